@@ -1,0 +1,75 @@
+// Files and folders by program text paths.
+//
+// A program text path is a GBK text as the system writes it: program folder +
+// "\hsk\" + unit code. Both '\' and '/' separate; the scan for separators
+// skips the trail byte of a double-byte character (a trail byte may be 0x5C).
+// On disk, names are native (UTF-8 on Linux), so a folder 软件说明 shows as
+// such in a file manager. Every routine reports failure in its result and
+// never throws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yj::fs {
+
+// The folder of the executable, as a program text without a trailing
+// separator. Tests set their own with SetProgramFolder.
+const std::string& ProgramFolder();
+void SetProgramFolder(std::string folder);
+// Program folder + "\" + relative ("hsk\1001" -> "<prog>\hsk\1001").
+std::string InProgramFolder(std::string_view relative);
+
+// Joins with "\" unless `a` already ends with a separator.
+std::string JoinPath(std::string_view a, std::string_view b);
+// Last component / everything before it (without the separator).
+std::string FileName(std::string_view path);
+std::string ParentFolder(std::string_view path);
+// Extension with its dot (".edb"), or "" when none.
+std::string Extension(std::string_view path);
+// The path with its extension replaced (newExt with its dot).
+std::string ReplaceExtension(std::string_view path, std::string_view newExt);
+// Normalises separators to '\' (program form), leaving trail bytes alone.
+std::string ToProgramSeparators(std::string_view path);
+
+bool Exists(std::string_view path);
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+std::optional<std::int64_t> FileSize(std::string_view path);
+
+// Whole-file read; nullopt when the file cannot be read.
+std::optional<std::string> ReadFile(std::string_view path);
+// Whole-file write through a temporary file in the same folder renamed over
+// the target, so a crash leaves either the old or the new content.
+bool WriteFile(std::string_view path, std::string_view bytes);
+bool AppendFile(std::string_view path, std::string_view bytes);
+
+// Copies one file, replacing the target; the copy is flushed before true.
+bool CopyFile(std::string_view from, std::string_view to);
+// Renames, replacing the target atomically where the system allows.
+bool RenameFile(std::string_view from, std::string_view to);
+// True when the file is gone afterwards (also when it never existed).
+bool DeleteFile(std::string_view path);
+
+// Creates the folder with its missing parents; true when it exists afterwards.
+bool CreateFolder(std::string_view path);
+// Deletes a folder with everything in it; true when it is gone afterwards.
+bool DeleteFolder(std::string_view path);
+// Names (not paths) of the files / sub-folders of a folder, sorted by bytes.
+// `pattern` is a wildcard over the name with * and ? ("*.edb"), ASCII letters
+// without regard to case.
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern = "*");
+std::vector<std::string> ListFolders(std::string_view folder);
+
+// Copies every file of `from` into `to` (created when missing), replacing
+// files of the same name, and every sub-folder whose name does not begin with
+// "." recursively. True only when every file was copied.
+bool CopyFolderTree(std::string_view from, std::string_view to);
+
+// A fresh private folder under the system's temporary folder.
+std::string MakeTempFolder(std::string_view prefix);
+
+}  // namespace yj::fs

@@ -1,0 +1,38 @@
+// Numbers as the system writes and reads them, the one rounding helper and the
+// amount comparison.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace yj::text {
+
+// The plain form of a double: at most 15 significant digits, no trailing
+// zeros, no thousands separators, no exponent for ordinary magnitudes.
+// 1000 - 400.1 -> "599.9"; 0.1 + 0.2 -> "0.3"; -0.0 -> "0"; 5 -> "5".
+std::string NumberToText(double value);
+std::string IntToText(std::int64_t value);
+
+// The leading number of a text (leading blanks skipped, optional sign, digits,
+// optional decimal part and exponent); empty or non-numeric text gives 0.
+// "12abc" -> 12; "abc" -> 0; " -3.5" -> -3.5.
+double TextToNumber(std::string_view s);
+// True when the whole text (trimmed) is a number.
+bool IsNumberText(std::string_view s);
+
+// Rounds half away from zero to `decimals` places, robust against binary
+// representation (2.675 rounds to 2.68).
+double RoundTo(double value, int decimals);
+
+// Two amounts are equal when they differ by at most 1e-7.
+constexpr double AmountTolerance = 1e-7;
+bool AmountsEqual(double a, double b);
+bool IsZeroAmount(double a);
+
+// Fixed decimals with thousands separators: 1234567.8, 2 -> "1,234,567.80".
+std::string FormatThousands(double value, int decimals);
+// Fixed decimals without separators: 3.5, 2 -> "3.50".
+std::string FormatFixed(double value, int decimals);
+
+}  // namespace yj::text
