@@ -4,7 +4,9 @@
 #pragma once
 
 #ifdef __cplusplus
-#include <gtest/gtest.h>
+// Only the printers first: the specialisations below must come before
+// gtest.h instantiates UniversalPrinter<std::string>.
+#include <gtest/gtest-printers.h>
 
 #include <ostream>
 #include <string>
@@ -27,4 +29,6 @@ class UniversalPrinter<std::string_view> {
   static void Print(std::string_view value, ::std::ostream* os) { *os << yj::testing::ShowGbk(value); }
 };
 }  // namespace testing::internal
+
+#include <gtest/gtest.h>
 #endif

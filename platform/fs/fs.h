@@ -17,7 +17,8 @@
 namespace yj::fs {
 
 // The folder of the executable, as a program text without a trailing
-// separator. Tests set their own with SetProgramFolder.
+// separator. Tests set their own with SetProgramFolder; an empty folder
+// goes back to the executable's. Set it before other threads read it.
 const std::string& ProgramFolder();
 void SetProgramFolder(std::string folder);
 // Program folder + "\" + relative ("hsk\1001" -> "<prog>\hsk\1001").

@@ -17,9 +17,10 @@ std::string CapitalNumber(std::int64_t value);
 std::string CapitalMoney(double amount);
 
 // The pinyin initial letter (upper-case ASCII) of the first character of a
-// text: a GB2312 level-1 hanzi gives the first letter of its first reading;
-// an ASCII letter gives itself upper-cased; a digit gives itself; anything
-// else gives "" .
+// text: a hanzi gives the first letter of its first reading (GB2312 level 1
+// by the pinyin order of GB2312, other GBK hanzi by a table from the Unicode
+// Han database; 霁 -> "J", 厦 -> "X"); an ASCII letter gives itself
+// upper-cased; a digit gives itself; anything else gives "".
 std::string PinyinInitial(std::string_view text);
 
 }  // namespace yj::text

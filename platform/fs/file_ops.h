@@ -1,0 +1,12 @@
+// Inside platform/fs only: the native forms of the file operations, shared by
+// the file and folder routines.
+#pragma once
+
+#include <filesystem>
+
+namespace yj::fs {
+
+// Copies a regular file over `to` through a flushed temporary file.
+bool CopyNativeFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace yj::fs

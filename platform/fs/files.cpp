@@ -1,0 +1,190 @@
+// Files by program text paths: whole-file reads and safe writes, copies,
+// renames and deletes.
+//
+// A write or a copy goes to a fresh temporary file in the target's folder,
+// is flushed to the disk (fsync) and then renamed over the target, and the
+// folder itself is flushed: after a crash at any point the target holds
+// either its old or its new content, never a part. A failure removes the
+// temporary file and leaves the target as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/fs/file_ops.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+
+namespace yj::fs {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Opens a new temporary file beside `target`; -1 on failure.
+int OpenTempBeside(const stdfs::path& target, stdfs::path& tempPath) {
+  static std::atomic<unsigned> counter{0};
+  const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = folder / ("." + target.filename().native() + ".tmp" + std::to_string(::getpid()) + "-" +
+                         std::to_string(counter.fetch_add(1)));
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void SyncFolderOf(const stdfs::path& target) {
+  const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Writes a temporary file with `fill`, flushes it and renames it over target.
+template <typename Fill>
+bool ReplaceFile(const stdfs::path& target, Fill fill) {
+  stdfs::path tempPath;
+  const int fd = OpenTempBeside(target, tempPath);
+  if (fd < 0) return false;
+  bool ok = fill(fd) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tempPath.c_str());
+    return false;
+  }
+  SyncFolderOf(target);
+  return true;
+}
+
+}  // namespace
+
+bool CopyNativeFile(const stdfs::path& from, const stdfs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const bool ok = ReplaceFile(to, [in](int out) {
+    static constexpr std::size_t Chunk = 1 << 20;
+    std::string buffer(Chunk, '\0');
+    for (;;) {
+      const ssize_t n = ::read(in, buffer.data(), Chunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) return true;
+      if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) return false;
+    }
+  });
+  ::close(in);
+  return ok;
+}
+
+bool Exists(std::string_view path) {
+  std::error_code ec;
+  return stdfs::exists(NativePath(path), ec);
+}
+
+bool FileExists(std::string_view path) {
+  std::error_code ec;
+  return stdfs::is_regular_file(NativePath(path), ec);
+}
+
+bool FolderExists(std::string_view path) {
+  std::error_code ec;
+  return stdfs::is_directory(NativePath(path), ec);
+}
+
+std::optional<std::int64_t> FileSize(std::string_view path) {
+  std::error_code ec;
+  const stdfs::path p = NativePath(path);
+  if (!stdfs::is_regular_file(p, ec)) return std::nullopt;
+  const auto size = stdfs::file_size(p, ec);
+  if (ec) return std::nullopt;
+  return static_cast<std::int64_t>(size);
+}
+
+std::optional<std::string> ReadFile(std::string_view path) {
+  const stdfs::path p = NativePath(path);
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool WriteFile(std::string_view path, std::string_view bytes) {
+  return ReplaceFile(NativePath(path), [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+bool AppendFile(std::string_view path, std::string_view bytes) {
+  const stdfs::path p = NativePath(path);
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+bool CopyFile(std::string_view from, std::string_view to) { return CopyNativeFile(NativePath(from), NativePath(to)); }
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  const stdfs::path a = NativePath(from), b = NativePath(to);
+  if (::rename(a.c_str(), b.c_str()) == 0) {
+    SyncFolderOf(b);
+    return true;
+  }
+  // Across file systems: copy (flushed), then remove the original.
+  if (errno != EXDEV || !CopyNativeFile(a, b)) return false;
+  return ::unlink(a.c_str()) == 0;
+}
+
+bool DeleteFile(std::string_view path) {
+  const stdfs::path p = NativePath(path);
+  if (::unlink(p.c_str()) == 0) return true;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+}  // namespace yj::fs

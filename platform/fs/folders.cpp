@@ -1,0 +1,155 @@
+// Folders by program text paths: create, delete, list with a wildcard, copy
+// a tree, and fresh temporary folders.
+//
+// Listings give names as program texts (GBK) sorted by their bytes. The tree
+// copy works on native names throughout, so a file whose native name has no
+// GBK form is copied all the same; it reports true only when every file was
+// copied, so a caller never deletes an original after a partial copy.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/fs/file_ops.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
+
+namespace yj::fs {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::size_t CharLength(std::string_view s, std::size_t i) {
+  return text::IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Wildcard match over characters: '*' any run, '?' one character (a
+// double-byte character counts one), ASCII letters without regard to case.
+bool Matches(std::string_view name, std::string_view pattern) {
+  std::size_t n = 0, p = 0;
+  std::size_t starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    const std::size_t nLen = CharLength(name, n);
+    if (p < pattern.size()) {
+      const std::size_t pLen = CharLength(pattern, p);
+      if (pLen == 1 && pattern[p] == '*') {
+        starP = ++p;
+        starN = n;
+        continue;
+      }
+      const bool same = (pLen == 1 && pattern[p] == '?') ||
+                        (pLen == nLen && (nLen == 2 ? name.compare(n, 2, pattern.substr(p, 2)) == 0
+                                                    : LowerAscii(name[n]) == LowerAscii(pattern[p])));
+      if (same) {
+        n += nLen;
+        p += pLen;
+        continue;
+      }
+    }
+    if (starP == std::string_view::npos) return false;
+    p = starP;
+    starN += CharLength(name, starN);
+    n = starN;
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+template <typename Keep>
+std::vector<std::string> List(std::string_view folder, Keep keep) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (stdfs::directory_iterator it(NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    if (keep(*it, typeEc)) names.push_back(ProgramPath(it->path().filename()));
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return text::CompareBytes(a, b) < 0;
+  });
+  return names;
+}
+
+bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path& root) {
+  std::error_code ec;
+  stdfs::create_directories(to, ec);
+  if (!stdfs::is_directory(to, ec)) return false;
+  // Read the whole listing first: files copied into `to` never join it, even
+  // when `to` lies inside `from`.
+  std::vector<stdfs::directory_entry> entries;
+  for (stdfs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  if (ec) return false;
+  bool all = true;
+  for (const stdfs::directory_entry& entry : entries) {
+    std::error_code typeEc;
+    const stdfs::path name = entry.path().filename();
+    if (entry.is_directory(typeEc)) {
+      if (name.native().starts_with(".")) continue;
+      if (stdfs::equivalent(entry.path(), root, typeEc)) continue;  // the copy itself
+      all = CopyTree(entry.path(), to / name, root) && all;
+    } else if (entry.is_regular_file(typeEc)) {
+      all = CopyNativeFile(entry.path(), to / name) && all;
+    } else if (typeEc) {
+      all = false;
+    }
+  }
+  return all;
+}
+
+}  // namespace
+
+bool CreateFolder(std::string_view path) {
+  const stdfs::path p = NativePath(path);
+  std::error_code ec;
+  stdfs::create_directories(p, ec);
+  return stdfs::is_directory(p, ec);
+}
+
+bool DeleteFolder(std::string_view path) {
+  const stdfs::path p = NativePath(path);
+  // Never a whole file system: a path built from an empty folder text must
+  // not wipe the disk.
+  if (!p.empty() && p.relative_path().empty()) return false;
+  std::error_code ec;
+  const stdfs::file_status st = stdfs::symlink_status(p, ec);
+  if (!stdfs::exists(st)) return true;
+  if (!stdfs::is_directory(st)) return false;  // a file or a link is not a folder
+  stdfs::remove_all(p, ec);
+  return !stdfs::exists(stdfs::symlink_status(p, ec));
+}
+
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern) {
+  return List(folder, [pattern](const stdfs::directory_entry& e, std::error_code& ec) {
+    return e.is_regular_file(ec) && Matches(ProgramPath(e.path().filename()), pattern);
+  });
+}
+
+std::vector<std::string> ListFolders(std::string_view folder) {
+  return List(folder, [](const stdfs::directory_entry& e, std::error_code& ec) { return e.is_directory(ec); });
+}
+
+bool CopyFolderTree(std::string_view from, std::string_view to) {
+  const stdfs::path source = NativePath(from), target = NativePath(to);
+  std::error_code ec;
+  if (!stdfs::is_directory(source, ec)) return false;
+  stdfs::create_directories(target, ec);
+  if (!stdfs::is_directory(target, ec)) return false;
+  return CopyTree(source, target, target);
+}
+
+std::string MakeTempFolder(std::string_view prefix) {
+  std::error_code ec;
+  stdfs::path base = stdfs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / (NativePath(prefix).native() + "-XXXXXX")).native();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return ProgramPath(pattern);
+}
+
+}  // namespace yj::fs

@@ -1,0 +1,134 @@
+// Program text paths: joining and splitting GBK paths, and the program folder.
+//
+// '\' and '/' both separate. Every scan walks the text character by
+// character, so the trail byte of a double-byte character (which may be
+// 0x5C, the byte of '\') is never taken for a separator.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
+
+namespace yj::fs {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::size_t CharLength(std::string_view s, std::size_t i) {
+  return text::IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+// Position of the last separator (a real one, not a trail byte), or npos.
+std::size_t LastSeparator(std::string_view path) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); i += CharLength(path, i)) {
+    if (IsSeparator(path[i])) last = i;
+  }
+  return last;
+}
+
+bool EndsWithSeparator(std::string_view path) {
+  const std::size_t last = LastSeparator(path);
+  return last != std::string_view::npos && last + 1 == path.size();
+}
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::string(".");
+  return ProgramPath(exe.parent_path());
+}
+
+std::string& ProgramFolderStorage() {
+  static std::string folder = ExecutableFolder();
+  return folder;
+}
+
+}  // namespace
+
+const std::string& ProgramFolder() { return ProgramFolderStorage(); }
+
+void SetProgramFolder(std::string folder) {
+  if (folder.empty()) folder = ExecutableFolder();
+  while (folder.size() > 1 && EndsWithSeparator(folder)) folder.pop_back();
+  ProgramFolderStorage() = std::move(folder);
+}
+
+std::string InProgramFolder(std::string_view relative) { return JoinPath(ProgramFolder(), relative); }
+
+std::string JoinPath(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  std::string out(a);
+  if (!EndsWithSeparator(a)) out += '\\';
+  out += b;
+  return out;
+}
+
+std::string FileName(std::string_view path) {
+  const std::size_t last = LastSeparator(path);
+  return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+std::string ParentFolder(std::string_view path) {
+  const std::size_t last = LastSeparator(path);
+  if (last == std::string_view::npos) return {};
+  if (last == 0) return std::string(path.substr(0, 1));  // the root keeps its separator
+  return std::string(path.substr(0, last));
+}
+
+std::string Extension(std::string_view path) {
+  const std::size_t last = LastSeparator(path);
+  const std::size_t nameStart = last == std::string_view::npos ? 0 : last + 1;
+  std::size_t dot = std::string_view::npos;
+  for (std::size_t i = nameStart; i < path.size(); i += CharLength(path, i)) {
+    if (path[i] == '.') dot = i;
+  }
+  return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+std::string ReplaceExtension(std::string_view path, std::string_view newExt) {
+  const std::string ext = Extension(path);
+  std::string out(path.substr(0, path.size() - ext.size()));
+  out += newExt;
+  return out;
+}
+
+std::string ToProgramSeparators(std::string_view path) {
+  std::string out(path);
+  for (std::size_t i = 0; i < out.size(); i += CharLength(out, i)) {
+    if (out[i] == '/') out[i] = '\\';
+  }
+  return out;
+}
+
+std::filesystem::path NativePath(std::string_view programPath) {
+  std::string native;
+  native.reserve(programPath.size() + programPath.size() / 2);
+  std::size_t start = 0;
+  bool first = true;
+  auto flush = [&](std::size_t end) {
+    const std::string_view component = programPath.substr(start, end - start);
+    if (!component.empty()) {
+      if (!native.empty() && native.back() != '/') native += '/';
+      native += text::GbkToUtf8(component);
+    } else if (first) {
+      native += '/';  // a leading separator: an absolute path
+    }
+    first = false;
+  };
+  for (std::size_t i = 0; i < programPath.size(); i += CharLength(programPath, i)) {
+    if (IsSeparator(programPath[i])) {
+      flush(i);
+      start = i + 1;
+    }
+  }
+  if (start < programPath.size()) flush(programPath.size());
+  return std::filesystem::path(native);
+}
+
+std::string ProgramPath(const std::filesystem::path& native) { return text::Utf8ToGbk(native.native()); }
+
+}  // namespace yj::fs

@@ -1,0 +1,187 @@
+// Files and folders on disk, through a temporary program folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::fs {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FileTest : public ::testing::Test {
+ protected:
+  // Names of everything in a native folder, hidden temporaries included.
+  static Names OnDisk(const std::string& folder) {
+    Names names;
+    for (const auto& e : std::filesystem::directory_iterator(NativePath(folder))) {
+      names.push_back(ProgramPath(e.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Writes a file, creating its folders first.
+  static bool Put(const std::string& path, std::string_view bytes) {
+    return CreateFolder(ParentFolder(path)) && WriteFile(path, bytes);
+  }
+  testing::TempProgramFolder m_prog;
+};
+
+TEST_F(FileTest, WriteReadReplaceWithNativeNames) {
+  const std::string folder = m_prog / "软件说明\\誠";  // 誠 ends in byte 5C
+  ASSERT_TRUE(CreateFolder(folder));
+  // On disk the names are UTF-8, shown as such in a file manager.
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(
+      text::GbkToUtf8(m_prog.Path()) + "/" + text::GbkToUtf8("软件说明") + "/" + text::GbkToUtf8("誠"))));
+  const std::string file = JoinPath(folder, "凭证.edb");
+  ASSERT_TRUE(WriteFile(file, std::string("old\0data", 8)));
+  ASSERT_TRUE(WriteFile(file, "new"));
+  EXPECT_EQ(ReadFile(file), "new");
+  EXPECT_EQ(FileSize(file), 3);
+  EXPECT_EQ(OnDisk(folder), Names{"凭证.edb"});  // no temporary file left behind
+  EXPECT_TRUE(AppendFile(file, "+more"));
+  EXPECT_EQ(ReadFile(file), "new+more");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FolderExists(file));
+  EXPECT_TRUE(FolderExists(folder));
+  EXPECT_TRUE(Exists(folder));
+}
+
+TEST_F(FileTest, FailuresAreResults) {
+  EXPECT_FALSE(ReadFile(m_prog / "missing").has_value());
+  EXPECT_FALSE(ReadFile(m_prog.Path()).has_value());  // a folder is no file
+  EXPECT_FALSE(FileSize(m_prog / "missing").has_value());
+  EXPECT_FALSE(WriteFile(m_prog / "no\\such\\folder.txt", "x"));
+  ASSERT_TRUE(CreateFolder(m_prog / "taken"));
+  EXPECT_FALSE(WriteFile(m_prog / "taken", "x"));  // a folder stands there
+  EXPECT_TRUE(FolderExists(m_prog / "taken"));
+  EXPECT_EQ(OnDisk(m_prog.Path()), Names{"taken"});  // the temporary files are gone
+  EXPECT_FALSE(CopyFile(m_prog / "missing", m_prog / "copy"));
+  EXPECT_FALSE(Exists(m_prog / "copy"));
+}
+
+TEST_F(FileTest, CopyRenameDelete) {
+  const std::string a = m_prog / "a.txt", b = m_prog / "b.txt";
+  ASSERT_TRUE(WriteFile(a, "alpha"));
+  ASSERT_TRUE(WriteFile(b, "beta-old"));
+  EXPECT_TRUE(CopyFile(a, b));  // replaces
+  EXPECT_EQ(ReadFile(b), "alpha");
+  EXPECT_TRUE(CopyFile(a, a));  // onto itself keeps the content
+  EXPECT_EQ(ReadFile(a), "alpha");
+  ASSERT_TRUE(WriteFile(b, "beta"));
+  EXPECT_TRUE(RenameFile(b, a));  // replaces
+  EXPECT_EQ(ReadFile(a), "beta");
+  EXPECT_FALSE(Exists(b));
+  EXPECT_FALSE(RenameFile(b, a));
+  EXPECT_TRUE(DeleteFile(a));
+  EXPECT_FALSE(Exists(a));
+  EXPECT_TRUE(DeleteFile(a));  // gone already
+  ASSERT_TRUE(CreateFolder(m_prog / "dir"));
+  EXPECT_FALSE(DeleteFile(m_prog / "dir"));
+  EXPECT_TRUE(FolderExists(m_prog / "dir"));
+}
+
+TEST_F(FileTest, CreateAndDeleteFolders) {
+  ASSERT_TRUE(CreateFolder(m_prog / "x\\y/z"));
+  ASSERT_TRUE(CreateFolder(m_prog / "x\\y/z"));  // already there
+  ASSERT_TRUE(WriteFile(m_prog / "x\\y\\f.txt", "f"));
+  ASSERT_TRUE(WriteFile(m_prog / "file", "f"));
+  EXPECT_FALSE(CreateFolder(m_prog / "file"));
+  EXPECT_FALSE(DeleteFolder(m_prog / "file"));  // a file is no folder
+  EXPECT_TRUE(FileExists(m_prog / "file"));
+  EXPECT_TRUE(DeleteFolder(m_prog / "x"));
+  EXPECT_FALSE(Exists(m_prog / "x"));
+  EXPECT_TRUE(DeleteFolder(m_prog / "x"));
+}
+
+TEST_F(FileTest, ListWithWildcards) {
+  for (const char* name : {"b.edb", "A.EDB", "c.txt", "誠.edb", "凭证.Edb", "ab.edb.bak"}) {
+    ASSERT_TRUE(WriteFile(m_prog / name, "x"));
+  }
+  ASSERT_TRUE(CreateFolder(m_prog / "sub.edb"));
+  ASSERT_TRUE(CreateFolder(m_prog / "凭证"));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "*.edb"), (Names{"A.EDB", "b.edb", "凭证.Edb", "誠.edb"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "?.edb"), (Names{"A.EDB", "b.edb", "誠.edb"}));  // ? is one character
+  EXPECT_EQ(ListFiles(m_prog.Path(), "??.EDB"), (Names{"凭证.Edb"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "a*"), (Names{"A.EDB", "ab.edb.bak"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "*"), (Names{"A.EDB", "ab.edb.bak", "b.edb", "c.txt", "凭证.Edb", "誠.edb"}));
+  EXPECT_EQ(ListFiles(m_prog.Path(), "*.e*b*"), (Names{"A.EDB", "ab.edb.bak", "b.edb", "凭证.Edb", "誠.edb"}));
+  EXPECT_EQ(ListFolders(m_prog.Path()), (Names{"sub.edb", "凭证"}));
+  EXPECT_TRUE(ListFiles(m_prog / "missing").empty());
+}
+
+TEST_F(FileTest, CopyFolderTreeCopiesEverythingAndReplaces) {
+  const std::string from = m_prog / "ys", to = m_prog / "backup\\ys";
+  ASSERT_TRUE(Put(from + "\\a.edb", "a-new"));
+  ASSERT_TRUE(Put(from + "\\" + "誠\\b.edb", "b"));
+  ASSERT_TRUE(Put(from + "\\" + "誠\\深\\c.edb", "c"));
+  ASSERT_TRUE(Put(from + "\\.git\\x", "hidden"));
+  ASSERT_TRUE(Put(from + "\\.dotfile", "d"));
+  ASSERT_TRUE(Put(to + "\\a.edb", "a-old"));
+  ASSERT_TRUE(Put(to + "\\keep.txt", "k"));
+  EXPECT_TRUE(CopyFolderTree(from, to));
+  EXPECT_EQ(ReadFile(to + "\\a.edb"), "a-new");
+  EXPECT_EQ(ReadFile(to + "\\" + "誠\\b.edb"), "b");
+  EXPECT_EQ(ReadFile(to + "\\" + "誠\\深\\c.edb"), "c");
+  EXPECT_EQ(ReadFile(to + "\\.dotfile"), "d");
+  EXPECT_EQ(ReadFile(to + "\\keep.txt"), "k");
+  EXPECT_FALSE(Exists(to + "\\.git"));
+  EXPECT_FALSE(CopyFolderTree(m_prog / "missing", to));
+}
+
+TEST_F(FileTest, CopyFolderTreeReportsAFileItCouldNotCopy) {
+  const std::string from = m_prog / "src", to = m_prog / "dst";
+  ASSERT_TRUE(Put(from + "\\a.edb", "a"));
+  ASSERT_TRUE(Put(from + "\\sub\\b.edb", "b"));
+  ASSERT_TRUE(Put(from + "\\sub\\c.edb", "c"));
+  ASSERT_TRUE(CreateFolder(to + "\\sub\\b.edb"));  // a folder where a file must go
+  EXPECT_FALSE(CopyFolderTree(from, to));
+  // The rest is still copied, and the source is untouched.
+  EXPECT_EQ(ReadFile(to + "\\a.edb"), "a");
+  EXPECT_EQ(ReadFile(to + "\\sub\\c.edb"), "c");
+  EXPECT_EQ(ReadFile(from + "\\sub\\b.edb"), "b");
+}
+
+TEST_F(FileTest, CopyFolderTreeIntoItsOwnSubFolder) {
+  const std::string from = m_prog / "ys";
+  ASSERT_TRUE(Put(from + "\\a.edb", "a"));
+  ASSERT_TRUE(Put(from + "\\sub\\b.edb", "b"));
+  EXPECT_TRUE(CopyFolderTree(from, from + "\\copy"));
+  EXPECT_EQ(ReadFile(from + "\\copy\\sub\\b.edb"), "b");
+  EXPECT_FALSE(Exists(from + "\\copy\\copy"));
+}
+
+TEST(TempFolders, FreshPrivateFolders) {
+  const std::string a = MakeTempFolder("砚霁"), b = MakeTempFolder("砚霁");
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(FolderExists(a));
+  EXPECT_NE(FileName(a).find("砚霁-"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(NativePath(a)).permissions() & std::filesystem::perms::others_all,
+            std::filesystem::perms::none);
+  EXPECT_TRUE(DeleteFolder(a));
+  EXPECT_TRUE(DeleteFolder(b));
+}
+
+TEST(TempFolders, TempProgramFolderInstallsAndRemovesItself) {
+  std::string path;
+  {
+    testing::TempProgramFolder prog;
+    path = prog.Path();
+    EXPECT_EQ(ProgramFolder(), path);
+    EXPECT_EQ(InProgramFolder("hsk"), prog / "hsk");
+    ASSERT_TRUE(WriteFile(prog / "x.txt", "x"));
+  }
+  EXPECT_FALSE(Exists(path));
+}
+
+}  // namespace
+}  // namespace yj::fs

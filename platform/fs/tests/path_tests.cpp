@@ -1,0 +1,72 @@
+// Program text paths: splitting and joining GBK paths, native names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
+
+namespace yj::fs {
+namespace {
+
+// 誠 is D5 5C: its trail byte is the byte of '\'.
+const std::string Cheng = "誠";
+
+TEST(ProgramPaths, TrailBytesAreNeverSeparators) {
+  ASSERT_EQ(Cheng, "\xD5\x5C");
+  const std::string folder = "data\\" + Cheng;  // ends in byte 5C, but not in a separator
+  EXPECT_EQ(FileName(folder), Cheng);
+  EXPECT_EQ(ParentFolder(folder), "data");
+  EXPECT_EQ(JoinPath(folder, "a.edb"), folder + "\\a.edb");
+  EXPECT_EQ(JoinPath("data\\", "a.edb"), "data\\a.edb");
+  EXPECT_EQ(JoinPath("data/", "a.edb"), "data/a.edb");
+  EXPECT_EQ(JoinPath("", "a.edb"), "a.edb");
+  EXPECT_EQ(FileName(folder + "\\" + Cheng + ".edb"), Cheng + ".edb");
+  EXPECT_EQ(ToProgramSeparators("/x/" + Cheng + "/b"), "\\x\\" + Cheng + "\\b");
+}
+
+TEST(ProgramPaths, NamesAndExtensions) {
+  struct Case {
+    std::string got, want;
+  };
+  const Case cases[] = {
+      {FileName("a\\b/c.edb"), "c.edb"},
+      {FileName("c.edb"), "c.edb"},
+      {FileName("a\\"), ""},
+      {ParentFolder("a\\b/c.edb"), "a\\b"},
+      {ParentFolder("c.edb"), ""},
+      {ParentFolder("/tmp"), "/"},
+      {Extension("a\\凭证.EDB"), ".EDB"},
+      {Extension("a.b\\c"), ""},
+      {Extension("a\\c.tar.gz"), ".gz"},
+      {ReplaceExtension("a.b\\c.edb", ".enx"), "a.b\\c.enx"},
+      {ReplaceExtension("a\\c", ".edb"), "a\\c.edb"},
+      {ReplaceExtension(Cheng + ".edb", ""), Cheng},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(NativePaths, BothSeparatorsAndUtf8Names) {
+  const std::string utf8Cheng = text::GbkToUtf8(Cheng);
+  EXPECT_EQ(NativePath("/tmp/x\\hsk\\1001").native(), "/tmp/x/hsk/1001");
+  EXPECT_EQ(NativePath("\\tmp\\" + Cheng + "\\b").native(), "/tmp/" + utf8Cheng + "/b");
+  EXPECT_EQ(NativePath("a\\\\b//c\\").native(), "a/b/c");
+  EXPECT_EQ(NativePath("软件说明").native(), text::GbkToUtf8("软件说明"));
+  EXPECT_EQ(NativePath("\\").native(), "/");
+  EXPECT_EQ(NativePath("").native(), "");
+  EXPECT_EQ(ProgramPath(std::filesystem::path("/tmp/" + utf8Cheng + "/b")), "/tmp/" + Cheng + "/b");
+}
+
+TEST(ProgramFolder, IsTheExecutablesFolderUnlessSet) {
+  const std::string exeFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().native();
+  SetProgramFolder("/srv/yanji\\");
+  EXPECT_EQ(ProgramFolder(), "/srv/yanji");
+  EXPECT_EQ(InProgramFolder("hsk\\1001"), "/srv/yanji\\hsk\\1001");
+  SetProgramFolder("");
+  EXPECT_EQ(ProgramFolder(), exeFolder);
+}
+
+}  // namespace
+}  // namespace yj::fs

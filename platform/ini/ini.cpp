@@ -1,0 +1,283 @@
+// INI documents and the file-level profile routines. Lines are classified
+// afresh at every operation, so the document never holds a second picture of
+// its text that could drift from it.
+#include "platform/ini/ini.h"
+
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+
+namespace yj::ini {
+namespace {
+
+enum class LineKind { Other, Header, Item };
+
+struct ParsedLine {
+  LineKind kind = LineKind::Other;
+  std::string name;          // section or key name, trimmed
+  std::string value;         // item value, trimmed and unquoted
+  std::size_t equals = 0;    // position of "=" in the raw line (items)
+};
+
+std::string Unquote(std::string value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+ParsedLine ParseLine(std::string_view line) {
+  ParsedLine parsed;
+  const std::string trimmed = text::Trim(line);
+  if (trimmed.empty() || trimmed.front() == ';') return parsed;
+  if (trimmed.front() == '[') {
+    // "]" may be the trail byte of a GBK character: search on boundaries.
+    const std::size_t close = text::Find(trimmed, "]", 1);
+    if (close != std::string::npos) {
+      parsed.kind = LineKind::Header;
+      parsed.name = text::Trim(std::string_view(trimmed).substr(1, close - 1));
+    }
+    return parsed;
+  }
+  // "=" (0x3D) is never a trail byte, so a plain search is exact.
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return parsed;
+  std::string key = text::Trim(line.substr(0, equals));
+  if (key.empty()) return parsed;
+  parsed.kind = LineKind::Item;
+  parsed.name = std::move(key);
+  parsed.value = Unquote(text::Trim(line.substr(equals + 1)));
+  parsed.equals = equals;
+  return parsed;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+bool ValidSection(std::string_view section) {
+  const std::string name = text::Trim(section);
+  return !name.empty() && !HasLineBreak(name) && text::Find(name, "]") == std::string::npos;
+}
+
+bool ValidKey(std::string_view key) {
+  const std::string name = text::Trim(key);
+  return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string::npos && name.front() != '[' &&
+         name.front() != ';';
+}
+
+bool IsBlank(std::string_view line) { return text::Trim(line).empty(); }
+
+// The document a write starts from: the file's, or an empty one for a file
+// that does not exist. nullopt when the path exists but cannot be read as a
+// file, so a write never replaces what it could not read.
+std::optional<IniDocument> LoadForWrite(std::string_view path) {
+  if (fs::FileExists(path)) {
+    auto bytes = fs::ReadFile(path);
+    if (!bytes) return std::nullopt;
+    return IniDocument(*bytes);
+  }
+  if (fs::Exists(path)) return std::nullopt;
+  return IniDocument();
+}
+
+IniDocument LoadForRead(std::string_view path) {
+  auto bytes = fs::ReadFile(path);
+  return bytes ? IniDocument(*bytes) : IniDocument();
+}
+
+bool Save(std::string_view path, const IniDocument& before, const IniDocument& after, bool existed) {
+  const std::string text = after.Text();
+  if (existed && text == before.Text()) return true;
+  return fs::WriteFile(path, text);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t stop = end;
+    if (end != text.size() && stop > start && text[stop - 1] == '\r') --stop;
+    lines.emplace_back(text.substr(start, stop - start));
+    start = next;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
+  out.reserve(size);
+  for (const auto& line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+IniDocument::IniDocument(std::string_view text) : m_lines(SplitLines(text)) {}
+
+std::string IniDocument::Text() const { return JoinLines(m_lines); }
+
+std::optional<IniDocument::Range> IniDocument::FindSection(std::string_view section) const {
+  const std::string wanted = text::Trim(section);
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    const ParsedLine line = ParseLine(m_lines[i]);
+    if (line.kind != LineKind::Header || !text::EqualsIgnoreAsciiCase(line.name, wanted)) continue;
+    std::size_t end = i + 1;
+    while (end < m_lines.size() && ParseLine(m_lines[end]).kind != LineKind::Header) ++end;
+    return Range{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::FindKeyLine(const Range& range, std::string_view key) const {
+  const std::string wanted = text::Trim(key);
+  for (std::size_t i = range.header + 1; i < range.end; ++i) {
+    const ParsedLine line = ParseLine(m_lines[i]);
+    if (line.kind == LineKind::Item && text::EqualsIgnoreAsciiCase(line.name, wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
+  const auto range = FindSection(section);
+  if (!range) return std::nullopt;
+  const auto line = FindKeyLine(*range, key);
+  if (!line) return std::nullopt;
+  return ParseLine(m_lines[*line]).value;
+}
+
+std::string IniDocument::Get(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+  if (auto value = Find(section, key)) return *value;
+  return text::TrimRight(defaultValue);
+}
+
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) return false;
+  const auto range = FindSection(section);
+  if (!range) {
+    m_lines.push_back("[" + text::Trim(section) + "]");
+    m_lines.push_back(text::Trim(key) + "=" + std::string(value));
+    return true;
+  }
+  if (const auto line = FindKeyLine(*range, key)) {
+    std::string& raw = m_lines[*line];
+    raw = raw.substr(0, ParseLine(raw).equals) + "=" + std::string(value);
+    return true;
+  }
+  std::size_t at = range->header + 1;
+  for (std::size_t i = range->end; i > range->header + 1; --i) {
+    if (!IsBlank(m_lines[i - 1])) {
+      at = i;
+      break;
+    }
+  }
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), text::Trim(key) + "=" + std::string(value));
+  return true;
+}
+
+bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
+  const auto range = FindSection(section);
+  if (!range) return true;
+  const std::string wanted = text::Trim(key);
+  std::size_t end = range->end;
+  for (std::size_t i = range->header + 1; i < end;) {
+    const ParsedLine line = ParseLine(m_lines[i]);
+    if (line.kind == LineKind::Item && text::EqualsIgnoreAsciiCase(line.name, wanted)) {
+      m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+      --end;
+    } else {
+      ++i;
+    }
+  }
+  return true;
+}
+
+bool IniDocument::RemoveSection(std::string_view section) {
+  while (const auto range = FindSection(section)) {
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range->header),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+  }
+  return true;
+}
+
+std::vector<std::string> IniDocument::SectionNames() const {
+  std::vector<std::string> names;
+  for (const auto& raw : m_lines) {
+    ParsedLine line = ParseLine(raw);
+    if (line.kind != LineKind::Header) continue;
+    bool seen = false;
+    for (const auto& name : names) seen = seen || text::EqualsIgnoreAsciiCase(name, line.name);
+    if (!seen) names.push_back(std::move(line.name));
+  }
+  return names;
+}
+
+std::vector<IniItem> IniDocument::Items(std::string_view section) const {
+  std::vector<IniItem> items;
+  const auto range = FindSection(section);
+  if (!range) return items;
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    ParsedLine line = ParseLine(m_lines[i]);
+    if (line.kind != LineKind::Item) continue;
+    bool seen = false;
+    for (const auto& item : items) seen = seen || text::EqualsIgnoreAsciiCase(item.key, line.name);
+    if (!seen) items.push_back({std::move(line.name), std::move(line.value)});
+  }
+  return items;
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
+  std::vector<std::string> names;
+  for (auto& item : Items(section)) names.push_back(std::move(item.key));
+  return names;
+}
+
+std::string ReadIniString(std::string_view path, std::string_view section, std::string_view key,
+                          std::string_view defaultValue) {
+  return LoadForRead(path).Get(section, key, defaultValue);
+}
+
+std::vector<std::string> ReadIniSectionNames(std::string_view path) { return LoadForRead(path).SectionNames(); }
+
+std::vector<std::string> ReadIniKeyNames(std::string_view path, std::string_view section) {
+  return LoadForRead(path).KeyNames(section);
+}
+
+std::vector<IniItem> ReadIniSection(std::string_view path, std::string_view section) {
+  return LoadForRead(path).Items(section);
+}
+
+bool WriteIniString(std::string_view path, std::string_view section, std::string_view key,
+                    std::string_view value) {
+  const bool existed = fs::FileExists(path);
+  auto before = LoadForWrite(path);
+  if (!before) return false;
+  IniDocument after = *before;
+  if (!after.Set(section, key, value)) return false;
+  return Save(path, *before, after, existed);
+}
+
+bool DeleteIniKey(std::string_view path, std::string_view section, std::string_view key) {
+  if (!fs::Exists(path)) return true;
+  auto before = LoadForWrite(path);
+  if (!before) return false;
+  IniDocument after = *before;
+  after.RemoveKey(section, key);
+  return Save(path, *before, after, true);
+}
+
+bool DeleteIniSection(std::string_view path, std::string_view section) {
+  if (!fs::Exists(path)) return true;
+  auto before = LoadForWrite(path);
+  if (!before) return false;
+  IniDocument after = *before;
+  after.RemoveSection(section);
+  return Save(path, *before, after, true);
+}
+
+}  // namespace yj::ini

@@ -1,0 +1,135 @@
+// GBK conversion and the byte-safe text routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text/gbk.h"
+
+namespace yj::text {
+namespace {
+
+// Characters whose trail byte is an ASCII byte: 誠 D5 5C ('\'), 發 B0 6C ('l'),
+// 镕 E9 46 ('F'), 昇 95 4E ('N').
+const std::string Cheng = "誠";
+const std::string Fa = "發";
+
+TEST(GbkConvert, LiteralsAreGbkAndRoundTrip) {
+  EXPECT_EQ(std::string("砚霁"), "\xD1\xE2\xF6\xAB");
+  EXPECT_EQ(Cheng, "\xD5\x5C");
+  EXPECT_EQ(GbkToUtf16("砚霁 A1"), u"砚霁 A1");
+  EXPECT_EQ(Utf16ToGbk(u"砚霁 A1"), "砚霁 A1");
+  EXPECT_EQ(GbkToUtf8("砚"), "\xE7\xA0\x9A");
+  EXPECT_EQ(Utf8ToGbk("\xE7\xA0\x9A"), "砚");
+  const std::string mixed = "誠發镕昇\\x（全角）￥€·—";
+  EXPECT_EQ(Utf8ToGbk(GbkToUtf8(mixed)), mixed);
+  EXPECT_EQ(Utf16ToGbk(GbkToUtf16(mixed)), mixed);
+}
+
+TEST(GbkConvert, CharactersWithoutGbkFormBecomeQuestionMarks) {
+  // À has only a four-byte GB18030 form; 한 and an emoji have none in GBK.
+  EXPECT_EQ(Utf8ToGbk("\xC3\x80"), "?");
+  EXPECT_EQ(Utf8ToGbk("a\xED\x95\x9C" "b"), "a?b");
+  EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80" "x"), "?x");
+  EXPECT_EQ(Utf16ToGbk(u"\U0001F600x"), "?x");
+  EXPECT_EQ(Utf16ToGbk(std::u16string(1, u'\xD800') + u"x"), "?x");  // a lone surrogate
+}
+
+TEST(GbkConvert, InvalidInputNeverStopsTheConversion) {
+  EXPECT_EQ(GbkToUtf16("a\x80" "b\xFF"), u"a\uFFFDb\uFFFD");
+  EXPECT_EQ(GbkToUtf16("a\xB0"), u"a\uFFFD");          // a lone lead byte at the end
+  EXPECT_EQ(GbkToUtf16("\x81\x7Fz"), u"\uFFFDz");       // a bad pair still takes its trail
+  EXPECT_EQ(Utf8ToGbk("a\xE7\xA0" "b\xC0\xAF" "c"), "a??b??c"); // truncated and overlong
+  EXPECT_EQ(GbkToUtf8(std::string("\0x", 2)), std::string("\0x", 2));
+}
+
+TEST(GbkConvert, IsThreadSafe) {
+  std::vector<std::thread> threads;
+  std::vector<int> ok(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &ok] {
+      bool good = true;
+      for (int i = 0; i < 200; ++i) good = good && Utf8ToGbk(GbkToUtf8("砚霁誠發")) == "砚霁誠發";
+      ok[t] = good;
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int v : ok) EXPECT_TRUE(v);
+}
+
+TEST(GbkCuts, NeverSplitADoubleByteCharacter) {
+  const std::string s = "A" + Cheng + "B" + Fa;  // 41 D5 5C 42 B0 6C
+  struct Case {
+    const char* what;
+    std::string got, want;
+  };
+  const Case cases[] = {
+      {"left 0", Left(s, 0), ""},
+      {"left 1", Left(s, 1), "A"},
+      {"left inside 誠", Left(s, 2), "A"},
+      {"left after 誠", Left(s, 3), "A" + Cheng},
+      {"left inside 發", Left(s, 5), "A" + Cheng + "B"},
+      {"left all", Left(s, 99), s},
+      {"right 1 inside 發", Right(s, 1), ""},
+      {"right 2", Right(s, 2), Fa},
+      {"right 4 starts on trail 5C", Right(s, 4), "B" + Fa},
+      {"right inside 誠", Right(s, 5), Cheng + "B" + Fa},
+      {"right all", Right(s, 99), s},
+      {"mid start on trail 5C", Mid(s, 2, 2), "B"},
+      {"mid start on trail 5C to end", Mid(s, 2), "B" + Fa},
+      {"mid 1..3", Mid(s, 1, 3), Cheng + "B"},
+      {"mid cut inside 發", Mid(s, 1, 4), Cheng + "B"},
+      {"mid past end", Mid(s, 6, 3), ""},
+      {"mid zero", Mid(s, 1, 0), ""},
+      {"lone lead at end: left", Left("ab\xB0", 3), "ab\xB0"},
+      {"lone lead at end: right", Right("ab\xB0", 1), "\xB0"},
+      {"lone lead at end: mid", Mid("ab\xB0", 2), "\xB0"},
+      {"trail 5C never a boundary", Left(Cheng + Cheng, 3), Cheng},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(CharCount(s), 4u);
+  EXPECT_EQ(CharCount("ab\xB0"), 3u);
+  EXPECT_EQ(CharBoundaryAtOrBefore(s, 2), 1u);
+  EXPECT_EQ(CharBoundaryAtOrBefore(s, 3), 3u);
+}
+
+TEST(GbkCase, ChangesAsciiLettersOnly) {
+  // 發 = B0 6C: its trail byte is 'l' and must stay.
+  EXPECT_EQ(UpperAscii("ab" + Fa + "c镕"), "AB" + Fa + "C镕");
+  EXPECT_EQ(LowerAscii("AB镕" + Fa + "C"), "ab镕" + Fa + "c");  // 镕's trail is 'F'
+  EXPECT_TRUE(EqualsIgnoreAsciiCase("abc" + Fa, "ABC" + Fa));
+  EXPECT_FALSE(EqualsIgnoreAsciiCase("\xB0L", Fa));  // a trail byte compares exactly
+  EXPECT_FALSE(EqualsIgnoreAsciiCase("ab", "abc"));
+}
+
+TEST(GbkSpaces, TrimAndRemove) {
+  EXPECT_EQ(Trim(" \t砚 霁\t "), "砚 霁");
+  EXPECT_EQ(TrimLeft("  a "), "a ");
+  EXPECT_EQ(TrimRight("  a "), "  a");
+  EXPECT_EQ(TrimRight("a\xB0 "), "a\xB0 ");  // the blank is the trail of B0 20
+  EXPECT_EQ(RemoveSpaces(" 河 北\t省　石家庄 "), "河北省石家庄");
+  EXPECT_EQ(RemoveSpaces("\xB0\xA1\xA1\xA1"), "\xB0\xA1");  // A1 A1 after a whole character
+  EXPECT_EQ(RemoveSpaces("\xA1\xA1\xA1"), "\xA1");          // 　 then a lone lead byte
+}
+
+TEST(GbkSearch, MatchesOnCharacterBoundariesOnly) {
+  // "\\B" occurs inside 誠B as bytes 5C 42, but 5C is a trail byte there.
+  const std::string s = Cheng + "B\\B";
+  EXPECT_EQ(Find(s, "\\B"), 3u);
+  EXPECT_EQ(ReplaceAll(s, "\\", "/"), Cheng + "B/B");
+  EXPECT_EQ(Find(s, "B", 3), 4u);
+  EXPECT_EQ(Find(s, "Z"), std::string_view::npos);
+  EXPECT_EQ(ReplaceAll("a、b、c", "、", "|"), "a|b|c");
+  EXPECT_EQ(ReplaceAll("aaa", "", "x"), "aaa");
+}
+
+TEST(GbkCompare, UnsignedBytes) {
+  EXPECT_LT(CompareBytes("Z", "啊"), 0);
+  EXPECT_LT(CompareBytes("ab", "abc"), 0);
+  EXPECT_EQ(CompareBytes("砚", "砚"), 0);
+  EXPECT_GT(CompareBytes("霁", "砚"), 0);
+}
+
+}  // namespace
+}  // namespace yj::text

@@ -1,0 +1,141 @@
+// Extraction of hostile or damaged archives: nothing lands outside the
+// target, a refused or damaged archive writes nothing at all, and a cancel
+// before writing leaves the target as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+#include "platform/zip/tests/zip_test_support.h"
+#include "platform/zip/zip.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::zip {
+namespace {
+
+using testing::BuildArchive;
+using testing::File;
+using testing::Folder;
+using testing::RawEntry;
+using testing::Snapshot;
+
+class ZipSafety : public ::testing::Test {
+ protected:
+  yj::testing::TempProgramFolder m_program;
+  std::string m_archive = m_program / "out.yj";
+  // The target lies two levels down, so "../x" and "../../x" both stay inside
+  // the program folder, where the test can look for them.
+  std::string m_target = m_program / "安装\\目标";
+
+  void SetUp() override {
+    ASSERT_TRUE(fs::CreateFolder(m_target));
+    ASSERT_TRUE(fs::WriteFile(m_target + "\\原有.txt", "原有内容"));
+  }
+  std::map<std::string, std::string> TargetBefore() const { return {{"原有.txt", "原有内容"}}; }
+};
+
+TEST_F(ZipSafety, EntriesLeavingTheTargetRefuseTheWholeArchive) {
+  const std::string outside = m_program.Path() + "/外面.txt";  // absolute
+  struct Case {
+    RawEntry bad;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {File("../外面.txt", "x"), "parent"},
+      {File("a/../../外面.txt", "x"), "parent inside"},
+      {File("a\\..\\..\\外面.txt", "x"), "backslash parent"},
+      {File("..\\..\\外面.txt", "x").Unflagged(), "unflagged backslash parent"},
+      {File(outside, "x"), "absolute"},
+      {File("\\\\server\\share\\x", "x"), "network path"},
+      {File("C:\\外面.txt", "x"), "drive letter"},
+      {File("C:外面.txt", "x"), "drive-relative"},
+      {File("链接", "../..").Mode(0120777), "symbolic link"},
+      {File("设备", "").Mode(0020666), "device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    // A harmless entry first: it must not be written either.
+    ASSERT_TRUE(BuildArchive(m_archive, {File("先写.txt", "ok"), Folder("子/"), c.bad}));
+    const ZipResult r = ExtractArchive(m_archive, m_target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("拒绝解压"), std::string::npos) << r.error;
+    EXPECT_EQ(Snapshot(m_target), TargetBefore());
+    EXPECT_EQ(Snapshot(m_program / "安装"), (std::map<std::string, std::string>{
+                                                 {"目标\\", "<folder>"}, {"目标\\原有.txt", "原有内容"}}));
+    EXPECT_FALSE(fs::Exists(m_program / "外面.txt"));
+  }
+}
+
+TEST_F(ZipSafety, HarmlessOddNamesAreAccepted) {
+  ASSERT_TRUE(BuildArchive(m_archive, {File("./a//b.txt", "b"), Folder("./"),
+                                       File("名..称.txt", "c")}));
+  const ZipResult r = ExtractArchive(m_archive, m_target);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(fs::ReadFile(m_target + "\\a\\b.txt"), "b");
+  EXPECT_EQ(fs::ReadFile(m_target + "\\名..称.txt"), "c");
+}
+
+TEST_F(ZipSafety, DamagedArchivesAreErrorsAndWriteNothing) {
+  // A good archive to damage: a stored entry whose bytes can be found and changed.
+  const std::string marker = "这是会被改坏的内容0123456789";
+  ASSERT_TRUE(BuildArchive(m_archive, {File("原有.txt", "新内容"),
+                                       File("坏.txt", marker).Stored()}));
+  const std::string good = fs::ReadFile(m_archive).value();
+  ASSERT_NE(good.find(marker), std::string::npos);
+
+  std::string badCrc = good;
+  badCrc[badCrc.find(marker) + 3] ^= 0x01;
+  struct Case {
+    std::string bytes;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {good.substr(0, good.size() / 2), "truncated"},
+      {good.substr(0, good.size() - 10), "end record cut"},
+      {badCrc, "bad CRC"},
+      {"这不是压缩文件，只是一段文字。", "not a zip"},
+      {"", "empty file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(fs::WriteFile(m_archive, c.bytes));
+    const ZipResult r = ExtractArchive(m_archive, m_target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("损坏"), std::string::npos) << r.error;
+    // The good first entry would replace 原有.txt: the check comes before any write.
+    EXPECT_EQ(Snapshot(m_target), TargetBefore());
+    EXPECT_EQ(fs::ListFiles(m_program.Path()), std::vector<std::string>{"out.yj"});
+  }
+}
+
+TEST_F(ZipSafety, MissingArchiveIsAnError) {
+  const ZipResult r = ExtractArchive(m_program / "main.zip", m_target);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "压缩文件不存在：" + (m_program / "main.zip"));
+}
+
+TEST_F(ZipSafety, CancelWhileCheckingWritesNothing) {
+  std::string big(256 * 1024, 'x');
+  ASSERT_TRUE(BuildArchive(m_archive, {File("原有.txt", "新内容"), File("大.bin", big)}));
+  int calls = 0;
+  const ZipResult r = ExtractArchive(m_archive, m_target, [&](std::uint64_t, std::uint64_t) { return ++calls < 2; });
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "操作已取消");
+  EXPECT_EQ(Snapshot(m_target), TargetBefore());
+}
+
+TEST_F(ZipSafety, FileWhereTheTargetHasAFolderIsRefusedBeforeWriting) {
+  ASSERT_TRUE(fs::CreateFolder(m_target + "\\hsk"));
+  ASSERT_TRUE(BuildArchive(m_archive, {File("原有.txt", "新内容"), File("hsk", "文件")}));
+  const ZipResult r = ExtractArchive(m_archive, m_target);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(fs::ReadFile(m_target + "\\原有.txt"), "原有内容");
+  EXPECT_TRUE(fs::FolderExists(m_target + "\\hsk"));
+}
+
+}  // namespace
+}  // namespace yj::zip

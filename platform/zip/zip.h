@@ -1,0 +1,60 @@
+// ZIP archives of folder trees: the backup, export and manual archives.
+//
+// An archive holds one entry per folder ("hsk/", also empty ones) and per file
+// ("hsk/1001/pz.edb") under the tree's root, with '/' separators and UTF-8
+// names marked with the UTF-8 flag. Paths given to these routines are program
+// texts (GBK, '\' or '/' separating); error texts are GBK as the system shows
+// them. Nothing throws.
+//
+// Compressing never leaves a partial archive under the archive's name: the
+// archive is written under a temporary name beside it, flushed to disk and
+// renamed over the old one only when complete.
+//
+// Extracting checks the whole archive before it writes anything: every entry
+// name must stay inside the target folder (no absolute paths, drive letters,
+// ".." components; '\' counts as a separator), no entry may be a symbolic
+// link, and every file entry must decompress with a matching CRC. Only then
+// are files written, each under a temporary name renamed over the file it
+// replaces. Files of the target that the archive does not hold stay as they
+// are.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace yj::zip {
+
+struct ZipResult {
+  bool ok = true;
+  std::string error;  // GBK; empty when ok
+};
+
+// Progress of a long operation, in bytes of file content: `done` of `total`.
+// Called on the calling thread at most about a thousand times in all (at each
+// further thousandth of the work), and once with done == total when the work
+// has finished (also with total 0). Returning false cancels the operation.
+using ZipProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// Compresses the folder `folder` with everything in it into the archive
+// `archivePath` (any extension, ".yj" for the system's archives), replacing an
+// older archive of that name. The root folder itself is no entry. Fails (and
+// leaves an older archive untouched) when a file cannot be read, the archive
+// cannot be written, or the progress callback cancels. Progress counts the
+// bytes of the files read.
+ZipResult CompressFolder(std::string_view folder, std::string_view archivePath,
+                         const ZipProgress& progress = {});
+
+// Extracts the archive `archivePath` into `targetFolder` (created when
+// missing), replacing files of the same name. Entry names flagged UTF-8 are
+// taken as UTF-8, others as GBK, as older Windows archivers write them.
+// Progress counts each file's bytes twice: once while the archive is checked,
+// once while it is written (total = 2 x the files' size). Returning false from
+// the callback cancels only while nothing has been written yet; once files are
+// being replaced the extraction runs to its end, so a restore is never left
+// half done by a click.
+ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFolder,
+                         const ZipProgress& progress = {});
+
+}  // namespace yj::zip

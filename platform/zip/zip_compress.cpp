@@ -1,0 +1,286 @@
+// Compressing a folder tree into a ZIP archive.
+//
+// The tree is walked first (sorted by name, each folder's entry before its
+// contents, symbolic links followed, a link back to an enclosing folder
+// skipped), so the total for progress is known. libzip then writes the archive
+// under "<archive>.part" while each file is read through our own source, which
+// counts progress and can cancel. Only a complete archive, flushed to disk,
+// is renamed over "<archive>"; on any failure the ".part" file is removed and
+// an older archive stays as it was.
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/fs/native_path.h"
+#include "platform/zip/zip.h"
+#include "platform/zip/zip_internal.h"
+
+namespace yj::zip {
+namespace {
+
+namespace stdfs = std::filesystem;
+using detail::ProgressMeter;
+using detail::ShowPath;
+
+struct TreeEntry {
+  std::string name;  // UTF-8 entry name; folders end with '/'
+  stdfs::path native;
+  bool isFolder = false;
+  std::uint64_t size = 0;
+  std::time_t mtime = 0;
+};
+
+ZipResult Fail(std::string error) { return ZipResult{false, std::move(error)}; }
+
+std::time_t ModifiedTime(const stdfs::path& p) {
+  std::error_code ec;
+  const auto ft = stdfs::last_write_time(p, ec);
+  if (ec) return std::time(nullptr);
+  return std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(ft)));
+}
+
+// Appends the contents of `dir` to `out`. `ancestors` holds the canonical
+// paths of the folders being walked, to stop a link that leads back up.
+bool Walk(const stdfs::path& dir, const std::string& prefix, std::set<stdfs::path>& ancestors,
+          std::vector<TreeEntry>& out, std::string& error) {
+  std::error_code ec;
+  std::vector<stdfs::path> children;
+  for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    children.push_back(it->path());
+  }
+  if (ec) {
+    error = "无法读取文件夹：" + ShowPath(dir);
+    return false;
+  }
+  std::sort(children.begin(), children.end(),
+            [](const stdfs::path& a, const stdfs::path& b) { return a.native() < b.native(); });
+
+  for (const stdfs::path& child : children) {
+    const stdfs::file_status st = stdfs::status(child, ec);
+    if (st.type() == stdfs::file_type::not_found) continue;  // a dangling link, or gone meanwhile
+    if (ec) {
+      error = "无法读取文件：" + ShowPath(child);
+      return false;
+    }
+    const std::string name = prefix + detail::ComponentToUtf8(child.filename());
+    if (stdfs::is_directory(st)) {
+      const stdfs::path canonical = stdfs::canonical(child, ec);
+      if (ec) {
+        error = "无法读取文件夹：" + ShowPath(child);
+        return false;
+      }
+      if (ancestors.count(canonical)) continue;
+      out.push_back({name + "/", child, true, 0, ModifiedTime(child)});
+      ancestors.insert(canonical);
+      const bool ok = Walk(child, name + "/", ancestors, out, error);
+      ancestors.erase(canonical);
+      if (!ok) return false;
+    } else if (stdfs::is_regular_file(st)) {
+      const std::uint64_t size = stdfs::file_size(child, ec);
+      if (ec) {
+        error = "无法读取文件：" + ShowPath(child);
+        return false;
+      }
+      out.push_back({name, child, false, size, ModifiedTime(child)});
+    }
+    // Sockets, pipes and devices hold no data to keep; they are left out.
+  }
+  return true;
+}
+
+// What the file sources of one compression share.
+struct CompressJob {
+  ProgressMeter* meter = nullptr;
+  stdfs::path failedFile;  // the file that could not be read, if any
+};
+
+// A libzip source reading one file of the tree.
+struct FileSource {
+  CompressJob* job = nullptr;
+  const TreeEntry* entry = nullptr;
+  std::FILE* file = nullptr;
+  std::uint64_t position = 0;
+  std::uint64_t counted = 0;  // bytes already reported, so a re-read counts once
+  zip_error_t error{};
+};
+
+std::FILE* OpenForReading(const stdfs::path& p) {
+#ifdef _WIN32
+  return _wfopen(p.c_str(), L"rb");
+#else
+  return std::fopen(p.c_str(), "rb");
+#endif
+}
+
+zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* s = static_cast<FileSource*>(userdata);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      s->file = OpenForReading(s->entry->native);
+      if (!s->file) {
+        s->job->failedFile = s->entry->native;
+        zip_error_set(&s->error, ZIP_ER_OPEN, errno);
+        return -1;
+      }
+      s->position = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      if (s->job->meter->Cancelled()) {
+        zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
+        return -1;
+      }
+      const std::size_t n = std::fread(data, 1, static_cast<std::size_t>(std::min<zip_uint64_t>(len, 1u << 30)), s->file);
+      if (n == 0 && std::ferror(s->file)) {
+        s->job->failedFile = s->entry->native;
+        zip_error_set(&s->error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      s->position += n;
+      if (s->position > s->counted) {
+        const bool goOn = s->job->meter->Advance(s->position - s->counted);
+        s->counted = s->position;
+        if (!goOn) {
+          zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
+          return -1;
+        }
+      }
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+      if (s->file) std::fclose(s->file);
+      s->file = nullptr;
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &s->error);
+      if (!st) return -1;
+      zip_stat_init(st);
+      st->size = s->entry->size;
+      st->mtime = s->entry->mtime;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&s->error, data, len);
+    case ZIP_SOURCE_FREE:
+      if (s->file) std::fclose(s->file);
+      zip_error_fini(&s->error);
+      delete s;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+std::string Utf8Bytes(const stdfs::path& p) {
+  const std::u8string u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+// libzip writes no file for an archive without entries; an empty archive is
+// its end record alone.
+bool WriteEmptyArchive(const stdfs::path& p) {
+  static const char EndRecord[22] = {'P', 'K', 5, 6};
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(EndRecord, sizeof EndRecord);
+  out.close();
+  return !out.fail();
+}
+
+// Writes the entries into the archive `part`; on failure `error` says why.
+bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries, CompressJob& job,
+                  std::string& reason) {
+  int openError = 0;
+  zip_t* za = zip_open(Utf8Bytes(part).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+  if (!za) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, openError);
+    reason = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    return false;
+  }
+  for (const TreeEntry& e : entries) {
+    zip_int64_t index;
+    if (e.isFolder) {
+      index = zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_UTF_8);
+    } else {
+      auto* state = new FileSource{&job, &e};
+      zip_error_init(&state->error);
+      zip_source_t* src = zip_source_function(za, FileSourceCallback, state);
+      if (!src) {
+        zip_error_fini(&state->error);
+        delete state;
+        index = -1;
+      } else if ((index = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8)) < 0) {
+        zip_source_free(src);
+      }
+    }
+    if (index < 0 || zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), e.mtime, 0) < 0) {
+      reason = zip_error_strerror(zip_get_error(za));
+      zip_discard(za);
+      return false;
+    }
+  }
+  if (zip_close(za) < 0) {
+    reason = zip_error_strerror(zip_get_error(za));
+    zip_discard(za);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, const ZipProgress& progress) {
+  const stdfs::path root = fs::NativePath(folder);
+  const stdfs::path target = fs::NativePath(archivePath);
+  std::error_code ec;
+  if (!stdfs::is_directory(root, ec)) return Fail("找不到要压缩的文件夹：" + std::string(folder));
+
+  std::vector<TreeEntry> entries;
+  std::string error;
+  std::set<stdfs::path> ancestors{stdfs::canonical(root, ec)};
+  if (!Walk(root, "", ancestors, entries, error)) return Fail(error);
+
+  std::uint64_t total = 0;
+  for (const TreeEntry& e : entries) total += e.size;
+  ProgressMeter meter(progress, total);
+  CompressJob job{&meter, {}};
+
+  stdfs::path part = target;
+  part += ".part";
+  stdfs::remove(part, ec);
+  std::string reason;
+  const bool written = entries.empty() ? WriteEmptyArchive(part) : WriteArchive(part, entries, job, reason);
+  if (!written || !detail::FlushFileToDisk(part)) {
+    stdfs::remove(part, ec);
+    if (meter.Cancelled()) return Fail("操作已取消");
+    if (!job.failedFile.empty()) return Fail("无法读取文件：" + ShowPath(job.failedFile));
+    return Fail("无法写入压缩文件：" + std::string(archivePath) + (reason.empty() ? "" : "（" + reason + "）"));
+  }
+  stdfs::rename(part, target, ec);
+  if (ec) {
+    stdfs::remove(part, ec);
+    return Fail("无法写入压缩文件：" + std::string(archivePath));
+  }
+  detail::FlushFolderToDisk(target.parent_path());
+  meter.IgnoreCancel();  // the archive is complete: too late to cancel
+  meter.Finish();
+  return ZipResult{};
+}
+
+}  // namespace yj::zip

@@ -1,0 +1,321 @@
+// Extracting a ZIP archive into a folder.
+//
+// Three stages, and nothing is written before the third:
+//  1. plan: every entry's name is decoded (UTF-8 when flagged, else GBK;
+//     see DecodeName) and checked; a name that would leave the target, a symbolic link or other
+//     special entry, an encrypted entry, an unknown compression method, or a
+//     file entry that would also have to be a folder refuses the archive. So
+//     does a file entry whose place in the target is an existing folder, or a
+//     folder entry whose place is an existing file.
+//  2. check: every file entry is decompressed once and its CRC and length
+//     compared, so a damaged archive is refused before any file is replaced.
+//  3. write: folders are created and each file is written under
+//     "<name>.yjpart" beside its place and renamed over it when complete.
+// Paths are only ever formed from checked components under the target, so no
+// stage touches anything outside it.
+#include <zip.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
+#include "platform/zip/zip.h"
+#include "platform/zip/zip_internal.h"
+
+namespace yj::zip {
+namespace {
+
+namespace stdfs = std::filesystem;
+using detail::EntryPath;
+using detail::ProgressMeter;
+using detail::ShowPath;
+
+constexpr std::uint32_t UnixTypeMask = 0170000;
+constexpr std::uint32_t UnixFolder = 0040000;
+constexpr std::uint32_t UnixFile = 0100000;
+constexpr std::uint32_t UnixLink = 0120000;
+constexpr std::size_t BufferBytes = 64 * 1024;
+
+ZipResult Fail(std::string error) { return ZipResult{false, std::move(error)}; }
+
+struct PlannedEntry {
+  zip_uint64_t index = 0;
+  EntryPath path;
+  std::string shownName;  // GBK, for messages
+  stdfs::path native;
+  std::uint64_t size = 0;
+  std::time_t mtime = 0;
+  bool hasTime = false;
+};
+
+// Closes the archive however the extraction ends.
+struct ArchiveHandle {
+  zip_t* za = nullptr;
+  ~ArchiveHandle() {
+    if (za) zip_discard(za);
+  }
+};
+
+std::string Utf8Bytes(const stdfs::path& p) {
+  const std::u8string u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+// The entry's name as UTF-8, or nullopt when it is flagged UTF-8 but is not.
+// libzip hands back the raw bytes unchanged under ZIP_FL_ENC_STRICT only when
+// they are ASCII or known to be UTF-8 (the flag, or a checked Unicode path
+// field). An unflagged name is GBK, as Windows archivers write it, except
+// that an archive made on Unix (Info-ZIP, macOS) holds unflagged UTF-8: there
+// a name that is valid UTF-8 is taken as such. The host decides first because
+// short GBK names can be valid UTF-8 by chance ("说" is CB B5).
+std::optional<std::string> DecodeName(zip_t* za, zip_uint64_t index, zip_uint8_t madeOn) {
+  const char* raw = zip_get_name(za, index, ZIP_FL_ENC_RAW);
+  if (!raw) return std::nullopt;
+  std::string rawName(raw);
+  const char* strict = zip_get_name(za, index, ZIP_FL_ENC_STRICT);
+  const bool knownUtf8 = strict && std::strcmp(raw, strict) == 0;
+  if (knownUtf8 && !detail::IsValidUtf8(rawName)) return std::nullopt;
+  if (knownUtf8 || (madeOn == ZIP_OPSYS_UNIX && detail::IsValidUtf8(rawName))) return rawName;
+  return text::GbkToUtf8(rawName);
+}
+
+class Extraction {
+ public:
+  Extraction(zip_t* za, std::string_view archiveText, const stdfs::path& target)
+      : m_za(za), m_archiveText(archiveText), m_target(target) {}
+
+  ZipResult Plan();
+  ZipResult Check(ProgressMeter& meter);
+  ZipResult Write(ProgressMeter& meter);
+  std::uint64_t TotalBytes() const { return m_totalBytes; }
+
+ private:
+  ZipResult Damaged(const std::string& entryName) const {
+    return Fail("压缩文件已损坏：" + m_archiveText + (entryName.empty() ? "" : "（" + entryName + "）"));
+  }
+  ZipResult Refused(const char* why, const std::string& entryName) const {
+    return Fail(std::string(why) + m_archiveText + "（" + entryName + "）");
+  }
+  // Reads one entry to its end through `sink`; false when the data is damaged
+  // (or, with the sink returning false, cannot be written).
+  template <typename Sink>
+  bool ReadEntry(const PlannedEntry& e, ProgressMeter& meter, Sink&& sink, bool& sinkFailed);
+  ZipResult WriteFile(const PlannedEntry& e, ProgressMeter& meter);
+
+  zip_t* m_za;
+  std::string m_archiveText;
+  stdfs::path m_target;
+  std::vector<PlannedEntry> m_entries;
+  std::uint64_t m_totalBytes = 0;
+};
+
+ZipResult Extraction::Plan() {
+  const zip_int64_t count = zip_get_num_entries(m_za, 0);
+  if (count < 0) return Damaged("");
+  std::set<std::string> folders;  // every folder the archive makes, listed or implied
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    PlannedEntry e;
+    e.index = i;
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_za, i, 0, &opsys, &attributes) < 0) return Damaged("");
+    const std::optional<std::string> name = DecodeName(m_za, i, opsys);
+    if (!name) return Damaged("");
+    e.shownName = text::Utf8ToGbk(*name);
+    zip_stat_t st;
+    if (zip_stat_index(m_za, i, 0, &st) < 0) return Damaged(e.shownName);
+
+    e.path = detail::CheckEntryName(*name);
+    if (!e.path.ok) return Refused("压缩文件中含有不安全的路径，已拒绝解压：", e.shownName);
+    if (opsys == ZIP_OPSYS_UNIX) {
+      const std::uint32_t type = (attributes >> 16) & UnixTypeMask;
+      if (type == UnixLink) return Refused("压缩文件中含有符号链接，已拒绝解压：", e.shownName);
+      if (type == UnixFolder) e.path.isFolder = true;
+      else if (type != 0 && type != UnixFile) return Refused("压缩文件中含有特殊文件，已拒绝解压：", e.shownName);
+    }
+    if (e.path.components.empty()) continue;  // the root folder itself
+    e.native = detail::Utf8ToNative(m_target, e.path.joined);
+
+    if (!e.path.isFolder) {
+      if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        return Refused("压缩文件已加密，无法解压：", e.shownName);
+      }
+      if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) return Damaged(e.shownName);
+      if (!zip_compression_method_supported(st.comp_method, 0)) {
+        return Refused("压缩方式不受支持，无法解压：", e.shownName);
+      }
+      e.size = st.size;
+      // Saturates at a quarter of the range, so twice the total cannot overflow.
+      m_totalBytes = st.size > UINT64_MAX / 4 - m_totalBytes ? UINT64_MAX / 4 : m_totalBytes + st.size;
+    } else {
+      folders.insert(e.path.joined);
+    }
+    if (st.valid & ZIP_STAT_MTIME) {
+      e.mtime = st.mtime;
+      e.hasTime = true;
+    }
+    // Every enclosing folder is a folder, whether the archive lists it or not.
+    std::string prefix;
+    for (std::size_t k = 0; k + 1 < e.path.components.size(); ++k) {
+      if (k) prefix += '/';
+      prefix += e.path.components[k];
+      folders.insert(prefix);
+    }
+    m_entries.push_back(std::move(e));
+  }
+
+  // A name cannot be a file and a folder at once, in the archive or on disk.
+  std::error_code ec;
+  for (const PlannedEntry& e : m_entries) {
+    if (e.path.isFolder) continue;
+    if (folders.count(e.path.joined)) return Damaged(e.shownName);
+    if (stdfs::is_directory(e.native, ec)) return Fail("无法写入文件：" + ShowPath(e.native) + "（已有同名文件夹）");
+  }
+  for (const std::string& folder : folders) {
+    const stdfs::path native = detail::Utf8ToNative(m_target, folder);
+    if (stdfs::exists(native, ec) && !stdfs::is_directory(native, ec)) {
+      return Fail("无法创建文件夹：" + ShowPath(native) + "（已有同名文件）");
+    }
+  }
+  return ZipResult{};
+}
+
+template <typename Sink>
+bool Extraction::ReadEntry(const PlannedEntry& e, ProgressMeter& meter, Sink&& sink, bool& sinkFailed) {
+  sinkFailed = false;
+  zip_file_t* zf = zip_fopen_index(m_za, e.index, 0);
+  if (!zf) return false;
+  std::vector<char> buffer(BufferBytes);
+  std::uint64_t read = 0;
+  bool ok = true;
+  for (;;) {
+    const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+    if (n < 0) {
+      ok = false;  // CRC mismatch, bad compressed data, or a short archive
+      break;
+    }
+    if (n == 0) break;
+    read += static_cast<std::uint64_t>(n);
+    if (read > e.size) {
+      ok = false;
+      break;
+    }
+    if (!sink(buffer.data(), static_cast<std::size_t>(n))) {
+      sinkFailed = true;
+      ok = false;
+      break;
+    }
+    meter.Advance(static_cast<std::uint64_t>(n));
+    if (meter.Cancelled()) break;
+  }
+  if (zip_fclose(zf) != 0 && !meter.Cancelled()) ok = false;
+  return ok && (meter.Cancelled() || read == e.size);
+}
+
+ZipResult Extraction::Check(ProgressMeter& meter) {
+  for (const PlannedEntry& e : m_entries) {
+    if (e.path.isFolder) continue;
+    bool sinkFailed = false;
+    if (!ReadEntry(e, meter, [](const char*, std::size_t) { return true; }, sinkFailed)) return Damaged(e.shownName);
+    if (meter.Cancelled()) return Fail("操作已取消");
+  }
+  return ZipResult{};
+}
+
+std::FILE* OpenForWriting(const stdfs::path& p) {
+#ifdef _WIN32
+  return _wfopen(p.c_str(), L"wb");
+#else
+  return std::fopen(p.c_str(), "wb");
+#endif
+}
+
+ZipResult Extraction::WriteFile(const PlannedEntry& e, ProgressMeter& meter) {
+  std::error_code ec;
+  stdfs::create_directories(e.native.parent_path(), ec);
+  stdfs::path part = e.native;
+  part += ".yjpart";
+  std::FILE* out = OpenForWriting(part);
+  if (!out) return Fail("无法写入文件：" + ShowPath(e.native));
+  bool sinkFailed = false;
+  const bool ok = ReadEntry(
+      e, meter, [out](const char* data, std::size_t n) { return std::fwrite(data, 1, n, out) == n; }, sinkFailed);
+  const bool closed = std::fclose(out) == 0;
+  if (!ok || !closed) {
+    stdfs::remove(part, ec);
+    if (!ok && !sinkFailed) return Damaged(e.shownName);
+    return Fail("无法写入文件：" + ShowPath(e.native));
+  }
+  if (e.hasTime) {
+    const auto when = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(e.mtime));
+    stdfs::last_write_time(part, when, ec);  // a file without its time is still a good file
+  }
+  stdfs::rename(part, e.native, ec);
+  if (ec) {
+    stdfs::remove(part, ec);
+    return Fail("无法写入文件：" + ShowPath(e.native));
+  }
+  return ZipResult{};
+}
+
+ZipResult Extraction::Write(ProgressMeter& meter) {
+  std::error_code ec;
+  for (const PlannedEntry& e : m_entries) {
+    if (e.path.isFolder) {
+      stdfs::create_directories(e.native, ec);
+      if (!stdfs::is_directory(e.native, ec)) return Fail("无法创建文件夹：" + ShowPath(e.native));
+      continue;
+    }
+    ZipResult r = WriteFile(e, meter);
+    if (!r.ok) return r;
+  }
+  return ZipResult{};
+}
+
+}  // namespace
+
+ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFolder, const ZipProgress& progress) {
+  const stdfs::path archive = fs::NativePath(archivePath);
+  const stdfs::path target = fs::NativePath(targetFolder);
+  const std::string archiveText(archivePath);
+  std::error_code ec;
+  if (!stdfs::is_regular_file(archive, ec)) return Fail("压缩文件不存在：" + archiveText);
+  // libzip reads an empty file as an empty archive; a real one is never empty.
+  if (stdfs::file_size(archive, ec) == 0 || ec) return Fail("压缩文件已损坏：" + archiveText);
+
+  int openError = 0;
+  ArchiveHandle handle{zip_open(Utf8Bytes(archive).c_str(), ZIP_RDONLY, &openError)};
+  if (!handle.za) {
+    if (openError == ZIP_ER_OPEN || openError == ZIP_ER_NOENT || openError == ZIP_ER_MEMORY) {
+      return Fail("无法打开压缩文件：" + archiveText);
+    }
+    return Fail("压缩文件已损坏或不是有效的压缩文件：" + archiveText);
+  }
+
+  Extraction extraction(handle.za, archiveText, target);
+  ZipResult r = extraction.Plan();
+  if (!r.ok) return r;
+  ProgressMeter meter(progress, 2 * extraction.TotalBytes());
+  r = extraction.Check(meter);
+  if (!r.ok) return r;
+
+  meter.IgnoreCancel();  // from here on files are replaced: the extraction runs to its end
+  stdfs::create_directories(target, ec);
+  if (!stdfs::is_directory(target, ec)) return Fail("无法创建文件夹：" + std::string(targetFolder));
+  r = extraction.Write(meter);
+  if (!r.ok) return r;
+  meter.Finish();
+  return ZipResult{};
+}
+
+}  // namespace yj::zip

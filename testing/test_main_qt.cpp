@@ -1,0 +1,30 @@
+// The main() of test programs that need Qt: a headless QApplication (the
+// offscreen platform, no high-DPI scaling, device pixel ratio 1, so rendered
+// images are pixel-exact and the same on every machine), then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  // Headless unless a developer asks otherwise in the environment.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // One logical pixel is one device pixel.
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  setenv("QT_SCALE_FACTOR", "1", 1);
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::Round);
+
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+  return RUN_ALL_TESTS();
+}
