@@ -1,0 +1,47 @@
+// Inside the platform layer only: the Qt side of the drawing types, and GBK
+// program texts as Qt strings.
+//
+// QtImage() gives the QImage behind a Bitmap (Format_ARGB32_Premultiplied,
+// device pixel ratio 1); painting on it paints on the bitmap. Code outside
+// platform/ never includes this header.
+#pragma once
+
+#include <QtCore/QString>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainterPath>
+
+#include <optional>
+
+#include <string>
+#include <string_view>
+
+#include "platform/draw/bitmap.h"
+#include "platform/draw/font.h"
+#include "platform/draw/path.h"
+
+namespace yj::draw {
+
+QImage& QtImage(Bitmap& bitmap);
+const QImage& QtImage(const Bitmap& bitmap);
+
+// A bitmap that takes over a QImage (converted to ARGB32 premultiplied).
+Bitmap BitmapFromQImage(const QImage& image);
+
+const QPainterPath& QtPath(const Path& path);
+
+// Fonts. The installed family that stands for a family name of the program
+// (宋体 -> AR PL UMing CN, 黑体 -> WenQuanYi Zen Hei, ...), or the name itself
+// when that family is installed; nullopt when there is none.
+std::optional<QString> ResolveFontFamily(const QString& family);
+// The QFont of a font (pixel size, style bits); a default QFont for a null font.
+QFont QtFont(const Font& font);
+// Registers the mapped families as Qt font substitutions, so that a QFont
+// asked for by a Windows face name ("宋体") finds the mapped face. Idempotent.
+void InstallFontSubstitutions();
+
+// GBK program text <-> QString.
+QString ToQString(std::string_view gbk);
+std::string FromQString(const QString& text);
+
+}  // namespace yj::draw
