@@ -1,16 +1,19 @@
 // The main() of test programs that need Qt: a headless QApplication (the
 // offscreen platform, no high-DPI scaling, device pixel ratio 1, so rendered
-// images are pixel-exact and the same on every machine), then GoogleTest.
+// images are pixel-exact and the same on every machine; window-system timers
+// on the manual clock), then GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFont>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
   // Headless unless a developer asks otherwise in the environment.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Timers of the window system run on a manual clock that tests move on;
+  // no test sleeps.
+  setenv("YANJI_MANUAL_CLOCK", "1", 0);
   // One logical pixel is one device pixel.
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   setenv("QT_SCALE_FACTOR", "1", 1);

@@ -1,0 +1,689 @@
+// The simple standard controls over Qt widgets.
+#include <QtCore/QDate>
+#include <QtGui/QPixmap>
+#include <QtGui/QValidator>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolTip>
+
+#include <cstdio>
+
+#include "platform/draw/bitmap.h"
+#include "platform/draw/qt_bridge.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/forms_internal.h"
+#include "platform/text/gbk.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/timers.h"
+#include "platform/win/window.h"
+
+namespace yj::forms {
+
+using detail::As;
+using detail::Fire;
+using detail::G;
+using detail::Q;
+using detail::WidgetOf;
+
+// ---- Button -----------------------------------------------------------------------
+
+Button::Button(Form& form, std::string name) : Control(form, std::move(name), ControlKind::Button) {
+  auto* button = new QPushButton;
+  button->setAutoDefault(false);
+  GetImpl().widget = button;
+  QObject::connect(button, &QPushButton::clicked, GetImpl().guard.get(), [this] { Fire(OnClick); });
+}
+
+void Button::SetDefault(bool isDefault) {
+  detail::SetDefaultButton(OwnerForm(), isDefault ? this : nullptr, false);
+  if (auto* b = As<QPushButton>(*this)) b->setDefault(isDefault);
+}
+
+void Button::SetCancel(bool isCancel) { detail::SetDefaultButton(OwnerForm(), isCancel ? this : nullptr, true); }
+
+void Button::Press() {
+  if (auto* b = As<QPushButton>(*this)) {
+    if (b->isEnabled()) b->click();
+  }
+}
+
+// ---- Label ------------------------------------------------------------------------
+
+Label::Label(Form& form, std::string name) : Control(form, std::move(name), ControlKind::Label) {
+  auto* label = new QLabel;
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setTextFormat(Qt::PlainText);
+  GetImpl().widget = label;
+  GetImpl().clickFromMouse = true;
+}
+
+void Label::SetAlignment(TextAlign align) {
+  if (auto* l = As<QLabel>(*this)) {
+    const Qt::Alignment h = align == TextAlign::Left ? Qt::AlignLeft : align == TextAlign::Centre ? Qt::AlignHCenter
+                                                                                                   : Qt::AlignRight;
+    l->setAlignment(h | Qt::AlignTop);
+  }
+}
+
+void Label::SetWordWrap(bool wrap) {
+  if (auto* l = As<QLabel>(*this)) l->setWordWrap(wrap);
+}
+
+void Label::SetTransparent(bool transparent) {
+  if (auto* l = As<QLabel>(*this)) l->setAutoFillBackground(!transparent);
+}
+
+// ---- Edit -------------------------------------------------------------------------
+
+namespace {
+
+// Refuses text over the byte limit and, for decimal boxes, anything that is
+// not a beginning of a decimal number.
+class EditValidator : public QValidator {
+ public:
+  int maxBytes = 0;
+  bool decimalOnly = false;
+  State validate(QString& input, int&) const override {
+    if (maxBytes > 0 && static_cast<int>(G(input).size()) > maxBytes) return Invalid;
+    if (decimalOnly) {
+      bool point = false;
+      for (int i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        if (c == '-' && i == 0) continue;
+        if (c == '.' && !point) {
+          point = true;
+          continue;
+        }
+        if (!c.isDigit()) return Invalid;
+      }
+    }
+    return Acceptable;
+  }
+};
+
+win::LRESULT EditKeyProc(Edit& edit, const win::WindowProc& previous, win::Hwnd hwnd, win::UINT message,
+                         win::WPARAM wParam, win::LPARAM lParam) {
+  if (message == win::WM_CHAR && edit.OnKeyPress) {
+    Control::Impl& impl = edit.GetImpl();
+    const unsigned char byte = static_cast<unsigned char>(wParam);
+    if (impl.pendingLead.empty() && text::IsLeadByte(byte)) {
+      impl.pendingLead.assign(1, static_cast<char>(byte));
+      return win::CallWindowProc(previous, hwnd, message, wParam, lParam);
+    }
+    std::string character = impl.pendingLead + static_cast<char>(byte);
+    impl.pendingLead.clear();
+    auto keyPress = edit.OnKeyPress;
+    if (!keyPress(character)) return 0;  // refused: Qt never sees the character
+  }
+  if (message == win::WM_KEYDOWN && wParam == win::VK_RETURN && edit.OnEnter) {
+    Fire(edit.OnEnter);
+  }
+  return win::CallWindowProc(previous, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+namespace detail {
+void InstallEditProc(Edit& edit) {
+  const win::Hwnd handle = edit.Handle();
+  win::WindowProc previous = win::GetWindowProc(handle);
+  win::SetWindowProc(handle, [&edit, previous](win::Hwnd h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+    return EditKeyProc(edit, previous, h, m, w, l);
+  });
+}
+}  // namespace detail
+
+Edit::Edit(Form& form, std::string name, const EditOptions& options)
+    : Control(form, std::move(name), ControlKind::Edit) {
+  QObject* guard = GetImpl().guard.get();
+  if (options.multiLine) {
+    auto* box = new QPlainTextEdit;
+    box->setReadOnly(options.readOnly);
+    box->setTabChangesFocus(true);
+    GetImpl().widget = box;
+    QObject::connect(box, &QPlainTextEdit::textChanged, guard, [this] { Fire(OnChange); });
+  } else {
+    auto* box = new QLineEdit;
+    auto* validator = new EditValidator;
+    validator->setParent(box);
+    validator->maxBytes = options.maxLengthBytes;
+    box->setValidator(validator);
+    box->setReadOnly(options.readOnly);
+    if (options.password) box->setEchoMode(QLineEdit::Password);
+    GetImpl().widget = box;
+    QObject::connect(box, &QLineEdit::textChanged, guard, [this] { Fire(OnChange); });
+  }
+}
+
+void Edit::ApplyText(std::string_view text) {
+  if (auto* line = As<QLineEdit>(*this)) {
+    line->setText(Q(text));
+  } else if (auto* box = As<QPlainTextEdit>(*this)) {
+    box->setPlainText(Q(text));
+  }
+}
+
+std::string Edit::CurrentText() const {
+  if (auto* line = As<QLineEdit>(*this)) return G(line->text());
+  if (auto* box = As<QPlainTextEdit>(*this)) return G(box->toPlainText());
+  return {};
+}
+
+void Edit::SetReadOnly(bool readOnly) {
+  if (auto* line = As<QLineEdit>(*this)) line->setReadOnly(readOnly);
+  if (auto* box = As<QPlainTextEdit>(*this)) box->setReadOnly(readOnly);
+}
+
+bool Edit::ReadOnly() const {
+  if (auto* line = As<QLineEdit>(*this)) return line->isReadOnly();
+  if (auto* box = As<QPlainTextEdit>(*this)) return box->isReadOnly();
+  return false;
+}
+
+void Edit::SetDecimalOnly(bool decimalOnly) {
+  if (auto* line = As<QLineEdit>(*this)) {
+    if (auto* v = dynamic_cast<EditValidator*>(const_cast<QValidator*>(line->validator()))) v->decimalOnly = decimalOnly;
+  }
+}
+
+void Edit::SetMaxLengthBytes(int bytes) {
+  if (auto* line = As<QLineEdit>(*this)) {
+    if (auto* v = dynamic_cast<EditValidator*>(const_cast<QValidator*>(line->validator()))) v->maxBytes = bytes;
+  }
+}
+
+void Edit::SelectAll() {
+  if (auto* line = As<QLineEdit>(*this)) line->selectAll();
+  if (auto* box = As<QPlainTextEdit>(*this)) box->selectAll();
+}
+
+void Edit::TypeText(std::string_view text) {
+  if (auto* line = As<QLineEdit>(*this)) {
+    line->insert(Q(text));
+  } else if (auto* box = As<QPlainTextEdit>(*this)) {
+    box->insertPlainText(Q(text));
+  }
+}
+
+// ---- ComboBox -----------------------------------------------------------------------
+
+ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
+    : Control(form, std::move(name), ControlKind::ComboBox) {
+  auto* box = new QComboBox;
+  box->setEditable(style == ComboStyle::DropDown);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  GetImpl().widget = box;
+  QObject* guard = GetImpl().guard.get();
+  QObject::connect(box, &QComboBox::currentIndexChanged, guard, [this](int) { Fire(OnSelect); });
+  QObject::connect(box, &QComboBox::editTextChanged, guard, [this](const QString&) { Fire(OnChange); });
+}
+
+void ComboBox::AddItem(std::string_view text) {
+  if (auto* box = As<QComboBox>(*this)) {
+    if (box->count() > 0) {
+      box->addItem(Q(text));
+      return;
+    }
+    // Adding to an empty box selects nothing (ListIndex stays -1) and keeps
+    // the text of an editable box.
+    const QSignalBlocker block(box);
+    const QString current = box->currentText();
+    box->addItem(Q(text));
+    box->setCurrentIndex(-1);
+    if (box->isEditable()) box->setEditText(current);
+  }
+}
+void ComboBox::InsertItem(int index, std::string_view text) {
+  if (auto* box = As<QComboBox>(*this)) box->insertItem(index, Q(text));
+}
+void ComboBox::RemoveItem(int index) {
+  if (auto* box = As<QComboBox>(*this)) box->removeItem(index);
+}
+void ComboBox::Clear() {
+  if (auto* box = As<QComboBox>(*this)) box->clear();
+}
+int ComboBox::ItemCount() const {
+  auto* box = As<QComboBox>(*this);
+  return box ? box->count() : 0;
+}
+std::string ComboBox::Item(int index) const {
+  auto* box = As<QComboBox>(*this);
+  return (box && index >= 0 && index < box->count()) ? G(box->itemText(index)) : std::string();
+}
+int ComboBox::ListIndex() const {
+  auto* box = As<QComboBox>(*this);
+  return box ? box->currentIndex() : -1;
+}
+void ComboBox::SetListIndex(int index) {
+  if (auto* box = As<QComboBox>(*this)) box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+int ComboBox::FindItem(std::string_view text) const {
+  auto* box = As<QComboBox>(*this);
+  return box ? box->findText(Q(text), Qt::MatchExactly) : -1;
+}
+void ComboBox::ApplyText(std::string_view text) {
+  auto* box = As<QComboBox>(*this);
+  if (!box) return;
+  if (box->isEditable()) {
+    box->setEditText(Q(text));
+  } else {
+    box->setCurrentIndex(box->findText(Q(text), Qt::MatchExactly));
+  }
+}
+std::string ComboBox::CurrentText() const {
+  auto* box = As<QComboBox>(*this);
+  return box ? G(box->currentText()) : std::string();
+}
+
+// ---- ListBox ---------------------------------------------------------------------------
+
+ListBox::ListBox(Form& form, std::string name, bool checkList)
+    : Control(form, std::move(name), ControlKind::ListBox), m_checkList(checkList) {
+  auto* list = new QListWidget;
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  GetImpl().widget = list;
+  QObject* guard = GetImpl().guard.get();
+  QObject::connect(list, &QListWidget::currentRowChanged, guard, [this](int) { Fire(OnSelect); });
+  QObject::connect(list, &QListWidget::itemChanged, guard, [this, list](QListWidgetItem* item) {
+    if (m_checkList) Fire(OnCheck, list->row(item));
+  });
+}
+
+namespace {
+QListWidgetItem* MakeItem(std::string_view text, bool check) {
+  auto* item = new QListWidgetItem(Q(text));
+  if (check) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  return item;
+}
+}  // namespace
+
+void ListBox::AddItem(std::string_view text) {
+  if (auto* list = As<QListWidget>(*this)) {
+    const QSignalBlocker block(list);
+    list->addItem(MakeItem(text, m_checkList));
+  }
+}
+void ListBox::InsertItem(int index, std::string_view text) {
+  if (auto* list = As<QListWidget>(*this)) {
+    const QSignalBlocker block(list);
+    list->insertItem(index, MakeItem(text, m_checkList));
+  }
+}
+void ListBox::RemoveItem(int index) {
+  if (auto* list = As<QListWidget>(*this)) delete list->takeItem(index);
+}
+void ListBox::Clear() {
+  if (auto* list = As<QListWidget>(*this)) list->clear();
+}
+int ListBox::ItemCount() const {
+  auto* list = As<QListWidget>(*this);
+  return list ? list->count() : 0;
+}
+std::string ListBox::Item(int index) const {
+  auto* list = As<QListWidget>(*this);
+  QListWidgetItem* item = list ? list->item(index) : nullptr;
+  return item ? G(item->text()) : std::string();
+}
+void ListBox::SetItem(int index, std::string_view text) {
+  auto* list = As<QListWidget>(*this);
+  if (QListWidgetItem* item = list ? list->item(index) : nullptr) item->setText(Q(text));
+}
+int ListBox::ListIndex() const {
+  auto* list = As<QListWidget>(*this);
+  return list ? list->currentRow() : -1;
+}
+void ListBox::SetListIndex(int index) {
+  if (auto* list = As<QListWidget>(*this)) list->setCurrentRow(index);
+}
+void ListBox::SetMultiSelect(bool multi) {
+  if (auto* list = As<QListWidget>(*this))
+    list->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+bool ListBox::Selected(int index) const {
+  auto* list = As<QListWidget>(*this);
+  QListWidgetItem* item = list ? list->item(index) : nullptr;
+  return item && item->isSelected();
+}
+void ListBox::SetSelected(int index, bool selected) {
+  auto* list = As<QListWidget>(*this);
+  if (QListWidgetItem* item = list ? list->item(index) : nullptr) item->setSelected(selected);
+}
+bool ListBox::Checked(int index) const {
+  auto* list = As<QListWidget>(*this);
+  QListWidgetItem* item = list ? list->item(index) : nullptr;
+  return item && m_checkList && item->checkState() == Qt::Checked;
+}
+void ListBox::SetChecked(int index, bool checked) {
+  auto* list = As<QListWidget>(*this);
+  if (QListWidgetItem* item = list ? list->item(index) : nullptr; item && m_checkList)
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+std::string ListBox::CurrentText() const { return Item(ListIndex()); }
+
+// ---- CheckBox, RadioButton ------------------------------------------------------------------
+
+CheckBox::CheckBox(Form& form, std::string name) : Control(form, std::move(name), ControlKind::CheckBox) {
+  auto* box = new QCheckBox;
+  GetImpl().widget = box;
+  QObject::connect(box, &QCheckBox::toggled, GetImpl().guard.get(), [this](bool) { Fire(OnChange); });
+  QObject::connect(box, &QCheckBox::clicked, GetImpl().guard.get(), [this] { Fire(OnClick); });
+}
+bool CheckBox::Checked() const {
+  auto* box = As<QCheckBox>(*this);
+  return box && box->isChecked();
+}
+void CheckBox::SetChecked(bool checked) {
+  if (auto* box = As<QCheckBox>(*this)) box->setChecked(checked);
+}
+
+RadioButton::RadioButton(Form& form, std::string name) : Control(form, std::move(name), ControlKind::RadioButton) {
+  auto* button = new QRadioButton;
+  GetImpl().widget = button;
+  QObject::connect(button, &QRadioButton::toggled, GetImpl().guard.get(), [this](bool) { Fire(OnChange); });
+  QObject::connect(button, &QRadioButton::clicked, GetImpl().guard.get(), [this] { Fire(OnClick); });
+}
+bool RadioButton::Checked() const {
+  auto* button = As<QRadioButton>(*this);
+  return button && button->isChecked();
+}
+void RadioButton::SetChecked(bool checked) {
+  if (auto* button = As<QRadioButton>(*this)) button->setChecked(checked);
+}
+
+// ---- PictureBox, Hyperlink ----------------------------------------------------------------------
+
+PictureBox::PictureBox(Form& form, std::string name) : Control(form, std::move(name), ControlKind::PictureBox) {
+  auto* label = new QLabel;
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setFrameShape(QFrame::StyledPanel);
+  GetImpl().widget = label;
+  GetImpl().clickFromMouse = true;
+}
+
+void PictureBox::SetPicture(const draw::Bitmap& picture) {
+  auto* label = As<QLabel>(*this);
+  if (!label) return;
+  if (picture.IsNull()) {
+    label->clear();
+  } else {
+    label->setPixmap(QPixmap::fromImage(draw::QtImage(picture)));
+  }
+}
+
+bool PictureBox::SetPictureBytes(std::string_view bytes) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) return false;
+  if (auto* label = As<QLabel>(*this)) label->setPixmap(QPixmap::fromImage(image));
+  return true;
+}
+
+void PictureBox::SetStretch(bool stretch) {
+  if (auto* label = As<QLabel>(*this)) label->setScaledContents(stretch);
+}
+
+bool PictureBox::HasPicture() const {
+  auto* label = As<QLabel>(*this);
+  return label && !label->pixmap().isNull();
+}
+
+Hyperlink::Hyperlink(Form& form, std::string name) : Control(form, std::move(name), ControlKind::Hyperlink) {
+  auto* label = new QLabel;
+  label->setTextFormat(Qt::PlainText);
+  QFont font = label->font();
+  font.setUnderline(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  label->setPalette(palette);
+  label->setCursor(Qt::PointingHandCursor);
+  GetImpl().widget = label;
+  GetImpl().clickFromMouse = true;
+}
+
+void Hyperlink::SetAddress(std::string_view address) {
+  if (QWidget* w = WidgetOf(*this)) w->setProperty("yj_address", Q(address));
+}
+
+std::string Hyperlink::Address() const {
+  QWidget* w = WidgetOf(*this);
+  return w ? G(w->property("yj_address").toString()) : std::string();
+}
+
+// ---- DatePicker, ColourPicker, ProgressBar -----------------------------------------------------
+
+DatePicker::DatePicker(Form& form, std::string name) : Control(form, std::move(name), ControlKind::DatePicker) {
+  auto* edit = new QDateEdit(QDate::currentDate());
+  edit->setDisplayFormat("yyyy-MM-dd");
+  edit->setCalendarPopup(true);
+  GetImpl().widget = edit;
+  QObject::connect(edit, &QDateEdit::dateChanged, GetImpl().guard.get(), [this](const QDate&) { Fire(OnChange); });
+}
+
+Date DatePicker::Value() const {
+  auto* edit = As<QDateEdit>(*this);
+  if (!edit) return {};
+  const QDate d = edit->date();
+  return {d.year(), d.month(), d.day()};
+}
+
+void DatePicker::SetValue(const Date& date) {
+  if (auto* edit = As<QDateEdit>(*this)) {
+    const QDate d(date.year, date.month, date.day);
+    if (d.isValid()) edit->setDate(d);
+  }
+}
+
+std::string DatePicker::CurrentText() const {
+  const Date d = Value();
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buffer;
+}
+
+void DatePicker::ApplyText(std::string_view text) {
+  const QDate d = QDate::fromString(Q(text), "yyyy-MM-dd");
+  if (d.isValid()) SetValue({d.year(), d.month(), d.day()});
+}
+
+namespace {
+void PaintSwatch(QPushButton* button, Colour c) {
+  button->setStyleSheet(QString("background-color: rgb(%1,%2,%3); border: 1px solid #808080;")
+                            .arg(c & 0xFF)
+                            .arg((c >> 8) & 0xFF)
+                            .arg((c >> 16) & 0xFF));
+}
+}  // namespace
+
+ColourPicker::ColourPicker(Form& form, std::string name)
+    : Control(form, std::move(name), ControlKind::ColourPicker) {
+  auto* button = new QPushButton;
+  PaintSwatch(button, m_colour);
+  GetImpl().widget = button;
+  QObject::connect(button, &QPushButton::clicked, GetImpl().guard.get(), [this] {
+    Fire(OnClick);
+    if (auto chosen = ChooseColour(OwnerForm().Handle(), m_colour); chosen && *chosen != m_colour) {
+      SetValue(*chosen);
+    }
+  });
+}
+
+Colour ColourPicker::Value() const { return m_colour; }
+
+void ColourPicker::SetValue(Colour colour) {
+  const bool changed = colour != m_colour;
+  m_colour = colour & 0xFFFFFF;
+  if (auto* button = As<QPushButton>(*this)) PaintSwatch(button, m_colour);
+  if (changed) Fire(OnChange);
+}
+
+ProgressBar::ProgressBar(Form& form, std::string name) : Control(form, std::move(name), ControlKind::ProgressBar) {
+  auto* bar = new QProgressBar;
+  bar->setTextVisible(false);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  GetImpl().widget = bar;
+}
+void ProgressBar::SetRange(int minimum, int maximum) {
+  if (auto* bar = As<QProgressBar>(*this)) bar->setRange(minimum, std::max(minimum, maximum));
+}
+void ProgressBar::SetValue(int value) {
+  if (auto* bar = As<QProgressBar>(*this)) bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+}
+int ProgressBar::Value() const {
+  auto* bar = As<QProgressBar>(*this);
+  return bar ? bar->value() : 0;
+}
+int ProgressBar::Minimum() const {
+  auto* bar = As<QProgressBar>(*this);
+  return bar ? bar->minimum() : 0;
+}
+int ProgressBar::Maximum() const {
+  auto* bar = As<QProgressBar>(*this);
+  return bar ? bar->maximum() : 0;
+}
+
+// ---- StatusBar, ToolBar --------------------------------------------------------------------------
+
+StatusBar::StatusBar(Form& form, std::string name) : Control(form, std::move(name), ControlKind::StatusBar) {
+  auto* bar = new QStatusBar;
+  bar->setSizeGripEnabled(false);
+  GetImpl().widget = bar;
+}
+
+int StatusBar::AddPanel(int widthPx, std::string_view text) {
+  auto* bar = As<QStatusBar>(*this);
+  if (!bar) return -1;
+  auto* panel = new QLabel(Q(text));
+  panel->setObjectName(QString("panel%1").arg(PanelCount()));
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Sunken);
+  if (widthPx >= 0) {
+    panel->setFixedWidth(widthPx);
+    bar->addWidget(panel, 0);
+  } else {
+    bar->addWidget(panel, 1);
+  }
+  return PanelCount() - 1;
+}
+
+namespace {
+QLabel* Panel(QStatusBar* bar, int index) {
+  return bar ? bar->findChild<QLabel*>(QString("panel%1").arg(index), Qt::FindDirectChildrenOnly) : nullptr;
+}
+}  // namespace
+
+void StatusBar::SetPanelText(int index, std::string_view text) {
+  if (QLabel* panel = Panel(As<QStatusBar>(*this), index)) panel->setText(Q(text));
+}
+std::string StatusBar::PanelText(int index) const {
+  QLabel* panel = Panel(As<QStatusBar>(*this), index);
+  return panel ? G(panel->text()) : std::string();
+}
+int StatusBar::PanelCount() const {
+  auto* bar = As<QStatusBar>(*this);
+  return bar ? static_cast<int>(bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size()) : 0;
+}
+
+ToolBar::ToolBar(Form& form, std::string name) : Control(form, std::move(name), ControlKind::ToolBar) {
+  auto* bar = new QToolBar;
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  GetImpl().widget = bar;
+}
+
+int ToolBar::AddButton(int id, std::string_view caption, std::string_view tooltip) {
+  auto* bar = As<QToolBar>(*this);
+  if (!bar) return -1;
+  QAction* action = bar->addAction(Q(caption));
+  action->setData(id);
+  if (!tooltip.empty()) action->setToolTip(Q(tooltip));
+  QObject::connect(action, &QAction::triggered, GetImpl().guard.get(), [this, id] { Fire(OnButton, id); });
+  return static_cast<int>(bar->actions().size()) - 1;
+}
+
+void ToolBar::AddSeparator() {
+  if (auto* bar = As<QToolBar>(*this)) bar->addSeparator();
+}
+
+namespace {
+QAction* ActionOf(QToolBar* bar, int id) {
+  if (!bar) return nullptr;
+  for (QAction* action : bar->actions()) {
+    if (!action->isSeparator() && action->data().toInt() == id) return action;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void ToolBar::SetButtonEnabled(int id, bool enabled) {
+  if (QAction* action = ActionOf(As<QToolBar>(*this), id)) action->setEnabled(enabled);
+}
+
+void ToolBar::PressButton(int id) {
+  if (QAction* action = ActionOf(As<QToolBar>(*this), id); action && action->isEnabled()) action->trigger();
+}
+
+// ---- Timer ---------------------------------------------------------------------------------------
+
+Timer::~Timer() { SetEnabled(false); }
+
+void Timer::SetInterval(int ms) {
+  m_intervalMs = std::max(1, ms);
+  if (m_id) {
+    SetEnabled(false);
+    SetEnabled(true);
+  }
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled && !m_id) {
+    m_id = win::StartCallbackTimer(m_intervalMs, [this] { Fire(OnTimer); });
+  } else if (!enabled && m_id) {
+    win::StopCallbackTimer(m_id);
+    m_id = 0;
+  }
+}
+
+// ---- Balloon tips -----------------------------------------------------------------------------------
+
+namespace {
+std::optional<BalloonTip>& Balloon() {
+  static std::optional<BalloonTip> balloon;
+  return balloon;
+}
+int g_balloonTimer = 0;
+}  // namespace
+
+void ShowBalloonTip(const Control& control, std::string_view title, std::string_view text, int icon, int timeoutMs) {
+  QWidget* widget = WidgetOf(control);
+  if (!widget) return;
+  if (g_balloonTimer) win::StopCallbackTimer(g_balloonTimer);
+  Balloon() = BalloonTip{control.Name(), std::string(title), std::string(text), icon};
+  QString shown = Q(text);
+  if (!title.empty()) shown = "<b>" + Q(title).toHtmlEscaped() + "</b><br>" + shown.toHtmlEscaped();
+  QToolTip::showText(widget->mapToGlobal(QPoint(widget->width() / 2, widget->height())), shown, widget);
+  g_balloonTimer = win::StartCallbackTimer(std::max(1, timeoutMs), [] {
+    win::StopCallbackTimer(g_balloonTimer);
+    g_balloonTimer = 0;
+    Balloon().reset();
+    QToolTip::hideText();
+  });
+}
+
+std::optional<BalloonTip> ShownBalloonTip() { return Balloon(); }
+
+}  // namespace yj::forms

@@ -1,0 +1,48 @@
+// The plain message box, the input box and the common dialogs. Each is a
+// modal question through the seam (platform/win/modal_seam.h): a test
+// scripts the reply and reads back what was asked; with no script and no
+// person present the question is answered as closed. Texts and paths are
+// GBK program texts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/control.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+
+// The platform's message box with the classic flags (MB_OKCANCEL |
+// MB_ICONQUESTION ...); answers IDOK ... IDNO. Closed without a button it
+// answers IDCANCEL where the set has a cancel button, IDOK for MB_OK, IDNO
+// for MB_YESNO and IDABORT for MB_ABORTRETRYIGNORE. The icon beeps.
+int MessageBox(win::Hwnd owner, std::string_view text, std::string_view title, std::uint32_t flags = 0);
+
+struct InputResult {
+  bool ok = false;   // 确定 pressed
+  std::string text;  // empty when cancelled
+};
+InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title,
+                     std::string_view defaultText = {});
+
+// Filters as "描述|*.ext|描述|*.a;*.b". nullopt when cancelled.
+std::optional<std::string> OpenFileDialog(win::Hwnd owner, std::string_view title, std::string_view filter,
+                                          std::string_view initialPath = {});
+std::optional<std::string> SaveFileDialog(win::Hwnd owner, std::string_view title, std::string_view filter,
+                                          std::string_view initialPath = {});
+std::optional<std::string> BrowseForFolder(win::Hwnd owner, std::string_view prompt,
+                                           std::string_view initialFolder = {});
+std::optional<Colour> ChooseColour(win::Hwnd owner, Colour initial = 0);
+std::optional<win::FontChoice> ChooseFont(win::Hwnd owner, const win::FontChoice& initial = {});
+
+// For driven dialogs in tests (ModalScript::Drive): presses the button of a
+// shown dialog or form whose caption is `caption` ("确定", "是" ...); types
+// into its single edit box. False when there is no such button / box.
+bool PressDialogButton(win::Hwnd dialog, std::string_view caption);
+bool SetDialogEditText(win::Hwnd dialog, std::string_view text);
+
+}  // namespace yj::forms

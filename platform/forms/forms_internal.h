@@ -1,0 +1,62 @@
+// Inside platform/forms: the Qt side of controls and forms.
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/forms/control.h"
+#include "platform/forms/controls.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+
+struct Control::Impl {
+  QPointer<QWidget> widget;
+  // Context of every signal connection: destroyed with the control, so a
+  // signal never reaches a control object that is gone.
+  std::unique_ptr<QObject> guard = std::make_unique<QObject>();
+  bool clickFromMouse = false;  // OnClick from the mouse (labels, pictures, links)
+  bool enterPressesDefault = true;
+  std::string pendingLead;      // first byte of a double-byte WM_CHAR
+};
+
+// Reaches the protected text routines from the window procedure.
+struct ControlAccess {
+  static void ApplyText(Control& control, std::string_view text) { control.ApplyText(text); }
+  static std::string CurrentText(const Control& control) { return control.CurrentText(); }
+};
+
+namespace detail {
+
+// Fonts, style and window classes of the forms; QApplication must exist.
+void StartForms();
+QWidget* WidgetOf(const Control& control);
+template <class T>
+T* As(const Control& control) {
+  return qobject_cast<T*>(WidgetOf(control));
+}
+// Calls a callback through a copy, so the callback may destroy its owner.
+template <class F, class... A>
+void Fire(const F& callback, A&&... args) {
+  if (!callback) return;
+  F copy = callback;
+  copy(std::forward<A>(args)...);
+}
+// Gives a control's widget its handle and the control window procedure.
+void AttachControl(Control& control, QWidget* widget);
+QString Q(std::string_view gbk);
+std::string G(const QString& text);
+// The form's default / cancel button, pressed by Enter / Esc in a control.
+void PressDefaultButton(Form& form, bool cancel);
+bool IsDefaultButton(const Control& control, bool cancel);
+void SetDefaultButton(Form& form, Control* button, bool cancel);
+// The edit box's own procedure (key filter, Enter) over the control procedure.
+void InstallEditProc(Edit& edit);
+
+}  // namespace detail
+}  // namespace yj::forms

@@ -1,0 +1,75 @@
+// The table control: a simple grid of text cells with column widths, row
+// heights, merged ranges, locked cells and a per-cell mark, saved to and
+// loaded from a file in its own text format (see docs/window-system.md).
+// Rows and columns are 1-based.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace yj::forms {
+
+struct CellRange {
+  int row = 1;
+  int column = 1;
+  int rows = 1;
+  int columns = 1;
+  friend bool operator==(const CellRange&, const CellRange&) = default;
+};
+
+class TableControl : public Control {
+ public:
+  void SetSize(int rows, int columns);
+  int Rows() const;
+  int Columns() const;
+
+  std::string Cell(int row, int column) const;
+  void SetCell(int row, int column, std::string_view text);
+  void SetColumnWidth(int column, int widthPx);
+  int ColumnWidth(int column) const;
+  void SetRowHeight(int row, int heightPx);
+  int RowHeight(int row) const;
+
+  // Merging hides the covered cells; the range's first cell shows.
+  bool Merge(const CellRange& range);
+  void Unmerge(int row, int column);
+  std::vector<CellRange> Merges() const;
+
+  // A locked cell cannot be edited by the user.
+  void SetLocked(int row, int column, bool locked);
+  bool Locked(int row, int column) const;
+  // A free mark per cell (the card's input mark).
+  void SetMark(int row, int column, int mark);
+  int Mark(int row, int column) const;
+  void SetCellAlignment(int row, int column, int align);  // 0 left, 1 centre, 2 right
+  void SetCellBold(int row, int column, bool bold);
+
+  int CurrentRow() const;
+  int CurrentColumn() const;
+  void SetCurrent(int row, int column);
+  // Zoom in percent of the normal size.
+  void SetZoom(int percent);
+  int Zoom() const;
+  void SetGridLines(bool shown);
+
+  // Whole content (cells, sizes, merges, locks, marks, alignment) as text /
+  // from text; false when the text is not a table of this format.
+  std::string SaveToText() const;
+  bool LoadFromText(std::string_view text);
+  bool SaveToFile(std::string_view path) const;
+  bool LoadFromFile(std::string_view path);
+
+  // A cell's text was changed by the user (row, column).
+  std::function<void(int row, int column)> OnCellChanged;
+  std::function<void(int row, int column)> OnCurrentChanged;
+
+ protected:
+  TableControl(Form& form, std::string name);
+  friend class Container;
+};
+
+}  // namespace yj::forms

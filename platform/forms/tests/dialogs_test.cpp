@@ -1,0 +1,139 @@
+// The plain message box, the input box and the common dialogs answer
+// through the modal seam: scripted replies, driven windows, and the answer
+// of "closed" when nobody is there.
+#include <gtest/gtest.h>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/system.h"
+#include "platform/win/window.h"
+
+namespace yj::forms {
+namespace {
+
+TEST(Dialogs, MessageBoxRecordsTheQuestionAndBeeps) {
+  win::ModalScript script;
+  script.Reply(win::IDOK);
+  win::ClearRecordedBeeps();
+  EXPECT_EQ(MessageBox({}, "完成", "提示", win::MB_OK | win::MB_ICONINFORMATION), win::IDOK);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  const win::Question& q = script.Asked()[0].question;
+  EXPECT_EQ(q.kind, win::QuestionKind::MessageBox);
+  EXPECT_EQ(q.text, "完成");
+  EXPECT_EQ(q.title, "提示");
+  EXPECT_EQ(q.buttons, 0);
+  EXPECT_EQ(q.icon, 0x40);
+  EXPECT_EQ(win::RecordedBeeps(), std::vector<std::uint32_t>{0x40});
+}
+
+TEST(Dialogs, NobodyThereAnswersClosed) {
+  struct Case {
+    std::uint32_t flags;
+    int answer;
+  };
+  const Case cases[] = {
+      {win::MB_OK, win::IDOK},           {win::MB_OKCANCEL, win::IDCANCEL},
+      {win::MB_YESNO, win::IDNO},        {win::MB_YESNOCANCEL, win::IDCANCEL},
+      {win::MB_RETRYCANCEL, win::IDCANCEL}, {win::MB_ABORTRETRYIGNORE, win::IDABORT},
+  };
+  win::ClearUnscriptedQuestions();
+  for (const Case& c : cases) EXPECT_EQ(MessageBox({}, "是否关闭程序?", "提示", c.flags), c.answer) << c.flags;
+  EXPECT_EQ(win::UnscriptedQuestions().size(), std::size(cases));
+  EXPECT_FALSE(InputBox({}, "请输入单位名称", "新建").ok);
+  EXPECT_FALSE(OpenFileDialog({}, "打开", "表格文件|*.egd").has_value());
+}
+
+TEST(Dialogs, ADrivenMessageBoxAnswersItsButton) {
+  Form owner("主窗", "主窗", 300, 200);
+  owner.Show();
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd box) {
+    EXPECT_FALSE(win::IsWindowEnabled(owner.Handle()));
+    EXPECT_TRUE(PressDialogButton(box, "否"));
+  });
+  EXPECT_EQ(MessageBox(owner.Handle(), "确定要删除当前选中记录吗?", "系统提示:", win::MB_YESNO | win::MB_ICONQUESTION),
+            win::IDNO);
+  EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
+  EXPECT_TRUE(script.Asked()[0].shown);
+  EXPECT_EQ(script.Asked()[0].reply.code, win::IDNO);
+}
+
+TEST(Dialogs, InputBoxScriptedAndDriven) {
+  win::ModalScript script;
+  script.Reply(win::DialogAccepted, "1002");
+  script.Reply(win::DialogCancelled);
+  script.Drive([](win::Hwnd box) {
+    EXPECT_TRUE(SetDialogEditText(box, "示例公司"));
+    EXPECT_TRUE(PressDialogButton(box, "确定"));
+  });
+  InputResult first = InputBox({}, "请输入单位代码", "新建单位", "1001");
+  EXPECT_TRUE(first.ok);
+  EXPECT_EQ(first.text, "1002");
+  EXPECT_FALSE(InputBox({}, "请输入单位代码", "新建单位").ok);
+  InputResult driven = InputBox({}, "请输入单位名称", "新建单位");
+  EXPECT_TRUE(driven.ok);
+  EXPECT_EQ(driven.text, "示例公司");
+  EXPECT_EQ(script.Asked()[0].question.defaultText, "1001");
+  EXPECT_EQ(script.Asked()[2].reply.text, "示例公司");
+}
+
+TEST(Dialogs, NestedBoxesFromADrivenBox) {
+  win::ModalScript script;
+  int inner = 0;
+  script
+      .Drive([&](win::Hwnd outer) {
+        inner = MessageBox(outer, "内层", "提示", win::MB_OKCANCEL);
+        EXPECT_TRUE(PressDialogButton(outer, "确定"));
+      })
+      .Drive([](win::Hwnd box) { EXPECT_TRUE(PressDialogButton(box, "取消")); });
+  EXPECT_EQ(MessageBox({}, "外层", "提示", win::MB_OK), win::IDOK);
+  EXPECT_EQ(inner, win::IDCANCEL);
+}
+
+TEST(Dialogs, CommonDialogsTakeScriptedChoices) {
+  win::ModalScript script;
+  script.Reply(win::DialogAccepted, "D:\\备份\\main.yj");
+  script.Reply(win::DialogAccepted, "D:\\导出");
+  win::Reply colour;
+  colour.code = win::DialogAccepted;
+  colour.colour = 0x00FF8800;
+  script.Reply(colour);
+  win::Reply font;
+  font.code = win::DialogAccepted;
+  font.font.name = "黑体";
+  font.font.sizePt = 24;
+  script.Reply(font);
+  script.Reply(win::DialogCancelled);
+
+  EXPECT_EQ(SaveFileDialog({}, "保存", "备份文件|*.yj", "main.yj"), std::optional<std::string>("D:\\备份\\main.yj"));
+  EXPECT_EQ(BrowseForFolder({}, "选择导出文件夹"), std::optional<std::string>("D:\\导出"));
+  EXPECT_EQ(ChooseColour({}, 0), std::optional<Colour>(0xFF8800));
+  auto chosen = ChooseFont({}, {});
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->name, "黑体");
+  EXPECT_EQ(chosen->sizePt, 24);
+  EXPECT_FALSE(OpenFileDialog({}, "打开", "表格文件|*.egd").has_value());
+  EXPECT_EQ(script.Asked()[0].question.filter, "备份文件|*.yj");
+  EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::SaveFile);
+}
+
+TEST(Dialogs, ColourPickerAsksTheColourDialog) {
+  Form form("测试窗", "测试", 200, 100);
+  ColourPicker& picker = form.AddColourPicker("颜色", 10, 10, 40, 20);
+  int changes = 0;
+  picker.OnChange = [&] { ++changes; };
+  win::ModalScript script;
+  win::Reply reply;
+  reply.code = win::DialogAccepted;
+  reply.colour = 0x0000FF;
+  script.Reply(reply);
+  form.Show();
+  static_cast<Control&>(picker).OnClick = nullptr;
+  ASSERT_TRUE(PressDialogButton(form.Handle(), ""));  // the swatch has no caption
+  EXPECT_EQ(picker.Value(), 0x0000FFu);
+  EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
+}  // namespace yj::forms

@@ -1,0 +1,377 @@
+// Forms hold controls by name; real Qt input reaches the controls' events
+// through their window procedures; forms close and show modally through the
+// modal seam.
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+#include "platform/draw/bitmap.h"
+#include "platform/draw/qt_bridge.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/timers.h"
+#include "platform/win/window.h"
+
+namespace yj::forms {
+namespace {
+
+QWidget* W(const Control& c) { return win::WidgetOf(c.Handle()); }
+
+// Types text into a widget as key events carrying the text, one character
+// at a time (as a keyboard or an input method would).
+void Type(QWidget* widget, std::string_view gbk) {
+  const QString text = draw::ToQString(gbk);
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, {}, QString(ch));
+    QApplication::sendEvent(widget, &press);
+  }
+}
+
+TEST(Forms, ControlsAreFoundByNameInEveryContainer) {
+  Form form("测试窗", "打印设置", 414, 372);
+  GroupBox& group = form.AddGroupBox("分组框1", "打印设置", 19, 8, 370, 192);
+  Edit& left = group.AddEdit("左", "20", 59, 101, 60, 20);
+  TabFrame& tabs = form.AddTabFrame("选项", 10, 210, 300, 100);
+  TabPage& page = tabs.AddPage("第一页", "表格设置");
+  Button& restore = page.AddButton("默认1", "恢复列宽默认值", 8, 32, 96, 24);
+  form.AddButton("保存", "保存", 216, 296, 80, 24);
+
+  EXPECT_EQ(form.Find("左"), &left);
+  EXPECT_EQ(form.Get<Edit>("左"), &left);
+  EXPECT_EQ(form.Get<Button>("左"), nullptr);
+  EXPECT_EQ(form.Get<Button>("默认1"), &restore);
+  EXPECT_EQ(form.Find("没有"), nullptr);
+  EXPECT_EQ(left.Text(), "20");
+  EXPECT_EQ(restore.Text(), "恢复列宽默认值");
+  EXPECT_EQ(page.Text(), "表格设置");
+  EXPECT_EQ(left.Left(), 59);
+  EXPECT_EQ(left.Top(), 101);
+  // Controls are child windows of their form (through their containers).
+  EXPECT_EQ(win::GetParent(left.Handle()), group.Handle());
+  EXPECT_EQ(win::GetParent(group.Handle()), form.Handle());
+  EXPECT_EQ(form.Controls().size(), 6u);
+}
+
+TEST(Forms, ClicksAndKeysReachTheEvents) {
+  Form form("测试窗", "测试", 300, 200);
+  Button& save = form.AddButton("保存", "保存", 10, 10, 80, 24);
+  Button& quit = form.AddButton("退出", "退出", 100, 10, 80, 24);
+  Edit& number = form.AddEdit("编号", "", 10, 50, 100, 22);
+  Label& label = form.AddLabel("提示", "单击这里", 10, 80, 100, 20);
+  Hyperlink& link = form.AddHyperlink("说明", "软件说明", "软件说明", 10, 110, 100, 20);
+  save.SetDefault(true);
+  quit.SetCancel(true);
+  std::vector<std::string> events;
+  save.OnClick = [&] { events.push_back("保存"); };
+  quit.OnClick = [&] { events.push_back("退出"); };
+  form.Show();
+  win::PumpMessages();
+
+  QTest::mouseClick(W(save), Qt::LeftButton);
+  number.SetFocus();
+  QTest::keyClick(W(number), Qt::Key_Return);
+  QTest::keyClick(W(number), Qt::Key_Escape);
+  save.SetEnabled(false);
+  QTest::mouseClick(W(save), Qt::LeftButton);
+  label.OnClick = [&] { events.push_back("标签"); };
+  link.OnClick = [&] { events.push_back(link.Address()); };
+  QTest::mouseClick(W(label), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(W(link), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(events, (std::vector<std::string>{"保存", "保存", "退出", "标签", "软件说明"}));
+  // A click on a label leaves the focus where it was.
+  EXPECT_EQ(win::GetFocus(), number.Handle());
+}
+
+TEST(Forms, EditTextGoesThroughTheWindowProcedure) {
+  Form form("测试窗", "测试", 300, 200);
+  Edit& edit = form.AddEdit("摘要", "", 10, 10, 200, 22);
+  int changes = 0;
+  edit.OnChange = [&] { ++changes; };
+  std::vector<std::string> setTexts;
+  win::WindowProc previous = win::GetWindowProc(edit.Handle());
+  win::SetWindowProc(edit.Handle(), [&setTexts, previous](win::Hwnd h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+    if (m == win::WM_SETTEXT) setTexts.push_back(reinterpret_cast<const char*>(l));
+    return win::CallWindowProc(previous, h, m, w, l);
+  });
+  edit.SetText("收到货款");
+  EXPECT_EQ(edit.Text(), "收到货款");
+  EXPECT_EQ(win::GetWindowText(edit.Handle()), "收到货款");
+  EXPECT_EQ(setTexts, std::vector<std::string>{"收到货款"});
+  EXPECT_EQ(changes, 1);
+
+  form.Show();
+  win::PumpMessages();
+  Type(W(edit), "，余款");
+  EXPECT_EQ(edit.Text(), "收到货款，余款");
+  EXPECT_EQ(changes, 4);
+  win::SetWindowProc(edit.Handle(), previous);
+}
+
+TEST(Forms, KeyPressMayRefuseACharacterAndLimitsCountBytes) {
+  Form form("测试窗", "测试", 300, 200);
+  EditOptions options;
+  options.maxLengthBytes = 6;
+  Edit& name = form.AddEdit("姓名", "", 10, 10, 200, 22, options);
+  std::vector<std::string> seen;
+  name.OnKeyPress = [&](std::string_view character) {
+    seen.emplace_back(character);
+    return character != "某";
+  };
+  form.Show();
+  win::PumpMessages();
+  Type(W(name), "张某三李四");
+  // "某" refused; "张三李" fills the six bytes, "四" is over the limit.
+  EXPECT_EQ(name.Text(), "张三李");
+  EXPECT_EQ(seen, (std::vector<std::string>{"张", "某", "三", "李", "四"}));
+
+  Edit& amount = form.AddEdit("金额", "", 10, 40, 100, 22);
+  amount.SetDecimalOnly(true);
+  Type(W(amount), "-12a.5.0");
+  EXPECT_EQ(amount.Text(), "-12.50");
+}
+
+TEST(Forms, ComboListAndCheckListBoxes) {
+  Form form("测试窗", "测试", 400, 300);
+  ComboBox& paper = form.AddComboBox("纸张", 10, 10, 100, 22);
+  int selects = 0;
+  paper.OnSelect = [&] { ++selects; };
+  paper.AddItem("自定义");
+  paper.AddItem("A4");
+  EXPECT_EQ(paper.ListIndex(), -1);  // adding selects nothing
+  paper.SetText("B5");               // a text that is no item
+  EXPECT_EQ(paper.Text(), "B5");
+  paper.SetListIndex(1);
+  EXPECT_EQ(paper.Text(), "A4");
+  EXPECT_EQ(selects, 1);
+  EXPECT_EQ(paper.FindItem("自定义"), 0);
+
+  ComboBox& direction = form.AddComboBox("方向", 10, 40, 100, 22, ComboStyle::DropDownList);
+  direction.AddItem("纵向");
+  direction.AddItem("横向");
+  direction.SetText("横向");
+  EXPECT_EQ(direction.ListIndex(), 1);
+
+  ListBox& groups = form.AddCheckListBox("权限", 150, 10, 200, 200);
+  for (const char* name : {"数据备份", "数据清理", "数据修复"}) groups.AddItem(name);
+  std::vector<int> checked;
+  groups.OnCheck = [&](int index) { checked.push_back(index); };
+  groups.SetChecked(2, true);
+  EXPECT_TRUE(groups.Checked(2));
+  EXPECT_FALSE(groups.Checked(0));
+  EXPECT_EQ(checked, std::vector<int>{2});
+  groups.SetListIndex(1);
+  EXPECT_EQ(groups.Text(), "数据清理");
+}
+
+TEST(Forms, DatePickerAndPictureBox) {
+  Form form("测试窗", "测试", 300, 200);
+  DatePicker& date = form.AddDatePicker("日期", 10, 10, 120, 22);
+  int changes = 0;
+  date.OnChange = [&] { ++changes; };
+  date.SetValue({2024, 2, 29});
+  EXPECT_EQ(date.Value(), (Date{2024, 2, 29}));
+  EXPECT_EQ(date.Text(), "2024-02-29");
+  date.SetText("2023-12-31");
+  EXPECT_EQ(date.Value(), (Date{2023, 12, 31}));
+  date.SetValue({2023, 2, 30});  // no such day: unchanged
+  EXPECT_EQ(date.Value(), (Date{2023, 12, 31}));
+  EXPECT_EQ(changes, 2);
+
+  PictureBox& photo = form.AddPictureBox("照片", 150, 10, 100, 120);
+  EXPECT_FALSE(photo.HasPicture());
+  EXPECT_FALSE(photo.SetPictureBytes("not a picture"));
+  draw::Bitmap picture(20, 30);
+  picture.Fill(0xFF336699);
+  photo.SetPicture(picture);
+  EXPECT_TRUE(photo.HasPicture());
+  photo.SetPicture(draw::Bitmap());
+  EXPECT_FALSE(photo.HasPicture());
+}
+
+TEST(Forms, TreeBoxNodes) {
+  Form form("测试窗", "测试", 300, 300);
+  TreeBox& tree = form.AddTreeBox("部门树", 10, 10, 200, 200);
+  const TreeNode all = tree.AddNode(0, "全部部门");
+  const TreeNode finance = tree.AddNode(all, "财务部");
+  const TreeNode sales = tree.AddNode(all, "销售部");
+  const TreeNode east = tree.AddNode(sales, "华东区");
+  const TreeNode audit = tree.InsertAfter(finance, "审计部");
+  tree.SetNodeValue(east, "0301");
+  EXPECT_EQ(tree.Children(all), (std::vector<TreeNode>{finance, audit, sales}));
+  EXPECT_EQ(tree.Level(east), 3);
+  EXPECT_EQ(tree.Path(east), "全部部门\\销售部\\华东区");
+  EXPECT_EQ(tree.NodeValue(east), "0301");
+  EXPECT_EQ(tree.Parent(east), sales);
+  TreeNode selected = 0;
+  tree.OnSelect = [&](TreeNode n) { selected = n; };
+  tree.Select(east);
+  EXPECT_EQ(selected, east);
+  EXPECT_EQ(tree.NodeCount(), 5);
+  tree.RemoveNode(sales);
+  EXPECT_FALSE(tree.IsNode(east));
+  EXPECT_EQ(tree.NodeCount(), 3);
+}
+
+TEST(Forms, TableControlSavesAndLoadsItsWholeContent) {
+  Form form("测试窗", "测试", 500, 400);
+  TableControl& card = form.AddTableControl("表格1", 10, 10, 480, 380);
+  card.SetSize(4, 3);
+  card.SetCell(1, 1, "人 事 档 案 卡");
+  card.Merge({1, 1, 1, 3});
+  card.SetCell(2, 1, "姓名");
+  card.SetLocked(2, 1, true);
+  card.SetMark(2, 2, 1);
+  card.SetCell(3, 2, "乗务\\路径\n第二行");  // a trail byte 0x5C, a backslash, a line break
+  card.SetCellAlignment(1, 1, 1);
+  card.SetColumnWidth(2, 140);
+  card.SetRowHeight(4, 60);
+  card.SetZoom(150);
+  const std::string saved = card.SaveToText();
+
+  TableControl& copy = form.AddTableControl("表格2", 10, 10, 480, 380);
+  ASSERT_TRUE(copy.LoadFromText(saved));
+  EXPECT_EQ(copy.Rows(), 4);
+  EXPECT_EQ(copy.Columns(), 3);
+  EXPECT_EQ(copy.Cell(1, 1), "人 事 档 案 卡");
+  EXPECT_EQ(copy.Merges(), (std::vector<CellRange>{{1, 1, 1, 3}}));
+  EXPECT_TRUE(copy.Locked(2, 1));
+  EXPECT_FALSE(copy.Locked(2, 2));
+  EXPECT_EQ(copy.Mark(2, 2), 1);
+  EXPECT_EQ(copy.Cell(3, 2), "乗务\\路径\n第二行");
+  EXPECT_EQ(copy.ColumnWidth(2), 140);
+  EXPECT_EQ(copy.RowHeight(4), 60);
+  EXPECT_EQ(copy.Zoom(), 150);
+  EXPECT_EQ(copy.SaveToText(), saved);
+
+  // A subclass of the table control sees the mouse over its cells.
+  form.Show();
+  int presses = 0;
+  win::WindowProc previous = win::GetWindowProc(card.Handle());
+  win::SetWindowProc(card.Handle(), [&presses, previous](win::Hwnd h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+    if (m == win::WM_LBUTTONDOWN) ++presses;
+    return win::CallWindowProc(previous, h, m, w, l);
+  });
+  auto* view = qobject_cast<QAbstractScrollArea*>(W(card));
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(card.CurrentRow(), 1);
+  win::SetWindowProc(card.Handle(), previous);
+
+  EXPECT_FALSE(copy.LoadFromText("not a table"));
+  EXPECT_FALSE(copy.LoadFromText("YJTABLE 1\nsize 2 2\nbogus line\n"));
+  EXPECT_EQ(copy.Cell(1, 1), "人 事 档 案 卡");  // a refused text changes nothing
+}
+
+TEST(Forms, MayCloseCanRefuseAndDestroyingRunsOnce) {
+  auto form = std::make_unique<Form>("测试窗", "测试", 300, 200);
+  Edit& edit = form->AddEdit("摘要", "x", 10, 10, 100, 22);
+  bool allow = false;
+  int destroying = 0;
+  form->OnMayClose = [&] { return allow; };
+  form->OnDestroying = [&] { ++destroying; };
+  form->Show();
+  form->Close();
+  EXPECT_TRUE(form->IsOpen());
+  allow = true;
+  form->Close();
+  EXPECT_FALSE(form->IsOpen());
+  EXPECT_EQ(destroying, 1);
+  // Controls of a closed form answer empty values and do nothing.
+  EXPECT_FALSE(edit.Exists());
+  EXPECT_EQ(edit.Text(), "");
+  edit.SetText("y");
+  form.reset();
+  EXPECT_EQ(destroying, 1);
+  win::PumpMessages();
+}
+
+TEST(Forms, ShowModalAnswersThroughTheSeam) {
+  Form owner("主窗", "主窗", 300, 200);
+  owner.Show();
+  {
+    win::ModalScript script;
+    script.Reply(7);
+    Form dialog("打印设置窗", "打印设置", 200, 100);
+    EXPECT_EQ(dialog.ShowModal(owner.Handle()), 7);
+    EXPECT_FALSE(dialog.IsOpen());
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::ModalForm);
+    EXPECT_EQ(script.Asked()[0].question.title, "打印设置");
+  }
+  {
+    win::ModalScript script;
+    Form dialog("打印设置窗", "打印设置", 200, 100);
+    Button& save = dialog.AddButton("保存", "保存", 10, 10, 80, 24);
+    save.OnClick = [&] { dialog.Close(3); };
+    bool ownerDisabled = false;
+    script.Drive([&](win::Hwnd shown) {
+      EXPECT_EQ(shown, dialog.Handle());
+      ownerDisabled = !win::IsWindowEnabled(owner.Handle());
+      EXPECT_TRUE(PressDialogButton(shown, "保存"));
+    });
+    EXPECT_EQ(dialog.ShowModal(owner.Handle()), 3);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
+    EXPECT_EQ(script.Asked()[0].reply.code, 3);
+  }
+}
+
+TEST(Forms, TimerControlRunsOnTheManualClock) {
+  Timer timer;
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetInterval(10);
+  timer.SetEnabled(true);
+  win::AdvanceClock(100);
+  EXPECT_EQ(ticks, 10);
+  timer.SetEnabled(false);
+  win::AdvanceClock(100);
+  EXPECT_EQ(ticks, 10);
+}
+
+TEST(Forms, BarsBalloonsAndProgress) {
+  Form form("测试窗", "测试", 400, 300, FormStyle{BorderStyle::Sizable});
+  StatusBar& status = form.AddStatusBar("状态栏");
+  status.AddPanel(120, "操作员：张三");
+  status.AddPanel(-1);
+  status.SetPanelText(1, "2024年3月");
+  EXPECT_EQ(status.PanelText(0), "操作员：张三");
+  EXPECT_EQ(status.PanelText(1), "2024年3月");
+  EXPECT_EQ(status.Top(), 300 - status.Height());
+  ToolBar& tools = form.AddToolBar("工具栏");
+  tools.AddButton(11, "新增");
+  tools.AddButton(12, "删除");
+  std::vector<int> pressed;
+  tools.OnButton = [&](int id) { pressed.push_back(id); };
+  tools.PressButton(12);
+  tools.SetButtonEnabled(11, false);
+  tools.PressButton(11);
+  EXPECT_EQ(pressed, std::vector<int>{12});
+
+  ProgressBar& progress = form.AddProgressBar("进度", 10, 100, 200, 18);
+  progress.SetValue(150);
+  EXPECT_EQ(progress.Value(), 100);
+
+  form.Show();
+  ShowBalloonTip(progress, "提示", "备份完成", 1, 1000);
+  ASSERT_TRUE(ShownBalloonTip().has_value());
+  EXPECT_EQ(ShownBalloonTip()->text, "备份完成");
+  EXPECT_EQ(ShownBalloonTip()->control, "进度");
+  win::AdvanceClock(1000);
+  EXPECT_FALSE(ShownBalloonTip().has_value());
+
+  form.Move(0, 0, 500, 400);
+  EXPECT_EQ(status.Top(), 400 - status.Height());
+  EXPECT_EQ(status.Width(), 500);
+}
+
+}  // namespace
+}  // namespace yj::forms

@@ -1,0 +1,190 @@
+// The tree box over QTreeWidget; node ids live in the items' data.
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeWidget>
+
+#include <functional>
+
+#include "platform/forms/form.h"
+#include "platform/forms/forms_internal.h"
+#include "platform/forms/tree_box.h"
+
+namespace yj::forms {
+
+using detail::As;
+using detail::Fire;
+using detail::G;
+using detail::Q;
+
+namespace {
+
+constexpr int IdRole = Qt::UserRole + 1;
+constexpr int ValueRole = Qt::UserRole + 2;
+constexpr int ImageRole = Qt::UserRole + 3;
+
+QTreeWidgetItem* ItemOf(QTreeWidget* tree, TreeNode node) {
+  if (!tree || node <= 0) return nullptr;
+  std::function<QTreeWidgetItem*(QTreeWidgetItem*)> search = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+    if (item->data(0, IdRole).toInt() == node) return item;
+    for (int i = 0; i < item->childCount(); ++i) {
+      if (QTreeWidgetItem* found = search(item->child(i))) return found;
+    }
+    return nullptr;
+  };
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    if (QTreeWidgetItem* found = search(tree->topLevelItem(i))) return found;
+  }
+  return nullptr;
+}
+
+TreeNode IdOf(const QTreeWidgetItem* item) { return item ? item->data(0, IdRole).toInt() : 0; }
+
+int g_nextNode = 1;
+
+QTreeWidgetItem* MakeItem(std::string_view text, int image) {
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, Q(text));
+  item->setData(0, IdRole, g_nextNode++);
+  item->setData(0, ImageRole, image);
+  return item;
+}
+
+}  // namespace
+
+TreeBox::TreeBox(Form& form, std::string name) : Control(form, std::move(name), ControlKind::TreeBox) {
+  auto* tree = new QTreeWidget;
+  tree->setHeaderHidden(true);
+  tree->setColumnCount(1);
+  GetImpl().widget = tree;
+  QObject* guard = GetImpl().guard.get();
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, guard,
+                   [this](QTreeWidgetItem* current, QTreeWidgetItem*) { Fire(OnSelect, IdOf(current)); });
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, guard,
+                   [this](QTreeWidgetItem* item, int) { Fire(OnNodeDoubleClick, IdOf(item)); });
+}
+
+TreeNode TreeBox::AddNode(TreeNode parent, std::string_view text, int image) {
+  auto* tree = As<QTreeWidget>(*this);
+  if (!tree) return 0;
+  QTreeWidgetItem* item = MakeItem(text, image);
+  if (parent == 0) {
+    tree->addTopLevelItem(item);
+  } else if (QTreeWidgetItem* p = ItemOf(tree, parent)) {
+    p->addChild(item);
+  } else {
+    delete item;
+    return 0;
+  }
+  return IdOf(item);
+}
+
+TreeNode TreeBox::InsertAfter(TreeNode sibling, std::string_view text, int image) {
+  auto* tree = As<QTreeWidget>(*this);
+  QTreeWidgetItem* s = ItemOf(tree, sibling);
+  if (!s) return 0;
+  QTreeWidgetItem* item = MakeItem(text, image);
+  if (QTreeWidgetItem* p = s->parent()) {
+    p->insertChild(p->indexOfChild(s) + 1, item);
+  } else {
+    tree->insertTopLevelItem(tree->indexOfTopLevelItem(s) + 1, item);
+  }
+  return IdOf(item);
+}
+
+void TreeBox::RemoveNode(TreeNode node) { delete ItemOf(As<QTreeWidget>(*this), node); }
+
+void TreeBox::Clear() {
+  if (auto* tree = As<QTreeWidget>(*this)) tree->clear();
+}
+
+bool TreeBox::IsNode(TreeNode node) const { return ItemOf(As<QTreeWidget>(*this), node) != nullptr; }
+
+std::string TreeBox::NodeText(TreeNode node) const {
+  QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
+  return item ? G(item->text(0)) : std::string();
+}
+
+void TreeBox::SetNodeText(TreeNode node, std::string_view text) {
+  if (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node)) item->setText(0, Q(text));
+}
+
+std::string TreeBox::NodeValue(TreeNode node) const {
+  QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
+  return item ? G(item->data(0, ValueRole).toString()) : std::string();
+}
+
+void TreeBox::SetNodeValue(TreeNode node, std::string_view value) {
+  if (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node)) item->setData(0, ValueRole, Q(value));
+}
+
+int TreeBox::NodeImage(TreeNode node) const {
+  QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
+  return item ? item->data(0, ImageRole).toInt() : -1;
+}
+
+TreeNode TreeBox::Parent(TreeNode node) const {
+  QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
+  return item ? IdOf(item->parent()) : 0;
+}
+
+std::vector<TreeNode> TreeBox::Children(TreeNode node) const {
+  std::vector<TreeNode> out;
+  auto* tree = As<QTreeWidget>(*this);
+  if (!tree) return out;
+  if (node == 0) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) out.push_back(IdOf(tree->topLevelItem(i)));
+  } else if (QTreeWidgetItem* item = ItemOf(tree, node)) {
+    for (int i = 0; i < item->childCount(); ++i) out.push_back(IdOf(item->child(i)));
+  }
+  return out;
+}
+
+int TreeBox::Level(TreeNode node) const {
+  QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
+  int level = 0;
+  for (; item; item = item->parent()) ++level;
+  return level;
+}
+
+std::string TreeBox::Path(TreeNode node, std::string_view separator) const {
+  std::string path;
+  for (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node); item; item = item->parent()) {
+    path = path.empty() ? G(item->text(0)) : G(item->text(0)) + std::string(separator) + path;
+  }
+  return path;
+}
+
+int TreeBox::NodeCount() const {
+  auto* tree = As<QTreeWidget>(*this);
+  if (!tree) return 0;
+  int count = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) ++count;
+  return count;
+}
+
+TreeNode TreeBox::Selected() const {
+  auto* tree = As<QTreeWidget>(*this);
+  return tree ? IdOf(tree->currentItem()) : 0;
+}
+
+void TreeBox::Select(TreeNode node) {
+  auto* tree = As<QTreeWidget>(*this);
+  if (!tree) return;
+  QTreeWidgetItem* item = ItemOf(tree, node);
+  tree->setCurrentItem(item);
+  if (item) tree->scrollToItem(item);
+}
+
+void TreeBox::Expand(TreeNode node, bool expanded) {
+  if (QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node)) item->setExpanded(expanded);
+}
+
+bool TreeBox::IsExpanded(TreeNode node) const {
+  QTreeWidgetItem* item = ItemOf(As<QTreeWidget>(*this), node);
+  return item && item->isExpanded();
+}
+
+void TreeBox::ExpandAll() {
+  if (auto* tree = As<QTreeWidget>(*this)) tree->expandAll();
+}
+
+}  // namespace yj::forms

@@ -1,0 +1,53 @@
+// The tree box: nodes with texts, an optional picture index and a value
+// text, addressed by node ids that stay valid until the node is removed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace yj::forms {
+
+using TreeNode = int;  // 0 = none (also "the root" as a parent)
+
+class TreeBox : public Control {
+ public:
+  // Adds a node as the last child of `parent` (0: a top node).
+  TreeNode AddNode(TreeNode parent, std::string_view text, int image = -1);
+  // Adds a node right after `sibling`, under the same parent.
+  TreeNode InsertAfter(TreeNode sibling, std::string_view text, int image = -1);
+  void RemoveNode(TreeNode node);
+  void Clear();
+  bool IsNode(TreeNode node) const;
+
+  std::string NodeText(TreeNode node) const;
+  void SetNodeText(TreeNode node, std::string_view text);
+  std::string NodeValue(TreeNode node) const;
+  void SetNodeValue(TreeNode node, std::string_view value);
+  int NodeImage(TreeNode node) const;
+  TreeNode Parent(TreeNode node) const;
+  std::vector<TreeNode> Children(TreeNode node) const;  // 0: the top nodes
+  // 1 for a top node.
+  int Level(TreeNode node) const;
+  // Node texts from the top down, joined by `separator`.
+  std::string Path(TreeNode node, std::string_view separator = "\\") const;
+  int NodeCount() const;
+
+  TreeNode Selected() const;
+  void Select(TreeNode node);
+  void Expand(TreeNode node, bool expanded = true);
+  bool IsExpanded(TreeNode node) const;
+  void ExpandAll();
+
+  std::function<void(TreeNode node)> OnSelect;
+  std::function<void(TreeNode node)> OnNodeDoubleClick;
+
+ protected:
+  TreeBox(Form& form, std::string name);
+  friend class Container;
+};
+
+}  // namespace yj::forms

@@ -1,0 +1,73 @@
+// Value texts of the advanced grid (see grid_display.h).
+#include "platform/grid/grid_display.h"
+
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+
+namespace yj::grid {
+
+bool IsValidColumnType(int type) { return type >= 1 && type <= 8; }
+
+bool IsValidCurrencyPrefix(int code) {
+  return code == 1 || code == 2 || code == 3 || code == 4 || code == 8;
+}
+
+CellRange Normalised(int row1, int col1, int row2, int col2) {
+  CellRange r;
+  r.top = std::min(row1, row2);
+  r.bottom = std::max(row1, row2);
+  r.left = std::min(col1, col2);
+  r.right = std::max(col1, col2);
+  return r;
+}
+
+std::string_view DatePattern(int format) {
+  switch (format) {
+    case 2: return "yyyy/MM/dd";
+    case 3: return "yyyy.MM.dd";
+    case 4: return "MM/dd/yyyy";
+    case 5: return "M/d/yyyy";
+    case 6: return "MM-dd-yyyy";
+    case 7: return "MM/dd/yy";
+    case 8: return "yyyy年M月d日";
+    default: return "yyyy-MM-dd";
+  }
+}
+
+std::string ShownValueText(const ColumnSpec& column, std::string_view raw) {
+  switch (column.type) {
+    case ColumnType::Number:
+    case ColumnType::Currency:
+      if (text::IsNumberText(raw)) {
+        return text::FormatFixed(text::TextToNumber(raw), column.decimals);
+      }
+      return std::string(raw);
+    case ColumnType::Date:
+      if (auto serial = text::ParseDate(text::Trim(raw))) {
+        return text::FormatDate(*serial, DatePattern(column.dateFormat));
+      }
+      return std::string(raw);
+    default:
+      return std::string(raw);
+  }
+}
+
+bool IsCheckedText(std::string_view raw) {
+  std::string t = text::Trim(raw);
+  if (t.empty()) return false;
+  if (text::IsNumberText(t)) return text::TextToNumber(t) != 0.0;
+  return text::EqualsIgnoreAsciiCase(t, "true") || t == "真" || t == "是";
+}
+
+std::string CurrencyPrefixGbk(const ColumnSpec& column) {
+  switch (column.currencyPrefix) {
+    case 1: return "$";
+    case 2: return "EUR";
+    case 3: return "￡";
+    case 4: return column.customPrefix;
+    default: return "￥";
+  }
+}
+
+}  // namespace yj::grid

@@ -1,0 +1,305 @@
+// Printing the advanced grid (see grid_print.h).
+#include "platform/grid/grid_print.h"
+
+#include <QAction>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPointer>
+#include <QToolBar>
+
+#include <memory>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/text/number_text.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
+
+namespace yj::grid {
+
+namespace {
+
+double TenthMmToInch(int v) { return v / 254.0; }
+
+// Height of the title block (gap above, the title line, gap below) in
+// device pixels; 0 without a title.
+double TitleBlockDev(const PrintSettings& s, double dpi) {
+  if (s.title.empty()) return 0;
+  const double line = s.titleFontSizePt / 72.0 * dpi * 1.6;
+  return TenthMmToInch(s.pageSetup[6]) * dpi + line + TenthMmToInch(s.pageSetup[4]) * dpi;
+}
+
+double FooterDev(const PrintSettings& s, double dpi) { return TenthMmToInch(s.pageSetup[5]) * dpi; }
+
+struct PageBox {
+  double left, top, width, height, firstHeight, titleDev, footerDev, dpi;
+};
+
+PageBox MakeBox(const PrintSettings& s, double widthDev, double heightDev, double dpi) {
+  PageBox b{};
+  b.dpi = dpi;
+  b.left = TenthMmToInch(s.pageSetup[0]) * dpi;
+  b.top = TenthMmToInch(s.pageSetup[1]) * dpi;
+  const double right = TenthMmToInch(s.pageSetup[2]) * dpi;
+  const double bottom = TenthMmToInch(s.pageSetup[3]) * dpi;
+  b.titleDev = TitleBlockDev(s, dpi);
+  b.footerDev = FooterDev(s, dpi);
+  b.width = std::max(1.0, widthDev - b.left - right);
+  b.height = std::max(1.0, heightDev - b.top - bottom - b.footerDev);
+  b.firstHeight = std::max(1.0, b.height - b.titleDev);
+  return b;
+}
+
+// Splits the indices first..last into runs whose sizes fit `room` (every
+// run holds at least one index).
+template <class Size>
+std::vector<std::pair<int, int>> Runs(int first, int last, double room, double firstRoom,
+                                      Size&& size) {
+  std::vector<std::pair<int, int>> runs;
+  int start = first;
+  double used = 0;
+  double limit = firstRoom;
+  for (int i = first; i <= last; ++i) {
+    const int s = size(i);
+    if (i > start && used + s > limit) {
+      runs.emplace_back(start, i - 1);
+      start = i;
+      used = 0;
+      limit = room;
+    }
+    used += s;
+  }
+  if (start <= last) runs.emplace_back(start, last);
+  return runs;
+}
+
+}  // namespace
+
+PageFrame MakePageFrame(const GridModel& m, double widthDev, double heightDev, double dpi) {
+  const PrintSettings& s = m.Print();
+  PageBox b = MakeBox(s, widthDev, heightDev, dpi);
+  const double pxToDev = dpi / 96.0;
+  const double gridW = std::max(1, m.TotalWidth()) * pxToDev;
+  const double gridH = std::max(1, m.TotalHeight()) * pxToDev;
+  double scale = 1.0;
+  if (s.fitMode == 2) scale = std::min(1.0, b.width / gridW);
+  if (s.fitMode == 3) scale = std::min({1.0, b.width / gridW, b.firstHeight / gridH});
+  PageFrame f;
+  f.scale = scale;
+  f.areaWidthPx = b.width / (pxToDev * scale);
+  f.areaHeightPx = b.height / (pxToDev * scale);
+  f.firstHeightPx = b.firstHeight / (pxToDev * scale);
+  return f;
+}
+
+std::vector<PrintPage> Paginate(const GridModel& m, const PageFrame& frame) {
+  const int fr = m.FixedRows(), fc = m.FixedColumns();
+  const int fixedW = m.ColumnX(fc), fixedH = m.RowY(fr);
+  const bool repeat = m.Print().repeatFixedRows != 0;
+  auto width = [&](int c) { return m.ColumnWidth(c); };
+  auto height = [&](int r) { return m.RowHeight(r); };
+  std::vector<std::pair<int, int>> colRuns =
+      Runs(fc, m.Columns() - 1, frame.areaWidthPx - fixedW, frame.areaWidthPx - fixedW, width);
+  std::vector<std::pair<int, int>> rowRuns =
+      Runs(fr, m.Rows() - 1, frame.areaHeightPx - (repeat ? fixedH : 0),
+           frame.firstHeightPx - fixedH, height);
+  if (colRuns.empty()) colRuns.emplace_back(fc, fc - 1);
+  if (rowRuns.empty()) rowRuns.emplace_back(fr, fr - 1);
+  std::vector<PrintPage> pages;
+  for (std::size_t ri = 0; ri < rowRuns.size(); ++ri) {
+    for (const auto& [c0, c1] : colRuns) {
+      PrintPage p;
+      p.fixedRows = ri == 0 || repeat;
+      p.title = ri == 0 && !m.Print().title.empty();
+      const int rowsTop = p.fixedRows ? fixedH : 0;
+      p.rows = RowBand(m, rowRuns[ri].first, rowRuns[ri].second, rowsTop);
+      p.columns = ColumnBand(m, c0, c1, fixedW);
+      pages.push_back(p);
+    }
+  }
+  return pages;
+}
+
+int CountPrintPages(const GridModel& m, double widthDev, double heightDev, double dpi) {
+  return static_cast<int>(Paginate(m, MakePageFrame(m, widthDev, heightDev, dpi)).size());
+}
+
+namespace {
+
+void PaintTitle(QPainter& p, const PrintSettings& s, const PageBox& b, double tableWidthDev) {
+  QFont f = GridFont(s.titleFontName, s.titleFontSizePt, s.titleBold ? StyleBold : 0);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.titleFontSizePt / 72.0 * b.dpi))));
+  p.setFont(f);
+  p.setPen(Qt::black);
+  const double width = std::min(b.width, tableWidthDev);
+  const double top = b.top + TenthMmToInch(s.pageSetup[6]) * b.dpi;
+  const double line = s.titleFontSizePt / 72.0 * b.dpi * 1.6;
+  QRectF box(b.left, top, width, line);
+  int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+  flags |= s.titleAlign == 1 ? Qt::AlignLeft : s.titleAlign == 3 ? Qt::AlignRight : Qt::AlignHCenter;
+  p.drawText(box, flags, draw::ToQString(s.title));
+}
+
+void PaintFooter(QPainter& p, const PageBox& b, double heightDev, int number, int count) {
+  if (b.footerDev <= 0) return;
+  QFont f = GridFont("宋体", 9, 0);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(9 / 72.0 * b.dpi))));
+  p.setFont(f);
+  p.setPen(Qt::black);
+  const std::string text = "第 " + text::IntToText(number) + " 页 共 " + text::IntToText(count) + " 页";
+  QRectF box(b.left, b.top + b.height, b.width, b.footerDev);
+  (void)heightDev;
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, draw::ToQString(text));
+}
+
+void PaintPage(QPainter& p, const GridModel& m, const PrintPage& page, const PageBox& b,
+               const PageFrame& frame, double heightDev, int number, int count) {
+  const PrintSettings& s = m.Print();
+  const double g = b.dpi / 96.0 * frame.scale;
+  const int fr = m.FixedRows(), fc = m.FixedColumns();
+  const int fixedW = m.ColumnX(fc);
+  const double tableWidthDev = (fixedW + page.columns.extent) * g;
+  if (page.title) PaintTitle(p, s, b, tableWidthDev);
+  p.save();
+  const double top = b.top + (page.title ? b.titleDev : 0);
+  p.translate(b.left, top);
+  p.scale(g, g);
+  std::vector<Band> rows;
+  if (page.fixedRows && fr > 0) rows.push_back(RowBand(m, 0, fr - 1, 0));
+  rows.push_back(page.rows);
+  std::vector<Band> cols;
+  if (fc > 0) cols.push_back(ColumnBand(m, 0, fc - 1, 0));
+  cols.push_back(page.columns);
+  PaintOptions o;
+  o.showCursor = false;
+  o.showSelection = false;
+  o.colourMode = s.colourMode;
+  PaintGridBands(p, m, rows, cols, o);
+  // The table's outer left and top edges (cells draw their right and
+  // bottom edges).
+  if (m.Look().gridLines == 3) {
+    const int w = fixedW + page.columns.extent;
+    const int h = (page.fixedRows ? m.RowY(fr) : 0) + page.rows.extent;
+    QColor line = s.colourMode == 3 ? QColor(Qt::black) : ToQColor(m.Look().gridLineColour);
+    p.setPen(QPen(line, 1));
+    p.drawLine(0, 0, w - 1, 0);
+    p.drawLine(0, 0, 0, h - 1);
+  }
+  p.restore();
+  PaintFooter(p, b, heightDev, number, count);
+}
+
+}  // namespace
+
+bool PrintGridOnto(const GridModel& m, QPagedPaintDevice& device, QPainter& painter) {
+  const double dpi = device.logicalDpiX();
+  const double w = device.width(), h = device.height();
+  const PageFrame frame = MakePageFrame(m, w, h, dpi);
+  const std::vector<PrintPage> pages = Paginate(m, frame);
+  if (pages.empty()) return false;
+  const PageBox box = MakeBox(m.Print(), w, h, dpi);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) device.newPage();
+    PaintPage(painter, m, pages[i], box, frame, h, static_cast<int>(i + 1),
+              static_cast<int>(pages.size()));
+  }
+  return true;
+}
+
+void SetUpPrinter(const GridModel& m, QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                    m.Print().landscape ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait,
+                                    QMarginsF(0, 0, 0, 0)));
+  printer.setDocName(draw::ToQString(m.Print().title));
+}
+
+bool PrintGridToPdfNative(const GridModel& m, const QString& nativePath) {
+  QPdfWriter writer(nativePath);
+  writer.setResolution(300);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                   m.Print().landscape ? QPageLayout::Landscape
+                                                       : QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0)));
+  writer.setTitle(draw::ToQString(m.Print().title));
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  bool ok = PrintGridOnto(m, writer, painter);
+  return painter.end() && ok;
+}
+
+void RunPreviewWindow(std::string_view title, bool printButton, QWidget* parent,
+                      std::function<void(QPrinter&)> setUp,
+                      std::function<void(QPrinter&, QPainter&)> paint) {
+  win::Question question;
+  question.kind = win::QuestionKind::ModalForm;
+  question.title = std::string(title);
+  if (win::BeginQuestion(question)) return;  // answered without a window
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  setUp(*printer);
+  QPointer<QPrintPreviewDialog> dialog = new QPrintPreviewDialog(printer.get(), parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(draw::ToQString(title));
+  dialog->setWindowModality(Qt::ApplicationModal);
+  QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                   [paint, printer](QPrinter* p) {
+                     QPainter painter(p);
+                     paint(*p, painter);
+                   });
+  if (!printButton) {
+    // The preview's own print and page-setup buttons go away.
+    for (QToolBar* bar : dialog->findChildren<QToolBar*>()) {
+      const auto actions = bar->actions();
+      for (QAction* a : actions) {
+        const QString name = a->text().toLower();
+        if ((name.contains(QStringLiteral("print")) && !name.contains(QStringLiteral("preview"))) ||
+            name.contains(QStringLiteral("page setup"))) {
+          a->setVisible(false);
+        }
+      }
+    }
+  }
+  const win::Hwnd window = win::AttachWidget(dialog, "YjPrintPreview");
+  dialog->show();
+  win::RunModalLoop(window);
+  delete dialog.data();  // a loop that ended on its own leaves the window
+  win::EndQuestion(win::Reply{win::DialogAccepted, {}, 0, {}});
+}
+
+bool AskPrintDialog(QPrinter& printer, QWidget* parent) {
+  win::Question question;
+  question.kind = win::QuestionKind::ModalForm;
+  question.title = "打印";
+  if (auto reply = win::BeginQuestion(question)) return reply->code == win::DialogAccepted;
+  QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  bool accepted = false;
+  QObject::connect(dialog, &QDialog::accepted, dialog, [&accepted] { accepted = true; });
+  const win::Hwnd window = win::AttachWidget(dialog, "YjPrintDialog");
+  dialog->show();
+  win::RunModalLoop(window);
+  delete dialog.data();
+  win::EndQuestion(win::Reply{accepted ? win::DialogAccepted : win::DialogCancelled, {}, 0, {}});
+  return accepted;
+}
+
+void ShowGridPreview(const GridModel& m, QWidget* parent) {
+  const std::string title = m.Print().title.empty() ? std::string("打印预览") : m.Print().title;
+  RunPreviewWindow(
+      title, m.Print().previewShowsPrintButton, parent,
+      [&m](QPrinter& p) { SetUpPrinter(m, p); },
+      [&m](QPrinter& p, QPainter& painter) { PrintGridOnto(m, p, painter); });
+}
+
+}  // namespace yj::grid

@@ -1,0 +1,612 @@
+// The on-screen view of the advanced grid (see grid_view.h).
+#include "platform/grid/grid_view.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/draw/qt_bridge.h"
+
+namespace yj::grid {
+
+namespace {
+constexpr int HandleSlackPx = 3;
+}
+
+GridView::GridView(GridModel& model, GridEvents& events) : m_model(model), m_events(events) {
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameShape(QFrame::Box);
+  setFrameShadow(QFrame::Plain);
+  setLineWidth(1);
+  viewport()->setMouseTracking(true);
+  viewport()->setAutoFillBackground(false);
+  setAttribute(Qt::WA_InputMethodEnabled, true);
+  horizontalScrollBar()->setSingleStep(20);
+  verticalScrollBar()->setSingleStep(20);
+}
+
+GridView::~GridView() = default;
+
+void GridView::OnModelChange(Change change) {
+  if (change == Change::Layout) {
+    if (m_editing && !m_committing) EndEdit(false);
+    UpdateScrollBars();
+  }
+  if (change == Change::Cursor && m_model.CursorRow() >= 0) {
+    ShowCell(m_model.CursorRow(), m_model.CursorColumn());
+  }
+  if (m_editing) PlaceEditor();
+  viewport()->update();
+}
+
+int GridView::FixedWidth() const { return m_model.ColumnX(m_model.FixedColumns()); }
+int GridView::FixedHeight() const { return m_model.RowY(m_model.FixedRows()); }
+
+int GridView::ScreenX(int col) const {
+  int x = m_model.ColumnX(col);
+  return col < m_model.FixedColumns() ? x : x - horizontalScrollBar()->value();
+}
+
+int GridView::ScreenY(int row) const {
+  int y = m_model.RowY(row);
+  return row < m_model.FixedRows() ? y : y - verticalScrollBar()->value();
+}
+
+void GridView::UpdateScrollBars() {
+  const QSize vp = viewport()->size();
+  const int fw = FixedWidth(), fh = FixedHeight();
+  horizontalScrollBar()->setRange(0, std::max(0, m_model.TotalWidth() - vp.width()));
+  horizontalScrollBar()->setPageStep(std::max(1, vp.width() - fw));
+  verticalScrollBar()->setRange(0, std::max(0, m_model.TotalHeight() - vp.height()));
+  verticalScrollBar()->setPageStep(std::max(1, vp.height() - fh));
+}
+
+void GridView::SetColumnFractions(std::vector<double> fractions) {
+  m_fractions = std::move(fractions);
+  ApplyFractions();
+}
+
+void GridView::ApplyFractions() {
+  if (m_fractions.empty()) return;
+  const int w = viewport()->width();
+  for (int c = 0; c < static_cast<int>(m_fractions.size()) && c < m_model.Columns(); ++c) {
+    m_model.SetColumnWidth(c, static_cast<int>(m_fractions[c] * w));
+  }
+}
+
+QRect GridView::CellBox(int row, int col) const {
+  if (!m_model.IsCell(row, col)) return {};
+  CellRange a = m_model.MergeAt(row, col);
+  int w = 0, h = 0;
+  for (int c = a.left; c <= a.right; ++c) w += m_model.ColumnWidth(c);
+  for (int r = a.top; r <= a.bottom; ++r) h += m_model.RowHeight(r);
+  if (w <= 0 || h <= 0) return {};
+  return QRect(ScreenX(a.left), ScreenY(a.top), w, h);
+}
+
+std::pair<int, int> GridView::CellAt(QPoint pos) const {
+  const int fw = FixedWidth(), fh = FixedHeight();
+  auto find = [](int v, int first, int last, auto&& size, int origin) {
+    int x = origin;
+    for (int i = first; i <= last; ++i) {
+      int s = size(i);
+      if (s > 0 && v >= x && v < x + s) return i;
+      x += s;
+    }
+    return -1;
+  };
+  auto width = [&](int c) { return m_model.ColumnWidth(c); };
+  auto height = [&](int r) { return m_model.RowHeight(r); };
+  int col = pos.x() < fw
+                ? find(pos.x(), 0, m_model.FixedColumns() - 1, width, 0)
+                : find(pos.x() + horizontalScrollBar()->value(), m_model.FixedColumns(),
+                       m_model.Columns() - 1, width, fw);
+  int row = pos.y() < fh
+                ? find(pos.y(), 0, m_model.FixedRows() - 1, height, 0)
+                : find(pos.y() + verticalScrollBar()->value(), m_model.FixedRows(),
+                       m_model.Rows() - 1, height, fh);
+  if (row < 0 || col < 0) return {-1, -1};
+  return {row, col};
+}
+
+void GridView::ShowCell(int row, int col) {
+  if (!m_model.IsCell(row, col)) return;
+  const QSize vp = viewport()->size();
+  if (row >= m_model.FixedRows()) {
+    const int top = m_model.RowY(row) - FixedHeight();
+    const int bottom = m_model.RowY(row) + m_model.RowHeight(row);
+    QScrollBar* v = verticalScrollBar();
+    if (top < v->value()) v->setValue(top);
+    else if (bottom - v->value() > vp.height()) v->setValue(bottom - vp.height());
+  }
+  if (col >= m_model.FixedColumns()) {
+    const int left = m_model.ColumnX(col) - FixedWidth();
+    const int right = m_model.ColumnX(col) + m_model.ColumnWidth(col);
+    QScrollBar* h = horizontalScrollBar();
+    if (left < h->value()) h->setValue(left);
+    else if (right - h->value() > vp.width()) h->setValue(right - vp.width());
+  }
+}
+
+std::vector<Band> GridView::RowBands() const {
+  const int fh = FixedHeight();
+  const int sy = verticalScrollBar()->value();
+  const int vh = viewport()->height();
+  std::vector<Band> bands;
+  // The scrolled rows first, clipped below the fixed rows.
+  int y = fh - sy;
+  int r = m_model.FixedRows();
+  for (; r < m_model.Rows() && y + m_model.RowHeight(r) <= fh; ++r) y += m_model.RowHeight(r);
+  int first = r;
+  for (; r < m_model.Rows() && y < vh; ++r) y += m_model.RowHeight(r);
+  if (r > first) {
+    Band b = RowBand(m_model, first, r - 1, ScreenY(first));
+    b.clipFrom = fh;
+    bands.push_back(b);
+  }
+  if (m_model.FixedRows() > 0) bands.push_back(RowBand(m_model, 0, m_model.FixedRows() - 1, 0));
+  return bands;
+}
+
+std::vector<Band> GridView::ColumnBands() const {
+  const int fw = FixedWidth();
+  const int sx = horizontalScrollBar()->value();
+  const int vw = viewport()->width();
+  std::vector<Band> bands;
+  int x = fw - sx;
+  int c = m_model.FixedColumns();
+  for (; c < m_model.Columns() && x + m_model.ColumnWidth(c) <= fw; ++c) x += m_model.ColumnWidth(c);
+  int first = c;
+  for (; c < m_model.Columns() && x < vw; ++c) x += m_model.ColumnWidth(c);
+  if (c > first) {
+    Band b = ColumnBand(m_model, first, c - 1, ScreenX(first));
+    b.clipFrom = fw;
+    bands.push_back(b);
+  }
+  if (m_model.FixedColumns() > 0) {
+    bands.push_back(ColumnBand(m_model, 0, m_model.FixedColumns() - 1, 0));
+  }
+  return bands;
+}
+
+void GridView::PaintVisible(QPainter& p) const {
+  p.fillRect(QRect(QPoint(0, 0), viewport()->size()), QColor(255, 255, 255));
+  PaintOptions o;
+  PaintGridBands(p, m_model, RowBands(), ColumnBands(), o);
+}
+
+void GridView::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  PaintVisible(p);
+}
+
+void GridView::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  ApplyFractions();
+  UpdateScrollBars();
+  if (m_editing) PlaceEditor();
+}
+
+void GridView::scrollContentsBy(int, int) {
+  if (m_editing) PlaceEditor();
+  viewport()->update();
+}
+
+std::pair<int, int> GridView::ResizeHandleAt(QPoint pos) const {
+  const GridLook& look = m_model.Look();
+  if (look.allowColumnResize && pos.y() < FixedHeight()) {
+    for (int c = m_model.Columns() - 1; c >= 0; --c) {
+      if (m_model.ColumnWidth(c) <= 0) continue;
+      int edge = ScreenX(c) + m_model.ColumnWidth(c);
+      if (c >= m_model.FixedColumns() && edge <= FixedWidth()) continue;
+      if (std::abs(pos.x() - edge) <= HandleSlackPx) return {1, c};
+    }
+  }
+  if (look.allowRowResize && pos.x() < FixedWidth()) {
+    for (int r = m_model.Rows() - 1; r >= 0; --r) {
+      if (m_model.RowHeight(r) <= 0) continue;
+      int edge = ScreenY(r) + m_model.RowHeight(r);
+      if (r >= m_model.FixedRows() && edge <= FixedHeight()) continue;
+      if (std::abs(pos.y() - edge) <= HandleSlackPx) return {2, r};
+    }
+  }
+  return {0, -1};
+}
+
+void GridView::UserMoveTo(int row, int col, bool extend) {
+  if (!m_model.IsCell(row, col)) return;
+  const int oldRow = m_model.CursorRow(), oldCol = m_model.CursorColumn();
+  if (extend && m_model.Look().allowBlockSelection && oldRow >= 0) {
+    m_extendRow = row;
+    m_extendCol = col;
+    m_model.SelectFrom(oldRow, oldCol, Normalised(oldRow, oldCol, row, col));
+    ShowCell(row, col);
+    return;
+  }
+  m_model.SetCursor(row, col);
+  m_extendRow = m_model.CursorRow();
+  m_extendCol = m_model.CursorColumn();
+  if (m_model.CursorRow() != oldRow || m_model.CursorColumn() != oldCol) {
+    if (m_events.cursorMoved) m_events.cursorMoved(m_model.CursorRow(), m_model.CursorColumn());
+  }
+}
+
+void GridView::MoveBy(int dRow, int dCol, bool extend) {
+  const int fr = m_model.FixedRows(), fc = m_model.FixedColumns();
+  if (m_model.Rows() <= fr || m_model.Columns() <= fc) return;
+  int row = m_model.CursorRow(), col = m_model.CursorColumn();
+  if (row < 0) {
+    int c = fc;
+    while (c < m_model.Columns() - 1 && m_model.ColumnWidth(c) <= 0) ++c;
+    UserMoveTo(fr, c, false);
+    return;
+  }
+  // A Shift selection moves its far corner; a plain move leaves the merged
+  // range of the cursor.
+  if (extend && m_extendRow >= 0) {
+    row = m_extendRow;
+    col = m_extendCol;
+  }
+  CellRange area = m_model.MergeAt(row, col);
+  auto stepRow = [&](int r, int d) {
+    int n = r + d;
+    while (n >= fr && n < m_model.Rows() && m_model.RowHeight(n) <= 0) n += d;
+    return (n >= fr && n < m_model.Rows()) ? n : r;
+  };
+  auto stepCol = [&](int c, int d) {
+    int n = c + d;
+    while (n >= fc && n < m_model.Columns() && m_model.ColumnWidth(n) <= 0) n += d;
+    return (n >= fc && n < m_model.Columns()) ? n : c;
+  };
+  if (dRow > 0) row = stepRow(area.bottom, 1);
+  if (dRow < 0) row = stepRow(area.top, -1);
+  if (dCol > 0) col = stepCol(area.right, 1);
+  if (dCol < 0) col = stepCol(area.left, -1);
+  UserMoveTo(row, col, extend);
+}
+
+void GridView::ToggleCheck(int row, int col) {
+  if (!m_model.IsEditable(row, col)) return;
+  const bool now = !m_model.CellCheck(row, col);
+  const std::string newText = now ? "1" : "0";
+  bool cancel = false;
+  if (m_events.beforeChange) m_events.beforeChange(row, col, newText, cancel);
+  if (cancel) return;
+  m_model.SetCellCheck(row, col, now);
+  if (m_events.changed) m_events.changed(row, col);
+}
+
+void GridView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  const QPoint pos = e->position().toPoint();
+  if (m_editing) EndEdit(true);
+  auto [kind, index] = ResizeHandleAt(pos);
+  if (kind != 0) {
+    m_resizeKind = kind;
+    m_resizeIndex = index;
+    m_resizeOrigin = kind == 1 ? pos.x() : pos.y();
+    m_resizeStartSize = kind == 1 ? m_model.ColumnWidth(index) : m_model.RowHeight(index);
+    return;
+  }
+  auto [row, col] = CellAt(pos);
+  if (row < 0) return;
+  auto [ar, ac] = m_model.AnchorOf(row, col);
+  if (ar < m_model.FixedRows() || ac < m_model.FixedColumns()) {
+    if (m_events.headerClick) m_events.headerClick(ar, ac);
+    return;
+  }
+  const bool extend = (e->modifiers() & Qt::ShiftModifier) != 0;
+  UserMoveTo(ar, ac, extend);
+  m_dragSelecting = !extend && m_model.Look().allowBlockSelection;
+  const ColumnSpec& spec = m_model.Column(ac);
+  if (!extend && (spec.type == ColumnType::Check || m_model.CellKind(ar, ac) == ValueKind::Check)) {
+    ToggleCheck(ar, ac);
+  }
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (m_resizeKind != 0) {
+    int delta = (m_resizeKind == 1 ? pos.x() : pos.y()) - m_resizeOrigin;
+    int size = std::max(0, m_resizeStartSize + delta);
+    if (m_resizeKind == 1) m_model.SetColumnWidth(m_resizeIndex, size);
+    else m_model.SetRowHeight(m_resizeIndex, size);
+    return;
+  }
+  if (m_dragSelecting && (e->buttons() & Qt::LeftButton)) {
+    auto [row, col] = CellAt(pos);
+    if (row >= m_model.FixedRows() && col >= m_model.FixedColumns() && m_model.CursorRow() >= 0) {
+      m_extendRow = row;
+      m_extendCol = col;
+      m_model.SelectFrom(m_model.CursorRow(), m_model.CursorColumn(),
+                         Normalised(m_model.CursorRow(), m_model.CursorColumn(), row, col));
+    }
+    return;
+  }
+  auto [kind, index] = ResizeHandleAt(pos);
+  viewport()->setCursor(kind == 1   ? Qt::SplitHCursor
+                        : kind == 2 ? Qt::SplitVCursor
+                                    : Qt::ArrowCursor);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  if (m_resizeKind == 1 && m_events.columnResized) m_events.columnResized(m_resizeIndex);
+  if (m_resizeKind == 2 && m_events.rowResized) m_events.rowResized(m_resizeIndex);
+  m_resizeKind = 0;
+  m_resizeIndex = -1;
+  m_dragSelecting = false;
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint pos = e->position().toPoint();
+  if (ResizeHandleAt(pos).first != 0) return;
+  auto [row, col] = CellAt(pos);
+  if (row < 0) return;
+  auto [ar, ac] = m_model.AnchorOf(row, col);
+  if (ar < m_model.FixedRows() || ac < m_model.FixedColumns()) return;
+  if (m_events.doubleClick) m_events.doubleClick(ar, ac, pos.x(), pos.y());
+  const ColumnSpec& spec = m_model.Column(ac);
+  if (m_model.CursorRow() == ar && m_model.CursorColumn() == ac &&
+      spec.type != ColumnType::Check && m_model.CellKind(ar, ac) != ValueKind::Check) {
+    BeginEdit();
+  }
+}
+
+bool GridView::focusNextPrevChild(bool) {
+  // Tab moves between cells, not out of the grid.
+  return false;
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+  if (m_editing && m_editor) {
+    // Keys that reach the grid while its editor is open belong to the editor.
+    QApplication::sendEvent(m_combo && m_editor == m_combo && m_combo->lineEdit()
+                                ? static_cast<QWidget*>(m_combo->lineEdit())
+                                : m_editor,
+                            e);
+    return;
+  }
+  const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+  const int row = m_model.CursorRow(), col = m_model.CursorColumn();
+  switch (e->key()) {
+    case Qt::Key_Up: MoveBy(-1, 0, shift); return;
+    case Qt::Key_Down: MoveBy(1, 0, shift); return;
+    case Qt::Key_Left: MoveBy(0, -1, shift); return;
+    case Qt::Key_Right: MoveBy(0, 1, shift); return;
+    case Qt::Key_Tab: MoveBy(0, 1, false); return;
+    case Qt::Key_Backtab: MoveBy(0, -1, false); return;
+    case Qt::Key_Home:
+      if (row >= 0) UserMoveTo(row, m_model.FixedColumns(), shift);
+      return;
+    case Qt::Key_End:
+      if (row >= 0) UserMoveTo(row, m_model.Columns() - 1, shift);
+      return;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+      if (row < 0) return;
+      const int rowsPerPage = std::max(1, (viewport()->height() - FixedHeight()) /
+                                              std::max(1, m_model.DefaultRowHeight()));
+      int target = row + (e->key() == Qt::Key_PageDown ? rowsPerPage : -rowsPerPage);
+      target = std::clamp(target, m_model.FixedRows(), m_model.Rows() - 1);
+      UserMoveTo(target, col, shift);
+      return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (row >= 0 && m_events.enter) m_events.enter(row, col);
+      return;
+    case Qt::Key_F2:
+      BeginEdit();
+      return;
+    case Qt::Key_Space:
+      if (row >= 0 && (m_model.Column(col).type == ColumnType::Check ||
+                       m_model.CellKind(row, col) == ValueKind::Check)) {
+        ToggleCheck(row, col);
+        return;
+      }
+      break;
+    case Qt::Key_Delete:
+      if (row >= 0 && m_model.IsEditable(row, col) && !m_model.RawText(row, col).empty()) {
+        bool cancel = false;
+        if (m_events.beforeChange) m_events.beforeChange(row, col, std::string(), cancel);
+        if (!cancel) {
+          m_model.SetCellText(row, col, {});
+          if (m_events.changed) m_events.changed(row, col);
+        }
+      }
+      return;
+    case Qt::Key_A:
+      if (e->modifiers() & Qt::ControlModifier) {
+        if (m_model.Look().allowBlockSelection) m_model.SelectAll();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  const QString typed = e->text();
+  if (row >= 0 && !typed.isEmpty() && typed.at(0).isPrint() &&
+      !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const ColumnType t = m_model.Column(col).type;
+    if (t != ColumnType::Check && t != ColumnType::List && t != ColumnType::Picture) {
+      BeginEdit(typed);
+      return;
+    }
+  }
+  QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool GridView::BeginEdit(std::optional<QString> typed) {
+  if (m_editing) return true;
+  const int row = m_model.CursorRow(), col = m_model.CursorColumn();
+  if (row < 0 || !m_model.IsEditable(row, col)) return false;
+  const ColumnSpec& spec = m_model.Column(col);
+  if (spec.type == ColumnType::Check || m_model.CellKind(row, col) == ValueKind::Check) {
+    return false;
+  }
+  bool cancel = false;
+  if (m_events.beforeEdit) m_events.beforeEdit(row, col, cancel);
+  // The handler may have moved the cursor or locked the cell.
+  if (cancel || m_model.CursorRow() != row || m_model.CursorColumn() != col ||
+      !m_model.IsEditable(row, col)) {
+    return false;
+  }
+  m_editing = true;
+  m_editRow = row;
+  m_editCol = col;
+  const QString current = draw::ToQString(m_model.CellText(row, col));
+  const QFont font = GridFont(m_model.FontName(row, col), m_model.FontSize(row, col),
+                              m_model.FontStyle(row, col));
+  if (spec.type == ColumnType::List || spec.type == ColumnType::DropDown) {
+    if (!m_combo) {
+      m_combo = new QComboBox(viewport());
+      m_combo->installEventFilter(this);
+      QObject::connect(m_combo, &QComboBox::activated, m_combo, [this](int index) {
+        if (m_editing && m_combo) Commit(m_combo->itemText(index), true);
+      });
+    }
+    m_combo->blockSignals(true);
+    m_combo->clear();
+    m_combo->setEditable(spec.type == ColumnType::DropDown);
+    for (const auto& item : m_model.ItemsFor(col)) m_combo->addItem(draw::ToQString(item));
+    int at = m_combo->findText(current);
+    if (spec.type == ColumnType::DropDown) {
+      m_combo->setEditText(typed ? *typed : current);
+      if (m_combo->lineEdit()) m_combo->lineEdit()->installEventFilter(this);
+    } else {
+      m_combo->setCurrentIndex(at);
+    }
+    m_combo->setFont(font);
+    m_combo->blockSignals(false);
+    m_editor = m_combo;
+  } else {
+    if (!m_lineEdit) {
+      m_lineEdit = new QLineEdit(viewport());
+      m_lineEdit->setFrame(false);
+      m_lineEdit->installEventFilter(this);
+    }
+    m_lineEdit->setFont(font);
+    const int align = m_model.Alignment(row, col);
+    m_lineEdit->setAlignment((align == 3 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter
+                                                                      : Qt::AlignLeft) |
+                             Qt::AlignVCenter);
+    m_lineEdit->setText(typed ? *typed : current);
+    if (!typed) m_lineEdit->selectAll();
+    m_editor = m_lineEdit;
+  }
+  PlaceEditor();
+  m_editor->show();
+  m_editor->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void GridView::PlaceEditor() {
+  if (!m_editor) return;
+  QRect box = CellBox(m_editRow, m_editCol);
+  if (box.isEmpty()) return;
+  m_editor->setGeometry(box.adjusted(1, 1, -1, -1));
+}
+
+void GridView::EndEdit(bool commit) {
+  if (!m_editing) return;
+  if (commit) {
+    QString text = m_editor == m_combo && m_combo
+                       ? (m_combo->isEditable() ? m_combo->currentText()
+                                                : (m_combo->currentIndex() >= 0
+                                                       ? m_combo->currentText()
+                                                       : draw::ToQString(m_model.CellText(
+                                                             m_editRow, m_editCol))))
+                       : (m_lineEdit ? m_lineEdit->text() : QString());
+    Commit(text, false);
+    return;
+  }
+  const int row = m_editRow, col = m_editCol;
+  m_editing = false;
+  if (m_editor) m_editor->hide();
+  m_editor = nullptr;
+  setFocus(Qt::OtherFocusReason);
+  if (m_events.editEnded) m_events.editEnded(row, col);
+}
+
+void GridView::Commit(const QString& text, bool chosen) {
+  if (!m_editing || m_committing) return;
+  m_committing = true;
+  const int row = m_editRow, col = m_editCol;
+  m_editing = false;
+  if (m_editor) m_editor->hide();
+  m_editor = nullptr;
+  setFocus(Qt::OtherFocusReason);
+  const std::string newText = draw::FromQString(text);
+  const bool isList = m_model.Column(col).type == ColumnType::List ||
+                      m_model.Column(col).type == ColumnType::DropDown;
+  if (chosen || newText != m_model.CellText(row, col)) {
+    bool cancel = false;
+    if (m_events.beforeChange) m_events.beforeChange(row, col, newText, cancel);
+    if (!cancel) {
+      m_model.SetCellText(row, col, newText);
+      if (m_events.changed) m_events.changed(row, col);
+      if (isList && m_events.newText) m_events.newText(row, col, newText);
+    }
+  }
+  m_committing = false;
+  if (m_events.editEnded) m_events.editEnded(row, col);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* e) {
+  const bool ours = watched == m_lineEdit || watched == m_combo ||
+                    (m_combo && watched == m_combo->lineEdit());
+  if (!ours || !m_editing) return QAbstractScrollArea::eventFilter(watched, e);
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    switch (k->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        EndEdit(true);
+        return true;
+      case Qt::Key_Escape:
+        EndEdit(false);
+        return true;
+      case Qt::Key_Tab:
+        EndEdit(true);
+        MoveBy(0, 1, false);
+        return true;
+      case Qt::Key_Backtab:
+        EndEdit(true);
+        MoveBy(0, -1, false);
+        return true;
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        if (m_editor == m_lineEdit) {
+          EndEdit(true);
+          MoveBy(k->key() == Qt::Key_Up ? -1 : 1, 0, false);
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  } else if (e->type() == QEvent::FocusOut) {
+    // Leaving the editor stores the text, unless the focus only went to the
+    // editor's own drop-down list.
+    QWidget* now = QApplication::focusWidget();
+    const bool toOwnPopup = m_combo && m_combo->view() && now &&
+                            (now == m_combo->view() || m_combo->view()->isAncestorOf(now));
+    if (!toOwnPopup && now != m_combo && !(m_combo && now == m_combo->lineEdit())) {
+      EndEdit(true);
+    }
+  }
+  return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+}  // namespace yj::grid

@@ -1,0 +1,98 @@
+// The on-screen view of the advanced grid: a scroll area that paints the
+// model with fixed rows and columns frozen, and turns mouse and keys into
+// model calls and notifications. Inside the platform layer only.
+//
+// The view keeps no content of its own: cursor, selection and cells live in
+// the model. It holds only the interaction in progress (a column or row
+// being resized, a selection being dragged, the cell being edited with its
+// editor widget).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+#include <optional>
+#include <vector>
+
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_painter.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace yj::grid {
+
+class GridView : public QAbstractScrollArea {
+ public:
+  GridView(GridModel& model, GridEvents& events);
+  ~GridView() override;
+
+  void OnModelChange(Change change);
+
+  // Where a cell (its merged range) shows, in viewport coordinates; empty
+  // when hidden or out of the grid.
+  QRect CellBox(int row, int col) const;
+  // The cell under a viewport point, or (-1, -1).
+  std::pair<int, int> CellAt(QPoint pos) const;
+  void ShowCell(int row, int col);
+  void SetColumnFractions(std::vector<double> fractions);
+
+  // Starts editing the cursor cell; `typed` replaces the text when given.
+  bool BeginEdit(std::optional<QString> typed = std::nullopt);
+  bool IsEditing() const { return m_editing; }
+  void EndEdit(bool commit);
+
+  // Paints the visible grid onto a painter (viewport coordinates).
+  void PaintVisible(QPainter& p) const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  int FixedWidth() const;
+  int FixedHeight() const;
+  int ScreenX(int col) const;
+  int ScreenY(int row) const;
+  void UpdateScrollBars();
+  void ApplyFractions();
+  std::vector<Band> RowBands() const;
+  std::vector<Band> ColumnBands() const;
+  // A resize handle under the point: column (kind 1) or row (kind 2).
+  std::pair<int, int> ResizeHandleAt(QPoint pos) const;
+  // Moves the cursor as the user does, with the notification.
+  void UserMoveTo(int row, int col, bool extend);
+  void MoveBy(int dRow, int dCol, bool extend);
+  void ToggleCheck(int row, int col);
+  void Commit(const QString& text, bool chosen);
+  void PlaceEditor();
+
+  GridModel& m_model;
+  GridEvents& m_events;
+  std::vector<double> m_fractions;
+
+  // Interaction in progress.
+  int m_resizeKind = 0;  // 0 none, 1 column, 2 row
+  int m_resizeIndex = -1;
+  int m_resizeOrigin = 0;
+  int m_resizeStartSize = 0;
+  bool m_dragSelecting = false;
+  int m_extendRow = -1, m_extendCol = -1;  // the moving corner of a Shift selection
+
+  bool m_editing = false;
+  bool m_committing = false;
+  int m_editRow = -1, m_editCol = -1;
+  QWidget* m_editor = nullptr;
+  QPointer<QLineEdit> m_lineEdit;
+  QPointer<QComboBox> m_combo;
+};
+
+}  // namespace yj::grid

@@ -1,0 +1,243 @@
+// The registration card's table control: its table, its file, pictures from
+// files, the in-cell editor and its notifications driven with real events,
+// zoom and printing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+#include "platform/fs/fs.h"
+#include "platform/grid/card.h"
+#include "platform/grid/card_file.h"
+#include "platform/grid/card_qt.h"
+#include "platform/grid/card_view.h"
+#include "platform/grid/grid_gallery.h"
+#include "platform/grid/grid_qt.h"
+#include "platform/grid/tests/render_dir.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::grid {
+namespace {
+
+void Form(CardModel& m) {
+  m.SetColumns(6);
+  m.SetRows(8);
+  m.SetCellText(1, 2, "人事档案卡");
+  m.Merge({1, 2, 1, 5});
+  m.SetCellText(3, 2, "姓名");
+  m.SetLocked(3, 2, true);
+  m.SetInputMark(3, 3, true);
+  m.RuleBorders({2, 1, 8, 6});
+}
+
+TEST(CardModel, RowsAndColumnsKeepMergesAndBordersAligned) {
+  CardModel m;
+  Form(m);
+  m.InsertRow(1);  // above the title: the merge moves down
+  EXPECT_EQ(m.MergeAt(2, 3), (CellRange{2, 2, 2, 5}));
+  EXPECT_EQ(m.CellText(4, 2), "姓名");
+  EXPECT_TRUE(m.IsLocked(4, 2));
+  m.InsertColumn(3);  // inside the merge: it grows
+  EXPECT_EQ(m.MergeAt(2, 2), (CellRange{2, 2, 2, 6}));
+  EXPECT_EQ(m.CellText(4, 2), "姓名");
+  EXPECT_TRUE(m.HasInputMark(4, 4));
+  EXPECT_EQ(m.ColumnWidth(3), CardModel::DefaultColumnWidth);
+  m.DeleteColumn(2);
+  EXPECT_EQ(m.MergeAt(2, 2), (CellRange{2, 2, 2, 5}));
+  m.DeleteRow(2);
+  EXPECT_EQ(m.Merges().size(), 0u);
+  EXPECT_EQ(m.Borders(2, 1), BorderAll);
+  m.SetCurrentCell(8, 6);
+  m.DeleteRow(8);
+  EXPECT_EQ(m.CurrentRow(), 7);
+}
+
+TEST(CardModel, MergeFromCurrentCellToSelectionAndSplitAgain) {
+  CardModel m;
+  Form(m);
+  m.SetCurrentCell(5, 2);
+  m.Select({5, 2, 6, 4});
+  ASSERT_TRUE(m.Merge(m.Selection()));
+  m.SetCurrentCell(6, 3);
+  EXPECT_EQ(m.CurrentRow(), 5);
+  EXPECT_EQ(m.CurrentColumn(), 2);
+  m.Split({5, 2, 6, 4});
+  m.RuleBorders({5, 2, 6, 4});
+  EXPECT_EQ(m.MergeAt(6, 3), (CellRange{6, 3, 6, 3}));
+  EXPECT_FALSE(m.Merge({7, 5, 9, 6}));  // outside the card
+}
+
+TEST(CardModel, ZoomIsKeptWithinBounds) {
+  CardModel m;
+  for (auto [asked, kept] : {std::pair{136, 136}, {0, 10}, {-50, 10}, {1000, 400}}) {
+    m.SetZoom(asked);
+    EXPECT_EQ(m.Zoom(), kept);
+  }
+  m.SetZoom(100);
+  EXPECT_EQ(m.UnitsToPixels(260), 100);
+  m.SetZoom(136);
+  EXPECT_EQ(m.UnitsToPixels(260), 136);
+}
+
+TEST(CardFile, RoundTripsAndRefusesDamage) {
+  Card card;
+  FillGalleryCard(card);
+  card.SetCellFont({1, 2, 1, 6}, 20, StyleBold | StyleItalic);
+  card.SetBorders(12, 8, BorderLeft | BorderBottom);
+  CardContent loaded;
+  const std::string bytes = CardToBytes(card.Content());
+  FileResult r = CardFromBytes(bytes, loaded);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(loaded == card.Content());
+  EXPECT_EQ(loaded.cells[1][6].kind, CardCellKind::Picture);
+  EXPECT_FALSE(loaded.cells[1][6].picture.empty());
+
+  const CardContent before = card.Content();
+  for (std::string bad : {bytes.substr(0, bytes.size() / 2), std::string("YJGRID\x1A\0", 8) + "x",
+                          std::string()}) {
+    CardContent out = before;
+    EXPECT_FALSE(CardFromBytes(bad, out).ok);
+    EXPECT_TRUE(out == before);
+  }
+  std::string flipped = bytes;
+  flipped[bytes.size() / 3] ^= 0x01;
+  EXPECT_FALSE(CardFromBytes(flipped, loaded).ok);
+
+  testing::TempProgramFolder folder;
+  ASSERT_TRUE(fs::CreateFolder(folder / "rsk"));
+  ASSERT_TRUE(card.Save(folder / "rsk\\drk.grd").ok);
+  Card other;
+  ASSERT_TRUE(other.Load(folder / "rsk\\drk.grd").ok);
+  EXPECT_TRUE(other.Content() == card.Content());
+  EXPECT_FALSE(other.Load(folder / "rsk\\czy.grd").ok);
+  EXPECT_TRUE(other.Content() == card.Content());
+}
+
+TEST(CardFile, PicturesComeFromJpgBmpAndGifFiles) {
+  testing::TempProgramFolder folder;
+  QImage img(24, 32, QImage::Format_RGB32);
+  img.fill(QColor(200, 100, 50));
+  ASSERT_TRUE(img.save(NativeFileName(folder / "照片.jpg"), "JPG"));
+  ASSERT_TRUE(img.save(NativeFileName(folder / "照片.bmp"), "BMP"));
+  // A 1x1 GIF (Qt reads GIF but does not write it).
+  const std::string gif("GIF89a\1\0\1\0\x80\0\0\xff\0\0\0\0\0,\0\0\0\0\1\0\1\0\0\2\2D\1\0;", 35);
+  ASSERT_TRUE(fs::WriteFile(folder / "照片.gif", gif));
+  ASSERT_TRUE(fs::WriteFile(folder / "说明.txt", "not a picture"));
+  Card card;
+  card.SetColumns(2);
+  card.SetRows(2);
+  for (const char* name : {"照片.jpg", "照片.bmp", "照片.gif"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(card.SetCellPictureFile(1, 1, folder / name));
+    EXPECT_EQ(card.CellKind(1, 1), CardCellKind::Picture);
+    EXPECT_FALSE(card.CellPicture(1, 1).empty());
+  }
+  EXPECT_FALSE(card.SetCellPictureFile(1, 1, folder / "说明.txt"));
+  EXPECT_TRUE(card.CellPicture(1, 1).empty());
+  EXPECT_EQ(card.CellKind(1, 1), CardCellKind::Picture);
+  EXPECT_FALSE(card.SetCellPictureFile(1, 1, ""));
+}
+
+class CardView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.resize(700, 500);
+    CardWidget(card)->setParent(&host);
+    card.SetGeometry(16, 64, 660, 420);
+    Form(card);
+    card.SetVisible(true);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    CardEvents& e = card.Events();
+    auto at = [](const char* what, int r, int c) {
+      return std::string(what) + " " + std::to_string(r) + "," + std::to_string(c);
+    };
+    e.currentCellChanged = [this, at](int r, int c) { log.push_back(at("current", r, c)); };
+    e.command = [this, at](int r, int c) { log.push_back(at("command", r, c)); };
+    e.changed = [this, at](int r, int c) { log.push_back(at("changed", r, c)); };
+    e.leftButtonDown = [this, at](int r, int c) { log.push_back(at("down", r, c)); };
+    e.wheel = [this] { log.push_back("wheel"); };
+    e.editorStarted = [this, at](int r, int c, GridRect box) {
+      log.push_back(at("editor", r, c));
+      editorBox = box;
+    };
+  }
+  QWidget* Viewport() { return CardViewOf(card)->viewport(); }
+  QPoint Centre(int row, int col) { return CardViewOf(card)->CellBox(row, col).center(); }
+  void Click(int row, int col) { QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(row, col)); }
+  void Type(const char* ascii) {
+    for (const char* p = ascii; *p; ++p) QTest::keyClick(QApplication::focusWidget(), *p);
+  }
+  std::vector<std::string> Take() { return std::exchange(log, {}); }
+
+  QWidget host;
+  Card card;
+  std::vector<std::string> log;
+  GridRect editorBox;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(CardView, ClickingAnInputCellStartsTheEditorAndTellsWhereItIs) {
+  Click(3, 3);
+  EXPECT_EQ(Take(), (Log{"down 3,3", "current 3,3", "editor 3,3"}));
+  ASSERT_TRUE(card.IsEditing());
+  const GridRect cell = card.CellRect(3, 3);
+  // The editor lies inside the cell, in the coordinates of the card's parent.
+  EXPECT_GE(editorBox.x, cell.x);
+  EXPECT_GE(editorBox.y, cell.y);
+  EXPECT_LE(editorBox.x + editorBox.width, cell.x + cell.width);
+  EXPECT_LE(editorBox.y + editorBox.height, cell.y + cell.height);
+  EXPECT_EQ(cell.x, 16 + 1 + card.UnitsToPixels(2 * CardModel::DefaultColumnWidth));
+  auto* editor = CardWidget(card)->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->mapTo(&host, QPoint(0, 0)), QPoint(editorBox.x, editorBox.y));
+}
+
+TEST_F(CardView, TypedTextIsStoredWhenTheUserMovesOn) {
+  Click(3, 3);
+  Take();
+  Type("ab");
+  Click(4, 3);
+  EXPECT_EQ(Take(), (Log{"command 3,3", "command 3,3", "down 4,3", "changed 3,3", "current 4,3",
+                         "command 4,3", "editor 4,3"}));
+  EXPECT_EQ(card.CellText(3, 3), "ab");
+}
+
+TEST_F(CardView, LockedCellsAndPicturesTakeNoEditor) {
+  Click(3, 2);
+  card.SetCellPicture(5, 5, {});
+  Click(5, 5);
+  QTest::keyClick(CardWidget(card), Qt::Key_F2);
+  EXPECT_EQ(Take(), (Log{"down 3,2", "current 3,2", "down 5,5", "current 5,5"}));
+  EXPECT_FALSE(card.IsEditing());
+}
+
+TEST_F(CardView, WheelAndZoom) {
+  QWheelEvent wheel(QPointF(50, 50), CardWidget(card)->mapToGlobal(QPointF(50, 50)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Viewport(), &wheel);
+  EXPECT_EQ(Take(), Log{"wheel"});
+  const GridRect at100 = card.CellRect(3, 3);
+  card.SetZoom(200);
+  const GridRect at200 = card.CellRect(3, 3);
+  EXPECT_NEAR(at200.width, 2 * at100.width, 2);
+  EXPECT_NEAR(at200.height, 2 * at100.height, 2);
+}
+
+TEST(CardPrint, WritesAPdf) {
+  Card card;
+  FillGalleryCard(card);
+  const std::string pdf = gridtest::RenderPath("card.pdf");
+  ASSERT_TRUE(card.PrintToPdf(pdf).ok);
+  auto bytes = fs::ReadFile(pdf);
+  ASSERT_TRUE(bytes && bytes->starts_with("%PDF"));
+  EXPECT_EQ(card.PrintPageCount(), 1);
+}
+
+}  // namespace
+}  // namespace yj::grid

@@ -1,0 +1,260 @@
+// The grid's state without any widget: shape changes carrying merges, sums
+// and the cursor along; live column sums; shown texts; formats read back.
+#include <gtest/gtest.h>
+
+#include "platform/grid/grid_model.h"
+
+namespace yj::grid {
+namespace {
+
+// A wage-grid-like fixture: 2 header rows, N employee rows, a totals row;
+// columns 0 name, 1..3 values.
+class WageGrid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.SetColumns(4);
+    m.SetRows(6);  // rows 2..4 employees, row 5 totals
+    m.SetFixedRows(2);
+    m.SetFixedColumns(1);
+    m.Merge({0, 0, 1, 0});
+    m.Merge({0, 1, 0, 2});
+    for (int c = 1; c <= 3; ++c) {
+      m.SetColumnType(c, ColumnType::Number);
+      ASSERT_TRUE(m.SetColumnSum(c, 2, 4, 5));
+    }
+  }
+  GridModel m;
+};
+
+TEST_F(WageGrid, SumsFollowEveryWriteAndCountNonNumbersAsZero) {
+  m.SetCellText(2, 1, "100.10");
+  m.SetCellText(3, 1, "0.2");
+  m.SetCellText(4, 1, "abc");
+  EXPECT_EQ(m.RawText(5, 1), "100.3");
+  EXPECT_EQ(m.CellText(5, 1), "100.30");
+  m.SetCellNumber(4, 1, -0.3);
+  EXPECT_EQ(m.CellText(5, 1), "100.00");
+  EXPECT_DOUBLE_EQ(m.CellValue(5, 1), 100.0);
+  // Other columns are not touched.
+  EXPECT_EQ(m.RawText(5, 2), "0");
+}
+
+TEST_F(WageGrid, RowsInsertedInsideTheRangeJoinTheSum) {
+  m.SetCellText(2, 1, "1");
+  m.SetCellText(4, 1, "4");
+  m.InsertRow(3);  // inside 2..4
+  ASSERT_EQ(m.Sums()[0], (ColumnSum{1, 2, 5, 6}));
+  m.SetCellText(3, 1, "10");
+  EXPECT_EQ(m.RawText(6, 1), "15");
+  m.InsertRow(2);  // at the first row: the range moves down
+  EXPECT_EQ(m.Sums()[0], (ColumnSum{1, 3, 6, 7}));
+}
+
+TEST_F(WageGrid, DeletingRowsShrinksSumsAndDropsThoseThatLoseTheirTotal) {
+  m.SetCellText(2, 1, "1");
+  m.SetCellText(3, 1, "2");
+  m.SetCellText(4, 1, "4");
+  m.DeleteRow(3);
+  EXPECT_EQ(m.Sums()[0], (ColumnSum{1, 2, 3, 4}));
+  EXPECT_EQ(m.RawText(4, 1), "5");  // recalculated at once
+  m.DeleteRow(4);                    // the totals row
+  EXPECT_TRUE(m.Sums().empty());
+}
+
+TEST_F(WageGrid, InvalidSumsAreRefused) {
+  EXPECT_FALSE(m.SetColumnSum(1, 2, 5, 5));   // total inside its rows
+  EXPECT_FALSE(m.SetColumnSum(1, 4, 2, 5));   // reversed
+  EXPECT_FALSE(m.SetColumnSum(9, 2, 4, 5));   // no such column
+  EXPECT_FALSE(m.SetColumnSum(1, 2, 4, 6));   // no such row
+  EXPECT_EQ(m.Sums().size(), 3u);
+  m.RemoveColumnSum(2);
+  EXPECT_EQ(m.Sums().size(), 2u);
+}
+
+TEST_F(WageGrid, ShapeChangesCarryMergesAndHeaderRows) {
+  m.InsertRow(1);  // inside the header rows and inside the merge 0..1
+  EXPECT_EQ(m.FixedRows(), 3);
+  EXPECT_EQ(m.MergeAt(2, 0), (CellRange{0, 0, 2, 0}));
+  m.DeleteRow(0);
+  m.DeleteRow(0);  // the merge shrinks to one cell and goes
+  EXPECT_EQ(m.MergeAt(0, 0), (CellRange{0, 0, 0, 0}));
+  EXPECT_EQ(m.FixedRows(), 1);
+  m.DeleteColumn(2);  // the group merge 1..2 in row 0 loses a column
+  EXPECT_EQ(m.Merges().size(), 0u);
+  m.InsertColumn(0);
+  EXPECT_EQ(m.FixedColumns(), 2);
+  for (const ColumnSum& s : m.Sums()) EXPECT_GE(s.column, 2);
+}
+
+TEST_F(WageGrid, ShrinkingThenGrowingClearsTheDataRows) {
+  m.SetCellText(3, 0, "王芳");
+  m.SetRows(2);
+  EXPECT_TRUE(m.Sums().empty());
+  m.SetRows(6);
+  EXPECT_EQ(m.RawText(3, 0), "");
+  EXPECT_EQ(m.RowHeight(5), m.DefaultRowHeight());
+  m.CutToFixedRows();
+  EXPECT_EQ(m.Rows(), 2);
+}
+
+TEST(GridModel, ShownTextsByColumnType) {
+  struct Case {
+    ColumnType type;
+    int decimals, dateFormat;
+    const char* raw;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {ColumnType::Text, 2, 1, "12.5", "12.5"},
+      {ColumnType::Number, 2, 1, "12.5", "12.50"},
+      {ColumnType::Number, 0, 1, "2.5", "3"},
+      {ColumnType::Number, 2, 1, "abc", "abc"},
+      {ColumnType::Number, 2, 1, "", ""},
+      {ColumnType::Currency, 2, 1, "1234.567", "1234.57"},
+      {ColumnType::Date, 2, 1, "2024-3-5", "2024-03-05"},
+      {ColumnType::Date, 2, 2, "2024-03-05", "2024/03/05"},
+      {ColumnType::Date, 2, 4, "2024-03-05", "03/05/2024"},
+      {ColumnType::Date, 2, 7, "2024-03-05", "03/05/24"},
+      {ColumnType::Date, 2, 8, "2024-03-05", "2024年3月5日"},
+      {ColumnType::Date, 2, 3, "not a date", "not a date"},
+  };
+  for (const Case& c : cases) {
+    GridModel m;
+    m.SetColumns(2);
+    m.SetRows(2);
+    m.SetFixedRows(1);
+    m.SetColumnType(1, c.type);
+    m.SetColumnDecimals(1, c.decimals);
+    m.SetColumnDateFormat(1, c.dateFormat);
+    m.SetCellText(1, 1, c.raw);
+    m.SetCellText(0, 1, c.raw);
+    EXPECT_EQ(m.CellText(1, 1), c.shown) << c.raw;
+    EXPECT_EQ(m.CellText(0, 1), c.raw) << "fixed cells show their text as written";
+    EXPECT_EQ(m.RawText(1, 1), c.raw);
+  }
+}
+
+TEST(GridModel, ColoursAndAlignmentReadBack) {
+  GridModel m;
+  m.SetColumns(3);
+  m.SetRows(4);
+  m.SetFixedRows(1);
+  m.SetColumnType(2, ColumnType::Number);
+  // Unset colours read as the grid's: white rows, header background in
+  // fixed rows; set ones read back exactly (windows tell rows apart so).
+  EXPECT_EQ(m.BackColour(2, 0), Rgb(255, 255, 255));
+  EXPECT_EQ(m.BackColour(0, 0), m.Look().headerBackColour);
+  m.SetBackColour({2, 0, 2, 1}, 0xFFFF);
+  m.SetTextColour({3, 2, 3, 2}, 0xFF0090);
+  EXPECT_EQ(m.BackColour(2, 1), 0xFFFFu);
+  EXPECT_EQ(m.BackColour(3, 1), Rgb(255, 255, 255));
+  EXPECT_EQ(m.TextColour(3, 2), 0xFF0090u);
+  m.SetGridTextColour(Rgb(0, 0, 128));
+  EXPECT_EQ(m.TextColour(2, 2), Rgb(0, 0, 128));
+  // Alignment: the default by column type, then what was set; -1 outside.
+  EXPECT_EQ(m.Alignment(1, 1), 1);
+  EXPECT_EQ(m.Alignment(1, 2), 3);
+  EXPECT_EQ(m.Alignment(0, 1), 2);
+  m.SetAlignment({1, 1, 3, 2}, 2);
+  EXPECT_EQ(m.Alignment(3, 2), 2);
+  EXPECT_EQ(m.Alignment(9, 9), -1);
+  m.SetFontStyle({1, 1, 1, 1}, StyleBold | StyleStrikeOut);
+  EXPECT_EQ(m.FontStyle(1, 1), 9);
+  m.SetDiagonal({1, 1, 1, 1}, 3);
+  EXPECT_EQ(m.DiagonalOf(1, 1), 3);
+  m.SetDiagonal({1, 1, 1, 1}, 0);
+  EXPECT_EQ(m.DiagonalOf(1, 1), 0);
+}
+
+TEST(GridModel, EditableOnlyWhereAllowedAndUnlocked) {
+  GridModel m;
+  m.SetColumns(4);
+  m.SetRows(4);
+  m.SetFixedRows(1);
+  m.SetFixedColumns(1);
+  m.SetColumnType(3, ColumnType::Picture);
+  EXPECT_TRUE(m.IsEditable(1, 1));
+  EXPECT_FALSE(m.IsEditable(0, 1));  // fixed
+  EXPECT_FALSE(m.IsEditable(1, 0));
+  EXPECT_FALSE(m.IsEditable(1, 3));  // picture
+  m.SetLocked({2, 1, 3, 1}, true);
+  EXPECT_FALSE(m.IsEditable(2, 1));
+  EXPECT_TRUE(m.IsEditable(1, 1));
+  m.SetColumnLocked(2, true);
+  m.AppendRow();  // a column lock covers rows added later
+  EXPECT_FALSE(m.IsEditable(4, 2));
+  EXPECT_TRUE(m.IsEditable(4, 1));  // a range lock does not
+  m.SetAllowEdit(false);
+  EXPECT_FALSE(m.IsEditable(1, 1));
+}
+
+TEST(GridModel, CursorAndSelectionRespectMerges) {
+  GridModel m;
+  m.SetColumns(5);
+  m.SetRows(5);
+  m.Merge({1, 1, 2, 3});
+  m.SetCursor(2, 2);
+  EXPECT_EQ(m.CursorRow(), 1);
+  EXPECT_EQ(m.CursorColumn(), 1);
+  EXPECT_EQ(m.Selection(), (CellRange{1, 1, 2, 3}));
+  m.Select({0, 0, 1, 1});  // touches the merge: grows over it
+  EXPECT_EQ(m.Selection(), (CellRange{0, 0, 2, 3}));
+  EXPECT_EQ(m.CursorRow(), 0);
+  m.SetCursor(4, 4);
+  m.DeleteRow(4);
+  EXPECT_EQ(m.CursorRow(), 3);
+  m.SetRows(0);
+  EXPECT_EQ(m.CursorRow(), -1);
+  EXPECT_TRUE(m.Selection().IsEmpty());
+}
+
+TEST(GridModel, MergeDissolvesWhatItTouchesAndSplitUndoes) {
+  GridModel m;
+  m.SetColumns(4);
+  m.SetRows(4);
+  ASSERT_TRUE(m.Merge({0, 0, 1, 1}));
+  ASSERT_TRUE(m.Merge({1, 1, 2, 2}));  // overlaps the first: it goes
+  EXPECT_EQ(m.Merges().size(), 1u);
+  EXPECT_EQ(m.MergeAt(0, 0), (CellRange{0, 0, 0, 0}));
+  EXPECT_FALSE(m.Merge({3, 3, 4, 4}));  // outside the grid
+  EXPECT_TRUE(m.SplitAt(2, 2));
+  EXPECT_FALSE(m.SplitAt(2, 2));
+  EXPECT_TRUE(m.Merges().empty());
+}
+
+TEST(GridModel, SizesAndUniformSizes) {
+  GridModel m;
+  m.SetColumns(3);
+  m.SetRows(3);
+  m.SetColumnWidth(1, 0);  // hides the column
+  EXPECT_EQ(m.ColumnWidth(1), 0);
+  EXPECT_EQ(m.ColumnX(2), m.DefaultColumnWidth());
+  m.SetAllColumnWidths(80);
+  m.AppendColumn();
+  EXPECT_EQ(m.ColumnWidth(3), 80);
+  EXPECT_EQ(m.TotalWidth(), 320);
+  m.SetAllRowHeights(30);
+  EXPECT_EQ(m.TotalHeight(), 90);
+  m.SetRowHeight(0, -5);
+  EXPECT_EQ(m.RowHeight(0), 0);
+}
+
+TEST(GridModel, CheckAndByteValues) {
+  GridModel m;
+  m.SetColumns(2);
+  m.SetRows(2);
+  m.SetCellCheck(1, 1, true);
+  EXPECT_EQ(m.CellKind(1, 1), ValueKind::Check);
+  EXPECT_TRUE(m.CellCheck(1, 1));
+  EXPECT_DOUBLE_EQ(m.CellValue(1, 1), 1.0);
+  m.SetCellText(1, 0, "真");
+  EXPECT_TRUE(m.CellCheck(1, 0));
+  m.SetCellBytes(0, 0, std::string("\x89PNG\0\1", 6));
+  EXPECT_EQ(m.CellKind(0, 0), ValueKind::Bytes);
+  EXPECT_EQ(m.CellBytes(0, 0).size(), 6u);
+  m.SetCellText(0, 0, "x");
+  EXPECT_TRUE(m.CellBytes(0, 0).empty());
+}
+
+}  // namespace
+}  // namespace yj::grid

@@ -1,0 +1,287 @@
+// The grid on screen, driven with real Qt mouse and key events: cursor moves,
+// header clicks, editing with its notifications in order, list and check
+// cells, resizing, block selection, geometry for boxes laid over cells.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_qt.h"
+#include "platform/grid/grid_view.h"
+
+namespace yj::grid {
+namespace {
+
+std::string At(const char* what, int row, int col) {
+  return std::string(what) + " " + std::to_string(row) + "," + std::to_string(col);
+}
+
+// A grid in a shown window: 2 header rows, 6 columns (0 fixed), 6 data rows
+// and a totals row; every notification is logged.
+class GridView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.resize(640, 400);
+    QWidget* w = GridWidget(grid);
+    w->setParent(&host);
+    grid.SetGeometry(30, 40, 560, 320);
+    grid.SetColumns(6);
+    grid.SetRows(9);
+    grid.SetFixedRows(2);
+    grid.SetFixedColumns(1);
+    grid.Merge({0, 2, 0, 3});
+    grid.SetColumnType(2, ColumnType::Number);
+    grid.SetColumnType(3, ColumnType::List);
+    grid.SetListItems({"甲", "乙", "丙"});
+    grid.SetColumnType(4, ColumnType::Check);
+    grid.SetColumnSum(2, 2, 7, 8);
+    grid.SetVisible(true);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    grid.SetFocus();
+
+    GridEvents& e = grid.Events();
+    e.cursorMoved = [this](int r, int c) { log.push_back(At("cursor", r, c)); };
+    e.headerClick = [this](int r, int c) { log.push_back(At("header", r, c)); };
+    e.enter = [this](int r, int c) { log.push_back(At("enter", r, c)); };
+    e.doubleClick = [this](int r, int c, int x, int y) {
+      log.push_back(At("double", r, c));
+      clickX = x;
+      clickY = y;
+    };
+    e.beforeEdit = [this](int r, int c, bool& cancel) {
+      log.push_back(At("beforeEdit", r, c));
+      cancel = refuseEdit;
+    };
+    e.beforeChange = [this](int r, int c, const std::string& text, bool& cancel) {
+      log.push_back(At("beforeChange", r, c) + " " + text);
+      cancel = refuseChange;
+    };
+    e.changed = [this](int r, int c) {
+      log.push_back(At("changed", r, c));
+      totalsSeen = grid.RawText(8, 2);
+    };
+    e.editEnded = [this](int r, int c) { log.push_back(At("editEnded", r, c)); };
+    e.newText = [this](int r, int c, const std::string& t) { log.push_back(At("newText", r, c) + " " + t); };
+    e.columnResized = [this](int c) { log.push_back("columnResized " + std::to_string(c)); };
+    e.rowResized = [this](int r) { log.push_back("rowResized " + std::to_string(r)); };
+  }
+
+  QWidget* Viewport() { return GridViewOf(grid)->viewport(); }
+  // The centre of a cell in viewport coordinates.
+  QPoint Centre(int row, int col) { return GridViewOf(grid)->CellBox(row, col).center(); }
+  void Click(int row, int col, Qt::KeyboardModifiers mods = {}) {
+    QTest::mouseClick(Viewport(), Qt::LeftButton, mods, Centre(row, col));
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = {}) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : GridWidget(grid), static_cast<Qt::Key>(key), mods);
+  }
+  // One key at a time to whatever has the focus then, as a keyboard does.
+  void Type(const char* ascii) {
+    for (const char* p = ascii; *p; ++p) {
+      QWidget* target = QApplication::focusWidget();
+      QTest::keyClick(target ? target : GridWidget(grid), *p);
+    }
+  }
+  std::vector<std::string> Take() { return std::exchange(log, {}); }
+
+  QWidget host;
+  Grid grid;
+  std::vector<std::string> log;
+  bool refuseEdit = false;
+  bool refuseChange = false;
+  std::string totalsSeen;
+  int clickX = -1, clickY = -1;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(GridView, ClicksMoveTheCursorOrReportHeaderCells) {
+  Click(3, 1);
+  EXPECT_EQ(Take(), Log{"cursor 3,1"});
+  EXPECT_EQ(grid.CursorRow(), 3);
+  Click(3, 1);  // the same cell: no move, no notification
+  EXPECT_TRUE(Take().empty());
+  // Inside the merged heading 0,2..0,3, away from the column edge.
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(0, 3) + QPoint(20, 0));
+  Click(5, 0);  // the fixed column
+  EXPECT_EQ(Take(), (Log{"header 0,2", "header 5,0"}));
+  EXPECT_EQ(grid.CursorRow(), 3);
+  EXPECT_EQ(grid.CursorColumn(), 1);
+}
+
+TEST_F(GridView, ArrowKeysSkipHiddenColumnsAndStopAtTheHeaders) {
+  grid.SetColumnWidth(2, 0);
+  Click(2, 1);
+  Take();
+  Key(Qt::Key_Right);
+  EXPECT_EQ(grid.CursorColumn(), 3);  // column 2 is hidden
+  Key(Qt::Key_Up);                     // row 2 is the first data row
+  EXPECT_EQ(grid.CursorRow(), 2);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Left);  // column 0 is fixed
+  EXPECT_EQ(Take(), (Log{"cursor 2,3", "cursor 3,3", "cursor 3,1"}));
+  // Shift+arrows stretch the selection and keep the cursor.
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(grid.Selection(), (CellRange{3, 1, 4, 3}));
+  EXPECT_EQ(grid.CursorRow(), 3);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(GridView, TypingEditsWithNotificationsInOrder) {
+  grid.SetCellText(2, 2, "5");
+  grid.SetCellText(3, 2, "7");
+  Click(3, 2);
+  Take();
+  Type("12");  // the first key starts the edit and replaces the text
+  ASSERT_TRUE(grid.IsEditing());
+  Type(".5");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Take(), (Log{"beforeEdit 3,2", "beforeChange 3,2 12.5", "changed 3,2",
+                         "editEnded 3,2"}));
+  EXPECT_EQ(grid.CellText(3, 2), "12.50");
+  EXPECT_EQ(totalsSeen, "17.5") << "the sum is up to date when changed arrives";
+  Key(Qt::Key_Return);  // not editing: the window's Enter
+  EXPECT_EQ(Take(), Log{"enter 3,2"});
+}
+
+TEST_F(GridView, RefusedAndCancelledEditsLeaveTheCell) {
+  grid.SetCellText(2, 1, "原文");
+  Click(2, 1);
+  refuseEdit = true;
+  Key(Qt::Key_F2);
+  EXPECT_FALSE(grid.IsEditing());
+  refuseEdit = false;
+  Key(Qt::Key_F2);
+  Type("x");
+  Key(Qt::Key_Escape);
+  refuseChange = true;
+  Key(Qt::Key_F2);
+  Type("y");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Take(), (Log{"cursor 2,1", "beforeEdit 2,1", "beforeEdit 2,1", "editEnded 2,1",
+                         "beforeEdit 2,1", "beforeChange 2,1 y", "editEnded 2,1"}));
+  EXPECT_EQ(grid.RawText(2, 1), "原文");
+}
+
+TEST_F(GridView, LockedCellsAndReadOnlyGridsDoNotEdit) {
+  grid.SetLocked({8, 0, 8, 5}, true);
+  Click(8, 2);
+  Key(Qt::Key_F2);
+  Type("9");
+  EXPECT_FALSE(grid.IsEditing());
+  grid.SetAllowEdit(false);
+  Click(2, 1);
+  Key(Qt::Key_F2);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(Take(), (Log{"cursor 8,2", "cursor 2,1"}));
+}
+
+TEST_F(GridView, ClickingElsewhereStoresTheEditFirst) {
+  Click(2, 1);
+  Type("abc");
+  Click(4, 1);
+  EXPECT_EQ(Take(), (Log{"cursor 2,1", "beforeEdit 2,1", "beforeChange 2,1 abc", "changed 2,1",
+                         "editEnded 2,1", "cursor 4,1"}));
+  EXPECT_EQ(grid.RawText(2, 1), "abc");
+}
+
+TEST_F(GridView, ListCellsOfferTheGridListAndReportTheChoice) {
+  Click(2, 3);
+  Key(Qt::Key_F2);
+  auto* combo = GridWidget(grid)->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(1), draw::ToQString("乙"));
+  QTest::keyClick(combo, Qt::Key_Down);  // chooses the first item
+  EXPECT_EQ(Take(), (Log{"cursor 2,3", "beforeEdit 2,3", "beforeChange 2,3 甲", "changed 2,3",
+                         "newText 2,3 甲", "editEnded 2,3"}));
+  EXPECT_EQ(grid.RawText(2, 3), "甲");
+}
+
+TEST_F(GridView, CheckCellsToggleByClickAndSpace) {
+  Click(2, 4);
+  EXPECT_TRUE(grid.CellCheck(2, 4));
+  Key(Qt::Key_Space);
+  EXPECT_FALSE(grid.CellCheck(2, 4));
+  grid.SetLocked({3, 4, 3, 4}, true);
+  Click(3, 4);
+  EXPECT_FALSE(grid.CellCheck(3, 4));
+  EXPECT_EQ(Take(), (Log{"cursor 2,4", "beforeChange 2,4 1", "changed 2,4",
+                         "beforeChange 2,4 0", "changed 2,4", "cursor 3,4"}));
+}
+
+TEST_F(GridView, DoubleClickReportsThePositionThenEdits) {
+  const QPoint at = Centre(4, 1);
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(Take(), (Log{"cursor 4,1", "double 4,1", "beforeEdit 4,1"}));
+  EXPECT_EQ(clickX, at.x());
+  EXPECT_EQ(clickY, at.y());
+  EXPECT_TRUE(grid.IsEditing());
+}
+
+TEST_F(GridView, DraggingAHeaderEdgeResizesWhenAllowed) {
+  const int edge = GridViewOf(grid)->CellBox(1, 1).right() + 1;
+  const int y = Centre(1, 1).y();
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+  QTest::mouseMove(Viewport(), QPoint(edge + 25, y));
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, QPoint(edge + 25, y));
+  EXPECT_EQ(grid.ColumnWidth(1), 60 + 25);
+  EXPECT_EQ(Take(), Log{"columnResized 1"});
+  grid.SetAllowColumnResize(false);
+  const int edge2 = GridViewOf(grid)->CellBox(1, 1).right() + 1;
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, QPoint(edge2, y));
+  QTest::mouseMove(Viewport(), QPoint(edge2 + 25, y));
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, QPoint(edge2 + 25, y));
+  EXPECT_EQ(grid.ColumnWidth(1), 85);
+}
+
+TEST_F(GridView, DragSelectsABlockOnlyWhenAllowed) {
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(2, 1));
+  QTest::mouseMove(Viewport(), Centre(4, 2));
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(4, 2));
+  EXPECT_EQ(grid.Selection(), (CellRange{2, 1, 4, 2}));
+  grid.SetAllowBlockSelection(false);
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(5, 1));
+  QTest::mouseMove(Viewport(), Centre(6, 2));
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(6, 2));
+  EXPECT_EQ(grid.Selection(), (CellRange{5, 1, 5, 1}));
+}
+
+TEST_F(GridView, CellBoxesFollowScrollingInParentCoordinates) {
+  grid.SetAllColumnWidths(150);
+  grid.SetColumnWidth(0, 40);
+  const GridRect first = grid.CellRect(2, 1);
+  // Frame of 1 pixel, row 0 and 1 heights above, column 0 to the left.
+  EXPECT_EQ(first, (GridRect{30 + 1 + 40, 40 + 1 + 2 * 22, 150, 22}));
+  EXPECT_EQ(grid.CellRectInGrid(2, 1).x, 1 + 40);
+  GridViewOf(grid)->horizontalScrollBar()->setValue(100);
+  EXPECT_EQ(grid.CellRect(2, 1).x, first.x - 100);
+  EXPECT_EQ(grid.CellRect(2, 0).x, 30 + 1) << "fixed columns do not scroll";
+  grid.SetColumnWidth(3, 0);
+  EXPECT_EQ(grid.CellRect(2, 3), GridRect{});
+}
+
+TEST_F(GridView, WidthFractionsFollowTheGridWidth) {
+  grid.SetColumnWidthFractions({0.1, 0.5});
+  const int client = grid.ClientWidth();
+  EXPECT_EQ(grid.ColumnWidth(0), static_cast<int>(0.1 * client));
+  EXPECT_EQ(grid.ColumnWidth(1), static_cast<int>(0.5 * client));
+  grid.SetGeometry(30, 40, 402, 320);
+  EXPECT_EQ(grid.ColumnWidth(1), static_cast<int>(0.5 * grid.ClientWidth()));
+}
+
+}  // namespace
+}  // namespace yj::grid

@@ -1,0 +1,23 @@
+// The print preview: a window of its own, not owned by the window that opens
+// it, so it stays on screen after that window has closed. It shows the sheets
+// of a laid-out document and prints them, exports them to PDF, zooms and
+// pages. It keeps its own copy of the document: later changes of the report
+// do not reach it.
+#pragma once
+
+#include <memory>
+
+#include "platform/report/layout.h"
+#include "platform/report/report_model.h"
+#include "platform/win/win_types.h"
+
+namespace yj::report {
+
+// Opens the preview of a document and answers its window. With `modal` the
+// call returns when the preview has closed (through the modal seam, so a test
+// script answers it without showing anything) and answers the null handle.
+win::Hwnd ShowPrintPreview(std::shared_ptr<const Document> document, bool modal = false);
+// Runs the report (report_engine.h Generate) and previews what it gives.
+win::Hwnd PrintPreview(Report& report, bool modal = false);
+
+}  // namespace yj::report

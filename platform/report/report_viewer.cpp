@@ -1,0 +1,356 @@
+// The report viewer: its widget (sheet view, search bar, context menu) and
+// the row, sort, search, column and export operations.
+#include "platform/report/report_viewer.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/fs/fs.h"
+#include "platform/report/ask_path.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/sheet_view.h"
+#include "platform/report/value_format.h"
+#include "platform/text/gbk.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/window.h"
+
+namespace yj::report {
+
+using yj::draw::ToQString;
+
+struct ReportViewer::Impl {
+  ReportViewer* owner = nullptr;
+  QPointer<QWidget> widget;
+  detail::SheetView* view = nullptr;
+  QWidget* searchBar = nullptr;
+  QLineEdit* searchEdit = nullptr;
+  win::Hwnd hwnd;
+  std::shared_ptr<Report> report;
+  std::shared_ptr<const Document> document;
+  std::optional<SortOrder> sort;
+  int current = -1;
+
+  bool Alive() const { return !widget.isNull(); }
+
+  void Show(Document doc) {
+    document = std::make_shared<const Document>(std::move(doc));
+    if (Alive()) {
+      view->SetDocument(document);
+      view->SetHighlight(current);
+    }
+  }
+
+  // Lays the records out again as they stand (sorted, columns chosen).
+  void Relayout() {
+    if (!report || !document) return;
+    ComputeFields(*report);
+    Show(LayOut(*report));
+  }
+
+  void SetCurrent(int row, bool notify) {
+    if (row == current) return;
+    current = row;
+    if (Alive()) {
+      view->SetHighlight(row);
+      if (row >= 0) view->EnsureRecordVisible(row);
+    }
+    if (notify && owner->onCurrentRowChanged) owner->onCurrentRowChanged(row);
+  }
+
+  void BuildWidget(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    widget = w;
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    searchBar = new QWidget(w);
+    auto* bar = new QHBoxLayout(searchBar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->addWidget(new QLabel(ToQString("查找："), searchBar));
+    searchEdit = new QLineEdit(searchBar);
+    bar->addWidget(searchEdit, 1);
+    searchBar->hide();
+    view = new detail::SheetView(w);
+    layout->addWidget(searchBar);
+    layout->addWidget(view, 1);
+    QObject::connect(searchEdit, &QLineEdit::returnPressed, w, [this] {
+      owner->Find(yj::draw::FromQString(searchEdit->text()), current);
+    });
+    view->onClick = [this](QPoint p) {
+      if (auto column = view->TitleAt(p)) {
+        owner->SortByColumn(*column);
+      } else if (auto row = view->RowAt(p); row && *row >= 0) {
+        SetCurrent(*row, true);
+      }
+    };
+    view->onDoubleClick = [this](QPoint p) {
+      if (auto row = view->RowAt(p); row && *row >= 0) {
+        SetCurrent(*row, true);
+        if (owner->onRowDoubleClicked) owner->onRowDoubleClicked(*row);
+      }
+    };
+    view->onKey = [this](QKeyEvent* e) { return Key(e); };
+    view->onContextMenu = [this](QPoint global) { Menu(global); };
+  }
+
+  bool Key(QKeyEvent* e) {
+    const int rows = owner->RowCount();
+    if (e->matches(QKeySequence::Find)) {
+      searchBar->show();
+      searchEdit->setFocus();
+      searchEdit->selectAll();
+      return true;
+    }
+    if (e->key() == Qt::Key_F3) {
+      owner->Find(yj::draw::FromQString(searchEdit->text()), current);
+      return true;
+    }
+    if (e->key() == Qt::Key_Escape && searchBar->isVisible()) {
+      searchBar->hide();
+      view->setFocus();
+      return true;
+    }
+    if (rows == 0) return false;
+    if (e->key() == Qt::Key_Down) return SetCurrent(std::min(rows - 1, current + 1), true), true;
+    if (e->key() == Qt::Key_Up) return SetCurrent(std::max(0, current - 1), true), true;
+    if (e->key() == Qt::Key_Home && (e->modifiers() & Qt::ControlModifier)) return SetCurrent(0, true), true;
+    if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier)) return SetCurrent(rows - 1, true), true;
+    return false;
+  }
+
+  void Menu(QPoint global) {
+    QMenu menu(widget);
+    auto add = [&](const char* text, auto fn) {
+      QAction* a = menu.addAction(ToQString(text));
+      QObject::connect(a, &QAction::triggered, widget, fn);
+      a->setEnabled(document != nullptr);
+      return a;
+    };
+    add("打印预览", [this] { owner->PrintPreview(); });
+    add("打印", [this] { owner->Print(); });
+    menu.addSeparator();
+    add("导出PDF...", [this] {
+      if (auto path = detail::AskSavePath(widget, "导出PDF", "PDF 文件|*.pdf", ExportName(".pdf"))) owner->ExportPdf(*path);
+    });
+    add("导出CSV...", [this] {
+      if (auto path = detail::AskSavePath(widget, "导出CSV", "CSV 文件|*.csv", ExportName(".csv"))) owner->ExportCsv(*path);
+    });
+    menu.addSeparator();
+    add("查找", [this] {
+      searchBar->show();
+      searchEdit->setFocus();
+    });
+    QMenu* columns = menu.addMenu(ToQString("打印列"));
+    for (const std::string& name : owner->ColumnNames()) {
+      QAction* a = columns->addAction(ToQString(name));
+      a->setCheckable(true);
+      a->setChecked(owner->ColumnVisible(name));
+      QObject::connect(a, &QAction::toggled, widget, [this, name](bool on) { owner->SetColumnVisible(name, on); });
+    }
+    QMenu* zoom = menu.addMenu(ToQString("显示比例"));
+    QObject::connect(zoom->addAction(ToQString("整宽")), &QAction::triggered, widget, [this] { view->SetZoom(0); });
+    QObject::connect(zoom->addAction(QStringLiteral("100%")), &QAction::triggered, widget, [this] { view->SetZoom(1); });
+    QObject::connect(zoom->addAction(QStringLiteral("150%")), &QAction::triggered, widget, [this] { view->SetZoom(1.5); });
+    menu.exec(global);
+  }
+
+  std::string ExportName(const char* ext) const {
+    return (document && !document->title.empty() ? document->title : std::string("报表")) + ext;
+  }
+
+  const Column* FindColumn(std::string_view name) const {
+    if (!report || !report->detailGrid) return nullptr;
+    return report->detailGrid->FindColumn(name);
+  }
+
+  std::string Cell(int row, const Column& c) const {
+    const Recordset& rs = report->detailGrid->recordset;
+    if (row < 0 || row >= static_cast<int>(rs.RecordCount()) || c.dataField.empty()) return {};
+    auto f = rs.FieldIndex(c.dataField);
+    if (!f) return {};
+    const Field& field = rs.fields[*f];
+    return FormatValue(rs.Value(static_cast<std::size_t>(row), *f), field.type,
+                       c.contentCell.format.empty() ? field.format : c.contentCell.format);
+  }
+};
+
+ReportViewer::ReportViewer(win::Hwnd parent, int x, int y, int width, int height) : m_impl(std::make_unique<Impl>()) {
+  win::EnsureWindowSystem();
+  m_impl->owner = this;
+  m_impl->BuildWidget(win::WidgetOf(parent));
+  m_impl->widget->setGeometry(x, y, width, height);
+  m_impl->hwnd = win::AttachWidget(m_impl->widget, "ReportViewer", parent);
+  m_impl->widget->show();
+}
+
+ReportViewer::~ReportViewer() {
+  if (m_impl->Alive()) {
+    if (win::IsWindow(m_impl->hwnd)) {
+      win::DestroyWindow(m_impl->hwnd);
+    } else {
+      delete m_impl->widget.data();
+    }
+  }
+}
+
+win::Hwnd ReportViewer::Window() const { return m_impl->Alive() ? m_impl->hwnd : win::Hwnd{}; }
+
+void ReportViewer::Attach(std::shared_ptr<Report> report) {
+  m_impl->report = std::move(report);
+  m_impl->sort.reset();
+}
+
+const std::shared_ptr<Report>& ReportViewer::AttachedReport() const { return m_impl->report; }
+
+void ReportViewer::Start() {
+  if (!m_impl->report) return;
+  m_impl->sort.reset();
+  m_impl->current = -1;
+  GenerateOptions options;
+  m_impl->Show(Generate(*m_impl->report, options));
+}
+
+void ReportViewer::Refresh() {
+  if (!m_impl->report) return;
+  GenerateOptions options;
+  options.sort = m_impl->sort;
+  m_impl->Show(Generate(*m_impl->report, options));
+  if (m_impl->current >= RowCount()) m_impl->SetCurrent(-1, true);
+  else if (m_impl->Alive()) m_impl->view->SetHighlight(m_impl->current);
+}
+
+void ReportViewer::Stop() {
+  m_impl->document.reset();
+  m_impl->current = -1;
+  if (m_impl->Alive()) {
+    m_impl->view->SetDocument(nullptr);
+    m_impl->view->SetHighlight(-1);
+  }
+}
+
+bool ReportViewer::Running() const { return m_impl->document != nullptr; }
+
+std::shared_ptr<const Document> ReportViewer::ShownDocument() const { return m_impl->document; }
+
+int ReportViewer::RowCount() const {
+  if (!m_impl->document || !m_impl->report || !m_impl->report->detailGrid) return 0;
+  int n = 0;
+  for (const Record& r : m_impl->report->detailGrid->recordset.Records()) n += r.filler ? 0 : 1;
+  return n;
+}
+
+int ReportViewer::CurrentRow() const { return m_impl->current; }
+
+bool ReportViewer::SetCurrentRow(int row) {
+  if (row < -1 || row >= RowCount()) return false;
+  m_impl->SetCurrent(row, true);
+  return true;
+}
+
+bool ReportViewer::SortByColumn(std::string_view columnName) {
+  const Column* c = m_impl->FindColumn(columnName);
+  if (!c || c->dataField.empty() || !m_impl->document) return false;
+  SortOrder order{c->dataField, false};
+  if (m_impl->sort && m_impl->sort->field == c->dataField && !m_impl->sort->descending) order.descending = true;
+  m_impl->sort = order;
+  SortRecords(m_impl->report->detailGrid->recordset, order);
+  m_impl->Relayout();
+  return true;
+}
+
+std::optional<SortOrder> ReportViewer::CurrentSort() const { return m_impl->sort; }
+
+std::string ReportViewer::CellText(int row, std::string_view columnName) const {
+  const Column* c = m_impl->FindColumn(columnName);
+  return c && m_impl->document ? m_impl->Cell(row, *c) : std::string();
+}
+
+int ReportViewer::Find(std::string_view needle, int fromRow) {
+  const int rows = RowCount();
+  if (needle.empty() || rows == 0) return -1;
+  const std::string wanted = text::UpperAscii(needle);
+  for (int step = 1; step <= rows; ++step) {
+    const int row = ((fromRow < 0 ? -1 : fromRow) + step) % rows;
+    for (const Column& c : m_impl->report->detailGrid->columns) {
+      if (!c.visible) continue;
+      if (text::Find(text::UpperAscii(m_impl->Cell(row, c)), wanted) != std::string::npos) {
+        m_impl->SetCurrent(row, true);
+        return row;
+      }
+    }
+  }
+  return -1;
+}
+
+std::vector<std::string> ReportViewer::ColumnNames() const {
+  std::vector<std::string> out;
+  if (m_impl->report && m_impl->report->detailGrid) {
+    for (const Column& c : m_impl->report->detailGrid->columns) out.push_back(c.name);
+  }
+  return out;
+}
+
+bool ReportViewer::ColumnVisible(std::string_view columnName) const {
+  const Column* c = m_impl->FindColumn(columnName);
+  return c && c->visible;
+}
+
+bool ReportViewer::SetColumnVisible(std::string_view columnName, bool visible) {
+  if (!m_impl->report || !m_impl->report->detailGrid) return false;
+  Column* c = m_impl->report->detailGrid->FindColumn(columnName);
+  if (!c) return false;
+  c->visible = visible;
+  m_impl->Relayout();
+  return true;
+}
+
+OutputResult ReportViewer::ExportPdf(std::string_view path) const {
+  if (!m_impl->document) return {false, "报表没有运行"};
+  return report::ExportPdf(*m_impl->document, path);
+}
+
+OutputResult ReportViewer::ExportCsv(std::string_view path) const {
+  if (!m_impl->document) return {false, "报表没有运行"};
+  if (!m_impl->report->detailGrid) return {false, "报表没有明细表格"};
+  auto quote = [](const std::string& s) {
+    if (text::Find(s, ",") == std::string::npos && text::Find(s, "\"") == std::string::npos &&
+        text::Find(s, "\n") == std::string::npos) {
+      return s;
+    }
+    return "\"" + text::ReplaceAll(s, "\"", "\"\"") + "\"";
+  };
+  std::string out;
+  std::vector<const Column*> columns;
+  for (const Column& c : m_impl->report->detailGrid->columns) {
+    if (c.visible) columns.push_back(&c);
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) out += (i ? "," : "") + quote(columns[i]->title);
+  out += "\r\n";
+  const int rows = RowCount();
+  for (int r = 0; r < rows; ++r) {
+    for (std::size_t i = 0; i < columns.size(); ++i) out += (i ? "," : "") + quote(m_impl->Cell(r, *columns[i]));
+    out += "\r\n";
+  }
+  if (!fs::WriteFile(path, out)) return {false, "文件写不进：" + std::string(path)};
+  return {true, {}};
+}
+
+win::Hwnd ReportViewer::PrintPreview() const {
+  if (!m_impl->document) return {};
+  return ShowPrintPreview(m_impl->document, false);
+}
+
+OutputResult ReportViewer::Print(const PrintOptions& options) const {
+  if (!m_impl->document) return {false, "报表没有运行"};
+  return PrintDocument(*m_impl->document, options);
+}
+
+}  // namespace yj::report

@@ -1,0 +1,91 @@
+// The report viewer: a child window that a window embeds to show a report
+// live, the way the system's query windows show ledgers and forms.
+//
+// Attach a report, Start it (the report's events run and its pages show),
+// Refresh after the data changed, Stop to show nothing. The rows of the
+// detail grid can be chosen with the mouse or the arrow keys (the current
+// row, a record index counted from 0 in the order shown); a click on a column
+// title sorts by that column (again: descending); Ctrl+F searches; the
+// context menu previews, prints, exports (PDF, CSV) and chooses the printed
+// columns. Everything the menu does is also a call here.
+//
+// The viewer's window is a child of the parent window and goes away with it;
+// the object may outlive it (calls then do nothing) or end first (it destroys
+// its window).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/report/layout.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_model.h"
+#include "platform/win/win_types.h"
+
+namespace yj::report {
+
+class ReportViewer {
+ public:
+  // A viewer at (x, y, width, height) in the parent's client area.
+  ReportViewer(win::Hwnd parent, int x, int y, int width, int height);
+  ~ReportViewer();
+  ReportViewer(const ReportViewer&) = delete;
+  ReportViewer& operator=(const ReportViewer&) = delete;
+
+  win::Hwnd Window() const;
+
+  void Attach(std::shared_ptr<Report> report);
+  const std::shared_ptr<Report>& AttachedReport() const;
+  // Runs the report and shows it; the current row is none.
+  void Start();
+  // Runs it again, keeping the sort and, when it still exists, the current row.
+  void Refresh();
+  // Shows nothing (the report stays attached).
+  void Stop();
+  bool Running() const;
+  // What the viewer shows (null when stopped).
+  std::shared_ptr<const Document> ShownDocument() const;
+
+  // Rows: the fetched records (filler records not counted).
+  int RowCount() const;
+  int CurrentRow() const;  // -1: none
+  bool SetCurrentRow(int row);
+
+  std::function<void(int row)> onCurrentRowChanged;
+  std::function<void(int row)> onRowDoubleClicked;
+
+  // Sorts by a column (by name) as a click on its title does: ascending, and
+  // descending when it already sorts ascending by it. False for an unknown
+  // column or one without a field.
+  bool SortByColumn(std::string_view columnName);
+  std::optional<SortOrder> CurrentSort() const;
+
+  // The next row after `fromRow` (wrapping) whose shown cells contain the
+  // text (ASCII letters in any case); it becomes the current row. -1: none.
+  int Find(std::string_view text, int fromRow = -1);
+  // The shown text of a cell (row, column name).
+  std::string CellText(int row, std::string_view columnName) const;
+
+  // The printed columns: names in order, and whether each prints.
+  std::vector<std::string> ColumnNames() const;
+  bool ColumnVisible(std::string_view columnName) const;
+  bool SetColumnVisible(std::string_view columnName, bool visible);
+
+  OutputResult ExportPdf(std::string_view path) const;
+  // The shown rows as comma-separated values in GBK: the titles, then the rows.
+  OutputResult ExportCsv(std::string_view path) const;
+  // The non-modal print preview of what the viewer shows.
+  win::Hwnd PrintPreview() const;
+  OutputResult Print(const PrintOptions& options = {}) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace yj::report

@@ -1,0 +1,30 @@
+// Report templates in the engine's text form (docs/report-templates.md):
+// nested blocks opened by a line "Object <kind>" and closed by a line "End",
+// with one "Name=Value" property per line in between. The bytes are GBK, or
+// UTF-8 beginning with the byte-order mark EF BB BF.
+//
+// Loading either fills the whole report or leaves it as it was: a template
+// that cannot be read gives an error naming its line, and the report keeps
+// its previous content.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/report/report_model.h"
+
+namespace yj::report {
+
+struct TemplateResult {
+  bool ok = false;
+  int line = 0;       // the line of the error (1-based), 0 when none
+  std::string error;  // GBK: "报表模板第12行：..."
+  explicit operator bool() const { return ok; }
+};
+
+// Replaces the report's content (its events stay) by the template.
+TemplateResult LoadTemplate(Report& report, std::string_view bytes);
+// The same from a file (a program text path).
+TemplateResult LoadTemplateFile(Report& report, std::string_view path);
+
+}  // namespace yj::report

@@ -1,0 +1,223 @@
+// The viewer inside a window, driven with real mouse and key events; the
+// print preview that outlives its opener; printing through the modal seam.
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
+
+#include "platform/draw/bitmap.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
+#include "platform/report/sheet_view.h"
+#include "platform/report/tests/report_test_support.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/render.h"
+#include "platform/win/window.h"
+
+namespace yj::report {
+namespace {
+
+win::Hwnd MakeHost() {
+  win::EnsureWindowSystem();
+  win::RegisterClass(win::WindowClass{"ReportTestHost", {}, win::CS_DBLCLKS});
+  return win::CreateWindowEx(0, "ReportTestHost", "报表窗口", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 0, 0, 800,
+                             600, {});
+}
+
+std::shared_ptr<Report> SummaryReport(int* fetches = nullptr) {
+  auto report = std::make_shared<Report>();
+  testing::LoadSample(*report, "sample_summary.txt");
+  report->onFetchRecords = [fetches](Report& r) {
+    if (fetches) ++*fetches;
+    testing::FeedSummary(r, testing::SummaryRows());
+  };
+  return report;
+}
+
+detail::SheetView* ViewOf(const ReportViewer& viewer) {
+  auto* area = win::WidgetOf(viewer.Window())->findChild<QAbstractScrollArea*>();
+  return static_cast<detail::SheetView*>(area);
+}
+
+void Mouse(detail::SheetView* view, QEvent::Type type, QPoint at) {
+  QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &event);
+}
+
+void Click(detail::SheetView* view, QPoint at) {
+  Mouse(view, QEvent::MouseButtonPress, at);
+  Mouse(view, QEvent::MouseButtonRelease, at);
+}
+
+class ReportViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_host = MakeHost(); }
+  void TearDown() override {
+    if (win::IsWindow(m_host)) win::DestroyWindow(m_host);
+    win::PumpMessages();
+  }
+  win::Hwnd m_host;
+};
+
+TEST_F(ReportViewerTest, RowsFollowTheMouseAndTheKeys) {
+  ReportViewer viewer(m_host, 8, 8, 784, 584);
+  std::vector<int> changes, doubles;
+  viewer.onCurrentRowChanged = [&](int row) { changes.push_back(row); };
+  viewer.onRowDoubleClicked = [&](int row) { doubles.push_back(row); };
+  viewer.Attach(SummaryReport());
+  viewer.Start();
+  win::PumpMessages();
+  ASSERT_TRUE(viewer.Running());
+  EXPECT_EQ(viewer.RowCount(), 30);
+  EXPECT_EQ(viewer.CurrentRow(), -1);
+  detail::SheetView* view = ViewOf(viewer);
+  ASSERT_NE(view, nullptr);
+
+  auto row3 = view->PointOfRow(3);
+  ASSERT_TRUE(row3);
+  Click(view, *row3);
+  EXPECT_EQ(viewer.CurrentRow(), 3);
+  auto row5 = view->PointOfRow(5);
+  ASSERT_TRUE(row5);
+  Mouse(view, QEvent::MouseButtonPress, *row5);
+  Mouse(view, QEvent::MouseButtonRelease, *row5);
+  Mouse(view, QEvent::MouseButtonDblClick, *row5);
+  EXPECT_EQ(doubles, std::vector<int>{5});
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(view, &down);
+  EXPECT_EQ(viewer.CurrentRow(), 6);
+  EXPECT_EQ(changes, (std::vector<int>{3, 5, 6}));
+  EXPECT_TRUE(viewer.SetCurrentRow(29));
+  EXPECT_FALSE(viewer.SetCurrentRow(30));
+  EXPECT_EQ(viewer.CurrentRow(), 29);
+
+  // A look by eye at the window with its viewer.
+  const draw::Bitmap picture = win::RenderWindow(m_host);
+  ASSERT_FALSE(picture.IsNull());
+  EXPECT_TRUE(picture.SavePng(testing::OutputFolder() + "/viewer-window.png"));
+}
+
+TEST_F(ReportViewerTest, TitleClicksSortAndSearchFindsRows) {
+  ReportViewer viewer(m_host, 0, 0, 800, 600);
+  viewer.Attach(SummaryReport());
+  viewer.Start();
+  detail::SheetView* view = ViewOf(viewer);
+  auto title = view->PointOfTitle("借方");
+  ASSERT_TRUE(title);
+  Click(view, *title);
+  ASSERT_TRUE(viewer.CurrentSort());
+  EXPECT_EQ(viewer.CurrentSort()->field, "借方金额");
+  EXPECT_FALSE(viewer.CurrentSort()->descending);
+  EXPECT_EQ(viewer.CellText(0, "借方"), "");  // zeros first, printed empty
+  EXPECT_EQ(viewer.CellText(29, "借方"), "12,010.50");
+  EXPECT_TRUE(viewer.SortByColumn("借方"));  // again: descending
+  EXPECT_TRUE(viewer.CurrentSort()->descending);
+  EXPECT_EQ(viewer.CellText(0, "借方"), "12,010.50");
+  EXPECT_FALSE(viewer.SortByColumn("没有的列"));
+
+  viewer.Start();  // a fresh start forgets the sort
+  EXPECT_FALSE(viewer.CurrentSort());
+  EXPECT_EQ(viewer.Find("应付"), 8);   // 应付账款
+  EXPECT_EQ(viewer.Find("应付", 8), 9);  // 应付职工薪酬
+  EXPECT_EQ(viewer.CurrentRow(), 9);
+  EXPECT_EQ(viewer.Find("没有这个科目"), -1);
+  EXPECT_EQ(viewer.CurrentRow(), 9);
+}
+
+TEST_F(ReportViewerTest, PrintedColumnsExportAndStop) {
+  int fetches = 0;
+  ReportViewer viewer(m_host, 0, 0, 800, 600);
+  viewer.Attach(SummaryReport(&fetches));
+  viewer.Start();
+  viewer.SetCurrentRow(4);
+  viewer.Refresh();
+  EXPECT_EQ(fetches, 2);
+  EXPECT_EQ(viewer.CurrentRow(), 4);
+
+  EXPECT_EQ(viewer.ColumnNames(), (std::vector<std::string>{"科目", "借方", "贷方"}));
+  ASSERT_TRUE(viewer.SetColumnVisible("贷方", false));
+  EXPECT_FALSE(viewer.ColumnVisible("贷方"));
+  for (const LaidTitle& t : viewer.ShownDocument()->titles) EXPECT_NE(t.column, "贷方");
+  EXPECT_EQ(fetches, 2) << "choosing columns lays out again without fetching";
+
+  const std::string csv = testing::OutputFolder() + "/viewer.csv";
+  ASSERT_TRUE(viewer.ExportCsv(csv).ok);
+  auto text = fs::ReadFile(csv);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->substr(0, text->find("\r\n")), "总账科目,借方金额");
+  EXPECT_NE(text->find("银行存款,\"2,000.00\""), std::string::npos);
+  EXPECT_TRUE(viewer.ExportPdf(testing::OutputFolder() + "/viewer.pdf").ok);
+
+  viewer.Stop();
+  EXPECT_FALSE(viewer.Running());
+  EXPECT_EQ(viewer.RowCount(), 0);
+  EXPECT_FALSE(viewer.ExportPdf(testing::OutputFolder() + "/none.pdf").ok);
+}
+
+TEST_F(ReportViewerTest, PreviewOutlivesTheWindowThatOpenedIt) {
+  auto viewer = std::make_unique<ReportViewer>(m_host, 0, 0, 800, 600);
+  viewer->Attach(SummaryReport());
+  viewer->Start();
+  const win::Hwnd preview = viewer->PrintPreview();
+  ASSERT_TRUE(win::IsWindow(preview));
+  win::DestroyWindow(m_host);
+  win::PumpMessages();
+  EXPECT_FALSE(win::IsWindow(viewer->Window())) << "the viewer went with its window";
+  viewer->Refresh();  // harmless without its window
+  viewer.reset();
+  ASSERT_TRUE(win::IsWindow(preview));
+  const draw::Bitmap picture = win::RenderWindow(preview);
+  ASSERT_FALSE(picture.IsNull());
+  EXPECT_TRUE(picture.SavePng(testing::OutputFolder() + "/preview-window.png"));
+  win::DestroyWindow(preview);
+  win::PumpMessages();
+  EXPECT_FALSE(win::IsWindow(preview));
+}
+
+TEST(ReportRenderables, DemoWindowsRender) {
+  RegisterReportRenderables();
+  for (const char* name : {"report-preview", "report-viewer"}) {
+    const win::RenderResult r = win::RenderToPng(name, testing::OutputFolder() + "/" + name + ".png");
+    EXPECT_TRUE(r.ok) << name << r.error;
+    EXPECT_GT(r.width, 0);
+  }
+  win::PumpMessages();
+}
+
+TEST(ReportPrinting, ModalQuestionsGoThroughTheSeam) {
+  Report report;
+  testing::LoadSample(report, "sample_summary.txt");
+  report.onFetchRecords = [](Report& r) { testing::FeedSummary(r, testing::SummaryRows()); };
+  {
+    win::ModalScript script;
+    script.Reply(win::DialogAccepted);
+    EXPECT_FALSE(win::IsWindow(PrintPreview(report, /*modal=*/true)));
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.title, "打印预览");
+  }
+  const Document doc = Generate(report);
+  const std::string printed = testing::OutputFolder() + "/printed.pdf";
+  fs::DeleteFile(printed);
+  {
+    win::ModalScript script;
+    script.Reply(win::DialogCancelled).Reply(win::DialogAccepted);
+    PrintOptions options;
+    options.outputPdfPath = printed;
+    const OutputResult cancelled = PrintDocument(doc, options);
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_TRUE(cancelled.error.empty());
+    EXPECT_FALSE(fs::FileExists(printed));
+    EXPECT_TRUE(PrintDocument(doc, options).ok);
+    EXPECT_EQ(script.Asked().size(), 2u);
+  }
+  auto bytes = fs::ReadFile(printed);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->rfind("%PDF", 0), 0u);
+}
+
+}  // namespace
+}  // namespace yj::report

@@ -1,0 +1,96 @@
+// Rendering a window to a picture, and the catalogue of renderable windows.
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QWidget>
+
+#include <map>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/render.h"
+#include "platform/win/window_internal.h"
+
+namespace yj::win {
+
+namespace {
+
+struct Entry {
+  std::string description;
+  RenderFactory factory;
+};
+
+std::map<std::string, Entry>& Catalogue() {
+  static std::map<std::string, Entry> catalogue;
+  return catalogue;
+}
+
+}  // namespace
+
+draw::Bitmap RenderWindow(Hwnd hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget || !IsWindow(hwnd)) return {};
+  if (!widget->isVisible()) {
+    if (widget->isWindow()) {
+      ShowWindow(hwnd, SW_SHOWNA);
+    } else {
+      widget->show();
+    }
+    PumpMessages();
+    widget = WidgetOf(hwnd);
+    if (!widget) return {};
+  }
+  QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(1.0);
+  // Outside the window region the screen shows what lies behind the window.
+  if (const detail::WindowRecord* record = detail::Find(hwnd); record && !record->region.isEmpty()) {
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setClipRegion(QRegion(image.rect()).subtracted(record->region));
+    painter.fillRect(image.rect(), Qt::transparent);
+  }
+  return draw::BitmapFromQImage(image);
+}
+
+void RegisterRenderable(std::string name, std::string description, RenderFactory factory) {
+  Catalogue()[std::move(name)] = Entry{std::move(description), std::move(factory)};
+}
+
+std::vector<RenderableEntry> RenderableWindows() {
+  std::vector<RenderableEntry> out;
+  for (const auto& [name, entry] : Catalogue()) out.push_back({name, entry.description});
+  return out;
+}
+
+RenderResult RenderToPng(std::string_view name, std::string_view pngPath) {
+  RenderResult result;
+  auto it = Catalogue().find(std::string(name));
+  if (it == Catalogue().end()) {
+    result.error = "没有这个窗口：" + std::string(name);
+    return result;
+  }
+  Renderable renderable = it->second.factory();
+  if (!IsWindow(renderable.window)) {
+    result.error = "窗口没有建成：" + std::string(name);
+    return result;
+  }
+  PumpMessages();
+  draw::Bitmap picture = RenderWindow(renderable.window);
+  DestroyWindow(renderable.window);
+  PumpMessages();
+  if (picture.IsNull()) {
+    result.error = "窗口画不出来：" + std::string(name);
+    return result;
+  }
+  result.width = picture.Width();
+  result.height = picture.Height();
+  if (!picture.SavePng(pngPath)) {
+    result.error = "图片写不进：" + std::string(pngPath);
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace yj::win

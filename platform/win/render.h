@@ -1,0 +1,55 @@
+// Rendering windows to pictures, and the catalogue of renderable windows.
+//
+// Any window, skinned or plain, renders offscreen to an ARGB picture (its
+// client area with every child). The catalogue names windows that can be
+// built on the program folder's data for a look by eye: `yanji --render NAME
+// FILE.png` builds one, renders it and saves the PNG; `yanji --render list`
+// prints the names. Each library adds its windows in its own
+// Register...Renderables() routine, which the program calls at start (static
+// registration would be dropped by the linker from static libraries).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/win_types.h"
+
+namespace yj::draw {
+class Bitmap;
+}
+
+namespace yj::win {
+
+// The window as it shows now (shown offscreen first if it is hidden).
+draw::Bitmap RenderWindow(Hwnd hwnd);
+
+struct Renderable {
+  Hwnd window;                       // the window to render
+  std::shared_ptr<void> keepAlive;   // whatever must live while it renders
+};
+using RenderFactory = std::function<Renderable()>;
+
+// Names are ASCII ("forms-demo"); a second registration of a name replaces
+// the first.
+void RegisterRenderable(std::string name, std::string description, RenderFactory factory);
+struct RenderableEntry {
+  std::string name;
+  std::string description;  // GBK
+};
+// Sorted by name.
+std::vector<RenderableEntry> RenderableWindows();
+
+struct RenderResult {
+  bool ok = false;
+  std::string error;  // GBK
+  int width = 0;
+  int height = 0;
+};
+// Builds the named window, renders it, writes the PNG (a program text path)
+// and destroys the window.
+RenderResult RenderToPng(std::string_view name, std::string_view pngPath);
+
+}  // namespace yj::win

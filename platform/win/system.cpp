@@ -1,0 +1,68 @@
+// Screen, work area, beeps and the clipboard.
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QStyleHints>
+#include <QtWidgets/QApplication>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/win/messages.h"
+#include "platform/win/system.h"
+
+namespace yj::win {
+
+namespace {
+Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+std::vector<std::uint32_t>& Beeps() {
+  static std::vector<std::uint32_t> beeps;
+  return beeps;
+}
+}  // namespace
+
+Rect GetWorkArea() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? ToRect(screen->availableGeometry()) : Rect{0, 0, 800, 600};
+}
+
+Rect GetScreenRect() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? ToRect(screen->geometry()) : Rect{0, 0, 800, 600};
+}
+
+int GetSystemMetrics(int index) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  switch (index) {
+    case SM_CXSCREEN: return GetScreenRect().Width();
+    case SM_CYSCREEN: return GetScreenRect().Height();
+    case SM_CXMAXTRACK: return screen ? screen->virtualGeometry().width() + 12 : 812;
+    case SM_CYMAXTRACK: return screen ? screen->virtualGeometry().height() + 12 : 612;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    default: return 0;
+  }
+}
+
+int GetDoubleClickTimeMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+void MessageBeep(std::uint32_t type) {
+  Beeps().push_back(type);
+  QApplication::beep();
+}
+
+std::vector<std::uint32_t> RecordedBeeps() { return Beeps(); }
+void ClearRecordedBeeps() { Beeps().clear(); }
+
+bool SetClipboardText(std::string_view gbk) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->setText(draw::ToQString(gbk));
+  return true;
+}
+
+std::string GetClipboardText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? draw::FromQString(clipboard->text()) : std::string();
+}
+
+}  // namespace yj::win

@@ -1,0 +1,306 @@
+// Real Qt events reach window procedures as classic messages; procedures
+// decide whether Qt acts on them; subclassing, SendMessage and PostMessage.
+#include <QtGui/QInputMethodEvent>
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/win/tests/win_test_support.h"
+
+namespace yj::win {
+namespace {
+
+using testing::MakeWindow;
+using testing::Recorder;
+
+TEST(Messages, MouseEventsArriveWithPackedPointAndKeyFlags) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  QWidget* w = WidgetOf(h);
+  QTest::mousePress(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(12, 34));
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(12, 34));
+  QTest::mousePress(w, Qt::RightButton, {}, QPoint(3, 4));
+  QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(3, 4));
+
+  auto down = rec.Of(WM_LBUTTONDOWN);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(GetXLParam(down[0].lParam), 12);
+  EXPECT_EQ(GetYLParam(down[0].lParam), 34);
+  EXPECT_EQ(down[0].wParam, MK_LBUTTON | MK_SHIFT);
+  auto up = rec.Of(WM_LBUTTONUP);
+  ASSERT_EQ(up.size(), 1u);
+  EXPECT_EQ(up[0].wParam, static_cast<WPARAM>(MK_SHIFT));
+  EXPECT_EQ(rec.Of(WM_RBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(rec.Of(WM_RBUTTONUP).size(), 1u);
+  const Point screen = GetCursorPos();
+  const Point expected = ClientToScreen(h, {3, 4});
+  EXPECT_EQ(screen, expected);
+  DestroyWindow(h);
+}
+
+TEST(Messages, DoubleClickNeedsTheClassStyle) {
+  Recorder withStyle, without;
+  testing::RegisterRecordingClass("NoDoubleClicks", 0);
+  Hwnd a = MakeWindow(withStyle);
+  Hwnd b = MakeWindow(without, "NoDoubleClicks");
+  // The second press of a double click comes as Qt's double-click event.
+  for (Hwnd h : {a, b}) {
+    QTest::mouseClick(WidgetOf(h), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(WidgetOf(h), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(WidgetOf(h), Qt::LeftButton, {}, QPoint(5, 5));
+  }
+  const auto mouse = [](const Recorder& r) {
+    std::vector<UINT> out;
+    for (UINT m : r.Messages())
+      if (m >= WM_LBUTTONDOWN && m <= WM_LBUTTONDBLCLK) out.push_back(m);
+    return out;
+  };
+  EXPECT_EQ(mouse(withStyle), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  EXPECT_EQ(mouse(without), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+TEST(Messages, KeysBecomeKeyDownCharKeyUp) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  QWidget* w = WidgetOf(h);
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    int vk;
+    std::vector<int> chars;
+    UINT down;
+  };
+  const Case cases[] = {
+      {Qt::Key_A, {}, "a", 'A', {'a'}, WM_KEYDOWN},
+      {Qt::Key_A, Qt::ShiftModifier, "A", 'A', {'A'}, WM_KEYDOWN},
+      {Qt::Key_C, Qt::ControlModifier, "c", 'C', {3}, WM_KEYDOWN},
+      {Qt::Key_Escape, {}, "\x1b", VK_ESCAPE, {27}, WM_KEYDOWN},
+      {Qt::Key_Return, {}, "\r", VK_RETURN, {13}, WM_KEYDOWN},
+      {Qt::Key_Left, {}, "", VK_LEFT, {}, WM_KEYDOWN},
+      {Qt::Key_F4, Qt::AltModifier, "", VK_F4, {}, WM_SYSKEYDOWN},
+  };
+  for (const Case& c : cases) {
+    rec.log.clear();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, c.text);
+    rec.answer = [](Hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (m == WM_SYSKEYDOWN) return 0;  // keep Alt+F4 from closing the test window
+      return std::nullopt;
+    };
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+    ASSERT_GE(rec.log.size(), 2u) << c.vk;
+    EXPECT_EQ(rec.log.front().message, c.down);
+    EXPECT_EQ(rec.log.front().wParam, static_cast<WPARAM>(c.vk));
+    std::vector<int> chars;
+    for (const auto& m : rec.log)
+      if (m.message == WM_CHAR) chars.push_back(static_cast<int>(m.wParam));
+    EXPECT_EQ(chars, c.chars) << c.vk;
+    const UINT up = c.down == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP;
+    EXPECT_EQ(rec.log.back().message, up);
+    EXPECT_TRUE(rec.log.back().lParam & (LPARAM(1) << 31));
+  }
+  rec.answer = nullptr;
+  DestroyWindow(h);
+}
+
+TEST(Messages, ChineseTextArrivesAsGbkByteChars) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  QWidget* w = WidgetOf(h);
+  // A key carrying a Chinese character, then an input method committing two.
+  QKeyEvent press(QEvent::KeyPress, 0, {}, draw::ToQString("中"));
+  QApplication::sendEvent(w, &press);
+  QInputMethodEvent commit;
+  commit.setCommitString(draw::ToQString("文字"));
+  QApplication::sendEvent(w, &commit);
+
+  std::string bytes;
+  for (const auto& m : rec.log) {
+    if (m.message == WM_CHAR) bytes += static_cast<char>(m.wParam);
+  }
+  EXPECT_EQ(bytes, std::string("中文字"));  // GBK bytes, lead then trail
+  // The two bytes of one character come one right after the other.
+  auto chars = rec.Of(WM_CHAR);
+  ASSERT_EQ(chars.size(), 6u);
+  DestroyWindow(h);
+}
+
+TEST(Messages, DefWindowProcDecidesWhetherQtActs) {
+  // A plain Qt edit box with a handle: characters its procedure eats never
+  // reach the edit box.
+  QWidget parent;
+  auto* edit = new QLineEdit(&parent);
+  parent.show();
+  Hwnd h = AttachWidget(edit, "Edit");
+  bool eatDigits = true;
+  SetWindowProc(h, [&](Hwnd hwnd, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_CHAR && eatDigits && wp >= '0' && wp <= '9') return 0;
+    return DefWindowProc(hwnd, m, wp, lp);
+  });
+  QTest::keyClicks(edit, "a1b2");
+  EXPECT_EQ(edit->text(), "ab");
+  eatDigits = false;
+  QTest::keyClicks(edit, "3");
+  EXPECT_EQ(edit->text(), "ab3");
+}
+
+TEST(Messages, SubclassesRunNewestFirstAndCanBeRemoved) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  std::vector<std::string> order;
+  WindowProc first = SetWindowProc(h, [&, prev = GetWindowProc(h)](Hwnd hw, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER + 1) order.push_back("first");
+    return CallWindowProc(prev, hw, m, w, l);
+  });
+  WindowProc firstInstalled = GetWindowProc(h);
+  WindowProc second = SetWindowProc(h, [&, prev = firstInstalled](Hwnd hw, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER + 1) order.push_back("second");
+    return CallWindowProc(prev, hw, m, w, l);
+  });
+  SendMessage(h, WM_USER + 1, 0, 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ(rec.Of(WM_USER + 1).size(), 1u);  // the class procedure last
+
+  // Putting back what SetWindowProc answered removes the newest subclass.
+  SetWindowProc(h, second);
+  order.clear();
+  SendMessage(h, WM_USER + 1, 0, 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+  SetWindowProc(h, first);
+  order.clear();
+  SendMessage(h, WM_USER + 1, 0, 0);
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(rec.Of(WM_USER + 1).size(), 3u);
+  DestroyWindow(h);
+}
+
+TEST(Messages, SendRunsNowPostRunsInOrderLater) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  rec.answer = [](Hwnd, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+    if (m >= WM_USER) return static_cast<LRESULT>(w * 2);
+    return std::nullopt;
+  };
+  EXPECT_TRUE(PostMessage(h, WM_USER + 1, 1, 0));
+  EXPECT_TRUE(PostMessage(h, WM_USER + 2, 2, 0));
+  EXPECT_EQ(SendMessage(h, WM_USER + 3, 21, 0), 42);
+  EXPECT_EQ(rec.Messages(), (std::vector<UINT>{WM_USER + 3}));
+  PumpMessages();
+  EXPECT_EQ(rec.Messages(), (std::vector<UINT>{WM_USER + 3, WM_USER + 1, WM_USER + 2}));
+
+  // A message posted to a window that dies before the queue reaches it is dropped.
+  PostMessage(h, WM_USER + 4, 0, 0);
+  DestroyWindow(h);
+  rec.log.clear();
+  PumpMessages();
+  EXPECT_TRUE(rec.Of(WM_USER + 4).empty());
+  EXPECT_FALSE(PostMessage(h, WM_USER + 5, 0, 0));
+  EXPECT_EQ(SendMessage(h, WM_USER + 5, 0, 0), 0);
+}
+
+TEST(Messages, CloseDestroysOnlyThroughDefWindowProc) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  bool refuse = true;
+  rec.answer = [&](Hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_CLOSE && refuse) return 0;
+    return std::nullopt;
+  };
+  QWidget* w = WidgetOf(h);
+  EXPECT_FALSE(w->close());  // the window manager's close, refused
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_TRUE(IsWindowVisible(h));
+  refuse = false;
+  SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(rec.Messages(), (std::vector<UINT>{WM_CLOSE, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST(Messages, DestroyReachesOwnedWindowsThenChildren) {
+  Recorder rec;
+  testing::RegisterRecordingClass("RecordingWindow");
+  Hwnd top = CreateWindowEx(0, "RecordingWindow", "top", WS_POPUP, 0, 0, 100, 100, {});
+  Hwnd child = CreateWindowEx(0, "RecordingWindow", "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+  Hwnd grandChild = CreateWindowEx(0, "RecordingWindow", "grand", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, child);
+  Hwnd owned = CreateWindowEx(0, "RecordingWindow", "owned", WS_POPUP, 0, 0, 10, 10, top);
+  for (Hwnd h : {top, child, grandChild, owned}) SetProp(h, "recorder", reinterpret_cast<std::intptr_t>(&rec));
+  EXPECT_EQ(GetParent(child), top);
+  EXPECT_EQ(GetOwner(owned), top);
+  EXPECT_EQ(GetChildWindows(top), std::vector<Hwnd>{child});
+
+  rec.log.clear();
+  EXPECT_TRUE(DestroyWindow(top));
+  std::vector<std::pair<Hwnd, UINT>> seen;
+  for (const auto& m : rec.log) seen.push_back({m.hwnd, m.message});
+  const std::vector<std::pair<Hwnd, UINT>> expected{
+      {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {top, WM_DESTROY},       {child, WM_DESTROY},
+      {grandChild, WM_DESTROY}, {grandChild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+  EXPECT_EQ(seen, expected);
+  for (Hwnd h : {top, child, grandChild, owned}) EXPECT_FALSE(IsWindow(h));
+  EXPECT_FALSE(DestroyWindow(top));
+  PumpMessages();
+  // Handles are never reused.
+  Hwnd next = CreateWindowEx(0, "RecordingWindow", "next", WS_POPUP, 0, 0, 10, 10, {});
+  EXPECT_GT(next.value, owned.value);
+  DestroyWindow(next);
+}
+
+TEST(Messages, CreateAnswersNullWhenWmCreateRefuses) {
+  WindowClass cls;
+  cls.name = "Refuses";
+  cls.proc = [](Hwnd h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_CREATE) return l == 7 ? -1 : 0;
+    return DefWindowProc(h, m, w, l);
+  };
+  RegisterClass(cls);
+  EXPECT_FALSE(CreateWindowEx(0, "Refuses", "", WS_POPUP, 0, 0, 10, 10, {}, 7));
+  Hwnd ok = CreateWindowEx(0, "Refuses", "", WS_POPUP, 0, 0, 10, 10, {}, 0);
+  EXPECT_TRUE(IsWindow(ok));
+  EXPECT_FALSE(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 10, 10, {}));
+  DestroyWindow(ok);
+}
+
+TEST(Messages, PropertiesTextAndLongValues) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  EXPECT_EQ(GetProp(h, "addr_wnd"), 0);
+  EXPECT_TRUE(SetProp(h, "addr_wnd", 1234));
+  EXPECT_EQ(GetProp(h, "addr_wnd"), 1234);
+  EXPECT_EQ(RemoveProp(h, "addr_wnd"), 1234);
+  EXPECT_EQ(GetProp(h, "addr_wnd"), 0);
+
+  EXPECT_TRUE(SetWindowText(h, "砚霁 8.63.0.0"));
+  EXPECT_EQ(GetWindowText(h), "砚霁 8.63.0.0");
+  EXPECT_EQ(draw::FromQString(WidgetOf(h)->windowTitle()), "砚霁 8.63.0.0");
+  EXPECT_EQ(rec.Of(WM_SETTEXT).size(), 1u);
+
+  EXPECT_EQ(SetWindowLong(h, GWL_USERDATA, 99), 0);
+  EXPECT_EQ(GetWindowLong(h, GWL_USERDATA), 99);
+  EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_POPUP);
+  DestroyWindow(h);
+  EXPECT_EQ(GetProp(h, "addr_wnd"), 0);
+  EXPECT_FALSE(SetProp(h, "addr_wnd", 1));
+}
+
+TEST(Messages, DisabledWindowGetsNoInput) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  EXPECT_FALSE(EnableWindow(h, false));
+  EXPECT_FALSE(IsWindowEnabled(h));
+  QTest::mouseClick(WidgetOf(h), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(rec.Of(WM_LBUTTONDOWN).empty());
+  EXPECT_TRUE(EnableWindow(h, true));
+  QTest::mouseClick(WidgetOf(h), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(rec.Of(WM_LBUTTONDOWN).size(), 1u);
+  DestroyWindow(h);
+}
+
+}  // namespace
+}  // namespace yj::win
