@@ -1,7 +1,13 @@
-// yanji-table: looks into a table file (info, dump). Filled in with the store.
-#include <cstdio>
+// yanji-table: looks into a table file. `info FILE` prints its fields and
+// record count, `dump FILE` its records as CSV (UTF-8); both take
+// `--password TEXT`. See platform/store/table_tool.h.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fprintf(stderr, "usage: yanji-table info|dump FILE [--password TEXT]\n");
-  return 2;
+#include "platform/store/table_tool.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return yj::store::RunTableTool(args, std::cout, std::cerr);
 }

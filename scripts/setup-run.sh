@@ -9,7 +9,9 @@ scripts/build.sh
 build_dir=${BUILD_DIR:-build}
 prog="$build_dir/program"
 mkdir -p "$prog"
-cp -f "$build_dir/app/yanji" "$build_dir/app/yanji-table" "$prog/"
+cp -f "$build_dir/app/yanji" "$build_dir/app/yanji-table" "$build_dir/app/yanji-seed" "$prog/"
 if [ -d data ]; then cp -rn data/. "$prog/"; fi
+# The pristine tree ys, the shipped settings files and the skin pictures.
+"$prog/yanji-seed" "$prog"
 cd "$prog"
 exec ./yanji "$@"

@@ -1,0 +1,75 @@
+// The tables of the chart of accounts and the balances of an accounting unit
+// (in the unit folder hsk\<单位代码>): zzkm.edb (general accounts, with its
+// memo file zzkm.edt), slkm.edb (three-column detail accounts), dlkm.edb
+// (columns of multi-column accounts), <总账科目>fzpzmb.edb and
+// <总账科目>fzpz.edb (apportioned lines of one multi-column account),
+// bb.edb and mxbb.edb (general and detail balances) and dwxx.edb (partner
+// details). This is the one place their fields are written down; the
+// pristine tree is made from here.
+//
+// Field order is binding (writers add records with values in field order).
+// Direction texts are "真" (debit side) and "假" (credit side).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/field.h"
+
+namespace yj::accounts {
+
+inline constexpr std::string_view GeneralAccountTableName = "zzkm.edb";
+inline constexpr std::string_view DetailAccountTableName = "slkm.edb";
+inline constexpr std::string_view ColumnAccountTableName = "dlkm.edb";
+inline constexpr std::string_view GeneralBalanceTableName = "bb.edb";
+inline constexpr std::string_view DetailBalanceTableName = "mxbb.edb";
+inline constexpr std::string_view PartnerTableName = "dwxx.edb";
+
+inline constexpr std::string_view DebitSide = "真";
+inline constexpr std::string_view CreditSide = "假";
+
+// Account kinds, the 属性 of a general account.
+inline constexpr int PlainAccount = 1;
+inline constexpr int ThreeColumnAccount = 2;
+inline constexpr int MultiColumnAccount = 3;
+
+// Width in bytes of 总账科目 wherever it is stored.
+inline constexpr std::uint32_t AccountNameWidth = 18;
+// Width in bytes of 明细科目 wherever it is stored.
+inline constexpr std::uint32_t DetailNameWidth = 40;
+
+// GeneralAccount: 总账科目 text(18), 方向 text(2), 快捷方式 text(20), 备用
+// byte set, 编号 text(20), 属性 int.
+std::vector<store::FieldSpec> GeneralAccountFields();
+// DetailAccount: 科目编码 text(20), 快捷方式 text(20), 总账科目 text(18),
+// 明细科目 text(40), 期初金额 double, 方向 text(4). The accounting windows
+// leave fields 1, 2 and 5 empty.
+std::vector<store::FieldSpec> DetailAccountFields();
+// MultiColumnAccount: 科目编码 text(20), 快捷方式 text(20), 总账科目
+// text(18), 明细科目 text(40), 方向 text(4).
+std::vector<store::FieldSpec> ColumnAccountFields();
+// GeneralBalance: 年, 月 (double), 总账科目 text(18), 借方金额, 贷方金额,
+// 余额 (double), 方向 text(4), 日 (double).
+std::vector<store::FieldSpec> GeneralBalanceFields();
+// DetailBalance: 年, 月, 总账科目, 明细科目 text(40), 借方金额, 贷方金额,
+// 余额, 方向, 日.
+std::vector<store::FieldSpec> DetailBalanceFields();
+// PartnerDetails: twelve text fields 总账科目, 单位编码, 单位名称, 单位地址,
+// 单位电话, 联系人, 联系人电话, 联系人手机号码, 开户银行1, 开户账号1,
+// 开户银行2, 开户账号2.
+std::vector<store::FieldSpec> PartnerFields();
+
+// ApportionedLine of a multi-column account: 年, 月, 日, 号 (int), 摘要
+// text(20), 借方金额, 贷方金额, 余额 (double), 行次 (int), 方向 text(4),
+// then one double field per column, named by the column, in column order.
+std::vector<store::FieldSpec> ApportionedLineFields(const std::vector<std::string>& columns);
+// "<account>fzpz.edb" and "<account>fzpzmb.edb".
+std::string ApportionedTableName(std::string_view account);
+std::string ApportionedTemplateName(std::string_view account);
+
+// The balance on the account's side: debit - credit for "真", credit - debit
+// for "假", 0 for any other direction. No rounding.
+double BalanceOnSide(std::string_view direction, double debit, double credit);
+
+}  // namespace yj::accounts

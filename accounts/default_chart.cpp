@@ -1,0 +1,96 @@
+// The default chart of accounts and its tables.
+#include "accounts/default_chart.h"
+
+#include "accounts/account_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+
+namespace yj::accounts {
+
+namespace {
+
+// The default chart: a compact chart for a small firm. 管理费用 is a plain
+// account here; the sample unit of the pristine tree keeps it multi-column.
+constexpr std::string_view DefaultGeneralAccounts =
+    "现金,真,xj,,1001,1/银行存款,真,yhck,,1002,2/应收账款,真,yszk,,1122,2/其他应收款,真,qtysk,,1221,2/"
+    "原材料,真,ycl,,1403,1/库存商品,真,kcsp,,1405,1/固定资产,真,gdzc,,1601,1/累计折旧,假,ljzj,,1602,1/"
+    "短期借款,假,dqjk,,2001,1/应付账款,假,yfzk,,2202,2/应付职工薪酬,假,yfzgxc,,2211,1/"
+    "应交税费,假,yjsf,,2221,1/实收资本,假,sszb,,4001,1/本年利润,假,bnlr,,4103,1/利润分配,假,lrfp,,4104,1/"
+    "主营业务收入,假,zyywsr,,6001,1/其他业务收入,假,qtywsr,,6051,1/营业外收入,假,yywsr,,6301,1/"
+    "主营业务成本,真,zyywcb,,6401,1/营业税金及附加,真,yysjjfj,,6403,1/销售费用,真,xsfy,,6601,1/"
+    "管理费用,真,glfy,,6602,1/财务费用,真,cwfy,,6603,1/营业外支出,真,yywzc,,6711,1";
+
+constexpr std::string_view DefaultDetailAccounts =
+    "银行存款,工商银行,真/银行存款,建设银行,真/应收账款,华东商贸公司,真/应收账款,北方机电公司,真/"
+    "其他应收款,备用金,真/应付账款,南方材料公司,假/应付账款,东方包装公司,假";
+
+}  // namespace
+
+std::vector<GeneralAccountEntry> ParseGeneralAccountEntries(std::string_view text) {
+  std::vector<GeneralAccountEntry> entries;
+  for (const auto& entry : shell::SplitText(text, "/")) {
+    const auto items = shell::SplitText(entry, ",");
+    if (items.size() < 6 || items[0].empty()) continue;
+    entries.push_back({items[0], items[1], items[2], items[4], static_cast<int>(text::TextToNumber(items[5]))});
+  }
+  return entries;
+}
+
+std::vector<DetailAccountEntry> ParseDetailAccountEntries(std::string_view text) {
+  std::vector<DetailAccountEntry> entries;
+  for (const auto& entry : shell::SplitText(text, "/")) {
+    const auto items = shell::SplitText(entry, ",");
+    if (items.size() < 3 || items[0].empty()) continue;
+    entries.push_back({items[0], items[1], items[2]});
+  }
+  return entries;
+}
+
+std::string_view DefaultGeneralAccountsText() { return DefaultGeneralAccounts; }
+std::string_view DefaultDetailAccountsText() { return DefaultDetailAccounts; }
+
+std::string DefaultChartIniText() {
+  return "[配置]\r\n一级=" + std::string(DefaultGeneralAccounts) + "\r\n明细=" + std::string(DefaultDetailAccounts) +
+         "\r\n";
+}
+
+shell::Outcome CreateDefaultAccountTables(const shell::PasswordEntry& databasePassword) {
+  const std::string iniPath = fs::InProgramFolder(DefaultChartFileName);
+  const std::string password = shell::DecipherPassword(databasePassword);
+  const std::string books = fs::InProgramFolder("hsk");
+  if (!fs::CreateFolder(books)) return shell::Outcome::Failure("不能建立目录：" + books, shell::ErrorIcon);
+
+  const std::string generalPath = fs::JoinPath(books, GeneralAccountTableName);
+  const auto generals = ParseGeneralAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "一级"));
+  if (!store::CreateTable(generalPath, GeneralAccountFields(), password))
+    return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
+  {
+    store::Table table;
+    if (!table.Open(generalPath, password)) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+    for (const auto& a : generals) {
+      if (!table.AddRecord({a.name, a.direction, a.shortcut, store::Value(), a.number, a.kind}))
+        return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+    }
+    if (!table.Close()) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+  }
+
+  const std::string detailPath = fs::JoinPath(books, DetailAccountTableName);
+  const auto details = ParseDetailAccountEntries(ini::ReadIniString(iniPath, DefaultChartSection, "明细"));
+  if (!fs::FileExists(detailPath) && !store::CreateTable(detailPath, DetailAccountFields(), password))
+    return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
+  store::Table table;
+  if (!table.Open(detailPath, password) || !table.Clear())
+    return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+  for (const auto& d : details) {
+    if (!table.AddRecord({store::Value(), store::Value(), d.account, d.detail, store::Value(), d.direction}))
+      return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+  }
+  if (!table.Close()) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+}  // namespace yj::accounts

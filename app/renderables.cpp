@@ -1,0 +1,23 @@
+// Every renderable window of the program joins the catalogue here: each
+// library offers its Register...Renderables() routine and this file calls
+// them all (self-registration would be lost by the linker in static
+// libraries).
+#include "app/renderables.h"
+
+#include "platform/forms/renderables.h"
+#include "platform/grid/grid_gallery.h"
+#include "platform/report/report.h"
+#include "uikit/controls_gallery.h"
+#include "uikit/skin_window_demo.h"
+
+namespace yj::app {
+
+void RegisterAllRenderables() {
+  forms::RegisterFormsRenderables();
+  grid::RegisterGridRenderables();
+  report::RegisterReportRenderables();
+  uikit::RegisterSkinWindowRenderables();
+  uikit::RegisterControlRenderables();
+}
+
+}  // namespace yj::app

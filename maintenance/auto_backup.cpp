@@ -1,0 +1,80 @@
+// Automatic backups at start-up and shutdown.
+#include "maintenance/auto_backup.h"
+
+#include <cmath>
+
+#include "platform/fs/fs.h"
+#include "platform/text/date_time.h"
+#include "platform/zip/zip.h"
+#include "shell/encrypted_ini.h"
+#include "shell/folder_copy.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+constexpr std::string_view BackupTimeSection = "自动备份";
+
+std::string_view TimeKey(AutoBackupKind kind) { return kind == AutoBackupKind::Startup ? "备份时间1" : "备份时间2"; }
+
+}  // namespace
+
+std::string SettingsFilePath() { return fs::InProgramFolder("cdk.ini"); }
+
+std::string AutoBackupArchivePath(AutoBackupKind kind) {
+  return fs::InProgramFolder(kind == AutoBackupKind::Startup ? "zdbf\\main1.yj" : "zdbf\\main2.yj");
+}
+
+bool IsStartupBackupDue(std::string_view lastBackupTime, double today) {
+  const auto last = text::ParseDate(lastBackupTime);
+  if (!last) return true;
+  return std::floor(today) > std::floor(*last);
+}
+
+shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword, AutoBackupKind kind) {
+  const std::string store = fs::InProgramFolder("zdbf");
+  const std::string staging = fs::JoinPath(store, "bf");
+  auto fail = [&](std::string why) {
+    fs::DeleteFolder(staging);
+    return shell::Outcome::Failure("自动备份失败：" + why, shell::ErrorIcon);
+  };
+  if (!fs::CreateFolder(store)) return fail("不能建立目录 " + store);
+  // Leftovers of an interrupted run must not end up in this archive.
+  if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging)) return fail("不能清空目录 " + staging);
+  for (std::string_view folder : AutoBackupFolders) {
+    const std::string source = fs::InProgramFolder(folder);
+    const std::string target = fs::JoinPath(staging, folder);
+    const bool copied = fs::FolderExists(source) ? shell::CopyFolderTree(source, target) : fs::CreateFolder(target);
+    if (!copied) return fail("不能复制目录 " + source);
+  }
+  const zip::ZipResult zipped = zip::CompressFolder(staging, AutoBackupArchivePath(kind));
+  if (!zipped.ok) return fail(zipped.error);
+  fs::DeleteFolder(staging);
+  if (!shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(settingsPassword), BackupTimeSection,
+                                     TimeKey(kind), text::DateTimeText(text::Now())))
+    return shell::Outcome::Failure("自动备份失败：不能记录备份时间", shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword) {
+  BackupCheck check;
+  fs::CreateFolder(fs::InProgramFolder("bfk"));
+  const std::string password = shell::DecipherPassword(settingsPassword);
+  if (shell::ReadEncryptedIniValue(SettingsFilePath(), password, "是否开机备份", "1", "1") != "0") return check;
+  const std::string last = shell::ReadEncryptedIniValue(SettingsFilePath(), password, BackupTimeSection, "备份时间1");
+  if (!IsStartupBackupDue(last, text::Today())) return check;
+  check.ran = true;
+  check.outcome = RunAutoBackup(settingsPassword, AutoBackupKind::Startup);
+  return check;
+}
+
+BackupCheck RunShutdownBackup(const shell::PasswordEntry& settingsPassword) {
+  BackupCheck check;
+  const std::string password = shell::DecipherPassword(settingsPassword);
+  if (shell::ReadEncryptedIniValue(SettingsFilePath(), password, "是否关机备份", "1") != "0") return check;
+  check.ran = true;
+  check.outcome = RunAutoBackup(settingsPassword, AutoBackupKind::Shutdown);
+  return check;
+}
+
+}  // namespace yj::maintenance

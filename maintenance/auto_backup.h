@@ -1,0 +1,61 @@
+// The automatic backups at start-up and at shutdown: the module data folders
+// copied into the staging folder zdbf\bf, compressed into zdbf\main1.yj
+// (start-up) or zdbf\main2.yj (shutdown), and the time recorded in the
+// enciphered settings file cdk.ini of the program folder.
+//
+// Settings (cdk.ini, read and written through the shell's enciphered INI
+// routines under the settings-file password):
+//   [是否开机备份] 1   start-up switch: "0" on, anything else off (default "1")
+//   [是否关机备份] 1   shutdown switch: "0" on, anything else (or absent) off
+//   [自动备份] 备份时间1 / 备份时间2   time of the last start-up / shutdown
+//              backup, "2024-01-05 13:04:05"
+//
+// A run is complete or has no effect on what it reports: the staging folder
+// starts empty, a folder that cannot be copied or an archive that cannot be
+// written fails the run, the archive replaces the older one only when it is
+// complete (platform/zip), and the time is recorded only after the archive
+// was written. The staging folder is removed at the end of every run.
+// cdk and cdk.ini are not part of an automatic backup.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::maintenance {
+
+inline constexpr std::array<std::string_view, 11> AutoBackupFolders = {"dzk", "gzk", "rsk", "hsk", "tck", "spk",
+                                                                       "khk", "gyk", "xsk", "cgk", "cwk"};
+
+enum class AutoBackupKind { Startup = 1, Shutdown = 2 };
+
+// The program folder's cdk.ini.
+std::string SettingsFilePath();
+// zdbf\main1.yj or zdbf\main2.yj of the program folder.
+std::string AutoBackupArchivePath(AutoBackupKind kind);
+
+// True when the date of `today` (a date serial) is later than the date the
+// recorded time names; an empty or unreadable time is earlier than any date.
+bool IsStartupBackupDue(std::string_view lastBackupTime, double today);
+
+// RunAutoBackup: one backup of the kind, as above. Failure texts are GBK.
+shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword, AutoBackupKind kind);
+
+// RunStartupBackupCheck's data duties: creates the folder bfk when missing;
+// when the start-up switch is on and the day has no start-up backup yet,
+// runs the start-up backup. `ran` tells whether a backup ran. (The window
+// sets its caption and LoginAtStartup itself.)
+struct BackupCheck {
+  bool ran = false;
+  shell::Outcome outcome;
+};
+BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword);
+
+// The shutdown duty of the main window's may-close handler: runs the
+// shutdown backup when its switch is exactly "0".
+BackupCheck RunShutdownBackup(const shell::PasswordEntry& settingsPassword);
+
+}  // namespace yj::maintenance

@@ -1,0 +1,176 @@
+// Demo departments and roster.
+#include "maintenance/demo_personnel.h"
+
+#include "maintenance/demo_names.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+#include "shell/tree_table.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+std::string DepartmentTablePath() { return fs::InProgramFolder("rsk\\rsbm.edb"); }
+std::string RosterTablePath() { return fs::InProgramFolder("rsk\\hmc.edb"); }
+
+int Draw(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+template <std::size_t N>
+std::string_view Pick(std::mt19937& random, const std::string_view (&choices)[N]) {
+  return choices[static_cast<std::size_t>(Draw(random, 1, static_cast<int>(N)) - 1)];
+}
+
+bool AddDepartment(store::Table& table, std::string_view title, int value, int level, int mark = 0) {
+  return table.AddRecord({title, 0, 0, value, mark, level});
+}
+
+// One row per department name at `level`; the running value moves on.
+bool AddDemoDepartmentRows(store::Table& table, const std::vector<std::string>& names, int& value, int level) {
+  for (const auto& name : names) {
+    if (!AddDepartment(table, text::Trim(name), ++value, level)) return false;
+  }
+  return true;
+}
+
+shell::Outcome TableFailure(const store::Table& table) {
+  return shell::Outcome::Failure(table.LastError().empty() ? store::LastStoreError() : table.LastError(),
+                                 shell::ErrorIcon);
+}
+
+}  // namespace
+
+std::vector<std::string> DemoDepartmentNames() {
+  return shell::SplitText("办公室、企管部、财务部、行政部、企划部、劳资部", "、");
+}
+
+shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassword) {
+  const std::vector<std::string> departments = DemoDepartmentNames();
+  const std::vector<std::string> provinces = shell::SplitText(DemoProvinces(), "、");
+  const std::vector<std::string> cityGroups = shell::SplitText(DemoCityGroups(), "|");
+
+  store::Table table;
+  if (!table.Open(DepartmentTablePath(), shell::DecipherPassword(databasePassword)) || !table.Clear())
+    return TableFailure(table);
+  int value = 1;
+  bool ok = AddDepartment(table, "集团总部", value, 1, 3) && AddDemoDepartmentRows(table, departments, value, 2);
+  for (std::size_t p = 0; ok && p < 4; ++p) {
+    const std::vector<std::string> cities = shell::SplitText(cityGroups[p], "、");
+    for (std::size_t b = 0; ok && b < 2; ++b) {
+      ok = AddDepartment(table, text::Trim(provinces[p]) + cities[b] + "分公司", ++value, 1) &&
+           AddDemoDepartmentRows(table, departments, value, 3);
+      for (std::size_t f = 0; ok && f < 2; ++f) {
+        ok = AddDepartment(table, text::Trim(cities[f]) + "第" + text::IntToText(static_cast<int>(f + 1)) + "制造厂",
+                           ++value, 2) &&
+             AddDemoDepartmentRows(table, departments, value, 3);
+      }
+    }
+  }
+  if (!ok) {
+    shell::Outcome failure = TableFailure(table);
+    table.Close();
+    return failure;
+  }
+  if (!table.Close()) return TableFailure(table);
+  return shell::Outcome::Success();
+}
+
+shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
+  static constexpr std::string_view Positions[] = {"经理", "出纳", "采购", "会计", "文秘", "工人"};
+  static constexpr std::string_view Educations[] = {"本科", "博士", "研究生", "中专", "高中", "小学"};
+  static constexpr std::string_view Majors[] = {"财务", "企业管理", "营销", "心理学", "医学", "艺术"};
+  static constexpr std::string_view Posts[] = {"管理", "工人", "财务", "营销"};
+  static constexpr std::string_view Titles[] = {"高级", "中级", "教授", "副教授"};
+  static constexpr std::string_view Nations[] = {"汉族", "维吾尔", "壮族", "布依族", "藏族", "苗族"};
+  static constexpr std::string_view Marriages[] = {"已婚", "未婚", "离异", "丧偶"};
+  static constexpr std::string_view Sexes[] = {"男", "女"};
+  static constexpr std::string_view Origins[] = {"冀", "晋", "辽", "苏", "浙", "鲁"};
+  static constexpr std::string_view Heights[] = {"1.6", "1.7", "1.8", "1.9", "1.72", "1.78"};
+  static constexpr std::string_view Weights[] = {"50kg", "55kg", "60kg", "65kg", "70kg", "63kg"};
+  constexpr std::string_view MailDomain = "@example.com";
+  constexpr std::string_view RegionCode = "32";
+  constexpr std::string_view AreaCode = "0571";
+
+  const std::vector<std::string> letters =
+      shell::SplitText("q\\w\\e\\r\\t\\y\\u\\i\\o\\p\\a\\s\\d\\f\\g\\h\\j\\k\\l\\z\\x\\c\\v\\b\\n\\m", "\\");
+  const std::vector<std::string> pools[3] = {shell::SplitText(DemoNamePool(1), "、"),
+                                             shell::SplitText(DemoNamePool(2), "、"),
+                                             shell::SplitText(DemoNamePool(3), "、")};
+  const std::vector<std::string> provinces = shell::SplitText(DemoProvinces(), "、");
+
+  const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
+  if (!departments) return shell::Outcome::Failure("不能打开部门表：" + DepartmentTablePath(), shell::ErrorIcon);
+
+  store::Table table;
+  if (!table.Open(RosterTablePath(), shell::DecipherPassword(databasePassword)) || !table.Clear())
+    return TableFailure(table);
+  const double today = std::floor(text::Today());
+  auto yearsBefore = [&](int low, int high) {
+    return store::Value::Date(text::AddYears(today, -Draw(random, low, high)));
+  };
+  auto pick = [&](const std::vector<std::string>& list) {
+    return list[static_cast<std::size_t>(Draw(random, 1, static_cast<int>(list.size())) - 1)];
+  };
+
+  int counter = 10000;
+  bool ok = true;
+  for (int item = 0; ok && item < static_cast<int>(departments->size()); ++item) {
+    if (shell::TreeNodeHasChildren(*departments, item)) continue;
+    const std::string path = shell::GetTreeNodePath(*departments, item);
+    for (int n = 0; ok && n < 3; ++n) {
+      ok = table.AddBlankRecord() && table.Write(1, text::IntToText(counter));
+      ++counter;
+      if (!ok) break;
+      std::string mail;
+      for (int l = 0; l < 6; ++l) mail += pick(letters);
+      // Writing a column the design lacks changes nothing; such writes are not failures.
+      table.Write(2, pick(pools[0]) + pick(pools[1]) + pick(pools[2]));
+      table.Write("部门", path);
+      table.Write("在职职位", Pick(random, Positions));
+      table.Write("文化程度", Pick(random, Educations));
+      table.Write("所学专业", Pick(random, Majors));
+      table.Write("岗位", Pick(random, Posts));
+      table.Write("出生年月", yearsBefore(18, 40));
+      table.Write("职称", Pick(random, Titles));
+      table.Write("民族", Pick(random, Nations));
+      table.Write("婚况", Pick(random, Marriages));
+      table.Write("性别", Pick(random, Sexes));
+      table.Write("籍贯", Pick(random, Origins));
+      table.Write("身高", Pick(random, Heights));
+      table.Write("体重", Pick(random, Weights));
+      table.Write("入党团时间", yearsBefore(2, 6));
+      table.Write("入本单位时间", yearsBefore(1, 20));
+      table.Write("参加工作时间", yearsBefore(1, 40));
+      table.Write("原工作单位", provinces[static_cast<std::size_t>(Draw(random, 1, 3) - 1)]);
+      table.Write("银行帐号",
+                  "6222" + text::IntToText(Draw(random, 100000, 900000)) + text::IntToText(Draw(random, 10000, 90000)));
+      table.Write("养老保险帐号",
+                  text::IntToText(Draw(random, 40000, 49000)) + text::IntToText(Draw(random, 40000, 49000)));
+      table.Write("医疗保险帐号",
+                  text::IntToText(Draw(random, 30000, 38000)) + text::IntToText(Draw(random, 30000, 38000)));
+      table.Write("身份证号码", std::string(RegionCode) + text::IntToText(Draw(random, 10000000, 49000000)) +
+                                    text::IntToText(Draw(random, 40000000, 49000000)));
+      table.Write("手机号码",
+                  "13" + text::IntToText(Draw(random, 1, 9)) + text::IntToText(Draw(random, 10000000, 90000000)));
+      table.Write("电子邮件", mail + std::string(MailDomain));
+      table.Write("住宅电话", std::string(AreaCode) + "-" + text::IntToText(Draw(random, 1000000, 9000000)));
+    }
+  }
+  if (!ok) {
+    shell::Outcome failure = TableFailure(table);
+    table.Close();
+    return failure;
+  }
+  if (!table.Close()) return TableFailure(table);
+  return shell::Outcome::Success();
+}
+
+shell::Outcome GeneratePersonnelDemoData(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
+  if (shell::Outcome done = GenerateDemoDepartments(databasePassword); !done) return done;
+  return GenerateDemoRoster(databasePassword, random);
+}
+
+}  // namespace yj::maintenance

@@ -1,0 +1,131 @@
+// First-run setup.
+#include "maintenance/first_run.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "accounts/default_chart.h"
+#include "maintenance/demo_personnel.h"
+#include "maintenance/pristine_tree.h"
+#include "maintenance/sample_dates.h"
+#include "maintenance/table_writer.h"
+#include "platform/cipher/password_hash.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "shell/default_operator.h"
+#include "shell/encrypted_ini.h"
+#include "shell/folder_copy.h"
+#include "shell/operator_groups.h"
+#include "shell/operator_tables.h"
+#include "shell/permissions.h"
+#include "shell/tree_table.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+std::string SystemFolder() { return fs::InProgramFolder(shell::SystemFolderName); }
+std::string InSystemFolder(std::string_view name) { return fs::JoinPath(SystemFolder(), name); }
+
+// The files of a folder tree as paths relative to it, sub-folders whose
+// names begin with "." left out (as the folder copy leaves them out).
+void ListTree(const std::string& root, const std::string& relative, std::vector<std::string>& files) {
+  const std::string folder = relative.empty() ? root : fs::JoinPath(root, relative);
+  for (const auto& name : fs::ListFiles(folder))
+    files.push_back(relative.empty() ? name : fs::JoinPath(relative, name));
+  for (const auto& name : fs::ListFolders(folder)) {
+    if (!name.empty() && name[0] != '.') ListTree(root, relative.empty() ? name : fs::JoinPath(relative, name), files);
+  }
+}
+
+shell::Outcome Stop(std::string why) {
+  return shell::Outcome::Failure("首次运行设置没有完成：" + why, shell::ErrorIcon);
+}
+
+}  // namespace
+
+bool NeedsFirstRunSetup() {
+  return !fs::Exists(InSystemFolder("cdk.edb")) && !fs::Exists(fs::InProgramFolder("hsk\\pz.edb"));
+}
+
+shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, int editionCode) {
+  const std::string password = shell::DecipherPassword(databasePassword);
+
+  // The group tree: the pristine tree's empty tree table with one node.
+  const std::string tree = InSystemFolder(shell::GroupTreeTableName);
+  const std::string treeTemplate = fs::InProgramFolder("ys\\spk\\" + std::string(shell::TreeTemplateTableName));
+  if (!store::CopyTableFiles(treeTemplate, tree))
+    return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
+  {
+    store::Table table;
+    if (!table.Open(tree, password) || !table.Clear() || !table.AddRecord({"管理员", 0, 0, 1, 3, 1}) || !table.Close())
+      return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+  }
+
+  // The operator table with the default group.
+  const std::string hash = cipher::HashPassword(shell::DefaultOperatorPassword());
+  if (hash.empty()) return shell::Outcome::Failure("不能生成默认密码", shell::ErrorIcon);
+  const shell::StoredPermissionTexts permissions = shell::DefaultPermissionTexts(editionCode);
+  const std::string units = editionCode == shell::EditionCode
+                                ? shell::JoinMemberUnits({{std::string(SampleUnitName), std::string(SampleUnitCode)}})
+                                : std::string();
+  if (shell::Outcome done = WriteTable(InSystemFolder(shell::OperatorTableName), shell::OperatorGroupFields(), password,
+                                       {{"管理员", shell::DefaultOperatorName(), hash, permissions.names,
+                                         permissions.flags, store::Value::Bytes({}), units}});
+      !done)
+    return done;
+
+  // The unit table with the sample unit.
+  return WriteTable(InSystemFolder(shell::UnitTableName), shell::AccountingUnitFields(), password,
+                    {{1001.0, SampleUnitName, SampleUnitAddress, SampleUnitLegalRepresentative, SampleUnitPhone}});
+}
+
+shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
+  const std::string ys = fs::InProgramFolder("ys");
+  if (!fs::FileExists(fs::JoinPath(ys, "spk\\" + std::string(shell::TreeTemplateTableName))) ||
+      !fs::FileExists(fs::JoinPath(ys, "hsk\\pz.edb")))
+    return Stop("程序目录中缺少原始数据目录 ys");
+
+  // Never overwrite existing data.
+  for (std::string_view name : {shell::OperatorTableName, shell::UnitTableName, shell::GroupTreeTableName}) {
+    if (fs::Exists(InSystemFolder(name)))
+      return Stop("程序目录中已有操作员或核算单位数据（cdk\\" + std::string(name) + "），不能覆盖");
+  }
+  std::vector<std::string> pristineFiles;
+  ListTree(ys, "", pristineFiles);
+  for (const auto& file : pristineFiles) {
+    if (fs::Exists(fs::InProgramFolder(file))) return Stop("程序目录中已有数据（" + file + "），不能覆盖");
+  }
+
+  // From here on, a failure removes what the run made.
+  std::vector<std::string> made;
+  auto undo = [&](std::string why) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::DeleteFile(*it);
+    return Stop(std::move(why));
+  };
+  for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName}) {
+    if (!fs::CreateFolder(fs::InProgramFolder(folder))) return Stop("不能建立目录 " + fs::InProgramFolder(folder));
+  }
+  for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
+    made.push_back(InSystemFolder(name));
+    made.push_back(fs::ReplaceExtension(InSystemFolder(name), ".edt"));
+  }
+  if (shell::Outcome done = SeedOperatorTables(databasePassword, shell::EditionCode); !done) return undo(done.message);
+
+  for (const auto& file : pristineFiles) made.push_back(fs::InProgramFolder(file));
+  if (!shell::CopyFolderTree(ys, fs::ProgramFolder())) return undo("复制原始数据目录 ys 失败");
+  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return undo(done.message);
+  for (std::string_view name : {"hsk\\zzkm.edb", "hsk\\zzkm.edt", "hsk\\slkm.edb"})
+    made.push_back(fs::InProgramFolder(name));
+  if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done) return undo(done.message);
+  // Nothing reads this marker; a file that does not take it is no reason to stop.
+  shell::WriteEncryptedIniValue(InSystemFolder("cdk.ini"), "", "开始", "打开", "1");
+  if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !done) return undo(done.message);
+
+  if (!fs::WriteFile(InSystemFolder("cdk.edb"), "")) return undo("不能写入 " + InSystemFolder("cdk.edb"));
+  return shell::Outcome::Success();
+}
+
+}  // namespace yj::maintenance

@@ -1,0 +1,43 @@
+// First-run setup: turning a program folder fresh from installation (the
+// program, the pristine tree ys, the settings files and pictures, no working
+// data) into one that logs in.
+//
+// Trigger: neither cdk\cdk.edb (the marker this setup leaves last) nor
+// hsk\pz.edb (copied from ys) exists.
+//
+// Existing data are never overwritten: when the operator or unit tables
+// (cdk\pswd.edb, cdk\hsdw.edb, cdk\ztfl.edb) or any file that the copy of ys
+// would replace already exist, the setup stops before writing anything and
+// says which. When a later step fails, the files the run made are removed
+// again, so the next start can run the setup afresh.
+//
+// Steps: the folders lsk, bfk and cdk; the operator tables (group tree with
+// the node 管理员, pswd.edb with the default group whose member is the
+// default operator with the default password as a salted hash and every
+// permission, hsdw.edb with the sample unit 1001); the copy of ys over the
+// program folder; the sample-date shift; the default chart from cspz.ini;
+// the marker cdk\cdk.ini [开始] 打开=1; the personnel demo data (mode 5); and
+// last the marker cdk\cdk.edb.
+#pragma once
+
+#include <random>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::maintenance {
+
+// The demo mode first-run setup hands to the demo-data generator.
+inline constexpr int FirstRunDemoMode = 5;
+
+bool NeedsFirstRunSetup();
+
+// SeedOperatorTables: ztfl.edb (from ys\spk\flsz.edb), pswd.edb and hsdw.edb
+// in cdk, each under the database password. The tables are made afresh;
+// RunFirstTimeSetup calls it only where none exists.
+shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, int editionCode);
+
+// The whole setup; on failure the message says what stopped it.
+shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, std::mt19937& random);
+
+}  // namespace yj::maintenance

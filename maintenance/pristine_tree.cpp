@@ -1,0 +1,74 @@
+// The pristine tree and the shipped settings files.
+#include "maintenance/pristine_tree.h"
+
+#include "accounts/account_tables.h"
+#include "accounts/default_chart.h"
+#include "maintenance/sample_books.h"
+#include "maintenance/table_writer.h"
+#include "personnel/personnel_tables.h"
+#include "platform/fs/fs.h"
+#include "shell/operator_tables.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+shell::Outcome WriteText(std::string_view path, std::string_view text) {
+  if (!fs::CreateFolder(fs::ParentFolder(path)) || !fs::WriteFile(path, text))
+    return shell::Outcome::Failure("不能写入文件：" + std::string(path), shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+}  // namespace
+
+shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword) {
+  const std::string ys = fs::InProgramFolder("ys");
+  if (!fs::DeleteFolder(ys)) return shell::Outcome::Failure("不能删除目录：" + ys, shell::ErrorIcon);
+  for (std::string_view folder : {"spk", "hsk", "gzk", "rsk"}) {
+    if (!fs::CreateFolder(fs::JoinPath(ys, folder)))
+      return shell::Outcome::Failure("不能建立目录：" + fs::JoinPath(ys, folder), shell::ErrorIcon);
+  }
+  const std::string password = shell::DecipherPassword(databasePassword);
+  const personnel::RosterDesign design =
+      personnel::ParseRosterDesign(personnel::DefaultRosterColumnsText(), personnel::DefaultRosterClausesText());
+
+  struct EmptyTable {
+    std::string path;
+    std::vector<store::FieldSpec> fields;
+  };
+  const std::vector<EmptyTable> empties = {
+      {"spk\\" + std::string(shell::TreeTemplateTableName), shell::TreeNodeFields()},
+      {"hsk\\" + std::string(vouchers::VoucherTableName), vouchers::VoucherLineFields()},
+      {"hsk\\" + std::string(accounts::GeneralAccountTableName), accounts::GeneralAccountFields()},
+      {"hsk\\" + std::string(accounts::DetailAccountTableName), accounts::DetailAccountFields()},
+      {"rsk\\" + std::string(personnel::DepartmentTableName), shell::TreeNodeFields()},
+      {"rsk\\" + std::string(personnel::OptionalItemTableName), shell::TreeNodeFields()},
+      {"rsk\\" + std::string(personnel::RosterTableName), personnel::RosterFields(design)},
+  };
+  for (const auto& table : empties) {
+    if (shell::Outcome done = WriteTable(fs::JoinPath(ys, table.path), table.fields, password); !done) return done;
+  }
+  if (shell::Outcome done = WriteSampleBooks(fs::JoinPath(ys, "hsk\\" + std::string(SampleUnitCode)), password); !done)
+    return done;
+  if (shell::Outcome done = WriteSamplePayroll(fs::JoinPath(ys, "gzk"), password); !done) return done;
+  return WriteText(fs::JoinPath(ys, "rsk\\" + std::string(personnel::PersonnelSettingsName)),
+                   personnel::DefaultPersonnelSettingsText());
+}
+
+shell::Outcome WriteDefaultSettingsFiles() {
+  if (shell::Outcome done =
+          WriteText(fs::InProgramFolder(accounts::DefaultChartFileName), accounts::DefaultChartIniText());
+      !done)
+    return done;
+  // The documents window's background: picture number 记录 + 1.
+  return WriteText(fs::InProgramFolder("skin\\bl.ini"), "[底图路径]\r\n记录=2\r\n");
+}
+
+shell::Outcome SeedProgramFolder(const shell::PasswordEntry& databasePassword) {
+  if (shell::Outcome done = WritePristineTree(databasePassword); !done) return done;
+  if (shell::Outcome done = WriteDefaultSettingsFiles(); !done) return done;
+  return WriteSkinPictures();
+}
+
+}  // namespace yj::maintenance

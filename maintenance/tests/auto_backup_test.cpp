@@ -1,0 +1,120 @@
+// Automatic backups at start-up and shutdown.
+#include "maintenance/auto_backup.h"
+
+#include <gtest/gtest.h>
+
+#include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
+#include "platform/zip/zip.h"
+#include "shell/encrypted_ini.h"
+
+namespace yj::maintenance {
+namespace {
+
+using testing::SeededFolderTest;
+
+class AutoBackupTest : public SeededFolderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::CreateFolder(Path("hsk\\1001")));
+    ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "books"));
+    ASSERT_TRUE(fs::CreateFolder(Path("cdk")));
+    ASSERT_TRUE(fs::WriteFile(Path("cdk\\pswd.edb"), "operators"));
+  }
+  void Switch(std::string_view section, std::string_view value) {
+    ASSERT_TRUE(
+        shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(Settings()), section, "1", value));
+  }
+  std::string Setting(std::string_view section, std::string_view key) {
+    return shell::ReadEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(Settings()), section, key);
+  }
+  // The archive extracted into a fresh folder of the program folder.
+  std::string Extract(AutoBackupKind kind) {
+    const std::string target = Path("extracted");
+    fs::DeleteFolder(target);
+    EXPECT_TRUE(zip::ExtractArchive(AutoBackupArchivePath(kind), target).ok);
+    return target;
+  }
+};
+
+TEST(StartupBackupDueTest, ADayLaterThanTheLastBackupIsDue) {
+  const double jan31 = text::DateSerial({2024, 1, 31, 23, 0, 0});
+  struct Case {
+    std::string_view last;
+    double today;
+    bool due;
+  };
+  for (const Case& c :
+       {Case{"", jan31, true}, Case{"垃圾", jan31, true}, Case{"2024-01-31 08:00:00", jan31, false},
+        Case{"2024-01-31 08:00:00", text::DateSerial({2024, 2, 1, 0, 1, 0}), true}, Case{"2024-02-01", jan31, false}}) {
+    EXPECT_EQ(IsStartupBackupDue(c.last, c.today), c.due) << c.last;
+  }
+}
+
+TEST_F(AutoBackupTest, StartupSwitchMustBeExactlyZero) {
+  for (std::string_view value : {"1", " 0", "00"}) {
+    Switch("是否开机备份", value);
+    EXPECT_FALSE(RunStartupBackupCheck(Settings()).ran) << value;
+  }
+  EXPECT_TRUE(fs::FolderExists(Path("bfk")));
+  EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)));
+  // No settings file at all: off as well.
+  ASSERT_TRUE(fs::DeleteFile(SettingsFilePath()));
+  EXPECT_FALSE(RunStartupBackupCheck(Settings()).ran);
+}
+
+TEST_F(AutoBackupTest, StartupBackupRunsOncePerDay) {
+  Switch("是否开机备份", "0");
+  const BackupCheck first = RunStartupBackupCheck(Settings());
+  ASSERT_TRUE(first.ran);
+  ASSERT_TRUE(first.outcome.ok) << first.outcome.message;
+  EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");
+  EXPECT_FALSE(RunStartupBackupCheck(Settings()).ran);
+  SetToday(2024, 3, 16, 1);
+  EXPECT_TRUE(RunStartupBackupCheck(Settings()).ran);
+  EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-16 01:00:00");
+}
+
+TEST_F(AutoBackupTest, ArchiveHoldsTheDataFoldersOnly) {
+  // Leftovers of an interrupted run must not reach the archive.
+  ASSERT_TRUE(fs::CreateFolder(Path("zdbf\\bf\\hsk")));
+  ASSERT_TRUE(fs::WriteFile(Path("zdbf\\bf\\hsk\\stale.edb"), "stale"));
+  ASSERT_TRUE(RunAutoBackup(Settings(), AutoBackupKind::Startup).ok);
+  EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")));
+  const std::string extracted = Extract(AutoBackupKind::Startup);
+  EXPECT_EQ(fs::ReadFile(fs::JoinPath(extracted, "hsk\\1001\\pz.edb")), std::optional<std::string>("books"));
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "hsk\\stale.edb")));
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk")));
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk.ini")));
+  // Every data folder is there, missing ones as empty folders.
+  for (std::string_view folder : AutoBackupFolders)
+    EXPECT_TRUE(fs::FolderExists(fs::JoinPath(extracted, folder))) << folder;
+  EXPECT_TRUE(fs::ListFiles(fs::JoinPath(extracted, "xsk")).empty());
+}
+
+TEST_F(AutoBackupTest, ShutdownBackupRunsAtEveryCloseWhileSwitchedOn) {
+  EXPECT_FALSE(RunShutdownBackup(Settings()).ran);  // no settings file
+  Switch("是否关机备份", "0");
+  for (int close = 0; close < 2; ++close) {
+    const BackupCheck check = RunShutdownBackup(Settings());
+    EXPECT_TRUE(check.ran);
+    EXPECT_TRUE(check.outcome.ok) << check.outcome.message;
+  }
+  EXPECT_TRUE(fs::FileExists(AutoBackupArchivePath(AutoBackupKind::Shutdown)));
+  EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)));
+  EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 10:00:00");
+  Switch("是否关机备份", "1");
+  EXPECT_FALSE(RunShutdownBackup(Settings()).ran);
+}
+
+TEST_F(AutoBackupTest, AFailedArchiveRecordsNoTime) {
+  // A folder in the archive's place: the archive cannot be written.
+  ASSERT_TRUE(fs::CreateFolder(AutoBackupArchivePath(AutoBackupKind::Startup)));
+  const shell::Outcome outcome = RunAutoBackup(Settings(), AutoBackupKind::Startup);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(Setting("自动备份", "备份时间1"), "");
+  EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")));
+}
+
+}  // namespace
+}  // namespace yj::maintenance

@@ -1,0 +1,112 @@
+// First-run setup on a freshly seeded program folder.
+#include "maintenance/first_run.h"
+
+#include <gtest/gtest.h>
+
+#include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
+#include "shell/accounting_units.h"
+#include "shell/login.h"
+#include "shell/operator_groups.h"
+#include "shell/tree_table.h"
+
+namespace yj::maintenance {
+namespace {
+
+using testing::SeededFolderTest;
+
+class FirstRunTest : public SeededFolderTest {
+ protected:
+  shell::Outcome Run() { return RunFirstTimeSetup(Db(), m_random); }
+  std::mt19937 m_random{12345};
+};
+
+TEST_F(FirstRunTest, SetsUpAProgramFolderThatLogsIn) {
+  ASSERT_TRUE(NeedsFirstRunSetup());
+  const shell::Outcome done = Run();
+  ASSERT_TRUE(done.ok) << done.message;
+  EXPECT_FALSE(NeedsFirstRunSetup());
+  EXPECT_TRUE(fs::FileExists(Path("cdk\\cdk.edb")));
+  for (const char* folder : {"lsk", "bfk", "cdk"}) EXPECT_TRUE(fs::FolderExists(Path(folder))) << folder;
+
+  // One group, one member, the default password as a hash, every permission.
+  const auto groups = shell::ReadOperatorGroups(shell::OperatorDbPath(), Db());
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].groupPath, "管理员");
+  EXPECT_EQ(groups[0].members, std::vector<std::string>{"yyy"});
+  EXPECT_TRUE(cipher::IsPasswordHash(groups[0].passwordHashes[0]));
+  EXPECT_TRUE(Open("cdk\\pswd.edb").HasPassword());
+  const shell::LoginResult login = shell::CheckLogin(groups, {0, 0, 0, "907"}, shell::OperatorDbPath(), Db());
+  ASSERT_TRUE(login.outcome.ok) << login.outcome.message;
+  EXPECT_EQ(login.unitCode, "1001");
+  EXPECT_EQ(login.unitName, SampleUnitName);
+  ASSERT_EQ(login.permissions.names.size(), 17u);
+  for (std::size_t i = 0; i < 17; ++i) {
+    const bool title = i == 0 || i == 7 || i == 12 || i == 15;
+    EXPECT_EQ(login.permissions.flags[i], !title) << login.permissions.names[i];
+  }
+
+  // The unit table names the same unit; its books are in place.
+  const auto units = shell::ReadAccountingUnits(Db());
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].CodeText(), "1001");
+  EXPECT_EQ(units[0].name, SampleUnitName);
+  EXPECT_GT(Open("hsk\\1001\\pz.edb").RecordCount(), 0);
+  EXPECT_TRUE(fs::FileExists(Path("hsk\\pz.edb")));
+
+  // The group tree holds the one node 管理员.
+  const auto tree = shell::ReadTreeTable(Path("cdk\\ztfl.edb"), Db());
+  ASSERT_TRUE(tree);
+  ASSERT_EQ(tree->size(), 1u);
+  EXPECT_EQ((*tree)[0], (shell::TreeNodeRecord{"管理员", 0, 0, 1, 3, 1}));
+
+  // The default chart was built from cspz.ini; the personnel sample filled.
+  EXPECT_GT(Open("hsk\\zzkm.edb").RecordCount(), 20);
+  EXPECT_GT(Open("hsk\\slkm.edb").RecordCount(), 0);
+  EXPECT_EQ(Open("rsk\\rsbm.edb").RecordCount(), 175);
+  EXPECT_EQ(Open("rsk\\hmc.edb").RecordCount(), 450);
+  // The sample dates are in the current period.
+  store::Table vouchers = Open("hsk\\1001\\pz.edb");
+  EXPECT_EQ(vouchers.Number("年"), 2024);
+  EXPECT_EQ(vouchers.Number("月"), 3);
+}
+
+TEST_F(FirstRunTest, NeverReplacesExistingOperatorOrUnitTables) {
+  ASSERT_TRUE(fs::CreateFolder(Path("cdk")));
+  ASSERT_TRUE(fs::WriteFile(Path("cdk\\pswd.edb"), "their operators"));
+  const shell::Outcome done = Run();
+  EXPECT_FALSE(done.ok);
+  EXPECT_NE(done.message.find("cdk\\pswd.edb"), std::string::npos) << done.message;
+  EXPECT_EQ(fs::ReadFile(Path("cdk\\pswd.edb")), std::optional<std::string>("their operators"));
+  EXPECT_FALSE(fs::Exists(Path("hsk\\pz.edb")));
+}
+
+TEST_F(FirstRunTest, NeverOverwritesBooksThePristineTreeWouldReplace) {
+  ASSERT_TRUE(fs::CreateFolder(Path("gzk")));
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\gzjl.edb"), "their wages"));
+  const shell::Outcome done = Run();
+  EXPECT_FALSE(done.ok);
+  EXPECT_NE(done.message.find("gzjl.edb"), std::string::npos) << done.message;
+  EXPECT_EQ(fs::ReadFile(Path("gzk\\gzjl.edb")), std::optional<std::string>("their wages"));
+  EXPECT_FALSE(fs::Exists(Path("cdk\\pswd.edb")));
+}
+
+TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
+  // Without the roster table the demo step fails after the copy.
+  ASSERT_TRUE(fs::DeleteFile(Path("ys\\rsk\\hmc.edb")));
+  ASSERT_TRUE(fs::DeleteFile(Path("ys\\rsk\\hmc.edt")));
+  const shell::Outcome failed = Run();
+  ASSERT_FALSE(failed.ok);
+  EXPECT_EQ(failed.message.rfind("首次运行设置没有完成：", 0), 0u) << failed.message;
+  EXPECT_TRUE(NeedsFirstRunSetup());
+  for (const char* file : {"cdk\\pswd.edb", "cdk\\hsdw.edb", "cdk\\ztfl.edb", "hsk\\pz.edb", "hsk\\1001\\pz.edb",
+                           "rsk\\rsbm.edb", "cdk\\cdk.edb"})
+    EXPECT_FALSE(fs::Exists(Path(file))) << file;
+
+  ASSERT_TRUE(WritePristineTree(Db()).ok);
+  const shell::Outcome again = Run();
+  EXPECT_TRUE(again.ok) << again.message;
+}
+
+}  // namespace
+}  // namespace yj::maintenance

@@ -1,0 +1,44 @@
+// The skin pictures drawn by the seed. With YANJI_RENDER_DIR set, PNG copies
+// of the backgrounds are left there for looking at them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "maintenance/pristine_tree.h"
+#include "platform/draw/image.h"
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::maintenance {
+namespace {
+
+TEST(SkinPicturesTest, SixBackgroundsAndSixButtonPictures) {
+  yj::testing::TempProgramFolder folder;
+  ASSERT_TRUE(WriteSkinPictures().ok);
+  const char* renderDir = std::getenv("YANJI_RENDER_DIR");
+  for (int n = 1; n <= 6; ++n) {
+    const std::string number = text::IntToText(n);
+    const draw::Image background = draw::Image::FromFile(folder / ("skin\\bk\\" + number + ".jpg"));
+    ASSERT_FALSE(background.IsNull()) << n;
+    EXPECT_EQ(background.SourceFormat(), "jpeg");
+    EXPECT_EQ(background.Width(), 1024);
+    EXPECT_EQ(background.Height(), 768);
+    const draw::Image button = draw::Image::FromFile(folder / ("skin\\" + number + ".png"));
+    ASSERT_FALSE(button.IsNull()) << n;
+    EXPECT_EQ(button.Width(), 160);
+    EXPECT_EQ(button.Height(), 100);
+    EXPECT_EQ(button.PixelAt(0, 0) >> 24, 0u) << "the corner stays transparent";
+    EXPECT_GT(button.PixelAt(80, 95) >> 24, 150u);
+    if (renderDir != nullptr && *renderDir != '\0') {
+      const std::string out = text::Utf8ToGbk(renderDir);
+      fs::CreateFolder(out);
+      background.Frame().SavePng(fs::JoinPath(out, "skin-bk-" + number + ".png"));
+      button.Frame().SavePng(fs::JoinPath(out, "skin-button-" + number + ".png"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yj::maintenance

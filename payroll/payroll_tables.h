@@ -1,0 +1,24 @@
+// The payroll tables in the payroll folder gzk: gzzt.edb (wage account sets)
+// and gzjl.edb (one wage table per set and month). No window creates them;
+// the pristine tree carries both. This is the one place their fields are
+// written down.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/store/field.h"
+
+namespace yj::payroll {
+
+inline constexpr std::string_view WageSetTableName = "gzzt.edb";
+inline constexpr std::string_view WageTableName = "gzjl.edb";
+
+// WageAccountSet: 帐套 text(30), 姓名, 加方, 减方, 编号 (memo: lists joined
+// by "!"), 总账科目 text(18), 明细科目 text(40).
+std::vector<store::FieldSpec> WageSetFields();
+// WageTable: 帐套 text(30), 年 text(10), 月 text(4), 数据, 表头 (memo),
+// 分割号 text(10), 应发, 应扣 text(20).
+std::vector<store::FieldSpec> WageTableFields();
+
+}  // namespace yj::payroll

@@ -1,0 +1,283 @@
+// Field encoding inside record images; see store_codec.h.
+#include "platform/store/store_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+
+namespace yj::store::detail {
+namespace {
+
+std::string_view RawText(const StoredField& f, const unsigned char* image) {
+  const char* p = reinterpret_cast<const char*>(image + f.offset);
+  const void* zero = std::memchr(p, 0, f.width);
+  const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - p) : f.width;
+  return {p, n};
+}
+
+// A single-precision value as the double of its shortest decimal form, so
+// 0.1f reads as 0.1.
+double SingleAsDouble(float f) {
+  if (!std::isfinite(f)) return 0;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, f);
+  double d = 0;
+  std::from_chars(buf, res.ptr, d);
+  return d;
+}
+
+std::optional<std::string> MemoValue(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  const std::uint32_t length = MemoLengthOf(f, image);
+  if (length == 0) return std::string();
+  if (!memo) return std::nullopt;
+  return memo->ReadMemo(MemoOffsetOf(f, image), length);
+}
+
+double StoredNumber(const StoredField& f, const unsigned char* p) {
+  switch (f.type) {
+    case FieldType::Byte: return p[0];
+    case FieldType::Short: return static_cast<std::int16_t>(Get16(p));
+    case FieldType::Int: return static_cast<std::int32_t>(Get32(p));
+    case FieldType::Long: return static_cast<double>(static_cast<std::int64_t>(Get64(p)));
+    case FieldType::Single: return SingleAsDouble(GetFloat(p));
+    case FieldType::Double: return GetDouble(p);
+    case FieldType::Bool: return p[0] != 0 ? 1 : 0;
+    case FieldType::DateTime: {
+      const double d = GetDouble(p);
+      return std::isnan(d) ? 0 : d;
+    }
+    default: return 0;
+  }
+}
+
+std::int64_t StoredInt(const StoredField& f, const unsigned char* p) {
+  switch (f.type) {
+    case FieldType::Byte: return p[0];
+    case FieldType::Short: return static_cast<std::int16_t>(Get16(p));
+    case FieldType::Int: return static_cast<std::int32_t>(Get32(p));
+    case FieldType::Long: return static_cast<std::int64_t>(Get64(p));
+    default: return NumberToInt(StoredNumber(f, p));
+  }
+}
+
+template <typename T>
+T Clamp(std::int64_t v) {
+  if (v < std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
+  if (v > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
+  return static_cast<T>(v);
+}
+
+double Finite(double d) { return std::isfinite(d) ? d : 0; }
+
+void PutOrderedDouble(std::string& out, double d) {
+  std::uint64_t bits = 0;
+  if (!std::isnan(d)) {
+    if (d == 0) d = 0;  // -0 sorts with +0
+    std::memcpy(&bits, &d, 8);
+    bits = (bits & 0x8000000000000000ULL) ? ~bits : (bits | 0x8000000000000000ULL);
+  }
+  for (int i = 7; i >= 0; --i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+std::uint64_t MemoOffsetOf(const StoredField& f, const unsigned char* image) { return Get64(image + f.offset); }
+std::uint32_t MemoLengthOf(const StoredField& f, const unsigned char* image) {
+  return Get32(image + f.offset + 8);
+}
+
+Value ReadValue(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  const unsigned char* p = image + f.offset;
+  switch (f.type) {
+    case FieldType::Text: return Value(std::string(RawText(f, image)));
+    case FieldType::Memo: return Value(MemoValue(f, image, memo).value_or(std::string()));
+    case FieldType::ByteSet: return Value::Bytes(MemoValue(f, image, memo).value_or(std::string()));
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::Int:
+    case FieldType::Long: return Value(StoredInt(f, p));
+    case FieldType::Single:
+    case FieldType::Double: return Value(StoredNumber(f, p));
+    case FieldType::Bool: return Value(p[0] != 0);
+    case FieldType::DateTime: return Value::Date(GetDouble(p));
+  }
+  return Value();
+}
+
+std::string ReadText(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  const unsigned char* p = image + f.offset;
+  switch (f.type) {
+    case FieldType::Text: return std::string(RawText(f, image));
+    case FieldType::Memo:
+    case FieldType::ByteSet: return MemoValue(f, image, memo).value_or(std::string());
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::Int:
+    case FieldType::Long: return text::IntToText(StoredInt(f, p));
+    case FieldType::Single:
+    case FieldType::Double: return text::NumberToText(StoredNumber(f, p));
+    case FieldType::Bool: return BoolToText(p[0] != 0);
+    case FieldType::DateTime: {
+      const double d = GetDouble(p);
+      return std::isnan(d) ? std::string() : text::DateTimeText(d);
+    }
+  }
+  return {};
+}
+
+double ReadNumber(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  switch (f.type) {
+    case FieldType::Text: return text::TextToNumber(RawText(f, image));
+    case FieldType::Memo:
+    case FieldType::ByteSet: return text::TextToNumber(MemoValue(f, image, memo).value_or(std::string()));
+    default: return StoredNumber(f, image + f.offset);
+  }
+}
+
+std::int64_t ReadInt(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  if (IsIntegerType(f.type)) return StoredInt(f, image + f.offset);
+  return NumberToInt(ReadNumber(f, image, memo));
+}
+
+bool ReadBool(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  switch (f.type) {
+    case FieldType::Text: return TextToBool(RawText(f, image));
+    case FieldType::Memo:
+    case FieldType::ByteSet: return TextToBool(MemoValue(f, image, memo).value_or(std::string()));
+    default: return StoredNumber(f, image + f.offset) != 0;
+  }
+}
+
+double ReadDate(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::ByteSet: return Value(ReadText(f, image, memo)).AsDate().value_or(0);
+    default: return StoredNumber(f, image + f.offset);
+  }
+}
+
+std::string ReadBytes(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  return ReadText(f, image, memo);
+}
+
+bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo,
+                std::string* error) {
+  unsigned char* p = image + f.offset;
+  switch (f.type) {
+    case FieldType::Text: {
+      std::string s = value.AsText();
+      const auto zero = s.find('\0');
+      if (zero != std::string::npos) s.resize(zero);
+      if (s.size() > f.width) s = text::Left(s, f.width);
+      std::memset(p, 0, f.width);
+      std::memcpy(p, s.data(), s.size());
+      return true;
+    }
+    case FieldType::Byte: p[0] = Clamp<std::uint8_t>(value.AsInt()); return true;
+    case FieldType::Short: Put16(p, static_cast<std::uint16_t>(Clamp<std::int16_t>(value.AsInt()))); return true;
+    case FieldType::Int: Put32(p, static_cast<std::uint32_t>(Clamp<std::int32_t>(value.AsInt()))); return true;
+    case FieldType::Long: Put64(p, static_cast<std::uint64_t>(value.AsInt())); return true;
+    case FieldType::Single: PutFloat(p, static_cast<float>(Finite(value.AsNumber()))); return true;
+    case FieldType::Double: PutDouble(p, Finite(value.AsNumber())); return true;
+    case FieldType::Bool: p[0] = value.AsBool() ? 1 : 0; return true;
+    case FieldType::DateTime: {
+      const auto d = value.AsDate();
+      PutDouble(p, d ? *d : std::numeric_limits<double>::quiet_NaN());
+      return true;
+    }
+    case FieldType::Memo:
+    case FieldType::ByteSet: {
+      const std::string s = f.type == FieldType::Memo ? value.AsText() : value.AsBytes();
+      if (s.empty()) {
+        std::memset(p, 0, MemoSlotBytes);
+        return true;
+      }
+      if (s.size() > MaxMemoBytes) {
+        if (error) *error = "备注值太长（最多256MB）：" + f.name;
+        return false;
+      }
+      if (!memo) {
+        if (error) *error = "没有备注文件";
+        return false;
+      }
+      const auto offset = memo->AppendMemo(s);
+      if (!offset) {
+        if (error && error->empty()) *error = "写入备注文件失败";
+        return false;
+      }
+      Put64(p, *offset);
+      Put32(p + 8, static_cast<std::uint32_t>(s.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CopyFieldRaw(const StoredField& from, const unsigned char* fromImage, const MemoSource* source,
+                  const StoredField& to, unsigned char* toImage, MemoSink* sink, std::string* error) {
+  if (!IsMemoType(from.type)) {
+    std::memcpy(toImage + to.offset, fromImage + from.offset, to.size);
+    return true;
+  }
+  const std::uint32_t length = MemoLengthOf(from, fromImage);
+  if (length == 0) {
+    std::memset(toImage + to.offset, 0, MemoSlotBytes);
+    return true;
+  }
+  const auto bytes = source ? source->ReadMemo(MemoOffsetOf(from, fromImage), length) : std::nullopt;
+  if (!bytes) {
+    if (error) *error = "备注值已损坏：" + from.name;
+    return false;
+  }
+  const auto offset = sink ? sink->AppendMemo(*bytes) : std::nullopt;
+  if (!offset) {
+    if (error && error->empty()) *error = "写入备注文件失败";
+    return false;
+  }
+  Put64(toImage + to.offset, *offset);
+  Put32(toImage + to.offset + 8, length);
+  return true;
+}
+
+std::size_t FixedKeyBytes(const StoredField& f) {
+  switch (f.type) {
+    case FieldType::Text: return f.width;
+    case FieldType::Memo:
+    case FieldType::ByteSet: return 0;
+    default: return 8;
+  }
+}
+
+std::string FieldKey(const StoredField& f, const unsigned char* image, const MemoSource* memo) {
+  switch (f.type) {
+    case FieldType::Text: return std::string(reinterpret_cast<const char*>(image + f.offset), f.width);
+    case FieldType::Memo:
+    case FieldType::ByteSet: return MemoValue(f, image, memo).value_or(std::string());
+    case FieldType::DateTime: {
+      std::string key;
+      PutOrderedDouble(key, GetDouble(image + f.offset));
+      return key;
+    }
+    default: {
+      std::string key;
+      PutOrderedDouble(key, StoredNumber(f, image + f.offset));
+      return key;
+    }
+  }
+}
+
+std::string KeyForValue(const StoredField& f, const Value& value) {
+  if (IsMemoType(f.type)) return f.type == FieldType::Memo ? value.AsText() : value.AsBytes();
+  std::vector<unsigned char> image(f.offset + f.size, 0);
+  WriteValue(f, image.data(), value, nullptr, nullptr);
+  return FieldKey(f, image.data(), nullptr);
+}
+
+}  // namespace yj::store::detail

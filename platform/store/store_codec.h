@@ -1,0 +1,65 @@
+// Inside the store: reading and writing one field inside a plaintext record
+// image, with the conversions of value.h, and the byte keys that order values
+// for sorting and indexes.
+//
+// A text field holds its GBK bytes followed by zero bytes up to its width; a
+// text is cut at its first zero byte and then at the last character boundary
+// that fits. A memo or byte-set field holds (offset, length) of its value in
+// the memo file; length 0 is the empty value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/store/store_format.h"
+#include "platform/store/value.h"
+
+namespace yj::store::detail {
+
+// Where memo values are read from and appended to.
+class MemoSource {
+ public:
+  virtual ~MemoSource() = default;
+  // nullopt when the value cannot be read intact.
+  virtual std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const = 0;
+};
+
+class MemoSink {
+ public:
+  virtual ~MemoSink() = default;
+  // The offset of the appended value; nullopt on failure.
+  virtual std::optional<std::uint64_t> AppendMemo(std::string_view bytes) = 0;
+};
+
+std::uint64_t MemoOffsetOf(const StoredField& f, const unsigned char* image);
+std::uint32_t MemoLengthOf(const StoredField& f, const unsigned char* image);
+
+Value ReadValue(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::string ReadText(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+double ReadNumber(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::int64_t ReadInt(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+bool ReadBool(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+double ReadDate(const StoredField& f, const unsigned char* image, const MemoSource* memo);  // 0: no date
+std::string ReadBytes(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+
+// Converts and writes; false only when a memo value cannot be stored (`error`
+// says why).
+bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, MemoSink* memo,
+                std::string* error);
+
+// Copies a field between records of the same type and width (memo values are
+// copied into `sink`); false when the memo value cannot be read or written.
+bool CopyFieldRaw(const StoredField& from, const unsigned char* fromImage, const MemoSource* source,
+                  const StoredField& to, unsigned char* toImage, MemoSink* sink, std::string* error);
+
+// A byte key that orders values of the field as the store sorts them:
+// texts by their bytes as unsigned values, numbers, dates and bools by value
+// (no date first). Fixed length for every type but memo and byte set.
+std::string FieldKey(const StoredField& f, const unsigned char* image, const MemoSource* memo);
+std::size_t FixedKeyBytes(const StoredField& f);  // 0 for memo and byte set
+// The key `value` would have once written into the field.
+std::string KeyForValue(const StoredField& f, const Value& value);
+
+}  // namespace yj::store::detail

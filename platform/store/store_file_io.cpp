@@ -1,0 +1,186 @@
+// POSIX implementation of the store's file access.
+#include "platform/store/store_file_io.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+
+namespace yj::store::detail {
+namespace {
+
+std::int64_t g_killCountdown = 0;
+bool g_killTears = false;
+
+// True when this change is the one the crash test dies at.
+bool KillPointReached() { return g_killCountdown > 0 && --g_killCountdown == 0; }
+
+[[noreturn]] void KillNow() {
+  ::raise(SIGKILL);
+  for (;;) ::pause();
+}
+
+}  // namespace
+
+void SetKillPointForTesting(std::int64_t countdown, bool tear) {
+  g_killCountdown = countdown;
+  g_killTears = tear;
+}
+
+StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_fd = other.m_fd;
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* error) {
+  Close();
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  do {
+    m_fd = ::open(path.c_str(), flags, 0644);
+  } while (m_fd < 0 && errno == EINTR);
+  if (m_fd < 0) {
+    if (error) *error = SystemErrorText();
+    return false;
+  }
+  return true;
+}
+
+void StoreFile::Close() {
+  if (m_fd >= 0) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
+}
+
+bool StoreFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) const {
+  const auto got = ReadSomeAt(offset, data, size);
+  return got && *got == size;
+}
+
+std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* data, std::size_t size) const {
+  if (m_fd < 0) return std::nullopt;
+  auto* p = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(m_fd, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+  if (m_fd < 0) return false;
+  const auto* p = static_cast<const char*>(data);
+  if (KillPointReached()) {
+    if (g_killTears && size > 1) {
+      const ssize_t torn = ::pwrite(m_fd, p, size / 2, static_cast<off_t>(offset));
+      (void)torn;
+    }
+    KillNow();
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(m_fd, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool StoreFile::Sync() {
+  if (m_fd < 0) return false;
+  if (KillPointReached()) KillNow();
+  int rc;
+  do {
+    rc = ::fdatasync(m_fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool StoreFile::Truncate(std::uint64_t size) {
+  if (m_fd < 0) return false;
+  int rc;
+  do {
+    rc = ::ftruncate(m_fd, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+std::optional<std::uint64_t> StoreFile::Size() const {
+  struct stat st{};
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> StoreFile::Identity() const {
+  struct stat st{};
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return std::nullopt;
+  return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+}
+
+bool StoreFile::Lock(bool exclusive) {
+  if (m_fd < 0) return false;
+  int rc;
+  do {
+    rc = ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+std::string SystemErrorText() { return std::strerror(errno); }
+
+bool SyncFolder(const std::filesystem::path& folder) {
+  if (KillPointReached()) KillNow();
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int rc;
+  do {
+    rc = ::fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  ::close(fd);
+  return rc == 0;
+}
+
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (KillPointReached()) KillNow();
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::filesystem::path& path) {
+  if (KillPointReached()) KillNow();
+  if (::unlink(path.c_str()) == 0) return true;
+  return errno == ENOENT;
+}
+
+bool FileExistsNative(const std::filesystem::path& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace yj::store::detail

@@ -1,0 +1,64 @@
+// Inside the store: files by native path, with positioned reads and writes
+// that either move every byte or report failure, data syncs, folder syncs,
+// renames over a target, and advisory locks (so two programs never write one
+// table at once). Nothing here throws; failures carry the system's error text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace yj::store::detail {
+
+class StoreFile {
+ public:
+  enum class Mode { Read, ReadWrite, Create };  // Create: new or truncated, read-write
+
+  StoreFile() = default;
+  ~StoreFile() { Close(); }
+  StoreFile(StoreFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  StoreFile& operator=(StoreFile&& other) noexcept;
+  StoreFile(const StoreFile&) = delete;
+  StoreFile& operator=(const StoreFile&) = delete;
+
+  // False with `error` set when the file cannot be opened.
+  bool Open(const std::filesystem::path& path, Mode mode, std::string* error);
+  void Close();
+  bool IsOpen() const { return m_fd >= 0; }
+
+  // Exactly `size` bytes at `offset`; false on an error or a short file.
+  bool ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
+  // Up to `size` bytes; the count read, or nullopt on an error.
+  std::optional<std::size_t> ReadSomeAt(std::uint64_t offset, void* data, std::size_t size) const;
+  bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+  bool Sync();
+  bool Truncate(std::uint64_t size);
+  std::optional<std::uint64_t> Size() const;
+  // Identity of the file on its device (to tell one file under two names).
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> Identity() const;
+  // Non-blocking advisory lock: exclusive for writers, shared for readers.
+  bool Lock(bool exclusive);
+
+ private:
+  int m_fd = -1;
+};
+
+// The text of the last system error (errno).
+std::string SystemErrorText();
+
+bool SyncFolder(const std::filesystem::path& folder);
+// Renames `from` over `to`, replacing it atomically.
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// True when the file is gone afterwards.
+bool RemoveFile(const std::filesystem::path& path);
+bool FileExistsNative(const std::filesystem::path& path);
+
+// For the crash test only: after `countdown` more file changes (writes,
+// syncs, renames, deletions) the process kills itself with SIGKILL; with
+// `tear`, a fatal write first writes only part of its bytes, as a write cut
+// short by the kill would. 0 turns it off.
+void SetKillPointForTesting(std::int64_t countdown, bool tear);
+
+}  // namespace yj::store::detail

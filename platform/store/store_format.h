@@ -1,0 +1,253 @@
+// Inside the store: the on-disk layout of table files (`.edb`), memo files
+// (`.edt`) and their headers, and the schema of a table. docs/store-format.md
+// describes the same layout in prose; the two must agree.
+//
+// .edb:  prelude (128 bytes, clear) | header slot A (64) | header slot B (64) |
+//        field descriptors (96 each) + descriptor checksum (8), enciphered
+//        when the table has a password | padding to a multiple of 64 |
+//        records (record bytes each, plus the tag when enciphered).
+// record: flags (1 byte, bit 0 = deleted) | field values at their offsets |
+//        checksum (4 bytes) of the bytes before it, seeded with the record
+//        number and tag, so a torn, stale or misplaced record never reads as
+//        valid. In an enciphered table each record on disk is preceded by an
+//        8-byte tag, fresh at every write, under which (as the ChaCha20
+//        nonce) the record is enciphered: no keystream is ever used twice,
+//        not even when a record is rewritten in place.
+// slot:  sequence, record count, change counter, checksum. The valid slot
+//        with the higher sequence is the header in force; writers update the
+//        other slot, so a torn slot write leaves the previous one. When the
+//        records it counts are not all in the file, the file was cut short
+//        and does not open.
+// .edt:  header (64 bytes, clear) | values, each: length (4) | checksum (4,
+//        seeded with its offset and the file stamp) | bytes; enciphered after
+//        the header. Values are only ever appended; a record refers to one by
+//        offset and length.
+//
+// All integers little-endian; doubles IEEE-754 binary64; "no date" is a NaN.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/store/field.h"
+#include "platform/store/store_cipher.h"
+
+namespace yj::store::detail {
+
+inline constexpr char TableMagic[8] = {'Y', 'J', 'T', 'A', 'B', 'L', 'E', '\x1A'};
+inline constexpr char MemoMagic[8] = {'Y', 'J', 'M', 'E', 'M', 'O', '\x1A', '\0'};
+inline constexpr std::uint32_t FormatVersion = 1;
+
+inline constexpr std::uint32_t PreludeBytes = 128;
+inline constexpr std::uint32_t SlotBytes = 64;
+inline constexpr std::uint32_t SlotsOffset = 128;
+inline constexpr std::uint32_t DescriptorsOffset = 256;
+inline constexpr std::uint32_t DescriptorBytes = 96;
+inline constexpr std::uint32_t MaxRecordBytes = 1u << 20;
+inline constexpr std::uint32_t MemoHeaderBytes = 64;
+inline constexpr std::uint32_t MemoSlotBytes = 12;  // offset (8) + length (4)
+inline constexpr std::uint32_t MemoValueHeaderBytes = 8;
+inline constexpr std::uint32_t MaxMemoBytes = 256u << 20;
+inline constexpr std::uint32_t RecordFlagDeleted = 1;
+
+inline constexpr std::uint32_t FlagEnciphered = 1;
+
+static_assert(sizeof(double) == 8);
+
+// ---- little-endian access --------------------------------------------------
+inline void Put16(unsigned char* p, std::uint16_t v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
+inline void Put32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline void Put64(unsigned char* p, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint32_t Get32(const unsigned char* p) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+inline std::uint64_t Get64(const unsigned char* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+inline void PutDouble(unsigned char* p, double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, 8);
+  Put64(p, bits);
+}
+inline double GetDouble(const unsigned char* p) {
+  const std::uint64_t bits = Get64(p);
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
+}
+inline void PutFloat(unsigned char* p, float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  Put32(p, bits);
+}
+inline float GetFloat(const unsigned char* p) {
+  const std::uint32_t bits = Get32(p);
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+// ---- schema ----------------------------------------------------------------
+struct StoredField {
+  std::string name;
+  FieldType type = FieldType::Text;
+  std::uint32_t width = 0;   // text width; 0 for other types
+  std::uint32_t offset = 0;  // in the record
+  std::uint32_t size = 0;    // bytes in the record
+};
+
+// Lets a map keyed by std::string be searched with a string_view.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct Schema {
+  std::vector<StoredField> fields;
+  std::uint32_t recordBytes = 0;
+  std::uint32_t headerBytes = 0;
+  bool hasMemo = false;
+  // Name as stored -> 0-based index (the common case, no allocation), and
+  // lower-cased (ASCII) name -> 0-based index.
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> byExactName;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName;
+
+  // 0-based index of a field, -1 when missing.
+  int Find(std::string_view name) const;
+  // 0-based index from a 1-based position, -1 when out of range.
+  int FromPosition(int position) const {
+    return position >= 1 && position <= static_cast<int>(fields.size()) ? position - 1 : -1;
+  }
+};
+
+// Bytes a value of the type takes in a record (text: its width).
+std::uint32_t StorageBytes(FieldType type, std::uint32_t width);
+// Builds and checks a schema (names, types, widths, counts); nullopt with the
+// reason in `error`.
+std::optional<Schema> BuildSchema(const std::vector<FieldSpec>& fields, std::string* error);
+std::vector<FieldSpec> SchemaSpecs(const Schema& schema);
+
+// ---- header ----------------------------------------------------------------
+struct TableHeader {
+  std::uint32_t flags = 0;
+  std::uint32_t kdf = KdfNone;
+  std::uint64_t tableStamp = 0;
+  std::uint64_t memoStamp = 0;  // 0 when the table has no memo fields
+  std::uint64_t nonce = 0;
+  Salt salt{};
+  Verifier verifier{};
+  Schema schema;
+
+  bool Enciphered() const { return (flags & FlagEnciphered) != 0; }
+};
+
+struct HeaderSlot {
+  std::uint64_t sequence = 0;
+  std::uint64_t recordCount = 0;
+  std::uint64_t changeCounter = 0;
+};
+
+// The first schema.headerBytes bytes of a table file, with slot A holding
+// `slot` and slot B empty; enciphered where the format says when `key` is
+// given.
+std::vector<unsigned char> EncodeHeader(const TableHeader& header, const HeaderSlot& slot, const TableKey* key);
+void EncodeSlot(const HeaderSlot& slot, std::uint64_t tableStamp, unsigned char* out);
+std::optional<HeaderSlot> DecodeSlot(const unsigned char* in, std::uint64_t tableStamp);
+
+// What went wrong when a header was read.
+enum class HeaderProblem { None, Foreign, Version, Damaged, Truncated, NeedsPassword, WrongPassword, CipherFailed };
+
+struct DecodedHeader {
+  TableHeader header;
+  std::optional<TableKey> key;
+  HeaderSlot slot;
+  int activeSlot = 0;  // 0 = A, 1 = B
+};
+
+// Reads and checks the header of a table file whose first bytes are `bytes`
+// (at least the whole header when the file holds it) and whose size is
+// `fileSize`. `knownKey` (for a table already open) spares the key derivation.
+HeaderProblem DecodeHeader(std::string_view bytes, std::uint64_t fileSize, std::string_view password,
+                           const std::optional<TableKey>& knownKey, DecodedHeader& out, std::string* detail);
+// Reads the prelude only: header bytes, bytes of a record on disk and table
+// stamp (for journal recovery, which needs no password).
+struct PreludeInfo {
+  std::uint32_t headerBytes = 0;
+  std::uint32_t recordBytes = 0;  // on disk
+  std::uint64_t tableStamp = 0;
+};
+std::optional<PreludeInfo> DecodePrelude(const unsigned char* bytes, std::size_t size);
+
+std::string HeaderProblemText(HeaderProblem problem);
+
+// ---- records ---------------------------------------------------------------
+inline constexpr std::uint32_t RecordTagBytes = 12;  // nonce (8) + counter (4)
+// Bytes of a record on disk: its image, after its tag when enciphered.
+inline std::uint32_t DiskRecordBytes(std::uint32_t imageBytes, bool enciphered) {
+  return imageBytes + (enciphered ? RecordTagBytes : 0);
+}
+
+// An empty record: every value empty (0, "", 假, no date, no memo).
+void FillEmptyRecord(const Schema& schema, unsigned char* image);
+void SealRecord(unsigned char* image, std::uint32_t imageBytes, std::uint64_t recordNumber, const RecordTag& tag);
+bool RecordIntact(const unsigned char* image, std::uint32_t imageBytes, std::uint64_t recordNumber,
+                  const RecordTag& tag);
+// XORs the keystream of one record's tag onto its image bytes.
+void XorRecordKeystream(const TableKey& key, const RecordTag& tag, unsigned char* body, std::uint32_t imageBytes);
+
+// Turns record images into the bytes on disk and back, for runs of records
+// with consecutive numbers. Records written together get consecutive tags, so
+// a run of them is enciphered and deciphered with one keystream.
+class RecordCoder {
+ public:
+  RecordCoder(std::uint32_t imageBytes, const TableKey* key);
+  std::uint32_t DiskBytes() const { return m_diskBytes; }
+  // `images` holds `count` images back to back (numbers from `firstNumber`);
+  // `disk` receives count * DiskBytes() bytes. The two may be the same
+  // buffer for a table without a password (the images are sealed in place),
+  // and must not overlap otherwise.
+  void Encode(const unsigned char* images, std::size_t count, std::uint64_t firstNumber, unsigned char* disk);
+  // Deciphers `count` records read from disk in place and checks their seals:
+  // images[i] points into `disk`, or is nullptr for a damaged record.
+  void Decode(unsigned char* disk, std::size_t count, std::uint64_t firstNumber, const unsigned char** images);
+
+ private:
+  std::uint32_t m_imageBytes;
+  std::uint32_t m_diskBytes;
+  std::uint32_t m_blocks;  // keystream blocks per record
+  const TableKey* m_key;
+  std::vector<unsigned char> m_stream;
+};
+
+// ---- memo file header --------------------------------------------------------
+struct MemoHeader {
+  std::uint32_t flags = 0;
+  std::uint64_t stamp = 0;
+  std::uint64_t nonce = 0;
+};
+void EncodeMemoHeader(const MemoHeader& header, unsigned char* out);
+// The checksum of a memo value's bytes stored at `offset` of a memo file.
+std::uint32_t MemoValueChecksum(const unsigned char* data, std::size_t size, std::uint64_t offset,
+                                std::uint64_t stamp);
+// The checksum of the first 124 bytes of a table prelude, and of the field
+// descriptors.
+std::uint32_t PreludeChecksum(const unsigned char* prelude);
+std::uint32_t DescriptorsChecksum(const unsigned char* descriptors, std::size_t size, std::uint64_t tableStamp);
+std::optional<MemoHeader> DecodeMemoHeader(const unsigned char* in, std::size_t size);
+
+}  // namespace yj::store::detail

@@ -1,0 +1,259 @@
+// Journal files: layout, writing, and recovery.
+//
+// Layout: header (64 bytes): magic "YJJOURN\x1A", version, kind (1 rollback,
+// 2 replace), table stamp, record bytes, body bytes, header checksum; then
+// the body; then the body checksum (4 bytes). Rollback body: both header
+// slots (128 bytes), then (record number u64, raw record bytes) per record.
+// Replace body: per step: kind (1 byte), name lengths (2 bytes each) and the
+// names (native file names in the table's folder).
+#include "platform/store/store_journal.h"
+
+#include <cstring>
+
+#include "platform/store/store_checksum.h"
+#include "platform/store/store_file_io.h"
+#include "platform/store/store_format.h"
+
+namespace yj::store::detail {
+namespace {
+
+constexpr char JournalMagic[8] = {'Y', 'J', 'J', 'O', 'U', 'R', 'N', '\x1A'};
+constexpr std::uint32_t KindRollback = 1;
+constexpr std::uint32_t KindReplace = 2;
+constexpr std::uint32_t JournalHeaderBytes = 64;
+constexpr std::uint64_t MaxJournalBody = 1ULL << 36;
+
+std::vector<unsigned char> JournalHeader(std::uint32_t kind, std::uint64_t stamp, std::uint32_t recordBytes,
+                                         std::uint64_t bodyBytes) {
+  std::vector<unsigned char> h(JournalHeaderBytes, 0);
+  std::memcpy(h.data(), JournalMagic, 8);
+  Put32(h.data() + 8, FormatVersion);
+  Put32(h.data() + 12, kind);
+  Put64(h.data() + 16, stamp);
+  Put32(h.data() + 24, recordBytes);
+  Put64(h.data() + 32, bodyBytes);
+  Put32(h.data() + 60, Checksum32(h.data(), 60, 0));
+  return h;
+}
+
+bool WriteJournal(const std::filesystem::path& journal, const std::vector<unsigned char>& header,
+                  const std::vector<unsigned char>& body, std::uint64_t stamp, std::string* error) {
+  StoreFile f;
+  if (!f.Open(journal, StoreFile::Mode::Create, error)) {
+    if (error) *error = "无法建立日志文件：" + *error;
+    return false;
+  }
+  unsigned char sum[4];
+  Put32(sum, Checksum32(body.data(), body.size(), stamp));
+  if (!f.WriteAt(0, header.data(), header.size()) || !f.WriteAt(header.size(), body.data(), body.size()) ||
+      !f.WriteAt(header.size() + body.size(), sum, 4) || !f.Sync()) {
+    if (error) *error = "写入日志文件失败：" + SystemErrorText();
+    f.Close();
+    RemoveFile(journal);
+    return false;
+  }
+  f.Close();
+  if (!SyncFolder(journal.parent_path())) {
+    if (error) *error = "写入日志文件失败：" + SystemErrorText();
+    RemoveFile(journal);
+    return false;
+  }
+  return true;
+}
+
+struct ReadJournal {
+  std::uint32_t kind = 0;
+  std::uint64_t stamp = 0;
+  std::uint32_t recordBytes = 0;
+  std::vector<unsigned char> body;
+};
+
+// nullopt when the journal does not check out.
+std::optional<ReadJournal> Read(const std::filesystem::path& journal) {
+  StoreFile f;
+  std::string ignored;
+  if (!f.Open(journal, StoreFile::Mode::Read, &ignored)) return std::nullopt;
+  unsigned char h[JournalHeaderBytes];
+  if (!f.ReadAt(0, h, sizeof h) || std::memcmp(h, JournalMagic, 8) != 0) return std::nullopt;
+  if (Get32(h + 60) != Checksum32(h, 60, 0) || Get32(h + 8) != FormatVersion) return std::nullopt;
+  ReadJournal j;
+  j.kind = Get32(h + 12);
+  j.stamp = Get64(h + 16);
+  j.recordBytes = Get32(h + 24);
+  const std::uint64_t bodyBytes = Get64(h + 32);
+  const auto size = f.Size();
+  if (!size || bodyBytes > MaxJournalBody || *size != JournalHeaderBytes + bodyBytes + 4) return std::nullopt;
+  j.body.resize(bodyBytes);
+  unsigned char sum[4];
+  if (!f.ReadAt(JournalHeaderBytes, j.body.data(), j.body.size()) ||
+      !f.ReadAt(JournalHeaderBytes + bodyBytes, sum, 4))
+    return std::nullopt;
+  if (Get32(sum) != Checksum32(j.body.data(), j.body.size(), j.stamp)) return std::nullopt;
+  return j;
+}
+
+// `recovering`: steps may have been carried out before the program stopped,
+// so a rename whose file is gone is taken as done.
+bool ApplySteps(const std::filesystem::path& folder, const std::vector<ReplaceStep>& steps, bool recovering,
+                std::string* error) {
+  for (const auto& s : steps) {
+    const auto from = folder / s.from;
+    if (s.kind == ReplaceStep::Kind::Rename) {
+      if (recovering && !FileExistsNative(from)) continue;
+      if (!RenameOver(from, folder / s.to)) {
+        if (error) *error = "替换表文件失败：" + SystemErrorText();
+        return false;
+      }
+    } else if (!RemoveFile(from)) {
+      if (error) *error = "删除旧文件失败：" + SystemErrorText();
+      return false;
+    }
+  }
+  if (!SyncFolder(folder)) {
+    if (error) *error = "替换表文件失败：" + SystemErrorText();
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<ReplaceStep>> DecodeSteps(const std::vector<unsigned char>& body) {
+  std::vector<ReplaceStep> steps;
+  std::size_t at = 0;
+  auto name = [&](std::string& out) {
+    if (at + 2 > body.size()) return false;
+    const std::size_t n = Get16(body.data() + at);
+    at += 2;
+    if (n == 0 || at + n > body.size()) return false;
+    out.assign(reinterpret_cast<const char*>(body.data() + at), n);
+    at += n;
+    return out.find('/') == std::string::npos && out != "." && out != "..";
+  };
+  while (at < body.size()) {
+    ReplaceStep s;
+    const unsigned char kind = body[at++];
+    if (kind != 1 && kind != 2) return std::nullopt;
+    s.kind = static_cast<ReplaceStep::Kind>(kind);
+    if (!name(s.from)) return std::nullopt;
+    if (s.kind == ReplaceStep::Kind::Rename && !name(s.to)) return std::nullopt;
+    steps.push_back(std::move(s));
+  }
+  return steps;
+}
+
+bool Rollback(const std::filesystem::path& tablePath, const ReadJournal& j, std::string* error) {
+  StoreFile f;
+  if (!f.Open(tablePath, StoreFile::Mode::ReadWrite, error)) {
+    if (error) *error = "无法恢复表文件：" + *error;
+    return false;
+  }
+  unsigned char prelude[PreludeBytes];
+  const auto info = f.ReadAt(0, prelude, sizeof prelude) ? DecodePrelude(prelude, sizeof prelude) : std::nullopt;
+  if (!info || info->tableStamp != j.stamp || info->recordBytes != j.recordBytes) return true;  // stale journal
+  const std::size_t entry = 8 + static_cast<std::size_t>(j.recordBytes);
+  if (j.body.size() < 2 * SlotBytes || (j.body.size() - 2 * SlotBytes) % entry != 0) return true;
+  // Only records that were in the file are ever saved: an entry past its end
+  // is not from this table and is left alone.
+  const std::uint64_t fileSize = f.Size().value_or(0);
+  const std::uint64_t inFile =
+      fileSize > info->headerBytes ? (fileSize - info->headerBytes) / j.recordBytes : 0;
+  for (std::size_t at = 2 * SlotBytes; at < j.body.size(); at += entry) {
+    const std::uint64_t number = Get64(j.body.data() + at);
+    if (number < 1 || number > inFile) continue;
+    const std::uint64_t offset = info->headerBytes + (number - 1) * j.recordBytes;
+    if (!f.WriteAt(offset, j.body.data() + at + 8, j.recordBytes)) {
+      if (error) *error = "恢复表文件失败：" + SystemErrorText();
+      return false;
+    }
+  }
+  if (!f.WriteAt(SlotsOffset, j.body.data(), 2 * SlotBytes) || !f.Sync()) {
+    if (error) *error = "恢复表文件失败：" + SystemErrorText();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path CompanionPath(const std::filesystem::path& tablePath, const char* extension) {
+  std::filesystem::path p = tablePath;
+  p.replace_extension(extension);
+  return p;
+}
+
+std::filesystem::path JournalPath(const std::filesystem::path& tablePath) { return CompanionPath(tablePath, ".ejn"); }
+
+std::filesystem::path TempPath(const std::filesystem::path& file) {
+  std::filesystem::path p = file;
+  p += ".new";
+  return p;
+}
+
+bool WriteRollbackJournal(const std::filesystem::path& journal, std::uint64_t tableStamp,
+                          std::uint32_t recordBytes, const unsigned char* slots,
+                          const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
+                          std::string* error) {
+  std::vector<unsigned char> body;
+  body.reserve(2 * SlotBytes + records.size() * (8 + recordBytes));
+  body.insert(body.end(), slots, slots + 2 * SlotBytes);
+  for (const auto& [number, raw] : records) {
+    unsigned char n[8];
+    Put64(n, number);
+    body.insert(body.end(), n, n + 8);
+    body.insert(body.end(), raw, raw + recordBytes);
+  }
+  return WriteJournal(journal, JournalHeader(KindRollback, tableStamp, recordBytes, body.size()), body, tableStamp,
+                      error);
+}
+
+bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<ReplaceStep>& steps,
+                  std::string* error) {
+  std::vector<unsigned char> body;
+  for (const auto& s : steps) {
+    body.push_back(static_cast<unsigned char>(s.kind));
+    for (const std::string* n : {&s.from, &s.to}) {
+      if (n == &s.to && s.kind != ReplaceStep::Kind::Rename) break;
+      unsigned char len[2];
+      Put16(len, static_cast<std::uint16_t>(n->size()));
+      body.insert(body.end(), len, len + 2);
+      body.insert(body.end(), n->begin(), n->end());
+    }
+  }
+  for (const auto& s : steps) {
+    if (s.kind == ReplaceStep::Kind::Rename && !FileExistsNative(tablePath.parent_path() / s.from)) {
+      if (error) *error = "新表文件不见了，未能替换";
+      return false;
+    }
+  }
+  const auto journal = JournalPath(tablePath);
+  if (!WriteJournal(journal, JournalHeader(KindReplace, 0, 0, body.size()), body, 0, error)) return false;
+  if (!ApplySteps(tablePath.parent_path(), steps, false, error)) return false;
+  RemoveFile(journal);
+  return true;
+}
+
+bool HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)); }
+
+bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error) {
+  if (recovered) *recovered = false;
+  const auto journal = JournalPath(tablePath);
+  if (!FileExistsNative(journal)) return true;
+  const auto j = Read(journal);
+  if (j && j->kind == KindRollback) {
+    if (!Rollback(tablePath, *j, error)) return false;
+    if (recovered) *recovered = true;
+  } else if (j && j->kind == KindReplace) {
+    const auto steps = DecodeSteps(j->body);
+    if (steps) {
+      if (!ApplySteps(tablePath.parent_path(), *steps, true, error)) return false;
+      if (recovered) *recovered = true;
+    }
+  }
+  if (!RemoveFile(journal)) {
+    if (error) *error = "无法删除日志文件：" + SystemErrorText();
+    return false;
+  }
+  SyncFolder(journal.parent_path());
+  return true;
+}
+
+}  // namespace yj::store::detail

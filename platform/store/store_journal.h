@@ -1,0 +1,61 @@
+// Inside the store: the journal `<name>.ejn` beside a table file, which makes
+// two kinds of change atomic.
+//
+// Rollback journal: before records of a table are overwritten in place, their
+// bytes as they stand on disk and the two header slots are written to the
+// journal and synced. If the program stops before the overwrite is complete
+// (the header slot is the last write, then the journal is deleted), the next
+// open writes the saved bytes back: the table is as it was before.
+//
+// Replace journal: when new files replace a table's files (a rewrite, a copy
+// over an existing table), the new files are written and synced under
+// temporary names first; the journal then lists the renames and deletions,
+// and is synced before the first rename. If the program stops in between, the
+// next open carries out the remaining steps: the table is the new one.
+//
+// A journal that does not check out (torn while being written) was never
+// acted upon and is simply deleted. Both kinds are recovered by
+// RecoverTable, which needs no password (it moves bytes as they are).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace yj::store::detail {
+
+std::filesystem::path JournalPath(const std::filesystem::path& tablePath);
+// `<name>.edt` beside `<name>.edb`.
+std::filesystem::path CompanionPath(const std::filesystem::path& tablePath, const char* extension);
+// `<file>.new`: where a new version of a file is written before it replaces it.
+std::filesystem::path TempPath(const std::filesystem::path& file);
+
+// `records` are (record number, raw bytes as on disk) of `recordBytes` each;
+// `slots` the 128 bytes of both header slots as on disk.
+bool WriteRollbackJournal(const std::filesystem::path& journal, std::uint64_t tableStamp,
+                          std::uint32_t recordBytes, const unsigned char* slots,
+                          const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
+                          std::string* error);
+
+struct ReplaceStep {
+  enum class Kind : std::uint8_t { Rename = 1, Delete = 2 };
+  Kind kind = Kind::Rename;
+  std::string from;  // file name in the table's folder
+  std::string to;    // file name in the table's folder (Rename only)
+};
+
+// Writes the journal, carries out the steps, syncs the folder and deletes
+// the journal. On a failure the journal stays, so the next open finishes the
+// steps.
+bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<ReplaceStep>& steps,
+                  std::string* error);
+
+// Finishes or undoes what a journal beside the table records, then deletes
+// it. True when there was nothing to do or recovery succeeded; `recovered`
+// tells whether anything was done.
+bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error);
+bool HasJournal(const std::filesystem::path& tablePath);
+
+}  // namespace yj::store::detail

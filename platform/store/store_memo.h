@@ -1,0 +1,60 @@
+// Inside the store: the memo file `<name>.edt` of a table, holding the values
+// of its memo and byte-set fields.
+//
+// Values are only ever appended (a rewritten value is a new value; the old one
+// stays until the table is rewritten by a purge or another whole-file
+// rewrite). New values are held in memory and written by Flush, which the
+// table calls before it writes any record that refers to them, so a record on
+// disk never points past the values on disk. Each value carries its length
+// and a checksum seeded with its offset and the file stamp; a read checks the
+// offset, the length and the checksum and fails rather than return other
+// bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/store_cipher.h"
+#include "platform/store/store_codec.h"
+#include "platform/store/store_file_io.h"
+
+namespace yj::store::detail {
+
+class MemoFile : public MemoSource, public MemoSink {
+ public:
+  // Opens the memo file of an open table; its stamp and cipher must match.
+  bool Open(const std::filesystem::path& path, std::uint64_t expectedStamp, const std::optional<TableKey>& key,
+            bool readOnly, std::string* error);
+  // Creates (or truncates) a memo file with a fresh nonce.
+  bool Create(const std::filesystem::path& path, std::uint64_t stamp, const std::optional<TableKey>& key,
+              std::string* error);
+  void Close();
+
+  std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const override;
+  std::optional<std::uint64_t> AppendMemo(std::string_view bytes) override;
+
+  bool HasPending() const { return !m_pending.empty(); }
+  std::size_t PendingBytes() const { return m_pending.size(); }
+  // Writes the values held in memory; with `sync`, syncs what was written
+  // since the last sync.
+  bool Flush(bool sync, std::string* error);
+  void DiscardPending() { m_pending.clear(); }
+  const std::string& LastError() const { return m_lastError; }
+
+ private:
+  StoreFile m_file;
+  std::uint64_t m_stamp = 0;
+  std::uint64_t m_nonce = 0;
+  std::optional<TableKey> m_key;
+  bool m_readOnly = false;
+  std::uint64_t m_fileEnd = 0;  // bytes on disk; pending values follow
+  std::vector<unsigned char> m_pending;
+  bool m_unsynced = false;  // values written since the last sync
+  mutable std::string m_lastError;
+};
+
+}  // namespace yj::store::detail

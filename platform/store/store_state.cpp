@@ -1,0 +1,702 @@
+// The shared state of an open table: opening and recovery, the record
+// overlay, block reads, commits, whole-file rewrites and index upkeep.
+#include "platform/store/store_state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/fs/native_path.h"
+#include "platform/store/store_journal.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+
+namespace yj::store::detail {
+namespace {
+
+constexpr std::size_t CacheBytes = 64u << 10;
+constexpr std::size_t ScanBlockBytes = 1u << 20;
+constexpr std::uint64_t LargeHeldBytes = 16u << 20;
+constexpr std::size_t MaxHeaderBytes = DescriptorsOffset + DescriptorBytes * MaxFieldCount + 64;
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<TableState>> states;
+};
+
+Registry& TheRegistry() {
+  static Registry r;
+  return r;
+}
+
+std::filesystem::path Normal(const std::filesystem::path& p) {
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(p, ec);
+  return (ec ? p : abs).lexically_normal();
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::filesystem::path& p) {
+  StoreFile f;
+  std::string ignored;
+  if (!f.Open(p, StoreFile::Mode::Read, &ignored)) return std::nullopt;
+  return f.Identity();
+}
+
+std::shared_ptr<TableState> FindLocked(Registry& r, const std::filesystem::path& native) {
+  std::erase_if(r.states, [](const std::weak_ptr<TableState>& w) { return w.expired(); });
+  for (const auto& w : r.states) {
+    if (auto s = w.lock(); s && s->NativePath() == native) return s;
+  }
+  // The same file under another name (a link, another spelling).
+  const auto identity = IdentityOf(native);
+  if (!identity) return nullptr;
+  const std::pair<std::uint64_t, std::uint64_t> id = *identity;
+  for (const auto& w : r.states) {
+    if (auto s = w.lock(); s && s->Identity() == id) return s;
+  }
+  return nullptr;
+}
+
+std::string RecordText(std::uint64_t number) { return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录"; }
+
+}  // namespace
+
+// ---- opening ---------------------------------------------------------------
+
+std::shared_ptr<TableState> TableState::Acquire(std::string_view programPath, const OpenOptions& options,
+                                                std::string* error) {
+  const std::string shown(programPath);
+  const auto native = Normal(fs::NativePath(programPath));
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (auto existing = FindLocked(r, native)) {
+    if (!options.readOnly && existing->m_readOnly) {
+      if (error) *error = "表文件已以只读方式打开：" + shown;
+      return nullptr;
+    }
+    if (existing->Enciphered()) {
+      if (options.password.empty()) {
+        if (error) *error = HeaderProblemText(HeaderProblem::NeedsPassword) + "：" + shown;
+        return nullptr;
+      }
+      const auto key = DeriveTableKey(options.password, existing->m_header.salt);
+      if (!key || !existing->m_key || !(*key == *existing->m_key)) {
+        if (error) *error = HeaderProblemText(HeaderProblem::WrongPassword) + "：" + shown;
+        return nullptr;
+      }
+    }
+    for (const auto& name : options.indexFiles) {
+      if (!existing->AttachIndex(name)) {
+        if (error) *error = existing->m_error;
+        return nullptr;
+      }
+    }
+    return existing;
+  }
+  auto state = std::make_shared<TableState>();
+  state->m_programPath = shown;
+  if (!state->OpenFiles(native, options, std::nullopt, error)) return nullptr;
+  for (const auto& name : options.indexFiles) {
+    if (!state->AttachIndex(name)) {
+      if (error) *error = state->m_error;
+      return nullptr;
+    }
+  }
+  r.states.push_back(state);
+  return state;
+}
+
+std::shared_ptr<TableState> TableState::FindOpen(const std::filesystem::path& native) {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return FindLocked(r, Normal(native));
+}
+
+bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
+                           const std::optional<TableKey>& knownKey, std::string* error) {
+  const std::string& shown = m_programPath;
+  auto fail = [&](std::string text) {
+    if (error) *error = text + "：" + shown;
+    m_edb.Close();
+    m_memo.reset();
+    return false;
+  };
+  m_native = native;
+  m_readOnly = options.readOnly;
+  std::string why;
+  // A journal left by a stop in the middle of a write is settled first,
+  // under an exclusive lock.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (HasJournal(native)) {
+      StoreFile lockFile;
+      if (FileExistsNative(native)) {
+        if (!lockFile.Open(native, StoreFile::Mode::ReadWrite, &why)) return fail("表文件需要恢复，但无法写入（" + why + "）");
+        if (!lockFile.Lock(true)) return fail("表文件正被其他程序使用");
+      }
+      if (!RecoverTable(native, nullptr, &why)) return fail("表文件需要恢复，但恢复失败（" + why + "）");
+    }
+    if (!FileExistsNative(native)) return fail("表文件不存在");
+    if (!m_edb.Open(native, m_readOnly ? StoreFile::Mode::Read : StoreFile::Mode::ReadWrite, &why))
+      return fail("无法打开表文件（" + why + "）");
+    if (!m_edb.Lock(!m_readOnly)) return fail("表文件正被其他程序使用");
+    if (!HasJournal(native)) break;
+    m_edb.Close();  // another program left a journal just now: settle it
+    if (attempt == 1) return fail("表文件需要恢复，但恢复失败");
+  }
+  const auto size = m_edb.Size();
+  if (!size) return fail("无法读取表文件");
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(*size, MaxHeaderBytes)), '\0');
+  if (!m_edb.ReadAt(0, bytes.data(), bytes.size())) return fail("无法读取表文件");
+  DecodedHeader decoded;
+  std::string detail;
+  const HeaderProblem problem = DecodeHeader(bytes, *size, options.password, knownKey, decoded, &detail);
+  if (problem != HeaderProblem::None) {
+    std::string text = HeaderProblemText(problem);
+    if (!detail.empty()) text += "（" + detail + "）";
+    return fail(text);
+  }
+  m_header = std::move(decoded.header);
+  m_key = decoded.key;
+  m_slot = decoded.slot;
+  m_activeSlot = decoded.activeSlot;
+  m_committed = m_slot.recordCount;
+  if (m_header.schema.hasMemo) {
+    m_memo = std::make_unique<MemoFile>();
+    if (!m_memo->Open(CompanionPath(native, ".edt"), m_header.memoStamp, m_key, m_readOnly, &why)) return fail(why);
+  }
+  m_identity = m_edb.Identity().value_or(std::make_pair(0ULL, 0ULL));
+  m_broken = false;
+  InvalidateCache();
+  return true;
+}
+
+TableState::~TableState() {
+  Commit();
+  m_indexes.clear();
+  m_memo.reset();
+  m_edb.Close();
+}
+
+CipherParams TableState::Cipher() const {
+  CipherParams c;
+  c.key = m_key;
+  if (m_key) {
+    c.salt = m_header.salt;
+    c.verifier = m_header.verifier;
+  }
+  return c;
+}
+
+// ---- records -----------------------------------------------------------------
+
+bool TableState::LoadCache(std::uint64_t number) const {
+  RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  const std::uint32_t disk = coder.DiskBytes();
+  const std::uint64_t per = std::max<std::uint64_t>(1, CacheBytes / disk);
+  const std::uint64_t count = std::min(per, m_committed - number + 1);
+  m_cache.resize(count * disk);
+  m_cacheImages.resize(count);
+  const std::uint64_t offset = m_header.schema.headerBytes + (number - 1) * disk;
+  if (!m_edb.ReadAt(offset, m_cache.data(), m_cache.size())) {
+    m_cacheCount = 0;
+    m_error = "读取表文件失败：" + m_programPath;
+    return false;
+  }
+  coder.Decode(m_cache.data(), count, number, m_cacheImages.data());
+  m_cacheFirst = number;
+  m_cacheCount = count;
+  return true;
+}
+
+const unsigned char* TableState::Image(std::uint64_t number) const {
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  if (m_broken || number < 1 || number > Count()) return nullptr;
+  if (number > m_committed) return m_pending.data() + (number - m_committed - 1) * rb;
+  if (!m_dirty.empty()) {
+    auto it = m_dirty.find(number);
+    if (it != m_dirty.end()) return it->second.data();
+  }
+  if (number < m_cacheFirst || number >= m_cacheFirst + m_cacheCount) {
+    if (!LoadCache(number)) return nullptr;
+  }
+  const unsigned char* image = m_cacheImages[number - m_cacheFirst];
+  if (!image) m_error = RecordText(number) + "已损坏：" + m_programPath;
+  return image;
+}
+
+unsigned char* TableState::MutableImage(std::uint64_t number) {
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  if (m_readOnly || m_broken) {
+    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    return nullptr;
+  }
+  if (number < 1 || number > Count()) {
+    m_error = "没有当前记录";
+    return nullptr;
+  }
+  if (number > m_committed) return m_pending.data() + (number - m_committed - 1) * rb;
+  auto it = m_dirty.find(number);
+  if (it != m_dirty.end()) return it->second.data();
+  const unsigned char* image = Image(number);
+  if (!image) {
+    m_error = RecordText(number) + "已损坏，不能修改：" + m_programPath;
+    return nullptr;
+  }
+  auto& copy = m_dirty[number];
+  copy.assign(image, image + rb);
+  return copy.data();
+}
+
+unsigned char* TableState::AppendBlank() {
+  if (m_readOnly || m_broken) {
+    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    return nullptr;
+  }
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  const std::size_t at = m_pending.size();
+  m_pending.resize(at + rb);
+  FillEmptyRecord(m_header.schema, m_pending.data() + at);
+  ++m_pendingCount;
+  return m_pending.data() + at;
+}
+
+void TableState::DropLastAppended() {
+  if (m_pendingCount == 0) return;
+  m_pending.resize(m_pending.size() - m_header.schema.recordBytes);
+  --m_pendingCount;
+}
+
+bool TableState::StoreImage(std::uint64_t number, const unsigned char* image) {
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  if (m_readOnly || m_broken) {
+    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    return false;
+  }
+  if (number < 1 || number > Count()) return false;
+  unsigned char* target = number > m_committed ? m_pending.data() + (number - m_committed - 1) * rb
+                                               : (m_dirty[number].resize(rb), m_dirty[number].data());
+  if (target != image) std::memmove(target, image, rb);
+  return true;
+}
+
+MemoSink* TableState::Sink() { return m_memo.get(); }
+
+std::optional<std::string> TableState::ReadMemo(std::uint64_t offset, std::uint32_t length) const {
+  if (!m_memo) return std::nullopt;
+  auto value = m_memo->ReadMemo(offset, length);
+  if (!value) {
+    m_error = m_memo->LastError() + "：" + m_programPath;
+    ++m_memoFailures;
+  }
+  return value;
+}
+
+bool TableState::Scan(std::uint64_t first, std::uint64_t last,
+                      const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const {
+  if (m_broken) return false;
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  first = std::max<std::uint64_t>(first, 1);
+  last = std::min(last, Count());
+  if (first > last) return true;
+  const std::uint64_t committed = m_committed;
+  const std::uint64_t lastOnDisk = std::min(last, committed);
+  if (first <= lastOnDisk) {
+    RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+    const std::uint32_t disk = coder.DiskBytes();
+    const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
+    const std::uint64_t most = std::min(per, lastOnDisk - first + 1);
+    std::vector<unsigned char> block(static_cast<std::size_t>(most * disk));
+    std::vector<const unsigned char*> images(static_cast<std::size_t>(most));
+    for (std::uint64_t number = first; number <= lastOnDisk;) {
+      const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
+      const std::uint64_t offset = m_header.schema.headerBytes + (number - 1) * disk;
+      if (!m_edb.ReadAt(offset, block.data(), n * disk)) {
+        m_error = "读取表文件失败：" + m_programPath;
+        return false;
+      }
+      coder.Decode(block.data(), n, number, images.data());
+      for (std::uint64_t i = 0; i < n; ++i, ++number) {
+        const unsigned char* image = images[i];
+        if (!m_dirty.empty()) {
+          auto it = m_dirty.find(number);
+          if (it != m_dirty.end()) image = it->second.data();
+        }
+        if (!visit(number, image)) return true;
+      }
+    }
+  }
+  for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
+    if (!visit(number, m_pending.data() + (number - committed - 1) * rb)) return true;
+  }
+  return true;
+}
+
+// ---- commit --------------------------------------------------------------------
+
+std::uint64_t TableState::HeldBytes() const {
+  return m_dirty.size() * static_cast<std::uint64_t>(m_header.schema.recordBytes) + m_pending.size() +
+         (m_memo ? m_memo->PendingBytes() : 0);
+}
+
+bool TableState::CommitIfLarge() { return HeldBytes() < LargeHeldBytes || Commit(); }
+
+void TableState::RollBackAfterFailedCommit() {
+  std::string why;
+  if (!RecoverTable(m_native, nullptr, &why)) m_broken = true;
+  InvalidateCache();
+}
+
+bool TableState::Commit() {
+  if (m_readOnly) return true;
+  if (m_broken) {
+    m_error = "表文件处于错误状态，请重新打开：" + m_programPath;
+    return false;
+  }
+  const bool memoPending = m_memo && m_memo->HasPending();
+  if (m_dirty.empty() && m_pendingCount == 0 && !memoPending) return true;
+  const Schema& schema = m_header.schema;
+  const std::uint32_t rb = schema.recordBytes;
+  const std::uint64_t hb = schema.headerBytes;
+  std::string why;
+  auto failWrite = [&](bool journaled) {
+    m_error = "写入表文件失败（" + SystemErrorText() + "）：" + m_programPath;
+    if (journaled) RollBackAfterFailedCommit();
+    return false;
+  };
+
+  // Memo values first, so no record on disk points past them.
+  if (m_memo && !m_memo->Flush(true, &why)) {
+    m_error = why + "：" + m_programPath;
+    return false;
+  }
+
+  std::vector<std::uint64_t> numbers;
+  numbers.reserve(m_dirty.size());
+  for (const auto& entry : m_dirty) numbers.push_back(entry.first);
+  std::sort(numbers.begin(), numbers.end());
+  // Runs of consecutive numbers: [begin, end) into `numbers`.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i + 1;
+    while (j < numbers.size() && numbers[j] == numbers[j - 1] + 1) ++j;
+    runs.emplace_back(i, j);
+    i = j;
+  }
+  RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+  const std::uint32_t disk = coder.DiskBytes();
+  std::vector<unsigned char> originals(numbers.size() * disk);  // as on disk
+  bool journaled = false;
+  if (!numbers.empty()) {
+    for (const auto& [b, e] : runs) {
+      if (!m_edb.ReadAt(hb + (numbers[b] - 1) * disk, originals.data() + b * disk, (e - b) * disk))
+        return failWrite(false);
+    }
+    unsigned char slots[2 * SlotBytes];
+    if (!m_edb.ReadAt(SlotsOffset, slots, sizeof slots)) return failWrite(false);
+    std::vector<std::pair<std::uint64_t, const unsigned char*>> saved;
+    saved.reserve(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) saved.emplace_back(numbers[i], originals.data() + i * disk);
+    if (!WriteRollbackJournal(JournalPath(m_native), m_header.tableStamp, disk, slots, saved, &why)) {
+      m_error = why + "：" + m_programPath;
+      return false;
+    }
+    journaled = true;
+    std::vector<unsigned char> images;
+    std::vector<unsigned char> out;
+    for (const auto& [b, e] : runs) {
+      images.resize((e - b) * rb);
+      for (std::size_t i = b; i < e; ++i) std::memcpy(images.data() + (i - b) * rb, m_dirty[numbers[i]].data(), rb);
+      out.resize((e - b) * disk);
+      coder.Encode(images.data(), e - b, numbers[b], out.data());
+      if (!m_edb.WriteAt(hb + (numbers[b] - 1) * disk, out.data(), out.size())) return failWrite(true);
+    }
+  }
+  if (m_pendingCount > 0) {
+    // Without a password the added records are sealed where they lie.
+    std::unique_ptr<unsigned char[]> enciphered;
+    unsigned char* out = m_pending.data();
+    if (m_key) {
+      enciphered.reset(new unsigned char[m_pendingCount * disk]);
+      out = enciphered.get();
+    }
+    coder.Encode(m_pending.data(), m_pendingCount, m_committed + 1, out);
+    if (!m_edb.WriteAt(hb + m_committed * disk, out, m_pendingCount * disk)) return failWrite(journaled);
+  }
+  if ((journaled || m_pendingCount > 0) && !m_edb.Sync()) return failWrite(journaled);
+
+  HeaderSlot next;
+  next.sequence = m_slot.sequence + 1;
+  next.recordCount = m_committed + m_pendingCount;
+  next.changeCounter = m_slot.changeCounter + (numbers.empty() ? 0 : 1);
+  const int target = 1 - m_activeSlot;
+  if (next.recordCount != m_slot.recordCount || next.changeCounter != m_slot.changeCounter) {
+    unsigned char slotBytes[SlotBytes];
+    EncodeSlot(next, m_header.tableStamp, slotBytes);
+    if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, slotBytes, SlotBytes) || !m_edb.Sync())
+      return failWrite(journaled);
+    m_slot = next;
+    m_activeSlot = target;
+  }
+  if (journaled) {
+    // Durable removal: a journal coming back after a power cut would undo
+    // this commit (leaving the table consistent, but older).
+    RemoveFile(JournalPath(m_native));
+    SyncFolder(m_native.parent_path());
+  }
+
+  // What the index files must take in: keys of the added records, and whether
+  // a change in place moved an indexed key.
+  std::vector<IndexEntries> added(m_indexes.size());
+  std::vector<bool> rebuild(m_indexes.size(), false);
+  if (!m_indexes.empty()) {
+    // The records as they were, deciphered (nullptr: damaged, so the key
+    // may have changed).
+    std::vector<const unsigned char*> before(numbers.size());
+    for (const auto& [b, e] : runs) coder.Decode(originals.data() + b * disk, e - b, numbers[b], before.data() + b);
+    for (std::size_t x = 0; x < m_indexes.size(); ++x) {
+      const StoredField& f = schema.fields[m_indexes[x]->field];
+      for (std::size_t i = 0; i < numbers.size() && !rebuild[x]; ++i) {
+        if (!before[i] || FieldKey(f, before[i], nullptr) != FieldKey(f, m_dirty[numbers[i]].data(), nullptr))
+          rebuild[x] = true;
+      }
+      added[x].keyBytes = FixedKeyBytes(f);
+      for (std::uint64_t i = 0; i < m_pendingCount && !rebuild[x]; ++i)
+        added[x].Add(FieldKey(f, m_pending.data() + i * rb, nullptr), m_committed + i + 1);
+    }
+  }
+  m_committed += m_pendingCount;
+  m_pending.clear();
+  m_pendingCount = 0;
+  m_dirty.clear();
+  InvalidateCache();
+
+  for (std::size_t x = 0; x < m_indexes.size(); ++x) {
+    AttachedIndex& index = *m_indexes[x];
+    if (!index.usable || rebuild[x]) {
+      RebuildIndex(index);
+      continue;
+    }
+    if (!index.file.Append(added[x], m_header.tableStamp, m_slot.changeCounter, &why)) {
+      index.usable = false;
+      m_error = why;
+      continue;
+    }
+    if (index.file.TailTooLong()) RebuildIndex(index);
+  }
+  return true;
+}
+
+// ---- rewrites ------------------------------------------------------------------
+
+bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
+                         const std::function<bool(TableWriter&)>& fill) {
+  if (m_readOnly || m_broken) {
+    m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
+    return false;
+  }
+  std::string why;
+  TableWriter writer;
+  if (!writer.Begin(m_native, schema, cipher, &why)) {
+    m_error = why + "：" + m_programPath;
+    return false;
+  }
+  if (!fill(writer)) {
+    writer.Abandon();
+    if (m_error.empty()) m_error = writer.Error();
+    return false;
+  }
+  if (!writer.Finish(&why)) {
+    m_error = why + "：" + m_programPath;
+    return false;
+  }
+  if (!writer.Install(&why)) {
+    m_error = why + "：" + m_programPath;
+    if (HasJournal(m_native)) Reopen(m_key);  // the renames finish on reopening
+    return false;
+  }
+  return Reopen(cipher.key);
+}
+
+bool TableState::Reopen(const std::optional<TableKey>& key) {
+  m_edb.Close();
+  m_memo.reset();
+  m_dirty.clear();
+  m_pending.clear();
+  m_pendingCount = 0;
+  InvalidateCache();
+  OpenOptions options;
+  options.readOnly = m_readOnly;
+  std::string why;
+  if (!OpenFiles(m_native, options, key, &why)) {
+    m_broken = true;
+    m_error = why;
+    return false;
+  }
+  for (auto& index : m_indexes) {
+    index->file.SetKey(m_key);
+    const int field = m_header.schema.Find(index->file.FieldName());
+    if (field < 0 || IsMemoType(m_header.schema.fields[field].type)) {
+      index->usable = false;
+      continue;
+    }
+    index->field = field;
+    index->file.SetField(m_header.schema.fields[field].name, field + 1);
+    RebuildIndex(*index);
+  }
+  return true;
+}
+
+// ---- indexes -------------------------------------------------------------------
+
+std::filesystem::path TableState::ResolveIndexPath(const std::string& name) const {
+  std::filesystem::path p;
+  if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) {
+    p = Normal(fs::NativePath(name));
+  } else {
+    p = m_native.parent_path() / fs::NativePath(name);
+  }
+  if (!p.has_extension()) p.replace_extension(".enx");
+  return p;
+}
+
+bool TableState::RebuildIndex(AttachedIndex& index) {
+  index.usable = false;
+  if (m_readOnly) return false;
+  const StoredField& f = m_header.schema.fields[index.field];
+  IndexEntries entries;
+  entries.keyBytes = FixedKeyBytes(f);
+  const std::string zero(entries.keyBytes, '\0');
+  const bool read = Scan(1, Count(), [&](std::uint64_t number, const unsigned char* image) {
+    entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
+    return true;
+  });
+  std::string why;
+  if (!read || !index.file.Rebuild(entries, f.type, m_header.tableStamp, m_slot.changeCounter, &why)) {
+    if (!why.empty()) m_error = why;
+    return false;
+  }
+  index.usable = true;
+  return true;
+}
+
+bool TableState::BringIndexUpToDate(AttachedIndex& index) {
+  const StoredField& f = m_header.schema.fields[index.field];
+  const auto fit = index.file.Check(m_header.tableStamp, m_slot.changeCounter, m_committed, f.type, FixedKeyBytes(f));
+  if (fit == IndexFile::Fit::Current) {
+    index.usable = true;
+    return true;
+  }
+  if (m_readOnly) {
+    index.usable = false;  // lookups scan instead
+    return true;
+  }
+  if (fit == IndexFile::Fit::Behind) {
+    IndexEntries entries;
+    entries.keyBytes = FixedKeyBytes(f);
+    const std::string zero(entries.keyBytes, '\0');
+    const bool read = Scan(index.file.EntryCount() + 1, m_committed, [&](std::uint64_t number, const unsigned char* image) {
+      entries.Add(image ? FieldKey(f, image, nullptr) : zero, number);
+      return true;
+    });
+    std::string why;
+    if (read && index.file.Append(entries, m_header.tableStamp, m_slot.changeCounter, &why)) {
+      index.usable = true;
+      if (index.file.TailTooLong()) RebuildIndex(index);
+      return true;
+    }
+  }
+  RebuildIndex(index);
+  return true;
+}
+
+bool TableState::AttachIndex(const std::string& name) {
+  const auto path = ResolveIndexPath(name);
+  for (const auto& index : m_indexes) {
+    if (index->file.Path() == path) return true;
+  }
+  auto index = std::make_unique<AttachedIndex>();
+  std::string why;
+  if (!index->file.Open(path, m_key, m_readOnly, &why)) {
+    m_error = why + "：" + name;
+    return false;
+  }
+  // By name; by position when the name cannot be read (the table's password
+  // changed since the index was made) and the type agrees.
+  const Schema& schema = m_header.schema;
+  index->field = index->file.FieldName().empty() ? -1 : schema.Find(index->file.FieldName());
+  const int byPosition = schema.FromPosition(index->file.FieldPosition());
+  if (index->field < 0 && index->file.FieldName().empty() && byPosition >= 0 &&
+      schema.fields[byPosition].type == index->file.Type()) {
+    index->field = byPosition;
+  }
+  if (index->field < 0 || IsMemoType(schema.fields[index->field].type)) {
+    m_error = "索引文件的字段不在表中：" + name;
+    return false;
+  }
+  index->file.SetField(schema.fields[index->field].name, index->field + 1);
+  if (!Commit()) return false;
+  BringIndexUpToDate(*index);
+  m_indexes.push_back(std::move(index));
+  return true;
+}
+
+bool TableState::CreateIndex(const std::string& name, std::string_view fieldName) {
+  if (m_readOnly || m_broken) {
+    m_error = "表文件以只读方式打开，不能建立索引：" + m_programPath;
+    return false;
+  }
+  const int field = m_header.schema.Find(fieldName);
+  if (field < 0) {
+    m_error = "字段不存在：" + std::string(fieldName);
+    return false;
+  }
+  const StoredField& f = m_header.schema.fields[field];
+  if (IsMemoType(f.type)) {
+    m_error = "备注型和字节集字段不能建立索引：" + f.name;
+    return false;
+  }
+  const auto path = ResolveIndexPath(name);
+  std::erase_if(m_indexes, [&](const std::unique_ptr<AttachedIndex>& i) { return i->file.Path() == path; });
+  auto index = std::make_unique<AttachedIndex>();
+  index->file.Prepare(path, f.name, field + 1, f.type, FixedKeyBytes(f), m_key, m_readOnly);
+  index->field = field;
+  if (!Commit()) return false;
+  if (!RebuildIndex(*index)) {
+    if (m_error.empty()) m_error = "建立索引文件失败：" + name;
+    return false;
+  }
+  m_indexes.push_back(std::move(index));
+  return true;
+}
+
+bool TableState::RebuildIndexes() {
+  if (!Commit()) return false;
+  bool ok = true;
+  for (auto& index : m_indexes) ok = RebuildIndex(*index) && ok;
+  return ok;
+}
+
+std::vector<std::string> TableState::IndexNamesOnField(int field) const {
+  std::vector<std::string> names;
+  for (const auto& index : m_indexes) {
+    if (index->field == field) names.push_back(fs::ProgramPath(index->file.Path()));
+  }
+  return names;
+}
+
+std::optional<std::vector<std::uint64_t>> TableState::IndexLookup(std::string_view indexName, const Value& key,
+                                                                  int* fieldIndex) {
+  const std::string wanted = text::LowerAscii(std::filesystem::path(fs::NativePath(indexName)).stem().string());
+  for (auto& index : m_indexes) {
+    if (index->file.Name() != wanted) continue;
+    if (fieldIndex) *fieldIndex = index->field;
+    if (!Commit() || !index->usable) return std::nullopt;
+    auto found = index->file.Lookup(KeyForValue(m_header.schema.fields[index->field], key));
+    if (!found) RebuildIndex(*index);  // an entry failed its checksum: the caller scans
+    return found;
+  }
+  if (fieldIndex) *fieldIndex = -1;
+  return std::nullopt;
+}
+
+}  // namespace yj::store::detail

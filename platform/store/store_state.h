@@ -1,0 +1,154 @@
+// Inside the store: the shared state of one open table file. Every Table
+// opened on the same file in this program shares one TableState (found
+// through a registry by path and by file identity), so all of them see one
+// set of records.
+//
+// Records live in three places, read in this order: records added since the
+// last commit (`pending`, numbers above the committed count), records changed
+// in place since the last commit (`dirty`, by number), and the file (read in
+// blocks through a small cache, deciphered, checked against their seals).
+//
+// Commit writes what is held in memory. Order: memo values (synced); when
+// records were changed in place, a rollback journal of their bytes on disk
+// (synced), then the changed records; the added records after the committed
+// ones; a sync; then the other header slot with the new count and change
+// counter; a sync; then the journal is deleted and the index files follow.
+// So after a crash at any point the table opens as before or after the
+// commit, with every counted record intact.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/store/store_codec.h"
+#include "platform/store/store_file_io.h"
+#include "platform/store/store_format.h"
+#include "platform/store/store_index.h"
+#include "platform/store/store_memo.h"
+#include "platform/store/store_writer.h"
+#include "platform/store/table.h"
+
+namespace yj::store::detail {
+
+class TableState : public MemoSource {
+ public:
+  // Opens a table file or joins the state already open on it.
+  static std::shared_ptr<TableState> Acquire(std::string_view programPath, const OpenOptions& options,
+                                             std::string* error);
+  // The state open on a native path, if any.
+  static std::shared_ptr<TableState> FindOpen(const std::filesystem::path& native);
+
+  TableState() = default;
+  ~TableState() override;
+  TableState(const TableState&) = delete;
+  TableState& operator=(const TableState&) = delete;
+
+  const std::filesystem::path& NativePath() const { return m_native; }
+  std::pair<std::uint64_t, std::uint64_t> Identity() const { return m_identity; }
+  bool ReadOnly() const { return m_readOnly; }
+  bool Enciphered() const { return m_header.Enciphered(); }
+  const Schema& GetSchema() const { return m_header.schema; }
+  CipherParams Cipher() const;
+  std::uint64_t Count() const { return m_committed + m_pendingCount; }
+  const std::string& LastError() const { return m_error; }
+  void SetError(std::string text) const { m_error = std::move(text); }
+
+  // ---- records ----
+  // The plaintext image of a record; nullptr when out of range or damaged.
+  const unsigned char* Image(std::uint64_t number) const;
+  // An image to change (held as changed until the commit); nullptr when the
+  // table is read-only, the record is damaged or out of range.
+  unsigned char* MutableImage(std::uint64_t number);
+  // A new empty record after the last; nullptr when read-only. Valid until
+  // the next call that adds or commits.
+  unsigned char* AppendBlank();
+  // Undoes the last AppendBlank (a record whose values could not be
+  // written).
+  void DropLastAppended();
+  // Replaces the image of a record with `image` (held as changed until the
+  // commit); false when read-only or out of range.
+  bool StoreImage(std::uint64_t number, const unsigned char* image);
+  MemoSink* Sink();
+  std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const override;
+  // Counts memo values that could not be read (readers compare it before
+  // and after a read to report the error).
+  std::uint64_t MemoFailures() const { return m_memoFailures; }
+
+  // Visits records first..last (clamped) in order, with their images
+  // (nullptr for a damaged record). The visit returns false to stop. False
+  // when the file cannot be read.
+  bool Scan(std::uint64_t first, std::uint64_t last,
+            const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const;
+
+  // ---- writing ----
+  bool Commit();
+  // Commits when the changes held in memory have grown large.
+  bool CommitIfLarge();
+  // Replaces the table's files with a new table filled by `fill` (which may
+  // read this table), then reopens on the new files.
+  bool Rewrite(const Schema& schema, const CipherParams& cipher, const std::function<bool(TableWriter&)>& fill);
+
+  // ---- indexes ----
+  bool AttachIndex(const std::string& name);
+  bool CreateIndex(const std::string& name, std::string_view fieldName);
+  bool RebuildIndexes();
+  // Candidate record numbers for a key through a named index; nullopt when no
+  // such index is attached or it cannot be used (then the caller scans).
+  std::optional<std::vector<std::uint64_t>> IndexLookup(std::string_view indexName, const Value& key,
+                                                        int* fieldIndex);
+  // Paths of the attached index files on a field.
+  std::vector<std::string> IndexNamesOnField(int field) const;
+
+ private:
+  struct AttachedIndex {
+    IndexFile file;
+    int field = -1;
+    bool usable = false;
+  };
+
+  bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
+                 const std::optional<TableKey>& knownKey, std::string* error);
+  bool Reopen(const std::optional<TableKey>& key);
+  void InvalidateCache() const { m_cacheCount = 0; }
+  bool LoadCache(std::uint64_t number) const;
+  std::uint64_t HeldBytes() const;
+  std::filesystem::path ResolveIndexPath(const std::string& name) const;
+  bool BringIndexUpToDate(AttachedIndex& index);
+  bool RebuildIndex(AttachedIndex& index);
+  void RollBackAfterFailedCommit();
+
+  std::string m_programPath;
+  std::filesystem::path m_native;
+  std::pair<std::uint64_t, std::uint64_t> m_identity{0, 0};
+  bool m_readOnly = false;
+  bool m_broken = false;
+  StoreFile m_edb;
+  TableHeader m_header;
+  std::optional<TableKey> m_key;
+  HeaderSlot m_slot;
+  int m_activeSlot = 0;
+  std::uint64_t m_committed = 0;
+  std::unique_ptr<MemoFile> m_memo;
+
+  std::unordered_map<std::uint64_t, std::vector<unsigned char>> m_dirty;
+  std::vector<unsigned char> m_pending;
+  std::uint64_t m_pendingCount = 0;
+
+  mutable std::vector<unsigned char> m_cache;  // records as read from disk, deciphered in place
+  mutable std::vector<const unsigned char*> m_cacheImages;  // nullptr: damaged
+  mutable std::uint64_t m_cacheFirst = 0;
+  mutable std::uint64_t m_cacheCount = 0;
+
+  std::vector<std::unique_ptr<AttachedIndex>> m_indexes;
+  mutable std::string m_error;
+  mutable std::uint64_t m_memoFailures = 0;
+};
+
+}  // namespace yj::store::detail

@@ -1,0 +1,252 @@
+// Table: an open table file of the record-table store, with its current
+// record. Several tables may be open at once; "the current table" of a routine
+// is simply the Table object it holds. Opening the same file twice in one
+// program shares one set of buffers, so every Table on a file sees the same
+// records at once.
+//
+// Numbering: records and field positions count from 1, as the system counts
+// them. The position runs from 1 to RecordCount() + 1; RecordCount() + 1 is
+// "past the last record" (AtEnd()). Opening goes to the first record.
+//
+// Deleted records: MarkDeleted and DeleteWhere only flag records; flagged
+// records keep their numbers, stay in RecordCount() and are visited by
+// navigation (IsDeleted() tells them) until Purge removes them. Condition
+// routines (FindFirst, Count, Sum, Max, ReplaceWhere, DeleteWhere, CopyTo,
+// SortTo, AppendFrom, FindByIndex) pass over flagged records; UndeleteWhere
+// looks at flagged records only.
+//
+// Writes: a written field, an added record or a deletion flag is visible at
+// once to every reader; it reaches the disk when the table is flushed, closed,
+// or when the changes held in memory grow large. A crash at any point leaves
+// the table as it was at one of those moments (see docs/store-format.md):
+// in-place changes go through a rollback journal, added records are counted
+// only after they are written, and whole-file rewrites (Purge, Clear,
+// RenameField, SetPassword, CopyTo, SortTo, creating a table) write new files
+// and rename them over the old ones.
+//
+// Errors: routines report success in their result and keep the error text in
+// LastError() (and in LastStoreError()). Reading a field that the table lacks,
+// or reading past the last record, gives the empty value; writing a field the
+// table lacks changes nothing and returns false.
+//
+// Conditions and computed replacements receive a RecordView and must not
+// change the table they scan.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/field.h"
+#include "platform/store/record_view.h"
+#include "platform/store/value.h"
+
+namespace yj::store {
+
+namespace detail {
+class TableState;
+struct Schema;
+}  // namespace detail
+
+// A condition over a record; an empty RecordTest takes every record.
+using RecordTest = std::function<bool(const RecordView&)>;
+
+// The fields a computed replacement writes into one record.
+class RecordEdit {
+ public:
+  // False (nothing written) when the table has no such field.
+  bool Set(int position, const Value& value);
+  bool Set(std::string_view name, const Value& value);
+
+  RecordEdit(detail::TableState* table, const detail::Schema* schema, unsigned char* image)
+      : m_table(table), m_schema(schema), m_image(image) {}
+  bool Changed() const { return m_changed; }
+
+ private:
+  detail::TableState* m_table;
+  const detail::Schema* m_schema;
+  unsigned char* m_image;
+  bool m_changed = false;
+};
+
+// Computes the new values of one matching record: reads `record` (its values
+// before the update) and writes through `edit`.
+using RecordUpdate = std::function<void(const RecordView& record, RecordEdit& edit)>;
+
+struct OpenOptions {
+  // The table's password; ignored by a table that has none.
+  std::string password;
+  // Index files that follow every added record: paths, or file names in the
+  // table's folder ("dwbh.enx"). A missing or foreign index file fails the
+  // open; a damaged or out-of-date one is rebuilt.
+  std::vector<std::string> indexFiles;
+  // Reads only: every write fails, and other programs may read at once.
+  bool readOnly = false;
+};
+
+enum class SortOrder { Ascending, Descending };
+
+class Table {
+ public:
+  Table();
+  ~Table();  // closes (and so flushes) the table
+  Table(Table&& other) noexcept;
+  Table& operator=(Table&& other) noexcept;
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // ---- Opening and closing --------------------------------------------
+  // Opens a table file (an open table is closed first). Fails with an error
+  // text on a missing, damaged, truncated or foreign file, a wrong or missing
+  // password, or a file another program holds open.
+  bool Open(std::string_view path, std::string_view password = {});
+  bool Open(std::string_view path, const OpenOptions& options);
+  // Writes what is held in memory to the disk and closes; false when the
+  // writing failed (the table is closed all the same).
+  bool Close();
+  // Writes what is held in memory to the disk; the table stays open.
+  bool Flush();
+  bool IsOpen() const;
+  bool IsReadOnly() const;
+  bool HasPassword() const;
+  // The path the table was opened with ("" when closed).
+  const std::string& Path() const;
+  const std::string& LastError() const;
+
+  // ---- Fields -----------------------------------------------------------
+  int FieldCount() const;
+  // Position from 1; an out-of-range position gives "" / FieldType::Text / 0.
+  std::string FieldName(int position) const;
+  FieldType FieldTypeAt(int position) const;
+  std::uint32_t FieldWidth(int position) const;
+  FieldInfo Field(int position) const;
+  std::vector<FieldInfo> Fields() const;
+  // 1-based position of a field, 0 when the table has no such field.
+  int FieldPosition(std::string_view name) const;
+
+  // ---- Records and position -------------------------------------------
+  // Every record, flagged ones included.
+  std::int64_t RecordCount() const;
+  // The current position (RecordCount() + 1 when past the last record).
+  std::int64_t RecordNumber() const;
+  // Each returns true when the new position is a record.
+  bool GoFirst();
+  bool GoNext();
+  bool GoLast();
+  bool GoTo(std::int64_t number);  // out of range: false, position unchanged
+  bool AtEnd() const;
+  bool IsDeleted() const;
+
+  // ---- Reading the current record -------------------------------------
+  Value Get(int position) const;
+  Value Get(std::string_view name) const;
+  std::string Text(int position) const;
+  std::string Text(std::string_view name) const;
+  double Number(int position) const;
+  double Number(std::string_view name) const;
+  std::int64_t Int(int position) const;
+  std::int64_t Int(std::string_view name) const;
+  bool Bool(int position) const;
+  bool Bool(std::string_view name) const;
+  // The date serial; 0 for "no date".
+  double Date(int position) const;
+  double Date(std::string_view name) const;
+  std::string Bytes(int position) const;
+  std::string Bytes(std::string_view name) const;
+
+  // ---- Writing ----------------------------------------------------------
+  // Writes one field of the current record, converted to the field's type;
+  // a text longer than a text field is cut at a character boundary.
+  bool Write(int position, const Value& value);
+  bool Write(std::string_view name, const Value& value);
+  // Rewrites the current record with values in field order; fields beyond
+  // the values given keep their values.
+  bool WriteRecord(std::span<const Value> values);
+  bool WriteRecord(std::initializer_list<Value> values);
+  // Adds a record with values in field order (fields not given keep their
+  // empty value; values beyond the last field are ignored) and makes it the
+  // current record.
+  bool AddRecord(std::span<const Value> values);
+  bool AddRecord(std::initializer_list<Value> values);
+  bool AddBlankRecord();
+
+  // ---- Deletion -----------------------------------------------------------
+  bool MarkDeleted();  // the current record
+  bool Undelete();     // the current record
+  bool DeleteWhere(const RecordTest& test);
+  bool UndeleteWhere(const RecordTest& test = {});
+  // Removes the flagged records for good; goes to the first record.
+  bool Purge();
+  // Removes every record.
+  bool Clear();
+
+  // ---- Conditions and totals (the current record stays) -------------------
+  // Number of the first matching record at or after `from`, 0 when none.
+  std::int64_t FindFirst(const RecordTest& test, std::int64_t from = 1) const;
+  std::int64_t Count(const RecordTest& test = {}) const;
+  double Sum(int position, const RecordTest& test = {}) const;
+  double Sum(std::string_view name, const RecordTest& test = {}) const;
+  // The largest value of the field over the matching records; nullopt when
+  // none matches.
+  std::optional<double> Max(int position, const RecordTest& test = {}) const;
+  std::optional<double> Max(std::string_view name, const RecordTest& test = {}) const;
+  // Updates every matching record with values computed from it.
+  bool ReplaceWhere(const RecordTest& test, const RecordUpdate& update);
+  bool ReplaceWhere(const RecordTest& test, std::string_view name, const Value& value);
+  // Visits every record, flagged and damaged ones included, in record order;
+  // the visit returns false to stop. False when the table is not open or a
+  // read failed.
+  bool Scan(const std::function<bool(const RecordView&)>& visit) const;
+
+  // ---- New files from this table ------------------------------------------
+  // Writes the matching records into a new table file at `targetPath`,
+  // replacing a file there, with the named fields in the given order (all
+  // fields when none are named; types and widths from this table). The new
+  // table has this table's password. A target open in this program is not
+  // replaced (the copy fails); likewise for SortTo.
+  bool CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames = {},
+              const RecordTest& test = {}) const;
+  // Writes the matching records, sorted by one field, into a new table file
+  // with all fields, replacing a file there. The sort is stable; texts compare
+  // by their GBK bytes as unsigned values, numbers and dates by value.
+  bool SortTo(std::string_view targetPath, std::string_view fieldName, SortOrder order = SortOrder::Ascending,
+              const RecordTest& test = {}) const;
+  // Adds the matching records of `source`, each value into the field of the
+  // same name (converted to its type); fields without a match stay empty.
+  bool AppendFrom(const Table& source, const RecordTest& test = {});
+
+  // ---- Structure and password ---------------------------------------------
+  bool RenameField(std::string_view oldName, std::string_view newName);
+  // Enciphers the table (its records and memo file) under `password`; an
+  // empty password stores it in the clear.
+  bool SetPassword(std::string_view password);
+
+  // ---- Index files ---------------------------------------------------------
+  // Creates (or rebuilds) an index file on one field and attaches it, so that
+  // it follows every added record from now on.
+  bool CreateIndex(std::string_view indexPath, std::string_view fieldName);
+  bool RebuildIndexes();
+  // The first record (not flagged) whose indexed field equals `key`, through
+  // the attached index of that name ("dwbh" or "dwbh.enx"); 0 when none.
+  std::int64_t FindByIndex(std::string_view indexName, const Value& key) const;
+
+  // For the store's own routines.
+  struct Impl;
+  detail::TableState* State() const;
+
+ private:
+  std::unique_ptr<Impl> m_impl;
+};
+
+// Closes every open table of the program.
+void CloseAllTables();
+// The error text of the last failed store routine of the program.
+const std::string& LastStoreError();
+
+}  // namespace yj::store

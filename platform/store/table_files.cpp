@@ -1,0 +1,177 @@
+// Whole table files: create, create like another, copy with companions,
+// delete.
+#include "platform/store/table_files.h"
+
+#include <cstring>
+
+#include "platform/fs/native_path.h"
+#include "platform/store/store_journal.h"
+#include "platform/store/store_state.h"
+#include "platform/store/store_writer.h"
+#include "platform/store/table.h"
+#include "platform/store/table_impl.h"
+
+namespace yj::store {
+namespace {
+
+using detail::StoreFail;
+
+// As PrepareTarget in table_ops.cpp: the target is not open here, its
+// journal is settled, and no other program holds it.
+bool SettleTarget(const std::filesystem::path& native, const std::string& shown) {
+  if (detail::TableState::FindOpen(native)) return StoreFail("目标表文件已打开，不能覆盖：" + shown);
+  std::string why;
+  if (detail::HasJournal(native) && !detail::RecoverTable(native, nullptr, &why)) return StoreFail(why + "：" + shown);
+  if (detail::FileExistsNative(native)) {
+    detail::StoreFile f;
+    if (f.Open(native, detail::StoreFile::Mode::Read, &why) && !f.Lock(true))
+      return StoreFail("表文件正被其他程序使用：" + shown);
+  }
+  return true;
+}
+
+bool WriteEmptyTable(std::string_view path, const detail::Schema& schema, const detail::CipherParams& cipher) {
+  const std::string shown(path);
+  const auto native = fs::NativePath(path);
+  if (!SettleTarget(native, shown)) return false;
+  detail::TableWriter writer;
+  std::string error;
+  if (!writer.Begin(native, schema, cipher, &error) || !writer.Finish(&error) || !writer.Install(&error))
+    return StoreFail(error + "：" + shown);
+  return true;
+}
+
+// Copies a file to `to` and syncs it.
+bool CopyOneFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+  detail::StoreFile in;
+  detail::StoreFile out;
+  std::string why;
+  if (!in.Open(from, detail::StoreFile::Mode::Read, &why) || !out.Open(to, detail::StoreFile::Mode::Create, &why)) {
+    if (error) *error = "复制表文件失败（" + why + "）";
+    return false;
+  }
+  std::vector<unsigned char> buffer(1u << 20);
+  std::uint64_t offset = 0;
+  for (;;) {
+    const auto got = in.ReadSomeAt(offset, buffer.data(), buffer.size());
+    if (!got) {
+      if (error) *error = "复制表文件失败（" + detail::SystemErrorText() + "）";
+      return false;
+    }
+    if (*got == 0) break;
+    if (!out.WriteAt(offset, buffer.data(), *got)) {
+      if (error) *error = "复制表文件失败（" + detail::SystemErrorText() + "）";
+      return false;
+    }
+    offset += *got;
+  }
+  if (!out.Sync()) {
+    if (error) *error = "复制表文件失败（" + detail::SystemErrorText() + "）";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreateTable(std::string_view path, const std::vector<FieldSpec>& fields, std::string_view password) {
+  std::string error;
+  const auto schema = detail::BuildSchema(fields, &error);
+  if (!schema) return StoreFail(error + "：" + std::string(path));
+  const auto cipher = detail::CipherForPassword(password);
+  if (!cipher) return StoreFail("无法计算表文件的密钥：" + std::string(path));
+  return WriteEmptyTable(path, *schema, *cipher);
+}
+
+bool CreateTableLike(std::string_view path, const Table& source, const std::vector<std::string>& fieldNames) {
+  const detail::TableState* state = source.State();
+  if (!state) return StoreFail("来源表未打开");
+  const detail::Schema& from = state->GetSchema();
+  std::vector<FieldSpec> fieldList;
+  if (fieldNames.empty()) {
+    fieldList = detail::SchemaSpecs(from);
+  } else {
+    for (const auto& name : fieldNames) {
+      const int i = from.Find(name);
+      if (i < 0) return StoreFail("字段不存在：" + name);
+      fieldList.push_back({from.fields[i].name, from.fields[i].type, from.fields[i].width});
+    }
+  }
+  std::string error;
+  const auto schema = detail::BuildSchema(fieldList, &error);
+  if (!schema) return StoreFail(error + "：" + std::string(path));
+  return WriteEmptyTable(path, *schema, state->Cipher());
+}
+
+bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const std::vector<std::string>& indexFiles) {
+  const std::string shownFrom(fromPath);
+  const std::string shownTo(toPath);
+  const auto from = fs::NativePath(fromPath);
+  const auto to = fs::NativePath(toPath);
+  std::string why;
+  detail::StoreFile sourceLock;
+  if (auto open = detail::TableState::FindOpen(from)) {
+    if (!open->Commit()) return StoreFail(open->LastError());
+  } else {
+    if (detail::HasJournal(from) && !detail::RecoverTable(from, nullptr, &why)) return StoreFail(why + "：" + shownFrom);
+    // Hold the source still while it is copied.
+    if (sourceLock.Open(from, detail::StoreFile::Mode::Read, &why) && !sourceLock.Lock(false))
+      return StoreFail("表文件正被其他程序使用：" + shownFrom);
+  }
+  if (!detail::FileExistsNative(from)) return StoreFail("表文件不存在：" + shownFrom);
+  {
+    std::error_code ec;
+    if (std::filesystem::equivalent(from, to, ec)) return StoreFail("不能把表文件复制到它自己：" + shownTo);
+  }
+  if (!SettleTarget(to, shownTo)) return false;
+
+  // (source, target) pairs: the table, its memo file, its own index file,
+  // the named index files.
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files;
+  files.emplace_back(from, to);
+  const auto fromEdt = detail::CompanionPath(from, ".edt");
+  const auto toEdt = detail::CompanionPath(to, ".edt");
+  if (detail::FileExistsNative(fromEdt)) files.emplace_back(fromEdt, toEdt);
+  const auto fromEnx = detail::CompanionPath(from, ".enx");
+  if (detail::FileExistsNative(fromEnx)) files.emplace_back(fromEnx, detail::CompanionPath(to, ".enx"));
+  for (const auto& name : indexFiles) {
+    const auto native = fs::NativePath(name);
+    const auto source = from.parent_path() / native.filename();
+    if (!detail::FileExistsNative(source)) return StoreFail("索引文件不存在：" + name);
+    const auto target = to.parent_path() / native.filename();
+    if (source != fromEnx) files.emplace_back(source, target);
+  }
+
+  std::vector<detail::ReplaceStep> steps;
+  for (const auto& [source, target] : files) {
+    const auto temp = detail::TempPath(target);
+    if (!CopyOneFile(source, temp, &why)) {
+      for (const auto& pair : files) detail::RemoveFile(detail::TempPath(pair.second));
+      return StoreFail(why + "：" + shownTo);
+    }
+    // Index files of the target go last, the table itself after its memo.
+    steps.push_back({detail::ReplaceStep::Kind::Rename, temp.filename().string(), target.filename().string()});
+  }
+  // The memo file is renamed before the table.
+  if (steps.size() > 1 && detail::FileExistsNative(fromEdt)) std::swap(steps[0], steps[1]);
+  if (!detail::FileExistsNative(fromEdt) && detail::FileExistsNative(toEdt))
+    steps.push_back({detail::ReplaceStep::Kind::Delete, toEdt.filename().string(), {}});
+  if (!detail::ReplaceFiles(to, steps, &why)) return StoreFail(why + "：" + shownTo);
+  return true;
+}
+
+bool DeleteTableFiles(std::string_view path) {
+  const std::string shown(path);
+  const auto native = fs::NativePath(path);
+  if (detail::TableState::FindOpen(native)) return StoreFail("表文件已打开，不能删除：" + shown);
+  bool ok = true;
+  for (const auto& file : {native, detail::CompanionPath(native, ".edt"), detail::CompanionPath(native, ".enx"),
+                           detail::JournalPath(native),
+                           detail::TempPath(native), detail::TempPath(detail::CompanionPath(native, ".edt"))}) {
+    ok = detail::RemoveFile(file) && ok;
+  }
+  detail::SyncFolder(native.parent_path());
+  return ok || StoreFail("删除表文件失败：" + shown);
+}
+
+}  // namespace yj::store

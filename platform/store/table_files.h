@@ -1,0 +1,47 @@
+// Table files as a whole: creating a table, copying a table with its
+// companion files, deleting one.
+//
+// A table is the file `<name>.edb`, with `<name>.edt` beside it when it has
+// memo or byte-set fields, and any index files (`.enx`) named when it is
+// opened. Paths are program texts (platform/fs). Creating or copying over an
+// existing table replaces its files as one step: new files are written and
+// flushed first, then renamed over the old ones under a small journal, so a
+// crash leaves either the old table or the new one. A table open in this
+// program cannot be replaced (the routine fails with an error text).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/field.h"
+
+namespace yj::store {
+
+class Table;
+
+// Creates an empty table with the fields in order, replacing a table at the
+// path. Fails on an empty, too long or repeated field name, a text width
+// outside 1..MaxTextWidth, an unknown type, or more than MaxFieldCount fields.
+// With a password the new table is enciphered under it.
+bool CreateTable(std::string_view path, const std::vector<FieldSpec>& fields, std::string_view password = {});
+
+// Creates an empty table with the structure of an open table (its types,
+// widths and password), restricted to the named fields in the given order
+// when names are given.
+bool CreateTableLike(std::string_view path, const Table& source, const std::vector<std::string>& fieldNames = {});
+
+// Copies a table file with its memo file and, when present, the index file of
+// the same name (`<name>.enx`) and the named index files (file names in the
+// source folder), to `toPath` (the `.edb` path of the copy; companions take
+// its folder and name). A table open in this program is flushed first. The
+// copy replaces a table at `toPath` as one step.
+bool CopyTableFiles(std::string_view fromPath, std::string_view toPath,
+                    const std::vector<std::string>& indexFiles = {});
+
+// Deletes a table file with its memo file, its index file of the same name
+// and its journal; true when they are gone afterwards. A table open in this
+// program is not deleted.
+bool DeleteTableFiles(std::string_view path);
+
+}  // namespace yj::store

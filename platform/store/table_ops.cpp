@@ -1,0 +1,512 @@
+// Table: conditions and totals, computed replacements, deletion by
+// condition, purge and clear, copies and sorts into new files, appends from
+// another table, renaming a field, setting a password, index lookups.
+//
+// Condition routines pass over flagged and damaged records. Routines that
+// rewrite this table (purge, rename, password) refuse a table with a damaged
+// record rather than lose its bytes; copies into other files leave damaged
+// records out (they cannot be read).
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "platform/fs/native_path.h"
+#include "platform/store/store_journal.h"
+#include "platform/store/table.h"
+#include "platform/store/table_impl.h"
+#include "platform/text/number_text.h"
+
+namespace yj::store {
+namespace {
+
+using detail::Schema;
+using detail::StoredField;
+using detail::TableState;
+
+bool Deleted(const unsigned char* image) { return (image[0] & detail::RecordFlagDeleted) != 0; }
+
+std::string RecordText(std::uint64_t number) {
+  return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录";
+}
+
+// Copies one record image into a writer with the same schema, memo values
+// moved into the writer's memo file.
+bool CopyImageInto(detail::TableWriter& writer, const Schema& schema, const unsigned char* image,
+                   const TableState* source, std::string* error) {
+  unsigned char* out = writer.NewRecord();
+  std::memcpy(out, image, schema.recordBytes);
+  if (!schema.hasMemo) return true;
+  for (const auto& f : schema.fields) {
+    if (!IsMemoType(f.type)) continue;
+    if (!detail::CopyFieldRaw(f, image, source, f, out, &writer, error)) return false;
+  }
+  return true;
+}
+
+// How one field of a target takes its value from a source record.
+struct FieldMap {
+  int source = -1;  // -1: no such field in the source
+  bool raw = false;  // same type and width: bytes copied
+};
+
+std::vector<FieldMap> MapFields(const Schema& from, const Schema& to) {
+  std::vector<FieldMap> map(to.fields.size());
+  for (std::size_t j = 0; j < to.fields.size(); ++j) {
+    const int i = from.Find(to.fields[j].name);
+    if (i < 0) continue;
+    const StoredField& s = from.fields[i];
+    const StoredField& t = to.fields[j];
+    map[j].source = i;
+    map[j].raw = s.type == t.type && s.width == t.width;
+  }
+  return map;
+}
+
+bool FillMapped(const std::vector<FieldMap>& map, const Schema& from, const unsigned char* image,
+                const TableState* source, const Schema& to, unsigned char* out, detail::MemoSink* sink,
+                std::string* error) {
+  for (std::size_t j = 0; j < map.size(); ++j) {
+    const FieldMap& m = map[j];
+    if (m.source < 0) continue;
+    const StoredField& s = from.fields[m.source];
+    const StoredField& t = to.fields[j];
+    if (m.raw) {
+      if (!detail::CopyFieldRaw(s, image, source, t, out, sink, error)) return false;
+    } else if (!detail::WriteValue(t, out, detail::ReadValue(s, image, source), sink, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Settles a target path before new files replace it: not open here, any
+// journal there settled, not held open by another program.
+bool PrepareTarget(const std::filesystem::path& native, const std::string& shown, std::string* error) {
+  if (TableState::FindOpen(native)) {
+    if (error) *error = "目标表文件已打开，不能覆盖：" + shown;
+    return false;
+  }
+  std::string why;
+  if (detail::HasJournal(native) && !detail::RecoverTable(native, nullptr, &why)) {
+    if (error) *error = why + "：" + shown;
+    return false;
+  }
+  if (detail::FileExistsNative(native)) {
+    detail::StoreFile f;
+    if (f.Open(native, detail::StoreFile::Mode::Read, &why) && !f.Lock(true)) {
+      if (error) *error = "表文件正被其他程序使用：" + shown;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- conditions and totals --------------------------------------------------------
+
+bool Table::Scan(const std::function<bool(const RecordView&)>& visit) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  TableState* state = m_impl->state.get();
+  const Schema* schema = &state->GetSchema();
+  const bool ok = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
+    return visit(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
+  });
+  return ok || m_impl->FailFromState();
+}
+
+namespace {
+
+// Visits the records that pass the test (not flagged, not damaged).
+template <typename Visit>
+bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t from, Visit visit) {
+  TableState* state = impl.state.get();
+  const Schema* schema = &state->GetSchema();
+  const bool ok = state->Scan(from, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
+    if (!image || Deleted(image)) return true;
+    if (test && !test(RecordView(state, schema, image, static_cast<std::int64_t>(number)))) return true;
+    return visit(number, image);
+  });
+  return ok || impl.FailFromState();
+}
+
+}  // namespace
+
+std::int64_t Table::FindFirst(const RecordTest& test, std::int64_t from) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
+  std::uint64_t found = 0;
+  ForMatching(*m_impl, test, static_cast<std::uint64_t>(std::max<std::int64_t>(from, 1)),
+              [&](std::uint64_t number, const unsigned char*) {
+                found = number;
+                return false;
+              });
+  return static_cast<std::int64_t>(found);
+}
+
+std::int64_t Table::Count(const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
+  std::int64_t count = 0;
+  ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char*) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+double Table::Sum(int position, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), 0.0;
+  const int i = m_impl->GetSchema().FromPosition(position);
+  if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), 0.0;
+  const StoredField& f = m_impl->GetSchema().fields[i];
+  double sum = 0;
+  ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+    sum += detail::ReadNumber(f, image, m_impl->state.get());
+    return true;
+  });
+  return sum;
+}
+
+double Table::Sum(std::string_view name, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), 0.0;
+  const int i = m_impl->GetSchema().Find(name);
+  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(name)), 0.0;
+  return Sum(i + 1, test);
+}
+
+std::optional<double> Table::Max(int position, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), std::nullopt;
+  const int i = m_impl->GetSchema().FromPosition(position);
+  if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), std::nullopt;
+  const StoredField& f = m_impl->GetSchema().fields[i];
+  std::optional<double> best;
+  ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+    const double v = detail::ReadNumber(f, image, m_impl->state.get());
+    if (!best || v > *best) best = v;
+    return true;
+  });
+  return best;
+}
+
+std::optional<double> Table::Max(std::string_view name, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), std::nullopt;
+  const int i = m_impl->GetSchema().Find(name);
+  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(name)), std::nullopt;
+  return Max(i + 1, test);
+}
+
+// ---- changes by condition ---------------------------------------------------------
+
+bool Table::ReplaceWhere(const RecordTest& test, const RecordUpdate& update) {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+  TableState* state = m_impl->state.get();
+  const Schema* schema = &state->GetSchema();
+  std::vector<unsigned char> scratch(schema->recordBytes);
+  bool stored = true;
+  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t number, const unsigned char* image) {
+    std::memcpy(scratch.data(), image, scratch.size());
+    RecordEdit edit(state, schema, scratch.data());
+    update(RecordView(state, schema, image, static_cast<std::int64_t>(number)), edit);
+    if (edit.Changed() && !state->StoreImage(number, scratch.data())) {
+      stored = false;
+      return false;
+    }
+    return true;
+  });
+  if (!ok || !stored) return m_impl->FailFromState();
+  return state->CommitIfLarge() || m_impl->FailFromState();
+}
+
+bool Table::ReplaceWhere(const RecordTest& test, std::string_view name, const Value& value) {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  const int i = m_impl->GetSchema().Find(name);
+  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(name));
+  return ReplaceWhere(test, [&](const RecordView&, RecordEdit& edit) { edit.Set(i + 1, value); });
+}
+
+namespace {
+
+bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
+  if (!impl.state) return impl.Fail("表未打开");
+  if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + impl.path);
+  TableState* state = impl.state.get();
+  const Schema* schema = &state->GetSchema();
+  std::vector<unsigned char> scratch(schema->recordBytes);
+  bool stored = true;
+  const bool ok = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
+    if (!image || Deleted(image) == deleted) return true;
+    if (test && !test(RecordView(state, schema, image, static_cast<std::int64_t>(number)))) return true;
+    std::memcpy(scratch.data(), image, scratch.size());
+    if (deleted) {
+      scratch[0] |= detail::RecordFlagDeleted;
+    } else {
+      scratch[0] &= static_cast<unsigned char>(~detail::RecordFlagDeleted);
+    }
+    stored = state->StoreImage(number, scratch.data());
+    return stored;
+  });
+  if (!ok || !stored) return impl.FailFromState();
+  return state->CommitIfLarge() || impl.FailFromState();
+}
+
+}  // namespace
+
+bool Table::DeleteWhere(const RecordTest& test) { return SetDeletedFlag(*m_impl, test, true); }
+bool Table::UndeleteWhere(const RecordTest& test) { return SetDeletedFlag(*m_impl, test, false); }
+
+// ---- rewrites of this table -----------------------------------------------------------
+
+namespace {
+
+// Rewrites the table with the records `keep` accepts, refusing damaged ones.
+bool RewriteKeeping(Table::Impl& impl, const Schema& schema, const detail::CipherParams& cipher,
+                    const std::function<bool(const unsigned char*)>& keep) {
+  if (!impl.state) return impl.Fail("表未打开");
+  if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + impl.path);
+  TableState* state = impl.state.get();
+  const Schema& from = state->GetSchema();
+  const bool ok = state->Rewrite(schema, cipher, [&](detail::TableWriter& writer) {
+    std::string error;
+    const bool read = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
+      if (!image) {
+        error = RecordText(number) + "已损坏，不能改写表文件：" + impl.path;
+        return false;
+      }
+      if (!keep(image)) return true;
+      return CopyImageInto(writer, from, image, state, &error);
+    });
+    if (!read || !error.empty()) {
+      state->SetError(error.empty() ? state->LastError() : error);
+      return false;
+    }
+    return true;
+  });
+  return ok || impl.FailFromState();
+}
+
+}  // namespace
+
+bool Table::Purge() {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  const bool ok = RewriteKeeping(*m_impl, m_impl->GetSchema(), m_impl->state->Cipher(),
+                                 [](const unsigned char* image) { return !Deleted(image); });
+  m_impl->position = 1;
+  return ok;
+}
+
+bool Table::Clear() {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+  TableState* state = m_impl->state.get();
+  const bool ok = state->Rewrite(state->GetSchema(), state->Cipher(), [](detail::TableWriter&) { return true; });
+  m_impl->position = 1;
+  return ok || m_impl->FailFromState();
+}
+
+bool Table::RenameField(std::string_view oldName, std::string_view newName) {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  const Schema& schema = m_impl->GetSchema();
+  const int i = schema.Find(oldName);
+  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(oldName));
+  auto fieldList = detail::SchemaSpecs(schema);
+  fieldList[i].name = std::string(newName);
+  std::string error;
+  auto renamed = detail::BuildSchema(fieldList, &error);
+  if (!renamed) return m_impl->Fail(error);
+  const auto indexes = m_impl->state->IndexNamesOnField(i);
+  if (!RewriteKeeping(*m_impl, *renamed, m_impl->state->Cipher(), [](const unsigned char*) { return true; }))
+    return false;
+  for (const auto& index : indexes) {
+    if (!m_impl->state->CreateIndex(index, newName)) return m_impl->FailFromState();
+  }
+  return true;
+}
+
+bool Table::SetPassword(std::string_view password) {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  const auto cipher = detail::CipherForPassword(password);
+  if (!cipher) return m_impl->Fail("无法计算表文件的密钥：" + m_impl->path);
+  return RewriteKeeping(*m_impl, m_impl->GetSchema(), *cipher, [](const unsigned char*) { return true; });
+}
+
+// ---- new files from this table -----------------------------------------------------------
+
+bool Table::CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames,
+                   const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  TableState* state = m_impl->state.get();
+  const Schema& from = state->GetSchema();
+  std::vector<FieldSpec> fieldList;
+  if (fieldNames.empty()) {
+    fieldList = detail::SchemaSpecs(from);
+  } else {
+    for (const auto& name : fieldNames) {
+      const int i = from.Find(name);
+      if (i < 0) return m_impl->Fail("字段不存在：" + name);
+      fieldList.push_back({from.fields[i].name, from.fields[i].type, from.fields[i].width});
+    }
+  }
+  std::string error;
+  auto schema = detail::BuildSchema(fieldList, &error);
+  if (!schema) return m_impl->Fail(error);
+  const std::string shown(targetPath);
+  const auto native = fs::NativePath(targetPath);
+  if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
+  detail::TableWriter writer;
+  if (!writer.Begin(native, *schema, state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
+  const auto map = MapFields(from, *schema);
+  bool failed = false;
+  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+    unsigned char* out = writer.NewRecord();
+    if (!FillMapped(map, from, image, state, *schema, out, &writer, &error)) failed = true;
+    return !failed;
+  });
+  if (!ok) {
+    writer.Abandon();
+    return false;
+  }
+  if (failed) {
+    writer.Abandon();
+    return m_impl->Fail(error + "：" + shown);
+  }
+  if (!writer.Finish(&error) || !writer.Install(&error)) return m_impl->Fail(error + "：" + shown);
+  return true;
+}
+
+bool Table::SortTo(std::string_view targetPath, std::string_view fieldName, SortOrder order,
+                   const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  TableState* state = m_impl->state.get();
+  const Schema& schema = state->GetSchema();
+  const int k = schema.Find(fieldName);
+  if (k < 0) return m_impl->Fail("字段不存在：" + std::string(fieldName));
+  const StoredField& key = schema.fields[k];
+  const std::uint32_t rb = schema.recordBytes;
+  // Keys of fixed length sit in one flat buffer; memo keys in strings.
+  const std::size_t keyBytes = detail::FixedKeyBytes(key);
+  std::vector<unsigned char> flatKeys;
+  std::vector<std::string> keys;
+  std::vector<unsigned char> images;
+  images.reserve(static_cast<std::size_t>(state->Count()) * rb);
+  if (keyBytes > 0) flatKeys.reserve(static_cast<std::size_t>(state->Count()) * keyBytes);
+  std::size_t count = 0;
+  if (!ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+        const std::string k = detail::FieldKey(key, image, state);
+        if (keyBytes > 0) {
+          flatKeys.insert(flatKeys.end(), k.begin(), k.end());
+        } else {
+          keys.push_back(k);
+        }
+        images.insert(images.end(), image, image + rb);
+        ++count;
+        return true;
+      }))
+    return false;
+  auto less = [&](std::size_t a, std::size_t b) {
+    if (keyBytes > 0) return std::memcmp(flatKeys.data() + a * keyBytes, flatKeys.data() + b * keyBytes, keyBytes) < 0;
+    return keys[a] < keys[b];
+  };
+  std::vector<std::size_t> orderOf(count);
+  std::iota(orderOf.begin(), orderOf.end(), std::size_t{0});
+  if (order == SortOrder::Ascending) {
+    std::stable_sort(orderOf.begin(), orderOf.end(), less);
+  } else {
+    std::stable_sort(orderOf.begin(), orderOf.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });
+  }
+  const std::string shown(targetPath);
+  const auto native = fs::NativePath(targetPath);
+  std::string error;
+  if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
+  detail::TableWriter writer;
+  if (!writer.Begin(native, schema, state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
+  for (std::size_t i : orderOf) {
+    if (!CopyImageInto(writer, schema, images.data() + i * rb, state, &error)) {
+      writer.Abandon();
+      return m_impl->Fail(error + "：" + shown);
+    }
+  }
+  if (!writer.Finish(&error) || !writer.Install(&error)) return m_impl->Fail(error + "：" + shown);
+  return true;
+}
+
+bool Table::AppendFrom(const Table& source, const RecordTest& test) {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+  if (!source.m_impl->state) return m_impl->Fail("来源表未打开");
+  TableState* from = source.m_impl->state.get();
+  TableState* to = m_impl->state.get();
+  const Schema& fromSchema = from->GetSchema();
+  const Schema& toSchema = to->GetSchema();
+  const auto map = MapFields(fromSchema, toSchema);
+  const bool same = from == to;
+  std::vector<unsigned char> copy(fromSchema.recordBytes);
+  std::string error;
+  bool failed = false;
+  const bool ok = ForMatching(*source.m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+    std::memcpy(copy.data(), image, copy.size());  // `image` may move when records are added
+    unsigned char* out = to->AppendBlank();
+    if (!out) {
+      error = to->LastError();
+      failed = true;
+      return false;
+    }
+    if (!FillMapped(map, fromSchema, copy.data(), from, toSchema, out, to->Sink(), &error)) {
+      to->DropLastAppended();
+      failed = true;
+      return false;
+    }
+    if (!same && !to->CommitIfLarge()) {
+      error = to->LastError();
+      failed = true;
+      return false;
+    }
+    return true;
+  });
+  if (!ok) return m_impl->Fail(source.m_impl->error);
+  if (failed) return m_impl->Fail(error);
+  return to->CommitIfLarge() || m_impl->FailFromState();
+}
+
+// ---- indexes -------------------------------------------------------------------------------
+
+bool Table::CreateIndex(std::string_view indexPath, std::string_view fieldName) {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  return m_impl->state->CreateIndex(std::string(indexPath), fieldName) || m_impl->FailFromState();
+}
+
+bool Table::RebuildIndexes() {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  return m_impl->state->RebuildIndexes() || m_impl->FailFromState();
+}
+
+std::int64_t Table::FindByIndex(std::string_view indexName, const Value& key) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
+  TableState* state = m_impl->state.get();
+  int field = -1;
+  const auto candidates = state->IndexLookup(indexName, key, &field);
+  if (field < 0) return m_impl->Fail("索引文件未随表打开：" + std::string(indexName)), 0;
+  const StoredField& f = state->GetSchema().fields[field];
+  const std::string wanted = detail::KeyForValue(f, key);
+  if (candidates) {
+    bool mismatch = false;
+    for (std::uint64_t number : *candidates) {
+      const unsigned char* image = state->Image(number);
+      if (!image || detail::FieldKey(f, image, state) != wanted) {
+        mismatch = true;
+        continue;
+      }
+      if (!Deleted(image)) return static_cast<std::int64_t>(number);
+    }
+    if (!mismatch) return 0;
+    state->RebuildIndexes();  // the index disagreed with the table: make it anew
+  }
+  std::uint64_t found = 0;
+  ForMatching(*m_impl, {}, 1, [&](std::uint64_t number, const unsigned char* image) {
+    if (detail::FieldKey(f, image, state) != wanted) return true;
+    found = number;
+    return false;
+  });
+  return static_cast<std::int64_t>(found);
+}
+
+}  // namespace yj::store

@@ -1,0 +1,193 @@
+// Damaged, truncated and foreign files fail to open with an error text and
+// never crash the reader; a damaged record or memo value reads as empty with
+// an error and is never rewritten into garbage; inputs that once troubled the
+// fuzzer are replayed.
+#include <filesystem>
+
+#include "platform/store/fuzz/fuzz_table_bytes.h"
+#include "platform/store/store_checksum.h"
+#include "platform/store/tests/store_test_support.h"
+
+namespace yj::store::testing {
+namespace {
+
+class TableDamage : public StoreTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateTable(PathOf("d.edb"), SimpleFields()));
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("d.edb")));
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(t.AddRecord({i, "名" + std::to_string(i), i * 1.5, Value(), "备注" + std::to_string(i)}));
+    ASSERT_TRUE(t.Close());
+    m_good = ReadRaw("d.edb");
+    m_goodMemo = ReadRaw("d.edt");
+  }
+
+  // Header bytes and record size as the format places them.
+  std::uint32_t HeaderBytes() const { return Le32(m_good, 16); }
+  std::uint32_t RecordBytes() const { return Le32(m_good, 20); }
+  static std::uint32_t Le32(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+    return v;
+  }
+
+  std::string OpenError() {
+    Table t;
+    EXPECT_FALSE(t.Open(PathOf("d.edb")));
+    return t.LastError();
+  }
+
+  std::string m_good;
+  std::string m_goodMemo;
+};
+
+TEST_F(TableDamage, BadFilesFailToOpenWithAClearError) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string error;
+  };
+  const std::string good = m_good;
+  auto flip = [&](std::size_t at) {
+    std::string b = good;
+    b[at] = static_cast<char>(b[at] ^ 0x01);
+    return b;
+  };
+  std::string bothSlots = good;
+  for (std::size_t i = 128; i < 256; ++i) bothSlots[i] = 0;
+  std::string newer = good;
+  newer[8] = 2;  // a later format version, with its prelude checksum made right
+  const std::uint32_t sum = detail::Checksum32(newer.data(), 124, 0);
+  for (int i = 0; i < 4; ++i) newer[124 + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+  const Case cases[] = {
+      {"empty", "", "不是砚霁表文件"},
+      {"foreign", "PK\x03\x04 this is a zip file, not a table", "不是砚霁表文件"},
+      {"text", std::string(5000, 'a'), "不是砚霁表文件"},
+      {"cut in the prelude", good.substr(0, 100), "不完整"},
+      {"cut in the descriptors", good.substr(0, 300), "不完整"},
+      {"cut in the last record", good.substr(0, good.size() - RecordBytes() / 2), "不完整"},
+      {"prelude byte", flip(20), "已损坏"},
+      {"descriptor byte", flip(256 + 5), "已损坏"},
+      {"both slots", bothSlots, "已损坏"},
+      {"version", newer, "版本不受支持"},
+  };
+  for (const auto& c : cases) {
+    WriteRaw("d.edb", c.bytes);
+    const std::string error = OpenError();
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find("d.edb"), std::string::npos) << c.what;
+  }
+  std::filesystem::remove(NativeOf("d.edb"));
+  EXPECT_NE(OpenError().find("表文件不存在"), std::string::npos);
+}
+
+TEST_F(TableDamage, MemoFileMustBeTheTablesOwn) {
+  std::filesystem::remove(NativeOf("d.edt"));
+  EXPECT_NE(OpenError().find("备注文件(.edt)不存在"), std::string::npos);
+  ASSERT_TRUE(CreateTable(PathOf("other.edb"), SimpleFields()));
+  std::filesystem::copy_file(NativeOf("other.edt"), NativeOf("d.edt"));
+  EXPECT_NE(OpenError().find("不配套"), std::string::npos);
+  WriteRaw("d.edt", "garbage");
+  EXPECT_NE(OpenError().find("备注文件(.edt)已损坏"), std::string::npos);
+}
+
+TEST_F(TableDamage, ADamagedRecordReadsEmptyAndIsNeverRewritten) {
+  std::string bytes = m_good;
+  bytes[HeaderBytes() + RecordBytes() + 7] ^= 0x20;  // inside record 2
+  WriteRaw("d.edb", bytes);
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("d.edb")));
+  ASSERT_EQ(t.RecordCount(), 3);
+  ASSERT_TRUE(t.GoTo(2));
+  EXPECT_EQ(t.Text("名称"), "");
+  EXPECT_NE(t.LastError().find("第2条记录已损坏"), std::string::npos);
+  EXPECT_FALSE(t.Write("名称", "覆盖"));
+  EXPECT_EQ(t.Count(), 2);  // conditions pass over it
+  int damaged = 0;
+  t.Scan([&](const RecordView& r) {
+    damaged += r.IsDamaged();
+    return true;
+  });
+  EXPECT_EQ(damaged, 1);
+  EXPECT_FALSE(t.Purge());  // a rewrite would lose its bytes
+  EXPECT_NE(t.LastError().find("已损坏"), std::string::npos);
+  ASSERT_TRUE(t.CopyTo(PathOf("rescued.edb")));  // copies leave it out
+  Table r;
+  ASSERT_TRUE(r.Open(PathOf("rescued.edb")));
+  EXPECT_EQ(r.RecordCount(), 2);
+  t.Close();
+  EXPECT_EQ(ReadRaw("d.edb"), bytes);
+}
+
+TEST_F(TableDamage, ADamagedMemoValueReadsEmpty) {
+  std::string memo = m_goodMemo;
+  memo[memo.size() - 2] ^= 0x01;  // inside the last value
+  WriteRaw("d.edt", memo);
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("d.edb")));
+  ASSERT_TRUE(t.GoTo(3));
+  EXPECT_EQ(t.Text("备注"), "");
+  EXPECT_NE(t.LastError().find("备注值已损坏"), std::string::npos);
+  ASSERT_TRUE(t.GoTo(2));
+  EXPECT_EQ(t.Text("备注"), "备注2");
+}
+
+TEST_F(TableDamage, BytesBeyondTheCountedRecordsAreIgnored) {
+  WriteRaw("d.edb", m_good + std::string(RecordBytes() + 13, '\x5a'));
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("d.edb")));
+  EXPECT_EQ(t.RecordCount(), 3);
+  ASSERT_TRUE(t.AddRecord({4, "名4"}));
+  ASSERT_TRUE(t.Close());
+  ASSERT_TRUE(t.Open(PathOf("d.edb")));
+  ASSERT_TRUE(t.GoTo(4));
+  EXPECT_EQ(t.Text("名称"), "名4");
+}
+
+TEST_F(TableDamage, EveryCutAndEveryFlippedHeaderByteIsSafe) {
+  // Not a fuzzer, but every prefix of a real file and every single-bit
+  // change of its header must open cleanly or fail with a text.
+  for (std::size_t n = 0; n < m_good.size(); n += 7) {
+    WriteRaw("d.edb", m_good.substr(0, n));
+    Table t;
+    if (!t.Open(PathOf("d.edb"))) {
+      EXPECT_FALSE(t.LastError().empty());
+    }
+  }
+  for (std::size_t i = 0; i < HeaderBytes(); ++i) {
+    std::string b = m_good;
+    b[i] = static_cast<char>(b[i] ^ 0x10);
+    WriteRaw("d.edb", b);
+    Table t;
+    if (t.Open(PathOf("d.edb"))) {
+      fuzzing::ReadEverything(t);
+    } else {
+      EXPECT_FALSE(t.LastError().empty()) << i;
+    }
+  }
+}
+
+TEST(StoreFuzzRegressions, KeptInputsRunCleanly) {
+  // Inputs that once crashed the fuzzer (tests/data/fuzz) and the fuzzer's
+  // seed tables (fuzz/corpus), each as it stands and with its checksums made
+  // right.
+  yj::testing::TempProgramFolder folder;
+  const std::filesystem::path data(YANJI_TEST_DATA);
+  const auto native = fs::NativePath(folder.Path());
+  int replayed = 0;
+  for (const auto& dir : {data / "fuzz", data / ".." / ".." / "fuzz" / "corpus"}) {
+    if (!std::filesystem::exists(dir)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string input((std::istreambuf_iterator<char>(in)), {});
+      fuzzing::RunInput(input, native);
+      ++replayed;
+    }
+  }
+  EXPECT_GE(replayed, 5);
+}
+
+}  // namespace
+}  // namespace yj::store::testing

@@ -1,0 +1,239 @@
+// Creating, changing and deleting accounting units.
+#include "shell/accounting_units.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+#include "shell/folder_compare.h"
+#include "shell/folder_copy.h"
+#include "shell/operator_groups.h"
+#include "shell/operator_tables.h"
+#include "shell/table_access.h"
+#include "shell/table_backup.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr std::size_t MaxCodeDigits = 15;
+
+double CodeNumber(std::string_view digits) { return text::TextToNumber(digits); }
+
+bool SameCode(double a, double b) { return std::fabs(a - b) <= text::AmountTolerance; }
+
+// A unit entry's code names the unit of `code` (entries hold digits).
+bool EntryNamesCode(const UnitRef& unit, double code) {
+  return text::IsNumberText(unit.code) && SameCode(text::TextToNumber(unit.code), code);
+}
+
+const AccountingUnit* FindUnit(const std::vector<AccountingUnit>& units, std::int64_t recordNumber) {
+  for (const auto& unit : units) {
+    if (unit.recordNumber == recordNumber) return &unit;
+  }
+  return nullptr;
+}
+
+// Rewrites 单位 of every group whose members list the unit of `oldCode`:
+// each such entry becomes `replacement`, or is dropped when there is none.
+bool UpdateOperatorUnits(const PasswordEntry& databasePassword, double oldCode,
+                         const std::optional<UnitRef>& replacement) {
+  store::Table table = OpenDatabaseWithPassword(OperatorDbPath(), databasePassword);
+  if (!table.IsOpen()) return false;
+  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+    if (table.IsDeleted()) continue;
+    const std::string stored = table.Text("单位");
+    std::vector<std::string> entries = SplitText(stored, "|");
+    bool changed = false;
+    for (auto& entry : entries) {
+      std::vector<UnitRef> units = ParseMemberUnits(entry);
+      std::vector<UnitRef> kept;
+      for (const auto& unit : units) {
+        if (!EntryNamesCode(unit, oldCode)) {
+          kept.push_back(unit);
+        } else if (replacement) {
+          kept.push_back(*replacement);
+        }
+      }
+      if (kept != units) {
+        entry = JoinMemberUnits(kept);
+        changed = true;
+      }
+    }
+    if (changed && !table.Write("单位", JoinTextArray(entries, "|"))) return false;
+  }
+  return table.Close();
+}
+
+// Empties the listed tables of a new unit folder; a table the template does
+// not hold is passed over.
+bool EmptyUnitTables(std::string_view folder, const std::string& password) {
+  for (const auto& name : SplitText(EmptiedUnitTables, "|")) {
+    const std::string path = fs::JoinPath(folder, name + ".edb");
+    if (!fs::FileExists(path)) continue;
+    store::Table table;
+    if (!table.Open(path, password) || !table.Clear() || !table.Close()) return false;
+  }
+  return true;
+}
+
+// Copies a books folder and checks the copy; a failed copy is removed.
+bool CopyVerified(std::string_view from, std::string_view to) {
+  if (CopyFolderTree(from, to) && FolderCopyVerified(from, to)) return true;
+  fs::DeleteFolder(to);
+  return false;
+}
+
+}  // namespace
+
+std::string AccountingUnit::CodeText() const { return UnitCodeText(code); }
+
+std::string UnitDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFolderName), UnitTableName); }
+
+std::string UnitBooksFolder(std::string_view codeText) { return fs::InProgramFolder("hsk\\" + std::string(codeText)); }
+
+std::string UnitCodeText(double code) { return text::IntToText(static_cast<std::int64_t>(std::llround(code))); }
+
+std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
+  std::vector<AccountingUnit> units;
+  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+  if (!table.IsOpen()) return units;
+  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+    if (table.IsDeleted()) continue;
+    units.push_back({table.RecordNumber(), table.Number("单位代码"), table.Text("单位名称"), table.Text("单位地址"),
+                     table.Text("法人代表"), table.Text("单位税号")});
+  }
+  return units;
+}
+
+Outcome ValidateUnitInput(const UnitInput& input) {
+  if (input.code.empty() || input.name.empty()) return Outcome::Failure("请填写单位代码和单位名称");
+  if (input.code.size() > MaxCodeDigits) return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
+  for (char c : input.code) {
+    if (c < '0' || c > '9') return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
+  }
+  return ValidateListText(input.name, "单位名称");
+}
+
+Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databasePassword) {
+  if (Outcome check = ValidateUnitInput(input); !check) return check;
+  const double code = CodeNumber(input.code);
+  for (const auto& unit : ReadAccountingUnits(databasePassword)) {
+    if (SameCode(unit.code, code) || unit.name == input.name) return Outcome::Failure("单位代码或名称重复，请修改");
+  }
+  const std::string codeText = UnitCodeText(code);
+  const std::string folder = UnitBooksFolder(codeText);
+  if (fs::Exists(folder))
+    return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + codeText, WarningIcon);
+  const std::string templateFolder = fs::InProgramFolder(UnitTemplateFolder);
+  if (!fs::FolderExists(templateFolder)) return Outcome::Failure("核算单位模板不存在：" + templateFolder, ErrorIcon);
+
+  const std::string password = DecipherPassword(databasePassword);
+  if (!CopyVerified(templateFolder, folder) || !EmptyUnitTables(folder, password)) {
+    fs::DeleteFolder(folder);
+    return Outcome::Failure("添加失败", ErrorIcon);
+  }
+  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+  if (!table.IsOpen() || !table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
+      !table.Close()) {
+    table.Close();
+    fs::DeleteFolder(folder);
+    return Outcome::Failure("添加失败", ErrorIcon);
+  }
+  return Outcome::Success();
+}
+
+Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, const PasswordEntry& databasePassword,
+                             std::string_view loginUnitCode) {
+  if (Outcome check = ValidateUnitInput(input); !check) return check;
+  const std::vector<AccountingUnit> units = ReadAccountingUnits(databasePassword);
+  const AccountingUnit* original = FindUnit(units, recordNumber);
+  if (original == nullptr)
+    return Outcome::Failure("单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个",
+                            ErrorIcon);
+  const double code = CodeNumber(input.code);
+  const AccountingUnit* firstOfName = nullptr;
+  for (const auto& unit : units) {
+    if (unit.recordNumber != recordNumber && SameCode(unit.code, code))
+      return Outcome::Failure("代码或名称重复，请修改");
+    if (firstOfName == nullptr && unit.name == input.name) firstOfName = &unit;
+  }
+  if (firstOfName != nullptr && firstOfName->recordNumber != recordNumber)
+    return Outcome::Failure("代码或名称重复，请修改");
+
+  const bool recoded = !SameCode(code, original->code);
+  const std::string oldFolder = UnitBooksFolder(original->CodeText());
+  const std::string newFolder = UnitBooksFolder(UnitCodeText(code));
+  if (recoded) {
+    if (text::IsNumberText(loginUnitCode) && SameCode(text::TextToNumber(loginUnitCode), original->code))
+      return Outcome::Failure("不能修改当前登录核算单位的代码", WarningIcon);
+    if (fs::Exists(newFolder))
+      return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + UnitCodeText(code), WarningIcon);
+  }
+
+  TableBackup backup;
+  if (!backup.Take(UnitDbPath()) || !backup.Take(OperatorDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  const double oldCode = original->code;
+  auto fail = [&]() {
+    backup.RestoreAll();
+    return Outcome::Failure("修改失败", ErrorIcon);
+  };
+  {
+    store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+    if (!table.IsOpen() || !table.GoTo(recordNumber) ||
+        !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
+        !table.Close()) {
+      table.Close();
+      return fail();
+    }
+  }
+  if (!UpdateOperatorUnits(databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)})) return fail();
+  if (recoded && fs::FolderExists(oldFolder)) {
+    if (!CopyVerified(oldFolder, newFolder)) return fail();
+    // The books are safe in the new folder; a folder that does not go away
+    // completely leaves only a stale copy behind.
+    fs::DeleteFolder(oldFolder);
+  }
+  return Outcome::Success("修改成功");
+}
+
+Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
+                             std::string_view loginUnitCode) {
+  const std::vector<AccountingUnit> units = ReadAccountingUnits(databasePassword);
+  const AccountingUnit* unit = FindUnit(units, recordNumber);
+  if (unit == nullptr) return Outcome::Failure({});
+  if (units.size() <= 1) return Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");
+  if (text::IsNumberText(loginUnitCode) && SameCode(text::TextToNumber(loginUnitCode), unit->code))
+    return Outcome::Failure("不能删除当前登录的核算单位", WarningIcon);
+
+  const double code = unit->code;
+  const std::string folder = UnitBooksFolder(unit->CodeText());
+  const std::string safety = fs::InProgramFolder("lsk\\dwbf\\" + unit->CodeText());
+  TableBackup backup;
+  if (!backup.Take(OperatorDbPath()) || !backup.Take(UnitDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  const bool hasFolder = fs::FolderExists(folder);
+  if (hasFolder) {
+    fs::DeleteFolder(safety);
+    if (!CopyVerified(folder, safety)) return Outcome::Failure("数据备份失败", ErrorIcon);
+  }
+  auto fail = [&]() {
+    backup.RestoreAll();
+    if (hasFolder && !FolderCopyVerified(safety, folder)) CopyFolderTree(safety, folder);
+    return Outcome::Failure("操作失败", ErrorIcon);
+  };
+  {
+    store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+    const bool removed = table.IsOpen() && table.DeleteWhere([&](const store::RecordView& r) {
+      return SameCode(r.Number("单位代码"), code);
+    }) && table.Purge();
+    if (!table.Close() || !removed) return fail();
+  }
+  if (!UpdateOperatorUnits(databasePassword, code, std::nullopt)) return fail();
+  if (hasFolder && !fs::DeleteFolder(folder)) return fail();
+  return Outcome::Success();
+}
+
+}  // namespace yj::shell

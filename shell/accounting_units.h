@@ -1,0 +1,100 @@
+// Accounting units as data: the unit table cdk\hsdw.edb, and creating,
+// changing and deleting a unit with its books folder hsk\<单位代码>.
+//
+// Invariants kept here:
+//   - a unit code is a whole number written with digits only (at most 15);
+//     it is stored as a number, and the folder name is always made from the
+//     stored number (IntToText), never from the text as typed;
+//   - 单位代码 and 单位名称 are each unique; the table keeps at least one
+//     unit;
+//   - unit names and codes hold no list separator, so the operators' unit
+//     lists (name "!" code, joined by "&" and "|") stay readable;
+//   - renaming, recoding or deleting a unit carries the change into every
+//     operator's unit list in pswd.edb;
+//   - a unit folder is moved or deleted only after a copy of it has been
+//     verified; tables are copied to lsk before a change that writes more
+//     than one of them and copied back when a later step fails.
+//
+// The windows ask before a destructive action; these routines assume the
+// operator has confirmed (DeleteAccountingUnit: the question "本操作将删除
+// 指定单位的所有信息与数据..." answered with 确认).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::shell {
+
+// The pristine unit copied for every new unit, and the tables emptied in
+// the copy, as the one text the system keeps.
+inline constexpr std::string_view UnitTemplateFolder = "ys\\hsk\\1001";
+inline constexpr std::string_view EmptiedUnitTables =
+    "bb|mxbb|zzkm|slkm|dlkm|dwxx|fpfa|fpfamb|pz|wl|管理费用fzpz|管理费用fzpzmb";
+
+struct AccountingUnit {
+  std::int64_t recordNumber = 0;
+  double code = 0;                  // 单位代码
+  std::string name;                 // 单位名称
+  std::string address;              // 单位地址
+  std::string legalRepresentative;  // 法人代表
+  std::string phone;                // 单位税号, shown as 联系电话
+  std::string CodeText() const;     // the code as digits: the folder name
+};
+
+// What the window's edit boxes hold.
+struct UnitInput {
+  std::string code;
+  std::string name;
+  std::string address;
+  std::string legalRepresentative;
+  std::string phone;
+};
+
+// cdk\hsdw.edb and hsk\<code> of the program folder.
+std::string UnitDbPath();
+std::string UnitBooksFolder(std::string_view codeText);
+// The digits of a stored code.
+std::string UnitCodeText(double code);
+
+// Every unit in record order (records flagged deleted left out); empty when
+// the table does not open.
+std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword);
+
+// The input checks shared by 保存 and 修改: "请填写单位代码和单位名称" when the
+// code or name is empty, "单位代码只能由数字组成" for a code that is not 1 to 15
+// digits, and refusal of a name holding "|", "&" or "!".
+Outcome ValidateUnitInput(const UnitInput& input);
+
+// 保存: refuses duplicates ("单位代码或名称重复，请修改") and a code whose folder
+// already exists; makes the folder from the template unit, verifies the
+// copy, empties the twelve tables, then adds the record. Any failure removes
+// the new folder and answers "添加失败" (error icon). No message on success.
+Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databasePassword);
+
+// 修改 of the unit at `recordNumber`: "代码或名称重复，请修改" when another unit
+// has the code or the name; refuses a new code for the unit logged in
+// (`loginUnitCode`) and a new code whose folder exists. Backs up hsdw.edb and
+// pswd.edb, rewrites the record, carries the name and code into the
+// operators' unit lists and, for a new code, moves the books folder (copy,
+// verify, delete the old). Answers "修改成功", or "修改失败" (error icon) with
+// the tables restored and the old folder kept.
+Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, const PasswordEntry& databasePassword,
+                             std::string_view loginUnitCode);
+
+// 删除 of the unit at `recordNumber`, after the operator confirmed.
+// "只有一个核算单位，不能删除，否则不能登陆" for the last unit; the unit logged in
+// is refused. Backs up pswd.edb and hsdw.edb and copies the books folder to
+// lsk\dwbf\<code> (verified; the copy stays as a safety copy); a failed copy
+// stops with "数据备份失败" and nothing changed. Then deletes the record,
+// removes the unit from the operators' lists and deletes the folder; on a
+// failure "操作失败" (error icon), the tables and the folder are put back.
+// A record number that names no unit does nothing (failure, no message).
+Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
+                             std::string_view loginUnitCode);
+
+}  // namespace yj::shell

@@ -1,0 +1,68 @@
+// Splitting and joining of list texts by the system's splitting rule.
+#include "shell/delimited_text.h"
+
+#include <cassert>
+#include <cstddef>
+#include <utility>
+
+#include "platform/text/gbk.h"
+
+namespace yj::shell {
+namespace {
+
+// Bytes of the character that starts at `pos`.
+std::size_t CharLength(std::string_view s, std::size_t pos) {
+  return (text::IsLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < s.size()) ? 2 : 1;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  if (separator.empty()) {
+    parts.emplace_back(text);
+    return parts;
+  }
+  std::size_t partStart = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (text.compare(pos, separator.size(), separator) == 0) {
+      parts.emplace_back(text.substr(partStart, pos - partStart));
+      pos += separator.size();
+      partStart = pos;
+    } else {
+      pos += CharLength(text, pos);
+    }
+  }
+  // The part after the last separator; a separator at the very end adds none.
+  if (partStart < text.size()) parts.emplace_back(text.substr(partStart));
+  return parts;
+}
+
+bool EndsWithSeparator(std::string_view text, std::string_view separator) {
+  if (separator.empty() || text.size() < separator.size()) return false;
+  const std::size_t start = text.size() - separator.size();
+  if (text.compare(start, separator.size(), separator) != 0) return false;
+  return text::CharBoundaryAtOrBefore(text, start) == start;
+}
+
+std::string JoinTextArray(const std::vector<std::string>& items, std::string_view separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined += separator;
+    joined += items[i];
+  }
+  if (EndsWithSeparator(joined, separator)) joined += ' ';
+  return joined;
+}
+
+std::string GetDelimitedField(std::string_view text, int n, std::string_view separator) {
+  assert(n >= 1);
+  if (n < 1) return {};
+  std::vector<std::string> parts = SplitText(text, separator);
+  if (parts.size() < static_cast<std::size_t>(n)) return {};
+  return std::move(parts[static_cast<std::size_t>(n) - 1]);
+}
+
+}  // namespace yj::shell

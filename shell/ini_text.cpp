@@ -1,0 +1,79 @@
+// Line-by-line search and rewrite of INI items in a settings text.
+#include "shell/ini_text.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "platform/ini/ini.h"
+#include "platform/text/gbk.h"
+#include "shell/delimited_text.h"
+
+namespace yj::shell {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::optional<std::size_t> FindSectionHeader(const Lines& lines, std::string_view section) {
+  const std::string header = "[" + std::string(section) + "]";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (text::EqualsIgnoreAsciiCase(lines[i], header)) return i;
+  }
+  return std::nullopt;
+}
+
+bool IsSectionHeader(std::string_view line) {
+  const std::string trimmed = text::Trim(line);
+  return !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+// The parts of an item line of `key`, or nothing when the line is none.
+std::optional<Lines> KeyLineParts(std::string_view line, std::string_view key) {
+  if (line.find('=') == std::string_view::npos) return std::nullopt;
+  Lines parts = SplitText(line, "=");
+  if (parts.size() < 2 || text::Trim(parts[0]) != key) return std::nullopt;
+  return parts;
+}
+
+std::string ItemLine(std::string_view key, std::string_view value) {
+  return std::string(key) + "=" + std::string(value);
+}
+
+}  // namespace
+
+std::string FindIniItemValue(std::string_view content, std::string_view section, std::string_view key,
+                             std::string_view defaultValue) {
+  const Lines lines = ini::SplitLines(content);
+  const std::optional<std::size_t> header = FindSectionHeader(lines, section);
+  if (!header) return std::string(defaultValue);
+  for (std::size_t i = *header + 1; i < lines.size(); ++i) {
+    if (IsSectionHeader(lines[i])) break;
+    std::optional<Lines> parts = KeyLineParts(lines[i], key);
+    if (parts && parts->size() == 2) return std::move((*parts)[1]);
+  }
+  return std::string(defaultValue);
+}
+
+std::string SetIniItemValue(std::string_view content, std::string_view section, std::string_view key,
+                            std::string_view value) {
+  Lines lines = ini::SplitLines(content);
+  const std::optional<std::size_t> header = FindSectionHeader(lines, section);
+  if (!header) {
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(ItemLine(key, value));
+    return ini::JoinLines(lines);
+  }
+  std::size_t i = *header + 1;
+  for (; i < lines.size(); ++i) {
+    if (IsSectionHeader(lines[i])) break;
+    if (std::optional<Lines> parts = KeyLineParts(lines[i], key)) {
+      lines[i] = ItemLine((*parts)[0], value);
+      return ini::JoinLines(lines);
+    }
+  }
+  // Just before the next section's header, or at the end of the text.
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), ItemLine(key, value));
+  return ini::JoinLines(lines);
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,47 @@
+// The login context and the account table.
+#include "shell/login_context.h"
+
+#include "platform/fs/fs.h"
+#include "platform/text/number_text.h"
+#include "shell/operator_groups.h"
+#include "shell/table_access.h"
+
+namespace yj::shell {
+
+AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword) {
+  AccountTable rows;
+  store::Table table = OpenDatabaseWithPassword(path, databasePassword);
+  if (table.IsOpen()) {
+    for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+      if (table.IsDeleted()) continue;
+      rows.push_back(
+          {table.Text("总账科目"), table.Text("方向"), table.Text("快捷方式"), text::IntToText(table.RecordNumber())});
+    }
+  }
+  if (rows.empty()) rows.push_back({"", "真", "", "1"});
+  return rows;
+}
+
+std::string LoginContext::GeneralAccountPath() const { return fs::JoinPath(unitFolder, "zzkm.edb"); }
+
+void ApplyLogin(LoginContext& context, const LoginResult& login) {
+  context.operatorName = login.operatorName;
+  context.groupName = login.groupName;
+  context.unitName = login.unitName;
+  context.unitCode = login.unitCode;
+  context.permissions = login.permissions;
+  context.unitFolder = fs::InProgramFolder("hsk\\" + login.unitCode);
+  context.operatorDbPath = OperatorDbPath();
+  context.customerFolder = fs::InProgramFolder("khk");
+  context.personnelFolder = fs::InProgramFolder("rsk");
+  context.payrollFolder = fs::InProgramFolder("gzk");
+  context.commissionFolder = fs::InProgramFolder("tck");
+  context.editionCode = EditionCode;
+  ReloadAccountTable(context);
+}
+
+void ReloadAccountTable(LoginContext& context) {
+  context.accountTable = LoadGeneralAccounts(context.GeneralAccountPath(), context.passwords.DatabasePassword());
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,192 @@
+// Creating, changing and deleting accounting units, with their folders and
+// the operators' unit lists.
+#include "shell/accounting_units.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/folder_compare.h"
+#include "shell/folder_copy.h"
+#include "shell/tests/operator_fixture.h"
+
+namespace yj::shell {
+namespace {
+
+using testing::OperatorDataTest;
+
+class UnitTest : public OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteUnits({{1001, "总部"}, {1002, "分部"}});
+    WriteOperators({{"管理员", {"yyy", "乙"}, {"907", "p"}, {"总部!1001&分部!1002", "分部!1002"}}});
+    // The template unit: a voucher table with a record, a table that is not
+    // emptied, and a settings file.
+    MakeTable(m_folder / "ys\\hsk\\1001\\pz.edb", 2);
+    MakeTable(m_folder / "ys\\hsk\\1001\\other.edb", 1);
+    ASSERT_TRUE(fs::WriteFile(m_folder / "ys\\hsk\\1001\\vedi.ini", "[x]\r\n"));
+    // The books of both units.
+    for (const char* code : {"1001", "1002"}) MakeTable(m_folder / ("hsk\\" + std::string(code) + "\\pz.edb"), 3);
+  }
+  void MakeTable(const std::string& path, int records) {
+    ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(path)));
+    ASSERT_TRUE(store::CreateTable(path, {{"摘要", store::FieldType::Text, 20}}, DbText()));
+    store::Table table;
+    ASSERT_TRUE(table.Open(path, DbText()));
+    for (int i = 0; i < records; ++i) ASSERT_TRUE(table.AddRecord({"行"}));
+  }
+  std::int64_t Records(const std::string& path) {
+    store::Table table;
+    return table.Open(path, DbText()) ? table.RecordCount() : -1;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& u : ReadAccountingUnits(Db())) names.push_back(u.CodeText() + ":" + u.name);
+    return names;
+  }
+  static UnitInput Input(std::string code, std::string name) { return {std::move(code), std::move(name), "", "", ""}; }
+};
+
+TEST_F(UnitTest, InputChecks) {
+  struct Case {
+    UnitInput input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Input("", "新"), "请填写单位代码和单位名称"},
+      {Input("1003", ""), "请填写单位代码和单位名称"},
+      {Input(".", "新"), "单位代码只能由数字组成"},
+      {Input("..", "新"), "单位代码只能由数字组成"},
+      {Input("10a3", "新"), "单位代码只能由数字组成"},
+      {Input("1.5", "新"), "单位代码只能由数字组成"},
+      {Input("-3", "新"), "单位代码只能由数字组成"},
+      {Input("1234567890123456", "新"), "单位代码只能由数字组成"},
+      {Input("1003", "新!部"), "单位名称中不能含有 | & ! 字符"},
+      {Input("1003", "新|部"), "单位名称中不能含有 | & ! 字符"},
+      {Input("1001", "新"), "单位代码或名称重复，请修改"},
+      {Input("001001", "新"), "单位代码或名称重复，请修改"},  // the same number
+      {Input("1003", "分部"), "单位代码或名称重复，请修改"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = CreateAccountingUnit(c.input, Db());
+    EXPECT_FALSE(outcome.ok) << c.input.code << " " << c.input.name;
+    EXPECT_EQ(outcome.message, c.message) << c.input.code << " " << c.input.name;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
+  EXPECT_EQ(fs::ListFolders(m_folder / "hsk"), (std::vector<std::string>{"1001", "1002"}));
+}
+
+TEST_F(UnitTest, CreateCopiesTheTemplateAndEmptiesTheBooks) {
+  const Outcome outcome = CreateAccountingUnit(Input("01003", "新单位"), Db());
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_EQ(outcome.message, "");
+  // The folder is named by the stored number.
+  EXPECT_EQ(Records(m_folder / "hsk\\1003\\pz.edb"), 0);
+  EXPECT_EQ(Records(m_folder / "hsk\\1003\\other.edb"), 1);
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部", "1003:新单位"}));
+  // Nobody is given the new unit.
+  EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&分部!1002", "分部!1002"}));
+}
+
+TEST_F(UnitTest, CreateRefusesAFolderThatExists) {
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1004"));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "hsk\\1004\\keep.txt", "x"));
+  EXPECT_FALSE(CreateAccountingUnit(Input("1004", "四"), Db()).ok);
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1004\\keep.txt"));
+  EXPECT_EQ(Names().size(), 2u);
+}
+
+TEST_F(UnitTest, ModifyAddressKeepsTheFolder) {
+  const Outcome outcome = ModifyAccountingUnit(2, {"1002", "分部", "新地址", "", ""}, Db(), "1001");
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_EQ(outcome.message, "修改成功");
+  EXPECT_EQ(ReadAccountingUnits(Db())[1].address, "新地址");
+  EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
+}
+
+TEST_F(UnitTest, ModifyCodeMovesTheFolderAndTheOperatorsFollow) {
+  const Outcome outcome = ModifyAccountingUnit(2, Input("1003", "西部"), Db(), "1001");
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002"));
+  EXPECT_EQ(Records(m_folder / "hsk\\1003\\pz.edb"), 3);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1003:西部"}));
+  EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&西部!1003", "西部!1003"}));
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\hsdw.edb"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\pswd.edb"));
+}
+
+TEST_F(UnitTest, ModifyRefusals) {
+  struct Case {
+    std::int64_t record;
+    UnitInput input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {2, Input("1001", "分部"), "代码或名称重复，请修改"},
+      {2, Input("1002", "总部"), "代码或名称重复，请修改"},
+      {1, Input("1009", "总部"), "不能修改当前登录核算单位的代码"},
+      {9, Input("1009", "无"), "单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ModifyAccountingUnit(c.record, c.input, Db(), "1001").message, c.message);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
+  // Keeping its own code and name is no duplicate.
+  EXPECT_TRUE(ModifyAccountingUnit(1, Input("1001", "总部"), Db(), "1001").ok);
+}
+
+TEST_F(UnitTest, AFailedModifyPutsTheTablesBackAndKeepsTheFolder) {
+  ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
+  const Outcome outcome = ModifyAccountingUnit(2, Input("1003", "西部"), Db(), "1001");
+  EXPECT_EQ(outcome.message, "修改失败");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
+  EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003"));
+}
+
+TEST_F(UnitTest, ACopyIsVerifiedFileByFile) {
+  const std::string copy = m_folder / "copy";
+  EXPECT_FALSE(FolderCopyVerified(m_folder / "ys", copy));  // nothing copied yet
+  ASSERT_TRUE(CopyFolderTree(m_folder / "ys", copy));
+  EXPECT_TRUE(FolderCopyVerified(m_folder / "ys", copy));
+  ASSERT_TRUE(fs::WriteFile(copy + "\\hsk\\1001\\vedi.ini", "[y]\r\n"));
+  EXPECT_FALSE(FolderCopyVerified(m_folder / "ys", copy));
+  ASSERT_TRUE(fs::WriteFile(copy + "\\hsk\\1001\\vedi.ini", "[x]\r\n"));
+  ASSERT_TRUE(fs::DeleteFile(copy + "\\hsk\\1001\\other.edb"));
+  EXPECT_FALSE(FolderCopyVerified(m_folder / "ys", copy));
+}
+
+TEST_F(UnitTest, DeleteRemovesRecordFolderAndListEntriesAndKeepsASafetyCopy) {
+  const Outcome outcome = DeleteAccountingUnit(2, Db(), "1001");
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部"}));
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002"));
+  EXPECT_EQ(Records(m_folder / "lsk\\dwbf\\1002\\pz.edb"), 3);
+  EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001", ""}));
+  EXPECT_EQ(DeleteAccountingUnit(1, Db(), "1002").message, "只有一个核算单位，不能删除，否则不能登陆");
+}
+
+TEST_F(UnitTest, DeleteRefusesTheUnitLoggedIn) {
+  EXPECT_EQ(DeleteAccountingUnit(1, Db(), "1001").message, "不能删除当前登录的核算单位");
+  EXPECT_FALSE(DeleteAccountingUnit(7, Db(), "1001").ok);  // no such record: nothing happens
+  EXPECT_EQ(Names().size(), 2u);
+}
+
+TEST_F(UnitTest, DeleteStopsWhenABackupFails) {
+  ASSERT_TRUE(fs::DeleteFile(OperatorDbPath()));
+  ASSERT_TRUE(fs::DeleteFile(fs::ReplaceExtension(OperatorDbPath(), ".edt")));
+  EXPECT_EQ(DeleteAccountingUnit(2, Db(), "1001").message, "数据备份失败");
+  EXPECT_EQ(Names().size(), 2u);
+  EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
+}
+
+TEST_F(UnitTest, DeleteRestoresTablesAndFolderWhenALaterStepFails) {
+  // The operator table copies (it is bytes) but does not open: the list
+  // update fails after the unit record was deleted.
+  ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
+  const Outcome outcome = DeleteAccountingUnit(2, Db(), "1001");
+  EXPECT_EQ(outcome.message, "操作失败");
+  EXPECT_EQ(outcome.icon, ErrorIcon);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
+  EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
+}
+
+}  // namespace
+}  // namespace yj::shell

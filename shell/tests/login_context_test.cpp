@@ -1,0 +1,76 @@
+// The login context and the general-account table.
+#include "shell/login_context.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/tests/operator_fixture.h"
+
+namespace yj::shell {
+namespace {
+
+using testing::OperatorDataTest;
+
+class LoginContextTest : public OperatorDataTest {
+ protected:
+  std::string AccountsPath() const { return m_folder / "hsk\\1002\\zzkm.edb"; }
+  void WriteAccounts(int count) {
+    ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(AccountsPath())));
+    ASSERT_TRUE(store::CreateTable(AccountsPath(),
+                                   {{"总账科目", store::FieldType::Text, 18},
+                                    {"方向", store::FieldType::Text, 2},
+                                    {"快捷方式", store::FieldType::Text, 20}},
+                                   DbText()));
+    store::Table table;
+    ASSERT_TRUE(table.Open(AccountsPath(), DbText()));
+    const char* names[] = {"现金", "银行存款", "应付账款"};
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(table.AddRecord({names[i], i == 2 ? "假" : "真", "k"}));
+  }
+};
+
+TEST_F(LoginContextTest, AnEmptyOrMissingTableGivesThePlaceholderRow) {
+  const AccountTable placeholder = {{"", "真", "", "1"}};
+  EXPECT_EQ(LoadGeneralAccounts(AccountsPath(), Db()), placeholder);
+  WriteAccounts(0);
+  EXPECT_EQ(LoadGeneralAccounts(AccountsPath(), Db()), placeholder);
+}
+
+TEST_F(LoginContextTest, RowsFollowTheRecords) {
+  WriteAccounts(3);
+  const AccountTable rows = LoadGeneralAccounts(AccountsPath(), Db());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2], (AccountTableRow{"应付账款", "假", "k", "3"}));
+}
+
+TEST_F(LoginContextTest, ApplyLoginFillsTheContextFromTheLogin) {
+  WriteAccounts(2);
+  LoginContext context;
+  context.passwords = m_material;
+  LoginResult login;
+  login.operatorName = "乙";
+  login.groupName = "总部\\财务";
+  login.unitName = "分部";
+  login.unitCode = "1002";
+  login.permissions = PermissionListsFromTexts("会计凭证", "1");
+  ApplyLogin(context, login);
+  EXPECT_EQ(context.unitFolder, m_folder / "hsk\\1002");
+  EXPECT_EQ(context.operatorDbPath, m_folder / "cdk\\pswd.edb");
+  EXPECT_EQ(context.personnelFolder, m_folder / "rsk");
+  EXPECT_EQ(context.payrollFolder, m_folder / "gzk");
+  EXPECT_EQ(context.customerFolder, m_folder / "khk");
+  EXPECT_EQ(context.commissionFolder, m_folder / "tck");
+  EXPECT_EQ(context.accountTable.size(), 2u);
+  EXPECT_TRUE(CheckPermission(context.permissions, Permission::Vouchers));
+  EXPECT_EQ(context.editionCode, 21);
+
+  // A launcher's copy keeps its values across a later switch.
+  const LoginContext copy = context;
+  login.unitCode = "1001";
+  login.operatorName = "丙";
+  ApplyLogin(context, login);
+  EXPECT_EQ(copy.unitFolder, m_folder / "hsk\\1002");
+  EXPECT_EQ(context.unitFolder, m_folder / "hsk\\1001");
+  EXPECT_EQ(context.accountTable, (AccountTable{{"", "真", "", "1"}}));
+}
+
+}  // namespace
+}  // namespace yj::shell

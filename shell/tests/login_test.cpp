@@ -1,0 +1,154 @@
+// The login checks, the password change and the default-password hint.
+#include "shell/login.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "shell/default_operator.h"
+#include "shell/tests/operator_fixture.h"
+
+namespace yj::shell {
+namespace {
+
+using testing::OperatorDataTest;
+
+class LoginTest : public OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteOperators({{"管理员", {"yyy", "丁一"}, {"907", "pw1"}, {"总部!1001&分部!1002", ""}},
+                    {"总部\\财务", {"会计甲"}, {"abc"}, {"总部!1001"}, "会计凭证|会计帐薄", "1|0"}});
+    m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
+    ASSERT_EQ(m_groups.size(), 2u);
+  }
+  LoginResult Login(int group, int member, int unit, std::string password) {
+    return CheckLogin(m_groups, {group, member, unit, std::move(password)}, OperatorDbPath(), Db());
+  }
+  std::vector<OperatorGroupRecord> m_groups;
+};
+
+TEST_F(LoginTest, ChecksInOrderWithTheirMessages) {
+  struct Case {
+    int group, member, unit;
+    std::string password;
+    std::string message;
+    int icon;
+  };
+  const Case cases[] = {
+      {-1, 0, 0, "907", "请填写分组名称", NoIcon}, {0, -1, 0, "907", "请填写用户名称", NoIcon},
+      {0, 0, 0, "", "请填写密码", NoIcon},         {0, 0, -1, "907", "请选择核算单位", NoIcon},
+      {0, 1, 0, "pw1", "请选择核算单位", NoIcon},  // a member without units
+      {0, 0, 0, "908", "密码错误", WarningIcon},   {0, 0, 0, "907 ", "密码错误", WarningIcon},
+      {1, 0, 0, "ABC", "密码错误", WarningIcon},
+  };
+  for (const Case& c : cases) {
+    const LoginResult result = Login(c.group, c.member, c.unit, c.password);
+    EXPECT_FALSE(result.outcome.ok) << c.message;
+    EXPECT_EQ(result.outcome.message, c.message);
+    EXPECT_EQ(result.outcome.icon, c.icon) << c.message;
+  }
+}
+
+TEST_F(LoginTest, SuccessLeavesTheActiveValuesAndPermissions) {
+  const LoginResult result = Login(0, 0, 1, "907");
+  ASSERT_TRUE(result.outcome.ok) << result.outcome.message;
+  EXPECT_EQ(result.groupName, "管理员");
+  EXPECT_EQ(result.operatorName, "yyy");
+  EXPECT_EQ(result.unitName, "分部");
+  EXPECT_EQ(result.unitCode, "1002");
+  EXPECT_EQ(result.permissions.names.size(), 17u);
+  EXPECT_TRUE(CheckPermission(result.permissions, Permission::Administrator));
+
+  const LoginResult clerk = Login(1, 0, 0, "abc");
+  ASSERT_TRUE(clerk.outcome.ok);
+  EXPECT_EQ(clerk.groupName, "总部\\财务");
+  EXPECT_TRUE(CheckPermission(clerk.permissions, Permission::Vouchers));
+  EXPECT_FALSE(CheckPermission(clerk.permissions, Permission::Ledgers));
+}
+
+TEST(GroupDisplayTextTest, ShowsThePartAfterTheLastBar) {
+  EXPECT_EQ(GroupDisplayText("总部\\财务"), "总部\\财务");
+  EXPECT_EQ(GroupDisplayText("a|b|营业员"), "营业员");
+  EXPECT_EQ(GroupDisplayText("a|"), "");
+  EXPECT_EQ(GroupDisplayText(""), "");
+}
+
+TEST_F(LoginTest, PasswordChangeChecks) {
+  struct Case {
+    int group, member;
+    std::string current;
+    std::string message;
+    int icon;
+  };
+  const Case cases[] = {{-1, 0, "907", "请选择一个分组", NoIcon},
+                        {0, -1, "907", "请选择一个姓名", NoIcon},
+                        {0, 0, "", "请填写现有密码", NoIcon},
+                        {0, 0, "9070", "现有密码错误", ErrorIcon}};
+  for (const Case& c : cases) {
+    const Outcome outcome = CheckPasswordChange(m_groups, {c.group, c.member, -1, c.current});
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.icon, c.icon);
+  }
+  EXPECT_TRUE(CheckPasswordChange(m_groups, {0, 1, -1, "pw1"}).ok);
+}
+
+TEST_F(LoginTest, NewPasswordReplacesTheOldOneInTheTable) {
+  const Outcome changed = ChangeLoginPassword(m_groups, {0, 0, -1, "907"}, "新密码1", OperatorDbPath(), Db());
+  ASSERT_TRUE(changed.ok) << changed.message;
+  EXPECT_EQ(changed.message, "修改成功,请用新密码登陆");
+  // In this window and after a restart (read again from the table).
+  EXPECT_EQ(Login(0, 0, 0, "907").outcome.message, "密码错误");
+  EXPECT_TRUE(Login(0, 0, 0, "新密码1").outcome.ok);
+  m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
+  EXPECT_EQ(Login(0, 0, 0, "907").outcome.message, "密码错误");
+  EXPECT_TRUE(Login(0, 0, 0, "新密码1").outcome.ok);
+  // The other member keeps hers; the table holds hashes only.
+  EXPECT_TRUE(CheckPasswordChange(m_groups, {0, 1, -1, "pw1"}).ok);
+  for (const auto& hash : m_groups[0].passwordHashes) EXPECT_TRUE(cipher::IsPasswordHash(hash));
+}
+
+TEST_F(LoginTest, RefusedNewPasswordsChangeNothing) {
+  for (std::string_view bad : {"", "907", "a|b", "x&y", "z!"}) {
+    const Outcome outcome = ChangeLoginPassword(m_groups, {0, 0, -1, "907"}, bad, OperatorDbPath(), Db());
+    EXPECT_FALSE(outcome.ok) << bad;
+  }
+  m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
+  EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);
+}
+
+TEST_F(LoginTest, ChangeRefusesARowThatNoLongerMatchesItsRecord) {
+  // Another window saved the group meanwhile: record 1 is now another group.
+  store::Table table;
+  ASSERT_TRUE(table.Open(OperatorDbPath(), DbText()));
+  ASSERT_TRUE(table.GoTo(1));
+  ASSERT_TRUE(table.Write("分组", "别的组"));
+  ASSERT_TRUE(table.Close());
+  const Outcome outcome = ChangeLoginPassword(m_groups, {0, 0, -1, "907"}, "neu", OperatorDbPath(), Db());
+  EXPECT_EQ(outcome.message, "修改失败");
+  EXPECT_EQ(outcome.icon, ErrorIcon);
+  EXPECT_TRUE(cipher::VerifyPassword(m_groups[0].passwordHashes[0], "907"));
+}
+
+TEST_F(LoginTest, DefaultPasswordHintOnlyWhileItIsValid) {
+  ASSERT_TRUE(IsDefaultPasswordValid(OperatorDbPath(), Db()));
+  EXPECT_EQ(LoginOptionCaption(true), "修改密码时隐藏密码内容  默认用户名：yyy 密码：907");
+  EXPECT_EQ(LoginOptionCaption(false), "修改密码时隐藏密码内容");
+  ASSERT_TRUE(ChangeLoginPassword(m_groups, {0, 0, -1, "907"}, "secret", OperatorDbPath(), Db()).ok);
+  EXPECT_FALSE(IsDefaultPasswordValid(OperatorDbPath(), Db()));
+}
+
+TEST(DefaultOperatorTest, EnvironmentOverridesTheDefaults) {
+  ::setenv("YANJI_DEFAULT_OPERATOR", "admin", 1);
+  ::setenv("YANJI_DEFAULT_PASSWORD", "s3cret", 1);
+  EXPECT_EQ(DefaultOperatorName(), "admin");
+  EXPECT_EQ(DefaultOperatorPassword(), "s3cret");
+  ::setenv("YANJI_DEFAULT_PASSWORD", "a|b", 1);  // unusable in the operator table
+  EXPECT_EQ(DefaultOperatorPassword(), "907");
+  ::unsetenv("YANJI_DEFAULT_OPERATOR");
+  ::unsetenv("YANJI_DEFAULT_PASSWORD");
+  EXPECT_EQ(DefaultOperatorName(), "yyy");
+  EXPECT_EQ(DefaultOperatorPassword(), "907");
+}
+
+}  // namespace
+}  // namespace yj::shell

@@ -1,0 +1,112 @@
+// Loading and saving a group in the operators and permissions window.
+#include "shell/operator_group_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/tests/operator_fixture.h"
+
+namespace yj::shell {
+namespace {
+
+using testing::OperatorDataTest;
+
+class GroupEditTest : public OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001"}},
+                    {"销售", {"甲", "乙"}, {"p1", "p2"}, {"总部!1001", "分部!1002"}, "会计凭证|管理员权", "1|0"},
+                    {"销售", {"旧"}, {"old"}, {""}, "会计凭证", "1"}});
+  }
+  GroupSaveResult Save(const OperatorGroupEdit& edit, std::string_view loggedInGroup = "管理员") {
+    return SaveOperatorGroup(edit, OperatorDbPath(), Db(), loggedInGroup);
+  }
+};
+
+TEST_F(GroupEditTest, LoadShowsMembersAndFlagsByPosition) {
+  const OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
+  ASSERT_EQ(edit.members.size(), 2u);  // the first record of the group
+  EXPECT_EQ(edit.members[1].name, "乙");
+  EXPECT_TRUE(cipher::VerifyPassword(edit.members[1].passwordHash, "p2"));
+  EXPECT_EQ(edit.members[1].units, (std::vector<UnitRef>{{"分部", "1002"}}));
+  ASSERT_EQ(edit.permissions.size(), 17u);
+  // Stored "1|0" applies to rows 1 and 2 whatever their names: row 1 is a title.
+  for (const auto& row : edit.permissions) EXPECT_FALSE(row.granted) << row.name;
+
+  const OperatorGroupEdit fresh = LoadOperatorGroup(OperatorDbPath(), Db(), "新组");
+  EXPECT_TRUE(fresh.members.empty());
+  EXPECT_EQ(fresh.permissions.size(), 17u);
+}
+
+TEST_F(GroupEditTest, SaveReplacesEveryRecordOfTheGroupAndKeepsOrMakesHashes) {
+  OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
+  edit.members[0].newPassword = "新的";
+  edit.members.push_back({"丙", "", std::nullopt, {}});  // added row: no password, no unit
+  SetAllPermissionFlags(edit.permissions, true);
+  const GroupSaveResult saved = Save(edit);
+  ASSERT_TRUE(saved.outcome.ok) << saved.outcome.message;
+  EXPECT_EQ(saved.outcome.message, "添加成功");
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edb"));
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edt"));
+
+  const auto groups = ReadOperatorGroups(OperatorDbPath(), Db());
+  ASSERT_EQ(groups.size(), 2u);  // both old records of 销售 gone, the new one last
+  const OperatorGroupRecord& group = groups[1];
+  EXPECT_EQ(group.groupPath, "销售");
+  EXPECT_EQ(group.members, (std::vector<std::string>{"甲", "乙", "丙"}));
+  EXPECT_TRUE(cipher::VerifyPassword(group.passwordHashes[0], "新的"));
+  EXPECT_TRUE(cipher::VerifyPassword(group.passwordHashes[1], "p2"));
+  EXPECT_EQ(group.passwordHashes[2], "");
+  EXPECT_EQ(group.unitEntries[1], "分部!1002");
+  EXPECT_TRUE(ParseMemberUnits(group.unitEntries[2]).empty());
+  EXPECT_EQ(group.permissionFlags, "0|1|1|1|1|1|1|0|1|1|1|1|0|1|1|0|1");
+  EXPECT_EQ(group.reserved, "r");  // 备用 of the table's first record
+}
+
+TEST_F(GroupEditTest, RefusedEditsWriteNothing) {
+  struct Case {
+    std::string what;
+    OperatorGroupEdit edit;
+    std::string message;
+  };
+  const std::vector<UnitRef> unit = {{"总部", "1001"}};
+  const Case cases[] = {
+      {"no group", {"", {{"甲", "", std::nullopt, unit}}, {}}, "请选择分组"},
+      {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit}}, {}}, "姓名中不能含有 | & ! 字符"},
+      {"bang in a password", {"销售", {{"甲", "", "a!b", unit}}, {}}, "密码中不能含有 | & ! 字符"},
+      {"ampersand in a unit name",
+       {"销售", {{"甲", "", std::nullopt, {{"总&部", "1001"}}}}, {}},
+       "单位名称中不能含有 | & ! 字符"},
+      {"duplicate member",
+       {"销售", {{"甲", "", std::nullopt, unit}, {"甲", "", std::nullopt, unit}}, {}},
+       "同一分组中不能有重名的操作员：甲"},
+      {"empty name", {"销售", {{"", "", std::nullopt, unit}}, {}}, "姓名不能为空"},
+      {"key too long", {std::string(31, 'g'), {}, {}}, "分组名称过长，请缩短分组名称"},
+  };
+  for (const Case& c : cases) {
+    const GroupSaveResult result = Save(c.edit);
+    EXPECT_FALSE(result.outcome.ok) << c.what;
+    EXPECT_EQ(result.outcome.message, c.message) << c.what;
+  }
+  EXPECT_EQ(ReadOperatorGroups(OperatorDbPath(), Db()).size(), 3u);
+  // Even the refused save with no group took its safety copy first.
+  EXPECT_TRUE(fs::FileExists(m_folder / "lsk\\lsqx.edb"));
+}
+
+TEST_F(GroupEditTest, SaveReloadsTheLoggedInOperatorsOwnGroup) {
+  OperatorGroupEdit edit = LoadOperatorGroup(OperatorDbPath(), Db(), "销售");
+  SetAllPermissionFlags(edit.permissions, false);
+  const GroupSaveResult saved = Save(edit, "管理员");
+  ASSERT_TRUE(saved.outcome.ok);
+  EXPECT_TRUE(CheckPermission(saved.ownPermissions, Permission::Administrator));
+  EXPECT_EQ(saved.ownPermissions.names.size(), 17u);
+}
+
+TEST_F(GroupEditTest, AFailedSafetyCopyStopsTheSave) {
+  const GroupSaveResult result = SaveOperatorGroup(LoadOperatorGroup(OperatorDbPath(), Db(), "销售"),
+                                                   m_folder / "cdk\\missing.edb", Db(), "管理员");
+  EXPECT_EQ(result.outcome.message, "备份文件失败，数据不能保存");
+  EXPECT_EQ(result.outcome.icon, ErrorIcon);
+}
+
+}  // namespace
+}  // namespace yj::shell

@@ -1,0 +1,51 @@
+// Opening tables with the database password from the password material.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::shell {
+namespace {
+
+class TableAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string password = DecipherPassword(m_material.DatabasePassword());
+    ASSERT_TRUE(store::CreateTable(m_path, {{"总账科目", store::FieldType::Text, 20}}, password));
+    store::Table table;
+    ASSERT_TRUE(table.Open(m_path, password));
+    ASSERT_TRUE(table.AddRecord({"现金"}));
+    ASSERT_TRUE(table.Close());
+  }
+
+  testing::TempProgramFolder m_program;
+  std::string m_path = m_program / "zzkm.edb";
+  PasswordMaterial m_material = BuildPasswordMaterial();
+};
+
+TEST_F(TableAccessTest, OpensWithTheDatabasePassword) {
+  store::Table table = OpenDatabaseWithPassword(m_path, m_material.DatabasePassword());
+  ASSERT_TRUE(table.IsOpen()) << table.LastError();
+  EXPECT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.Text("总账科目"), "现金");
+}
+
+TEST_F(TableAccessTest, FailedOpenGivesAClosedTableWithoutRecords) {
+  // The settings-file password is not the database password.
+  store::Table wrong = OpenDatabaseWithPassword(m_path, m_material.SettingsPassword());
+  EXPECT_FALSE(wrong.IsOpen());
+  EXPECT_FALSE(wrong.LastError().empty());
+  EXPECT_EQ(wrong.RecordCount(), 0);
+
+  store::Table missing = OpenDatabaseWithPassword(m_program / "none.edb", m_material.DatabasePassword());
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_EQ(missing.Count(), 0);
+}
+
+}  // namespace
+}  // namespace yj::shell

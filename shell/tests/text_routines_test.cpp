@@ -1,0 +1,179 @@
+// The list and grid texts: splitting rule, tables, joins, fields, grid text,
+// year codes and number-box steps.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/delimited_text.h"
+#include "shell/grid_text.h"
+#include "shell/number_box.h"
+#include "shell/text_table.h"
+#include "shell/year_code.h"
+
+namespace yj::shell {
+namespace {
+
+using Parts = std::vector<std::string>;
+
+TEST(SplitText, FollowsTheSplittingRule) {
+  struct Case {
+    std::string text, separator;
+    Parts parts;
+  };
+  const Case cases[] = {
+      {"a!!b", "!", {"a", "", "b"}},
+      {"a!b!", "!", {"a", "b"}},
+      {"!a", "!", {"", "a"}},
+      {"", "!", {}},
+      {"!", "!", {""}},
+      {"!!", "!", {"", ""}},
+      {"a! ", "!", {"a", " "}},
+      {"abc", "!", {"abc"}},
+      {"a<>b<>", "<>", {"a", "b"}},
+      {"甲，乙", "，", {"甲", "乙"}},
+      // GBK characters whose trail byte is the separator are not split:
+      // 0x82 0x7C ends in '|', 0x95 0x5C in '\'.
+      {"\x82\x7C|b", "|", {"\x82\x7C", "b"}},
+      {"a\\\x95\x5C\\b", "\\", {"a", "\x95\x5C", "b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, c.separator), c.parts) << c.text;
+}
+
+TEST(SplitTextToTable, SizesAndCells) {
+  struct Case {
+    std::string text;
+    int rows, columns;
+    std::vector<Parts> expected;
+  };
+  const Case cases[] = {
+      {"a!b&c", 0, 0, {{"a", "b"}, {"c", ""}}},
+      {"a!b!c", 0, 3, {{"a", "b", "c", ""}}},
+      {"&", 0, 0, {{""}}},
+      {"", 0, 0, {{""}}},
+      {"", 2, 1, {{"", ""}, {"", ""}, {"", ""}}},
+      {"&", 0, 2, {{"", "", ""}}},
+      // Rows cut to the given count + 1, longer rows cut to the width.
+      {"a!b!c&d&e&f", 1, 1, {{"a", "b"}, {"d", ""}}},
+      // Rows padded to the given count + 1.
+      {"a!b", 2, 0, {{"a", "b"}, {"", ""}, {"", ""}}},
+      // A first row without parts gives one column.
+      {"&x!y", 0, 0, {{""}, {"x"}}},
+      // An empty cell kept between separators, a trailing blank kept.
+      {"a!!b&c! ", 0, 0, {{"a", "", "b"}, {"c", " ", ""}}},
+      {"项目!金额&工资!1200", 0, 0, {{"项目", "金额"}, {"工资", "1200"}}},
+  };
+  for (const Case& c : cases) {
+    const TextTable table = SplitTextToTable(c.text, "&", "!", c.rows, c.columns);
+    std::vector<Parts> actual;
+    for (int row = 0; row < table.RowCount(); ++row) actual.push_back(table.Row(row));
+    EXPECT_EQ(actual, c.expected) << c.text << " rows=" << c.rows << " columns=" << c.columns;
+  }
+}
+
+TEST(JoinTextArray, AppendsABlankAfterATrailingSeparator) {
+  struct Case {
+    Parts items;
+    std::string separator, text;
+  };
+  const Case cases[] = {
+      {{"a", ""}, "!", "a! "},
+      {{"a", "b"}, "!", "a!b"},
+      {{}, "!", ""},
+      {{""}, "!", ""},
+      {{"a!"}, "!", "a! "},
+      {{"x", ""}, "<>", "x<> "},
+      // A trail byte equal to the separator is not a separator.
+      {{"\x82\x7C"}, "|", "\x82\x7C"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinTextArray(c.items, c.separator), c.text);
+}
+
+TEST(JoinTextArray, RoundTripsThroughTheSplit) {
+  const Parts items = {"a", "", "工资", " ", ""};
+  const Parts back = SplitText(JoinTextArray(items, "|"), "|");
+  // The last empty item comes back as the blank the writer appended.
+  EXPECT_EQ(back, (Parts{"a", "", "工资", " ", " "}));
+}
+
+TEST(GetDelimitedField, PartOrEmpty) {
+  struct Case {
+    std::string text;
+    int n;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"x|y", 1, "x"}, {"x|y", 2, "y"}, {"x|y", 3, ""}, {"x||y", 2, ""}, {"x||y", 3, "y"},
+      {"x|y|", 3, ""}, {"", 1, ""},     {"|y", 1, ""},  {"|y", 2, "y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetDelimitedField(c.text, c.n, "|"), c.field) << c.text << " n=" << c.n;
+}
+
+class FakeGrid : public GridTextSource {
+ public:
+  explicit FakeGrid(std::vector<Parts> rows) : m_rows(std::move(rows)) {}
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
+  int ColumnCount() const override { return m_rows.empty() ? 0 : static_cast<int>(m_rows[0].size()); }
+  std::string CellText(int row, int column) const override { return m_rows[row][column]; }
+
+ private:
+  std::vector<Parts> m_rows;
+};
+
+TEST(GridToText, DataRowsAndColumnsWithTrailingBlanks) {
+  struct Case {
+    std::vector<Parts> grid;
+    int mode;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{{"#", "A", "B"}, {"1", "a", "b"}, {"2", "c", "d"}}, GridOneHeaderRow, "a!b&c!d"},
+      // The last data cell empty: the row ends with "!" and a blank.
+      {{{"#", "A", "B"}, {"1", "a", "b"}, {"2", "c", ""}}, GridOneHeaderRow, "a!b&c! "},
+      // Mode 1 skips the second header row.
+      {{{"#", "A", "B"}, {"", "x", "y"}, {"1", "a", "b"}}, GridTwoHeaderRows, "a!b"},
+      // Only the header row.
+      {{{"#", "A", "B"}}, GridOneHeaderRow, ""},
+      {{{"#", "A", "B"}, {"", "x", "y"}}, GridTwoHeaderRows, ""},
+      // One data column, last row empty: the whole text ends with "&" and a blank.
+      {{{"#", "A"}, {"1", "a"}, {"2", ""}}, GridOneHeaderRow, "a& "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GridToText(FakeGrid(c.grid), "&", "!", c.mode), c.text) << c.text;
+}
+
+TEST(GridToText, SplitsBackIntoTheSameCells) {
+  const FakeGrid grid({{"#", "A", "B", "C"}, {"1", "甲", "", "3"}, {"2", "", "乙", ""}});
+  const TextTable table = SplitTextToTable(GridToText(grid, "&", "!", GridOneHeaderRow), "&", "!");
+  ASSERT_EQ(table.RowCount(), 2);
+  ASSERT_EQ(table.ColumnCount(), 3);
+  EXPECT_EQ(table.Row(0), (Parts{"甲", "", "3"}));
+  EXPECT_EQ(table.Row(1), (Parts{"", "乙", " "}));
+}
+
+TEST(YearToLetterCode, DigitsBecomeLetters) {
+  struct Case {
+    std::string year, code;
+  };
+  const Case cases[] = {{"2009", "bjji"}, {"2010", "bjaj"}, {"2024", "bjbd"}, {"123456789", "abcdefghi"},
+                        {"", ""},         {"20 4", "bjjd"}, {"x1", "ja"}};
+  for (const Case& c : cases) EXPECT_EQ(YearToLetterCode(c.year), c.code) << c.year;
+}
+
+TEST(StepNumberText, StepsClampsAndRestarts) {
+  struct Case {
+    std::string text;
+    int step, maximum;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"5", 1, 0, "6"},       {"5", -1, 0, "4"},    {"1", -1, 0, "0"},    {"0", -1, 0, "0"},
+      {"0", 1, 0, "2"},       {"abc", 1, 0, "2"},   {"", -1, 0, "0"},     {"-3", 1, 0, "2"},
+      {"30", 1, 31, "31"},    {"31", 1, 31, "31"},  {"40", -1, 31, "31"}, {"29", 1, 31, "30"},
+      {"2024", 1, 0, "2025"}, {"12abc", 1, 0, "13"}, {"2.5", 1, 0, "3.5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StepNumberText(c.text, c.step, c.maximum), c.result) << c.text << " step=" << c.step;
+}
+
+}  // namespace
+}  // namespace yj::shell

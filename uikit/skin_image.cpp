@@ -1,0 +1,56 @@
+// SkinImage over draw::Image.
+#include "uikit/skin_image.h"
+
+#include "platform/win/window.h"
+
+namespace yj::uikit {
+
+void SkinImage::Release() { m_image = draw::Image(); }
+
+bool SkinImage::LoadFromBytes(std::string_view bytes) {
+  Release();
+  m_image = draw::Image::FromBytes(bytes);
+  return HasImage();
+}
+
+bool SkinImage::LoadFromFile(std::string_view path) {
+  Release();
+  m_image = draw::Image::FromFile(path);
+  return HasImage();
+}
+
+bool SkinImage::CreateBitmap(int width, int height) {
+  Release();
+  m_image = draw::Image::NewBitmap(width, height);
+  return HasImage();
+}
+
+bool SkinImage::LoadFromIcon(win::HICON icon) {
+  Release();
+  const draw::Bitmap* picture = win::IconBitmap(icon);
+  if (!picture) return false;
+  m_image = draw::Image::FromBitmap(*picture);
+  return HasImage();
+}
+
+bool SkinImage::LoadFromBitmap(const draw::Bitmap& bitmap) {
+  Release();
+  m_image = draw::Image::FromBitmap(bitmap);
+  return HasImage();
+}
+
+void SkinImage::SetImage(draw::Image image) { m_image = std::move(image); }
+
+bool SkinImage::FrameDelays(std::vector<int>& delays) const {
+  auto found = m_image.FrameDelays();
+  if (!found) return false;
+  delays = std::move(*found);
+  return true;
+}
+
+void SkinImage::RotateFlip(int type) {
+  if (type < 0 || type > 7) return;
+  m_image.RotateFlip(static_cast<draw::RotateFlipType>(type));
+}
+
+}  // namespace yj::uikit

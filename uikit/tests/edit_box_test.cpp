@@ -1,0 +1,239 @@
+// The edit box under real key, input-method and mouse events through the
+// window procedure: typing (double-byte characters and input-method text),
+// deleting, caret keys, the clipboard, modes, the byte limit, the mouse,
+// scrolling and the caret blink.
+#include <gtest/gtest.h>
+
+#include <QtGui/QInputMethodEvent>
+#include <QtTest/QTest>
+
+#include "platform/text/gbk.h"
+#include "platform/win/system.h"
+#include "uikit/skin_edit.h"
+#include "uikit/tests/controls_fixture.h"
+
+namespace yj::uikit {
+namespace {
+
+using testing::ControlForm;
+
+QString Q(std::string_view gbk) {
+  const std::u16string u = text::GbkToUtf16(gbk);
+  return QString::fromUtf16(u.data(), qsizetype(u.size()));
+}
+
+struct EditFixture {
+  ControlForm form{420, 200};
+  SkinEdit edit;
+  SkinEdit other;
+
+  explicit EditFixture(const EditOptions& options = {}) {
+    edit.Create(form.hwnd, "", 20, 40, 200, 24, options);
+    other.Create(form.hwnd, "", 20, 100, 200, 24);
+    Focus(edit);
+  }
+  void Focus(SkinEdit& box) {
+    const RectF r = box.Rect();
+    form.Click(int(r.left + r.width - 3), int(r.top + 5));
+  }
+  // A key that types a text (as a keyboard layout delivers it).
+  void TypeText(std::string_view gbk) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, Q(gbk));
+    QApplication::sendEvent(form.Widget(), &press);
+  }
+  void Commit(std::string_view gbk) {
+    QInputMethodEvent e;
+    e.setCommitString(Q(gbk));
+    QApplication::sendEvent(form.Widget(), &e);
+  }
+};
+
+TEST(EditBox, TypedDoubleByteAndInputMethodTextGoInAsWholeCharacters) {
+  EditFixture f;
+  QTest::keyClicks(f.form.Widget(), "ab");
+  f.TypeText("镕");  // E9 46: the trail byte is 'F'
+  f.TypeText("昇");  // 95 4E: the trail byte is 'N'
+  f.Commit("砚霁软件");
+  EXPECT_EQ(f.edit.Text(), "ab镕昇砚霁软件");
+  EXPECT_EQ(f.edit.Model().Caret(), 8);
+  EXPECT_EQ(f.edit.Model().PendingLeadByte(), 0);
+
+  // Shift+Left twice selects two characters; Backspace takes both.
+  f.form.Key(Qt::Key_Left, Qt::ShiftModifier);
+  f.form.Key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(f.edit.SelectedText(), "软件");
+  f.form.Key(Qt::Key_Backspace);
+  EXPECT_EQ(f.edit.Text(), "ab镕昇砚霁");
+  // Home, then Delete removes forward: the first letter.
+  f.form.Key(Qt::Key_Home);
+  f.form.Key(Qt::Key_Delete);
+  EXPECT_EQ(f.edit.Text(), "b镕昇砚霁");
+  // Right twice passes 'b' and 镕 as one character each.
+  f.form.Key(Qt::Key_Right);
+  f.form.Key(Qt::Key_Right);
+  f.form.Key(Qt::Key_Delete);
+  EXPECT_EQ(f.edit.Text(), "b镕砚霁");
+}
+
+TEST(EditBox, ClipboardKeysCutCopyAndPasteTheSelection) {
+  EditFixture f;
+  f.Commit("一二三");
+  win::SetClipboardText("旧");
+  f.form.Key(Qt::Key_Left, Qt::ShiftModifier);
+  f.form.Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(win::GetClipboardText(), "三");
+  EXPECT_EQ(f.edit.Text(), "一二");
+  f.form.Key(Qt::Key_Home);
+  f.form.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.edit.Text(), "三一二");
+  f.form.Key(Qt::Key_A, Qt::ControlModifier);
+  f.form.Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(win::GetClipboardText(), "三一二");
+  // Without a selection Ctrl+X cuts nothing and leaves the clipboard.
+  f.form.Key(Qt::Key_End);
+  f.form.Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(f.edit.Text(), "三一二");
+  EXPECT_EQ(win::GetClipboardText(), "三一二");
+}
+
+TEST(EditBox, PasswordModeHidesAndMeasuresTheShownCharacters) {
+  EditOptions options;
+  options.mode = EditInputMode::Password;
+  EditFixture f(options);
+  QTest::keyClicks(f.form.Widget(), "ab");
+  f.Commit("中");
+  EXPECT_EQ(f.edit.Text(), "ab中");
+  win::SetClipboardText("keep");
+  f.form.Key(Qt::Key_A, Qt::ControlModifier);
+  f.form.Key(Qt::Key_C, Qt::ControlModifier);
+  f.form.Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(win::GetClipboardText(), "keep");
+  EXPECT_EQ(f.edit.Text(), "ab中");
+  // Four stars are shown (one per byte): the caret after 中 stands where
+  // four stars end, and a click there finds the end of the text.
+  f.form.Key(Qt::Key_End);
+  const float starsEnd = f.edit.CaretX() - f.edit.TextRect().left;
+  f.form.Key(Qt::Key_Left);
+  const float twoStars = f.edit.CaretX() - f.edit.TextRect().left;
+  EXPECT_NEAR(starsEnd, 2 * twoStars, 1.0);
+  EXPECT_EQ(f.edit.PositionAtX(f.edit.TextRect().left + starsEnd - 1), 3);
+  testing::KeepForLooking(f.form.Render(), "edit-password.png");
+}
+
+TEST(EditBox, AFullBoxRefusesACharacterAndNeverSplitsOne) {
+  EditFixture f;
+  f.edit.MaxLength(5);
+  f.Commit("ab中");
+  f.TypeText("文");  // would make six bytes
+  EXPECT_EQ(f.edit.Text(), "ab中");
+  f.form.Key(Qt::Key_Home);
+  QTest::keyClicks(f.form.Widget(), "x");  // fits: five bytes
+  QTest::keyClicks(f.form.Widget(), "y");  // refused in the middle too
+  EXPECT_EQ(f.edit.Text(), "xab中");
+  f.edit.Text("一二三");  // a text set from code is cut on a character boundary
+  EXPECT_EQ(f.edit.Text(), "一二");
+}
+
+TEST(EditBox, ADisabledBoxTakesNoInputAndModesFilter) {
+  EditFixture f;
+  f.edit.Text("固定");
+  f.edit.Disabled(1);
+  QTest::keyClicks(f.form.Widget(), "zz");
+  f.Commit("中");
+  f.form.Key(Qt::Key_Backspace);
+  f.form.Key(Qt::Key_Delete);
+  EXPECT_EQ(f.edit.Text(), "固定");
+  f.edit.Disabled(0);
+  f.edit.InputMode(int(EditInputMode::Digits));
+  f.form.Key(Qt::Key_End);
+  QTest::keyClicks(f.form.Widget(), "1a2.");
+  f.Commit("中");
+  EXPECT_EQ(f.edit.Text(), "固定12");
+  f.edit.InputMode(int(EditInputMode::ReadOnly));
+  f.form.Key(Qt::Key_Backspace);
+  EXPECT_EQ(f.edit.Text(), "固定12");
+}
+
+TEST(EditBox, ALeadByteWaitsOnlyInItsOwnBox) {
+  EditFixture f;
+  // A lead byte alone reaches the first box (as the first half of a
+  // character); the other box then gets a letter of its own.
+  SendControlMessage(f.form.Index(), f.edit.ControlIndex(), f.form.hwnd, win::WM_CHAR, 0x95, 0, 1);
+  f.Focus(f.other);
+  QTest::keyClicks(f.form.Widget(), "N");
+  EXPECT_EQ(f.other.Text(), "N");
+  EXPECT_EQ(f.edit.Model().PendingLeadByte(), 0x95);
+}
+
+TEST(EditBox, TheMousePlacesTheCaretSelectsAndDoubleClickSelectsAll) {
+  EditFixture f;
+  f.edit.Text("abcdef");
+  const RectF area = f.edit.TextRect();
+  const int y = int(area.top + 6);
+  // Left of the text: position 0; far right of it: the end.
+  f.form.Click(int(area.left) - 1, y);
+  EXPECT_EQ(f.edit.Model().Caret(), 0);
+  f.form.Click(int(area.left + area.width - 2), y);
+  EXPECT_EQ(f.edit.Model().Caret(), 6);
+  // A drag from the start of 'b' to the end selects "bcd".
+  f.form.Key(Qt::Key_Home);
+  f.form.Key(Qt::Key_Right);
+  const int startX = int(f.edit.CaretX());
+  f.form.Key(Qt::Key_Right);
+  f.form.Key(Qt::Key_Right);
+  f.form.Key(Qt::Key_Right);
+  const int endX = int(f.edit.CaretX());
+  f.form.Move(startX, y);
+  f.form.Press(startX, y);
+  f.form.Drag(endX, y);
+  f.form.Release(endX, y);
+  EXPECT_EQ(f.edit.SelectedText(), "bcd");
+  f.form.DoubleClick(startX, y);
+  EXPECT_EQ(f.edit.SelectedText(), "abcdef");
+}
+
+TEST(EditBox, ALongTextScrollsToKeepTheCaretInView) {
+  EditFixture f;
+  f.edit.Text(std::string(60, 'w'));
+  f.form.Key(Qt::Key_End);
+  const RectF area = f.edit.TextRect();
+  EXPECT_LT(f.edit.ScrollOffset(), 0);
+  EXPECT_LE(f.edit.CaretX(), area.left + area.width);
+  EXPECT_GE(f.edit.CaretX(), area.left);
+  f.form.Key(Qt::Key_Home);
+  EXPECT_EQ(f.edit.ScrollOffset(), 0);
+  // The text area moves with the control.
+  f.edit.Move(50.0f, 60.0f);
+  EXPECT_EQ(f.edit.TextRect().left, 52);
+  EXPECT_EQ(f.edit.TextRect().top, 62);
+}
+
+TEST(EditBox, TheCaretBlinksWhileTheBoxHasTheFocus) {
+  EditFixture f;
+  EXPECT_TRUE(f.edit.CaretShown());
+  win::AdvanceClock(500);
+  EXPECT_FALSE(f.edit.CaretShown());
+  win::AdvanceClock(500);
+  EXPECT_TRUE(f.edit.CaretShown());
+  f.Focus(f.other);
+  EXPECT_FALSE(f.edit.CaretShown());
+  win::AdvanceClock(2000);
+  EXPECT_FALSE(f.edit.CaretShown());
+  EXPECT_TRUE(f.other.CaretShown());
+}
+
+TEST(EditBox, RendersTextSelectionAndCaret) {
+  EditFixture f;
+  f.Commit("砚霁 selected");
+  f.form.Key(Qt::Key_Left, Qt::ShiftModifier);
+  f.form.Key(Qt::Key_Left, Qt::ShiftModifier);
+  const draw::Bitmap picture = f.form.Render();
+  testing::KeepForLooking(picture, "edit-box.png");
+  // The selection highlight is blue under the last two letters.
+  const int x = int(f.edit.CaretX()) + 3;
+  const std::uint32_t c = f.form.Pixel(x, int(f.edit.TextRect().top + 3));
+  EXPECT_GT(int(c & 0xFF), int((c >> 16) & 0xFF)) << std::hex << c;
+}
+
+}  // namespace
+}  // namespace yj::uikit

@@ -1,0 +1,198 @@
+// The edit box's text model: GBK characters, modes, the byte limit, caret
+// keys and the clipboard keys, without a window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "uikit/edit_text_model.h"
+
+namespace yj::uikit {
+namespace {
+
+using Outcome = EditTextModel::Outcome;
+
+void Type(EditTextModel& m, std::string_view bytes) {
+  for (unsigned char b : bytes) m.TypeByte(b);
+}
+
+TEST(EditTextModel, CharacterHelpersTakeTheByteAfterALeadByteWhateverItIs) {
+  // a, 中 (D6 D0), b: characters 1..2 are the one double-byte character.
+  std::size_t start = 0, end = 0;
+  EXPECT_EQ(CharRangeText("a\xD6\xD0" "b", 1, 2, &start, &end), "\xD6\xD0");
+  EXPECT_EQ(start, 1u);
+  EXPECT_EQ(end, 3u);
+  EXPECT_EQ(CharRangeText("abc", 2, 2), "");
+  EXPECT_EQ(CharRangeText("abc", 3, 0), "abc");
+  // 镕 is E9 46 and 昇 is 95 4E: their trail bytes are the letters F and N.
+  const std::string text = "x镕昇y";
+  ASSERT_EQ(text, "x\xE9\x46\x95\x4Ey");
+  EXPECT_EQ(CharCount(text), 4);
+  EXPECT_EQ(CountDoubleByteChars(text), 2);
+  // A lead byte at the very end stands alone.
+  EXPECT_EQ(CharCount("a\xD6"), 2);
+}
+
+TEST(EditTextModel, TypedDoubleByteCharactersArriveAsTwoBytesAndGoInAsOne) {
+  EditTextModel m;
+  m.TypeByte(0xE9);
+  EXPECT_EQ(m.Text(), "");
+  EXPECT_EQ(m.PendingLeadByte(), 0xE9);
+  m.TypeByte(0x46);  // 'F' completes 镕, it is not a character of its own
+  Type(m, "昇");
+  EXPECT_EQ(m.Text(), "镕昇");
+  EXPECT_EQ(m.Caret(), 2);
+  EXPECT_EQ(m.PendingLeadByte(), 0);
+
+  // Selecting and deleting treat each as one character.
+  m.MoveLeft(true);
+  EXPECT_EQ(m.SelectedText(), "昇");
+  EXPECT_EQ(m.Backspace(), Outcome::Changed);
+  EXPECT_EQ(m.Text(), "镕");
+  m.Home(false);
+  EXPECT_EQ(m.DeleteForward(), Outcome::Changed);
+  EXPECT_EQ(m.Text(), "");
+}
+
+TEST(EditTextModel, AWaitingLeadByteBelongsToItsOwnBox) {
+  EditTextModel a, b;
+  a.TypeByte(0x95);
+  b.TypeByte('N');
+  EXPECT_EQ(b.Text(), "N");
+  EXPECT_EQ(a.PendingLeadByte(), 0x95);
+  a.TypeByte('N');
+  EXPECT_EQ(a.Text(), "昇");
+}
+
+TEST(EditTextModel, ModesFilterWhatIsTyped) {
+  struct Case {
+    EditInputMode mode;
+    std::string typed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {EditInputMode::Normal, "a\x1F\x7F\t\r中", "a\x1F中"},
+      {EditInputMode::Password, "pw中", "pw中"},
+      {EditInputMode::Digits, "1a2.3中", "123"},
+      {EditInputMode::Decimal, "1.2.3x中", "1.2.3"},
+      {EditInputMode::ReadOnly, "abc", ""},
+  };
+  for (const Case& c : cases) {
+    EditTextModel m;
+    m.SetMode(c.mode);
+    Type(m, c.typed);
+    EXPECT_EQ(m.Text(), c.expected) << int(c.mode);
+  }
+}
+
+TEST(EditTextModel, DeleteRemovesForwardAndBackspaceBackward) {
+  EditTextModel m;
+  m.SetText("ab");
+  m.SetCaret(1, false);
+  EXPECT_EQ(m.DeleteForward(), Outcome::Changed);
+  EXPECT_EQ(m.Text(), "a");
+  EXPECT_EQ(m.Caret(), 1);
+  EXPECT_EQ(m.DeleteForward(), Outcome::Unchanged);  // at the end
+  EXPECT_EQ(m.Backspace(), Outcome::Changed);
+  EXPECT_EQ(m.Text(), "");
+  EXPECT_EQ(m.Backspace(), Outcome::Unchanged);
+}
+
+TEST(EditTextModel, AFullBoxRefusesWholeCharactersAndNeverKeepsHalfOne) {
+  EditTextModel m;
+  m.SetLengthLimit(4);
+  m.SetText("ab中文");  // six bytes: cut after 中, never inside 文
+  EXPECT_EQ(m.Text(), "ab中");
+  m.End(false);
+  EXPECT_EQ(m.TypeByte('c'), Outcome::Full);
+  EXPECT_EQ(m.Text(), "ab中");
+  // In the middle the character is refused too: nothing at the end is lost.
+  m.SetCaret(1, false);
+  EXPECT_EQ(m.TypeByte('x'), Outcome::Full);
+  EXPECT_EQ(m.Text(), "ab中");
+
+  EditTextModel n;
+  n.SetLengthLimit(3);
+  Type(n, "a中");
+  EXPECT_EQ(n.TypeByte(0xD6), Outcome::Unchanged);  // waits for its trail byte
+  EXPECT_EQ(n.TypeByte(0xD0), Outcome::Full);       // two bytes do not fit
+  EXPECT_EQ(n.Text(), "a中");
+  // A paste fills the box with whole characters and stops at the first that
+  // does not fit.
+  EditTextModel p;
+  p.SetLengthLimit(4);
+  p.Paste("x中文y");
+  EXPECT_EQ(p.Text(), "x中");
+  // Lowering the limit does not cut the text.
+  p.SetLengthLimit(1);
+  EXPECT_EQ(p.Text(), "x中");
+}
+
+TEST(EditTextModel, PasteGoesCharacterByCharacterThroughTheModeRules) {
+  EditTextModel m;
+  m.Paste("a\r\nb\tc\x08" "d中");
+  EXPECT_EQ(m.Text(), "abd中");
+  EditTextModel digits;
+  digits.SetMode(EditInputMode::Digits);
+  digits.Paste("1a2b3中");
+  EXPECT_EQ(digits.Text(), "123");
+  EditTextModel readOnly;
+  readOnly.SetText("keep");
+  readOnly.SetMode(EditInputMode::ReadOnly);
+  readOnly.SelectAll();
+  EXPECT_EQ(readOnly.Paste("x"), Outcome::Unchanged);
+  EXPECT_EQ(readOnly.Backspace(), Outcome::Unchanged);
+  EXPECT_EQ(readOnly.DeleteForward(), Outcome::Unchanged);
+  EXPECT_FALSE(readOnly.Cut());
+  EXPECT_EQ(readOnly.Copy(), "keep");
+  EXPECT_EQ(readOnly.Text(), "keep");
+}
+
+TEST(EditTextModel, ClipboardKeysWorkOnTheCurrentSelection) {
+  EditTextModel m;
+  m.SetText("一二三");
+  m.SetCaret(1, false);
+  m.SetCaret(3, true);
+  EXPECT_EQ(m.Copy(), "二三");
+  EXPECT_EQ(m.Cut(), "二三");
+  EXPECT_EQ(m.Text(), "一");
+  // After a caret move the selection is gone: nothing is cut.
+  m.SelectAll();
+  m.MoveLeft(false);
+  EXPECT_FALSE(m.Cut());
+  EXPECT_EQ(m.Copy(), "");
+  // Ctrl+A then a character replaces everything.
+  m.SelectAll();
+  m.TypeByte('z');
+  EXPECT_EQ(m.Text(), "z");
+
+  EditTextModel pw;
+  pw.SetMode(EditInputMode::Password);
+  pw.Paste("secret");
+  pw.SelectAll();
+  EXPECT_FALSE(pw.Copy());
+  EXPECT_FALSE(pw.Cut());
+  EXPECT_EQ(pw.Text(), "secret");
+}
+
+TEST(EditTextModel, CaretKeysStayInsideTheText) {
+  EditTextModel m;
+  m.SetText("ab中");
+  m.Home(false);
+  m.MoveLeft(true);
+  EXPECT_EQ(m.Caret(), 0);
+  m.End(false);
+  m.MoveRight(true);
+  EXPECT_EQ(m.Caret(), 3);
+  m.Home(true);
+  EXPECT_EQ(m.SelectedText(), "ab中");
+  EXPECT_EQ(m.Anchor(), 3);
+  m.MoveRight(false);
+  EXPECT_FALSE(m.HasSelection());
+  EXPECT_EQ(m.Caret(), 1);
+  m.End(true);
+  EXPECT_EQ(m.SelectedText(), "b中");
+  EXPECT_EQ(m.ByteOffset(3), 4u);
+}
+
+}  // namespace
+}  // namespace yj::uikit
