@@ -1,5 +1,6 @@
 // The registration card's table (see card_model.h for the invariants).
 #include "platform/grid/card_model.h"
+#include "platform/grid/span_edit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,25 +12,6 @@ namespace {
 const std::string& EmptyText() {
   static const std::string empty;
   return empty;
-}
-
-void InsertIntoSpan(int& first, int& last, int at) {
-  if (at <= first) {
-    ++first;
-    ++last;
-  } else if (at <= last) {
-    ++last;
-  }
-}
-
-bool DeleteFromSpan(int& first, int& last, int at) {
-  if (at < first) {
-    --first;
-    --last;
-  } else if (at <= last) {
-    --last;
-  }
-  return last >= first;
 }
 
 }  // namespace

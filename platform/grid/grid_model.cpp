@@ -1,5 +1,6 @@
 // The advanced grid's state (see grid_model.h for the invariants).
 #include "platform/grid/grid_model.h"
+#include "platform/grid/span_edit.h"
 
 #include <algorithm>
 
@@ -25,28 +26,6 @@ const ColumnSpec& DefaultColumn() {
 
 // Index shift for an insertion before `at`.
 int ShiftedForInsert(int x, int at) { return x >= at ? x + 1 : x; }
-
-// A range [first, last] after inserting before `at`: grows when `at` falls
-// inside (first, last], moves when at <= first.
-void InsertIntoSpan(int& first, int& last, int at) {
-  if (at <= first) {
-    ++first;
-    ++last;
-  } else if (at <= last) {
-    ++last;
-  }
-}
-
-// A range [first, last] after deleting index `at`; false when it vanishes.
-bool DeleteFromSpan(int& first, int& last, int at) {
-  if (at < first) {
-    --first;
-    --last;
-  } else if (at <= last) {
-    --last;
-  }
-  return last >= first;
-}
 
 }  // namespace
 
