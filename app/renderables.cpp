@@ -7,6 +7,7 @@
 #include "platform/forms/renderables.h"
 #include "platform/grid/grid_gallery.h"
 #include "platform/report/report.h"
+#include "shell/print_settings_renderables.h"
 #include "uikit/controls_gallery.h"
 #include "uikit/skin_window_demo.h"
 
@@ -16,6 +17,7 @@ void RegisterAllRenderables() {
   forms::RegisterFormsRenderables();
   grid::RegisterGridRenderables();
   report::RegisterReportRenderables();
+  shell::RegisterPrintSettingsRenderables();
   uikit::RegisterSkinWindowRenderables();
   uikit::RegisterControlRenderables();
 }

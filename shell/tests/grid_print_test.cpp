@@ -1,0 +1,456 @@
+// Grid printing through the report engine: the headings read from a grid,
+// the report built from it (page, titles, columns, groups, records), the
+// print window, and the grid control's own preview.
+//
+// With YANJI_PRINT_OUT set, the tests leave the PDF files of the printed
+// examples there for a look (pdftoppm -r 60 -png FILE.pdf NAME).
+#include <array>
+#include <cstdlib>
+#include <utility>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/report/report.h"
+#include "platform/text/gbk.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "shell/grid_print_headings.h"
+#include "shell/grid_print_preview.h"
+#include "shell/grid_print_report.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::shell {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct GridShape {
+  GridShape(int fixed, std::vector<Texts> texts, std::vector<int> widths = {})
+      : fixedRows(fixed), rows(std::move(texts)), widthsPx(std::move(widths)) {}
+  int fixedRows = 1;
+  std::vector<Texts> rows;    // heading rows first
+  std::vector<int> widthsPx;  // empty: 80 each
+};
+
+GridPrintRequest Request(std::string title, std::string subtitle, std::string left, std::string centre,
+                         std::string right, int pageOption, const grid::GridModel* grid, int widthPx,
+                         std::string iniPath = {}, std::string section = {}) {
+  GridPrintRequest r;
+  r.title = std::move(title);
+  r.subtitle = std::move(subtitle);
+  r.leftText = std::move(left);
+  r.centreText = std::move(centre);
+  r.rightText = std::move(right);
+  r.pageOption = pageOption;
+  r.grid = grid;
+  r.gridWidthPx = widthPx;
+  r.iniPath = std::move(iniPath);
+  r.section = std::move(section);
+  return r;
+}
+
+void FillGrid(grid::GridModel& g, const GridShape& shape) {
+  const int columns = shape.rows.empty() ? 0 : static_cast<int>(shape.rows[0].size());
+  g.SetColumns(columns);
+  g.SetRows(static_cast<int>(shape.rows.size()));
+  g.SetFixedRows(shape.fixedRows);
+  g.SetFixedColumns(0);
+  for (int r = 0; r < g.Rows(); ++r) {
+    for (int c = 0; c < columns; ++c) g.SetCellText(r, c, shape.rows[r][c]);
+  }
+  for (int c = 0; c < columns; ++c) {
+    g.SetColumnWidth(c, shape.widthsPx.empty() ? 80 : shape.widthsPx[c]);
+  }
+}
+
+std::unique_ptr<grid::GridModel> MakeGrid(const GridShape& shape) {
+  auto g = std::make_unique<grid::GridModel>();
+  FillGrid(*g, shape);
+  return g;
+}
+
+// The payroll grid of two heading rows: 应发 over 基本工资 and 奖金.
+GridShape PayrollGrid() {
+  return {2,
+          {{"序号", "姓名", "应发", "", "扣款"},
+           {"", "", "基本工资", "奖金", ""},
+           {"1", "张三", "3000.00", "500.00", "120.50"},
+           {"2", "李四", "2800.00", "450.00", "98.00"}},
+          {50, 90, 110, 90, 90}};
+}
+
+Texts ColumnTitles(const report::Report& r) {
+  Texts out;
+  for (const report::Column& c : r.detailGrid->columns) out.push_back(c.title);
+  return out;
+}
+
+Texts FieldNames(const report::Report& r) {
+  Texts out;
+  for (const report::Field& f : r.detailGrid->recordset.fields) out.push_back(f.name);
+  return out;
+}
+
+std::vector<Texts> Records(report::Report& r) {
+  r.GetRecordset()->ClearRecords();
+  r.onFetchRecords(r);
+  std::vector<Texts> out;
+  for (const report::Record& rec : r.GetRecordset()->Records()) out.push_back(rec.values);
+  return out;
+}
+
+// The folder printed examples go to: YANJI_PRINT_OUT when set, else
+// `fallback`.
+std::string OutputFolder(const std::string& fallback) {
+  const char* out = std::getenv("YANJI_PRINT_OUT");
+  const std::string folder = out && *out ? text::Utf8ToGbk(out) : fallback;
+  fs::CreateFolder(folder);
+  return folder;
+}
+
+// Prints the report into a PDF file there.
+void KeepPdf(report::Report& r, const std::string& folder, const std::string& name) {
+  const std::string path = fs::JoinPath(OutputFolder(folder), name + ".pdf");
+  EXPECT_TRUE(report::ExportPdf(report::Generate(r), path).ok) << name;
+  EXPECT_GT(fs::FileSize(path).value_or(0), 1000) << name;
+}
+
+TEST(GridHeadings, TitlesAndGroupsFromOneOrTwoHeadingRows) {
+  struct Group {
+    std::string title;
+    std::vector<int> columns;
+    bool operator==(const Group&) const = default;
+  };
+  struct Case {
+    const char* what;
+    GridShape grid;
+    Texts titles;
+    std::vector<Group> groups;
+  };
+  const Case cases[] = {
+      {"payroll example", PayrollGrid(), {"序号", "姓名", "基本工资", "奖金", "扣款"}, {{"应发", {2, 3}}}},
+      {"group at the first column",
+       {2, {{"应发", "", "扣款"}, {"基本工资", "奖金", ""}}},
+       {"基本工资", "奖金", "扣款"},
+       {{"应发", {0, 1}}}},
+      {"group at the last column",
+       {2, {{"序号", "应发", ""}, {"", "基本工资", "奖金"}}},
+       {"序号", "基本工资", "奖金"},
+       {{"应发", {1, 2}}}},
+      {"two groups side by side",
+       {2, {{"应发", "", "扣款", ""}, {"工资", "奖金", "税", "保险"}}},
+       {"工资", "奖金", "税", "保险"},
+       {{"应发", {0, 1}}, {"扣款", {2, 3}}}},
+      {"a blank group title counts as empty",
+       {2, {{"序号", "应发", " "}, {"", "工资", "奖金"}}},
+       {"序号", "工资", "奖金"},
+       {{"应发", {1, 2}}}},
+      {"two heading rows, one column", {2, {{"姓名"}, {""}}}, {"姓名"}, {}},
+      {"one heading row", {1, {{"科目", "", "余额"}, {"现金", "借", "10"}}}, {"科目", "", "余额"}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto g = MakeGrid(c.grid);
+    const GridHeadings h = ReadGridHeadings(*g);
+    EXPECT_EQ(h.columnTitles, c.titles) << c.what;
+    std::vector<Group> groups;
+    for (const GridColumnGroup& group : h.groups) groups.push_back({group.title, group.columns});
+    EXPECT_EQ(groups, c.groups) << c.what;
+  }
+}
+
+TEST(GridPrintReport, ColumnsGroupsAndRecordsComeFromTheSameGridColumn) {
+  testing::TempProgramFolder program;
+  auto g = MakeGrid(PayrollGrid());
+  g->SetAlignment(grid::Normalised(2, 2, 3, 4), 3);  // amounts right
+  g->SetTextColour(grid::Normalised(0, 4, 1, 4), grid::Rgb(255, 0, 0));
+  const auto r = BuildGridPrintReport(Request("工资 发放 表", "", "", "", "", 2, g.get(), 600));
+  ASSERT_TRUE(r->detailGrid);
+  const report::DetailGrid& detail = *r->detailGrid;
+
+  EXPECT_EQ(ColumnTitles(*r), (Texts{"序号", "姓名", "基本工资", "奖金", "扣款"}));
+  EXPECT_EQ(FieldNames(*r), (Texts{"序号", "姓名", "基本工资", "奖金", "扣款"}));
+  const int widths[] = {50, 90, 110, 90, 90};
+  for (std::size_t i = 0; i < detail.columns.size(); ++i) {
+    const report::Column& column = detail.columns[i];
+    EXPECT_EQ(column.dataField, column.name);
+    EXPECT_NEAR(column.widthCm, report::PixelsToCm(widths[i]), 1e-9) << column.title;
+    EXPECT_EQ(column.titleCell.textAlign, report::align::MiddleCenter);  // two heading rows
+    EXPECT_TRUE(column.titleCell.wordWrap);
+    EXPECT_TRUE(column.titleCell.font.bold.value_or(false));
+    EXPECT_EQ(column.contentCell.textAlign, i >= 2 ? report::align::MiddleRight : report::align::MiddleLeft)
+        << column.title;
+  }
+  EXPECT_EQ(detail.columns[4].titleCell.foreColour, report::Rgb(255, 0, 0));
+  EXPECT_EQ(detail.columns[0].titleCell.foreColour, report::Black);
+
+  ASSERT_EQ(detail.title.groups.size(), 1u);
+  const report::TitleGroup& group = detail.title.groups[0];
+  EXPECT_EQ(group.text, "应发");
+  EXPECT_EQ(group.members, (Texts{"基本工资", "奖金"}));
+  EXPECT_EQ(group.style.textAlign, report::align::TopCenter);
+  EXPECT_TRUE(group.style.font.bold.value_or(false));
+  EXPECT_NEAR(detail.title.heightCm, report::PixelsToCm(2.2 * g->RowHeight(0)), 1e-9);
+  EXPECT_EQ(detail.title.repeatStyle, report::repeat::OnPage);
+  EXPECT_EQ(detail.gridLines, 3);
+  EXPECT_EQ(detail.font.sizePt, 9);
+
+  EXPECT_EQ(Records(*r), (std::vector<Texts>{{"1", "张三", "3000.00", "500.00", "120.50"},
+                                              {"2", "李四", "2800.00", "450.00", "98.00"}}));
+
+  // The printed page: title without spaces, the group over its columns, the
+  // rows and the page number.
+  const report::Document doc = report::Generate(*r);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const Texts texts = report::PageTexts(doc, 0);
+  for (const char* expected : {"工资发放表", "应发", "基本工资", "奖金", "张三", "3000.00", "第1页/共1页"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+  KeepPdf(*r, program.Path(), "grid-print-payroll");
+}
+
+TEST(GridPrintReport, HiddenColumnsAreNotPrinted) {
+  GridShape shape = PayrollGrid();
+  shape.widthsPx = {50, 0, 0, 90, 90};  // 姓名 and 基本工资 (which opens 应发) hidden
+  auto g = MakeGrid(shape);
+  const auto r = BuildGridPrintReport(Request("工资表", "", "", "", "", 1, g.get(), 400));
+  EXPECT_EQ(ColumnTitles(*r), (Texts{"序号", "奖金", "扣款"}));
+  ASSERT_EQ(r->detailGrid->title.groups.size(), 1u);
+  EXPECT_EQ(r->detailGrid->title.groups[0].text, "应发");
+  EXPECT_EQ(r->detailGrid->title.groups[0].members, Texts{"奖金"});
+  EXPECT_EQ(Records(*r), (std::vector<Texts>{{"1", "500.00", "120.50"}, {"2", "450.00", "98.00"}}));
+
+  // A group whose columns are all hidden prints no group, and no taller band.
+  shape.widthsPx = {50, 90, 0, 0, 90};
+  g = MakeGrid(shape);
+  const auto noGroup = BuildGridPrintReport(Request("工资表", "", "", "", "", 1, g.get(), 400));
+  EXPECT_EQ(ColumnTitles(*noGroup), (Texts{"序号", "姓名", "扣款"}));
+  EXPECT_TRUE(noGroup->detailGrid->title.groups.empty());
+  EXPECT_NEAR(noGroup->detailGrid->title.heightCm, report::ColumnTitle{}.heightCm, 1e-9);
+}
+
+TEST(GridPrintReport, RepeatedAndEmptyHeadingsGetFieldsOfTheirOwn) {
+  auto g = MakeGrid({1, {{"金额", "", "金额", "项目"}, {"1", "2", "3", "4"}}});
+  const auto r = BuildGridPrintReport(Request("表", "", "", "", "", 1, g.get(), 400));
+  EXPECT_EQ(ColumnTitles(*r), (Texts{"金额", "", "金额", "项目"}));
+  EXPECT_EQ(FieldNames(*r), (Texts{"金额", "#2", "金额#3", "项目"}));
+  EXPECT_EQ(r->detailGrid->columns[0].titleCell.textAlign, report::align::TopCenter);  // one heading row
+  EXPECT_EQ(Records(*r), (std::vector<Texts>{{"1", "2", "3", "4"}}));
+  const Texts texts = report::PageTexts(report::Generate(*r), 0);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "3"), texts.end());
+}
+
+TEST(GridPrintReport, TitlesAndHeadingTexts) {
+  auto g = MakeGrid({1, {{"科目", "余额"}, {"现金", "10"}}});
+  const double gridCm = report::PixelsToCm(600);  // 15.875 cm
+  struct Case {
+    const char* what;
+    const char* left;
+    const char* centre;
+    const char* right;
+    double boxWidth;  // 0: no heading band
+  };
+  const Case cases[] = {
+      {"only a right text", "", "", "2024年3月", 15},
+      {"left and right", "核算单位：示例 公司", "", "单位：元", 7},
+      {"left and centre", "甲", "乙", "", 7},
+      {"centre and right", "", "乙", "丙", 7},
+      {"all three", "甲", "乙", "丙", 6},
+      {"none", "", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    const auto r = BuildGridPrintReport(Request("科目 余额 表", "", c.left, c.centre, c.right, 1, g.get(), 600));
+    const std::size_t bands = c.boxWidth > 0 ? 2 : 1;
+    ASSERT_EQ(r->reportHeaders.size(), bands) << c.what;
+    const report::Section& titleBand = r->reportHeaders[0];
+    EXPECT_NEAR(titleBand.heightCm, 1.0, 1e-9);
+    EXPECT_TRUE(titleBand.repeatOnPage);
+    ASSERT_EQ(titleBand.boxes.size(), 1u);
+    const report::Box& title = titleBand.boxes[0];
+    EXPECT_EQ(title.text, "科目余额表");
+    EXPECT_EQ(title.textAlign, report::align::MiddleCenter);
+    EXPECT_EQ(title.font.sizePt, 18);
+    EXPECT_TRUE(title.font.bold.value_or(false));
+    EXPECT_EQ(title.dock, report::Dock::Bottom);
+    EXPECT_NEAR(title.widthCm, 15, 1e-9);
+    if (bands == 1) continue;
+    const report::Section& headings = r->reportHeaders[1];
+    ASSERT_EQ(headings.boxes.size(), 3u) << c.what;
+    const struct {
+      const char* text;
+      int align;
+      report::Dock dock;
+    } expected[] = {{c.left, report::align::MiddleLeft, report::Dock::Left},
+                    {c.centre, report::align::MiddleCenter, report::Dock::None},
+                    {c.right, report::align::MiddleRight, report::Dock::Right}};
+    for (int i = 0; i < 3; ++i) {
+      const report::Box& box = headings.boxes[i];
+      EXPECT_EQ(box.text, text::RemoveSpaces(expected[i].text)) << c.what;
+      EXPECT_EQ(box.textAlign, expected[i].align) << c.what;
+      EXPECT_EQ(box.dock, expected[i].dock) << c.what;
+      EXPECT_NEAR(box.widthCm, c.boxWidth, 1e-9) << c.what;
+      EXPECT_EQ(box.font.sizePt, 14);
+      EXPECT_FALSE(box.font.bold.value_or(true));
+    }
+  }
+  EXPECT_NEAR(gridCm, 15.875, 1e-9);
+
+  // A subtitle: the title sits at the bottom of its band, the subtitle at
+  // the top of its own.
+  const auto r = BuildGridPrintReport(Request("工资表", "二〇二四年 三月", "", "", "", 1, g.get(), 600));
+  ASSERT_EQ(r->reportHeaders.size(), 2u);
+  EXPECT_EQ(r->reportHeaders[0].boxes[0].textAlign, report::align::BottomCenter);
+  const report::Box& subtitle = r->reportHeaders[1].boxes[0];
+  EXPECT_EQ(subtitle.text, "二〇二四年三月");
+  EXPECT_EQ(subtitle.textAlign, report::align::TopCenter);
+  EXPECT_EQ(subtitle.font.sizePt, 14);
+  EXPECT_TRUE(subtitle.font.bold.value_or(false));
+
+  // The page-number footer.
+  ASSERT_TRUE(r->pageFooter);
+  EXPECT_NEAR(r->pageFooter->heightCm, 0.5, 1e-9);
+  ASSERT_EQ(r->pageFooter->boxes.size(), 1u);
+  const report::Box& pageNumber = r->pageFooter->boxes[0];
+  EXPECT_EQ(pageNumber.kind, report::BoxKind::Memo);
+  EXPECT_EQ(pageNumber.text, PageNumberText);
+  EXPECT_NEAR(pageNumber.widthCm, 5.0, 1e-9);
+  EXPECT_NEAR(pageNumber.heightCm, 5.0, 1e-9);  // item 6 of the default list
+  EXPECT_EQ(pageNumber.font.sizePt, 10);
+  EXPECT_EQ(r->title, GridPrintJobTitle);
+}
+
+TEST(GridPrintReport, PageSetupFromTheStoredListOrTheDefaults) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  auto g = MakeGrid({1, {{"科目", "余额"}, {"现金", "10"}}});
+  struct Case {
+    const char* what;
+    const char* stored;  // nullptr: nothing stored
+    std::string iniPath;
+    int pageOption;
+    double left, right, top, bottom;
+    int orientation;
+    double sheetWidth, sheetHeight;
+  };
+  const Case cases[] = {
+      {"no INI path (payroll)", nullptr, "", 2, 2.0, 2.0, 1.5, 1.5, 2, 29.7, 21.0},
+      {"no INI path, portrait", nullptr, "", 1, 2.0, 2.0, 1.5, 1.5, 1, 21.0, 29.7},
+      {"nothing stored", nullptr, ini, 1, 2.0, 2.0, 1.5, 1.5, 1, 21.0, 29.7},
+      {"自定义 15.0 x 20.0", "10,10,10,10,8,5,0,自定义,15.0,20.0", ini, 2, 1.0, 1.0, 1.0, 1.0, 1, 15.0, 20.0},
+      {"A4 横向", "25,15,12,8,8,5,1,A4,21.0,29.7", ini, 1, 2.5, 1.5, 1.2, 0.8, 2, 29.7, 21.0},
+      {"B5 named", "20,20,15,15,8,5,0,B5,,", ini, 2, 2.0, 2.0, 1.5, 1.5, 1, 17.6, 25.0},
+      {"four margins only", "30,30,20,20", ini, 2, 3.0, 3.0, 2.0, 2.0, 1, 21.0, 29.7},
+  };
+  for (const Case& c : cases) {
+    ini::DeleteIniSection(ini, "科目表");
+    if (c.stored) {
+      ASSERT_TRUE(ini::WriteIniString(ini, "科目表", "边距文本", c.stored));
+    }
+    const auto r = BuildGridPrintReport(Request("科目表", "", "", "", "", c.pageOption, g.get(), 300, c.iniPath, "科目表"));
+    const report::Printer& p = r->printer;
+    EXPECT_NEAR(p.leftMarginCm, c.left, 1e-9) << c.what;
+    EXPECT_NEAR(p.rightMarginCm, c.right, 1e-9) << c.what;
+    EXPECT_NEAR(p.topMarginCm, c.top, 1e-9) << c.what;
+    EXPECT_NEAR(p.bottomMarginCm, c.bottom, 1e-9) << c.what;
+    EXPECT_EQ(p.orientation, c.orientation) << c.what;
+    EXPECT_NEAR(p.SheetWidthCm(), c.sheetWidth, 1e-9) << c.what;
+    EXPECT_NEAR(p.SheetHeightCm(), c.sheetHeight, 1e-9) << c.what;
+  }
+  EXPECT_EQ(BuildGridPrintReport(Request("t", "", "", "", "", 1, g.get(), 300, ini, "科目表"))->printer.paperSizeCode, 0);
+  ASSERT_TRUE(ini::WriteIniString(ini, "科目表", "边距文本", "10,10,10,10,8,5,0,自定义,15.0,20.0"));
+  EXPECT_EQ(BuildGridPrintReport(Request("t", "", "", "", "", 1, g.get(), 300, ini, "科目表"))->printer.paperSizeCode,
+            256);
+}
+
+TEST(GridPrintReport, AnEmptyGridPrintsTitlesAndHeadingsWithoutRows) {
+  auto g = MakeGrid({1, {{"科目", "余额"}}});
+  const auto r = BuildGridPrintReport(Request("科目表", "", "左", "", "", 1, g.get(), 300));
+  EXPECT_EQ(ColumnTitles(*r), (Texts{"科目", "余额"}));
+  EXPECT_TRUE(Records(*r).empty());
+  const auto none = BuildGridPrintReport(Request("科目表", "", "", "", "", 1, nullptr, 300));
+  EXPECT_TRUE(none->detailGrid->columns.empty());
+  EXPECT_EQ(report::Generate(*none).pages.size(), 1u);
+}
+
+// The examples as printed, for a look: the payroll grid with its group and
+// heading texts on A4, and a grid with only a right heading text on a page
+// of its own size.
+TEST(GridPrintWindow, OpensThePreviewAndKeepsTheReportUntilTheNextPrint) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  ASSERT_TRUE(ini::WriteIniString(ini, "往来汇总", "边距文本", "10,10,10,10,8,5,0,自定义,15.0,20.0"));
+
+  grid::Grid payroll;
+  FillGrid(payroll, PayrollGrid());
+  payroll.SetGeometry(0, 0, 600, 200);
+  OpenGridPrintWindow("工资 发放 表", "二〇二四年三月", "核算单位：示例公司", "", "单位：元", 2, payroll, 0, "", "");
+  std::shared_ptr<report::Report> first = LastGridPrintReport();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(ColumnTitles(*first), (Texts{"序号", "姓名", "基本工资", "奖金", "扣款"}));
+  EXPECT_EQ(first->reportHeaders[0].boxes[0].text, "工资发放表");
+  EXPECT_EQ(first->printer.orientation, 2);
+  EXPECT_EQ(first->printer.paperName, "A4");
+  const win::Hwnd preview = LastGridPrintPreview();
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(win::IsWindowVisible(preview));
+  KeepPdf(*first, program.Path(), "grid-print-window-a4");
+
+  grid::Grid balances;
+  FillGrid(balances, {1, {{"单位", "借方", "贷方"}, {"甲公司", "1,200.00", ""}, {"乙公司", "", "300.00"}}, {120, 90, 90}});
+  balances.SetGeometry(0, 0, 300, 200);
+  std::weak_ptr<report::Report> released = first;
+  first.reset();
+  OpenGridPrintWindow("往来 汇总", "", "", "", "2024年3月", 1, balances, 0, ini, "往来汇总");
+  EXPECT_TRUE(released.expired());
+  const std::shared_ptr<report::Report> second = LastGridPrintReport();
+  EXPECT_EQ(ColumnTitles(*second), (Texts{"单位", "借方", "贷方"}));
+  EXPECT_NEAR(second->printer.SheetWidthCm(), 15.0, 1e-9);
+  EXPECT_NEAR(second->printer.SheetHeightCm(), 20.0, 1e-9);
+  const report::Box& right = second->reportHeaders[1].boxes[2];
+  EXPECT_EQ(right.text, "2024年3月");
+  EXPECT_NEAR(right.widthCm, 7, 1e-9);  // the whole grid: 300 px = 7.9 cm
+  // The preview of the first print stays open on its own.
+  EXPECT_TRUE(win::IsWindow(preview));
+  KeepPdf(*second, program.Path(), "grid-print-window-custom");
+  win::DestroyWindow(preview);
+  win::DestroyWindow(LastGridPrintPreview());
+}
+
+TEST(PreviewGridPrint, SettingsFromTheObjectOrTheDefaults) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  grid::Grid units;
+  FillGrid(units, {1, {{"单位代码", "单位名称"}, {"1001", "示例公司"}}, {80, 160}});
+  {
+    win::ModalScript script;
+    script.Reply(win::DialogAccepted);
+    PreviewGridPrint(units, "核算单位汇总表", "", "");
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::ModalForm);
+  }
+  const grid::PrintSettings& print = units.Print();
+  EXPECT_EQ(print.title, "核算单位汇总表");
+  EXPECT_EQ(print.titleFontName, "黑体");
+  EXPECT_EQ(print.titleFontSizePt, 24);
+  EXPECT_EQ(print.pageSetup, (std::array<int, 7>{80, 30, 80, 20, 60, 60, 30}));
+  EXPECT_EQ(print.fitMode, 2);
+  EXPECT_EQ(print.repeatFixedRows, 1);
+
+  ASSERT_TRUE(ini::WriteIniString(ini, "报表", "边距文本", "100,50,90,40"));
+  ASSERT_TRUE(ini::WriteIniString(ini, "报表", "标题二项", "资产 负债表,宋体,20,多余"));
+  ApplyGridPreviewSettings(units, "核算单位汇总表", ini, "报表");
+  EXPECT_EQ(units.Print().title, "资产负债表");
+  EXPECT_EQ(units.Print().titleFontName, "宋体");
+  EXPECT_EQ(units.Print().titleFontSizePt, 20);
+  EXPECT_EQ(units.Print().pageSetup, (std::array<int, 7>{100, 50, 90, 40, 0, 0, 0}));
+  EXPECT_TRUE(units.PrintToPdf(fs::JoinPath(OutputFolder(program.Path()), "grid-preview.pdf")).ok);
+}
+
+}  // namespace
+}  // namespace yj::shell

@@ -1,0 +1,80 @@
+// The 边距文本 list, the paper size table and the column-width scaling, as
+// plain routines.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ini/ini.h"
+#include "shell/print_settings.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::shell {
+namespace {
+
+using Items = std::vector<std::string>;
+
+TEST(MarginList, ReadsPadsAndFallsBackToTheDefault) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  ASSERT_TRUE(ini::WriteIniString(ini, "科目表", "边距文本", "25,25,10,10"));
+  EXPECT_EQ(FitItemCount(ReadMarginItems(ini, "科目表", TableMarginDefault), MarginItemCount),
+            (Items{"25", "25", "10", "10", "", "", "", "", "", ""}));
+  EXPECT_TRUE(MarginTextStored(ini, "科目表"));
+  // Missing section, missing file, no path: the default.
+  for (const std::string& path : {ini, program / "无.ini", std::string()}) {
+    EXPECT_EQ(ReadMarginItems(path, "往来汇总", MultiColumnMarginDefault),
+              (Items{"22", "2", "27", "9", "0.8", "0.5", "1", "A4", "21.0", "29.7"}))
+        << path;
+    EXPECT_FALSE(MarginTextStored(path, "往来汇总"));
+  }
+  EXPECT_EQ(FitItemCount({"1", "2", "3"}, 2), (Items{"1", "2"}));
+}
+
+TEST(MarginList, ComposedTextKeepsLaterItemsAndDropsSpaces) {
+  const Items voucher = SplitMarginText("20,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,0,6");
+  ASSERT_EQ(voucher.size(), 15u);
+  Items edited(voucher.begin(), voucher.begin() + 10);
+  edited[0] = " 2 5";
+  edited[7] = "A4 Small";
+  EXPECT_EQ(ComposeMarginText(edited, voucher), "25,20,15,15,0.8,0.5,0,A4Small,21.0,29.7,0,2,仿宋,0,6");
+  // A short list as read stores ten items; an empty last item stays empty.
+  EXPECT_EQ(ComposeMarginText({"20", "20", "15", "15", "", "", "0", "", "", ""}, {"20"}), "20,20,15,15,,,0,,,");
+  // The full-width space goes too.
+  EXPECT_EQ(ComposeMarginText({"1\xA1\xA1" "5"}, {}), "15,,,,,,,,,");
+}
+
+TEST(PaperSizeTable, SizesByNameAndOrientation) {
+  struct Case {
+    const char* name;
+    bool landscape;
+    const char* width;
+    const char* height;
+  };
+  const Case cases[] = {
+      {"B4", false, "25.0", "35.3"},      {"B4", true, "35.3", "25.0"},
+      {"A4", false, "21.0", "29.7"},      {"Letter Small", false, "21.59", "27.94"},
+      {"LetterSmall", true, "27.94", "21.59"}, {"Ledger", false, "43.18", "27.94"},
+      {"A4 Small", false, "20.99", "29.7"},    {"a4", false, "默认", "默认"},
+      {"信封", true, "默认", "默认"},           {"", false, "默认", "默认"},
+  };
+  for (const Case& c : cases) {
+    const PaperSizeTexts size = PaperSizeTextsFor(c.name, c.landscape);
+    EXPECT_EQ(size.width, c.width) << c.name << (c.landscape ? " 横向" : " 纵向");
+    EXPECT_EQ(size.height, c.height) << c.name;
+  }
+}
+
+TEST(ColumnWidths, ScaleFromTheReferenceNotFromTheLastKeystroke) {
+  const Items references = {"100", "80", "50"};
+  const std::vector<int> opening = {100, 0, 50, 40};  // column 2 hidden; column 4 has no reference
+  // Typing "1" then "10": the second result is 1.10 of the reference.
+  EXPECT_EQ(ScaleColumnWidths(references, opening, "1"), (std::vector<int>{101, 0, 50, 40}));
+  EXPECT_EQ(ScaleColumnWidths(references, opening, "10"), (std::vector<int>{110, 0, 55, 44}));
+  EXPECT_EQ(ScaleColumnWidths(references, opening, ""), (std::vector<int>{100, 0, 50, 40}));
+  EXPECT_EQ(ScaleColumnWidths(references, opening, "-50"), (std::vector<int>{50, 0, 25, 20}));
+  EXPECT_EQ(ScaleColumnWidths(references, opening, "-300"), (std::vector<int>{0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace yj::shell
