@@ -1,14 +1,18 @@
-// The program: `yanji --render NAME FILE.png` renders a window offscreen to a
-// PNG and `yanji --render list` lists the names; until the main window
-// stands, a plain start reports what it is and where its program folder lies.
+// The program: without arguments it starts the system (the window system,
+// the toolkit, the main window with its start-up duties and login, then the
+// message loop until the main window closes). `yanji --render NAME FILE.png`
+// renders a window offscreen to a PNG and `yanji --render list` lists the
+// names.
 #include <cstdio>
 #include <cstring>
 
 #include "app/renderables.h"
-#include "platform/fs/fs.h"
+#include "app/startup.h"
 #include "platform/text/gbk.h"
 #include "platform/win/application.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/render.h"
+#include "uikit/toolkit.h"
 
 namespace {
 
@@ -35,10 +39,17 @@ int RunRender(int argc, char** argv) {
   return 0;
 }
 
+int RunProgram(int argc, char** argv) {
+  yj::win::Application app(argc, argv);
+  yj::uikit::InitUiToolkit();
+  yj::shell::MainWindow mainWindow(yj::app::ProgramServices());
+  if (mainWindow.Start() != yj::shell::StartupResult::Running) return 0;
+  return yj::win::RunMessageLoop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--render") == 0) return RunRender(argc, argv);
-  std::printf("yanji 8.63.0.0\nprogram folder: %s\n", yj::text::GbkToUtf8(yj::fs::ProgramFolder()).c_str());
-  return 0;
+  return RunProgram(argc, argv);
 }

@@ -4,6 +4,9 @@
 // libraries).
 #include "app/renderables.h"
 
+#include "app/shell_window_renderables.h"
+#include "app/startup.h"
+
 #include "platform/forms/renderables.h"
 #include "platform/grid/grid_gallery.h"
 #include "platform/report/report.h"
@@ -20,6 +23,8 @@ void RegisterAllRenderables() {
   shell::RegisterPrintSettingsRenderables();
   uikit::RegisterSkinWindowRenderables();
   uikit::RegisterControlRenderables();
+  RegisterMainWindowRenderable();
+  RegisterShellWindowRenderables();
 }
 
 }  // namespace yj::app

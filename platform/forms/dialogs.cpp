@@ -184,7 +184,8 @@ int MessageBox(win::Hwnd owner, std::string_view text, std::string_view title, s
   return answer;
 }
 
-InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText) {
+InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
+                     bool masked) {
   win::Question q = MakeQuestion(win::QuestionKind::InputBox, owner, title, prompt);
   q.defaultText = std::string(defaultText);
   if (auto reply = win::BeginQuestion(q)) {
@@ -198,6 +199,7 @@ InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view 
   auto* label = new QLabel(Q(prompt));
   label->setWordWrap(true);
   auto* edit = new QLineEdit(Q(defaultText));
+  if (masked) edit->setEchoMode(QLineEdit::Password);
   edit->selectAll();
   auto* buttons = new QDialogButtonBox;
   QPushButton* ok = buttons->addButton(Q("确定"), QDialogButtonBox::AcceptRole);

@@ -26,8 +26,9 @@ struct InputResult {
   bool ok = false;   // 确定 pressed
   std::string text;  // empty when cancelled
 };
+// `masked`: the input shows one bullet per character typed (passwords).
 InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title,
-                     std::string_view defaultText = {});
+                     std::string_view defaultText = {}, bool masked = false);
 
 // Filters as "描述|*.ext|描述|*.a;*.b". nullopt when cancelled.
 std::optional<std::string> OpenFileDialog(win::Hwnd owner, std::string_view title, std::string_view filter,

@@ -1,0 +1,111 @@
+// The shell's data windows in the render catalogue. See
+// shell_window_renderables.h.
+#include "app/shell_window_renderables.h"
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/win/render.h"
+#include "platform/win/window.h"
+#include "shell/login_context.h"
+#include "shell/login_window.h"
+#include "shell/main_window.h"
+#include "shell/permissions_window.h"
+#include "shell/units_window.h"
+#include "shell/operator_groups.h"
+#include "shell/password_material.h"
+
+namespace yj::app {
+
+namespace {
+
+// A program folder with data for the time of one rendering.
+struct RenderFolder {
+  std::string tempFolder;
+  std::string previousFolder;
+  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
+
+  RenderFolder() {
+    if (fs::FileExists(shell::OperatorDbPath()) && fs::FileExists(fs::InProgramFolder("cdk\\hsdw.edb"))) return;
+    previousFolder = fs::ProgramFolder();
+    tempFolder = fs::MakeTempFolder("yanji-shell");
+    fs::SetProgramFolder(tempFolder);
+    maintenance::SeedProgramFolder(passwords.DatabasePassword());
+    std::mt19937 random(20261212);
+    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
+  }
+  ~RenderFolder() {
+    if (tempFolder.empty()) return;
+    fs::SetProgramFolder(previousFolder);
+    fs::DeleteFolder(tempFolder);
+  }
+};
+
+struct RenderedLogin {
+  std::unique_ptr<RenderFolder> folder = std::make_unique<RenderFolder>();
+  shell::LoginWindowValues values;
+  std::unique_ptr<shell::UnitLoginWindow> window;
+  ~RenderedLogin() { window.reset(); }
+};
+
+// The context of the default operator logged in to the first unit.
+shell::LoginContext DefaultContext(const RenderFolder& folder) {
+  shell::LoginContext context;
+  context.passwords = folder.passwords;
+  context.operatorDbPath = shell::OperatorDbPath();
+  const auto groups = shell::ReadOperatorGroups(context.operatorDbPath, folder.passwords.DatabasePassword());
+  if (!groups.empty()) {
+    context.groupName = groups.front().groupPath;
+    if (!groups.front().members.empty()) context.operatorName = groups.front().members.front();
+  }
+  context.unitCode = "1001";
+  return context;
+}
+
+template <class Window>
+struct RenderedWindow {
+  std::unique_ptr<RenderFolder> folder = std::make_unique<RenderFolder>();
+  shell::LoginContext context = DefaultContext(*folder);
+  std::unique_ptr<Window> window;
+  ~RenderedWindow() { window.reset(); }
+};
+
+}  // namespace
+
+void RegisterShellWindowRenderables() {
+  win::RegisterRenderable("login", "操作员登录窗口（分组、姓名、核算单位、密码）", [] {
+    auto rendered = std::make_shared<RenderedLogin>();
+    rendered->values.operatorDbPath = shell::OperatorDbPath();
+    rendered->values.databasePassword = rendered->folder->passwords.DatabasePassword();
+    rendered->values.mainCaption = std::string(shell::ProgramTitle);
+    rendered->window = std::make_unique<shell::UnitLoginWindow>(rendered->values);
+    shell::UnitLoginWindow& w = *rendered->window;
+    if (w.GroupBox().ItemCount() > 0) {
+      w.GroupBox().SetListIndex(0);
+      if (w.NameBox().ItemCount() > 0) w.NameBox().SetListIndex(0);
+    }
+    w.Form().Show();
+    return win::Renderable{w.Handle(), rendered};
+  });
+  win::RegisterRenderable("permissions", "操作员权限设置窗口（分组树、姓名表、核算单位表、权限表）", [] {
+    auto rendered = std::make_shared<RenderedWindow<shell::PermissionsWindow>>();
+    rendered->window = std::make_unique<shell::PermissionsWindow>(rendered->context);
+    rendered->window->Form().Show();
+    return win::Renderable{rendered->window->Handle(), rendered};
+  });
+  win::RegisterRenderable("units", "核算单位设置窗口", [] {
+    auto rendered = std::make_shared<RenderedWindow<shell::UnitsWindow>>();
+    rendered->window = std::make_unique<shell::UnitsWindow>(rendered->context);
+    shell::UnitsWindow& w = *rendered->window;
+    if (w.Grid().Rows() >= 2) w.Grid().SetCurrent(2, 1);
+    w.Form().Show();
+    return win::Renderable{w.Handle(), rendered};
+  });
+}
+
+}  // namespace yj::app

@@ -1,0 +1,118 @@
+// The start-up services of the program and the main window's renderable.
+#include "app/startup.h"
+
+#include <memory>
+#include <random>
+
+#include "maintenance/auto_backup.h"
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "platform/fs/fs.h"
+#include "platform/win/desktop.h"
+#include "platform/win/render.h"
+#include "platform/win/window.h"
+#include "shell/default_operator.h"
+#include "shell/login.h"
+#include "shell/launchers.h"
+#include "shell/login_window.h"
+#include "shell/operator_groups.h"
+#include "shell/permissions_window.h"
+#include "shell/units_window.h"
+
+namespace yj::app {
+
+namespace {
+
+// The login window, modal: the login it leaves, or nothing when the operator
+// left with 退出.
+std::optional<shell::LoginResult> RunLoginWindow(const shell::LoginWindowRequest& request) {
+  shell::LoginWindowValues values;
+  values.operatorDbPath = request.operatorDbPath;
+  values.databasePassword = request.passwords.DatabasePassword();
+  values.atStartup = request.atStartup;
+  values.mainWindow = request.mainWindow;
+  values.mainCaption = win::GetWindowText(request.mainWindow);
+  if (shell::RunUnitLoginWindow(values) != shell::LoginWindowOutcome::LoggedIn) return std::nullopt;
+  return values.result;
+}
+
+// The default operator's login to the first unit, checked like the login
+// window checks it; used to show the main window in the render catalogue.
+std::optional<shell::LoginResult> DefaultOperatorLogin(const shell::LoginWindowRequest& request) {
+  const shell::PasswordEntry database = request.passwords.DatabasePassword();
+  const auto groups = shell::ReadOperatorGroups(request.operatorDbPath, database);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
+      if (groups[g].members[m] != shell::DefaultOperatorName()) continue;
+      shell::LoginRequest login{int(g), int(m), 0, shell::DefaultOperatorPassword()};
+      shell::LoginResult result = shell::CheckLogin(groups, login, request.operatorDbPath, database);
+      if (result.outcome.ok) return result;
+    }
+  }
+  return std::nullopt;
+}
+
+struct RenderedMain {
+  std::string tempFolder;
+  std::string previousFolder;
+  std::unique_ptr<shell::MainWindow> window;
+  ~RenderedMain() {
+    window.reset();
+    if (!tempFolder.empty()) {
+      fs::SetProgramFolder(previousFolder);
+      fs::DeleteFolder(tempFolder);
+    }
+  }
+};
+
+}  // namespace
+
+shell::MainWindowServices ProgramServices() {
+  shell::MainWindowServices services;
+  services.runLogin = RunLoginWindow;
+  services.needsFirstRun = [] { return maintenance::NeedsFirstRunSetup(); };
+  services.runFirstRun = [](const shell::PasswordMaterial& passwords) {
+    std::mt19937 random(std::random_device{}());
+    return maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
+  };
+  services.startupBackupCheck = [](const shell::PasswordMaterial& passwords) {
+    maintenance::RunStartupBackupCheck(passwords.SettingsPassword());
+  };
+  services.shutdownBackup = [](const shell::PasswordMaterial& passwords) {
+    maintenance::RunShutdownBackup(passwords.SettingsPassword());
+  };
+  services.openWithViewer = [](std::string_view path) { return win::OpenWithDesktopViewer(path); };
+  // The shell's own module windows; the business modules connect theirs
+  // the same way as they are built.
+  shell::SetModuleOpener(shell::ModuleWindow::Permissions, [](shell::LoginContext& context, int, win::Hwnd owner) {
+    shell::OpenPermissionsWindow(owner, context);
+  });
+  shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
+    shell::OpenUnitsWindow(owner, context);
+  });
+  return services;
+}
+
+void RegisterMainWindowRenderable() {
+  win::RegisterRenderable("main", "主窗口（默认操作员登录后的控制台）", [] {
+    auto rendered = std::make_shared<RenderedMain>();
+    if (!fs::FileExists(fs::InProgramFolder("skin\\bk\\2.jpg")) ||
+        !fs::FileExists(fs::InProgramFolder("cdk\\pswd.edb"))) {
+      rendered->previousFolder = fs::ProgramFolder();
+      rendered->tempFolder = fs::MakeTempFolder("yanji-main");
+      fs::SetProgramFolder(rendered->tempFolder);
+      const shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
+      maintenance::SeedProgramFolder(passwords.DatabasePassword());
+    }
+    shell::MainWindowServices services = ProgramServices();
+    services.runLogin = DefaultOperatorLogin;
+    services.startupBackupCheck = {};
+    services.quitOnDestroy = false;
+    services.instanceName += "-render";  // a running program does not stop a render
+    rendered->window = std::make_unique<shell::MainWindow>(std::move(services));
+    rendered->window->Start();
+    return win::Renderable{rendered->window->Hwnd(), rendered};
+  });
+}
+
+}  // namespace yj::app

@@ -1,0 +1,20 @@
+// Opening files with the desktop's viewer through QDesktopServices.
+#include "platform/win/desktop.h"
+
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtCore/QUrl>
+
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+
+namespace yj::win {
+
+bool OpenWithDesktopViewer(std::string_view path) {
+  if (!fs::FileExists(path)) return false;
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return true;
+  const std::filesystem::path native = fs::NativePath(path);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(native.string())));
+}
+
+}  // namespace yj::win

@@ -1,0 +1,68 @@
+// The module launchers of the main window. A launcher copies the values its
+// module needs out of the login context (the module keeps its own copy, so a
+// window already open keeps what it was given) and opens the module's window.
+//
+// Modules whose windows are not part of the program yet keep their launcher
+// and their permission test in the caller; their launcher says plainly that
+// the module is not available yet (a skinned message box) and opens nothing.
+// A module connects its window by installing its opener (SetModuleOpener).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/win/win_types.h"
+#include "shell/login_context.h"
+
+namespace yj::shell {
+
+// The windows the main window opens. The accounting types are those of
+// OpenAccountingWindow (1 vouchers ... 10 opening balances).
+enum class ModuleWindow {
+  Accounting,
+  Travel,
+  Personnel,
+  Payroll,
+  Documents,
+  Backup,
+  Repair,
+  Cleanup,
+  Transfer,
+  Permissions,
+  Units,
+};
+
+// The caption of an accounting window type 1..10 ("砚霁软件电子凭证" ...);
+// empty for any other type.
+std::string_view AccountingWindowCaption(int type);
+
+// An opener of a module window: gets its own copy of the login context, the
+// accounting type (0 for the other modules) and the main window (owner of
+// the owned windows). Modal windows return when they close; for the
+// permissions window the opener writes the permission lists the window left
+// back into `context`.
+using ModuleOpener = std::function<void(LoginContext& context, int type, win::Hwnd mainWindow)>;
+void SetModuleOpener(ModuleWindow module, ModuleOpener opener);
+bool HasModuleOpener(ModuleWindow module);
+
+// The text of the not-available notice of a window: "“<caption>”模块尚未提供".
+std::string ModuleNotAvailableText(std::string_view caption);
+
+// The launchers. Each hands the module a copy of the context; without an
+// opener it shows the not-available notice owned by `mainWindow`.
+void OpenAccountingWindow(const LoginContext& context, int type, win::Hwnd mainWindow);
+void OpenTravelWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenPersonnelWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenPayrollWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenDocumentsWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenBackupWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenRepairWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenCleanupWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow);
+// Modal; afterwards the context's permission lists are those the window
+// left.
+void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow);
+void OpenUnitsWindow(const LoginContext& context, win::Hwnd mainWindow);
+
+}  // namespace yj::shell

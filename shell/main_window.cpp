@@ -1,0 +1,376 @@
+// The main window's start-up, close and operator-switch flow, and its click
+// dispatch, menus and permission tests.
+#include "shell/main_window.h"
+
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "shell/launchers.h"
+#include "shell/skin_setting.h"
+#include "shell/window_sizing.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/toolkit.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr std::string_view SystemTitle = "系统提示:";
+constexpr std::string_view DeniedText = "你没有操作权限";
+// Title-bar buttons of the main window: close, maximise, minimise and the
+// extra menu, skin and about buttons.
+constexpr int MenuCaptionButton = 32;
+constexpr int SkinCaptionButton = 64;
+constexpr int AboutCaptionButton = 128;
+constexpr int MainCaptionFlags = 255;
+constexpr std::string_view VendorLine = "砚霁软件开发公司  版本 8.63.0.0";
+
+// The background picture bytes of a stored path (absolute, or relative to
+// the program folder); empty when it does not read.
+std::string ReadSkinPicture(const std::string& path) {
+  if (auto bytes = fs::ReadFile(path); bytes && fs::FileExists(path)) return *bytes;
+  return fs::ReadFile(fs::InProgramFolder(path)).value_or("");
+}
+
+// The wait cursor for the run of a click.
+class WaitCursor {
+ public:
+  WaitCursor() : m_previous(win::SetCursor(win::LoadCursor(win::IDC_WAIT))) {}
+  ~WaitCursor() { win::SetCursor(win::LoadCursor(win::IDC_ARROW)); }
+
+ private:
+  win::HCURSOR m_previous;
+};
+
+}  // namespace
+
+int CheckSingleInstance(std::string_view title, win::EventHandle& event) {
+  if (const win::EventHandle other = win::OpenNamedEvent(title); other != 0) {
+    win::CloseNamedEvent(other);
+    return 1;
+  }
+  const win::CreatedEvent created = win::CreateNamedEvent(title);
+  if (created.alreadyExisted) {
+    if (created.handle != 0) win::CloseNamedEvent(created.handle);
+    return 1;
+  }
+  event = created.handle;
+  return 0;
+}
+
+std::string ManualPath() { return fs::InProgramFolder("软件说明\\砚霁软件说明书.chm"); }
+
+MainWindow::MainWindow(MainWindowServices services)
+    : m_services(std::move(services)), m_random(std::random_device{}()) {}
+
+MainWindow::~MainWindow() {
+  if (win::IsWindow(m_hwnd)) {
+    m_services.quitOnDestroy = false;
+    win::DestroyWindow(m_hwnd);
+  }
+  if (m_instanceEvent != 0) win::CloseNamedEvent(m_instanceEvent);
+}
+
+StartupResult MainWindow::Start() {
+  uikit::InitUiToolkit();
+  uikit::RegisterToolkitWindowClass(uikit::ToolkitClassWindowProc, MainWindowClass);
+  m_hwnd = win::CreateWindowEx(0, MainWindowClass, ProgramTitle,
+                               win::WS_POPUP | win::WS_MAXIMIZEBOX | win::WS_MINIMIZEBOX | win::WS_THICKFRAME, 60,
+                               40, 800, 600, {});
+
+  if (CheckSingleInstance(m_services.instanceName, m_instanceEvent) == 1) {
+    uikit::ShowSkinMessageBox(m_hwnd, "系统正在运行！不能重复启动", 0);
+    m_services.quitOnDestroy = false;
+    win::DestroyWindow(m_hwnd);
+    return StartupResult::SecondInstance;
+  }
+
+  m_skin.SetSizeHandler([this](win::Hwnd, int width, int height) { m_dashboard.Layout(width, height); });
+  m_skin.SetClickHandler(
+      [this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); });
+  m_skin.SetMessageHook([this](win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    return OnMessage(hwnd, message, wParam, lParam);
+  });
+  uikit::SkinSettings settings;
+  settings.picture = ReadSkinPicture(ReadSkinSetting(DefaultMainSkinPicture, true));
+  settings.themeColor = 0;
+  settings.captionFlags = MainCaptionFlags;
+  settings.backgroundFlag = 1;
+  settings.cornerRadius = 5;
+  m_skin.ApplySkin(m_hwnd, settings);
+  m_skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip,
+                                  std::string("点我可以换肤哟"));
+  m_dashboard.Build(m_hwnd);
+
+  m_context.passwords = BuildPasswordMaterial();
+  if (m_services.startupBackupCheck) m_services.startupBackupCheck(m_context.passwords);
+  win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));
+  m_skin.TitleText(win::GetWindowText(m_hwnd));
+
+  if (m_services.needsFirstRun && m_services.needsFirstRun() && m_services.runFirstRun) {
+    const Outcome setup = m_services.runFirstRun(m_context.passwords);
+    if (!setup.ok) {
+      uikit::ShowSkinMessageBox(m_hwnd, setup.message, 0, SystemTitle, uikit::IconError);
+      win::DestroyWindow(m_hwnd);
+      return StartupResult::SetupFailed;
+    }
+  }
+  // The report engine works inside the program: there is no server to
+  // register.
+
+  m_context.operatorDbPath = fs::InProgramFolder("cdk\\pswd.edb");
+  std::optional<LoginResult> login;
+  if (m_services.runLogin) login = m_services.runLogin(MakeLoginRequest(true));
+  if (!login) {
+    win::DestroyWindow(m_hwnd);
+    return StartupResult::LoginLeft;
+  }
+  ApplyLoginResult(*login);
+  win::ShowWindow(m_hwnd, win::SW_SHOW);
+  ToggleMaximizeToWorkArea(m_hwnd);
+  m_skin.RedrawControls();
+  return StartupResult::Running;
+}
+
+LoginWindowRequest MainWindow::MakeLoginRequest(bool atStartup) const {
+  LoginWindowRequest request;
+  request.atStartup = atStartup;
+  request.operatorName = m_context.operatorName;
+  request.mainWindow = m_hwnd;
+  request.passwords = m_context.passwords;
+  request.operatorDbPath = m_context.operatorDbPath;
+  return request;
+}
+
+void MainWindow::ApplyLoginResult(const LoginResult& login) {
+  ApplyLogin(m_context, login);
+  m_dashboard.LoginInfoLabel().Text("分 组：" + m_context.groupName + "    姓 名：" + m_context.operatorName);
+  m_dashboard.UnitLabel().Text("核算单位：" + m_context.unitName);
+}
+
+win::LRESULT MainWindow::OnMessage(win::Hwnd, win::UINT message, win::WPARAM, win::LPARAM) {
+  if (message == win::WM_CLOSE) {
+    if (m_closing) return -1;
+    if (!MayClose()) return 0;
+    m_closing = true;
+    return -1;
+  }
+  if (message == win::WM_DESTROY) {
+    if (m_instanceEvent != 0) {
+      win::CloseNamedEvent(m_instanceEvent);
+      m_instanceEvent = 0;
+    }
+    if (m_services.quitOnDestroy) win::PostQuitMessage(0);
+  }
+  return -1;
+}
+
+bool MainWindow::MayClose() {
+  const int answer = uikit::ShowSkinMessageBox(m_hwnd, "是否关闭程序?", 4, SystemTitle, uikit::IconInformation);
+  if (answer == uikit::MsgBoxNo) return false;
+  if (m_services.shutdownBackup) m_services.shutdownBackup(m_context.passwords);
+  return true;
+}
+
+void MainWindow::Click(int controlId, uikit::ControlKind kind) {
+  WaitCursor wait;
+  switch (kind) {
+    case uikit::ControlKind::PushButton:
+      if (int n = m_dashboard.FunctionSlot(controlId); n != 0) {
+        RunFunctionButton(n);
+      } else if (int slot = m_dashboard.TopSlot(controlId); slot != 0) {
+        RunTopButton(slot);
+      } else if (int menu = m_dashboard.MenuSlot(controlId); menu >= 0) {
+        PopupMenu(MainMenu(menu));
+      }
+      break;
+    case uikit::ControlKind::ImageButton:
+      if (int n = m_dashboard.ModuleSlot(controlId); n != 0) RunModuleButton(n);
+      break;
+    case uikit::ControlKind::CaptionButton:
+      switch (m_skin.CaptionButtonType(controlId)) {
+        case SkinCaptionButton:
+          ChangeSkin(std::uniform_int_distribution<int>(1, 6)(m_random));
+          break;
+        case AboutCaptionButton:
+          uikit::ShowSkinMessageBox(m_hwnd, std::string(ProgramTitle) + "\r\n" + std::string(VendorLine), 0,
+                                    "关于", uikit::IconInformation);
+          break;
+        case MenuCaptionButton:
+          PopupMenu(MainMenu::ToolsHelp);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool MainWindow::CheckPermission(std::string_view name) {
+  if (shell::CheckPermission(m_context.permissions, name)) return true;
+  uikit::ShowSkinMessageBox(m_hwnd, DeniedText, 0, SystemTitle, uikit::IconInformation);
+  return false;
+}
+
+void MainWindow::RunModuleButton(int n) {
+  switch (n) {
+    case 1:
+      if (CheckPermission("会计凭证")) OpenAccountingWindow(m_context, 1, m_hwnd);
+      break;
+    case 4:
+      if (CheckPermission("人事档案")) OpenPersonnelWindow(m_context, m_hwnd);
+      break;
+    case 5:
+      if (CheckPermission("工资管理")) OpenPayrollWindow(m_context, m_hwnd);
+      break;
+    case 6:
+      OpenDocumentsWindow(m_context, m_hwnd);
+      break;
+    default:  // 会计账簿 and 会计报表 are headings
+      break;
+  }
+}
+
+void MainWindow::RunFunctionButton(int n) {
+  struct Entry {
+    std::string_view permission;
+    int accountingType;  // 0: not an accounting window
+  };
+  static constexpr std::array<Entry, FunctionButtonCount> Entries = {{{"会计帐薄", 3},
+                                                                      {"会计帐薄", 5},
+                                                                      {"会计帐薄", 6},
+                                                                      {"会计报表", 7},
+                                                                      {"会计报表", 8},
+                                                                      {"会计报表", 9},
+                                                                      {"科目设置", 0},
+                                                                      {"凭证汇总", 2},
+                                                                      {"差旅专管", 0},
+                                                                      {"管理员权", 0}}};
+  if (n < 1 || n > FunctionButtonCount) return;
+  const Entry& entry = Entries[std::size_t(n - 1)];
+  if (!CheckPermission(entry.permission)) return;
+  if (entry.accountingType != 0) {
+    OpenAccountingWindow(m_context, entry.accountingType, m_hwnd);
+  } else if (n == 7) {
+    PopupMenu(MainMenu::AccountSettings);
+  } else if (n == 9) {
+    OpenTravelWindow(m_context, m_hwnd);
+  } else if (n == 10) {
+    OpenPermissionsWindow(m_context, m_hwnd);
+  }
+}
+
+void MainWindow::RunTopButton(int n) {
+  switch (n) {
+    case 2:
+      m_dashboard.InfoLabel().Text(SupportPhoneText);
+      break;
+    case 3:
+      m_dashboard.InfoLabel().Text(SupportMessengerText);
+      break;
+    case 4:
+      ShowHelpPage("1");
+      break;
+    case 6:
+      SwitchOperator();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::PopupMenu(MainMenu menu) {
+  const win::Point at = win::GetCursorPos();
+  const int chosen = win::TrackPopupMenu(m_menus.Menu(menu), win::TPM_RETURNCMD, at.x, at.y, m_hwnd);
+  if (chosen != 0) RunMenuItem(MenuItem(chosen));
+}
+
+void MainWindow::RunMenuItem(MenuItem item) {
+  // Menu items that open the same window as a dashboard button test the
+  // same permission.
+  auto accounting = [this](std::string_view permission, int type) {
+    if (CheckPermission(permission)) OpenAccountingWindow(m_context, type, m_hwnd);
+  };
+  switch (item) {
+    case MenuItem::MakeVoucher: accounting("会计凭证", 1); break;
+    case MenuItem::VoucherSummary: accounting("凭证汇总", 2); break;
+    case MenuItem::GeneralLedger: accounting("会计帐薄", 3); break;
+    case MenuItem::ThreeColumnLedger: accounting("会计帐薄", 5); break;
+    case MenuItem::MultiColumnLedger: accounting("会计帐薄", 6); break;
+    case MenuItem::Reports: accounting("会计报表", 7); break;
+    case MenuItem::AuxiliaryReports: accounting("会计报表", 8); break;
+    case MenuItem::ReportDesigner: accounting("会计报表", 9); break;
+    case MenuItem::ChartOfAccounts:
+      if (CheckPermission("科目设置")) {
+        OpenAccountingWindow(m_context, 4, m_hwnd);
+        ReloadAccountTable(m_context);
+      }
+      break;
+    case MenuItem::OpeningBalances: accounting("科目设置", 10); break;
+    case MenuItem::CheckUpdate:
+      uikit::ShowSkinMessageBox(m_hwnd, ModuleNotAvailableText("在线升级"), 0, SystemTitle,
+                                uikit::IconInformation);
+      break;
+    case MenuItem::Backup: CheckMaintenancePermission(1); break;
+    case MenuItem::Repair: CheckMaintenancePermission(2); break;
+    case MenuItem::Cleanup: CheckMaintenancePermission(3); break;
+    case MenuItem::Transfer: CheckMaintenancePermission(4); break;
+    case MenuItem::None: break;
+  }
+}
+
+void MainWindow::CheckMaintenancePermission(int kind) {
+  if (kind < 1 || kind > 4) return;
+  if (!CheckPermission(PermissionName(MaintenancePermission(kind)))) return;
+  switch (kind) {
+    case 1: OpenBackupWindow(m_context, m_hwnd); break;
+    case 2: OpenRepairWindow(m_context, m_hwnd); break;
+    case 3: OpenCleanupWindow(m_context, m_hwnd); break;
+    default: OpenTransferWindow(m_context, m_hwnd); break;
+  }
+}
+
+void MainWindow::ShowHelpPage(std::string_view page) {
+  (void)page;  // the viewer opens the manual at its start page
+  const std::string manual = ManualPath();
+  if (fs::FileExists(manual) && m_services.openWithViewer && m_services.openWithViewer(manual)) return;
+  const std::string text = fs::FileExists(manual) ? "说明书无法打开" : "说明书不存在，需要下载";
+  uikit::ShowSkinMessageBox(m_hwnd, text, 0, SystemTitle, uikit::IconInformation);
+}
+
+void MainWindow::ChangeSkin(int n) {
+  if (n < 1 || n > 6) return;
+  const std::string relative = "skin\\bk\\" + std::to_string(n) + ".jpg";
+  m_skin.RefreshSkin(fs::ReadFile(fs::InProgramFolder(relative)).value_or(""));
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "主窗", fs::InProgramFolder(relative));
+}
+
+void MainWindow::SwitchOperator() {
+  win::ShowWindow(m_hwnd, win::SW_HIDE);
+  store::CloseAllTables();
+  m_context.permissions = {};
+  for (;;) {
+    std::optional<LoginResult> login;
+    if (m_services.runLogin) login = m_services.runLogin(MakeLoginRequest(false));
+    if (login) {
+      ApplyLoginResult(*login);
+      break;
+    }
+    // 退出 goes through the normal close path; a refused close leads back
+    // to the login, never to the locked window.
+    win::ShowWindow(m_hwnd, win::SW_SHOW);
+    win::SendMessage(m_hwnd, win::WM_CLOSE, 0, 0);
+    if (!win::IsWindow(m_hwnd)) return;
+    win::ShowWindow(m_hwnd, win::SW_HIDE);
+  }
+  win::ShowWindow(m_hwnd, win::SW_SHOW);
+  m_skin.RedrawControls();
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,131 @@
+// The main window: the first and last window of the program. Start() runs
+// the start-up duties in their fixed order (single-instance guard, skin and
+// dashboard, password material, start-up backup check, first-run setup,
+// login, login context, account table, maximise to the work area);
+// MayClose() asks before the program ends and runs the shutdown backup; the
+// destroyed window releases the single-instance event and ends the message
+// loop.
+//
+// The duties that belong to other parts of the program (the login window,
+// first-run setup, the automatic backups, opening the manual) come in as
+// MainWindowServices, so that the program wires the real ones and tests
+// script them. A missing login service refuses the login (nothing opens
+// without a checked login).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/win/named_event.h"
+#include "platform/win/win_types.h"
+#include "shell/dashboard.h"
+#include "shell/login.h"
+#include "shell/login_context.h"
+#include "shell/outcome.h"
+#include "uikit/skin_window.h"
+
+namespace yj::shell {
+
+// The system's title: name of the single-instance event, start of the
+// caption, title of the about box. Its first 8 bytes are the skin key.
+inline constexpr std::string_view ProgramTitle = "砚霁财务管理系统";
+inline constexpr std::string_view ProgramVersion = "8.63.0.0";
+inline constexpr std::string_view MainWindowClass = "YjMainWindow";
+inline constexpr std::string_view DefaultMainSkinPicture = "skin\\bk\\2.jpg";
+
+// What the login window is asked for: at start-up (the window ends the
+// program on 退出) or at an operator switch (with the operator's name).
+struct LoginWindowRequest {
+  bool atStartup = true;
+  std::string operatorName;
+  win::Hwnd mainWindow;
+  PasswordMaterial passwords;
+  std::string operatorDbPath;  // cdk\pswd.edb
+};
+// The successful login, or nullopt when the operator left with 退出.
+using LoginRunner = std::function<std::optional<LoginResult>(const LoginWindowRequest&)>;
+
+struct MainWindowServices {
+  LoginRunner runLogin;
+  std::function<bool()> needsFirstRun;
+  std::function<Outcome(const PasswordMaterial&)> runFirstRun;
+  std::function<void(const PasswordMaterial&)> startupBackupCheck;
+  std::function<void(const PasswordMaterial&)> shutdownBackup;
+  // Opens a file with the desktop's viewer; false when it could not.
+  std::function<bool(std::string_view path)> openWithViewer;
+  // The destroyed window ends the message loop (off in tests).
+  bool quitOnDestroy = true;
+  // The name of the single-instance event (tests give each run its own).
+  std::string instanceName = std::string(ProgramTitle);
+};
+
+// Returns 1 when another instance holds the event `title`, else creates it
+// into `event` and returns 0.
+int CheckSingleInstance(std::string_view title, win::EventHandle& event);
+
+enum class StartupResult {
+  Running,         // logged in, the main window shows
+  SecondInstance,  // another instance runs; the window is gone
+  LoginLeft,       // the operator left the login window: the program ends
+  SetupFailed,     // first-run setup failed (its message was shown)
+};
+
+// The manual in the program folder.
+std::string ManualPath();
+
+class MainWindow {
+ public:
+  explicit MainWindow(MainWindowServices services);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  StartupResult Start();
+
+  win::Hwnd Hwnd() const { return m_hwnd; }
+  const LoginContext& Context() const { return m_context; }
+  LoginContext& Context() { return m_context; }
+  Dashboard& Controls() { return m_dashboard; }
+  uikit::SkinWindow& Skin() { return m_skin; }
+  const MainMenus& Menus() const { return m_menus; }
+
+  // The may-close handler: false keeps the window open.
+  bool MayClose();
+  // The click routine and its dispatch.
+  void Click(int controlId, uikit::ControlKind kind);
+  void RunModuleButton(int n);
+  void RunFunctionButton(int n);
+  void RunTopButton(int n);
+  void RunMenuItem(MenuItem item);
+  // Pops up a menu at the mouse and runs the chosen item.
+  void PopupMenu(MainMenu menu);
+  // The permission test with the denial box "你没有操作权限".
+  bool CheckPermission(std::string_view name);
+  void CheckMaintenancePermission(int kind);
+  void ShowHelpPage(std::string_view page);
+  // Background n (1..6) of skin\bk, stored for the next start.
+  void ChangeSkin(int n);
+  // The 锁定 button: hide, log in again, refresh the context and labels.
+  void SwitchOperator();
+
+ private:
+  void ApplyLoginResult(const LoginResult& login);
+  LoginWindowRequest MakeLoginRequest(bool atStartup) const;
+  win::LRESULT OnMessage(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+
+  MainWindowServices m_services;
+  win::Hwnd m_hwnd;
+  win::EventHandle m_instanceEvent = 0;
+  uikit::SkinWindow m_skin;
+  Dashboard m_dashboard;
+  MainMenus m_menus;
+  LoginContext m_context;
+  std::mt19937 m_random;
+  bool m_closing = false;
+};
+
+}  // namespace yj::shell

@@ -1,0 +1,92 @@
+// The operators and permissions window (710 x 518, heading "操作员权限设置"):
+// the group tree of ztfl.edb, the members of the picked group with their
+// accounting units, and the group's permission grid, saved as one
+// OperatorGroup record of pswd.edb.
+//
+// The window never shows a password: a member's password cell says whether a
+// password is set, and 设置密码 asks for a new one twice, masked; the save
+// stores its salted hash. Removing a member or a unit asks first. Saving
+// reloads the logged-in operator's own group permissions, never the edited
+// group's.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/win_types.h"
+#include "shell/login_context.h"
+#include "shell/operator_group_edit.h"
+#include "shell/tree_table.h"
+
+namespace yj::forms {
+class Form;
+class TableControl;
+class TreeBox;
+}  // namespace yj::forms
+
+namespace yj::shell {
+
+// Runs the window modally (owned by `owner`); when it closes the context's
+// permissions are those of the logged-in operator's own group as stored now.
+void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context);
+
+class PermissionsWindow {
+ public:
+  explicit PermissionsWindow(LoginContext& context);
+  ~PermissionsWindow();
+  PermissionsWindow(const PermissionsWindow&) = delete;
+  PermissionsWindow& operator=(const PermissionsWindow&) = delete;
+
+  // The window being built or open now, or nullptr.
+  static PermissionsWindow* Current();
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+
+  // Handlers.
+  void TreeItemSelected(int node);
+  void ShowMemberUnits();
+  void Save();
+  void EditGroupTree();
+  void DeleteUnit();
+  void ImportUnits();
+  void OpenUnits();
+  void SetAllPermissions(bool granted);
+  void AddMemberRow();
+  void DeleteMemberRow();
+  void SetMemberPassword();
+  void TogglePermission();
+
+  // For tests.
+  forms::TreeBox& Tree();
+  forms::TableControl& Members();      // row 1 the header, members from row 2
+  forms::TableControl& Units();        // row 1 the header
+  forms::TableControl& Permissions();  // row 1 the header
+  const OperatorGroupEdit& Edit() const { return m_edit; }
+  // The tree node of the group with this path, 0 when none.
+  int NodeOfPath(const std::string& path) const;
+  // The centre of drawn button `caption` in client pixels; (-1, -1) when none.
+  std::pair<int, int> ButtonCentre(const std::string& caption) const;
+
+  struct Controls;
+
+ private:
+  static std::string GroupTreePath();
+  void FillTree();
+  void FillGrids();
+  void FillPermissionGrid();
+  void ReadMemberNames();
+  int CurrentMember() const;  // index into m_edit.members, -1 none
+  void Say(const Outcome& outcome);
+
+  LoginContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  TreeNodes m_nodes;
+  std::vector<int> m_treeHandles;  // tree box node of each of m_nodes
+  OperatorGroupEdit m_edit;
+  PermissionsWindow* m_previous = nullptr;
+};
+
+}  // namespace yj::shell

@@ -1,0 +1,155 @@
+// The unit login window driven end to end: real mouse and key events on the
+// skinned window inside its modal run, scripted answers for its questions.
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
+#include "shell/default_operator.h"
+#include "shell/login_window.h"
+#include "shell/tests/operator_fixture.h"
+
+namespace yj::shell {
+namespace {
+
+class LoginWindowTest : public testing::OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteOperators({{"总部\\财务", {"张三", "李四"}, {"abc", "xyz"}, {"总部!1001&分部!1002", "总部!1001"}},
+                    {"管理员", {"yyy"}, {"907"}, {"总部!1001"}}});
+    m_values.operatorDbPath = OperatorDbPath();
+    m_values.databasePassword = Db();
+  }
+
+  static void ClickAt(win::Hwnd hwnd, int x, int y) {
+    QWidget* w = win::WidgetOf(hwnd);
+    const QPoint p(x, y);
+    QTest::mouseMove(w, p);
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+  }
+  // Button n (1 登录, 2 修改密码, 3 退出).
+  static void ClickButton(UnitLoginWindow& w, int n) { ClickAt(w.Handle(), 266 + 78 * (n - 1), 234); }
+  // Clicks into the password box, empties it and types.
+  static void TypePassword(UnitLoginWindow& w, const char* text) {
+    w.SetPasswordText("");
+    ClickAt(w.Handle(), 376, 194);
+    QTest::keyClicks(win::WidgetOf(w.Handle()), QString::fromLatin1(text));
+  }
+  static void Choose(UnitLoginWindow& w, int group, int member, int unit) {
+    w.GroupBox().SetListIndex(group);
+    w.NameBox().SetListIndex(member);
+    if (unit >= 0) w.UnitBox().SetListIndex(unit);
+  }
+
+  // Runs the window with `action` inside its modal run; `replies` answer the
+  // questions it asks, in order.
+  LoginWindowOutcome Run(std::function<void(UnitLoginWindow&)> action, const std::vector<win::Reply>& replies = {}) {
+    script.Drive([action](win::Hwnd) { action(*UnitLoginWindow::Current()); });
+    for (const auto& reply : replies) script.Reply(reply);
+    return RunUnitLoginWindow(m_values);
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& q : script.Asked()) {
+      if (q.question.kind == win::QuestionKind::MessageBox) texts.push_back(q.question.text);
+    }
+    return texts;
+  }
+
+  static win::Reply Ok() {
+    win::Reply reply;
+    reply.code = 1;
+    return reply;
+  }
+  static win::Reply Input(std::string text) {
+    win::Reply reply;
+    reply.code = win::DialogAccepted;
+    reply.text = std::move(text);
+    return reply;
+  }
+
+  LoginWindowValues m_values;
+  win::ModalScript script;
+};
+
+TEST_F(LoginWindowTest, ListsGroupsMembersAndUnitsAndLogsInWithTheRightPasswordOnly) {
+  const auto outcome = Run([](UnitLoginWindow& w) {
+    ASSERT_EQ(w.GroupBox().ItemCount(), 2);
+    EXPECT_EQ(w.GroupBox().Item(0), "总部\\财务");
+    Choose(w, 0, 0, -1);
+    ASSERT_EQ(w.NameBox().ItemCount(), 2);
+    ASSERT_EQ(w.UnitBox().ItemCount(), 2);
+    EXPECT_EQ(w.UnitBox().Item(1), "分部");
+    w.UnitBox().SetListIndex(1);
+    TypePassword(w, "abc ");  // exact comparison: the trailing space fails
+    ClickButton(w, 1);
+    ASSERT_TRUE(win::IsWindow(w.Handle()));
+    w.NameBox().SetListIndex(1);  // another member: the unit list starts afresh
+    EXPECT_EQ(w.UnitBox().ListIndex(), -1);
+    TypePassword(w, "xyz");
+    ClickButton(w, 1);
+    ASSERT_TRUE(win::IsWindow(w.Handle()));
+    Choose(w, 0, 0, 1);
+    TypePassword(w, "abc");
+    QTest::keyClick(win::WidgetOf(w.Handle()), Qt::Key_Return);  // Enter in the password box logs in
+  }, {Ok(), Ok()});
+  EXPECT_EQ(outcome, LoginWindowOutcome::LoggedIn);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"密码错误", "请选择核算单位"}));
+  EXPECT_EQ(script.Asked()[1].question.icon, 48);  // the warning icon
+  EXPECT_EQ(m_values.result.groupName, "总部\\财务");
+  EXPECT_EQ(m_values.result.operatorName, "张三");
+  EXPECT_EQ(m_values.result.unitName, "分部");
+  EXPECT_EQ(m_values.result.unitCode, "1002");
+  EXPECT_FALSE(m_values.result.permissions.names.empty());
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+TEST_F(LoginWindowTest, ExitEndsTheProgramAndShortcutLettersAreTypedIntoThePassword) {
+  const auto outcome = Run([](UnitLoginWindow& w) {
+    TypePassword(w, "OCB");  // typed into the focused box, not taken as 登录 / 退出 / 修改密码
+    EXPECT_EQ(w.PasswordText(), "OCB");
+    EXPECT_TRUE(win::IsWindow(w.Handle()));
+    ClickButton(w, 3);
+  });
+  EXPECT_EQ(outcome, LoginWindowOutcome::ExitProgram);
+  EXPECT_TRUE(m_values.result.operatorName.empty());
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+TEST_F(LoginWindowTest, ChangesThePasswordAndTheHintDropsTheDefaultPassword) {
+  const auto outcome = Run([](UnitLoginWindow& w) {
+    EXPECT_NE(w.OptionCaption().find("907"), std::string::npos);
+    Choose(w, 1, 0, 0);
+    TypePassword(w, "907");
+    ClickAt(w.Handle(), 30, 286 - 17);  // tick "隐藏密码内容"
+    EXPECT_TRUE(w.MaskPasswordChange());
+    ClickButton(w, 2);
+    ClickAt(w.Handle(), 30, 286 - 17);
+    EXPECT_FALSE(w.MaskPasswordChange());
+    ClickButton(w, 2);
+    EXPECT_EQ(w.PasswordText(), "");
+    EXPECT_EQ(w.OptionCaption().find("907"), std::string::npos);
+    TypePassword(w, "907");
+    ClickButton(w, 1);
+    TypePassword(w, "n9");
+    ClickButton(w, 1);
+  }, {Input("new1"), Input("new2"), Ok(), Input("n9"), Ok(), Ok()});
+  EXPECT_EQ(outcome, LoginWindowOutcome::LoggedIn);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"两次输入的密码不一致", "修改成功,请用新密码登陆", "密码错误"}));
+  ASSERT_GE(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.title, "修改密码");
+  EXPECT_FALSE(IsDefaultPasswordValid(OperatorDbPath(), Db()));
+  EXPECT_EQ(m_values.result.operatorName, "yyy");
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+}  // namespace
+}  // namespace yj::shell

@@ -1,0 +1,402 @@
+// The main window's roads: first start on a fresh program folder, login,
+// caption and labels, the second instance, the close question with the
+// shutdown backup, permission tests of buttons and menus, the operator
+// switch, the skin change, help, and the dashboard layout.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <random>
+
+#include "maintenance/auto_backup.h"
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "platform/cipher/password_hash.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/win/messages.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/system.h"
+#include "platform/win/window.h"
+#include "shell/default_operator.h"
+#include "shell/encrypted_ini.h"
+#include "shell/launchers.h"
+#include "shell/main_window.h"
+#include "shell/operator_groups.h"
+#include "shell/skin_setting.h"
+#include "testing/temp_program_folder.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::shell {
+namespace {
+
+// The login window's answer for the default operator, checked as the login
+// window checks it.
+std::optional<LoginResult> DefaultLogin(const LoginWindowRequest& request) {
+  const PasswordEntry database = request.passwords.DatabasePassword();
+  const auto groups = ReadOperatorGroups(request.operatorDbPath, database);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
+      if (groups[g].members[m] != DefaultOperatorName()) continue;
+      LoginResult result =
+          CheckLogin(groups, {int(g), int(m), 0, DefaultOperatorPassword()}, request.operatorDbPath, database);
+      if (result.outcome.ok) return result;
+    }
+  }
+  return std::nullopt;
+}
+
+LoginResult ClerkLogin() {
+  LoginResult result;
+  result.groupName = "财务部|会计组";
+  result.operatorName = "张三";
+  result.unitName = "第二单位";
+  result.unitCode = "1002";
+  result.permissions = PermissionListsFromTexts("会计凭证|会计帐薄|数据修复", "1|0|1");
+  return result;
+}
+
+std::vector<std::string> AskedTexts(const win::ModalScript& script) {
+  std::vector<std::string> texts;
+  for (const auto& asked : script.Asked()) texts.push_back(asked.question.text);
+  return texts;
+}
+
+// Each test process has its own single-instance event, so that test runs in
+// parallel (and a running program) do not meet.
+std::string InstanceName() { return std::string(ProgramTitle) + std::to_string(::getpid()); }
+
+bool InstanceEventHeld() {
+  const win::EventHandle handle = win::OpenNamedEvent(InstanceName());
+  if (handle != 0) win::CloseNamedEvent(handle);
+  return handle != 0;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+    EXPECT_TRUE(maintenance::SeedProgramFolder(BuildPasswordMaterial().DatabasePassword()).ok);
+  }
+
+  MainWindowServices Services() {
+    MainWindowServices services;
+    services.runLogin = [this](const LoginWindowRequest& request) -> std::optional<LoginResult> {
+      m_loginRequests.push_back(request);
+      if (!m_scriptedLogins.empty()) {
+        auto next = m_scriptedLogins.front();
+        m_scriptedLogins.erase(m_scriptedLogins.begin());
+        return next;
+      }
+      return DefaultLogin(request);
+    };
+    services.needsFirstRun = [] { return maintenance::NeedsFirstRunSetup(); };
+    services.runFirstRun = [this](const PasswordMaterial& passwords) {
+      ++m_firstRuns;
+      std::mt19937 random(7);
+      return maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
+    };
+    services.shutdownBackup = [](const PasswordMaterial& passwords) {
+      maintenance::RunShutdownBackup(passwords.SettingsPassword());
+    };
+    services.openWithViewer = [this](std::string_view path) {
+      m_opened.emplace_back(path);
+      return true;
+    };
+    services.quitOnDestroy = false;
+    services.instanceName = InstanceName();
+    return services;
+  }
+
+  // A started window, logged in as the default operator.
+  std::unique_ptr<MainWindow> Started() {
+    auto window = std::make_unique<MainWindow>(Services());
+    EXPECT_EQ(window->Start(), StartupResult::Running);
+    return window;
+  }
+
+  yj::testing::TempProgramFolder m_folder;
+  std::vector<LoginWindowRequest> m_loginRequests;
+  std::vector<std::optional<LoginResult>> m_scriptedLogins;
+  std::vector<std::string> m_opened;
+  int m_firstRuns = 0;
+};
+
+TEST_F(MainWindowTest, FirstStartSetsUpLogsInAndMaximises) {
+  auto window = Started();
+  EXPECT_EQ(m_firstRuns, 1);
+  EXPECT_TRUE(fs::FileExists(m_folder / "cdk\\cdk.edb"));
+  ASSERT_EQ(m_loginRequests.size(), 1u);
+  EXPECT_TRUE(m_loginRequests[0].atStartup);
+  EXPECT_EQ(m_loginRequests[0].operatorDbPath, m_folder / "cdk\\pswd.edb");
+
+  const win::Hwnd hwnd = window->Hwnd();
+  EXPECT_EQ(win::GetWindowText(hwnd), std::string(ProgramTitle) + "8.63.0.0");
+  EXPECT_TRUE(win::IsWindowVisible(hwnd));
+  EXPECT_TRUE(win::IsZoomed(hwnd));
+  const win::Rect area = win::GetWorkArea();
+  const win::Rect rect = win::GetWindowRect(hwnd);
+  EXPECT_EQ(rect.right - rect.left, area.right - area.left);
+  EXPECT_EQ(rect.bottom - rect.top, area.bottom - area.top);
+
+  const LoginContext& context = window->Context();
+  EXPECT_EQ(context.operatorName, DefaultOperatorName());
+  EXPECT_EQ(context.unitCode, "1001");
+  EXPECT_EQ(context.unitFolder, m_folder / "hsk\\1001");
+  EXPECT_GT(context.accountTable.size(), 1u);  // the sample unit's chart
+  EXPECT_EQ(window->Controls().LoginInfoLabel().Text(),
+            "分 组：" + context.groupName + "    姓 名：" + context.operatorName);
+  EXPECT_EQ(window->Controls().UnitLabel().Text(), "核算单位：" + context.unitName);
+
+  // A restart does not set up again.
+  window.reset();
+  auto again = Started();
+  EXPECT_EQ(m_firstRuns, 1);
+}
+
+TEST_F(MainWindowTest, SecondInstanceIsRefusedAndLeavesTheFirstAlone) {
+  auto first = Started();
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  MainWindow second(Services());
+  EXPECT_EQ(second.Start(), StartupResult::SecondInstance);
+  EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"系统正在运行！不能重复启动"});
+  EXPECT_EQ(m_loginRequests.size(), 1u);  // the second one never logged in
+  EXPECT_TRUE(win::IsWindow(first->Hwnd()));
+  EXPECT_TRUE(InstanceEventHeld());
+}
+
+TEST_F(MainWindowTest, LeavingTheLoginEndsTheStart) {
+  m_scriptedLogins.push_back(std::nullopt);
+  MainWindow window(Services());
+  EXPECT_EQ(window.Start(), StartupResult::LoginLeft);
+  EXPECT_FALSE(win::IsWindow(window.Hwnd()));
+}
+
+TEST_F(MainWindowTest, CloseAsksAndRunsTheShutdownBackupWhenSwitchedOn) {
+  struct Case {
+    const char* name;
+    int answer;
+    const char* shutdownSwitch;  // nullptr: no cdk.ini entry
+    bool closes;
+    bool backup;
+  };
+  const Case cases[] = {
+      {"no keeps it open", uikit::MsgBoxNo, "0", false, false},
+      {"yes with backup on", uikit::MsgBoxYes, "0", true, true},
+      {"box closed counts as yes", uikit::MsgBoxCancel, "0", true, true},
+      {"switch off", uikit::MsgBoxYes, "1", true, false},
+      {"no setting", uikit::MsgBoxYes, nullptr, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = Started();
+    const std::string settingsPassword = DecipherPassword(window->Context().passwords.SettingsPassword());
+    fs::DeleteFile(maintenance::AutoBackupArchivePath(maintenance::AutoBackupKind::Shutdown));
+    if (c.shutdownSwitch != nullptr) {
+      ASSERT_TRUE(WriteEncryptedIniValue("cdk.ini", settingsPassword, "是否关机备份", "1", c.shutdownSwitch));
+    }
+    win::ModalScript script;
+    script.Reply(c.answer);
+    win::SendMessage(window->Hwnd(), win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"是否关闭程序?"});
+    EXPECT_EQ(script.Asked()[0].question.buttons, 4);
+    EXPECT_EQ(!win::IsWindow(window->Hwnd()), c.closes);
+    EXPECT_EQ(fs::FileExists(maintenance::AutoBackupArchivePath(maintenance::AutoBackupKind::Shutdown)), c.backup);
+    if (c.closes) {
+      EXPECT_FALSE(InstanceEventHeld());  // the event went with the window
+    }
+    if (c.shutdownSwitch != nullptr) fs::DeleteFile(m_folder / "cdk.ini");
+  }
+}
+
+TEST_F(MainWindowTest, ButtonsAndMenusTestTheSamePermissions) {
+  auto window = Started();
+  window->Context().permissions =
+      PermissionListsFromTexts("会计帐薄|会计凭证|数据修复|会计帐薄|科目设置", "0|1|1|1|0");
+  struct Case {
+    const char* name;
+    std::function<void(MainWindow&)> run;
+    std::string expected;  // the one box shown
+  };
+  const std::string denied = "你没有操作权限";
+  const Case cases[] = {
+      {"ledger button, first entry counts", [](MainWindow& w) { w.RunFunctionButton(1); }, denied},
+      {"ledger menu item", [](MainWindow& w) { w.RunMenuItem(MenuItem::ThreeColumnLedger); }, denied},
+      {"voucher picture button", [](MainWindow& w) { w.RunModuleButton(1); },
+       ModuleNotAvailableText("砚霁软件电子凭证")},
+      {"voucher menu item", [](MainWindow& w) { w.RunMenuItem(MenuItem::MakeVoucher); },
+       ModuleNotAvailableText("砚霁软件电子凭证")},
+      {"opening balances test 科目设置", [](MainWindow& w) { w.RunMenuItem(MenuItem::OpeningBalances); }, denied},
+      {"payroll not listed", [](MainWindow& w) { w.RunModuleButton(5); }, denied},
+      {"permissions window", [](MainWindow& w) { w.RunFunctionButton(10); }, denied},
+      {"cleanup denied though repair granted", [](MainWindow& w) { w.RunMenuItem(MenuItem::Cleanup); }, denied},
+      {"repair granted", [](MainWindow& w) { w.RunMenuItem(MenuItem::Repair); }, ModuleNotAvailableText("数据修复")},
+      {"documents need no permission", [](MainWindow& w) { w.RunModuleButton(6); },
+       ModuleNotAvailableText("财务单据")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    c.run(*window);
+    EXPECT_EQ(AskedTexts(script), std::vector<std::string>{c.expected});
+  }
+  win::ModalScript headings;
+  window->RunModuleButton(2);
+  window->RunModuleButton(3);
+  EXPECT_TRUE(headings.Asked().empty());
+}
+
+TEST_F(MainWindowTest, ClicksReachTheirButtonsAndMenus) {
+  auto window = Started();
+  window->Context().permissions = PermissionListsFromTexts("会计帐薄|科目设置", "0|1");
+  Dashboard& controls = window->Controls();
+  {
+    // A function button by its control id.
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    window->Click(controls.FunctionButton(2).Id(), uikit::ControlKind::PushButton);
+    EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"你没有操作权限"});
+  }
+  {
+    // The menu strip pops its menu; the chosen item runs with its test.
+    win::ModalScript script;
+    script.Reply(int(MenuItem::MultiColumnLedger)).Reply(uikit::MsgBoxOk);
+    window->Click(controls.MenuButton(MainMenu::Ledgers).Id(), uikit::ControlKind::PushButton);
+    ASSERT_EQ(script.Asked().size(), 2u);
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
+    EXPECT_EQ(script.Asked()[0].question.text, "一级科目分类账|三栏科目分类账|多栏科目分类账");
+    EXPECT_EQ(script.Asked()[1].question.text, "你没有操作权限");
+  }
+  {
+    // 会计设置 pops its menu after its own test; 余额初始化 opens (not there yet).
+    win::ModalScript script;
+    script.Reply(int(MenuItem::OpeningBalances)).Reply(uikit::MsgBoxOk);
+    window->Click(controls.FunctionButton(7).Id(), uikit::ControlKind::PushButton);
+    ASSERT_EQ(script.Asked().size(), 2u);
+    EXPECT_EQ(script.Asked()[0].question.text, "科目设置|余额初始化");
+    EXPECT_EQ(script.Asked()[1].question.text, ModuleNotAvailableText("上年初始化"));
+  }
+  // 电话 by its id fills the notice line.
+  window->Click(controls.TopButton(3)->Id(), uikit::ControlKind::PushButton);
+  EXPECT_EQ(controls.InfoLabel().Text(), SupportMessengerText);
+}
+
+TEST_F(MainWindowTest, LaunchersHandTheModuleACopyOfTheContext) {
+  auto window = Started();
+  std::vector<std::pair<int, std::string>> opened;
+  SetModuleOpener(ModuleWindow::Accounting, [&](LoginContext& context, int type, win::Hwnd owner) {
+    EXPECT_EQ(owner, window->Hwnd());
+    opened.emplace_back(type, context.unitFolder);
+    context.unitFolder = "changed";
+  });
+  SetModuleOpener(ModuleWindow::Permissions, [](LoginContext& context, int, win::Hwnd) {
+    context.permissions = PermissionListsFromTexts("管理员权", "0");
+  });
+  window->RunFunctionButton(2);
+  window->RunMenuItem(MenuItem::GeneralLedger);
+  window->RunFunctionButton(10);
+  SetModuleOpener(ModuleWindow::Accounting, {});
+  SetModuleOpener(ModuleWindow::Permissions, {});
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], (std::pair<int, std::string>{5, m_folder / "hsk\\1001"}));
+  EXPECT_EQ(opened[1].first, 3);
+  EXPECT_EQ(window->Context().unitFolder, m_folder / "hsk\\1001");
+  // The permissions window's lists come back into the context.
+  EXPECT_FALSE(CheckPermission(window->Context().permissions, "管理员权"));
+  EXPECT_EQ(window->Context().permissions.names, std::vector<std::string>{"管理员权"});
+}
+
+TEST_F(MainWindowTest, SwitchOperatorRefreshesTheContextAndLabels) {
+  auto window = Started();
+  m_scriptedLogins.push_back(ClerkLogin());
+  window->SwitchOperator();
+  ASSERT_EQ(m_loginRequests.size(), 2u);
+  EXPECT_FALSE(m_loginRequests[1].atStartup);
+  EXPECT_EQ(m_loginRequests[1].operatorName, DefaultOperatorName());
+  EXPECT_TRUE(win::IsWindowVisible(window->Hwnd()));
+  EXPECT_EQ(window->Context().unitFolder, m_folder / "hsk\\1002");
+  EXPECT_EQ(window->Controls().LoginInfoLabel().Text(), "分 组：财务部|会计组    姓 名：张三");
+  EXPECT_EQ(window->Controls().UnitLabel().Text(), "核算单位：第二单位");
+  ASSERT_EQ(window->Context().accountTable.size(), 1u);  // no zzkm.edb in unit 1002
+  EXPECT_EQ(window->Context().accountTable[0].direction, "真");
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  window->RunFunctionButton(1);  // the new group lacks 会计帐薄
+  EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"你没有操作权限"});
+}
+
+TEST_F(MainWindowTest, LeavingTheSwitchGoesThroughTheClosePath) {
+  auto window = Started();
+  // 退出, then 否 to the close question: the login comes back, never the
+  // unlocked window.
+  m_scriptedLogins = {std::nullopt, ClerkLogin()};
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxNo);
+    window->SwitchOperator();
+    EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"是否关闭程序?"});
+  }
+  EXPECT_EQ(window->Context().operatorName, "张三");
+  EXPECT_TRUE(win::IsWindowVisible(window->Hwnd()));
+
+  m_scriptedLogins = {std::nullopt};
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxYes);
+  window->SwitchOperator();
+  EXPECT_FALSE(win::IsWindow(window->Hwnd()));
+}
+
+TEST_F(MainWindowTest, SkinChangeIsStoredForTheNextStart) {
+  auto window = Started();
+  for (int n : {1, 6}) {
+    window->ChangeSkin(n);
+    const std::string stored = ReadSkinSetting(DefaultMainSkinPicture, true);
+    EXPECT_EQ(stored, m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
+    EXPECT_TRUE(fs::FileExists(stored));
+  }
+  window->ChangeSkin(7);  // outside 1..6: nothing changes
+  EXPECT_EQ(ReadSkinSetting(DefaultMainSkinPicture, true), m_folder / "skin\\bk\\6.jpg");
+}
+
+TEST_F(MainWindowTest, HelpOpensTheManualOrSaysItIsMissing) {
+  auto window = Started();
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    window->RunTopButton(4);
+    EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"说明书不存在，需要下载"});
+    EXPECT_TRUE(m_opened.empty());
+  }
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "软件说明"));
+  ASSERT_TRUE(fs::WriteFile(ManualPath(), "manual"));
+  win::ModalScript script;
+  window->RunTopButton(4);
+  EXPECT_TRUE(script.Asked().empty());
+  EXPECT_EQ(m_opened, std::vector<std::string>{ManualPath()});
+  window->RunTopButton(2);
+  EXPECT_EQ(window->Controls().InfoLabel().Text(), SupportPhoneText);
+}
+
+TEST(DashboardLayoutTest, FollowsTheWindowSize) {
+  const DashboardLayout layout = ComputeDashboardLayout(1001, 701);
+  EXPECT_EQ(layout.unitLabel, (LayoutRect{301, 100, 399, 30}));
+  EXPECT_EQ(layout.sloganLabel, (LayoutRect{0, 662, 1001, 39}));
+  EXPECT_EQ(layout.infoLabel, (LayoutRect{301, 571, 399, 28}));
+  EXPECT_EQ(layout.moduleButtons[0], (LayoutRect{231, 210, 139, 100}));
+  EXPECT_EQ(layout.moduleButtons[2], (LayoutRect{591, 181, 160, 50}));
+  EXPECT_EQ(layout.moduleButtons[3], (LayoutRect{330, 390, 120, 100}));
+  EXPECT_EQ(layout.functionButtons[0], (LayoutRect{470, 227, 100, 32}));
+  EXPECT_EQ(layout.functionButtons[2], (LayoutRect{470, 291, 100, 32}));
+  EXPECT_EQ(layout.functionButtons[3], (LayoutRect{651, 231, 100, 32}));
+  EXPECT_EQ(layout.functionButtons[5], (LayoutRect{651, 295, 100, 32}));
+  EXPECT_EQ(layout.functionButtons[9], (LayoutRect{580, 541, 78, 28}));
+  EXPECT_EQ(layout.topSlots[5], (LayoutRect{640, 601, 70, 32}));
+  // Negative halves truncate toward zero.
+  EXPECT_EQ(ComputeDashboardLayout(300, 200).moduleButtons[0].left, -119);
+}
+
+}  // namespace
+}  // namespace yj::shell

@@ -1,0 +1,241 @@
+// The operators and permissions window driven inside its modal run: the
+// group tree, member rows with new passwords asked twice, unit and member
+// removal after a question, the permission grid and the save.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/table_control.h"
+#include "platform/forms/tree_box.h"
+#include "platform/forms/form.h"
+#include "shell/login.h"
+#include "shell/permissions_window.h"
+#include "shell/permissions_window_classification.h"
+#include "shell/permissions_window_unit_import.h"
+#include "shell/tests/operator_fixture.h"
+#include "shell/tests/window_driving.h"
+
+namespace yj::shell {
+namespace {
+
+using testing::Answer;
+using testing::ClickAt;
+using testing::Input;
+
+class PermissionsWindowTest : public testing::OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteUnits({{1001, "总部"}, {1002, "分部"}, {1003, "新厂"}});
+    WriteOperators({{"管理员", {"yyy"}, {"907"}, {"砚霁!1001"}},
+                    {"总部\\财务", {"张三"}, {"abc"}, {"总部!1001&分部!1002"}, "名称", "0"}});
+    const std::string tree = m_folder / "cdk\\ztfl.edb";
+    ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
+    store::Table table;
+    ASSERT_TRUE(table.Open(tree, DbText()));
+    for (const auto& [title, level] : std::vector<std::pair<std::string, int>>{{"管理员", 1}, {"总部", 1}, {"财务", 2}}) {
+      ASSERT_TRUE(table.AddRecord({title, 0, 0, 0, 2, level}));
+    }
+    ASSERT_TRUE(table.Close());
+    m_context.operatorDbPath = OperatorDbPath();
+    m_context.passwords = m_material;
+    m_context.groupName = "管理员";
+    m_context.unitCode = "1001";
+  }
+
+  // The window's run with `action` inside it: the first scripted question.
+  void Drive(std::function<void(PermissionsWindow&)> action) {
+    script.Drive([action](win::Hwnd) {
+      PermissionsWindow& w = *PermissionsWindow::Current();
+      action(w);
+      w.Form().Close();
+    });
+  }
+  void Run(std::function<void(PermissionsWindow&)> action, const std::vector<win::Reply>& replies = {}) {
+    Drive(std::move(action));
+    for (const auto& reply : replies) script.Reply(reply);
+    OpenPermissionsWindow({}, m_context);
+  }
+  static void Click(PermissionsWindow& w, const char* caption) { ClickAt(w.Handle(), w.ButtonCentre(caption)); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& q : script.Asked()) {
+      if (q.question.kind == win::QuestionKind::SkinMessageBox) texts.push_back(q.question.text);
+    }
+    return texts;
+  }
+  const OperatorGroupRecord* Group(const std::string& path) {
+    m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
+    for (const auto& g : m_groups) {
+      if (g.groupPath == path) return &g;
+    }
+    return nullptr;
+  }
+
+  LoginContext m_context;
+  win::ModalScript script;
+  std::vector<OperatorGroupRecord> m_groups;
+};
+
+TEST_F(PermissionsWindowTest, EditsMembersSetsAPasswordTwiceAndSaves) {
+  Drive([](PermissionsWindow& w) {
+        EXPECT_EQ(w.Edit().groupPath, "管理员");  // the first group shows at once
+        w.Tree().Select(w.NodeOfPath("总部"));    // has children: not a group
+        EXPECT_EQ(w.Edit().groupPath, "管理员");
+        w.Tree().Select(w.NodeOfPath("总部\\财务"));
+        ASSERT_EQ(w.Edit().groupPath, "总部\\财务");
+        ASSERT_EQ(w.Members().Rows(), 2);
+        EXPECT_EQ(w.Members().Cell(2, 1), "张三");
+        EXPECT_EQ(w.Members().Cell(2, 2), "已设置");  // never the password or its hash
+        EXPECT_EQ(w.Units().Rows(), 3);
+        // Remove 分部 from 张三: asked first, 取消 keeps it, 确认 removes it.
+        w.Units().SetCurrent(3, 1);
+        Click(w, "删除");
+        EXPECT_EQ(w.Units().Rows(), 3);
+        Click(w, "删除");
+        EXPECT_EQ(w.Units().Rows(), 2);
+        // Import 总部 (already there: no second row) and 新厂.
+        Click(w, "导入单位");
+        ASSERT_EQ(w.Units().Rows(), 3);
+        EXPECT_EQ(w.Units().Cell(3, 1), "新厂");
+        EXPECT_EQ(w.Units().Cell(3, 2), "1003");
+        // A new member 王五 with a password typed twice (a slip first).
+        Click(w, "添加行");
+        ASSERT_EQ(w.Members().Rows(), 3);
+        w.Members().SetCell(3, 1, "王五");
+        w.Members().SetCurrent(3, 1);
+        Click(w, "设置密码");
+        Click(w, "设置密码");
+        EXPECT_EQ(w.Members().Cell(3, 2), "已更改");
+        Click(w, "保存");
+      });
+  script.Reply(Answer(1)).Reply(Answer(0));
+  script.Drive([](win::Hwnd) {
+    UnitImportWindow& import = *UnitImportWindow::Current();
+    ASSERT_EQ(import.Choices().ItemCount(), 3);
+    import.Choices().SetChecked(0, true);
+    import.Choices().SetChecked(2, true);
+    auto* button = import.Form().Get<forms::Button>("添加钮");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(win::WidgetOf(button->Handle()), Qt::LeftButton);
+  });
+  for (const auto& reply : {Input("pw1"), Input("pw2"), Answer(0), Input("pw1"), Input("pw1"), Answer(0)}) {
+    script.Reply(reply);
+  }
+  OpenPermissionsWindow({}, m_context);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"从“张三”的可核算单位中删除“分部”？", "从“张三”的可核算单位中删除“分部”？",
+                                                  "两次输入的密码不一致", "添加成功"}));
+  for (const auto& q : script.Asked()) {
+    if (q.question.kind == win::QuestionKind::InputBox) {
+      EXPECT_EQ(q.question.title, "设置密码");
+    }
+  }
+  const OperatorGroupRecord* group = Group("总部\\财务");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, (std::vector<std::string>{"张三", "王五"}));
+  EXPECT_EQ(group->unitEntries[0], "总部!1001&新厂!1003");
+  EXPECT_NE(group->passwordHashes[1], "pw1");  // stored as a salted hash
+  LoginRequest request{int(group - m_groups.data()), 1, -1, "pw1"};
+  EXPECT_TRUE(CheckPasswordChange(m_groups, request).ok);
+  request.memberIndex = 0;
+  request.password = "abc";  // the old member keeps his password
+  EXPECT_TRUE(CheckPasswordChange(m_groups, request).ok);
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+TEST_F(PermissionsWindowTest, PermissionGridSavesFlagsAndTheOperatorKeepsHisOwnRights) {
+  const PermissionLists ownBefore = LoadGroupPermissions(OperatorDbPath(), Db(), "管理员");
+  ASSERT_FALSE(ownBefore.names.empty());
+  int toggledRow = 0;
+  Run(
+      [&](PermissionsWindow& w) {
+        w.Tree().Select(w.NodeOfPath("总部\\财务"));
+        Click(w, "选择全部权限");
+        Click(w, "关闭全部权限");
+        // The first permission row (row 2 is the first category title).
+        for (int r = 2; r <= w.Permissions().Rows() && toggledRow == 0; ++r) {
+          if (!w.Edit().permissions[std::size_t(r - 2)].category) toggledRow = r;
+        }
+        w.Permissions().SetCurrent(toggledRow, 2);
+        w.TogglePermission();
+        EXPECT_EQ(w.Permissions().Cell(toggledRow, 2), "√");
+        w.Permissions().SetCurrent(2, 2);
+        w.TogglePermission();  // a category row never takes a mark
+        EXPECT_EQ(w.Permissions().Cell(2, 2), "");
+        // Removing the member asks first.
+        w.Members().SetCurrent(2, 1);
+        Click(w, "删除行");
+        EXPECT_EQ(w.Members().Rows(), 2);
+        Click(w, "保存");
+      },
+      {Answer(1), Answer(0)});
+  const OperatorGroupRecord* group = Group("总部\\财务");
+  ASSERT_NE(group, nullptr);
+  const auto rows = BuildPermissionGrid(EditionCode);
+  std::vector<std::string> flags;
+  for (std::size_t i = 0; i < rows.size(); ++i) flags.push_back(int(i) + 2 == toggledRow ? "1" : "0");
+  EXPECT_EQ(group->permissionFlags, JoinTextArray(flags, "|"));
+  // The saved group was another: the context keeps the 管理员 lists.
+  EXPECT_EQ(m_context.permissions.names, ownBefore.names);
+  EXPECT_EQ(m_context.permissions.flags, ownBefore.flags);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"从分组中删除操作员“张三”？", "添加成功"}));
+}
+
+TEST_F(PermissionsWindowTest, ANameOrPasswordWithAListSeparatorIsRefusedWithTheRoutinesMessage) {
+  Run(
+      [](PermissionsWindow& w) {
+        w.Tree().Select(w.NodeOfPath("总部\\财务"));
+        w.Members().SetCell(2, 1, "张|三");
+        Click(w, "保存");
+        w.Members().SetCell(2, 1, "张三");
+        w.Members().SetCurrent(2, 1);
+        Click(w, "设置密码");
+      },
+      {Answer(0), Input("a&b"), Input("a&b"), Answer(0)});
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("不能含有"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[1].find("不能含有"), std::string::npos) << messages[1];
+  const OperatorGroupRecord* group = Group("总部\\财务");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, std::vector<std::string>{"张三"});
+}
+
+TEST_F(PermissionsWindowTest, GroupTreeEditsAreSavedAndANewGroupGetsItsRecord) {
+  Drive([](PermissionsWindow& w) {
+    Click(w, "增减分组");
+    const int node = w.NodeOfPath("总部\\出纳");
+    ASSERT_NE(node, 0);
+    w.Tree().Select(node);
+    EXPECT_EQ(w.Edit().groupPath, "总部\\出纳");
+    EXPECT_TRUE(w.Edit().members.empty());
+    Click(w, "添加行");
+    w.Members().SetCell(2, 1, "赵六");
+    Click(w, "保存");
+  });
+  script.Drive([](win::Hwnd) {
+    ClassificationWindow& c = *ClassificationWindow::Current();
+    ASSERT_EQ(c.Nodes().size(), 3u);
+    c.Tree().Select(c.Tree().Children(0)[1]);  // 总部
+    QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>("删除按钮")->Handle()), Qt::LeftButton);  // 取消
+    EXPECT_EQ(c.Nodes().size(), 3u);
+    QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>("下级按钮")->Handle()), Qt::LeftButton);
+    QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>("按钮2")->Handle()), Qt::LeftButton);
+    c.Form().Close();
+  });
+  script.Reply(Answer(2)).Reply(Input("出纳")).Reply(Answer(1)).Reply(Answer(0));
+  OpenPermissionsWindow({}, m_context);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"添加成功"}));
+  const auto tree = ReadTreeTable(m_folder / "cdk\\ztfl.edb", Db());
+  ASSERT_TRUE(tree.has_value());
+  ASSERT_EQ(tree->size(), 4u);
+  EXPECT_EQ(GetTreeNodePath(*tree, 3), "总部\\出纳");
+  const OperatorGroupRecord* group = Group("总部\\出纳");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, std::vector<std::string>{"赵六"});
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+}  // namespace
+}  // namespace yj::shell

@@ -1,0 +1,125 @@
+// The accounting-units window driven inside its modal run: create, modify,
+// and delete after the question, with the grid following the table.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "shell/tests/operator_fixture.h"
+#include "shell/tests/window_driving.h"
+#include "shell/units_window.h"
+
+namespace yj::shell {
+namespace {
+
+using testing::Answer;
+using testing::ClickAt;
+
+class UnitsWindowTest : public testing::OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteUnits({{1001, "总部"}, {1002, "分部"}});
+    WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001&分部!1002"}}});
+    for (const char* folder : {"ys\\hsk\\1001", "hsk\\1001", "hsk\\1002"}) {
+      ASSERT_TRUE(fs::CreateFolder(m_folder / folder));
+      ASSERT_TRUE(fs::WriteFile(m_folder / (std::string(folder) + "\\vedi.ini"), "[x]\r\n"));
+    }
+    m_context.operatorDbPath = OperatorDbPath();
+    m_context.passwords = m_material;
+    m_context.groupName = "管理员";
+    m_context.unitCode = "1001";
+  }
+
+  void Run(std::function<void(UnitsWindow&)> action, const std::vector<win::Reply>& replies = {}) {
+    script.Drive([action](win::Hwnd) {
+      UnitsWindow& w = *UnitsWindow::Current();
+      action(w);
+      w.Form().Close();
+    });
+    for (const auto& reply : replies) script.Reply(reply);
+    OpenUnitsWindow({}, m_context);
+  }
+  static void Click(UnitsWindow& w, const char* caption) { ClickAt(w.Handle(), w.ButtonCentre(caption)); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& q : script.Asked()) {
+      if (q.question.kind == win::QuestionKind::SkinMessageBox) texts.push_back(q.question.text);
+    }
+    return texts;
+  }
+  std::vector<std::string> Stored() {
+    std::vector<std::string> names;
+    for (const auto& u : ReadAccountingUnits(Db())) names.push_back(u.CodeText() + ":" + u.name + ":" + u.address);
+    return names;
+  }
+
+  LoginContext m_context;
+  win::ModalScript script;
+};
+
+TEST_F(UnitsWindowTest, CreatesAUnitWithItsFolderAndRefusesADuplicate) {
+  Run(
+      [](UnitsWindow& w) {
+        ASSERT_EQ(w.Grid().Rows(), 3);
+        EXPECT_EQ(w.Grid().Cell(3, 2), "分部");
+        Click(w, "新建");
+        w.SetInput({"", "新厂", "东街1号", "王", "123"});
+        ClickAt(w.Handle(), 241, 420);  // the code box
+        QTest::keyClicks(win::WidgetOf(w.Handle()), "1003");
+        EXPECT_EQ(w.Input().code, "1003");
+        Click(w, "保存");
+        ASSERT_EQ(w.Grid().Rows(), 4);
+        EXPECT_EQ(w.Grid().Cell(4, 1), "1003");
+        Click(w, "保存");  // the same again
+        EXPECT_EQ(w.Grid().Rows(), 4);
+        Click(w, "打印");
+        w.SetInput({"1004", "东!厂", "", "", ""});
+        Click(w, "保存");
+        EXPECT_EQ(w.Grid().Rows(), 4);
+      },
+      {Answer(0), Answer(0), Answer(0)});
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "单位代码或名称重复，请修改");
+  EXPECT_NE(messages[1].find("不能含有"), std::string::npos) << messages[1];
+  ASSERT_EQ(script.Asked().size(), 4u);
+  EXPECT_EQ(script.Asked()[2].question.kind, win::QuestionKind::ModalForm);  // the print preview
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址", "1002:分部:地址", "1003:新厂:东街1号"}));
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini"));
+}
+
+TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
+  Run(
+      [](UnitsWindow& w) {
+        w.Grid().SetCurrent(3, 1);
+        EXPECT_EQ(w.Input().name, "分部");
+        UnitInput input = w.Input();
+        input.address = "西街2号";
+        w.SetInput(input);
+        Click(w, "修改");
+        EXPECT_EQ(w.Grid().Cell(3, 3), "西街2号");
+        w.Grid().SetCurrent(3, 1);
+        Click(w, "删除");  // 取消
+        EXPECT_EQ(w.Grid().Rows(), 3);
+        w.Grid().SetCurrent(3, 1);
+        Click(w, "删除");  // 确认
+        EXPECT_EQ(w.Grid().Rows(), 2);
+        EXPECT_EQ(w.Input().name, "");
+      },
+      {Answer(0), Answer(1), Answer(0)});
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0], "修改成功");
+  EXPECT_EQ(messages[1], messages[2]);
+  EXPECT_EQ(messages[1].rfind("本操作将删除指定单位的所有信息与数据", 0), 0u);
+  EXPECT_EQ(script.Asked()[2].question.icon, 48);
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
+  EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002"));
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+}  // namespace
+}  // namespace yj::shell
