@@ -133,9 +133,14 @@ void DrawBackgroundImage(draw::Graphics& g, const SkinImage& image, const RectF&
 // margin + 1, height - margin + 1), with corners of the given ellipse. The
 // platform's region call takes no offset yet, so the region covers the whole
 // window with those corners and the margin shows the theme colour.
+// A framed window shows only inside its frame (the margin around it is cut
+// away); a maximised one, without margin, keeps its whole rectangle rounded.
 void ApplyRoundedWindowRegion(win::Hwnd hwnd, int width, int height, int margin, int radius) {
-  (void)margin;
-  win::SetWindowRoundRegion(hwnd, width, height, radius, radius);
+  if (margin > 0) {
+    win::SetWindowRegion(hwnd, margin, margin, width - margin + 1, height - margin + 1, radius, radius);
+  } else {
+    win::SetWindowRoundRegion(hwnd, width, height, radius, radius);
+  }
 }
 
 }  // namespace

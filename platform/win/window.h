@@ -178,6 +178,9 @@ void ClearRecordedSystemMoves();
 // A window region with rounded corners (CreateRoundRectRgn + SetWindowRgn):
 // the window shows only inside it. ellipse = 0 clears the region.
 bool SetWindowRoundRegion(Hwnd hwnd, int width, int height, int ellipseWidth, int ellipseHeight);
+// CreateRoundRectRgn(left, top, right, bottom, ellipse…) + SetWindowRgn:
+// right and bottom are exclusive; an ellipse of 0 gives a plain rectangle.
+bool SetWindowRegion(Hwnd hwnd, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
 
 // ---- Mouse and keyboard ----------------------------------------------------
 

@@ -867,17 +867,14 @@ bool StartSystemResize(Hwnd hwnd, int zone) {
   return window->startSystemResize(edges);
 }
 
-bool SetWindowRoundRegion(Hwnd hwnd, int width, int height, int ellipseWidth, int ellipseHeight) {
+namespace {
+
+// Installs the window's region; an empty region shows the whole window.
+bool ApplyWindowRegion(Hwnd hwnd, QRegion region) {
   WindowRecord* record = Find(hwnd);
   QWidget* widget = WidgetOf(hwnd);
   if (!record || !widget) return false;
-  if (ellipseWidth <= 0 || ellipseHeight <= 0 || width <= 0 || height <= 0) {
-    record->region = QRegion();
-  } else {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width, height), ellipseWidth / 2.0, ellipseHeight / 2.0);
-    record->region = QRegion(path.toFillPolygon().toPolygon());
-  }
+  record->region = std::move(region);
   // The offscreen platform has no window shapes; RenderWindow applies the
   // region to the picture instead.
   if (NoPersonPresent()) return true;
@@ -887,6 +884,27 @@ bool SetWindowRoundRegion(Hwnd hwnd, int width, int height, int ellipseWidth, in
     widget->setMask(record->region);
   }
   return true;
+}
+
+QRegion RoundRectRegion(const QRect& rect, int ellipseWidth, int ellipseHeight) {
+  if (rect.isEmpty()) return QRegion();
+  if (ellipseWidth <= 0 || ellipseHeight <= 0) return QRegion(rect);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect), ellipseWidth / 2.0, ellipseHeight / 2.0);
+  return QRegion(path.toFillPolygon().toPolygon());
+}
+
+}  // namespace
+
+bool SetWindowRoundRegion(Hwnd hwnd, int width, int height, int ellipseWidth, int ellipseHeight) {
+  if (ellipseWidth <= 0 || ellipseHeight <= 0 || width <= 0 || height <= 0) return ApplyWindowRegion(hwnd, QRegion());
+  return ApplyWindowRegion(hwnd, RoundRectRegion(QRect(0, 0, width, height), ellipseWidth, ellipseHeight));
+}
+
+bool SetWindowRegion(Hwnd hwnd, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+  if (right <= left || bottom <= top) return false;
+  return ApplyWindowRegion(hwnd, RoundRectRegion(QRect(left, top, right - left, bottom - top), ellipseWidth,
+                                                 ellipseHeight));
 }
 
 // ---- Icons ----------------------------------------------------------------------------------------------

@@ -81,6 +81,20 @@ TEST(Surface, TheWindowRegionCutsTheRenderedCorners) {
   DestroyWindow(h);
 }
 
+TEST(Surface, AnOffsetRegionCutsTheMarginAway) {
+  Recorder rec;
+  Hwnd h = MakeWindow(rec);
+  BitBltToWindow(h, {0, 0, 200, 100}, Filled(200, 100, 0xFF0000FF), {0, 0});
+  ASSERT_TRUE(SetWindowRegion(h, 5, 5, 196, 96, 0, 0));
+  draw::Bitmap shot = RenderWindow(h);
+  EXPECT_EQ(shot.Pixel(4, 50) >> 24, 0u);
+  EXPECT_EQ(shot.Pixel(5, 5), 0xFF0000FFu);
+  EXPECT_EQ(shot.Pixel(195, 95), 0xFF0000FFu);
+  EXPECT_EQ(shot.Pixel(196, 50) >> 24, 0u);
+  EXPECT_FALSE(SetWindowRegion(h, 10, 10, 10, 20, 0, 0));
+  DestroyWindow(h);
+}
+
 TEST(Surface, ResizingKeepsThePictureAtTheTopLeft) {
   Recorder rec;
   Hwnd h = MakeWindow(rec);
