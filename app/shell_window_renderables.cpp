@@ -12,6 +12,7 @@
 #include "platform/fs/fs.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
+#include "shell/account_settings_import_window.h"
 #include "shell/login_context.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
@@ -103,6 +104,15 @@ void RegisterShellWindowRenderables() {
     rendered->window = std::make_unique<shell::UnitsWindow>(rendered->context);
     shell::UnitsWindow& w = *rendered->window;
     if (w.Grid().Rows() >= 2) w.Grid().SetCurrent(2, 1);
+    w.Form().Show();
+    return win::Renderable{w.Handle(), rendered};
+  });
+  win::RegisterRenderable("account-import", "会计设置导入窗口", [] {
+    auto rendered = std::make_shared<RenderedWindow<shell::AccountSettingsImportWindow>>();
+    rendered->context.unitFolder = fs::InProgramFolder("hsk\\" + rendered->context.unitCode);
+    rendered->window = std::make_unique<shell::AccountSettingsImportWindow>(rendered->context);
+    shell::AccountSettingsImportWindow& w = *rendered->window;
+    if (w.Units().ItemCount() > 0) w.Units().SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), rendered};
   });

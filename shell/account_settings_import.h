@@ -1,0 +1,39 @@
+// The account-settings import as data: the chart of accounts of another
+// accounting unit (its first-level accounts zzkm.edb and detail accounts
+// slkm.edb, each with its companion files) copied over that of the current
+// unit.
+//
+// Invariants kept here:
+//   - both tables of the current unit are copied to lsk before the first
+//     one is replaced; when a later copy fails the copies go back, so the
+//     unit never keeps one table of the other unit beside one of its own;
+//   - the current unit is never its own source, and a source folder lacking
+//     either table is refused before anything is written;
+//   - nothing else of the current unit (dlkm.edb, balances, vouchers) is
+//     touched.
+//
+// The routine asks nothing: the window asks first, since the import replaces
+// the current chart of accounts.
+#pragma once
+
+#include <string_view>
+
+#include "shell/outcome.h"
+
+namespace yj::shell {
+
+// The tables the import copies, in the order they are copied.
+inline constexpr std::string_view ImportedAccountTables[] = {"zzkm.edb", "slkm.edb"};
+
+// The checks made before anything is asked or written: "请选择一个被导入单位"
+// for an empty code, a refusal (warning icon) for the current unit and for a
+// source folder without the tables; success (no message) otherwise.
+Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_view currentUnitFolder);
+
+// Copies the chart of accounts of the unit whose code is `sourceCodeText`
+// (its folder hsk\<code>) into `currentUnitFolder`. Answers "导入成功";
+// the refusals of CheckAccountSettingsSource; "导入失败" (error icon)
+// when a copy fails, with the current unit's tables put back.
+Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder);
+
+}  // namespace yj::shell

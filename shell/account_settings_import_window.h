@@ -1,0 +1,61 @@
+// The account-settings import window (caption "会计设置导入", 380 x 250): the
+// units of hsdw.edb in a list box, their codes at the same positions in a
+// second, small one; 开始导入 replaces the current unit's chart of accounts
+// with that of the chosen unit (account_settings_import.h) after the
+// operator confirms. Messages are skinned message boxes owned by the window;
+// the window stays open after an import.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/win/win_types.h"
+#include "shell/login_context.h"
+
+namespace yj::forms {
+class Form;
+class Button;
+class ListBox;
+}  // namespace yj::forms
+
+namespace yj::shell {
+
+// The question asked before the chart of accounts is replaced.
+inline constexpr std::string_view AccountImportQuestion =
+    "导入将用所选单位的一级科目和明细科目替换本单位的会计科目，按确认开始导入";
+
+// Runs the window modally, owned by `owner` (or none), for the unit of
+// `context` (its folder is the current unit folder).
+void OpenAccountSettingsImportWindow(win::Hwnd owner, const LoginContext& context);
+
+class AccountSettingsImportWindow {
+ public:
+  explicit AccountSettingsImportWindow(const LoginContext& context);
+  ~AccountSettingsImportWindow();
+  AccountSettingsImportWindow(const AccountSettingsImportWindow&) = delete;
+  AccountSettingsImportWindow& operator=(const AccountSettingsImportWindow&) = delete;
+
+  static AccountSettingsImportWindow* Current();
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+
+  // Handlers.
+  void UnitChosen();     // 核算单位列表: the same position in 列表框2
+  void ImportClicked();  // 按钮1 开始导入
+
+  // For tests.
+  forms::ListBox& Units() { return *m_units; }  // 核算单位列表
+  forms::ListBox& Codes() { return *m_codes; }  // 列表框2
+  void PressImport();                           // presses 按钮1
+
+ private:
+  const LoginContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  forms::ListBox* m_units = nullptr;
+  forms::ListBox* m_codes = nullptr;
+  forms::Button* m_import = nullptr;
+  AccountSettingsImportWindow* m_previous = nullptr;
+};
+
+}  // namespace yj::shell
