@@ -1,6 +1,7 @@
 // Loading and saving one operator group.
 #include "shell/operator_group_edit.h"
 
+#include <map>
 #include <set>
 
 #include "platform/cipher/password_hash.h"
@@ -102,6 +103,39 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
     return finish(Outcome::Failure("添加失败", ErrorIcon));
   }
   return finish(Outcome::Success("添加成功"));
+}
+
+Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                             const std::vector<TreePathRename>& renames) {
+  std::map<std::string, std::string> to;
+  for (const TreePathRename& rename : renames) {
+    if (rename.from != rename.to) to.emplace(rename.from, rename.to);
+  }
+  if (to.empty()) return Outcome::Success();
+  std::set<std::string> kept;  // paths of records that keep their name
+  bool any = false;
+  for (const OperatorGroupRecord& group : ReadOperatorGroups(operatorDbPath, databasePassword)) {
+    if (to.count(group.groupPath)) {
+      any = true;
+    } else {
+      kept.insert(group.groupPath);
+    }
+  }
+  if (!any) return Outcome::Success();
+  for (const auto& [from, path] : to) {
+    if (path.size() > GroupKeyWidth) return Outcome::Failure("分组名称过长，请缩短分组名称", WarningIcon);
+    if (kept.count(path)) return Outcome::Failure("分组“" + path + "”已有操作员记录，不能改名为此名称", WarningIcon);
+  }
+  store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
+  const bool renamed =
+      table.IsOpen() &&
+      table.ReplaceWhere([&](const store::RecordView& r) { return to.count(r.Text("分组")) > 0; },
+                         [&](const store::RecordView& r, store::RecordEdit& edit) {
+                           edit.Set("分组", store::Value(to.at(r.Text("分组"))));
+                         }) &&
+      table.Close();
+  if (!renamed) return Outcome::Failure("操作员分组改名失败", ErrorIcon);
+  return Outcome::Success();
 }
 
 }  // namespace yj::shell

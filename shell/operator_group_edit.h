@@ -14,6 +14,7 @@
 #include "shell/operator_groups.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
+#include "shell/tree_table.h"
 #include "shell/permissions.h"
 
 namespace yj::shell {
@@ -61,5 +62,14 @@ struct GroupSaveResult {
 GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_view operatorDbPath,
                                   const PasswordEntry& databasePassword, std::string_view loggedInGroup,
                                   int editionCode = EditionCode);
+
+// Carries renamed group paths into pswd.edb, so a group keeps its members
+// and rights under its new name: every record whose 分组 is a `from` path
+// takes the matching `to` path, all at once (two names swapped land right).
+// Refuses, changing nothing, when a new path is longer than the field or
+// already names a record that keeps its path. Success when no record names
+// a renamed path.
+Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                             const std::vector<TreePathRename>& renames);
 
 }  // namespace yj::shell

@@ -29,6 +29,8 @@ namespace {
 constexpr int WindowWidth = 710;
 constexpr int WindowHeight = 518;
 constexpr const char* Granted = "√";
+constexpr forms::Colour CategoryColour = 0xFFFF;    // yellow: red and green at full strength
+constexpr forms::Colour PermissionColour = 0xFFFFFF;
 
 PermissionsWindow*& CurrentWindow() {
   static PermissionsWindow* current = nullptr;
@@ -237,10 +239,17 @@ void PermissionsWindow::FillPermissionGrid() {
     rights.SetLocked(r, 2, true);
     rights.SetCell(r, 2, row.granted ? Granted : "");
     rights.SetCellAlignment(r, 2, 1);
+    // A category row is merged and yellow; its colour is what tells it
+    // from a permission row (white).
+    const forms::Colour back = row.category ? CategoryColour : PermissionColour;
+    rights.SetCellBackground(r, 1, back);
+    rights.SetCellBackground(r, 2, back);
+    rights.SetCellBold(r, 1, row.category);
+    rights.SetCellAlignment(r, 1, row.category ? 1 : 0);
     if (row.category) {
-      rights.SetCellBold(r, 1, true);
-      rights.SetCellAlignment(r, 1, 1);
       rights.Merge({r, 1, 1, 2});
+    } else {
+      rights.Unmerge(r, 1);
     }
   }
 }
@@ -327,10 +336,20 @@ std::string PermissionsWindow::GroupTreePath() {
   return fs::InProgramFolder(std::string(SystemFolderName) + "\\" + std::string(GroupTreeTableName));
 }
 
-// The tree is read again when the classification window closes; the group
-// shown stays (a renamed group keeps its record under the old path).
+// The tree is read again when the classification window closes. A renamed
+// group takes its record along (members, units and rights stay with it), and
+// the group shown and the logged-in operator's own group follow the rename.
 void PermissionsWindow::EditGroupTree() {
-  OpenClassificationWindow(Handle(), GroupTreePath(), m_context.passwords.DatabasePassword(), "登录权限分组");
+  auto carry = [this](const std::vector<TreePathRename>& renames) {
+    Outcome carried = RenameOperatorGroups(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), renames);
+    if (!carried) return carried;
+    for (const TreePathRename& rename : renames) {
+      if (m_edit.groupPath == rename.from) m_edit.groupPath = rename.to;
+      if (m_context.groupName == rename.from) m_context.groupName = rename.to;
+    }
+    return carried;
+  };
+  OpenClassificationWindow(Handle(), GroupTreePath(), m_context.passwords.DatabasePassword(), "登录权限分组", carry);
   FillTree();
 }
 

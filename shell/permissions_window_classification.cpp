@@ -22,8 +22,12 @@ constexpr int Confirmed = 1;                // IDOK
 
 }  // namespace
 
-ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title)
-    : m_tablePath(std::move(tablePath)), m_password(std::move(password)), m_previous(CurrentWindow()) {
+ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
+                                           TreeRenameHook renameHook)
+    : m_tablePath(std::move(tablePath)),
+      m_password(std::move(password)),
+      m_renameHook(std::move(renameHook)),
+      m_previous(CurrentWindow()) {
   CurrentWindow() = this;
   m_form = std::make_unique<forms::Form>("分类设置窗", "", 330, 424);
   forms::Form& f = *m_form;
@@ -37,7 +41,28 @@ ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry 
   f.AddButton("清空按钮", "清空重填", 117, 378, 96, 28).OnClick = [this] { ClearClicked(); };
   f.AddButton("按钮2", "保存(&W)", 218, 378, 96, 28).OnClick = [this] { SaveClicked(); };
   m_nodes = ReadTreeTable(m_tablePath, m_password).value_or(TreeNodes{});
+  TakeCurrentPathsAsOriginal();
   Refill(m_nodes.empty() ? -1 : 0);
+}
+
+void ClassificationWindow::TakeCurrentPathsAsOriginal() {
+  m_originalPaths.clear();
+  m_origins.clear();
+  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+    m_originalPaths.push_back(GetTreeNodePath(m_nodes, int(i)));
+    m_origins.push_back(int(i));
+  }
+}
+
+std::vector<TreePathRename> ClassificationWindow::ChangedPaths() const {
+  std::vector<TreePathRename> changed;
+  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+    if (m_origins[i] < 0) continue;
+    const std::string& from = m_originalPaths[std::size_t(m_origins[i])];
+    std::string to = GetTreeNodePath(m_nodes, int(i));
+    if (to != from) changed.push_back({from, std::move(to)});
+  }
+  return changed;
 }
 
 ClassificationWindow::~ClassificationWindow() {
@@ -66,13 +91,19 @@ void ClassificationWindow::Refill(int selectIndex) {
   if (selectIndex >= 0 && selectIndex < int(m_handles.size())) m_tree->Select(m_handles[std::size_t(selectIndex)]);
 }
 
-void ClassificationWindow::SiblingClicked() { Refill(AddSiblingTreeNode(m_nodes, CurrentIndex())); }
+void ClassificationWindow::SiblingClicked() {
+  const int added = AddSiblingTreeNode(m_nodes, CurrentIndex());
+  if (added < 0) return;
+  m_origins.insert(m_origins.begin() + added, -1);
+  Refill(added);
+}
 
 void ClassificationWindow::ChildClicked() {
   const int current = CurrentIndex();
   if (current < 0) return;
   const int added = AddChildTreeNode(m_nodes, current);
   if (added < 0) return;
+  m_origins.insert(m_origins.begin() + added, -1);
   Refill(added);
   RenameCurrent();
 }
@@ -96,18 +127,36 @@ void ClassificationWindow::DeleteClicked() {
   if (current < 0) return;
   const std::string text = "删除“" + m_nodes[std::size_t(current)].title + "”及其所有下级？";
   if (forms::MessageBox(m_form->Handle(), text, "分类设置", QuestionFlags) != Confirmed) return;
+  const std::size_t before = m_nodes.size();
   RemoveTreeNode(m_nodes, current);
+  m_origins.erase(m_origins.begin() + current, m_origins.begin() + current + std::ptrdiff_t(before - m_nodes.size()));
   Refill(m_nodes.empty() ? -1 : std::min(current, int(m_nodes.size()) - 1));
 }
 
 void ClassificationWindow::ClearClicked() {
   if (forms::MessageBox(m_form->Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != Confirmed) return;
   m_nodes.clear();
+  m_origins.clear();
   Refill(-1);
 }
 
 void ClassificationWindow::SaveClicked() {
+  // Records keyed by a renamed path follow first; when the tree then cannot
+  // be saved they are put back, so both stay in step.
+  const std::vector<TreePathRename> changed = m_renameHook ? ChangedPaths() : std::vector<TreePathRename>{};
+  if (!changed.empty()) {
+    if (Outcome carried = m_renameHook(changed); !carried) {
+      forms::MessageBox(m_form->Handle(), carried.message, "分类设置", 16);
+      return;
+    }
+  }
   const Outcome saved = SaveTreeToTable(m_tablePath, m_password, m_nodes);
+  if (!saved && !changed.empty()) {
+    std::vector<TreePathRename> back;
+    for (const TreePathRename& rename : changed) back.push_back({rename.to, rename.from});
+    m_renameHook(back);
+  }
+  if (saved) TakeCurrentPathsAsOriginal();
   if (saved) {
     forms::MessageBox(m_form->Handle(), "完成", "分类设置", 32);
   } else {
@@ -117,8 +166,8 @@ void ClassificationWindow::SaveClicked() {
 }
 
 void OpenClassificationWindow(win::Hwnd owner, std::string_view tablePath, const PasswordEntry& password,
-                              std::string_view title) {
-  ClassificationWindow window{std::string(tablePath), password, title};
+                              std::string_view title, TreeRenameHook renameHook) {
+  ClassificationWindow window{std::string(tablePath), password, title, std::move(renameHook)};
   window.Form().ShowModal(owner);
 }
 

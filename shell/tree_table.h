@@ -76,6 +76,14 @@ bool TreeNodeHasChildren(const TreeNodes& nodes, int index);
 // "" for index -1.
 std::string GetTreeNodePath(const TreeNodes& nodes, int index);
 
+// A node path that an edit of the tree changed: the node was renamed or
+// lies under a renamed node.
+struct TreePathRename {
+  std::string from;
+  std::string to;
+  bool operator==(const TreePathRename&) const = default;
+};
+
 // Adds "新项目" as the last child of the current node's parent (at the top
 // level after the last node when the current node is top-level or -1), and
 // "新子项目" as the last child of the current node. Return the new node's

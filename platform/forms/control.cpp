@@ -152,6 +152,7 @@ void PressDefaultButton(Form& form, bool cancel) {
 
 using detail::Q;
 using detail::WidgetOf;
+using detail::FromColourRef;
 
 Control::Control(Form& form, std::string name, ControlKind kind)
     : m_form(&form), m_name(std::move(name)), m_kind(kind), m_impl(std::make_unique<Impl>()) {
@@ -237,9 +238,9 @@ void Control::SetFont(const ControlFont& wanted) {
   w->setFont(font);
 }
 
-namespace {
+namespace detail {
 QColor FromColourRef(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-}  // namespace
+}  // namespace detail
 
 void Control::SetForeColour(Colour colour) {
   QWidget* w = WidgetOf(*this);

@@ -3,6 +3,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -50,6 +51,8 @@ void Fire(const F& callback, A&&... args) {
 // Gives a control's widget its handle and the control window procedure.
 void AttachControl(Control& control, QWidget* widget);
 QString Q(std::string_view gbk);
+// COLORREF (0x00BBGGRR) as a Qt colour.
+QColor FromColourRef(Colour c);
 std::string G(const QString& text);
 // The form's default / cancel button, pressed by Enter / Esc in a control.
 void PressDefaultButton(Form& form, bool cancel);

@@ -7,6 +7,7 @@
 //   row <row> <height>               one line per row
 //   merge <row> <column> <rows> <columns>
 //   cell <row> <column> <locked> <mark> <align> <bold> <text>
+//   back <row> <column> <colour>       a cell background other than white
 //
 // Only cells with a text or an attribute are written. In <text> a backslash,
 // a line feed and a carriage return are written as \\, \n and \r; the trail
@@ -33,6 +34,7 @@ using detail::Q;
 namespace {
 
 constexpr int MarkRole = Qt::UserRole + 1;
+constexpr Colour White = 0xFFFFFF;
 constexpr int DefaultWidth = 72;
 constexpr int DefaultHeight = 22;
 
@@ -206,8 +208,8 @@ bool TableControl::Merge(const CellRange& range) {
 
 void TableControl::Unmerge(int row, int column) {
   Table* t = TableOf(*this);
-  if (t && row >= 1 && column >= 1 && row <= t->rowCount() && column <= t->columnCount())
-    t->setSpan(row - 1, column - 1, 1, 1);
+  if (!t || row < 1 || column < 1 || row > t->rowCount() || column > t->columnCount()) return;
+  if (t->rowSpan(row - 1, column - 1) > 1 || t->columnSpan(row - 1, column - 1) > 1) t->setSpan(row - 1, column - 1, 1, 1);
 }
 
 std::vector<CellRange> TableControl::Merges() const {
@@ -272,6 +274,26 @@ void TableControl::SetCellBold(int row, int column, bool bold) {
   }
 }
 
+void TableControl::SetCellBackground(int row, int column, Colour colour) {
+  Table* t = TableOf(*this);
+  const Quiet quiet(t);
+  colour &= 0xFFFFFF;
+  if (colour == White) {
+    // White is the default: clear the brush so the cell follows the palette
+    // and is not written as an attribute.
+    if (QTableWidgetItem* item = t ? t->Item(row, column, false) : nullptr) item->setData(Qt::BackgroundRole, QVariant());
+    return;
+  }
+  if (QTableWidgetItem* item = t ? t->Item(row, column, true) : nullptr) item->setBackground(detail::FromColourRef(colour));
+}
+Colour TableControl::CellBackground(int row, int column) const {
+  Table* t = TableOf(*this);
+  QTableWidgetItem* item = t ? t->Item(row, column, false) : nullptr;
+  if (!item || !item->data(Qt::BackgroundRole).isValid()) return White;
+  const QColor c = item->background().color();
+  return Colour(c.red()) | (Colour(c.green()) << 8) | (Colour(c.blue()) << 16);
+}
+
 int TableControl::CurrentRow() const {
   Table* t = TableOf(*this);
   return t ? t->currentRow() + 1 : 0;
@@ -321,6 +343,12 @@ std::string TableControl::SaveToText() const {
           << ' ' << Escape(text) << '\n';
     }
   }
+  for (int r = 1; r <= t->rowCount(); ++r) {
+    for (int c = 1; c <= t->columnCount(); ++c) {
+      const Colour back = CellBackground(r, c);
+      if (back != White) out << "back " << r << ' ' << c << ' ' << back << '\n';
+    }
+  }
   return out.str();
 }
 
@@ -338,6 +366,11 @@ bool TableControl::LoadFromText(std::string_view textIn) {
   std::vector<std::pair<int, int>> cols, rowsH;
   std::vector<CellRange> merges;
   std::vector<CellLine> cells;
+  struct BackLine {
+    int r = 0, c = 0;
+    Colour colour = White;
+  };
+  std::vector<BackLine> backs;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream fields(line);
@@ -367,6 +400,10 @@ bool TableControl::LoadFromText(std::string_view textIn) {
       std::getline(fields, rest);
       cell.text = Unescape(rest);
       cells.push_back(cell);
+    } else if (key == "back") {
+      BackLine back;
+      fields >> back.r >> back.c >> back.colour;
+      backs.push_back(back);
     } else if (!key.empty()) {
       return false;
     }
@@ -392,6 +429,9 @@ bool TableControl::LoadFromText(std::string_view textIn) {
     SetMark(cell.r, cell.c, cell.mark);
     if (cell.align) SetCellAlignment(cell.r, cell.c, cell.align);
     if (cell.bold) SetCellBold(cell.r, cell.c, true);
+  }
+  for (const BackLine& back : backs) {
+    if (back.r >= 1 && back.c >= 1 && back.r <= rows && back.c <= columns) SetCellBackground(back.r, back.c, back.colour);
   }
   t->loading = false;
   return true;

@@ -1,5 +1,5 @@
 // The table control: a simple grid of text cells with column widths, row
-// heights, merged ranges, locked cells and a per-cell mark, saved to and
+// heights, merged ranges, locked cells, cell backgrounds and a per-cell mark, saved to and
 // loaded from a file in its own text format (see docs/window-system.md).
 // Rows and columns are 1-based.
 #pragma once
@@ -47,6 +47,10 @@ class TableControl : public Control {
   int Mark(int row, int column) const;
   void SetCellAlignment(int row, int column, int align);  // 0 left, 1 centre, 2 right
   void SetCellBold(int row, int column, bool bold);
+  // Background of one cell as COLORREF (0x00BBGGRR); a cell never painted
+  // reads white, 0xFFFFFF.
+  void SetCellBackground(int row, int column, Colour colour);
+  Colour CellBackground(int row, int column) const;
 
   int CurrentRow() const;
   int CurrentColumn() const;
@@ -56,7 +60,7 @@ class TableControl : public Control {
   int Zoom() const;
   void SetGridLines(bool shown);
 
-  // Whole content (cells, sizes, merges, locks, marks, alignment) as text /
+  // Whole content (cells, sizes, merges, locks, marks, alignment, backgrounds) as text /
   // from text; false when the text is not a table of this format.
   std::string SaveToText() const;
   bool LoadFromText(std::string_view text);

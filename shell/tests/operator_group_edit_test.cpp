@@ -108,5 +108,35 @@ TEST_F(GroupEditTest, AFailedSafetyCopyStopsTheSave) {
   EXPECT_EQ(result.outcome.icon, ErrorIcon);
 }
 
+TEST_F(GroupEditTest, RenamedGroupPathsTakeTheirRecordsAlong) {
+  auto paths = [this] {
+    std::vector<std::string> out;
+    for (const auto& g : ReadOperatorGroups(OperatorDbPath(), Db())) out.push_back(g.groupPath);
+    return out;
+  };
+  // Both records of 销售 follow; a path no record names changes nothing.
+  ASSERT_TRUE(RenameOperatorGroups(OperatorDbPath(), Db(), {{"销售", "市场"}, {"无此组", "别处"}}).ok);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"管理员", "市场", "市场"}));
+  EXPECT_EQ(LoadOperatorGroup(OperatorDbPath(), Db(), "市场").members.size(), 2u);
+  // Two names swapped land right.
+  ASSERT_TRUE(RenameOperatorGroups(OperatorDbPath(), Db(), {{"市场", "管理员"}, {"管理员", "市场"}}).ok);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"市场", "管理员", "管理员"}));
+
+  struct Refused {
+    std::vector<TreePathRename> renames;
+    std::string message;
+  };
+  const std::vector<Refused> refused = {
+      {{{"市场", "管理员"}}, "分组“管理员”已有操作员记录，不能改名为此名称"},
+      {{{"市场", std::string(31, 'x')}}, "分组名称过长，请缩短分组名称"},
+  };
+  for (const Refused& r : refused) {
+    const Outcome outcome = RenameOperatorGroups(OperatorDbPath(), Db(), r.renames);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, r.message);
+    EXPECT_EQ(paths(), (std::vector<std::string>{"市场", "管理员", "管理员"}));
+  }
+}
+
 }  // namespace
 }  // namespace yj::shell

@@ -157,6 +157,12 @@ TEST_F(PermissionsWindowTest, PermissionGridSavesFlagsAndTheOperatorKeepsHisOwnR
         for (int r = 2; r <= w.Permissions().Rows() && toggledRow == 0; ++r) {
           if (!w.Edit().permissions[std::size_t(r - 2)].category) toggledRow = r;
         }
+        // Category rows are yellow, permission rows white.
+        for (int r = 2; r <= w.Permissions().Rows(); ++r) {
+          const bool category = w.Edit().permissions[std::size_t(r - 2)].category;
+          EXPECT_EQ(w.Permissions().CellBackground(r, 1), category ? 0xFFFFu : 0xFFFFFFu) << r;
+          EXPECT_EQ(w.Permissions().CellBackground(r, 2), category ? 0xFFFFu : 0xFFFFFFu) << r;
+        }
         w.Permissions().SetCurrent(toggledRow, 2);
         w.TogglePermission();
         EXPECT_EQ(w.Permissions().Cell(toggledRow, 2), "√");
@@ -234,6 +240,36 @@ TEST_F(PermissionsWindowTest, GroupTreeEditsAreSavedAndANewGroupGetsItsRecord) {
   const OperatorGroupRecord* group = Group("总部\\出纳");
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->members, std::vector<std::string>{"赵六"});
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+TEST_F(PermissionsWindowTest, RenamingAGroupInTheTreeKeepsItsMembersAndRights) {
+  Drive([](PermissionsWindow& w) {
+    w.Tree().Select(w.NodeOfPath("总部\\财务"));
+    Click(w, "增减分组");
+    // The group shown follows the rename; its members are still there.
+    EXPECT_EQ(w.Edit().groupPath, "本部\\财务");
+    w.Tree().Select(w.NodeOfPath("本部\\财务"));
+    ASSERT_EQ(w.Edit().members.size(), 1u);
+    EXPECT_EQ(w.Edit().members[0].name, "张三");
+  });
+  script.Drive([](win::Hwnd) {
+    ClassificationWindow& c = *ClassificationWindow::Current();
+    c.Tree().Select(c.Tree().Children(0)[1]);  // 总部
+    c.RenameCurrent();
+    c.Tree().Select(c.Tree().Children(0)[0]);  // 管理员, the logged-in operator's own group
+    c.RenameCurrent();
+    c.SaveClicked();
+    c.Form().Close();
+  });
+  script.Reply(Input("本部")).Reply(Input("系统管理员")).Reply(Answer(1));
+  OpenPermissionsWindow({}, m_context);
+  EXPECT_EQ(Group("总部\\财务"), nullptr);
+  const OperatorGroupRecord* group = Group("本部\\财务");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->members, std::vector<std::string>{"张三"});
+  EXPECT_EQ(m_context.groupName, "系统管理员");
+  EXPECT_TRUE(CheckPermission(m_context.permissions, Permission::Administrator));
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 

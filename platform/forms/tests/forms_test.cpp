@@ -233,6 +233,9 @@ TEST(Forms, TableControlSavesAndLoadsItsWholeContent) {
   card.SetColumnWidth(2, 140);
   card.SetRowHeight(4, 60);
   card.SetZoom(150);
+  card.SetCellBackground(4, 1, 0xFFFF);
+  card.SetCellBackground(4, 2, 0xFF);
+  card.SetCellBackground(4, 2, 0xFFFFFF);  // back to white: no attribute left
   const std::string saved = card.SaveToText();
 
   TableControl& copy = form.AddTableControl("表格2", 10, 10, 480, 380);
@@ -248,6 +251,9 @@ TEST(Forms, TableControlSavesAndLoadsItsWholeContent) {
   EXPECT_EQ(copy.ColumnWidth(2), 140);
   EXPECT_EQ(copy.RowHeight(4), 60);
   EXPECT_EQ(copy.Zoom(), 150);
+  EXPECT_EQ(copy.CellBackground(4, 1), 0xFFFFu);
+  EXPECT_EQ(copy.CellBackground(4, 2), 0xFFFFFFu);
+  EXPECT_EQ(copy.CellBackground(3, 3), 0xFFFFFFu);
   EXPECT_EQ(copy.SaveToText(), saved);
 
   // A subclass of the table control sees the mouse over its cells.
