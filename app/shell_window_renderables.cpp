@@ -10,6 +10,7 @@
 #include "maintenance/pristine_tree.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 #include "shell/account_settings_import_window.h"
@@ -17,7 +18,10 @@
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/permissions_window.h"
+#include "shell/permissions_window_classification.h"
+#include "shell/permissions_window_unit_import.h"
 #include "shell/units_window.h"
+#include "shell/wait_popup.h"
 #include "shell/operator_groups.h"
 #include "shell/password_material.h"
 
@@ -68,6 +72,16 @@ shell::LoginContext DefaultContext(const RenderFolder& folder) {
   return context;
 }
 
+// The wait popup with its marker raised; gone again with the rendering.
+struct RenderedWaitPopup {
+  shell::WaitMarker marker;
+  win::Hwnd popup;
+  ~RenderedWaitPopup() {
+    if (win::IsWindow(popup)) win::DestroyWindow(popup);
+    win::PumpMessages();
+  }
+};
+
 template <class Window>
 struct RenderedWindow {
   std::unique_ptr<RenderFolder> folder = std::make_unique<RenderFolder>();
@@ -107,6 +121,12 @@ void RegisterShellWindowRenderables() {
     w.Form().Show();
     return win::Renderable{w.Handle(), rendered};
   });
+  win::RegisterRenderable("wait-popup", "等待条（长时间计算时显示）", [] {
+    auto rendered = std::make_shared<RenderedWaitPopup>();
+    rendered->marker.Raise();
+    rendered->popup = shell::ShowWaitPopup(rendered->marker, {});
+    return win::Renderable{rendered->popup, rendered};
+  });
   win::RegisterRenderable("account-import", "会计设置导入窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::AccountSettingsImportWindow>>();
     rendered->context.unitFolder = fs::InProgramFolder("hsk\\" + rendered->context.unitCode);
@@ -115,6 +135,21 @@ void RegisterShellWindowRenderables() {
     if (w.Units().ItemCount() > 0) w.Units().SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), rendered};
+  });
+  win::RegisterRenderable("unit-import", "导入可核算单位窗口", [] {
+    auto rendered = std::make_shared<RenderedWindow<shell::UnitImportWindow>>();
+    rendered->window = std::make_unique<shell::UnitImportWindow>(rendered->context.passwords.DatabasePassword());
+    shell::UnitImportWindow& w = *rendered->window;
+    if (w.Choices().ItemCount() > 0) w.Choices().SetChecked(0, true);
+    w.Form().Show();
+    return win::Renderable{w.Form().Handle(), rendered};
+  });
+  win::RegisterRenderable("classification", "分类设置窗口（登录权限分组）", [] {
+    auto rendered = std::make_shared<RenderedWindow<shell::ClassificationWindow>>();
+    rendered->window = std::make_unique<shell::ClassificationWindow>(
+        fs::InProgramFolder("cdk\\ztfl.edb"), rendered->context.passwords.DatabasePassword(), "登录权限分组");
+    rendered->window->Form().Show();
+    return win::Renderable{rendered->window->Form().Handle(), rendered};
   });
 }
 

@@ -29,15 +29,28 @@ namespace {
 std::string SystemFolder() { return fs::InProgramFolder(shell::SystemFolderName); }
 std::string InSystemFolder(std::string_view name) { return fs::JoinPath(SystemFolder(), name); }
 
-// The files of a folder tree as paths relative to it, sub-folders whose
-// names begin with "." left out (as the folder copy leaves them out).
-void ListTree(const std::string& root, const std::string& relative, std::vector<std::string>& files) {
+// The files and sub-folders of a folder tree as paths relative to it, a
+// folder before what it holds; sub-folders whose names begin with "." are
+// left out (as the folder copy leaves them out).
+struct TreeListing {
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+};
+
+void ListTree(const std::string& root, const std::string& relative, TreeListing& listing) {
   const std::string folder = relative.empty() ? root : fs::JoinPath(root, relative);
   for (const auto& name : fs::ListFiles(folder))
-    files.push_back(relative.empty() ? name : fs::JoinPath(relative, name));
+    listing.files.push_back(relative.empty() ? name : fs::JoinPath(relative, name));
   for (const auto& name : fs::ListFolders(folder)) {
-    if (!name.empty() && name[0] != '.') ListTree(root, relative.empty() ? name : fs::JoinPath(relative, name), files);
+    if (name.empty() || name[0] == '.') continue;
+    const std::string sub = relative.empty() ? name : fs::JoinPath(relative, name);
+    listing.folders.push_back(sub);
+    ListTree(root, sub, listing);
   }
+}
+
+bool IsEmptyFolder(const std::string& folder) {
+  return fs::FolderExists(folder) && fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty();
 }
 
 shell::Outcome Stop(std::string why) {
@@ -68,9 +81,8 @@ shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, 
   const std::string hash = cipher::HashPassword(shell::DefaultOperatorPassword());
   if (hash.empty()) return shell::Outcome::Failure("不能生成默认密码", shell::ErrorIcon);
   const shell::StoredPermissionTexts permissions = shell::DefaultPermissionTexts(editionCode);
-  const std::string units = editionCode == shell::EditionCode
-                                ? shell::JoinMemberUnits({{std::string(SampleUnitName), std::string(SampleUnitCode)}})
-                                : std::string();
+  // The one member's units: the sample unit that hsdw.edb holds.
+  const std::string units = shell::JoinMemberUnits({{std::string(SampleUnitName), std::string(SampleUnitCode)}});
   if (shell::Outcome done = WriteTable(InSystemFolder(shell::OperatorTableName), shell::OperatorGroupFields(), password,
                                        {{"管理员", shell::DefaultOperatorName(), hash, permissions.names,
                                          permissions.flags, store::Value::Bytes({}), units}});
@@ -93,20 +105,32 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
     if (fs::Exists(InSystemFolder(name)))
       return Stop("程序目录中已有操作员或核算单位数据（cdk\\" + std::string(name) + "），不能覆盖");
   }
-  std::vector<std::string> pristineFiles;
-  ListTree(ys, "", pristineFiles);
-  for (const auto& file : pristineFiles) {
+  TreeListing pristine;
+  ListTree(ys, "", pristine);
+  for (const auto& file : pristine.files) {
     if (fs::Exists(fs::InProgramFolder(file))) return Stop("程序目录中已有数据（" + file + "），不能覆盖");
   }
 
-  // From here on, a failure removes what the run made.
+  // From here on, a failure removes what the run made: its files, and the
+  // folders it created once they are empty again (deepest first).
   std::vector<std::string> made;
+  std::vector<std::string> newFolders;
+  for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName}) {
+    if (!fs::FolderExists(fs::InProgramFolder(folder))) newFolders.push_back(fs::InProgramFolder(folder));
+  }
+  for (const auto& folder : pristine.folders) {
+    if (!fs::FolderExists(fs::InProgramFolder(folder))) newFolders.push_back(fs::InProgramFolder(folder));
+  }
   auto undo = [&](std::string why) {
     for (auto it = made.rbegin(); it != made.rend(); ++it) fs::DeleteFile(*it);
+    for (auto it = newFolders.rbegin(); it != newFolders.rend(); ++it) {
+      if (IsEmptyFolder(*it)) fs::DeleteFolder(*it);
+    }
     return Stop(std::move(why));
   };
   for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName}) {
-    if (!fs::CreateFolder(fs::InProgramFolder(folder))) return Stop("不能建立目录 " + fs::InProgramFolder(folder));
+    if (!fs::CreateFolder(fs::InProgramFolder(folder)))
+      return undo("不能建立目录 " + fs::InProgramFolder(folder));
   }
   for (std::string_view name : {shell::GroupTreeTableName, shell::OperatorTableName, shell::UnitTableName}) {
     made.push_back(InSystemFolder(name));
@@ -114,13 +138,14 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   }
   if (shell::Outcome done = SeedOperatorTables(databasePassword, shell::EditionCode); !done) return undo(done.message);
 
-  for (const auto& file : pristineFiles) made.push_back(fs::InProgramFolder(file));
+  for (const auto& file : pristine.files) made.push_back(fs::InProgramFolder(file));
   if (!shell::CopyFolderTree(ys, fs::ProgramFolder())) return undo("复制原始数据目录 ys 失败");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return undo(done.message);
   for (std::string_view name : {"hsk\\zzkm.edb", "hsk\\zzkm.edt", "hsk\\slkm.edb"})
     made.push_back(fs::InProgramFolder(name));
   if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done) return undo(done.message);
   // Nothing reads this marker; a file that does not take it is no reason to stop.
+  if (!fs::Exists(InSystemFolder("cdk.ini"))) made.push_back(InSystemFolder("cdk.ini"));
   shell::WriteEncryptedIniValue(InSystemFolder("cdk.ini"), "", "开始", "打开", "1");
   if (shell::Outcome done = GeneratePersonnelDemoData(databasePassword, random); !done) return undo(done.message);
 

@@ -8,8 +8,9 @@
 // Existing data are never overwritten: when the operator or unit tables
 // (cdk\pswd.edb, cdk\hsdw.edb, cdk\ztfl.edb) or any file that the copy of ys
 // would replace already exist, the setup stops before writing anything and
-// says which. When a later step fails, the files the run made are removed
-// again, so the next start can run the setup afresh.
+// says which. When a later step fails, the files the run made (the marker
+// cdk\cdk.ini among them) and the folders it created are removed again, so
+// the next start can run the setup afresh.
 //
 // Steps: the folders lsk, bfk and cdk; the operator tables (group tree with
 // the node 管理员, pswd.edb with the default group whose member is the

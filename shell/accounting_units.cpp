@@ -6,6 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/folder_compare.h"
@@ -87,6 +88,25 @@ bool CopyVerified(std::string_view from, std::string_view to) {
   return false;
 }
 
+// The texts as the table will keep them: each cut at its field's width, at
+// a character boundary, as the store cuts them. The duplicate checks and the
+// operators' unit lists then see the name that is stored, not a longer one
+// whose cut could equal another unit's name.
+UnitInput CutToUnitFields(UnitInput input, const PasswordEntry& databasePassword) {
+  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+  if (!table.IsOpen()) return input;
+  auto cut = [&](std::string& value, std::string_view field) {
+    const int position = table.FieldPosition(field);
+    if (position > 0 && table.FieldTypeAt(position) == store::FieldType::Text && table.FieldWidth(position) > 0)
+      value = text::Left(value, table.FieldWidth(position));
+  };
+  cut(input.name, "单位名称");
+  cut(input.address, "单位地址");
+  cut(input.legalRepresentative, "法人代表");
+  cut(input.phone, "单位税号");
+  return input;
+}
+
 }  // namespace
 
 std::string AccountingUnit::CodeText() const { return UnitCodeText(code); }
@@ -118,8 +138,9 @@ Outcome ValidateUnitInput(const UnitInput& input) {
   return ValidateListText(input.name, "单位名称");
 }
 
-Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databasePassword) {
-  if (Outcome check = ValidateUnitInput(input); !check) return check;
+Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databasePassword) {
+  if (Outcome check = ValidateUnitInput(typed); !check) return check;
+  const UnitInput input = CutToUnitFields(typed, databasePassword);
   const double code = CodeNumber(input.code);
   for (const auto& unit : ReadAccountingUnits(databasePassword)) {
     if (SameCode(unit.code, code) || unit.name == input.name) return Outcome::Failure("单位代码或名称重复，请修改");
@@ -146,14 +167,11 @@ Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databa
   return Outcome::Success();
 }
 
-Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, const PasswordEntry& databasePassword,
+Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode) {
-  if (Outcome check = ValidateUnitInput(input); !check) return check;
+  if (Outcome check = ValidateUnitInput(typed); !check) return check;
+  const UnitInput input = CutToUnitFields(typed, databasePassword);
   const std::vector<AccountingUnit> units = ReadAccountingUnits(databasePassword);
-  const AccountingUnit* original = FindUnit(units, recordNumber);
-  if (original == nullptr)
-    return Outcome::Failure("单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个",
-                            ErrorIcon);
   const double code = CodeNumber(input.code);
   const AccountingUnit* firstOfName = nullptr;
   for (const auto& unit : units) {
@@ -163,6 +181,8 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, 
   }
   if (firstOfName != nullptr && firstOfName->recordNumber != recordNumber)
     return Outcome::Failure("代码或名称重复，请修改");
+  const AccountingUnit* original = FindUnit(units, recordNumber);
+  if (original == nullptr) return Outcome::Failure(std::string(UnitNotFoundMessage));
 
   const bool recoded = !SameCode(code, original->code);
   const std::string oldFolder = UnitBooksFolder(original->CodeText());
@@ -179,7 +199,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, 
   const double oldCode = original->code;
   auto fail = [&]() {
     backup.RestoreAll();
-    return Outcome::Failure("修改失败", ErrorIcon);
+    return Outcome::Failure(std::string(ModifyFailedMessage));
   };
   {
     store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);

@@ -36,6 +36,12 @@ inline constexpr std::string_view UnitTemplateFolder = "ys\\hsk\\1001";
 inline constexpr std::string_view EmptiedUnitTables =
     "bb|mxbb|zzkm|slkm|dlkm|dwxx|fpfa|fpfamb|pz|wl|管理费用fzpz|管理费用fzpzmb";
 
+// 修改 of a unit whose record is gone, and of a change that did not go
+// through; the window says the first and then the second.
+inline constexpr std::string_view UnitNotFoundMessage =
+    "单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个";
+inline constexpr std::string_view ModifyFailedMessage = "修改失败";
+
 struct AccountingUnit {
   std::int64_t recordNumber = 0;
   double code = 0;                  // 单位代码
@@ -70,6 +76,9 @@ std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePas
 // digits, and refusal of a name holding "|", "&" or "!".
 Outcome ValidateUnitInput(const UnitInput& input);
 
+// 保存 and 修改 store the texts cut at their field widths (at a character
+// boundary), and compare and carry into the operators' lists the cut texts.
+//
 // 保存: refuses duplicates ("单位代码或名称重复，请修改") and a code whose folder
 // already exists; makes the folder from the template unit, verifies the
 // copy, empties the twelve tables, then adds the record. Any failure removes
@@ -81,8 +90,9 @@ Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databa
 // (`loginUnitCode`) and a new code whose folder exists. Backs up hsdw.edb and
 // pswd.edb, rewrites the record, carries the name and code into the
 // operators' unit lists and, for a new code, moves the books folder (copy,
-// verify, delete the old). Answers "修改成功", or "修改失败" (error icon) with
-// the tables restored and the old folder kept.
+// verify, delete the old). Answers "修改成功", or "修改失败" with the tables
+// restored and the old folder kept; UnitNotFoundMessage when no record is at
+// `recordNumber` (checked after the duplicates).
 Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode);
 

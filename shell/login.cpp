@@ -35,7 +35,10 @@ std::string GroupDisplayText(std::string_view groupPath) {
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                        std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
   LoginResult result;
-  if (!InRange(request.groupIndex, groups.size())) {
+  // The group list shows GroupDisplayText: an empty text there counts as no
+  // group chosen.
+  if (!InRange(request.groupIndex, groups.size()) ||
+      GroupDisplayText(groups[static_cast<std::size_t>(request.groupIndex)].groupPath).empty()) {
     result.outcome = Outcome::Failure("请填写分组名称");
     return result;
   }

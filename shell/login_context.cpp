@@ -29,6 +29,7 @@ void ApplyLogin(LoginContext& context, const LoginResult& login) {
   context.groupName = login.groupName;
   context.unitName = login.unitName;
   context.unitCode = login.unitCode;
+  context.organizationName = login.unitName;
   context.permissions = login.permissions;
   context.unitFolder = fs::InProgramFolder("hsk\\" + login.unitCode);
   context.operatorDbPath = OperatorDbPath();

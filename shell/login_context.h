@@ -36,7 +36,10 @@ struct LoginContext {
   std::string unitCode;           // LoginUnitCode
   std::string unitFolder;         // LoginUnitFolder: program folder + "\hsk\" + unit code
   PermissionLists permissions;    // LoginPermissionNames, LoginPermissionFlags
-  std::string organizationName;   // LoginOrganizationName; empty until the user sets it
+  // LoginOrganizationName, printed after "核算单位：" in titles: the name of
+  // the accounting unit logged in to (entered in the accounting-units
+  // window), so it follows the unit at an operator switch.
+  std::string organizationName;
   std::string operatorDbPath;     // LoginOperatorDbPath: cdk\pswd.edb
   std::string customerFolder;     // LoginCustomerFolder: khk
   std::string personnelFolder;    // LoginPersonnelFolder: rsk
@@ -52,8 +55,8 @@ struct LoginContext {
 
 // The context after a successful login (at start-up, and again at every
 // operator switch): the login's values, the folders of the program folder,
-// and the unit's general accounts. The password material and the
-// organisation name are kept as the context held them.
+// the organisation name (the unit's name) and the unit's general accounts.
+// The password material is kept as the context held it.
 void ApplyLogin(LoginContext& context, const LoginResult& login);
 
 // Reloads LoginAccountTable from the unit's zzkm.edb (after the chart of

@@ -104,6 +104,8 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   c.banner.Create(h, 12, 16, 468, 88, LoginBannerPng(), banner);
   const char* labelTexts[4] = {"分    组：", "姓    名：", "核算单位：", "密    码："};
   const int labelTops[4] = {112, 136, 160, 183};
+  // 70 wide rather than 60: five characters at 14 pixels need 70, and a
+  // narrower label cuts off the colon of "核算单位：".
   for (int i = 0; i < 4; ++i) c.labels[i].Create(h, labelTexts[i], 240, labelTops[i], 70, 22, CaptionLabel());
   uikit::EditOptions password;
   password.mode = uikit::EditInputMode::Password;
@@ -115,7 +117,7 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   welcome.textColor = 0xF8FFFFFF;
   welcome.textEffect = uikit::EffectShadowDownRight;
   welcome.font.style = 1;
-  c.welcome.Create(h, "欢迎使用砚霁" + m_values.welcomeSeries + "管理软件", 20, 220, 200, 30, welcome);
+  c.welcome.Create(h, "欢迎使用砚霁" + m_values.welcomeSeries + "管理软件", 20, 230, 200, 30, welcome);
   uikit::CheckBoxOptions option;
   option.textColor = 0xF0FFFFFF;
   option.textEffect = uikit::EffectShadowDownRight;

@@ -5,16 +5,20 @@
 #include "platform/draw/image.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/text/gbk.h"
+#include "shell/skin_setting.h"
 #include "uikit/control_support.h"
 #include "uikit/skin_window_demo.h"
 
 namespace yj::shell {
 
 std::string MainSkinPicture(std::string_view mainCaption, int width, int height) {
-  const std::string key(mainCaption.substr(0, 8));
+  // The main window's own key: its caption's first 8 bytes, never cutting a
+  // character in two.
+  const std::string key = text::Left(mainCaption, 8);
   const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", key, "skin\\bk\\2.jpg");
-  if (auto bytes = fs::ReadFile(fs::InProgramFolder(path))) {
-    if (!draw::Image::FromBytes(*bytes).IsNull()) return *bytes;
+  if (std::string bytes = ReadSkinPicture(path); !bytes.empty()) {
+    if (!draw::Image::FromBytes(bytes).IsNull()) return bytes;
   }
   return draw::EncodeBitmap(uikit::MakeDemoBackground(width, height), "png");
 }

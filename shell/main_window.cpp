@@ -2,9 +2,11 @@
 // dispatch, menus and permission tests.
 #include "shell/main_window.h"
 
+#include "platform/forms/dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/store/table.h"
+#include "platform/text/gbk.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -28,13 +30,6 @@ constexpr int SkinCaptionButton = 64;
 constexpr int AboutCaptionButton = 128;
 constexpr int MainCaptionFlags = 255;
 constexpr std::string_view VendorLine = "砚霁软件开发公司  版本 8.63.0.0";
-
-// The background picture bytes of a stored path (absolute, or relative to
-// the program folder); empty when it does not read.
-std::string ReadSkinPicture(const std::string& path) {
-  if (auto bytes = fs::ReadFile(path); bytes && fs::FileExists(path)) return *bytes;
-  return fs::ReadFile(fs::InProgramFolder(path)).value_or("");
-}
 
 // The wait cursor for the run of a click.
 class WaitCursor {
@@ -63,6 +58,8 @@ int CheckSingleInstance(std::string_view title, win::EventHandle& event) {
 }
 
 std::string ManualPath() { return fs::InProgramFolder("软件说明\\砚霁软件说明书.chm"); }
+
+std::string MainSkinKey(std::string_view caption) { return text::Left(caption, 8); }
 
 MainWindow::MainWindow(MainWindowServices services)
     : m_services(std::move(services)), m_random(std::random_device{}()) {}
@@ -96,7 +93,8 @@ StartupResult MainWindow::Start() {
     return OnMessage(hwnd, message, wParam, lParam);
   });
   uikit::SkinSettings settings;
-  settings.picture = ReadSkinPicture(ReadSkinSetting(DefaultMainSkinPicture, true));
+  settings.picture = ReadSkinPicture(
+      ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", MainSkinKey(), DefaultMainSkinPicture));
   settings.themeColor = 0;
   settings.captionFlags = MainCaptionFlags;
   settings.backgroundFlag = 1;
@@ -339,16 +337,21 @@ void MainWindow::CheckMaintenancePermission(int kind) {
 void MainWindow::ShowHelpPage(std::string_view page) {
   (void)page;  // the viewer opens the manual at its start page
   const std::string manual = ManualPath();
-  if (fs::FileExists(manual) && m_services.openWithViewer && m_services.openWithViewer(manual)) return;
-  const std::string text = fs::FileExists(manual) ? "说明书无法打开" : "说明书不存在，需要下载";
-  uikit::ShowSkinMessageBox(m_hwnd, text, 0, SystemTitle, uikit::IconInformation);
+  if (!fs::FileExists(manual)) {
+    // The platform's plain box, OK only, no title.
+    forms::MessageBox(m_hwnd, "说明书不存在，需要下载", "");
+    return;
+  }
+  if (m_services.openWithViewer && m_services.openWithViewer(manual)) return;
+  uikit::ShowSkinMessageBox(m_hwnd, "说明书无法打开", 0, SystemTitle, uikit::IconInformation);
 }
 
 void MainWindow::ChangeSkin(int n) {
   if (n < 1 || n > 6) return;
   const std::string relative = "skin\\bk\\" + std::to_string(n) + ".jpg";
   m_skin.RefreshSkin(fs::ReadFile(fs::InProgramFolder(relative)).value_or(""));
-  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "主窗", fs::InProgramFolder(relative));
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", MainSkinKey(win::GetWindowText(m_hwnd)),
+                      fs::InProgramFolder(relative));
 }
 
 void MainWindow::SwitchOperator() {

@@ -77,6 +77,11 @@ enum class StartupResult {
 // The manual in the program folder.
 std::string ManualPath();
 
+// The key of the main window's background in vedi.ini [皮肤]: the first 8
+// bytes of the caption, which begins with ProgramTitle. The login,
+// permissions, units and maintenance windows read the same key.
+std::string MainSkinKey(std::string_view caption = ProgramTitle);
+
 class MainWindow {
  public:
   explicit MainWindow(MainWindowServices services);

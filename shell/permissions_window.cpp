@@ -166,13 +166,8 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   m_edit.permissions = BuildPermissionGrid(m_context.editionCode);
   FillPermissionGrid();
   FillTree();
-  // The first group of the tree is shown at once.
-  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-    if (!TreeNodeHasChildren(m_nodes, int(i)) && !m_nodes[i].title.empty()) {
-      c.tree->Select(m_treeHandles[i]);
-      break;
-    }
-  }
+  // Item 0 is picked at once: shown when it is a group (a leaf).
+  if (!m_groups.items.empty()) c.tree->Select(m_groups.items.front());
 }
 
 PermissionsWindow::~PermissionsWindow() {
@@ -197,34 +192,25 @@ std::pair<int, int> PermissionsWindow::ButtonCentre(const std::string& caption) 
 }
 
 int PermissionsWindow::NodeOfPath(const std::string& path) const {
-  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-    if (GetTreeNodePath(m_nodes, int(i)) == path) return m_treeHandles[i];
+  for (std::size_t i = 0; i < m_groups.nodes.size(); ++i) {
+    if (GetTreeNodePath(m_groups.nodes, int(i)) == path) return m_groups.items[i];
   }
   return 0;
 }
 
+// A group tree without records, or one that does not open, leaves the tree
+// box as it was (empty when the window opens).
 void PermissionsWindow::FillTree() {
-  forms::TreeBox& tree = *m_controls->tree;
-  tree.Clear();
-  m_treeHandles.clear();
-  m_nodes = ReadTreeTable(GroupTreePath(), m_context.passwords.DatabasePassword()).value_or(TreeNodes{});
-  const std::vector<int> parents = TreeParents(m_nodes);
-  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-    const int parent = parents[i] < 0 ? 0 : m_treeHandles[std::size_t(parents[i])];
-    m_treeHandles.push_back(tree.AddNode(parent, m_nodes[i].title));
-  }
-  tree.ExpandAll();
+  FillTreeFromTable(*m_controls->tree, m_groups, GroupTreePath(), m_context.passwords.DatabasePassword());
 }
 
 void PermissionsWindow::TreeItemSelected(int node) {
-  int index = -1;
-  for (std::size_t i = 0; i < m_treeHandles.size(); ++i) {
-    if (m_treeHandles[i] == node) index = int(i);
-  }
+  const int index = m_groups.IndexOf(node);
   // Only a leaf item with a text is a group.
-  if (index < 0 || TreeNodeHasChildren(m_nodes, index) || m_nodes[std::size_t(index)].title.empty()) return;
+  if (index < 0 || TreeNodeHasChildren(m_groups.nodes, index) || m_groups.nodes[std::size_t(index)].title.empty())
+    return;
   m_edit = LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
-                             GetTreeNodePath(m_nodes, index), m_context.editionCode);
+                             GetTreeNodePath(m_groups.nodes, index), m_context.editionCode);
   FillGrids();
 }
 

@@ -83,8 +83,7 @@ class PermissionsWindow {
   LoginContext& m_context;
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
-  TreeNodes m_nodes;
-  std::vector<int> m_treeHandles;  // tree box node of each of m_nodes
+  TreeBoxItems m_groups;  // the group tree as 一级分类框 shows it
   OperatorGroupEdit m_edit;
   PermissionsWindow* m_previous = nullptr;
 };

@@ -1,8 +1,9 @@
 // The classification window (330 x 424): edits a tree table (here the
 // operator groups of ztfl.edb) as a tree and saves it back in one step. The
-// edits stay in memory until 保存; 删除 and 清空重填 ask first. Item texts
-// are given in an input box (double click on an item, or right after
-// 添加下级).
+// edits stay in memory until 保存; closing drops them without a question;
+// 删除 and 清空重填 ask first. Item texts are given in an input box (double
+// click on an item, or right after 添加同级 and 添加下级 with an item
+// current; 添加同级 with none adds a top-level item and leaves it alone).
 //
 // A window given a rename hook tells it, before the tree is saved, which
 // node paths the edits changed, so records keyed by those paths can follow;
@@ -40,7 +41,7 @@ class ClassificationWindow {
   static ClassificationWindow* Current();
   forms::Form& Form() { return *m_form; }
   forms::TreeBox& Tree() { return *m_tree; }
-  const TreeNodes& Nodes() const { return m_nodes; }
+  const TreeNodes& Nodes() const { return m_shown.nodes; }
 
   // Handlers.
   void SiblingClicked();
@@ -51,8 +52,11 @@ class ClassificationWindow {
   void RenameCurrent();
 
  private:
-  int CurrentIndex() const;  // into m_nodes, -1 none
+  int CurrentIndex() const;  // into the nodes, -1 none
   void Refill(int selectIndex);
+  // Shows the node just added at `added` (made current and named when
+  // `edit`); a refused item is taken out again and `refusal` is said.
+  void ShowAdded(int added, bool edit, std::string_view refusal);
   // The paths of loaded nodes that differ now from the paths they had.
   std::vector<TreePathRename> ChangedPaths() const;
   void TakeCurrentPathsAsOriginal();
@@ -61,11 +65,10 @@ class ClassificationWindow {
   PasswordEntry m_password;
   std::unique_ptr<forms::Form> m_form;
   forms::TreeBox* m_tree = nullptr;
-  TreeNodes m_nodes;
-  std::vector<int> m_handles;  // tree box node of each of m_nodes
+  TreeBoxItems m_shown;  // the nodes being edited and their tree box items
   TreeRenameHook m_renameHook;
   std::vector<std::string> m_originalPaths;  // paths as saved
-  std::vector<int> m_origins;  // per node of m_nodes: index into m_originalPaths, -1 for a new node
+  std::vector<int> m_origins;  // per node: index into m_originalPaths, -1 for a new node
   ClassificationWindow* m_previous = nullptr;
 };
 

@@ -24,10 +24,12 @@ UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword) : m_pr
   CurrentWindow() = this;
   m_form = std::make_unique<forms::Form>("单位导入窗", "导入可核算单位", 265, 453);
   m_choices = &m_form->AddCheckListBox("选择列表框1", 12, 12, 241, 380);
+  m_codes = &m_form->AddListBox("列表框1", 12, 408, 60, 28);
+  m_codes->SetVisible(false);
   m_form->AddButton("添加钮", "导入", 92, 408, 80, 28).OnClick = [this] { ImportClicked(); };
   for (const AccountingUnit& unit : ReadAccountingUnits(databasePassword)) {
     m_choices->AddItem(unit.name);
-    m_codes.push_back(unit.CodeText());
+    m_codes->AddItem(unit.CodeText());
   }
 }
 
@@ -41,7 +43,7 @@ void UnitImportWindow::ImportClicked() {
   if (m_choices->ItemCount() == 0) return;
   std::vector<UnitRef> chosen;
   for (int i = 0; i < m_choices->ItemCount(); ++i) {
-    if (m_choices->Checked(i)) chosen.push_back(UnitRef{m_choices->Item(i), m_codes[std::size_t(i)]});
+    if (m_choices->Checked(i)) chosen.push_back(UnitRef{m_choices->Item(i), m_codes->Item(i)});
   }
   m_chosen = std::move(chosen);
   m_form->Close(ImportResult);

@@ -1,7 +1,9 @@
 // The unit import window (caption "导入可核算单位", 265 x 453): the units of
-// hsdw.edb with a check box each; 导入 hands the checked ones back to the
-// operators and permissions window, which adds them to the chosen member.
-// Nothing is written here.
+// hsdw.edb with a check box each (选择列表框1), their codes at the same
+// positions in a second list box (列表框1, kept hidden: it only joins a name
+// to its code); 导入 hands the checked ones back to the operators and
+// permissions window, which adds them to the chosen member. Nothing is
+// written here.
 #pragma once
 
 #include <memory>
@@ -28,6 +30,7 @@ class UnitImportWindow {
   static UnitImportWindow* Current();
   forms::Form& Form() { return *m_form; }
   forms::ListBox& Choices() { return *m_choices; }  // 选择列表框1
+  forms::ListBox& Codes() { return *m_codes; }      // 列表框1
   void ImportClicked();
   // The checked units of the last 导入, in list order.
   const std::optional<std::vector<UnitRef>>& Chosen() const { return m_chosen; }
@@ -35,7 +38,7 @@ class UnitImportWindow {
  private:
   std::unique_ptr<forms::Form> m_form;
   forms::ListBox* m_choices = nullptr;
-  std::vector<std::string> m_codes;  // 列表框1: the code of each item
+  forms::ListBox* m_codes = nullptr;
   std::optional<std::vector<UnitRef>> m_chosen;
   UnitImportWindow* m_previous = nullptr;
 };

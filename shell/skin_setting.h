@@ -11,4 +11,9 @@ namespace yj::shell {
 // when the key is absent.
 std::string ReadSkinSetting(std::string_view defaultPath, bool mainWindow);
 
+// The bytes of a background picture named by a stored skin setting: the skin
+// button stores the full path (program folder + "\skin\bk\n.jpg"), older
+// settings a path relative to the program folder; "" when it does not read.
+std::string ReadSkinPicture(std::string_view storedPath);
+
 }  // namespace yj::shell

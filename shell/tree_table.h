@@ -13,8 +13,8 @@
 // per node: the GBK text, a zero byte, then 图片索引, 选中图片, 项目数值, the
 // position mark and 层次 as 4-byte little-endian signed integers; no header).
 //
-// The routines here work on a vector of nodes, the model behind a tree box:
-// the window binds it to its tree control.
+// The routines here work on a vector of nodes, the model behind a tree box;
+// TreeBoxItems binds such a vector to the tree box that shows it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/tree_box.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 
@@ -92,5 +93,25 @@ int AddSiblingTreeNode(TreeNodes& nodes, int current);
 int AddChildTreeNode(TreeNodes& nodes, int current);
 // Removes the node with all its descendants.
 void RemoveTreeNode(TreeNodes& nodes, int index);
+
+// A tree box and the nodes it shows: items[i] is the box's item of nodes[i].
+struct TreeBoxItems {
+  TreeNodes nodes;
+  std::vector<forms::TreeNode> items;
+
+  int IndexOf(forms::TreeNode item) const;  // -1 when not one of them
+  int CurrentIndex(const forms::TreeBox& box) const { return IndexOf(box.Selected()); }
+};
+
+// Replaces every item of the box with `shown.nodes` in display order, each
+// nested under the nearest earlier node with a smaller level, its value the
+// node's 项目数值, all expanded. False when the box refused an item.
+bool ShowTreeNodes(forms::TreeBox& box, TreeBoxItems& shown);
+
+// FillTreeFromTable: the tree table's nodes into the box (LoadTreeForBox,
+// then ShowTreeNodes). A table without records, or one that does not open,
+// leaves the box and `shown` as they were; answers whether it filled.
+bool FillTreeFromTable(forms::TreeBox& box, TreeBoxItems& shown, std::string_view tablePath,
+                       const PasswordEntry& databasePassword);
 
 }  // namespace yj::shell

@@ -54,7 +54,8 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
   m_form = std::make_unique<forms::Form>("核算单位窗", "设置核算单位", WindowWidth, WindowHeight, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  c.grid = &f.AddTableControl("核算单位表格", 20, 80, 670, 300);
+  constexpr int GridWidth = 670;
+  c.grid = &f.AddTableControl("核算单位表格", 20, 80, GridWidth, 300);
   c.grid->OnCurrentChanged = [this](int, int) { RowChosen(); };
 
   uikit::SkinSettings settings;
@@ -108,7 +109,7 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
     c.grid->SetCell(1, i + 1, headers[i]);
     c.grid->SetCellBold(1, i + 1, true);
     c.grid->SetCellAlignment(1, i + 1, 1);
-    c.grid->SetColumnWidth(i + 1, 650 * percents[i] / 100);
+    c.grid->SetColumnWidth(i + 1, GridWidth * percents[i] / 100);
   }
   Reload();
 }
@@ -197,6 +198,7 @@ void UnitsWindow::ModifyClicked() {
   Reload();
   if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
   Say(outcome);
+  if (!outcome && outcome.message == UnitNotFoundMessage) Say(Outcome::Failure(std::string(ModifyFailedMessage)));
 }
 
 void UnitsWindow::DeleteClicked() {

@@ -46,6 +46,18 @@ TEST_F(FirstRunTest, SetsUpAProgramFolderThatLogsIn) {
     EXPECT_EQ(login.permissions.flags[i], !title) << login.permissions.names[i];
   }
 
+  // The stored lists: four titled groups, the unit entry "name!code".
+  {
+    store::Table operators = Open("cdk\\pswd.edb");
+    ASSERT_EQ(operators.RecordCount(), 1);
+    ASSERT_TRUE(operators.GoFirst());
+    EXPECT_EQ(operators.Text("名称"),
+              "财务管理|会计凭证|会计帐薄|会计报表|科目设置|差旅专管|凭证汇总|数据管理|数据备份|数据清理|"
+              "数据修复|数据转移|人事工资|人事档案|工资管理|核心权限|管理员权");
+    EXPECT_EQ(operators.Text("权限"), "0|1|1|1|1|1|1|0|1|1|1|1|0|1|1|0|1");
+    EXPECT_EQ(operators.Text("单位"), std::string(SampleUnitName) + "!1001");
+  }
+
   // The unit table names the same unit; its books are in place.
   const auto units = shell::ReadAccountingUnits(Db());
   ASSERT_EQ(units.size(), 1u);
@@ -100,8 +112,13 @@ TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
   EXPECT_EQ(failed.message.rfind("首次运行设置没有完成：", 0), 0u) << failed.message;
   EXPECT_TRUE(NeedsFirstRunSetup());
   for (const char* file : {"cdk\\pswd.edb", "cdk\\hsdw.edb", "cdk\\ztfl.edb", "hsk\\pz.edb", "hsk\\1001\\pz.edb",
-                           "rsk\\rsbm.edb", "cdk\\cdk.edb"})
+                           "rsk\\rsbm.edb", "cdk\\cdk.edb", "cdk\\cdk.ini"})
     EXPECT_FALSE(fs::Exists(Path(file))) << file;
+  // The folders the run made are gone as well; ys and what was there stay.
+  for (const char* folder : {"cdk", "lsk", "bfk", "hsk", "gzk", "rsk", "spk"})
+    EXPECT_FALSE(fs::Exists(Path(folder))) << folder;
+  EXPECT_TRUE(fs::FileExists(Path("cspz.ini")));
+  EXPECT_TRUE(fs::FolderExists(Path("ys\\hsk\\1001")));
 
   ASSERT_TRUE(WritePristineTree(Db()).ok);
   const shell::Outcome again = Run();

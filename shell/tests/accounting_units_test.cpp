@@ -125,6 +125,7 @@ TEST_F(UnitTest, ModifyRefusals) {
       {2, Input("1002", "总部"), "代码或名称重复，请修改"},
       {1, Input("1009", "总部"), "不能修改当前登录核算单位的代码"},
       {9, Input("1009", "无"), "单位代码不存在，单位名称和代码不能修改，如果需要修改单位代码，请用新建命令创建一个"},
+      {9, Input("1001", "无"), "代码或名称重复，请修改"},  // duplicates are checked first
   };
   for (const Case& c : cases) EXPECT_EQ(ModifyAccountingUnit(c.record, c.input, Db(), "1001").message, c.message);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
@@ -132,10 +133,24 @@ TEST_F(UnitTest, ModifyRefusals) {
   EXPECT_TRUE(ModifyAccountingUnit(1, Input("1001", "总部"), Db(), "1001").ok);
 }
 
+// A name longer than 单位名称 (40 bytes) is stored cut at a character
+// boundary; the lists and the duplicate checks see the cut name.
+TEST_F(UnitTest, NamesAreComparedAndListedAsStored) {
+  std::string stored;
+  for (int i = 0; i < 20; ++i) stored += "长";
+  ASSERT_TRUE(ModifyAccountingUnit(2, Input("1002", stored + "名称"), Db(), "1001").ok);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:" + stored}));
+  EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&" + stored + "!1002", stored + "!1002"}));
+  EXPECT_EQ(CreateAccountingUnit(Input("1003", stored + "单位"), Db()).message, "单位代码或名称重复，请修改");
+  EXPECT_EQ(ModifyAccountingUnit(1, Input("1001", stored + "x"), Db(), "1001").message, "代码或名称重复，请修改");
+  EXPECT_EQ(Names().size(), 2u);
+}
+
 TEST_F(UnitTest, AFailedModifyPutsTheTablesBackAndKeepsTheFolder) {
   ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
   const Outcome outcome = ModifyAccountingUnit(2, Input("1003", "西部"), Db(), "1001");
   EXPECT_EQ(outcome.message, "修改失败");
+  EXPECT_EQ(outcome.icon, NoIcon);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
   EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
   EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003"));

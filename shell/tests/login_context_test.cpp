@@ -61,14 +61,17 @@ TEST_F(LoginContextTest, ApplyLoginFillsTheContextFromTheLogin) {
   EXPECT_EQ(context.accountTable.size(), 2u);
   EXPECT_TRUE(CheckPermission(context.permissions, Permission::Vouchers));
   EXPECT_EQ(context.editionCode, 21);
+  EXPECT_EQ(context.organizationName, "分部");  // titles name the unit logged in to
 
   // A launcher's copy keeps its values across a later switch.
   const LoginContext copy = context;
   login.unitCode = "1001";
+  login.unitName = "总部";
   login.operatorName = "丙";
   ApplyLogin(context, login);
   EXPECT_EQ(copy.unitFolder, m_folder / "hsk\\1002");
   EXPECT_EQ(context.unitFolder, m_folder / "hsk\\1001");
+  EXPECT_EQ(context.organizationName, "总部");
   EXPECT_EQ(context.accountTable, (AccountTable{{"", "真", "", "1"}}));
 }
 

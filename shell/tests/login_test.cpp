@@ -66,6 +66,37 @@ TEST_F(LoginTest, SuccessLeavesTheActiveValuesAndPermissions) {
   EXPECT_FALSE(CheckPermission(clerk.permissions, Permission::Ledgers));
 }
 
+TEST_F(LoginTest, HandWrittenRecordsKeepTheirListPositions) {
+  {
+    store::Table table;
+    ASSERT_TRUE(table.Open(OperatorDbPath(), DbText()));
+    const std::string hashes = cipher::HashPassword("p1") + "|" + cipher::HashPassword("p2");
+    // The first member has two units, the second none (the bar at the end adds no entry).
+    ASSERT_TRUE(table.AddRecord({"手写", "甲|乙", hashes, "", "", store::Value::Bytes(""), "总部!1001&分部!1002|"}));
+    ASSERT_TRUE(table.AddRecord({"无人", "", "", "", "", store::Value::Bytes(""), ""}));
+    ASSERT_TRUE(table.AddRecord({"a|", "丙", cipher::HashPassword("p3"), "", "", store::Value::Bytes(""), "总部!1001"}));
+    ASSERT_TRUE(table.Close());
+  }
+  m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
+  ASSERT_EQ(m_groups.size(), 5u);
+  EXPECT_EQ(ParseMemberUnits(m_groups[2].unitEntries[0]),
+            (std::vector<UnitRef>{{"总部", "1001"}, {"分部", "1002"}}));
+  EXPECT_TRUE(ParseMemberUnits(m_groups[2].unitEntries[1]).empty());
+
+  const LoginResult second = Login(2, 1, 0, "p2");
+  EXPECT_EQ(second.outcome.message, "请选择核算单位");
+  const LoginResult first = Login(2, 0, 1, "p1");
+  ASSERT_TRUE(first.outcome.ok) << first.outcome.message;
+  EXPECT_EQ(first.unitCode, "1002");
+  EXPECT_TRUE(first.permissions.names.empty());  // an empty 名称: no rights at all
+
+  EXPECT_EQ(Login(3, 0, 0, "x").outcome.message, "请填写用户名称");  // a group without members
+  EXPECT_EQ(Login(4, 0, 0, "p3").outcome.message, "请填写分组名称");  // listed with an empty text
+
+  // A table that does not open lists no group.
+  EXPECT_TRUE(ReadOperatorGroups(m_folder / "cdk\\missing.edb", Db()).empty());
+}
+
 TEST(GroupDisplayTextTest, ShowsThePartAfterTheLastBar) {
   EXPECT_EQ(GroupDisplayText("总部\\财务"), "总部\\财务");
   EXPECT_EQ(GroupDisplayText("a|b|营业员"), "营业员");

@@ -151,5 +151,22 @@ TEST_F(LoginWindowTest, ChangesThePasswordAndTheHintDropsTheDefaultPassword) {
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
+TEST_F(LoginWindowTest, OnlyASwitchShowsTheHiddenMainWindowAgain) {
+  for (const bool atStartup : {true, false}) {
+    forms::Form main("主窗", "砚霁财务管理系统", 300, 200);
+    ASSERT_FALSE(win::IsWindowVisible(main.Handle()));
+    m_values.atStartup = atStartup;
+    m_values.mainWindow = main.Handle();
+    const auto outcome = Run([](UnitLoginWindow& w) {
+      Choose(w, 1, 0, 0);
+      TypePassword(w, "907");
+      ClickButton(w, 1);
+    });
+    EXPECT_EQ(outcome, LoginWindowOutcome::LoggedIn);
+    EXPECT_EQ(win::IsWindowVisible(main.Handle()), !atStartup) << atStartup;
+  }
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
 }  // namespace
 }  // namespace yj::shell

@@ -23,7 +23,6 @@
 #include "shell/launchers.h"
 #include "shell/main_window.h"
 #include "shell/operator_groups.h"
-#include "shell/skin_setting.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 
@@ -349,25 +348,42 @@ TEST_F(MainWindowTest, LeavingTheSwitchGoesThroughTheClosePath) {
   EXPECT_FALSE(win::IsWindow(window->Hwnd()));
 }
 
-TEST_F(MainWindowTest, SkinChangeIsStoredForTheNextStart) {
+TEST_F(MainWindowTest, SkinChangeIsStoredUnderTheCaptionKeyForTheNextStart) {
+  // The key is the first 8 bytes of the caption: the title's first four
+  // characters, the key the login and maintenance windows read as well.
+  EXPECT_EQ(MainSkinKey(), "砚霁财务");
   auto window = Started();
+  EXPECT_EQ(MainSkinKey(win::GetWindowText(window->Hwnd())), MainSkinKey());
+  auto stored = [this] { return ini::ReadIniString(m_folder / "vedi.ini", "皮肤", MainSkinKey(), "none"); };
   for (int n : {1, 6}) {
     window->ChangeSkin(n);
-    const std::string stored = ReadSkinSetting(DefaultMainSkinPicture, true);
-    EXPECT_EQ(stored, m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
-    EXPECT_TRUE(fs::FileExists(stored));
+    EXPECT_EQ(stored(), m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
+    EXPECT_TRUE(fs::FileExists(stored()));
   }
   window->ChangeSkin(7);  // outside 1..6: nothing changes
-  EXPECT_EQ(ReadSkinSetting(DefaultMainSkinPicture, true), m_folder / "skin\\bk\\6.jpg");
+  EXPECT_EQ(stored(), m_folder / "skin\\bk\\6.jpg");
+  // The personnel windows' keys stay untouched.
+  EXPECT_EQ(ini::ReadIniString(m_folder / "vedi.ini", "皮肤", "主窗", "none"), "none");
+
+  // The next start reads the picture stored under the key: a stored path
+  // that does not read leaves the window without background, the stored
+  // picture gives it one.
+  window.reset();
+  ASSERT_TRUE(ini::WriteIniString(m_folder / "vedi.ini", "皮肤", MainSkinKey(), m_folder / "skin\\bk\\none.jpg"));
+  EXPECT_FALSE(Started()->Skin().BackgroundImage().HasImage());
+  ASSERT_TRUE(ini::WriteIniString(m_folder / "vedi.ini", "皮肤", MainSkinKey(), m_folder / "skin\\bk\\6.jpg"));
+  EXPECT_TRUE(Started()->Skin().BackgroundImage().HasImage());
 }
 
 TEST_F(MainWindowTest, HelpOpensTheManualOrSaysItIsMissing) {
   auto window = Started();
   {
     win::ModalScript script;
-    script.Reply(uikit::MsgBoxOk);
+    script.Reply(win::DialogAccepted);
     window->RunTopButton(4);
     EXPECT_EQ(AskedTexts(script), std::vector<std::string>{"说明书不存在，需要下载"});
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::MessageBox);  // the plain box
+    EXPECT_EQ(script.Asked()[0].question.title, "");
     EXPECT_TRUE(m_opened.empty());
   }
   ASSERT_TRUE(fs::CreateFolder(m_folder / "软件说明"));

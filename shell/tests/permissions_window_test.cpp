@@ -273,5 +273,46 @@ TEST_F(PermissionsWindowTest, RenamingAGroupInTheTreeKeepsItsMembersAndRights) {
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 
+TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions) {
+  const std::string path = m_folder / "cdk\\ztfl.edb";
+  script.Reply(Input("出纳")).Reply(Answer(win::DialogCancelled)).Reply(Answer(1)).Reply(Answer(1));
+  {
+    ClassificationWindow c(path, Db(), "登录权限分组");
+    ASSERT_EQ(c.Nodes().size(), 3u);
+    EXPECT_EQ(c.Tree().Selected(), c.Tree().Children(0)[0]);  // item 0 current at once
+    c.Tree().Select(c.Tree().Children(c.Tree().Children(0)[1])[0]);  // 财务
+    c.SiblingClicked();  // named at once: 出纳
+    ASSERT_EQ(c.Nodes().size(), 4u);
+    EXPECT_EQ(c.Tree().Path(c.Tree().Selected()), "总部\\出纳");
+    c.ChildClicked();  // naming cancelled: keeps 新子项目
+    EXPECT_EQ(c.Tree().Path(c.Tree().Selected()), "总部\\出纳\\新子项目");
+    c.SaveClicked();  // 完成
+    const auto saved = ReadTreeTable(path, Db());
+    ASSERT_TRUE(saved);
+    std::vector<int> values, marks, levels;
+    for (const auto& node : *saved) {
+      values.push_back(node.value);
+      marks.push_back(node.mark);
+      levels.push_back(node.level);
+    }
+    // Loaded items carry their position; new ones none until the next load.
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 0, 0}));
+    EXPECT_EQ(marks, (std::vector<int>{3, 2, 2, 2, 0}));
+    EXPECT_EQ(levels, (std::vector<int>{1, 1, 2, 2, 3}));
+
+    // With nothing current 添加同级 adds a top-level item, neither picked nor named.
+    c.ClearClicked();
+    c.SiblingClicked();
+    ASSERT_EQ(c.Nodes().size(), 1u);
+    EXPECT_EQ(c.Nodes()[0].title, "新项目");
+    EXPECT_EQ(c.Nodes()[0].level, 1);
+    EXPECT_EQ(c.Tree().Selected(), 0);
+  }
+  std::vector<std::string> asked;
+  for (const auto& q : script.Asked()) asked.push_back(q.question.text);
+  EXPECT_EQ(asked, (std::vector<std::string>{"请输入名称", "请输入名称", "完成", "清空全部分类后重新填写？"}));
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
 }  // namespace
 }  // namespace yj::shell

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/form.h"
 #include "shell/tests/operator_fixture.h"
 
 namespace yj::shell {
@@ -150,6 +151,31 @@ TEST_F(TreeTableTest, SaveReplacesTheRecordsWithMarksFromThePosition) {
   // A table that does not open is not replaced.
   EXPECT_FALSE(SaveTreeToTable(m_folder / "cdk\\none.edb", Db(), Levels({{"x", 1}})).ok);
   EXPECT_FALSE(fs::FileExists(m_folder / "cdk\\none.edb"));
+}
+
+TEST_F(TreeTableTest, FillTreeFromTableNestsTheItemsAndKeepsTheBoxForAnEmptyTable) {
+  TreeNodes stored = Levels({{"总部", 1}, {"财务部", 2}, {"会计", 3}, {"分部", 1}});
+  stored[3].value = 9;
+  Write(stored);
+  forms::Form form("树窗", "", 200, 200);
+  forms::TreeBox& box = form.AddTreeBox("树", 0, 0, 200, 200);
+  TreeBoxItems shown;
+  ASSERT_TRUE(FillTreeFromTable(box, shown, Path(), Db()));
+  ASSERT_EQ(box.NodeCount(), 4);
+  ASSERT_EQ(shown.items.size(), 4u);
+  EXPECT_EQ(box.Path(shown.items[2]), "总部\\财务部\\会计");
+  EXPECT_EQ(box.NodeValue(shown.items[3]), "4");  // the position, not the stored 9
+  EXPECT_TRUE(box.IsExpanded(shown.items[1]));
+  EXPECT_EQ(shown.IndexOf(box.Children(0)[1]), 3);
+  EXPECT_EQ(shown.IndexOf(0), -1);
+  EXPECT_TRUE(fs::FileExists(m_folder / "spk\\spfl.dat"));
+
+  // An empty table, or one that does not open, leaves box and nodes alone.
+  ASSERT_TRUE(SaveTreeToTable(Path(), Db(), {}).ok);
+  EXPECT_FALSE(FillTreeFromTable(box, shown, Path(), Db()));
+  EXPECT_FALSE(FillTreeFromTable(box, shown, m_folder / "cdk\\none.edb", Db()));
+  EXPECT_EQ(box.NodeCount(), 4);
+  EXPECT_EQ(shown.nodes.size(), 4u);
 }
 
 }  // namespace

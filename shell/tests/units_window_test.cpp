@@ -8,6 +8,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "shell/permissions_window_unit_import.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 #include "shell/units_window.h"
@@ -73,6 +74,7 @@ TEST_F(UnitsWindowTest, CreatesAUnitWithItsFolderAndRefusesADuplicate) {
         Click(w, "保存");
         ASSERT_EQ(w.Grid().Rows(), 4);
         EXPECT_EQ(w.Grid().Cell(4, 1), "1003");
+        EXPECT_EQ(w.Input().name, "新厂");  // the boxes keep their texts
         Click(w, "保存");  // the same again
         EXPECT_EQ(w.Grid().Rows(), 4);
         Click(w, "打印");
@@ -119,6 +121,54 @@ TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
   EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
   EXPECT_FALSE(fs::FolderExists(m_folder / "hsk\\1002"));
   EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// A unit whose record went away meanwhile: both messages, nothing written.
+TEST_F(UnitsWindowTest, ModifyOfAUnitNoLongerStoredSaysSoAndFails) {
+  Run(
+      [this](UnitsWindow& w) {
+        w.Grid().SetCurrent(3, 1);
+        WriteUnits({{1001, "总部"}});
+        Click(w, "修改");
+      },
+      {Answer(0), Answer(0)});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(UnitNotFoundMessage), "修改失败"}));
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"1001:总部:地址"}));
+}
+
+// The unit import window lists names and, at the same positions, codes;
+// 导入 hands back the checked units (none checked: an empty list, still
+// closing the window). With no units 导入 does nothing and the window stays.
+TEST_F(UnitsWindowTest, UnitImportHandsBackTheCheckedUnits) {
+  const auto run = [this](std::function<void(UnitImportWindow&)> action) {
+    win::ModalScript s;
+    s.Drive([action](win::Hwnd) { action(*UnitImportWindow::Current()); });
+    return RunUnitImportWindow(Db());
+  };
+  auto chosen = run([](UnitImportWindow& w) {
+    ASSERT_EQ(w.Choices().ItemCount(), 2);
+    EXPECT_EQ(w.Codes().Item(1), "1002");
+    w.Choices().SetChecked(1, true);
+    w.ImportClicked();
+  });
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, (std::vector<UnitRef>{{"分部", "1002"}}));
+  chosen = run([](UnitImportWindow& w) { w.ImportClicked(); });
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_TRUE(chosen->empty());
+
+  ASSERT_TRUE(fs::DeleteFile(m_folder / "cdk\\hsdw.edb"));
+  chosen = run([](UnitImportWindow& w) {
+    w.ImportClicked();
+    EXPECT_TRUE(win::IsWindow(w.Form().Handle()));
+    w.Form().Close();
+  });
+  EXPECT_FALSE(chosen.has_value());
+
+  // Names the member has already, or that come twice, are added once.
+  const std::vector<UnitRef> member{{"总部", "1001"}};
+  EXPECT_EQ(MergeMemberUnits(member, {{"总部", "1001"}, {"新厂", "1003"}, {"新厂", "1003"}}),
+            (std::vector<UnitRef>{{"总部", "1001"}, {"新厂", "1003"}}));
 }
 
 }  // namespace

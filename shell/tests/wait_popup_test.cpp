@@ -3,6 +3,8 @@
 // owner takes it along.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/timers.h"
@@ -34,6 +36,9 @@ TEST_F(WaitPopupTest, ClosesAtTheFirstTickAfterTheMarkerFell) {
   const win::Hwnd popup = ShowWaitPopup(marker, m_owner);
   ASSERT_TRUE(win::IsWindow(popup));
   EXPECT_EQ(win::GetOwner(popup), m_owner);
+  const win::Rect rect = win::GetWindowRect(popup);
+  EXPECT_EQ((std::array<int, 4>{rect.left, rect.top, rect.Width(), rect.Height()}),
+            (std::array<int, 4>{50, 50, 500, 30}));
   EXPECT_EQ(win::GetCursor(), win::LoadCursor(win::IDC_WAIT));
   win::AdvanceClock(1500);
   EXPECT_TRUE(win::IsWindow(popup));
