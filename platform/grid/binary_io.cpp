@@ -43,14 +43,31 @@ std::string ReadChunkFrame(std::string_view bytes, std::string_view magic, int m
     std::string_view payload = r.Raw(len);
     if (!r.Ok()) break;
     if (tag == "END ") {
-      if (len != 4 || !r.AtEnd()) return "表格文件已损坏";
+      if (len != 4 || !r.AtEnd()) return std::string(DamagedFileText);
       ByteReader crc(payload);
-      if (crc.U32() != Crc32(bytes.substr(0, tagPos))) return "表格文件已损坏";
+      if (crc.U32() != Crc32(bytes.substr(0, tagPos))) return std::string(DamagedFileText);
       return {};
     }
     out.chunks.emplace_back(std::move(tag), payload);
   }
-  return "表格文件已损坏";
+  return std::string(DamagedFileText);
+}
+
+std::string ReadChunks(std::string_view bytes, std::string_view magic, int maxVersion,
+                       const std::function<bool(std::string_view tag, ByteReader& r)>& readChunk) {
+  ChunkFile frame;
+  if (std::string err = ReadChunkFrame(bytes, magic, maxVersion, frame); !err.empty()) return err;
+  for (const auto& [tag, payload] : frame.chunks) {
+    ByteReader r(payload);
+    if (!readChunk(tag, r) || !r.Ok()) return std::string(DamagedFileText);
+  }
+  return {};
+}
+
+void StartChunkFrame(ByteWriter& w, std::string_view magic, int version) {
+  w.Raw(magic);
+  w.U16(static_cast<std::uint16_t>(version));
+  w.U16(0);
 }
 
 void FinishChunkFrame(ByteWriter& w) {

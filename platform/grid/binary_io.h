@@ -1,12 +1,14 @@
 // Little-endian writing and bounds-checked reading of the grid and card
-// files, and the CRC-32 that guards them.
+// files, the chunk frame both share, and the CRC-32 that guards it.
 //
 // A reader never reads past its end: every read reports failure instead,
 // after which the reader stays failed, so a parser can read a whole record
-// and test Ok() once.
+// and test Ok() once. A counted list is refused before anything is
+// reserved when its count cannot fit in what is left of the reader.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +41,13 @@ class ByteWriter {
     m_out.append(tag4.substr(0, 4));
     U32(static_cast<std::uint32_t>(payload.m_out.size()));
     m_out.append(payload.m_out);
+  }
+  // A chunk whose payload is a u32 record count and the records.
+  void CountedChunk(std::string_view tag4, std::uint32_t count, const ByteWriter& records) {
+    m_out.append(tag4.substr(0, 4));
+    U32(static_cast<std::uint32_t>(4 + records.m_out.size()));
+    U32(count);
+    m_out.append(records.m_out);
   }
   const std::string& Bytes() const { return m_out; }
   std::string& Bytes() { return m_out; }
@@ -102,6 +111,30 @@ class ByteReader {
   bool m_ok = true;
 };
 
+// A u32 count, then every item as `writeOne(w, item)` writes it.
+template <class T, class WriteOne>
+void WriteList(ByteWriter& w, const std::vector<T>& items, WriteOne writeOne) {
+  w.U32(static_cast<std::uint32_t>(items.size()));
+  for (const T& item : items) writeOne(w, item);
+}
+
+// Reads a u32 count and appends that many items, each `readOne(r)`, to
+// `into`. Every item takes at least `minItemBytes`, so a count the rest of
+// the reader cannot hold fails it before anything is reserved.
+template <class T, class ReadOne>
+void ReadList(ByteReader& r, std::size_t minItemBytes, std::vector<T>& into, ReadOne readOne) {
+  std::uint32_t n = r.U32();
+  if (n > r.Remaining() / minItemBytes) {
+    r.Fail();
+    return;
+  }
+  into.reserve(into.size() + n);
+  for (std::uint32_t i = 0; i < n && r.Ok(); ++i) into.push_back(readOne(r));
+}
+
+// The error text of a file whose frame or content is unsound (GBK).
+inline constexpr std::string_view DamagedFileText = "表格文件已损坏";
+
 // Splits a chunked file body: magic, u16 version, u16 flags, chunks, and a
 // final "END " chunk holding the CRC-32 of every byte before it.
 struct ChunkFile {
@@ -111,6 +144,14 @@ struct ChunkFile {
 // Empty error text when the frame is sound.
 std::string ReadChunkFrame(std::string_view bytes, std::string_view magic, int maxVersion,
                            ChunkFile& out);
+// Checks the frame, then hands every chunk in order to
+// `readChunk(tag, reader)`; a chunk it refuses (false) or whose reader it
+// leaves failed refuses the file. Empty error text when all were read.
+std::string ReadChunks(std::string_view bytes, std::string_view magic, int maxVersion,
+                       const std::function<bool(std::string_view tag, ByteReader& r)>& readChunk);
+
+// Writes the head of a chunked file: magic, u16 version, u16 flags (none).
+void StartChunkFrame(ByteWriter& w, std::string_view magic, int version);
 // Appends the "END " chunk with the CRC of what `w` holds.
 void FinishChunkFrame(ByteWriter& w);
 

@@ -1,8 +1,8 @@
 // Writing and reading the card file (layout: docs/grid-format.md).
 #include "platform/grid/card_file.h"
 
-#include "platform/fs/fs.h"
 #include "platform/grid/binary_io.h"
+#include "platform/grid/file_sections.h"
 
 namespace yj::grid {
 
@@ -17,9 +17,7 @@ enum CellFlags : std::uint8_t { FlagLocked = 1, FlagInputMark = 2 };
 
 std::string CardToBytes(const CardContent& c) {
   ByteWriter w;
-  w.Raw(Magic);
-  w.U16(CardFileVersion);
-  w.U16(0);
+  StartChunkFrame(w, Magic, CardFileVersion);
 
   ByteWriter shape;
   shape.I32(c.rows);
@@ -53,19 +51,10 @@ std::string CardToBytes(const CardContent& c) {
       body.Str(cell.picture);
     }
   }
-  ByteWriter cells;
-  cells.U32(count);
-  cells.Raw(body.Bytes());
-  w.Chunk("CELL", cells);
+  w.CountedChunk("CELL", count, body);
 
   ByteWriter merges;
-  merges.U32(static_cast<std::uint32_t>(c.merges.size()));
-  for (const auto& m : c.merges) {
-    merges.I32(m.top);
-    merges.I32(m.left);
-    merges.I32(m.bottom);
-    merges.I32(m.right);
-  }
+  WriteRanges(merges, c.merges);
   w.Chunk("MERG", merges);
 
   FinishChunkFrame(w);
@@ -73,31 +62,25 @@ std::string CardToBytes(const CardContent& c) {
 }
 
 FileResult CardFromBytes(std::string_view bytes, CardContent& out) {
-  ChunkFile frame;
-  if (std::string err = ReadChunkFrame(bytes, Magic, CardFileVersion, frame); !err.empty()) {
-    return {false, err};
-  }
-  const FileResult damaged{false, "表格文件已损坏"};
   CardContent c;
   bool haveShape = false;
-  for (const auto& [tag, payload] : frame.chunks) {
-    ByteReader r(payload);
+  auto readChunk = [&](std::string_view tag, ByteReader& r) {
     if (tag == "SHAP") {
       c.rows = r.I32In(0, MaxCardRows);
       c.columns = r.I32In(0, MaxCardColumns);
       c.fontName = r.Str();
       c.fontSizePt = r.I32In(1, 200);
-      if (!r.Ok()) return damaged;
+      if (!r.Ok()) return false;
       c.cells.assign(c.rows, std::vector<CardCell>(c.columns));
       c.rowHeights.assign(c.rows, CardModel::DefaultRowHeight);
       c.columnWidths.assign(c.columns, CardModel::DefaultColumnWidth);
       haveShape = true;
     } else if (tag == "SIZE") {
-      if (!haveShape) return damaged;
+      if (!haveShape) return false;
       for (int& h : c.rowHeights) h = r.I32In(0, MaxUnits);
       for (int& w : c.columnWidths) w = r.I32In(0, MaxUnits);
     } else if (tag == "CELL") {
-      if (!haveShape) return damaged;
+      if (!haveShape) return false;
       std::uint32_t n = r.U32();
       for (std::uint32_t i = 0; i < n && r.Ok(); ++i) {
         int row = r.I32In(1, std::max(c.rows, 1));
@@ -106,7 +89,7 @@ FileResult CardFromBytes(std::string_view bytes, CardContent& out) {
         int flags = r.U8();
         int borders = r.U8();
         if (kind > 1 || (flags & ~3) || (borders & ~BorderAll)) r.Fail();
-        if (!r.Ok() || c.rows == 0 || c.columns == 0) return damaged;
+        if (!r.Ok() || c.rows == 0 || c.columns == 0) return false;
         CardCell& cell = c.cells[row - 1][col - 1];
         cell.kind = static_cast<CardCellKind>(kind);
         cell.locked = flags & FlagLocked;
@@ -119,40 +102,26 @@ FileResult CardFromBytes(std::string_view bytes, CardContent& out) {
         cell.picture = r.Str();
       }
     } else if (tag == "MERG") {
-      std::uint32_t n = r.U32();
-      if (n > r.Remaining() / 16) return damaged;
-      for (std::uint32_t i = 0; i < n; ++i) {
-        CellRange m;
-        m.top = r.I32();
-        m.left = r.I32();
-        m.bottom = r.I32();
-        m.right = r.I32();
-        if (m.top < 1 || m.left < 1 || m.bottom > c.rows || m.right > c.columns ||
-            m.bottom < m.top || m.right < m.left || m.IsSingleCell()) {
-          return damaged;
-        }
-        for (const auto& o : c.merges) {
-          if (o.Intersects(m)) return damaged;
-        }
-        c.merges.push_back(m);
-      }
+      ReadRanges(r, c.merges);
     }
-    if (!r.Ok()) return damaged;
+    return true;
+  };
+  std::string err = ReadChunks(bytes, Magic, CardFileVersion, readChunk);
+  // Merged ranges are checked against the shape the card ends with.
+  if (err.empty() && (!haveShape || !MergesSound(c.merges, c.rows, c.columns, 1))) {
+    err = DamagedFileText;
   }
-  if (!haveShape) return damaged;
+  if (!err.empty()) return {false, std::move(err)};
   out = std::move(c);
   return {true, {}};
 }
 
 FileResult SaveCardFile(const CardContent& content, std::string_view path) {
-  if (!fs::WriteFile(path, CardToBytes(content))) return {false, "保存表格文件失败"};
-  return {true, {}};
+  return SaveFileBytes(path, CardToBytes(content));
 }
 
 FileResult LoadCardFile(std::string_view path, CardContent& out) {
-  auto bytes = fs::ReadFile(path);
-  if (!bytes) return {false, "无法读取表格文件"};
-  return CardFromBytes(*bytes, out);
+  return LoadFileBytes(path, [&out](std::string_view bytes) { return CardFromBytes(bytes, out); });
 }
 
 }  // namespace yj::grid

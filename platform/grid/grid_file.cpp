@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/fs/fs.h"
 #include "platform/grid/binary_io.h"
+#include "platform/grid/file_sections.h"
 
 namespace yj::grid {
 
@@ -56,28 +56,14 @@ void ReadFormat(ByteReader& r, CellFormat& f) {
 }
 
 void WriteStrings(ByteWriter& w, const std::vector<std::string>& items) {
-  w.U32(static_cast<std::uint32_t>(items.size()));
-  for (const auto& s : items) w.Str(s);
+  WriteList(w, items, [](ByteWriter& out, const std::string& item) { out.Str(item); });
 }
 
 std::vector<std::string> ReadStrings(ByteReader& r) {
-  std::uint32_t n = r.U32();
   std::vector<std::string> items;
   // Each item takes at least its 4-byte length.
-  if (n > r.Remaining() / 4) {
-    r.Fail();
-    return items;
-  }
-  items.reserve(n);
-  for (std::uint32_t i = 0; i < n && r.Ok(); ++i) items.push_back(r.Str());
+  ReadList(r, 4, items, [](ByteReader& in) { return in.Str(); });
   return items;
-}
-
-void WriteRange(ByteWriter& w, const CellRange& m) {
-  w.I32(m.top);
-  w.I32(m.left);
-  w.I32(m.bottom);
-  w.I32(m.right);
 }
 
 ByteWriter LookChunk(const GridLook& k) {
@@ -156,19 +142,6 @@ void ReadPrint(ByteReader& r, PrintSettings& p) {
   p.landscape = r.Bool();
 }
 
-// Merges inside the grid, of two cells or more, not overlapping.
-bool MergesSound(const GridContent& c) {
-  for (std::size_t i = 0; i < c.merges.size(); ++i) {
-    const CellRange& m = c.merges[i];
-    if (m.top < 0 || m.left < 0 || m.bottom >= c.rows || m.right >= c.columns) return false;
-    if (m.bottom < m.top || m.right < m.left || m.IsSingleCell()) return false;
-    for (std::size_t j = 0; j < i; ++j) {
-      if (c.merges[j].Intersects(m)) return false;
-    }
-  }
-  return true;
-}
-
 bool SumsSound(const GridContent& c) {
   for (const auto& s : c.sums) {
     if (s.column < 0 || s.column >= c.columns) return false;
@@ -186,9 +159,7 @@ bool SumsSound(const GridContent& c) {
 
 std::string GridToBytes(const GridContent& c) {
   ByteWriter w;
-  w.Raw(Magic);
-  w.U16(GridFileVersion);
-  w.U16(0);
+  StartChunkFrame(w, Magic, GridFileVersion);
 
   ByteWriter shape;
   shape.I32(c.rows);
@@ -218,7 +189,6 @@ std::string GridToBytes(const GridContent& c) {
   w.Chunk("ROWH", rows);
 
   // Only cells that hold something are written.
-  ByteWriter cells;
   std::uint32_t count = 0;
   ByteWriter body;
   for (int r = 0; r < c.rows; ++r) {
@@ -237,23 +207,19 @@ std::string GridToBytes(const GridContent& c) {
       WriteFormat(body, cell.format);
     }
   }
-  cells.U32(count);
-  cells.Raw(body.Bytes());
-  w.Chunk("CELL", cells);
+  w.CountedChunk("CELL", count, body);
 
   ByteWriter merges;
-  merges.U32(static_cast<std::uint32_t>(c.merges.size()));
-  for (const auto& m : c.merges) WriteRange(merges, m);
+  WriteRanges(merges, c.merges);
   w.Chunk("MERG", merges);
 
   ByteWriter sums;
-  sums.U32(static_cast<std::uint32_t>(c.sums.size()));
-  for (const auto& s : c.sums) {
-    sums.I32(s.column);
-    sums.I32(s.firstRow);
-    sums.I32(s.lastRow);
-    sums.I32(s.totalRow);
-  }
+  WriteList(sums, c.sums, [](ByteWriter& out, const ColumnSum& s) {
+    out.I32(s.column);
+    out.I32(s.firstRow);
+    out.I32(s.lastRow);
+    out.I32(s.totalRow);
+  });
   w.Chunk("SUMS", sums);
 
   ByteWriter list;
@@ -265,19 +231,13 @@ std::string GridToBytes(const GridContent& c) {
 }
 
 FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
-  ChunkFile frame;
-  if (std::string err = ReadChunkFrame(bytes, Magic, GridFileVersion, frame); !err.empty()) {
-    return {false, err};
-  }
-  const FileResult damaged{false, "表格文件已损坏"};
   GridContent c;
   bool haveShape = false;
-  for (const auto& [tag, payload] : frame.chunks) {
-    ByteReader r(payload);
+  auto readChunk = [&](std::string_view tag, ByteReader& r) {
     if (tag == "SHAP") {
       c.rows = r.I32In(0, MaxGridRows);
       c.columns = r.I32In(0, MaxGridColumns);
-      if (!r.Ok() || static_cast<long long>(c.rows) * c.columns > MaxGridCells) return damaged;
+      if (!r.Ok() || static_cast<long long>(c.rows) * c.columns > MaxGridCells) return false;
       c.fixedRows = r.I32In(0, c.rows);
       c.fixedColumns = r.I32In(0, c.columns);
       c.cells.assign(c.rows, std::vector<Cell>(c.columns));
@@ -289,7 +249,7 @@ FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
     } else if (tag == "PRNT") {
       ReadPrint(r, c.print);
     } else if (tag == "COLS") {
-      if (!haveShape) return damaged;
+      if (!haveShape) return false;
       for (auto& s : c.columnSpecs) {
         int type = r.I32();
         if (!IsValidColumnType(type)) r.Fail();
@@ -306,17 +266,17 @@ FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
         if (!r.Ok()) break;
       }
     } else if (tag == "ROWH") {
-      if (!haveShape) return damaged;
+      if (!haveShape) return false;
       for (int& h : c.rowHeights) h = r.I32In(0, MaxPx);
     } else if (tag == "CELL") {
-      if (!haveShape) return damaged;
+      if (!haveShape) return false;
       std::uint32_t n = r.U32();
       for (std::uint32_t i = 0; i < n && r.Ok(); ++i) {
         int row = r.I32In(0, std::max(c.rows - 1, 0));
         int col = r.I32In(0, std::max(c.columns - 1, 0));
         int kind = r.U8();
         if (kind != 1 && kind != 5 && kind != 6) r.Fail();
-        if (!r.Ok() || c.rows == 0 || c.columns == 0) return damaged;
+        if (!r.Ok() || c.rows == 0 || c.columns == 0) return false;
         Cell& cell = c.cells[row][col];
         cell.kind = static_cast<ValueKind>(kind);
         cell.text = r.Str();
@@ -324,47 +284,38 @@ FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
         ReadFormat(r, cell.format);
       }
     } else if (tag == "MERG") {
-      std::uint32_t n = r.U32();
-      if (n > r.Remaining() / 16) return damaged;
-      for (std::uint32_t i = 0; i < n; ++i) {
-        CellRange m;
-        m.top = r.I32();
-        m.left = r.I32();
-        m.bottom = r.I32();
-        m.right = r.I32();
-        c.merges.push_back(m);
-      }
+      ReadRanges(r, c.merges);
     } else if (tag == "SUMS") {
-      std::uint32_t n = r.U32();
-      if (n > r.Remaining() / 16) return damaged;
-      for (std::uint32_t i = 0; i < n; ++i) {
+      ReadList(r, 16, c.sums, [](ByteReader& in) {
         ColumnSum s;
-        s.column = r.I32();
-        s.firstRow = r.I32();
-        s.lastRow = r.I32();
-        s.totalRow = r.I32();
-        c.sums.push_back(s);
-      }
+        s.column = in.I32();
+        s.firstRow = in.I32();
+        s.lastRow = in.I32();
+        s.totalRow = in.I32();
+        return s;
+      });
     } else if (tag == "LIST") {
       c.listItems = ReadStrings(r);
     }
     // Chunks of other tags are skipped: later versions may add them.
-    if (!r.Ok()) return damaged;
+    return true;
+  };
+  std::string err = ReadChunks(bytes, Magic, GridFileVersion, readChunk);
+  if (err.empty() &&
+      (!haveShape || !MergesSound(c.merges, c.rows, c.columns, 0) || !SumsSound(c))) {
+    err = DamagedFileText;
   }
-  if (!haveShape || !MergesSound(c) || !SumsSound(c)) return damaged;
+  if (!err.empty()) return {false, std::move(err)};
   out = std::move(c);
   return {true, {}};
 }
 
 FileResult SaveGridFile(const GridContent& content, std::string_view path) {
-  if (!fs::WriteFile(path, GridToBytes(content))) return {false, "保存表格文件失败"};
-  return {true, {}};
+  return SaveFileBytes(path, GridToBytes(content));
 }
 
 FileResult LoadGridFile(std::string_view path, GridContent& out) {
-  auto bytes = fs::ReadFile(path);
-  if (!bytes) return {false, "无法读取表格文件"};
-  return GridFromBytes(*bytes, out);
+  return LoadFileBytes(path, [&out](std::string_view bytes) { return GridFromBytes(bytes, out); });
 }
 
 }  // namespace yj::grid

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/fs/fs.h"
+#include "platform/grid/binary_io.h"
 #include "platform/grid/card.h"
 #include "platform/grid/card_file.h"
 #include "platform/grid/card_qt.h"
@@ -115,6 +116,34 @@ TEST(CardFile, RoundTripsAndRefusesDamage) {
   EXPECT_TRUE(other.Content() == card.Content());
   EXPECT_FALSE(other.Load(folder / "rsk\\czy.grd").ok);
   EXPECT_TRUE(other.Content() == card.Content());
+}
+
+// Merged ranges must fit the card as loaded, even when a second shape chunk
+// shrinks the card after the ranges were read.
+TEST(CardFile, RefusesMergesOutsideTheFinalShape) {
+  auto shape = [](int rows, int columns) {
+    ByteWriter s;
+    s.I32(rows);
+    s.I32(columns);
+    s.Str("宋体");
+    s.I32(9);
+    return s;
+  };
+  ByteWriter merges;
+  merges.U32(1);
+  for (int v : {1, 1, 4, 4}) merges.I32(v);
+  ByteWriter w;
+  StartChunkFrame(w, std::string_view("YJCARD\x1A\0", 8), CardFileVersion);
+  w.Chunk("SHAP", shape(5, 5));
+  w.Chunk("MERG", merges);
+  w.Chunk("SHAP", shape(2, 2));
+  FinishChunkFrame(w);
+
+  CardContent out;
+  out.rows = 7;
+  const CardContent before = out;
+  EXPECT_FALSE(CardFromBytes(w.Bytes(), out).ok);
+  EXPECT_TRUE(out == before);
 }
 
 TEST(CardFile, PicturesComeFromJpgBmpAndGifFiles) {
