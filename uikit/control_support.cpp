@@ -1,7 +1,8 @@
-// Fonts, the composition Graphics and the fade step of the controls. See
-// control_support.h.
+// Fonts, the composition Graphics, the fade step and the mouse questions of
+// the controls. See control_support.h.
 #include "uikit/control_support.h"
 
+#include "platform/win/messages.h"
 #include "platform/win/timers.h"
 #include "uikit/presentation.h"
 #include "uikit/registry.h"
@@ -13,6 +14,15 @@ draw::Font MakeControlFont(const FontArgs& args) {
   if (args.IsDefault()) return DefaultFont();
   const std::string family = args.family ? *args.family : GetFontFamilyName(DefaultFont());
   return CreateFontByName(family, args.sizePx.value_or(12.0f), args.style.value_or(0));
+}
+
+bool IsMouseMessage(win::UINT message) {
+  return message == win::WM_MOUSEMOVE || message == win::WM_LBUTTONDOWN || message == win::WM_LBUTTONUP;
+}
+
+bool HoldsMouse(const ControlMessage& message) {
+  return GetWindowStateValue(message.windowIndex, WindowValue::PressedIndex) == message.controlIndex &&
+         GetWindowStateValue(message.windowIndex, WindowValue::MouseCaptured) == 1;
 }
 
 draw::Graphics* ComposeGraphics(int windowIndex) {

@@ -1,6 +1,7 @@
 // What the window-less controls share beyond SkinControl: the font a
-// control is created with, the composition Graphics it paints on, and the
-// fade step of the controls that fade a new look in.
+// control is created with, the composition Graphics it paints on, the fade
+// step of the controls that fade a new look in, and the two questions their
+// message routines ask of a mouse message.
 //
 // A control given none of family, size and style uses the toolkit's default
 // font; given any of them it makes its own font (the default font's family,
@@ -14,6 +15,7 @@
 #include "platform/draw/graphics.h"
 #include "platform/win/win_types.h"
 #include "uikit/geometry.h"
+#include "uikit/registry.h"
 
 namespace yj::uikit {
 
@@ -26,6 +28,13 @@ struct FontArgs {
 };
 
 draw::Font MakeControlFont(const FontArgs& args);
+
+// A mouse move, left press or left release.
+bool IsMouseMessage(win::UINT message);
+
+// Whether the control a message is for holds the mouse: it is its window's
+// pressed control and the window has captured the mouse.
+bool HoldsMouse(const ControlMessage& message);
 
 // The composition Graphics of a registered window; nullptr otherwise.
 draw::Graphics* ComposeGraphics(int windowIndex);

@@ -26,14 +26,11 @@ FaceColors ColorsOf(ButtonLook look) {
   }
 }
 
-bool IsMouseMessage(win::UINT m) { return m == win::WM_MOUSEMOVE || m == win::WM_LBUTTONDOWN || m == win::WM_LBUTTONUP; }
-
 }  // namespace
 
 SkinButton::LookChoice SkinButton::ChooseLook(win::UINT message, win::UINT lastMessage, bool disabled, int direct,
                                               bool focused, bool holdsMouse) {
-  if (IsMouseMessage(message) && ((disabled && direct == 1) || message == lastMessage)) return {};
-  if (message == win::WM_MOUSEMOVE && holdsMouse) return {};
+  if (KeepsLook(message, lastMessage, disabled, direct, holdsMouse)) return {};
   if (disabled) return {true, ButtonLook::Disabled, 204};
   switch (message) {
     case win::WM_PAINT: return {true, focused ? ButtonLook::Focused : ButtonLook::Normal, 204};
@@ -47,23 +44,11 @@ int SkinButton::Create(win::Hwnd hwnd, std::string_view caption, int left, int t
   m_textColor = options.textColor;
   m_font = MakeControlFont(options.font);
   m_textEffect = options.textEffect;
-  m_caption = std::string(caption);
-  RegisterControl(hwnd, RectF{float(left), float(top), float(width), float(height)}, ControlKind::PushButton,
-                  options.visible, true);
-  RegisterMnemonicKey(hwnd, Id(), m_caption);
-  m_rounded = options.rounded ? *options.rounded
-                              : GetWindowStateValue(WindowIndex(), WindowValue::CornerRadius) != 0;
+  RegisterPressControl(hwnd, caption, RectF{float(left), float(top), float(width), float(height)},
+                       ControlKind::PushButton, options.visible);
+  m_rounded = RoundedOr(options.rounded);
   if (options.visible) Redraw();
   return Id();
-}
-
-std::string SkinButton::Text(std::optional<std::string_view> caption) {
-  if (caption) {
-    m_caption = std::string(*caption);
-    RegisterMnemonicKey(HostWindow(), Id(), m_caption);
-    Redraw();
-  }
-  return m_caption;
 }
 
 void SkinButton::PaintFace(draw::Graphics& g, const RectF& rect, std::string_view caption, Argb textColor,
@@ -102,24 +87,10 @@ void SkinButton::PaintFace(draw::Graphics& g, const RectF& rect, std::string_vie
   DrawTextInRect(captionRect, g, caption, font, text);
 }
 
-win::LRESULT SkinButton::HandleMessage(const ControlMessage& message) {
-  switch (message.message) {
-    case win::WM_TIMER:
-      FadeStep(message.windowIndex, message.window, message.wParam, Rect(), m_fadeAlpha);
-      return 0;
-    case win::WM_PAINT:
-    case win::WM_MOUSEMOVE:
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP:
-      break;
-    default:
-      return 0;
-  }
-  const bool holdsMouse = GetWindowStateValue(message.windowIndex, WindowValue::PressedIndex) == message.controlIndex &&
-                          GetWindowStateValue(message.windowIndex, WindowValue::MouseCaptured) == 1;
-  const LookChoice choice = ChooseLook(message.message, m_lastMessage, State().disabled != 0, message.direct,
+bool SkinButton::PaintLook(const ControlMessage& message, win::UINT lastMessage, bool holdsMouse) {
+  const LookChoice choice = ChooseLook(message.message, lastMessage, State().disabled != 0, message.direct,
                                        HasFocus() != 0, holdsMouse);
-  if (!choice.paint) return 0;
+  if (!choice.paint) return false;
   const RectF rect = Rect();
   DrawControlBackground(message.windowIndex, message.controlIndex, rect, m_fadeAlpha, message.direct);
   m_fadeAlpha = choice.fadeStart;
@@ -127,8 +98,7 @@ win::LRESULT SkinButton::HandleMessage(const ControlMessage& message) {
     PaintFace(*g, rect, m_caption, m_textColor, m_font, m_textEffect, m_rounded, choice.look);
   }
   FinishControlPaint(message.windowIndex, message.controlIndex, rect, m_fadeAlpha, message.direct);
-  m_lastMessage = message.message;
-  return 0;
+  return true;
 }
 
 }  // namespace yj::uikit

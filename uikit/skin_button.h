@@ -3,7 +3,8 @@
 // focused), each new look faded in on the control's timer when the window
 // fades control changes, and a one-line caption whose "&" marks a mnemonic.
 // The button reports nothing itself: the window detects the click and calls
-// its click routine with the button's id.
+// its click routine with the button's id. The caption, the fade and the
+// message routine are SkinPressControl's.
 //
 // State machine (ChooseLook, testable alone): a mouse message that repeats
 // the last one, one sent to a disabled button, and a move while the button
@@ -17,7 +18,7 @@
 
 #include "uikit/colors.h"
 #include "uikit/control_support.h"
-#include "uikit/skin_control.h"
+#include "uikit/skin_press_control.h"
 
 namespace yj::uikit {
 
@@ -32,7 +33,7 @@ struct ButtonOptions {
   bool visible = true;
 };
 
-class SkinButton : public SkinControl {
+class SkinButton : public SkinPressControl {
  public:
   struct LookChoice {
     bool paint = false;
@@ -45,25 +46,20 @@ class SkinButton : public SkinControl {
 
   int Create(win::Hwnd hwnd, std::string_view caption, int left, int top, int width, int height,
              const ButtonOptions& options = {});
-  // A given caption replaces the old one, registers its mnemonic and repaints.
-  std::string Text(std::optional<std::string_view> caption = std::nullopt);
   bool Rounded() const { return m_rounded; }
   int FadeAlpha() const { return m_fadeAlpha; }
-
-  win::LRESULT HandleMessage(const ControlMessage& message) override;
 
   // Draws the face, borders and caption of a look (no window needed).
   static void PaintFace(draw::Graphics& g, const RectF& rect, std::string_view caption, Argb textColor,
                         const draw::Font& font, int textEffect, bool rounded, ButtonLook look);
 
  private:
-  std::string m_caption;
+  bool PaintLook(const ControlMessage& message, win::UINT lastMessage, bool holdsMouse) override;
+
   draw::Font m_font;
   Argb m_textColor = 0xD2000000;
   int m_textEffect = 0;
   bool m_rounded = true;
-  int m_fadeAlpha = 0;
-  win::UINT m_lastMessage = 0;
 };
 
 }  // namespace yj::uikit

@@ -12,11 +12,8 @@ namespace yj::uikit {
 
 SkinCheckBox::CellChoice SkinCheckBox::ChooseCell(win::UINT message, win::UINT lastMessage, bool disabled,
                                                   int direct, bool holdsMouse, bool checked) {
-  const bool mouse =
-      message == win::WM_MOUSEMOVE || message == win::WM_LBUTTONDOWN || message == win::WM_LBUTTONUP;
-  if (mouse && ((disabled && direct == 1) || message == lastMessage)) return {};
-  if (message == win::WM_MOUSEMOVE && holdsMouse) return {};
-  return CellChoice{true, CheckBoxCellX(checked, mouse)};
+  if (KeepsLook(message, lastMessage, disabled, direct, holdsMouse)) return {};
+  return CellChoice{true, CheckBoxCellX(checked, IsMouseMessage(message))};
 }
 
 int SkinCheckBox::Create(win::Hwnd hwnd, std::string_view caption, int left, int top, int width, int height,
@@ -25,21 +22,10 @@ int SkinCheckBox::Create(win::Hwnd hwnd, std::string_view caption, int left, int
   m_options = options;
   m_font = MakeControlFont(options.font);
   m_checked = options.checked;
-  m_caption = std::string(caption);
-  RegisterControl(hwnd, RectF{float(left), float(top), float(width), float(height)}, ControlKind::CheckBox,
-                  options.visible, true);
-  RegisterMnemonicKey(hwnd, Id(), m_caption);
+  RegisterPressControl(hwnd, caption, RectF{float(left), float(top), float(width), float(height)},
+                       ControlKind::CheckBox, options.visible);
   if (options.visible) Redraw();
   return Id();
-}
-
-std::string SkinCheckBox::Text(std::optional<std::string_view> caption) {
-  if (caption) {
-    m_caption = std::string(*caption);
-    RegisterMnemonicKey(HostWindow(), Id(), m_caption);
-    Redraw();
-  }
-  return m_caption;
 }
 
 bool SkinCheckBox::Checked(std::optional<bool> checked) {
@@ -55,7 +41,10 @@ void SkinCheckBox::SetTextColor(Argb color) {
   Redraw();
 }
 
-void SkinCheckBox::Paint(const ControlMessage& message, int cellX) {
+bool SkinCheckBox::PaintLook(const ControlMessage& message, win::UINT lastMessage, bool holdsMouse) {
+  const CellChoice choice =
+      ChooseCell(message.message, lastMessage, State().disabled != 0, message.direct, holdsMouse, m_checked);
+  if (!choice.paint) return false;
   const RectF rect = Rect();
   const RectF captionRect{rect.left + 20, rect.top + 2, rect.width - 22, rect.height - 5.5f};
   const float boxTop = m_options.textAlignment > 2 ? rect.top + (rect.height - 18) / 2 : rect.top + 2;
@@ -63,7 +52,7 @@ void SkinCheckBox::Paint(const ControlMessage& message, int cellX) {
   DrawControlBackground(message.windowIndex, message.controlIndex, rect, m_fadeAlpha, message.direct);
   if (draw::Graphics* g = ComposeGraphics(message.windowIndex)) {
     if (m_options.backColor != 0) FillRectColor(*g, rect, m_options.backColor);
-    g->DrawImage(CheckBoxSprite(), boxRect, RectF{float(cellX), 0, 17, 17});
+    g->DrawImage(CheckBoxSprite(), boxRect, RectF{float(choice.cellX), 0, 17, 17});
     TextOptions text;
     text.color = m_options.textColor;
     text.alignment = m_options.textAlignment;
@@ -75,33 +64,14 @@ void SkinCheckBox::Paint(const ControlMessage& message, int cellX) {
   }
   m_fadeAlpha = 204;
   FinishControlPaint(message.windowIndex, message.controlIndex, rect, m_fadeAlpha, message.direct);
+  return true;
 }
 
 win::LRESULT SkinCheckBox::HandleMessage(const ControlMessage& message) {
-  switch (message.message) {
-    case win::WM_TIMER:
-      FadeStep(message.windowIndex, message.window, message.wParam, Rect(), m_fadeAlpha);
-      return 0;
-    case ControlActivateMessage:
-      if (State().disabled != 0) return 0;
-      m_checked = !m_checked;
-      SendControlMessage(message.windowIndex, message.controlIndex, message.window, win::WM_MOUSEMOVE, 0, 0, 1);
-      return 0;
-    case win::WM_PAINT:
-    case win::WM_MOUSEMOVE:
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP:
-      break;
-    default:
-      return 0;
-  }
-  const bool holdsMouse = GetWindowStateValue(message.windowIndex, WindowValue::PressedIndex) == message.controlIndex &&
-                          GetWindowStateValue(message.windowIndex, WindowValue::MouseCaptured) == 1;
-  const CellChoice choice =
-      ChooseCell(message.message, m_lastMessage, State().disabled != 0, message.direct, holdsMouse, m_checked);
-  if (!choice.paint) return 0;
-  Paint(message, choice.cellX);
-  m_lastMessage = message.message;
+  if (message.message != ControlActivateMessage) return SkinPressControl::HandleMessage(message);
+  if (State().disabled != 0) return 0;
+  m_checked = !m_checked;
+  SendControlMessage(message.windowIndex, message.controlIndex, message.window, win::WM_MOUSEMOVE, 0, 0, 1);
   return 0;
 }
 

@@ -4,7 +4,8 @@
 // and each repaint faded in on the control's timer when the window fades
 // control changes. The window turns the click into the activation message
 // before it calls its click routine, so the routine already sees the new
-// state.
+// state. The caption, the fade and the message routine are
+// SkinPressControl's; the box adds the activation message.
 //
 // State machine (ChooseCell, testable alone): a mouse message that repeats
 // the last one, one sent to a disabled box, and a move while the box holds
@@ -19,7 +20,7 @@
 
 #include "uikit/colors.h"
 #include "uikit/control_support.h"
-#include "uikit/skin_control.h"
+#include "uikit/skin_press_control.h"
 
 namespace yj::uikit {
 
@@ -34,7 +35,7 @@ struct CheckBoxOptions {
   bool visible = true;
 };
 
-class SkinCheckBox : public SkinControl {
+class SkinCheckBox : public SkinPressControl {
  public:
   struct CellChoice {
     bool paint = false;
@@ -45,7 +46,6 @@ class SkinCheckBox : public SkinControl {
 
   int Create(win::Hwnd hwnd, std::string_view caption, int left, int top, int width, int height,
              const CheckBoxOptions& options = {});
-  std::string Text(std::optional<std::string_view> caption = std::nullopt);
   // A given value that differs from the flag is stored and repainted.
   bool Checked(std::optional<bool> checked = std::nullopt);
   void SetTextColor(Argb color);
@@ -53,14 +53,11 @@ class SkinCheckBox : public SkinControl {
   win::LRESULT HandleMessage(const ControlMessage& message) override;
 
  private:
-  void Paint(const ControlMessage& message, int cellX);
+  bool PaintLook(const ControlMessage& message, win::UINT lastMessage, bool holdsMouse) override;
 
-  std::string m_caption;
   CheckBoxOptions m_options;
   draw::Font m_font;
   bool m_checked = false;
-  int m_fadeAlpha = 0;
-  win::UINT m_lastMessage = 0;
 };
 
 }  // namespace yj::uikit

@@ -315,9 +315,7 @@ win::LRESULT SkinEdit::HandleMessage(const ControlMessage& message) {
       return 0;
     case win::WM_MOUSEMOVE: {
       if (disabled) return 0;
-      const bool dragging = GetWindowStateValue(message.windowIndex, WindowValue::PressedIndex) == message.controlIndex &&
-                            GetWindowStateValue(message.windowIndex, WindowValue::MouseCaptured) == 1;
-      if (!dragging) return 0;
+      if (!HoldsMouse(message)) return 0;
       const EditTextModel::Outcome outcome = m_model.SetCaret(PositionAtX(float(point.x)), true);
       if (outcome == EditTextModel::Outcome::Changed) {
         KeepCaretInView();

@@ -29,10 +29,7 @@ LookColors ColorsOf(ImageButtonLook look) {
 
 SkinImageButton::LookChoice SkinImageButton::ChooseLook(win::UINT message, win::UINT lastMessage, bool disabled,
                                                         int direct, bool holdsMouse, bool selected) {
-  const bool mouse =
-      message == win::WM_MOUSEMOVE || message == win::WM_LBUTTONDOWN || message == win::WM_LBUTTONUP;
-  if (mouse && ((disabled && direct == 1) || message == lastMessage)) return {};
-  if (message == win::WM_MOUSEMOVE && holdsMouse) return {};
+  if (KeepsLook(message, lastMessage, disabled, direct, holdsMouse)) return {};
   if (disabled) return {true, ImageButtonLook::Disabled, 204};
   switch (message) {
     case win::WM_PAINT:
@@ -49,15 +46,11 @@ int SkinImageButton::Create(win::Hwnd hwnd, std::string_view caption, int left, 
   m_options.imageBytes.clear();
   m_imageWidth = m_image.Width();
   m_imageHeight = m_image.Height();
-  m_caption = std::string(caption);
   m_font = MakeControlFont(options.font);
   m_alignment = options.alignment ? *options.alignment : (options.imageAbove ? 4 : 3);
-  RegisterControl(hwnd, RectF{float(left), float(top), float(width), float(height)}, ControlKind::ImageButton,
-                  options.visible, true);
-  RegisterMnemonicKey(hwnd, Id(), m_caption);
-  const bool rounded = options.rounded ? *options.rounded
-                                       : GetWindowStateValue(WindowIndex(), WindowValue::CornerRadius) != 0;
-  m_rounded = rounded ? 7 : 0;
+  RegisterPressControl(hwnd, caption, RectF{float(left), float(top), float(width), float(height)},
+                       ControlKind::ImageButton, options.visible);
+  m_rounded = RoundedOr(options.rounded) ? 7 : 0;
   if (options.visible) Redraw();
   return Id();
 }
@@ -68,15 +61,6 @@ bool SkinImageButton::Selected(std::optional<bool> selected) {
     Redraw();
   }
   return m_options.selected;
-}
-
-std::string SkinImageButton::Text(std::optional<std::string_view> caption) {
-  if (caption) {
-    m_caption = std::string(*caption);
-    RegisterMnemonicKey(HostWindow(), Id(), m_caption);
-    Redraw();
-  }
-  return m_caption;
 }
 
 void SkinImageButton::SetImage(std::string_view imageBytes) {
@@ -94,7 +78,10 @@ bool SkinImageButton::AutoContrast(std::optional<bool> on) {
   return m_autoContrast;
 }
 
-void SkinImageButton::Paint(const ControlMessage& message, const LookChoice& choice) {
+bool SkinImageButton::PaintLook(const ControlMessage& message, win::UINT lastMessage, bool holdsMouse) {
+  const LookChoice choice = ChooseLook(message.message, lastMessage, State().disabled != 0, message.direct,
+                                       holdsMouse, m_options.selected);
+  if (!choice.paint) return false;
   const RectF r = Rect();
   RectF frame = r;
   RectF image = r;
@@ -144,31 +131,7 @@ void SkinImageButton::Paint(const ControlMessage& message, const LookChoice& cho
     DrawTextInRect(text, *g, m_caption, m_font, options);
   }
   FinishControlPaint(message.windowIndex, message.controlIndex, r, 0, message.direct);
-}
-
-win::LRESULT SkinImageButton::HandleMessage(const ControlMessage& message) {
-  switch (message.message) {
-    case win::WM_DESTROY:
-      return 0;
-    case win::WM_TIMER:
-      FadeStep(message.windowIndex, message.window, message.wParam, Rect(), m_fadeAlpha);
-      return 0;
-    case win::WM_PAINT:
-    case win::WM_MOUSEMOVE:
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP:
-      break;
-    default:
-      return 0;
-  }
-  const bool holdsMouse = GetWindowStateValue(message.windowIndex, WindowValue::PressedIndex) == message.controlIndex &&
-                          GetWindowStateValue(message.windowIndex, WindowValue::MouseCaptured) == 1;
-  const LookChoice choice = ChooseLook(message.message, m_lastMessage, State().disabled != 0, message.direct,
-                                       holdsMouse, m_options.selected);
-  if (!choice.paint) return 0;
-  Paint(message, choice);
-  m_lastMessage = message.message;
-  return 0;
+  return true;
 }
 
 }  // namespace yj::uikit

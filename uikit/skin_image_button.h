@@ -3,7 +3,8 @@
 // translucent gradient face in one of five looks (disabled, normal,
 // selected, hover, pressed), each faded in. The normal look is fully
 // transparent. The selected look is set by the program only; a click never
-// latches it. The window reports the click; the button only shows it.
+// latches it. The window reports the click; the button only shows it. The
+// caption, the fade and the message routine are SkinPressControl's.
 //
 // State machine (ChooseLook, testable alone): mouse messages that repeat the
 // last one, reach a disabled button directly, or move while the button holds
@@ -20,8 +21,8 @@
 
 #include "uikit/colors.h"
 #include "uikit/control_support.h"
-#include "uikit/skin_control.h"
 #include "uikit/skin_image.h"
+#include "uikit/skin_press_control.h"
 
 namespace yj::uikit {
 
@@ -42,7 +43,7 @@ struct ImageButtonOptions {
   bool visible = true;
 };
 
-class SkinImageButton : public SkinControl {
+class SkinImageButton : public SkinPressControl {
  public:
   struct LookChoice {
     bool paint = false;
@@ -55,29 +56,23 @@ class SkinImageButton : public SkinControl {
   int Create(win::Hwnd hwnd, std::string_view caption, int left, int top, int width, int height,
              const ImageButtonOptions& options = {});
   bool Selected(std::optional<bool> selected = std::nullopt);
-  std::string Text(std::optional<std::string_view> caption = std::nullopt);
   void SetImage(std::string_view imageBytes);
   void SetTextColor(Argb color);
   Argb TextColor() const { return m_options.textColor; }
   // A given flag is stored; the next paint applies it.
   bool AutoContrast(std::optional<bool> on = std::nullopt);
 
-  win::LRESULT HandleMessage(const ControlMessage& message) override;
-
  private:
-  void Paint(const ControlMessage& message, const LookChoice& choice);
+  bool PaintLook(const ControlMessage& message, win::UINT lastMessage, bool holdsMouse) override;
 
   SkinImage m_image;
   int m_imageWidth = 0;
   int m_imageHeight = 0;
-  std::string m_caption;
   ImageButtonOptions m_options;
   int m_alignment = 3;
   draw::Font m_font;
   bool m_autoContrast = false;
   int m_rounded = 7;
-  int m_fadeAlpha = 0;
-  win::UINT m_lastMessage = 0;
 };
 
 }  // namespace yj::uikit

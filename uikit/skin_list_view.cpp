@@ -21,16 +21,20 @@ void SkinListView::ResetContent() {
   m_model.Clear();
   m_horizontalBar.Destroy();
   m_verticalBar.Destroy();
+  ResetScrollState();
+  m_headerHeight = 0;
+  m_contentWidth = 0;
+  m_releaseRow = 0;
+}
+
+void SkinListView::ResetScrollState() {
   m_horizontalOffset = 0;
   m_verticalOffset = 0;
   m_firstVisibleRow = 0;
   m_lastVisibleRow = 0;
-  m_headerHeight = 0;
   m_contentHeight = 0;
-  m_contentWidth = 0;
   m_horizontalBarNeeded = false;
   m_verticalBarNeeded = false;
-  m_releaseRow = 0;
 }
 
 int SkinListView::Create(win::Hwnd hwnd, int left, int top, int width, int height, const ListViewOptions& options) {
@@ -134,13 +138,7 @@ int SkinListView::DeleteRow(int row) {
 
 void SkinListView::ClearRows() {
   m_model.ClearRows();
-  m_horizontalOffset = 0;
-  m_verticalOffset = 0;
-  m_firstVisibleRow = 0;
-  m_lastVisibleRow = 0;
-  m_contentHeight = 0;
-  m_horizontalBarNeeded = false;
-  m_verticalBarNeeded = false;
+  ResetScrollState();
   m_horizontalBar.Destroy();
   m_verticalBar.Destroy();
   Redraw();
@@ -260,9 +258,7 @@ win::LRESULT SkinListView::HandleMessage(const ControlMessage& message) {
       Paint(message.windowIndex, message.controlIndex, message.direct);
       return 0;
     case win::WM_MOUSEMOVE: {
-      const bool held = GetWindowStateValue(message.windowIndex, WindowValue::PressedIndex) == message.controlIndex &&
-                        GetWindowStateValue(message.windowIndex, WindowValue::MouseCaptured) == 1;
-      if (held) return 0;
+      if (HoldsMouse(message)) return 0;
       const int hit = HitTest(point.x, point.y);
       if (hit == m_model.HotRow()) return 0;
       m_model.SetHotRow(hit);
@@ -306,9 +302,7 @@ win::LRESULT SkinListView::HandleMessage(const ControlMessage& message) {
     case ControlActivateMessage: {
       // A click ends a press the window holds for this list; Enter, Space and
       // mnemonics come without one and act on the current row.
-      const bool byMouse =
-          GetWindowStateValue(message.windowIndex, WindowValue::PressedIndex) == message.controlIndex &&
-          GetWindowStateValue(message.windowIndex, WindowValue::MouseCaptured) == 1;
+      const bool byMouse = HoldsMouse(message);
       ListViewModel::ClickResult result;
       if (m_contentHidden) {
         m_model.SetPressedRow(0);

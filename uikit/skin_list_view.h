@@ -140,6 +140,9 @@ class SkinListView : public SkinControl {
   int MaxHorizontalOffset() const;
 
   void ResetContent();
+  // Scrolled to the start with no rows in view and no bar needed; the bars
+  // themselves are left to the caller.
+  void ResetScrollState();
   void RepaintNow(const ControlMessage& message);
   void CallRoutine(const RowRoutine& routine, int row);
 

@@ -158,6 +158,25 @@ TEST(ImageButton, SelectedIsSetByTheProgramOnly) {
   testing::KeepForLooking(form.Render(), "image-button.png");
 }
 
+TEST(ImageButton, ANewCaptionMovesTheMnemonic) {
+  ControlForm form;
+  SkinImageButton button;
+  std::vector<int> clicks;
+  form.skin->SetClickHandler([&](win::Hwnd, int id, SkinControl*, ControlKind) { clicks.push_back(id); });
+  const int id = button.Create(form.hwnd, "凭证(&V)", 40, 50, 70, 30);
+  form.Key(Qt::Key_V, Qt::AltModifier);
+  EXPECT_EQ(clicks, std::vector<int>{id});
+  EXPECT_EQ(button.Text("账簿(&B)"), "账簿(&B)");
+  form.Key(Qt::Key_V, Qt::AltModifier);  // the old key no longer clicks it
+  EXPECT_EQ(clicks.size(), 1u);
+  form.Key(Qt::Key_B, Qt::AltModifier);
+  EXPECT_EQ(clicks, (std::vector<int>{id, id}));
+  EXPECT_EQ(button.Text(), "账簿(&B)");
+  button.Text("报表");  // no key at all now
+  form.Key(Qt::Key_B, Qt::AltModifier);
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST(Label, AutoContrastTurnsTheTextWhiteOverADarkBackgroundAndKeepsIt) {
   ControlForm form;  // a dark blue window
   SkinLabel label;
