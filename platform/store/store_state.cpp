@@ -17,6 +17,21 @@ namespace {
 constexpr std::size_t CacheBytes = 64u << 10;
 constexpr std::size_t ScanBlockBytes = 1u << 20;
 constexpr std::uint64_t LargeHeldBytes = 16u << 20;
+constexpr std::size_t FirstPendingBytes = 64u << 10;
+// Gathering listed records, ones this close are read with one call.
+constexpr std::uint64_t GatherGapBytes = 64u << 10;
+// A commit writes runs of changed records this close together with one
+// write (the unchanged records between them rewritten as they were read, and
+// saved in the journal like the changed ones), in writes of at most
+// MaxSpanBytes. The gap is kept small: every byte it bridges costs journal
+// space and may dirty a page the sync must write, which costs more than the
+// system call it saves.
+constexpr std::uint64_t CoalesceGapBytes = 1u << 10;
+constexpr std::uint64_t MaxSpanBytes = 1u << 20;
+// Reading the originals before a commit, spans this close are read with one
+// call of at most ReadWindowBytes (the bytes between are read and dropped).
+constexpr std::uint64_t ReadGapBytes = 64u << 10;
+constexpr std::uint64_t ReadWindowBytes = 1u << 20;
 constexpr std::size_t MaxHeaderBytes = DescriptorsOffset + DescriptorBytes * MaxFieldCount + 64;
 
 struct Registry {
@@ -58,6 +73,84 @@ std::shared_ptr<TableState> FindLocked(Registry& r, const std::filesystem::path&
 }
 
 std::string RecordText(std::uint64_t number) { return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录"; }
+
+// A stretch of the file a commit rewrites with one write: records
+// first..first+count-1, holding the changed records numbers[begin, end) and
+// the unchanged ones between them; `at` is where its bytes start in the
+// commit's buffer of originals.
+struct CommitSpan {
+  std::uint64_t first = 0;
+  std::uint64_t count = 0;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t at = 0;
+};
+
+// Cuts the sorted changed record numbers into spans: a run of changed
+// records joins the span before it when fewer than CoalesceGapBytes of
+// unchanged records lie between them and the span stays within
+// MaxSpanBytes (a longer run is cut).
+std::vector<CommitSpan> CommitSpans(const std::vector<std::uint64_t>& numbers, std::uint32_t disk) {
+  const std::uint64_t gapRecords = CoalesceGapBytes / disk;
+  const std::uint64_t mostRecords = std::max<std::uint64_t>(1, MaxSpanBytes / disk);
+  std::vector<CommitSpan> spans;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < numbers.size();) {
+    CommitSpan s;
+    s.first = numbers[i];
+    s.begin = i;
+    std::size_t j = i + 1;
+    while (j < numbers.size() && numbers[j] - numbers[j - 1] - 1 <= gapRecords && numbers[j] - s.first < mostRecords)
+      ++j;
+    s.end = j;
+    s.count = numbers[j - 1] - s.first + 1;
+    s.at = at;
+    at += static_cast<std::size_t>(s.count * disk);
+    spans.push_back(s);
+    i = j;
+  }
+  return spans;
+}
+
+// Reads the spans' bytes as on disk into `into` (at each span's `at`), in
+// reads of up to ReadWindowBytes that take in nearby spans together: the
+// bytes between them are read and dropped, cheaper than a call each.
+bool ReadSpans(const StoreFile& file, std::uint64_t headerBytes, const std::vector<CommitSpan>& spans,
+               std::uint32_t disk, unsigned char* into) {
+  std::vector<unsigned char> window;
+  for (std::size_t k = 0; k < spans.size();) {
+    const std::uint64_t first = spans[k].first;
+    std::uint64_t last = first + spans[k].count - 1;
+    std::size_t m = k + 1;
+    while (m < spans.size() && (spans[m].first - last - 1) * disk <= ReadGapBytes &&
+           (spans[m].first + spans[m].count - first) * disk <= ReadWindowBytes) {
+      last = spans[m].first + spans[m].count - 1;
+      ++m;
+    }
+    const std::uint64_t offset = headerBytes + (first - 1) * disk;
+    if (m == k + 1) {
+      if (!file.ReadAt(offset, into + spans[k].at, spans[k].count * disk)) return false;
+    } else {
+      window.resize(static_cast<std::size_t>((last - first + 1) * disk));
+      if (!file.ReadAt(offset, window.data(), window.size())) return false;
+      for (std::size_t x = k; x < m; ++x)
+        std::memcpy(into + spans[x].at, window.data() + (spans[x].first - first) * disk, spans[x].count * disk);
+    }
+    k = m;
+  }
+  return true;
+}
+
+// Calls visit(b, e) for each run of consecutive numbers numbers[b, e) in a span.
+template <typename Visit>
+void ForRunsIn(const std::vector<std::uint64_t>& numbers, const CommitSpan& s, Visit visit) {
+  for (std::size_t b = s.begin; b < s.end;) {
+    std::size_t e = b + 1;
+    while (e < s.end && numbers[e] == numbers[e - 1] + 1) ++e;
+    visit(b, e);
+    b = e;
+  }
+}
 
 }  // namespace
 
@@ -254,10 +347,27 @@ unsigned char* TableState::AppendBlank() {
   }
   const std::uint32_t rb = m_header.schema.recordBytes;
   const std::size_t at = m_pending.size();
+  if (at + rb > m_pending.capacity()) ReservePending(at + rb);
   m_pending.resize(at + rb);
   FillEmptyRecord(m_header.schema, m_pending.data() + at);
   ++m_pendingCount;
   return m_pending.data() + at;
+}
+
+void TableState::ReservePending(std::size_t needed) {
+  // A first small step for tables that take a few records; then straight
+  // to what a commit of held changes starts at, so a long run of additions
+  // neither copies the records it holds nor touches fresh memory twice.
+  // Past that (a caller that does not commit as it goes) by doubling.
+  const std::size_t rb = m_header.schema.recordBytes;
+  const std::size_t capacity = m_pending.capacity();
+  std::size_t want = 2 * capacity;
+  if (capacity < FirstPendingBytes) {
+    want = FirstPendingBytes;
+  } else if (capacity < LargeHeldBytes + rb) {
+    want = LargeHeldBytes + rb;
+  }
+  m_pending.reserve(std::max(want, needed));
 }
 
 void TableState::DropLastAppended() {
@@ -331,6 +441,61 @@ bool TableState::Scan(std::uint64_t first, std::uint64_t last,
   return true;
 }
 
+bool TableState::Gather(const std::vector<std::uint64_t>& numbers,
+                        const std::function<bool(std::size_t, const unsigned char*)>& visit) const {
+  if (m_broken) return false;
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+  const std::uint32_t disk = coder.DiskBytes();
+  const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
+  const std::uint64_t gapRecords = GatherGapBytes / disk;
+  std::vector<unsigned char> block;
+  std::vector<const unsigned char*> images;
+  for (std::size_t i = 0; i < numbers.size();) {
+    const std::uint64_t first = numbers[i];
+    if (first < 1 || first > Count() || (i > 0 && first <= numbers[i - 1])) {
+      m_error = "没有当前记录";
+      return false;
+    }
+    auto changed = m_dirty.empty() ? m_dirty.end() : m_dirty.find(first);
+    if (first > m_committed || changed != m_dirty.end()) {
+      if (!visit(i, first > m_committed ? m_pending.data() + (first - m_committed - 1) * rb : changed->second.data()))
+        return true;
+      ++i;
+      continue;
+    }
+    // A block from `first` to the last listed record on disk within reach.
+    const std::uint64_t limit = std::min(m_committed, first + per - 1);
+    std::size_t j = i + 1;
+    while (j < numbers.size() && numbers[j] > numbers[j - 1] && numbers[j] <= limit &&
+           numbers[j] - numbers[j - 1] - 1 <= gapRecords)
+      ++j;
+    const std::uint64_t n = numbers[j - 1] - first + 1;
+    block.resize(static_cast<std::size_t>(n * disk));
+    if (!m_edb.ReadAt(m_header.schema.headerBytes + (first - 1) * disk, block.data(), block.size())) {
+      m_error = "读取表文件失败：" + m_programPath;
+      return false;
+    }
+    images.resize(j - i);
+    for (std::size_t b = i; b < j;) {
+      std::size_t e = b + 1;
+      while (e < j && numbers[e] == numbers[e - 1] + 1) ++e;
+      coder.Decode(block.data() + (numbers[b] - first) * disk, e - b, numbers[b], images.data() + (b - i));
+      b = e;
+    }
+    for (std::size_t k = i; k < j; ++k) {
+      const unsigned char* image = images[k - i];
+      if (!m_dirty.empty()) {
+        auto it = m_dirty.find(numbers[k]);
+        if (it != m_dirty.end()) image = it->second.data();
+      }
+      if (!visit(k, image)) return true;
+    }
+    i = j;
+  }
+  return true;
+}
+
 // ---- commit --------------------------------------------------------------------
 
 std::uint64_t TableState::HeldBytes() const {
@@ -374,28 +539,21 @@ bool TableState::Commit() {
   numbers.reserve(m_dirty.size());
   for (const auto& entry : m_dirty) numbers.push_back(entry.first);
   std::sort(numbers.begin(), numbers.end());
-  // Runs of consecutive numbers: [begin, end) into `numbers`.
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
-  for (std::size_t i = 0; i < numbers.size();) {
-    std::size_t j = i + 1;
-    while (j < numbers.size() && numbers[j] == numbers[j - 1] + 1) ++j;
-    runs.emplace_back(i, j);
-    i = j;
-  }
   RecordCoder coder(rb, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
-  std::vector<unsigned char> originals(numbers.size() * disk);  // as on disk
+  const std::vector<CommitSpan> spans = CommitSpans(numbers, disk);
+  // The spans' bytes as on disk, back to back: what the journal saves.
+  std::vector<unsigned char> originals(spans.empty() ? 0 : spans.back().at + spans.back().count * disk);
   bool journaled = false;
   if (!numbers.empty()) {
-    for (const auto& [b, e] : runs) {
-      if (!m_edb.ReadAt(hb + (numbers[b] - 1) * disk, originals.data() + b * disk, (e - b) * disk))
-        return failWrite(false);
-    }
+    if (!ReadSpans(m_edb, hb, spans, disk, originals.data())) return failWrite(false);
     unsigned char slots[2 * SlotBytes];
     if (!m_edb.ReadAt(SlotsOffset, slots, sizeof slots)) return failWrite(false);
     std::vector<std::pair<std::uint64_t, const unsigned char*>> saved;
-    saved.reserve(numbers.size());
-    for (std::size_t i = 0; i < numbers.size(); ++i) saved.emplace_back(numbers[i], originals.data() + i * disk);
+    saved.reserve(originals.size() / disk);
+    for (const CommitSpan& s : spans) {
+      for (std::uint64_t r = 0; r < s.count; ++r) saved.emplace_back(s.first + r, originals.data() + s.at + r * disk);
+    }
     if (!WriteRollbackJournal(JournalPath(m_native), m_header.tableStamp, disk, slots, saved, &why)) {
       m_error = why + "：" + m_programPath;
       return false;
@@ -403,24 +561,32 @@ bool TableState::Commit() {
     journaled = true;
     std::vector<unsigned char> images;
     std::vector<unsigned char> out;
-    for (const auto& [b, e] : runs) {
-      images.resize((e - b) * rb);
-      for (std::size_t i = b; i < e; ++i) std::memcpy(images.data() + (i - b) * rb, m_dirty[numbers[i]].data(), rb);
-      out.resize((e - b) * disk);
-      coder.Encode(images.data(), e - b, numbers[b], out.data());
-      if (!m_edb.WriteAt(hb + (numbers[b] - 1) * disk, out.data(), out.size())) return failWrite(true);
+    for (const CommitSpan& s : spans) {
+      // The records between the runs go back as they were read.
+      out.assign(originals.begin() + static_cast<std::ptrdiff_t>(s.at),
+                 originals.begin() + static_cast<std::ptrdiff_t>(s.at + s.count * disk));
+      ForRunsIn(numbers, s, [&](std::size_t b, std::size_t e) {
+        images.resize((e - b) * rb);
+        for (std::size_t i = b; i < e; ++i) std::memcpy(images.data() + (i - b) * rb, m_dirty[numbers[i]].data(), rb);
+        coder.Encode(images.data(), e - b, numbers[b], out.data() + (numbers[b] - s.first) * disk);
+      });
+      if (!m_edb.WriteAt(hb + (s.first - 1) * disk, out.data(), out.size())) return failWrite(true);
     }
   }
   if (m_pendingCount > 0) {
-    // Without a password the added records are sealed where they lie.
-    std::unique_ptr<unsigned char[]> enciphered;
-    unsigned char* out = m_pending.data();
-    if (m_key) {
-      enciphered.reset(new unsigned char[m_pendingCount * disk]);
-      out = enciphered.get();
+    // Without a password the added records are sealed where they lie and
+    // written at once; with one they are enciphered into a small buffer and
+    // written a block at a time.
+    const std::uint64_t per = m_key ? std::max<std::uint64_t>(1, ScanBlockBytes / disk) : m_pendingCount;
+    std::vector<unsigned char> enciphered(m_key ? static_cast<std::size_t>(std::min(per, m_pendingCount) * disk) : 0);
+    for (std::uint64_t done = 0; done < m_pendingCount;) {
+      const std::uint64_t n = std::min(per, m_pendingCount - done);
+      unsigned char* images = m_pending.data() + done * rb;
+      unsigned char* out = m_key ? enciphered.data() : images;
+      coder.Encode(images, n, m_committed + 1 + done, out);
+      if (!m_edb.WriteAt(hb + (m_committed + done) * disk, out, n * disk)) return failWrite(journaled);
+      done += n;
     }
-    coder.Encode(m_pending.data(), m_pendingCount, m_committed + 1, out);
-    if (!m_edb.WriteAt(hb + m_committed * disk, out, m_pendingCount * disk)) return failWrite(journaled);
   }
   if ((journaled || m_pendingCount > 0) && !m_edb.Sync()) return failWrite(journaled);
 
@@ -452,7 +618,11 @@ bool TableState::Commit() {
     // The records as they were, deciphered (nullptr: damaged, so the key
     // may have changed).
     std::vector<const unsigned char*> before(numbers.size());
-    for (const auto& [b, e] : runs) coder.Decode(originals.data() + b * disk, e - b, numbers[b], before.data() + b);
+    for (const CommitSpan& s : spans) {
+      ForRunsIn(numbers, s, [&](std::size_t b, std::size_t e) {
+        coder.Decode(originals.data() + s.at + (numbers[b] - s.first) * disk, e - b, numbers[b], before.data() + b);
+      });
+    }
     for (std::size_t x = 0; x < m_indexes.size(); ++x) {
       const StoredField& f = schema.fields[m_indexes[x]->field];
       for (std::size_t i = 0; i < numbers.size() && !rebuild[x]; ++i) {

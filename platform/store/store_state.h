@@ -9,10 +9,13 @@
 // blocks through a small cache, deciphered, checked against their seals).
 //
 // Commit writes what is held in memory. Order: memo values (synced); when
-// records were changed in place, a rollback journal of their bytes on disk
-// (synced), then the changed records; the added records after the committed
-// ones; a sync; then the other header slot with the new count and change
-// counter; a sync; then the journal is deleted and the index files follow.
+// records were changed in place, a rollback journal of the bytes on disk it
+// will overwrite (synced), then the changed records (runs a record or two
+// apart in one write, the unchanged records between them written back as
+// they were read and saved in the journal too); the added records after the
+// committed ones; a sync; then the other header slot with the new count and
+// change counter; a sync; then the journal is deleted and the index files
+// follow.
 // So after a crash at any point the table opens as before or after the
 // commit, with every counted record intact.
 #pragma once
@@ -87,6 +90,15 @@ class TableState : public MemoSource {
   bool Scan(std::uint64_t first, std::uint64_t last,
             const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const;
 
+  // Visits the listed records (`numbers` strictly ascending, each within
+  // 1..Count()) with their images (nullptr for a damaged record); the visit
+  // gets the place in `numbers` and returns false to stop. Reads the file in
+  // blocks that take in nearby listed records together, and deciphers and
+  // checks only the listed ones. False when the file cannot be read or a
+  // number is out of range.
+  bool Gather(const std::vector<std::uint64_t>& numbers,
+              const std::function<bool(std::size_t, const unsigned char*)>& visit) const;
+
   // ---- writing ----
   bool Commit();
   // Commits when the changes held in memory have grown large.
@@ -117,6 +129,8 @@ class TableState : public MemoSource {
                  const std::optional<TableKey>& knownKey, std::string* error);
   bool Reopen(const std::optional<TableKey>& key);
   void InvalidateCache() const { m_cacheCount = 0; }
+  // Makes room in `m_pending` for at least `needed` bytes.
+  void ReservePending(std::size_t needed);
   bool LoadCache(std::uint64_t number) const;
   std::uint64_t HeldBytes() const;
   std::filesystem::path ResolveIndexPath(const std::string& name) const;

@@ -23,6 +23,9 @@ using detail::Schema;
 using detail::StoredField;
 using detail::TableState;
 
+// SortTo holds at most this many bytes of records at a time.
+constexpr std::size_t SortPassBytes = 32u << 20;
+
 bool Deleted(const unsigned char* image) { return (image[0] & detail::RecordFlagDeleted) != 0; }
 
 std::string RecordText(std::uint64_t number) {
@@ -382,47 +385,87 @@ bool Table::SortTo(std::string_view targetPath, std::string_view fieldName, Sort
   if (k < 0) return m_impl->Fail("字段不存在：" + std::string(fieldName));
   const StoredField& key = schema.fields[k];
   const std::uint32_t rb = schema.recordBytes;
-  // Keys of fixed length sit in one flat buffer; memo keys in strings.
+  // The keys and numbers of the matching records are held, not the records:
+  // fixed-length keys in one flat buffer, memo keys in strings.
   const std::size_t keyBytes = detail::FixedKeyBytes(key);
   std::vector<unsigned char> flatKeys;
   std::vector<std::string> keys;
-  std::vector<unsigned char> images;
-  images.reserve(static_cast<std::size_t>(state->Count()) * rb);
+  std::vector<std::uint64_t> numbers;  // ascending
   if (keyBytes > 0) flatKeys.reserve(static_cast<std::size_t>(state->Count()) * keyBytes);
-  std::size_t count = 0;
-  if (!ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+  if (!ForMatching(*m_impl, test, 1, [&](std::uint64_t number, const unsigned char* image) {
         const std::string k = detail::FieldKey(key, image, state);
         if (keyBytes > 0) {
           flatKeys.insert(flatKeys.end(), k.begin(), k.end());
         } else {
           keys.push_back(k);
         }
-        images.insert(images.end(), image, image + rb);
-        ++count;
+        numbers.push_back(number);
         return true;
       }))
     return false;
+  const std::size_t count = numbers.size();
   auto less = [&](std::size_t a, std::size_t b) {
     if (keyBytes > 0) return std::memcmp(flatKeys.data() + a * keyBytes, flatKeys.data() + b * keyBytes, keyBytes) < 0;
     return keys[a] < keys[b];
   };
-  std::vector<std::size_t> orderOf(count);
-  std::iota(orderOf.begin(), orderOf.end(), std::size_t{0});
-  if (order == SortOrder::Ascending) {
-    std::stable_sort(orderOf.begin(), orderOf.end(), less);
-  } else {
-    std::stable_sort(orderOf.begin(), orderOf.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });
+  std::vector<std::size_t> placeOf(count);  // where each matching record goes in the new file
+  {
+    std::vector<std::size_t> orderOf(count);
+    std::iota(orderOf.begin(), orderOf.end(), std::size_t{0});
+    if (order == SortOrder::Ascending) {
+      std::stable_sort(orderOf.begin(), orderOf.end(), less);
+    } else {
+      std::stable_sort(orderOf.begin(), orderOf.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });
+    }
+    for (std::size_t place = 0; place < count; ++place) placeOf[orderOf[place]] = place;
   }
+  std::vector<unsigned char>().swap(flatKeys);
+  std::vector<std::string>().swap(keys);
+
   const std::string shown(targetPath);
   const auto native = fs::NativePath(targetPath);
   std::string error;
   if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
   detail::TableWriter writer;
   if (!writer.Begin(native, schema, state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
-  for (std::size_t i : orderOf) {
-    if (!CopyImageInto(writer, schema, images.data() + i * rb, state, &error)) {
+  // The new file is written in stretches of the sorted order: the records of
+  // a stretch are gathered in one pass over this table, in the order of
+  // their numbers, into their places in a buffer, then written in order.
+  const std::size_t perPass = std::max<std::size_t>(1, SortPassBytes / rb);
+  std::vector<unsigned char> images(std::min(count, perPass) * rb);
+  std::vector<std::uint64_t> passNumbers;
+  std::vector<std::size_t> passPlaces;
+  for (std::size_t low = 0; low < count; low += perPass) {
+    const std::size_t high = std::min(count, low + perPass);
+    passNumbers.clear();
+    passPlaces.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (placeOf[i] < low || placeOf[i] >= high) continue;
+      passNumbers.push_back(numbers[i]);
+      passPlaces.push_back(placeOf[i] - low);
+    }
+    bool damaged = false;
+    if (!state->Gather(passNumbers, [&](std::size_t x, const unsigned char* image) {
+          if (!image) {
+            error = RecordText(passNumbers[x]) + "已损坏";
+            damaged = true;
+            return false;
+          }
+          std::memcpy(images.data() + passPlaces[x] * rb, image, rb);
+          return true;
+        })) {
       writer.Abandon();
-      return m_impl->Fail(error + "：" + shown);
+      return m_impl->FailFromState();
+    }
+    if (damaged) {
+      writer.Abandon();
+      return m_impl->Fail(error + "：" + m_impl->path);
+    }
+    for (std::size_t place = 0; place < high - low; ++place) {
+      if (!CopyImageInto(writer, schema, images.data() + place * rb, state, &error)) {
+        writer.Abandon();
+        return m_impl->Fail(error + "：" + shown);
+      }
     }
   }
   if (!writer.Finish(&error) || !writer.Install(&error)) return m_impl->Fail(error + "：" + shown);

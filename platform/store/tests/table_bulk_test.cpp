@@ -1,0 +1,128 @@
+// Bulk work, in the clear and enciphered: a commit of changes spread with
+// every small gap and in runs longer than one write (the records between and
+// around them must come through untouched), additions that outgrow the held
+// buffer's first steps, and a sort whose records take several passes over
+// the table, with added and changed records not yet written.
+#include <algorithm>
+
+#include "platform/store/tests/store_test_support.h"
+
+namespace yj::store::testing {
+namespace {
+
+class TableBulk : public StoreTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string Password() const { return GetParam(); }
+
+  bool Create(const std::string& name, const std::vector<FieldSpec>& fields) {
+    if (!CreateTable(PathOf(name), fields)) return false;
+    if (Password().empty()) return true;
+    Table t;
+    return t.Open(PathOf(name)) && t.SetPassword(Password());
+  }
+};
+
+// Changes records at gaps 0..20 apart and in one run of 40,000 (over 1 MiB
+// of records), then checks every record after reopening.
+TEST_P(TableBulk, ScatteredAndLongChangesCommitExactly) {
+  ASSERT_TRUE(Create("t.edb", {{"编号", FieldType::Int, 0}, {"版本", FieldType::Int, 0}, {"名称", FieldType::Text, 16}}));
+  constexpr int Count = 60000;
+  std::vector<int> version(Count + 1, 0);
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("t.edb"), Password()));
+    for (int i = 1; i <= Count; ++i) ASSERT_TRUE(t.AddRecord({i, 0, "名" + std::to_string(i)}));
+    ASSERT_TRUE(t.Flush());
+    // Gaps of 0, 1, 2, ... 20 unchanged records, repeated.
+    for (int at = 1, gap = 0; at <= 15000; at += gap + 1, gap = (gap + 1) % 21) version[at] = 1;
+    for (int at = 18000; at < 58000; ++at) version[at] = 2;  // one long run
+    version[Count] = 3;
+    ASSERT_TRUE(t.ReplaceWhere([&](const RecordView& r) { return version[r.Int("编号")] != 0; },
+                               [&](const RecordView& r, RecordEdit& e) {
+                                 e.Set("版本", version[r.Int("编号")]);
+                                 e.Set("名称", "改" + std::to_string(r.Int("编号")));
+                               }));
+    ASSERT_TRUE(t.Close());
+  }
+  EXPECT_FALSE(std::filesystem::exists(NativeOf("t.ejn")));
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("t.edb"), Password()));
+  ASSERT_EQ(t.RecordCount(), Count);
+  int wrong = 0;
+  for (t.GoFirst(); !t.AtEnd(); t.GoNext()) {
+    const int n = static_cast<int>(t.RecordNumber());
+    const std::string name = (version[n] ? "改" : "名") + std::to_string(n);
+    if (t.Int("编号") != n || t.Int("版本") != version[n] || t.Text("名称") != name) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << t.LastError();
+}
+
+// A table larger than 32 MiB sorted in several passes; the last records
+// added and some changes are still held in memory when it is sorted.
+TEST_P(TableBulk, SortsATableLargerThanOnePassWithHeldChanges) {
+  ASSERT_TRUE(
+      Create("w.edb", {{"键", FieldType::Int, 0}, {"序", FieldType::Int, 0}, {"宽", FieldType::Text, 65535}}));
+  constexpr int Count = 1100;  // about 70 MiB of records
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("w.edb"), Password()));
+  auto keyOf = [](int n) { return (n * 37) % 50; };  // many equal keys: the sort must be stable
+  for (int n = 1; n <= Count; ++n) {
+    ASSERT_TRUE(t.AddRecord({keyOf(n), n, std::string(65535, static_cast<char>('a' + n % 26))}));
+    if (n == 1050) {
+      ASSERT_TRUE(t.Flush());
+    }
+  }
+  const std::vector<int> changed = {3, 77, 139, 500, 501, 777, 1001, 1049};  // in place, not yet written
+  for (int n : changed) {
+    ASSERT_TRUE(t.GoTo(n));
+    ASSERT_TRUE(t.Write("键", 49 - keyOf(n)));
+  }
+  ASSERT_TRUE(t.GoTo(5));
+  ASSERT_TRUE(t.MarkDeleted());
+  ASSERT_TRUE(t.SortTo(PathOf("s.edb"), "键", SortOrder::Descending));
+
+  std::vector<std::pair<int, int>> expected;  // (key, number) in the order wanted
+  for (int n = 1; n <= Count; ++n) {
+    if (n == 5) continue;
+    const bool isChanged = std::find(changed.begin(), changed.end(), n) != changed.end();
+    expected.emplace_back(isChanged ? 49 - keyOf(n) : keyOf(n), n);
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  Table s;
+  ASSERT_TRUE(s.Open(PathOf("s.edb"), Password()));
+  ASSERT_EQ(s.RecordCount(), static_cast<std::int64_t>(expected.size()));
+  EXPECT_EQ(s.HasPassword(), !Password().empty());
+  int wrong = 0;
+  for (const auto& [key, n] : expected) {
+    const std::string wide = s.Text("宽");
+    if (s.Int("键") != key || s.Int("序") != n || wide.size() != 65535 || wide[0] != 'a' + n % 26) ++wrong;
+    s.GoNext();
+  }
+  EXPECT_EQ(wrong, 0) << s.LastError();
+}
+
+// Additions past the held buffer's first step and past the size that
+// starts a commit, ending on records still held when the table is read.
+TEST_P(TableBulk, ManyAdditionsReadBackInOrder) {
+  ASSERT_TRUE(Create("a.edb", {{"编号", FieldType::Int, 0}, {"名称", FieldType::Text, 200}}));
+  constexpr int Count = 100000;  // about 20 MiB: one commit on the way
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("a.edb"), Password()));
+  for (int i = 1; i <= Count; ++i) ASSERT_TRUE(t.AddRecord({i, "名" + std::to_string(i)}));
+  int wrong = 0;
+  for (t.GoFirst(); !t.AtEnd(); t.GoNext()) {
+    if (t.Int("编号") != t.RecordNumber() || t.Text("名称") != "名" + std::to_string(t.RecordNumber())) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  ASSERT_TRUE(t.Close());
+  Table again;
+  ASSERT_TRUE(again.Open(PathOf("a.edb"), Password()));
+  EXPECT_EQ(again.RecordCount(), Count);
+  EXPECT_EQ(again.Count({}), Count);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearAndEnciphered, TableBulk, ::testing::Values("", "bulk-pw"),
+                         [](const auto& info) { return std::string(info.param[0] ? "Enciphered" : "Clear"); });
+
+}  // namespace
+}  // namespace yj::store::testing
