@@ -325,18 +325,27 @@ OutputResult ReportViewer::ExportCsv(std::string_view path) const {
         text::Find(s, "\n") == std::string::npos) {
       return s;
     }
-    return "\"" + text::ReplaceAll(s, "\"", "\"\"") + "\"";
+    std::string quoted = "\"";
+    quoted += text::ReplaceAll(s, "\"", "\"\"");
+    quoted += '"';
+    return quoted;
   };
   std::string out;
   std::vector<const Column*> columns;
   for (const Column& c : m_impl->report->detailGrid->columns) {
     if (c.visible) columns.push_back(&c);
   }
-  for (std::size_t i = 0; i < columns.size(); ++i) out += (i ? "," : "") + quote(columns[i]->title);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i) out += ',';
+    out += quote(columns[i]->title);
+  }
   out += "\r\n";
   const int rows = RowCount();
   for (int r = 0; r < rows; ++r) {
-    for (std::size_t i = 0; i < columns.size(); ++i) out += (i ? "," : "") + quote(m_impl->Cell(r, *columns[i]));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i) out += ',';
+      out += quote(m_impl->Cell(r, *columns[i]));
+    }
     out += "\r\n";
   }
   if (!fs::WriteFile(path, out)) return {false, "文件写不进：" + std::string(path)};

@@ -147,7 +147,9 @@ std::string FormatNumber(double value, std::string_view pattern) {
       const NumberSection negative = ParseSection(parts[1]);
       return FormatWithSection(text::RoundTo(std::fabs(scaled), negative.fracMax), negative);
     }
-    return "-" + FormatWithSection(-rounded, positive);
+    std::string negativeText = FormatWithSection(-rounded, positive);
+    negativeText.insert(negativeText.begin(), '-');
+    return negativeText;
   }
   return FormatWithSection(rounded == 0.0 ? 0.0 : rounded, positive);
 }
