@@ -114,13 +114,13 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   // From here on, a failure removes what the run made: its files, and the
   // folders it created once they are empty again (deepest first).
   std::vector<std::string> made;
+  const std::string_view setupFolders[] = {"lsk", "bfk", shell::SystemFolderName};
   std::vector<std::string> newFolders;
-  for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName}) {
+  auto noteIfNew = [&](std::string_view folder) {
     if (!fs::FolderExists(fs::InProgramFolder(folder))) newFolders.push_back(fs::InProgramFolder(folder));
-  }
-  for (const auto& folder : pristine.folders) {
-    if (!fs::FolderExists(fs::InProgramFolder(folder))) newFolders.push_back(fs::InProgramFolder(folder));
-  }
+  };
+  for (std::string_view folder : setupFolders) noteIfNew(folder);
+  for (const auto& folder : pristine.folders) noteIfNew(folder);
   auto undo = [&](std::string why) {
     for (auto it = made.rbegin(); it != made.rend(); ++it) fs::DeleteFile(*it);
     for (auto it = newFolders.rbegin(); it != newFolders.rend(); ++it) {
@@ -128,7 +128,7 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
     }
     return Stop(std::move(why));
   };
-  for (std::string_view folder : {std::string_view("lsk"), std::string_view("bfk"), shell::SystemFolderName}) {
+  for (std::string_view folder : setupFolders) {
     if (!fs::CreateFolder(fs::InProgramFolder(folder)))
       return undo("不能建立目录 " + fs::InProgramFolder(folder));
   }

@@ -42,26 +42,21 @@ ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry 
   f.AddButton("清空按钮", "清空重填", 117, 378, 96, 28).OnClick = [this] { ClearClicked(); };
   f.AddButton("按钮2", "保存(&W)", 218, 378, 96, 28).OnClick = [this] { SaveClicked(); };
   FillTreeFromTable(*m_tree, m_shown, m_tablePath, m_password);
-  TakeCurrentPathsAsOriginal();
+  RememberSavedPaths();
   if (!m_shown.items.empty()) m_tree->Select(m_shown.items.front());
 }
 
-void ClassificationWindow::TakeCurrentPathsAsOriginal() {
-  m_originalPaths.clear();
-  m_origins.clear();
-  for (std::size_t i = 0; i < m_shown.nodes.size(); ++i) {
-    m_originalPaths.push_back(GetTreeNodePath(m_shown.nodes, int(i)));
-    m_origins.push_back(int(i));
-  }
+void ClassificationWindow::RememberSavedPaths() {
+  m_savedPaths.clear();
+  for (std::size_t i = 0; i < m_shown.nodes.size(); ++i) m_savedPaths.emplace_back(GetTreeNodePath(m_shown.nodes, int(i)));
 }
 
 std::vector<TreePathRename> ClassificationWindow::ChangedPaths() const {
   std::vector<TreePathRename> changed;
   for (std::size_t i = 0; i < m_shown.nodes.size(); ++i) {
-    if (m_origins[i] < 0) continue;
-    const std::string& from = m_originalPaths[std::size_t(m_origins[i])];
+    if (!m_savedPaths[i]) continue;
     std::string to = GetTreeNodePath(m_shown.nodes, int(i));
-    if (to != from) changed.push_back({from, std::move(to)});
+    if (to != *m_savedPaths[i]) changed.push_back({*m_savedPaths[i], std::move(to)});
   }
   return changed;
 }
@@ -82,10 +77,10 @@ void ClassificationWindow::Refill(int selectIndex) {
 void ClassificationWindow::ShowAdded(int added, bool edit, std::string_view refusal) {
   // The items still stand for the nodes as they were before the add.
   const int before = CurrentIndex();
-  m_origins.insert(m_origins.begin() + added, -1);
+  m_savedPaths.insert(m_savedPaths.begin() + added, std::nullopt);
   if (!ShowTreeNodes(*m_tree, m_shown)) {
     RemoveTreeNode(m_shown.nodes, added);
-    m_origins.erase(m_origins.begin() + added);
+    m_savedPaths.erase(m_savedPaths.begin() + added);
     Refill(before);
     forms::MessageBox(m_form->Handle(), refusal, "错误", ErrorFlags);
     return;
@@ -130,14 +125,15 @@ void ClassificationWindow::DeleteClicked() {
   if (forms::MessageBox(m_form->Handle(), text, "分类设置", QuestionFlags) != Confirmed) return;
   const std::size_t before = m_shown.nodes.size();
   RemoveTreeNode(m_shown.nodes, current);
-  m_origins.erase(m_origins.begin() + current, m_origins.begin() + current + std::ptrdiff_t(before - m_shown.nodes.size()));
+  m_savedPaths.erase(m_savedPaths.begin() + current,
+                     m_savedPaths.begin() + current + std::ptrdiff_t(before - m_shown.nodes.size()));
   Refill(m_shown.nodes.empty() ? -1 : std::min(current, int(m_shown.nodes.size()) - 1));
 }
 
 void ClassificationWindow::ClearClicked() {
   if (forms::MessageBox(m_form->Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != Confirmed) return;
   m_shown.nodes.clear();
-  m_origins.clear();
+  m_savedPaths.clear();
   Refill(-1);
 }
 
@@ -157,8 +153,8 @@ void ClassificationWindow::SaveClicked() {
     for (const TreePathRename& rename : changed) back.push_back({rename.to, rename.from});
     m_renameHook(back);
   }
-  if (saved) TakeCurrentPathsAsOriginal();
   if (saved) {
+    RememberSavedPaths();
     forms::MessageBox(m_form->Handle(), "完成", "分类设置", 32);
   } else {
     forms::MessageBox(m_form->Handle(), saved.message.empty() ? std::string("保存失败") : saved.message, "分类设置",

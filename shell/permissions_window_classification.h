@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +58,10 @@ class ClassificationWindow {
   // Shows the node just added at `added` (made current and named when
   // `edit`); a refused item is taken out again and `refusal` is said.
   void ShowAdded(int added, bool edit, std::string_view refusal);
-  // The paths of loaded nodes that differ now from the paths they had.
+  // The paths of saved nodes that differ now from the paths they were saved
+  // under; RememberSavedPaths takes the current paths as saved.
   std::vector<TreePathRename> ChangedPaths() const;
-  void TakeCurrentPathsAsOriginal();
+  void RememberSavedPaths();
 
   std::string m_tablePath;
   PasswordEntry m_password;
@@ -67,8 +69,8 @@ class ClassificationWindow {
   forms::TreeBox* m_tree = nullptr;
   TreeBoxItems m_shown;  // the nodes being edited and their tree box items
   TreeRenameHook m_renameHook;
-  std::vector<std::string> m_originalPaths;  // paths as saved
-  std::vector<int> m_origins;  // per node: index into m_originalPaths, -1 for a new node
+  // Per node of m_shown.nodes: its path as last saved; none for a new node.
+  std::vector<std::optional<std::string>> m_savedPaths;
   ClassificationWindow* m_previous = nullptr;
 };
 
