@@ -68,7 +68,6 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     if (i == 1) {
       c.months = &f.AddComboBox("月份框", 60 + 100 * i, 60, 46, 24, forms::ComboStyle::DropDownList);
       for (int m = 1; m <= 12; ++m) c.months->AddItem(std::to_string(m));
-      c.months->OnSelect = [this] { MonthChosen(); };
     } else {
       c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, 60, 46, 24);
     }
@@ -109,6 +108,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     m_usable = false;
     Say(shell::Outcome::Failure("不能建立科目汇总表zzk.edb", uikit::IconError));
   }
+  c.months->OnSelect = [this] { MonthChosen(); };
   MonthChosen();
   ShowRows({});
   Layout(f.Width(), f.Height());

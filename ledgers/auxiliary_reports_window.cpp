@@ -96,7 +96,6 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   // The current-account reports.
   currentPage.AddLabel("科目名称标签", "科目名称", 8, 12, 60, 22);
   c.combo = &currentPage.AddComboBox("组合框3", 70, 10, 160, 24, forms::ComboStyle::DropDownList);
-  c.combo->OnSelect = [this] { ReportAccountChosen(); };
   currentPage.AddButton("打印钮2", "打印", 240, 8, 70, 28).OnClick = [this] { PrintCurrentAccounts(); };
   c.currentTitle = &currentPage.AddLabel("标签33", "", 320, 12, 420, 24);
   c.currentTitle->SetFont(bold);
@@ -139,6 +138,8 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
     c.accountList->AddItem(name);
     c.listSides.push_back(side);
   }
+  c.combo->SetListIndex(-1);
+  c.combo->OnSelect = [this] { ReportAccountChosen(); };
 }
 
 AuxiliaryReportsWindow::~AuxiliaryReportsWindow() {

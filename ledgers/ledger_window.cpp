@@ -186,7 +186,7 @@ void LedgerWindow::Say(const std::string& message, int icon) {
 }
 
 void LedgerWindow::GeneralAccountChosen() {
-  if (m_busy) return;
+  if (m_busy || m_controls->accounts->ListIndex() < 0) return;  // a refilled list chooses nothing
   if (m_controls->details) {
     // The detail accounts of the chosen account, from slkm.edb.
     forms::ListBox& details = *m_controls->details;
@@ -204,7 +204,7 @@ void LedgerWindow::GeneralAccountChosen() {
 }
 
 void LedgerWindow::DetailAccountChosen() {
-  if (m_busy) return;
+  if (m_busy || !m_controls->details || m_controls->details->ListIndex() < 0) return;
   RunQuery(true);
 }
 

@@ -81,7 +81,9 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     };
   }
   c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
-  c.accounts->OnSelect = [this] { QueryClicked(); };
+  c.accounts->OnSelect = [this] {
+    if (m_controls->accounts->ListIndex() >= 0) QueryClicked();
+  };
   {
     // Each multi-column account once, in dlkm.edb's order, with its side.
     std::unordered_set<std::string> seen;
