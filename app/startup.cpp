@@ -1,6 +1,8 @@
 // The start-up services of the program and the main window's renderable.
 #include "app/startup.h"
 
+#include "app/ledger_openers.h"
+
 #include <memory>
 #include <random>
 
@@ -90,6 +92,7 @@ shell::MainWindowServices ProgramServices() {
   shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
     shell::OpenUnitsWindow(owner, context);
   });
+  InstallLedgerOpeners();
   return services;
 }
 
