@@ -18,6 +18,17 @@ LedgerContext LedgerContextFromLogin(const shell::LoginContext& login) {
   return context;
 }
 
+LedgerContext LedgerContextFromAccounting(const shell::AccountingContext& accounting) {
+  LedgerContext context;
+  context.unitFolder = accounting.currentUnitFolder;
+  context.voucherPath = accounting.voucherDbPath;
+  context.organizationName = accounting.organizationName;
+  context.operatorName = accounting.currentOperatorName;
+  context.databasePassword = accounting.DatabasePassword();
+  context.accountTable = accounting.accountTable;
+  return context;
+}
+
 std::string TodayYearText() { return text::IntToText(text::DateFromSerial(text::Today()).year); }
 std::string TodayMonthText() { return text::IntToText(text::DateFromSerial(text::Today()).month); }
 int TodayDay() { return text::DateFromSerial(text::Today()).day; }

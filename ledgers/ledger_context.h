@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "shell/accounting_context.h"
 #include "shell/login_context.h"
 #include "shell/password_material.h"
 
@@ -21,6 +22,7 @@ struct LedgerContext {
 };
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login);
+LedgerContext LedgerContextFromAccounting(const shell::AccountingContext& accounting);
 
 // "年" "月" texts of today.
 std::string TodayYearText();
