@@ -22,6 +22,13 @@
 // the same size and variant; the goal is at most 3 for the first four works.
 //
 // Usage: ledger_bench [benchmark flags] [--sizes=250000,1000000] [--dir=FOLDER] [--keep]
+//        ledger_bench --sizes=N --journal=FILE --totals=FILE
+// The second form runs no benchmark: it writes the same postings as a plain
+// text journal (a transaction per voucher, a posting per line the trial
+// balance counts, named D:<account> on the debit side and C:<account> on the
+// credit side, and one opening transaction from bb.edb), our year-to-date
+// trial balance of month 12 as "<account> <debit - credit>" lines, and prints
+// the median of three timings of that trial balance (bench/ledger_compare.sh).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +37,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -45,6 +54,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
 #include "vouchers/voucher_table.h"
@@ -300,6 +310,74 @@ void RegisterAll() {
   }
 }
 
+
+// The journal of the postings the trial balance counts, our totals, and the
+// median of three timings of our trial balance.
+int ExportJournal(const SizeData& d, const std::string& journalPath, const std::string& totalsPath) {
+  std::string journal;
+  auto posting = [&](const std::string& side, const std::string& account, double amount) {
+    journal += "    " + std::string(side == "真" ? "D:" : "C:") + account + "  " + text::FormatFixed(amount, 2) + "\n";
+  };
+  {
+    store::Table bb = shell::OpenDatabaseWithPassword(d.folder + "/bb.edb", g_material.DatabasePassword());
+    journal += "2023/12/31 opening\n";
+    bb.Scan([&](const store::RecordView& r) {
+      const std::string side = accounts::NormalizedSide(r.Text("方向"));
+      if (!side.empty() && !r.Text("总账科目").empty())
+        posting(side, r.Text("总账科目"), r.Number("借方金额") - r.Number("贷方金额"));
+      return true;
+    });
+    journal += "    Equity:Opening\n\n";
+  }
+  {
+    store::Table pz = shell::OpenDatabaseWithPassword(d.folder + "/pz.edb", g_material.DatabasePassword());
+    double month = -1, number = -1;
+    std::int64_t openCents = 0;
+    // A voucher the data maker cut at a month's end does not balance; its
+    // remainder goes to an account outside the comparison.
+    auto close = [&] {
+      if (openCents != 0) journal += "    Equity:Cut\n";
+      openCents = 0;
+    };
+    pz.Scan([&](const store::RecordView& r) {
+      const std::string account = r.Text("总账科目");
+      const std::string side = accounts::NormalizedSide(r.Text("方向"));
+      if (account.empty() || side.empty()) return true;
+      openCents += std::llround((r.Number("借方金额") - r.Number("贷方金额")) * 100);
+      if (r.Number("月") != month || r.Number("号") != number) {
+        const std::int64_t current = std::llround((r.Number("借方金额") - r.Number("贷方金额")) * 100);
+        openCents -= current;
+        close();
+        openCents = current;
+        month = r.Number("月");
+        number = r.Number("号");
+        char head[64];
+        std::snprintf(head, sizeof head, "\n2024/%02d/%02d voucher %d\n", int(month), int(r.Number("日")), int(number));
+        journal += head;
+      }
+      posting(side, account, r.Number("借方金额") - r.Number("贷方金额"));
+      return true;
+    });
+    close();
+  }
+  if (!fs::WriteFile(journalPath, journal)) return 1;
+  std::vector<double> times;
+  ledgers::TrialBalance t;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    t = ledgers::ComputeTrialBalance(d.folder + "/pz.edb", d.folder, g_material.DatabasePassword(),
+                                     ledgers::TrialBalanceKind::YearToDate, 2024, 12);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  std::string totals;
+  for (const auto& line : t.debitSide) totals += "D:" + line.account + " " + text::FormatFixed(line.debit - line.credit, 2) + "\n";
+  for (const auto& line : t.creditSide) totals += "C:" + line.account + " " + text::FormatFixed(line.debit - line.credit, 2) + "\n";
+  if (!fs::WriteFile(totalsPath, totals)) return 1;
+  std::printf("ours_ms=%.1f\n", times[1]);
+  return 0;
+}
+
 }  // namespace
 }  // namespace yj::bench
 
@@ -309,6 +387,7 @@ int main(int argc, char** argv) {
   std::vector<std::int64_t> sizes = {250'000, 1'000'000};
   std::string dir;
   bool keep = false;
+  std::string journal, totals;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--sizes=", 0) == 0) {
@@ -320,6 +399,10 @@ int main(int argc, char** argv) {
       }
     } else if (arg.rfind("--dir=", 0) == 0) {
       dir = arg.substr(6);
+    } else if (arg.rfind("--journal=", 0) == 0) {
+      journal = arg.substr(10);
+    } else if (arg.rfind("--totals=", 0) == 0) {
+      totals = arg.substr(9);
     } else if (arg == "--keep") {
       keep = true;
     } else {
@@ -340,6 +423,12 @@ int main(int argc, char** argv) {
     }
     std::cout << lines << " lines: busiest account " << d.busiestAccount << "\n";
     g_sizes.push_back(d);
+  }
+  if (!journal.empty()) {
+    const int rc = ExportJournal(g_sizes.front(), journal, totals.empty() ? journal + ".totals" : totals);
+    yj::store::CloseAllTables();
+    if (!keep) yj::fs::DeleteFolder(root);
+    return rc;
   }
   RegisterAll();
   LedgerReporter reporter;
