@@ -9,6 +9,7 @@
 #include "ledgers/cost_allocation_window.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_window.h"
+#include "ledgers/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -151,6 +152,60 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   store::Table t;
   ASSERT_TRUE(t.Open(scratch, Password()));
   EXPECT_TRUE(text::AmountsEqual(t.Number("工资"), 3.34));
+}
+
+TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAccount) {
+  Create(unit + "\\dlkm.edb", accounts::ColumnAccountFields());
+  {
+    store::Table t;
+    t.Open(unit + "\\dlkm.edb", Password());
+    t.AddRecord({"", "", "管理费用", "工资", "真"});
+    t.AddRecord({"", "", "管理费用", "房租", "真"});
+    t.AddRecord({"", "", "销售费用", "运费", "真"});
+    t.Close();
+  }
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  Create(unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  {
+    store::Table t;
+    t.Open(unit + "\\管理费用fzpz.edb", Password());
+    t.AddRecord({2024.0, 5.0, 3.0, 7, "房租", 80.0, 0.0, 0.0, 1, "真", 0.0, 80.0});
+    t.Close();
+  }
+  MultiColumnLedgerWindow w(context);
+  ASSERT_EQ(w.Accounts().ItemCount(), 2);  // each account once
+  w.YearBox().SetText("2024");
+  w.FirstMonthBox().SetText("5");
+  w.LastMonthBox().SetText("5");
+  script.Reply(0);
+  w.Accounts().SetListIndex(1);  // 销售费用 has no structure
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "未创建本科目多栏结构，请从科目设置中创建");
+  w.Accounts().SetListIndex(0);
+  ASSERT_EQ(w.Ledger().entries.size(), 1u);
+  EXPECT_EQ(w.Viewer().RowCount(), 1);
+  EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  AllocationSchemeWindow w(context, "管理费用");
+  ASSERT_TRUE(w.Usable());
+  ASSERT_EQ(w.Grid().Rows(), 3);
+  w.Grid().SetCell(2, 2, "30");
+  w.Grid().SetCell(3, 2, "70.9");
+  w.NameBox().SetText("甲");
+  script.Reply(0).Reply(0);
+  w.SaveClicked();
+  w.Grid().SetCell(3, 2, "70");
+  w.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[0].question.text, "分配比例相加要等于100");
+  EXPECT_EQ(script.Asked()[1].question.text, "完成");
+  ASSERT_EQ(w.Schemes().ItemCount(), 1);
+  AllocationSchemeWindow missing(context, "销售费用");
+  EXPECT_FALSE(missing.Usable());
 }
 
 }  // namespace
