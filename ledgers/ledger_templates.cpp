@@ -193,7 +193,7 @@ std::string SummaryText() {
   t += Column("科目", "总账科目", "总账科目", 4.39, shrink);
   t += Column("借方", "借方金额", "借方金额", 4.5, "      MoneyLine=T\n");
   t += Column("贷方", "贷方金额", "贷方金额", 4.5, "      MoneyLine=T\n");
-  t += Column("记账", "记账", "记账", 1.0);
+  t += Column("记账", "记账", "记账", 1.0, "      Object TitleCell\n        ShrinkFontToFit=T\n      End\n");
   t += "    Object ColumnTitle\n      Height=1.2\n      Object Font\n        Name='仿宋'\n        Size=10.5\n"
        "        Bold=T\n      End\n    End\n";
   t += "    Object ColumnContent\n      Height=0.79\n      RowsPerPage=29\n      AppendBlankRow=T\n    End\n";

@@ -96,6 +96,11 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   c.search = &f.AddEdit("查询框", "", 0, 400, ListWidth, 24);
   c.search->SetTooltip("输入快捷码查找科目");
   c.search->OnChange = [this] { FilterAccounts(); };
+  // A click in the search box starts a new search over every account.
+  c.search->OnClick = [this] {
+    if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
+    else FillAccounts("");
+  };
   if (!general) {
     c.details = &f.AddListBox("明细科目列表", 0, 430, ListWidth, 200);
     c.details->OnSelect = [this] { DetailAccountChosen(); };
