@@ -42,7 +42,9 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
     ok = table.GoTo(found);
     for (const char* name : {"年", "月", "日", "号", "摘要", "借方金额", "贷方金额", "行次", "方向"}) {
       const int position = table.FieldPosition(name);
-      if (ok && position > 0) ok = table.Write(position, fixed[static_cast<std::size_t>(position - 1)]);
+      // The line's fields stand first, in the apportioned-line order.
+      if (ok && position > 0 && position <= FixedFields)
+        ok = table.Write(position, fixed[static_cast<std::size_t>(position - 1)]);
     }
   } else {
     std::vector<store::Value> values = fixed;
