@@ -250,7 +250,10 @@ void AccountSummaryWindow::DeleteClicked() {
       m_controls->viewer->Stop();
       m_controls->boxes[4]->SetText("");
     } else if (selected >= 2) {
-      m_controls->list->SetListIndex(std::min(selected, count - 1));
+      // The selection moves as it always has: to the item before the deleted
+      // one when that one stood beyond the first stored summary, else to the
+      // item now in its place.
+      m_controls->list->SetListIndex(selected > count - 2 ? selected - 1 : selected);
     }
   }
   Say(outcome);
