@@ -251,7 +251,7 @@ void AccountSummaryWindow::DeleteClicked() {
       m_controls->boxes[4]->SetText("");
     } else if (selected >= 2) {
       // The selection moves as it always has: to the item before the deleted
-      // one when that one stood beyond the first stored summary, else to the
+      // one when that one was among the last two of the list, else to the
       // item now in its place.
       m_controls->list->SetListIndex(selected > count - 2 ? selected - 1 : selected);
     }
