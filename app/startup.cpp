@@ -1,11 +1,11 @@
 // The start-up services of the program and the main window's renderable.
 #include "app/startup.h"
 
-#include "app/ledger_openers.h"
 
 #include <memory>
 #include <random>
 
+#include "ledgers/ledger_openers.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/pristine_tree.h"
@@ -94,7 +94,7 @@ shell::MainWindowServices ProgramServices() {
   });
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
-  InstallLedgerOpeners();
+  ledgers::InstallLedgerOpeners();
   return services;
 }
 

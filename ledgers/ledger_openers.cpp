@@ -1,5 +1,5 @@
 // The ledger windows' openers. See ledger_openers.h.
-#include "app/ledger_openers.h"
+#include "ledgers/ledger_openers.h"
 
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
@@ -11,30 +11,30 @@
 #include "shell/launchers.h"
 #include "vouchers/apportionment.h"
 
-namespace yj::app {
+namespace yj::ledgers {
 
 void InstallLedgerOpeners() {
-  ledgers::RegisterLedgerTemplates();
+  RegisterLedgerTemplates();
   using shell::AccountingContext;
   shell::SetAccountingWindowOpener(2, [](AccountingContext& context, win::Hwnd owner) {
-    ledgers::OpenAccountSummaryWindow(owner, ledgers::LedgerContextFromAccounting(context));
+    OpenAccountSummaryWindow(owner, LedgerContextFromAccounting(context));
   });
   shell::SetAccountingWindowOpener(3, [](AccountingContext& context, win::Hwnd owner) {
-    ledgers::OpenLedgerWindow(owner, ledgers::LedgerContextFromAccounting(context), ledgers::LedgerKind::General);
+    OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::General);
   });
   shell::SetAccountingWindowOpener(5, [](AccountingContext& context, win::Hwnd owner) {
-    ledgers::OpenLedgerWindow(owner, ledgers::LedgerContextFromAccounting(context), ledgers::LedgerKind::ThreeColumn);
+    OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::ThreeColumn);
   });
   shell::SetAccountingWindowOpener(6, [](AccountingContext& context, win::Hwnd owner) {
-    ledgers::OpenMultiColumnLedgerWindow(owner, ledgers::LedgerContextFromAccounting(context));
+    OpenMultiColumnLedgerWindow(owner, LedgerContextFromAccounting(context));
   });
   shell::SetAccountingWindowOpener(8, [](AccountingContext& context, win::Hwnd owner) {
-    ledgers::OpenAuxiliaryReportsWindow(owner, ledgers::LedgerContextFromAccounting(context));
+    OpenAuxiliaryReportsWindow(owner, LedgerContextFromAccounting(context));
   });
   // The voucher window's 分摊.
   vouchers::SetApportionmentOpener(
       [](const vouchers::ApportionmentRequest& request, const AccountingContext& context, win::Hwnd owner) {
-        ledgers::ApportionmentLine line;
+        ApportionmentLine line;
         line.account = request.selectedAccountName;
         line.debit = request.debitAmount;
         line.credit = request.creditAmount;
@@ -45,9 +45,9 @@ void InstallLedgerOpeners() {
         line.rowNumber = request.postingRowNo;
         line.summary = request.postingSummary;
         line.side = request.accountSideText;
-        ledgers::OpenCostAllocationWindow(owner, ledgers::LedgerContextFromAccounting(context), line,
+        OpenCostAllocationWindow(owner, LedgerContextFromAccounting(context), line,
                                           request.scratchTablePath);
       });
 }
 
-}  // namespace yj::app
+}  // namespace yj::ledgers
