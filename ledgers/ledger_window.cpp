@@ -17,7 +17,9 @@
 #include "platform/text/gbk.h"
 #include "shell/delimited_text.h"
 #include "shell/table_access.h"
+#include "ledgers/window_skin.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::ledgers {
 
@@ -29,7 +31,8 @@ LedgerWindow*& CurrentWindow() {
 }
 
 constexpr int ListWidth = 170;
-constexpr int ViewerTop = 96;
+constexpr int Top = SkinCaptionHeight;
+constexpr int ViewerTop = Top + 88;
 constexpr const char* DetailMarginDefault = "27,9,15,15,0.8,0.5,1,A4,29.7,21";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -39,6 +42,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 struct LedgerWindow::Controls {
+  uikit::SkinWindow skin;
   forms::Label* title = nullptr;
   forms::Edit* year = nullptr;
   forms::ComboBox* firstMonth = nullptr;
@@ -55,23 +59,24 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   CurrentWindow() = this;
   const bool general = kind == LedgerKind::General;
   forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
+  style.border = forms::BorderStyle::None;
   m_form = std::make_unique<forms::Form>(general ? "总分类账" : "三栏明细账", general ? "总分类账" : "三栏明细账",
-                                         1100, 680, style);
+                                         1100, 680 + Top, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  c.title = &f.AddLabel("标题", general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", 16, 8, 500, 36);
+  c.title = &f.AddLabel("标题", general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", 16, Top + 6, 500, 36);
+  c.title->SetTransparent(true);
+  c.title->SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
   titleFont.sizePt = 18;
   c.title->SetFont(titleFont);
   const char* labels[] = {"年", "月", "到", "月"};
-  for (int i = 0; i < 4; ++i) f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 8 + 120 * i, 62, 36, 22);
-  c.year = &f.AddEdit("年度框", TodayYearText(), 48, 60, 76, 24);
-  c.firstMonth = &f.AddComboBox("起始月框", 168, 60, 76, 24);
-  c.lastMonth = &f.AddComboBox("终止月框", 288, 60, 76, 24);
+  for (int i = 0; i < 4; ++i)
+    f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);
+  c.year = &f.AddEdit("年度框", TodayYearText(), 48, Top + 52, 76, 24);
+  c.firstMonth = &f.AddComboBox("起始月框", 168, Top + 52, 76, 24);
+  c.lastMonth = &f.AddComboBox("终止月框", 288, Top + 52, 76, 24);
   for (int m = 1; m <= 12; ++m) {
     c.firstMonth->AddItem(std::to_string(m));
     c.lastMonth->AddItem(std::to_string(m));
@@ -81,7 +86,7 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   const std::vector<std::string> captions =
       general ? std::vector<std::string>{"打印", "预览", "调出", "打开"} : std::vector<std::string>{"打印", "预览", "打开"};
   for (std::size_t i = 0; i < captions.size(); ++i) {
-    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, 12, 62, 60);
+    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
     c.buttons.push_back(&b);
     const std::string caption = captions[i];
     b.OnClick = [this, caption] {
@@ -117,6 +122,7 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
     c.viewer->Attach(m_report);
     c.viewer->Start();
   }
+  ApplyLedgerSkin(c.skin, f, true);
   Layout(f.Width(), f.Height());
 }
 
@@ -139,7 +145,7 @@ report::ReportViewer& LedgerWindow::Viewer() { return *m_controls->viewer; }
 void LedgerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
   const int buttons = static_cast<int>(c.buttons.size());
-  for (int i = 0; i < buttons; ++i) c.buttons[std::size_t(i)]->Move(width - 62 * buttons - 20 + 62 * i, 12, 60, 60);
+  for (int i = 0; i < buttons; ++i) c.buttons[std::size_t(i)]->Move(width - 62 * buttons - 20 + 62 * i, Top + 4, 60, 60);
   const int viewerHeight = std::max(100, height - ViewerTop - 8);
   win::MoveWindow(c.viewer->Window(), 8, ViewerTop, std::max(100, width - 24 - ListWidth), viewerHeight, true);
   const int left = width - ListWidth - 8;
