@@ -17,7 +17,9 @@
 #include "platform/win/window.h"
 #include "shell/launchers.h"
 #include "shell/print_settings_margin_window.h"
+#include "ledgers/window_skin.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::ledgers {
 
@@ -30,7 +32,8 @@ AccountSummaryWindow*& CurrentWindow() {
 
 constexpr const char* SummaryMarginDefault = "20,20,15,15,8,5,0,A4,21.0,29.7";
 constexpr int ListWidth = 240;
-constexpr int ViewerTop = 130;
+constexpr int Top = SkinCaptionHeight;
+constexpr int ViewerTop = Top + 122;
 constexpr const char* Commands[] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
 constexpr const char* BoxNames[] = {"年度", "月份", "从第", "到第", "汇"};
 constexpr const char* SignatureNames[] = {"会计主管", "出纳", "审核", "制单"};
@@ -38,6 +41,7 @@ constexpr const char* SignatureNames[] = {"会计主管", "出纳", "审核", "�
 }  // namespace
 
 struct AccountSummaryWindow::Controls {
+  uikit::SkinWindow skin;
   forms::Edit* boxes[5] = {};  // 年度, 月份 (a list beside it), 从第, 到第, 汇
   forms::ComboBox* months = nullptr;
   forms::Edit* signatures[4] = {};
@@ -52,29 +56,30 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
   CurrentWindow() = this;
   forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
-  m_form = std::make_unique<forms::Form>("科目汇总表", "科目汇总表", 1100, 700, style);
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("科目汇总表", "科目汇总表", 1100, 700 + Top, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  forms::Label& title = f.AddLabel("标题", "    砚霁软件科目汇总表", 16, 8, 500, 36);
+  forms::Label& title = f.AddLabel("标题", "    砚霁软件科目汇总表", 16, Top + 6, 500, 36);
+  title.SetTransparent(true);
+  title.SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
   titleFont.sizePt = 18;
   title.SetFont(titleFont);
   for (int i = 0; i < 5; ++i) {
-    f.AddLabel(std::string("标签") + std::to_string(i + 1), BoxNames[i], 10 + 100 * i, 62, 48, 22);
+    f.AddLabel(std::string("标签") + std::to_string(i + 1), BoxNames[i], 14 + 100 * i, Top + 54, 44, 22).SetTransparent(true);
     if (i == 1) {
-      c.months = &f.AddComboBox("月份框", 60 + 100 * i, 60, 46, 24, forms::ComboStyle::DropDownList);
+      c.months = &f.AddComboBox("月份框", 60 + 100 * i, Top + 52, 46, 24, forms::ComboStyle::DropDownList);
       for (int m = 1; m <= 12; ++m) c.months->AddItem(std::to_string(m));
     } else {
-      c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, 60, 46, 24);
+      c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, Top + 52, 46, 24);
     }
   }
   c.boxes[0]->SetText(TodayYearText());
   c.months->SetListIndex(std::stoi(TodayMonthText()) - 1);
-  c.count = &f.AddLabel("凭证张数", "", 10, 94, 400, 22);
+  c.count = &f.AddLabel("凭证张数", "", 14, Top + 86, 400, 22);
+  c.count->SetTransparent(true);
   for (int i = 0; i < 4; ++i) {
     c.signatureLabels[i] = &f.AddLabel(std::string("签名标签") + std::to_string(i + 1),
                                        std::string(SignatureNames[i]) + "：", 0, 0, 70, 22);
@@ -82,7 +87,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
                                  0, 0, 76, 22);
   }
   for (std::size_t i = 0; i < std::size(Commands); ++i) {
-    forms::Button& b = f.AddButton("命令" + std::to_string(i + 1), Commands[i], 0, 12, 60, 40);
+    forms::Button& b = f.AddButton("命令" + std::to_string(i + 1), Commands[i], 0, Top + 6, 60, 40);
     c.buttons.push_back(&b);
     b.OnClick = [this, i] {
       switch (i) {
@@ -111,6 +116,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   c.months->OnSelect = [this] { MonthChosen(); };
   MonthChosen();
   ShowRows({});
+  ApplyLedgerSkin(c.skin, f, true);
   Layout(f.Width(), f.Height());
 }
 
@@ -132,7 +138,7 @@ std::string AccountSummaryWindow::ZzkPath() const {
 void AccountSummaryWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
   const int n = static_cast<int>(c.buttons.size());
-  for (int i = 0; i < n; ++i) c.buttons[std::size_t(i)]->Move(width - 64 * n - 12 + 64 * i, 12, 62, 40);
+  for (int i = 0; i < n; ++i) c.buttons[std::size_t(i)]->Move(width - 64 * n - 12 + 64 * i, Top + 6, 62, 40);
   const int viewerWidth = std::max(200, width - 24 - ListWidth);
   const int viewerHeight = std::max(100, height - ViewerTop - 40);
   win::MoveWindow(c.viewer->Window(), 8, ViewerTop, viewerWidth, viewerHeight, true);
@@ -140,6 +146,7 @@ void AccountSummaryWindow::Layout(int width, int height) {
   const int left = std::max(8, (viewerWidth - 584) / 2 + 16);
   for (int i = 0; i < 4; ++i) {
     c.signatureLabels[i]->Move(left + 146 * i, height - 32, 70, 22);
+    c.signatureLabels[i]->SetTransparent(true);
     c.signatures[i]->Move(left + 146 * i + 70, height - 34, 70, 24);
   }
 }

@@ -18,7 +18,9 @@
 #include "shell/delimited_text.h"
 #include "shell/print_settings_margin_window.h"
 #include "shell/table_access.h"
+#include "ledgers/window_skin.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::ledgers {
 
@@ -31,11 +33,13 @@ MultiColumnLedgerWindow*& CurrentWindow() {
 
 constexpr const char* MultiMarginDefault = "22,2,27,9,0.8,0.5,1,A4,21.0,29.7";
 constexpr int ListWidth = 160;
-constexpr int ViewerTop = 96;
+constexpr int Top = SkinCaptionHeight;
+constexpr int ViewerTop = Top + 88;
 
 }  // namespace
 
 struct MultiColumnLedgerWindow::Controls {
+  uikit::SkinWindow skin;
   forms::Edit* year = nullptr;
   forms::ComboBox* firstMonth = nullptr;
   forms::ComboBox* lastMonth = nullptr;
@@ -48,22 +52,23 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
   CurrentWindow() = this;
   forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
-  m_form = std::make_unique<forms::Form>("多栏帐薄打印", "多栏帐薄打印", 1100, 680, style);
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("多栏帐薄打印", "多栏帐薄打印", 1100, 680 + Top, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  forms::Label& title = f.AddLabel("标题", "    砚霁软件多栏明细账", 16, 8, 500, 36);
+  forms::Label& title = f.AddLabel("标题", "    砚霁软件多栏明细账", 16, Top + 6, 500, 36);
+  title.SetTransparent(true);
+  title.SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
   titleFont.sizePt = 18;
   title.SetFont(titleFont);
   const char* labels[] = {"年", "月", "到", "月"};
-  for (int i = 0; i < 4; ++i) f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 8 + 120 * i, 62, 36, 22);
-  c.year = &f.AddEdit("年度框", TodayYearText(), 48, 60, 76, 24);
-  c.firstMonth = &f.AddComboBox("起始月框", 168, 60, 76, 24);
-  c.lastMonth = &f.AddComboBox("终止月框", 288, 60, 76, 24);
+  for (int i = 0; i < 4; ++i)
+    f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);
+  c.year = &f.AddEdit("年度框", TodayYearText(), 48, Top + 52, 76, 24);
+  c.firstMonth = &f.AddComboBox("起始月框", 168, Top + 52, 76, 24);
+  c.lastMonth = &f.AddComboBox("终止月框", 288, Top + 52, 76, 24);
   for (int m = 1; m <= 12; ++m) {
     c.firstMonth->AddItem(std::to_string(m));
     c.lastMonth->AddItem(std::to_string(m));
@@ -72,7 +77,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
   c.lastMonth->SetText(TodayMonthText());
   const char* captions[] = {"打印", "打印设置", "打开"};
   for (int i = 0; i < 3; ++i) {
-    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, 12, 62, 60);
+    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
     c.buttons.push_back(&b);
     b.OnClick = [this, i] {
       if (i == 0) PrintClicked();
@@ -106,6 +111,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     c.viewer->Attach(m_report);
     c.viewer->Start();
   }
+  ApplyLedgerSkin(c.skin, f, true);
   Layout(f.Width(), f.Height());
 }
 
@@ -125,7 +131,7 @@ report::ReportViewer& MultiColumnLedgerWindow::Viewer() { return *m_controls->vi
 
 void MultiColumnLedgerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
-  for (int i = 0; i < 3; ++i) c.buttons[std::size_t(i)]->Move(width - 3 * 64 - 20 + 64 * i, 12, 62, 60);
+  for (int i = 0; i < 3; ++i) c.buttons[std::size_t(i)]->Move(width - 3 * 64 - 20 + 64 * i, Top + 4, 62, 60);
   const int viewerHeight = std::max(100, height - ViewerTop - 8);
   win::MoveWindow(c.viewer->Window(), 8, ViewerTop, std::max(100, width - 24 - ListWidth), viewerHeight, true);
   c.accounts->Move(width - ListWidth - 8, ViewerTop, ListWidth, viewerHeight);
