@@ -2,6 +2,8 @@
 // summary computed, saved, listed and deleted; a ledger opened by a click on
 // its account; the trial balance and current-account grids; the allocation
 // window applying a scheme and saving the corrected row.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ledgers/account_summary_window.h"
@@ -17,6 +19,9 @@
 #include "platform/report/report_viewer.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
+#include "platform/report/layout.h"
+#include "platform/report/report_engine.h"
+#include "shell/grid_print.h"
 
 namespace yj::ledgers {
 namespace {
@@ -121,6 +126,14 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   script.Reply(0);
   w.RemoveStatisticsAccount();
   EXPECT_EQ(script.Asked().back().question.text, "请选择减少对象");
+
+  w.PrintCurrentAccounts();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  const report::Document printed = report::Generate(*shell::LastGridPrintReport());
+  ASSERT_FALSE(printed.pages.empty());
+  const auto texts = report::PageTexts(printed, 0);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "2024年5月应收账款明细报表"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "华东"), texts.end());
 }
 
 TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
