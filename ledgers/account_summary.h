@@ -8,8 +8,9 @@
 //   computed rows stay in memory until they are saved.
 // - Save is refused until a computation has produced rows for the (年, 月)
 //   being saved; saved rows carry that (年, 月, 号). (年, 月, 号) stays unique.
-// - Modify replaces a stored summary in one step: zzk.edb is backed up first
-//   and restored when a write fails, so no summary is lost.
+// - Save backs zzk.edb up first and puts it back when an append fails;
+//   modify replaces a stored summary in one step (table_rewrite.h). Either
+//   way a failure loses no summary.
 // - Readers select by 年 and 月 and so never match the year-0 blank rows
 //   older files may hold; no blank rows are written.
 #pragma once

@@ -5,8 +5,9 @@
 // Rules kept:
 // - Saving replaces the scheme's rows (same 总账科目 and 方案名称) by the new
 //   ones appended at the end, percentages adding up to 100 within 1e-7.
-//   fpfa.edb is backed up first; any failed write brings the old rows back
-//   and says "保存失败". A missing fpfa.edb is said, not passed silently.
+//   The rows are replaced in one step (table_rewrite.h): any failed write
+//   leaves the old rows and says "保存失败". A missing fpfa.edb is said, not
+//   passed silently.
 #pragma once
 
 #include <string>

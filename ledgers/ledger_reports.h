@@ -41,8 +41,8 @@ void RegisterLedgerTemplates();
 // come from `defaults`.
 std::vector<std::string> MarginItems(std::string_view text, std::string_view defaults);
 // Sets the report's printer from ten margin items (mm margins, 0/1
-// orientation, paper name, width and height in cm). With `keepOrientation`
-// the template's orientation stays.
+// orientation, paper name, width and height in cm). Without
+// `setOrientation` the template's orientation stays.
 void ApplyMarginItems(report::Report& report, const std::vector<std::string>& items, bool setOrientation);
 
 struct SummaryReportInput {

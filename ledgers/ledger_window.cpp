@@ -267,24 +267,23 @@ bool LedgerWindow::RunQuery(bool detail) {
   return loaded.ok;
 }
 
+// The three-column ledger prints with the unit's 总账格式 margins; the
+// general ledger with its template's page.
+void LedgerWindow::ApplyPageSetup() {
+  if (!m_report || m_kind != LedgerKind::ThreeColumn) return;
+  const std::string text = ini::ReadIniString(m_context.unitFolder + "\\vedi.ini", "总账格式", "边距文本", "");
+  ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
+}
+
 void LedgerWindow::PrintClicked() {
   if (!m_report) return;
-  if (m_kind == LedgerKind::ThreeColumn) {
-    const std::string ini = m_context.unitFolder + "\\vedi.ini";
-    const std::string text = ini::ReadIniString(ini, "总账格式", "边距文本", "");
-    ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
-  }
-  const report::Document document = report::Generate(*m_report);
-  report::PrintDocument(document);
+  ApplyPageSetup();
+  report::PrintDocument(report::Generate(*m_report));
 }
 
 void LedgerWindow::PreviewClicked() {
   if (!m_report) return;
-  if (m_kind == LedgerKind::ThreeColumn) {
-    const std::string ini = m_context.unitFolder + "\\vedi.ini";
-    const std::string text = ini::ReadIniString(ini, "总账格式", "边距文本", "");
-    ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
-  }
+  ApplyPageSetup();
   report::PrintPreview(*m_report);
 }
 

@@ -68,6 +68,7 @@ class LedgerWindow {
   void FillAccounts(const std::string& prefix);
   const shell::AccountTableRow* SelectedAccount() const;
   bool RunQuery(bool detail);
+  void ApplyPageSetup();
   void Say(const std::string& message, int icon = 0);
 
   LedgerContext m_context;
