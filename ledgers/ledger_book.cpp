@@ -2,6 +2,8 @@
 #include "ledgers/ledger_book.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
@@ -17,6 +19,13 @@ namespace yj::ledgers {
 namespace {
 
 bool Same(double a, double b) { return text::AmountsEqual(a, b); }
+
+// Month, day and number texts: whole numbers take the short way.
+std::string CountText(double value) {
+  if (value == static_cast<double>(static_cast<std::int64_t>(value)) && value > -1e9 && value < 1e9)
+    return std::to_string(static_cast<std::int64_t>(value));
+  return text::NumberToText(value);
+}
 
 store::Table OpenNamingFailure(const std::string& path, const shell::PasswordEntry& password,
                                std::vector<std::string>& unread) {
@@ -131,6 +140,7 @@ std::vector<std::string> LedgerHeaderItems(const LedgerQuery& query, const Ledge
 
 std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const LedgerBook& book) {
   std::vector<LedgerDisplayRow> rows;
+  rows.reserve(book.entries.size() + 25);
   const bool general = query.source == LedgerSource::Summaries;
   const bool debitSide = accounts::NormalizedSide(query.side) == accounts::DebitSide;
   LedgerDisplayRow carried;
@@ -170,10 +180,10 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
     monthDebit += e.debit;
     monthCredit += e.credit;
     LedgerDisplayRow row;
-    row.month = text::NumberToText(e.month);
-    row.day = text::NumberToText(e.day);
+    row.month = CountText(e.month);
+    row.day = CountText(e.day);
     row.word = general ? "汇" : "";
-    row.number = text::NumberToText(e.number);
+    row.number = CountText(e.number);
     row.summary = e.summary;
     row.debit = e.debit;
     row.credit = e.credit;
