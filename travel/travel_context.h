@@ -1,0 +1,23 @@
+// The travel module's shared values, filled by its opener from the login
+// context: the unit's data folder (where the claim table lies) and the
+// database password entry every table of the module is opened with.
+#pragma once
+
+#include <string>
+
+#include "shell/password_material.h"
+
+namespace yj::travel {
+
+struct TravelContext {
+  std::string dataFolder;               // program folder + "\hsk\" + unit code
+  shell::PasswordEntry databasePassword;
+
+  // dataFolder + "\clbx.edb".
+  std::string ClaimTablePath() const;
+};
+
+// program folder + "\lsk\clcx.edb": the month's claims copied by a search.
+std::string ClaimQueryTablePath();
+
+}  // namespace yj::travel
