@@ -6,6 +6,7 @@
 
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
+#include "app/travel_renderables.h"
 
 #include "platform/forms/renderables.h"
 #include "platform/grid/grid_gallery.h"
@@ -25,6 +26,7 @@ void RegisterAllRenderables() {
   uikit::RegisterControlRenderables();
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
+  RegisterTravelRenderables();
 }
 
 }  // namespace yj::app

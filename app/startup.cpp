@@ -18,6 +18,8 @@
 #include "shell/operator_groups.h"
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
+#include "travel/travel_report.h"
+#include "travel/travel_window.h"
 
 namespace yj::app {
 
@@ -89,6 +91,11 @@ shell::MainWindowServices ProgramServices() {
   });
   shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
     shell::OpenUnitsWindow(owner, context);
+  });
+  // The travel module: its printed form and its window.
+  travel::RegisterTravelReportTemplate();
+  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {
+    travel::OpenTravelWindow(travel::TravelContextFrom(context));
   });
   return services;
 }

@@ -9,6 +9,10 @@ namespace yj::travel {
 
 std::string TravelContext::ClaimTablePath() const { return dataFolder + "\\clbx.edb"; }
 
+TravelContext TravelContextFrom(const shell::LoginContext& login) {
+  return {login.unitFolder, login.passwords.DatabasePassword()};
+}
+
 std::string ClaimQueryTablePath() { return fs::InProgramFolder("lsk\\clcx.edb"); }
 
 std::vector<store::FieldSpec> ClaimTableFields() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shell/login_context.h"
 #include "shell/password_material.h"
 
 namespace yj::travel {
@@ -16,6 +17,10 @@ struct TravelContext {
   // dataFolder + "\clbx.edb".
   std::string ClaimTablePath() const;
 };
+
+// The opener's copy of what the module needs from the login context: the
+// unit folder and the database password entry.
+TravelContext TravelContextFrom(const shell::LoginContext& login);
 
 // program folder + "\lsk\clcx.edb": the month's claims copied by a search.
 std::string ClaimQueryTablePath();

@@ -19,7 +19,7 @@ std::string_view TravelReportTemplateText() {
   Object Printer
     PaperSize=256
     PaperWidth=24.1
-    PaperLength=27.94
+    PaperLength=30.48
     LeftMargin=2
     TopMargin=0.7
     RightMargin=1.5
@@ -80,13 +80,13 @@ std::string_view TravelReportTemplateText() {
   End
   Object ReportHeader
     Name='标题栏'
-    Height=1.05
+    Height=0.9
     RepeatOnPage=T
     Object StaticBox
       Left=0
       Top=0
       Width=20.0877
-      Height=0.85
+      Height=0.75
       Text='差旅费报销单'
       TextAlign=MiddleCenter
       CenterView=T
@@ -98,7 +98,7 @@ std::string_view TravelReportTemplateText() {
     End
     Object Line
       Left=7.04385
-      Top=0.9
+      Top=0.8
       Width=6
       Height=0
       Double=T
@@ -107,13 +107,13 @@ std::string_view TravelReportTemplateText() {
   End
   Object ReportHeader
     Name='表头栏'
-    Height=1.95
+    Height=1.75
     RepeatOnPage=T
     Object StaticBox
       Left=0
       Top=0
       Width=1.4
-      Height=0.6
+      Height=0.55
       Text='部门：'
       TextAlign=MiddleLeft
       ForeColor=#0099FF
@@ -125,7 +125,7 @@ std::string_view TravelReportTemplateText() {
       Left=1.4
       Top=0
       Width=5
-      Height=0.6
+      Height=0.55
       Text='[#Parameter(部门)#]'
       TextAlign=MiddleLeft
       Object Font
@@ -136,15 +136,15 @@ std::string_view TravelReportTemplateText() {
       Left=14.0877
       Top=0
       Width=6
-      Height=0.6
+      Height=0.55
       Text='[#Parameter(年)#] 年 [#Parameter(月)#] 月 [#Parameter(日)#] 日填'
       TextAlign=MiddleRight
     End
     Object StaticBox
       Left=0
-      Top=0.65
+      Top=0.55
       Width=1.6
-      Height=0.65
+      Height=0.6
       Text='姓名'
       TextAlign=MiddleCenter
       Border=All
@@ -156,9 +156,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object MemoBox
       Left=1.6
-      Top=0.65
+      Top=0.55
       Width=4
-      Height=0.65
+      Height=0.6
       Text='[#Parameter(姓名)#]'
       TextAlign=MiddleCenter
       Border=All
@@ -166,9 +166,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object StaticBox
       Left=5.6
-      Top=0.65
+      Top=0.55
       Width=2
-      Height=0.65
+      Height=0.6
       Text='职务'
       TextAlign=MiddleCenter
       Border=All
@@ -180,9 +180,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object MemoBox
       Left=7.6
-      Top=0.65
+      Top=0.55
       Width=3.38666
-      Height=0.65
+      Height=0.6
       Text='[#Parameter(职务)#]'
       TextAlign=MiddleCenter
       Border=All
@@ -190,9 +190,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object StaticBox
       Left=10.9867
-      Top=0.65
+      Top=0.55
       Width=2.30542
-      Height=0.65
+      Height=0.6
       Text='出差事由'
       TextAlign=MiddleCenter
       Border=All
@@ -204,9 +204,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object MemoBox
       Left=13.2921
-      Top=0.65
+      Top=0.55
       Width=6.79562
-      Height=0.65
+      Height=0.6
       Text='[#Parameter(事由)#]'
       TextAlign=MiddleCenter
       Border=All
@@ -214,9 +214,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object MemoBox
       Left=0
-      Top=1.3
+      Top=1.15
       Width=20.0877
-      Height=0.65
+      Height=0.6
       Text='出差起止日期  自 [#Parameter(起年)#] 年 [#Parameter(起月)#] 月 [#Parameter(起日)#] 日起至 [#Parameter(到年)#] 年 [#Parameter(到月)#] 月 [#Parameter(到日)#] 日起止  共 [#Parameter(天数)#] 天  附件 [#Parameter(附件数)#] 张'
       TextAlign=MiddleLeft
       Border=All
@@ -585,11 +585,11 @@ std::string_view TravelReportTemplateText() {
     Object Group
       Name='总计'
       Object GroupFooter
-        Height=0.8
+        Height=0.7
         Object StaticBox
           AlignColumn='月'
           AlignColumnEnd='日'
-          Height=0.8
+          Height=0.7
           Text='总计金额\n（大 写）'
           TextAlign=MiddleCenter
           WordWrap=T
@@ -603,7 +603,7 @@ std::string_view TravelReportTemplateText() {
         Object SummaryBox
           AlignColumn='起'
           AlignColumnEnd='杂费'
-          Height=0.8
+          Height=0.7
           Name='SummaryBox1'
           DataField='小 计'
           Format='$$'
@@ -613,7 +613,7 @@ std::string_view TravelReportTemplateText() {
         Object SummaryBox
           AlignColumn='天数'
           AlignColumnEnd='金额'
-          Height=0.8
+          Height=0.7
           Name='SummaryBox2'
           DataField='小 计'
           Format='$#,##0.00'
@@ -622,7 +622,7 @@ std::string_view TravelReportTemplateText() {
         Object StaticBox
           AlignColumn='天 数'
           AlignColumnEnd='天 数'
-          Height=0.8
+          Height=0.7
           Text='预支'
           TextAlign=MiddleCenter
           ForeColor=#0099FF
@@ -633,14 +633,14 @@ std::string_view TravelReportTemplateText() {
         Object MemoBox
           AlignColumn='标 准'
           AlignColumnEnd='标 准'
-          Height=0.8
+          Height=0.7
           Text='[#Parameter(预支):0.00#]'
           TextAlign=MiddleCenter
         End
         Object StaticBox
           AlignColumn='金 额'
           AlignColumnEnd='金 额'
-          Height=0.8
+          Height=0.7
           Text='应退（补）'
           TextAlign=MiddleCenter
           ShrinkFontToFit=T
@@ -652,7 +652,7 @@ std::string_view TravelReportTemplateText() {
         Object MemoBox
           AlignColumn='小计'
           AlignColumnEnd='小计'
-          Height=0.8
+          Height=0.7
           Text='[#预支-SummaryBox2:0.00#]'
           TextAlign=MiddleCenter
         End
@@ -660,12 +660,12 @@ std::string_view TravelReportTemplateText() {
     End
   End
   Object PageFooter
-    Height=0.55
+    Height=0.45
     Object StaticBox
       Left=0
-      Top=0.05
+      Top=0
       Width=4.0175
-      Height=0.5
+      Height=0.45
       Text='负责人：'
       TextAlign=MiddleLeft
       ForeColor=#0099FF
@@ -675,9 +675,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object StaticBox
       Left=4.0175
-      Top=0.05
+      Top=0
       Width=4.0175
-      Height=0.5
+      Height=0.45
       Text='会计：'
       TextAlign=MiddleLeft
       ForeColor=#0099FF
@@ -687,9 +687,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object StaticBox
       Left=8.0351
-      Top=0.05
+      Top=0
       Width=4.0175
-      Height=0.5
+      Height=0.45
       Text='出纳：'
       TextAlign=MiddleLeft
       ForeColor=#0099FF
@@ -699,9 +699,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object StaticBox
       Left=12.0526
-      Top=0.05
+      Top=0
       Width=4.0175
-      Height=0.5
+      Height=0.45
       Text='部门主管：'
       TextAlign=MiddleLeft
       ForeColor=#0099FF
@@ -711,9 +711,9 @@ std::string_view TravelReportTemplateText() {
     End
     Object StaticBox
       Left=16.0702
-      Top=0.05
+      Top=0
       Width=4.0175
-      Height=0.5
+      Height=0.45
       Text='报销人：'
       TextAlign=MiddleLeft
       ForeColor=#0099FF
