@@ -39,8 +39,11 @@ constexpr int PanelWidth = 1000;
 constexpr int PanelHeight = 472;
 constexpr const char* ButtonCaptions[6] = {"插入行", "删除行", "清空数据", "保存", "查询", "打印"};
 
-std::unique_ptr<TravelWindow>& OpenWindow() {
-  static std::unique_ptr<TravelWindow> window;
+// The window of OpenTravelWindow. A plain pointer on purpose: a window still
+// open when the message loop ends is left to the end of the process, never
+// destroyed after the window system has gone.
+TravelWindow*& OpenWindow() {
+  static TravelWindow* window = nullptr;
   return window;
 }
 
@@ -435,17 +438,20 @@ void TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredCl
 }
 
 void OpenTravelWindow(const TravelContext& context) {
-  std::unique_ptr<TravelWindow>& window = OpenWindow();
+  TravelWindow*& window = OpenWindow();
   if (window && window->IsOpen()) {
     win::ShowWindow(window->Handle(), win::SW_SHOW);
     win::SetForegroundWindow(window->Handle());
     return;
   }
-  window.reset();
-  window = std::make_unique<TravelWindow>(context);
+  delete window;
+  window = new TravelWindow(context);
   if (window->IsOpen()) window->Form().Show();
 }
 
-void CloseTravelWindow() { OpenWindow().reset(); }
+void CloseTravelWindow() {
+  delete OpenWindow();
+  OpenWindow() = nullptr;
+}
 
 }  // namespace yj::travel

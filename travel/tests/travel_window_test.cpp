@@ -24,6 +24,7 @@
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "platform/win/modal_seam.h"
+#include "shell/launchers.h"
 #include "shell/password_material.h"
 #include "shell/report_templates.h"
 #include "shell/table_access.h"
@@ -251,6 +252,20 @@ TEST_F(TravelWindowTest, OneWindowAtATimeAndTheSkinButtonStoresItsPicture) {
   std::set<std::string> pictures;
   for (int n = 1; n <= 6; ++n) pictures.insert(m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
   EXPECT_TRUE(pictures.contains(ini::ReadIniString(m_folder / "vedi.ini", "皮肤", "差旅费专项管理", "none")));
+}
+
+TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
+  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& login, int, win::Hwnd) {
+    OpenTravelWindow(TravelContextFrom(login));
+  });
+  shell::LoginContext login;
+  login.unitFolder = m_context.dataFolder;
+  login.passwords = shell::BuildPasswordMaterial();
+  shell::OpenTravelWindow(login, {});
+  ASSERT_NE(TravelWindow::Current(), nullptr);
+  EXPECT_EQ(win::GetWindowText(TravelWindow::Current()->Handle()), "差旅费专项管理");
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\clbx.edb"));
+  EXPECT_TRUE(m_script.Asked().empty());
 }
 
 TEST_F(TravelWindowTest, ATemplateThatDoesNotLoadIsNamedAndTheWindowCloses) {
