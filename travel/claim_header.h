@@ -37,7 +37,7 @@ struct ClaimHeader {
 };
 
 // A header read back from 表头: a date whose parts are missing, not numbers
-// or no calendar date is nullopt (the window leaves that box as it is).
+// or no calendar date is nullopt (the window shows today in that box).
 struct StoredHeader {
   std::optional<ClaimDate> prepared, departure, returned;
   std::string name, position, department, receipts, purpose, advance, days;

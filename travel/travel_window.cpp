@@ -424,13 +424,14 @@ void TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredCl
   Controls& c = *m_controls;
   TextToClaimGrid(c.grid, claim.content, "&", "!");
   const StoredHeader h = HeaderFromText(claim.header);
-  if (h.prepared) c.prepared->SetValue(ToForms(*h.prepared));
+  // A date part that is empty or no number leaves that box at today.
+  c.prepared->SetValue(h.prepared ? ToForms(*h.prepared) : Today());
   c.number->SetText(numberText);
   c.name->SetText(h.name);
   c.position->SetText(h.position);
   c.department->SetText(h.department);
-  if (h.departure) c.departure->SetValue(ToForms(*h.departure));
-  if (h.returned) c.returned->SetValue(ToForms(*h.returned));
+  c.departure->SetValue(h.departure ? ToForms(*h.departure) : Today());
+  c.returned->SetValue(h.returned ? ToForms(*h.returned) : Today());
   c.receipts->SetText(h.receipts);
   c.purpose->SetText(h.purpose);
   c.advance->SetText(h.advance);
