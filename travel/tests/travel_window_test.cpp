@@ -6,6 +6,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -208,10 +209,14 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   ASSERT_NE(q, nullptr);
   ASSERT_TRUE(q->IsOpen());
   q->DateBox().SetValue({2026, 5, 1});
-  q->FindClaimsOfMonth();
+  QWidget* findButton = win::WidgetOf(q->Form().Find("按钮1")->Handle());
+  QTest::mouseClick(findButton, Qt::LeftButton, {}, findButton->rect().center());
   ASSERT_EQ(q->List().ItemCount(), 1);
-  q->List().SetListIndex(0);
-  q->OpenClaimFromHistory();
+  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(q->List().Handle()));
+  ASSERT_NE(list, nullptr);
+  const QPoint item = list->visualItemRect(list->item(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
   EXPECT_EQ(w.NumberText(), "12");
   EXPECT_EQ(w.CurrentHeader().name, "李四");
   EXPECT_EQ(w.CurrentHeader().purpose, "培训");
