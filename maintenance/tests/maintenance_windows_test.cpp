@@ -12,6 +12,7 @@
 #include "maintenance/cleanup_window.h"
 #include "maintenance/data_archives.h"
 #include "maintenance/first_run.h"
+#include "maintenance/maintenance_openers.h"
 #include "maintenance/manual_download_window.h"
 #include "maintenance/tests/seeded_folder.h"
 #include "maintenance/transfer_window.h"
@@ -21,6 +22,8 @@
 #include "platform/fs/fs.h"
 #include "platform/win/modal_seam.h"
 #include "testing/local_http_server.h"
+#include "shell/launchers.h"
+#include "shell/main_window.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::maintenance {
@@ -140,6 +143,31 @@ TEST_F(MaintenanceWindowsTest, ClosingTheManualWindowCancelsTheDownload) {
   window.Form().Close();
   EXPECT_FALSE(window.Downloading());
   EXPECT_FALSE(fs::FileExists(Path("update\\sms.zip.part")));
+}
+
+}  // namespace
+}  // namespace yj::maintenance
+
+namespace yj::maintenance {
+namespace {
+
+TEST_F(MaintenanceWindowsTest, TheLaunchersOpenOneInstanceOfEachWindow) {
+  shell::MainWindowServices services;
+  InstallMaintenanceOpeners(services);
+  EXPECT_TRUE(services.requestUpdate);
+  EXPECT_TRUE(services.downloadManual);
+  shell::LoginContext context;
+  context.passwords = m_material;
+  context.unitCode = "1001";
+  for (shell::ModuleWindow module : {shell::ModuleWindow::Backup, shell::ModuleWindow::Transfer,
+                                     shell::ModuleWindow::Cleanup, shell::ModuleWindow::Repair})
+    EXPECT_TRUE(shell::HasModuleOpener(module));
+  shell::OpenBackupWindow(context, {});
+  BackupWindow* first = BackupWindow::Current();
+  ASSERT_NE(first, nullptr);
+  shell::OpenBackupWindow(context, {});
+  EXPECT_EQ(BackupWindow::Current(), first);
+  first->Form().Close();
 }
 
 }  // namespace
