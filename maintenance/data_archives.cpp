@@ -209,14 +209,24 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
     bool hadOriginal = false;
   };
   std::vector<Moved> moved;
+  std::vector<std::string> created;  // folders the restore made, parents first
   auto undo = [&] {
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
       const std::string target = fs::InProgramFolder(it->relative);
       fs::RenameFile(target, fs::JoinPath(staging, it->relative));
       if (it->hadOriginal) fs::RenameFile(fs::JoinPath(aside, it->relative), target);
     }
+    for (auto it = created.rbegin(); it != created.rend(); ++it) fs::DeleteFolder(fs::InProgramFolder(*it));
   };
-  for (const std::string& relative : folders) fs::CreateFolder(fs::InProgramFolder(relative));
+  for (const std::string& relative : folders) {
+    const std::string target = fs::InProgramFolder(relative);
+    if (fs::FolderExists(target)) continue;
+    if (!fs::CreateFolder(target)) {
+      undo();
+      return refuse("不能建立目录 " + target);
+    }
+    created.push_back(relative);
+  }
   for (const std::string& relative : files) {
     const std::string target = fs::InProgramFolder(relative);
     const std::string from = fs::JoinPath(staging, relative);

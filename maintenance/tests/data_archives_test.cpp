@@ -139,6 +139,7 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   }
 
   // A move that fails halfway: everything moved so far goes back.
+  ASSERT_FALSE(fs::FolderExists(Path("jgk")));
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "current"));
   const auto current = Data();
   RestoreRequest failing = Request(Path("out\\out.yj"), ExportNames());
@@ -149,6 +150,7 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(moves, 5);
   EXPECT_EQ(Data(), current);
+  EXPECT_FALSE(fs::FolderExists(Path("jgk")));  // a folder the archive would have made is gone again
   EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
 }
 
