@@ -172,3 +172,24 @@ TEST_F(MaintenanceWindowsTest, TheLaunchersOpenOneInstanceOfEachWindow) {
 
 }  // namespace
 }  // namespace yj::maintenance
+
+namespace yj::maintenance {
+namespace {
+
+TEST_F(MaintenanceWindowsTest, ARestoreWaitsUntilOtherModuleWindowsAreClosed) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Path("out"), time).ok);
+  BackupWindow window(Context());
+  window.CellChosen(2, 3);
+  forms::Form other("别的窗", "凭证录入", 200, 100);
+  other.Show();
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  window.RestoreClicked();
+  EXPECT_EQ(Texts(script), (std::vector<std::string>{OtherWindowsOpenText}));
+  EXPECT_EQ(fs::ReadFile(Path("hsk\\1001\\pz.edb")), "changed");
+}
+
+}  // namespace
+}  // namespace yj::maintenance
