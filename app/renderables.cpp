@@ -4,6 +4,7 @@
 // libraries).
 #include "app/renderables.h"
 
+#include "app/maintenance_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 #include "app/travel_renderables.h"
@@ -27,6 +28,7 @@ void RegisterAllRenderables() {
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
   RegisterTravelRenderables();
+  RegisterMaintenanceRenderables();
 }
 
 }  // namespace yj::app

@@ -6,6 +6,7 @@
 
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/maintenance_openers.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"
@@ -97,6 +98,8 @@ shell::MainWindowServices ProgramServices() {
   shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {
     travel::OpenTravelWindow(travel::TravelContextFrom(context));
   });
+  // Data maintenance: backup, transfer, clean-up, repair, manual, update.
+  maintenance::InstallMaintenanceOpeners(services);
   return services;
 }
 
