@@ -870,9 +870,32 @@ bool TableState::AttachIndex(const std::string& name) {
   }
   auto index = std::make_unique<AttachedIndex>();
   std::string why;
-  if (!index->file.Open(path, m_key, m_readOnly, &why)) {
-    m_error = why + "：" + name;
-    return false;
+  IndexFile::Salvage salvage;
+  if (!index->file.Open(path, m_key, m_readOnly, &why, &salvage)) {
+    // A damaged index is made anew when it still tells its field: by name
+    // (a field name of this table does not turn up in a foreign file by
+    // chance), or by position, type and key size in a file that starts as an
+    // index does. Anything else is not taken for an index and never
+    // overwritten.
+    const Schema& schema = m_header.schema;
+    int field = salvage.fieldName.empty() ? -1 : schema.Find(salvage.fieldName);
+    const int byPosition = schema.FromPosition(salvage.fieldPosition);
+    if (field < 0 && salvage.magic && byPosition >= 0 &&
+        static_cast<int>(schema.fields[byPosition].type) == salvage.typeCode &&
+        FixedKeyBytes(schema.fields[byPosition]) == salvage.keyBytes) {
+      field = byPosition;
+    }
+    if (!salvage.readable || field < 0 || IsMemoType(schema.fields[field].type)) {
+      m_error = why + "：" + name;
+      return false;
+    }
+    const StoredField& f = schema.fields[field];
+    index->file.Prepare(path, f.name, field + 1, f.type, FixedKeyBytes(f), m_key, m_readOnly);
+    index->field = field;
+    if (!Commit()) return false;
+    RebuildIndex(*index);  // read-only: stays unusable, lookups scan
+    m_indexes.push_back(std::move(index));
+    return true;
   }
   // By name; by position when the name cannot be read (the table's password
   // changed since the index was made) and the type agrees.
