@@ -40,6 +40,34 @@
 
 namespace yj::store::detail {
 
+class TableState;
+
+// What an undo mark (undo_mark.h) keeps of a table as it stood on disk when
+// the mark was taken: the lengths of the table and memo files, both header
+// slots, the original bytes (as on disk) of every record that a later commit
+// overwrote in place, and the length and head of each index file. Appended
+// records and memo values need nothing but the old lengths, so a mark costs
+// memory only for records changed in place.
+struct UndoRecord {
+  struct IndexHead {
+    std::filesystem::path path;
+    std::uint64_t size = 0;
+    std::vector<unsigned char> head;  // prelude and state
+    bool rebuilt = false;             // rewritten whole since: rebuild on restore
+  };
+  std::shared_ptr<TableState> state;
+  std::uint64_t sequence = 0;  // order of marks in the program
+  std::uint64_t edbLength = 0;
+  std::optional<std::uint64_t> edtLength;
+  std::vector<unsigned char> slots;  // both header slots as on disk
+  HeaderSlot slot;
+  int activeSlot = 0;
+  std::uint64_t recordCount = 0;
+  std::unordered_map<std::uint64_t, std::vector<unsigned char>> originals;
+  std::uint64_t originalBytes = 0;
+  std::vector<IndexHead> indexes;
+};
+
 class TableState : public MemoSource {
  public:
   // Opens a table file or joins the state already open on it.
@@ -73,12 +101,18 @@ class TableState : public MemoSource {
   // the next call that adds or commits.
   unsigned char* AppendBlank();
   // Undoes the last AppendBlank (a record whose values could not be
-  // written).
-  void DropLastAppended();
+  // written); false when no added record is held.
+  bool DropLastAppended();
   // Replaces the image of a record with `image` (held as changed until the
   // commit); false when read-only or out of range.
   bool StoreImage(std::uint64_t number, const unsigned char* image);
   MemoSink* Sink();
+  // Memo bytes held in memory, and dropping those added after such a count
+  // (by work that failed before storing the records that refer to them).
+  std::size_t MemoHeldBytes() const { return m_memo ? m_memo->PendingBytes() : 0; }
+  void DropMemoHeldAfter(std::size_t bytes) {
+    if (m_memo) m_memo->DiscardPendingAfter(bytes);
+  }
   std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const override;
   // Counts memo values that could not be read (readers compare it before
   // and after a read to report the error).
@@ -107,6 +141,16 @@ class TableState : public MemoSource {
   // read this table), then reopens on the new files.
   bool Rewrite(const Schema& schema, const CipherParams& cipher, const std::function<bool(TableWriter&)>& fill);
 
+  // ---- undo marks ----
+  // Commits what is held, then fills `mark` with the table as it now stands
+  // and keeps it informed of later commits until DropMark.
+  bool TakeMark(UndoRecord& mark);
+  // Puts the files back as `mark` found them (dropping what is held in
+  // memory), under a rollback journal; marks taken after it are dropped.
+  bool RestoreMark(UndoRecord& mark);
+  void DropMark(UndoRecord* mark);
+  bool HasMarks() const { return !m_marks.empty(); }
+
   // ---- indexes ----
   bool AttachIndex(const std::string& name);
   bool CreateIndex(const std::string& name, std::string_view fieldName);
@@ -128,6 +172,11 @@ class TableState : public MemoSource {
   bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
                  const std::optional<TableKey>& knownKey, std::string* error);
   bool Reopen(const std::optional<TableKey>& key);
+  // After the header is read: recovers a commit counted only by a damaged
+  // header slot, or refuses the file, and drops bytes past the count.
+  bool SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error);
+  // How many records from `first` on (up to `last`) are whole on disk.
+  std::uint64_t WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const;
   void InvalidateCache() const { m_cacheCount = 0; }
   // Makes room in `m_pending` for at least `needed` bytes.
   void ReservePending(std::size_t needed);
@@ -137,6 +186,11 @@ class TableState : public MemoSource {
   bool BringIndexUpToDate(AttachedIndex& index);
   bool RebuildIndex(AttachedIndex& index);
   void RollBackAfterFailedCommit();
+  // Gives each mark the bytes on disk of the listed records (numbers[i] at
+  // bytes[i]) that it does not hold yet.
+  void SaveOriginals(const std::vector<std::uint64_t>& numbers,
+                     const std::vector<const unsigned char*>& bytes, std::uint32_t disk);
+  bool ReopenIndex(std::unique_ptr<AttachedIndex>& index);
 
   std::string m_programPath;
   std::filesystem::path m_native;
@@ -161,6 +215,7 @@ class TableState : public MemoSource {
   mutable std::uint64_t m_cacheCount = 0;
 
   std::vector<std::unique_ptr<AttachedIndex>> m_indexes;
+  std::vector<UndoRecord*> m_marks;  // oldest first
   mutable std::string m_error;
   mutable std::uint64_t m_memoFailures = 0;
 };
