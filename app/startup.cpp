@@ -90,6 +90,8 @@ shell::MainWindowServices ProgramServices() {
   shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
     shell::OpenUnitsWindow(owner, context);
   });
+  // The accounting windows connect by their type
+  // (shell::SetAccountingWindowOpener), one line per window below.
   return services;
 }
 
