@@ -6,6 +6,7 @@
 
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
+#include "app/voucher_renderables.h"
 
 #include "platform/forms/renderables.h"
 #include "platform/grid/grid_gallery.h"
@@ -25,6 +26,7 @@ void RegisterAllRenderables() {
   uikit::RegisterControlRenderables();
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
+  RegisterVoucherRenderables();
 }
 
 }  // namespace yj::app

@@ -18,6 +18,7 @@
 #include "shell/operator_groups.h"
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
+#include "vouchers/voucher_launcher.h"
 
 namespace yj::app {
 
@@ -92,6 +93,7 @@ shell::MainWindowServices ProgramServices() {
   });
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
+  vouchers::InstallVouchersModule();
   return services;
 }
 

@@ -68,7 +68,8 @@ void SetUpVoucherGridHeadings(grid::GridModel& g) {
 
 void SetVoucherColumnWidths(grid::GridModel& g, int width) {
   for (int c = 0; c < VoucherGridColumns; ++c) g.SetColumnWidth(c, 0);
-  const int usable = std::max(0, width - 32 - 4);
+  // The hidden columns' lines and the frame take a pixel each.
+  const int usable = std::max(0, width - 32 - VoucherGridColumns - 6);
   g.SetColumnWidth(col::Summary, static_cast<int>(usable * 0.26));
   g.SetColumnWidth(col::Account, static_cast<int>(usable * 0.15));
   g.SetColumnWidth(col::Detail, static_cast<int>(usable * 0.26));
@@ -83,7 +84,7 @@ void SetUpTotalsGrid(grid::GridModel& t, int width) {
   t.SetFixedRows(0);
   t.SetFixedColumns(0);
   t.SetCellText(0, 0, "合         计");
-  const int usable = std::max(0, width - 4);
+  const int usable = std::max(0, width - 40);
   t.SetColumnWidth(0, usable - 2 * static_cast<int>(usable * 0.13));
   t.SetColumnWidth(1, static_cast<int>(usable * 0.13));
   t.SetColumnWidth(2, static_cast<int>(usable * 0.13));

@@ -101,6 +101,14 @@ void VoucherPrintWindow::StepBox(const std::string& name, int step) {
   box->SetText(text::NumberToText(value));
 }
 
+void VoucherPrintWindow::SetBoxes(const std::string& year, const std::string& fromMonth, const std::string& toMonth) {
+  m_form->Get<forms::Edit>("年框")->SetText(year);
+  m_form->Get<forms::Edit>("年框1")->SetText(year);
+  m_form->Get<forms::Edit>("起月框")->SetText(fromMonth);
+  m_form->Get<forms::Edit>("起月框1")->SetText(fromMonth);
+  m_form->Get<forms::Edit>("终月框")->SetText(toMonth);
+}
+
 void OpenVoucherPrintWindow(const VoucherPrintContext& context, win::Hwnd owner) {
   VoucherPrintWindow window(context);
   window.Form().ShowModal(owner);
