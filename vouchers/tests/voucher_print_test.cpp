@@ -2,6 +2,8 @@
 // tables of 凭证打印 and the fed report.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
@@ -134,6 +136,32 @@ TEST_F(VoucherPrintTest, OneVoucherTakesItsFooterFromTheLinesWhenFixed) {
   Run(Request(CurrentVoucherPrintPath(), 1), &r);
   EXPECT_EQ(r->FindParameter("制单")->value, "张三");
   EXPECT_EQ(r->FindParameter("附件数")->value, "0");
+}
+
+}  // namespace
+}  // namespace yj::vouchers
+
+namespace yj::vouchers {
+namespace {
+
+// Every template writes its PDF (YANJI_PDF_DIR keeps copies for a look).
+TEST_F(VoucherPrintTest, EachTemplateWritesAPdf) {
+  ASSERT_TRUE(PrepareAllVouchers(Tables(), "2024", "3", "4").printable);
+  const char* keep = std::getenv("YANJI_PDF_DIR");
+  for (int n = 1; n <= 8; ++n) {
+    report::Report r;
+    ASSERT_TRUE(shell::LoadReportTemplate(r, VoucherTemplateName(n)));
+    VoucherReportRequest request = Request(PrintTablePath(), n <= 2 ? 1 : 0);
+    m_report = BuildVoucherReport(request);
+    // The request's settings choose a template; load the one under test.
+    ASSERT_TRUE(shell::LoadReportTemplate(*m_report, VoucherTemplateName(n)));
+    const report::Document doc = report::Generate(*m_report);
+    ASSERT_FALSE(doc.pages.empty()) << n;
+    const std::string pdf = m_program / ("T" + std::to_string(n) + ".pdf");
+    ASSERT_TRUE(report::ExportPdf(doc, pdf)) << n;
+    EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000) << n;
+    if (keep) fs::CopyFile(pdf, std::string(keep) + "/T" + std::to_string(n) + ".pdf");
+  }
 }
 
 }  // namespace
