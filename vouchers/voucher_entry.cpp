@@ -262,6 +262,15 @@ void ApplyDetailAccount(grid::GridModel& g, int row, const AccountChoice& choice
   }
 }
 
+std::string StepBoxValue(std::string_view text, int step, int minimum, int maximum) {
+  double value = text::TextToNumber(text);
+  if (value < text::AmountTolerance) value = 1;
+  value += step;
+  if (value < minimum) value = minimum;
+  if (maximum > 0 && value > maximum) value = maximum;
+  return text::NumberToText(value);
+}
+
 void RecolourAmountCells(grid::GridModel& g, int row) {
   const std::string color = T(g, row, col::Color);
   if (color == HeadLine && !T(g, row, col::Account).empty()) return;

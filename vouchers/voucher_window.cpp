@@ -17,6 +17,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/launchers.h"
@@ -160,7 +161,17 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   uikit::EditOptions box;
   box.backColor = 0xE0FFFFFF;
   const int boxWidths[5] = {80, 39, 39, 39, 80};
-  for (int i = 0; i < 5; ++i) c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
+  for (int i = 0; i < 5; ++i) {
+    c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
+    // The wheel steps the box: the year freely, the month within 1..12, the
+    // others up to 31.
+    c.headerBoxes[i].SetMessageHandler(win::WM_MOUSEWHEEL, [this, i](int, int, win::WPARAM w, win::LPARAM, int) {
+      const int steps = win::GetWheelDelta(w) / 120;
+      if (steps == 0) return;
+      const int maximum = i == 0 ? 0 : i == 1 ? 12 : 31;
+      SetHeaderBox(i + 1, StepBoxValue(HeaderBox(i + 1), steps, i == 0 ? 0 : 1, maximum));
+    });
+  }
   for (int i = 0; i < 6; ++i) {
     uikit::ImageButtonOptions o;
     o.imageBytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(i + 1) + ".png")).value_or("");

@@ -166,3 +166,40 @@ TEST_F(VoucherPrintTest, EachTemplateWritesAPdf) {
 
 }  // namespace
 }  // namespace yj::vouchers
+
+#include "vouchers/voucher_print_settings.h"
+
+namespace yj::vouchers {
+namespace {
+
+TEST(VoucherPrintSettings, OpensWithDefaultsAndStoresWhatTheDialogHolds) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  VoucherPrintSettings s = ReadVoucherPrintSettings(ini, "记帐凭证");
+  EXPECT_EQ(shell::JoinMarginItems(s.items), VoucherSettingsOpeningDefault);
+  EXPECT_FALSE(s.fixed);
+  EXPECT_EQ(FixedSignatures(ini, "记帐凭证"), (std::vector<std::string>{"", "", ""}));
+
+  // A stored list of 10 items opens with the five voucher items empty.
+  ASSERT_TRUE(ini::WriteIniString(ini, "记帐凭证", "边距文本", "1,2,3,4,5,6,0,B5,17.6,25.0"));
+  s = ReadVoucherPrintSettings(ini, "记帐凭证");
+  ASSERT_EQ(s.items.size(), 15u);
+  EXPECT_EQ(s.items[12], "");
+
+  s.items[12] = "仿宋,楷体";  // would split the list
+  EXPECT_EQ(SaveVoucherPrintSettings(ini, "记帐凭证", s).message, "字体中不能含有逗号");
+  s.items[12] = "楷体";
+  s.fixed = true;
+  s.supervisor = "王主管";
+  EXPECT_EQ(SaveVoucherPrintSettings(ini, "记帐凭证", s).message, "完成");
+  EXPECT_EQ(FixedSignatures(ini, "记帐凭证"), (std::vector<std::string>{"王主管", "", ""}));
+  // Unfixing keeps the names in the file.
+  s.fixed = false;
+  s.supervisor = "别人";
+  ASSERT_TRUE(SaveVoucherPrintSettings(ini, "记帐凭证", s));
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "主管"), "王主管");
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "固定"), "否");
+}
+
+}  // namespace
+}  // namespace yj::vouchers
