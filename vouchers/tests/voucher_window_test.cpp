@@ -6,6 +6,7 @@
 
 #include "accounts/account_tables.h"
 #include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "shell/accounting_context.h"
@@ -149,6 +150,59 @@ TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   EXPECT_EQ(seen.postingVoucherNo, 3);
   EXPECT_DOUBLE_EQ(seen.debitAmount, 30);
   EXPECT_TRUE(fs::FileExists(seen.scratchTablePath));
+}
+
+}  // namespace
+}  // namespace yj::vouchers
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "vouchers/voucher_print_settings_window.h"
+#include "vouchers/voucher_print_window.h"
+
+namespace yj::vouchers {
+namespace {
+
+TEST_F(VoucherWindowTest, PrintQueryTicksAndPrintsTheChosenVouchers) {
+  ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
+  VoucherPrintWindow w({{VoucherPath(), Password()}, m_unit + "\\vedi.ini", "示例"});
+  std::vector<VoucherReportRequest> printed;
+  w.OnPrint = [&](const VoucherReportRequest& r) { printed.push_back(r); };
+  w.SetBoxes("2024", "3", "3");
+  w.QueryClicked();
+  auto* list = w.Form().Get<forms::ListBox>("选择列表框1");
+  ASSERT_EQ(list->ItemCount(), 2);
+  list->SetChecked(1, true);
+  w.PrintSelectedClicked();
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].mode, 0);
+  // The month boxes step within 1..12.
+  w.StepBox("终月框", 20);
+  EXPECT_EQ(w.Form().Get<forms::Edit>("终月框")->Text(), "12");
+  win::ModalScript script;
+  script.Reply(0);
+  w.SetBoxes("2024", "6", "5");
+  w.PrintAllClicked();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"月份填列错误，请修改"}));
+}
+
+TEST_F(VoucherWindowTest, PrintSettingsSaveStoresTheFifteenItems) {
+  const std::string ini = m_unit + "\\vedi.ini";
+  VoucherPrintSettingsWindow w(ini, "记帐凭证");
+  w.Form().Get<forms::ComboBox>("方式框")->SetListIndex(2);
+  w.PrintModeChanged();
+  w.Form().Get<forms::ComboBox>("颜色框")->SetListIndex(1);
+  w.Form().Get<forms::CheckBox>("选择框1")->SetChecked(true);
+  w.Form().Get<forms::ComboBox>("主管")->SetText("王主管");
+  win::ModalScript script;
+  script.Reply(0);
+  w.SaveClicked();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"完成"}));
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "边距文本"), "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,2,2,仿宋,1,6");
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "固定"), "是");
+  // A new voucher takes the fixed names.
+  m_window->StartNewVoucher();
+  EXPECT_EQ(m_window->Signature(1), "王主管");
 }
 
 }  // namespace
