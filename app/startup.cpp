@@ -6,6 +6,7 @@
 
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/maintenance_openers.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"
@@ -19,6 +20,8 @@
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
 #include "vouchers/voucher_launcher.h"
+#include "travel/travel_report.h"
+#include "travel/travel_window.h"
 
 namespace yj::app {
 
@@ -94,6 +97,13 @@ shell::MainWindowServices ProgramServices() {
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
   vouchers::InstallVouchersModule();
+  // The travel module: its printed form and its window.
+  travel::RegisterTravelReportTemplate();
+  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {
+    travel::OpenTravelWindow(travel::TravelContextFrom(context));
+  });
+  // Data maintenance: backup, transfer, clean-up, repair, manual, update.
+  maintenance::InstallMaintenanceOpeners(services);
   return services;
 }
 
