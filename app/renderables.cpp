@@ -7,6 +7,7 @@
 #include "app/maintenance_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
+#include "app/voucher_renderables.h"
 #include "app/travel_renderables.h"
 
 #include "platform/forms/renderables.h"
@@ -27,6 +28,7 @@ void RegisterAllRenderables() {
   uikit::RegisterControlRenderables();
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
+  RegisterVoucherRenderables();
   RegisterTravelRenderables();
   RegisterMaintenanceRenderables();
 }

@@ -19,6 +19,7 @@
 #include "shell/operator_groups.h"
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
+#include "vouchers/voucher_launcher.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
 
@@ -93,6 +94,9 @@ shell::MainWindowServices ProgramServices() {
   shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
     shell::OpenUnitsWindow(owner, context);
   });
+  // The accounting windows connect by their type
+  // (shell::SetAccountingWindowOpener), one line per window below.
+  vouchers::InstallVouchersModule();
   // The travel module: its printed form and its window.
   travel::RegisterTravelReportTemplate();
   shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {

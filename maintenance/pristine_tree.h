@@ -37,8 +37,12 @@ inline constexpr std::string_view SampleUnitPhone = "010-62880000";
 shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword);
 // cspz.ini (the default chart) and skin\bl.ini in the program folder.
 shell::Outcome WriteDefaultSettingsFiles();
-// skin\bk\1.jpg .. 6.jpg (backgrounds) and skin\1.png .. 6.png (the
-// dashboard's picture buttons), drawn in code.
+// The caption-less command-button faces skin\rs\1.png .. 9.png of the
+// module windows, CommandFaceSize pixels square.
+inline constexpr int CommandFaceCount = 9;
+inline constexpr int CommandFaceSize = 48;
+// skin\bk\1.jpg .. 6.jpg (backgrounds), skin\1.png .. 6.png (the
+// dashboard's picture buttons) and the command-button faces, drawn in code.
 shell::Outcome WriteSkinPictures();
 // All three, in that order; stops at the first failure.
 shell::Outcome SeedProgramFolder(const shell::PasswordEntry& databasePassword);

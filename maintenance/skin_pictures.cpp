@@ -1,5 +1,7 @@
-// The skin pictures, drawn in code: six background pictures and the six
-// pictures of the dashboard's picture buttons.
+// The skin pictures, drawn in code: six background pictures, the six
+// pictures of the dashboard's picture buttons and the nine caption-less faces
+// of the module windows' command buttons (skin\rs\1.png to 9.png, the caption
+// is drawn over them).
 #include <array>
 #include <cstdint>
 
@@ -151,6 +153,33 @@ draw::Bitmap DrawButton(int n) {
   return bitmap;
 }
 
+constexpr int FaceSize = CommandFaceSize;
+
+// Command-button face n (1..9): a soft rounded tile with a light sheet mark,
+// tinted by the background palettes so that neighbouring buttons differ.
+draw::Bitmap DrawCommandFace(int n) {
+  const Palette& palette = Palettes[static_cast<std::size_t>((n - 1) % 6)];
+  draw::Bitmap bitmap(FaceSize, FaceSize);  // transparent
+  Graphics g(bitmap);
+  g.SetSmoothingMode(draw::SmoothingMode::AntiAlias);
+  const float size = static_cast<float>(FaceSize);
+  const RectF box{1, 1, size - 3, size - 3};
+  const draw::Path shape = RoundedRectangle(box, 9);
+  g.FillPath(Brush::LinearGradient(box, WithAlpha(palette.bottom, 150), WithAlpha(palette.top, 200),
+                                   draw::LinearGradientMode::Vertical),
+             shape);
+  g.DrawPath(Pen(0x80FFFFFF, 1.5f), shape);
+  // The sheet: a page with a folded corner, lighter for the later faces.
+  const float shade = static_cast<float>(n - 1) / 8.0f;
+  const auto alpha = static_cast<std::uint32_t>(70 + 60 * shade);
+  const std::vector<PointF> sheet = {{15, 9}, {29, 9}, {35, 15}, {35, 38}, {15, 38}};
+  g.FillPolygon(Brush::Solid(WithAlpha(0xFFFFFFFF, alpha)), sheet);
+  g.DrawPolygon(Pen(0xC8FFFFFF, 1.5f), sheet);
+  g.DrawLine(Pen(0xC8FFFFFF, 1.5f), {29, 9}, {29, 15});
+  g.DrawLine(Pen(0xC8FFFFFF, 1.5f), {29, 15}, {35, 15});
+  return bitmap;
+}
+
 shell::Outcome Save(const draw::Bitmap& bitmap, std::string_view format, std::string_view relativePath) {
   const std::string path = fs::InProgramFolder(relativePath);
   const std::string bytes = draw::EncodeBitmap(bitmap, format, format == "jpeg" ? 90 : -1);
@@ -169,6 +198,10 @@ shell::Outcome WriteSkinPictures() {
         !done)
       return done;
     if (shell::Outcome done = Save(DrawButton(n), "png", "skin\\" + number + ".png"); !done) return done;
+  }
+  for (int n = 1; n <= CommandFaceCount; ++n) {
+    if (shell::Outcome done = Save(DrawCommandFace(n), "png", "skin\\rs\\" + text::IntToText(n) + ".png"); !done)
+      return done;
   }
   return shell::Outcome::Success();
 }

@@ -30,7 +30,21 @@ void Launch(ModuleWindow module, const LoginContext& context, int type, win::Hwn
   found->second(copy, type, mainWindow);
 }
 
+std::map<int, AccountingWindowOpener>& AccountingOpeners() {
+  static std::map<int, AccountingWindowOpener> openers;
+  return openers;
+}
+
 }  // namespace
+
+void SetAccountingWindowOpener(int type, AccountingWindowOpener opener) {
+  AccountingOpeners()[type] = std::move(opener);
+}
+
+bool HasAccountingWindowOpener(int type) {
+  auto found = AccountingOpeners().find(type);
+  return found != AccountingOpeners().end() && found->second;
+}
 
 std::string_view AccountingWindowCaption(int type) {
   static constexpr std::array<std::string_view, 10> Captions = {
@@ -54,6 +68,13 @@ std::string ModuleNotAvailableText(std::string_view caption) {
 void OpenAccountingWindow(const LoginContext& context, int type, win::Hwnd mainWindow) {
   const std::string_view caption = AccountingWindowCaption(type);
   if (caption.empty()) return;  // no such window type
+  auto found = AccountingOpeners().find(type);
+  if (found != AccountingOpeners().end() && found->second) {
+    AccountingContext accounting = LoadAccountingContext(context, type);
+    AccountingWindowOpener opener = found->second;  // the opener may replace itself
+    opener(accounting, mainWindow);
+    return;
+  }
   Launch(ModuleWindow::Accounting, context, type, mainWindow, caption);
 }
 

@@ -5,7 +5,8 @@
 // Modules whose windows are not part of the program yet keep their launcher
 // and their permission test in the caller; their launcher says plainly that
 // the module is not available yet (a skinned message box) and opens nothing.
-// A module connects its window by installing its opener (SetModuleOpener).
+// A module connects its window by installing its opener (SetModuleOpener);
+// an accounting window connects by its type (SetAccountingWindowOpener).
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
 #include "shell/login_context.h"
 
 namespace yj::shell {
@@ -46,11 +48,23 @@ using ModuleOpener = std::function<void(LoginContext& context, int type, win::Hw
 void SetModuleOpener(ModuleWindow module, ModuleOpener opener);
 bool HasModuleOpener(ModuleWindow module);
 
+// An opener of one accounting window type (1..10): gets the accounting
+// context that OpenAccountingWindow filled from the login context (its own
+// copy) and the main window. Accounting windows are modal: the opener
+// returns when the window closes. A type without an opener keeps the
+// not-available notice.
+using AccountingWindowOpener = std::function<void(AccountingContext& context, win::Hwnd mainWindow)>;
+void SetAccountingWindowOpener(int type, AccountingWindowOpener opener);
+bool HasAccountingWindowOpener(int type);
+
 // The text of the not-available notice of a window: "“<caption>”模块尚未提供".
 std::string ModuleNotAvailableText(std::string_view caption);
 
 // The launchers. Each hands the module a copy of the context; without an
 // opener it shows the not-available notice owned by `mainWindow`.
+// OpenAccountingWindow runs the type's opener on LoadAccountingContext of
+// the login context; a type without one falls back to the opener of
+// ModuleWindow::Accounting, then to the notice.
 void OpenAccountingWindow(const LoginContext& context, int type, win::Hwnd mainWindow);
 void OpenTravelWindow(const LoginContext& context, win::Hwnd mainWindow);
 void OpenPersonnelWindow(const LoginContext& context, win::Hwnd mainWindow);

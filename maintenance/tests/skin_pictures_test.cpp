@@ -40,5 +40,25 @@ TEST(SkinPicturesTest, SixBackgroundsAndSixButtonPictures) {
   }
 }
 
+TEST(SkinPicturesTest, NineCommandButtonFaces) {
+  yj::testing::TempProgramFolder folder;
+  ASSERT_TRUE(WriteSkinPictures().ok);
+  const char* renderDir = std::getenv("YANJI_RENDER_DIR");
+  for (int n = 1; n <= CommandFaceCount; ++n) {
+    const std::string number = text::IntToText(n);
+    const draw::Image face = draw::Image::FromFile(folder / ("skin\\rs\\" + number + ".png"));
+    ASSERT_FALSE(face.IsNull()) << n;
+    EXPECT_EQ(face.Width(), CommandFaceSize);
+    EXPECT_EQ(face.Height(), CommandFaceSize);
+    EXPECT_EQ(face.PixelAt(0, 0) >> 24, 0u) << "the corner stays transparent";
+    EXPECT_GT(face.PixelAt(CommandFaceSize / 2, CommandFaceSize - 4) >> 24, 100u);
+    if (renderDir != nullptr && *renderDir != '\0') {
+      const std::string out = text::Utf8ToGbk(renderDir);
+      fs::CreateFolder(out);
+      face.Frame().SavePng(fs::JoinPath(out, "skin-rs-" + number + ".png"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yj::maintenance

@@ -10,6 +10,8 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_qt.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -142,6 +144,20 @@ TableControl& Container::AddTableControl(std::string name, int x, int y, int w, 
   return Adopt(std::unique_ptr<TableControl>(new TableControl(*m_containerForm, std::move(name))), x, y, w, h);
 }
 
+grid::Grid& Container::AddGrid(std::string name, int x, int y, int w, int h) {
+  Form& form = *m_containerForm;
+  assert(!name.empty() && !form.FindGrid(name) && "grid names are unique in a form");
+  auto owned = std::make_unique<grid::Grid>();
+  grid::Grid& ref = *owned;
+  QWidget* widget = grid::GridWidget(ref);
+  widget->setParent(static_cast<QWidget*>(HostWidget()));
+  widget->setObjectName(Q(name));
+  ref.SetGeometry(x, y, w, h);
+  ref.SetVisible(true);
+  form.m_grids.push_back({std::move(name), std::move(owned)});
+  return ref;
+}
+
 // ---- GroupBox, TabFrame, TabPage ----------------------------------------------------------
 
 GroupBox::GroupBox(Form& form, std::string name)
@@ -264,6 +280,14 @@ win::LRESULT Form::FormProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wPara
     case win::WM_DESTROY:
       form->m_destroyed = true;
       Fire(form->OnDestroying);
+      // The grids belong to the Form object, not to its window: they leave
+      // the window before its widgets go.
+      for (const NamedGrid& g : form->m_grids) {
+        if (QWidget* widget = grid::GridWidget(*g.grid)) {
+          widget->hide();
+          widget->setParent(nullptr);
+        }
+      }
       break;
     case win::WM_NCDESTROY:
       win::RemoveProp(hwnd, FormProp);
@@ -356,6 +380,13 @@ void Form::Close(int result) {
 Control* Form::Find(std::string_view name) const {
   for (const auto& control : m_controls) {
     if (control->Name() == name) return control.get();
+  }
+  return nullptr;
+}
+
+grid::Grid* Form::FindGrid(std::string_view name) const {
+  for (const NamedGrid& g : m_grids) {
+    if (g.name == name) return g.grid.get();
   }
   return nullptr;
 }

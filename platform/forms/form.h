@@ -22,6 +22,10 @@
 #include "platform/forms/tree_box.h"
 #include "platform/win/win_types.h"
 
+namespace yj::grid {
+class Grid;
+}
+
 namespace yj::forms {
 
 class GroupBox;
@@ -51,6 +55,11 @@ class Container {
   ProgressBar& AddProgressBar(std::string name, int x, int y, int w, int h);
   TabFrame& AddTabFrame(std::string name, int x, int y, int w, int h);
   TableControl& AddTableControl(std::string name, int x, int y, int w, int h);
+  // The advanced grid control (platform/grid/grid.h) placed here, owned by
+  // the form and found again by Form::FindGrid; `name` is unique among the
+  // form's grids. When the form's window is destroyed the grid leaves it
+  // (hidden, still usable); it goes with the Form object.
+  grid::Grid& AddGrid(std::string name, int x, int y, int w, int h);
 
   struct Impl;
 
@@ -149,6 +158,8 @@ class Form : public Container {
     return dynamic_cast<T*>(Find(name));
   }
   std::vector<Control*> Controls() const;
+  // A grid placed by AddGrid; nullptr when none bears the name.
+  grid::Grid* FindGrid(std::string_view name) const;
 
   // Docked bars along the bottom / top of the form.
   StatusBar& AddStatusBar(std::string name);
@@ -173,6 +184,11 @@ class Form : public Container {
   std::string m_name;
   win::Hwnd m_handle;
   std::vector<std::unique_ptr<Control>> m_controls;
+  struct NamedGrid {
+    std::string name;
+    std::unique_ptr<grid::Grid> grid;
+  };
+  std::vector<NamedGrid> m_grids;
   int m_modalResult = 0;
   bool m_destroyed = false;
 };

@@ -1,6 +1,11 @@
 // The login context and the general-account table.
 #include "shell/login_context.h"
 
+#include "platform/win/modal_seam.h"
+#include "shell/accounting_context.h"
+#include "shell/launchers.h"
+#include "uikit/skin_message_box.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/tests/operator_fixture.h"
@@ -73,6 +78,44 @@ TEST_F(LoginContextTest, ApplyLoginFillsTheContextFromTheLogin) {
   EXPECT_EQ(context.unitFolder, m_folder / "hsk\\1001");
   EXPECT_EQ(context.organizationName, "总部");
   EXPECT_EQ(context.accountTable, (AccountTable{{"", "真", "", "1"}}));
+}
+
+TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherTypesTheNotice) {
+  WriteAccounts(2);
+  LoginContext login;
+  login.passwords = m_material;
+  login.unitFolder = m_folder / "hsk\\1002";
+  login.operatorName = "乙";
+  login.organizationName = "分部";
+  ReloadAccountTable(login);
+  std::vector<AccountingContext> seen;
+  SetAccountingWindowOpener(4, [&](AccountingContext& context, win::Hwnd) {
+    seen.push_back(context);
+    context.accountTable.clear();  // the window's own copy
+  });
+  OpenAccountingWindow(login, 4, {});
+  ASSERT_EQ(seen.size(), 1u);
+  const AccountingContext& c = seen[0];
+  EXPECT_EQ(c.type, 4);
+  EXPECT_EQ(c.currentUnitFolder, m_folder / "hsk\\1002");
+  EXPECT_EQ(c.voucherDbPath, m_folder / "hsk\\1002\\pz.edb");
+  EXPECT_EQ(c.UnitPath("zzkm.edb"), login.GeneralAccountPath());
+  EXPECT_EQ(c.currentOperatorName, "乙");
+  EXPECT_EQ(c.organizationName, "分部");
+  EXPECT_EQ(c.accountTable, login.accountTable);
+  EXPECT_EQ(c.accountSideText, "");
+  EXPECT_EQ(DecipherPassword(c.DatabasePassword()), DbText());
+  EXPECT_EQ(login.accountTable.size(), 2u);
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  OpenAccountingWindow(login, 3, {});
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, ModuleNotAvailableText("总分类账"));
+  EXPECT_TRUE(HasAccountingWindowOpener(4));
+  EXPECT_FALSE(HasAccountingWindowOpener(3));
+  SetAccountingWindowOpener(4, {});
+  EXPECT_FALSE(HasAccountingWindowOpener(4));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_qt.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -274,6 +276,24 @@ TEST(Forms, TableControlSavesAndLoadsItsWholeContent) {
   EXPECT_FALSE(copy.LoadFromText("not a table"));
   EXPECT_FALSE(copy.LoadFromText("YJTABLE 1\nsize 2 2\nbogus line\n"));
   EXPECT_EQ(copy.Cell(1, 1), "人 事 档 案 卡");  // a refused text changes nothing
+}
+
+TEST(Forms, AGridSitsInTheFormAndOutlivesItsWindow) {
+  Form form("测试窗", "科目设置", 400, 300, {BorderStyle::Sizable});
+  grid::Grid& grid = form.AddGrid("科目表", 16, 20, 300, 200);
+  EXPECT_EQ(form.FindGrid("科目表"), &grid);
+  EXPECT_EQ(form.FindGrid("别的"), nullptr);
+  EXPECT_EQ(grid::GridWidget(grid)->parentWidget(), win::WidgetOf(form.Handle()));
+  EXPECT_EQ(grid.Left(), 16);
+  EXPECT_EQ(grid.Width(), 300);
+  grid.SetRows(3);
+  grid.SetCellText(1, 0, "现金");
+  win::DestroyWindow(form.Handle());
+  EXPECT_FALSE(form.IsOpen());
+  // The grid is still there to read and change after its window went.
+  EXPECT_EQ(grid.CellText(1, 0), "现金");
+  grid.SetCellText(2, 0, "银行存款");
+  EXPECT_EQ(grid.Rows(), 3);
 }
 
 TEST(Forms, MayCloseCanRefuseAndDestroyingRunsOnce) {
