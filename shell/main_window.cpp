@@ -105,7 +105,7 @@ StartupResult MainWindow::Start() {
   m_dashboard.Build(m_hwnd);
 
   m_context.passwords = BuildPasswordMaterial();
-  if (m_services.startupBackupCheck) m_services.startupBackupCheck(m_context.passwords);
+  if (m_services.startupBackupCheck) ReportBackup(m_services.startupBackupCheck(m_context.passwords));
   win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));
   m_skin.TitleText(win::GetWindowText(m_hwnd));
 
@@ -170,8 +170,16 @@ win::LRESULT MainWindow::OnMessage(win::Hwnd, win::UINT message, win::WPARAM, wi
 bool MainWindow::MayClose() {
   const int answer = uikit::ShowSkinMessageBox(m_hwnd, "是否关闭程序?", 4, SystemTitle, uikit::IconInformation);
   if (answer == uikit::MsgBoxNo) return false;
-  if (m_services.shutdownBackup) m_services.shutdownBackup(m_context.passwords);
+  if (m_services.shutdownBackup) ReportBackup(m_services.shutdownBackup(m_context.passwords));
   return true;
+}
+
+// A failed automatic backup is said, with its reason, in a notice of its
+// own that outlives the main window (the program waits for it to be read
+// after the main window closed); the start-up or the close goes on.
+void MainWindow::ReportBackup(const Outcome& outcome) {
+  if (outcome.ok || outcome.message.empty()) return;
+  uikit::ShowSkinNotice({}, outcome.message, SystemTitle, outcome.icon != 0 ? outcome.icon : uikit::IconError);
 }
 
 void MainWindow::Click(int controlId, uikit::ControlKind kind) {

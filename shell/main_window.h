@@ -53,8 +53,10 @@ struct MainWindowServices {
   LoginRunner runLogin;
   std::function<bool()> needsFirstRun;
   std::function<Outcome(const PasswordMaterial&)> runFirstRun;
-  std::function<void(const PasswordMaterial&)> startupBackupCheck;
-  std::function<void(const PasswordMaterial&)> shutdownBackup;
+  // The automatic backups; a failure is shown as a notice that blocks
+  // neither the start-up nor the close.
+  std::function<Outcome(const PasswordMaterial&)> startupBackupCheck;
+  std::function<Outcome(const PasswordMaterial&)> shutdownBackup;
   // Opens a file with the desktop's viewer; false when it could not.
   std::function<bool(std::string_view path)> openWithViewer;
   // The destroyed window ends the message loop (off in tests).
@@ -99,6 +101,7 @@ class MainWindow {
   const MainMenus& Menus() const { return m_menus; }
 
   // The may-close handler: false keeps the window open.
+  void ReportBackup(const Outcome& outcome);
   bool MayClose();
   // The click routine and its dispatch.
   void Click(int controlId, uikit::ControlKind kind);
