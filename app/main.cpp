@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "app/renderables.h"
 #include "app/startup.h"
 #include "platform/text/gbk.h"
 #include "platform/win/application.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 #include "shell/login_window.h"
@@ -63,7 +65,15 @@ void EndAtTheLoginWindow(std::chrono::steady_clock::time_point started) {
 int RunProgram(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   yj::win::Application app(argc, argv);
-  if (argc >= 2 && std::strcmp(argv[1], "--until-login") == 0) EndAtTheLoginWindow(started);
+  // Offscreen no person answers: the script lets the windows show (their
+  // loops run), and the posted check ends the program once the login window
+  // is up, before the window's own first tasks.
+  std::optional<yj::win::ModalScript> probe;
+  if (argc >= 2 && std::strcmp(argv[1], "--until-login") == 0) {
+    probe.emplace();
+    for (int i = 0; i < 8; ++i) probe->Drive([](yj::win::Hwnd) {});
+    EndAtTheLoginWindow(started);
+  }
   yj::uikit::InitUiToolkit();
   yj::shell::MainWindow mainWindow(yj::app::ProgramServices());
   if (mainWindow.Start() != yj::shell::StartupResult::Running) {

@@ -102,6 +102,7 @@ class MainWindow {
 
   // The may-close handler: false keeps the window open.
   void ReportBackup(const Outcome& outcome);
+  void BuildSkinAndDashboard();
   bool MayClose();
   // The click routine and its dispatch.
   void Click(int controlId, uikit::ControlKind kind);
