@@ -17,6 +17,7 @@
 #include "uikit/skin_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/tests/controls_fixture.h"
+#include "uikit/toolkit.h"
 
 namespace yj::uikit {
 namespace {
@@ -239,6 +240,7 @@ TEST(MessageBox, ALongLineNeverMakesTheBoxWiderThanTheWorkArea) {
 }
 
 TEST(MessageBox, AWideOrTallTextSizesTheBoxByTheRules) {
+  InitUiToolkit();
   // W = trunc(tw + 60), or trunc(tw + 120) beside an icon; H = trunc(th + 100).
   const std::string wide = "本月凭证尚未全部审核，不能结账，请先审核全部凭证后再结账";
   const std::string tall = "第一行\r\n第二行\r\n第三行\r\n第四行";
