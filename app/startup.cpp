@@ -80,10 +80,10 @@ shell::MainWindowServices ProgramServices() {
     return maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
   };
   services.startupBackupCheck = [](const shell::PasswordMaterial& passwords) {
-    maintenance::RunStartupBackupCheck(passwords.SettingsPassword());
+    return maintenance::RunStartupBackupCheck(passwords.SettingsPassword()).outcome;
   };
   services.shutdownBackup = [](const shell::PasswordMaterial& passwords) {
-    maintenance::RunShutdownBackup(passwords.SettingsPassword());
+    return maintenance::RunShutdownBackup(passwords.SettingsPassword()).outcome;
   };
   services.openWithViewer = [](std::string_view path) { return win::OpenWithDesktopViewer(path); };
   // The shell's own module windows; the business modules connect theirs

@@ -53,8 +53,10 @@ struct MainWindowServices {
   LoginRunner runLogin;
   std::function<bool()> needsFirstRun;
   std::function<Outcome(const PasswordMaterial&)> runFirstRun;
-  std::function<void(const PasswordMaterial&)> startupBackupCheck;
-  std::function<void(const PasswordMaterial&)> shutdownBackup;
+  // The automatic backups; a failure is shown as a notice that blocks
+  // neither the start-up nor the close.
+  std::function<Outcome(const PasswordMaterial&)> startupBackupCheck;
+  std::function<Outcome(const PasswordMaterial&)> shutdownBackup;
   // Opens a file with the desktop's viewer; false when it could not.
   std::function<bool(std::string_view path)> openWithViewer;
   // 检查并升级版本: hands a request to the updater; the manual missing:
@@ -103,6 +105,8 @@ class MainWindow {
   const MainMenus& Menus() const { return m_menus; }
 
   // The may-close handler: false keeps the window open.
+  void ReportBackup(const Outcome& outcome);
+  void BuildSkinAndDashboard();
   bool MayClose();
   // The click routine and its dispatch.
   void Click(int controlId, uikit::ControlKind kind);
