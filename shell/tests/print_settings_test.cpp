@@ -67,7 +67,7 @@ TEST(MarginList, OnlyNumbersPassTheChecksOfSave) {
   // A custom paper needs its size as numbers above 0.
   Items custom = good;
   custom[7] = "自定义";
-  for (const std::string& typed : {"", "默认", "0", "x"}) {
+  for (const char* typed : {"", "默认", "0", "x"}) {
     custom[8] = typed;
     EXPECT_FALSE(CheckMarginItems(custom).ok) << typed;
   }
