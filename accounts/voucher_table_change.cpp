@@ -4,7 +4,7 @@
 #include "accounts/chart_change.h"
 #include "platform/fs/fs.h"
 #include "shell/table_access.h"
-#include "shell/table_backup.h"
+#include "platform/store/undo_mark.h"
 
 namespace yj::accounts {
 
@@ -12,8 +12,8 @@ struct VoucherTableChange::State {
   bool present = false;
   bool open = false;
   bool finished = false;
-  shell::TableBackup backup;
   store::Table table;
+  store::UndoMark mark;
 };
 
 VoucherTableChange::VoucherTableChange(std::string path, shell::PasswordEntry databasePassword)
@@ -27,13 +27,14 @@ bool VoucherTableChange::Begin() {
   State& s = *m_state;
   s.present = fs::FileExists(m_path);
   if (!s.present) return true;
-  if (!s.backup.Take(m_path, "pz.edb")) {
-    m_error = s.backup.Error();
-    return false;
-  }
   s.table = shell::OpenDatabaseWithPassword(m_path, m_password);
   if (!s.table.IsOpen()) {
     m_error = s.table.LastError();
+    return false;
+  }
+  if (!s.mark.Take(s.table)) {
+    m_error = s.mark.LastError();
+    s.table.Close();
     return false;
   }
   s.open = true;
@@ -63,25 +64,29 @@ bool VoucherTableChange::Commit() {
   s.finished = true;
   if (!s.open) return true;
   s.open = false;
-  if (!s.table.Close()) {
-    m_error = store::LastStoreError();
-    s.backup.RestoreAll();
+  if (!s.table.Flush()) {
+    m_error = s.table.LastError();
+    s.mark.Restore();
+    s.table.Close();
     return false;
   }
+  s.mark.Release();
+  s.table.Close();
   return true;
 }
 
 bool VoucherTableChange::Revert() {
   State& s = *m_state;
   s.finished = true;
-  if (!s.present) return true;
-  s.table.Close();
-  s.open = false;
-  if (!s.backup.RestoreAll()) {
-    m_error = s.backup.Error();
-    return false;
+  if (!s.present || !s.mark.IsHeld()) {
+    s.open = false;
+    return true;
   }
-  return true;
+  s.open = false;
+  const bool restored = s.mark.Restore();
+  if (!restored) m_error = s.mark.LastError();
+  s.table.Close();
+  return restored;
 }
 
 std::int64_t FindVoucherLine(std::string_view path, const shell::PasswordEntry& databasePassword,

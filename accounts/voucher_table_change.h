@@ -1,7 +1,8 @@
 // The voucher table's share of a change that rewrites several tables (the
 // renames of the chart of accounts): pz.edb is rewritten in one pass per
 // condition, and when a later step of the change fails, the voucher table is
-// put back as it was at Begin.
+// put back as it was at Begin through the store's undo mark (never copied:
+// the mark keeps only the bytes of the lines the change overwrites).
 //
 // Usage: Begin() before the first write of the change (nothing written when
 // it fails); Replace() / Find(); then Commit() when every step succeeded, or
