@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "accounts/chart_window.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/pristine_tree.h"
@@ -92,6 +93,9 @@ shell::MainWindowServices ProgramServices() {
   });
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
+  shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
+    accounts::OpenChartOfAccountsWindow(context, owner);
+  });
   return services;
 }
 
