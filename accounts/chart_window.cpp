@@ -312,10 +312,17 @@ void ChartOfAccountsWindow::FindClicked() {
   }
 }
 
+std::string ChartOfAccountsWindow::SelectedDirection() {
+  const int row = SelectedRow();
+  if (row == 0) return {};
+  m_context.accountSideText = DirectionOfFundType(m_grid->CellText(row, 2));
+  return m_context.accountSideText;
+}
+
 void ChartOfAccountsWindow::SaveDetailClicked() {
   const std::string account = SelectedAccount();
   const std::string name = m_detailBox->Text();
-  const shell::Outcome outcome = AddThreeColumnDetail(m_context, account, m_context.accountSideText, name);
+  const shell::Outcome outcome = AddThreeColumnDetail(m_context, account, SelectedDirection(), name);
   if (!outcome) {
     Say(outcome);
     return;
@@ -333,9 +340,9 @@ void ChartOfAccountsWindow::RenameDetailClicked() {
   const std::string account = SelectedAccount();
   const std::string oldName = m_details->Item(item);
   const std::string newName = m_detailBox->Text();
-  const shell::Outcome outcome = RunLongChange([&] {
-    return RenameThreeColumnDetail(m_context, account, m_context.accountSideText, oldName, newName);
-  });
+  const std::string direction = SelectedDirection();
+  const shell::Outcome outcome =
+      RunLongChange([&] { return RenameThreeColumnDetail(m_context, account, direction, oldName, newName); });
   if (!outcome) {
     Say(outcome);
     return;
@@ -363,7 +370,7 @@ void ChartOfAccountsWindow::DeleteDetailClicked() {
 void ChartOfAccountsWindow::AddColumnClicked() {
   const std::string name = m_columnBox->Text();
   const shell::Outcome outcome =
-      AddColumn(m_context, SelectedAccount(), m_context.accountSideText, name, ListedColumns());
+      AddColumn(m_context, SelectedAccount(), SelectedDirection(), name, ListedColumns());
   if (!outcome) {
     Say(outcome);
     return;
@@ -380,9 +387,9 @@ void ChartOfAccountsWindow::SaveStructureClicked() {
     return uikit::ShowSkinMessageBox(Handle(), question, 4, uikit::DefaultMessageBoxTitle, uikit::IconWarning) ==
            uikit::MsgBoxYes;
   };
-  const shell::Outcome outcome = RunLongChange([&] {
-    return SaveMultiColumnStructure(m_context, account, ListedColumns(), m_context.accountSideText, ask);
-  });
+  const std::string direction = SelectedDirection();
+  const shell::Outcome outcome = RunLongChange(
+      [&] { return SaveMultiColumnStructure(m_context, account, ListedColumns(), direction, ask); });
   if (outcome && row != 0) m_grid->SetCellText(row, 4, "3");
   Say(outcome);
 }

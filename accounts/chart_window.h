@@ -62,6 +62,9 @@ class ChartOfAccountsWindow {
   // The account of the cursor row: "" on the header row or no row.
   std::string SelectedAccount() const;
   int SelectedRow() const;  // the cursor's data row, 0 when none
+  // The 方向 the selected row's 资金类型 gives ("" when none); also stored as
+  // the context's AccountSideText.
+  std::string SelectedDirection();
   // The columns the list shows now, in order.
   std::vector<std::string> ListedColumns() const;
 

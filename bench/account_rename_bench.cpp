@@ -47,6 +47,9 @@ std::int64_t g_records = 1'000'000;
 bool g_generalRenamed = false;
 bool g_detailRenamed = false;
 
+// The general account as the general renames left it.
+std::string CurrentAccount() { return std::string(g_generalRenamed ? RenamedAccount : Account); }
+
 bool BuildUnit(std::string* error) {
   const std::string password = shell::DecipherPassword(g_context.DatabasePassword());
   if (!maintenance::WriteSampleBooks(g_context.currentUnitFolder, password).ok) {
@@ -107,7 +110,7 @@ void DetailCascade(benchmark::State& state) {
   for (auto _ : state) {
     const std::string from(!renamed ? Detail : RenamedDetail);
     const std::string to(!renamed ? RenamedDetail : Detail);
-    if (const shell::Outcome o = accounts::RenameThreeColumnDetail(g_context, Account, "真", from, to); !o.ok)
+    if (const shell::Outcome o = accounts::RenameThreeColumnDetail(g_context, CurrentAccount(), "真", from, to); !o.ok)
       return state.SkipWithError(("rename failed: " + text::GbkToUtf8(o.message)).c_str());
     renamed = !renamed;
   }
@@ -119,7 +122,7 @@ void DetailReference(benchmark::State& state) {
     const std::string from(!renamed ? Detail : RenamedDetail);
     const std::string to(!renamed ? RenamedDetail : Detail);
     store::Table table = shell::OpenDatabaseWithPassword(g_context.voucherDbPath, g_context.DatabasePassword());
-    const accounts::TextRename rename{{{"核算科目", std::string(Account)}}, {"明细科目"}, from, to};
+    const accounts::TextRename rename{{{"核算科目", CurrentAccount()}}, {"明细科目"}, from, to};
     if (!table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) ||
         !table.Close())
       return state.SkipWithError("pass failed");

@@ -106,6 +106,15 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   w.Press("删除");
   EXPECT_EQ(w.ThreeColumnList().ItemCount(), 0);
   EXPECT_EQ(w.Grid().CellText(row, 4), "1");
+  // The direction comes from the row's fund type: none, no detail.
+  w.Grid().SetCellText(row, 2, "");
+  w.DetailBox().SetText("备用金");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    w.Press("保存");
+    EXPECT_EQ(Asked(script), std::vector<std::string>{"请选择资金类型"});
+  }
   // A refusal leaves the list.
   Select("银行存款");
   w.ThreeColumnList().SetListIndex(0);
