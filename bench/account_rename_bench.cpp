@@ -91,18 +91,25 @@ void GeneralCascade(benchmark::State& state) {
   }
 }
 
+// One pass over pz.edb rewriting the same lines; the lines end under the
+// chart's name again (outside the timing), so the cascade finds them.
+bool RenamePass(const accounts::TextRename& rename) {
+  store::Table table = shell::OpenDatabaseWithPassword(g_context.voucherDbPath, g_context.DatabasePassword());
+  return table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) &&
+         table.Close();
+}
+
 void GeneralReference(benchmark::State& state) {
-  bool& renamed = g_generalRenamed;
+  const std::string current = CurrentAccount();
+  const std::string other(g_generalRenamed ? Account : RenamedAccount);
+  bool away = false;
   for (auto _ : state) {
-    const std::string from(!renamed ? Account : RenamedAccount);
-    const std::string to(!renamed ? RenamedAccount : Account);
-    store::Table table = shell::OpenDatabaseWithPassword(g_context.voucherDbPath, g_context.DatabasePassword());
-    const accounts::TextRename rename{{}, {"总账科目", "核算科目"}, from, to};
-    if (!table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) ||
-        !table.Close())
-      return state.SkipWithError("pass failed");
-    renamed = !renamed;
+    const std::string& from = away ? other : current;
+    const std::string& to = away ? current : other;
+    if (!RenamePass({{}, {"总账科目", "核算科目"}, from, to})) return state.SkipWithError("pass failed");
+    away = !away;
   }
+  if (away) RenamePass({{}, {"总账科目", "核算科目"}, other, current});
 }
 
 void DetailCascade(benchmark::State& state) {
@@ -117,17 +124,16 @@ void DetailCascade(benchmark::State& state) {
 }
 
 void DetailReference(benchmark::State& state) {
-  bool& renamed = g_detailRenamed;
+  const std::string current(g_detailRenamed ? RenamedDetail : Detail);
+  const std::string other(g_detailRenamed ? Detail : RenamedDetail);
+  bool away = false;
   for (auto _ : state) {
-    const std::string from(!renamed ? Detail : RenamedDetail);
-    const std::string to(!renamed ? RenamedDetail : Detail);
-    store::Table table = shell::OpenDatabaseWithPassword(g_context.voucherDbPath, g_context.DatabasePassword());
-    const accounts::TextRename rename{{{"核算科目", CurrentAccount()}}, {"明细科目"}, from, to};
-    if (!table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) ||
-        !table.Close())
-      return state.SkipWithError("pass failed");
-    renamed = !renamed;
+    const std::string& from = away ? other : current;
+    const std::string& to = away ? current : other;
+    if (!RenamePass({{{"核算科目", CurrentAccount()}}, {"明细科目"}, from, to})) return state.SkipWithError("pass failed");
+    away = !away;
   }
+  if (away) RenamePass({{{"核算科目", CurrentAccount()}}, {"明细科目"}, other, current});
 }
 
 }  // namespace
