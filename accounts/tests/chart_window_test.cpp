@@ -11,6 +11,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
 #include "platform/report/report.h"
 #include "platform/report/report_engine.h"
 #include "platform/text/gbk.h"
@@ -87,6 +88,17 @@ TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
   Select("现金");
   w.Press("查找");
   EXPECT_EQ(w.SelectedAccount(), "现金");
+}
+
+TEST_F(ChartWindowTest, TheGridGrowsWithTheWindowAndTheSkinButtonIsKept) {
+  ChartOfAccountsWindow& w = *m_window;
+  const int height = w.Grid().Height();
+  win::MoveWindow(w.Handle(), 0, 0, 1000, 760, true);
+  EXPECT_GT(w.Grid().Height(), height);
+  EXPECT_GT(w.Grid().ColumnWidth(0), w.Grid().ColumnWidth(1));
+  w.ChangeSkin(2);
+  EXPECT_EQ(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "科目设置", ""),
+            fs::InProgramFolder("skin\\bk\\2.jpg"));
 }
 
 TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
