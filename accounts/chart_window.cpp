@@ -15,6 +15,7 @@
 #include "shell/account_settings_import_window.h"
 #include "shell/skin_setting.h"
 #include "uikit/colors.h"
+#include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
@@ -162,7 +163,9 @@ void ChartOfAccountsWindow::Build() {
   heading.textColor = uikit::ColorToArgb(uikit::White, 200);
   c.heading.Create(h, "会计科目设置", 16, 39, WindowWidth - 339, 30, heading);
   uikit::LabelOptions label;
-  label.textColor = 0xF0FFFFFF;
+  label.textColor = 0xFFFFFFFF;
+  label.textEffect = uikit::EffectShadowDownRight;
+  label.font.style = 1;
   label.alignment = 3;
   const char* texts[6] = {"三栏二级科目名称", "三栏明细科目名称", "多栏二级科目名称", "多栏明细科目名称",
                           "科目全称：", "快捷方式："};

@@ -76,6 +76,7 @@ void RegisterAccountsRenderables() {
     accounts::ChartOfAccountsWindow& w = rendered->Open();
     if (accounts::AccountEditorWindow* editor = w.Editor()) editor->Form().Hide();
     w.Form().Show();
+    w.Grid().ShowCell(w.Grid().CursorRow(), 0);
     return win::Renderable{w.Handle(), rendered};
   });
   win::RegisterRenderable("account-editor", "一级科目编辑窗口", [] {
