@@ -1,8 +1,6 @@
 // Name rules of the chart of accounts. See account_names.h.
 #include "accounts/account_names.h"
 
-#include <array>
-
 #include "accounts/account_tables.h"
 #include "platform/text/number_text.h"
 

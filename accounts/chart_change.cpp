@@ -3,6 +3,7 @@
 
 #include "platform/fs/fs.h"
 #include "shell/table_access.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::accounts {
 
@@ -91,7 +92,7 @@ bool ChartChange::Rename(std::string_view name, const TextRename& rename) {
 
 bool ChartChange::RenameVouchers(const TextRename& rename) {
   if (!m_vouchers.Rename(rename)) return Failed(m_vouchers.Error());
-  return Step("pz.edb");
+  return Step(vouchers::VoucherTableName);
 }
 
 bool ChartChange::Step(std::string_view step) {

@@ -6,7 +6,6 @@
 #include "accounts/chart_data.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
-#include "vouchers/voucher_table.h"
 
 namespace yj::accounts {
 

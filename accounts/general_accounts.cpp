@@ -8,7 +8,6 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
-#include "vouchers/voucher_table.h"
 
 namespace yj::accounts {
 

@@ -40,8 +40,7 @@ class ChartTest : public ::testing::Test {
   }
 
   // Field `fields` of every record of a unit table, joined by "," per record.
-  std::vector<std::string> Rows(std::string_view table, const std::vector<std::string>& fields,
-                                const store::RecordTest& test = {}) const {
+  std::vector<std::string> Rows(std::string_view table, const std::vector<std::string>& fields) const {
     std::vector<std::string> rows;
     store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(table), m_context.DatabasePassword());
     for (bool more = t.GoFirst(); more; more = t.GoNext()) {
@@ -50,7 +49,6 @@ class ChartTest : public ::testing::Test {
       for (const std::string& f : fields) row += (row.empty() ? "" : ",") + t.Text(f);
       rows.push_back(row);
     }
-    (void)test;
     return rows;
   }
   // How many records of a unit table have `field` equal to `value`.
