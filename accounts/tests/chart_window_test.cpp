@@ -96,6 +96,18 @@ TEST_F(ChartWindowTest, TheGridGrowsWithTheWindowAndTheSkinButtonIsKept) {
   win::MoveWindow(w.Handle(), 0, 0, 1000, 760, true);
   EXPECT_GT(w.Grid().Height(), height);
   EXPECT_GT(w.Grid().ColumnWidth(0), w.Grid().ColumnWidth(1));
+  // The editor closed alone comes back from 编辑 or a double click, filled
+  // only by the double click.
+  w.Editor()->Form().Close();
+  EXPECT_EQ(w.Editor(), nullptr);
+  w.Press("编辑");
+  ASSERT_NE(w.Editor(), nullptr);
+  EXPECT_EQ(w.Editor()->Input().name, "");
+  w.Editor()->Form().Close();
+  Select("现金");
+  w.GridDoubleClicked();
+  ASSERT_NE(w.Editor(), nullptr);
+  EXPECT_EQ(w.Editor()->Input().name, "现金");
   w.ChangeSkin(2);
   EXPECT_EQ(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "科目设置", ""),
             fs::InProgramFolder("skin\\bk\\2.jpg"));
