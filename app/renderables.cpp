@@ -5,8 +5,10 @@
 #include "app/renderables.h"
 
 #include "app/accounts_renderables.h"
+#include "app/maintenance_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
+#include "app/travel_renderables.h"
 
 #include "platform/forms/renderables.h"
 #include "platform/grid/grid_gallery.h"
@@ -27,6 +29,8 @@ void RegisterAllRenderables() {
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
   RegisterAccountsRenderables();
+  RegisterTravelRenderables();
+  RegisterMaintenanceRenderables();
 }
 
 }  // namespace yj::app

@@ -7,6 +7,7 @@
 #include "accounts/chart_window.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/maintenance_openers.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"
@@ -19,6 +20,8 @@
 #include "shell/operator_groups.h"
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
+#include "travel/travel_report.h"
+#include "travel/travel_window.h"
 
 namespace yj::app {
 
@@ -91,6 +94,13 @@ shell::MainWindowServices ProgramServices() {
   shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
     shell::OpenUnitsWindow(owner, context);
   });
+  // The travel module: its printed form and its window.
+  travel::RegisterTravelReportTemplate();
+  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {
+    travel::OpenTravelWindow(travel::TravelContextFrom(context));
+  });
+  // Data maintenance: backup, transfer, clean-up, repair, manual, update.
+  maintenance::InstallMaintenanceOpeners(services);
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
   shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {

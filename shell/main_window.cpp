@@ -312,6 +312,10 @@ void MainWindow::RunMenuItem(MenuItem item) {
       break;
     case MenuItem::OpeningBalances: accounting("科目设置", 10); break;
     case MenuItem::CheckUpdate:
+      if (m_services.requestUpdate) {
+        m_services.requestUpdate(m_hwnd);
+        break;
+      }
       uikit::ShowSkinMessageBox(m_hwnd, ModuleNotAvailableText("在线升级"), 0, SystemTitle,
                                 uikit::IconInformation);
       break;
@@ -335,11 +339,11 @@ void MainWindow::CheckMaintenancePermission(int kind) {
 }
 
 void MainWindow::ShowHelpPage(std::string_view page) {
-  (void)page;  // the viewer opens the manual at its start page
   const std::string manual = ManualPath();
   if (!fs::FileExists(manual)) {
     // The platform's plain box, OK only, no title.
     forms::MessageBox(m_hwnd, "说明书不存在，需要下载", "");
+    if (m_services.downloadManual) m_services.downloadManual(m_hwnd, page);
     return;
   }
   if (m_services.openWithViewer && m_services.openWithViewer(manual)) return;

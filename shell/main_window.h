@@ -57,6 +57,10 @@ struct MainWindowServices {
   std::function<void(const PasswordMaterial&)> shutdownBackup;
   // Opens a file with the desktop's viewer; false when it could not.
   std::function<bool(std::string_view path)> openWithViewer;
+  // 检查并升级版本: hands a request to the updater; the manual missing:
+  // the download window (modal) with the help page asked for.
+  std::function<void(win::Hwnd mainWindow)> requestUpdate;
+  std::function<void(win::Hwnd mainWindow, std::string_view page)> downloadManual;
   // The destroyed window ends the message loop (off in tests).
   bool quitOnDestroy = true;
   // The name of the single-instance event (tests give each run its own).
