@@ -1,6 +1,8 @@
 // A restorable change of several tables. See chart_change.h.
 #include "accounts/chart_change.h"
 
+#include <algorithm>
+
 #include "platform/fs/fs.h"
 #include "shell/table_access.h"
 #include "vouchers/voucher_table.h"
@@ -75,6 +77,18 @@ bool ChartChange::Backup(std::string_view name) {
   return true;
 }
 
+bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {
+  const std::string path = m_context.UnitPath(name);
+  if (!fs::FileExists(path)) return true;
+  {
+    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+    if (!table.IsOpen()) return Failed(table.LastError());
+    if (table.FindFirst(RenameTest(table, rename)) == 0) return true;
+  }
+  m_renamed.emplace_back(name);
+  return Backup(name);
+}
+
 bool ChartChange::BeginVouchers() {
   if (!m_vouchers.Begin()) return Failed(m_vouchers.Error());
   return true;
@@ -82,7 +96,7 @@ bool ChartChange::BeginVouchers() {
 
 bool ChartChange::Rename(std::string_view name, const TextRename& rename) {
   const std::string path = m_context.UnitPath(name);
-  if (!fs::FileExists(path)) return Step(name);
+  if (std::find(m_renamed.begin(), m_renamed.end(), name) == m_renamed.end()) return Step(name);
   store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
   if (!table.IsOpen()) return Failed(table.LastError());
   if (!table.ReplaceWhere(RenameTest(table, rename), RenameUpdate(table, rename))) return Failed(table.LastError());

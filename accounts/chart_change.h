@@ -54,6 +54,10 @@ class ChartChange {
   // Copies the unit table `name` to lsk; a table the unit does not have is
   // left out (true).
   bool Backup(std::string_view name);
+  // Backs up the unit table `name` when `rename` will change one of its
+  // records (one FindFirst); a table it leaves alone is neither copied nor
+  // rewritten by Rename.
+  bool BackupForRename(std::string_view name, const TextRename& rename);
   bool BeginVouchers();
   VoucherTableChange& Vouchers() { return m_vouchers; }
 
@@ -80,6 +84,7 @@ class ChartChange {
   shell::TableBackup m_backup;
   VoucherTableChange m_vouchers;
   std::string m_error;
+  std::vector<std::string> m_renamed;  // the tables BackupForRename found work in
 };
 
 }  // namespace yj::accounts

@@ -72,16 +72,19 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
   if (NameTaken(context, account, newName)) return Outcome::Failure(std::string(Duplicate));
 
-  ChartChange change(context, faults);
-  for (std::string_view table : {DetailAccountTableName, DetailBalanceTableName, PartnerTableName}) {
-    if (!change.Backup(table)) return change.Fail("数据备份失败");
-  }
-  if (!change.BeginVouchers()) return change.Fail("数据备份失败");
-
   const std::string acc(account);
   const std::string from(oldName);
   const std::string to(newName);
   const std::string side(direction);
+  const TextRename lines{{{"核算科目", acc}}, {"明细科目"}, from, to};
+  const TextRename balances{{{"总账科目", acc}}, {"明细科目"}, from, to};
+  const TextRename partners{{{"总账科目", acc}}, {"单位名称"}, from, to};
+  ChartChange change(context, faults);
+  if (!change.Backup(DetailAccountTableName) || !change.BackupForRename(DetailBalanceTableName, balances) ||
+      !change.BackupForRename(PartnerTableName, partners))
+    return change.Fail("数据备份失败");
+  if (!change.BeginVouchers()) return change.Fail("数据备份失败");
+
   // The detail account's own record: the first bearing the old name.
   {
     store::Table table =
@@ -104,11 +107,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   }
   // Voucher lines posted to the account with the old detail name, the
   // detail balances and the partner details under the account.
-  const TextRename lines{{{"核算科目", acc}}, {"明细科目"}, from, to};
   if (!change.RenameVouchers(lines)) return change.Fail("修改失败");
-  const TextRename balances{{{"总账科目", acc}}, {"明细科目"}, from, to};
   if (!change.Rename(DetailBalanceTableName, balances)) return change.Fail("修改失败");
-  const TextRename partners{{{"总账科目", acc}}, {"单位名称"}, from, to};
   if (!change.Rename(PartnerTableName, partners)) return change.Fail("修改失败");
   if (!change.Finish()) return change.Fail("修改失败");
   return Outcome::Success();

@@ -82,9 +82,10 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
 
   ChartChange change(context, faults);
   if (!change.Backup(GeneralAccountTableName)) return change.Fail("数据备份失败");
+  const TextRename tableRename{{}, {"总账科目"}, from, input.name};
   if (renamed) {
     for (std::string_view table : RenamedTables) {
-      if (!change.Backup(table)) return change.Fail("数据备份失败");
+      if (!change.BackupForRename(table, tableRename)) return change.Fail("数据备份失败");
     }
     if (!change.BeginVouchers()) return change.Fail("数据备份失败");
   }
@@ -102,7 +103,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (!renamed) return change.Finish() ? Outcome::Success() : change.Fail("修改失败");
 
   for (std::string_view table : RenamedTables) {
-    if (!change.Rename(table, TextRename{{}, {"总账科目"}, from, input.name})) return change.Fail("修改失败");
+    if (!change.Rename(table, tableRename)) return change.Fail("修改失败");
   }
   if (!change.RenameVouchers(TextRename{{}, {"总账科目", "核算科目"}, from, input.name}))
     return change.Fail("修改失败");
