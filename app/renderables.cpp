@@ -4,6 +4,7 @@
 // libraries).
 #include "app/renderables.h"
 
+#include "app/accounts_renderables.h"
 #include "app/maintenance_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
@@ -29,6 +30,7 @@ void RegisterAllRenderables() {
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
   RegisterVoucherRenderables();
+  RegisterAccountsRenderables();
   RegisterTravelRenderables();
   RegisterMaintenanceRenderables();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "accounts/chart_window.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_openers.h"
@@ -97,6 +98,9 @@ shell::MainWindowServices ProgramServices() {
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
   vouchers::InstallVouchersModule();
+  shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
+    accounts::OpenChartOfAccountsWindow(context, owner);
+  });
   // The travel module: its printed form and its window.
   travel::RegisterTravelReportTemplate();
   shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {
