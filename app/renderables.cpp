@@ -4,6 +4,7 @@
 // libraries).
 #include "app/renderables.h"
 
+#include "app/personnel_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 
@@ -25,6 +26,7 @@ void RegisterAllRenderables() {
   uikit::RegisterControlRenderables();
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
+  RegisterPersonnelRenderables();
 }
 
 }  // namespace yj::app

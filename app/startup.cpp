@@ -18,6 +18,7 @@
 #include "shell/operator_groups.h"
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
+#include "personnel/personnel_opener.h"
 
 namespace yj::app {
 
@@ -89,6 +90,10 @@ shell::MainWindowServices ProgramServices() {
   });
   shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
     shell::OpenUnitsWindow(owner, context);
+  });
+  // The personnel roster.
+  shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
+    personnel::OpenRosterWindow(context);
   });
   return services;
 }
