@@ -5,13 +5,18 @@
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/fs/fs.h"
 #include "platform/grid/card.h"
 #include "platform/grid/card_host.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/table_access.h"
+#include "shell/skin_setting.h"
+#include "uikit/skin_button.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
 
 namespace yj::personnel {
 
@@ -22,22 +27,38 @@ constexpr const char* Commands[11] = {"上插入行", "下插入行", "删除行
                                       "合并行列", "分开合并", "保存",     "预览",     "窗口调整"};
 }  // namespace
 
+struct CardDesignWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinButton buttons[11];
+};
+
 CardDesignWindow::CardDesignWindow(PersonnelContext& context)
-    : m_context(context), m_reference(std::make_unique<grid::CardModel>()) {
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_reference(std::make_unique<grid::CardModel>()) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
   const int width = std::max(720, ApplicableExtent(size.width).value_or(800));
   const int height = ApplicableExtent(size.height).value_or(600);
+  uikit::InitUiToolkit();
   forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
+  style.border = forms::BorderStyle::None;
   m_form = std::make_unique<forms::Form>("人事登记卡设计窗", Caption, width, height, style);
   forms::Form& f = *m_form;
-  for (int i = 0; i < 11; ++i) {
-    f.AddButton("按钮" + text::IntToText(i + 1), Commands[i], width - 680 + i * 60, 28, 58, 28).OnClick =
-        [this, i] { Command(i + 1); };
-  }
+  const win::Hwnd h = f.Handle();
+  Controls& c = *m_controls;
+  uikit::SkinSettings settings;
+  settings.picture =
+      shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
+  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
+                          uikit::CaptionMinimize;
+  c.skin.SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::PushButton) return;
+    for (int i = 0; i < 11; ++i)
+      if (m_controls->buttons[i].Id() == id) Command(i + 1);
+  });
+  c.skin.ApplySkin(h, settings);
+  for (int i = 0; i < 11; ++i) c.buttons[i].Create(h, Commands[i], width - 680 + i * 60, 32, 60, 28);
   m_card = std::make_unique<grid::Card>();
-  grid::PlaceCard(*m_card, f.Handle(), 16, CardTop, width - 32, height - CardTop - 32);
+  grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
   m_fields = &f.AddComboBox("组合框1", 0, 0, 140, 24, forms::ComboStyle::DropDownList);
   m_fields->SetVisible(false);
 
@@ -66,7 +87,6 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   };
   events.leftButtonDown = [this](int, int) { m_fields->SetVisible(false); };
   events.wheel = [this] { m_fields->SetVisible(false); };
-  f.OnResize = [this](int w, int h) { Layout(w, h); };
   m_card->SetCurrentCell(2, 2);
   m_card->SetZoom(ApplicableZoom(size.zoom));
 }
@@ -77,6 +97,10 @@ CardDesignWindow::~CardDesignWindow() {
 }
 
 void CardDesignWindow::Layout(int width, int height) {
+  if (!m_card || !m_controls->buttons[10].IsCreated()) return;
+  for (int i = 0; i < 11; ++i)
+    m_controls->buttons[i].Move(static_cast<float>(width - 680 + i * 60), 32.f, std::nullopt, std::nullopt, false);
+  m_controls->skin.RedrawControls();
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
   WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);

@@ -45,7 +45,9 @@ class CardDesignWindow {
   void Save();
   void Layout(int width, int height);
 
+  struct Controls;
   PersonnelContext& m_context;
+  std::unique_ptr<Controls> m_controls;
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<grid::Card> m_card;
   std::unique_ptr<grid::CardModel> m_reference;

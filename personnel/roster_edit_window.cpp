@@ -16,42 +16,63 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/skin_setting.h"
+#include "uikit/skin_image_button.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_picture.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
 
 namespace yj::personnel {
 
 namespace {
 constexpr std::string_view Caption = "花名册编辑";
-constexpr int CardTop = 48;
+constexpr int CardTop = 138;
 constexpr const char* ButtonCaptions[8] = {"新建", "修改", "删除", "打印", "保存", "上一个", "下一个", "窗口调整"};
 }  // namespace
 
-RosterEditWindow::RosterEditWindow(PersonnelContext& context) : m_context(context) {
+struct RosterEditWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinPicture banner;
+  uikit::SkinImageButton buttons[8];
+};
+
+RosterEditWindow::RosterEditWindow(PersonnelContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
   const int width = ApplicableExtent(size.width).value_or(800);
   const int height = ApplicableExtent(size.height).value_or(600);
+  uikit::InitUiToolkit();
   forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
+  style.border = forms::BorderStyle::None;
   m_form = std::make_unique<forms::Form>("花名册编辑窗", Caption, width, height, style);
   forms::Form& f = *m_form;
+  const win::Hwnd h = f.Handle();
+  Controls& c = *m_controls;
+  const std::string picture =
+      shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
+  uikit::SkinSettings settings;
+  settings.picture = picture;
+  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
+                          uikit::CaptionMinimize;
+  c.skin.SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::ImageButton) return;
+    for (int i = 0; i < 8; ++i)
+      if (m_controls->buttons[i].Id() == id) Command(i + 1);
+  });
+  c.skin.ApplySkin(h, settings);
+  c.banner.Create(h, 0, 32, width, 100, picture);
+  // Pictures 1..5 for the first five buttons, 8 and 9 for the browse
+  // buttons, 6 for 窗口调整.
+  const int pictures[8] = {1, 2, 3, 4, 5, 8, 9, 6};
   for (int i = 0; i < 8; ++i) {
-    auto& button = f.AddButton("按钮" + text::IntToText(i + 1), ButtonCaptions[i], 16 + i * 70, 10, 64, 28);
-    button.OnClick = [this, i] {
-      switch (i) {
-        case 0: NewCard(); break;
-        case 1: Modify(); break;
-        case 2: Delete(); break;
-        case 3: Print(); break;
-        case 4: SaveNew(); break;
-        case 5: Previous(); break;
-        case 6: Next(); break;
-        default: SizeWindow(); break;
-      }
-    };
+    c.buttons[i].Create(h, ButtonCaptions[i], width - 522 + i * 62, 32, 62, 60);
+    const auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + text::IntToText(pictures[i]) + ".png"));
+    if (bytes) c.buttons[i].SetImage(*bytes);
   }
   m_card = std::make_unique<grid::Card>();
-  grid::PlaceCard(*m_card, f.Handle(), 16, CardTop, width - 32, height - CardTop - 16);
+  grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
   m_date = &f.AddDatePicker("日期框1", 0, 0, 120, 24);
   m_choice = &f.AddComboBox("组合框1", 0, 0, 120, 24, forms::ComboStyle::DropDown);
   m_tree = &f.AddTreeBox("颜色分类树型框", 0, 0, 220, 260);
@@ -72,7 +93,6 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context) : m_context(contex
   };
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };
-  f.OnResize = [this](int w, int h) { Layout(w, h); };
 
   LoadBlankCard();
   m_positions = ScanCardReference(m_layers.reference);
@@ -95,8 +115,27 @@ void RosterEditWindow::Say(const std::string& text, int icon) {
   uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
 }
 
+void RosterEditWindow::Command(int n) {
+  switch (n) {
+    case 1: NewCard(); break;
+    case 2: Modify(); break;
+    case 3: Delete(); break;
+    case 4: Print(); break;
+    case 5: SaveNew(); break;
+    case 6: Previous(); break;
+    case 7: Next(); break;
+    case 8: SizeWindow(); break;
+    default: break;
+  }
+}
+
 void RosterEditWindow::Layout(int width, int height) {
-  m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 16));
+  if (!m_card || !m_controls->banner.IsCreated()) return;
+  m_controls->banner.Move(0.f, 32.f, static_cast<float>(width), 100.f, false);
+  for (int i = 0; i < 8; ++i)
+    m_controls->buttons[i].Move(static_cast<float>(width - 522 + i * 62), 32.f, std::nullopt, std::nullopt, false);
+  m_controls->skin.RedrawControls();
+  m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
   WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
 }

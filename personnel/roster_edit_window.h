@@ -50,6 +50,8 @@ class RosterEditWindow {
   void Next();
   void Print();
   void SizeWindow();
+  // Button commands 1..8 (新建 修改 删除 打印 保存 上一个 下一个 窗口调整).
+  void Command(int n);
   // Shows the record of the roster window's current row.
   void ShowRosterRecord();
   // The card's values with 照片 and 部门.
@@ -66,7 +68,9 @@ class RosterEditWindow {
   void Say(const std::string& text, int icon = 0);
   void Layout(int width, int height);
 
+  struct Controls;
   PersonnelContext& m_context;
+  std::unique_ptr<Controls> m_controls;
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<grid::Card> m_card;
   CardLayers m_layers;

@@ -1,6 +1,8 @@
 // The roster window. See roster_window.h.
 #include "personnel/roster_window.h"
 
+#include <random>
+
 #include "personnel/birthday_window.h"
 #include "personnel/card_design_window.h"
 #include "personnel/column_visibility_window.h"
@@ -39,6 +41,8 @@ namespace {
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 600;
 constexpr int ViewerTop = 138;
+// The caption button that picks another background picture.
+constexpr int SkinCaptionButton = 64;
 constexpr const char* ToolCaptions[8] = {"新建", "修改", "删除", "打印", "打印设置", "查询", "表格扩展", "列调整"};
 constexpr const char* SettingCaptions[5] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容", "应用扩展"};
 
@@ -73,10 +77,12 @@ RosterWindow::RosterWindow(PersonnelContext context)
   uikit::SkinSettings settings;
   settings.picture = picture;
   settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
-                          uikit::CaptionMinimize;
+                          uikit::CaptionMinimize | SkinCaptionButton;
   c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    if (kind == uikit::ControlKind::ImageButton) {
+    if (kind == uikit::ControlKind::CaptionButton && m_controls->skin.CaptionButtonType(id) == SkinCaptionButton) {
+      ChangeSkin();
+    } else if (kind == uikit::ControlKind::ImageButton) {
       for (int i = 0; i < 8; ++i)
         if (m_controls->tools[i].Id() == id) ToolbarAction(i + 1);
     } else if (kind == uikit::ControlKind::PushButton) {
@@ -149,6 +155,19 @@ void RosterWindow::Layout(int width, int height) {
   c.settings[4].Move(static_cast<float>(width - 399 + 4 * 80), 110.f, std::nullopt, std::nullopt, false);
   c.skin.RedrawControls();
   if (m_viewer) win::MoveWindow(m_viewer->Window(), 8, ViewerTop, width - 16, std::max(0, height - ViewerTop - 8));
+}
+
+// A background picked at random from the six (the same one may come again);
+// the choice is kept for every personnel window (皮肤/子窗).
+void RosterWindow::ChangeSkin() {
+  static std::mt19937 random{std::random_device{}()};
+  const int n = std::uniform_int_distribution<int>(1, 6)(random);
+  const std::string path = fs::InProgramFolder("skin\\bk\\" + text::IntToText(n) + ".jpg");
+  const auto bytes = fs::ReadFile(path);
+  if (!bytes) return;
+  m_controls->skin.RefreshSkin(*bytes);
+  m_controls->banner.SetImage(*bytes);
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "子窗", path);
 }
 
 void RosterWindow::Refresh() {

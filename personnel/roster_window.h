@@ -51,6 +51,7 @@ class RosterWindow {
  private:
   void Layout(int width, int height);
   void DeleteCurrent();
+  void ChangeSkin();
   void RowDoubleClicked();
   void RowChanged();
 
