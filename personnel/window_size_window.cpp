@@ -20,8 +20,8 @@ WindowSizeWindow::WindowSizeWindow(SizeTarget target) : m_target(std::move(targe
   f.AddLabel("透明标签3", "表格缩放", 20, 88, 70, 22);
   m_zoom = &f.AddEdit("比例框", stored.zoom, 100, 86, 110, 24);
   f.AddButton("按钮1", "保存", 80, 124, 80, 28).OnClick = [this] { Save(); };
-  m_width->OnChange = [this] { Apply(); };
-  m_height->OnChange = [this] { Apply(); };
+  m_width->OnChange = [this] { Apply(true); };
+  m_height->OnChange = [this] { Apply(false); };
   m_zoom->OnChange = [this] {
     if (m_target.zoom) m_target.zoom(ApplicableZoom(m_zoom->Text()));
   };
@@ -31,12 +31,14 @@ WindowSizeWindow::~WindowSizeWindow() {
   if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
 }
 
-void WindowSizeWindow::Apply() {
+// The changed box alone: a number under 10 is ignored; the other extent
+// stays as the window has it (-1).
+void WindowSizeWindow::Apply(bool width) {
   if (m_updating || !m_target.resize) return;
-  const auto width = ApplicableExtent(m_width->Text());
-  const auto height = ApplicableExtent(m_height->Text());
-  if (!width && !height) return;
-  m_target.resize(width.value_or(-1), height.value_or(-1));
+  const auto extent = ApplicableExtent((width ? m_width : m_height)->Text());
+  if (!extent) return;
+  if (width) m_target.resize(*extent, -1);
+  else m_target.resize(-1, *extent);
 }
 
 void WindowSizeWindow::TargetResized(int width, int height) {

@@ -20,6 +20,7 @@ namespace yj::personnel {
 struct SizeTarget {
   std::string iniPath;
   std::string section;  // the target window's caption
+  // A new width or height; -1 keeps that extent.
   std::function<void(int width, int height)> resize;
   std::function<void(int zoom)> zoom;
 };
@@ -37,7 +38,7 @@ class WindowSizeWindow {
   void Save();
 
  private:
-  void Apply();
+  void Apply(bool width);
   SizeTarget m_target;
   std::unique_ptr<forms::Form> m_form;
   forms::Edit* m_width = nullptr;
