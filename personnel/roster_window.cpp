@@ -224,6 +224,10 @@ void RosterWindow::ToolbarAction(int n) {
         win::SetForegroundWindow(m_edit->Handle());
       } else {
         m_edit = std::make_unique<RosterEditWindow>(m_context);
+        // Beside the roster's right edge, level with its top.
+        const win::Rect r = win::GetWindowRect(Handle());
+        const win::Rect own = win::GetWindowRect(m_edit->Handle());
+        win::MoveWindow(m_edit->Handle(), r.right - own.Width() - 20, r.top, own.Width(), own.Height());
         m_edit->Form().Show(Handle());
       }
       break;
@@ -243,7 +247,13 @@ void RosterWindow::ToolbarAction(int n) {
       m_context.printSettings = RereadRosterPrintSettings(m_context.personnelFolder);
       break;
     case 6:
-      if (!m_query || !m_query->IsOpen()) m_query = std::make_unique<RosterQueryWindow>(m_context);
+      if (!m_query || !m_query->IsOpen()) {
+        m_query = std::make_unique<RosterQueryWindow>(m_context);
+        const win::Rect r = win::GetWindowRect(Handle());
+        const win::Hwnd query = m_query->Form().Handle();
+        const win::Rect own = win::GetWindowRect(query);
+        win::MoveWindow(query, r.right - own.Width() - 39, r.top + ViewerTop, own.Width(), own.Height());
+      }
       m_query->Form().Show(Handle());
       break;
     case 7: {

@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/report/report_viewer.h"
 #include "platform/win/window.h"
+#include "shell/window_sizing.h"
 
 namespace yj::personnel {
 
@@ -28,6 +29,8 @@ SortedViewWindow::SortedViewWindow(PersonnelContext& context) : m_context(contex
   m_viewer->Attach(MakeSortedViewReport(m_context));
   m_viewer->Start();
   f.OnResize = [this](int width, int height) { Layout(width, height); };
+  // It opens maximised (to the work area).
+  shell::ToggleMaximizeToWorkArea(f.Handle());
 }
 
 SortedViewWindow::~SortedViewWindow() {
