@@ -15,8 +15,11 @@ namespace yj::personnel {
 
 namespace {
 
-std::unique_ptr<RosterWindow>& Opened() {
-  static std::unique_ptr<RosterWindow> window;
+// The window lives until a later launch finds it closed (or CloseRosterWindow);
+// one still open when the program ends is left to the end of the process, after
+// the window system is gone, rather than destroyed by a static destructor.
+RosterWindow*& Opened() {
+  static RosterWindow* window = nullptr;
   return window;
 }
 
@@ -38,20 +41,23 @@ PersonnelContext MakePersonnelContext(const shell::LoginContext& login) {
 }
 
 RosterWindow* OpenedRosterWindow() {
-  auto& window = Opened();
-  if (window && !window->Form().IsOpen()) window.reset();
-  return window.get();
+  RosterWindow*& window = Opened();
+  if (window && !window->Form().IsOpen()) CloseRosterWindow();
+  return window;
 }
 
-void CloseRosterWindow() { Opened().reset(); }
+void CloseRosterWindow() {
+  delete Opened();
+  Opened() = nullptr;
+}
 
 void OpenRosterWindow(const shell::LoginContext& login) {
   if (RosterWindow* open = OpenedRosterWindow()) {
     win::SetForegroundWindow(open->Handle());
     return;
   }
-  auto& window = Opened();
-  window = std::make_unique<RosterWindow>(MakePersonnelContext(login));
+  RosterWindow*& window = Opened();
+  window = new RosterWindow(MakePersonnelContext(login));
   window->Form().Show();
   shell::ToggleMaximizeToWorkArea(window->Handle());
 }

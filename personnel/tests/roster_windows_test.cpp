@@ -144,6 +144,19 @@ TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   EXPECT_FALSE(m_roster->Viewer().AttachedReport()->FindSection("副标题头")->visible);
 }
 
+TEST_F(RosterWindowTest, ASecondLaunchRaisesTheOpenRoster) {
+  shell::LoginContext login;
+  login.passwords = m_material;
+  login.personnelFolder = Folder();
+  OpenRosterWindow(login);
+  RosterWindow* first = OpenedRosterWindow();
+  ASSERT_NE(first, nullptr);
+  OpenRosterWindow(login);
+  EXPECT_EQ(OpenedRosterWindow(), first);
+  CloseRosterWindow();
+  EXPECT_EQ(OpenedRosterWindow(), nullptr);
+}
+
 TEST_F(RosterWindowTest, RosterAndCardPrintToPdf) {
   const std::string rosterPdf = Path("roster.pdf");
   const std::string cardPdf = Path("card.pdf");
