@@ -14,6 +14,7 @@
 #include "platform/grid/card.h"
 #include "platform/grid/card_host.h"
 #include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/skin_setting.h"
@@ -76,6 +77,18 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   m_date = &f.AddDatePicker("日期框1", 0, 0, 120, 24);
   m_choice = &f.AddComboBox("组合框1", 0, 0, 120, 24, forms::ComboStyle::DropDown);
   m_tree = &f.AddTreeBox("颜色分类树型框", 0, 0, 220, 260);
+  forms::EditOptions multiLine;
+  multiLine.multiLine = true;
+  m_memo = &f.AddEdit("超级编辑框1", "", 0, 0, 200, 80, multiLine);
+  m_memo->OnChange = [this] {
+    // Memo texts keep CR LF line ends, whatever the edit box gives.
+    if (!m_filling)
+      SetCellValue(m_editRow, m_editColumn, text::ReplaceAll(text::ReplaceAll(m_memo->Text(), "\r\n", "\n"), "\n", "\r\n"));
+  };
+  m_memo->OnDoubleClick = [this] {
+    m_memo->SetVisible(false);
+    m_card->SetFocus();
+  };
   HideEditors();
   m_date->OnChange = [this] {
     if (m_filling) return;
@@ -152,6 +165,7 @@ void RosterEditWindow::HideEditors() {
   m_date->SetVisible(false);
   m_choice->SetVisible(false);
   m_tree->SetVisible(false);
+  m_memo->SetVisible(false);
 }
 
 void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int width, int height) {
@@ -199,7 +213,15 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
       m_choice->SetVisible(true);
       return;
     }
-    case CardEditor::Memo: return;
+    case CardEditor::Memo:
+      m_card->EndEdit(true);
+      m_filling = true;
+      m_memo->SetText(m_card->CellText(row, column));
+      m_filling = false;
+      m_memo->Move(x, y, std::max(60, width - 2), std::max(24, height - 2));
+      m_memo->SetVisible(true);
+      m_memo->SetFocus();
+      return;
   }
 }
 

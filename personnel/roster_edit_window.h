@@ -20,6 +20,7 @@ class Form;
 class DatePicker;
 class ComboBox;
 class TreeBox;
+class Edit;
 }  // namespace yj::forms
 namespace yj::grid {
 class Card;
@@ -78,6 +79,7 @@ class RosterEditWindow {
   forms::DatePicker* m_date = nullptr;
   forms::ComboBox* m_choice = nullptr;
   forms::TreeBox* m_tree = nullptr;
+  forms::Edit* m_memo = nullptr;
   shell::TreeBoxItems m_departments;
   std::string m_recordId;
   std::string m_photoPath;

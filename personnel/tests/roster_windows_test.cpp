@@ -11,12 +11,14 @@
 #include "personnel/roster_query_window.h"
 #include "personnel/roster_window.h"
 #include "personnel/tests/personnel_fixture.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/card.h"
 #include "platform/report/report_viewer.h"
 #include "platform/win/message_loop.h"
+#include "shell/tree_table.h"
 #include "platform/win/modal_seam.h"
 #include "uikit/skin_message_box.h"
 
@@ -142,6 +144,41 @@ TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   query.ShowAll();
   EXPECT_EQ(m_roster->Context().countLabel, "共3人");
   EXPECT_FALSE(m_roster->Viewer().AttachedReport()->FindSection("副标题头")->visible);
+}
+
+TEST_F(RosterWindowTest, OverlayEditorsFollowTheCellKind) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"行政", 0, 0, 2, 0, 2}}).ok);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->Context().rosterEditIsNew = false;
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  auto valueCellOf = [&](const std::string& label) -> std::pair<int, int> {
+    for (int r = 1; r <= card.Rows(); ++r)
+      for (int c = 1; c < card.Columns(); ++c)
+        if (card.CellText(r, c) == label) return {r, c + 1};
+    return {0, 0};
+  };
+  auto* memo = edit.Form().Get<forms::Edit>("超级编辑框1");
+  auto* tree = edit.Form().Get<forms::TreeBox>("颜色分类树型框");
+  ASSERT_TRUE(memo && tree);
+
+  const auto [memoRow, memoColumn] = valueCellOf("个人简历");
+  card.SetCurrentCell(memoRow, memoColumn);
+  ASSERT_TRUE(card.BeginEdit());
+  EXPECT_TRUE(memo->Visible());
+  memo->SetText("第一行\r\n第二行");
+  EXPECT_EQ(card.CellText(memoRow, memoColumn), "第一行\r\n第二行");
+
+  const auto [deptRow, deptColumn] = valueCellOf("部门");
+  card.SetCurrentCell(deptRow, deptColumn);
+  card.BeginEdit();
+  EXPECT_TRUE(tree->Visible());
+  EXPECT_FALSE(memo->Visible());
+  edit.PickDepartment(1);
+  EXPECT_EQ(card.CellText(deptRow, deptColumn), "行政");
+  EXPECT_EQ(edit.DepartmentPath(), "总部\\行政");
+  EXPECT_EQ(edit.CardValues().at("个人简历"), "第一行\r\n第二行");
 }
 
 TEST_F(RosterWindowTest, ASecondLaunchRaisesTheOpenRoster) {
