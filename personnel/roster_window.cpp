@@ -235,7 +235,10 @@ void RosterWindow::ToolbarAction(int n) {
     case 4: {
       auto report = m_viewer->AttachedReport();
       if (!report) break;
+      // The preview shows the pages as laid out: lay them out again on the
+      // stored paper and margins first.
       ApplyRosterPageSetup(*report, m_context.printSettings);
+      Refresh();
       m_viewer->PrintPreview();
       break;
     }

@@ -16,6 +16,7 @@
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/card.h"
+#include "platform/report/layout.h"
 #include "platform/report/report_viewer.h"
 #include "platform/win/message_loop.h"
 #include "shell/tree_table.h"
@@ -203,6 +204,12 @@ TEST_F(RosterWindowTest, RosterAndCardPrintToPdf) {
   RosterEditWindow edit(m_roster->Context());
   EXPECT_TRUE(edit.Card().PrintToPdf(cardPdf).ok);
   EXPECT_GT(fs::FileSize(rosterPdf).value_or(0), 1000);
+  // 打印 lays the roster out on its stored page: landscape here.
+  m_roster->Context().printSettings = {"20", "20", "15", "15", "8", "5", "1", "A4", "21.0", "29.7"};
+  m_roster->ToolbarAction(4);
+  const auto shown = m_roster->Viewer().ShownDocument();
+  ASSERT_TRUE(shown);
+  EXPECT_GT(shown->sheetWidthCm, shown->sheetHeightCm);
   EXPECT_GT(fs::FileSize(cardPdf).value_or(0), 1000);
 }
 
