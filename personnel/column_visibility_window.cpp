@@ -34,8 +34,10 @@ void ColumnVisibilityWindow::SelectAllClicked() {
 }
 
 void ColumnVisibilityWindow::SaveClicked() {
+  const std::string shown = "1";
+  const std::string hidden = "0";
   for (int i = 0; i < m_list->ItemCount() && i < static_cast<int>(m_context.columnTable.size()); ++i)
-    m_context.columnTable[static_cast<std::size_t>(i)].shown = m_list->Checked(i) ? "1" : "0";
+    m_context.columnTable[static_cast<std::size_t>(i)].shown = m_list->Checked(i) ? shown : hidden;
   if (!SaveRosterColumnTable(m_context.personnelFolder, m_context.columnTable)) {
     uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
     return;

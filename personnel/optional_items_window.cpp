@@ -9,7 +9,10 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
+#include "platform/win/desktop.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/main_window.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
@@ -26,6 +29,12 @@ OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context) : m_context(
   f.AddButton("按钮2", "保存", 260, 180, 84, 28).OnClick = [this] { Save(); };
   f.AddLabel("透明标签1", "“+(S)”表示快捷键Alt+S", 16, 444, 330, 24);
 
+  f.OnKeyDown = [this](int key) {
+    if (key != win::VK_F1) return false;
+    ShowHelp();
+    return true;
+  };
+
   const std::string catalogue = fs::JoinPath(m_context.personnelFolder, OptionalItemTableName);
   m_design = CatalogueFromDesign(DesignColumnsText(ReadRosterDesign(m_context.personnelFolder)));
   auto stored = shell::ReadTreeTable(catalogue, m_context.databasePassword);
@@ -39,6 +48,18 @@ OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context) : m_context(
 
 OptionalItemsWindow::~OptionalItemsWindow() {
   if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+// F1: the manual, opened as the main window's help opens it.
+void OptionalItemsWindow::ShowHelp() {
+  const std::string manual = shell::ManualPath();
+  if (!fs::FileExists(manual)) {
+    forms::MessageBox(m_form->Handle(), "说明书不存在，需要下载", "");
+    return;
+  }
+  if (!win::OpenWithDesktopViewer(manual))
+    uikit::ShowSkinMessageBox(m_form->Handle(), "说明书无法打开", 0, uikit::DefaultMessageBoxTitle,
+                              uikit::IconInformation);
 }
 
 void OptionalItemsWindow::Show(int select) {

@@ -30,6 +30,7 @@ class OptionalItemsWindow {
   void RemoveColumn();
   void RefreshColumns();
   void Save();
+  void ShowHelp();
 
  private:
   void Show(int select);

@@ -24,7 +24,9 @@
 #include "platform/ini/ini.h"
 #include "platform/report/report_viewer.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
@@ -139,6 +141,12 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   EXPECT_EQ(ReadOptionalItems(Context().personnelIniPath, "在职职位"), (std::vector<std::string>{"经理"}));
   EXPECT_EQ(ini::ReadIniString(Context().personnelIniPath, "人事可选", "户口所在地", "缺"), "");
   EXPECT_EQ(Messages(), (std::vector<std::string>{"请选择一级分类", "保存完成！"}));
+
+  // F1 opens the manual; without one the plain box says so.
+  m_script.Reply(win::DialogAccepted);
+  win::SendMessage(items.Form().Handle(), win::WM_KEYDOWN, win::VK_F1, 0);
+  ASSERT_FALSE(m_script.Asked().empty());
+  EXPECT_EQ(m_script.Asked().back().question.text, "说明书不存在，需要下载");
 }
 
 TEST_F(SettingsWindowTest, CardDesignBindsBothLayersAndSaves) {
