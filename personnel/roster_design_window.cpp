@@ -119,8 +119,9 @@ void RosterDesignWindow::AddRow() {
     for (int c = 1; c <= 3; ++c) m_grid->SetCell(r, c, m_grid->Cell(r - 1, c));
   m_grid->SetCell(at, 1, "");
   m_grid->SetCell(at, 2, TextType);
-  m_grid->SetLocked(at, 2, true);
   m_grid->SetCell(at, 3, "10");
+  // The type is chosen in the 栏目类型 box, never typed.
+  for (int r = 2; r <= m_grid->Rows(); ++r) m_grid->SetLocked(r, 2, true);
   m_grid->SetCurrent(at, 1);
 }
 
