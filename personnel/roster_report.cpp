@@ -154,7 +154,7 @@ RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context) {
 std::int64_t FeedRosterRecords(report::Report& report, std::string_view path,
                                const shell::PasswordEntry& databasePassword) {
   report::Recordset* records = report.GetRecordset();
-  if (!records) return 0;
+  if (!records || records->fields.empty()) return 0;
   store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
   if (!table.IsOpen()) return 0;
   // Fields beyond the column list have no place in the recordset.
