@@ -283,6 +283,10 @@ void RosterWindow::OpenSettingWindow(int n) {
     }
     case 2: {
       CardDesignWindow card(m_context);
+      // At the roster's right edge, level with its top.
+      const win::Rect r = win::GetWindowRect(Handle());
+      const win::Rect own = win::GetWindowRect(card.Form().Handle());
+      win::MoveWindow(card.Form().Handle(), r.right - own.Width(), r.top, own.Width(), own.Height());
       card.Form().ShowModal(Handle());
       break;
     }
