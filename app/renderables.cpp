@@ -6,6 +6,7 @@
 
 #include "app/accounts_renderables.h"
 #include "app/maintenance_renderables.h"
+#include "app/personnel_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 #include "app/voucher_renderables.h"
@@ -33,6 +34,7 @@ void RegisterAllRenderables() {
   RegisterAccountsRenderables();
   RegisterTravelRenderables();
   RegisterMaintenanceRenderables();
+  RegisterPersonnelRenderables();
 }
 
 }  // namespace yj::app

@@ -23,6 +23,7 @@
 #include "vouchers/voucher_launcher.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
+#include "personnel/personnel_opener.h"
 
 namespace yj::app {
 
@@ -108,6 +109,10 @@ shell::MainWindowServices ProgramServices() {
   });
   // Data maintenance: backup, transfer, clean-up, repair, manual, update.
   maintenance::InstallMaintenanceOpeners(services);
+  // The personnel roster.
+  shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
+    personnel::OpenRosterWindow(context);
+  });
   return services;
 }
 
