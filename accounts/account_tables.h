@@ -64,6 +64,10 @@ std::vector<store::FieldSpec> PartnerFields();
 // text(20), 借方金额, 贷方金额, 余额 (double), 行次 (int), 方向 text(4),
 // then one double field per column, named by the column, in column order.
 std::vector<store::FieldSpec> ApportionedLineFields(const std::vector<std::string>& columns);
+// The fixed fields before the columns, and the most columns a structure
+// holds (the multi-column ledger's limit).
+inline constexpr int ApportionedFixedFieldCount = 10;
+inline constexpr int MaxStructureColumns = 12;
 // "<account>fzpz.edb" and "<account>fzpzmb.edb".
 std::string ApportionedTableName(std::string_view account);
 std::string ApportionedTemplateName(std::string_view account);

@@ -2,16 +2,23 @@
 // the toolkit, the main window with its start-up duties and login, then the
 // message loop until the main window closes). `yanji --render NAME FILE.png`
 // renders a window offscreen to a PNG and `yanji --render list` lists the
-// names.
+// names; `yanji --until-login` times the start-up to the login window.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "app/renderables.h"
 #include "app/startup.h"
 #include "platform/text/gbk.h"
 #include "platform/win/application.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
 #include "platform/win/render.h"
+#include "platform/win/window.h"
+#include "shell/login_window.h"
+#include "uikit/skin_message_box.h"
 #include "uikit/toolkit.h"
 
 namespace {
@@ -39,12 +46,43 @@ int RunRender(int argc, char** argv) {
   return 0;
 }
 
+// `yanji --until-login`: starts as usual and ends, printing how long it
+// took, as soon as the login window is on screen (bench/startup_bench).
+void EndAtTheLoginWindow(std::chrono::steady_clock::time_point started) {
+  yj::win::PostTask([started] {
+    yj::shell::UnitLoginWindow* login = yj::shell::UnitLoginWindow::Current();
+    if (login == nullptr || !yj::win::IsWindowVisible(login->Handle())) {
+      EndAtTheLoginWindow(started);
+      return;
+    }
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+    std::printf("login window after %.1f ms\n", elapsed.count());
+    std::fflush(stdout);
+    std::_Exit(0);
+  });
+}
+
 int RunProgram(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   yj::win::Application app(argc, argv);
+  // Offscreen no person answers: the script lets the windows show (their
+  // loops run), and the posted check ends the program once the login window
+  // is up, before the window's own first tasks.
+  std::optional<yj::win::ModalScript> probe;
+  if (argc >= 2 && std::strcmp(argv[1], "--until-login") == 0) {
+    probe.emplace();
+    for (int i = 0; i < 8; ++i) probe->Drive([](yj::win::Hwnd) {});
+    EndAtTheLoginWindow(started);
+  }
   yj::uikit::InitUiToolkit();
   yj::shell::MainWindow mainWindow(yj::app::ProgramServices());
-  if (mainWindow.Start() != yj::shell::StartupResult::Running) return 0;
-  return yj::win::RunMessageLoop();
+  if (mainWindow.Start() != yj::shell::StartupResult::Running) {
+    yj::uikit::WaitForSkinNotices();
+    return 0;
+  }
+  const int code = yj::win::RunMessageLoop();
+  yj::uikit::WaitForSkinNotices();  // a failure reported at the close stays readable
+  return code;
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 // libraries).
 #include "app/renderables.h"
 
+#include "app/accounts_renderables.h"
 #include "app/ledger_renderables.h"
+#include "app/maintenance_renderables.h"
+#include "app/personnel_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
+#include "app/voucher_renderables.h"
+#include "app/travel_renderables.h"
 
 #include "platform/forms/renderables.h"
 #include "platform/grid/grid_gallery.h"
@@ -26,6 +31,11 @@ void RegisterAllRenderables() {
   uikit::RegisterControlRenderables();
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
+  RegisterVoucherRenderables();
+  RegisterAccountsRenderables();
+  RegisterTravelRenderables();
+  RegisterMaintenanceRenderables();
+  RegisterPersonnelRenderables();
   RegisterLedgerWindowRenderables();
 }
 

@@ -1,13 +1,14 @@
 // The start-up services of the program and the main window's renderable.
 #include "app/startup.h"
 
-
 #include <memory>
 #include <random>
 
+#include "accounts/chart_window.h"
 #include "ledgers/ledger_openers.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
+#include "maintenance/maintenance_openers.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"
@@ -20,6 +21,10 @@
 #include "shell/operator_groups.h"
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
+#include "vouchers/voucher_launcher.h"
+#include "travel/travel_report.h"
+#include "travel/travel_window.h"
+#include "personnel/personnel_opener.h"
 
 namespace yj::app {
 
@@ -78,10 +83,10 @@ shell::MainWindowServices ProgramServices() {
     return maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
   };
   services.startupBackupCheck = [](const shell::PasswordMaterial& passwords) {
-    maintenance::RunStartupBackupCheck(passwords.SettingsPassword());
+    return maintenance::RunStartupBackupCheck(passwords.SettingsPassword()).outcome;
   };
   services.shutdownBackup = [](const shell::PasswordMaterial& passwords) {
-    maintenance::RunShutdownBackup(passwords.SettingsPassword());
+    return maintenance::RunShutdownBackup(passwords.SettingsPassword()).outcome;
   };
   services.openWithViewer = [](std::string_view path) { return win::OpenWithDesktopViewer(path); };
   // The shell's own module windows; the business modules connect theirs
@@ -94,6 +99,21 @@ shell::MainWindowServices ProgramServices() {
   });
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
+  vouchers::InstallVouchersModule();
+  shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
+    accounts::OpenChartOfAccountsWindow(context, owner);
+  });
+  // The travel module: its printed form and its window.
+  travel::RegisterTravelReportTemplate();
+  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {
+    travel::OpenTravelWindow(travel::TravelContextFrom(context));
+  });
+  // Data maintenance: backup, transfer, clean-up, repair, manual, update.
+  maintenance::InstallMaintenanceOpeners(services);
+  // The personnel roster.
+  shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
+    personnel::OpenRosterWindow(context);
+  });
   ledgers::InstallLedgerOpeners();
   return services;
 }

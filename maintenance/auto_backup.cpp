@@ -2,12 +2,12 @@
 #include "maintenance/auto_backup.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "platform/zip/zip.h"
 #include "shell/encrypted_ini.h"
-#include "shell/folder_copy.h"
 
 namespace yj::maintenance {
 
@@ -39,17 +39,14 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword, AutoB
     return shell::Outcome::Failure("自动备份失败：" + why, shell::ErrorIcon);
   };
   if (!fs::CreateFolder(store)) return fail("不能建立目录 " + store);
-  // Leftovers of an interrupted run must not end up in this archive.
-  if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging)) return fail("不能清空目录 " + staging);
-  for (std::string_view folder : AutoBackupFolders) {
-    const std::string source = fs::InProgramFolder(folder);
-    const std::string target = fs::JoinPath(staging, folder);
-    const bool copied = fs::FolderExists(source) ? shell::CopyFolderTree(source, target) : fs::CreateFolder(target);
-    if (!copied) return fail("不能复制目录 " + source);
-  }
-  const zip::ZipResult zipped = zip::CompressFolder(staging, AutoBackupArchivePath(kind));
+  // The archive is written straight from the data folders (a missing one
+  // becomes an empty folder entry); a staging folder left by an older
+  // version is removed.
+  if (!fs::DeleteFolder(staging)) return fail("不能清空目录 " + staging);
+  std::vector<zip::ArchiveRoot> roots;
+  for (std::string_view folder : AutoBackupFolders) roots.push_back({std::string(folder), fs::InProgramFolder(folder)});
+  const zip::ZipResult zipped = zip::CompressRoots(roots, AutoBackupArchivePath(kind));
   if (!zipped.ok) return fail(zipped.error);
-  fs::DeleteFolder(staging);
   if (!shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(settingsPassword), BackupTimeSection,
                                      TimeKey(kind), text::DateTimeText(text::Now())))
     return shell::Outcome::Failure("自动备份失败：不能记录备份时间", shell::ErrorIcon);

@@ -1,7 +1,7 @@
 // The automatic backups at start-up and at shutdown: the module data folders
-// copied into the staging folder zdbf\bf, compressed into zdbf\main1.yj
-// (start-up) or zdbf\main2.yj (shutdown), and the time recorded in the
-// enciphered settings file cdk.ini of the program folder.
+// compressed straight into zdbf\main1.yj (start-up) or zdbf\main2.yj
+// (shutdown), and the time recorded in the enciphered settings file cdk.ini
+// of the program folder.
 //
 // Settings (cdk.ini, read and written through the shell's enciphered INI
 // routines under the settings-file password):
@@ -10,11 +10,11 @@
 //   [自动备份] 备份时间1 / 备份时间2   time of the last start-up / shutdown
 //              backup, "2024-01-05 13:04:05"
 //
-// A run is complete or has no effect on what it reports: the staging folder
-// starts empty, a folder that cannot be copied or an archive that cannot be
-// written fails the run, the archive replaces the older one only when it is
-// complete (platform/zip), and the time is recorded only after the archive
-// was written. The staging folder is removed at the end of every run.
+// A run is complete or has no effect on what it reports: a file that cannot
+// be read or an archive that cannot be written fails the run, the archive
+// replaces the older one only when it is complete (platform/zip), and the
+// time is recorded only after the archive was written. A staging folder
+// zdbf\bf left by an older version is removed.
 // cdk and cdk.ini are not part of an automatic backup.
 #pragma once
 

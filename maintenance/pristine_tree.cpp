@@ -4,6 +4,7 @@
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
 #include "maintenance/sample_books.h"
+#include "maintenance/sibling_samples.h"
 #include "maintenance/table_writer.h"
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
@@ -52,6 +53,7 @@ shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword) {
   if (shell::Outcome done = WriteSampleBooks(fs::JoinPath(ys, "hsk\\" + std::string(SampleUnitCode)), password); !done)
     return done;
   if (shell::Outcome done = WriteSamplePayroll(fs::JoinPath(ys, "gzk"), password); !done) return done;
+  if (shell::Outcome done = WriteSiblingSamples(ys, password); !done) return done;
   return WriteText(fs::JoinPath(ys, "rsk\\" + std::string(personnel::PersonnelSettingsName)),
                    personnel::DefaultPersonnelSettingsText());
 }

@@ -15,6 +15,8 @@
 //   ys\gzk\gzzt.edb, gzjl.edb           the sample wage set and its month
 //   ys\rsk\rsbm.edb, rssz.edb, hmc.edb  empty department tree, optional items, roster
 //   ys\rsk\vedi.ini                     the roster's default design
+//   ys\gyk, khk, tck, rsk\tcyg.edb, spk\cksz.edb, spkc.edb
+//                                       the shared tables (sibling_samples.h)
 #pragma once
 
 #include <string_view>

@@ -69,14 +69,28 @@ bool UpdateOperatorUnits(const PasswordEntry& databasePassword, double oldCode,
   return table.Close();
 }
 
-// Empties the listed tables of a new unit folder; a table the template does
-// not hold is passed over.
+bool ClearTable(const std::string& path, const std::string& password) {
+  store::Table table;
+  return table.Open(path, password) && table.Clear() && table.Close();
+}
+
+// Empties the tables of a new unit folder: the listed books first (a table
+// the template does not hold is passed over), then every other table of the
+// copy that still holds records. The template is the sample unit, so any
+// table it carries with rows (the account summary, tables added later)
+// holds sample figures that a new unit must not start with.
 bool EmptyUnitTables(std::string_view folder, const std::string& password) {
   for (const auto& name : SplitText(EmptiedUnitTables, "|")) {
     const std::string path = fs::JoinPath(folder, name + ".edb");
-    if (!fs::FileExists(path)) continue;
+    if (fs::FileExists(path) && !ClearTable(path, password)) return false;
+  }
+  for (const auto& name : fs::ListFiles(folder, "*.edb")) {
+    const std::string path = fs::JoinPath(folder, name);
     store::Table table;
-    if (!table.Open(path, password) || !table.Clear() || !table.Close()) return false;
+    if (!table.Open(path, password)) return false;
+    const bool holdsRecords = table.RecordCount() > 0;
+    if (!table.Close()) return false;
+    if (holdsRecords && !ClearTable(path, password)) return false;
   }
   return true;
 }

@@ -22,9 +22,13 @@ std::string DefaultOperatorName() { return Setting(DefaultOperatorVariable, Defa
 std::string DefaultOperatorPassword() { return Setting(DefaultPasswordVariable, DefaultOperatorPasswordValue); }
 
 bool IsDefaultPasswordValid(std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
+  return IsDefaultPasswordValid(ReadOperatorGroups(operatorDbPath, databasePassword));
+}
+
+bool IsDefaultPasswordValid(const std::vector<OperatorGroupRecord>& groups) {
   const std::string name = DefaultOperatorName();
   const std::string password = DefaultOperatorPassword();
-  for (const auto& group : ReadOperatorGroups(operatorDbPath, databasePassword)) {
+  for (const auto& group : groups) {
     for (std::size_t i = 0; i < group.members.size(); ++i) {
       if (group.members[i] == name && cipher::VerifyPassword(group.passwordHashes[i], password)) return true;
     }

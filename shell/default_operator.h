@@ -11,7 +11,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "shell/operator_groups.h"
 #include "shell/password_material.h"
 
 namespace yj::shell {
@@ -28,6 +30,8 @@ std::string DefaultOperatorPassword();
 // True when a member named DefaultOperatorName() in pswd.edb at
 // `operatorDbPath` still has DefaultOperatorPassword() as password.
 bool IsDefaultPasswordValid(std::string_view operatorDbPath, const PasswordEntry& databasePassword);
+// The same over group rows already read (ReadOperatorGroups).
+bool IsDefaultPasswordValid(const std::vector<OperatorGroupRecord>& groups);
 
 // The caption of the login window's check box: "修改密码时隐藏密码内容" and,
 // while the default password is valid, "  默认用户名：<name> 密码：<password>".

@@ -36,6 +36,9 @@ bool WriteEncryptedIniValue(std::string_view fileName, std::string_view password
                             std::string_view key, std::string_view value) {
   if (IsBlank(fileName) || IsBlank(section) || IsBlank(key) || IsBlank(value)) return false;
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  // The first "=" of a line ends its key: a key holding one could never be
+  // found again.
+  if (key.find('=') != std::string_view::npos) return false;
 
   const std::string path = ResolveSettingsFileName(fileName);
   const ini::EncipheredFileContent file = ini::OpenEncipheredFile(path, password);

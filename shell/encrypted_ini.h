@@ -32,7 +32,8 @@ std::string ReadEncryptedIniValue(std::string_view fileName, std::string_view pa
 // Writes key = value into `section` (a missing file is created, its folder
 // must exist). False, with nothing written, when the file name, section, key
 // or value is empty or blank, when a section, key or value holds a line break
-// (it would add lines of its own to the file), when the existing file cannot
+// (it would add lines of its own to the file), when the key holds "=" (the
+// first "=" of a line ends the key; a value may hold any number), when the existing file cannot
 // be opened under the password (its settings are kept, not replaced), or
 // when the file cannot be written.
 bool WriteEncryptedIniValue(std::string_view fileName, std::string_view password, std::string_view section,

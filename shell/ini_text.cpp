@@ -7,7 +7,6 @@
 
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
-#include "shell/delimited_text.h"
 
 namespace yj::shell {
 namespace {
@@ -27,12 +26,17 @@ bool IsSectionHeader(std::string_view line) {
   return !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
-// The parts of an item line of `key`, or nothing when the line is none.
-std::optional<Lines> KeyLineParts(std::string_view line, std::string_view key) {
-  if (line.find('=') == std::string_view::npos) return std::nullopt;
-  Lines parts = SplitText(line, "=");
-  if (parts.size() < 2 || text::Trim(parts[0]) != key) return std::nullopt;
-  return parts;
+// An item line of `key`: the text before its first "=" as it stands, and
+// everything after it; nothing when the line is none.
+struct ItemParts {
+  std::string keyPart;
+  std::string value;
+};
+std::optional<ItemParts> KeyLineParts(std::string_view line, std::string_view key) {
+  // "=" is ASCII below the trail bytes of GBK: a plain search is exact.
+  const std::size_t at = line.find('=');
+  if (at == std::string_view::npos || text::Trim(line.substr(0, at)) != key) return std::nullopt;
+  return ItemParts{std::string(line.substr(0, at)), std::string(line.substr(at + 1))};
 }
 
 std::string ItemLine(std::string_view key, std::string_view value) {
@@ -48,8 +52,8 @@ std::string FindIniItemValue(std::string_view content, std::string_view section,
   if (!header) return std::string(defaultValue);
   for (std::size_t i = *header + 1; i < lines.size(); ++i) {
     if (IsSectionHeader(lines[i])) break;
-    std::optional<Lines> parts = KeyLineParts(lines[i], key);
-    if (parts && parts->size() == 2) return std::move((*parts)[1]);
+    std::optional<ItemParts> parts = KeyLineParts(lines[i], key);
+    if (parts && !parts->value.empty()) return std::move(parts->value);
   }
   return std::string(defaultValue);
 }
@@ -66,8 +70,9 @@ std::string SetIniItemValue(std::string_view content, std::string_view section, 
   std::size_t i = *header + 1;
   for (; i < lines.size(); ++i) {
     if (IsSectionHeader(lines[i])) break;
-    if (std::optional<Lines> parts = KeyLineParts(lines[i], key)) {
-      lines[i] = ItemLine((*parts)[0], value);
+    if (std::optional<ItemParts> parts = KeyLineParts(lines[i], key)) {
+      if (parts->value.empty()) continue;  // "k=" is no item
+      lines[i] = ItemLine(parts->keyPart, value);
       return ini::JoinLines(lines);
     }
   }

@@ -11,11 +11,11 @@
 //     the line is not trimmed, so " [Abc]" is no header.
 //   - Inside a section, a line that trimmed begins with "[" and ends with "]"
 //     is the next section.
-//   - An item line is split at "=" by the splitting rule (delimited_text.h);
-//     its first part trimmed must equal the key exactly (case counts).
-//     Reading takes only lines with exactly two parts and returns the second
-//     part as it stands, blanks included ("k=" and "k=a=b" are no items);
-//     writing rewrites the first line with two parts or more.
+//   - The first "=" of an item line ends its key: the text before it,
+//     trimmed, must equal the key exactly (case counts); everything after it
+//     is the value as it stands, blanks and further "=" included, so a
+//     written value reads back exactly ("k=a=b" holds "a=b"). A line with
+//     nothing after its "=" ("k=") is no item, for reading and writing.
 #pragma once
 
 #include <string>

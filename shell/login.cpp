@@ -2,7 +2,10 @@
 #include "shell/login.h"
 
 #include "platform/cipher/password_hash.h"
+#include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "shell/accounting_units.h"
 #include "shell/delimited_text.h"
 #include "shell/table_access.h"
 
@@ -30,6 +33,11 @@ std::string GroupDisplayText(std::string_view groupPath) {
        at = text::Find(groupPath, "|", at + 1))
     start = at + 1;
   return std::string(groupPath.substr(start));
+}
+
+std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText) {
+  return "核算单位“" + std::string(unitName) + "”的账套目录不存在：hsk\\" + std::string(codeText) +
+         "，不能登录该单位";
 }
 
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
@@ -63,6 +71,14 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
     return result;
   }
   const UnitRef& unit = units[static_cast<std::size_t>(request.unitIndex)];
+  // The unit's books must be there: without them every window would open
+  // over nothing.
+  const std::string codeText =
+      text::IsNumberText(unit.code) ? UnitCodeText(text::TextToNumber(unit.code)) : unit.code;
+  if (codeText.empty() || !fs::FolderExists(UnitBooksFolder(codeText))) {
+    result.outcome = Outcome::Failure(UnitBooksMissingMessage(unit.name, codeText), ErrorIcon);
+    return result;
+  }
   result.groupName = group.groupPath;
   result.operatorName = group.members[member];
   result.unitName = unit.name;

@@ -44,8 +44,11 @@ struct LoginResult {
 // The checks of 登录 in order, the first failure answering with its message:
 // "请填写分组名称", "请填写用户名称", "请填写密码", "请选择核算单位", then
 // "密码错误" (warning icon) when the password does not verify against the
-// member's hash (an empty or missing hash verifies nothing). On success
-// loads the group's permissions from pswd.edb at `operatorDbPath`.
+// member's hash (an empty or missing hash verifies nothing), then
+// UnitBooksMissingMessage (error icon) when the chosen unit's books folder
+// hsk\<code> of the program folder is missing. On success loads the group's
+// permissions from pswd.edb at `operatorDbPath`.
+std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText);
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                        std::string_view operatorDbPath, const PasswordEntry& databasePassword);
 

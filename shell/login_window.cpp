@@ -5,6 +5,7 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/default_operator.h"
 #include "shell/login_window_skin.h"
@@ -121,15 +122,22 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   uikit::CheckBoxOptions option;
   option.textColor = 0xF0FFFFFF;
   option.textEffect = uikit::EffectShadowDownRight;
-  c.option.Create(h, LoginOptionCaption(IsDefaultPasswordValid(m_values.operatorDbPath, m_values.databasePassword)),
-                  20, WindowHeight - 28, WindowWidth - 40, 22, option);
+  c.option.Create(h, LoginOptionCaption(false), 20, WindowHeight - 28, WindowWidth - 40, 22, option);
 
   m_groups = ReadOperatorGroups(m_values.operatorDbPath, m_values.databasePassword);
   for (const auto& group : m_groups) c.groups->AddItem(GroupDisplayText(group.groupPath));
   c.groups->SetFocus();
+  // Whether the default password still holds is a password-hash check (a
+  // deliberately slow key derivation): it runs once the window is up, as
+  // the first thing its loop does, and the hint is added then.
+  win::PostTask([this, alive = m_alive] {
+    if (!*alive) return;
+    m_controls->option.Text(LoginOptionCaption(IsDefaultPasswordValid(m_groups)));
+  });
 }
 
 UnitLoginWindow::~UnitLoginWindow() {
+  *m_alive = false;
   if (CurrentWindow() == this) CurrentWindow() = m_previous;
   if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
 }
@@ -220,7 +228,7 @@ void UnitLoginWindow::ChangePassword() {
   Ask(changed.message, unsigned(changed.icon));
   if (changed) {
     c.password.Text("");
-    c.option.Text(LoginOptionCaption(IsDefaultPasswordValid(m_values.operatorDbPath, m_values.databasePassword)));
+    c.option.Text(LoginOptionCaption(IsDefaultPasswordValid(m_groups)));
   }
 }
 

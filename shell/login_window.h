@@ -92,6 +92,8 @@ class UnitLoginWindow {
   std::vector<OperatorGroupRecord> m_groups;
   std::vector<UnitRef> m_units;  // the units of the chosen member, one per item of 单位组合框
   UnitLoginWindow* m_previous = nullptr;
+  // False once the window object is gone (a task posted by it checks).
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Modal results of the window's form.

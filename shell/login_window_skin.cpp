@@ -18,7 +18,7 @@ std::string MainSkinPicture(std::string_view mainCaption, int width, int height)
   const std::string key = text::Left(mainCaption, 8);
   const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", key, "skin\\bk\\2.jpg");
   if (std::string bytes = ReadSkinPicture(path); !bytes.empty()) {
-    if (!draw::Image::FromBytes(bytes).IsNull()) return bytes;
+    if (draw::Image::Decodes(bytes)) return bytes;
   }
   return draw::EncodeBitmap(uikit::MakeDemoBackground(width, height), "png");
 }

@@ -86,28 +86,9 @@ StartupResult MainWindow::Start() {
     return StartupResult::SecondInstance;
   }
 
-  m_skin.SetSizeHandler([this](win::Hwnd, int width, int height) { m_dashboard.Layout(width, height); });
-  m_skin.SetClickHandler(
-      [this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); });
-  m_skin.SetMessageHook([this](win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-    return OnMessage(hwnd, message, wParam, lParam);
-  });
-  uikit::SkinSettings settings;
-  settings.picture = ReadSkinPicture(
-      ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", MainSkinKey(), DefaultMainSkinPicture));
-  settings.themeColor = 0;
-  settings.captionFlags = MainCaptionFlags;
-  settings.backgroundFlag = 1;
-  settings.cornerRadius = 5;
-  m_skin.ApplySkin(m_hwnd, settings);
-  m_skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip,
-                                  std::string("点我可以换肤哟"));
-  m_dashboard.Build(m_hwnd);
-
   m_context.passwords = BuildPasswordMaterial();
-  if (m_services.startupBackupCheck) m_services.startupBackupCheck(m_context.passwords);
+  if (m_services.startupBackupCheck) ReportBackup(m_services.startupBackupCheck(m_context.passwords));
   win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));
-  m_skin.TitleText(win::GetWindowText(m_hwnd));
 
   if (m_services.needsFirstRun && m_services.needsFirstRun() && m_services.runFirstRun) {
     const Outcome setup = m_services.runFirstRun(m_context.passwords);
@@ -127,11 +108,36 @@ StartupResult MainWindow::Start() {
     win::DestroyWindow(m_hwnd);
     return StartupResult::LoginLeft;
   }
+  // The skin and the dashboard are made once the login went through: the
+  // login window shows neither, and it appears sooner without them.
+  BuildSkinAndDashboard();
   ApplyLoginResult(*login);
   win::ShowWindow(m_hwnd, win::SW_SHOW);
   ToggleMaximizeToWorkArea(m_hwnd);
   m_skin.RedrawControls();
   return StartupResult::Running;
+}
+
+void MainWindow::BuildSkinAndDashboard() {
+  m_skin.SetSizeHandler([this](win::Hwnd, int width, int height) { m_dashboard.Layout(width, height); });
+  m_skin.SetClickHandler(
+      [this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); });
+  m_skin.SetMessageHook([this](win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    return OnMessage(hwnd, message, wParam, lParam);
+  });
+  uikit::SkinSettings settings;
+  settings.picture = ReadSkinPicture(
+      ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", MainSkinKey(), DefaultMainSkinPicture));
+  settings.themeColor = 0;
+  settings.captionFlags = MainCaptionFlags;
+  settings.backgroundFlag = 1;
+  settings.cornerRadius = 5;
+  m_skin.ApplySkin(m_hwnd, settings);
+  m_skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip,
+                                  std::string("点我可以换肤哟"));
+  m_dashboard.Build(m_hwnd);
+
+  m_skin.TitleText(win::GetWindowText(m_hwnd));
 }
 
 LoginWindowRequest MainWindow::MakeLoginRequest(bool atStartup) const {
@@ -170,8 +176,16 @@ win::LRESULT MainWindow::OnMessage(win::Hwnd, win::UINT message, win::WPARAM, wi
 bool MainWindow::MayClose() {
   const int answer = uikit::ShowSkinMessageBox(m_hwnd, "是否关闭程序?", 4, SystemTitle, uikit::IconInformation);
   if (answer == uikit::MsgBoxNo) return false;
-  if (m_services.shutdownBackup) m_services.shutdownBackup(m_context.passwords);
+  if (m_services.shutdownBackup) ReportBackup(m_services.shutdownBackup(m_context.passwords));
   return true;
+}
+
+// A failed automatic backup is said, with its reason, in a notice of its
+// own that outlives the main window (the program waits for it to be read
+// after the main window closed); the start-up or the close goes on.
+void MainWindow::ReportBackup(const Outcome& outcome) {
+  if (outcome.ok || outcome.message.empty()) return;
+  uikit::ShowSkinNotice({}, outcome.message, SystemTitle, outcome.icon != 0 ? outcome.icon : uikit::IconError);
 }
 
 void MainWindow::Click(int controlId, uikit::ControlKind kind) {
@@ -312,6 +326,10 @@ void MainWindow::RunMenuItem(MenuItem item) {
       break;
     case MenuItem::OpeningBalances: accounting("科目设置", 10); break;
     case MenuItem::CheckUpdate:
+      if (m_services.requestUpdate) {
+        m_services.requestUpdate(m_hwnd);
+        break;
+      }
       uikit::ShowSkinMessageBox(m_hwnd, ModuleNotAvailableText("在线升级"), 0, SystemTitle,
                                 uikit::IconInformation);
       break;
@@ -335,11 +353,11 @@ void MainWindow::CheckMaintenancePermission(int kind) {
 }
 
 void MainWindow::ShowHelpPage(std::string_view page) {
-  (void)page;  // the viewer opens the manual at its start page
   const std::string manual = ManualPath();
   if (!fs::FileExists(manual)) {
     // The platform's plain box, OK only, no title.
     forms::MessageBox(m_hwnd, "说明书不存在，需要下载", "");
+    if (m_services.downloadManual) m_services.downloadManual(m_hwnd, page);
     return;
   }
   if (m_services.openWithViewer && m_services.openWithViewer(manual)) return;

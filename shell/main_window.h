@@ -53,10 +53,16 @@ struct MainWindowServices {
   LoginRunner runLogin;
   std::function<bool()> needsFirstRun;
   std::function<Outcome(const PasswordMaterial&)> runFirstRun;
-  std::function<void(const PasswordMaterial&)> startupBackupCheck;
-  std::function<void(const PasswordMaterial&)> shutdownBackup;
+  // The automatic backups; a failure is shown as a notice that blocks
+  // neither the start-up nor the close.
+  std::function<Outcome(const PasswordMaterial&)> startupBackupCheck;
+  std::function<Outcome(const PasswordMaterial&)> shutdownBackup;
   // Opens a file with the desktop's viewer; false when it could not.
   std::function<bool(std::string_view path)> openWithViewer;
+  // 检查并升级版本: hands a request to the updater; the manual missing:
+  // the download window (modal) with the help page asked for.
+  std::function<void(win::Hwnd mainWindow)> requestUpdate;
+  std::function<void(win::Hwnd mainWindow, std::string_view page)> downloadManual;
   // The destroyed window ends the message loop (off in tests).
   bool quitOnDestroy = true;
   // The name of the single-instance event (tests give each run its own).
@@ -99,6 +105,8 @@ class MainWindow {
   const MainMenus& Menus() const { return m_menus; }
 
   // The may-close handler: false keeps the window open.
+  void ReportBackup(const Outcome& outcome);
+  void BuildSkinAndDashboard();
   bool MayClose();
   // The click routine and its dispatch.
   void Click(int controlId, uikit::ControlKind kind);

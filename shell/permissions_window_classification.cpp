@@ -147,6 +147,11 @@ void ClassificationWindow::SaveClicked() {
       return;
     }
   }
+  // Every item is numbered by its position as it is saved, as a load would
+  // number it: items added since the window opened carry no 0.
+  NumberTreeNodes(m_shown.nodes);
+  for (std::size_t i = 0; i < m_shown.nodes.size() && i < m_shown.items.size(); ++i)
+    m_tree->SetNodeValue(m_shown.items[i], std::to_string(m_shown.nodes[i].value));
   const Outcome saved = SaveTreeToTable(m_tablePath, m_password, m_shown.nodes);
   if (!saved && !changed.empty()) {
     std::vector<TreePathRename> back;

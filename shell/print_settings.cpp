@@ -69,6 +69,34 @@ std::string ComposeMarginText(const std::vector<std::string>& editedTen, const s
   return text;
 }
 
+Outcome CheckMarginItems(const std::vector<std::string>& editedTen) {
+  const std::vector<std::string> items = FitItemCount(editedTen, MarginItemCount);
+  struct Box {
+    std::size_t item;
+    const char* name;
+  };
+  constexpr Box Margins[] = {{margin_item::Left, "左边距"},  {margin_item::Right, "右边距"},
+                             {margin_item::Top, "上边距"},   {margin_item::Bottom, "下边距"},
+                             {margin_item::Header, "页眉"}, {margin_item::Footer, "页脚"}};
+  for (const Box& box : Margins) {
+    const std::string typed = text::RemoveSpaces(items[box.item]);
+    if (!text::IsNumberText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
+    if (text::TextToNumber(typed) < 0) return Outcome::Failure(std::string(box.name) + "不能小于0", WarningIcon);
+  }
+  const std::string& paper = items[margin_item::Paper];
+  if (paper.find(',') != std::string::npos) return Outcome::Failure("纸张名称中不能含有逗号", WarningIcon);
+  constexpr Box Sizes[] = {{margin_item::PaperWidth, "纸宽"}, {margin_item::PaperHeight, "纸高"}};
+  for (const Box& box : Sizes) {
+    const std::string typed = text::RemoveSpaces(items[box.item]);
+    // A named paper brings its own size: its boxes are read-only and may
+    // show nothing or "默认".
+    if ((typed.empty() || typed == UnknownPaperSizeText) && paper != CustomPaperName) continue;
+    if (!text::IsNumberText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
+    if (text::TextToNumber(typed) <= 0) return Outcome::Failure(std::string(box.name) + "必须大于0", WarningIcon);
+  }
+  return Outcome::Success();
+}
+
 PaperSizeTexts PaperSizeTextsFor(std::string_view paperName, bool landscape) {
   for (const PaperRow& row : PaperTable) {
     if (paperName == row.name) {

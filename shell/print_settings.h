@@ -7,12 +7,16 @@
 // 页眉 页脚, 方向 (0 纵向, 1 横向), 纸张 (a paper name or "自定义"), 纸宽 纸高
 // (centimetres). Printers with longer lists (ledgers, vouchers) keep their
 // own items from the 11th on; the dialogs edit the first ten and carry the
-// rest along unchanged. Items are texts as typed: nothing is validated.
+// rest along unchanged. The dialogs store only numbers in the margin and
+// size items (CheckMarginItems), so no item ever holds the "," that would
+// shift every later one.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/outcome.h"
 
 namespace yj::shell {
 
@@ -54,6 +58,14 @@ bool MarginTextStored(std::string_view iniPath, std::string_view section);
 // items (a margin typed "2 0" is stored as "20"); the later items belong to
 // other printers and are kept as they stood.
 std::string ComposeMarginText(const std::vector<std::string>& editedTen, const std::vector<std::string>& asRead);
+
+// The checks of 保存 on the ten edited items, before anything is stored:
+// each margin (左 右 上 下, 页眉 页脚), spaces removed, is a number not below
+// 0, and each paper size (纸宽 纸高) a number above 0 (for a paper other than
+// 自定义, whose size comes with the paper, an empty box or "默认" passes);
+// the paper name holds no ",". The first failure answers with its
+// message (warning icon) naming the box.
+Outcome CheckMarginItems(const std::vector<std::string>& editedTen);
 
 // The paper size table: width and height in centimetres as texts, portrait;
 // landscape exchanges them. Names compare exactly; an unknown name gives

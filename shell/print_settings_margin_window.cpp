@@ -46,7 +46,12 @@ void MarginSetupWindow::PaperSelected() { m_page->PaperSelected(); }
 void MarginSetupWindow::RestoreMarginsClicked() { m_page->Fill(SplitMarginText(m_defaultText)); }
 
 void MarginSetupWindow::SaveClicked() {
-  const std::string text = ComposeMarginText(m_page->EditedItems(), m_itemsAsRead);
+  const std::vector<std::string> edited = m_page->EditedItems();
+  if (const Outcome check = CheckMarginItems(edited); !check) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), check.message, 0, uikit::DefaultMessageBoxTitle, check.icon);
+    return;
+  }
+  const std::string text = ComposeMarginText(edited, m_itemsAsRead);
   const bool saved = ini::WriteIniString(m_iniPath, m_section, MarginTextKey, text);
   uikit::ShowSkinMessageBox(m_form->Handle(), saved ? "完成" : "保存失败");
 }

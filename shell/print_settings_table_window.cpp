@@ -65,9 +65,14 @@ void PrintSetupWindow::PaperSelected() { m_page->PaperSelected(); }
 void PrintSetupWindow::RestoreMarginsClicked() { m_page->Fill(SplitMarginText(TableMarginDefault)); }
 
 void PrintSetupWindow::SaveClicked() {
+  const std::vector<std::string> edited = m_page->EditedItems();
+  if (const Outcome check = CheckMarginItems(edited); !check) {
+    forms::MessageBox(m_form->Handle(), check.message, "提示", win::MB_ICONWARNING);
+    return;
+  }
   // The widths go first; whether they were written is not asked.
   ini::WriteIniString(m_request.iniPath, m_request.section, ColumnWidthsKey, JoinTextArray(m_workingWidths, ","));
-  const std::string text = ComposeMarginText(m_page->EditedItems(), m_itemsAsRead);
+  const std::string text = ComposeMarginText(edited, m_itemsAsRead);
   if (ini::WriteIniString(m_request.iniPath, m_request.section, MarginTextKey, text)) {
     forms::MessageBox(m_form->Handle(), "完成", "提示", win::MB_ICONINFORMATION);
   } else {

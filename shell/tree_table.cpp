@@ -80,6 +80,10 @@ std::optional<TreeNodes> LoadTreeForBox(std::string_view path, const PasswordEnt
   return nodes;
 }
 
+void NumberTreeNodes(TreeNodes& nodes) {
+  for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].value = static_cast<int>(i + 1);
+}
+
 Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePassword, const TreeNodes& nodes,
                         std::string_view imagePath) {
   const std::string target(path);

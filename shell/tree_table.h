@@ -91,6 +91,8 @@ struct TreePathRename {
 // index; `current` must be a node for AddChildTreeNode.
 int AddSiblingTreeNode(TreeNodes& nodes, int current);
 int AddChildTreeNode(TreeNodes& nodes, int current);
+// Gives every node its 1-based position as 项目数值, the value a load gives.
+void NumberTreeNodes(TreeNodes& nodes);
 // Removes the node with all its descendants.
 void RemoveTreeNode(TreeNodes& nodes, int index);
 

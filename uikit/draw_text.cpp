@@ -1,6 +1,7 @@
 // Text drawing of the toolkit on draw::Graphics.
 #include "uikit/draw_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/draw/bitmap.h"
@@ -36,8 +37,12 @@ void DrawTextInRect(const RectF& rect, draw::Graphics& g, std::string_view text,
     RectF measured;
     g.MeasureString(utf16, font, RectF{}, f, &measured);
     const float h = float(std::lround(measured.height));
+    const double bottom = double(layout.top) + double(layout.height);
     layout.top = float(double(layout.top) + (double(layout.height) - h) / 2);
-    layout.height = h;
+    // The text is laid out from the centred top; the layout (and with it the
+    // clip) reaches down to the rectangle's bottom, so the underline of a
+    // mnemonic, drawn below the measured line, is not cut away.
+    layout.height = float(std::max(double(h), bottom - double(layout.top)));
   }
 
   if (options.effect != EffectNone) {

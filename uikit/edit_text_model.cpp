@@ -129,7 +129,11 @@ EditTextModel::Outcome EditTextModel::Paste(std::string_view text) {
       const bool takesDoubleByte = m_mode == EditInputMode::Normal || m_mode == EditInputMode::Password;
       step = takesDoubleByte ? InsertChars(ch) : Outcome::Refused;
     } else {
-      step = TypeByte(static_cast<unsigned char>(ch[0]));
+      // Paste inserts text only: a control character (Backspace, a line
+      // break, the unit separator 0x1F, DEL) is dropped, never acted on.
+      const auto byte = static_cast<unsigned char>(ch[0]);
+      if (byte < 0x20 || byte == 0x7F) continue;
+      step = TypeByte(byte);
       m_pendingLead = 0;  // a lone lead byte at the end of the clipboard text
     }
     if (step == Outcome::Changed) result = Outcome::Changed;

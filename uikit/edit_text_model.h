@@ -69,8 +69,8 @@ class EditTextModel {
   // A character message (one byte of a typed or input-method character).
   Outcome TypeByte(unsigned char byte);
   // Inserts the characters of a text one by one at the caret, as if typed
-  // (control characters dropped, Backspace acts, the mode filters); stops at
-  // the first character that does not fit.
+  // (every control character, Backspace included, dropped; the mode
+  // filters); stops at the first character that does not fit.
   Outcome Paste(std::string_view text);
   Outcome Backspace();
   Outcome DeleteForward();

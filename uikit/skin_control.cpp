@@ -113,6 +113,8 @@ void SkinControl::Move(std::optional<float> left, std::optional<float> top, std:
   if (record->rect.width < -NegativeSizeTolerance) record->rect.width = 0;
   if (record->rect.height < -NegativeSizeTolerance) record->rect.height = 0;
   State().rect = record->rect;
+  // The tip follows the control wherever it moves or however it is sized.
+  MoveTooltipRect();
 
   const int windowIndex = State().windowIndex;
   if (!repaint || GetWindowStateValue(windowIndex, WindowValue::RedrawSuspended) == 1) return;
@@ -272,8 +274,23 @@ void SkinControl::SetTooltip(std::string_view text) {
     win::SendMessage(tooltip, win::TTM_SETDELAYTIME, win::TTDT_INITIAL, 500);
     win::SendMessage(tooltip, win::TTM_SETMAXTIPWIDTH, 0, 1024);
     m_toolAdded = true;
+  } else {
+    win::SendMessage(tooltip, win::TTM_NEWTOOLRECTA, 0, reinterpret_cast<win::LPARAM>(&info));
   }
   win::SendMessage(tooltip, win::TTM_UPDATETIPTEXTA, 0, reinterpret_cast<win::LPARAM>(&info));
+}
+
+void SkinControl::MoveTooltipRect() {
+  if (!m_toolAdded) return;
+  const WindowRecord* window = HostRecord(State().windowIndex);
+  const ControlRecord* record = Record();
+  if (window == nullptr || window->state == nullptr || !window->state->tooltipWindow || record == nullptr) return;
+  win::ToolInfo info;
+  info.flags = win::TTF_SUBCLASS;
+  info.hwnd = record->hostWindow;
+  info.id = static_cast<std::uintptr_t>(State().id);
+  info.rect = RectFToRect(record->rect);
+  win::SendMessage(window->state->tooltipWindow, win::TTM_NEWTOOLRECTA, 0, reinterpret_cast<win::LPARAM>(&info));
 }
 
 }  // namespace yj::uikit

@@ -93,7 +93,8 @@ class SkinControl : public ControlObject {
   // Adds the extra handler of a message number, or replaces its routine.
   void SetMessageHandler(win::UINT message, ExtraHandler handler);
   // Hides any tip the window's tooltip window shows; with a text, adds the
-  // control's tool once and gives it the text.
+  // control's tool once and gives it the text. The tool's rectangle is the
+  // control's rectangle, kept so by Move.
   virtual void SetTooltip(std::string_view text);
 
  protected:
@@ -101,6 +102,9 @@ class SkinControl : public ControlObject {
   ControlRecord* Record() const;
 
  private:
+  // Gives the control's tool (once added) the control's rectangle.
+  void MoveTooltipRect();
+
   bool m_toolAdded = false;
   ControlKind m_kind = ControlKind::Label;
 };

@@ -2,6 +2,8 @@
 // the message routine. Layout and painting: skin_list_view_paint.cpp.
 #include "uikit/skin_list_view.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "platform/win/messages.h"
@@ -176,9 +178,7 @@ int SkinListView::EnsureRowVisible(int row) {
   m_verticalOffset = (first - 1) * m_rowHeight;
   ClampOffsets();
   if (m_verticalBar.Id() != 0) {
-    const int maxOffset = MaxVerticalOffset();
-    const int position = maxOffset > 0 ? int(double(m_verticalOffset) / maxOffset * m_contentHeight) : 0;
-    m_verticalBar.Position(position);
+    m_verticalBar.Position(BarPositionFromOffset(m_verticalOffset, MaxVerticalOffset(), m_contentHeight));
   }
   Redraw();
   return 1;
@@ -221,16 +221,24 @@ int SkinListView::SelectionIndexOf(int row, int& position) const {
   return m_model.IsSelected(row) ? 1 : 0;
 }
 
+int SkinListView::OffsetFromBarPosition(int position, int range, int maxOffset) {
+  if (range <= 0 || maxOffset <= 0) return 0;
+  return int(std::lround(double(position) / range * maxOffset));
+}
+
+int SkinListView::BarPositionFromOffset(int offset, int maxOffset, int range) {
+  if (range <= 0 || maxOffset <= 0) return 0;
+  return int(std::lround(double(offset) / maxOffset * range));
+}
+
 void SkinListView::OnHorizontalScroll(int position) {
-  const double width = m_contentWidth;
-  m_horizontalOffset = width > 0 ? int(double(position) / width * MaxHorizontalOffset()) : 0;
+  m_horizontalOffset = OffsetFromBarPosition(position, m_contentWidth, MaxHorizontalOffset());
   ClampOffsets();
   Redraw();
 }
 
 void SkinListView::OnVerticalScroll(int position) {
-  const double height = m_contentHeight;
-  m_verticalOffset = height > 0 ? int(double(position) / height * MaxVerticalOffset()) : 0;
+  m_verticalOffset = OffsetFromBarPosition(position, m_contentHeight, MaxVerticalOffset());
   ClampOffsets();
   Redraw();
 }

@@ -128,6 +128,13 @@ class SkinListView : public SkinControl {
   void OnHorizontalScroll(int position);
   void OnVerticalScroll(int position);
 
+  // A bar's position (0..range, the content length) and the list's offset
+  // (0..maxOffset) map onto each other to the nearest pixel, exactly at both
+  // ends. A bar whose position already maps to the list's offset keeps it,
+  // so a wheel notch or a drag reads back as it was made.
+  static int OffsetFromBarPosition(int position, int range, int maxOffset);
+  static int BarPositionFromOffset(int offset, int maxOffset, int range);
+
   win::LRESULT HandleMessage(const ControlMessage& message) override;
 
  private:

@@ -148,9 +148,12 @@ void SkinListView::LayoutScrollBars(int windowIndex, int controlIndex) {
     w.bar.SmallStep(m_rowHeight);
     w.bar.SuspendRedraw();
     w.bar.AttachToOwner(windowIndex, controlIndex, w.range);
-    // The thumb follows the list's offset.
-    const int position = w.maxOffset > 0 ? Trunc(double(w.offset) / w.maxOffset * w.range) : 0;
-    w.bar.Position(position);
+    // The thumb follows the list's offset; a position that already stands
+    // for the offset (set by the wheel or a drag) stays as it is.
+    const int current = w.bar.Position();
+    const bool matches = OffsetFromBarPosition(current, w.range, w.maxOffset) == w.offset && current >= 0 &&
+                         current <= w.range;
+    w.bar.Position(matches ? current : BarPositionFromOffset(w.offset, w.maxOffset, w.range));
     w.bar.ResumeRedraw();
     if (ControlRecord* record = ControlAt(windowIndex, barIndex)) record->visible = 1;
   }

@@ -3,14 +3,17 @@
 // Geometry (client pixels, W x H the box's size): 320 x 150 before the text
 // is measured; the label at (30, 43, 260, 50), or (85, 43, 200, 50) beside
 // the icon at (30, 40, 40, 40); buttons 70 x 24 at (W - 83, H - 36),
-// (W - 158, H - 36), (W - 233, H - 36), right to left. A text wider than the
-// label widens the box (up to the work area, beyond which it wraps); a text
-// taller than 50 pixels makes the box th + 100 high; a one-line text sits
-// at 47. The box is centred in the work area.
+// (W - 158, H - 36), (W - 233, H - 36), right to left. A text of width tw
+// wider than the label makes the box tw + 60 wide (tw + 120 with the icon),
+// the label tw + 10, up to the work area, beyond which the text wraps; a
+// text of height th taller than 50 pixels makes the box th + 100 high, the
+// label th + 5; a one-line text sits at 47. The box is centred in the work
+// area.
 #include "uikit/skin_message_box.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/win/message_loop.h"
@@ -58,7 +61,8 @@ std::vector<MessageBoxButton> MessageBoxButtons(int set) {
 // One open box: its window object, label, buttons and result.
 class MessageBoxWindow {
  public:
-  MessageBoxWindow(win::Hwnd owner, int iconCode) : m_owner(owner), m_iconCode(iconCode) {}
+  MessageBoxWindow(win::Hwnd owner, int iconCode, bool modal = true)
+      : m_owner(owner), m_iconCode(iconCode), m_modal(modal) {}
   ~MessageBoxWindow() {
     if (win::IsWindow(m_hwnd)) win::DestroyWindow(m_hwnd);
   }
@@ -73,13 +77,15 @@ class MessageBoxWindow {
  private:
   void Paint(draw::Graphics& g, int width, int height);
   void LayoutButtons(int width, int height);
+  // A modal box gives its owner back; a notice never took it.
   void EnableOwner() {
-    if (m_owner) win::EnableWindow(m_owner, true);
+    if (m_modal && m_owner) win::EnableWindow(m_owner, true);
   }
   void Close() { win::PostMessage(m_hwnd, win::WM_CLOSE, 0, 0); }
 
   win::Hwnd m_owner;
   int m_iconCode = 0;
+  bool m_modal = true;
   win::Hwnd m_hwnd;
   SkinWindow m_window;
   SkinLabel m_label;
@@ -180,16 +186,20 @@ bool MessageBoxWindow::Build(std::string_view text, const MessageBoxOptions& opt
         format.SetFlags(0x800);
         MeasureText(*record->composeGraphics, text, DefaultFont(), &format, RectF{0, 0, label.width, 0}, wrapped);
         bounds.height = wrapped.height;
+        width = int(std::trunc(label.width + marginX));
       } else {
+        // The box grows by the text's width; the label is 10 pixels wider
+        // than the text.
+        width = int(std::trunc(bounds.width + marginX));
         label.width = bounds.width + 10;
       }
-      width = int(std::trunc(label.width + marginX));
       win::MoveWindow(m_hwnd, centredX(width), centredY(height), width, height, false);
     }
     if (bounds.height > label.height) {
+      // The box is th + 100 high; the label 5 pixels taller than the text.
       const float tallest = float(work.Height()) - marginY;
+      height = int(std::trunc(std::min(bounds.height, tallest) + marginY));
       label.height = std::min(bounds.height + 5, tallest);
-      height = int(std::trunc(label.height + marginY));
       win::MoveWindow(m_hwnd, centredX(width), centredY(height), width, height, false);
     }
     if (bounds.height < 30) label.top = 47;
@@ -266,9 +276,35 @@ int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, const MessageBoxO
     return MsgBoxCancel;
   }
   if (iconCode != 0 && options.beep) win::MessageBeep(std::uint32_t(iconCode));
-  if (owner) win::EnableWindow(owner, false);
-  win::RunModalLoop(box.Hwnd());
+  // Modal to the program: while the box is open only it takes input. Every
+  // other window that takes input now (the owner among them) is disabled
+  // and given back afterwards.
+  std::vector<win::Hwnd> disabled;
+  for (const win::Hwnd window : win::GetTopLevelWindows()) {
+    if (window == box.Hwnd() || !win::IsWindowEnabled(window)) continue;
+    win::EnableWindow(window, false);
+    disabled.push_back(window);
+  }
+  if (owner && win::IsWindowEnabled(owner)) {
+    win::EnableWindow(owner, false);
+    disabled.push_back(owner);
+  }
+  // A quit posted while the box is open does not end it: it is passed on to
+  // the loop around once the box is answered.
+  std::optional<int> quitCode;
+  while (true) {
+    const win::ModalLoopEnd end = win::RunModalLoop(box.Hwnd());
+    if (end.quit && win::IsWindow(box.Hwnd())) {
+      quitCode = end.quitCode;
+      continue;
+    }
+    break;
+  }
   if (win::IsWindow(box.Hwnd())) win::DestroyWindow(box.Hwnd());
+  for (const win::Hwnd window : disabled) {
+    if (window != owner && win::IsWindow(window)) win::EnableWindow(window, true);
+  }
+  if (quitCode) win::PostQuitMessage(*quitCode);
   if (owner && win::IsWindow(owner)) {
     // However the box went (a button, Esc, the close button, the system
     // close command), the owner takes input again and is active.
@@ -278,6 +314,61 @@ int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, const MessageBoxO
   const int result = box.Result();
   win::EndQuestion(ReplyOf(result));
   return result;
+}
+
+namespace {
+
+std::vector<std::shared_ptr<MessageBoxWindow>>& Notices() {
+  static std::vector<std::shared_ptr<MessageBoxWindow>> notices;
+  return notices;
+}
+
+void ForgetClosedNotices() {
+  auto& notices = Notices();
+  std::erase_if(notices, [](const std::shared_ptr<MessageBoxWindow>& box) { return !win::IsWindow(box->Hwnd()); });
+}
+
+}  // namespace
+
+win::Hwnd ShowSkinNotice(win::Hwnd owner, std::string_view text, std::string_view title, int icon) {
+  ForgetClosedNotices();
+  win::Question question;
+  question.kind = win::QuestionKind::SkinMessageBox;
+  question.owner = owner;
+  question.title = std::string(title);
+  question.text = std::string(text);
+  question.buttons = 0;
+  question.icon = icon;
+  question.closedCode = MsgBoxCancel;
+  if (win::BeginQuestion(question)) return {};
+  MessageBoxOptions options;
+  options.title = std::string(title);
+  options.icon = icon;
+  auto box = std::make_shared<MessageBoxWindow>(owner, icon, false);
+  const bool shown = box->Build(text, options, 0);
+  win::EndQuestion(ReplyOf(shown ? MsgBoxOk : MsgBoxCancel));
+  if (!shown) return {};
+  if (icon != 0) win::MessageBeep(std::uint32_t(icon));
+  Notices().push_back(box);
+  // A notice has no loop of its own: a scripted action runs on it at once.
+  const win::Hwnd hwnd = box->Hwnd();
+  if (std::function<void(win::Hwnd)> action = win::TakeModalLoopAction()) action(hwnd);
+  return hwnd;
+}
+
+std::vector<win::Hwnd> OpenSkinNotices() {
+  ForgetClosedNotices();
+  std::vector<win::Hwnd> open;
+  for (const auto& box : Notices()) open.push_back(box->Hwnd());
+  return open;
+}
+
+void WaitForSkinNotices() {
+  for (std::vector<win::Hwnd> open = OpenSkinNotices(); !open.empty(); open = OpenSkinNotices()) {
+    const win::ModalLoopEnd end = win::RunModalLoop(open.front());
+    if (end.quit || end.stuck) break;
+  }
+  ForgetClosedNotices();
 }
 
 int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, int buttons, std::string_view title, int icon) {

@@ -62,6 +62,20 @@ int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, const MessageBoxO
 int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, int buttons = 0,
                        std::string_view title = DefaultMessageBoxTitle, int icon = 0);
 
+// A notice that blocks nothing: the box with 确认, shown and left open while
+// the caller goes on (no loop, no window disabled); 确认, Esc or the close
+// button close it. It goes through the modal seam like a box (a script's
+// reply stands in for it; shown, it is recorded as answered 确认 at once and
+// a script's Drive action runs on it before the call returns).
+// Answers the box's handle, or the null handle when none was shown.
+win::Hwnd ShowSkinNotice(win::Hwnd owner, std::string_view text, std::string_view title = DefaultMessageBoxTitle,
+                         int icon = 0);
+// The notices still open.
+std::vector<win::Hwnd> OpenSkinNotices();
+// Serves the windows until every open notice is closed: a program that ends
+// while a notice is open (a failure reported at the close) lets it be read.
+void WaitForSkinNotices();
+
 // A message box built and shown but not run (no loop, the owner not
 // disabled): for rendering its look. The box lives as long as the object.
 class MessageBoxWindow;

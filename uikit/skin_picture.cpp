@@ -32,7 +32,10 @@ int PictureAnimation::FrameToDraw() {
 
 int PictureAnimation::DelayMs(int frame) const {
   if (frame < 0 || frame >= int(delays.size())) return MissingDelayMs;
-  return delays[std::size_t(frame)] * 10;
+  // A zero (or nonsense) delay would change the frame at every tick and keep
+  // the processor busy: it counts as a missing one.
+  const int delay = delays[std::size_t(frame)];
+  return delay > 0 ? delay * 10 : MissingDelayMs;
 }
 
 std::optional<int> PictureAnimation::AfterDraw() {

@@ -9,8 +9,9 @@
 //   Armed   (on, not started)  paint: the current frame, timer armed -> Running.
 //   Running (on, started)      paint ignored; tick: the next frame, re-armed.
 // Each frame stays for its own delay (hundredths of a second, x 10 ms). A
-// delay the picture does not give (a short or missing delay list) counts as
-// 100 ms, so no frame is read beyond the list.
+// delay the picture does not give (a short or missing delay list), and a
+// delay of 0, count as 100 ms, so no frame is read beyond the list and no
+// picture changes frame at every timer tick.
 #pragma once
 
 #include <optional>

@@ -194,6 +194,31 @@ void SkinWindow::Detach(win::Hwnd hwnd) {
 void SkinWindow::DetachSelf() {
   if (IsSecondGeneration() || !m_attached) return;
   Detach(m_hwnd);
+  // Taking the skin off the living form takes the module's routines off
+  // too: nothing of the skin may run for the form any more, and a skin
+  // applied anew starts without them. (A destroyed form keeps them stored
+  // for the next time it is made.)
+  ClearRoutines();
+}
+
+void SkinWindow::ClearRoutines() {
+  m_messageHook = {};
+  m_paintBackground = {};
+  m_paintOverlay = {};
+  m_sizeRoutine = {};
+  m_mouseLeave = {};
+  m_mouseEnter = {};
+  m_mouseDown = {};
+  m_mouseUp = {};
+  m_click = {};
+  m_doubleClick = {};
+  m_rightDown = {};
+  m_rightUp = {};
+  m_keyDown = {};
+  m_keyUp = {};
+  m_char = {};
+  m_focus = {};
+  m_focusLost = {};
 }
 
 // ---- Shared helpers ----------------------------------------------------------------

@@ -99,6 +99,11 @@ using CaptionButtonValue = std::variant<int, std::string, RectF>;
 // With `setCursor` the zone's sizing cursor is shown.
 int HitTestResizeBorder(win::LPARAM point, int width, int height, bool setCursor = true);
 
+// The title as the title bar draws it: at most 255 bytes, cut on a character
+// boundary (a double-byte character that would be split is left out).
+inline constexpr std::size_t MaxTitleBytes = 255;
+std::string CutWindowTitle(std::string_view title);
+
 struct MnemonicEntry {
   int character = 0;  // only the low byte takes part in matching
   int controlId = 0;
@@ -121,7 +126,8 @@ class SkinWindow {
   // tooltip window and buffers gone, the registry record removed (later
   // windows renumbered). Does nothing when the skin is not attached.
   void Detach(win::Hwnd hwnd);
-  // Detach with the window this object serves; the form stays alive.
+  // Detach with the window this object serves; the form stays alive and
+  // the module's routines (hook and handlers) are removed.
   void DetachSelf();
 
   // ---- The window procedure and its input operations ---------------------
@@ -238,6 +244,7 @@ class SkinWindow {
   // A routine call for the control at a position: (window, id, control, kind).
   void FireControlRoutine(const ControlRoutine& routine, win::Hwnd hwnd, int controlIndex);
   // Alive and attached: the object may go on working after a routine ran.
+  void ClearRoutines();
   bool StillAttached(const std::shared_ptr<bool>& alive) const { return *alive && m_attached; }
   // The position of a control object in the window's list now; 0 when it
   // left the list (controls are followed by object, since a routine may

@@ -3,11 +3,11 @@
 //
 // Layers, in order: the background (theme colour or transparent, the
 // picture plain, faded into the theme colour, stretched or in nine slices,
-// the module's paint-background routine) in the background buffer; that
-// buffer copied into the composition; the window icon and the title; the
-// caption buttons laid out; the module's paint-overlay routine (into the
-// background buffer, so it shows where later partial repaints copy from
-// it); the controls; the frame (and the region of a window that is not
+// the module's paint-background routine), the window icon, and the module's
+// paint-overlay routine, all in the background buffer (the caption buttons
+// laid out before the overlay); that buffer copied into the composition, so
+// the overlay shows in this repaint as in every later partial one; the
+// title; the controls; the frame (and the region of a window that is not
 // layered, or the shadow of a layered one). Then the composition is shown,
 // or faded in on the window's fade timer.
 //
@@ -19,6 +19,7 @@
 
 #include "platform/draw/bitmap_ops.h"
 #include "platform/draw/image_attributes.h"
+#include "platform/text/gbk.h"
 #include "platform/win/messages.h"
 #include "platform/win/surface.h"
 #include "platform/win/window.h"
@@ -48,11 +49,7 @@ bool IsRectEmpty(const win::Rect& r) { return r.right <= r.left || r.bottom <= r
 // 100 when the size is above 100, else half of it.
 int FadeBand(int size) { return size > 100 ? 100 : size / 2; }
 
-std::string GetWindowTitleText(win::Hwnd hwnd) {
-  std::string text = win::GetWindowText(hwnd);
-  if (text.size() > 255) text.resize(255);
-  return text;
-}
+std::string GetWindowTitleText(win::Hwnd hwnd) { return CutWindowTitle(win::GetWindowText(hwnd)); }
 
 // The picture in nine pieces: corners at their size, edges stretched one
 // way, the centre both ways.
@@ -173,18 +170,20 @@ bool SkinWindow::RefreshSkin(std::optional<std::string> picture, std::optional<s
     if (!StillAttached(alive)) return false;
     record = Record();
   }
-  draw::CopyRect(record->composeBuffer, 0, 0, width, height, record->backgroundBuffer, 0, 0);
-
-  if (!imageSkin) {
-    if (m_captionFlags & CaptionIcon) PaintWindowIcon(*record, margin);
-    TitleText(GetWindowTitleText(hwnd));
-  }
+  if (!imageSkin && (m_captionFlags & CaptionIcon)) PaintWindowIcon(*record, margin);
   LayoutCaptionButtons(margin);
+  // The overlay goes into the background buffer before it is copied, so
+  // this repaint shows it as every later partial repaint does; the title
+  // text is then drawn over it.
   if (m_paintOverlay && record->backgroundGraphics) {
     const PaintRoutine routine = m_paintOverlay;
     routine(hwnd, *record->backgroundGraphics, record->backgroundBuffer, width, height);
     if (!StillAttached(alive)) return false;
+    record = Record();
+    if (record == nullptr) return false;
   }
+  draw::CopyRect(record->composeBuffer, 0, 0, width, height, record->backgroundBuffer, 0, 0);
+  if (!imageSkin) TitleText(GetWindowTitleText(hwnd));
   RedrawControls();
   if (!StillAttached(alive)) return false;
   record = Record();
@@ -319,6 +318,8 @@ void SkinWindow::RedrawControls(std::optional<int> controlId, bool present) {
     if (!StillAttached(alive)) return;
   }
 }
+
+std::string CutWindowTitle(std::string_view title) { return text::Left(title, MaxTitleBytes); }
 
 void SkinWindow::TitleText(std::string_view text, bool restoreBackground, bool showNow) {
   WindowRecord* record = Record();

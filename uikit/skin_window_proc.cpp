@@ -96,7 +96,7 @@ win::LRESULT SkinWindow::HandleMessage(win::Hwnd hwnd, win::UINT message, win::W
       break;
     case win::WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
-      TitleText(text ? text : "", true, true);
+      TitleText(CutWindowTitle(text ? text : ""), true, true);
       break;
     }
     case win::WM_PAINT:

@@ -68,7 +68,8 @@ void SetUpVoucherGridHeadings(grid::GridModel& g) {
 
 void SetVoucherColumnWidths(grid::GridModel& g, int width) {
   for (int c = 0; c < VoucherGridColumns; ++c) g.SetColumnWidth(c, 0);
-  const int usable = std::max(0, width - 32 - 4);
+  // The hidden columns' lines and the frame take a pixel each.
+  const int usable = std::max(0, width - 32 - VoucherGridColumns - 6);
   g.SetColumnWidth(col::Summary, static_cast<int>(usable * 0.26));
   g.SetColumnWidth(col::Account, static_cast<int>(usable * 0.15));
   g.SetColumnWidth(col::Detail, static_cast<int>(usable * 0.26));
@@ -83,7 +84,7 @@ void SetUpTotalsGrid(grid::GridModel& t, int width) {
   t.SetFixedRows(0);
   t.SetFixedColumns(0);
   t.SetCellText(0, 0, "合         计");
-  const int usable = std::max(0, width - 4);
+  const int usable = std::max(0, width - 40);
   t.SetColumnWidth(0, usable - 2 * static_cast<int>(usable * 0.13));
   t.SetColumnWidth(1, static_cast<int>(usable * 0.13));
   t.SetColumnWidth(2, static_cast<int>(usable * 0.13));
@@ -259,6 +260,15 @@ void ApplyDetailAccount(grid::GridModel& g, int row, const AccountChoice& choice
     g.SetCellText(row, col::PostingAccount, T(g, above, col::PostingAccount));
     g.SetCellCheck(row, col::AutoMade, true);
   }
+}
+
+std::string StepBoxValue(std::string_view text, int step, int minimum, int maximum) {
+  double value = text::TextToNumber(text);
+  if (value < text::AmountTolerance) value = 1;
+  value += step;
+  if (value < minimum) value = minimum;
+  if (maximum > 0 && value > maximum) value = maximum;
+  return text::NumberToText(value);
 }
 
 void RecolourAmountCells(grid::GridModel& g, int row) {

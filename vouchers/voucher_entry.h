@@ -87,6 +87,11 @@ void ApplyGeneralAccount(grid::GridModel& grid, int row, const AccountChoice& ch
                          const std::string& spreadIcon);
 // Choosing a detail account on `row`.
 void ApplyDetailAccount(grid::GridModel& grid, int row, const AccountChoice& choice);
+// A box's number stepped by the mouse wheel: a number not above 0 first
+// becomes 1, then the step is added and the result kept within
+// [minimum, maximum] (maximum 0: no upper bound).
+std::string StepBoxValue(std::string_view text, int step, int minimum, int maximum);
+
 // After an amount edit: heads stay blue, "真假" violet, others "假" black.
 void RecolourAmountCells(grid::GridModel& grid, int row);
 

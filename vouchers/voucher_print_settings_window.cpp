@@ -41,8 +41,8 @@ VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std:
   mode.AddLabel("标签字体", "字体：", 12, 48, 70, 16);
   mode.AddEdit("字体框", "", 84, 44, 96, 20);
   mode.AddButton("按钮3", "...", 182, 44, 24, 20).OnClick = [this] { FontClicked(); };
-  mode.AddLabel("标签颜色", "颜色：", 196, 48, 50, 16);
-  forms::ComboBox& colours = mode.AddComboBox("颜色框", 248, 44, 96, 20, forms::ComboStyle::DropDownList);
+  mode.AddLabel("标签颜色", "颜色：", 214, 48, 40, 16);
+  forms::ComboBox& colours = mode.AddComboBox("颜色框", 256, 44, 96, 20, forms::ComboStyle::DropDownList);
   colours.AddItem("天蓝色");
   colours.AddItem("墨绿色");
   mode.AddLabel("标签每页行", "每页行数：", 12, 74, 70, 16);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/wheel_steps.h"
 #include "platform/text/number_text.h"
 #include "uikit/skin_message_box.h"
 
@@ -38,6 +39,8 @@ VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
   f.AddButton("按钮3", "查询", 300, 50, 100, 26).OnClick = [this] { QueryClicked(); };
   f.AddCheckListBox("选择列表框1", 16, 88, 384, 250);
   f.AddButton("按钮2", "选择打印", 300, 348, 100, 26).OnClick = [this] { PrintSelectedClicked(); };
+  for (const char* box : {"年框", "起月框", "终月框", "年框1", "起月框1"})
+    forms::OnWheelSteps(f.Get<forms::Edit>(box)->Handle(), [this, name = std::string(box)](int steps) { StepBox(name, steps); });
 }
 
 VoucherPrintWindow::~VoucherPrintWindow() {
@@ -99,6 +102,14 @@ void VoucherPrintWindow::StepBox(const std::string& name, int step) {
   double value = text::TextToNumber(box->Text()) + step;
   if (name != "年框" && name != "年框1") value = std::clamp(value, 1.0, 12.0);
   box->SetText(text::NumberToText(value));
+}
+
+void VoucherPrintWindow::SetBoxes(const std::string& year, const std::string& fromMonth, const std::string& toMonth) {
+  m_form->Get<forms::Edit>("年框")->SetText(year);
+  m_form->Get<forms::Edit>("年框1")->SetText(year);
+  m_form->Get<forms::Edit>("起月框")->SetText(fromMonth);
+  m_form->Get<forms::Edit>("起月框1")->SetText(fromMonth);
+  m_form->Get<forms::Edit>("终月框")->SetText(toMonth);
 }
 
 void OpenVoucherPrintWindow(const VoucherPrintContext& context, win::Hwnd owner) {

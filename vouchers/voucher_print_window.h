@@ -36,6 +36,9 @@ class VoucherPrintWindow {
   // The mouse wheel over a year or month box: the number plus `step`;
   // the month boxes stay within 1..12.
   void StepBox(const std::string& name, int step);
+  // Fills 年框 and 年框1 with `year`, 起月框 and 起月框1 with `fromMonth`,
+  // 终月框 with `toMonth`.
+  void SetBoxes(const std::string& year, const std::string& fromMonth, const std::string& toMonth);
 
   // The report the last print opened (for tests), or nullptr.
   const VoucherReportRequest* LastRequest() const { return m_printed ? &m_lastRequest : nullptr; }

@@ -25,11 +25,15 @@ Variant VariantOf(int number) {
   return {false, green, 2};
 }
 
-std::string Box(std::string_view kind, double left, double top, double width, double height, std::string_view text,
-                std::string_view extra = {}) {
+// Lengths across the page are drawn for a 22 cm content width and scaled by
+// k to the paper's.
+std::string Cm(double value) { return text::NumberToText(text::RoundTo(value, 2)); }
+
+std::string Box(double k, std::string_view kind, double left, double top, double width, double height,
+                std::string_view text, std::string_view extra = {}) {
   std::string s = "    Object " + std::string(kind) + "\n";
-  s += "      Left=" + text::NumberToText(left) + "\n      Top=" + text::NumberToText(top) + "\n";
-  s += "      Width=" + text::NumberToText(width) + "\n      Height=" + text::NumberToText(height) + "\n";
+  s += "      Left=" + Cm(left * k) + "\n      Top=" + Cm(top) + "\n";
+  s += "      Width=" + Cm(width * k) + "\n      Height=" + Cm(height) + "\n";
   if (!text.empty()) s += "      Text='" + std::string(text) + "'\n";
   s += extra;
   s += "    End\n";
@@ -42,10 +46,10 @@ std::string FieldBlock(std::string_view name, bool money) {
   return s + "      End\n";
 }
 
-std::string ColumnBlock(std::string_view name, std::string_view title, std::string_view field, double width,
-                        std::string_view extra = {}) {
+std::string ColumnBlock(double k, std::string_view name, std::string_view title, std::string_view field,
+                        double width, std::string_view extra = {}) {
   std::string s = "    Object Column\n      Name='" + std::string(name) + "'\n      Title='" + std::string(title) +
-                  "'\n      DataField='" + std::string(field) + "'\n      Width=" + text::NumberToText(width) + "\n";
+                  "'\n      DataField='" + std::string(field) + "'\n      Width=" + Cm(width * k) + "\n";
   return s + std::string(extra) + "    End\n";
 }
 
@@ -59,7 +63,9 @@ std::string VoucherTemplateText(int number) {
   // with slightly darker column lines; dark green, a bluer shade on T4.
   const std::string colour = v.green ? (number == 4 ? "#006633" : "#006600") : "#0099FF";
   const std::string lineColour = v.green ? colour : "#0099CC";
-  const double width = 22;  // content width in cm
+  // Content width: 22 cm on the voucher's own paper, 18.8 cm on A4.
+  const double width = v.paper == 0 ? 22 : 18.8;
+  const double k = width / 22;
   const std::string fore = "      ForeColor=" + colour + "\n";
 
   std::string t = "; 记账凭证 " + VoucherTemplateName(number) + "\nObject Report\n  Title='记账凭证'\n";
@@ -82,13 +88,13 @@ std::string VoucherTemplateText(int number) {
                                    ? "[#SystemVar(PageNumber)#]/[#SystemVar(PageCount)#]"
                                    : "[#SystemVar(Group2PageNumber)#]/[#SystemVar(Group2PageCount)#]";
   t += "  Object ReportHeader\n    Name='凭证头'\n    Height=1.7\n    RepeatOnPage=T\n";
-  t += Box("StaticBox", 6, 0, 10, 0.9, "记  账  凭  证",
+  t += Box(k, "StaticBox", 6, 0, 10, 0.9, "记  账  凭  证",
            "      TextAlign=MiddleCenter\n" + fore + "      Object Font\n        Name='黑体'\n        Size=16\n"
            "        Bold=T\n      End\n");
-  t += Box("Line", 8, 0.95, 6, 0, "", "      Double=T\n      LineWidth=1\n" + fore);
-  t += Box("MemoBox", 0, 1.1, 8, 0.55, "核算单位：[#核算单位#]", fore);
-  t += Box("MemoBox", 8, 1.1, 6, 0.55, "[#年#]年[#月#]月[#日#]日", "      TextAlign=MiddleCenter\n" + fore);
-  t += Box("MemoBox", 14, 1.1, 8, 0.55, "凭证字号：[#号#]  " + pageText, "      TextAlign=MiddleRight\n" + fore);
+  t += Box(k, "Line", 8, 0.95, 6, 0, "", "      Double=T\n      LineWidth=1\n" + fore);
+  t += Box(k, "MemoBox", 0, 1.1, 8, 0.55, "核算单位：[#核算单位#]", fore);
+  t += Box(k, "MemoBox", 8, 1.1, 6, 0.55, "[#年#]年[#月#]月[#日#]日", "      TextAlign=MiddleCenter\n" + fore);
+  t += Box(k, "MemoBox", 14, 1.1, 8, 0.55, "凭证字号：[#号#]  " + pageText, "      TextAlign=MiddleRight\n" + fore);
   t += "  End\n";
 
   // The lines.
@@ -104,12 +110,12 @@ std::string VoucherTemplateText(int number) {
     t += FieldBlock(f, false);
   t += "    End\n";
   const std::string titleColour = "      Object TitleCell\n        ForeColor=" + colour + "\n      End\n";
-  t += ColumnBlock("摘要列", "摘        要", "摘要", 5.2, titleColour + "      Object ContentCell\n        WordWrap=T\n      End\n");
-  t += ColumnBlock("总账科目列", "总账科目", "总账科目", 3, titleColour);
-  t += ColumnBlock("明细科目列", "明细科目", "明细科目", 3.3, titleColour);
-  t += ColumnBlock("借方金额列", "借方金额", "借方金额", 4.7, "      MoneyLine=T\n" + titleColour);
-  t += ColumnBlock("贷方金额列", "贷方金额", "贷方金额", 4.7, "      MoneyLine=T\n" + titleColour);
-  t += ColumnBlock("记账列", "记账", "记账", 1.1, titleColour);
+  t += ColumnBlock(k, "摘要列", "摘        要", "摘要", 5.2, titleColour + "      Object ContentCell\n        WordWrap=T\n      End\n");
+  t += ColumnBlock(k, "总账科目列", "总账科目", "总账科目", 3, titleColour);
+  t += ColumnBlock(k, "明细科目列", "明细科目", "明细科目", 3.3, titleColour);
+  t += ColumnBlock(k, "借方金额列", "借方金额", "借方金额", 4.7, "      MoneyLine=T\n" + titleColour);
+  t += ColumnBlock(k, "贷方金额列", "贷方金额", "贷方金额", 4.7, "      MoneyLine=T\n" + titleColour);
+  t += ColumnBlock(k, "记账列", "记账", "记账", 1.1, titleColour);
   t += "    Object ColumnTitle\n      Height=1.0\n      Object Font\n        Name='仿宋'\n        Size=10\n"
        "        Bold=T\n      End\n";
   t += "      Object TitleGroup\n        Name='会计科目'\n        Text='会计科目'\n"
@@ -141,11 +147,11 @@ std::string VoucherTemplateText(int number) {
     return v.single ? "[#Parameter(" + std::string(parameter) + ")#]" : "[#Field(" + std::string(field) + ")#]";
   };
   t += "  Object ReportFooter\n    Name='签名'\n    Height=0.7\n    RepeatOnPage=T\n";
-  t += Box("MemoBox", 0, 0.1, 4.5, 0.55, "会计主管：" + name("会计主管", "主管"), fore);
-  t += Box("MemoBox", 4.5, 0.1, 4, 0.55, "出纳：" + name("出纳", "出纳"), fore);
-  t += Box("MemoBox", 8.5, 0.1, 4, 0.55, "审核：" + name("审核", "审核"), fore);
-  t += Box("MemoBox", 12.5, 0.1, 4.5, 0.55, "制单：" + name("制单", "制单"), fore);
-  t += Box("MemoBox", 17, 0.1, 5, 0.55, "附件 " + name("附件", "附件数") + " 张", "      TextAlign=MiddleRight\n" + fore);
+  t += Box(k, "MemoBox", 0, 0.1, 4.5, 0.55, "会计主管：" + name("会计主管", "主管"), fore);
+  t += Box(k, "MemoBox", 4.5, 0.1, 4, 0.55, "出纳：" + name("出纳", "出纳"), fore);
+  t += Box(k, "MemoBox", 8.5, 0.1, 4, 0.55, "审核：" + name("审核", "审核"), fore);
+  t += Box(k, "MemoBox", 12.5, 0.1, 4.5, 0.55, "制单：" + name("制单", "制单"), fore);
+  t += Box(k, "MemoBox", 17, 0.1, 5, 0.55, "附件 " + name("附件", "附件数") + " 张", "      TextAlign=MiddleRight\n" + fore);
   t += "  End\nEnd\n";
   return t;
 }

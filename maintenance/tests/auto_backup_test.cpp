@@ -116,5 +116,18 @@ TEST_F(AutoBackupTest, AFailedArchiveRecordsNoTime) {
   EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")));
 }
 
+TEST_F(AutoBackupTest, AFailedRunSaysWhyAndKeepsTheLastGoodTime) {
+  ASSERT_TRUE(RunAutoBackup(Settings(), AutoBackupKind::Shutdown).ok);
+  EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 10:00:00");
+  SetToday(2024, 3, 16);
+  ASSERT_TRUE(fs::DeleteFile(AutoBackupArchivePath(AutoBackupKind::Shutdown)));
+  ASSERT_TRUE(fs::CreateFolder(AutoBackupArchivePath(AutoBackupKind::Shutdown)));
+  const shell::Outcome outcome = RunAutoBackup(Settings(), AutoBackupKind::Shutdown);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message.rfind("自动备份失败：", 0), 0u) << outcome.message;
+  EXPECT_GT(outcome.message.size(), std::string("自动备份失败：").size());  // and why
+  EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 10:00:00");
+}
+
 }  // namespace
 }  // namespace yj::maintenance

@@ -125,5 +125,22 @@ TEST_F(FirstRunTest, AFailedStepRemovesWhatTheRunMadeSoItCanRunAgain) {
   EXPECT_TRUE(again.ok) << again.message;
 }
 
+// A unit added after the set-up copies the sample unit's folder: none of its
+// tables may keep a sample record (vouchers, balances, the account summary).
+TEST_F(FirstRunTest, ANewUnitStartsWithEmptyBooks) {
+  ASSERT_TRUE(Run().ok);
+  const shell::Outcome created = shell::CreateAccountingUnit({"1002", "新单位", "", "", ""}, Db());
+  ASSERT_TRUE(created.ok) << created.message;
+  const std::vector<std::string> tables = fs::ListFiles(Path("hsk\\1002"), "*.edb");
+  EXPECT_GE(tables.size(), 10u);
+  for (const auto& name : tables) {
+    store::Table table = Open("hsk\\1002\\" + name);
+    ASSERT_TRUE(table.IsOpen()) << name << ": " << table.LastError();
+    EXPECT_EQ(table.RecordCount(), 0) << name;
+  }
+  // The sample unit keeps its books.
+  EXPECT_GT(Open("hsk\\1001\\zzk.edb").RecordCount(), 0);
+}
+
 }  // namespace
 }  // namespace yj::maintenance

@@ -2,6 +2,8 @@
 // Qt, PNG and BMP built in), each held as an ARGB32 premultiplied Bitmap.
 #include "platform/draw/image.h"
 
+#include <algorithm>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 #include <QtGui/QImageReader>
@@ -77,6 +79,21 @@ Image::Image() = default;
 Image::~Image() = default;
 Image::Image(Image&&) noexcept = default;
 Image& Image::operator=(Image&&) noexcept = default;
+
+bool Image::Decodes(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) return false;
+  const QSize size = reader.size();
+  if (size.isValid() && reader.format().toLower() == "jpeg")
+    reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
+  QImage picture;
+  return reader.read(&picture) && !picture.isNull();
+}
 
 Image Image::FromBytes(std::string_view bytes) {
   Image image;

@@ -29,6 +29,10 @@ class Image {
   Image& operator=(const Image&) = delete;
 
   static Image FromBytes(std::string_view bytes);
+  // True when the bytes hold a picture that decodes (JPEG checked at an
+  // eighth of its size, which costs a fraction of a full decode): for
+  // callers that only choose between a picture and a fallback.
+  static bool Decodes(std::string_view bytes);
   static Image FromFile(std::string_view path);
   // A copy of the bitmap's pixels, alpha kept.
   static Image FromBitmap(const Bitmap& bitmap);

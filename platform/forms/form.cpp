@@ -305,6 +305,12 @@ win::LRESULT Form::FormProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wPara
     case win::WM_ACTIVATE:
       if (wParam != win::WA_INACTIVE) Fire(form->OnActivate);
       break;
+    case win::WM_KEYDOWN:
+      if (form->OnKeyDown) {
+        auto onKey = form->OnKeyDown;
+        if (onKey(static_cast<int>(wParam))) return 0;
+      }
+      break;
     default:
       break;
   }

@@ -170,6 +170,9 @@ class Form : public Container {
   std::function<void()> OnDestroying;
   std::function<void(int width, int height)> OnResize;
   std::function<void()> OnActivate;
+  // A key pressed in the form that no control of it took (WM_KEYDOWN with
+  // the virtual-key code); true when handled.
+  std::function<bool(int virtualKey)> OnKeyDown;
 
  protected:
   void* HostWidget() const override;

@@ -222,6 +222,14 @@ std::string GridToBytes(const GridContent& c) {
   });
   w.Chunk("SUMS", sums);
 
+  ByteWriter products;
+  WriteList(products, c.products, [](ByteWriter& out, const ColumnProduct& p) {
+    out.I32(p.column);
+    out.I32(p.factorA);
+    out.I32(p.factorB);
+  });
+  w.Chunk("PROD", products);
+
   ByteWriter list;
   WriteStrings(list, c.listItems);
   w.Chunk("LIST", list);
@@ -294,6 +302,14 @@ FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
         s.totalRow = in.I32();
         return s;
       });
+    } else if (tag == "PROD") {
+      ReadList(r, 12, c.products, [](ByteReader& in) {
+        ColumnProduct p;
+        p.column = in.I32();
+        p.factorA = in.I32();
+        p.factorB = in.I32();
+        return p;
+      });
     } else if (tag == "LIST") {
       c.listItems = ReadStrings(r);
     }
@@ -302,7 +318,8 @@ FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
   };
   std::string err = ReadChunks(bytes, Magic, GridFileVersion, readChunk);
   if (err.empty() &&
-      (!haveShape || !MergesSound(c.merges, c.rows, c.columns, 0) || !SumsSound(c))) {
+      (!haveShape || !MergesSound(c.merges, c.rows, c.columns, 0) || !SumsSound(c) ||
+       !ProductsSound(c.products, c.columns))) {
     err = DamagedFileText;
   }
   if (!err.empty()) return {false, std::move(err)};

@@ -15,7 +15,7 @@
 
 namespace yj::grid {
 
-constexpr int GridFileVersion = 1;
+constexpr int GridFileVersion = 2;
 // Limits a file must keep (a larger grid is refused as damaged).
 constexpr int MaxGridRows = 1'000'000;
 constexpr int MaxGridColumns = 10'000;

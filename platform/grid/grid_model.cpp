@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/grid/grid_display.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 
 namespace yj::grid {
@@ -120,6 +121,9 @@ void GridModel::DropOutside() {
     s.lastRow = std::min(s.lastRow, m_c.rows - 1);
     return s.lastRow < s.firstRow;
   });
+  std::erase_if(m_c.products, [&](const ColumnProduct& p) {
+    return std::max({p.column, p.factorA, p.factorB}) >= m_c.columns;
+  });
   m_selection = Clip(m_selection);
 }
 
@@ -166,6 +170,11 @@ void GridModel::InsertColumn(int at) {
   if (at < m_c.fixedColumns) ++m_c.fixedColumns;
   for (auto& m : m_c.merges) InsertIntoSpan(m.left, m.right, at);
   for (auto& s : m_c.sums) s.column = ShiftedForInsert(s.column, at);
+  for (auto& p : m_c.products) {
+    p.column = ShiftedForInsert(p.column, at);
+    p.factorA = ShiftedForInsert(p.factorA, at);
+    p.factorB = ShiftedForInsert(p.factorB, at);
+  }
   if (m_cursorCol >= at) ++m_cursorCol;
   if (!m_selection.IsEmpty()) {
     if (m_selection.left >= at) ++m_selection.left;
@@ -211,6 +220,13 @@ void GridModel::DeleteColumn(int col) {
     if (s.column > col) --s.column;
     return false;
   });
+  std::erase_if(m_c.products, [&](ColumnProduct& p) {
+    if (p.column == col || p.factorA == col || p.factorB == col) return true;
+    if (p.column > col) --p.column;
+    if (p.factorA > col) --p.factorA;
+    if (p.factorB > col) --p.factorB;
+    return false;
+  });
   if (m_cursorCol > col) --m_cursorCol;
   if (!m_selection.IsEmpty()) {
     if (!DeleteFromSpan(m_selection.left, m_selection.right, col)) m_selection = {};
@@ -225,6 +241,7 @@ void GridModel::Clear() {
   }
   m_c.merges.clear();
   m_c.sums.clear();
+  m_c.products.clear();
   Notify(Change::Layout);
 }
 
@@ -588,6 +605,25 @@ void GridModel::RemoveColumnSum(int col) {
 void GridModel::RemoveAllSums() { m_c.sums.clear(); }
 
 void GridModel::Recalculate() {
+  // Products first, in an order where a product's factors are done before
+  // it (ProductsSound rules out loops), then the sums that may read them.
+  std::vector<bool> done(m_c.products.size(), false);
+  for (std::size_t pass = 0; pass < m_c.products.size(); ++pass) {
+    for (std::size_t i = 0; i < m_c.products.size(); ++i) {
+      if (done[i]) continue;
+      const ColumnProduct& p = m_c.products[i];
+      bool ready = true;
+      for (std::size_t j = 0; j < m_c.products.size(); ++j) {
+        if (!done[j] && j != i &&
+            (m_c.products[j].column == p.factorA || m_c.products[j].column == p.factorB)) {
+          ready = false;
+        }
+      }
+      if (!ready) continue;
+      for (int r = m_c.fixedRows; r < m_c.rows; ++r) RecalculateProduct(p, r);
+      done[i] = true;
+    }
+  }
   for (const auto& s : m_c.sums) RecalculateSum(s);
   Notify(Change::Content);
 }
@@ -606,6 +642,92 @@ void GridModel::RecalculateFed(int row, int col) {
   for (const auto& s : m_c.sums) {
     if (s.column == col && row >= s.firstRow && row <= s.lastRow) RecalculateSum(s);
   }
+  if (row < m_c.fixedRows) return;
+  // A product cell feeds further products and sums; products never loop, so
+  // this ends.
+  for (const auto& p : m_c.products) {
+    if (p.factorA == col || p.factorB == col) {
+      RecalculateProduct(p, row);
+      RecalculateFed(row, p.column);
+    }
+  }
+}
+
+// --- column products ---
+
+bool ProductsSound(const std::vector<ColumnProduct>& products, int columns) {
+  for (const auto& p : products) {
+    for (int c : {p.column, p.factorA, p.factorB}) {
+      if (c < 0 || c >= columns) return false;
+    }
+    if (p.column == p.factorA || p.column == p.factorB) return false;
+    for (const auto& o : products) {
+      if (&o != &p && o.column == p.column) return false;
+    }
+  }
+  // Follow factor links from every product; reaching its own column again is
+  // a loop. Each column is visited once per start.
+  auto productOf = [&](int col) -> const ColumnProduct* {
+    for (const auto& p : products) {
+      if (p.column == col) return &p;
+    }
+    return nullptr;
+  };
+  for (const auto& start : products) {
+    std::vector<bool> seen(static_cast<std::size_t>(columns), false);
+    std::vector<int> stack{start.factorA, start.factorB};
+    while (!stack.empty()) {
+      int c = stack.back();
+      stack.pop_back();
+      if (c == start.column) return false;
+      if (seen[c]) continue;
+      seen[c] = true;
+      if (const ColumnProduct* q = productOf(c)) {
+        stack.push_back(q->factorA);
+        stack.push_back(q->factorB);
+      }
+    }
+  }
+  return true;
+}
+
+bool GridModel::SetColumnProduct(int col, int factorA, int factorB) {
+  std::vector<ColumnProduct> next = m_c.products;
+  std::erase_if(next, [&](const ColumnProduct& p) { return p.column == col; });
+  ColumnProduct p{col, factorA, factorB};
+  next.push_back(p);
+  if (!ProductsSound(next, m_c.columns)) return false;
+  m_c.products = std::move(next);
+  for (int r = m_c.fixedRows; r < m_c.rows; ++r) {
+    RecalculateProduct(p, r);
+    RecalculateFed(r, col);
+  }
+  Notify(Change::Content);
+  return true;
+}
+
+void GridModel::RemoveColumnProduct(int col) {
+  std::erase_if(m_c.products, [&](const ColumnProduct& p) { return p.column == col; });
+}
+
+void GridModel::RemoveAllProducts() { m_c.products.clear(); }
+
+void GridModel::RecalculateProduct(const ColumnProduct& p, int row) {
+  Cell* target = At(row, p.column);
+  if (!target || row < m_c.fixedRows) return;
+  auto isEmpty = [&](int col) {
+    const Cell* c = At(row, col);
+    return !c || (c->kind == ValueKind::Text && text::Trim(c->text).empty());
+  };
+  target->kind = ValueKind::Text;
+  target->bytes.clear();
+  if (isEmpty(p.factorA) && isEmpty(p.factorB)) {
+    target->text.clear();
+    return;
+  }
+  int decimals = m_c.columnSpecs[p.column].decimals;
+  double product = CellValue(row, p.factorA) * CellValue(row, p.factorB);
+  target->text = text::FormatFixed(text::RoundTo(product, decimals), decimals);
 }
 
 // --- grid-wide look ---

@@ -13,6 +13,10 @@
 // - a column sum's rows lie inside the grid, firstRow <= lastRow and the
 //   total row lies outside firstRow..lastRow; after any change of a source
 //   cell (through this class) every total row holds the sum of its rows.
+// - a column product's three columns lie inside the grid, the product column
+//   is neither of its factors and no chain of products leads back to its own
+//   column; after any change of a factor cell (through this class) the
+//   product cell of that row is rewritten, and sums fed by it follow.
 // - the cursor is (-1, -1) or a cell inside the grid; the selection is empty
 //   or inside the grid.
 // Out-of-range addresses are ignored by writers and read as empty / default.
@@ -26,6 +30,10 @@
 #include "platform/grid/grid_types.h"
 
 namespace yj::grid {
+
+// True when every product lies inside `columns` columns, no column has two,
+// no product column is its own factor and no chain of products loops.
+bool ProductsSound(const std::vector<ColumnProduct>& products, int columns);
 
 struct Cell {
   std::string text;           // GBK; for a check value "1" or "0"
@@ -46,6 +54,7 @@ struct GridContent {
   std::vector<int> rowHeights;           // pixels
   std::vector<CellRange> merges;
   std::vector<ColumnSum> sums;
+  std::vector<ColumnProduct> products;
   std::vector<std::string> listItems;    // the grid-wide drop-down list
   GridLook look;
   PrintSettings print;
@@ -73,7 +82,7 @@ class GridModel {
   int Rows() const { return m_c.rows; }
   int Columns() const { return m_c.columns; }
   // Growing adds empty rows (default height) or columns; shrinking drops them
-  // with their contents, merges and sums that no longer fit.
+  // with their contents, merges, sums and products that no longer fit.
   void SetRows(int rows);
   void SetColumns(int columns);
   int FixedRows() const { return m_c.fixedRows; }
@@ -81,15 +90,16 @@ class GridModel {
   void SetFixedRows(int n);
   void SetFixedColumns(int n);
   // Inserts before `at` (at == count, or -1, appends). Later rows move down;
-  // merges and sums follow their cells, a merge or sum range that the new row
-  // falls inside grows by it.
+  // merges, sums and products follow their cells, a merge or sum range that
+  // the new row falls inside grows by it. Deleting a column that a product
+  // uses (as factor or result) removes that product.
   void InsertRow(int at);
   void InsertColumn(int at);
   void AppendRow() { InsertRow(m_c.rows); }
   void AppendColumn() { InsertColumn(m_c.columns); }
   void DeleteRow(int row);
   void DeleteColumn(int col);
-  // Empties every cell's content and format, merges and sums; keeps the
+  // Empties every cell's content and format, merges, sums and products; keeps the
   // counts, sizes and column specs.
   void Clear();
   // Drops every row below the fixed rows ("cut back to the header row").
@@ -213,7 +223,19 @@ class GridModel {
   bool SetColumnSum(int col, int firstRow, int lastRow, int totalRow);
   void RemoveColumnSum(int col);
   void RemoveAllSums();
+  // Sums and products recomputed over the whole grid.
   void Recalculate();
+
+  // --- column products ---
+  const std::vector<ColumnProduct>& Products() const { return m_c.products; }
+  // Every row below the fixed rows of `col` holds factorA x factorB of that
+  // row, now and after every change of a factor cell; rows added later carry
+  // it. A column has one product (a new one replaces it). False when a
+  // column is outside the grid, the column is one of its factors, or the
+  // products would form a loop.
+  bool SetColumnProduct(int col, int factorA, int factorB);
+  void RemoveColumnProduct(int col);
+  void RemoveAllProducts();
 
   // --- grid-wide look ---
   const GridLook& Look() const { return m_c.look; }
@@ -273,6 +295,7 @@ class GridModel {
   CellRange GrowToMerges(CellRange r) const;
   void RecalculateFed(int row, int col);
   void RecalculateSum(const ColumnSum& s);
+  void RecalculateProduct(const ColumnProduct& p, int row);
   void FixCursorAfterShape();
   void DropOutside();
 

@@ -126,6 +126,17 @@ struct ColumnSum {
   friend bool operator==(const ColumnSum&, const ColumnSum&) = default;
 };
 
+// A column-product formula: in every row below the fixed rows, the cell of
+// `column` holds the product of the cells of columns factorA and factorB of
+// that row, written with the column's decimals; empty when both factors are
+// empty.
+struct ColumnProduct {
+  int column = 0;
+  int factorA = 0;
+  int factorB = 0;
+  friend bool operator==(const ColumnProduct&, const ColumnProduct&) = default;
+};
+
 // Grid-wide look and permissions.
 struct GridLook {
   int gridLines = 3;                       // GridLines

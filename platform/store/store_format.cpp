@@ -248,9 +248,19 @@ HeaderProblem DecodeHeader(std::string_view bytes, std::uint64_t fileSize, std::
   // the file was cut short: that is an error, never a reason to fall back to
   // the older slot and lose records silently.
   bool found = false;
+  bool damaged = false;
   for (int s = 0; s < 2; ++s) {
-    const auto slot = DecodeSlot(p + SlotsOffset + s * SlotBytes, h.tableStamp);
-    if (!slot) continue;
+    const unsigned char* at = p + SlotsOffset + s * SlotBytes;
+    const auto slot = DecodeSlot(at, h.tableStamp);
+    if (!slot) {
+      // A slot never written (a new table's second slot) is all zero: empty,
+      // not damaged.
+      if (!AllZero(at, SlotBytes)) {
+        out.damagedSlot = HeaderSlot{Get64(at), Get64(at + 8), Get64(at + 16)};
+        damaged = true;
+      }
+      continue;
+    }
     if (!found || slot->sequence > out.slot.sequence) {
       out.slot = *slot;
       out.activeSlot = s;
@@ -258,6 +268,7 @@ HeaderProblem DecodeHeader(std::string_view bytes, std::uint64_t fileSize, std::
     }
   }
   if (!found) return HeaderProblem::Damaged;
+  out.otherSlotDamaged = damaged;
   if (out.slot.recordCount > (fileSize - headerBytes) / DiskRecordBytes(recordBytes, h.Enciphered()))
     return HeaderProblem::Truncated;
   return HeaderProblem::None;

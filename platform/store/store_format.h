@@ -177,6 +177,11 @@ struct DecodedHeader {
   std::optional<TableKey> key;
   HeaderSlot slot;
   int activeSlot = 0;  // 0 = A, 1 = B
+  // The other slot failed its checksum; its fields as they read all the same
+  // (they may be damaged too), for the opener to tell whether it was the
+  // newer one.
+  bool otherSlotDamaged = false;
+  HeaderSlot damagedSlot;
 };
 
 // Reads and checks the header of a table file whose first bytes are `bytes`

@@ -38,7 +38,7 @@ void IndexEntries::Add(const std::string& key, std::uint64_t number) {
 }
 
 bool IndexFile::Open(const std::filesystem::path& path, const std::optional<TableKey>& key, bool readOnly,
-                     std::string* error) {
+                     std::string* error, Salvage* salvage) {
   m_path = path;
   m_key = key;
   m_readOnly = readOnly;
@@ -47,19 +47,41 @@ bool IndexFile::Open(const std::filesystem::path& path, const std::optional<Tabl
     if (error) *error = FileExistsNative(path) ? "无法打开索引文件（" + why + "）" : "索引文件不存在";
     return false;
   }
-  unsigned char p[IndexPreludeBytes];
-  if (!m_file.ReadAt(0, p, sizeof p) || std::memcmp(p, IndexMagic, 8) != 0 ||
-      Get32(p + 124) != Checksum32(p, 124, 0) || Get32(p + 8) != FormatVersion) {
-    if (error) *error = "索引文件已损坏或不是砚霁索引文件";
-    m_file.Close();
-    return false;
-  }
+  unsigned char p[IndexPreludeBytes] = {};
+  const std::size_t got = m_file.ReadSomeAt(0, p, sizeof p).value_or(0);
+  // The field name reads only under the key it was written with.
+  auto readName = [&](bool enciphered) {
+    std::string result;
+    if (enciphered != m_key.has_value() || got < (m_key ? 96u : 88u)) return result;
+    unsigned char name[MaxFieldNameBytes];
+    std::memcpy(name, p + 24, sizeof name);
+    if (m_key) ApplyKeystream(*m_key, Get64(p + 88), 24, name, sizeof name);
+    std::size_t nameLen = 0;
+    while (nameLen < MaxFieldNameBytes && name[nameLen] != 0) ++nameLen;
+    bool padded = true;
+    for (std::size_t i = nameLen; i < MaxFieldNameBytes; ++i) padded = padded && name[i] == 0;
+    if (padded) result.assign(reinterpret_cast<const char*>(name), nameLen);
+    return result;
+  };
+  const bool magic = got >= 8 && std::memcmp(p, IndexMagic, 8) == 0;
   const std::uint32_t flags = Get32(p + 12);
   const int code = p[16];
   const std::uint32_t keyBytes = Get32(p + 20);
-  if ((flags & ~FlagEnciphered) != 0 || !IsFieldTypeCode(code) || IsMemoType(static_cast<FieldType>(code)) ||
+  if (got != sizeof p || !magic || Get32(p + 124) != Checksum32(p, 124, 0) || Get32(p + 8) != FormatVersion ||
+      (flags & ~FlagEnciphered) != 0 || !IsFieldTypeCode(code) || IsMemoType(static_cast<FieldType>(code)) ||
       keyBytes == 0 || keyBytes > MaxKeyBytes) {
-    if (error) *error = "索引文件已损坏或不是砚霁索引文件";
+    if (salvage) {
+      *salvage = Salvage{};
+      salvage->readable = true;
+      salvage->magic = magic;
+      salvage->fieldName = readName(m_key.has_value());
+      if (got >= 24) {
+        salvage->fieldPosition = Get16(p + 18);
+        salvage->typeCode = code;
+        salvage->keyBytes = keyBytes;
+      }
+    }
+    if (error) *error = magic ? "索引文件已损坏" : "索引文件已损坏或不是砚霁索引文件";
     m_file.Close();
     return false;
   }
@@ -68,18 +90,7 @@ bool IndexFile::Open(const std::filesystem::path& path, const std::optional<Tabl
   m_keyBytes = keyBytes;
   m_fieldPosition = Get16(p + 18);
   m_nonce = Get64(p + 88);
-  // The name reads only under the key it was written with.
-  m_fieldName.clear();
-  if (m_enciphered == m_key.has_value()) {
-    unsigned char name[MaxFieldNameBytes];
-    std::memcpy(name, p + 24, sizeof name);
-    if (m_key) ApplyKeystream(*m_key, m_nonce, 24, name, sizeof name);
-    std::size_t nameLen = 0;
-    while (nameLen < MaxFieldNameBytes && name[nameLen] != 0) ++nameLen;
-    bool padded = true;
-    for (std::size_t i = nameLen; i < MaxFieldNameBytes; ++i) padded = padded && name[i] == 0;
-    if (padded) m_fieldName.assign(reinterpret_cast<const char*>(name), nameLen);
-  }
+  m_fieldName = readName(m_enciphered);
   m_fileSize = m_file.Size().value_or(0);
   unsigned char s[64];
   m_stateValid = m_file.ReadAt(IndexStateOffset, s, sizeof s) && Get32(s + 60) == Checksum32(s, 60, m_nonce);

@@ -43,10 +43,22 @@ class IndexFile {
  public:
   enum class Fit { Current, Behind, Stale };
 
-  // Opens an existing index file and reads its field; fails on a missing or
-  // foreign file.
+  // What could still be read of an index file whose prelude is damaged or
+  // cut short, to tell which field it indexed.
+  struct Salvage {
+    bool readable = false;   // the file exists and could be read
+    bool magic = false;      // it starts as an index file does
+    std::string fieldName;   // "" when it cannot be read
+    int fieldPosition = 0;   // 0 when the file is too short to hold it
+    int typeCode = 0;
+    std::uint32_t keyBytes = 0;
+  };
+
+  // Opens an existing index file and reads its field; fails on a missing,
+  // foreign or damaged file. On a damaged one (or any that does not check
+  // out), `salvage` gets what could be read.
   bool Open(const std::filesystem::path& path, const std::optional<TableKey>& key, bool readOnly,
-            std::string* error);
+            std::string* error, Salvage* salvage = nullptr);
   // Makes a new index file for a field (nothing is written until Rebuild).
   void Prepare(const std::filesystem::path& path, std::string fieldName, int fieldPosition, FieldType type,
                std::size_t keyBytes, const std::optional<TableKey>& key, bool readOnly);

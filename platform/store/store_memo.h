@@ -43,6 +43,11 @@ class MemoFile : public MemoSource, public MemoSink {
   // since the last sync.
   bool Flush(bool sync, std::string* error);
   void DiscardPending() { m_pending.clear(); }
+  // Drops the values held in memory past the first `bytes` (values appended
+  // by work that failed before any record referred to them).
+  void DiscardPendingAfter(std::size_t bytes) {
+    if (bytes < m_pending.size()) m_pending.resize(bytes);
+  }
   // Bytes on disk (values held in memory not counted).
   std::uint64_t FileEnd() const { return m_fileEnd; }
   // Cuts the file back to `size` bytes (an undo mark's length; values held

@@ -253,6 +253,7 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   m_slot = decoded.slot;
   m_activeSlot = decoded.activeSlot;
   m_committed = m_slot.recordCount;
+  if (!SettleSlots(decoded, *size, &why)) return fail(why);
   if (m_header.schema.hasMemo) {
     m_memo = std::make_unique<MemoFile>();
     if (!m_memo->Open(CompanionPath(native, ".edt"), m_header.memoStamp, m_key, m_readOnly, &why)) return fail(why);
@@ -260,6 +261,72 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   m_identity = m_edb.Identity().value_or(std::make_pair(0ULL, 0ULL));
   m_broken = false;
   InvalidateCache();
+  return true;
+}
+
+std::uint64_t TableState::WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const {
+  RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  const std::uint32_t disk = coder.DiskBytes();
+  const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
+  std::vector<unsigned char> block;
+  std::vector<const unsigned char*> images;
+  std::uint64_t whole = 0;
+  for (std::uint64_t number = first; number <= last;) {
+    const std::uint64_t n = std::min(per, last - number + 1);
+    block.resize(static_cast<std::size_t>(n * disk));
+    images.resize(static_cast<std::size_t>(n));
+    if (!m_edb.ReadAt(m_header.schema.headerBytes + (number - 1) * disk, block.data(), block.size())) return whole;
+    coder.Decode(block.data(), n, number, images.data());
+    for (std::uint64_t i = 0; i < n; ++i, ++whole) {
+      if (!images[i]) return whole;
+    }
+    number += n;
+  }
+  return whole;
+}
+
+bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error) {
+  const std::uint32_t disk = RecordCoder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr).DiskBytes();
+  const std::uint64_t onDisk = (fileSize - m_header.schema.headerBytes) / disk;
+  if (decoded.otherSlotDamaged && onDisk > m_committed) {
+    // One slot is damaged and whole records follow the count of the other:
+    // they may be a commit the damaged slot counted. Take them when the
+    // damaged slot still says so (the next sequence, a count whose records
+    // are all whole, and nothing whole after them); refuse when it cannot
+    // be told, rather than drop or later overwrite committed records.
+    const HeaderSlot& d = decoded.damagedSlot;
+    const bool claims = d.sequence == m_slot.sequence + 1 && d.recordCount > m_committed && d.recordCount <= onDisk;
+    if (claims && WholeRecordsFrom(m_committed + 1, d.recordCount) == d.recordCount - m_committed &&
+        (d.recordCount == onDisk || WholeRecordsFrom(d.recordCount + 1, d.recordCount + 1) == 0)) {
+      HeaderSlot repaired;
+      repaired.sequence = m_slot.sequence + 1;
+      repaired.recordCount = d.recordCount;
+      // A change counter neither slot had: every index is checked anew.
+      repaired.changeCounter = std::max(m_slot.changeCounter, d.changeCounter) + 2;
+      const int target = 1 - m_activeSlot;
+      if (!m_readOnly) {
+        unsigned char bytes[SlotBytes];
+        EncodeSlot(repaired, m_header.tableStamp, bytes);
+        if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, bytes, SlotBytes) || !m_edb.Sync()) {
+          if (error) *error = "表文件头已损坏，修复时写入失败（" + SystemErrorText() + "）";
+          return false;
+        }
+      }
+      m_slot = repaired;
+      m_activeSlot = target;
+      m_committed = repaired.recordCount;
+    } else if (WholeRecordsFrom(m_committed + 1, m_committed + 1) == 1) {
+      if (error) *error = "表文件头已损坏，无法确定已保存的记录数（请用备份恢复）";
+      return false;
+    }
+  }
+  // Bytes past the counted records belong to no commit (one cut short left
+  // them): a writer drops them, so they can never be taken for records.
+  const std::uint64_t counted = m_header.schema.headerBytes + m_committed * disk;
+  if (!m_readOnly && fileSize > counted && (!m_edb.Truncate(counted) || !m_edb.Sync())) {
+    if (error) *error = "写入表文件失败（" + SystemErrorText() + "）";
+    return false;
+  }
   return true;
 }
 
@@ -370,10 +437,11 @@ void TableState::ReservePending(std::size_t needed) {
   m_pending.reserve(std::max(want, needed));
 }
 
-void TableState::DropLastAppended() {
-  if (m_pendingCount == 0) return;
+bool TableState::DropLastAppended() {
+  if (m_pendingCount == 0) return false;
   m_pending.resize(m_pending.size() - m_header.schema.recordBytes);
   --m_pendingCount;
+  return true;
 }
 
 bool TableState::StoreImage(std::uint64_t number, const unsigned char* image) {
@@ -802,9 +870,32 @@ bool TableState::AttachIndex(const std::string& name) {
   }
   auto index = std::make_unique<AttachedIndex>();
   std::string why;
-  if (!index->file.Open(path, m_key, m_readOnly, &why)) {
-    m_error = why + "：" + name;
-    return false;
+  IndexFile::Salvage salvage;
+  if (!index->file.Open(path, m_key, m_readOnly, &why, &salvage)) {
+    // A damaged index is made anew when it still tells its field: by name
+    // (a field name of this table does not turn up in a foreign file by
+    // chance), or by position, type and key size in a file that starts as an
+    // index does. Anything else is not taken for an index and never
+    // overwritten.
+    const Schema& schema = m_header.schema;
+    int field = salvage.fieldName.empty() ? -1 : schema.Find(salvage.fieldName);
+    const int byPosition = schema.FromPosition(salvage.fieldPosition);
+    if (field < 0 && salvage.magic && byPosition >= 0 &&
+        static_cast<int>(schema.fields[byPosition].type) == salvage.typeCode &&
+        FixedKeyBytes(schema.fields[byPosition]) == salvage.keyBytes) {
+      field = byPosition;
+    }
+    if (!salvage.readable || field < 0 || IsMemoType(schema.fields[field].type)) {
+      m_error = why + "：" + name;
+      return false;
+    }
+    const StoredField& f = schema.fields[field];
+    index->file.Prepare(path, f.name, field + 1, f.type, FixedKeyBytes(f), m_key, m_readOnly);
+    index->field = field;
+    if (!Commit()) return false;
+    RebuildIndex(*index);  // read-only: stays unusable, lookups scan
+    m_indexes.push_back(std::move(index));
+    return true;
   }
   // By name; by position when the name cannot be read (the table's password
   // changed since the index was made) and the type agrees.

@@ -101,12 +101,18 @@ class TableState : public MemoSource {
   // the next call that adds or commits.
   unsigned char* AppendBlank();
   // Undoes the last AppendBlank (a record whose values could not be
-  // written).
-  void DropLastAppended();
+  // written); false when no added record is held.
+  bool DropLastAppended();
   // Replaces the image of a record with `image` (held as changed until the
   // commit); false when read-only or out of range.
   bool StoreImage(std::uint64_t number, const unsigned char* image);
   MemoSink* Sink();
+  // Memo bytes held in memory, and dropping those added after such a count
+  // (by work that failed before storing the records that refer to them).
+  std::size_t MemoHeldBytes() const { return m_memo ? m_memo->PendingBytes() : 0; }
+  void DropMemoHeldAfter(std::size_t bytes) {
+    if (m_memo) m_memo->DiscardPendingAfter(bytes);
+  }
   std::optional<std::string> ReadMemo(std::uint64_t offset, std::uint32_t length) const override;
   // Counts memo values that could not be read (readers compare it before
   // and after a read to report the error).
@@ -166,6 +172,11 @@ class TableState : public MemoSource {
   bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
                  const std::optional<TableKey>& knownKey, std::string* error);
   bool Reopen(const std::optional<TableKey>& key);
+  // After the header is read: recovers a commit counted only by a damaged
+  // header slot, or refuses the file, and drops bytes past the count.
+  bool SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error);
+  // How many records from `first` on (up to `last`) are whole on disk.
+  std::uint64_t WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const;
   void InvalidateCache() const { m_cacheCount = 0; }
   // Makes room in `m_pending` for at least `needed` bytes.
   void ReservePending(std::size_t needed);

@@ -108,29 +108,62 @@ bool PrepareTarget(const std::filesystem::path& native, const std::string& shown
 
 // ---- conditions and totals --------------------------------------------------------
 
+namespace {
+
+// Watches the memo reads of a scan: a damaged memo value reads as empty, so
+// a condition or replacement that read one would act on a value that is not
+// the record's. The scan stops at that record with the store's error.
+class MemoWatch {
+ public:
+  explicit MemoWatch(const TableState* state) : m_state(state), m_base(state->MemoFailures()) {}
+  // True (the error set, naming the record) when a read since failed.
+  bool Failed(std::uint64_t number) {
+    if (m_state->MemoFailures() == m_base) return false;
+    if (!m_failed) m_state->SetError(RecordText(number) + "：" + m_state->LastError());
+    m_failed = true;
+    return true;
+  }
+  bool HasFailed() const { return m_failed; }
+
+ private:
+  const TableState* m_state;
+  std::uint64_t m_base;
+  bool m_failed = false;
+};
+
+}  // namespace
+
 bool Table::Scan(const std::function<bool(const RecordView&)>& visit) const {
   if (!m_impl->state) return m_impl->Fail("表未打开");
   TableState* state = m_impl->state.get();
   const Schema* schema = &state->GetSchema();
+  MemoWatch watch(state);
   const bool ok = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
-    return visit(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
+    const bool more = visit(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
+    return !watch.Failed(number) && more;
   });
-  return ok || m_impl->FailFromState();
+  return (ok && !watch.HasFailed()) || m_impl->FailFromState();
 }
 
 namespace {
 
-// Visits the records that pass the test (not flagged, not damaged).
+// Visits the records that pass the test (not flagged, not damaged). False
+// when the table could not be read or a memo value read by the test or the
+// visit is damaged (then the visit stops there).
 template <typename Visit>
 bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t from, Visit visit) {
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
+  MemoWatch watch(state);
   const bool ok = state->Scan(from, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
     if (!image || Deleted(image)) return true;
-    if (test && !test(RecordView(state, schema, image, static_cast<std::int64_t>(number)))) return true;
-    return visit(number, image);
+    const bool match = !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
+    if (watch.Failed(number)) return false;
+    if (!match) return true;
+    const bool more = visit(number, image);
+    return !watch.Failed(number) && more;
   });
-  return ok || impl.FailFromState();
+  return (ok && !watch.HasFailed()) || impl.FailFromState();
 }
 
 }  // namespace
@@ -138,22 +171,22 @@ bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t 
 std::int64_t Table::FindFirst(const RecordTest& test, std::int64_t from) const {
   if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
   std::uint64_t found = 0;
-  ForMatching(*m_impl, test, static_cast<std::uint64_t>(std::max<std::int64_t>(from, 1)),
-              [&](std::uint64_t number, const unsigned char*) {
-                found = number;
-                return false;
-              });
-  return static_cast<std::int64_t>(found);
+  const bool ok = ForMatching(*m_impl, test, static_cast<std::uint64_t>(std::max<std::int64_t>(from, 1)),
+                              [&](std::uint64_t number, const unsigned char*) {
+                                found = number;
+                                return false;
+                              });
+  return ok ? static_cast<std::int64_t>(found) : 0;
 }
 
 std::int64_t Table::Count(const RecordTest& test) const {
   if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
   std::int64_t count = 0;
-  ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char*) {
+  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char*) {
     ++count;
     return true;
   });
-  return count;
+  return ok ? count : 0;
 }
 
 double Table::Sum(int position, const RecordTest& test) const {
@@ -162,11 +195,11 @@ double Table::Sum(int position, const RecordTest& test) const {
   if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), 0.0;
   const StoredField& f = m_impl->GetSchema().fields[i];
   double sum = 0;
-  ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
     sum += detail::ReadNumber(f, image, m_impl->state.get());
     return true;
   });
-  return sum;
+  return ok ? sum : 0.0;
 }
 
 double Table::Sum(std::string_view name, const RecordTest& test) const {
@@ -182,12 +215,12 @@ std::optional<double> Table::Max(int position, const RecordTest& test) const {
   if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), std::nullopt;
   const StoredField& f = m_impl->GetSchema().fields[i];
   std::optional<double> best;
-  ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
+  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
     const double v = detail::ReadNumber(f, image, m_impl->state.get());
     if (!best || v > *best) best = v;
     return true;
   });
-  return best;
+  return ok ? best : std::nullopt;
 }
 
 std::optional<double> Table::Max(std::string_view name, const RecordTest& test) const {
@@ -204,19 +237,32 @@ bool Table::ReplaceWhere(const RecordTest& test, const RecordUpdate& update) {
   if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
   TableState* state = m_impl->state.get();
   const Schema* schema = &state->GetSchema();
-  std::vector<unsigned char> scratch(schema->recordBytes);
-  bool stored = true;
+  // The new records are gathered first and stored only when every matching
+  // record was read whole: a damaged memo value stops the replacement with
+  // nothing changed. Gathered images are flushed in batches; a failure
+  // after a batch was stored is a write failure of the table.
+  const std::size_t rb = schema->recordBytes;
+  std::vector<std::uint64_t> numbers;
+  std::vector<unsigned char> images;
+  std::vector<unsigned char> scratch(rb);
+  const std::size_t memoHeld = state->MemoHeldBytes();
   const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t number, const unsigned char* image) {
-    std::memcpy(scratch.data(), image, scratch.size());
+    std::memcpy(scratch.data(), image, rb);
     RecordEdit edit(state, schema, scratch.data());
     update(RecordView(state, schema, image, static_cast<std::int64_t>(number)), edit);
-    if (edit.Changed() && !state->StoreImage(number, scratch.data())) {
-      stored = false;
-      return false;
+    if (edit.Changed()) {
+      numbers.push_back(number);
+      images.insert(images.end(), scratch.begin(), scratch.end());
     }
     return true;
   });
-  if (!ok || !stored) return m_impl->FailFromState();
+  if (!ok) {
+    state->DropMemoHeldAfter(memoHeld);  // values written for records never stored
+    return m_impl->FailFromState();
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (!state->StoreImage(numbers[i], images.data() + i * rb)) return m_impl->FailFromState();
+  }
   return state->CommitIfLarge() || m_impl->FailFromState();
 }
 
@@ -234,21 +280,30 @@ bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
   if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + impl.path);
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
-  std::vector<unsigned char> scratch(schema->recordBytes);
-  bool stored = true;
+  // The records to flag are found first and flagged only when the test read
+  // every one whole (a damaged memo value stops it with nothing changed).
+  std::vector<std::uint64_t> numbers;
+  MemoWatch watch(state);
   const bool ok = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
     if (!image || Deleted(image) == deleted) return true;
-    if (test && !test(RecordView(state, schema, image, static_cast<std::int64_t>(number)))) return true;
+    const bool match = !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
+    if (watch.Failed(number)) return false;
+    if (match) numbers.push_back(number);
+    return true;
+  });
+  if (!ok || watch.HasFailed()) return impl.FailFromState();
+  std::vector<unsigned char> scratch(schema->recordBytes);
+  for (const std::uint64_t number : numbers) {
+    const unsigned char* image = state->Image(number);
+    if (!image) return impl.FailFromState();
     std::memcpy(scratch.data(), image, scratch.size());
     if (deleted) {
       scratch[0] |= detail::RecordFlagDeleted;
     } else {
       scratch[0] &= static_cast<unsigned char>(~detail::RecordFlagDeleted);
     }
-    stored = state->StoreImage(number, scratch.data());
-    return stored;
-  });
-  if (!ok || !stored) return impl.FailFromState();
+    if (!state->StoreImage(number, scratch.data())) return impl.FailFromState();
+  }
   return state->CommitIfLarge() || impl.FailFromState();
 }
 
@@ -485,6 +540,8 @@ bool Table::AppendFrom(const Table& source, const RecordTest& test) {
   std::vector<unsigned char> copy(fromSchema.recordBytes);
   std::string error;
   bool failed = false;
+  const std::uint64_t held = to->Count();
+  const std::size_t memoHeld = to->MemoHeldBytes();
   const bool ok = ForMatching(*source.m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
     std::memcpy(copy.data(), image, copy.size());  // `image` may move when records are added
     unsigned char* out = to->AppendBlank();
@@ -505,8 +562,15 @@ bool Table::AppendFrom(const Table& source, const RecordTest& test) {
     }
     return true;
   });
-  if (!ok) return m_impl->Fail(source.m_impl->error);
-  if (failed) return m_impl->Fail(error);
+  if (!ok || failed) {
+    // Records added by this call and still held go again (a damaged value
+    // met half way must not leave half the records added).
+    while (to->Count() > held && to->DropLastAppended()) {
+    }
+    if (to->Count() == held) to->DropMemoHeldAfter(memoHeld);
+    if (!ok) return m_impl->Fail(source.m_impl->state ? source.m_impl->state->LastError() : source.m_impl->error);
+    return m_impl->Fail(error);
+  }
   return to->CommitIfLarge() || m_impl->FailFromState();
 }
 

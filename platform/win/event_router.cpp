@@ -365,6 +365,12 @@ bool Router::Route(QWidget& widget, Hwnd hwnd, QEvent& event) {
       return false;
     case QEvent::Close: {
       auto& e = static_cast<QCloseEvent&>(event);
+      // A disabled window takes no input, the desktop's close request
+      // included (a window under a modal box stays open).
+      if (!widget.isEnabled()) {
+        e.ignore();
+        return true;
+      }
       bool reached = false;
       Dispatch(hwnd, WM_CLOSE, 0, 0, &reached);
       if (reached || !IsWindow(hwnd)) {

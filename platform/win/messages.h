@@ -268,6 +268,7 @@ inline constexpr std::uint32_t TTM_ACTIVATE = WM_USER + 1;
 inline constexpr std::uint32_t TTM_SETDELAYTIME = WM_USER + 3;
 inline constexpr std::uint32_t TTM_ADDTOOLA = WM_USER + 4;
 inline constexpr std::uint32_t TTM_DELTOOLA = WM_USER + 5;
+inline constexpr std::uint32_t TTM_NEWTOOLRECTA = WM_USER + 6;
 inline constexpr std::uint32_t TTM_SETMAXTIPWIDTH = WM_USER + 24;
 inline constexpr std::uint32_t TTM_POP = WM_USER + 28;
 inline constexpr std::uint32_t TTM_UPDATETIPTEXTA = WM_USER + 12;

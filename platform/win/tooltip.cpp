@@ -111,6 +111,13 @@ LRESULT TooltipProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       tip->tools.erase(tip->tools.begin() + index);
       return 0;
     }
+    case TTM_NEWTOOLRECTA: {
+      if (!info) return 0;
+      const int index = FindTool(*tip, info->hwnd, info->id);
+      if (index < 0) return 0;
+      tip->tools[static_cast<std::size_t>(index)].rect = info->rect;
+      return 0;
+    }
     case TTM_UPDATETIPTEXTA: {
       if (!info) return 0;
       const int index = FindTool(*tip, info->hwnd, info->id);
@@ -133,7 +140,10 @@ LRESULT TooltipProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return old;
     }
     case TTM_POP:
-      Pop(hwnd, *tip);
+      // Hides a shown tip; a tip still waiting for its delay keeps waiting
+      // (a control that sets its text as the pointer enters it still gets
+      // its tip).
+      if (tip->shown) Pop(hwnd, *tip);
       return 0;
     case TTM_ACTIVATE:
       tip->active = wParam != 0;

@@ -1,12 +1,14 @@
 // Tooltip windows (class "tooltips_class32").
 //
 // CreateWindowEx(0, TOOLTIPS_CLASS, ...) makes one; tools are added, updated
-// and removed with TTM_ADDTOOLA, TTM_UPDATETIPTEXTA and TTM_DELTOOLA, whose
-// lParam points at a ToolInfo. A tool with TTF_SUBCLASS watches the mouse
+// and removed with TTM_ADDTOOLA, TTM_UPDATETIPTEXTA and TTM_DELTOOLA, and a
+// tool's rectangle moved with TTM_NEWTOOLRECTA, whose lParam points at a
+// ToolInfo. A tool with TTF_SUBCLASS watches the mouse
 // messages of its window: after the pointer rests in the tool's rectangle for
 // the initial delay (TTM_SETDELAYTIME TTDT_INITIAL, default 500 ms, on the
 // timer clock) the text shows at the pointer; it goes when the pointer leaves
-// the rectangle, a button goes down, TTM_POP, or after the auto-pop delay.
+// the rectangle, a button goes down, TTM_POP, or after the auto-pop delay
+// (TTM_POP hides a shown tip and leaves a waiting one alone).
 #pragma once
 
 #include <cstdint>

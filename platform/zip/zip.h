@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yj::zip {
 
@@ -45,6 +46,20 @@ using ZipProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>
 // bytes of the files read.
 ZipResult CompressFolder(std::string_view folder, std::string_view archivePath,
                          const ZipProgress& progress = {});
+
+// One top-level entry of an archive made from a list of roots.
+struct ArchiveRoot {
+  std::string entryName;  // the top-level name in the archive ("hsk", "cdk.ini"), GBK
+  std::string path;       // program text path of a folder or a file
+};
+
+// Compresses the roots, in their order, into `archivePath` at deflate level
+// 6: a folder becomes "<entryName>/" with its whole tree below it, a file the
+// single entry "<entryName>", and a path that does not exist an empty folder
+// entry "<entryName>/". Each file is read once, straight into the archive.
+// Replacing, failure and progress as CompressFolder.
+ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view archivePath,
+                        const ZipProgress& progress = {});
 
 // Extracts the archive `archivePath` into `targetFolder` (created when
 // missing), replacing files of the same name. Entry names flagged UTF-8 are

@@ -1,6 +1,7 @@
-// Compressing a folder tree into a ZIP archive.
+// Compressing a folder tree, or a list of roots (folders and single files,
+// each under its own top-level name), into a ZIP archive.
 //
-// The tree is walked first (sorted by name, each folder's entry before its
+// The trees are walked first (sorted by name, each folder's entry before its
 // contents, symbolic links followed, a link back to an enclosing folder
 // skipped), so the total for progress is known. libzip then writes the archive
 // under "<archive>.part" while each file is read through our own source, which
@@ -201,9 +202,10 @@ bool WriteEmptyArchive(const stdfs::path& p) {
   return !out.fail();
 }
 
-// Writes the entries into the archive `part`; on failure `error` says why.
-bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries, CompressJob& job,
-                  std::string& reason) {
+// Writes the entries into the archive `part` at `deflateLevel` (0: libzip's
+// default); on failure `reason` says why.
+bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries, zip_uint32_t deflateLevel,
+                  CompressJob& job, std::string& reason) {
   int openError = 0;
   zip_t* za = zip_open(Utf8Bytes(part).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
   if (!za) {
@@ -227,6 +229,9 @@ bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries
         index = -1;
       } else if ((index = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8)) < 0) {
         zip_source_free(src);
+      } else if (deflateLevel != 0 &&
+                 zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, deflateLevel) < 0) {
+        index = -1;
       }
     }
     if (index < 0 || zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), e.mtime, 0) < 0) {
@@ -243,29 +248,23 @@ bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries
   return true;
 }
 
-}  // namespace
-
-ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, const ZipProgress& progress) {
-  const stdfs::path root = fs::NativePath(folder);
+// Writes the walked entries under "<archive>.part" and renames the complete,
+// flushed archive over `archivePath`.
+ZipResult WriteEntries(const std::vector<TreeEntry>& entries, std::string_view archivePath,
+                       zip_uint32_t deflateLevel, const ZipProgress& progress) {
   const stdfs::path target = fs::NativePath(archivePath);
-  std::error_code ec;
-  if (!stdfs::is_directory(root, ec)) return Fail("找不到要压缩的文件夹：" + std::string(folder));
-
-  std::vector<TreeEntry> entries;
-  std::string error;
-  std::set<stdfs::path> ancestors{stdfs::canonical(root, ec)};
-  if (!Walk(root, "", ancestors, entries, error)) return Fail(error);
-
   std::uint64_t total = 0;
   for (const TreeEntry& e : entries) total += e.size;
   ProgressMeter meter(progress, total);
   CompressJob job{&meter, {}};
 
+  std::error_code ec;
   stdfs::path part = target;
   part += ".part";
   stdfs::remove(part, ec);
   std::string reason;
-  const bool written = entries.empty() ? WriteEmptyArchive(part) : WriteArchive(part, entries, job, reason);
+  const bool written =
+      entries.empty() ? WriteEmptyArchive(part) : WriteArchive(part, entries, deflateLevel, job, reason);
   if (!written || !detail::FlushFileToDisk(part)) {
     stdfs::remove(part, ec);
     if (meter.Cancelled()) return Fail("操作已取消");
@@ -281,6 +280,48 @@ ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, 
   meter.IgnoreCancel();  // the archive is complete: too late to cancel
   meter.Finish();
   return ZipResult{};
+}
+
+}  // namespace
+
+ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, const ZipProgress& progress) {
+  const stdfs::path root = fs::NativePath(folder);
+  std::error_code ec;
+  if (!stdfs::is_directory(root, ec)) return Fail("找不到要压缩的文件夹：" + std::string(folder));
+
+  std::vector<TreeEntry> entries;
+  std::string error;
+  std::set<stdfs::path> ancestors{stdfs::canonical(root, ec)};
+  if (!Walk(root, "", ancestors, entries, error)) return Fail(error);
+  return WriteEntries(entries, archivePath, 0, progress);
+}
+
+ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view archivePath,
+                        const ZipProgress& progress) {
+  constexpr zip_uint32_t DeflateLevel = 6;
+  std::vector<TreeEntry> entries;
+  std::string error;
+  std::error_code ec;
+  for (const ArchiveRoot& root : roots) {
+    const stdfs::path native = fs::NativePath(root.path);
+    const std::string name = detail::ComponentToUtf8(fs::NativePath(root.entryName).filename());
+    const stdfs::file_status st = stdfs::status(native, ec);
+    if (stdfs::is_regular_file(st)) {
+      const std::uint64_t size = stdfs::file_size(native, ec);
+      if (ec) return Fail("无法读取文件：" + root.path);
+      entries.push_back({name, native, false, size, ModifiedTime(native)});
+      continue;
+    }
+    if (!stdfs::is_directory(st)) {
+      if (st.type() != stdfs::file_type::not_found) return Fail("无法读取文件：" + root.path);
+      entries.push_back({name + "/", native, true, 0, std::time(nullptr)});  // a missing folder: empty entry
+      continue;
+    }
+    entries.push_back({name + "/", native, true, 0, ModifiedTime(native)});
+    std::set<stdfs::path> ancestors{stdfs::canonical(native, ec)};
+    if (!Walk(native, name + "/", ancestors, entries, error)) return Fail(error);
+  }
+  return WriteEntries(entries, archivePath, DeflateLevel, progress);
 }
 
 }  // namespace yj::zip

@@ -5,15 +5,22 @@
 //     see DecodeName) and checked; a name that would leave the target, a symbolic link or other
 //     special entry, an encrypted entry, an unknown compression method, or a
 //     file entry that would also have to be a folder refuses the archive. So
-//     does a file entry whose place in the target is an existing folder, or a
-//     folder entry whose place is an existing file.
+//     do two entries of one name, a name longer than the target's file
+//     system holds (a component or the whole path, in its native form, with
+//     the temporary suffix of stage 3), a file entry whose place in the
+//     target is an existing folder, and a folder entry whose place is an
+//     existing file.
 //  2. check: every file entry is decompressed once and its CRC and length
 //     compared, so a damaged archive is refused before any file is replaced.
-//  3. write: folders are created and each file is written under
-//     "<name>.yjpart" beside its place and renamed over it when complete.
+//  3. write: folders are created and every file is written under
+//     "<name>.yjpart" beside its place; only when all are written are they
+//     renamed over their places. A failure before that removes the parts and
+//     the folders it made, so the target is as it was.
 // Paths are only ever formed from checked components under the target, so no
 // stage touches anything outside it.
 #include <zip.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -22,6 +29,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -45,6 +53,44 @@ constexpr std::uint32_t UnixFolder = 0040000;
 constexpr std::uint32_t UnixFile = 0100000;
 constexpr std::uint32_t UnixLink = 0120000;
 constexpr std::size_t BufferBytes = 64 * 1024;
+constexpr std::string_view PartSuffix = ".yjpart";
+
+// The longest file name and path the file system under `target` takes, in
+// native bytes (asked of the nearest folder that exists).
+struct NameLimits {
+  std::size_t component = 255;
+  std::size_t path = 4095;
+};
+
+NameLimits LimitsUnder(const stdfs::path& target) {
+  NameLimits limits;
+  std::error_code ec;
+  stdfs::path probe = target;
+  while (!probe.empty() && !stdfs::is_directory(probe, ec)) {
+    const stdfs::path parent = probe.parent_path();
+    if (parent == probe) break;
+    probe = parent;
+  }
+#ifndef _WIN32
+  if (!probe.empty()) {
+    const long name = ::pathconf(probe.c_str(), _PC_NAME_MAX);
+    const long path = ::pathconf(probe.c_str(), _PC_PATH_MAX);
+    if (name > 0) limits.component = static_cast<std::size_t>(name);
+    if (path > 0) limits.path = static_cast<std::size_t>(path) - 1;  // room for the terminating zero
+  }
+#endif
+  return limits;
+}
+
+// Names that differ only in ASCII letter case are one name to the program
+// (and to the file systems its data come from).
+std::string FoldedName(const std::string& joined) {
+  std::string folded = joined;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
 
 ZipResult Fail(std::string error) { return ZipResult{false, std::move(error)}; }
 
@@ -174,6 +220,30 @@ ZipResult Extraction::Plan() {
     m_entries.push_back(std::move(e));
   }
 
+  // Two entries of one name: which one is meant cannot be told.
+  std::map<std::string, bool> seen;  // folded name -> is a folder
+  for (const PlannedEntry& e : m_entries) {
+    const auto [at, added] = seen.emplace(FoldedName(e.path.joined), e.path.isFolder);
+    if (!added && !(at->second && e.path.isFolder)) return Damaged(e.shownName);
+  }
+
+  // Every name must fit the target's file system, so writing cannot fail
+  // half way on a name (a GBK name grows by half in UTF-8).
+  const NameLimits limits = LimitsUnder(m_target);
+  for (const PlannedEntry& e : m_entries) {
+    const std::size_t suffix = e.path.isFolder ? 0 : PartSuffix.size();
+    for (std::size_t k = 0; k < e.path.components.size(); ++k) {
+      const std::size_t bytes = stdfs::path(e.path.components[k]).native().size();
+      const bool last = k + 1 == e.path.components.size();
+      if (bytes + (last ? suffix : 0) > limits.component) {
+        return Refused("压缩文件中的名称过长，无法解压：", e.shownName);
+      }
+    }
+    if (e.native.native().size() + suffix > limits.path) {
+      return Refused("压缩文件中的路径过长，无法解压：", e.shownName);
+    }
+  }
+
   // A name cannot be a file and a folder at once, in the archive or on disk.
   std::error_code ec;
   for (const PlannedEntry& e : m_entries) {
@@ -240,11 +310,16 @@ std::FILE* OpenForWriting(const stdfs::path& p) {
 #endif
 }
 
+stdfs::path PartOf(const stdfs::path& native) {
+  stdfs::path part = native;
+  part += PartSuffix;
+  return part;
+}
+
+// Writes one file entry as its part file beside its place.
 ZipResult Extraction::WriteFile(const PlannedEntry& e, ProgressMeter& meter) {
   std::error_code ec;
-  stdfs::create_directories(e.native.parent_path(), ec);
-  stdfs::path part = e.native;
-  part += ".yjpart";
+  const stdfs::path part = PartOf(e.native);
   std::FILE* out = OpenForWriting(part);
   if (!out) return Fail("无法写入文件：" + ShowPath(e.native));
   bool sinkFailed = false;
@@ -260,24 +335,48 @@ ZipResult Extraction::WriteFile(const PlannedEntry& e, ProgressMeter& meter) {
     const auto when = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(e.mtime));
     stdfs::last_write_time(part, when, ec);  // a file without its time is still a good file
   }
-  stdfs::rename(part, e.native, ec);
-  if (ec) {
-    stdfs::remove(part, ec);
-    return Fail("无法写入文件：" + ShowPath(e.native));
-  }
   return ZipResult{};
 }
 
 ZipResult Extraction::Write(ProgressMeter& meter) {
   std::error_code ec;
-  for (const PlannedEntry& e : m_entries) {
-    if (e.path.isFolder) {
-      stdfs::create_directories(e.native, ec);
-      if (!stdfs::is_directory(e.native, ec)) return Fail("无法创建文件夹：" + ShowPath(e.native));
-      continue;
+  std::vector<stdfs::path> madeFolders;  // folders this extraction created, outermost first
+  std::vector<stdfs::path> parts;
+  auto undo = [&](ZipResult r) {
+    for (const stdfs::path& part : parts) stdfs::remove(part, ec);
+    for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) stdfs::remove(*it, ec);  // only if empty
+    return r;
+  };
+  auto makeFolder = [&](const stdfs::path& folder) {
+    std::vector<stdfs::path> missing;
+    for (stdfs::path p = folder; !p.empty() && !stdfs::exists(p, ec); p = p.parent_path()) {
+      missing.push_back(p);
+      if (p == p.parent_path()) break;
     }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (!stdfs::create_directory(*it, ec) && !stdfs::is_directory(*it, ec)) return false;
+      madeFolders.push_back(*it);
+    }
+    return stdfs::is_directory(folder, ec);
+  };
+  for (const PlannedEntry& e : m_entries) {
+    const stdfs::path folder = e.path.isFolder ? e.native : e.native.parent_path();
+    if (!makeFolder(folder)) return undo(Fail("无法创建文件夹：" + ShowPath(folder)));
+    if (e.path.isFolder) continue;
     ZipResult r = WriteFile(e, meter);
-    if (!r.ok) return r;
+    if (!r.ok) return undo(r);
+    parts.push_back(PartOf(e.native));
+  }
+  // Everything is written: the parts go into their places.
+  for (const PlannedEntry& e : m_entries) {
+    if (e.path.isFolder) continue;
+    stdfs::rename(PartOf(e.native), e.native, ec);
+    if (ec) {
+      for (const PlannedEntry& rest : m_entries) {
+        if (!rest.path.isFolder) stdfs::remove(PartOf(rest.native), ec);
+      }
+      return Fail("无法写入文件：" + ShowPath(e.native));
+    }
   }
   return ZipResult{};
 }

@@ -18,8 +18,8 @@ class UnitTest : public OperatorDataTest {
   void SetUp() override {
     WriteUnits({{1001, "总部"}, {1002, "分部"}});
     WriteOperators({{"管理员", {"yyy", "乙"}, {"907", "p"}, {"总部!1001&分部!1002", "分部!1002"}}});
-    // The template unit: a voucher table with a record, a table that is not
-    // emptied, and a settings file.
+    // The template unit: a voucher table with records, a table outside the
+    // listed books that carries a sample row, and a settings file.
     MakeTable(m_folder / "ys\\hsk\\1001\\pz.edb", 2);
     MakeTable(m_folder / "ys\\hsk\\1001\\other.edb", 1);
     ASSERT_TRUE(fs::WriteFile(m_folder / "ys\\hsk\\1001\\vedi.ini", "[x]\r\n"));
@@ -80,7 +80,10 @@ TEST_F(UnitTest, CreateCopiesTheTemplateAndEmptiesTheBooks) {
   EXPECT_EQ(outcome.message, "");
   // The folder is named by the stored number.
   EXPECT_EQ(Records(m_folder / "hsk\\1003\\pz.edb"), 0);
-  EXPECT_EQ(Records(m_folder / "hsk\\1003\\other.edb"), 1);
+  // No table of the new books keeps a record of the template.
+  for (const auto& name : fs::ListFiles(m_folder / "hsk\\1003", "*.edb"))
+    EXPECT_EQ(Records(m_folder / ("hsk\\1003\\" + name)), 0) << name;
+  EXPECT_EQ(Records(m_folder / "hsk\\1003\\other.edb"), 0);
   EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1003\\vedi.ini"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部", "1003:新单位"}));
   // Nobody is given the new unit.

@@ -45,8 +45,15 @@ TEST_F(EncryptedIniTest, ReaderRulesOnAStoredFile) {
   ASSERT_TRUE(ini::WriteEncipheredFile(
       m_path, " [Abc]\r\nk=blank header\r\n[ABC]\r\nk=x=y\r\nk=\r\n key = v \r\n[next]\r\nz=1\r\n", Password));
   EXPECT_EQ(ReadEncryptedIniValue(m_path, Password, "abc", "key", "d"), " v ");
-  EXPECT_EQ(ReadEncryptedIniValue(m_path, Password, "abc", "k", "d"), "d");
+  EXPECT_EQ(ReadEncryptedIniValue(m_path, Password, "abc", "k", "d"), "x=y");
   EXPECT_EQ(ReadEncryptedIniValue(m_path, Password, "abc", "z", "d"), "d");
+}
+
+TEST_F(EncryptedIniTest, AValueHoldingEqualsSignsReadsBackAsWritten) {
+  for (const char* value : {"a=b", "c2VjcmV0==", "=", "x=1;y=2"}) {
+    ASSERT_TRUE(WriteEncryptedIniValue(m_path, Password, "备份", "路径", value)) << value;
+    EXPECT_EQ(ReadEncryptedIniValue(m_path, Password, "备份", "路径", "d"), value);
+  }
 }
 
 TEST_F(EncryptedIniTest, WrongPasswordReadsEmptyAndWritesNothing) {
@@ -71,6 +78,7 @@ TEST_F(EncryptedIniTest, WriterRefusesEmptyBlankAndMultiLineTexts) {
       {"empty file name", "", "a", "k", "v"},
       {"line break in the value", m_path, "a", "k", "v\r\n[b]"},
       {"line break in the key", m_path, "a", "k\nx", "v"},
+      {"= in the key (it would end the key)", m_path, "a", "k=x", "v"},
   };
   for (const Case& c : cases) EXPECT_FALSE(WriteEncryptedIniValue(c.fileName, Password, c.section, c.key, c.value)) << c.what;
   EXPECT_FALSE(fs::Exists(m_path));

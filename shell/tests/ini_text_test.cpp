@@ -25,9 +25,11 @@ TEST(FindIniItemValue, Rules) {
       {"key compared with case", "[a]\r\nK=v\r\n", "a", "k", "d", "d"},
       {"key of the next section", "[a]\r\nx=1\r\n [b] \r\nk=v\r\n", "a", "k", "d", "d"},
       {"empty value is no item", "[a]\r\nk=\r\n", "a", "k", "d", "d"},
-      {"second = is no item", "[a]\r\nk=x=y\r\n", "a", "k", "d", "d"},
-      {"a later line still matches", "[a]\r\nk=x=y\r\nk=z\r\n", "a", "k", "d", "z"},
-      {"a trailing = adds no part", "[a]\r\nk=x=\r\n", "a", "k", "d", "x"},
+      {"the first = ends the key", "[a]\r\nk=x=y\r\n", "a", "k", "d", "x=y"},
+      {"the first matching line counts", "[a]\r\nk=x=y\r\nk=z\r\n", "a", "k", "d", "x=y"},
+      {"a trailing = belongs to the value", "[a]\r\nk=x=\r\n", "a", "k", "d", "x="},
+      {"an empty item is passed over", "[a]\r\nk=\r\nk=z\r\n", "a", "k", "d", "z"},
+      {"a key holding = never matches", "[a]\r\nk=x=y\r\n", "a", "k=x", "d", "d"},
       {"no default", "[a]\r\n", "a", "k", "", ""},
       {"lone LF line ends", "[a]\nk=v\n", "a", "k", "d", "v"},
       {"no line end at the end", "[a]\r\nk=v", "a", "k", "d", "v"},
@@ -61,6 +63,16 @@ TEST(SetIniItemValue, Rules) {
       {"comments carried along", "; note\r\n[a]\r\n; k=1\r\n", "a", "k", "v", "; note\r\n[a]\r\n; k=1\r\nk=v\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(SetIniItemValue(c.content, c.section, c.key, c.value), c.expected) << c.what;
+}
+
+TEST(SetIniItemValue, ValuesWithEqualsSignsReadBackAsWritten) {
+  for (const char* value : {"a=b", "=x", "x=", "k==v", "YWJj==", " = "}) {
+    std::string content = SetIniItemValue("[s]\r\nz=1\r\n", "s", "k", value);
+    EXPECT_EQ(FindIniItemValue(content, "s", "k", "d"), value) << value;
+    content = SetIniItemValue(content, "s", "k", value);  // rewritten in place
+    EXPECT_EQ(FindIniItemValue(content, "s", "k", "d"), value) << value;
+    EXPECT_EQ(content, std::string("[s]\r\nz=1\r\nk=") + value + "\r\n") << value;
+  }
 }
 
 TEST(SetIniItemValue, WrittenValuesReadBack) {

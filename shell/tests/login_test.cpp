@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/fs/fs.h"
 #include "shell/default_operator.h"
 #include "shell/tests/operator_fixture.h"
 
@@ -20,6 +21,7 @@ class LoginTest : public OperatorDataTest {
                     {"总部\\财务", {"会计甲"}, {"abc"}, {"总部!1001"}, "会计凭证|会计帐薄", "1|0"}});
     m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
     ASSERT_EQ(m_groups.size(), 2u);
+    for (const char* code : {"1001", "1002"}) ASSERT_TRUE(fs::CreateFolder(m_folder / ("hsk\\" + std::string(code))));
   }
   LoginResult Login(int group, int member, int unit, std::string password) {
     return CheckLogin(m_groups, {group, member, unit, std::move(password)}, OperatorDbPath(), Db());
@@ -47,6 +49,15 @@ TEST_F(LoginTest, ChecksInOrderWithTheirMessages) {
     EXPECT_EQ(result.outcome.message, c.message);
     EXPECT_EQ(result.outcome.icon, c.icon) << c.message;
   }
+}
+
+TEST_F(LoginTest, AUnitWithoutItsBooksFolderIsRefusedByName) {
+  ASSERT_TRUE(fs::DeleteFolder(m_folder / "hsk\\1002"));
+  const LoginResult result = Login(0, 0, 1, "907");
+  EXPECT_FALSE(result.outcome.ok);
+  EXPECT_EQ(result.outcome.message, "核算单位“分部”的账套目录不存在：hsk\\1002，不能登录该单位");
+  EXPECT_EQ(result.outcome.icon, ErrorIcon);
+  EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);  // the other unit still logs in
 }
 
 TEST_F(LoginTest, SuccessLeavesTheActiveValuesAndPermissions) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/fs.h"
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
@@ -26,6 +28,8 @@ class LoginWindowTest : public testing::OperatorDataTest {
                     {"管理员", {"yyy"}, {"907"}, {"总部!1001"}}});
     m_values.operatorDbPath = OperatorDbPath();
     m_values.databasePassword = Db();
+    // The books of both units (a login needs its unit's folder).
+    for (const char* code : {"1001", "1002"}) ASSERT_TRUE(fs::CreateFolder(m_folder / ("hsk\\" + std::string(code))));
   }
 
   static void ClickAt(win::Hwnd hwnd, int x, int y) {

@@ -96,7 +96,7 @@ class MainWindowTest : public ::testing::Test {
       return maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
     };
     services.shutdownBackup = [](const PasswordMaterial& passwords) {
-      maintenance::RunShutdownBackup(passwords.SettingsPassword());
+      return maintenance::RunShutdownBackup(passwords.SettingsPassword()).outcome;
     };
     services.openWithViewer = [this](std::string_view path) {
       m_opened.emplace_back(path);
@@ -170,6 +170,24 @@ TEST_F(MainWindowTest, LeavingTheLoginEndsTheStart) {
   MainWindow window(Services());
   EXPECT_EQ(window.Start(), StartupResult::LoginLeft);
   EXPECT_FALSE(win::IsWindow(window.Hwnd()));
+}
+
+TEST_F(MainWindowTest, AFailedBackupIsSaidWithoutStoppingTheStartOrTheClose) {
+  MainWindowServices services = Services();
+  services.startupBackupCheck = [](const PasswordMaterial&) {
+    return Outcome::Failure("自动备份失败：不能建立目录 zdbf", ErrorIcon);
+  };
+  services.shutdownBackup = [](const PasswordMaterial&) { return Outcome::Failure("自动备份失败：磁盘已满", ErrorIcon); };
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxOk);
+  MainWindow window(std::move(services));
+  EXPECT_EQ(window.Start(), StartupResult::Running);
+  win::SendMessage(window.Hwnd(), win::WM_CLOSE, 0, 0);
+  EXPECT_FALSE(win::IsWindow(window.Hwnd()));
+  EXPECT_EQ(AskedTexts(script), (std::vector<std::string>{"自动备份失败：不能建立目录 zdbf", "是否关闭程序?",
+                                                          "自动备份失败：磁盘已满"}));
+  EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::SkinMessageBox);
+  EXPECT_EQ(script.Asked()[0].question.icon, uikit::IconError);
 }
 
 TEST_F(MainWindowTest, CloseAsksAndRunsTheShutdownBackupWhenSwitchedOn) {

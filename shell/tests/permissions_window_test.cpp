@@ -295,8 +295,11 @@ TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions
       marks.push_back(node.mark);
       levels.push_back(node.level);
     }
-    // Loaded items carry their position; new ones none until the next load.
-    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 0, 0}));
+    // Every item, the new ones too, is numbered by its position when saved,
+    // in the table and in the open window.
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5}));
+    for (std::size_t i = 0; i < c.Nodes().size(); ++i) EXPECT_EQ(c.Nodes()[i].value, int(i + 1));
+    EXPECT_EQ(c.Tree().NodeValue(c.Tree().Selected()), "5");
     EXPECT_EQ(marks, (std::vector<int>{3, 2, 2, 2, 0}));
     EXPECT_EQ(levels, (std::vector<int>{1, 1, 2, 2, 3}));
 

@@ -44,6 +44,37 @@ TEST(MarginList, ComposedTextKeepsLaterItemsAndDropsSpaces) {
   EXPECT_EQ(ComposeMarginText({"1\xA1\xA1" "5"}, {}), "15,,,,,,,,,");
 }
 
+TEST(MarginList, OnlyNumbersPassTheChecksOfSave) {
+  const Items good = {"20", "20", "15", "15", "8", "5", "0", "A4", "21.0", "29.7"};
+  struct Case {
+    std::size_t item;
+    std::string typed;
+    std::string message;  // empty: passes
+  };
+  const Case cases[] = {
+      {0, "abc", "左边距只能填写数字"},   {1, "1,5", "右边距只能填写数字"}, {2, "", "上边距只能填写数字"},
+      {3, "-1", "下边距不能小于0"},       {4, "0.8cm", "页眉只能填写数字"}, {5, " 1 0 ", ""},
+      {0, "0", ""},                       {7, "A4,横", "纸张名称中不能含有逗号"},
+      {8, "", ""},                        {9, "默认", ""},                  {8, "2 1", ""},
+  };
+  for (const Case& c : cases) {
+    Items items = good;
+    items[c.item] = c.typed;
+    const Outcome outcome = CheckMarginItems(items);
+    EXPECT_EQ(outcome.ok, c.message.empty()) << c.item << " " << c.typed;
+    EXPECT_EQ(outcome.message, c.message) << c.item << " " << c.typed;
+  }
+  // A custom paper needs its size as numbers above 0.
+  Items custom = good;
+  custom[7] = "自定义";
+  for (const char* typed : {"", "默认", "0", "x"}) {
+    custom[8] = typed;
+    EXPECT_FALSE(CheckMarginItems(custom).ok) << typed;
+  }
+  custom[8] = "15.5";
+  EXPECT_TRUE(CheckMarginItems(custom).ok);
+}
+
 TEST(PaperSizeTable, SizesByNameAndOrientation) {
   struct Case {
     const char* name;

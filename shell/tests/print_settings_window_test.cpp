@@ -83,17 +83,39 @@ TEST_F(PrintSetupDialog, AShortListOpensPaddedAndSavesTenItems) {
         EXPECT_EQ(Boxes(f, MarginBoxes), (Texts{"25", "25", "10", "10", "", "", "", "", ""}));
         EXPECT_EQ(f.Get<forms::ComboBox>("方向")->ListIndex(), 0);
         f.Get<forms::Edit>("左")->SetText(" 2 0 ");  // spaces typed around and between
+        Press(f, "保存");  // the empty boxes are refused first
+        for (const char* name : {"眉", "脚"}) f.Get<forms::Edit>(name)->SetText("0");
         Press(f, "保存");
       },
-      1);
-  EXPECT_EQ(Stored(), "20,25,10,10,,,0,,,");
+      2);
+  EXPECT_EQ(Stored(), "20,25,10,10,0,0,0,,,");
   EXPECT_EQ(Stored("设置列宽"), "");
-  ASSERT_EQ(asked.size(), 2u);
+  ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked[0].question.kind, win::QuestionKind::ModalForm);
   EXPECT_EQ(asked[0].question.title, "打印设置");
-  EXPECT_EQ(asked[1].question.kind, win::QuestionKind::MessageBox);
-  EXPECT_EQ(asked[1].question.text, "完成");
-  EXPECT_EQ(asked[1].question.icon, 64);
+  EXPECT_EQ(asked[1].question.text, "页眉只能填写数字");
+  EXPECT_EQ(asked[2].question.kind, win::QuestionKind::MessageBox);
+  EXPECT_EQ(asked[2].question.text, "完成");
+  EXPECT_EQ(asked[2].question.icon, 64);
+}
+
+TEST_F(PrintSetupDialog, TextsAndCommasInTheNumberBoxesAreRefusedAndNothingIsStored) {
+  ASSERT_TRUE(ini::WriteIniString(m_ini, "科目表", "边距文本", "20,20,15,15,8,5,0,A4,21.0,29.7,9"));
+  const auto asked = Open(
+      [](forms::Form& f) {
+        f.Get<forms::Edit>("左")->SetText("abc");
+        f.Get<forms::Edit>("右")->SetText("1,5");
+        Press(f, "保存");
+        f.Get<forms::Edit>("左")->SetText("10");
+        Press(f, "保存");
+      },
+      2);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1].question.text, "左边距只能填写数字");
+  EXPECT_EQ(asked[1].question.icon, 48);
+  EXPECT_EQ(asked[2].question.text, "右边距只能填写数字");
+  EXPECT_EQ(Stored(), "20,20,15,15,8,5,0,A4,21.0,29.7,9");
+  EXPECT_EQ(Stored("设置列宽"), "<none>");
 }
 
 TEST_F(PrintSetupDialog, ItemsBeyondTheTenthAreKept) {

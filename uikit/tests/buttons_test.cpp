@@ -228,11 +228,33 @@ TEST(PictureAnimation, AShortDelayListNeverReadsBeyondItself) {
   EXPECT_EQ(a.DelayMs(0), 200);
   EXPECT_EQ(a.DelayMs(2), 100);
   EXPECT_EQ(a.DelayMs(-1), 100);
+  a.delays = {0, -3, 5};
+  EXPECT_EQ(a.DelayMs(0), 100);  // a zero delay would keep the processor busy
+  EXPECT_EQ(a.DelayMs(1), 100);
+  EXPECT_EQ(a.DelayMs(2), 50);
   EXPECT_EQ(a.OnPaint(), PictureAnimation::PaintAction::Draw);
   EXPECT_EQ(a.OnPaint(), PictureAnimation::PaintAction::Ignore);  // running: ticks draw
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(a.FrameToDraw(), i % 3);
     a.AfterDraw();
+  }
+}
+
+TEST(Picture, FramesWithoutADelayStayForOneHundredMilliseconds) {
+  // Zero delays, and frames without any delay given.
+  for (const std::vector<int>& delays : {std::vector<int>{0, 0, 0}, std::vector<int>{}}) {
+    ControlForm form;
+    SkinPicture picture;
+    PictureOptions options;
+    options.animated = true;
+    picture.Create(form.hwnd, 50, 50, 40, 40, MakeGif({0, 1, 2}, delays), options);
+    ASSERT_EQ(picture.Animation().frameCount, 3);
+    auto colour = [&] { return form.Pixel(70, 70) & 0x00FFFFFF; };
+    EXPECT_EQ(colour(), 0xFF0000u);
+    win::AdvanceClock(99);
+    EXPECT_EQ(colour(), 0xFF0000u) << delays.size();
+    win::AdvanceClock(1);
+    EXPECT_EQ(colour(), 0x00FF00u) << delays.size();
   }
 }
 

@@ -126,6 +126,21 @@ TEST_F(DrawTextTest, MeasureTextAndHotkeys) {
   };
   EXPECT_GT(ink(0).right, ink(2).right);  // "&" drawn
   EXPECT_GT(ink(1).count, ink(2).count);  // underline
+  // Centred vertically (buttons, check boxes, labels) the underline shows
+  // too: the mnemonic draws more than its caption without one.
+  for (const float height : {24.0f, 18.0f, 40.0f}) {
+    auto centred = [&](const char* text) {
+      draw::Bitmap t(80, 48);
+      draw::Graphics tg(t);
+      DrawTextInRect(RectF{0, 0, 80, height}, tg, text, DefaultFont(),
+                     {.color = 0xFF000000, .alignment = 4, .hotkeyPrefix = 1, .flags = 0x1000});
+      return InkWhere(t, [](Argb p) { return (p >> 24) > 80; });
+    };
+    const Ink with = centred("保存(&S)");
+    const Ink without = centred("保存(S)");
+    EXPECT_GT(with.count, without.count + 3) << height;
+    EXPECT_GT(with.bottom, without.bottom) << height;
+  }
   EXPECT_EQ(AnsiToUtf16("保存"), u"保存");
   EXPECT_EQ(Utf16ToAnsi(u"保存"), "保存");
 }

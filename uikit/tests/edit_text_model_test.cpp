@@ -130,7 +130,16 @@ TEST(EditTextModel, AFullBoxRefusesWholeCharactersAndNeverKeepsHalfOne) {
 TEST(EditTextModel, PasteGoesCharacterByCharacterThroughTheModeRules) {
   EditTextModel m;
   m.Paste("a\r\nb\tc\x08" "d中");
-  EXPECT_EQ(m.Text(), "abd中");
+  EXPECT_EQ(m.Text(), "abcd中");  // control characters dropped, Backspace too
+  const struct {
+    const char* pasted;
+    const char* kept;
+  } cases[] = {{"ab\bc", "abc"}, {"x\x1Fy", "xy"}, {"\x7F" "z", "z"}, {"\x01\x02", ""}};
+  for (const auto& c : cases) {
+    EditTextModel e;
+    e.Paste(c.pasted);
+    EXPECT_EQ(e.Text(), c.kept) << c.kept;
+  }
   EditTextModel digits;
   digits.SetMode(EditInputMode::Digits);
   digits.Paste("1a2b3中");

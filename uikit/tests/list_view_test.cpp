@@ -253,6 +253,39 @@ TEST(ListView, TheWheelAndEnsureRowVisibleScrollAndTheOffsetsStayValid) {
   EXPECT_EQ(f.list.VerticalOffset(), 0);
 }
 
+TEST(ListView, AWheelNotchMovesTheBarByExactlyOneRow) {
+  ListFixture f(40);
+  SkinScrollBar& bar = f.list.VerticalBar();
+  ASSERT_NE(bar.Id(), 0);
+  const int row = f.list.RowHeight();
+  for (int notch = 1; notch <= 3; ++notch) {
+    f.form.Wheel(100, 100, -120);
+    EXPECT_EQ(bar.Position(), notch * row) << notch;
+  }
+  f.form.Wheel(100, 100, 120);
+  EXPECT_EQ(bar.Position(), 2 * row);
+}
+
+TEST(ListView, BarPositionsAndOffsetsMapExactlyAtBothEnds) {
+  struct Case {
+    int range, maxOffset;
+  };
+  const Case cases[] = {{2000, 1800}, {1010, 7}, {3, 3}, {997, 613}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SkinListView::OffsetFromBarPosition(0, c.range, c.maxOffset), 0);
+    EXPECT_EQ(SkinListView::OffsetFromBarPosition(c.range, c.range, c.maxOffset), c.maxOffset);
+    EXPECT_EQ(SkinListView::BarPositionFromOffset(0, c.maxOffset, c.range), 0);
+    EXPECT_EQ(SkinListView::BarPositionFromOffset(c.maxOffset, c.maxOffset, c.range), c.range);
+    // Every offset comes back from the bar position it shows.
+    for (int offset = 0; offset <= c.maxOffset; ++offset) {
+      const int position = SkinListView::BarPositionFromOffset(offset, c.maxOffset, c.range);
+      EXPECT_EQ(SkinListView::OffsetFromBarPosition(position, c.range, c.maxOffset), offset) << c.range;
+    }
+  }
+  EXPECT_EQ(SkinListView::OffsetFromBarPosition(5, 0, 10), 0);  // nothing to divide by
+  EXPECT_EQ(SkinListView::BarPositionFromOffset(5, 0, 10), 0);
+}
+
 TEST(ListView, ReopeningTheWindowNeverDuplicatesColumns) {
   SkinListView list;
   for (int round = 0; round < 2; ++round) {

@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <string>
@@ -12,9 +13,11 @@
 
 #include "platform/win/modal_seam.h"
 #include "platform/win/system.h"
+#include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/tests/controls_fixture.h"
+#include "uikit/toolkit.h"
 
 namespace yj::uikit {
 namespace {
@@ -153,6 +156,48 @@ TEST(MessageBox, ClosingWithoutAButtonAnswersOne) {
   }
 }
 
+TEST(MessageBox, WhileOpenOnlyTheBoxTakesInputAndAQuitWaitsForIt) {
+  ControlForm owner;
+  ControlForm other;
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd box) {
+    EXPECT_FALSE(win::IsWindowEnabled(other.hwnd));
+    // The desktop asks both windows to close, and a quit is posted.
+    win::WidgetOf(owner.hwnd)->close();
+    win::WidgetOf(other.hwnd)->close();
+    win::PostQuitMessage(3);
+    win::PumpMessages();
+    EXPECT_TRUE(win::IsWindow(box));
+    EXPECT_TRUE(win::IsWindow(owner.hwnd));
+    EXPECT_TRUE(win::IsWindow(other.hwnd));
+    ClickButton(box, MsgBoxYes);
+  });
+  EXPECT_EQ(ShowSkinMessageBox(owner.hwnd, "是否关闭程序?", 4), MsgBoxYes);
+  EXPECT_TRUE(win::IsWindowEnabled(owner.hwnd));
+  EXPECT_TRUE(win::IsWindowEnabled(other.hwnd));
+  // The quit reaches the loop around the box.
+  EXPECT_EQ(win::RunMessageLoop(), 3);
+}
+
+TEST(MessageBox, ANoticeBlocksNothingAndClosesWithItsButton) {
+  ControlForm owner;
+  win::ModalScript script;
+  win::Hwnd driven;
+  script.Drive([&](win::Hwnd box) { driven = box; });
+  const win::Hwnd notice = ShowSkinNotice(owner.hwnd, "自动备份失败：磁盘已满", "系统提示:", IconError);
+  ASSERT_TRUE(win::IsWindow(notice));
+  EXPECT_EQ(driven, notice);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "自动备份失败：磁盘已满");
+  EXPECT_TRUE(win::IsWindowEnabled(owner.hwnd));
+  EXPECT_EQ(OpenSkinNotices(), std::vector<win::Hwnd>{notice});
+  ClickButton(notice, MsgBoxOk);
+  win::PumpMessages();
+  EXPECT_FALSE(win::IsWindow(notice));
+  EXPECT_TRUE(OpenSkinNotices().empty());
+  EXPECT_TRUE(win::IsWindowEnabled(owner.hwnd));
+}
+
 TEST(MessageBox, ABoxOpenedFromInsideAnotherLeavesTheOuterIntact) {
   ControlForm owner;
   win::ModalScript script;
@@ -192,6 +237,43 @@ TEST(MessageBox, ALongLineNeverMakesTheBoxWiderThanTheWorkArea) {
   ShowSkinMessageBox({}, "保存完成", 0);
   EXPECT_EQ(shown.Width(), 320);
   EXPECT_EQ(shown.Height(), 150);
+}
+
+TEST(MessageBox, AWideOrTallTextSizesTheBoxByTheRules) {
+  InitUiToolkit();
+  // W = trunc(tw + 60), or trunc(tw + 120) beside an icon; H = trunc(th + 100).
+  const std::string wide = "本月凭证尚未全部审核，不能结账，请先审核全部凭证后再结账";
+  const std::string tall = "第一行\r\n第二行\r\n第三行\r\n第四行";
+  struct Case {
+    std::string text;
+    int icon;
+  };
+  const Case cases[] = {{wide, 0}, {wide, IconWarning}, {tall, 0}, {wide + "\r\n" + tall, IconError}};
+  for (const Case& c : cases) {
+    draw::Bitmap scratch(1, 1);
+    draw::Graphics g(scratch);
+    RectF bounds;
+    ASSERT_TRUE(MeasureText(g, c.text, DefaultFont(), nullptr, RectF{}, bounds));
+    const float labelWidth = c.icon != 0 ? 200 : 260;
+    const int expectedWidth = bounds.width > labelWidth ? int(std::trunc(bounds.width + 320 - labelWidth)) : 320;
+    const int expectedHeight = bounds.height > 50 ? int(std::trunc(bounds.height + 100)) : 150;
+    int width = 0, height = 0;
+    MessageBoxOptions options;
+    options.icon = c.icon;
+    options.beep = false;
+    options.hook = [&](win::Hwnd box, int w, int h) {
+      width = w;
+      height = h;
+      const win::Rect r = win::GetWindowRect(box);
+      EXPECT_EQ(r.Width(), w);
+      EXPECT_EQ(r.Height(), h);
+    };
+    win::ModalScript script;
+    script.Drive([](win::Hwnd box) { Key(box, Qt::Key_Escape); });
+    ShowSkinMessageBox({}, c.text, options);
+    EXPECT_EQ(width, expectedWidth) << c.icon << " " << bounds.width;
+    EXPECT_EQ(height, expectedHeight) << c.icon << " " << bounds.height;
+  }
 }
 
 TEST(MessageBox, IconsBeepAndShow) {

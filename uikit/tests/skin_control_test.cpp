@@ -136,6 +136,29 @@ TEST(SkinControl, TooltipIsAddedOnceAndFollowsTheText) {
   EXPECT_EQ(win::SendMessage(tips, win::TTM_GETTOOLCOUNT, 0, 0), 0);
 }
 
+TEST(SkinControl, TheTipFollowsTheControlWhenItMovesOrResizes) {
+  SkinForm form;
+  form.Skin();
+  LogControl& a = form.Add("A", {20, 60, 80, 24});
+  a.TooltipText("保存当前单据", true);
+  const win::Hwnd tips = form.skin->State().tooltipWindow;
+  ASSERT_TRUE(tips);
+  struct Step {
+    RectF rect;
+    int x, y;  // a point inside the new rectangle, outside the first one
+  };
+  const Step steps[] = {{{200, 150, 80, 24}, 250, 160}, {{200, 150, 150, 60}, 330, 200}};
+  for (const Step& step : steps) {
+    a.Move(step.rect.left, step.rect.top, step.rect.width, step.rect.height);
+    form.Move(5, 5);
+    win::AdvanceClock(1000);
+    form.Move(step.x, step.y);
+    form.Move(step.x + 1, step.y + 1);
+    win::AdvanceClock(1000);
+    EXPECT_EQ(win::ShownTooltipText(tips), "保存当前单据") << step.x;
+  }
+}
+
 TEST(SkinCaptionButton, CellsFollowTheMouseAndADisabledButtonIgnoresIt) {
   SkinForm form;
   form.Skin();

@@ -5,12 +5,32 @@
 #include "platform/win/surface.h"
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
+#include "uikit/draw_shapes.h"
+#include "uikit/registry.h"
 #include "uikit/tests/skin_window_fixture.h"
 
 namespace yj::uikit {
 namespace {
 
 using testing::SkinForm;
+
+TEST(SkinWindowFrame, TitlesAreCutAt255BytesOnACharacterBoundary) {
+  const std::string wide = "中";  // two bytes
+  struct Case {
+    std::string title;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::string(255, 'a'), std::string(255, 'a')},
+      {std::string(256, 'a'), std::string(255, 'a')},
+      {std::string(254, 'a') + wide, std::string(254, 'a')},  // no half character
+      {std::string(253, 'a') + wide + "b", std::string(253, 'a') + wide},
+      {[&] { std::string t; for (int i = 0; i < 200; ++i) t += wide; return t; }(),
+       [&] { std::string t; for (int i = 0; i < 127; ++i) t += wide; return t; }()},
+      {"账簿", "账簿"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutWindowTitle(c.title), c.shown) << c.title.size();
+}
 
 TEST(SkinWindowFrame, BorderZonesOfA400By300Window) {
   struct Case {
@@ -261,6 +281,41 @@ TEST(SkinWindowFrame, DetachSelfLeavesThePlainForm) {
   form.Skin();
   EXPECT_EQ(form.skin->WindowIndex(), Registry().Count());
   EXPECT_EQ(form.skin->CaptionButtons().size(), 4u);
+}
+
+TEST(SkinWindowFrame, DetachSelfTakesTheRoutinesOffToo) {
+  SkinForm form;
+  form.Skin();
+  int hooked = 0, sized = 0, painted = 0;
+  form.skin->SetMessageHook([&](win::Hwnd, win::UINT, win::WPARAM, win::LPARAM) -> win::LRESULT {
+    ++hooked;
+    return -1;
+  });
+  form.skin->SetSizeHandler([&](win::Hwnd, int, int) { ++sized; });
+  form.skin->SetPaintBackgroundHandler([&](win::Hwnd, draw::Graphics&, draw::Bitmap&, int, int) { ++painted; });
+  form.skin->DetachSelf();
+  win::SendMessage(form.hwnd, win::WM_SIZE, 0, win::MakeLParam(300, 200));
+  // Skinned anew, the form runs only routines registered anew.
+  form.skin->ApplySkin(form.hwnd, SkinForm::DefaultSettings());
+  win::MoveWindow(form.hwnd, 10, 10, 380, 280);
+  form.skin->RefreshSkin();
+  EXPECT_EQ(hooked, 0);
+  EXPECT_EQ(sized, 0);
+  EXPECT_EQ(painted, 0);
+}
+
+TEST(SkinWindowFrame, AFullRepaintShowsThePaintOverlay) {
+  SkinForm form;
+  form.Skin();
+  form.skin->SetPaintOverlayHandler([](win::Hwnd, draw::Graphics& g, draw::Bitmap&, int, int) {
+    FillRectColor(g, RectF{100, 100, 40, 40}, 0xFFFF0000);
+  });
+  form.skin->RefreshSkin();
+  const WindowRecord* record = Registry().Window(form.skin->WindowIndex());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->composeBuffer.Pixel(120, 120) & 0x00FFFFFF, 0xFF0000u);
+  // Kept in the background buffer for the partial repaints.
+  EXPECT_EQ(record->backgroundBuffer.Pixel(120, 120) & 0x00FFFFFF, 0xFF0000u);
 }
 
 }  // namespace

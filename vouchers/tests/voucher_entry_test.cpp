@@ -103,3 +103,20 @@ TEST_F(VoucherEntryTest, TotalsAreCentExact) {
 
 }  // namespace
 }  // namespace yj::vouchers
+
+namespace yj::vouchers {
+namespace {
+
+TEST(VoucherBoxes, TheWheelStepsWithinTheBoxesRange) {
+  struct Case {
+    const char* text;
+    int step, minimum, maximum;
+    const char* expected;
+  } cases[] = {{"12", 1, 1, 12, "12"}, {"1", -1, 1, 12, "1"}, {"", 1, 1, 12, "2"},  {"5", 2, 1, 12, "7"},
+               {"30", 3, 1, 31, "31"}, {"2024", 1, 0, 0, "2025"}, {"0", -1, 1, 31, "1"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StepBoxValue(c.text, c.step, c.minimum, c.maximum), c.expected) << c.text << " " << c.step;
+}
+
+}  // namespace
+}  // namespace yj::vouchers

@@ -2,6 +2,8 @@
 // tables of 凭证打印 and the fed report.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
@@ -134,6 +136,69 @@ TEST_F(VoucherPrintTest, OneVoucherTakesItsFooterFromTheLinesWhenFixed) {
   Run(Request(CurrentVoucherPrintPath(), 1), &r);
   EXPECT_EQ(r->FindParameter("制单")->value, "张三");
   EXPECT_EQ(r->FindParameter("附件数")->value, "0");
+}
+
+}  // namespace
+}  // namespace yj::vouchers
+
+namespace yj::vouchers {
+namespace {
+
+// Every template writes its PDF (YANJI_PDF_DIR keeps copies for a look).
+TEST_F(VoucherPrintTest, EachTemplateWritesAPdf) {
+  ASSERT_TRUE(PrepareAllVouchers(Tables(), "2024", "3", "4").printable);
+  const char* keep = std::getenv("YANJI_PDF_DIR");
+  for (int n = 1; n <= 8; ++n) {
+    report::Report r;
+    ASSERT_TRUE(shell::LoadReportTemplate(r, VoucherTemplateName(n)));
+    VoucherReportRequest request = Request(PrintTablePath(), n <= 2 ? 1 : 0);
+    m_report = BuildVoucherReport(request);
+    // The request's settings choose a template; load the one under test.
+    ASSERT_TRUE(shell::LoadReportTemplate(*m_report, VoucherTemplateName(n)));
+    const report::Document doc = report::Generate(*m_report);
+    ASSERT_FALSE(doc.pages.empty()) << n;
+    const std::string pdf = m_program / ("T" + std::to_string(n) + ".pdf");
+    ASSERT_TRUE(report::ExportPdf(doc, pdf)) << n;
+    EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000) << n;
+    if (keep) fs::CopyFile(pdf, std::string(keep) + "/T" + std::to_string(n) + ".pdf");
+  }
+}
+
+}  // namespace
+}  // namespace yj::vouchers
+
+#include "vouchers/voucher_print_settings.h"
+
+namespace yj::vouchers {
+namespace {
+
+TEST(VoucherPrintSettings, OpensWithDefaultsAndStoresWhatTheDialogHolds) {
+  testing::TempProgramFolder program;
+  const std::string ini = program / "vedi.ini";
+  VoucherPrintSettings s = ReadVoucherPrintSettings(ini, "记帐凭证");
+  EXPECT_EQ(shell::JoinMarginItems(s.items), VoucherSettingsOpeningDefault);
+  EXPECT_FALSE(s.fixed);
+  EXPECT_EQ(FixedSignatures(ini, "记帐凭证"), (std::vector<std::string>{"", "", ""}));
+
+  // A stored list of 10 items opens with the five voucher items empty.
+  ASSERT_TRUE(ini::WriteIniString(ini, "记帐凭证", "边距文本", "1,2,3,4,5,6,0,B5,17.6,25.0"));
+  s = ReadVoucherPrintSettings(ini, "记帐凭证");
+  ASSERT_EQ(s.items.size(), 15u);
+  EXPECT_EQ(s.items[12], "");
+
+  s.items[12] = "仿宋,楷体";  // would split the list
+  EXPECT_EQ(SaveVoucherPrintSettings(ini, "记帐凭证", s).message, "字体中不能含有逗号");
+  s.items[12] = "楷体";
+  s.fixed = true;
+  s.supervisor = "王主管";
+  EXPECT_EQ(SaveVoucherPrintSettings(ini, "记帐凭证", s).message, "完成");
+  EXPECT_EQ(FixedSignatures(ini, "记帐凭证"), (std::vector<std::string>{"王主管", "", ""}));
+  // Unfixing keeps the names in the file.
+  s.fixed = false;
+  s.supervisor = "别人";
+  ASSERT_TRUE(SaveVoucherPrintSettings(ini, "记帐凭证", s));
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "主管"), "王主管");
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "固定"), "否");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "accounts/account_tables.h"
 #include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_save.h"
 
 namespace yj::vouchers {
@@ -214,6 +215,19 @@ TEST_F(VoucherSaveTest, DeletionRemovesTheVoucherEverywhere) {
   EXPECT_EQ(m_month.numbers, (std::vector<int>{1}));
   // The highest number is free again.
   EXPECT_TRUE(SaveNewVoucher(m_state, Header("2"), {Typed("现金", 1, 0, 1), Typed("银行存款", 0, 1, 2)}).ok);
+}
+
+TEST_F(VoucherSaveTest, StaleRecordNumbersFallBackToASearch) {
+  // Another writer purges pz.edb after the window read the year: the noted
+  // record numbers now point at other lines.
+  store::Table t;
+  ASSERT_TRUE(t.Open(VoucherPath(), Password()));
+  ASSERT_TRUE(t.GoTo(1) && t.MarkDeleted());
+  ASSERT_TRUE(t.Close());
+  ASSERT_TRUE(CompactVoucherTable(VoucherPath(), Password(), true));
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  ASSERT_TRUE(DeleteVoucher(m_state, Header("2"), loaded).ok);
+  EXPECT_EQ(PzNumbers(), (std::vector<int>{1}));
 }
 
 TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {

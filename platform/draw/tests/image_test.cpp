@@ -29,6 +29,7 @@ TEST(ImageTest, DecodesEveryFormatFromBytesAndFiles) {
     ASSERT_FALSE(bytes.empty());
     const std::string path = folder / (std::string("图片.") + c.format);
     ASSERT_TRUE(fs::WriteFile(path, bytes));
+    EXPECT_TRUE(Image::Decodes(bytes));
     for (const Image& image : {Image::FromBytes(bytes), Image::FromFile(path)}) {
       ASSERT_FALSE(image.IsNull());
       EXPECT_EQ(image.Width(), 16);
@@ -68,6 +69,7 @@ TEST(ImageTest, BadInputGivesAnEmptyImage) {
   for (const auto& bytes : inputs) {
     const Image image = Image::FromBytes(bytes);
     EXPECT_TRUE(image.IsNull()) << bytes.size();
+    EXPECT_FALSE(Image::Decodes(bytes)) << bytes.size();
     EXPECT_EQ(image.Width(), 0);
     EXPECT_EQ(image.FrameCount(), 0);
     EXPECT_EQ(image.PixelAt(0, 0), 0u);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/fs/fs.h"
+#include "platform/grid/binary_io.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_file.h"
 #include "testing/temp_program_folder.h"
@@ -130,6 +131,18 @@ const std::vector<Case>& Cases() {
          ASSERT_EQ(m.Sums().size(), 1u);
          EXPECT_EQ(m.Sums()[0], (ColumnSum{3, 2, 5, 6}));
          EXPECT_EQ(m.RawText(6, 3), "2.5");
+       }},
+      {"column products",
+       [](GridModel& m) {
+         m.SetColumnDecimals(4, 1);
+         m.SetColumnProduct(4, 2, 3);
+         m.SetCellText(3, 2, "2");
+         m.SetCellText(3, 3, "1.25");
+       },
+       [](const GridModel& m) {
+         ASSERT_EQ(m.Products().size(), 1u);
+         EXPECT_EQ(m.Products()[0], (ColumnProduct{4, 2, 3}));
+         EXPECT_EQ(m.RawText(3, 4), "2.5");
        }},
       {"grid-wide look and permissions",
        [](GridModel& m) {
@@ -263,6 +276,12 @@ TEST(GridFile, DamagedFilesFailAndLeaveTheGridAsItWas) {
     bad = source.Content();
     bad.sums = {{1, 2, 5, 3}};
     damaged.emplace_back("sum total inside its rows", GridToBytes(bad));
+    bad = source.Content();
+    bad.products = {{1, 2, 3}, {2, 1, 3}};
+    damaged.emplace_back("products in a loop", GridToBytes(bad));
+    bad = source.Content();
+    bad.products = {{1, 2, 30}};
+    damaged.emplace_back("product factor outside the grid", GridToBytes(bad));
   }
 
   for (const auto& [what, bytes] : damaged) {
@@ -283,6 +302,27 @@ TEST(GridFile, DamagedFilesFailAndLeaveTheGridAsItWas) {
   EXPECT_FALSE(grid.Load(folder / "没有.egd").ok);
   EXPECT_EQ(grid.RawText(1, 1), "留下");
   EXPECT_EQ(grid.Rows(), 2);
+}
+
+// A file written before products existed (version 1, no PROD chunk) loads.
+TEST(GridFile, FilesOfTheFirstVersionStillLoad) {
+  GridModel source;
+  BaseGrid(source);
+  source.SetCellText(2, 1, "旧表");
+  std::string bytes = GridToBytes(source.Content());
+  bytes[8] = 1;
+  bytes[9] = 0;
+  // Drop the (empty) PROD chunk and seal the frame again.
+  const std::size_t prod = bytes.find("PROD");
+  ASSERT_NE(prod, std::string::npos);
+  bytes.erase(prod, 12);  // tag, length 4, empty list count
+  const std::size_t end = bytes.size() - 12;
+  const std::uint32_t crc = Crc32(std::string_view(bytes).substr(0, end));
+  for (int i = 0; i < 4; ++i) bytes[end + 8 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  GridContent loaded;
+  FileResult r = GridFromBytes(bytes, loaded);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(loaded == source.Content());
 }
 
 TEST(GridFile, SavingWhereNoFileCanBeWrittenFails) {

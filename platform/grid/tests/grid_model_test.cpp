@@ -2,6 +2,9 @@
 // and the cursor along; live column sums; shown texts; formats read back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "platform/grid/grid_model.h"
 
 namespace yj::grid {
@@ -254,6 +257,117 @@ TEST(GridModel, CheckAndByteValues) {
   EXPECT_EQ(m.CellBytes(0, 0).size(), 6u);
   m.SetCellText(0, 0, "x");
   EXPECT_TRUE(m.CellBytes(0, 0).empty());
+}
+
+// Column products: a claim-like grid, 2 header rows, data rows 2..4;
+// column 3 = column 1 x column 2 with 2 decimals, column 4 = column 0 x
+// column 1 with 0 decimals.
+struct ProductCase {
+  const char* what;
+  std::function<void(GridModel&)> act;
+  std::vector<std::tuple<int, int, std::string>> expected;  // row, column, raw text
+  std::size_t productsLeft = 2;
+};
+
+TEST(GridModel, ColumnProductsFollowTheirFactors) {
+  const std::vector<ProductCase> cases = {
+      {"edit factors", [](GridModel& m) {
+         m.SetCellText(2, 1, "2.5"); m.SetCellText(2, 2, "4");
+         m.SetCellNumber(3, 1, 0.1); m.SetCellNumber(3, 2, 3);  // 0.30000000000000004
+         m.SetCellText(4, 1, "1.005");                          // other factor empty: 0
+       },
+       {{2, 3, "10.00"}, {3, 3, "0.30"}, {4, 3, "0.00"}, {2, 4, "0"}, {4, 4, "0"}}},
+      {"both factors empty or cleared give an empty product", [](GridModel& m) {
+         m.SetCellText(2, 1, "3"); m.SetCellText(2, 2, "3");
+         m.ClearCell(2, 1); m.SetCellText(2, 2, " ");
+       },
+       {{2, 3, ""}, {3, 3, ""}}},
+      {"rounded to the column's decimals", [](GridModel& m) {
+         m.SetCellText(2, 0, "3"); m.SetCellText(2, 1, "0.5");
+         m.SetCellText(3, 1, "1.115"); m.SetCellText(3, 2, "1");
+       },
+       {{2, 4, "2"}, {3, 3, "1.12"}}},
+      {"header rows are never written", [](GridModel& m) {
+         m.SetCellText(1, 1, "5"); m.SetCellText(1, 2, "5");
+       },
+       {{1, 3, "金额"}}},
+      {"inserted rows carry the formula", [](GridModel& m) {
+         m.SetCellText(2, 1, "2"); m.SetCellText(2, 2, "2");
+         m.InsertRow(2);
+         m.AppendRow();
+         m.SetCellText(2, 1, "6"); m.SetCellText(2, 2, "7");
+         m.SetCellText(6, 1, "1"); m.SetCellText(6, 2, "8");
+       },
+       {{2, 3, "42.00"}, {3, 3, "4.00"}, {6, 3, "8.00"}}},
+      {"deleted rows leave the others right", [](GridModel& m) {
+         m.SetCellText(3, 1, "2"); m.SetCellText(3, 2, "5");
+         m.DeleteRow(2);
+         m.SetCellText(2, 2, "6");
+       },
+       {{2, 3, "12.00"}}},
+      {"shrink and regrow", [](GridModel& m) {
+         m.SetCellText(2, 1, "2"); m.SetCellText(2, 2, "5");
+         m.SetRows(2);
+         m.SetRows(5);
+         m.SetCellText(4, 1, "3"); m.SetCellText(4, 2, "3");
+       },
+       {{2, 3, ""}, {4, 3, "9.00"}}},
+      {"an inserted column shifts the formula", [](GridModel& m) {
+         m.InsertColumn(0);
+         m.SetCellText(2, 2, "2"); m.SetCellText(2, 3, "3");
+       },
+       {{2, 4, "6.00"}}},
+      {"deleting a factor column removes its formulas", [](GridModel& m) {
+         m.DeleteColumn(1);
+       },
+       {}, 0},
+      {"deleting a product column removes that formula only", [](GridModel& m) {
+         m.DeleteColumn(3);
+         m.SetCellText(2, 0, "2"); m.SetCellText(2, 1, "2");
+       },
+       {{2, 3, "4"}}, 1},
+      {"a new formula replaces the column's old one", [](GridModel& m) {
+         ASSERT_TRUE(m.SetColumnProduct(3, 0, 2));
+         m.SetCellText(2, 0, "3"); m.SetCellText(2, 2, "5");
+       },
+       {{2, 3, "15.00"}}},
+      {"refused formulas change nothing", [](GridModel& m) {
+         EXPECT_FALSE(m.SetColumnProduct(3, 3, 1));  // its own factor
+         EXPECT_FALSE(m.SetColumnProduct(3, 1, 9));  // no such column
+         EXPECT_FALSE(m.SetColumnProduct(1, 4, 2));  // 1 <- 4 <- 1: a loop
+         m.SetCellText(2, 1, "2"); m.SetCellText(2, 2, "2");
+       },
+       {{2, 3, "4.00"}}},
+      {"a product of a product follows", [](GridModel& m) {
+         ASSERT_TRUE(m.SetColumnProduct(4, 3, 0));
+         m.SetCellText(2, 0, "2"); m.SetCellText(2, 1, "1.5"); m.SetCellText(2, 2, "3");
+       },
+       {{2, 3, "4.50"}, {2, 4, "9"}}},
+      {"remove and remove all", [](GridModel& m) {
+         m.RemoveColumnProduct(4);
+         EXPECT_EQ(m.Products().size(), 1u);
+         m.RemoveAllProducts();
+         m.SetCellText(2, 1, "2"); m.SetCellText(2, 2, "2");
+       },
+       {{2, 3, ""}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridModel m;
+    m.SetColumns(5);
+    m.SetRows(5);
+    m.SetFixedRows(2);
+    for (int col = 0; col < 5; ++col) m.SetColumnType(col, ColumnType::Number);
+    m.SetColumnDecimals(4, 0);
+    m.SetCellText(1, 3, "金额");
+    ASSERT_TRUE(m.SetColumnProduct(3, 1, 2));
+    ASSERT_TRUE(m.SetColumnProduct(4, 0, 1));
+    c.act(m);
+    for (const auto& [row, col, text] : c.expected) {
+      EXPECT_EQ(m.RawText(row, col), text) << "cell " << row << "," << col;
+    }
+    EXPECT_EQ(m.Products().size(), c.productsLeft);
+  }
 }
 
 }  // namespace

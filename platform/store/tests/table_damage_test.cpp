@@ -6,7 +6,9 @@
 
 #include "platform/store/fuzz/fuzz_table_bytes.h"
 #include "platform/store/store_checksum.h"
+#include "platform/store/table_tool.h"
 #include "platform/store/tests/store_test_support.h"
+#include <sstream>
 
 namespace yj::store::testing {
 namespace {
@@ -131,6 +133,118 @@ TEST_F(TableDamage, ADamagedMemoValueReadsEmpty) {
   EXPECT_NE(t.LastError().find("备注值已损坏"), std::string::npos);
   ASSERT_TRUE(t.GoTo(2));
   EXPECT_EQ(t.Text("备注"), "备注2");
+}
+
+TEST_F(TableDamage, ADamagedHeaderSlotNeverDropsACommit) {
+  // One record, a commit, two more, a commit: the slot in force counts 3,
+  // the other 1.
+  ASSERT_TRUE(CreateTable(PathOf("s.edb"), SimpleFields()));
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("s.edb")));
+    ASSERT_TRUE(t.AddRecord({1, "一"}));
+    ASSERT_TRUE(t.Flush());
+    ASSERT_TRUE(t.AddRecord({2, "二"}));
+    ASSERT_TRUE(t.AddRecord({3, "三"}));
+    ASSERT_TRUE(t.Close());
+  }
+  const std::string good = ReadRaw("s.edb");
+  const std::uint32_t hb = Le32(good, 16);
+  const std::uint32_t rb = Le32(good, 20);
+  // Which slot is in force: the one with the higher sequence.
+  const std::size_t current = Le32(good, 128) > Le32(good, 192) ? 128 : 192;
+  auto flipped = [&](std::size_t at) {
+    std::string b = good;
+    b[at] = static_cast<char>(b[at] ^ 0x01);
+    return b;
+  };
+  auto names = [&](Table& t) {
+    std::string all;
+    for (std::int64_t n = 1; n <= t.RecordCount(); ++n) all += (t.GoTo(n), t.Text("名称"));
+    return all;
+  };
+
+  // Padding of the slot in force: the commit it counts is provably whole.
+  WriteRaw("s.edb", flipped(current + 40));
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("s.edb"), OpenOptions{"", {}, true}));  // read-only: nothing written
+    EXPECT_EQ(names(t), "一二三");
+  }
+  EXPECT_TRUE(ReadRaw("s.edb") == flipped(current + 40));
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("s.edb"))) << t.LastError();
+    EXPECT_EQ(names(t), "一二三");
+    ASSERT_TRUE(t.AddRecord({4, "四"}));
+    ASSERT_TRUE(t.Close());
+    ASSERT_TRUE(t.Open(PathOf("s.edb")));
+    EXPECT_EQ(names(t), "一二三四");
+  }
+
+  // Its sequence or count damaged, or its records not all whole: which
+  // records were committed cannot be told, so the file is refused, unchanged.
+  std::string cutRecord = flipped(current + 40);
+  cutRecord[hb + 2 * rb + 3] ^= 0x01;  // record 3
+  for (const auto& bytes : {flipped(current), flipped(current + 8), cutRecord}) {
+    WriteRaw("s.edb", bytes);
+    Table t;
+    EXPECT_FALSE(t.Open(PathOf("s.edb")));
+    EXPECT_NE(t.LastError().find("无法确定已保存的记录数"), std::string::npos) << t.LastError();
+    EXPECT_TRUE(ReadRaw("s.edb") == bytes);
+  }
+
+  // The older slot damaged: the slot in force is the newest and opens as is.
+  WriteRaw("s.edb", flipped((current == 128 ? 192 : 128) + 40));
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("s.edb")));
+  EXPECT_EQ(names(t), "一二三");
+}
+
+TEST_F(TableDamage, ADamagedMemoValueStopsEveryScanWithNothingWritten) {
+  std::string memo = m_goodMemo;
+  memo[memo.size() - 2] ^= 0x01;  // inside the value of record 3
+  WriteRaw("d.edt", memo);
+  auto damagedRecord3 = [](const std::string& error) {
+    return error.find("第3条记录") != std::string::npos && error.find("备注值已损坏") != std::string::npos;
+  };
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("d.edb")));
+  const RecordTest readsMemo = [](const RecordView& r) { return r.Text("备注").size() < 100; };
+
+  int seen = 0;
+  EXPECT_FALSE(t.Scan([&](const RecordView& r) { return ++seen, r.Text("备注"), true; }));
+  EXPECT_EQ(seen, 3);
+  EXPECT_TRUE(damagedRecord3(t.LastError())) << t.LastError();
+  EXPECT_EQ(t.Count(readsMemo), 0);
+  EXPECT_TRUE(damagedRecord3(t.LastError()));
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text("备注").empty(); }), 0);
+  EXPECT_FALSE(t.Sum("金额", readsMemo) != 0.0);
+  EXPECT_FALSE(t.Max("金额", readsMemo).has_value());
+
+  // A replacement computed from the memo stops, and no record changes (not
+  // even those before the damaged one).
+  EXPECT_FALSE(t.ReplaceWhere({}, [](const RecordView& r, RecordEdit& e) { e.Set("备注", r.Text("备注") + "+x"); }));
+  EXPECT_TRUE(damagedRecord3(t.LastError()));
+  EXPECT_FALSE(t.DeleteWhere(readsMemo));
+  Table copy;
+  ASSERT_TRUE(CreateTable(PathOf("c.edb"), SimpleFields()));
+  ASSERT_TRUE(copy.Open(PathOf("c.edb")));
+  EXPECT_FALSE(copy.AppendFrom(t));
+  EXPECT_EQ(copy.RecordCount(), 0);
+  ASSERT_TRUE(copy.Close());
+  ASSERT_TRUE(t.Close());
+  EXPECT_TRUE(ReadRaw("d.edb") == m_good);
+  EXPECT_TRUE(ReadRaw("d.edt") == memo);
+
+  // Tests that do not read the memo still work.
+  ASSERT_TRUE(t.Open(PathOf("d.edb")));
+  EXPECT_EQ(t.Count([](const RecordView& r) { return r.Int("编号") > 1; }), 2);
+  ASSERT_TRUE(t.Close());
+
+  std::ostringstream out, err;
+  EXPECT_EQ(RunTableTool({"dump", NativeOf("d.edb").string()}, out, err), 1);
+  EXPECT_NE(err.str().find("\xe7\xac\xac" "3"), std::string::npos);  // names record 3 (UTF-8 output)
 }
 
 TEST_F(TableDamage, BytesBeyondTheCountedRecordsAreIgnored) {

@@ -113,5 +113,47 @@ TEST_F(TableIndex, DamagedIndexesAreRebuiltMissingOnesFailTheOpen) {
   EXPECT_EQ(t.FindByIndex("dwbh", 9), 9);
 }
 
+TEST_F(TableIndex, AnIndexWithADamagedOrCutPreludeIsMadeAnew) {
+  for (const char* password : {"", "索引密码"}) {
+    ASSERT_TRUE(CreateTable(PathOf("p.edb"), {{"编号", FieldType::Int, 0}, {"名称", FieldType::Text, 12}}, password));
+    {
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf("p.edb"), password));
+      ASSERT_TRUE(t.CreateIndex("bh.enx", "编号"));
+      ASSERT_TRUE(t.CreateIndex("mc.enx", "名称"));
+      for (int i = 1; i <= 20; ++i) ASSERT_TRUE(t.AddRecord({i, "名" + std::to_string(i)}));
+    }
+    const OpenOptions options{password, {"bh.enx", "mc.enx"}, false};
+    const std::string good = ReadRaw("bh.enx");
+    std::vector<std::string> damaged;
+    for (std::size_t i = 0; i < 128; ++i) {
+      std::string b = good;
+      b[i] = static_cast<char>(b[i] ^ 0x04);
+      damaged.push_back(b);
+    }
+    for (std::size_t n : {24u, 100u, 127u, 150u, 200u}) damaged.push_back(good.substr(0, n));
+    for (std::size_t k = 0; k < damaged.size(); ++k) {
+      WriteRaw("bh.enx", damaged[k]);
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf("p.edb"), options)) << password << " case " << k << ": " << t.LastError();
+      EXPECT_EQ(t.FindByIndex("bh", 13), 13) << k;
+      EXPECT_EQ(t.FindByIndex("mc", "名7"), 7) << k;
+      // It follows added records again (each added one is flagged after).
+      ASSERT_TRUE(t.AddRecord({21, "名21"}));
+      EXPECT_EQ(t.FindByIndex("bh", 21), t.RecordCount()) << k;
+      ASSERT_TRUE(t.MarkDeleted());
+    }
+    // Too little left to tell its field, or not an index at all: the open
+    // fails and the file is left as it is.
+    for (const std::string& bytes : {good.substr(0, 10), std::string(), std::string(300, 'x')}) {
+      WriteRaw("bh.enx", bytes);
+      Table t;
+      EXPECT_FALSE(t.Open(PathOf("p.edb"), options));
+      EXPECT_NE(t.LastError().find("索引文件"), std::string::npos);
+      EXPECT_TRUE(ReadRaw("bh.enx") == bytes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yj::store::testing

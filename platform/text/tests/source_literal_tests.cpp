@@ -111,8 +111,9 @@ void ScanSource(const std::string& file, std::string_view src, std::vector<Findi
 }
 
 stdfs::path ProjectRoot() {
-  // This file is <root>/platform/text/tests/source_literal_tests.cpp.
-  return stdfs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  // The build names this folder's data as <root>/platform/text/tests/data, an
+  // absolute path (__FILE__ may be relative when a compiler cache rewrites it).
+  return stdfs::path(YANJI_TEST_DATA).parent_path().parent_path().parent_path().parent_path();
 }
 
 std::vector<Finding> ScanTree(const stdfs::path& root) {

@@ -137,5 +137,57 @@ TEST_F(ZipSafety, FileWhereTheTargetHasAFolderIsRefusedBeforeWriting) {
   EXPECT_TRUE(fs::FolderExists(m_target + "\\hsk"));
 }
 
+TEST_F(ZipSafety, NamesTheTargetCannotHoldOrThatRepeatRefuseTheArchiveBeforeWriting) {
+  std::string longChinese;
+  for (int i = 0; i < 100; ++i) longChinese += "名";  // 200 bytes of GBK, 300 of UTF-8
+  std::string deep;
+  for (int i = 0; i < 60; ++i) deep += std::string(99, 'd') + "\\";
+  struct Case {
+    const char* why;
+    std::vector<RawEntry> entries;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"300-byte component", {File(std::string(300, 'a') + ".txt", "x")}, "名称过长"},
+      {"6000-byte path", {File(deep + "x.txt", "x")}, "路径过长"},
+      {"GBK name longer in UTF-8", {File(longChinese + ".txt", "x").Unflagged().OnWindows()}, "名称过长"},
+      {"a name that only fits without the part suffix", {File(std::string(250, 'b'), "x")}, "名称过长"},
+      {"same name, other separator", {File("数据/重复.txt", "一"), File("数据\\重复.txt", "二")}, "损坏"},
+      {"same name, other letter case", {File("hsk/PZ.EDB", "一"), File("hsk/pz.edb", "二")}, "损坏"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<RawEntry> entries = {File("原有.txt", "新内容"), Folder("新文件夹")};
+    entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+    ASSERT_TRUE(BuildArchive(m_archive, entries));
+    const ZipResult r = ExtractArchive(m_archive, m_target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_EQ(Snapshot(m_target), TargetBefore());
+    EXPECT_FALSE(fs::FolderExists(m_target + "\\新文件夹"));
+  }
+
+  // The very same name twice (written by an archiver that does not check).
+  ASSERT_TRUE(BuildArchive(m_archive, {File("原有.txt", "新内容"), File("dup1.txt", "一"), File("dup2.txt", "二")}));
+  std::string bytes = fs::ReadFile(m_archive).value();
+  for (std::size_t at = bytes.find("dup2.txt"); at != std::string::npos; at = bytes.find("dup2.txt")) bytes[at + 3] = '1';
+  ASSERT_TRUE(fs::WriteFile(m_archive, bytes));
+  const ZipResult r = ExtractArchive(m_archive, m_target);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("损坏"), std::string::npos) << r.error;
+  EXPECT_EQ(Snapshot(m_target), TargetBefore());
+}
+
+TEST_F(ZipSafety, AFileThatCannotBeWrittenLeavesTheTargetAsItWas) {
+  // The second file's part cannot be made (a folder stands in its way).
+  ASSERT_TRUE(fs::CreateFolder(m_target + "\\b.txt.yjpart"));
+  ASSERT_TRUE(BuildArchive(m_archive, {File("原有.txt", "新内容"), File("新/a.txt", "一"), File("b.txt", "二")}));
+  const ZipResult r = ExtractArchive(m_archive, m_target);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(fs::ReadFile(m_target + "\\原有.txt"), "原有内容");
+  EXPECT_FALSE(fs::FolderExists(m_target + "\\新"));
+  EXPECT_FALSE(fs::FileExists(m_target + "\\原有.txt.yjpart"));
+}
+
 }  // namespace
 }  // namespace yj::zip

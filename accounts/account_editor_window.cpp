@@ -1,0 +1,196 @@
+// The first-level account editor. See account_editor_window.h.
+#include "accounts/account_editor_window.h"
+
+#include "accounts/account_tables.h"
+#include "accounts/chart_window.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::accounts {
+
+namespace {
+
+constexpr int EditorWidth = 380;
+constexpr int EditorHeight = 261;
+
+// The editor's print keeps its grid until the next print: the report reads
+// its records from it.
+grid::GridModel& PrintedGrid() {
+  static grid::GridModel printed;
+  return printed;
+}
+
+}  // namespace
+
+void CopyChartForPrint(const grid::GridModel& chart, grid::GridModel& printed) {
+  constexpr int Columns = 4;  // the hidden 属性 column is left out
+  printed.SetColumns(Columns);
+  printed.SetRows(chart.Rows());
+  printed.SetFixedRows(1);
+  printed.SetFixedColumns(0);
+  for (int r = 0; r < chart.Rows(); ++r) {
+    for (int c = 0; c < Columns; ++c) printed.SetCellText(r, c, chart.CellText(r, c));
+  }
+  for (int c = 0; c < Columns; ++c) printed.SetColumnWidth(c, chart.ColumnWidth(c));
+}
+
+AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart) : m_chart(chart) {
+  m_form = std::make_unique<forms::Form>("一级科目编辑窗", "一级科目编辑", EditorWidth, EditorHeight);
+  forms::Form& f = *m_form;
+  f.AddLabel("标签1", "1、科目编号：", 16, 18, 90, 20);
+  m_number = &f.AddEdit("编号框", "", 110, 14, 250, 24);
+  f.AddLabel("标签2", "2、快捷方式：", 16, 50, 90, 20);
+  m_shortcut = &f.AddEdit("快捷框", "", 110, 46, 250, 24);
+  f.AddLabel("标签3", "3、科目名称：", 16, 82, 90, 20);
+  m_name = &f.AddEdit("名称框", "", 110, 78, 250, 24);
+  forms::GroupBox& sides = f.AddGroupBox("框架1", "4、资金类型：", 16, 108, 344, 46);
+  m_asset = &sides.AddRadioButton("单选框1", "资产类", 94, 18, 90, 22);
+  m_liability = &sides.AddRadioButton("单选框2", "负债权益类", 194, 18, 120, 22);
+  forms::GroupBox& kinds = f.AddGroupBox("框架2", "5、科目属性：", 16, 158, 344, 46);
+  m_threeColumn = &kinds.AddRadioButton("三栏框", "三栏", 94, 18, 90, 22);
+  m_multiColumn = &kinds.AddRadioButton("多栏框", "多栏", 194, 18, 90, 22);
+  const char* captions[] = {"保存", "修改", "删除", "打印", "打印设置"};
+  const char* names[] = {"按钮1", "按钮14", "按钮4", "按钮5", "按钮8"};
+  const int widths[] = {62, 62, 62, 62, 78};
+  int x = 16;
+  forms::Button* buttons[5];
+  for (int i = 0; i < 5; ++i) {
+    buttons[i] = &f.AddButton(names[i], captions[i], x, 218, widths[i], 28);
+    x += widths[i] + 8;
+  }
+  buttons[0]->OnClick = [this] { SaveClicked(); };
+  buttons[1]->OnClick = [this] { ModifyClicked(); };
+  buttons[2]->OnClick = [this] { DeleteClicked(); };
+  buttons[3]->OnClick = [this] { PrintClicked(); };
+  m_asset->OnClick = [this] { SideClicked(); };
+  m_liability->OnClick = [this] { SideClicked(); };
+}
+
+AccountEditorWindow::~AccountEditorWindow() = default;
+
+win::Hwnd AccountEditorWindow::Handle() const { return m_form->Handle(); }
+bool AccountEditorWindow::IsOpen() const { return m_form->IsOpen(); }
+
+void AccountEditorWindow::Show(win::Hwnd owner) {
+  // Beside the chart window, on its right.
+  const win::Rect chart = win::GetWindowRect(owner);
+  m_form->Move(chart.right + 4, chart.top + 60, EditorWidth, EditorHeight);
+  m_form->Show(owner);
+}
+
+void AccountEditorWindow::SideClicked() {
+  std::string& side = m_chart.Context().accountSideText;
+  if (m_asset->Checked()) side = std::string(DebitSide);
+  else if (m_liability->Checked()) side = std::string(CreditSide);
+  else side.clear();
+}
+
+void AccountEditorWindow::Fill(int row) {
+  grid::Grid& g = m_chart.Grid();
+  if (row < 1 || row >= g.Rows()) return;
+  m_name->SetText(g.CellText(row, 0));
+  m_shortcut->SetText(g.CellText(row, 1));
+  m_number->SetText(g.CellText(row, 3));
+  const std::string fundType = g.CellText(row, 2);
+  if (fundType == AssetFundType || fundType == LiabilityFundType) {
+    m_asset->SetChecked(fundType == AssetFundType);
+    m_liability->SetChecked(fundType == LiabilityFundType);
+  } else {
+    uikit::ShowSkinMessageBox(Handle(), "本科目未设置资金类型，请立即修改，以免出现错误");
+  }
+  const std::string kind = g.CellText(row, 4);
+  m_threeColumn->SetChecked(kind == "2");
+  m_multiColumn->SetChecked(kind == "3");
+}
+
+GeneralAccountInput AccountEditorWindow::Input() const {
+  GeneralAccountInput input;
+  input.name = m_name->Text();
+  input.shortcut = m_shortcut->Text();
+  input.number = m_number->Text();
+  input.direction = m_asset->Checked() ? std::string(DebitSide) : m_liability->Checked() ? std::string(CreditSide) : "";
+  input.kind = m_threeColumn->Checked() ? ThreeColumnAccount : m_multiColumn->Checked() ? MultiColumnAccount : PlainAccount;
+  return input;
+}
+
+void AccountEditorWindow::SetInput(const GeneralAccountInput& input) {
+  m_name->SetText(input.name);
+  m_shortcut->SetText(input.shortcut);
+  m_number->SetText(input.number);
+  m_asset->SetChecked(input.direction == DebitSide);
+  m_liability->SetChecked(input.direction == CreditSide);
+  m_threeColumn->SetChecked(input.kind == ThreeColumnAccount);
+  m_multiColumn->SetChecked(input.kind == MultiColumnAccount);
+}
+
+void AccountEditorWindow::SaveClicked() {
+  const GeneralAccountInput input = Input();
+  if (!input.direction.empty()) m_chart.Context().accountSideText = input.direction;
+  const shell::Outcome outcome = AddGeneralAccount(m_chart.Context(), input);
+  if (!outcome) {
+    m_chart.Say(outcome, Handle());
+    return;
+  }
+  m_chart.AppendRow({input.name, input.shortcut, FundTypeOf(input.direction), input.number,
+                     std::to_string(input.kind)});
+  m_name->SetText("");
+  m_shortcut->SetText("");
+  m_number->SetText("");
+  m_chart.Grid().SetCursor(m_chart.Grid().Rows() - 1, 0);
+  m_chart.Grid().ShowCell(m_chart.Grid().Rows() - 1, 0);
+  m_name->SetFocus();
+}
+
+void AccountEditorWindow::ModifyClicked() {
+  const int row = m_chart.SelectedRow();
+  if (row == 0) return;
+  const GeneralAccountInput input = Input();
+  if (!input.direction.empty()) m_chart.Context().accountSideText = input.direction;
+  const std::string oldName = m_chart.Grid().CellText(row, 0);
+  const shell::Outcome outcome =
+      m_chart.RunLongChange([&] { return ModifyGeneralAccount(m_chart.Context(), oldName, input); });
+  if (!outcome) {
+    m_chart.Say(outcome, Handle());
+    return;
+  }
+  m_chart.WriteRow(row, {input.name, input.shortcut, FundTypeOf(input.direction), input.number,
+                         std::to_string(input.kind)});
+  m_name->SetFocus();
+}
+
+void AccountEditorWindow::DeleteClicked() {
+  const int row = m_chart.SelectedRow();
+  if (row == 0) return;
+  const std::string name = m_chart.Grid().CellText(row, 0);
+  if (uikit::ShowSkinMessageBox(Handle(), DeleteAccountQuestion, 1, uikit::DefaultMessageBoxTitle,
+                                uikit::IconQuestion) != uikit::MsgBoxOk)
+    return;
+  const shell::Outcome outcome = m_chart.RunLongChange([&] { return DeleteGeneralAccount(m_chart.Context(), name); });
+  if (!outcome) {
+    m_chart.Say(outcome, Handle());
+    return;
+  }
+  m_chart.RemoveRow(row);
+  m_chart.ClearLists();
+  m_name->SetText("");
+  m_shortcut->SetText("");
+}
+
+void AccountEditorWindow::PrintClicked() {
+  grid::GridModel& printed = PrintedGrid();
+  CopyChartForPrint(m_chart.Grid(), printed);
+  shell::GridPrintRequest request;
+  request.title = "一级科目设置表";
+  request.leftText = "核算单位：" + m_chart.Context().organizationName;
+  request.pageOption = 1;
+  request.grid = &printed;
+  request.gridWidthPx = m_chart.Grid().Width();
+  request.iniPath = m_chart.Context().UnitPath("vedi.ini");
+  request.section = "科目表";
+  shell::OpenGridPrintWindow(request);
+}
+
+}  // namespace yj::accounts

@@ -1,0 +1,139 @@
+// A restorable change of several tables. See chart_change.h.
+#include "accounts/chart_change.h"
+
+#include <algorithm>
+
+#include "platform/fs/fs.h"
+#include "shell/table_access.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::accounts {
+
+store::RecordTest RenameTest(const store::Table& table, const TextRename& rename) {
+  std::vector<std::pair<int, std::string>> where;
+  for (const auto& [field, text] : rename.where) where.emplace_back(table.FieldPosition(field), text);
+  std::vector<int> fields;
+  for (const std::string& field : rename.fields) fields.push_back(table.FieldPosition(field));
+  return [where, fields, from = rename.from](const store::RecordView& r) {
+    for (const auto& [position, text] : where) {
+      if (r.Text(position) != text) return false;
+    }
+    for (int position : fields) {
+      if (r.Text(position) == from) return true;
+    }
+    return false;
+  };
+}
+
+store::RecordUpdate RenameUpdate(const store::Table& table, const TextRename& rename) {
+  std::vector<int> fields;
+  for (const std::string& field : rename.fields) fields.push_back(table.FieldPosition(field));
+  return [fields, from = rename.from, to = store::Value(rename.to)](const store::RecordView& r, store::RecordEdit& e) {
+    for (int position : fields) {
+      if (r.Text(position) == from) e.Set(position, to);
+    }
+  };
+}
+
+namespace {
+
+// "x.edb" -> "x.edt" and the like.
+std::string Companion(std::string_view edbPath, std::string_view extension) {
+  std::string path(edbPath);
+  if (path.size() >= 4) path.resize(path.size() - 4);
+  return path + std::string(extension);
+}
+
+}  // namespace
+
+bool MoveTableFiles(std::string_view fromPath, std::string_view toPath, std::string* error) {
+  std::vector<std::pair<std::string, std::string>> moved;
+  for (std::string_view extension : {".edb", ".edt", ".enx"}) {
+    const std::string from = Companion(fromPath, extension);
+    const std::string to = Companion(toPath, extension);
+    if (!fs::FileExists(from)) {
+      if (extension != ".edb") fs::DeleteFile(to);  // a stale companion of the new name
+      continue;
+    }
+    if (!fs::RenameFile(from, to)) {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::RenameFile(it->second, it->first);
+      if (error) *error = "不能改名：" + from;
+      return false;
+    }
+    moved.emplace_back(from, to);
+  }
+  return true;
+}
+
+ChartChange::ChartChange(const shell::AccountingContext& context, FaultHook faults)
+    : m_context(context),
+      m_faults(std::move(faults)),
+      m_vouchers(context.voucherDbPath, context.DatabasePassword()) {}
+
+bool ChartChange::Backup(std::string_view name) {
+  const std::string path = m_context.UnitPath(name);
+  if (!fs::FileExists(path)) return true;
+  if (!m_backup.Take(path)) return Failed(m_backup.Error());
+  return true;
+}
+
+bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {
+  const std::string path = m_context.UnitPath(name);
+  if (!fs::FileExists(path)) return true;
+  {
+    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+    if (!table.IsOpen()) return Failed(table.LastError());
+    if (table.FindFirst(RenameTest(table, rename)) == 0) return true;
+  }
+  m_renamed.emplace_back(name);
+  return Backup(name);
+}
+
+bool ChartChange::BeginVouchers() {
+  if (!m_vouchers.Begin()) return Failed(m_vouchers.Error());
+  return true;
+}
+
+bool ChartChange::Rename(std::string_view name, const TextRename& rename) {
+  const std::string path = m_context.UnitPath(name);
+  if (std::find(m_renamed.begin(), m_renamed.end(), name) == m_renamed.end()) return Step(name);
+  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+  if (!table.IsOpen()) return Failed(table.LastError());
+  if (!table.ReplaceWhere(RenameTest(table, rename), RenameUpdate(table, rename))) return Failed(table.LastError());
+  if (!table.Close()) return Failed(store::LastStoreError());
+  return Step(name);
+}
+
+bool ChartChange::RenameVouchers(const TextRename& rename) {
+  if (!m_vouchers.Rename(rename)) return Failed(m_vouchers.Error());
+  return Step(vouchers::VoucherTableName);
+}
+
+bool ChartChange::Step(std::string_view step) {
+  if (m_faults && m_faults(step)) return Failed("写入失败：" + std::string(step));
+  return true;
+}
+
+bool ChartChange::Failed(std::string error) {
+  m_error = std::move(error);
+  return false;
+}
+
+shell::Outcome ChartChange::Fail(std::string_view message) {
+  m_vouchers.Revert();
+  m_backup.RestoreAll();
+  std::string text(message);
+  if (!m_error.empty()) text += text.empty() ? m_error : "：" + m_error;
+  return shell::Outcome::Failure(text, shell::ErrorIcon);
+}
+
+bool ChartChange::Finish() {
+  if (!m_vouchers.Commit()) {
+    m_error = m_vouchers.Error();
+    m_backup.RestoreAll();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace yj::accounts

@@ -1,0 +1,90 @@
+// One change of the chart of accounts that writes several tables of a unit
+// (a rename, a delete, a new multi-column structure), made restorable: the
+// small tables are copied to lsk before the first write (shell::TableBackup),
+// the voucher table goes through VoucherTableChange, and when a step fails
+// every table goes back as it was.
+//
+// Usage: Backup() each small table and BeginVouchers(), stopping when one
+// fails (nothing written yet); then the writes, each checked; Finish() when
+// all succeeded, Fail() when one did not.
+//
+// The fault hook is the tests' seam: it is asked after each named step has
+// written, and answering true makes that step count as failed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "accounts/voucher_table_change.h"
+#include "platform/store/table.h"
+#include "shell/accounting_context.h"
+#include "shell/outcome.h"
+#include "shell/table_backup.h"
+
+namespace yj::accounts {
+
+using FaultHook = std::function<bool(std::string_view step)>;
+
+// A rename inside one table: in the records whose `where` fields hold their
+// texts, each of `fields` that holds `from` gets `to`. Field names are looked
+// up once per table, so the pass reads fields by position.
+struct TextRename {
+  std::vector<std::pair<std::string, std::string>> where;
+  std::vector<std::string> fields;
+  std::string from;
+  std::string to;
+};
+
+// The test and the update of a rename over an open table.
+store::RecordTest RenameTest(const store::Table& table, const TextRename& rename);
+store::RecordUpdate RenameUpdate(const store::Table& table, const TextRename& rename);
+
+// Renames a closed table file with its memo file (.edt) and index file
+// (.enx) when they exist, replacing files of the new name; false with the
+// reason in `error` when one does not move (those moved already go back).
+bool MoveTableFiles(std::string_view fromPath, std::string_view toPath, std::string* error = nullptr);
+
+class ChartChange {
+ public:
+  ChartChange(const shell::AccountingContext& context, FaultHook faults = {});
+
+  // Copies the unit table `name` to lsk; a table the unit does not have is
+  // left out (true).
+  bool Backup(std::string_view name);
+  // Backs up the unit table `name` when `rename` will change one of its
+  // records (one FindFirst); a table it leaves alone is neither copied nor
+  // rewritten by Rename.
+  bool BackupForRename(std::string_view name, const TextRename& rename);
+  bool BeginVouchers();
+  VoucherTableChange& Vouchers() { return m_vouchers; }
+
+  // One ReplaceWhere pass over the unit table `name` (a table the unit does
+  // not have: nothing to do); the step is named by the table.
+  bool Rename(std::string_view name, const TextRename& rename);
+  // The voucher table's pass.
+  bool RenameVouchers(const TextRename& rename);
+  // Asks the fault hook about `step`; false (with a message) when it fails.
+  bool Step(std::string_view step);
+  // Records the error of a step that failed by itself.
+  bool Failed(std::string error);
+
+  // Puts every table back and answers the failure, the store's error text
+  // after `message` (when given).
+  shell::Outcome Fail(std::string_view message = {});
+  // Keeps the change.
+  bool Finish();
+  const std::string& Error() const { return m_error; }
+
+ private:
+  const shell::AccountingContext& m_context;
+  FaultHook m_faults;
+  shell::TableBackup m_backup;
+  VoucherTableChange m_vouchers;
+  std::string m_error;
+  std::vector<std::string> m_renamed;  // the tables BackupForRename found work in
+};
+
+}  // namespace yj::accounts

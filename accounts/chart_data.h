@@ -1,0 +1,65 @@
+// Reading the chart of accounts of a unit for the chart window, and the small
+// writes it makes: the rows of zzkm.edb, the detail accounts and columns of
+// one general account, and its kind.
+//
+// Every routine opens the tables it needs with the database password of the
+// accounting context and closes them before it returns. A failed open or
+// write answers the store's error text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/accounting_context.h"
+#include "shell/outcome.h"
+
+namespace yj::accounts {
+
+// The partner accounts, whose details the customer and supplier settings
+// keep: the chart window neither renames nor deletes their details.
+inline constexpr std::string_view PartnerAccounts[] = {"应收账款", "应付账款", "其他应收款"};
+bool IsPartnerAccount(std::string_view account);
+inline constexpr std::string_view PartnerDetailRefusal =
+    "往来单位名称不能在此添加，如果是客户，请从客户设置中添加，如果是供应商，请从供应设置中添加，"
+    "系统会自动在此添加科目明细";
+
+// Fund types as the chart shows them.
+inline constexpr std::string_view AssetFundType = "资产类";
+inline constexpr std::string_view LiabilityFundType = "负债权益类";
+// "资产类" for "真", "负债权益类" for "假", "" for anything else.
+std::string FundTypeOf(std::string_view direction);
+// The reverse: "真", "假" or "".
+std::string DirectionOfFundType(std::string_view fundType);
+
+// One row of the chart grid.
+struct ChartRow {
+  std::string name;      // 总账科目
+  std::string shortcut;  // 快捷方式
+  std::string fundType;  // 资金类型
+  std::string number;    // 编号
+  std::string kind;      // 属性 as text
+  bool operator==(const ChartRow&) const = default;
+};
+
+// The general accounts of zzkm.edb in table order, leaving out records
+// with an empty 总账科目 (and flagged ones). A table that does not open
+// gives no rows.
+std::vector<ChartRow> LoadChartRows(const shell::AccountingContext& context);
+
+// The 明细科目 of `account` in slkm.edb (or dlkm.edb), in table order.
+std::vector<std::string> LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
+std::vector<std::string> LoadColumnNames(const shell::AccountingContext& context, std::string_view account);
+// Whether slkm.edb (or dlkm.edb) holds a record of `account`; one FindFirst.
+bool HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
+bool HasColumns(const shell::AccountingContext& context, std::string_view account);
+
+// Sets 属性 of the first zzkm.edb record bearing `account`.
+shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, int kind);
+
+// The columns of the saved structure of `account`: the fields of
+// <account>fzpzmb.edb from the eleventh on. An account whose structure has
+// not been saved (or whose table does not open) has none.
+std::vector<std::string> ReadStructureColumns(const shell::AccountingContext& context, std::string_view account);
+
+}  // namespace yj::accounts

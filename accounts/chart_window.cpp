@@ -1,0 +1,466 @@
+// The chart-of-accounts window. See chart_window.h.
+#include "accounts/chart_window.h"
+
+#include <random>
+
+#include "accounts/account_editor_window.h"
+#include "accounts/column_structure.h"
+#include "accounts/detail_accounts.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/win/system.h"
+#include "platform/win/window.h"
+#include "shell/account_settings_import_window.h"
+#include "shell/skin_setting.h"
+#include "uikit/colors.h"
+#include "uikit/draw_text.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
+
+namespace yj::accounts {
+
+namespace {
+
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 591;
+constexpr int SkinCaptionButton = 64;
+constexpr std::string_view SkinKey = "科目设置";
+constexpr std::string_view DefaultSkin = "skin\\bk\\3.jpg";
+const std::vector<double> ColumnFractions = {0.37, 0.20, 0.17, 0.17, 0.0};
+constexpr const char* Captions[] = {"一级科目名称", "快捷方式", "资金类型", "编号", "属性"};
+
+// The push buttons, by what they do.
+enum Command {
+  SaveDetail,
+  RenameDetail,
+  DeleteDetail,
+  AddColumnCommand,
+  SaveStructure,
+  MoveUp,
+  MoveDown,
+  RemoveColumn,
+  Edit,
+  Import,
+  Find,
+  CommandCount
+};
+
+struct ButtonSpec {
+  const char* caption;
+  int left, top, width, height;
+};
+constexpr ButtonSpec Buttons[CommandCount] = {
+    {"保存", 424, 440, 52, 28},   {"修改", 482, 440, 52, 28},   {"删除", 540, 440, 52, 28},
+    {"添加", 608, 440, 56, 28},   {"保存", 672, 440, 56, 28},   {"↑上移", 608, 346, 54, 22},
+    {"↓下移", 666, 346, 54, 22}, {"-删除", 724, 346, 54, 22}, {"编辑", 424, 500, 80, 30},
+    {"导入", 512, 500, 80, 30},   {"查找", 584, 632, 60, 26},
+};
+
+class WaitCursor {
+ public:
+  WaitCursor() { win::SetCursor(win::LoadCursor(win::IDC_WAIT)); }
+  ~WaitCursor() { win::SetCursor(win::LoadCursor(win::IDC_ARROW)); }
+};
+
+}  // namespace
+
+struct ChartOfAccountsWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinLabel heading;
+  uikit::SkinLabel labels[6];
+  uikit::SkinButton buttons[CommandCount];
+  std::mt19937 random{std::random_device{}()};
+};
+
+ChartOfAccountsWindow::ChartOfAccountsWindow(shell::AccountingContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()) {
+  uikit::InitUiToolkit();
+  Build();
+  LoadFirstLevelAccounts();
+  OpenEditor(false);
+}
+
+ChartOfAccountsWindow::~ChartOfAccountsWindow() {
+  m_editor.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+win::Hwnd ChartOfAccountsWindow::Handle() const { return m_form->Handle(); }
+
+AccountEditorWindow* ChartOfAccountsWindow::Editor() {
+  return m_editor && m_editor->IsOpen() ? m_editor.get() : nullptr;
+}
+
+void ChartOfAccountsWindow::Build() {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("科目设置窗", "科目设置", WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  const win::Hwnd h = f.Handle();
+
+  m_grid = &f.AddGrid("科目表", 16, 72, 392, 464);
+  m_details = &f.AddListBox("三栏框", 424, 94, 168, 222);
+  m_detailBox = &f.AddEdit("编辑框8", "", 424, 408, 168, 24);
+  m_columns = &f.AddListBox("多栏列表框", 608, 94, 176, 246);
+  m_columnBox = &f.AddEdit("编辑框2", "", 608, 408, 176, 24);
+  m_findName = &f.AddEdit("编辑框37", "", 80, 632, 200, 24);
+  m_findShortcut = &f.AddEdit("编辑框38", "", 360, 632, 200, 24);
+  m_details->OnSelect = [this] {
+    if (m_details->ListIndex() >= 0) m_detailBox->SetText(m_details->Item(m_details->ListIndex()));
+  };
+  m_columns->OnSelect = [this] {
+    if (m_columns->ListIndex() >= 0) m_columnBox->SetText(m_columns->Item(m_columns->ListIndex()));
+  };
+  m_findName->OnGotFocus = [this] { m_findShortcut->SetText(""); };
+  m_findShortcut->OnGotFocus = [this] { m_findName->SetText(""); };
+
+  uikit::SkinSettings settings;
+  settings.picture = shell::ReadSkinPicture(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", SkinKey,
+                                                               std::string(DefaultSkin)));
+  settings.themeColor = uikit::White;
+  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
+                          uikit::CaptionMinimize | SkinCaptionButton;
+  c.skin.ApplySkin(h, settings);
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    Controls& k = *m_controls;
+    if (kind == uikit::ControlKind::CaptionButton) {
+      if (k.skin.CaptionButtonType(id) == SkinCaptionButton)
+        ChangeSkin(std::uniform_int_distribution<int>(1, 6)(k.random));
+      return;
+    }
+    if (kind != uikit::ControlKind::PushButton) return;
+    for (int i = 0; i < CommandCount; ++i) {
+      if (id != k.buttons[i].Id()) continue;
+      switch (i) {
+        case SaveDetail: SaveDetailClicked(); break;
+        case RenameDetail: RenameDetailClicked(); break;
+        case DeleteDetail: DeleteDetailClicked(); break;
+        case AddColumnCommand: AddColumnClicked(); break;
+        case SaveStructure: SaveStructureClicked(); break;
+        case MoveUp: MoveColumnUpClicked(); break;
+        case MoveDown: MoveColumnDownClicked(); break;
+        case RemoveColumn: RemoveColumnClicked(); break;
+        case Edit: EditClicked(); break;
+        case Import: ImportClicked(); break;
+        case Find: FindClicked(); break;
+        default: break;
+      }
+    }
+  });
+  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+
+  uikit::LabelOptions heading;
+  heading.font.family = std::string("黑体");
+  heading.font.sizePx = 20;
+  heading.font.style = 1;
+  heading.alignment = 3;
+  heading.textColor = uikit::ColorToArgb(uikit::White, 200);
+  c.heading.Create(h, "会计科目设置", 16, 39, WindowWidth - 339, 30, heading);
+  uikit::LabelOptions label;
+  label.textColor = 0xFFFFFFFF;
+  label.textEffect = uikit::EffectShadowDownRight;
+  label.font.style = 1;
+  label.alignment = 3;
+  const char* texts[6] = {"三栏二级科目名称", "三栏明细科目名称", "多栏二级科目名称", "多栏明细科目名称",
+                          "科目全称：", "快捷方式："};
+  const int lefts[6] = {424, 424, 608, 608, 16, 296};
+  const int tops[6] = {72, 386, 72, 386, 632, 632};
+  for (int i = 0; i < 6; ++i) c.labels[i].Create(h, texts[i], lefts[i], tops[i], i >= 4 ? 64 : 170, 22, label);
+  for (int i = 0; i < CommandCount; ++i) {
+    const ButtonSpec& b = Buttons[i];
+    c.buttons[i].Create(h, b.caption, b.left, b.top, b.width, b.height);
+  }
+
+  grid::Grid& g = *m_grid;
+  g.SetColumns(5);
+  g.SetRows(1);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(0);
+  g.SetAllowEdit(false);
+  g.SetColumnWidthFractions(ColumnFractions);
+  for (int col = 0; col < 5; ++col) g.SetCellText(0, col, Captions[col]);
+  g.SetFontStyle({0, 0, 0, 2}, 1);
+  g.SetAlignment({0, 0, 0, 2}, 2);
+  g.Events().cursorMoved = [this](int, int) { ShowAccountDetails(); };
+  g.Events().doubleClick = [this](int, int, int, int) { GridDoubleClicked(); };
+}
+
+void ChartOfAccountsWindow::Layout(int width, int height) {
+  // The grid takes the height the window gives; its columns follow in their
+  // shares of its width.
+  m_grid->SetGeometry(16, 72, 392 + std::max(0, width - WindowWidth), std::max(100, height - 127));
+  m_controls->heading.Move(16.0f, 39.0f, float(std::max(0, width - 339)), 30.0f);
+}
+
+void ChartOfAccountsWindow::LoadFirstLevelAccounts() {
+  grid::Grid& g = *m_grid;
+  const std::vector<ChartRow> rows = LoadChartRows(m_context);
+  g.SetRows(1);
+  for (const ChartRow& row : rows) AppendRow(row);
+  ClearLists();
+}
+
+void ChartOfAccountsWindow::AppendRow(const ChartRow& row) {
+  grid::Grid& g = *m_grid;
+  g.SetRows(g.Rows() + 1);
+  WriteRow(g.Rows() - 1, row);
+}
+
+void ChartOfAccountsWindow::WriteRow(int row, const ChartRow& values) {
+  grid::Grid& g = *m_grid;
+  if (row < 1 || row >= g.Rows()) return;
+  g.SetCellText(row, 0, values.name);
+  g.SetCellText(row, 1, values.shortcut);
+  g.SetCellText(row, 2, values.fundType);
+  g.SetCellText(row, 3, values.number);
+  g.SetCellText(row, 4, values.kind);
+  g.SetAlignment({row, 0, row, 0}, 1);
+}
+
+void ChartOfAccountsWindow::RemoveRow(int row) {
+  if (row >= 1 && row < m_grid->Rows()) m_grid->DeleteRow(row);
+}
+
+void ChartOfAccountsWindow::ClearLists() {
+  m_details->Clear();
+  m_columns->Clear();
+}
+
+int ChartOfAccountsWindow::SelectedRow() const {
+  const int row = m_grid->CursorRow();
+  return row >= 1 && row < m_grid->Rows() ? row : 0;
+}
+
+std::string ChartOfAccountsWindow::SelectedAccount() const {
+  const int row = SelectedRow();
+  return row == 0 ? std::string() : m_grid->CellText(row, 0);
+}
+
+std::vector<std::string> ChartOfAccountsWindow::ListedColumns() const {
+  std::vector<std::string> columns;
+  for (int i = 0; i < m_columns->ItemCount(); ++i) columns.push_back(m_columns->Item(i));
+  return columns;
+}
+
+void ChartOfAccountsWindow::ShowAccountDetails() {
+  ClearLists();
+  const int row = SelectedRow();
+  if (row == 0) return;
+  // The direction of the selected account, whether the editor is open or not.
+  m_context.accountSideText = DirectionOfFundType(m_grid->CellText(row, 2));
+  const std::string account = m_grid->CellText(row, 0);
+  if (AccountEditorWindow* editor = Editor()) editor->Fill(row);
+  // The lists show what the tables hold (an account of kind 1 may hold
+  // columns added but not yet saved).
+  for (const std::string& name : LoadThreeColumnDetails(m_context, account)) m_details->AddItem(name);
+  for (const std::string& name : LoadColumnNames(m_context, account)) m_columns->AddItem(name);
+}
+
+void ChartOfAccountsWindow::GridDoubleClicked() {
+  if (!Editor()) OpenEditor(true);
+}
+
+void ChartOfAccountsWindow::EditClicked() {
+  if (!Editor()) OpenEditor(false);
+}
+
+void ChartOfAccountsWindow::OpenEditor(bool fill) {
+  m_editor = std::make_unique<AccountEditorWindow>(*this);
+  m_editor->Show(Handle());
+  if (fill && SelectedRow() != 0) m_editor->Fill(SelectedRow());
+}
+
+void ChartOfAccountsWindow::Say(const shell::Outcome& outcome, win::Hwnd owner) {
+  if (outcome.message.empty()) return;
+  uikit::ShowSkinMessageBox(owner ? owner : Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+shell::Outcome ChartOfAccountsWindow::RunLongChange(const std::function<shell::Outcome()>& work) {
+  // No message is let through during the work: a second click cannot start
+  // while a table is half rewritten.
+  const win::Hwnd editor = Editor() ? Editor()->Handle() : win::Hwnd{};
+  win::EnableWindow(Handle(), false);
+  if (editor) win::EnableWindow(editor, false);
+  shell::Outcome outcome;
+  {
+    WaitCursor wait;
+    outcome = work();
+  }
+  if (editor && win::IsWindow(editor)) win::EnableWindow(editor, true);
+  win::EnableWindow(Handle(), true);
+  return outcome;
+}
+
+void ChartOfAccountsWindow::FindClicked() {
+  const std::string name = m_findName->Text();
+  const std::string shortcut = m_findShortcut->Text();
+  if (name.empty() && shortcut.empty()) {
+    Say(shell::Outcome::Failure("请填写查找科目的完整名称或快捷方式"));
+    return;
+  }
+  const int column = name.empty() ? 1 : 0;
+  const std::string& wanted = name.empty() ? shortcut : name;
+  for (int row = 1; row < m_grid->Rows(); ++row) {
+    if (m_grid->CellText(row, column) != wanted) continue;
+    m_grid->SetCursor(row, 0);
+    m_grid->ShowCell(row, 0);
+    ShowAccountDetails();
+    return;
+  }
+}
+
+std::string ChartOfAccountsWindow::SelectedDirection() {
+  const int row = SelectedRow();
+  if (row == 0) return {};
+  m_context.accountSideText = DirectionOfFundType(m_grid->CellText(row, 2));
+  return m_context.accountSideText;
+}
+
+void ChartOfAccountsWindow::SaveDetailClicked() {
+  const std::string account = SelectedAccount();
+  const std::string name = m_detailBox->Text();
+  const shell::Outcome outcome = AddThreeColumnDetail(m_context, account, SelectedDirection(), name);
+  if (!outcome) {
+    Say(outcome);
+    return;
+  }
+  m_details->AddItem(name);
+  m_detailBox->SetText("");
+  m_detailBox->SetFocus();
+  WriteRow(SelectedRow(), {account, m_grid->CellText(SelectedRow(), 1), m_grid->CellText(SelectedRow(), 2),
+                           m_grid->CellText(SelectedRow(), 3), "2"});
+}
+
+void ChartOfAccountsWindow::RenameDetailClicked() {
+  const int item = m_details->ListIndex();
+  if (item < 0) return;
+  const std::string account = SelectedAccount();
+  const std::string oldName = m_details->Item(item);
+  const std::string newName = m_detailBox->Text();
+  const std::string direction = SelectedDirection();
+  const shell::Outcome outcome =
+      RunLongChange([&] { return RenameThreeColumnDetail(m_context, account, direction, oldName, newName); });
+  if (!outcome) {
+    Say(outcome);
+    return;
+  }
+  m_details->SetItem(item, newName);
+  m_detailBox->SetText("");
+  m_detailBox->SetFocus();
+}
+
+void ChartOfAccountsWindow::DeleteDetailClicked() {
+  const int item = m_details->ListIndex();
+  if (item < 0) return;
+  const int row = SelectedRow();
+  bool plain = false;
+  const shell::Outcome outcome = RunLongChange(
+      [&] { return DeleteThreeColumnDetail(m_context, SelectedAccount(), m_details->Item(item), &plain); });
+  if (!outcome) {
+    Say(outcome);
+    return;
+  }
+  m_details->RemoveItem(item);
+  if (plain && row != 0) m_grid->SetCellText(row, 4, "1");
+}
+
+void ChartOfAccountsWindow::AddColumnClicked() {
+  const std::string name = m_columnBox->Text();
+  const shell::Outcome outcome =
+      AddColumn(m_context, SelectedAccount(), SelectedDirection(), name, ListedColumns());
+  if (!outcome) {
+    Say(outcome);
+    return;
+  }
+  m_columns->AddItem(name);
+  m_columnBox->SetText("");
+  m_columnBox->SetFocus();
+}
+
+void ChartOfAccountsWindow::SaveStructureClicked() {
+  const int row = SelectedRow();
+  const std::string account = SelectedAccount();
+  const AskQuestion ask = [this](const std::string& question) {
+    return uikit::ShowSkinMessageBox(Handle(), question, 4, uikit::DefaultMessageBoxTitle, uikit::IconWarning) ==
+           uikit::MsgBoxYes;
+  };
+  const std::string direction = SelectedDirection();
+  const shell::Outcome outcome = RunLongChange(
+      [&] { return SaveMultiColumnStructure(m_context, account, ListedColumns(), direction, ask); });
+  if (outcome && row != 0) m_grid->SetCellText(row, 4, "3");
+  Say(outcome);
+}
+
+void ChartOfAccountsWindow::MoveColumnUpClicked() {
+  const int i = m_columns->ListIndex();
+  if (i <= 0) return;
+  const std::string item = m_columns->Item(i);
+  m_columns->RemoveItem(i);
+  m_columns->InsertItem(i - 1, item);
+  m_columns->SetListIndex(i - 1);
+}
+
+void ChartOfAccountsWindow::MoveColumnDownClicked() {
+  const int i = m_columns->ListIndex();
+  if (i < 0 || i + 1 >= m_columns->ItemCount()) return;
+  const std::string item = m_columns->Item(i);
+  m_columns->RemoveItem(i);
+  m_columns->InsertItem(i + 1, item);
+  m_columns->SetListIndex(i + 1);
+}
+
+void ChartOfAccountsWindow::RemoveColumnClicked() {
+  const int i = m_columns->ListIndex();
+  if (i < 0) return;
+  m_columns->RemoveItem(i);
+  if (m_columns->ItemCount() > 0) m_columns->SetListIndex(std::min(i, m_columns->ItemCount() - 1));
+}
+
+void ChartOfAccountsWindow::ImportClicked() {
+  shell::LoginContext login;
+  login.unitFolder = m_context.currentUnitFolder;
+  login.operatorName = m_context.currentOperatorName;
+  login.organizationName = m_context.organizationName;
+  login.passwords = m_context.passwords;
+  shell::OpenAccountSettingsImportWindow(Handle(), login);
+  // The chart may have been replaced.
+  LoadFirstLevelAccounts();
+}
+
+void ChartOfAccountsWindow::ChangeSkin(int n) {
+  if (n < 1 || n > 6) return;
+  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+  m_controls->skin.RefreshSkin(fs::ReadFile(path).value_or(""));
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", SkinKey, path);
+}
+
+void ChartOfAccountsWindow::Press(std::string_view caption) {
+  int index = -1;
+  for (int i = 0; i < CommandCount; ++i) {
+    if (caption == Buttons[i].caption) {
+      index = i;
+      break;
+    }
+  }
+  if (caption == "保存多栏") index = SaveStructure;
+  const std::function<void()> handlers[CommandCount] = {
+      [this] { SaveDetailClicked(); },    [this] { RenameDetailClicked(); },   [this] { DeleteDetailClicked(); },
+      [this] { AddColumnClicked(); },     [this] { SaveStructureClicked(); },  [this] { MoveColumnUpClicked(); },
+      [this] { MoveColumnDownClicked(); }, [this] { RemoveColumnClicked(); }, [this] { EditClicked(); },
+      [this] { ImportClicked(); },        [this] { FindClicked(); }};
+  if (index >= 0) handlers[index]();
+}
+
+void OpenChartOfAccountsWindow(shell::AccountingContext& context, win::Hwnd owner) {
+  ChartOfAccountsWindow window(context);
+  (void)owner;  // the accounting windows are modal without owner
+  window.Form().ShowModal();
+}
+
+}  // namespace yj::accounts

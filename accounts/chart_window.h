@@ -1,0 +1,121 @@
+// The chart-of-accounts window 科目设置 (accounting window type 4): a skinned
+// window (800 x 591, resizable; close, maximise, minimise and skin buttons)
+// with the first-level accounts in the grid 科目表, the three-column detail
+// accounts and the columns of the selected account in two lists, the find
+// row, and the first-level account editor 一级科目编辑 beside it.
+//
+// The work is done by the plain routines of chart_data.h, detail_accounts.h,
+// general_accounts.h and column_structure.h; the window reads its controls,
+// calls them, shows their messages in skinned message boxes owned by itself,
+// and changes its grid and lists only after a success. A long change runs
+// with the window's input disabled and the wait cursor, without letting
+// messages through.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/chart_data.h"
+#include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
+#include "shell/outcome.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+class ListBox;
+}  // namespace yj::forms
+namespace yj::grid {
+class Grid;
+}
+
+namespace yj::accounts {
+
+class AccountEditorWindow;
+
+// Runs the window modally for `context` (the launcher's copy).
+void OpenChartOfAccountsWindow(shell::AccountingContext& context, win::Hwnd owner = {});
+
+class ChartOfAccountsWindow {
+ public:
+  explicit ChartOfAccountsWindow(shell::AccountingContext& context);
+  ~ChartOfAccountsWindow();
+  ChartOfAccountsWindow(const ChartOfAccountsWindow&) = delete;
+  ChartOfAccountsWindow& operator=(const ChartOfAccountsWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  shell::AccountingContext& Context() { return m_context; }
+  grid::Grid& Grid() { return *m_grid; }
+  forms::ListBox& ThreeColumnList() { return *m_details; }  // 三栏框
+  forms::ListBox& ColumnList() { return *m_columns; }       // 多栏列表框
+  forms::Edit& DetailBox() { return *m_detailBox; }         // 编辑框8
+  forms::Edit& ColumnBox() { return *m_columnBox; }         // 编辑框2
+  forms::Edit& FindNameBox() { return *m_findName; }        // 编辑框37
+  forms::Edit& FindShortcutBox() { return *m_findShortcut;  // 编辑框38
+  }
+  // The editor beside the window (nullptr when the user closed it).
+  AccountEditorWindow* Editor();
+
+  // The account of the cursor row: "" on the header row or no row.
+  std::string SelectedAccount() const;
+  int SelectedRow() const;  // the cursor's data row, 0 when none
+  // The 方向 the selected row's 资金类型 gives ("" when none); also stored as
+  // the context's AccountSideText.
+  std::string SelectedDirection();
+  // The columns the list shows now, in order.
+  std::vector<std::string> ListedColumns() const;
+
+  // Handlers.
+  void LoadFirstLevelAccounts();
+  void ShowAccountDetails();  // cursor moved
+  void GridDoubleClicked();
+  void FindClicked();              // 查找
+  void SaveDetailClicked();        // 保存 (按钮10)
+  void RenameDetailClicked();      // 修改 (按钮27)
+  void DeleteDetailClicked();      // 删除 (按钮11)
+  void AddColumnClicked();         // 添加 (按钮2)
+  void SaveStructureClicked();     // 保存 (按钮3)
+  void MoveColumnUpClicked();      // ↑上移
+  void MoveColumnDownClicked();    // ↓下移
+  void RemoveColumnClicked();      // -删除
+  void EditClicked();              // 编辑
+  void ImportClicked();            // 导入
+  void ChangeSkin(int n);          // the skin caption button
+  void Layout(int width, int height);
+
+  // For the editor: the grid rows it keeps in step.
+  void AppendRow(const ChartRow& row);
+  void WriteRow(int row, const ChartRow& values);
+  void RemoveRow(int row);
+  void ClearLists();
+  // Runs `work` with the window's input (and the editor's) disabled and the
+  // wait cursor.
+  shell::Outcome RunLongChange(const std::function<shell::Outcome()>& work);
+  void Say(const shell::Outcome& outcome, win::Hwnd owner = {});
+
+  // For tests: presses a push button by caption ("保存" means 按钮10,
+  // "保存多栏" 按钮3).
+  void Press(std::string_view caption);
+
+ private:
+  struct Controls;
+  void Build();
+  void OpenEditor(bool fill);
+
+  shell::AccountingContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  grid::Grid* m_grid = nullptr;
+  forms::ListBox* m_details = nullptr;
+  forms::ListBox* m_columns = nullptr;
+  forms::Edit* m_detailBox = nullptr;
+  forms::Edit* m_columnBox = nullptr;
+  forms::Edit* m_findName = nullptr;
+  forms::Edit* m_findShortcut = nullptr;
+  std::unique_ptr<AccountEditorWindow> m_editor;
+};
+
+}  // namespace yj::accounts

@@ -1,0 +1,175 @@
+// Saving a multi-column structure. See column_structure.h.
+#include "accounts/column_structure.h"
+
+#include <set>
+
+#include "accounts/account_names.h"
+#include "accounts/account_tables.h"
+#include "accounts/chart_data.h"
+#include "accounts/detail_accounts.h"
+#include "ledgers/ledger_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+
+namespace yj::accounts {
+
+namespace {
+
+using shell::Outcome;
+
+std::string Joined(const std::vector<std::string>& names, std::string_view separator) {
+  std::string out;
+  for (const std::string& name : names) {
+    if (!out.empty()) out += separator;
+    out += name;
+  }
+  return out;
+}
+
+// The columns of the old lines that are dropped and hold an amount.
+std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContext& context, std::string_view account,
+                                                   const std::vector<std::string>& kept) {
+  std::vector<std::string> found;
+  const std::string path = context.UnitPath(ApportionedTableName(account));
+  if (!fs::FileExists(path)) return found;
+  store::Table lines = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
+  if (!lines.IsOpen()) return found;
+  std::vector<std::pair<int, std::string>> dropped;
+  for (int i = ApportionedFixedFieldCount + 1; i <= lines.FieldCount(); ++i) {
+    const std::string name = lines.FieldName(i);
+    bool stays = false;
+    for (const std::string& k : kept) stays = stays || k == name;
+    if (!stays) dropped.emplace_back(i, name);
+  }
+  if (dropped.empty()) return found;
+  std::set<int> withAmount;
+  lines.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted()) return true;
+    for (const auto& [position, name] : dropped) {
+      if (!text::IsZeroAmount(r.Number(position))) withAmount.insert(position);
+    }
+    return withAmount.size() < dropped.size();
+  });
+  for (const auto& [position, name] : dropped) {
+    if (withAmount.count(position)) found.push_back(name);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string DroppedColumnsQuestion(const std::vector<std::string>& names) {
+  return "栏目“" + Joined(names, "、") + "”在多栏明细中有金额，保存后这些金额将不再保留，是否继续？";
+}
+
+Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::string_view account,
+                                 const std::vector<std::string>& listed, std::string_view direction,
+                                 const AskQuestion& ask, const FaultHook& faults) {
+  if (account.empty()) return Outcome::Failure("请选择总账科目名称");
+  if (HasThreeColumnDetails(context, account)) return Outcome::Failure("存在三栏时不能添加多栏");
+  std::vector<std::string> columns;
+  for (const std::string& column : listed) {
+    if (column.empty()) continue;
+    if (Outcome ok = CheckColumnName(column, columns); !ok) return ok;
+    columns.push_back(column);
+  }
+  if (int(columns.size()) > MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
+  const std::vector<std::string> dropped = DroppedColumnsWithAmounts(context, account, columns);
+  if (!dropped.empty() && !(ask && ask(DroppedColumnsQuestion(dropped)))) return Outcome::Failure({});
+
+  const std::string acc(account);
+  const std::string failed = acc + "创建失败";
+  const std::string templatePath = context.UnitPath(ApportionedTemplateName(acc));
+  const std::string linesPath = context.UnitPath(ApportionedTableName(acc));
+  const std::string newTemplate = context.UnitPath(acc + "fzpzmb#.edb");
+  const std::string newLines = context.UnitPath(acc + "fzpz#.edb");
+  const bool hadTemplate = fs::FileExists(templatePath);
+  const bool hadLines = fs::FileExists(linesPath);
+  const std::string password = shell::DecipherPassword(context.DatabasePassword());
+
+  ChartChange change(context, faults);
+  const std::string linesName = ApportionedTableName(acc);
+  const std::string templateName = ApportionedTemplateName(acc);
+  for (std::string_view table : {ColumnAccountTableName, std::string_view(linesName), std::string_view(templateName),
+                                 ledgers::AllocationSchemeTableName, GeneralAccountTableName}) {
+    if (!change.Backup(table)) return change.Fail("数据备份失败");
+  }
+  auto fail = [&]() {
+    store::DeleteTableFiles(newTemplate);
+    store::DeleteTableFiles(newLines);
+    if (!hadTemplate) store::DeleteTableFiles(templatePath);
+    if (!hadLines) store::DeleteTableFiles(linesPath);
+    return change.Fail(failed);
+  };
+
+  // The new pair beside the old one, with the old lines carried over.
+  const std::vector<store::FieldSpec> fields = ApportionedLineFields(columns);
+  if (!store::CreateTable(newTemplate, fields, password) || !store::CreateTable(newLines, fields, password)) {
+    change.Failed(store::LastStoreError());
+    return fail();
+  }
+  if (hadLines) {
+    store::Table target = shell::OpenDatabaseWithPassword(newLines, context.DatabasePassword());
+    store::Table source = shell::OpenDatabaseWithPassword(linesPath, context.DatabasePassword());
+    if (!target.IsOpen() || !source.IsOpen() || !target.AppendFrom(source) || !target.Close()) {
+      change.Failed(!source.IsOpen() ? source.LastError() : store::LastStoreError());
+      return fail();
+    }
+  }
+  if (!change.Step("fzpz#")) return fail();
+
+  // The columns in list order.
+  {
+    store::Table table =
+        shell::OpenDatabaseWithPassword(context.UnitPath(ColumnAccountTableName), context.DatabasePassword());
+    if (!table.IsOpen()) {
+      change.Failed(table.LastError());
+      return fail();
+    }
+    const int a = table.FieldPosition("总账科目");
+    bool ok = table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) && table.Purge();
+    for (const std::string& column : columns) {
+      ok = ok && table.AddRecord({"", "", acc, column, std::string(direction)});
+    }
+    if (!ok || !table.Close()) {
+      change.Failed(store::LastStoreError());
+      return fail();
+    }
+    if (!change.Step(ColumnAccountTableName)) return fail();
+  }
+  // The allocation schemes of the account hold ratios per column: dropped.
+  const std::string schemes = context.UnitPath(ledgers::AllocationSchemeTableName);
+  if (fs::FileExists(schemes)) {
+    store::Table table = shell::OpenDatabaseWithPassword(schemes, context.DatabasePassword());
+    if (!table.IsOpen()) {
+      change.Failed(table.LastError());
+      return fail();
+    }
+    const int a = table.FieldPosition("总账科目");
+    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) || !table.Purge() ||
+        !table.Close()) {
+      change.Failed(store::LastStoreError());
+      return fail();
+    }
+  }
+  if (!change.Step(ledgers::AllocationSchemeTableName)) return fail();
+  if (Outcome kind = SetAccountKind(context, acc, MultiColumnAccount); !kind) {
+    change.Failed(kind.message);
+    return fail();
+  }
+  if (!change.Step(GeneralAccountTableName)) return fail();
+
+  // The new tables take the places of the old ones.
+  std::string error;
+  if (!MoveTableFiles(newTemplate, templatePath, &error) || !change.Step("fzpzmb.edb") ||
+      !MoveTableFiles(newLines, linesPath, &error) || !change.Step("fzpz.edb")) {
+    if (change.Error().empty()) change.Failed(error);
+    return fail();
+  }
+  if (!change.Finish()) return fail();
+  return Outcome::Success(acc + "账户创建成功");
+}
+
+}  // namespace yj::accounts

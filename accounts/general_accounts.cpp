@@ -1,0 +1,187 @@
+// The first-level accounts. See general_accounts.h.
+#include "accounts/general_accounts.h"
+
+#include "accounts/account_names.h"
+#include "accounts/account_tables.h"
+#include "accounts/detail_accounts.h"
+#include "ledgers/ledger_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+
+namespace yj::accounts {
+
+namespace {
+
+using shell::Outcome;
+
+store::Table OpenUnitTable(const shell::AccountingContext& context, std::string_view name) {
+  return shell::OpenDatabaseWithPassword(context.UnitPath(name), context.DatabasePassword());
+}
+
+// The tables whose 总账科目 follows a rename of the general account, besides
+// zzkm.edb and pz.edb.
+constexpr std::string_view RenamedTables[] = {
+    DetailAccountTableName, ColumnAccountTableName,          GeneralBalanceTableName, DetailBalanceTableName,
+    PartnerTableName,       ledgers::AllocationSchemeTableName, ledgers::SummaryTableName};
+
+bool NonZero(const store::RecordView& r, int position) { return position > 0 && !text::IsZeroAmount(r.Number(position)); }
+
+}  // namespace
+
+Outcome CheckGeneralAccountInput(const GeneralAccountInput& input) {
+  if (input.name.empty()) return Outcome::Failure("请填写科目名称");
+  if (input.direction.empty()) return Outcome::Failure("请选择资金类型");
+  if (input.shortcut.empty()) return Outcome::Failure("请输入快捷方式");
+  if (Outcome ok = CheckGeneralAccountName(input.name); !ok) return ok;
+  if (Outcome ok = CheckShortcut(input.shortcut); !ok) return ok;
+  return CheckAccountNumber(input.number);
+}
+
+Outcome AddGeneralAccount(const shell::AccountingContext& context, const GeneralAccountInput& input) {
+  if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
+  store::Table table = OpenUnitTable(context, GeneralAccountTableName);
+  if (!table.IsOpen()) return Outcome::Failure(table.LastError() + ",添加失败！", shell::ErrorIcon);
+  const int name = table.FieldPosition("总账科目");
+  const int number = table.FieldPosition("编号");
+  if (table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; }) != 0)
+    return Outcome::Failure("名称重复");
+  if (table.FindFirst([&](const store::RecordView& r) { return r.Text(number) == input.number; }) != 0)
+    return Outcome::Failure("编号重复");
+  if (!table.AddRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
+                        input.kind}) ||
+      !table.Close())
+    return Outcome::Failure(store::LastStoreError() + ",添加失败！", shell::ErrorIcon);
+  return Outcome::Success();
+}
+
+Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::string_view oldName,
+                             const GeneralAccountInput& input, const FaultHook& faults) {
+  if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
+  const std::string from(oldName);
+  const bool renamed = input.name != from;
+  std::int64_t record = 0;
+  {
+    store::Table table = OpenUnitTable(context, GeneralAccountTableName);
+    if (!table.IsOpen()) return Outcome::Failure("修改失败：" + table.LastError(), shell::ErrorIcon);
+    const int name = table.FieldPosition("总账科目");
+    const int number = table.FieldPosition("编号");
+    record = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == from; });
+    if (record == 0) return Outcome::Failure("修改失败", shell::ErrorIcon);
+    if (renamed && table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; }) != 0)
+      return Outcome::Failure("名称重复");
+    if (table.FindFirst([&](const store::RecordView& r) {
+          return r.RecordNumber() != record && r.Text(number) == input.number;
+        }) != 0)
+      return Outcome::Failure("编号重复");
+  }
+  const std::string fromTable = context.UnitPath(ApportionedTableName(from));
+  const std::string fromTemplate = context.UnitPath(ApportionedTemplateName(from));
+  const std::string toTable = context.UnitPath(ApportionedTableName(input.name));
+  const std::string toTemplate = context.UnitPath(ApportionedTemplateName(input.name));
+
+  ChartChange change(context, faults);
+  if (!change.Backup(GeneralAccountTableName)) return change.Fail("数据备份失败");
+  const TextRename tableRename{{}, {"总账科目"}, from, input.name};
+  if (renamed) {
+    for (std::string_view table : RenamedTables) {
+      if (!change.BackupForRename(table, tableRename)) return change.Fail("数据备份失败");
+    }
+    if (!change.BeginVouchers()) return change.Fail("数据备份失败");
+  }
+  {
+    store::Table table = OpenUnitTable(context, GeneralAccountTableName);
+    if (!table.IsOpen() || !table.GoTo(record) ||
+        !table.WriteRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
+                            input.kind}) ||
+        !table.Close()) {
+      change.Failed(store::LastStoreError());
+      return change.Fail("修改失败");
+    }
+    if (!change.Step(GeneralAccountTableName)) return change.Fail("修改失败");
+  }
+  if (!renamed) return change.Finish() ? Outcome::Success() : change.Fail("修改失败");
+
+  for (std::string_view table : RenamedTables) {
+    if (!change.Rename(table, tableRename)) return change.Fail("修改失败");
+  }
+  if (!change.RenameVouchers(TextRename{{}, {"总账科目", "核算科目"}, from, input.name}))
+    return change.Fail("修改失败");
+
+  // The account's own files go last: when one cannot be renamed the other
+  // goes back and the tables are restored.
+  const bool hasTable = fs::FileExists(fromTable);
+  const bool hasTemplate = fs::FileExists(fromTemplate);
+  std::string error;
+  if (hasTable && !MoveTableFiles(fromTable, toTable, &error)) {
+    change.Failed(error);
+    return change.Fail("修改失败");
+  }
+  if (hasTemplate && (!MoveTableFiles(fromTemplate, toTemplate, &error) || !change.Step("fzpzmb.edb"))) {
+    if (fs::FileExists(toTemplate) && !fs::FileExists(fromTemplate)) MoveTableFiles(toTemplate, fromTemplate);
+    if (hasTable) MoveTableFiles(toTable, fromTable);
+    if (change.Error().empty()) change.Failed(error);
+    return change.Fail("修改失败");
+  }
+  if (!change.Finish()) {
+    if (hasTemplate) MoveTableFiles(toTemplate, fromTemplate);
+    if (hasTable) MoveTableFiles(toTable, fromTable);
+    return change.Fail("修改失败");
+  }
+  return Outcome::Success();
+}
+
+Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::string_view name,
+                             const FaultHook& faults) {
+  const std::string account(name);
+  {
+    store::Table lines = shell::OpenDatabaseWithPassword(context.voucherDbPath, context.DatabasePassword());
+    if (lines.IsOpen()) {
+      const int a = lines.FieldPosition("核算科目");
+      const int debit = lines.FieldPosition("借方金额");
+      const int credit = lines.FieldPosition("贷方金额");
+      if (lines.FindFirst([&](const store::RecordView& r) {
+            return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit));
+          }) != 0)
+        return Outcome::Failure("发现该科目已制作凭证且借贷方金额不为0，不能删除");
+    }
+  }
+  for (std::string_view balanceTable : {GeneralBalanceTableName, DetailBalanceTableName}) {
+    store::Table balances = OpenUnitTable(context, balanceTable);
+    if (!balances.IsOpen()) continue;
+    const int a = balances.FieldPosition("总账科目");
+    const int debit = balances.FieldPosition("借方金额");
+    const int credit = balances.FieldPosition("贷方金额");
+    const int balance = balances.FieldPosition("余额");
+    if (balances.FindFirst([&](const store::RecordView& r) {
+          return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit) || NonZero(r, balance));
+        }) != 0)
+      return Outcome::Failure(std::string(NonZeroBalanceRefusal));
+  }
+
+  ChartChange change(context, faults);
+  for (std::string_view table : {ColumnAccountTableName, DetailAccountTableName, GeneralAccountTableName}) {
+    if (!change.Backup(table)) return change.Fail("数据备份失败");
+  }
+  if (!change.BeginVouchers()) return change.Fail("数据备份失败");
+  for (std::string_view tableName : {ColumnAccountTableName, DetailAccountTableName, GeneralAccountTableName}) {
+    const std::string path = context.UnitPath(tableName);
+    if (!fs::FileExists(path)) continue;
+    store::Table table = OpenUnitTable(context, tableName);
+    if (!table.IsOpen()) {
+      change.Failed(table.LastError());
+      return change.Fail("删除失败");
+    }
+    const int a = table.FieldPosition("总账科目");
+    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == account; }) || !table.Purge() ||
+        !table.Close()) {
+      change.Failed(store::LastStoreError());
+      return change.Fail("删除失败");
+    }
+    if (!change.Step(tableName)) return change.Fail("删除失败");
+  }
+  if (!change.Finish()) return change.Fail("删除失败");
+  return Outcome::Success();
+}
+
+}  // namespace yj::accounts

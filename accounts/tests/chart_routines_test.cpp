@@ -1,0 +1,285 @@
+// The chart of accounts as data: names, details, columns, first-level
+// accounts and their renames, and multi-column structures. Every failure
+// forced in the middle of a change leaves the unit folder as it was.
+#include <gtest/gtest.h>
+
+#include "accounts/account_names.h"
+#include "accounts/account_tables.h"
+#include "accounts/chart_data.h"
+#include "accounts/column_structure.h"
+#include "accounts/detail_accounts.h"
+#include "accounts/general_accounts.h"
+#include "accounts/tests/chart_fixture.h"
+#include "platform/text/number_text.h"
+
+namespace yj::accounts {
+namespace {
+
+using testing::ChartTest;
+
+TEST(AccountNames, RulesNameTheirReason) {
+  struct Case {
+    const char* name;
+    bool ok;
+    const char* message;  // a part of the message
+  };
+  const Case general[] = {
+      {"银行存款", true, ""},
+      {"", false, "请填写科目名称"},
+      {"一二三四五六七八九十", false, "18"},  // 20 bytes
+      {"现金/银行", false, "不能含有字符"},
+      {"a|b", false, "不能含有字符"},
+      {"a#b", false, "不能含有字符"},
+      {" 现金", false, "空格"},
+      {"..", false, "“.”"},
+      {"\xD6", false, "不完整"},
+  };
+  for (const Case& c : general) {
+    SCOPED_TRACE(c.name);
+    const shell::Outcome o = CheckGeneralAccountName(c.name);
+    EXPECT_EQ(o.ok, c.ok);
+    EXPECT_NE(o.message.find(c.message), std::string::npos) << o.message;
+  }
+  // A GBK trail byte equal to "\" or "|" is part of a character, not a
+  // separator: 枸 is 0xE8 0x7C.
+  EXPECT_TRUE(CheckDetailName("\xE8\x7C").ok);
+  EXPECT_FALSE(CheckColumnName("摘要", {}).ok);
+  EXPECT_FALSE(CheckColumnName("Abc", {"aBC"}).ok);
+  EXPECT_TRUE(CheckColumnName("材料", {"人工"}).ok);
+}
+
+TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
+  const std::vector<ChartRow> rows = LoadChartRows(m_context);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].name, "现金");
+  bool sawExpenses = false;
+  for (const ChartRow& row : rows) {
+    if (row.name != "管理费用") continue;
+    sawExpenses = true;
+    EXPECT_EQ(row.kind, "3");
+    EXPECT_EQ(row.fundType, "资产类");
+  }
+  EXPECT_TRUE(sawExpenses);
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用"),
+            (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"), LoadColumnNames(m_context, "管理费用"));
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款"), (std::vector<std::string>{"工商银行", "建设银行"}));
+  EXPECT_TRUE(ReadStructureColumns(m_context, "现金").empty());
+}
+
+TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
+  struct Case {
+    const char* account;
+    const char* direction;
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "真", "农业银行", "请选择总账科目名称"},
+      {"管理费用", "真", "水电费", "存在多栏时不能添加三栏"},
+      {"银行存款", "", "农业银行", "请选择资金类型"},
+      {"银行存款", "真", "", "请填写明细科目名称"},
+      {"银行存款", "真", "工商银行", "名称重复，请修改"},
+  };
+  const auto before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(AddThreeColumnDetail(m_context, c.account, c.direction, c.name).message, c.message);
+  }
+  EXPECT_EQ(AddColumn(m_context, "银行存款", "真", "材料", {}).message, "存在三栏时不能添加多栏");
+  EXPECT_EQ(RenameThreeColumnDetail(m_context, "应收账款", "真", "华东商贸公司", "华东公司").message,
+            PartnerDetailRefusal);
+  EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "建设银行").message, "名称重复，请修改");
+  EXPECT_EQ(RenameThreeColumnDetail(m_context, "银行存款", "真", "农业银行", "交通银行").message, "修改失败");
+  EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "工商银行").message, "发现该科目已制作凭证，不能删除");
+  EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "建设银行").message, NonZeroBalanceRefusal);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLastMakesItPlain) {
+  ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金"), std::vector<std::string>{"备用金"});
+  EXPECT_EQ(Rows(GeneralAccountTableName, {"总账科目", "属性"})[0], "现金,2");
+  bool plain = false;
+  ASSERT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金", &plain).ok);
+  EXPECT_TRUE(plain);
+  EXPECT_EQ(Rows(GeneralAccountTableName, {"总账科目", "属性"})[0], "现金,1");
+}
+
+TEST_F(ChartTest, ADetailRenameReachesVoucherLinesBalancesAndPartnersOfItsAccountOnly) {
+  ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款"), (std::vector<std::string>{"工行", "建设银行"}));
+  EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工商银行"), 0);
+  EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工行"), 2);
+  EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "工行"), 1);
+  // The name of another account's detail stays.
+  ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "建设银行").ok);
+  ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "建设银行", "建行").ok);
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金"), std::vector<std::string>{"建设银行"});
+}
+
+TEST_F(ChartTest, AFailureAtAnyStepOfADetailRenameLeavesEveryTable) {
+  const auto before = Snapshot();
+  for (const char* step : {"slkm.edb", "pz.edb", "mxbb.edb", "dwxx.edb"}) {
+    SCOPED_TRACE(step);
+    const shell::Outcome o = RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行",
+                                                     [&](std::string_view s) { return s == step; });
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.icon, shell::ErrorIcon);
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // A damaged table fails its own step with the store's text.
+  ASSERT_TRUE(fs::WriteFile(m_context.UnitPath(PartnerTableName), "not a table"));
+  const auto damaged = Snapshot();
+  const shell::Outcome o = RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行");
+  EXPECT_FALSE(o.ok);
+  EXPECT_GT(o.message.size(), std::string("修改失败").size());
+  EXPECT_EQ(Snapshot(), damaged);
+}
+
+TEST_F(ChartTest, FirstLevelAccountsKeepNamesAndNumbersUnique) {
+  GeneralAccountInput input{"研发支出", "yfzc", "", "真", 1};
+  struct Case {
+    GeneralAccountInput input;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"", "x", "", "真", 1}, "请填写科目名称"},
+      {{"新科目", "x", "", "", 1}, "请选择资金类型"},
+      {{"新科目", "", "", "真", 1}, "请输入快捷方式"},
+      {{"现金", "x", "", "真", 1}, "名称重复"},
+      {{"新科目", "x", "1001", "真", 1}, "编号重复"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddGeneralAccount(m_context, c.input).message, c.message);
+  ASSERT_TRUE(AddGeneralAccount(m_context, input).ok);
+  input.name = "研发支出二";
+  EXPECT_EQ(AddGeneralAccount(m_context, input).message, "编号重复");  // an empty number counts
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"银行存款", "xj", "1001", "真", 1}).message, "名称重复");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"现金", "xj", "1002", "真", 1}).message, "编号重复");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", 1}).message, "修改失败");
+  // The account keeps its own number.
+  EXPECT_TRUE(ModifyGeneralAccount(m_context, "现金", {"现金", "cash", "1001", "真", 1}).ok);
+}
+
+TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {
+  const std::int64_t lines = CountWhere("pz.edb", "核算科目", "管理费用");
+  ASSERT_GT(lines, 0);
+  ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok);
+  EXPECT_EQ(CountWhere("pz.edb", "核算科目", "期间费用"), lines);
+  EXPECT_EQ(CountWhere("pz.edb", "总账科目", "管理费用") + CountWhere("pz.edb", "核算科目", "管理费用"), 0);
+  for (std::string_view table : {ColumnAccountTableName, GeneralAccountTableName}) {
+    EXPECT_EQ(CountWhere(table, "总账科目", "管理费用"), 0) << table;
+    EXPECT_GT(CountWhere(table, "总账科目", "期间费用"), 0) << table;
+  }
+  EXPECT_FALSE(fs::FileExists(m_context.UnitPath("管理费用fzpz.edb")));
+  EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").size(), 5u);
+  EXPECT_TRUE(fs::FileExists(m_context.UnitPath("期间费用fzpz.edb")));
+
+  ASSERT_TRUE(ModifyGeneralAccount(m_context, "应收账款", {"应收款", "ysk", "1131", "真", 2}).ok);
+  EXPECT_EQ(CountWhere(PartnerTableName, "总账科目", "应收账款"), 0);
+  EXPECT_EQ(CountWhere(DetailBalanceTableName, "总账科目", "应收账款"), 0);
+  EXPECT_EQ(CountWhere(GeneralBalanceTableName, "总账科目", "应收账款"), 0);
+  EXPECT_GT(CountWhere(DetailAccountTableName, "总账科目", "应收款"), 0);
+}
+
+TEST_F(ChartTest, AFailureAtAnyStepOfAGeneralRenameLeavesEveryTableAndFile) {
+  const auto before = Snapshot();
+  for (const char* step : {"zzkm.edb", "slkm.edb", "dlkm.edb", "bb.edb", "mxbb.edb", "dwxx.edb", "fpfa.edb",
+                           "zzk.edb", "pz.edb", "fzpzmb.edb"}) {
+    SCOPED_TRACE(step);
+    const shell::Outcome o = ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3},
+                                                  [&](std::string_view s) { return s == step; });
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(ChartTest, DeletingAFirstLevelAccount) {
+  EXPECT_EQ(DeleteGeneralAccount(m_context, "现金").message, "发现该科目已制作凭证且借贷方金额不为0，不能删除");
+  EXPECT_EQ(DeleteGeneralAccount(m_context, "短期借款").message, NonZeroBalanceRefusal);
+  ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
+  ASSERT_TRUE(AddThreeColumnDetail(m_context, "研发支出", "真", "人员").ok);
+  const auto before = Snapshot();
+  for (const char* step : {"dlkm.edb", "slkm.edb", "zzkm.edb"}) {
+    EXPECT_FALSE(DeleteGeneralAccount(m_context, "研发支出", [&](std::string_view s) { return s == step; }).ok);
+    EXPECT_EQ(Snapshot(), before) << step;
+  }
+  ASSERT_TRUE(DeleteGeneralAccount(m_context, "研发支出").ok);
+  EXPECT_EQ(CountWhere(GeneralAccountTableName, "总账科目", "研发支出"), 0);
+  EXPECT_EQ(CountWhere(DetailAccountTableName, "总账科目", "研发支出"), 0);
+}
+
+TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
+  const auto amounts = [&](std::string_view column) {
+    store::Table t =
+        shell::OpenDatabaseWithPassword(m_context.UnitPath("管理费用fzpz.edb"), m_context.DatabasePassword());
+    double sum = 0;
+    for (bool more = t.GoFirst(); more; more = t.GoNext()) sum += t.Number(column);
+    return sum;
+  };
+  const double office = amounts("办公费");
+  ASSERT_GT(office, 0);
+  std::vector<std::string> asked;
+  const AskQuestion no = [&](const std::string& q) {
+    asked.push_back(q);
+    return false;
+  };
+  // Dropping 折旧费 (it holds amounts) asks; declining changes nothing.
+  const auto before = Snapshot();
+  const shell::Outcome declined =
+      SaveMultiColumnStructure(m_context, "管理费用", {"办公费", "工资", "差旅费", "其他"}, "真", no);
+  EXPECT_FALSE(declined.ok);
+  EXPECT_TRUE(declined.message.empty());
+  EXPECT_EQ(asked, std::vector<std::string>{DroppedColumnsQuestion({"折旧费"})});
+  EXPECT_EQ(Snapshot(), before);
+
+  const shell::Outcome saved = SaveMultiColumnStructure(
+      m_context, "管理费用", {"办公费", "工资", "", "差旅费", "折旧费", "其他", "材料"}, "真", no);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  EXPECT_EQ(saved.message, "管理费用账户创建成功");
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"),
+            (std::vector<std::string>{"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}));
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用"), ReadStructureColumns(m_context, "管理费用"));
+  EXPECT_TRUE(text::AmountsEqual(amounts("办公费"), office));
+  EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
+  EXPECT_FALSE(fs::FileExists(m_context.UnitPath("管理费用fzpz#.edb")));
+}
+
+TEST_F(ChartTest, StructureSavesRefuseAndFailuresLeaveTheOldStructure) {
+  std::vector<std::string> thirteen;
+  for (int i = 1; i <= 13; ++i) thirteen.push_back("栏" + std::to_string(i));
+  struct Case {
+    const char* account;
+    std::vector<std::string> columns;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", {"材料"}, "请选择总账科目名称"},
+      {"银行存款", {"材料"}, "存在三栏时不能添加多栏"},
+      {"管理费用", thirteen, std::string(TooManyColumns)},
+      {"管理费用", {"材料", "材料"}, "名称重复，请修改"},
+  };
+  const auto before = Snapshot();
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaveMultiColumnStructure(m_context, c.account, c.columns, "真", {}).message, c.message);
+  }
+  const std::vector<std::string> columns = {"工资", "办公费", "差旅费", "折旧费", "其他", "材料"};
+  for (const char* step : {"fzpz#", "dlkm.edb", "fpfa.edb", "zzkm.edb", "fzpzmb.edb", "fzpz.edb"}) {
+    SCOPED_TRACE(step);
+    const shell::Outcome o = SaveMultiColumnStructure(m_context, "管理费用", columns, "真", {},
+                                                      [&](std::string_view s) { return s == step; });
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.message.rfind("管理费用创建失败", 0), 0u) << o.message;
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // A first structure that fails leaves no tables behind either.
+  for (const char* step : {"zzkm.edb", "fzpz.edb"}) {
+    EXPECT_FALSE(SaveMultiColumnStructure(m_context, "现金", {"零钱"}, "真", {},
+                                          [&](std::string_view s) { return s == step; })
+                     .ok);
+    EXPECT_EQ(Snapshot(), before) << step;
+  }
+}
+
+}  // namespace
+}  // namespace yj::accounts

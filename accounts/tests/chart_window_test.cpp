@@ -1,0 +1,257 @@
+// The chart-of-accounts window and its editor on the sample books: what they
+// show, their handlers end to end, their messages, the print and the import
+// reload. Every question is answered by a script.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "accounts/account_editor_window.h"
+#include "accounts/chart_window.h"
+#include "accounts/tests/chart_fixture.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/report/report.h"
+#include "platform/report/report_engine.h"
+#include "platform/text/gbk.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "shell/launchers.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::accounts {
+namespace {
+
+class ChartWindowTest : public testing::ChartTest {
+ protected:
+  ChartWindowTest() { m_window = std::make_unique<ChartOfAccountsWindow>(m_context); }
+  ~ChartWindowTest() override { m_window.reset(); }
+
+  // Puts the grid's cursor on the row of `account` as a click would.
+  int Select(std::string_view account) {
+    grid::Grid& g = m_window->Grid();
+    for (int row = 1; row < g.Rows(); ++row) {
+      if (g.CellText(row, 0) != account) continue;
+      g.SetCursor(row, 0);
+      m_window->ShowAccountDetails();
+      return row;
+    }
+    ADD_FAILURE() << "no row " << std::string(account);
+    return 0;
+  }
+  static std::vector<std::string> Items(const forms::ListBox& list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list.ItemCount(); ++i) items.push_back(list.Item(i));
+    return items;
+  }
+  static std::vector<std::string> Asked(const win::ModalScript& script) {
+    std::vector<std::string> texts;
+    for (const auto& q : script.Asked()) texts.push_back(q.question.text);
+    return texts;
+  }
+
+  std::unique_ptr<ChartOfAccountsWindow> m_window;
+};
+
+TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
+  ChartOfAccountsWindow& w = *m_window;
+  EXPECT_EQ(w.Form().Caption(), "科目设置");
+  EXPECT_EQ(w.Grid().Rows(), int(LoadChartRows(m_context).size()) + 1);
+  EXPECT_EQ(w.Grid().CellText(0, 0), "一级科目名称");
+  EXPECT_EQ(w.Grid().ColumnWidth(4), 0);  // 属性 is hidden
+  ASSERT_NE(w.Editor(), nullptr);
+  Select("银行存款");
+  EXPECT_EQ(Items(w.ThreeColumnList()), (std::vector<std::string>{"工商银行", "建设银行"}));
+  EXPECT_EQ(m_context.accountSideText, "真");
+  EXPECT_EQ(w.Editor()->Input().name, "银行存款");
+  Select("管理费用");
+  EXPECT_EQ(Items(w.ColumnList()), (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
+  EXPECT_TRUE(w.ThreeColumnList().ItemCount() == 0);
+  // The header row counts as no row.
+  w.Grid().SetCursor(0, 0);
+  w.ShowAccountDetails();
+  EXPECT_EQ(w.ColumnList().ItemCount(), 0);
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.DetailBox().SetText("农业银行");
+  w.Press("保存");
+  w.Press("保存多栏");
+  w.Press("查找");
+  EXPECT_EQ(Asked(script), (std::vector<std::string>{"请选择总账科目名称", "请选择总账科目名称",
+                                                      "请填写查找科目的完整名称或快捷方式"}));
+  w.FindShortcutBox().SetText("yhck");
+  w.Press("查找");
+  EXPECT_EQ(w.SelectedAccount(), "银行存款");
+  w.FindShortcutBox().SetText("yh");  // only whole texts match
+  Select("现金");
+  w.Press("查找");
+  EXPECT_EQ(w.SelectedAccount(), "现金");
+}
+
+TEST_F(ChartWindowTest, TheGridGrowsWithTheWindowAndTheSkinButtonIsKept) {
+  ChartOfAccountsWindow& w = *m_window;
+  const int height = w.Grid().Height();
+  win::MoveWindow(w.Handle(), 0, 0, 1000, 760, true);
+  EXPECT_GT(w.Grid().Height(), height);
+  EXPECT_GT(w.Grid().ColumnWidth(0), w.Grid().ColumnWidth(1));
+  // The editor closed alone comes back from 编辑 or a double click, filled
+  // only by the double click.
+  w.Editor()->Form().Close();
+  EXPECT_EQ(w.Editor(), nullptr);
+  w.Press("编辑");
+  ASSERT_NE(w.Editor(), nullptr);
+  EXPECT_EQ(w.Editor()->Input().name, "");
+  w.Editor()->Form().Close();
+  Select("现金");
+  w.GridDoubleClicked();
+  ASSERT_NE(w.Editor(), nullptr);
+  EXPECT_EQ(w.Editor()->Input().name, "现金");
+  w.ChangeSkin(2);
+  EXPECT_EQ(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "科目设置", ""),
+            fs::InProgramFolder("skin\\bk\\2.jpg"));
+}
+
+TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
+  ChartOfAccountsWindow& w = *m_window;
+  const int row = Select("现金");
+  w.DetailBox().SetText("备用金");
+  w.Press("保存");
+  EXPECT_EQ(Items(w.ThreeColumnList()), std::vector<std::string>{"备用金"});
+  EXPECT_EQ(w.Grid().CellText(row, 4), "2");
+  EXPECT_EQ(w.DetailBox().Text(), "");
+  w.ThreeColumnList().SetListIndex(0);
+  w.DetailBox().SetText("零用金");
+  w.Press("修改");
+  EXPECT_EQ(Items(w.ThreeColumnList()), std::vector<std::string>{"零用金"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金"), std::vector<std::string>{"零用金"});
+  w.ThreeColumnList().SetListIndex(0);
+  w.Press("删除");
+  EXPECT_EQ(w.ThreeColumnList().ItemCount(), 0);
+  EXPECT_EQ(w.Grid().CellText(row, 4), "1");
+  // The direction comes from the row's fund type: none, no detail.
+  w.Grid().SetCellText(row, 2, "");
+  w.DetailBox().SetText("备用金");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    w.Press("保存");
+    EXPECT_EQ(Asked(script), std::vector<std::string>{"请选择资金类型"});
+  }
+  // A refusal leaves the list.
+  Select("银行存款");
+  w.ThreeColumnList().SetListIndex(0);
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  w.Press("删除");
+  EXPECT_EQ(Asked(script), std::vector<std::string>{"发现该科目已制作凭证，不能删除"});
+  EXPECT_EQ(w.ThreeColumnList().ItemCount(), 2);
+}
+
+TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {
+  ChartOfAccountsWindow& w = *m_window;
+  const int row = Select("现金");
+  for (const char* column : {"零钱", "整钱"}) {
+    w.ColumnBox().SetText(column);
+    w.Press("添加");
+  }
+  EXPECT_EQ(Items(w.ColumnList()), (std::vector<std::string>{"零钱", "整钱"}));
+  w.ColumnList().SetListIndex(1);
+  w.Press("↑上移");
+  EXPECT_EQ(Items(w.ColumnList()), (std::vector<std::string>{"整钱", "零钱"}));
+  w.Press("↑上移");  // the first stays
+  EXPECT_EQ(w.ColumnList().ListIndex(), 0);
+  w.ColumnBox().SetText("硬币");
+  w.Press("添加");
+  w.ColumnList().SetListIndex(2);
+  w.Press("-删除");
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  w.Press("保存多栏");
+  EXPECT_EQ(Asked(script), std::vector<std::string>{"现金账户创建成功"});
+  EXPECT_EQ(w.Grid().CellText(row, 4), "3");
+  EXPECT_EQ(ReadStructureColumns(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
+  EXPECT_EQ(LoadColumnNames(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
+}
+
+TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
+  ChartOfAccountsWindow& w = *m_window;
+  AccountEditorWindow& e = *w.Editor();
+  const int rows = w.Grid().Rows();
+  e.SetInput({"研发支出", "yfzc", "5301", "真", 1});
+  e.SaveClicked();
+  ASSERT_EQ(w.Grid().Rows(), rows + 1);
+  EXPECT_EQ(w.SelectedAccount(), "研发支出");
+  EXPECT_EQ(w.Grid().CellText(rows, 2), "资产类");
+  e.SetInput({"研究支出", "yjzc", "5301", "假", 1});
+  e.ModifyClicked();
+  EXPECT_EQ(w.Grid().CellText(rows, 0), "研究支出");
+  EXPECT_EQ(w.Grid().CellText(rows, 2), "负债权益类");
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxCancel);
+    e.DeleteClicked();
+    EXPECT_EQ(Asked(script), std::vector<std::string>{std::string(DeleteAccountQuestion)});
+    EXPECT_EQ(w.Grid().Rows(), rows + 1);
+  }
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  e.DeleteClicked();
+  EXPECT_EQ(w.Grid().Rows(), rows);
+  EXPECT_EQ(LoadChartRows(m_context).size(), std::size_t(rows - 1));
+  // A refused add shows its message in a box owned by the editor.
+  e.SetInput({"现金", "xj", "", "真", 1});
+  e.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.text, "名称重复");
+  EXPECT_EQ(script.Asked()[1].question.owner, e.Handle());
+}
+
+TEST_F(ChartWindowTest, PrintPreviewsTheChartWithoutItsHiddenColumnAndWritesAPdf) {
+  ChartOfAccountsWindow& w = *m_window;
+  w.Editor()->PrintClicked();
+  const std::shared_ptr<report::Report> printed = shell::LastGridPrintReport();
+  ASSERT_NE(printed, nullptr);
+  const report::Document document = report::Generate(*printed);
+  EXPECT_GE(document.pages.size(), 1u);
+  const char* dir = std::getenv("YANJI_RENDER_DIR");
+  const std::string out = dir && *dir ? text::Utf8ToGbk(dir) : m_folder.Path();
+  fs::CreateFolder(out);
+  EXPECT_TRUE(report::ExportPdf(document, fs::JoinPath(out, "chart-of-accounts.pdf")).ok);
+  grid::GridModel copy;
+  CopyChartForPrint(w.Grid(), copy);
+  EXPECT_EQ(copy.Columns(), 4);
+  EXPECT_EQ(copy.Rows(), w.Grid().Rows());
+  if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
+}
+
+TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
+  ChartOfAccountsWindow& w = *m_window;
+  const int rows = w.Grid().Rows();
+  w.AppendRow({"临时", "", "", "", "1"});
+  win::ModalScript script;
+  script.Reply(0);  // the import window closes
+  w.ImportClicked();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::ModalForm);
+  EXPECT_EQ(w.Grid().Rows(), rows);
+}
+
+TEST_F(ChartWindowTest, TheLauncherOpensTheWindowForAccountingType4) {
+  shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
+    OpenChartOfAccountsWindow(context, owner);
+  });
+  shell::LoginContext login;
+  login.passwords = m_context.passwords;
+  login.unitFolder = m_context.currentUnitFolder;
+  win::ModalScript script;
+  script.Reply(0);
+  shell::OpenAccountingWindow(login, 4, {});
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.title, "科目设置");
+  shell::SetAccountingWindowOpener(4, {});
+}
+
+}  // namespace
+}  // namespace yj::accounts

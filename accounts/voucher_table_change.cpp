@@ -1,0 +1,99 @@
+// The voucher table's share of a multi-table change. See voucher_table_change.h.
+#include "accounts/voucher_table_change.h"
+
+#include "accounts/chart_change.h"
+#include "platform/fs/fs.h"
+#include "shell/table_access.h"
+#include "platform/store/undo_mark.h"
+
+namespace yj::accounts {
+
+struct VoucherTableChange::State {
+  bool present = false;
+  bool open = false;
+  bool finished = false;
+  store::Table table;
+  store::UndoMark mark;
+};
+
+VoucherTableChange::VoucherTableChange(std::string path, shell::PasswordEntry databasePassword)
+    : m_path(std::move(path)), m_password(std::move(databasePassword)), m_state(std::make_unique<State>()) {}
+
+VoucherTableChange::~VoucherTableChange() {
+  if (m_state->open && !m_state->finished) Revert();
+}
+
+bool VoucherTableChange::Begin() {
+  State& s = *m_state;
+  s.present = fs::FileExists(m_path);
+  if (!s.present) return true;
+  s.table = shell::OpenDatabaseWithPassword(m_path, m_password);
+  if (!s.table.IsOpen()) {
+    m_error = s.table.LastError();
+    return false;
+  }
+  if (!s.mark.Take(s.table)) {
+    m_error = s.mark.LastError();
+    s.table.Close();
+    return false;
+  }
+  s.open = true;
+  return true;
+}
+
+bool VoucherTableChange::Replace(const store::RecordTest& test, const store::RecordUpdate& update) {
+  State& s = *m_state;
+  if (!s.present) return true;
+  if (!s.open) return false;
+  if (!s.table.ReplaceWhere(test, update)) {
+    m_error = s.table.LastError();
+    return false;
+  }
+  return true;
+}
+
+bool VoucherTableChange::Rename(const TextRename& rename) {
+  State& s = *m_state;
+  if (!s.present) return true;
+  if (!s.open) return false;
+  return Replace(RenameTest(s.table, rename), RenameUpdate(s.table, rename));
+}
+
+bool VoucherTableChange::Commit() {
+  State& s = *m_state;
+  s.finished = true;
+  if (!s.open) return true;
+  s.open = false;
+  if (!s.table.Flush()) {
+    m_error = s.table.LastError();
+    s.mark.Restore();
+    s.table.Close();
+    return false;
+  }
+  s.mark.Release();
+  s.table.Close();
+  return true;
+}
+
+bool VoucherTableChange::Revert() {
+  State& s = *m_state;
+  s.finished = true;
+  if (!s.present || !s.mark.IsHeld()) {
+    s.open = false;
+    return true;
+  }
+  s.open = false;
+  const bool restored = s.mark.Restore();
+  if (!restored) m_error = s.mark.LastError();
+  s.table.Close();
+  return restored;
+}
+
+std::int64_t FindVoucherLine(std::string_view path, const shell::PasswordEntry& databasePassword,
+                             const store::RecordTest& test) {
+  store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
+  if (!table.IsOpen()) return 0;
+  return table.FindFirst(test);
+}
+
+}  // namespace yj::accounts

@@ -1,0 +1,254 @@
+// Manual backup, export and restore. See data_archives.h.
+#include "maintenance/data_archives.h"
+
+#include <algorithm>
+
+#include "maintenance/auto_backup.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/enciphered_file.h"
+#include "platform/store/table.h"
+#include "platform/store/verify_table.h"
+#include "platform/text/date_time.h"
+#include "platform/zip/zip.h"
+#include "shell/encrypted_ini.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+constexpr std::string_view SettingsFileName = "cdk.ini";
+constexpr std::string_view SystemFolder = "cdk";
+
+std::string Normalised(std::string_view path) {
+  std::string p = fs::ToProgramSeparators(path);
+  while (p.size() > 1 && p.back() == '\\') p.pop_back();
+  return p;
+}
+
+std::string ToLowerAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return s;
+}
+
+std::vector<zip::ArchiveRoot> RootsOf(const std::vector<std::string>& names) {
+  std::vector<zip::ArchiveRoot> roots;
+  for (const std::string& name : names) roots.push_back({name, fs::InProgramFolder(name)});
+  return roots;
+}
+
+zip::ZipProgress ZipProgressOf(const ArchiveProgress& progress) {
+  if (!progress) return {};
+  return [progress](std::uint64_t done, std::uint64_t total) { return progress(done, total); };
+}
+
+// Relative paths ("hsk\1001\pz.edb") of every file under `root`, and of
+// every folder (so empty ones come back too).
+void Collect(const std::string& root, const std::string& relative, std::vector<std::string>& files,
+             std::vector<std::string>& folders) {
+  const std::string here = relative.empty() ? root : fs::JoinPath(root, relative);
+  for (const std::string& name : fs::ListFiles(here)) files.push_back(relative.empty() ? name : relative + "\\" + name);
+  for (const std::string& name : fs::ListFolders(here)) {
+    const std::string sub = relative.empty() ? name : relative + "\\" + name;
+    folders.push_back(sub);
+    Collect(root, sub, files, folders);
+  }
+}
+
+bool EndsWithEdb(std::string_view name) {
+  return name.size() > 4 && ToLowerAscii(std::string(name.substr(name.size() - 4))) == ".edb";
+}
+
+}  // namespace
+
+std::vector<std::string> AutoBackupNames() {
+  return std::vector<std::string>(AutoBackupFolders.begin(), AutoBackupFolders.end());
+}
+
+std::vector<std::string> ManualBackupNames() {
+  std::vector<std::string> names = AutoBackupNames();
+  names.emplace_back(SettingsFileName);
+  names.emplace_back(SystemFolder);
+  return names;
+}
+
+std::vector<std::string> ExportNames() {
+  return {"cdk", "rsk", "gzk", "hsk", "tck", "spk", "jgk", "khk", "gyk", "xsk", "cgk", "cwk"};
+}
+
+std::string SafetyArchivePath() { return fs::InProgramFolder("zdbf\\hfq.yj"); }
+std::string RestoreStagingPath() { return fs::InProgramFolder("zdbf\\hfzc"); }
+std::string RestoreAsidePath() { return fs::InProgramFolder("zdbf\\hfjy"); }
+
+bool IsInsideDataFolders(std::string_view folder) {
+  const std::string chosen = ToLowerAscii(Normalised(folder));
+  std::vector<std::string> names = ExportNames();
+  names.emplace_back("dzk");
+  for (const std::string& name : names) {
+    const std::string root = ToLowerAscii(Normalised(fs::InProgramFolder(name)));
+    if (chosen == root || chosen.rfind(root + "\\", 0) == 0) return true;
+  }
+  return false;
+}
+
+BackupSettings ReadBackupSettings(const shell::PasswordEntry& settingsPassword) {
+  const std::string password = shell::DecipherPassword(settingsPassword);
+  const std::string file = SettingsFilePath();
+  auto read = [&](std::string_view section, std::string_view key, std::string_view fallback = "") {
+    return shell::ReadEncryptedIniValue(file, password, section, key, fallback);
+  };
+  BackupSettings s;
+  s.folder = read("备份目录", "路径");
+  s.manualTime = read("备份目录", "备份时间");
+  s.startupTime = read("自动备份", "备份时间1");
+  s.shutdownTime = read("自动备份", "备份时间2");
+  s.startupOn = read("是否开机备份", "1", "1") == "0";
+  s.shutdownOn = read("是否关机备份", "1", "1") == "0";
+  return s;
+}
+
+bool WriteBackupSwitch(const shell::PasswordEntry& settingsPassword, bool startup, bool on) {
+  return shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(settingsPassword),
+                                       startup ? "是否开机备份" : "是否关机备份", "1", on ? "0" : "1");
+}
+
+shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword, std::string_view backupFolder,
+                               std::string& time, const ArchiveProgress& progress) {
+  if (backupFolder.empty()) return shell::Outcome::Failure("没有备份路径，请选择路径");
+  if (IsInsideDataFolders(backupFolder))
+    return shell::Outcome::Failure("备份目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
+  const std::string password = shell::DecipherPassword(settingsPassword);
+  const std::string settings = SettingsFilePath();
+  shell::WriteEncryptedIniValue(settings, password, "备份目录", "路径", backupFolder);
+  if (!fs::CreateFolder(backupFolder))
+    return shell::Outcome::Failure("备份失败：不能建立目录 " + std::string(backupFolder), shell::ErrorIcon);
+  const zip::ZipResult zipped =
+      zip::CompressRoots(RootsOf(ManualBackupNames()), fs::JoinPath(backupFolder, "main.yj"), ZipProgressOf(progress));
+  if (!zipped.ok) return shell::Outcome::Failure("备份失败：" + zipped.error, shell::ErrorIcon);
+  time = text::DateTimeText(text::Now());
+  shell::WriteEncryptedIniValue(settings, password, "备份目录", "备份时间", time);
+  return shell::Outcome::Success("备份完成");
+}
+
+shell::Outcome RunExport(std::string_view exportFolder, const ArchiveProgress& progress) {
+  if (exportFolder.empty()) return shell::Outcome::Failure("尚未选择目录文件路径");
+  const std::string folder(exportFolder);
+  if (IsInsideDataFolders(folder))
+    return shell::Outcome::Failure("导出目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
+  if (!fs::CreateFolder(folder)) return shell::Outcome::Failure("数据导出到" + folder + "失败", shell::ErrorIcon);
+  const zip::ZipResult zipped =
+      zip::CompressRoots(RootsOf(ExportNames()), fs::JoinPath(folder, "out.yj"), ZipProgressOf(progress));
+  if (!zipped.ok) return shell::Outcome::Failure("数据导出到" + folder + "失败：" + zipped.error, shell::ErrorIcon);
+  return shell::Outcome::Success("数据导出到" + folder + "成功");
+}
+
+shell::Outcome RestoreArchive(const RestoreRequest& request) {
+  const std::string staging = RestoreStagingPath();
+  const std::string aside = RestoreAsidePath();
+  auto refuse = [&](const std::string& why) {
+    fs::DeleteFolder(staging);
+    return shell::Outcome::Failure(request.failureText + "：" + why + "。数据没有改变。", shell::ErrorIcon);
+  };
+  if (!fs::FileExists(request.archivePath)) return refuse("找不到备份文件 " + request.archivePath);
+  store::CloseAllTables();
+  if (!fs::CreateFolder(fs::InProgramFolder("zdbf")) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
+      !fs::CreateFolder(staging))
+    return refuse("不能建立临时目录 " + staging);
+
+  // 1. Extract beside the data; nothing of the data is touched yet.
+  const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging);
+  if (!extracted.ok) return refuse(extracted.error);
+
+  // 2. Only the names this kind of archive holds.
+  const auto allowed = [&](std::string_view name) {
+    return std::any_of(request.allowedNames.begin(), request.allowedNames.end(),
+                       [&](const std::string& a) { return ToLowerAscii(a) == ToLowerAscii(std::string(name)); });
+  };
+  const std::vector<std::string> topFiles = fs::ListFiles(staging);
+  const std::vector<std::string> topFolders = fs::ListFolders(staging);
+  for (const std::string& name : topFiles) {
+    if (name != SettingsFileName || !allowed(name)) return refuse("压缩文件中有不应有的内容 " + name);
+  }
+  for (const std::string& name : topFolders) {
+    if (name == SettingsFileName || !allowed(name)) return refuse("压缩文件中有不应有的内容 " + name);
+  }
+
+  // 3. Every table reads through; the settings file deciphers.
+  std::vector<std::string> files, folders;
+  Collect(staging, "", files, folders);
+  const std::string databasePassword = shell::DecipherPassword(request.databasePassword);
+  for (const std::string& relative : files) {
+    // An empty .edb is a marker file (cdk\cdk.edb of first-run setup), not a table.
+    if (!EndsWithEdb(relative) || fs::FileSize(fs::JoinPath(staging, relative)).value_or(0) == 0) continue;
+    const store::TableCheck check = store::VerifyTable(fs::JoinPath(staging, relative), databasePassword);
+    if (!check.ok) return refuse("表文件 " + relative + " 已损坏（" + check.error + "）");
+  }
+  if (std::find(topFiles.begin(), topFiles.end(), SettingsFileName) != topFiles.end()) {
+    const auto state = ini::OpenEncipheredFile(fs::JoinPath(staging, SettingsFileName),
+                                               shell::DecipherPassword(request.settingsPassword));
+    if (state.state != ini::EncipheredFileState::Read) return refuse("设置文件 cdk.ini 无法读取");
+  }
+
+  // 4. The safety archive of what will be replaced.
+  std::vector<zip::ArchiveRoot> current;
+  for (const std::string& name : topFolders) {
+    if (fs::FolderExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
+  }
+  for (const std::string& name : topFiles) {
+    if (fs::FileExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
+  }
+  if (!current.empty()) {
+    const zip::ZipResult saved = zip::CompressRoots(current, SafetyArchivePath());
+    if (!saved.ok) return refuse("不能保存现有数据（" + saved.error + "）");
+  }
+
+  // 5. Move in, file by file; undo everything on the first failure.
+  struct Moved {
+    std::string relative;
+    bool hadOriginal = false;
+  };
+  std::vector<Moved> moved;
+  std::vector<std::string> created;  // folders the restore made, parents first
+  auto undo = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      const std::string target = fs::InProgramFolder(it->relative);
+      fs::RenameFile(target, fs::JoinPath(staging, it->relative));
+      if (it->hadOriginal) fs::RenameFile(fs::JoinPath(aside, it->relative), target);
+    }
+    for (auto it = created.rbegin(); it != created.rend(); ++it) fs::DeleteFolder(fs::InProgramFolder(*it));
+  };
+  for (const std::string& relative : folders) {
+    const std::string target = fs::InProgramFolder(relative);
+    if (fs::FolderExists(target)) continue;
+    if (!fs::CreateFolder(target)) {
+      undo();
+      return refuse("不能建立目录 " + target);
+    }
+    created.push_back(relative);
+  }
+  for (const std::string& relative : files) {
+    const std::string target = fs::InProgramFolder(relative);
+    const std::string from = fs::JoinPath(staging, relative);
+    Moved m{relative, fs::Exists(target)};
+    if (m.hadOriginal) {
+      const std::string parked = fs::JoinPath(aside, relative);
+      if (!fs::CreateFolder(fs::ParentFolder(parked)) || !fs::RenameFile(target, parked)) {
+        undo();
+        return refuse("不能移动文件 " + target);
+      }
+    }
+    const bool seamAllows = !request.beforeMove || request.beforeMove(relative);
+    if (!seamAllows || !fs::CreateFolder(fs::ParentFolder(target)) || !fs::RenameFile(from, target)) {
+      if (m.hadOriginal) fs::RenameFile(fs::JoinPath(aside, relative), target);
+      undo();
+      return refuse("不能移动文件 " + target);
+    }
+    moved.push_back(m);
+  }
+  fs::DeleteFolder(staging);
+  fs::DeleteFolder(aside);
+  return shell::Outcome::Success(request.successText);
+}
+
+}  // namespace yj::maintenance

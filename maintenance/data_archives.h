@@ -1,0 +1,93 @@
+// The manual backup, the export and the one restore routine that serves the
+// three backups and the import.
+//
+// Archives are written straight from the data folders (platform/zip
+// CompressRoots: each byte read once, the archive written once, an older
+// archive replaced only by a complete new one):
+//   main.yj  (backup folder)  the 11 data folders, cdk.ini, cdk
+//   main1.yj / main2.yj (zdbf) the 11 data folders (auto_backup.h)
+//   out.yj   (export folder)  cdk rsk gzk hsk tck spk jgk khk gyk xsk cgk cwk
+//
+// A restore never leaves the data half replaced. In order: the archive is
+// extracted into the staging folder zdbf\hfzc of the program folder
+// (platform/zip refuses entries outside it, links and bad checksums before
+// it writes anything); every top-level name must be one the kind of archive
+// may hold; every table (*.edb) must read through under the database
+// password and cdk.ini must decipher under the settings password; what the
+// archive will replace is archived into the safety archive zdbf\hfq.yj;
+// then file by file each original is moved aside into zdbf\hfjy and the
+// restored file moved into its place. When any move fails, every restored
+// file is moved out again and every original back, and the failure says
+// that nothing changed. Files of the program folder that the archive does
+// not hold stay as they are.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::maintenance {
+
+// Progress in bytes; answering false cancels (backups only).
+using ArchiveProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// The top-level names of each kind of archive, in their order.
+std::vector<std::string> ManualBackupNames();  // 11 data folders, cdk.ini, cdk
+std::vector<std::string> AutoBackupNames();    // 11 data folders
+std::vector<std::string> ExportNames();        // the 12 export folders
+
+// True when `folder` is one of the data folders or cdk of the program folder
+// (or inside one): a backup or export written there would back up itself.
+bool IsInsideDataFolders(std::string_view folder);
+
+// The manual backup into `backupFolder`\main.yj. Writes [备份目录] 路径 first;
+// on success writes [备份目录] 备份时间 and answers the time in `time`.
+// Failures: "没有备份路径，请选择路径"; a folder inside the data: refused;
+// a failed compression: "备份失败：" + the reason (the file that could not be
+// read), and no time is recorded.
+shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword, std::string_view backupFolder,
+                               std::string& time, const ArchiveProgress& progress = {});
+
+// The export into `exportFolder`\out.yj: "数据导出到<folder>成功", or
+// "数据导出到<folder>失败" with the reason.
+shell::Outcome RunExport(std::string_view exportFolder, const ArchiveProgress& progress = {});
+
+struct RestoreRequest {
+  std::string archivePath;
+  std::vector<std::string> allowedNames;  // ManualBackupNames() ... ExportNames()
+  shell::PasswordEntry databasePassword;
+  shell::PasswordEntry settingsPassword;
+  std::string successText;  // "恢复成功" / "导入成功"
+  std::string failureText;  // "恢复失败" / "导入失败"
+  // Test seam: asked before each file is moved into place; false makes that
+  // move fail.
+  std::function<bool(std::string_view relativePath)> beforeMove;
+};
+
+// The restore as above. Closes every open table first.
+shell::Outcome RestoreArchive(const RestoreRequest& request);
+
+// What the backup window shows: the settings of cdk.ini.
+struct BackupSettings {
+  std::string folder;       // [备份目录] 路径
+  std::string manualTime;   // [备份目录] 备份时间
+  std::string startupTime;  // [自动备份] 备份时间1
+  std::string shutdownTime; // [自动备份] 备份时间2
+  bool startupOn = false;   // [是否开机备份] 1 == "0"
+  bool shutdownOn = false;  // [是否关机备份] 1 == "0"
+};
+BackupSettings ReadBackupSettings(const shell::PasswordEntry& settingsPassword);
+// Writes a switch: "0" on, "1" off.
+bool WriteBackupSwitch(const shell::PasswordEntry& settingsPassword, bool startup, bool on);
+
+// The safety archive of the last restore and the staging folders.
+std::string SafetyArchivePath();   // zdbf\hfq.yj
+std::string RestoreStagingPath();  // zdbf\hfzc
+std::string RestoreAsidePath();    // zdbf\hfjy
+
+}  // namespace yj::maintenance

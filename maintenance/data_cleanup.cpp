@@ -1,0 +1,189 @@
+// The clean-up window's work. See data_cleanup.h.
+#include "maintenance/data_cleanup.h"
+
+#include <cmath>
+
+#include "accounts/default_chart.h"
+#include "maintenance/demo_partners.h"
+#include "maintenance/sample_dates.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/date_time.h"
+#include "shell/delimited_text.h"
+#include "shell/folder_copy.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+constexpr std::string_view BackupFailed = "备份失败，请重新操作";
+
+// Copies the folders into a fresh qlk.new and puts it in the place of qlk.
+bool RefreshCleanupStore(const std::vector<std::string>& folders) {
+  const std::string store = fs::InProgramFolder("qlk");
+  const std::string fresh = fs::InProgramFolder("qlk.new");
+  if (!fs::DeleteFolder(fresh) || !fs::CreateFolder(fresh)) return false;
+  if (!BackupDataFolders(folders, fs::ProgramFolder(), fresh)) {
+    fs::DeleteFolder(fresh);
+    return false;
+  }
+  const std::string old = fs::InProgramFolder("qlk.old");
+  fs::DeleteFolder(old);
+  if (fs::FolderExists(store) && !fs::RenameFile(store, old)) {
+    fs::DeleteFolder(fresh);
+    return false;
+  }
+  if (!fs::RenameFile(fresh, store)) {
+    fs::RenameFile(old, store);
+    fs::DeleteFolder(fresh);
+    return false;
+  }
+  fs::DeleteFolder(old);
+  return true;
+}
+
+bool IsEmptyFolder(const std::string& folder) {
+  return !fs::FolderExists(folder) || (fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty());
+}
+
+}  // namespace
+
+std::vector<std::string> DemoDatabaseFolders() { return {"gzk", "hsk", "rsk", "spk", "gyk", "khk", "tck"}; }
+std::vector<std::string> BlankDatabaseFolders() { return {"gzk", "hsk", "rsk", "spk"}; }
+std::vector<std::string> CleanupRestoreFolders() {
+  return {"cgk", "cwk", "gyk", "gzk", "hsk", "khk", "rsk", "spk", "tck", "xsk"};
+}
+
+bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store) {
+  for (const std::string& name : folders) {
+    const std::string source = fs::JoinPath(base, name), target = fs::JoinPath(store, name);
+    const bool copied = fs::FolderExists(source) ? shell::CopyFolderTree(source, target) : fs::CreateFolder(target);
+    if (!copied) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders) {
+  std::vector<std::string> result;
+  const std::vector<std::string> list = patterns.empty() ? std::vector<std::string>{"*"} : shell::SplitText(patterns, "|");
+  for (const std::string& pattern : list) {
+    for (const std::string& name : fs::ListFiles(folder, pattern)) result.push_back(fs::JoinPath(folder, name));
+  }
+  if (subFolders) {
+    for (const std::string& sub : fs::ListFolders(folder)) {
+      for (std::string& path : ListFolderFiles(fs::JoinPath(folder, sub), patterns, true)) result.push_back(std::move(path));
+    }
+  }
+  return result;
+}
+
+shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword) {
+  const std::string password = shell::DecipherPassword(databasePassword);
+  std::string failed;
+  for (const std::string& name : folders) {
+    for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), "*.edb", true)) {
+      store::Table table;
+      if (!table.Open(path, password) || !table.Clear() || !table.Close()) {
+        if (failed.empty()) failed = path + "（" + table.LastError() + "）";
+      }
+    }
+  }
+  if (!failed.empty()) return shell::Outcome::Failure("不能清空表 " + failed, shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+void DeletePayrollPatternFiles() {
+  const std::string gzk = fs::InProgramFolder("gzk");
+  for (const std::string& name : fs::ListFiles(gzk)) {
+    const std::string ext = fs::Extension(name);  // with its dot, "" when none
+    if (ext.size() <= 2) fs::DeleteFile(fs::JoinPath(gzk, name));
+  }
+}
+
+shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
+                                const std::function<shell::Outcome()>& generate) {
+  store::CloseAllTables();
+  if (!RefreshCleanupStore(DemoDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  if (!shell::CopyFolderTree(fs::InProgramFolder("ys"), fs::ProgramFolder()))
+    return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
+  if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
+    return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
+  if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done)
+    return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
+  if (shell::Outcome done = generate ? generate() : GenerateDemoData(databasePassword, mode, random); !done) {
+    std::string message = done.message;
+    if (message.rfind("演示数据加载失败", 0) != 0) message = "演示数据加载失败：" + message;
+    return shell::Outcome::Failure(message, shell::ErrorIcon);
+  }
+  return shell::Outcome::Success("加载完成");
+}
+
+shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
+  store::CloseAllTables();
+  if (!RefreshCleanupStore(BlankDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword);
+  DeletePayrollPatternFiles();
+  if (!emptied) return emptied;
+  return shell::Outcome::Success("清理完成");
+}
+
+shell::Outcome RestoreCleanupStore() {
+  store::CloseAllTables();
+  const std::string store = fs::InProgramFolder("qlk");
+  if (IsEmptyFolder(store)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
+  const std::string scratch = fs::InProgramFolder("lsbf");
+  if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
+      !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch)) {
+    fs::DeleteFolder(scratch);
+    return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  }
+  if (!shell::CopyFolderTree(store, fs::ProgramFolder())) {
+    const bool back = shell::CopyFolderTree(scratch, fs::ProgramFolder());
+    return shell::Outcome::Failure(back ? "恢复失败！数据没有改变。" : "恢复失败！备份数据保存在 lsbf 中。",
+                                   shell::ErrorIcon);
+  }
+  const std::string old = fs::InProgramFolder("qlk.old");
+  fs::DeleteFolder(old);
+  if (!fs::RenameFile(store, old) || !fs::RenameFile(scratch, store)) {
+    if (!fs::FolderExists(store)) fs::RenameFile(old, store);
+    return shell::Outcome::Failure("恢复成功！但恢复过程出现问题，不能再复转", shell::ErrorIcon);
+  }
+  fs::DeleteFolder(old);
+  return shell::Outcome::Success("恢复成功！");
+}
+
+shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, std::string_view unitCode,
+                                 VoucherCleanup kind, double from, double to) {
+  store::CloseAllTables();
+  const std::string password = shell::DecipherPassword(databasePassword);
+  const std::string path = fs::InProgramFolder("hsk\\" + std::string(unitCode) + "\\pz.edb");
+  const std::string copy = fs::InProgramFolder("lsk\\pzbf.edb");
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  const bool byRange = kind == VoucherCleanup::ByDateRange;
+  const std::string failure = byRange ? "删除失败" : "清理失败";
+  bool ok;
+  {
+    store::Table table;
+    if (!table.Open(path, password)) {
+      ok = false;
+    } else if (byRange) {
+      const double first = std::floor(from), last = std::floor(to);
+      ok = table.DeleteWhere([&](const store::RecordView& r) {
+        const double day = text::DateSerial({int(r.Number("年")), int(r.Number("月")), int(r.Number("日")), 0, 0, 0});
+        return day >= first && day <= last;
+      }) && table.Purge();
+    } else {
+      ok = table.Clear();
+    }
+    ok = table.Close() && ok;
+  }
+  if (!ok) {
+    store::CopyTableFiles(copy, path);
+    return shell::Outcome::Failure(failure, shell::ErrorIcon);
+  }
+  return shell::Outcome::Success(byRange ? "删除成功" : "清理成功");
+}
+
+}  // namespace yj::maintenance

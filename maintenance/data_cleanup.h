@@ -1,0 +1,70 @@
+// The clean-up window's work: the demo database, the blank database, taking
+// the last of them back from the clean-up store, and deleting voucher lines.
+//
+// The clean-up store qlk holds one generation: what the last demo or blank
+// database changed. Each of them first copies every folder it will change
+// into a fresh store qlk.new and replaces qlk with it only when the copy is
+// complete, so a failed copy leaves the previous generation and the data as
+// they were ("备份失败，请重新操作").
+//   demo database:  gzk, hsk, rsk, spk (the folders of ys) and gyk, khk, tck
+//   blank database: gzk, hsk, rsk, spk
+// 清理库恢复 copies qlk over the data folders after saving the folders it
+// may change (cgk cwk gyk gzk hsk khk rsk spk tck xsk) in lsbf; when the copy
+// fails, lsbf goes back over the data; afterwards lsbf becomes qlk, so a
+// second restore switches back. An empty or missing store is refused.
+//
+// Every operation closes all tables first.
+#pragma once
+
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::maintenance {
+
+std::vector<std::string> DemoDatabaseFolders();   // gzk hsk rsk spk gyk khk tck
+std::vector<std::string> BlankDatabaseFolders();  // gzk hsk rsk spk
+std::vector<std::string> CleanupRestoreFolders(); // cgk cwk gyk gzk hsk khk rsk spk tck xsk
+
+// Copies each named folder of `base` into the folder of that name under
+// `store`; stops at the first failed copy (false).
+bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store);
+
+// The paths (full) of the files of `folder` that match one of the
+// "|"-separated patterns (all files when empty), with its sub-folders when
+// asked.
+std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders);
+
+// Removes every record of every table (*.edb) of the folders and their
+// sub-folders; index files and memo files stay. Fails naming a table that
+// could not be emptied (the others are still emptied).
+shell::Outcome EmptyFolderTables(const std::vector<std::string>& folders, const shell::PasswordEntry& databasePassword);
+
+// Deletes the files of gzk whose extension has one character or none.
+void DeletePayrollPatternFiles();
+
+// The demo database: store, ys copied over, sample dates, the default chart
+// rebuilt from cspz.ini, then the generator in mode `mode` (21 in full).
+// "加载完成" on success; a failed generation: "演示数据加载失败：..." .
+// `generate` runs the generator (the window passes its generator window);
+// empty: GenerateDemoData directly.
+shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
+                                const std::function<shell::Outcome()>& generate = {});
+// The blank database: "清理完成".
+shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword);
+// 清理库恢复: "恢复成功！".
+shell::Outcome RestoreCleanupStore();
+
+// The voucher clean-up of pz.edb of unit `unitCode`: by date range (both
+// ends included; dates as serials) or everything. pz.edb (with .edt) is
+// first copied to lsk\pzbf.edb; a failed deletion copies it back.
+enum class VoucherCleanup { ByDateRange, All };
+shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, std::string_view unitCode,
+                                 VoucherCleanup kind, double from, double to);
+
+}  // namespace yj::maintenance

@@ -1,0 +1,235 @@
+// The data repair. See data_repair.h.
+#include "maintenance/data_repair.h"
+
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+#include "shell/sibling_tables.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+using Cells = std::vector<std::vector<std::string>>;
+
+Cells SplitGrid(std::string_view grid) {
+  Cells rows;
+  for (const std::string& row : shell::SplitText(grid, "&")) rows.push_back(shell::SplitText(row, "!"));
+  return rows;
+}
+
+std::string JoinGrid(const Cells& rows) {
+  std::vector<std::string> lines;
+  for (const auto& row : rows) lines.push_back(shell::JoinTextArray(row, "!"));
+  return shell::JoinTextArray(lines, "&");
+}
+
+using Numbers = std::vector<std::vector<double>>;
+
+Numbers NumberGrid(std::string_view grid, int k, int c) {
+  Cells cells = SplitGrid(grid);
+  Numbers n(std::size_t(k + 1), std::vector<double>(std::size_t(c + 1), 0.0));
+  for (std::size_t r = 0; r < n.size() && r < cells.size(); ++r) {
+    for (std::size_t i = 0; i < n[r].size() && i < cells[r].size(); ++i) {
+      const std::string t = text::Trim(cells[r][i]);
+      n[r][i] = text::IsNumberText(t) ? text::TextToNumber(t) : 0.0;
+    }
+  }
+  return n;
+}
+
+void Total(Numbers& n, int k, int c) {
+  for (int r = 0; r < k; ++r) {
+    double sum = 0;
+    for (int i = 0; i < c; ++i) sum += n[std::size_t(r)][std::size_t(i)];
+    n[std::size_t(r)][std::size_t(c)] = text::RoundTo(sum, 2);
+  }
+  for (int i = 0; i <= c; ++i) {
+    double sum = 0;
+    for (int r = 0; r < k; ++r) sum += n[std::size_t(r)][std::size_t(i)];
+    n[std::size_t(k)][std::size_t(i)] = text::RoundTo(sum, 2);
+  }
+}
+
+std::string GridText(const Numbers& n) {
+  Cells cells;
+  for (const auto& row : n) {
+    std::vector<std::string> line;
+    for (double v : row) line.push_back(text::NumberToText(text::RoundTo(v, 2)));
+    cells.push_back(line);
+  }
+  return JoinGrid(cells);
+}
+
+std::string ErrorLine(std::string_view what, std::string_view number, std::string_view name) {
+  return "\r\n" + std::string(what) + "    商品编号：" + std::string(number) + "    商品名称：" + std::string(name) +
+         "    修复结果：成功";
+}
+
+}  // namespace
+
+std::string RepairLogPath() { return fs::InProgramFolder("数据修复错误记录.txt"); }
+
+std::string RepairQuantityGrid(std::string_view grid, int k, int c) {
+  Numbers n = NumberGrid(grid, k, c);
+  Total(n, k, c);
+  return GridText(n);
+}
+
+std::string PadGrid(std::string_view grid, int k, int c) {
+  Cells cells = SplitGrid(grid);
+  if (cells.size() < std::size_t(k + 1)) cells.resize(std::size_t(k + 1));
+  for (auto& row : cells) {
+    if (row.size() < std::size_t(c + 1)) row.resize(std::size_t(c + 1));
+  }
+  return JoinGrid(cells);
+}
+
+FlagRepair RepairExtensionFlags(std::string_view flagsText, std::string_view number, std::string_view name) {
+  std::vector<std::string> flags = shell::SplitText(text::RemoveSpaces(flagsText), "|");
+  flags.resize(8);
+  FlagRepair repair;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i >= 1 && i <= 3 && flags[0] == "0") flags[i] = "0";
+    if (flags[i] != "0" && flags[i] != "1" && flags[i] != "2") {
+      flags[i] = "0";
+      repair.errors += ErrorLine("扩展方式错误", number, name);
+    }
+  }
+  repair.flags = shell::JoinTextArray(flags, "|");
+  return repair;
+}
+
+RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
+  RepairRun run;
+  store::CloseAllTables();
+  const std::string password = shell::DecipherPassword(databasePassword);
+  const std::string khk = fs::InProgramFolder("khk");
+  const std::string customers = fs::JoinPath(khk, shell::CustomerTableName);
+  const std::string goodsPath = fs::InProgramFolder("spk\\" + std::string(shell::GoodsTableName));
+  const std::vector<std::string> indexes = {std::string(shell::CustomerNumberIndexName),
+                                            std::string(shell::CustomerNameIndexName),
+                                            std::string(shell::CustomerZoneIndexName)};
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  for (const auto& [path, withIndexes] : {std::pair{goodsPath, false}, std::pair{customers, true}}) {
+    if (!fs::FileExists(path)) continue;
+    std::vector<std::string> named;
+    if (withIndexes) {
+      for (const std::string& index : indexes) {
+        if (fs::FileExists(fs::JoinPath(khk, index))) named.push_back(index);
+      }
+    }
+    if (!store::CopyTableFiles(path, fs::InProgramFolder("lsk\\" + fs::FileName(path)), named)) {
+      run.outcome = shell::Outcome::Failure("数据备份失败，修复没有进行：" + store::LastStoreError(), shell::ErrorIcon);
+      return run;
+    }
+  }
+
+  // Customer indexes.
+  if (fs::FileExists(customers)) {
+    store::Table table;
+    if (table.Open(customers, password)) {
+      table.CreateIndex(fs::JoinPath(khk, shell::CustomerNumberIndexName), "单位编号");
+      table.CreateIndex(fs::JoinPath(khk, shell::CustomerZoneIndexName), "所属区域");
+      table.CreateIndex(fs::JoinPath(khk, shell::CustomerNameIndexName), "单位名称");
+      table.Close();
+    }
+  }
+
+  // Warehouses, then the goods in one pass.
+  std::vector<shell::Warehouse> warehouses;
+  {
+    store::Table table;
+    if (table.Open(fs::InProgramFolder("spk\\" + std::string(shell::WarehouseTableName)), password)) {
+      table.Scan([&](const store::RecordView& r) {
+        if (!r.IsDamaged() && !r.IsDeleted()) warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
+        return true;
+      });
+    }
+  }
+  std::string errors;
+  {
+    store::Table goods;
+    if (goods.Open(goodsPath, password)) {
+      std::vector<std::pair<std::string, std::string>> warehouseFields;  // 数量, 金额 present in the table
+      for (const auto& w : warehouses) {
+        const std::string q = shell::WarehouseQuantityField(w.code), a = shell::WarehouseAmountField(w.code);
+        warehouseFields.emplace_back(goods.FieldPosition(q) >= 1 ? q : "", goods.FieldPosition(a) >= 1 ? a : "");
+      }
+      const bool written = goods.ReplaceWhere({}, [&](const store::RecordView& r, store::RecordEdit& edit) {
+        const std::string number = r.Text("商品编号"), name = r.Text("商品名称");
+        FlagRepair flags = RepairExtensionFlags(r.Text("扩展方式"), number, name);
+        errors += flags.errors;
+        std::vector<std::string> f = shell::SplitText(flags.flags, "|");
+        f.resize(8);
+        const std::string header = r.Text("表头");
+        const auto parsed = shell::ParseVariantHeader(header);
+        if (!parsed) {
+          bool changed = !text::Trim(header).empty();
+          for (int i = 0; i < 5; ++i) {
+            changed = changed || f[std::size_t(i)] != "0";
+            f[std::size_t(i)] = "0";
+          }
+          if (changed) errors += ErrorLine("表头错误", number, name);
+          edit.Set("表头", std::string());
+        } else if (f[0] == "1") {
+          const int k = int(parsed->rows.size()), c = int(parsed->columns.size());
+          const char* pictures[3] = {"价格", "总条码", "图片"};
+          for (int i = 0; i < 3; ++i) {
+            if (f[std::size_t(2 + i)] == "1") edit.Set(pictures[i], PadGrid(r.Text(pictures[i]), k, c));
+          }
+          if (!warehouses.empty()) {
+            Numbers quantities(std::size_t(k + 1), std::vector<double>(std::size_t(c + 1), 0.0));
+            Numbers amounts = quantities;
+            auto add = [&](Numbers& into, const std::string& grid) {
+              const Numbers n = NumberGrid(grid, k, c);
+              for (std::size_t row = 0; row < n.size(); ++row)
+                for (std::size_t i = 0; i < n[row].size(); ++i) into[row][i] += n[row][i];
+            };
+            for (const auto& [q, a] : warehouseFields) {
+              std::string quantity = q.empty() ? std::string() : r.Text(q);
+              std::string amount = a.empty() ? std::string() : r.Text(a);
+              if (!q.empty()) {
+                quantity = RepairQuantityGrid(quantity, k, c);
+                edit.Set(q, quantity);
+              }
+              if (!a.empty() && f[1] == "1") {
+                amount = RepairQuantityGrid(amount, k, c);
+                edit.Set(a, amount);
+              }
+              add(quantities, quantity);
+              add(amounts, amount);
+            }
+            Total(quantities, k, c);
+            Total(amounts, k, c);
+            edit.Set("合计数量", GridText(quantities));
+            edit.Set("合计金额", GridText(amounts));
+          }
+        }
+        edit.Set("扩展方式", shell::JoinTextArray(f, "|"));
+      });
+      goods.Close();
+      if (!written) {
+        run.outcome = shell::Outcome::Failure("修复失败：" + goods.LastError(), shell::ErrorIcon);
+      }
+    }
+  }
+
+  const std::string log = RepairLogPath();
+  if (!errors.empty()) {
+    fs::AppendFile(log, "\r\n" + text::DateTimeText(text::Now()) + "\r\n" + errors + "\r\n");
+    run.errors = errors;
+  } else {
+    if (!fs::FileExists(log)) fs::WriteFile(log, "");
+    run.errors = "没有错误";
+  }
+  return run;
+}
+
+}  // namespace yj::maintenance

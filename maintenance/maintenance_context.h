@@ -1,0 +1,45 @@
+// What the maintenance windows share: the values their openers copy out of
+// the login context, their common skin (the main window's picture, white
+// theme, close button only, square corners), the single instance of each
+// window, and the guard that keeps a restore or clean-up from running under
+// another module's open window.
+#pragma once
+
+#include <string>
+
+#include "platform/win/win_types.h"
+#include "shell/login_context.h"
+#include "shell/password_material.h"
+
+namespace yj::forms {
+class Form;
+}
+namespace yj::uikit {
+class SkinWindow;
+}
+
+namespace yj::maintenance {
+
+struct MaintenanceContext {
+  shell::PasswordMaterial passwords;
+  win::Hwnd mainWindow;      // owner, source of the skin key
+  std::string mainCaption;   // the main window's caption
+  std::string unitCode;      // the unit logged in (the voucher clean-up)
+  int editionCode = 21;
+};
+
+MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, win::Hwnd mainWindow);
+
+// Skins `form` (width x height) as every maintenance window.
+void SkinMaintenanceWindow(forms::Form& form, uikit::SkinWindow& skin, const std::string& mainCaption, int width,
+                           int height);
+
+// True while a window other than the main window, `own` and the windows they
+// own stands open (a module window): restores and clean-ups refuse then.
+bool OtherModuleWindowsOpen(win::Hwnd mainWindow, win::Hwnd own);
+inline constexpr const char* OtherWindowsOpenText = "请先关闭其他模块的窗口，再进行本操作";
+
+// Shows and raises an open window (a second launch of a maintenance window).
+void BringWindowToFront(win::Hwnd window);
+
+}  // namespace yj::maintenance

@@ -1,0 +1,214 @@
+// The manual download and the update hand-over. See manual_download.h.
+#include "maintenance/manual_download.h"
+
+#include <cstdlib>
+
+#include "platform/cipher/sha256.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/net/http_download.h"
+#include "platform/text/gbk.h"
+#include "platform/win/detached_process.h"
+#include "platform/zip/zip.h"
+#include "shell/delimited_text.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+constexpr std::string_view ManualFolder = "软件说明";
+
+std::string Setting(std::string_view variable) {
+  const char* value = std::getenv(std::string(variable).c_str());
+  return value ? std::string(value) : std::string();
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string UpdateFolder() { return fs::InProgramFolder("update"); }
+std::string ManifestPart() { return fs::InProgramFolder("update\\sms.manifest.part"); }
+std::string ArchivePart() { return fs::InProgramFolder("update\\sms.zip.part"); }
+std::string ArchivePath() { return fs::InProgramFolder("update\\sms.zip"); }
+
+}  // namespace
+
+std::string UpdateServerAddress() {
+  std::string server = Setting(UpdateServerVariable);
+  if (server.empty()) server = std::string(DefaultUpdateServer);
+  while (!server.empty() && server.back() == '/') server.pop_back();
+  return server;
+}
+
+std::optional<ManualManifest> ParseManualManifest(std::string_view content, std::string* why) {
+  auto refuse = [&](std::string reason) -> std::optional<ManualManifest> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  if (std::int64_t(content.size()) > ManifestMaxBytes) return refuse("说明书清单过大");
+  ManualManifest m;
+  bool haveSize = false;
+  for (std::string line : shell::SplitText(content, "\n")) {
+    line = text::Trim(line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return refuse("说明书清单格式不正确");
+    const std::string key = text::Trim(line.substr(0, eq)), value = text::Trim(line.substr(eq + 1));
+    if (key == "name") m.name = value;
+    else if (key == "sha256") m.sha256 = value;
+    else if (key == "size") {
+      if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string::npos)
+        return refuse("说明书清单中的大小不正确");
+      m.size = std::stoll(value);
+      haveSize = true;
+    }
+  }
+  if (!IsPlainFileName(m.name)) return refuse("说明书清单中的文件名不正确");
+  if (!haveSize || m.size <= 0 || m.size > ManualMaxBytes) return refuse("说明书清单中的大小不正确");
+  if (!cipher::IsSha256Hex(m.sha256)) return refuse("说明书清单中的校验值不正确");
+  for (char& c : m.sha256) {
+    if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
+  }
+  return m;
+}
+
+shell::Outcome InstallManualArchive(std::string_view archivePath) {
+  const std::string staging = fs::InProgramFolder("update\\sms");
+  auto fail = [&](const std::string& why) {
+    fs::DeleteFolder(staging);
+    return shell::Outcome::Failure("说明书没有安装：" + why, shell::ErrorIcon);
+  };
+  if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging)) return fail("不能建立目录 " + staging);
+  const zip::ZipResult extracted = zip::ExtractArchive(archivePath, staging);
+  if (!extracted.ok) return fail(extracted.error);
+  const auto folders = fs::ListFolders(staging);
+  if (!fs::ListFiles(staging).empty() || folders.size() != 1 || folders[0] != ManualFolder)
+    return fail("压缩文件中有说明书以外的内容");
+  if (!fs::CopyFolderTree(fs::JoinPath(staging, ManualFolder), fs::InProgramFolder(ManualFolder)))
+    return fail("不能写入目录 " + fs::InProgramFolder(ManualFolder));
+  fs::DeleteFolder(staging);
+  return shell::Outcome::Success(std::string(StatusDone));
+}
+
+ManualDownload::ManualDownload() : m_http(std::make_unique<net::HttpDownload>()) {}
+
+ManualDownload::~ManualDownload() {
+  m_events = {};
+  if (m_running) m_http->Cancel();
+  m_http.reset();
+  if (m_running) {
+    fs::DeleteFile(ManifestPart());
+    fs::DeleteFile(ArchivePart());
+  }
+}
+
+bool ManualDownload::Running() const { return m_running; }
+
+void ManualDownload::Fail(std::string why) {
+  m_running = false;
+  fs::DeleteFile(ManifestPart());
+  fs::DeleteFile(ArchivePart());
+  if (m_events.progress) m_events.progress(100);
+  if (m_events.finished) m_events.finished(shell::Outcome::Failure("下载失败：" + why, shell::ErrorIcon));
+}
+
+bool ManualDownload::Start(std::string_view server, Events events) {
+  if (m_running) return false;
+  m_events = std::move(events);
+  m_server = std::string(server);
+  m_running = true;
+  if (!fs::CreateFolder(UpdateFolder())) {
+    Fail("不能建立目录 " + UpdateFolder());
+    return true;
+  }
+  if (m_events.status) m_events.status(StatusDownloading);
+  net::DownloadCallbacks callbacks;
+  callbacks.finished = [this](const net::DownloadResult& result) {
+    if (result.status != net::DownloadStatus::Done) {
+      Fail(result.status == net::DownloadStatus::Cancelled ? "下载已取消" : result.error);
+      return;
+    }
+    ManifestArrived();
+  };
+  std::string error;
+  if (!m_http->Start(m_server + "/other/updatg/sms.manifest", ManifestPart(), ManifestMaxBytes, std::move(callbacks),
+                     &error))
+    Fail(error);
+  return true;
+}
+
+void ManualDownload::ManifestArrived() {
+  const std::optional<std::string> content = fs::ReadFile(ManifestPart());
+  fs::DeleteFile(ManifestPart());
+  std::string why;
+  const auto manifest = content ? ParseManualManifest(*content, &why) : std::nullopt;
+  if (!manifest) return Fail(why.empty() ? "不能读取说明书清单" : why);
+  m_manifest = *manifest;
+  net::DownloadCallbacks callbacks;
+  callbacks.progress = [this](std::int64_t received, std::int64_t) {
+    if (m_events.progress) m_events.progress(int(received * 99 / std::max<std::int64_t>(1, m_manifest.size)));
+  };
+  callbacks.finished = [this](const net::DownloadResult& result) {
+    if (result.status != net::DownloadStatus::Done) {
+      Fail(result.status == net::DownloadStatus::Cancelled ? "下载已取消" : result.error);
+      return;
+    }
+    ArchiveArrived();
+  };
+  std::string error;
+  if (!m_http->Start(m_server + "/other/updatg/" + m_manifest.name, ArchivePart(), m_manifest.size,
+                     std::move(callbacks), &error))
+    Fail(error);
+}
+
+void ManualDownload::ArchiveArrived() {
+  if (m_events.status) m_events.status(StatusWriting);
+  const std::optional<std::string> bytes = fs::ReadFile(ArchivePart());
+  if (!bytes) return Fail("不能读取下载的文件");
+  if (std::int64_t(bytes->size()) != m_manifest.size) return Fail("下载的文件大小不对");
+  if (cipher::Sha256Hex(*bytes) != m_manifest.sha256) return Fail("下载的文件校验不符");
+  if (!fs::RenameFile(ArchivePart(), ArchivePath())) return Fail("不能写入文件 " + ArchivePath());
+  if (m_events.status) m_events.status(StatusExtracting);
+  const shell::Outcome installed = InstallManualArchive(ArchivePath());
+  m_running = false;
+  if (m_events.progress) m_events.progress(100);
+  if (installed.ok && m_events.status) m_events.status(StatusDone);
+  if (m_events.finished) m_events.finished(installed);
+}
+
+void ManualDownload::Cancel() {
+  if (m_running) m_http->Cancel();
+}
+
+shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view version) {
+  const std::string folder = fs::InProgramFolder("updata");
+  if (!fs::CreateFolder(folder)) return shell::Outcome::Failure("不能建立目录 " + folder, shell::ErrorIcon);
+  fs::DeleteFile(fs::JoinPath(folder, "updata.edb"));
+  const std::string request = fs::InProgramFolder("updata.ini");
+  const bool written = ini::WriteIniString(request, "更新", "名称", title) &&
+                       ini::WriteIniString(request, "更新", "更新地址", UpdateServerAddress() + "/other/updata/yanji.zip") &&
+                       ini::WriteIniString(request, "更新", "当前版本", version);
+  if (!written) return shell::Outcome::Failure("不能写入升级请求 " + request, shell::ErrorIcon);
+  std::string updater = Setting(UpdaterVariable);
+  if (updater.empty()) {
+#ifdef _WIN32
+    updater = fs::InProgramFolder("在线升级.exe");
+#else
+    updater = fs::InProgramFolder("在线升级");
+#endif
+  }
+  if (!fs::FileExists(updater)) return shell::Outcome::Failure("找不到升级程序 " + updater, shell::WarningIcon);
+  if (!win::StartDetachedProgram(updater, {}, {request}))
+    return shell::Outcome::Failure("升级程序不能启动 " + updater, shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+}  // namespace yj::maintenance

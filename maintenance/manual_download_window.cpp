@@ -1,0 +1,96 @@
+// The manual-download window. See manual_download_window.h.
+#include "maintenance/manual_download_window.h"
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/win/window.h"
+#include "shell/main_window.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_window.h"
+#include "maintenance/maintenance_context.h"
+
+namespace yj::maintenance {
+
+namespace {
+constexpr int WindowWidth = 395;
+constexpr int WindowHeight = 154;
+}  // namespace
+
+struct ManualDownloadWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinLabel hint;
+  uikit::SkinLabel status;
+  forms::Button* open = nullptr;
+  forms::Button* download = nullptr;
+  forms::Button* quit = nullptr;
+  forms::ProgressBar* progress = nullptr;
+};
+
+ManualDownloadWindow::ManualDownloadWindow(ManualWindowValues values)
+    : m_values(std::move(values)), m_controls(std::make_unique<Controls>()) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("说明书下载窗", "下载说明书", WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  c.open = &f.AddButton("按钮3", "打开", 80, 56, 80, 24);
+  c.download = &f.AddButton("按钮1", "下载更新", 170, 56, 80, 24);
+  c.quit = &f.AddButton("按钮2", "退出", 256, 56, 80, 24);
+  c.progress = &f.AddProgressBar("进度条1", 40, 88, 320, 16);
+  c.progress->SetRange(0, 100);
+  c.open->OnClick = [this] { OpenClicked(); };
+  c.download->OnClick = [this] { DownloadClicked(); };
+  c.quit->OnClick = [this] { m_form->Close(); };
+  f.OnMayClose = [this] { return MayClose(); };
+  SkinMaintenanceWindow(f, c.skin, m_values.mainCaption, WindowWidth, WindowHeight);
+  c.hint.Create(f.Handle(), "下载提示：", 40, 112, 64, 16);
+  c.status.Create(f.Handle(), StatusWaiting, 112, 112, 240, 16);
+}
+
+ManualDownloadWindow::~ManualDownloadWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+win::Hwnd ManualDownloadWindow::Handle() const { return m_form->Handle(); }
+std::string ManualDownloadWindow::StatusText() const { return m_controls->status.Text(); }
+bool ManualDownloadWindow::DownloadEnabled() const { return m_controls->download->Enabled(); }
+int ManualDownloadWindow::Progress() const { return m_controls->progress->Value(); }
+
+void ManualDownloadWindow::OpenClicked() {
+  const std::string manual = shell::ManualPath();
+  if (fs::FileExists(manual)) {
+    if (!m_values.openViewer || !m_values.openViewer(manual)) forms::MessageBox(Handle(), "说明书无法打开", "");
+    return;
+  }
+  forms::MessageBox(Handle(), "初次使用，需要下载说明书", "");
+  DownloadClicked();
+}
+
+void ManualDownloadWindow::DownloadClicked() {
+  if (m_download.Running()) return;
+  Controls& c = *m_controls;
+  c.download->SetEnabled(false);
+  c.progress->SetValue(0);
+  ManualDownload::Events events;
+  events.status = [this](std::string_view s) { m_controls->status.Text(s); };
+  events.progress = [this](int percent) { m_controls->progress->SetValue(percent < 0 ? 0 : percent); };
+  events.finished = [this](const shell::Outcome& outcome) {
+    m_controls->download->SetEnabled(true);
+    m_controls->progress->SetValue(100);
+    if (!outcome.ok) m_controls->status.Text(outcome.message);
+  };
+  m_download.Start(m_values.server, events);
+}
+
+bool ManualDownloadWindow::MayClose() {
+  if (m_download.Running()) m_download.Cancel();
+  return true;
+}
+
+void RunManualDownloadWindow(const ManualWindowValues& values) {
+  ManualDownloadWindow window(values);
+  window.Form().ShowModal();
+}
+
+}  // namespace yj::maintenance

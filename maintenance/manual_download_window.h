@@ -1,0 +1,62 @@
+// The manual-download window (395 x 154): 下载更新 fetches the manual
+// (manual_download.h) while the status line and the progress bar follow it;
+// 打开 shows the manual with the shell's viewer, or downloads it first when
+// it is missing. 下载更新 is disabled while a download runs; closing the
+// window cancels it and removes its partial files.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "maintenance/manual_download.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+class Label;
+class Button;
+}  // namespace yj::forms
+
+namespace yj::maintenance {
+
+struct ManualWindowValues {
+  std::string mainCaption;                               // skin key
+  std::string helpPage;                                  // HelpPageName
+  std::function<bool(std::string_view path)> openViewer; // the shell's viewer
+  std::string server = UpdateServerAddress();
+};
+
+// Runs the window modally, without owner.
+void RunManualDownloadWindow(const ManualWindowValues& values);
+
+class ManualDownloadWindow {
+ public:
+  explicit ManualDownloadWindow(ManualWindowValues values);
+  ~ManualDownloadWindow();
+  ManualDownloadWindow(const ManualDownloadWindow&) = delete;
+  ManualDownloadWindow& operator=(const ManualDownloadWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+
+  void OpenClicked();
+  void DownloadClicked();
+  bool MayClose();
+
+  std::string StatusText() const;
+  bool DownloadEnabled() const;
+  bool Downloading() const { return m_download.Running(); }
+  int Progress() const;
+
+  struct Controls;
+
+ private:
+  ManualWindowValues m_values;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  ManualDownload m_download;
+};
+
+}  // namespace yj::maintenance

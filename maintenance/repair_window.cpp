@@ -1,0 +1,102 @@
+// The data-repair window. See repair_window.h.
+#include "maintenance/repair_window.h"
+
+#include "maintenance/data_repair.h"
+#include "platform/forms/form.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/window.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+
+namespace yj::maintenance {
+
+namespace {
+constexpr int WindowWidth = 628;
+constexpr int WindowHeight = 271;
+}  // namespace
+
+struct RepairWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinLabel title, listTitle;
+  forms::Edit* errors = nullptr;
+  forms::ProgressBar* progress = nullptr;
+  forms::Button* start = nullptr;
+  forms::Label* status = nullptr;
+};
+
+RepairWindow::RepairWindow(MaintenanceContext context)
+    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("数据修复窗", "", WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  forms::EditOptions list;
+  list.multiLine = true;
+  list.readOnly = true;
+  c.errors = &f.AddEdit("错误汇总框", "", 16, 72, 596, 136, list);
+  c.progress = &f.AddProgressBar("进度条1", 120, 218, 400, 22);
+  c.progress->SetRange(0, 100);
+  c.start = &f.AddButton("按钮2", "开始修复", 525, 218, 76, 22);
+  c.status = &f.AddLabel("标签1", "修复正在运行", 16, 288, 72, 24);
+  c.status->SetVisible(false);
+  c.start->OnClick = [this] { RepairClicked(); };
+  f.OnMayClose = [this] { return !m_busy; };
+
+  SkinMaintenanceWindow(f, c.skin, m_context.mainCaption, WindowWidth, WindowHeight);
+  uikit::LabelOptions heading;
+  heading.textColor = 0xC8FFFFFF;
+  heading.font.sizePx = 16;
+  heading.font.style = 1;
+  heading.alignment = 1;
+  c.title.Create(f.Handle(), "数据修复", 5, 16, 616, 32, heading);
+  uikit::LabelOptions listTitle;
+  listTitle.textColor = 0xF0FFFFFF;
+  c.listTitle.Create(f.Handle(), "错误以及错误修复情况记录：", 16, 48, 596, 22, listTitle);
+}
+
+RepairWindow::~RepairWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+win::Hwnd RepairWindow::Handle() const { return m_form->Handle(); }
+forms::Edit& RepairWindow::ErrorList() { return *m_controls->errors; }
+
+void RepairWindow::RepairClicked() {
+  if (m_busy) return;
+  if (uikit::ShowSkinMessageBox(Handle(), "数据修复将改写客户表和商品表，修复前会自动备份。确定要修复吗？", 4) !=
+      uikit::MsgBoxYes)
+    return;
+  Controls& c = *m_controls;
+  m_busy = true;
+  c.start->SetEnabled(false);
+  c.status->SetText("修复正在运行中");
+  c.status->SetVisible(true);
+  c.progress->SetValue(0);
+  c.errors->SetText("");
+  win::PumpMessages();
+  const RepairRun run = RunDataRepair(m_context.passwords.DatabasePassword());
+  std::string shown = run.errors;
+  if (shown.rfind("\r\n", 0) == 0) shown.erase(0, 2);
+  c.errors->SetText(shown);
+  c.progress->SetValue(100);
+  c.start->SetEnabled(true);
+  m_busy = false;
+  if (!run.outcome.ok) {
+    uikit::ShowSkinMessageBox(Handle(), run.outcome.message, 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+  }
+}
+
+void OpenRepairWindow(const MaintenanceContext& context) {
+  static RepairWindow* window = nullptr;
+  if (window && window->Form().IsOpen()) {
+    BringWindowToFront(window->Handle());
+    return;
+  }
+  delete window;
+  window = new RepairWindow(context);
+  window->Form().Show(context.mainWindow);
+}
+
+}  // namespace yj::maintenance

@@ -1,0 +1,158 @@
+// Manual backup, export, and the restore that never leaves data half
+// replaced: round trips on a first-run program folder, and crafted or
+// damaged archives refused with nothing changed.
+#include "maintenance/data_archives.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "maintenance/first_run.h"
+#include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
+#include "platform/zip/tests/zip_test_support.h"
+#include "shell/encrypted_ini.h"
+
+namespace yj::maintenance {
+namespace {
+
+using zip::testing::File;
+using zip::testing::Folder;
+
+class DataArchivesTest : public testing::SeededFolderTest {
+ protected:
+  void SetUp() override {
+    SeededFolderTest::SetUp();
+    std::mt19937 random(7);
+    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
+    ASSERT_TRUE(fs::CreateFolder(Path("out")));
+  }
+  // Everything a restore may replace.
+  std::map<std::string, std::string> Data() const {
+    std::map<std::string, std::string> all;
+    for (const std::string& name : ExportNames()) {
+      for (auto& [k, v] : zip::testing::Snapshot(Path(name))) all[name + "\\" + k] = v;
+    }
+    for (auto& [k, v] : zip::testing::Snapshot(Path("dzk"))) all["dzk\\" + k] = v;
+    all["cdk.ini"] = zip::testing::ShownContent(fs::ReadFile(Path("cdk.ini")));
+    return all;
+  }
+  RestoreRequest Request(const std::string& archive, std::vector<std::string> names) const {
+    return RestoreRequest{archive, std::move(names), Db(), Settings(), "恢复成功", "恢复失败", {}};
+  }
+  std::string Setting(std::string_view section, std::string_view key) const {
+    return shell::ReadEncryptedIniValue(Path("cdk.ini"), shell::DecipherPassword(Settings()), section, key);
+  }
+};
+
+TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) {
+  std::string time;
+  const shell::Outcome done = RunManualBackup(Settings(), Path("out"), time);
+  ASSERT_TRUE(done.ok) << done.message;
+  EXPECT_EQ(done.message, "备份完成");
+  EXPECT_EQ(Setting("备份目录", "备份时间"), time);
+  EXPECT_EQ(Setting("备份目录", "路径"), Path("out"));
+  const auto before = Data();
+
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\new.txt"), "made later"));
+  const shell::Outcome restored = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(restored.message, "恢复成功");
+  auto after = Data();
+  EXPECT_EQ(after.erase("hsk\\new.txt"), 1u);  // a file the archive does not hold stays
+  // cdk.ini comes back as it was when the backup began: the new folder, no time yet.
+  EXPECT_EQ(Setting("备份目录", "路径"), Path("out"));
+  EXPECT_EQ(Setting("备份目录", "备份时间"), "");
+  auto expected = before;
+  after.erase("cdk.ini");
+  expected.erase("cdk.ini");
+  EXPECT_EQ(after, expected);
+  EXPECT_TRUE(fs::FileExists(SafetyArchivePath()));
+  EXPECT_FALSE(fs::FolderExists(RestoreStagingPath()));
+  EXPECT_FALSE(fs::FolderExists(RestoreAsidePath()));
+}
+
+TEST_F(DataArchivesTest, BackupsRefuseAFolderInsideTheDataAndAFailedOneRecordsNoTime) {
+  std::string time;
+  EXPECT_EQ(RunManualBackup(Settings(), "", time).message, "没有备份路径，请选择路径");
+  EXPECT_FALSE(RunManualBackup(Settings(), Path("hsk\\bf"), time).ok);
+  EXPECT_FALSE(fs::FolderExists(Path("hsk\\bf")));
+  ASSERT_TRUE(fs::WriteFile(Path("afile"), "x"));
+  const shell::Outcome failed = RunManualBackup(Settings(), Path("afile"), time);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.message.rfind("备份失败", 0), 0u) << failed.message;
+  EXPECT_EQ(Setting("备份目录", "备份时间"), "");
+  EXPECT_FALSE(RunExport(Path("cdk")).ok);
+}
+
+TEST_F(DataArchivesTest, ExportImportsIntoASecondProgramFolder) {
+  const shell::Outcome exported = RunExport(Path("out"));
+  ASSERT_TRUE(exported.ok) << exported.message;
+  EXPECT_EQ(exported.message, "数据导出到" + Path("out") + "成功");
+  const std::string archive = Path("out\\out.yj");
+  const auto source = Data();
+
+  yj::testing::TempProgramFolder second;  // now the program folder
+  ASSERT_TRUE(fs::CreateFolder(second / "dzk"));
+  ASSERT_TRUE(fs::WriteFile(second / "dzk\\keep.txt", "stays"));
+  RestoreRequest request = Request(archive, ExportNames());
+  request.successText = "导入成功";
+  const shell::Outcome imported = RestoreArchive(request);
+  ASSERT_TRUE(imported.ok) << imported.message;
+  EXPECT_EQ(imported.message, "导入成功");
+  EXPECT_EQ(fs::ReadFile(second / "hsk\\1001\\pz.edb"), fs::ReadFile(Path("hsk\\1001\\pz.edb")));
+  EXPECT_EQ(fs::ReadFile(second / "cdk\\pswd.edb"), fs::ReadFile(Path("cdk\\pswd.edb")));
+  EXPECT_EQ(fs::ReadFile(second / "dzk\\keep.txt"), "stays");
+  EXPECT_FALSE(fs::FileExists(second / "cdk.ini"));
+  fs::SetProgramFolder(m_folder.Path());
+}
+
+TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
+  ASSERT_TRUE(RunExport(Path("out")).ok);
+  // A damaged table: a byte flipped inside the voucher table of the archive's tree.
+  std::string pz = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
+  pz[pz.size() - 5] = char(pz[pz.size() - 5] ^ 0x40);
+  const std::string good = *fs::ReadFile(Path("hsk\\zzkm.edb"));
+  const std::string ini = *fs::ReadFile(Path("cdk.ini"));
+
+  struct Case {
+    const char* what;
+    std::vector<zip::testing::RawEntry> entries;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"an entry outside the folders", {File("hsk/zzkm.edb", good), File("../evil.txt", "x")}, ExportNames()},
+      {"an unexpected top-level name", {File("hsk/zzkm.edb", good), File("abc/x.txt", "x")}, ExportNames()},
+      {"cdk.ini in an export", {File("cdk.ini", ini)}, ExportNames()},
+      {"a damaged table", {File("hsk/zzkm.edb", good), File("hsk/1001/pz.edb", pz)}, ExportNames()},
+      {"a settings file that does not decipher", {File("cdk.ini", "garbage")}, ManualBackupNames()},
+  };
+  const auto before = Data();
+  for (const Case& c : cases) {
+    const std::string archive = Path("out\\crafted.yj");
+    ASSERT_TRUE(zip::testing::BuildArchive(archive, c.entries)) << c.what;
+    const shell::Outcome outcome = RestoreArchive(Request(archive, c.names));
+    EXPECT_FALSE(outcome.ok) << c.what;
+    EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << c.what << ": " << outcome.message;
+    EXPECT_EQ(Data(), before) << c.what;
+  }
+
+  // A move that fails halfway: everything moved so far goes back.
+  ASSERT_FALSE(fs::FolderExists(Path("jgk")));
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "current"));
+  const auto current = Data();
+  RestoreRequest failing = Request(Path("out\\out.yj"), ExportNames());
+  int moves = 0;
+  failing.beforeMove = [&](std::string_view) { return ++moves < 5; };
+  const shell::Outcome outcome = RestoreArchive(failing);
+  EXPECT_NE(outcome.message.find("不能移动"), std::string::npos) << outcome.message;
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(moves, 5);
+  EXPECT_EQ(Data(), current);
+  EXPECT_FALSE(fs::FolderExists(Path("jgk")));  // a folder the archive would have made is gone again
+  EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
+}
+
+}  // namespace
+}  // namespace yj::maintenance

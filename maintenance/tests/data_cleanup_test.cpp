@@ -1,0 +1,126 @@
+// The clean-up window's work on a first-run program folder: demo database
+// (with partners and commission), blank database, taking them back, voucher
+// clean-up; a failed safety copy changes nothing.
+#include "maintenance/data_cleanup.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "accounts/account_tables.h"
+#include "maintenance/demo_partners.h"
+#include "maintenance/first_run.h"
+#include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "shell/delimited_text.h"
+
+namespace yj::maintenance {
+namespace {
+
+class DataCleanupTest : public testing::SeededFolderTest {
+ protected:
+  void SetUp() override {
+    SeededFolderTest::SetUp();
+    std::mt19937 random(11);
+    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
+  }
+  std::int64_t Count(std::string_view relative) const { return Open(relative).RecordCount(); }
+  std::mt19937 m_random{5};
+};
+
+TEST_F(DataCleanupTest, DemoDatabaseFillsPartnersAndCommissionAndCanBeTakenBack) {
+  const std::int64_t vouchers = Count("hsk\\1001\\pz.edb");
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\mine.txt"), "mine"));
+  const shell::Outcome loaded = LoadDemoDatabase(Db(), FullDemoMode, m_random);
+  ASSERT_TRUE(loaded.ok) << loaded.message;
+  EXPECT_EQ(loaded.message, "加载完成");
+  EXPECT_EQ(Count("gyk\\gysz.edb"), 2000);
+  EXPECT_EQ(Count("khk\\khsz.edb"), 1500);
+  EXPECT_EQ(Count("gyk\\gyfl.edb"), 110);
+  EXPECT_EQ(Count("khk\\fqsz.edb"), 5);
+  EXPECT_EQ(Count("tck\\fcbl.edb"), 5);
+  EXPECT_EQ(Count("tck\\glyg.edb"), 9);
+  EXPECT_EQ(Count("tck\\tcb.edb"), 3);
+  {
+    store::Table customers = Open("khk\\khsz.edb");
+    ASSERT_TRUE(customers.GoTo(3));  // trade word 3
+    EXPECT_EQ(customers.Text(1), "800002");
+    EXPECT_EQ(customers.Text(4), "三级会员");
+    EXPECT_EQ(customers.Text(11), "西区");
+    EXPECT_EQ(customers.Text(15), "0.85");
+    store::Table details = Open("hsk\\slkm.edb");
+    EXPECT_EQ(details.Count([](const store::RecordView& r) { return text::Trim(r.Text("总账科目")) == "应付账款"; }), 2000);
+    EXPECT_EQ(details.Count([](const store::RecordView& r) {
+      return text::Trim(r.Text("总账科目")) == "应收账款" && r.Text("方向") == "真";
+    }), 1500);
+    store::Table goods = Open("tck\\tcb.edb");
+    ASSERT_TRUE(goods.GoTo(2));
+    EXPECT_TRUE(goods.Bool("方式"));
+    EXPECT_EQ(shell::SplitText(goods.Text("提成比例"), "/").size(), 5u);
+  }
+  // A second run adds no commission employee twice.
+  const std::int64_t employees = Count("rsk\\tcyg.edb");
+  EXPECT_GT(employees, 0);
+  ASSERT_TRUE(GenerateDemoCommission(Db(), m_random).ok);
+  EXPECT_EQ(Count("rsk\\tcyg.edb"), employees);
+
+  // Taking it back brings the first-run vouchers; twice switches back again.
+  store::CloseAllTables();
+  const shell::Outcome restored = RestoreCleanupStore();
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(Count("hsk\\1001\\pz.edb"), vouchers);
+  EXPECT_EQ(Count("gyk\\gysz.edb"), 0);
+  EXPECT_EQ(fs::ReadFile(Path("hsk\\mine.txt")), "mine");
+  { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
+  EXPECT_EQ(Count("gyk\\gysz.edb"), 2000);
+}
+
+TEST_F(DataCleanupTest, BlankDatabaseEmptiesTablesOfSubFoldersAndKeepsOperators) {
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.b"), "x"));
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\noext"), "x"));
+  ASSERT_TRUE(fs::WriteFile(Path("gzk\\keep.ini"), "x"));
+  const std::int64_t operators = Count("cdk\\pswd.edb");
+  const shell::Outcome blank = MakeBlankDatabase(Db());
+  ASSERT_TRUE(blank.ok) << blank.message;
+  EXPECT_EQ(blank.message, "清理完成");
+  EXPECT_EQ(Count("hsk\\1001\\pz.edb"), 0);
+  EXPECT_EQ(Count("rsk\\hmc.edb"), 0);
+  EXPECT_EQ(Count("cdk\\pswd.edb"), operators);
+  EXPECT_FALSE(fs::FileExists(Path("gzk\\a.b")));
+  EXPECT_FALSE(fs::FileExists(Path("gzk\\noext")));
+  EXPECT_TRUE(fs::FileExists(Path("gzk\\keep.ini")));
+  EXPECT_TRUE(fs::FileExists(Path("qlk\\hsk\\1001\\pz.edb")));
+  { const shell::Outcome again = RestoreCleanupStore(); ASSERT_TRUE(again.ok) << again.message; }
+  EXPECT_GT(Count("hsk\\1001\\pz.edb"), 0);
+}
+
+TEST_F(DataCleanupTest, AnEmptyOrMissingStoreIsRefused) {
+  EXPECT_FALSE(RestoreCleanupStore().ok);
+  ASSERT_TRUE(fs::CreateFolder(Path("qlk")));
+  EXPECT_FALSE(RestoreCleanupStore().ok);
+  EXPECT_FALSE(fs::FolderExists(Path("lsbf")));
+}
+
+TEST_F(DataCleanupTest, VoucherCleanupByRangeAndAll) {
+  const std::int64_t vouchers = Count("hsk\\1001\\pz.edb");
+  ASSERT_GT(vouchers, 0);
+  const double today = text::Today();
+  struct Case {
+    double from, to;
+    std::int64_t left;
+  };
+  const Case cases[] = {{today + 1, today + 30, vouchers}, {today, today - 1, vouchers}, {today - 40, today + 40, 0}};
+  for (const Case& c : cases) {
+    const shell::Outcome done = CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, c.from, c.to);
+    EXPECT_EQ(done.message, "删除成功");
+    EXPECT_EQ(Count("hsk\\1001\\pz.edb"), c.left);
+  }
+  EXPECT_EQ(Count("lsk\\pzbf.edb"), vouchers);
+  EXPECT_EQ(CleanVoucherLines(Db(), "1001", VoucherCleanup::All, 0, 0).message, "清理成功");
+  EXPECT_EQ(CleanVoucherLines(Db(), "9999", VoucherCleanup::All, 0, 0).message, "备份失败，请重新操作");
+}
+
+}  // namespace
+}  // namespace yj::maintenance

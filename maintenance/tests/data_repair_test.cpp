@@ -1,0 +1,94 @@
+// The data repair: flags, headers and grids of the goods records, the
+// customer indexes, the list and the log.
+#include "maintenance/data_repair.h"
+
+#include <gtest/gtest.h>
+
+#include "maintenance/sibling_samples.h"
+#include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
+#include "shell/folder_copy.h"
+
+namespace yj::maintenance {
+namespace {
+
+TEST(RepairRoutines, FlagsAndGrids) {
+  struct FlagCase {
+    const char* in;
+    const char* out;
+    int errors;
+  };
+  const FlagCase flagCases[] = {
+      {"", "0|0|0|0|0|0|0|0", 5},
+      {"0|1|1|1|1|0|0|0", "0|0|0|0|1|0|0|0", 0},
+      {"1|1|1|0|0|0|5|0", "1|1|1|0|0|0|0|0", 1},
+      {" 1 | 2|0|0|0|0|0|0|0|0", "1|2|0|0|0|0|0|0", 0},
+  };
+  for (const auto& c : flagCases) {
+    const FlagRepair r = RepairExtensionFlags(c.in, "SP9", "货");
+    EXPECT_EQ(r.flags, c.out) << c.in;
+    int lines = 0;
+    for (std::size_t at = r.errors.find("扩展方式错误"); at != std::string::npos; at = r.errors.find("扩展方式错误", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, c.errors) << c.in;
+  }
+  EXPECT_NE(RepairExtensionFlags("9", "SP9", "货").errors.find("商品编号：SP9    商品名称：货"), std::string::npos);
+
+  EXPECT_EQ(RepairQuantityGrid("1!2!9&3!4!0&0!0!0", 2, 2), "1!2!3&3!4!7&4!6!10");
+  EXPECT_EQ(RepairQuantityGrid("0.1!0.2", 1, 2), "0.1!0.2!0.3&0.1!0.2!0.3");
+  EXPECT_EQ(RepairQuantityGrid("x!1!5!5&2", 1, 1), "0!0&0!0");
+  EXPECT_EQ(PadGrid("1!2", 1, 2), "1!2! &!! ");
+  EXPECT_EQ(PadGrid("1!2!3!4&5!6!7!8&9", 0, 1), "1!2!3!4&5!6!7!8&9! ");  // never cut
+}
+
+class DataRepairTest : public testing::SeededFolderTest {
+ protected:
+  void SetUp() override {
+    SeededFolderTest::SetUp();
+    ASSERT_TRUE(shell::CopyFolderTree(Path("ys"), m_folder.Path()));
+  }
+};
+
+TEST_F(DataRepairTest, GoodsAreMendedListedAndLoggedAndIndexesRebuilt) {
+  {
+    store::Table goods = Open("spk\\spkc.edb");
+    ASSERT_TRUE(goods.GoTo(2));
+    ASSERT_TRUE(goods.Write("K1数量", "1!2!9&3!4!0&0!0!0"));  // wrong totals, one column short
+    ASSERT_TRUE(goods.Write("扩展方式", "1|1|1|0|0|0|7|0"));
+    ASSERT_TRUE(goods.GoTo(3));
+    ASSERT_TRUE(goods.Write("表头", "没有分隔"));
+    ASSERT_TRUE(goods.Write("扩展方式", "1|0|0|0|0|0|0|0"));
+  }
+  store::CloseAllTables();
+  ASSERT_TRUE(fs::DeleteFile(Path("khk\\dwmc.enx")));
+  const RepairRun run = RunDataRepair(Db());
+  ASSERT_TRUE(run.outcome.ok) << run.outcome.message;
+  EXPECT_NE(run.errors.find("扩展方式错误    商品编号：SP002"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("表头错误    商品编号：SP003"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("SP001"), std::string::npos);
+
+  store::Table goods = Open("spk\\spkc.edb");
+  ASSERT_TRUE(goods.GoTo(2));
+  EXPECT_EQ(goods.Text("扩展方式"), "1|1|1|0|0|0|0|0");
+  EXPECT_EQ(goods.Text("K1数量"), "1!2!9!12&3!4!0!7&4!6!9!19");
+  EXPECT_EQ(goods.Text("合计数量"), "2!4!12!18&7!9!6!22&9!13!18!40");
+  EXPECT_EQ(goods.Text("合计金额"), "120!240!390!750&480!600!780!1860&600!840!1170!2610");
+  ASSERT_TRUE(goods.GoTo(3));
+  EXPECT_EQ(goods.Text("表头"), "");
+  EXPECT_EQ(goods.Text("扩展方式"), "0|0|0|0|0|0|0|0");
+  goods.Close();
+  EXPECT_TRUE(fs::FileExists(Path("khk\\dwmc.enx")));
+  EXPECT_TRUE(fs::FileExists(Path("lsk\\spkc.edb")));
+  EXPECT_TRUE(fs::FileExists(Path("lsk\\khsz.edb")));
+  const auto log = fs::ReadFile(RepairLogPath());
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find(run.errors), std::string::npos);
+
+  // A second run finds nothing more and leaves the log alone.
+  const RepairRun again = RunDataRepair(Db());
+  EXPECT_EQ(again.errors, "没有错误");
+  EXPECT_EQ(fs::ReadFile(RepairLogPath()), log);
+}
+
+}  // namespace
+}  // namespace yj::maintenance

@@ -1,0 +1,195 @@
+// The maintenance windows driven through their handlers with scripted
+// answers: the backup window's switches, single tick, backup and restore;
+// the clean-up window's questions; the transfer window's pages; closing the
+// manual window during a download.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <random>
+
+#include "maintenance/backup_window.h"
+#include "maintenance/cleanup_window.h"
+#include "maintenance/data_archives.h"
+#include "maintenance/first_run.h"
+#include "maintenance/maintenance_openers.h"
+#include "maintenance/manual_download_window.h"
+#include "maintenance/tests/seeded_folder.h"
+#include "maintenance/transfer_window.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "platform/fs/fs.h"
+#include "platform/win/modal_seam.h"
+#include "testing/local_http_server.h"
+#include "shell/launchers.h"
+#include "shell/main_window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::maintenance {
+namespace {
+
+class MaintenanceWindowsTest : public testing::SeededFolderTest {
+ protected:
+  void SetUp() override {
+    SeededFolderTest::SetUp();
+    std::mt19937 random(3);
+    ASSERT_TRUE(RunFirstTimeSetup(Db(), random).ok);
+  }
+  MaintenanceContext Context() const {
+    MaintenanceContext c;
+    c.passwords = m_material;
+    c.mainCaption = "砚霁财务管理系统8.63.0.0";
+    c.unitCode = "1001";
+    return c;
+  }
+  static std::vector<std::string> Texts(const win::ModalScript& script) {
+    std::vector<std::string> texts;
+    for (const auto& asked : script.Asked()) texts.push_back(asked.question.text);
+    return texts;
+  }
+};
+
+TEST_F(MaintenanceWindowsTest, BackupWindowSwitchesTicksBacksUpAndRestores) {
+  BackupWindow window(Context());
+  EXPECT_EQ(window.StartupSwitch().ListIndex(), 1);  // no settings: 关闭
+  window.StartupSwitch().SetListIndex(0);
+  window.StartupSwitchChanged();
+  EXPECT_TRUE(ReadBackupSettings(Settings()).startupOn);
+
+  window.CellChosen(3, 3);
+  window.CellChosen(2, 3);
+  EXPECT_EQ(window.Grid().Cell(2, 3), "√");
+  EXPECT_EQ(window.Grid().Cell(3, 3), "");
+
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);  // 没有备份路径
+  window.BackupClicked();
+  window.FolderBox().SetText(Path("out"));
+  script.Reply(uikit::MsgBoxOk);  // 备份完成
+  window.BackupClicked();
+  EXPECT_FALSE(window.Grid().Cell(2, 2).empty());
+  EXPECT_TRUE(fs::FileExists(Path("out\\main.yj")));
+
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
+  script.Reply(uikit::MsgBoxCancel);  // the question: 取消 changes nothing
+  window.RestoreClicked();
+  EXPECT_EQ(fs::ReadFile(Path("hsk\\1001\\pz.edb")), "changed");
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  window.RestoreClicked();
+  EXPECT_NE(fs::ReadFile(Path("hsk\\1001\\pz.edb")), "changed");
+  const std::vector<std::string> texts = Texts(script);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "没有备份路径，请选择路径");
+  EXPECT_EQ(texts[1], "备份完成");
+  EXPECT_EQ(texts[2].rfind("数据将要还原到", 0), 0u);
+  EXPECT_EQ(texts[4], "恢复成功");
+}
+
+TEST_F(MaintenanceWindowsTest, CleanupWindowAsksFirstAndChangesNothingWithoutYes) {
+  CleanupWindow window(Context());
+  const std::int64_t vouchers = Open("hsk\\1001\\pz.edb").RecordCount();
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);  // 请选择清理项目
+  window.CleanVoucherLinesClicked();
+  window.Everything().SetChecked(true);
+  script.Reply(uikit::MsgBoxNo);
+  window.CleanVoucherLinesClicked();
+  script.Reply(uikit::MsgBoxCancel);  // closed: no 是
+  window.MakeBlankDatabaseClicked();
+  script.Reply(uikit::MsgBoxNo);
+  window.LoadDemoDatabaseClicked();
+  EXPECT_EQ(Open("hsk\\1001\\pz.edb").RecordCount(), vouchers);
+  EXPECT_FALSE(fs::FolderExists(Path("qlk")));
+  script.Reply(uikit::MsgBoxYes).Reply(uikit::MsgBoxOk);
+  window.CleanVoucherLinesClicked();
+  EXPECT_EQ(Open("hsk\\1001\\pz.edb").RecordCount(), 0);
+  const std::vector<std::string> texts = Texts(script);
+  EXPECT_EQ(texts.front(), "请选择清理项目");
+  EXPECT_EQ(texts.back(), "清理成功");
+}
+
+TEST_F(MaintenanceWindowsTest, TransferWindowPagesAndImportChecks) {
+  TransferWindow window(Context());
+  EXPECT_TRUE(window.ExportEnabled());
+  EXPECT_FALSE(window.ImportEnabled());
+  window.SelectTab(1);
+  EXPECT_FALSE(window.ExportEnabled());
+  EXPECT_TRUE(window.ImportEnabled());
+  window.SelectTab(2);
+  EXPECT_TRUE(window.ExportEnabled());
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  window.ImportClicked();
+  ASSERT_TRUE(fs::CreateFolder(Path("in")));
+  ASSERT_TRUE(fs::WriteFile(Path("in\\out.zip"), "x"));
+  window.ImportFolderBox().SetText(Path("in"));
+  window.ImportClicked();
+  EXPECT_EQ(Texts(script), (std::vector<std::string>{"尚未选择文件路径", "所选择的目录不正确，请更换"}));
+}
+
+TEST_F(MaintenanceWindowsTest, ClosingTheManualWindowCancelsTheDownload) {
+  yj::testing::LocalHttpServer server;
+  server.Set("/other/updatg/sms.manifest", {200, "name=sms.zip\nsize=5000\nsha256=" + std::string(64, 'a')});
+  server.Set("/other/updatg/sms.zip", {200, std::string(5000, 'z'), 100});
+  ManualWindowValues values;
+  values.server = server.BaseUrl();
+  ManualDownloadWindow window(values);
+  window.Form().Show();
+  window.DownloadClicked();
+  EXPECT_FALSE(window.DownloadEnabled());
+  while (!fs::FileExists(Path("update\\sms.zip.part")) || window.Progress() == 0)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  window.Form().Close();
+  EXPECT_FALSE(window.Downloading());
+  EXPECT_FALSE(fs::FileExists(Path("update\\sms.zip.part")));
+}
+
+}  // namespace
+}  // namespace yj::maintenance
+
+namespace yj::maintenance {
+namespace {
+
+TEST_F(MaintenanceWindowsTest, TheLaunchersOpenOneInstanceOfEachWindow) {
+  shell::MainWindowServices services;
+  InstallMaintenanceOpeners(services);
+  EXPECT_TRUE(services.requestUpdate);
+  EXPECT_TRUE(services.downloadManual);
+  shell::LoginContext context;
+  context.passwords = m_material;
+  context.unitCode = "1001";
+  for (shell::ModuleWindow module : {shell::ModuleWindow::Backup, shell::ModuleWindow::Transfer,
+                                     shell::ModuleWindow::Cleanup, shell::ModuleWindow::Repair})
+    EXPECT_TRUE(shell::HasModuleOpener(module));
+  shell::OpenBackupWindow(context, {});
+  BackupWindow* first = BackupWindow::Current();
+  ASSERT_NE(first, nullptr);
+  shell::OpenBackupWindow(context, {});
+  EXPECT_EQ(BackupWindow::Current(), first);
+  first->Form().Close();
+}
+
+}  // namespace
+}  // namespace yj::maintenance
+
+namespace yj::maintenance {
+namespace {
+
+TEST_F(MaintenanceWindowsTest, ARestoreWaitsUntilOtherModuleWindowsAreClosed) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Path("out"), time).ok);
+  BackupWindow window(Context());
+  window.CellChosen(2, 3);
+  forms::Form other("别的窗", "凭证录入", 200, 100);
+  other.Show();
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  window.RestoreClicked();
+  EXPECT_EQ(Texts(script), (std::vector<std::string>{OtherWindowsOpenText}));
+  EXPECT_EQ(fs::ReadFile(Path("hsk\\1001\\pz.edb")), "changed");
+}
+
+}  // namespace
+}  // namespace yj::maintenance

@@ -1,0 +1,136 @@
+// The manual download against the local server (good, wrong hash or size,
+// missing, foreign content, cancelled) and the update request.
+#include "maintenance/manual_download.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <cstdlib>
+
+#include "platform/cipher/sha256.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/zip/tests/zip_test_support.h"
+#include "testing/local_http_server.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::maintenance {
+namespace {
+
+using zip::testing::File;
+
+class ManualDownloadTest : public ::testing::Test {
+ protected:
+  yj::testing::TempProgramFolder m_folder;
+  yj::testing::LocalHttpServer m_server;
+  std::vector<std::string> m_statuses;
+  std::optional<shell::Outcome> m_outcome;
+
+  std::string Archive(const std::vector<zip::testing::RawEntry>& entries) {
+    const std::string path = m_folder / "built.zip";
+    EXPECT_TRUE(zip::testing::BuildArchive(path, entries));
+    std::string bytes = fs::ReadFile(path).value_or("");
+    fs::DeleteFile(path);
+    return bytes;
+  }
+  void Serve(const std::string& archive, std::int64_t size, const std::string& sha, std::int64_t stall = -1) {
+    m_server.Set("/other/updatg/sms.manifest",
+                 {200, "name=sms.zip\nsize=" + std::to_string(size) + "\nsha256=" + sha + "\n"});
+    m_server.Set("/other/updatg/sms.zip", {200, archive, stall});
+  }
+  ManualDownload::Events Events() {
+    ManualDownload::Events e;
+    e.status = [this](std::string_view s) { m_statuses.emplace_back(s); };
+    e.finished = [this](const shell::Outcome& o) { m_outcome = o; };
+    return e;
+  }
+  shell::Outcome Run() {
+    ManualDownload download;
+    m_outcome.reset();
+    m_statuses.clear();
+    EXPECT_TRUE(download.Start(m_server.BaseUrl(), Events()));
+    while (!m_outcome) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return *m_outcome;
+  }
+  std::string Manual() const { return m_folder / "软件说明\\砚霁软件说明书.chm"; }
+};
+
+TEST_F(ManualDownloadTest, AGoodArchiveIsCheckedAndInstalled) {
+  const std::string archive = Archive({File("软件说明/砚霁软件说明书.chm", "manual")});
+  Serve(archive, std::int64_t(archive.size()), cipher::Sha256Hex(archive));
+  const shell::Outcome outcome = Run();
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_EQ(fs::ReadFile(Manual()), "manual");
+  EXPECT_EQ(fs::ReadFile(m_folder / "update\\sms.zip"), archive);
+  const std::vector<std::string> expected = {std::string(StatusDownloading), std::string(StatusWriting),
+                                             std::string(StatusExtracting), std::string(StatusDone)};
+  EXPECT_EQ(m_statuses, expected);
+}
+
+TEST_F(ManualDownloadTest, BadDownloadsInstallNothingAndLeaveNoPartialFile) {
+  const std::string archive = Archive({File("软件说明/砚霁软件说明书.chm", "manual")});
+  const std::string foreign = Archive({File("软件说明/a.chm", "x"), File("run.sh", "echo")});
+  const std::string sha = cipher::Sha256Hex(archive);
+  struct Case {
+    const char* what;
+    std::string body;
+    std::int64_t size;
+    std::string sha;
+  };
+  const std::vector<Case> cases = {
+      {"wrong hash", archive, std::int64_t(archive.size()), cipher::Sha256Hex("other")},
+      {"larger than said", archive, std::int64_t(archive.size()) - 1, sha},
+      {"smaller than said", archive, std::int64_t(archive.size()) + 1, sha},
+      {"content besides the manual", foreign, std::int64_t(foreign.size()), cipher::Sha256Hex(foreign)},
+  };
+  for (const Case& c : cases) {
+    Serve(c.body, c.size, c.sha);
+    const shell::Outcome outcome = Run();
+    EXPECT_FALSE(outcome.ok) << c.what;
+    EXPECT_FALSE(fs::FileExists(Manual())) << c.what;
+    EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip.part")) << c.what;
+    EXPECT_FALSE(fs::FileExists(m_folder / "run.sh")) << c.what;
+  }
+  m_server.Set("/other/updatg/sms.manifest", {404, "none"});
+  EXPECT_FALSE(Run().ok);
+  m_server.Set("/other/updatg/sms.manifest", {200, "name=../x\nsize=5\nsha256=" + sha});
+  EXPECT_FALSE(Run().ok);
+}
+
+TEST_F(ManualDownloadTest, CancelStopsTheDownloadAndRemovesPartialFiles) {
+  const std::string archive = Archive({File("软件说明/砚霁软件说明书.chm", std::string(20000, 'm'))});
+  Serve(archive, std::int64_t(archive.size()), cipher::Sha256Hex(archive), 100);
+  ManualDownload download;
+  int lastPercent = -2;
+  ManualDownload::Events events = Events();
+  events.progress = [&](int p) { lastPercent = p; };
+  ASSERT_TRUE(download.Start(m_server.BaseUrl(), events));
+  EXPECT_FALSE(download.Start(m_server.BaseUrl(), events));  // one at a time
+  while (!fs::FileExists(m_folder / "update\\sms.zip.part") || lastPercent < 0)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  download.Cancel();
+  ASSERT_TRUE(m_outcome);
+  EXPECT_FALSE(m_outcome->ok);
+  EXPECT_FALSE(download.Running());
+  EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip.part"));
+  EXPECT_FALSE(fs::FileExists(Manual()));
+}
+
+TEST_F(ManualDownloadTest, TheUpdateRequestIsWrittenAndAMissingUpdaterIsSaid) {
+  ::setenv("YANJI_UPDATER", (m_folder.Path() + "/none").c_str(), 1);
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "updata"));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "updata\\updata.edb", "old"));
+  const shell::Outcome outcome = RequestOnlineUpdate("砚霁财务管理系统", "8.63.0.0");
+  ::unsetenv("YANJI_UPDATER");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_NE(outcome.message.find("找不到升级程序"), std::string::npos);
+  EXPECT_FALSE(fs::FileExists(m_folder / "updata\\updata.edb"));
+  const std::string ini = m_folder / "updata.ini";
+  EXPECT_EQ(ini::ReadIniString(ini, "更新", "名称", ""), "砚霁财务管理系统");
+  EXPECT_EQ(ini::ReadIniString(ini, "更新", "当前版本", ""), "8.63.0.0");
+  EXPECT_NE(ini::ReadIniString(ini, "更新", "更新地址", "").find("/other/updata/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yj::maintenance

@@ -1,0 +1,188 @@
+// The transfer window. See transfer_window.h.
+#include "maintenance/transfer_window.h"
+
+#include "maintenance/data_archives.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/window.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_tab_control.h"
+#include "uikit/skin_window.h"
+
+namespace yj::maintenance {
+
+namespace {
+constexpr int WindowWidth = 647;
+constexpr int WindowHeight = 237;
+}  // namespace
+
+struct TransferWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinTabControl tabs;
+  uikit::SkinLabel title, importLabel, exportLabel;
+  forms::Edit* exportFolder = nullptr;
+  forms::Button* browseExport = nullptr;
+  forms::Edit* importFolder = nullptr;
+  forms::Button* browseImport = nullptr;
+  forms::Button* import = nullptr;
+  forms::Button* exportButton = nullptr;
+  forms::Button* quit = nullptr;
+  forms::ProgressBar* progress = nullptr;
+};
+
+TransferWindow::TransferWindow(MaintenanceContext context)
+    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("数据转移窗", "数据转移", WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  c.exportFolder = &f.AddEdit("编辑框1", "", 120, 120, 408, 24);
+  c.browseExport = &f.AddButton("按钮3", "打开", 533, 121, 76, 22);
+  c.importFolder = &f.AddEdit("编辑框2", "", 120, 120, 408, 24);
+  c.browseImport = &f.AddButton("按钮2", "打开", 533, 121, 76, 22);
+  c.import = &f.AddButton("按钮9", "开始导入", 394, 192, 76, 22);
+  c.exportButton = &f.AddButton("按钮8", "开始导出", 474, 192, 76, 22);
+  c.quit = &f.AddButton("按钮1", "退出", 554, 192, 76, 22);
+  c.progress = &f.AddProgressBar("进度条1", 16, 192, 360, 22);
+  c.progress->SetRange(0, 100);
+  c.progress->SetVisible(false);
+  c.browseExport->OnClick = [this] { BrowseExportClicked(); };
+  c.browseImport->OnClick = [this] { BrowseImportClicked(); };
+  c.exportButton->OnClick = [this] { ExportClicked(); };
+  c.import->OnClick = [this] { ImportClicked(); };
+  c.quit->OnClick = [this] {
+    if (!m_busy) m_form->Close();
+  };
+  f.OnMayClose = [this] { return !m_busy; };
+
+  SkinMaintenanceWindow(f, c.skin, m_context.mainCaption, WindowWidth, WindowHeight);
+  const win::Hwnd h = f.Handle();
+  c.tabs.SetTabChangeHandler([this](int tab) { TabChanged(tab); });
+  c.tabs.Create(h, 16, 56, 614, 120);
+  c.tabs.AddTab("数据导入");
+  c.tabs.AddTab("数据导出");
+  uikit::LabelOptions heading;
+  heading.textColor = 0xC8FFFFFF;
+  heading.font.sizePx = 16;
+  heading.font.style = 1;
+  heading.alignment = 1;
+  c.title.Create(h, "数据转移", 0, 20, 626, 32, heading);
+  uikit::LabelOptions small;
+  small.textColor = 0xC8000000;
+  small.font.sizePx = 11;
+  c.importLabel.Create(h, "导入数据位置：", 32, 124, 80, 16, small);
+  c.exportLabel.Create(h, "导出数据位置：", 32, 124, 80, 16, small);
+  c.tabs.AddWindowToTab(1, c.importFolder->Handle());
+  c.tabs.AddWindowToTab(1, c.browseImport->Handle());
+  c.tabs.AddWindowToTab(2, c.exportFolder->Handle());
+  c.tabs.AddWindowToTab(2, c.browseExport->Handle());
+  c.tabs.SelectedTab(2);
+  TabChanged(2);
+}
+
+TransferWindow::~TransferWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+win::Hwnd TransferWindow::Handle() const { return m_form->Handle(); }
+forms::Edit& TransferWindow::ExportFolderBox() { return *m_controls->exportFolder; }
+forms::Edit& TransferWindow::ImportFolderBox() { return *m_controls->importFolder; }
+bool TransferWindow::ExportEnabled() const { return m_controls->exportButton->Enabled(); }
+bool TransferWindow::ImportEnabled() const { return m_controls->import->Enabled(); }
+
+void TransferWindow::SelectTab(int tab) {
+  m_controls->tabs.SelectedTab(tab);
+  TabChanged(tab);
+}
+
+void TransferWindow::Say(const std::string& text, int icon) {
+  uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+void TransferWindow::TabChanged(int tab) {
+  Controls& c = *m_controls;
+  const bool importing = tab == 1;
+  c.exportButton->SetEnabled(!importing);
+  c.import->SetEnabled(importing);
+  c.importLabel.Visible(importing ? 1 : 0);
+  c.exportLabel.Visible(importing ? 0 : 1);
+  c.importFolder->SetVisible(importing);
+  c.browseImport->SetVisible(importing);
+  c.exportFolder->SetVisible(!importing);
+  c.browseExport->SetVisible(!importing);
+}
+
+void TransferWindow::BrowseExportClicked() {
+  m_controls->exportFolder->SetText(forms::BrowseForFolder(Handle(), "请选择导出空白目录").value_or(""));
+}
+
+void TransferWindow::BrowseImportClicked() {
+  m_controls->importFolder->SetText(forms::BrowseForFolder(Handle(), "请选择导入目录").value_or(""));
+}
+
+void TransferWindow::ExportClicked() {
+  if (m_busy) return;
+  Controls& c = *m_controls;
+  const std::string folder = c.exportFolder->Text();
+  if (folder.empty()) {
+    Say("尚未选择目录文件路径");
+    return;
+  }
+  store::CloseAllTables();
+  m_busy = true;
+  c.progress->SetValue(0);
+  c.progress->SetVisible(true);
+  for (forms::Button* b : {c.exportButton, c.quit, c.browseExport}) b->SetEnabled(false);
+  const shell::Outcome outcome = RunExport(folder, [this](std::uint64_t done, std::uint64_t total) {
+    m_controls->progress->SetValue(total == 0 ? 100 : int(done * 100 / total));
+    win::PumpMessages();
+    return true;
+  });
+  m_busy = false;
+  for (forms::Button* b : {c.exportButton, c.quit, c.browseExport}) b->SetEnabled(true);
+  c.progress->SetVisible(false);
+  Say(outcome.message, outcome.ok ? 0 : outcome.icon);
+}
+
+void TransferWindow::ImportClicked() {
+  if (m_busy) return;
+  const std::string folder = m_controls->importFolder->Text();
+  if (folder.empty()) {
+    Say("尚未选择文件路径");
+    return;
+  }
+  const std::string archive = fs::JoinPath(folder, "out.yj");
+  if (!fs::FileExists(archive)) {
+    Say("所选择的目录不正确，请更换");
+    return;
+  }
+  if (OtherModuleWindowsOpen(m_context.mainWindow, Handle())) {
+    Say(OtherWindowsOpenText, uikit::IconWarning);
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(Handle(), "导入数据后，现有数据将全部被覆盖，确定吗？", 1) != uikit::MsgBoxOk) return;
+  m_busy = true;
+  const shell::Outcome outcome =
+      RestoreArchive({archive, ExportNames(), m_context.passwords.DatabasePassword(),
+                      m_context.passwords.SettingsPassword(), "导入成功", "导入失败", {}});
+  m_busy = false;
+  Say(outcome.message, outcome.ok ? 0 : uikit::IconError);
+}
+
+void OpenTransferWindow(const MaintenanceContext& context) {
+  static TransferWindow* window = nullptr;
+  if (window && window->Form().IsOpen()) {
+    BringWindowToFront(window->Handle());
+    return;
+  }
+  delete window;
+  window = new TransferWindow(context);
+  window->Form().Show(context.mainWindow);
+}
+
+}  // namespace yj::maintenance

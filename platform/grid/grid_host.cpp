@@ -1,0 +1,26 @@
+// Placing a grid in a window. See grid_host.h.
+#include "platform/grid/grid_host.h"
+
+#include "platform/grid/grid_qt.h"
+#include "platform/win/qt_window.h"
+
+namespace yj::grid {
+
+bool PlaceGridInWindow(Grid& grid, win::Hwnd parent, int x, int y, int width, int height) {
+  QWidget* host = win::WidgetOf(parent);
+  QWidget* widget = GridWidget(grid);
+  if (!host || !widget) return false;
+  widget->setParent(host);
+  grid.SetGeometry(x, y, width, height);
+  grid.SetVisible(true);
+  return true;
+}
+
+void TakeGridOutOfWindow(Grid& grid) {
+  if (QWidget* widget = GridWidget(grid)) {
+    widget->hide();
+    widget->setParent(nullptr);
+  }
+}
+
+}  // namespace yj::grid

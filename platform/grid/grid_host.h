@@ -1,0 +1,19 @@
+// Placing an advanced grid in a window of the window system: the grid's
+// widget becomes a child of the window's client area, and leaves it again
+// (hidden, still usable) before the window goes, so the Grid object may
+// outlive the window it was shown in. The caller owns the Grid.
+#pragma once
+
+#include "platform/grid/grid.h"
+#include "platform/win/win_types.h"
+
+namespace yj::grid {
+
+// Shows the grid in `parent` at (x, y, width, height) of its client area.
+// False when the window is not one of the window system's.
+bool PlaceGridInWindow(Grid& grid, win::Hwnd parent, int x, int y, int width, int height);
+// Takes the grid out of its window (call while the window is being
+// destroyed, before its children go).
+void TakeGridOutOfWindow(Grid& grid);
+
+}  // namespace yj::grid

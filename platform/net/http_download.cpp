@@ -1,0 +1,158 @@
+// HTTP downloads over Qt Network. See http_download.h.
+#include "platform/net/http_download.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
+
+namespace yj::net {
+
+namespace {
+
+bool IsLoopbackHost(const QString& host) {
+  if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
+  QHostAddress address;
+  return address.setAddress(host) && address.isLoopback();
+}
+
+std::string Ascii(const QString& s) { return text::Utf8ToGbk(s.toUtf8().toStdString()); }
+
+}  // namespace
+
+bool IsAllowedAddress(std::string_view url, std::string* why) {
+  const QUrl parsed(QString::fromLatin1(url.data(), qsizetype(url.size())), QUrl::StrictMode);
+  auto refuse = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (!parsed.isValid() || parsed.host().isEmpty()) return refuse("下载地址无效：" + std::string(url));
+  const QString scheme = parsed.scheme().toLower();
+  if (scheme == QStringLiteral("https")) return true;
+  if (scheme == QStringLiteral("http") && IsLoopbackHost(parsed.host())) return true;
+  return refuse("只允许 https 下载地址：" + std::string(url));
+}
+
+struct HttpDownload::Impl {
+  QNetworkAccessManager* manager = nullptr;
+  QPointer<QNetworkReply> reply;
+  std::unique_ptr<QFile> file;
+  std::string targetPath;
+  std::int64_t maxBytes = 0;
+  std::int64_t written = 0;
+  DownloadCallbacks callbacks;
+  bool running = false;
+
+  ~Impl() { delete manager; }
+
+  void Finish(DownloadStatus status, std::string error) {
+    if (!running) return;
+    running = false;
+    if (reply) {
+      QNetworkReply* r = reply.data();
+      reply = nullptr;
+      r->disconnect();
+      r->abort();
+      r->deleteLater();
+    }
+    if (file) {
+      file->close();
+      file.reset();
+    }
+    if (status != DownloadStatus::Done) fs::DeleteFile(targetPath);
+    DownloadResult result{status, std::move(error), written};
+    if (status != DownloadStatus::Done) result.bytes = 0;
+    auto finished = callbacks.finished;
+    if (finished) finished(result);
+  }
+
+  void ReadAvailable() {
+    if (!running || !reply) return;
+    const QByteArray chunk = reply->readAll();
+    if (chunk.isEmpty()) return;
+    if (written + chunk.size() > maxBytes) {
+      Finish(DownloadStatus::TooLarge, "下载的文件超过了允许的大小");
+      return;
+    }
+    if (file->write(chunk) != chunk.size()) {
+      Finish(DownloadStatus::Failed, "无法写入文件：" + targetPath);
+      return;
+    }
+    written += chunk.size();
+    if (callbacks.progress) callbacks.progress(written, reply ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : -1);
+  }
+
+  void Done() {
+    if (!running || !reply) return;
+    ReadAvailable();
+    if (!running || !reply) return;
+    if (reply->error() != QNetworkReply::NoError) {
+      Finish(DownloadStatus::Failed, "下载失败：" + Ascii(reply->errorString()));
+      return;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200) {
+      Finish(DownloadStatus::Failed, "下载失败：服务器回答 " + std::to_string(status));
+      return;
+    }
+    if (!file->flush()) {
+      Finish(DownloadStatus::Failed, "无法写入文件：" + targetPath);
+      return;
+    }
+    Finish(DownloadStatus::Done, {});
+  }
+};
+
+HttpDownload::HttpDownload() : m_impl(std::make_unique<Impl>()) {}
+
+HttpDownload::~HttpDownload() {
+  if (m_impl->running) {
+    m_impl->callbacks = {};
+    m_impl->Finish(DownloadStatus::Cancelled, {});
+  }
+}
+
+bool HttpDownload::Running() const { return m_impl->running; }
+
+bool HttpDownload::Start(std::string_view url, std::string_view targetPath, std::int64_t maxBytes,
+                         DownloadCallbacks callbacks, std::string* error) {
+  Impl& d = *m_impl;
+  if (d.running) {
+    if (error) *error = "下载正在进行";
+    return false;
+  }
+  if (!IsAllowedAddress(url, error)) return false;
+  d.targetPath = std::string(targetPath);
+  d.file = std::make_unique<QFile>(fs::NativePath(targetPath));
+  if (!d.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    d.file.reset();
+    if (error) *error = "无法写入文件：" + d.targetPath;
+    return false;
+  }
+  if (!d.manager) d.manager = new QNetworkAccessManager();
+  d.maxBytes = maxBytes;
+  d.written = 0;
+  d.callbacks = std::move(callbacks);
+  d.running = true;
+  QNetworkRequest request(QUrl(QString::fromLatin1(url.data(), qsizetype(url.size()))));
+  // Redirects stay on https (Qt's default policy refuses https -> http).
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  QNetworkReply* reply = d.manager->get(request);
+  d.reply = reply;
+  Impl* impl = &d;
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [impl] { impl->ReadAvailable(); });
+  QObject::connect(reply, &QNetworkReply::finished, reply, [impl] { impl->Done(); });
+  return true;
+}
+
+void HttpDownload::Cancel() { m_impl->Finish(DownloadStatus::Cancelled, "下载已取消"); }
+
+}  // namespace yj::net

@@ -1,0 +1,82 @@
+// Downloads against the local server: a whole body, a failing status, a body
+// past its cap, a cancel while the body stalls, and refused addresses.
+#include "platform/net/http_download.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+
+#include "platform/fs/fs.h"
+#include "testing/local_http_server.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::net {
+namespace {
+
+class HttpDownloadTest : public ::testing::Test {
+ protected:
+  yj::testing::TempProgramFolder m_folder;
+  yj::testing::LocalHttpServer m_server;
+  HttpDownload m_download;
+  std::optional<DownloadResult> m_result;
+  std::int64_t m_received = 0;
+
+  bool Start(const std::string& path, std::int64_t cap) {
+    m_result.reset();
+    DownloadCallbacks callbacks;
+    callbacks.progress = [this](std::int64_t received, std::int64_t) { m_received = received; };
+    callbacks.finished = [this](const DownloadResult& r) { m_result = r; };
+    return m_download.Start(m_server.BaseUrl() + path, m_folder / "got.bin", cap, callbacks);
+  }
+  // Serves the event loop until the download has finished.
+  void Wait() {
+    while (!m_result) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+};
+
+TEST_F(HttpDownloadTest, BodiesStatusesAndCaps) {
+  const std::string body(100000, 'a');
+  m_server.Set("/good", {200, body});
+  m_server.Set("/big", {200, body});
+  ASSERT_TRUE(Start("/good", 100000));
+  EXPECT_TRUE(m_download.Running());
+  EXPECT_FALSE(Start("/good", 100000));  // one at a time
+  Wait();
+  EXPECT_EQ(m_result->status, DownloadStatus::Done) << m_result->error;
+  EXPECT_EQ(fs::ReadFile(m_folder / "got.bin"), body);
+
+  ASSERT_TRUE(Start("/missing", 1000));
+  Wait();
+  EXPECT_EQ(m_result->status, DownloadStatus::Failed);
+  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
+
+  ASSERT_TRUE(Start("/big", 99999));
+  Wait();
+  EXPECT_EQ(m_result->status, DownloadStatus::TooLarge);
+  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
+}
+
+TEST_F(HttpDownloadTest, CancelWhileTheBodyStallsRemovesThePartialFile) {
+  m_server.Set("/stall", {200, std::string(5000, 'b'), 1000});
+  ASSERT_TRUE(Start("/stall", 10000));
+  while (m_received < 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_TRUE(fs::FileExists(m_folder / "got.bin"));
+  m_download.Cancel();
+  ASSERT_TRUE(m_result);
+  EXPECT_EQ(m_result->status, DownloadStatus::Cancelled);
+  EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
+  EXPECT_FALSE(m_download.Running());
+}
+
+TEST(HttpAddresses, OnlyHttpsOrLoopback) {
+  EXPECT_TRUE(IsAllowedAddress("https://example.invalid/a"));
+  EXPECT_TRUE(IsAllowedAddress("http://127.0.0.1:8080/a"));
+  EXPECT_TRUE(IsAllowedAddress("http://localhost/a"));
+  EXPECT_FALSE(IsAllowedAddress("http://example.invalid/a"));
+  EXPECT_FALSE(IsAllowedAddress("ftp://127.0.0.1/a"));
+  EXPECT_FALSE(IsAllowedAddress("file:///etc/passwd"));
+  EXPECT_FALSE(IsAllowedAddress("not a url"));
+}
+
+}  // namespace
+}  // namespace yj::net

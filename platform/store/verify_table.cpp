@@ -1,0 +1,43 @@
+// Reading a table file through and through. See verify_table.h.
+#include "platform/store/verify_table.h"
+
+#include "platform/store/field.h"
+#include "platform/store/store_state.h"
+#include "platform/store/table.h"
+
+namespace yj::store {
+
+TableCheck VerifyTable(std::string_view path, std::string_view password) {
+  TableCheck check;
+  Table table;
+  OpenOptions options;
+  options.password = std::string(password);
+  options.readOnly = true;
+  if (!table.Open(path, options)) return TableCheck{false, table.LastError()};
+  std::vector<int> memoFields;
+  for (int i = 1; i <= table.FieldCount(); ++i) {
+    if (IsMemoType(table.FieldTypeAt(i))) memoFields.push_back(i);
+  }
+  const detail::TableState* state = table.State();
+  const std::uint64_t failuresBefore = state->MemoFailures();
+  const std::string shown(path);
+  const bool scanned = table.Scan([&](const RecordView& record) {
+    if (record.IsDamaged()) {
+      check = {false, "表文件第 " + std::to_string(record.RecordNumber()) + " 条记录已损坏：" + shown};
+      return false;
+    }
+    for (int position : memoFields) {
+      record.Get(position);
+      if (state->MemoFailures() != failuresBefore) {
+        check = {false, "表文件第 " + std::to_string(record.RecordNumber()) + " 条记录的备注已损坏：" + shown};
+        return false;
+      }
+    }
+    return true;
+  });
+  if (!scanned && check.ok) check = {false, table.LastError().empty() ? "读取表文件失败：" + shown : table.LastError()};
+  table.Close();
+  return check;
+}
+
+}  // namespace yj::store

@@ -1,0 +1,22 @@
+// Checking a table file through and through before it is put to use: the
+// header and password, every record's checksum and every memo and byte-set
+// value it refers to. Restores and imports check every table of an archive
+// with it before anything of the program folder is replaced.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yj::store {
+
+struct TableCheck {
+  bool ok = true;
+  std::string error;  // GBK: the first damage found, naming the file
+};
+
+// Opens the table read-only under `password` (ignored by a table that has
+// none), reads every record and every memo value, and closes it. The table
+// must not be open elsewhere in the program for writing.
+TableCheck VerifyTable(std::string_view path, std::string_view password);
+
+}  // namespace yj::store

@@ -1,0 +1,63 @@
+// Archives made from a list of roots: folders with their trees, single files,
+// missing folders as empty entries; the archive comes back whole on
+// extraction and a failed run leaves the older archive alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/fs/fs.h"
+#include "platform/zip/tests/zip_test_support.h"
+#include "platform/zip/zip.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::zip {
+namespace {
+
+class ZipRoots : public ::testing::Test {
+ protected:
+  yj::testing::TempProgramFolder m_program;
+  void Put(std::string_view relative, std::string_view bytes) {
+    const std::string path = m_program / relative;
+    ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(path)));
+    ASSERT_TRUE(fs::WriteFile(path, bytes));
+  }
+};
+
+TEST_F(ZipRoots, FoldersFilesAndMissingFoldersUnderTheirEntryNames) {
+  Put("数据\\hsk\\1001\\pz.edb", std::string(5000, 'x'));
+  Put("数据\\hsk\\zzkm.edb", "abc");
+  Put("数据\\cdk.ini", "settings");
+  const std::string archive = m_program / "out\\main.yj";
+  ASSERT_TRUE(fs::CreateFolder(m_program / "out"));
+  const ZipResult r = CompressRoots({{"hsk", m_program / "数据\\hsk"},
+                                     {"missing", m_program / "数据\\没有"},
+                                     {"cdk.ini", m_program / "数据\\cdk.ini"}},
+                                    archive);
+  ASSERT_TRUE(r.ok) << r.error;
+  std::vector<std::string> names;
+  for (const auto& n : testing::ArchiveNames(archive)) names.push_back(n.raw);
+  EXPECT_NE(std::find(names.begin(), names.end(), "hsk/1001/pz.edb"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "missing/"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "cdk.ini"), names.end());
+
+  ASSERT_TRUE(ExtractArchive(archive, m_program / "back").ok);
+  EXPECT_EQ(fs::ReadFile(m_program / "back\\hsk\\1001\\pz.edb"), std::string(5000, 'x'));
+  EXPECT_EQ(fs::ReadFile(m_program / "back\\cdk.ini"), "settings");
+  EXPECT_TRUE(fs::FolderExists(m_program / "back\\missing"));
+}
+
+TEST_F(ZipRoots, AnUnwritableArchiveFailsAndKeepsTheOlderOne) {
+  Put("a\\f.txt", "1111111111");
+  Put("a\\g.txt", "2222222222");
+  Put("out\\main.yj", "older");
+  const ZipResult r = CompressRoots({{"a", m_program / "a"}}, m_program / "nowhere\\main.yj");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(fs::ReadFile(m_program / "out\\main.yj"), "older");
+  const ZipResult cancelled = CompressRoots({{"a", m_program / "a"}}, m_program / "out\\main.yj",
+                                            [](std::uint64_t, std::uint64_t) { return false; });
+  EXPECT_FALSE(cancelled.ok);
+  EXPECT_EQ(fs::ReadFile(m_program / "out\\main.yj"), "older");
+}
+
+}  // namespace
+}  // namespace yj::zip

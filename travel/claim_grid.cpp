@@ -1,0 +1,147 @@
+// The claim grid and its stored text. See claim_grid.h.
+#include "travel/claim_grid.h"
+
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+
+namespace yj::travel {
+
+namespace {
+
+using grid::CellRange;
+using grid::ColumnType;
+
+const char* const RowOneCaptions[ClaimColumns] = {"月", "日", "起", "止", "", "", "", "天数",
+                                                  "标准", "金额", "天数", "标准", "金额", ""};
+
+std::vector<std::string> Numbers(int from, int to) {
+  std::vector<std::string> items;
+  for (int i = from; i <= to; ++i) items.push_back(text::IntToText(i));
+  return items;
+}
+
+// The trailing blank that marked an empty last cell.
+std::string WithoutMarkBlank(std::string cell) { return cell == " " ? std::string() : cell; }
+
+}  // namespace
+
+const std::vector<double>& ClaimColumnShares() {
+  static const std::vector<double> shares = {0.05, 0.05, 0.10, 0.10, 0.08, 0.08, 0.08,
+                                             0.05, 0.06, 0.07, 0.05, 0.06, 0.07, 0.08};
+  return shares;
+}
+
+void SetUpClaimGrid(grid::GridModel& g, const ClaimChoices& choices) {
+  g.SetColumns(ClaimColumns);
+  g.SetRows(ClaimHeaderRows);
+  g.SetFixedRows(ClaimHeaderRows);
+  g.SetFixedColumns(0);
+  for (const CellRange& r : {CellRange{0, 0, 0, 1}, CellRange{0, 2, 0, 3}, CellRange{0, 7, 0, 9},
+                             CellRange{0, 10, 0, 12}, CellRange{0, 4, 1, 4}, CellRange{0, 5, 1, 5},
+                             CellRange{0, 6, 1, 6}, CellRange{0, 13, 1, 13}}) {
+    g.Merge(r);
+  }
+  g.SetCellText(0, 0, "日期");
+  g.SetCellText(0, 2, "起讫地点");
+  g.SetCellText(0, 7, "途中补助");
+  g.SetCellText(0, 10, "住勤补助");
+  g.SetCellText(0, 4, "飞机车船费");
+  g.SetCellText(0, 5, "住宿费");
+  g.SetCellText(0, 6, "杂费");
+  g.SetCellText(0, 13, "小计");
+  for (int c = 0; c < ClaimColumns; ++c) {
+    if (RowOneCaptions[c][0] != '\0') g.SetCellText(1, c, RowOneCaptions[c]);
+  }
+  const CellRange header{0, 0, ClaimHeaderRows - 1, ClaimColumns - 1};
+  g.SetFontStyle(header, grid::StyleBold);
+  g.SetAlignment(header, 2);
+  for (int c = 0; c < 4; ++c) g.SetColumnType(c, ColumnType::DropDown);
+  for (int c = 4; c < ClaimColumns; ++c) {
+    g.SetColumnType(c, ColumnType::Number);
+    g.SetColumnDecimals(c, c == 7 || c == 10 ? 0 : 2);
+  }
+  g.SetColumnProduct(TravelAmountColumn, 7, 8);
+  g.SetColumnProduct(StayAmountColumn, 10, 11);
+  for (int c : {TravelAmountColumn, StayAmountColumn, SubtotalColumn}) g.SetColumnLocked(c, true);
+  g.SetColumnItems(0, Numbers(1, 12));
+  g.SetColumnItems(1, Numbers(1, 31));
+  g.SetColumnItems(2, choices.startPlaces);
+  g.SetColumnItems(3, choices.endPlaces);
+}
+
+void AddClaimChoice(grid::GridModel& g, int column, const std::string& value) {
+  std::vector<std::string> items = g.Column(column).items;
+  items.push_back(value);
+  g.SetColumnItems(column, std::move(items));
+}
+
+void UpdateRowSubtotal(grid::GridModel& g, int row) {
+  if (row < ClaimHeaderRows || row >= g.Rows() || g.Columns() <= SubtotalColumn) return;
+  double total = 0;
+  for (int c : {4, 5, 6, TravelAmountColumn, StayAmountColumn}) total += text::TextToNumber(g.CellText(row, c));
+  g.SetCellText(row, SubtotalColumn, text::NumberToText(text::RoundTo(total, 2)));
+}
+
+void AppendClaimRow(grid::GridModel& g) { g.AppendRow(); }
+
+bool DeleteClaimRow(grid::GridModel& g, int row) {
+  if (row < ClaimHeaderRows || row >= g.Rows()) return false;
+  g.DeleteRow(row);
+  return true;
+}
+
+void ClearClaimRows(grid::GridModel& g) {
+  const int rows = g.Rows();
+  g.SetRows(ClaimHeaderRows);
+  g.SetRows(rows);
+}
+
+bool MakeClaimCellsSafe(grid::GridModel& g) {
+  bool changed = false;
+  for (int r = ClaimHeaderRows; r < g.Rows(); ++r) {
+    for (int c = 0; c < g.Columns(); ++c) {
+      const std::string& raw = g.RawText(r, c);
+      if (raw.find_first_of("!&") == std::string::npos) continue;
+      std::string safe = text::ReplaceAll(text::ReplaceAll(raw, "!", "！"), "&", "＆");
+      if (safe == raw) continue;
+      g.SetCellText(r, c, safe);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+std::string ClaimGridToText(const grid::GridModel& g, std::string_view rowSeparator,
+                            std::string_view cellSeparator) {
+  if (g.Rows() < 2) return {};
+  std::vector<std::string> rows;
+  for (int r = 1; r < g.Rows(); ++r) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < g.Columns(); ++c) cells.push_back(g.CellText(r, c));
+    rows.push_back(shell::JoinTextArray(cells, cellSeparator));
+  }
+  return shell::JoinTextArray(rows, rowSeparator);
+}
+
+void TextToClaimGrid(grid::GridModel& g, std::string_view text, std::string_view rowSeparator,
+                     std::string_view cellSeparator) {
+  std::vector<std::string> rows = shell::SplitText(text, rowSeparator);
+  if (!rows.empty() && rows.back() == " ") rows.back().clear();  // the mark of a trailing row separator
+  const int dataRows = rows.empty() ? 0 : int(rows.size()) - 1;
+  g.SetRows(ClaimHeaderRows);  // drops every data row, the header rows keep their merges
+  g.SetRows(ClaimHeaderRows + dataRows);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    std::vector<std::string> cells = shell::SplitText(rows[k], cellSeparator);
+    if (!cells.empty()) cells.back() = WithoutMarkBlank(cells.back());
+    cells.resize(std::size_t(g.Columns()));
+    const int row = int(k) + 1;
+    for (int c = 0; c < g.Columns(); ++c) {
+      // A covered cell of a merged header keeps what it holds.
+      if (row < ClaimHeaderRows && g.AnchorOf(row, c) != std::pair<int, int>{row, c}) continue;
+      g.SetCellText(row, c, cells[std::size_t(c)]);
+    }
+  }
+}
+
+}  // namespace yj::travel

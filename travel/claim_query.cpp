@@ -1,0 +1,76 @@
+// The history query. See claim_query.h.
+#include "travel/claim_query.h"
+
+#include <set>
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+
+namespace yj::travel {
+
+namespace {
+
+std::string FolderOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+}  // namespace
+
+MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view queryPath, int year, int month) {
+  MonthSearch search;
+  store::Table claims = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.databasePassword);
+  if (!claims.IsOpen()) {
+    search.outcome = shell::Outcome::Failure("差旅费表打不开：" + claims.LastError(), shell::ErrorIcon);
+    return search;
+  }
+  if (claims.FindFirst({}) == 0) {
+    search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
+    return search;
+  }
+  const std::string folder = FolderOf(queryPath);
+  if (!folder.empty() && !fs::FolderExists(folder)) fs::CreateFolder(folder);
+  const bool copied = claims.CopyTo(queryPath, {}, [year, month](const store::RecordView& r) {
+    const text::DateParts d = text::DateFromSerial(r.Date("日期"));
+    return d.year == year && d.month == month;
+  });
+  if (!copied) {
+    search.outcome = shell::Outcome::Failure("查询表无法写入：" + claims.LastError(), shell::ErrorIcon);
+    return search;
+  }
+  claims.Close();
+
+  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.databasePassword);
+  if (!query.IsOpen()) {
+    search.outcome = shell::Outcome::Failure("查询表打不开：" + query.LastError(), shell::ErrorIcon);
+    return search;
+  }
+  std::set<std::string> seen;
+  query.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    std::string number = text::IntToText(r.Int("编号"));
+    if (seen.insert(number).second) search.numbers.push_back(std::move(number));
+    return true;
+  });
+  if (search.numbers.empty()) search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
+  return search;
+}
+
+std::optional<StoredClaim> ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath,
+                                              std::string_view numberText) {
+  const std::string t = text::Trim(numberText);
+  if (t.empty() || !text::IsNumberText(t)) return std::nullopt;
+  const double number = text::TextToNumber(t);
+  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.databasePassword);
+  if (!query.IsOpen()) return std::nullopt;
+  const std::int64_t at =
+      query.FindFirst([number](const store::RecordView& r) { return text::AmountsEqual(r.Number("编号"), number); });
+  if (at == 0 || !query.GoTo(at)) return std::nullopt;
+  return StoredClaim{query.Text("表头"), query.Text("内容")};
+}
+
+}  // namespace yj::travel

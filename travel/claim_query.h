@@ -1,0 +1,41 @@
+// The history query: the claims of one month copied from the claim table
+// into the query table lsk\clcx.edb of the program folder (one pass of
+// clbx.edb), their numbers listed, and a listed claim read back from the
+// query table (not from clbx.edb: a claim saved after the search comes back
+// as it was at the search).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "travel/travel_context.h"
+
+namespace yj::travel {
+
+inline constexpr std::string_view NoHistoryText = "没有历史记录";
+
+struct MonthSearch {
+  shell::Outcome outcome;            // NoHistoryText, or a table that did not open
+  std::vector<std::string> numbers;  // each number once, in record order
+};
+
+// Copies the claims whose 日期 lies in the month into `queryPath` (replacing
+// the former query table; its folder is made when missing) and lists their
+// numbers. No claim at all, or none in the month: NoHistoryText and no
+// numbers.
+MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view queryPath, int year, int month);
+
+struct StoredClaim {
+  std::string header;   // 表头
+  std::string content;  // 内容
+};
+
+// The first claim of the query table whose 编号 is the number text; nullopt
+// when there is none (or the table does not open).
+std::optional<StoredClaim> ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath,
+                                              std::string_view numberText);
+
+}  // namespace yj::travel

@@ -1,0 +1,70 @@
+// Saving a claim. See claim_save.h.
+#include "travel/claim_save.h"
+
+#include <limits>
+#include <vector>
+
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+
+namespace yj::travel {
+
+ClaimNumber ParseClaimNumber(std::string_view typed) {
+  const std::string t = text::Trim(typed);
+  if (t.empty()) return {std::nullopt, "请填写编号"};
+  for (char ch : t) {
+    if (ch < '0' || ch > '9') return {std::nullopt, "编号只能是大于0的整数"};
+  }
+  std::size_t first = t.find_first_not_of('0');
+  if (first == std::string::npos) return {std::nullopt, "编号只能是大于0的整数"};
+  const std::string digits = t.substr(first);
+  const std::string max = std::to_string(std::numeric_limits<std::int32_t>::max());
+  if (digits.size() > max.size() || (digits.size() == max.size() && digits > max)) {
+    return {std::nullopt, "编号太大，不能超过" + max};
+  }
+  return {static_cast<std::int32_t>(std::stol(digits)), {}};
+}
+
+SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
+                         const ConfirmReplace& confirm) {
+  auto sameNumber = [number](const store::RecordView& r) {
+    return text::AmountsEqual(r.Number("编号"), double(number));
+  };
+  std::vector<std::int64_t> old;
+  for (std::int64_t at = table.FindFirst(sameNumber); at != 0; at = table.FindFirst(sameNumber, at + 1)) {
+    old.push_back(at);
+  }
+  if (!old.empty() && !(confirm && confirm())) return {shell::Outcome::Failure({}), false, false};
+
+  const ClaimHeader header = SafeHeader(claim.header);
+  const bool added = table.AddRecord({store::Value(number), store::Value::Date(DateSerialOf(header.prepared)),
+                                      store::Value(HeaderToText(header)), store::Value(claim.gridText)});
+  if (!added) return {shell::Outcome::Failure("保存失败", shell::ErrorIcon), false, false};
+  if (!old.empty()) {
+    bool flagged = true;
+    for (std::int64_t at : old) flagged = table.GoTo(at) && table.MarkDeleted() && flagged;
+    // Flagged records are already out of every search; the purge only
+    // reclaims their room.
+    if (!flagged || !table.Purge()) {
+      return {shell::Outcome::Failure("保存失败：" + table.LastError(), shell::ErrorIcon), true, false};
+    }
+  }
+  return {shell::Outcome::Success("保存成功"), true, !old.empty()};
+}
+
+SaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave& claim, const ConfirmReplace& confirm) {
+  const ClaimNumber number = ParseClaimNumber(claim.numberText);
+  if (!number.number) return {shell::Outcome::Failure(number.message), false, false};
+  store::Table table = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.databasePassword);
+  if (!table.IsOpen()) {
+    return {shell::Outcome::Failure("差旅费表打不开：" + table.LastError(), shell::ErrorIcon), false, false};
+  }
+  SaveResult result = SaveClaimInto(table, *number.number, claim, confirm);
+  if (!table.Close() && result.saved) {
+    return {shell::Outcome::Failure("保存失败：" + table.LastError(), shell::ErrorIcon), false, false};
+  }
+  return result;
+}
+
+}  // namespace yj::travel

@@ -1,0 +1,62 @@
+// Saving a claim into the claim table: the number check, adding the new
+// record and replacing an older claim of the same number.
+//
+// Replacing keeps the old claim until the new one is stored: the new record
+// is added first, then the old record(s) are flagged by their record numbers
+// and purged. When the add fails the table keeps the old claim and the
+// caller hears "保存失败" (icon 16). Nothing else of the table changes; a
+// replaced claim moves to the end of the record order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/store/table.h"
+#include "shell/outcome.h"
+#include "travel/claim_header.h"
+#include "travel/travel_context.h"
+
+namespace yj::travel {
+
+inline constexpr std::string_view ReplaceQuestion = "编号存在，要替换吗？";
+
+// The claim number typed into 单据编号: a whole number above 0 that fits the
+// 编号 field ("007" is 7, blanks around it are dropped). Otherwise the
+// message names what is wrong ("请填写编号" when empty).
+struct ClaimNumber {
+  std::optional<std::int32_t> number;
+  std::string message;
+};
+ClaimNumber ParseClaimNumber(std::string_view text);
+
+struct ClaimToSave {
+  std::string numberText;  // as typed
+  ClaimHeader header;      // safe texts are made here
+  std::string gridText;    // the 内容 text (cells already safe)
+};
+
+// What the save did: `outcome` carries the message to show (none when the
+// user declined to replace); `saved` tells whether the record is stored.
+struct SaveResult {
+  shell::Outcome outcome;
+  bool saved = false;
+  bool replaced = false;
+};
+
+// Asks whether the claim of an existing number may be replaced (the
+// question ReplaceQuestion, 确认 / 取消); true for 确认.
+using ConfirmReplace = std::function<bool()>;
+
+// The whole save on the unit's claim table. Refused numbers touch no table;
+// a table that does not open is reported with the store's error text.
+SaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave& claim, const ConfirmReplace& confirm);
+
+// The save on a table already open (tests give a read-only one to see a
+// failed add keep the old claim).
+SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
+                         const ConfirmReplace& confirm);
+
+}  // namespace yj::travel

@@ -1,0 +1,35 @@
+// The claim table's fields and its creation. See claim_table.h.
+#include "travel/claim_table.h"
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+
+namespace yj::travel {
+
+std::string TravelContext::ClaimTablePath() const { return dataFolder + "\\clbx.edb"; }
+
+TravelContext TravelContextFrom(const shell::LoginContext& login) {
+  return {login.unitFolder, login.passwords.DatabasePassword()};
+}
+
+std::string ClaimQueryTablePath() { return fs::InProgramFolder("lsk\\clcx.edb"); }
+
+std::vector<store::FieldSpec> ClaimTableFields() {
+  using store::FieldType;
+  return {{"编号", FieldType::Int, 0},
+          {"日期", FieldType::DateTime, 0},
+          {"表头", FieldType::Memo, 0},
+          {"内容", FieldType::Memo, 0}};
+}
+
+shell::Outcome EnsureClaimTable(const TravelContext& context) {
+  const std::string path = context.ClaimTablePath();
+  if (fs::FileExists(path)) return shell::Outcome::Success();
+  if (!store::CreateTable(path, ClaimTableFields(), shell::DecipherPassword(context.databasePassword))) {
+    return shell::Outcome::Failure("差旅费表无法建立：" + store::LastStoreError(), shell::ErrorIcon);
+  }
+  return shell::Outcome::Success();
+}
+
+}  // namespace yj::travel

@@ -1,0 +1,356 @@
+// The travel module's plain routines: saving and replacing claims, the
+// header and grid texts, the recent lists and the month search, each on a
+// claim table in a temporary program folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/grid/grid_model.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table_files.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+#include "testing/temp_program_folder.h"
+#include "travel/claim_grid.h"
+#include "travel/claim_header.h"
+#include "travel/claim_query.h"
+#include "travel/claim_save.h"
+#include "travel/claim_table.h"
+#include "travel/recent_lists.h"
+
+namespace yj::travel {
+namespace {
+
+class ClaimTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk"));
+    ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1001"));
+    m_context.dataFolder = m_folder / "hsk\\1001";
+    m_context.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    ASSERT_TRUE(EnsureClaimTable(m_context).ok);
+  }
+
+  static ClaimToSave Claim(std::string number, std::string name, ClaimDate prepared = {2026, 3, 31}) {
+    ClaimToSave c;
+    c.numberText = std::move(number);
+    c.header.prepared = prepared;
+    c.header.departure = {2026, 3, 1};
+    c.header.returned = {2026, 3, 4};
+    c.header.name = std::move(name);
+    c.header.days = "3";
+    c.gridText = "月!日";
+    return c;
+  }
+
+  // 编号:姓名 of every record in record order (flagged ones marked *).
+  std::vector<std::string> Stored() {
+    std::vector<std::string> out;
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+    t.Scan([&](const store::RecordView& r) {
+      out.push_back((r.IsDeleted() ? "*" : "") + text::IntToText(r.Int("编号")) + ":" +
+                    HeaderFromText(r.Text("表头")).name);
+      return true;
+    });
+    return out;
+  }
+
+  testing::TempProgramFolder m_folder;
+  TravelContext m_context;
+};
+
+TEST_F(ClaimTableTest, SavingNewAndReplacedClaims) {
+  struct Case {
+    const char* what;
+    ClaimToSave claim;
+    std::vector<bool> answers;  // replies to the replace question, in order; missing = closed
+    std::string message;
+    std::vector<std::string> stored;
+    int asked = 0;
+  };
+  // Every case starts from claims 1 (张三) and 2 (李四).
+  const std::vector<Case> cases = {
+      {"a new claim", Claim("3", "王五"), {}, "保存成功", {"1:张三", "2:李四", "3:王五"}},
+      {"replace answered 确认: the claim moves to the end", Claim("1", "赵六"), {true}, "保存成功",
+       {"2:李四", "1:赵六"}, 1},
+      {"replace answered 取消", Claim("1", "赵六"), {false}, "", {"1:张三", "2:李四"}, 1},
+      {"replace question closed", Claim("2", "赵六"), {}, "", {"1:张三", "2:李四"}, 1},
+      {"007 is claim 7", Claim(" 007 ", "孙七"), {}, "保存成功", {"1:张三", "2:李四", "7:孙七"}},
+      {"002 replaces claim 2", Claim("002", "孙七"), {true}, "保存成功", {"1:张三", "2:孙七"}, 1},
+      {"empty number", Claim("", "x"), {}, "请填写编号", {"1:张三", "2:李四"}},
+      {"blank number", Claim("  ", "x"), {}, "请填写编号", {"1:张三", "2:李四"}},
+      {"zero", Claim("000", "x"), {}, "编号只能是大于0的整数", {"1:张三", "2:李四"}},
+      {"negative", Claim("-5", "x"), {}, "编号只能是大于0的整数", {"1:张三", "2:李四"}},
+      {"fraction", Claim("1.5", "x"), {}, "编号只能是大于0的整数", {"1:张三", "2:李四"}},
+      {"letters", Claim("12a", "x"), {}, "编号只能是大于0的整数", {"1:张三", "2:李四"}},
+      {"too large", Claim("2147483648", "x"), {}, "编号太大，不能超过2147483647", {"1:张三", "2:李四"}},
+      {"largest", Claim("2147483647", "x"), {}, "保存成功", {"1:张三", "2:李四", "2147483647:x"}},
+      {"a comma in a value is stored full-width", Claim("4", "张,三"), {}, "保存成功",
+       {"1:张三", "2:李四", "4:张，三"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(store::DeleteTableFiles(m_context.ClaimTablePath()));
+    ASSERT_TRUE(EnsureClaimTable(m_context).ok);
+    ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).saved);
+    ASSERT_TRUE(SaveTravelClaim(m_context, Claim("2", "李四"), {}).saved);
+    std::size_t asked = 0;
+    const SaveResult r = SaveTravelClaim(m_context, c.claim, [&] {
+      return asked < c.answers.size() ? c.answers[asked++] : (++asked, false);
+    });
+    EXPECT_EQ(r.outcome.message, c.message);
+    EXPECT_EQ(int(asked), c.asked);
+    EXPECT_EQ(Stored(), c.stored);
+  }
+}
+
+TEST_F(ClaimTableTest, TheStoredClaimReadsBackValueByValue) {
+  ClaimToSave c = Claim("9", "刘,一");
+  c.header.position = "经理";
+  c.header.department = "销售部";
+  c.header.receipts = "12";
+  c.header.purpose = "开会,培训";
+  c.header.advance = "500";
+  ASSERT_TRUE(SaveTravelClaim(m_context, c, {}).saved);
+  store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+  ASSERT_TRUE(t.GoFirst());
+  EXPECT_EQ(t.Text("表头"), "2026,3,31,刘，一,经理,2026,销售部,3,1,2026,3,4,12,开会，培训,500,3");
+  EXPECT_EQ(t.Date("日期"), DateSerialOf({2026, 3, 31}));
+  const StoredHeader h = HeaderFromText(t.Text("表头"));
+  EXPECT_EQ(h.prepared, (ClaimDate{2026, 3, 31}));
+  EXPECT_EQ(h.departure, (ClaimDate{2026, 3, 1}));
+  EXPECT_EQ(h.returned, (ClaimDate{2026, 3, 4}));
+  EXPECT_EQ(h.purpose, "开会，培训");
+  EXPECT_EQ(h.advance, "500");
+  EXPECT_EQ(h.days, "3");
+}
+
+TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).saved);
+  {
+    store::Table t;
+    store::OpenOptions options;
+    options.password = shell::DecipherPassword(m_context.databasePassword);
+    options.readOnly = true;
+    ASSERT_TRUE(t.Open(m_context.ClaimTablePath(), options));
+    const SaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.outcome.message, "保存失败");
+    EXPECT_EQ(r.outcome.icon, 16);
+  }
+  EXPECT_EQ(Stored(), std::vector<std::string>{"1:张三"});
+}
+
+TEST_F(ClaimTableTest, AClaimTableThatDoesNotOpenIsNamed) {
+  ASSERT_TRUE(fs::WriteFile(m_context.ClaimTablePath(), "not a table"));
+  const SaveResult save = SaveTravelClaim(m_context, Claim("1", "张三"), {});
+  EXPECT_FALSE(save.saved);
+  EXPECT_TRUE(save.outcome.message.starts_with("差旅费表打不开：")) << save.outcome.message;
+  EXPECT_GT(save.outcome.message.size(), std::string("差旅费表打不开：").size());
+  const MonthSearch search = FindClaimsOfMonth(m_context, ClaimQueryTablePath(), 2026, 3);
+  EXPECT_TRUE(search.outcome.message.starts_with("差旅费表打不开：")) << search.outcome.message;
+}
+
+TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
+  const std::string query = ClaimQueryTablePath();
+  EXPECT_EQ(FindClaimsOfMonth(m_context, query, 2026, 3).outcome.message, "没有历史记录");  // empty table
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("5", "a", {2026, 3, 31}), {}).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("3", "b", {2026, 4, 1}), {}).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "c", {2026, 3, 1}), {}).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("6", "d", {2025, 3, 15}), {}).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("5", "e", {2026, 3, 31}), [] { return true; }).saved);
+  struct Case {
+    int year, month;
+    std::vector<std::string> numbers;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {2026, 3, {"8", "5"}, ""},      // record order: 5 was saved again last
+      {2026, 4, {"3"}, ""},
+      {2025, 3, {"6"}, ""},
+      {2026, 2, {}, "没有历史记录"},
+      {2026, 5, {}, "没有历史记录"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+    const MonthSearch s = FindClaimsOfMonth(m_context, query, c.year, c.month);
+    EXPECT_EQ(s.numbers, c.numbers);
+    EXPECT_EQ(s.outcome.message, c.message);
+  }
+  EXPECT_TRUE(fs::FolderExists(m_folder / "lsk"));  // made by the first search that copies
+  FindClaimsOfMonth(m_context, query, 2026, 3);
+  // Reopening reads the query table as it was at the search.
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "changed", {2026, 3, 1}), [] { return true; }).saved);
+  auto claim = ReadClaimFromQuery(m_context, query, "8");
+  ASSERT_TRUE(claim.has_value());
+  EXPECT_EQ(HeaderFromText(claim->header).name, "c");
+  EXPECT_EQ(ReadClaimFromQuery(m_context, query, "008")->header, claim->header);
+  EXPECT_FALSE(ReadClaimFromQuery(m_context, query, "3").has_value());
+  EXPECT_FALSE(ReadClaimFromQuery(m_context, query, "").has_value());
+}
+
+TEST(ClaimHeader, ShortAndBadHeadersFillWhatTheyCan) {
+  const StoredHeader shortOne = HeaderFromText("2026,2,30,王五,科员,2026");
+  EXPECT_FALSE(shortOne.prepared.has_value());  // 30 February
+  EXPECT_EQ(shortOne.name, "王五");
+  EXPECT_EQ(shortOne.position, "科员");
+  EXPECT_FALSE(shortOne.departure.has_value());
+  EXPECT_EQ(shortOne.department, "");
+  EXPECT_EQ(shortOne.days, "");
+  const StoredHeader empty = HeaderFromText("");
+  EXPECT_FALSE(empty.prepared || empty.departure || empty.returned);
+  const StoredHeader letters = HeaderFromText("x,3,1,a,b,2026,c,3,1,2026,3,");
+  EXPECT_FALSE(letters.prepared.has_value());
+  EXPECT_EQ(letters.departure, (ClaimDate{2026, 3, 1}));
+  EXPECT_FALSE(letters.returned.has_value());
+  EXPECT_EQ(TripDays({2026, 3, 5}, {2026, 3, 1}), -4);
+  EXPECT_EQ(TripDays({2025, 12, 30}, {2026, 1, 2}), 3);
+}
+
+// --- the grid and its text ---
+
+grid::GridModel& MakeClaimGrid(grid::GridModel& g) {
+  SetUpClaimGrid(g, {{"北京"}, {}});
+  return g;
+}
+
+TEST(ClaimGrid, FactorsGiveAmountsAndTheSubtotal) {
+  grid::GridModel g;
+  MakeClaimGrid(g);
+  AppendClaimRow(g);
+  struct Cell { int col; const char* text; };
+  for (Cell c : std::vector<Cell>{{4, "0.1"}, {5, "0.2"}, {7, "2"}, {8, "50.5"}, {10, "3"}, {11, "0.1"}}) {
+    g.SetCellText(2, c.col, c.text);
+    UpdateRowSubtotal(g, 2);
+  }
+  EXPECT_EQ(g.CellText(2, 9), "101.00");
+  EXPECT_EQ(g.CellText(2, 12), "0.30");
+  EXPECT_EQ(g.RawText(2, 13), "101.6");  // 0.1 + 0.2 + 101 + 0.3
+  EXPECT_TRUE(g.IsLocked(2, 9) && g.IsLocked(2, 12) && g.IsLocked(2, 13));
+  EXPECT_FALSE(g.IsLocked(2, 8));
+  UpdateRowSubtotal(g, 1);  // header rows are never touched
+  EXPECT_EQ(g.RawText(1, 13), "");
+  EXPECT_EQ(g.Column(2).items, std::vector<std::string>{"北京"});
+  EXPECT_EQ(g.Column(1).items.size(), 31u);
+  EXPECT_FALSE(DeleteClaimRow(g, 1));
+  EXPECT_FALSE(DeleteClaimRow(g, -1));
+  EXPECT_EQ(g.Rows(), 3);
+  ClearClaimRows(g);
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.RawText(2, 4), "");
+  EXPECT_EQ(g.RawText(0, 0), "日期");
+  EXPECT_TRUE(g.IsLocked(2, 13));
+  EXPECT_EQ(g.MergeAt(1, 4), (grid::CellRange{0, 4, 1, 4}));
+}
+
+TEST(ClaimGrid, TextRoundTrips) {
+  const std::string caption = "月!日!起!止!!!!天数!标准!金额!天数!标准!金额! ";
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> rows;  // data rows: column -> text
+    std::string text;                            // what ClaimGridToText gives
+  };
+  const std::vector<Case> cases = {
+      {"no data row", {}, caption},
+      {"a full row",
+       {{"3", "5", "北京", "上海", "100", "200", "", "2", "50", "", "", "", "", ""}},
+       caption + "&3!5!北京!上海!100.00!200.00!!2!50.00!100.00!!!!400.00"},
+      {"an empty row: blank last cell and blank last row", {{}}, caption + "&!!!!!!!!!!!!! "},
+      {"two rows, the first empty", {{}, {"1"}}, caption + "&!!!!!!!!!!!!! &1!!!!!!!!!!!!!0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid::GridModel g;
+    MakeClaimGrid(g);
+    for (const auto& row : c.rows) {
+      AppendClaimRow(g);
+      for (std::size_t col = 0; col < row.size(); ++col) {
+        if (!row[col].empty()) g.SetCellText(g.Rows() - 1, int(col), row[col]);
+      }
+      UpdateRowSubtotal(g, g.Rows() - 1);
+      if (row.empty()) g.SetCellText(g.Rows() - 1, 13, "");
+    }
+    const std::string text = ClaimGridToText(g, "&", "!");
+    EXPECT_EQ(text, c.text);
+    grid::GridModel back;
+    MakeClaimGrid(back);
+    for (int i = 0; i < 4; ++i) AppendClaimRow(back);
+    back.SetCellText(3, 4, "旧的");
+    TextToClaimGrid(back, text, "&", "!");
+    EXPECT_EQ(ClaimGridToText(back, "&", "!"), text);
+    EXPECT_EQ(back.Rows(), g.Rows());
+    EXPECT_EQ(back.Merges(), g.Merges());
+    EXPECT_EQ(back.FontStyle(1, 0), grid::StyleBold);
+  }
+}
+
+TEST(ClaimGrid, ShortLongAndEmptyTextsStayInsideTheGrid) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int rows;
+    std::vector<std::tuple<int, int, std::string>> cells;
+  };
+  const std::vector<Case> cases = {
+      {"empty text", "", 2, {{1, 0, "月"}}},
+      {"caption row only, short", "月!日", 2, {{1, 0, "月"}, {1, 2, ""}}},
+      {"short data row", "月&5", 3, {{2, 0, "5"}, {2, 1, ""}, {2, 13, ""}}},
+      {"long data row", "月&1!2!3!4!5!6!7!8!9!10!11!12!13!14!15!16", 3, {{2, 13, "14.00"}, {2, 4, "5.00"}}},
+      {"rows with nothing", "月&&&", 4, {{2, 0, ""}, {3, 0, ""}}},
+      {"separators only", "!!&!", 3, {{1, 0, ""}, {2, 0, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid::GridModel g;
+    MakeClaimGrid(g);
+    TextToClaimGrid(g, c.text, "&", "!");
+    EXPECT_EQ(g.Rows(), c.rows);
+    EXPECT_EQ(g.Columns(), ClaimColumns);
+    for (const auto& [row, col, text] : c.cells) EXPECT_EQ(g.CellText(row, col), text) << row << "," << col;
+    EXPECT_EQ(g.RawText(0, 0), "日期");
+  }
+}
+
+TEST(ClaimGrid, SeparatorsInCellsBecomeFullWidth) {
+  grid::GridModel g;
+  MakeClaimGrid(g);
+  AppendClaimRow(g);
+  g.SetCellText(2, 2, "北京!东&西");
+  EXPECT_TRUE(MakeClaimCellsSafe(g));
+  EXPECT_EQ(g.RawText(2, 2), "北京！东＆西");
+  EXPECT_FALSE(MakeClaimCellsSafe(g));
+  grid::GridModel back;
+  MakeClaimGrid(back);
+  TextToClaimGrid(back, ClaimGridToText(g, "&", "!"), "&", "!");
+  EXPECT_EQ(back.RawText(2, 2), "北京！东＆西");
+  EXPECT_EQ(back.RawText(2, 3), "");
+}
+
+TEST(RecentLists, AddsNewNonEmptyValuesOnce) {
+  testing::TempProgramFolder folder;
+  const std::string ini = RecentListsIniPath();
+  ASSERT_TRUE(fs::WriteFile(ini, "[差旅费]\r\n起点=北京||上海\r\n"));
+  RecentLists lists = ReadRecentLists(ini);
+  EXPECT_EQ(lists.startPlaces, (std::vector<std::string>{"北京", "上海"}));
+  EXPECT_TRUE(lists.names.empty());
+  struct Step { const char* key; std::string value; bool added; };
+  const std::vector<Step> steps = {{"姓名", "", false}, {"姓名", "张三", true}, {"姓名", "张三", false},
+                                   {"姓名", "李四", true}, {"起点", "北京", false}, {"起点", "广州", true}};
+  for (const Step& s : steps) {
+    auto& list = std::string(s.key) == "姓名" ? lists.names : lists.startPlaces;
+    EXPECT_EQ(AddRecentValue(list, s.value, ini, s.key), s.added) << s.key << " " << s.value;
+  }
+  const RecentLists again = ReadRecentLists(ini);
+  EXPECT_EQ(again.names, (std::vector<std::string>{"张三", "李四"}));
+  EXPECT_EQ(again.startPlaces, (std::vector<std::string>{"北京", "上海", "广州"}));
+  EXPECT_EQ(ini::ReadIniString(ini, "差旅费", "姓名", "?"), "张三|李四");
+}
+
+}  // namespace
+}  // namespace yj::travel

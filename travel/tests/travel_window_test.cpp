@@ -1,0 +1,299 @@
+// The travel-claim window and its history window driven with real mouse and
+// key events: rows inserted, typed factors giving 金额 and 小计, 清空数据,
+// 删除行 on a header row, saving and replacing, reopening from the history,
+// the skin button and the template that does not load.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/report/report.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/qt_window.h"
+#include "platform/win/window.h"
+#include "platform/win/modal_seam.h"
+#include "shell/launchers.h"
+#include "shell/password_material.h"
+#include "shell/report_templates.h"
+#include "shell/table_access.h"
+#include "shell/tests/window_driving.h"
+#include "testing/temp_program_folder.h"
+#include "travel/claim_grid.h"
+#include "travel/claim_table.h"
+#include "travel/travel_query_window.h"
+#include "travel/travel_report.h"
+#include "travel/travel_window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::travel {
+namespace {
+
+using shell::testing::ClickAt;
+
+class TravelWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk"));
+    ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1001"));
+    m_context.dataFolder = m_folder / "hsk\\1001";
+    m_context.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    RegisterTravelReportTemplate();
+  }
+  void TearDown() override {
+    CloseTravelWindow();
+    win::PumpMessages();
+  }
+
+  TravelWindow& Open() {
+    OpenTravelWindow(m_context);
+    TravelWindow* w = TravelWindow::Current();
+    EXPECT_NE(w, nullptr);
+    QApplication::setActiveWindow(win::WidgetOf(w->Handle()));
+    return *w;
+  }
+  static void Press(TravelWindow& w, int button) { ClickAt(w.Handle(), w.ButtonCentre(button)); }
+
+  // Types a text into a cell as a user does: the cursor there, F2, the keys,
+  // Enter.
+  static void TypeInto(TravelWindow& w, int row, int col, const char* keys) {
+    grid::Grid& g = w.ClaimGrid();
+    g.SetCursor(row, col);
+    ASSERT_TRUE(g.BeginEdit()) << row << "," << col;
+    for (const char* p = keys; *p; ++p) {
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_NE(target, nullptr);
+      QTest::keyClick(target, *p);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> texts;
+    for (const auto& q : m_script.Asked()) texts.push_back(q.question.text);
+    return texts;
+  }
+
+  std::vector<std::string> StoredNumbers() {
+    std::vector<std::string> out;
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+    t.Scan([&](const store::RecordView& r) {
+      if (!r.IsDeleted()) out.push_back(std::to_string(r.Int("编号")));
+      return true;
+    });
+    return out;
+  }
+
+  testing::TempProgramFolder m_folder;
+  TravelContext m_context;
+  win::ModalScript m_script;
+};
+
+TEST_F(TravelWindowTest, RowsFactorsSubtotalsClearAndDelete) {
+  TravelWindow& w = Open();
+  grid::Grid& g = w.ClaimGrid();
+  EXPECT_TRUE(fs::FileExists(m_context.ClaimTablePath()));  // made at opening
+  EXPECT_EQ(g.Rows(), 2);
+  Press(w, 1);
+  Press(w, 1);
+  EXPECT_EQ(g.Rows(), 4);
+  TypeInto(w, 2, 7, "2");
+  TypeInto(w, 2, 8, "50.5");
+  TypeInto(w, 2, 4, "0.1");
+  TypeInto(w, 2, 5, "0.2");
+  EXPECT_EQ(g.CellText(2, 9), "101.00");
+  EXPECT_EQ(g.CellText(2, 13), "101.30");
+  TypeInto(w, 3, 10, "3");
+  TypeInto(w, 3, 11, "80");
+  EXPECT_EQ(g.CellText(3, 12), "240.00");
+  EXPECT_EQ(g.CellText(3, 13), "240.00");
+  g.SetCursor(2, 9);
+  EXPECT_FALSE(g.BeginEdit());  // computed columns are locked
+
+  g.SetCursor(1, 0);  // a header row: 删除行 does nothing
+  Press(w, 2);
+  EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.RawText(1, 0), "月");
+  g.SetCursor(3, 0);
+  Press(w, 2);
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.CellText(2, 13), "101.30");
+
+  Press(w, 3);  // 清空数据
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.RawText(2, 7), "");
+  EXPECT_EQ(g.RawText(0, 7), "途中补助");
+  g.SetCursor(2, 13);
+  EXPECT_FALSE(g.BeginEdit());
+  TypeInto(w, 2, 7, "1");
+  TypeInto(w, 2, 8, "10");
+  EXPECT_EQ(g.CellText(2, 13), "10.00");
+}
+
+TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
+  TravelWindow& w = Open();
+  w.SetNumberText("");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  EXPECT_EQ(Asked(), std::vector<std::string>{"请填写编号"});
+  EXPECT_TRUE(StoredNumbers().empty());
+
+  w.SetNumberText("007");
+  w.NameBox().SetText("张三");
+  w.DepartmentBox().SetText("销售部");
+  Press(w, 1);
+  TypeInto(w, 2, 2, "AB");
+  TypeInto(w, 2, 3, "C!D");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), "保存成功");
+  EXPECT_EQ(StoredNumbers(), std::vector<std::string>{"7"});
+  EXPECT_EQ(w.ClaimGrid().RawText(2, 3), "C！D");  // the window shows what is stored
+  EXPECT_EQ(w.NameBox().FindItem("张三"), 0);
+  EXPECT_EQ(w.DepartmentBox().FindItem("销售部"), 0);
+  EXPECT_EQ(w.PositionBox().ItemCount(), 0);  // an empty value is never added
+  EXPECT_EQ(w.ClaimGrid().Column(2).items, std::vector<std::string>{"AB"});
+  EXPECT_EQ(ini::ReadIniString(m_folder / "vedi.ini", "差旅费", "终点", "?"), "C！D");
+
+  // Again under 7: the question, 取消 keeps the claim; 确认 replaces it.
+  m_script.Reply(uikit::MsgBoxCancel);
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), "编号存在，要替换吗？");
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), "保存成功");
+  EXPECT_EQ(StoredNumbers(), std::vector<std::string>{"7"});
+  EXPECT_EQ(ini::ReadIniString(m_folder / "vedi.ini", "差旅费", "姓名", "?"), "张三");
+
+  m_script.Reply(uikit::MsgBoxOk);
+  w.SetNumberText("7x");
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), "编号只能是大于0的整数");
+}
+
+TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
+  TravelWindow& w = Open();
+  w.SetNumberText("12");
+  ClaimHeader h = w.CurrentHeader();
+  h.prepared = {2026, 5, 31};
+  h.departure = {2026, 5, 20};
+  h.returned = {2026, 5, 18};
+  h.name = "李四";
+  h.purpose = "培训";
+  h.days = "9";
+  w.SetHeader(h);
+  Press(w, 1);
+  TypeInto(w, 2, 4, "35");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  ASSERT_EQ(StoredNumbers(), std::vector<std::string>{"12"});
+
+  // The window is emptied, then the claim is chosen in the history.
+  Press(w, 3);
+  w.SetNumberText("");
+  w.NameBox().SetText("");
+  Press(w, 5);
+  TravelQueryWindow* q = w.QueryWindow();
+  ASSERT_NE(q, nullptr);
+  ASSERT_TRUE(q->IsOpen());
+  q->DateBox().SetValue({2026, 5, 1});
+  QWidget* findButton = win::WidgetOf(q->Form().Find("按钮1")->Handle());
+  QTest::mouseClick(findButton, Qt::LeftButton, {}, findButton->rect().center());
+  ASSERT_EQ(q->List().ItemCount(), 1);
+  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(q->List().Handle()));
+  ASSERT_NE(list, nullptr);
+  const QPoint item = list->visualItemRect(list->item(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+  EXPECT_EQ(w.NumberText(), "12");
+  EXPECT_EQ(w.CurrentHeader().name, "李四");
+  EXPECT_EQ(w.CurrentHeader().purpose, "培训");
+  EXPECT_EQ(w.CurrentHeader().returned, (ClaimDate{2026, 5, 18}));
+  EXPECT_EQ(w.DaysBox().Text(), "9");  // the stored number, not the dates' -2
+  EXPECT_EQ(w.ClaimGrid().CellText(2, 4), "35.00");
+  EXPECT_EQ(w.ClaimGrid().CellText(2, 13), "35.00");
+
+  // A month without claims empties the list.
+  m_script.Reply(uikit::MsgBoxOk);
+  q->DateBox().SetValue({2026, 6, 1});
+  q->FindClaimsOfMonth();
+  EXPECT_EQ(Asked().back(), "没有历史记录");
+  EXPECT_EQ(q->List().ItemCount(), 0);
+
+  // The history window closes with the travel window.
+  const win::Hwnd queryWindow = q->Handle();
+  w.Form().Close();
+  win::PumpMessages();
+  EXPECT_FALSE(win::IsWindow(queryWindow));
+  EXPECT_EQ(TravelWindow::Current(), nullptr);
+}
+
+TEST_F(TravelWindowTest, TripDaysFollowTheDates) {
+  TravelWindow& w = Open();
+  w.DepartureBox().SetValue({2026, 3, 30});
+  w.ReturnBox().SetValue({2026, 4, 2});
+  EXPECT_EQ(w.DaysBox().Text(), "3");
+  w.ReturnBox().SetValue({2026, 3, 28});
+  EXPECT_EQ(w.DaysBox().Text(), "-2");
+}
+
+TEST_F(TravelWindowTest, OneWindowAtATimeAndTheSkinButtonStoresItsPicture) {
+  TravelWindow& w = Open();
+  OpenTravelWindow(m_context);
+  EXPECT_EQ(TravelWindow::Current(), &w);
+  ClickAt(w.Handle(), w.SkinButtonCentre());
+  std::set<std::string> pictures;
+  for (int n = 1; n <= 6; ++n) pictures.insert(m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
+  EXPECT_TRUE(pictures.contains(ini::ReadIniString(m_folder / "vedi.ini", "皮肤", "差旅费专项管理", "none")));
+}
+
+TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
+  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& login, int, win::Hwnd) {
+    OpenTravelWindow(TravelContextFrom(login));
+  });
+  shell::LoginContext login;
+  login.unitFolder = m_context.dataFolder;
+  login.passwords = shell::BuildPasswordMaterial();
+  shell::OpenTravelWindow(login, {});
+  ASSERT_NE(TravelWindow::Current(), nullptr);
+  EXPECT_EQ(win::GetWindowText(TravelWindow::Current()->Handle()), "差旅费专项管理");
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\clbx.edb"));
+  EXPECT_TRUE(m_script.Asked().empty());
+}
+
+TEST_F(TravelWindowTest, ATemplateThatDoesNotLoadIsNamedAndTheWindowCloses) {
+  shell::RegisterReportTemplate(std::string(TravelReportName), "Object Report\n  Colour=1\nEnd\n");
+  m_script.Reply(uikit::MsgBoxOk);
+  OpenTravelWindow(m_context);
+  RegisterTravelReportTemplate();
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_TRUE(Asked()[0].starts_with("差旅费报销单模板无法载入：")) << Asked()[0];
+  EXPECT_EQ(TravelWindow::Current(), nullptr);
+}
+
+TEST_F(TravelWindowTest, ThePrintedFormShowsTheClaimAsItStands) {
+  TravelWindow& w = Open();
+  Press(w, 1);
+  TypeInto(w, 2, 4, "12");
+  w.NameBox().SetText("王五");
+  const report::Document d = w.ReportDocument();
+  ASSERT_EQ(d.pages.size(), 1u);
+  const auto texts = report::PageTexts(d, 0);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("王五")), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("壹拾贰元整")), texts.end());
+}
+
+}  // namespace
+}  // namespace yj::travel

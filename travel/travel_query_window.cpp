@@ -1,0 +1,64 @@
+// The history window. See travel_query_window.h.
+#include "travel/travel_query_window.h"
+
+#include "platform/forms/form.h"
+#include "platform/win/window.h"
+#include "travel/claim_query.h"
+#include "travel/travel_window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::travel {
+
+TravelQueryWindow::TravelQueryWindow(const TravelContext& context, TravelWindow& travelWindow)
+    : m_context(context), m_travelWindow(travelWindow) {
+  forms::FormStyle style;
+  style.centred = false;
+  m_form = std::make_unique<forms::Form>("差旅费查询窗", "差旅费查询", 225, 406, style);
+  forms::Form& f = *m_form;
+  win::MoveWindow(f.Handle(), 50, 50, win::GetWindowRect(f.Handle()).Width(),
+                  win::GetWindowRect(f.Handle()).Height());
+  forms::Label& caption = f.AddLabel("透明标签7", "历史记录查询", 8, 8, 81, 24);
+  caption.SetTransparent(true);
+  m_date = &f.AddDatePicker("日期框1", 95, 8, 112, 24);
+  m_list = &f.AddListBox("列表框1", 8, 32, 200, 296);
+  forms::Button& find = f.AddButton("按钮1", "查找", 136, 336, 63, 24);
+  find.OnClick = [this] { FindClaimsOfMonth(); };
+  m_list->OnDoubleClick = [this] { OpenClaimFromHistory(); };
+}
+
+TravelQueryWindow::~TravelQueryWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+bool TravelQueryWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+win::Hwnd TravelQueryWindow::Handle() const { return m_form->Handle(); }
+forms::DatePicker& TravelQueryWindow::DateBox() { return *m_date; }
+forms::ListBox& TravelQueryWindow::List() { return *m_list; }
+
+void TravelQueryWindow::FindClaimsOfMonth() {
+  const forms::Date d = m_date->Value();
+  const MonthSearch search = travel::FindClaimsOfMonth(m_context, ClaimQueryTablePath(), d.year, d.month);
+  // After a search that finds nothing the list is emptied, so no entry names
+  // a claim the query table no longer holds.
+  m_list->Clear();
+  for (const std::string& number : search.numbers) m_list->AddItem(number);
+  if (!search.outcome.message.empty()) {
+    uikit::ShowSkinMessageBox(Handle(), search.outcome.message, 0, uikit::DefaultMessageBoxTitle,
+                              search.outcome.icon);
+  }
+}
+
+void TravelQueryWindow::OpenClaimFromHistory() {
+  const int index = m_list->ListIndex();
+  if (index < 0) return;
+  const std::string number = m_list->Item(index);
+  const std::optional<StoredClaim> claim = ReadClaimFromQuery(m_context, ClaimQueryTablePath(), number);
+  if (!claim) {
+    uikit::ShowSkinMessageBox(Handle(), "该单据已不在查询结果中，请重新查找", 0, uikit::DefaultMessageBoxTitle,
+                              uikit::IconInformation);
+    return;
+  }
+  m_travelWindow.ShowStoredClaim(number, *claim);
+}
+
+}  // namespace yj::travel

@@ -1,0 +1,458 @@
+// The travel-claim window. See travel_window.h.
+#include "travel/travel_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/draw/image.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_host.h"
+#include "platform/ini/ini.h"
+#include "platform/report/report.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/skin_setting.h"
+#include "travel/claim_grid.h"
+#include "travel/claim_save.h"
+#include "travel/claim_table.h"
+#include "travel/travel_query_window.h"
+#include "travel/travel_report.h"
+#include "uikit/colors.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+#include "uikit/skin_window_demo.h"
+#include "uikit/toolkit.h"
+
+namespace yj::travel {
+
+namespace {
+
+constexpr int WindowWidth = 1024;
+constexpr int WindowHeight = 600;
+constexpr int SkinCaptionButton = 64;
+constexpr int PanelWidth = 1000;
+constexpr int PanelHeight = 472;
+constexpr const char* ButtonCaptions[6] = {"插入行", "删除行", "清空数据", "保存", "查询", "打印"};
+
+// The window of OpenTravelWindow. A plain pointer on purpose: a window still
+// open when the message loop ends is left to the end of the process, never
+// destroyed after the window system has gone.
+TravelWindow*& OpenWindow() {
+  static TravelWindow* window = nullptr;
+  return window;
+}
+
+TravelWindow*& CurrentWindow() {
+  static TravelWindow* current = nullptr;
+  return current;
+}
+
+ClaimDate FromForms(const forms::Date& d) { return {d.year, d.month, d.day}; }
+forms::Date ToForms(const ClaimDate& d) { return {d.year, d.month, d.day}; }
+
+forms::Date Today() {
+  const text::DateParts p = text::DateFromSerial(text::Today());
+  return {p.year, p.month, p.day};
+}
+
+// The window's background: vedi.ini [皮肤] under the caption, default
+// skin\bk\3.jpg; a picture drawn in code when the file is missing or is no
+// picture, so the window is never blank.
+std::string TravelSkinPicture() {
+  const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", TravelWindowCaption,
+                                              fs::InProgramFolder("skin\\bk\\3.jpg"));
+  if (std::string bytes = shell::ReadSkinPicture(path); !bytes.empty() && !draw::Image::FromBytes(bytes).IsNull()) {
+    return bytes;
+  }
+  return draw::EncodeBitmap(uikit::MakeDemoBackground(WindowWidth, WindowHeight), "png");
+}
+
+// A control placed on the panel 图片框1 at panel coordinates.
+struct PanelPlace {
+  forms::Control* control;
+  int x, y, width, height;
+};
+
+}  // namespace
+
+struct TravelWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinLabel title;
+  uikit::SkinButton buttons[6];
+  forms::PictureBox* panel = nullptr;       // 图片框1
+  forms::Edit* number = nullptr;            // 编辑框1
+  forms::Label* numberCaption = nullptr;    // 透明标签12
+  forms::ComboBox* department = nullptr;    // 部门框
+  forms::ComboBox* position = nullptr;      // 职务框
+  forms::ComboBox* name = nullptr;          // 姓名框
+  forms::DatePicker* departure = nullptr;   // 出差日期框
+  forms::DatePicker* returned = nullptr;    // 回来日期框
+  forms::DatePicker* prepared = nullptr;    // 填制日期框
+  forms::Edit* days = nullptr;              // 天数框
+  forms::Edit* receipts = nullptr;          // 张数框
+  forms::Edit* advance = nullptr;           // 预支框
+  forms::Edit* purpose = nullptr;           // 事由框
+  grid::Grid grid;                          // 高级表格1: ClaimGrid
+  std::vector<PanelPlace> onPanel;
+  std::unique_ptr<report::ReportViewer> viewer;  // 查询显示器1
+  int panelLeft = 12;
+  int panelTop = 88;
+};
+
+TravelWindow::TravelWindow(const TravelContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_random(std::random_device{}()) {
+  uikit::InitUiToolkit();
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  style.centred = false;
+  m_form = std::make_unique<forms::Form>("差旅费专项管理窗", TravelWindowCaption, WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  const win::Hwnd h = f.Handle();
+  win::MoveWindow(h, 50, 50, WindowWidth, WindowHeight);
+  m_open = true;
+  CurrentWindow() = this;
+
+  // 1. The claim table when it is missing.
+  if (shell::Outcome made = EnsureClaimTable(m_context); !made) Say(made.message, made.icon);
+
+  // The panel and the controls on it (placed by LayoutTravelWindow).
+  c.panel = &f.AddPictureBox("图片框1", 12, 88, PanelWidth, PanelHeight);
+  c.panel->SetStretch(true);
+  auto place = [&c](forms::Control& control, int x, int y, int w, int hgt) {
+    c.onPanel.push_back({&control, x, y, w, hgt});
+  };
+  auto caption = [&](const char* name, const char* text, int x, int y) {
+    forms::Label& l = f.AddLabel(name, text, 0, 0, 64, 20);
+    l.SetTransparent(true);
+    place(l, x, y, 64, 20);
+  };
+  caption("透明标签4", "部门", 16, 28);
+  caption("透明标签3", "职务", 184, 28);
+  caption("透明标签2", "姓名", 16, 56);
+  caption("透明标签1", "填制日期", 752, 28);
+  caption("透明标签5", "出差日期", 352, 28);
+  caption("透明标签6", "回来日期", 352, 56);
+  caption("透明标签8", "出差天数", 592, 28);
+  caption("透明标签9", "单据张数", 592, 56);
+  caption("透明标签10", "预支", 184, 56);
+  caption("透明标签11", "出差事由", 752, 56);
+  c.department = &f.AddComboBox("部门框", 0, 0, 96, 20);
+  place(*c.department, 48, 28, 96, 20);
+  c.position = &f.AddComboBox("职务框", 0, 0, 96, 20);
+  place(*c.position, 225, 28, 96, 20);
+  c.name = &f.AddComboBox("姓名框", 0, 0, 96, 20);
+  place(*c.name, 48, 56, 96, 20);
+  c.departure = &f.AddDatePicker("出差日期框", 0, 0, 128, 20);
+  place(*c.departure, 418, 28, 128, 20);
+  c.returned = &f.AddDatePicker("回来日期框", 0, 0, 128, 20);
+  place(*c.returned, 418, 56, 128, 20);
+  c.prepared = &f.AddDatePicker("填制日期框", 0, 0, 128, 20);
+  place(*c.prepared, 820, 28, 128, 20);
+  c.days = &f.AddEdit("天数框", "", 0, 0, 64, 20);
+  place(*c.days, 659, 28, 64, 20);
+  c.receipts = &f.AddEdit("张数框", "", 0, 0, 64, 20);
+  place(*c.receipts, 659, 56, 64, 20);
+  c.advance = &f.AddEdit("预支框", "", 0, 0, 96, 20);
+  place(*c.advance, 225, 56, 96, 20);
+  c.purpose = &f.AddEdit("事由框", "", 0, 0, 128, 20);
+  place(*c.purpose, 820, 56, 128, 20);
+  c.number = &f.AddEdit("编辑框1", "", 840, 40, 104, 24);
+  c.numberCaption = &f.AddLabel("透明标签12", "单据编号：", 768, 40, 64, 24);
+  c.numberCaption->SetTransparent(true);
+  grid::PlaceGridInWindow(c.grid, h, 11, 101, 971, 360);
+  // The date boxes open at today.
+  for (forms::DatePicker* d : {c.departure, c.returned, c.prepared}) d->SetValue(Today());
+  c.departure->OnChange = [this] { UpdateTripDays(); };
+  c.returned->OnChange = [this] { UpdateTripDays(); };
+  c.grid.Events().changed = [this](int row, int) { UpdateRowSubtotal(row); };
+
+  // 2.-4. Routines and skin.
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    Click(id, static_cast<int>(kind));
+  });
+  c.skin.SetSizeHandler([this](win::Hwnd, int, int) { LayoutTravelWindow(); });
+  uikit::SkinSettings settings;
+  const std::string picture = TravelSkinPicture();
+  settings.picture = picture;
+  settings.themeColor = uikit::White;
+  settings.captionFlags = uikit::CaptionClose | SkinCaptionButton;
+  settings.cornerRadius = 0;
+  c.skin.ApplySkin(h, settings);
+  c.skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip, std::string("换肤"));
+  c.panel->SetPictureBytes(picture);
+
+  // 5. The title label.
+  uikit::LabelOptions title;
+  title.textColor = uikit::ColorToArgb(uikit::White, 250);
+  title.font.sizePx = 22;
+  title.font.style = 1;
+  c.title.Create(h, "    砚霁软件差旅费专项管理中心", 16, 22, 500, 30, title);
+  // 6. The buttons.
+  for (int i = 0; i < 6; ++i) c.buttons[i].Create(h, ButtonCaptions[i], 10, 10, 80, i < 3 ? 26 : 32);
+
+  // 7. The grid with the recent lists.
+  m_recent = ReadRecentLists(RecentListsIniPath());
+  SetUpClaimGrid(c.grid, {m_recent.startPlaces, m_recent.endPlaces});
+  for (const auto& v : m_recent.departments) c.department->AddItem(v);
+  for (const auto& v : m_recent.names) c.name->AddItem(v);
+  for (const auto& v : m_recent.positions) c.position->AddItem(v);
+
+  // 8. The report and its viewer.
+  c.viewer = std::make_unique<report::ReportViewer>(h, 312, 416, 128, 64);
+  TravelReportBuild build = MakeTravelReport([this] { return CurrentHeader(); },
+                                             [this]() -> const grid::GridModel* { return &m_controls->grid; });
+  m_report = build.report;
+  f.OnDestroying = [this] {
+    m_open = false;
+    if (CurrentWindow() == this) CurrentWindow() = nullptr;
+    m_query.reset();  // the history window closes with this one
+    if (m_controls->viewer) m_controls->viewer->Stop();
+    grid::TakeGridOutOfWindow(m_controls->grid);
+  };
+  if (!build.result.ok) {
+    Say("差旅费报销单模板无法载入：" + build.result.error, uikit::IconError);
+    win::DestroyWindow(h);
+    return;
+  }
+  c.viewer->Attach(m_report);
+  c.viewer->Start();
+  LayoutTravelWindow();
+  // 9. Redraw every control.
+  c.skin.RedrawControls();
+}
+
+TravelWindow::~TravelWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = nullptr;
+  m_query.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+TravelWindow* TravelWindow::Current() { return CurrentWindow(); }
+bool TravelWindow::IsOpen() const { return m_open && m_form && m_form->IsOpen(); }
+win::Hwnd TravelWindow::Handle() const { return m_form->Handle(); }
+grid::Grid& TravelWindow::ClaimGrid() { return m_controls->grid; }
+forms::ComboBox& TravelWindow::NameBox() { return *m_controls->name; }
+forms::ComboBox& TravelWindow::DepartmentBox() { return *m_controls->department; }
+forms::ComboBox& TravelWindow::PositionBox() { return *m_controls->position; }
+forms::Edit& TravelWindow::DaysBox() { return *m_controls->days; }
+forms::DatePicker& TravelWindow::DepartureBox() { return *m_controls->departure; }
+forms::DatePicker& TravelWindow::ReturnBox() { return *m_controls->returned; }
+
+std::pair<int, int> TravelWindow::ButtonCentre(int index) const {
+  if (index < 1 || index > 6) return {-1, -1};
+  const uikit::RectF r = m_controls->buttons[index - 1].Rect();
+  return {int(r.left + r.width / 2), int(r.top + r.height / 2)};
+}
+
+std::pair<int, int> TravelWindow::SkinButtonCentre() const {
+  for (const auto& button : m_controls->skin.CaptionButtons()) {
+    if (button->ButtonType() != SkinCaptionButton) continue;
+    const uikit::RectF r = button->Rect();
+    return {int(r.left + r.width / 2), int(r.top + r.height / 2)};
+  }
+  return {-1, -1};
+}
+
+void TravelWindow::Say(const std::string& message, int icon) {
+  if (message.empty()) return;
+  uikit::ShowSkinMessageBox(m_form->Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+ClaimHeader TravelWindow::CurrentHeader() const {
+  const Controls& c = *m_controls;
+  ClaimHeader h;
+  h.prepared = FromForms(c.prepared->Value());
+  h.departure = FromForms(c.departure->Value());
+  h.returned = FromForms(c.returned->Value());
+  h.name = c.name->Text();
+  h.position = c.position->Text();
+  h.department = c.department->Text();
+  h.receipts = c.receipts->Text();
+  h.purpose = c.purpose->Text();
+  h.advance = c.advance->Text();
+  h.days = c.days->Text();
+  return h;
+}
+
+void TravelWindow::SetHeader(const ClaimHeader& h) {
+  Controls& c = *m_controls;
+  c.prepared->SetValue(ToForms(h.prepared));
+  c.departure->SetValue(ToForms(h.departure));
+  c.returned->SetValue(ToForms(h.returned));
+  c.name->SetText(h.name);
+  c.position->SetText(h.position);
+  c.department->SetText(h.department);
+  c.receipts->SetText(h.receipts);
+  c.purpose->SetText(h.purpose);
+  c.advance->SetText(h.advance);
+  c.days->SetText(h.days);
+}
+
+std::string TravelWindow::NumberText() const { return m_controls->number->Text(); }
+void TravelWindow::SetNumberText(const std::string& text) { m_controls->number->SetText(text); }
+
+void TravelWindow::Click(int controlId, int kind) {
+  Controls& c = *m_controls;
+  if (kind == static_cast<int>(uikit::ControlKind::CaptionButton)) {
+    if (c.skin.CaptionButtonType(controlId) == SkinCaptionButton) SkinButtonClicked();
+    return;
+  }
+  if (kind != static_cast<int>(uikit::ControlKind::PushButton)) return;
+  if (controlId == c.buttons[0].Id()) InsertRowClicked();
+  else if (controlId == c.buttons[1].Id()) DeleteRowClicked();
+  else if (controlId == c.buttons[2].Id()) ClearClicked();
+  else if (controlId == c.buttons[3].Id()) SaveClicked();
+  else if (controlId == c.buttons[4].Id()) QueryClicked();
+  else if (controlId == c.buttons[5].Id()) PrintClicked();
+}
+
+void TravelWindow::SkinButtonClicked() {
+  const int n = std::uniform_int_distribution<int>(1, 6)(m_random);
+  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+  const std::string bytes = fs::ReadFile(path).value_or("");
+  m_controls->skin.RefreshSkin(bytes);
+  m_controls->panel->SetPictureBytes(bytes);
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", TravelWindowCaption, path);
+}
+
+void TravelWindow::LayoutTravelWindow() {
+  Controls& c = *m_controls;
+  if (!m_form || !win::IsWindow(m_form->Handle())) return;
+  const win::Rect client = win::GetClientRect(m_form->Handle());
+  const uikit::RectF title = c.title.Rect();
+  c.panelLeft = (client.Width() - PanelWidth) / 2;
+  c.panelTop = int(title.top + title.height + 10);
+  c.panel->Move(c.panelLeft, c.panelTop, PanelWidth, PanelHeight);
+  for (const PanelPlace& p : c.onPanel) p.control->Move(c.panelLeft + p.x, c.panelTop + p.y, p.width, p.height);
+  c.grid.SetGeometry(c.panelLeft + 11, c.panelTop + 101, 971, 360);
+  for (int i = 1; i <= 6; ++i) {
+    const int left = i <= 3 ? c.panelLeft + (i - 1) * 80 + 10 : c.panelLeft + (i - 4) * 80 + 530;
+    const int top = i <= 3 ? c.panelTop + PanelHeight : c.panelTop + PanelHeight + 6;
+    c.buttons[i - 1].Move(float(left), float(top));
+  }
+  const int numberLeft = c.panelLeft + PanelWidth - c.number->Width() - 32;
+  c.number->Move(numberLeft, c.number->Top(), c.number->Width(), c.number->Height());
+  c.numberCaption->Move(numberLeft - c.numberCaption->Width(), c.numberCaption->Top(), c.numberCaption->Width(),
+                        c.numberCaption->Height());
+  if (c.viewer) {
+    const uikit::RectF b1 = c.buttons[0].Rect();
+    const int top = int(b1.top + b1.height + 20);
+    const int height = std::max(0, client.Height() - top - 10);
+    win::MoveWindow(c.viewer->Window(), c.panelLeft, top, PanelWidth, height);
+  }
+  c.grid.SetColumnWidthFractions(ClaimColumnShares());
+}
+
+void TravelWindow::UpdateTripDays() {
+  const ClaimHeader h = CurrentHeader();
+  m_controls->days->SetText(text::IntToText(TripDays(h.departure, h.returned)));
+}
+
+void TravelWindow::UpdateRowSubtotal(int row) { travel::UpdateRowSubtotal(m_controls->grid, row); }
+
+void TravelWindow::InsertRowClicked() { AppendClaimRow(m_controls->grid); }
+
+void TravelWindow::DeleteRowClicked() {
+  grid::Grid& g = m_controls->grid;
+  if (g.CursorRow() < 0) return;
+  DeleteClaimRow(g, g.CursorRow());
+}
+
+void TravelWindow::ClearClicked() { ClearClaimRows(m_controls->grid); }
+
+void TravelWindow::AddRecent(std::vector<std::string>& list, const std::string& value, const char* key,
+                             forms::ComboBox* combo, int gridColumn) {
+  if (!AddRecentValue(list, value, RecentListsIniPath(), key)) return;
+  if (combo) combo->AddItem(value);
+  if (gridColumn >= 0) AddClaimChoice(m_controls->grid, gridColumn, value);
+}
+
+void TravelWindow::SaveClicked() {
+  Controls& c = *m_controls;
+  const ClaimNumber number = ParseClaimNumber(NumberText());
+  if (!number.number) {
+    Say(number.message);
+    return;
+  }
+  // Separators inside values would shift or split the stored claim: the
+  // window shows the safe texts it stores.
+  const ClaimHeader before = CurrentHeader();
+  const ClaimHeader safe = SafeHeader(before);
+  if (!(safe == before)) SetHeader(safe);
+  MakeClaimCellsSafe(c.grid);
+  ClaimToSave claim{NumberText(), safe, ClaimGridToText(c.grid, "&", "!")};
+  const SaveResult result = SaveTravelClaim(m_context, claim, [this] {
+    return uikit::ShowSkinMessageBox(m_form->Handle(), ReplaceQuestion, 1) == uikit::MsgBoxOk;
+  });
+  if (result.saved && result.outcome.ok) {
+    AddRecent(m_recent.names, safe.name, "姓名", c.name, -1);
+    AddRecent(m_recent.positions, safe.position, "职务", c.position, -1);
+    AddRecent(m_recent.departments, safe.department, "部门", c.department, -1);
+    for (int r = ClaimHeaderRows; r < c.grid.Rows(); ++r) {
+      AddRecent(m_recent.endPlaces, c.grid.CellText(r, 3), "终点", nullptr, 3);
+      AddRecent(m_recent.startPlaces, c.grid.CellText(r, 2), "起点", nullptr, 2);
+    }
+  }
+  Say(result.outcome.message, result.outcome.icon);
+}
+
+void TravelWindow::QueryClicked() {
+  if (m_query && m_query->IsOpen()) {
+    win::SetForegroundWindow(m_query->Handle());
+    return;
+  }
+  m_query = std::make_unique<TravelQueryWindow>(m_context, *this);
+  m_query->Form().Show();
+}
+
+void TravelWindow::PrintClicked() {
+  if (!m_report) return;
+  m_controls->viewer->Refresh();
+  report::PrintPreview(*m_report, false);
+}
+
+report::Document TravelWindow::ReportDocument() { return report::Generate(*m_report); }
+
+void TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredClaim& claim) {
+  if (!IsOpen()) return;
+  Controls& c = *m_controls;
+  TextToClaimGrid(c.grid, claim.content, "&", "!");
+  const StoredHeader h = HeaderFromText(claim.header);
+  // A date part that is empty or no number leaves that box at today.
+  c.prepared->SetValue(h.prepared ? ToForms(*h.prepared) : Today());
+  c.number->SetText(numberText);
+  c.name->SetText(h.name);
+  c.position->SetText(h.position);
+  c.department->SetText(h.department);
+  c.departure->SetValue(h.departure ? ToForms(*h.departure) : Today());
+  c.returned->SetValue(h.returned ? ToForms(*h.returned) : Today());
+  c.receipts->SetText(h.receipts);
+  c.purpose->SetText(h.purpose);
+  c.advance->SetText(h.advance);
+  c.days->SetText(h.days);  // after the dates: the stored number stands
+}
+
+void OpenTravelWindow(const TravelContext& context) {
+  TravelWindow*& window = OpenWindow();
+  if (window && window->IsOpen()) {
+    win::ShowWindow(window->Handle(), win::SW_SHOW);
+    win::SetForegroundWindow(window->Handle());
+    return;
+  }
+  delete window;
+  window = new TravelWindow(context);
+  if (window->IsOpen()) window->Form().Show();
+}
+
+void CloseTravelWindow() {
+  delete OpenWindow();
+  OpenWindow() = nullptr;
+}
+
+}  // namespace yj::travel

@@ -1,0 +1,209 @@
+// The voucher window over a small unit: opening on a month, entering and
+// saving a voucher through the grid and the account list, modification and
+// deletion with their questions, refusals of system-made vouchers, and the
+// apportionment hand-off.
+#include <gtest/gtest.h>
+
+#include "accounts/account_tables.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/text/number_text.h"
+#include "platform/win/modal_seam.h"
+#include "shell/accounting_context.h"
+#include "vouchers/apportionment.h"
+#include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_window.h"
+
+namespace yj::vouchers {
+namespace {
+
+class VoucherWindowTest : public VoucherFixture {
+ protected:
+  void SetUp() override {
+    VoucherFixture::SetUp();
+    ASSERT_TRUE(store::CreateTable(m_unit + "\\zzkm.edb", accounts::GeneralAccountFields(), Password()));
+    store::Table z;
+    ASSERT_TRUE(z.Open(m_unit + "\\zzkm.edb", Password()));
+    for (auto [name, kind] : {std::pair{"现金", 1}, {"银行存款", 1}, {"应收账款", 2}, {"管理费用", 3}})
+      ASSERT_TRUE(z.AddRecord({name, "真", "", store::Value(), "", kind}));
+    z.Close();
+    VoucherLine made = Line(2024, 3, 2, 1, "现金", 5, 0);
+    made.autoMade = true;
+    VoucherLine made2 = Line(2024, 3, 2, 2, "银行存款", 0, 5);
+    made2.autoMade = true;
+    AddLines({Line(2024, 3, 1, 1, "现金", 10, 0), Line(2024, 3, 1, 2, "银行存款", 0, 10), made, made2});
+    m_context.type = 1;
+    m_context.currentUnitFolder = m_unit;
+    m_context.voucherDbPath = VoucherPath();
+    m_context.currentOperatorName = "张三";
+    m_context.organizationName = "示例";
+    m_context.passwords = m_material;
+    m_context.accountTable = {{"现金", "真", "xj", "1"}, {"银行存款", "真", "yhck", "2"}, {"应收账款", "真", "yszk", "3"},
+                              {"管理费用", "真", "glfy", "4"}};
+    m_window = std::make_unique<VoucherWindow>(m_context);
+    m_window->SetHeaderBox(1, "2024");
+    m_window->SelectMonth(3);
+  }
+  void TearDown() override { m_window.reset(); }
+  // Types a line: a general account through the lookup, then an amount.
+  void TypeLine(const std::string& shortcut, int index, double debit, double credit) {
+    m_window->InsertVoucherLine();
+    grid::Grid& g = m_window->VoucherGrid();
+    const int row = g.Rows() - 1;
+    m_window->SetCursor(row, 7);
+    m_window->ActivateVoucherCell();
+    m_window->SetFollowText(shortcut);
+    m_window->ChooseAccountListItem(index);
+    if (debit != 0) g.SetCellText(row, 10, text::NumberToText(debit));
+    if (credit != 0) g.SetCellText(row, 11, text::NumberToText(credit));
+  }
+  std::vector<std::string> Said(const win::ModalScript& script) {
+    std::vector<std::string> out;
+    for (const auto& q : script.Asked()) out.push_back(q.question.text);
+    return out;
+  }
+
+  shell::AccountingContext m_context;
+  std::unique_ptr<VoucherWindow> m_window;
+};
+
+TEST_F(VoucherWindowTest, ListsTheMonthAndEntersAndSavesAVoucher) {
+  EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2"}));
+  m_window->SelectVoucherRow(1);
+  EXPECT_EQ(m_window->VoucherGrid().Rows(), 4);
+  EXPECT_EQ(m_window->HeaderBox(4), "1");
+  EXPECT_EQ(m_window->Signature(4), "张三");
+
+  m_window->StartNewVoucher();
+  EXPECT_EQ(m_window->HeaderBox(4), "3");
+  TypeLine("x", 0, 0.1 + 0.2, 0);
+  TypeLine("yh", 0, 0, 0.3);
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->SaveNewVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"保存成功"}));
+  EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2", "3"}));
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4].account, "现金");
+  EXPECT_EQ(lines[4].number, 3);
+  EXPECT_EQ(lines[5].row, 2);
+}
+
+TEST_F(VoucherWindowTest, SystemMadeVouchersCannotBeChanged) {
+  m_window->SelectVoucherRow(2);
+  win::ModalScript script;
+  script.Reply(0).Reply(0).Reply(0);
+  m_window->InsertVoucherLine();
+  m_window->ModifyVoucher();
+  m_window->DeleteVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"该凭证为系统自动生成，不能修改", "该凭证为系统自动生成，不能修改",
+                                                    "该凭证为系统自动生成，不能删除"}));
+}
+
+TEST_F(VoucherWindowTest, DeletionAsksAndShowsTheNextVoucher) {
+  // Closing the question deletes nothing.
+  m_window->SelectVoucherRow(1);
+  {
+    win::ModalScript script;
+    script.Reply(1);
+    m_window->DeleteVoucher();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{"将要删除1号凭证，请确认。"}));
+  }
+  EXPECT_EQ(Lines().size(), 4u);
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  m_window->DeleteVoucher();
+  EXPECT_EQ(Said(script).back(), "删除成功！");
+  EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(m_window->HeaderBox(4), "2");
+  EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
+  m_window->StartNewVoucher();
+  TypeLine("gl", 0, 30, 0);
+  grid::Grid& g = m_window->VoucherGrid();
+  EXPECT_EQ(g.CellText(2, 5), "真假");
+  m_window->SetCursor(2, 26);
+  {
+    win::ModalScript script;
+    script.Reply(0);
+    m_window->ActivateVoucherCell();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{"尚未创建多栏科目"}));
+  }
+  ASSERT_TRUE(store::CreateTable(m_unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}),
+                                 Password()));
+  SetApportionmentOpener({});
+  {
+    win::ModalScript script;
+    script.Reply(0);
+    m_window->ActivateVoucherCell();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{ApportionmentNotAvailableText()}));
+  }
+  ApportionmentRequest seen;
+  SetApportionmentOpener([&](const ApportionmentRequest& r, const shell::AccountingContext&, win::Hwnd) { seen = r; });
+  m_window->ActivateVoucherCell();
+  SetApportionmentOpener({});
+  EXPECT_EQ(seen.selectedAccountName, "管理费用");
+  EXPECT_EQ(seen.postingRowNo, 1);
+  EXPECT_EQ(seen.postingVoucherNo, 3);
+  EXPECT_DOUBLE_EQ(seen.debitAmount, 30);
+  EXPECT_TRUE(fs::FileExists(seen.scratchTablePath));
+}
+
+}  // namespace
+}  // namespace yj::vouchers
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "vouchers/voucher_print_settings_window.h"
+#include "vouchers/voucher_print_window.h"
+
+namespace yj::vouchers {
+namespace {
+
+TEST_F(VoucherWindowTest, PrintQueryTicksAndPrintsTheChosenVouchers) {
+  ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
+  VoucherPrintWindow w({{VoucherPath(), Password()}, m_unit + "\\vedi.ini", "示例"});
+  std::vector<VoucherReportRequest> printed;
+  w.OnPrint = [&](const VoucherReportRequest& r) { printed.push_back(r); };
+  w.SetBoxes("2024", "3", "3");
+  w.QueryClicked();
+  auto* list = w.Form().Get<forms::ListBox>("选择列表框1");
+  ASSERT_EQ(list->ItemCount(), 2);
+  list->SetChecked(1, true);
+  w.PrintSelectedClicked();
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].mode, 0);
+  // The month boxes step within 1..12.
+  w.StepBox("终月框", 20);
+  EXPECT_EQ(w.Form().Get<forms::Edit>("终月框")->Text(), "12");
+  win::ModalScript script;
+  script.Reply(0);
+  w.SetBoxes("2024", "6", "5");
+  w.PrintAllClicked();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"月份填列错误，请修改"}));
+}
+
+TEST_F(VoucherWindowTest, PrintSettingsSaveStoresTheFifteenItems) {
+  const std::string ini = m_unit + "\\vedi.ini";
+  VoucherPrintSettingsWindow w(ini, "记帐凭证");
+  w.Form().Get<forms::ComboBox>("方式框")->SetListIndex(2);
+  w.PrintModeChanged();
+  w.Form().Get<forms::ComboBox>("颜色框")->SetListIndex(1);
+  w.Form().Get<forms::CheckBox>("选择框1")->SetChecked(true);
+  w.Form().Get<forms::ComboBox>("主管")->SetText("王主管");
+  win::ModalScript script;
+  script.Reply(0);
+  w.SaveClicked();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"完成"}));
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "边距文本"), "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,2,2,仿宋,1,6");
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "固定"), "是");
+  // A new voucher takes the fixed names.
+  m_window->StartNewVoucher();
+  EXPECT_EQ(m_window->Signature(1), "王主管");
+}
+
+}  // namespace
+}  // namespace yj::vouchers

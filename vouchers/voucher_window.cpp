@@ -1,0 +1,846 @@
+// The electronic voucher window. See voucher_window.h.
+#include "vouchers/voucher_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "platform/draw/graphics.h"
+#include "platform/draw/image.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/shortcuts.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "platform/win/messages.h"
+#include "platform/win/system.h"
+#include "platform/win/window.h"
+#include "shell/launchers.h"
+#include "shell/skin_setting.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_edit.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_list_view.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_picture.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
+#include "vouchers/apportionment.h"
+#include "vouchers/voucher_entry.h"
+#include "vouchers/voucher_print.h"
+#include "vouchers/voucher_print_settings.h"
+#include "vouchers/voucher_print_settings_window.h"
+#include "vouchers/voucher_print_window.h"
+
+namespace yj::vouchers {
+
+namespace {
+
+constexpr int WindowWidth = 1024, WindowHeight = 670;
+constexpr const char* Caption = "砚霁软件电子凭证";
+constexpr int SkinCaptionButton = 64;
+constexpr const char* ImageCaptions[] = {"保存", "修改", "删除", "打印", "连打", "设置"};
+constexpr const char* PushCaptions[] = {"新建", "插入行", "删除行", "合计", "凭证号查询"};
+constexpr const char* HeaderLabels[] = {"年", "月", "日", "第号：", "附件", "张"};
+constexpr const char* SignatureLabels[] = {"会计主管：", "出纳：", "审核：", "制单："};
+constexpr const char* SignatureBoxes[] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
+constexpr int GridLeft = 16, GridTop = 182;
+
+VoucherWindow*& CurrentWindow() {
+  static VoucherWindow* current = nullptr;
+  return current;
+}
+
+// The 20 x 20 apportionment picture of a "真假" line: a small pie in the
+// violet of those lines.
+std::string SpreadIconBytes() {
+  draw::Bitmap bitmap(20, 20);
+  {
+    draw::Graphics g(bitmap);
+    g.SetSmoothingMode(draw::SmoothingMode::AntiAlias);
+    g.FillEllipse(draw::Brush::Solid(0xFF9000FF), {2, 2, 16, 16});
+    g.FillPolygon(draw::Brush::Solid(0xFFFFFFFF), {{10, 10}, {10, 2}, {18, 10}});
+    g.DrawLine(draw::Pen(0xFFFFFFFF, 1.2f), {10, 10}, {4, 15});
+  }
+  return draw::EncodeBitmap(bitmap, "png");
+}
+
+std::string Today(std::string_view pattern) { return text::FormatDate(text::Today(), pattern); }
+
+// Moves a drawn control only when its place changes: a move repaints the
+// area it leaves, which would cover the controls drawn over it.
+void Place(uikit::SkinControl& control, int left, int top, int width = -1, int height = -1) {
+  const uikit::RectF r = control.Rect();
+  const bool same = static_cast<int>(r.left) == left && static_cast<int>(r.top) == top &&
+                    (width < 0 || static_cast<int>(r.width) == width) &&
+                    (height < 0 || static_cast<int>(r.height) == height);
+  if (same) return;
+  control.Move(static_cast<float>(left), static_cast<float>(top),
+               width < 0 ? std::nullopt : std::optional<float>(static_cast<float>(width)),
+               height < 0 ? std::nullopt : std::optional<float>(static_cast<float>(height)));
+}
+
+}  // namespace
+
+struct VoucherWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinLabel title;
+  uikit::SkinLabel headerLabels[6];
+  uikit::SkinEdit headerBoxes[5];  // year, month, day, number, attachments
+  uikit::SkinImageButton commands[6];
+  uikit::SkinLabel signatureLabels[4];
+  uikit::SkinListView months;
+  uikit::SkinListView vouchers;
+  uikit::SkinButton pushes[5];
+  grid::Grid* grid = nullptr;    // 凭证表
+  grid::Grid* totals = nullptr;  // 合计表
+  forms::ListBox* accounts = nullptr;    // 科目列表框
+  forms::ListBox* directions = nullptr;  // 方向列表框
+  forms::Edit* follow = nullptr;         // 跟随框
+  forms::Edit* search = nullptr;         // 查询编辑框
+  forms::Edit* signatures[4] = {};
+  std::mt19937 random{std::random_device{}()};
+};
+
+VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  uikit::InitUiToolkit();
+  m_books.unitFolder = m_context.currentUnitFolder;
+  m_books.password = shell::DecipherPassword(m_context.DatabasePassword());
+  m_spreadIcon = SpreadIconBytes();
+
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("电子凭证", Caption, WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  c.grid = &f.AddGrid("凭证表", GridLeft, GridTop, 800, 360);
+  c.totals = &f.AddGrid("合计表", GridLeft, GridTop + 360, 800, 26);
+  c.accounts = &f.AddListBox("科目列表框", 0, 0, 150, 180);
+  c.directions = &f.AddListBox("方向列表框", 0, 0, 40, 8);
+  c.follow = &f.AddEdit("跟随框", "", 230, 0, 120, 22);
+  c.search = &f.AddEdit("查询编辑框", "", 0, 0, 131, 22);
+  for (int i = 0; i < 4; ++i) {
+    forms::EditOptions o;
+    o.readOnly = i == 3;  // the preparer comes from the data
+    c.signatures[i] = &f.AddEdit(SignatureBoxes[i], "", 0, 0, 110, 22, o);
+  }
+  c.accounts->SetVisible(false);
+  c.directions->SetVisible(false);
+  c.follow->SetVisible(false);
+
+  // The skin: the stored picture of this window, else skin\bk\3.jpg.
+  const std::string stored =
+      ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", Caption, fs::InProgramFolder("skin\\bk\\3.jpg"));
+  const std::string picture = shell::ReadSkinPicture(stored);
+  uikit::SkinSettings settings;
+  settings.picture = picture;
+  settings.themeColor = uikit::White;
+  settings.effectFlag = 0;
+  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize |
+                          SkinCaptionButton;
+  c.skin.ApplySkin(f.Handle(), settings);
+  const win::Hwnd h = f.Handle();
+
+  uikit::LabelOptions title;
+  title.font.family = "黑体";
+  title.font.sizePx = 22;
+  title.textColor = 0xC8FFFFFF;
+  title.textEffect = 2;
+  c.title.Create(h, "  砚霁软件电子凭证", 8, 50, WindowWidth - 500, 46, title);
+  uikit::LabelOptions small;
+  small.textColor = 0xE6000000;
+  for (int i = 0; i < 6; ++i) c.headerLabels[i].Create(h, HeaderLabels[i], 0, 152, i == 3 ? 44 : 18, 22, small);
+  uikit::EditOptions box;
+  box.backColor = 0xE0FFFFFF;
+  const int boxWidths[5] = {80, 39, 39, 39, 80};
+  for (int i = 0; i < 5; ++i) {
+    c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
+    // The wheel steps the box: the year freely, the month within 1..12, the
+    // others up to 31.
+    c.headerBoxes[i].SetMessageHandler(win::WM_MOUSEWHEEL, [this, i](int, int, win::WPARAM w, win::LPARAM, int) {
+      const int steps = win::GetWheelDelta(w) / 120;
+      if (steps == 0) return;
+      const int maximum = i == 0 ? 0 : i == 1 ? 12 : 31;
+      SetHeaderBox(i + 1, StepBoxValue(HeaderBox(i + 1), steps, i == 0 ? 0 : 1, maximum));
+    });
+  }
+  for (int i = 0; i < 6; ++i) {
+    uikit::ImageButtonOptions o;
+    o.imageBytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(i + 1) + ".png")).value_or("");
+    o.imageAbove = true;
+    o.textColor = 0xA0FFFFFF;
+    c.commands[i].Create(h, ImageCaptions[i], 0, 32, 62, 68, o);
+    c.commands[i].AutoContrast(true);  // readable on light and dark banners
+  }
+  uikit::LabelOptions sign;
+  sign.textColor = 0xA0000000;
+  sign.alignment = 5;
+  for (int i = 0; i < 4; ++i) c.signatureLabels[i].Create(h, SignatureLabels[i], 0, 0, 70, 22, sign);
+  c.months.Create(h, 0, GridTop, 53, 360);
+  c.months.InsertColumn(std::nullopt, "月份", 45);
+  for (int m = 1; m <= 12; ++m) c.months.InsertRow(std::nullopt, std::to_string(m));
+  c.vouchers.Create(h, 0, GridTop, 78, 360);
+  c.vouchers.InsertColumn(std::nullopt, " 凭证号 ", 72);
+  c.months.SetRowClickHandler([this](int row) { SelectMonth(row); });
+  c.vouchers.SetRowClickHandler([this](int row) { SelectVoucherRow(row); });
+  for (int i = 0; i < 5; ++i) c.pushes[i].Create(h, PushCaptions[i], 16 + 80 * i, 149, 80, 25);
+
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    Controls& k = *m_controls;
+    if (kind == uikit::ControlKind::CaptionButton) {
+      if (k.skin.CaptionButtonType(id) == SkinCaptionButton) ChangeSkin(std::uniform_int_distribution<int>(1, 6)(k.random));
+      return;
+    }
+    for (int i = 0; i < 6; ++i) {
+      if (id != k.commands[i].Id()) continue;
+      switch (i) {
+        case 0: SaveNewVoucher(); break;
+        case 1: ModifyVoucher(); break;
+        case 2: DeleteVoucher(); break;
+        case 3: PrintCurrentVoucher(); break;
+        case 4: OpenBatchPrint(); break;
+        default: OpenPrintSettings(); break;
+      }
+      return;
+    }
+    for (int i = 0; i < 5; ++i) {
+      if (id != k.pushes[i].Id()) continue;
+      switch (i) {
+        case 0: StartNewVoucher(); break;
+        case 1: InsertVoucherLine(); break;
+        case 2: DeleteVoucherLine(); break;
+        case 3: RecomputeVoucherTotals(); break;
+        default: FindVoucherByNumber(); break;
+      }
+      return;
+    }
+  });
+  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { LayOut(width, height); });
+
+  // The menu 功能键: &新建 &插入 &删除 (a line) &保存 (nothing) &修改 &打印.
+  forms::AddShortcut(h, "Ctrl+N", [this] { StartNewVoucher(); });
+  forms::AddShortcut(h, "Ctrl+I", [this] { InsertVoucherLine(); });
+  forms::AddShortcut(h, "Ctrl+D", [this] { DeleteVoucherLine(); });
+  forms::AddShortcut(h, "Ctrl+S", [] {});
+  forms::AddShortcut(h, "Ctrl+M", [this] { ModifyVoucher(); });
+  forms::AddShortcut(h, "Ctrl+P", [this] { PrintCurrentVoucher(); });
+
+  // Grid and lookup events.
+  grid::GridEvents& events = c.grid->Events();
+  events.cursorMoved = [this](int row, int column) { VoucherGridCursorMoved(row, column); };
+  events.enter = [this](int, int) { ActivateVoucherCell(); };
+  events.doubleClick = [this](int row, int, int, int) {
+    if (row < FirstLineRow || row >= m_controls->grid->Rows()) {
+      m_controls->follow->SetVisible(false);
+      return;
+    }
+    ActivateVoucherCell();
+  };
+  events.editEnded = [this](int row, int column) {
+    if (column == col::Debit || column == col::Credit) RecolourAmountCells(*m_controls->grid, row);
+  };
+  c.follow->OnChange = [this] { FilterAccountList(); };
+  c.follow->OnEnter = [this] { FollowBoxEnter(); };
+  c.follow->OnDoubleClick = [this] { ShowAccountList(); };
+  forms::AddShortcut(c.follow->Handle(), "Up", [this] { FollowBoxArrow(-1, -1); }, true);
+  forms::AddShortcut(c.follow->Handle(), "Down", [this] { FollowBoxArrow(1, -1); }, true);
+  forms::AddShortcut(c.follow->Handle(), "Left", [this] { FollowBoxArrow(0, col::Summary); }, true);
+  forms::AddShortcut(c.follow->Handle(), "Right", [this] { FollowBoxArrow(0, col::Detail); }, true);
+  c.accounts->OnDoubleClick = [this] { ApplyAccountListChoice(); };
+  forms::AddShortcut(c.accounts->Handle(), "Return", [this] { ApplyAccountListChoice(); }, true);
+
+  // Opening.
+  fs::CreateFolder(ApportionmentScratchFolder());
+  c.signatures[3]->SetText(m_context.currentOperatorName);
+  c.headerBoxes[0].Text(Today("yyyy"));
+  c.headerBoxes[1].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("MM")))));
+  c.headerBoxes[2].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
+  LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year);
+  SetUpVoucherGridHeadings(*c.grid);
+  SetUpTotalsGrid(*c.totals, 800);
+  LayOut(WindowWidth, WindowHeight);
+  SelectMonth(static_cast<int>(text::TextToNumber(HeaderBox(2))));
+  if (!m_month.numbers.empty()) SelectVoucherRow(static_cast<int>(m_month.numbers.size()));
+}
+
+VoucherWindow::~VoucherWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+VoucherWindow* VoucherWindow::Current() { return CurrentWindow(); }
+win::Hwnd VoucherWindow::Handle() const { return m_form->Handle(); }
+grid::Grid& VoucherWindow::VoucherGrid() { return *m_controls->grid; }
+grid::Grid& VoucherWindow::TotalsGrid() { return *m_controls->totals; }
+
+std::string VoucherWindow::HeaderBox(int index) const { return m_controls->headerBoxes[index - 1].Text(); }
+void VoucherWindow::SetHeaderBox(int index, std::string_view text) { m_controls->headerBoxes[index - 1].Text(text); }
+std::string VoucherWindow::Signature(int index) const { return m_controls->signatures[index - 1]->Text(); }
+void VoucherWindow::SetSignature(int index, std::string_view text) { m_controls->signatures[index - 1]->SetText(text); }
+
+std::vector<std::string> VoucherWindow::VoucherNumbers() const {
+  std::vector<std::string> out;
+  for (int r = 1; r <= m_controls->vouchers.RowCount(); ++r) out.push_back(m_controls->vouchers.CellText(r, 1));
+  return out;
+}
+
+std::vector<std::string> VoucherWindow::AccountListItems() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < m_controls->accounts->ItemCount(); ++i) out.push_back(m_controls->accounts->Item(i));
+  return out;
+}
+
+void VoucherWindow::SetFollowText(std::string_view text) { m_controls->follow->SetText(text); }
+void VoucherWindow::ChooseAccountListItem(int index) {
+  m_controls->accounts->SetListIndex(index);
+  ApplyAccountListChoice();
+}
+void VoucherWindow::SetCursor(int row, int column) {
+  m_controls->grid->SetCursor(row, column);
+  VoucherGridCursorMoved(row, column);
+}
+
+void VoucherWindow::Say(const shell::Outcome& outcome) {
+  if (outcome.message.empty()) return;
+  uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+void VoucherWindow::SayAll(const WriteResult& result) {
+  if (!result.difference.empty()) {
+    win::SetClipboardText(result.difference);
+    win::MessageBeep(0xFFFFFFFF);
+  }
+  for (const auto& m : result.messages) Say(m);
+}
+
+VoucherHeader VoucherWindow::Header() const {
+  VoucherHeader h;
+  h.year = HeaderBox(1);
+  h.month = HeaderBox(2);
+  h.day = HeaderBox(3);
+  h.number = HeaderBox(4);
+  h.attachments = HeaderBox(5);
+  h.supervisor = Signature(1);
+  h.cashier = Signature(2);
+  h.reviewer = Signature(3);
+  h.maker = Signature(4);
+  return h;
+}
+
+VoucherWindowState VoucherWindow::State() {
+  VoucherWindowState s;
+  s.books = m_books;
+  s.operatorName = m_context.currentOperatorName;
+  s.scratchFolder = ApportionmentScratchFolder();
+  s.year = &m_year;
+  s.month = &m_month;
+  return s;
+}
+
+void VoucherWindow::EmptyScratch() {
+  fs::DeleteFolder(ApportionmentScratchFolder());
+  fs::CreateFolder(ApportionmentScratchFolder());
+}
+
+void VoucherWindow::RebuildCopies() {
+  LoadYear(m_books, m_year.year, m_year);
+  if (m_selectedMonth > 0) m_month = LoadMonth(m_books, m_year.year, m_selectedMonth);
+}
+
+// ---- Lists ----------------------------------------------------------------
+
+void VoucherWindow::SelectMonth(int month) {
+  if (month < 1 || month > 12) return;
+  m_selectedMonth = month;
+  m_controls->months.SelectedRow(month);
+  LoadMonthVoucherList();
+}
+
+void VoucherWindow::LoadMonthVoucherList() {
+  Controls& c = *m_controls;
+  if (!SameNumber(text::TextToNumber(HeaderBox(1)), m_year.year)) {
+    LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year);  // ReloadYearCopy
+  }
+  ClearVoucherLines(*c.grid);
+  c.follow->SetVisible(false);
+  c.accounts->SetVisible(false);
+  SetHeaderBox(2, text::IntToText(m_selectedMonth));
+  c.vouchers.ClearRows();
+  m_loaded = {};
+  m_selectedVoucher = 0;
+  EmptyScratch();
+  m_month = LoadMonth(m_books, m_year.year, m_selectedMonth);
+  for (int n : m_month.numbers) c.vouchers.InsertRow(std::nullopt, text::IntToText(n));
+}
+
+void VoucherWindow::SelectVoucherRow(int row) {
+  if (row < 1 || row > m_controls->vouchers.RowCount()) return;
+  m_selectedVoucher = row;
+  m_controls->vouchers.SelectedRow(row);
+  LoadVoucher();
+}
+
+void VoucherWindow::LoadVoucher() {
+  Controls& c = *m_controls;
+  c.follow->SetVisible(false);
+  c.accounts->SetVisible(false);
+  ClearVoucherLines(*c.grid);
+  if (m_selectedVoucher < 1) return;
+  const int number = static_cast<int>(text::TextToNumber(c.vouchers.CellText(m_selectedVoucher, 1)));
+  if (m_loaded.number != number) EmptyScratch();
+  m_loaded = LoadedVoucher{number, LoadVoucherLines(m_books, number)};
+  if (m_loaded.lines.empty()) return;
+  const VoucherLine& first = m_loaded.lines.front();
+  SetHeaderBox(1, text::NumberToText(first.year));
+  SetHeaderBox(2, text::NumberToText(first.month));
+  SetHeaderBox(3, text::NumberToText(first.day));
+  SetHeaderBox(4, text::IntToText(first.number));
+  SetHeaderBox(5, text::IntToText(first.attachments));
+  SetSignature(1, first.supervisor);
+  SetSignature(2, first.cashier);
+  SetSignature(3, first.reviewer);
+  SetSignature(4, first.maker);
+  FillVoucherGrid(*c.grid, m_loaded.lines, m_spreadIcon);
+  RecomputeVoucherTotals();
+  SetHeaderBox(4, c.vouchers.CellText(m_selectedVoucher, 1));
+}
+
+void VoucherWindow::StartNewVoucher() {
+  Controls& c = *m_controls;
+  if (m_selectedMonth < 1) {
+    Say(shell::Outcome::Failure("请选择月份"));
+    return;
+  }
+  for (int i = 1; i <= 3; ++i) SetSignature(i, "");
+  SetHeaderBox(5, "");
+  c.totals->SetCellText(0, 1, "");
+  c.totals->SetCellText(0, 2, "");
+  SetSignature(4, m_context.currentOperatorName);
+  SetHeaderBox(4, text::IntToText(NextVoucherNumber(m_month.numbers)));
+  ClearVoucherLines(*c.grid);
+  if (HeaderBox(3).empty()) SetHeaderBox(3, text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
+  EmptyScratch();
+  m_loaded = {};
+  m_selectedVoucher = 0;
+  c.vouchers.SelectedRow(0);
+  const std::vector<std::string> names = FixedSignatures(m_books.unitFolder + "\\vedi.ini", VoucherPrintSection);
+  for (int i = 0; i < 3; ++i) SetSignature(i + 1, names[std::size_t(i)]);
+}
+
+void VoucherWindow::FindVoucherByNumber() {
+  const std::string wanted = m_controls->search->Text();
+  if (wanted.empty() || m_controls->vouchers.RowCount() == 0) return;
+  for (int r = 1; r <= m_controls->vouchers.RowCount(); ++r) {
+    if (m_controls->vouchers.CellText(r, 1) == wanted) {
+      SelectVoucherRow(r);
+      return;
+    }
+  }
+}
+
+// ---- Writes -----------------------------------------------------------------
+
+void VoucherWindow::SaveNewVoucher() {
+  if (m_busy) return;
+  m_busy = true;
+  std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, true);
+  RecomputeGridTotals(*m_controls->grid, m_controls->totals);
+  const WriteResult r = vouchers::SaveNewVoucher(State(), Header(), std::move(lines));
+  if (r.rebuildCopies) RebuildCopies();
+  if (r.ok) {
+    m_controls->vouchers.InsertRow(std::nullopt, HeaderBox(4));
+    m_selectedVoucher = m_controls->vouchers.RowCount();
+    m_controls->vouchers.SelectedRow(m_selectedVoucher);
+    m_loaded = LoadedVoucher{r.number, LoadVoucherLines(m_books, r.number)};
+  }
+  SayAll(r);
+  m_busy = false;
+}
+
+void VoucherWindow::ModifyVoucher() {
+  if (m_busy) return;
+  if (GridIsSystemMade(*m_controls->grid)) {
+    Say(shell::Outcome::Failure("该凭证为系统自动生成，不能修改"));
+    return;
+  }
+  if (m_loaded.lines.empty()) {
+    Say(shell::Outcome::Failure("请先选择要修改的凭证"));
+    return;
+  }
+  m_busy = true;
+  std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, false);
+  RecomputeGridTotals(*m_controls->grid, m_controls->totals);
+  const WriteResult r = vouchers::ModifyVoucher(State(), Header(), std::move(lines), m_loaded);
+  if (r.rebuildCopies) RebuildCopies();
+  if (r.ok) {
+    m_controls->vouchers.CellText(m_selectedVoucher, 1, HeaderBox(4));
+    m_loaded = LoadedVoucher{r.number, LoadVoucherLines(m_books, r.number)};
+  }
+  SayAll(r);
+  m_busy = false;
+}
+
+void VoucherWindow::DeleteVoucher() {
+  if (m_busy) return;
+  const shell::Outcome checked = CheckVoucherDeletion(State(), m_loaded);
+  if (!checked) {
+    Say(checked);
+    return;
+  }
+  const int answer = uikit::ShowSkinMessageBox(Handle(), "将要删除" + HeaderBox(4) + "号凭证，请确认。", 0);
+  if (answer != uikit::MsgBoxOk) return;
+  m_busy = true;
+  const int position = m_selectedVoucher;
+  const WriteResult r = vouchers::DeleteVoucher(State(), Header(), m_loaded);
+  if (r.rebuildCopies) RebuildCopies();
+  SayAll(r);
+  if (r.ok) {
+    m_controls->vouchers.DeleteRow(position);
+    m_loaded = {};
+    m_selectedVoucher = 0;
+    if (m_controls->vouchers.RowCount() == 0) StartNewVoucher();
+    else if (position <= m_controls->vouchers.RowCount()) SelectVoucherRow(position);
+    else ClearVoucherLines(*m_controls->grid);
+  }
+  m_busy = false;
+}
+
+// ---- Printing -----------------------------------------------------------------
+
+void VoucherWindow::PrintCurrentVoucher() {
+  const PrintTables tables{m_books.VoucherTablePath(), m_books.password};
+  const double number = m_selectedVoucher > 0 ? text::TextToNumber(m_controls->vouchers.CellText(m_selectedVoucher, 1)) : -1;
+  const PrepareResult p = PrepareCurrentVoucher(tables, text::TextToNumber(HeaderBox(1)),
+                                                text::TextToNumber(HeaderBox(2)), number);
+  Say(p.outcome);
+  if (!p.printable) return;
+  VoucherReportRequest request;
+  request.tablePath = CurrentVoucherPrintPath();
+  request.iniPath = m_books.unitFolder + "\\vedi.ini";
+  request.mode = 1;
+  request.password = m_books.password;
+  request.organizationName = m_context.organizationName;
+  ShowVoucherReport(request);
+}
+
+void VoucherWindow::OpenBatchPrint() {
+  OpenVoucherPrintWindow({{m_books.VoucherTablePath(), m_books.password}, m_books.unitFolder + "\\vedi.ini",
+                          m_context.organizationName},
+                         Handle());
+}
+
+void VoucherWindow::OpenPrintSettings() {
+  OpenVoucherPrintSetupWindow(m_books.unitFolder + "\\vedi.ini", VoucherPrintSection, Handle());
+}
+
+// ---- Lines ------------------------------------------------------------------------
+
+void VoucherWindow::InsertVoucherLine() {
+  grid::Grid& g = *m_controls->grid;
+  if (GridIsSystemMade(g)) {
+    Say(shell::Outcome::Failure("该凭证为系统自动生成，不能修改"));
+    return;
+  }
+  const int row = AppendVoucherLine(g);
+  g.SetFocus();
+  g.SetCursor(row, col::Summary);
+}
+
+void VoucherWindow::DeleteVoucherLine() {
+  grid::Grid& g = *m_controls->grid;
+  const int row = g.CursorRow();
+  if (row < FirstLineRow || row >= g.Rows()) return;
+  if (GridIsSystemMade(g)) {
+    Say(shell::Outcome::Failure("该凭证为系统自动生成，不能修改"));
+    return;
+  }
+  const int lineRow = static_cast<int>(text::TextToNumber(g.CellText(row, col::Row)));
+  RemoveVoucherLine(g, row);
+  if (lineRow > 0) RekeyScratchRows(ApportionmentScratchFolder(), lineRow, m_books.password);
+}
+
+bool VoucherWindow::RecomputeVoucherTotals() {
+  const VoucherTotals t = RecomputeGridTotals(*m_controls->grid, m_controls->totals);
+  if (t.Balanced()) return true;
+  const std::string difference = CentsText(t.DifferenceCents());
+  win::SetClipboardText(difference);
+  win::MessageBeep(0xFFFFFFFF);
+  Say(shell::Outcome::Failure("借贷相差" + difference + ",已复制到剪贴板"));
+  return false;
+}
+
+// ---- Grid and lookup ------------------------------------------------------------
+
+void VoucherWindow::VoucherGridCursorMoved(int row, int column) {
+  grid::Grid& g = *m_controls->grid;
+  (void)row;
+  g.SetAllowEdit(column != SpreadColumn);
+  g.SetColumnLocked(col::Account, true);
+  g.SetColumnLocked(col::Detail, true);
+  m_controls->follow->SetVisible(false);
+  m_controls->accounts->SetVisible(false);
+}
+
+void VoucherWindow::ActivateVoucherCell() {
+  Controls& c = *m_controls;
+  grid::Grid& g = *c.grid;
+  const int row = g.CursorRow(), column = g.CursorColumn();
+  if (row < FirstLineRow || row >= g.Rows()) return;
+  const grid::GridRect cell = g.CellRectInGrid(row, column);
+  const int rowTop = g.Top() + cell.y;
+  const int rowHeight = cell.height;
+  const int accountLeft = g.Left() + g.ColumnX(col::Account);
+  const int accountWidth = g.ColumnWidth(col::Account);
+  if (column == col::Account) {
+    c.follow->Move(accountLeft, rowTop, accountWidth, rowHeight);
+    c.accounts->Move(accountLeft, rowTop + rowHeight, accountWidth, 180);
+    c.accounts->SetVisible(false);
+    c.follow->SetText("");
+    c.follow->SetVisible(true);
+    c.follow->SetFocus();
+  } else if (column == col::Detail) {
+    c.follow->SetVisible(false);
+    c.accounts->Move(accountLeft + accountWidth, rowTop + rowHeight, g.ColumnWidth(col::Detail), 180);
+    c.accounts->SetVisible(false);
+    FillDetailAccountList();
+  } else if (column == SpreadColumn) {
+    StartApportionment(row);
+  } else {
+    c.follow->SetVisible(false);
+    c.accounts->SetVisible(false);
+  }
+}
+
+void VoucherWindow::FillAccountChoices(const std::vector<AccountChoice>& choices) {
+  Controls& c = *m_controls;
+  c.accounts->Clear();
+  c.directions->Clear();
+  for (const auto& a : choices) {
+    c.accounts->AddItem(a.name);
+    c.directions->AddItem(a.direction);
+  }
+}
+
+void VoucherWindow::FilterAccountList() {
+  Controls& c = *m_controls;
+  const std::string typed = c.follow->Text();
+  if (typed.empty()) return;
+  if (LookupBlocked(*c.grid, c.grid->CursorRow(), false)) return;
+  FillAccountChoices(FilterAccounts(m_context.accountTable, typed));
+  c.accounts->SetVisible(true);
+}
+
+void VoucherWindow::FollowBoxEnter() {
+  Controls& c = *m_controls;
+  if (c.accounts->Visible()) {
+    c.accounts->SetFocus();
+    if (c.accounts->ItemCount() > 0) c.accounts->SetListIndex(0);
+    c.follow->SetVisible(false);
+    return;
+  }
+  ShowAccountList();
+}
+
+void VoucherWindow::FollowBoxArrow(int dRow, int column) {
+  Controls& c = *m_controls;
+  grid::Grid& g = *c.grid;
+  c.follow->SetText("");
+  c.follow->SetVisible(false);
+  int row = g.CursorRow();
+  if (dRow < 0 && row > FirstLineRow) --row;
+  if (dRow > 0 && row < g.Rows() - 1) ++row;
+  g.SetCursor(row, column >= 0 ? column : g.CursorColumn());
+  g.SetFocus();
+}
+
+void VoucherWindow::ShowAccountList() {
+  Controls& c = *m_controls;
+  if (LookupBlocked(*c.grid, c.grid->CursorRow(), true)) return;
+  c.follow->SetVisible(false);
+  FillAccountChoices(FilterAccounts(m_context.accountTable, ""));
+  c.accounts->SetVisible(true);
+  c.accounts->SetFocus();
+  if (c.accounts->ItemCount() > 0) c.accounts->SetListIndex(0);
+}
+
+void VoucherWindow::FillDetailAccountList() {
+  Controls& c = *m_controls;
+  const std::string account = GoverningAccount(*c.grid, c.grid->CursorRow());
+  if (account.empty()) {
+    c.accounts->SetVisible(false);
+    return;
+  }
+  for (const char* tableName : {"slkm.edb", "dlkm.edb"}) {
+    store::Table t;
+    t.Open(m_books.unitFolder + "\\" + tableName, m_books.password);
+    std::vector<AccountChoice> details;
+    t.Scan([&](const store::RecordView& r) {
+      if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == account)
+        details.push_back({r.Text("明细科目"), r.Text("方向")});
+      return true;
+    });
+    if (details.empty()) continue;
+    FillAccountChoices(details);
+    c.accounts->SetVisible(true);
+    c.accounts->SetFocus();
+    c.accounts->SetListIndex(0);
+    return;
+  }
+  c.accounts->SetVisible(false);
+}
+
+int VoucherWindow::AccountKind(const std::string& account) const {
+  store::Table t;
+  t.Open(m_books.unitFolder + "\\zzkm.edb", m_books.password);
+  const std::int64_t found =
+      t.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
+  if (found == 0 || !t.GoTo(found)) return 0;
+  return static_cast<int>(t.Int("属性"));
+}
+
+void VoucherWindow::ApplyAccountListChoice() {
+  Controls& c = *m_controls;
+  grid::Grid& g = *c.grid;
+  c.accounts->SetVisible(false);
+  const int index = c.accounts->ListIndex();
+  const int row = g.CursorRow(), column = g.CursorColumn();
+  if (index < 0 || row < FirstLineRow || row >= g.Rows()) return;
+  const AccountChoice choice{c.accounts->Item(index), c.directions->Item(index)};
+  if (column == col::Account) {
+    const int kind = AccountKind(choice.name);
+    ApplyGeneralAccount(g, row, choice, kind, m_spreadIcon);
+    c.follow->SetText("");
+    if (kind == 3) {
+      // A fresh apportionment for the line.
+      const std::string scratch = ApportionmentScratchPath(choice.name);
+      if (!scratch.empty() && fs::FileExists(scratch)) {
+        store::Table t;
+        if (t.Open(scratch, m_books.password)) {
+          t.DeleteWhere([row](const store::RecordView& r) { return r.Int(9) == row - 1; });
+          t.Purge();
+        }
+      }
+    }
+  } else if (column == col::Detail) {
+    ApplyDetailAccount(g, row, choice);
+  }
+  g.SetFocus();
+}
+
+void VoucherWindow::StartApportionment(int row) {
+  Controls& c = *m_controls;
+  grid::Grid& g = *c.grid;
+  if (g.CellText(row, col::Color) != MultiColumnLine) {
+    c.follow->SetVisible(false);
+    c.accounts->SetVisible(false);
+    return;
+  }
+  if (row + 1 < g.Rows() && g.CellText(row + 1, col::Account).empty() && !g.CellText(row + 1, col::Detail).empty())
+    return;
+  ApportionmentRequest request;
+  request.debitAmount = text::TextToNumber(g.CellText(row, col::Debit));
+  request.creditAmount = text::TextToNumber(g.CellText(row, col::Credit));
+  request.selectedAccountName = g.CellText(row, col::Account);
+  const bool noDebit = text::IsZeroAmount(request.debitAmount), noCredit = text::IsZeroAmount(request.creditAmount);
+  if (noDebit && noCredit) return Say(shell::Outcome::Failure("请填写分摊金额"));
+  if (!noDebit && !noCredit) return Say(shell::Outcome::Failure("借贷方同时存在数据怎么分摊的了？"));
+  if (g.CellCheck(row, col::AutoMade)) {
+    uikit::ShowSkinMessageBox(Handle(), "系统自制凭证，不能修改", 0, "提示");
+    return;
+  }
+  const std::string templatePath = m_books.SideTemplatePath(request.selectedAccountName);
+  if (templatePath.empty() || !fs::FileExists(templatePath)) return Say(shell::Outcome::Failure("尚未创建多栏科目"));
+  g.SetTextColour({row, col::Debit, row, col::Credit}, SpreadColour);
+  request.postingYear = static_cast<int>(text::TextToNumber(HeaderBox(1)));
+  request.postingMonth = static_cast<int>(text::TextToNumber(HeaderBox(2)));
+  request.postingDay = static_cast<int>(text::TextToNumber(HeaderBox(3)));
+  request.postingVoucherNo = static_cast<int>(text::TextToNumber(HeaderBox(4)));
+  request.postingRowNo = static_cast<int>(text::TextToNumber(g.CellText(row, col::Row)));
+  request.accountSideText = g.CellText(row, col::Direction);
+  request.postingSummary = g.CellText(row, col::Summary);
+  request.scratchTablePath = ApportionmentScratchPath(request.selectedAccountName);
+  if (!fs::FileExists(request.scratchTablePath)) {
+    // The scratch starts with the voucher's current side rows of the account.
+    store::Table side;
+    const std::string sidePath = m_books.SideTablePath(request.selectedAccountName);
+    if (side.Open(sidePath, m_books.password)) {
+      const int y = request.postingYear, m = request.postingMonth, n = request.postingVoucherNo;
+      side.CopyTo(request.scratchTablePath, {}, [=](const store::RecordView& r) {
+        return r.Int(1) == y && r.Int(2) == m && r.Int(4) == n;
+      });
+    } else {
+      store::Table model;
+      if (model.Open(templatePath, m_books.password)) store::CreateTableLike(request.scratchTablePath, model);
+    }
+  }
+  m_context.accountSideText = request.accountSideText;
+  if (!OpenApportionment(request, m_context, Handle())) Say(shell::Outcome::Failure(ApportionmentNotAvailableText()));
+}
+
+// ---- Skin and layout ----------------------------------------------------------------
+
+void VoucherWindow::ChangeSkin(int n) {
+  if (n < 1 || n > 6) return;
+  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+  const std::string bytes = fs::ReadFile(path).value_or("");
+  m_controls->skin.RefreshSkin(bytes);
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", Caption, path);
+}
+
+void VoucherWindow::LayOut(int width, int height) {
+  Controls& c = *m_controls;
+  const int listsWidth = 53 + 78 + 8;
+  const int gridWidth = std::max(300, width - GridLeft - listsWidth - 16);
+  const int gridHeight = std::max(120, height - GridTop - 30 - 56);
+  c.grid->SetGeometry(GridLeft, GridTop, gridWidth, gridHeight);
+  SetVoucherColumnWidths(*c.grid, gridWidth);
+  c.totals->SetGeometry(GridLeft, GridTop + gridHeight, gridWidth, 30);
+  SetUpTotalsGrid(*c.totals, gridWidth);
+  c.follow->Move(c.follow->Left(), c.follow->Top(), c.grid->ColumnWidth(col::Account), 22);
+  for (int i = 0; i < 6; ++i) Place(c.commands[i], width - 390 + 62 * i, 32);
+  // The date row, centred over the grid; the number box at the grid's right edge.
+  const int rowWidth = 80 + 18 + 39 + 18 + 39 + 18;
+  int x = std::max(16 + 80 * 4 + 8, (GridLeft + gridWidth - rowWidth) / 2);
+  const int boxWidths[3] = {80, 39, 39};
+  for (int i = 0; i < 3; ++i) {
+    Place(c.headerBoxes[i], x, 150);
+    x += boxWidths[i];
+    Place(c.headerLabels[i], x + 2, 150);
+    x += 18;
+  }
+  const int right = GridLeft + gridWidth;
+  Place(c.headerBoxes[3], right - 39, 150);
+  Place(c.headerLabels[3], right - 39 - 46, 150);
+  Place(c.headerLabels[5], right - 39 - 46 - 20, 150);
+  Place(c.headerBoxes[4], right - 39 - 46 - 20 - 50, 150, 50, 22);
+  Place(c.headerLabels[4], right - 39 - 46 - 20 - 50 - 34, 150, 32, 22);
+  // The lists right of the grid; the search box at the level of the totals.
+  const int listsLeft = right + 8;
+  Place(c.months, listsLeft, GridTop, 53, gridHeight);
+  Place(c.vouchers, listsLeft + 53, GridTop, 78, gridHeight);
+  c.search->Move(listsLeft, GridTop + gridHeight + 2, 131, 22);
+  Place(c.pushes[4], listsLeft + 25, GridTop + gridHeight + 28);
+  for (int i = 0; i < 4; ++i) Place(c.pushes[i], 16 + 80 * i, 149);
+  // Signatures under the totals.
+  const int signTop = GridTop + gridHeight + 38;
+  const int step = gridWidth / 4;
+  for (int i = 0; i < 4; ++i) {
+    Place(c.signatureLabels[i], GridLeft + step * i, signTop);
+    c.signatures[i]->Move(GridLeft + step * i + 72, signTop, std::min(110, step - 80), 22);
+  }
+}
+
+void OpenVoucherWindow(const shell::AccountingContext& context) {
+  VoucherWindow window(context);
+  window.Form().ShowModal();
+}
+
+}  // namespace yj::vouchers

@@ -1,0 +1,121 @@
+// The electronic voucher window 电子凭证 (caption "砚霁软件电子凭证", 1024 x
+// 670, skinned): the month list and the month's voucher list, the voucher
+// header, the voucher grid 凭证表 with its totals 合计表, the signatures, and
+// the commands 保存, 修改, 删除, 打印, 连打, 设置, 新建, 插入行, 删除行, 合计 and
+// 凭证号查询 (menu shortcuts Ctrl+N 新建, Ctrl+I 插入, Ctrl+D 删除行, Ctrl+S
+// nothing, Ctrl+M 修改, Ctrl+P 打印).
+//
+// The window gathers input and shows outcomes; the work is in
+// voucher_entry.h (the grid), voucher_books.h (the working copies),
+// voucher_save.h (the writes) and voucher_print.h (printing).
+//
+// Invariants: 电子制单框 is read-only and shows the operator for a new voucher
+// and the stored 制单 of a loaded one; every write uses the selected year and
+// month; while a write runs the commands are refused, so no voucher is
+// written twice; the ftk scratch is emptied when another voucher or month is
+// loaded or a new voucher is started.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
+#include "vouchers/voucher_books.h"
+#include "vouchers/voucher_entry.h"
+#include "vouchers/voucher_save.h"
+
+namespace yj::forms {
+class Form;
+}
+namespace yj::grid {
+class Grid;
+}
+
+namespace yj::vouchers {
+
+// Type 1 of the accounting windows: the window, modal, without owner.
+void OpenVoucherWindow(const shell::AccountingContext& context);
+
+class VoucherWindow {
+ public:
+  explicit VoucherWindow(const shell::AccountingContext& context);
+  ~VoucherWindow();
+  VoucherWindow(const VoucherWindow&) = delete;
+  VoucherWindow& operator=(const VoucherWindow&) = delete;
+
+  static VoucherWindow* Current();
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+
+  // Commands.
+  void SaveNewVoucher();
+  void ModifyVoucher();
+  void DeleteVoucher();
+  void PrintCurrentVoucher();
+  void OpenBatchPrint();
+  void OpenPrintSettings();
+  void StartNewVoucher();
+  void InsertVoucherLine();
+  void DeleteVoucherLine();
+  bool RecomputeVoucherTotals();
+  void FindVoucherByNumber();
+  // Lists.
+  void SelectMonth(int month);       // 1..12, then LoadMonthVoucherList
+  void LoadMonthVoucherList();
+  void SelectVoucherRow(int row);    // 1-based row of the voucher list, then LoadVoucher
+  void LoadVoucher();
+  // Grid and lookup.
+  void VoucherGridCursorMoved(int row, int column);
+  void ActivateVoucherCell();
+  void FilterAccountList();
+  void FollowBoxEnter();
+  void FollowBoxArrow(int dRow, int column);
+  void ShowAccountList();
+  void ApplyAccountListChoice();
+  void ChangeSkin(int n);
+
+  // For tests and rendering.
+  grid::Grid& VoucherGrid();
+  grid::Grid& TotalsGrid();
+  std::string HeaderBox(int index) const;  // 1 year, 2 month, 3 day, 4 number, 5 attachments
+  void SetHeaderBox(int index, std::string_view text);
+  std::string Signature(int index) const;  // 1 主管, 2 出纳, 3 审核, 4 制单
+  void SetSignature(int index, std::string_view text);
+  std::vector<std::string> VoucherNumbers() const;
+  std::vector<std::string> AccountListItems() const;
+  void SetFollowText(std::string_view text);
+  void ChooseAccountListItem(int index);
+  void SetCursor(int row, int column);
+
+  struct Controls;
+
+ private:
+  void Say(const shell::Outcome& outcome);
+  void SayAll(const WriteResult& result);
+  VoucherHeader Header() const;
+  VoucherWindowState State();
+  void RebuildCopies();
+  void EmptyScratch();
+  void LayOut(int width, int height);
+  void FillAccountChoices(const std::vector<AccountChoice>& choices);
+  void FillDetailAccountList();
+  void StartApportionment(int row);
+  int AccountKind(const std::string& account) const;
+
+  shell::AccountingContext m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  VoucherBooks m_books;
+  YearIndex m_year;
+  MonthList m_month;
+  LoadedVoucher m_loaded;
+  int m_selectedMonth = 0;    // 0 none
+  int m_selectedVoucher = 0;  // 1-based row of the voucher list, 0 none
+  bool m_busy = false;
+  std::string m_spreadIcon;
+  VoucherWindow* m_previous = nullptr;
+};
+
+}  // namespace yj::vouchers
