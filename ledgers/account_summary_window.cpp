@@ -60,13 +60,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   m_form = std::make_unique<forms::Form>("科目汇总表", "科目汇总表", 1100, 700 + Top, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  forms::Label& title = f.AddLabel("标题", "    砚霁软件科目汇总表", 16, Top + 6, 500, 36);
-  title.SetTransparent(true);
-  title.SetForeColour(0xFFFFFF);
-  forms::ControlFont titleFont;
-  titleFont.name = "黑体";
-  titleFont.sizePt = 18;
-  title.SetFont(titleFont);
+  AddLedgerTitle(f, "    砚霁软件科目汇总表", Top);
   for (int i = 0; i < 5; ++i) {
     f.AddLabel(std::string("标签") + std::to_string(i + 1), BoxNames[i], 14 + 100 * i, Top + 54, 44, 22).SetTransparent(true);
     if (i == 1) {

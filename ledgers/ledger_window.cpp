@@ -64,13 +64,7 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
                                          1100, 680 + Top, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  c.title = &f.AddLabel("标题", general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", 16, Top + 6, 500, 36);
-  c.title->SetTransparent(true);
-  c.title->SetForeColour(0xFFFFFF);
-  forms::ControlFont titleFont;
-  titleFont.name = "黑体";
-  titleFont.sizePt = 18;
-  c.title->SetFont(titleFont);
+  c.title = &AddLedgerTitle(f, general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", Top);
   const char* labels[] = {"年", "月", "到", "月"};
   for (int i = 0; i < 4; ++i)
     f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);

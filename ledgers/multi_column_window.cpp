@@ -56,13 +56,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
   m_form = std::make_unique<forms::Form>("多栏帐薄打印", "多栏帐薄打印", 1100, 680 + Top, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  forms::Label& title = f.AddLabel("标题", "    砚霁软件多栏明细账", 16, Top + 6, 500, 36);
-  title.SetTransparent(true);
-  title.SetForeColour(0xFFFFFF);
-  forms::ControlFont titleFont;
-  titleFont.name = "黑体";
-  titleFont.sizePt = 18;
-  title.SetFont(titleFont);
+  AddLedgerTitle(f, "    砚霁软件多栏明细账", Top);
   const char* labels[] = {"年", "月", "到", "月"};
   for (int i = 0; i < 4; ++i)
     f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);

@@ -41,4 +41,15 @@ void ApplyLedgerSkin(uikit::SkinWindow& skin, forms::Form& form, bool sizable) {
   skin.ApplySkin(form.Handle(), settings);
 }
 
+forms::Label& AddLedgerTitle(forms::Form& form, const std::string& text, int top) {
+  forms::Label& title = form.AddLabel("标题", text, 16, top + 6, 500, 36);
+  title.SetTransparent(true);
+  title.SetForeColour(0xFFFFFF);
+  forms::ControlFont titleFont;
+  titleFont.name = "黑体";
+  titleFont.sizePt = 18;
+  title.SetFont(titleFont);
+  return title;
+}
+
 }  // namespace yj::ledgers

@@ -6,8 +6,11 @@
 // (SkinCaptionHeight).
 #pragma once
 
+#include <string>
+
 namespace yj::forms {
 class Form;
+class Label;
 }
 namespace yj::uikit {
 class SkinWindow;
@@ -18,5 +21,8 @@ namespace yj::ledgers {
 inline constexpr int SkinCaptionHeight = 32;
 
 void ApplyLedgerSkin(uikit::SkinWindow& skin, forms::Form& form, bool sizable);
+
+// The window's heading ("标题"): white 黑体 18 pt on the skin at (16, top + 6).
+forms::Label& AddLedgerTitle(forms::Form& form, const std::string& text, int top);
 
 }  // namespace yj::ledgers
