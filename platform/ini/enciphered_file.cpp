@@ -5,8 +5,10 @@
 #include <sodium.h>
 
 #include <array>
+#include <span>
 
 #include "platform/cipher/cipher.h"
+#include "platform/cipher/key_derivation.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 
@@ -22,9 +24,11 @@ constexpr std::size_t TagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr std::size_t SaltAt = 16;
 constexpr std::size_t NonceAt = SaltAt + SaltBytes;
 
-// Bounds a reader accepts: up to 16 passes and 256 MiB.
-constexpr std::uint32_t MaxOpsLimit = 16;
-constexpr std::uint32_t MaxMemLimitKiB = 256 * 1024;
+// The cost a reader accepts: at most twice what the program writes (a later
+// version may raise it a little). Anything dearer is refused before a key is
+// derived, so a crafted header costs a reader nothing.
+constexpr std::uint32_t MinMemLimitKiB = 8;
+static_assert(MinMemLimitKiB * 1024 >= crypto_pwhash_MEMLIMIT_MIN);
 
 static_assert(SaltBytes == 16 && NonceAt + NonceBytes == EncipheredFileHeaderBytes);
 
@@ -44,9 +48,20 @@ const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const u
 
 bool DeriveKey(Key& key, std::string_view password, std::string_view salt, std::uint32_t opsLimit,
                std::uint32_t memLimitKiB) {
-  const char* pw = password.empty() ? "" : password.data();
-  return crypto_pwhash(key.data(), key.size(), pw, password.size(), Bytes(salt), opsLimit,
-                       static_cast<std::size_t>(memLimitKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) == 0;
+  const auto derived =
+      cipher::DeriveKey(password, std::span<const unsigned char, SaltBytes>(Bytes(salt), SaltBytes),
+                        {opsLimit, static_cast<std::size_t>(memLimitKiB) * 1024});
+  if (!derived) return false;
+  key = *derived;
+  return true;
+}
+
+// The salt of the files this process writes: drawn once per run, so a write
+// reuses the key already derived for the password (the nonce, 24 random
+// bytes, is new at every write, so no key and nonce ever meet twice).
+std::string_view WriteSalt() {
+  static const std::string salt = cipher::RandomBytes(SaltBytes);
+  return salt;
 }
 
 }  // namespace
@@ -60,7 +75,9 @@ std::string EncipherFileBytes(std::string_view content, std::string_view passwor
   PutU32(out, 8, EncipheredFileOpsLimit);
   PutU32(out, 12, EncipheredFileMemLimitKiB);
   auto* o = reinterpret_cast<unsigned char*>(out.data());
-  randombytes_buf(o + SaltAt, SaltBytes);
+  const std::string_view salt = WriteSalt();
+  if (salt.size() != SaltBytes) return {};
+  out.replace(SaltAt, SaltBytes, salt);
   randombytes_buf(o + NonceAt, NonceBytes);
 
   Key key{};
@@ -85,8 +102,8 @@ std::optional<std::string> DecipherFileBytes(std::string_view stored, std::strin
   }
   const std::uint32_t opsLimit = GetU32(stored, 8);
   const std::uint32_t memLimitKiB = GetU32(stored, 12);
-  if (opsLimit < crypto_pwhash_OPSLIMIT_MIN || opsLimit > MaxOpsLimit ||
-      memLimitKiB * std::size_t{1024} < crypto_pwhash_MEMLIMIT_MIN || memLimitKiB > MaxMemLimitKiB) {
+  if (opsLimit < crypto_pwhash_OPSLIMIT_MIN || opsLimit > EncipheredFileMaxOpsLimit ||
+      memLimitKiB < MinMemLimitKiB || memLimitKiB > EncipheredFileMaxMemLimitKiB) {
     return std::nullopt;
   }
   Key key{};

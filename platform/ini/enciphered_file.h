@@ -8,15 +8,19 @@
 //   6  0 0               reserved
 //   8  opsLimit          u32, Argon2id passes
 //  12  memLimitKiB       u32, Argon2id memory in KiB
-//  16  salt              16 random bytes, new at every write
+//  16  salt              16 random bytes, drawn once per program run
 //  32  nonce             24 random bytes, new at every write
 //  56  ciphertext + tag  XChaCha20-Poly1305 of the content; the 56 header
 //                        bytes are its associated data
-// The key is Argon2id(password, salt, opsLimit, memLimitKiB). The tag covers
+// The key is Argon2id(password, salt, opsLimit, memLimitKiB), derived once
+// per process for each password, salt and cost (platform/cipher/
+// key_derivation.h): reading the file again, or writing it, costs no new
+// derivation. The tag covers
 // header and content, so a wrong password, a cut, an altered byte or a
 // foreign file is refused as a whole: such a file reads as nothing, never as
-// garbage. A reader refuses cost values outside sane bounds before deriving
-// anything, so a crafted header cannot make it work for long.
+// garbage. A reader accepts only costs up to twice what the program writes and
+// refuses any other header before deriving anything, so a crafted header
+// cannot make it work.
 //
 // Writes go through fs::WriteFile (temporary file renamed over the target).
 #pragma once
@@ -34,6 +38,9 @@ namespace yj::ini {
 inline constexpr std::uint32_t EncipheredFileOpsLimit = 2;
 inline constexpr std::uint32_t EncipheredFileMemLimitKiB = 4096;
 inline constexpr std::size_t EncipheredFileHeaderBytes = 56;
+// The dearest cost a reader accepts.
+inline constexpr std::uint32_t EncipheredFileMaxOpsLimit = 2 * EncipheredFileOpsLimit;
+inline constexpr std::uint32_t EncipheredFileMaxMemLimitKiB = 2 * EncipheredFileMemLimitKiB;
 
 enum class EncipheredFileState {
   Read,         // deciphered

@@ -1,5 +1,5 @@
-// The store cipher: master keys cached per password (by a hash of the
-// password, never the password itself), table keys and verifiers by keyed
+// The store cipher: master keys from the process-wide key cache
+// (platform/cipher/key_derivation.h), table keys and verifiers by keyed
 // BLAKE2b, and the positioned ChaCha20 keystream.
 #include "platform/store/store_cipher.h"
 
@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <mutex>
+#include <span>
+
+#include "platform/cipher/key_derivation.h"
 
 namespace yj::store::detail {
 namespace {
@@ -22,7 +24,6 @@ static_assert(crypto_stream_chacha20_KEYBYTES == 32);
 // top, so one slow derivation per password serves every table.
 constexpr unsigned char StoreSalt[crypto_pwhash_SALTBYTES] = {'y', 'a', 'n', 'j', 'i', '.', 's', 't',
                                                               'o', 'r', 'e', '.', 'k', 'e', 'y', '1'};
-constexpr std::string_view PasswordContext = "yanji store password id v1";
 constexpr std::string_view TableKeyContext = "yanji store table key v1";
 constexpr std::string_view VerifierContext = "yanji store verifier v1";
 
@@ -33,33 +34,13 @@ bool SodiumReady() {
 
 using Key32 = std::array<unsigned char, 32>;
 
-std::mutex& CacheMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::map<Key32, Key32>& MasterKeys() {
-  static std::map<Key32, Key32> keys;
-  return keys;
-}
-
 const unsigned char* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
+// The master key comes from the process-wide key cache: one derivation per
+// password in a run, however many tables are opened.
 std::optional<Key32> MasterKey(std::string_view password) {
-  Key32 id{};
-  crypto_generichash(id.data(), id.size(), U8(password), password.size(), U8(PasswordContext),
-                     PasswordContext.size());
-  std::lock_guard<std::mutex> lock(CacheMutex());
-  auto it = MasterKeys().find(id);
-  if (it != MasterKeys().end()) return it->second;
-  Key32 master{};
-  if (crypto_pwhash(master.data(), master.size(), password.data(), password.size(), StoreSalt,
-                    crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                    crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    return std::nullopt;
-  }
-  MasterKeys().emplace(id, master);
-  return master;
+  return cipher::DeriveKey(password, std::span<const unsigned char, crypto_pwhash_SALTBYTES>(StoreSalt),
+                           {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE});
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ bool StoreFile::Sync() {
 
 bool StoreFile::Truncate(std::uint64_t size) {
   if (m_fd < 0) return false;
+  if (KillPointReached()) KillNow();
   int rc;
   do {
     rc = ::ftruncate(m_fd, static_cast<off_t>(size));

@@ -56,7 +56,7 @@ bool RemoveFile(const std::filesystem::path& path);
 bool FileExistsNative(const std::filesystem::path& path);
 
 // For the crash test only: after `countdown` more file changes (writes,
-// syncs, renames, deletions) the process kills itself with SIGKILL; with
+// syncs, renames, deletions, truncations) the process kills itself with SIGKILL; with
 // `tear`, a fatal write first writes only part of its bytes, as a write cut
 // short by the kill would. 0 turns it off.
 void SetKillPointForTesting(std::int64_t countdown, bool tear);

@@ -156,4 +156,15 @@ bool MemoFile::Flush(bool sync, std::string* error) {
   return true;
 }
 
+bool MemoFile::TruncateTo(std::uint64_t size, std::string* error) {
+  m_pending.clear();
+  if (!m_file.Truncate(size) || !m_file.Sync()) {
+    if (error) *error = "写入备注文件失败（" + SystemErrorText() + "）";
+    return false;
+  }
+  m_fileEnd = size;
+  m_unsynced = false;
+  return true;
+}
+
 }  // namespace yj::store::detail

@@ -43,6 +43,11 @@ class MemoFile : public MemoSource, public MemoSink {
   // since the last sync.
   bool Flush(bool sync, std::string* error);
   void DiscardPending() { m_pending.clear(); }
+  // Bytes on disk (values held in memory not counted).
+  std::uint64_t FileEnd() const { return m_fileEnd; }
+  // Cuts the file back to `size` bytes (an undo mark's length; values held
+  // in memory are dropped) and syncs it.
+  bool TruncateTo(std::uint64_t size, std::string* error);
   const std::string& LastError() const { return m_lastError; }
 
  private:

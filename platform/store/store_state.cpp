@@ -549,6 +549,14 @@ bool TableState::Commit() {
     if (!ReadSpans(m_edb, hb, spans, disk, originals.data())) return failWrite(false);
     unsigned char slots[2 * SlotBytes];
     if (!m_edb.ReadAt(SlotsOffset, slots, sizeof slots)) return failWrite(false);
+    if (!m_marks.empty()) {
+      // Undo marks keep the bytes of the changed records as they stand.
+      std::vector<const unsigned char*> at(numbers.size());
+      for (const CommitSpan& s : spans) {
+        for (std::size_t i = s.begin; i < s.end; ++i) at[i] = originals.data() + s.at + (numbers[i] - s.first) * disk;
+      }
+      SaveOriginals(numbers, at, disk);
+    }
     std::vector<std::pair<std::uint64_t, const unsigned char*>> saved;
     saved.reserve(originals.size() / disk);
     for (const CommitSpan& s : spans) {
@@ -664,6 +672,11 @@ bool TableState::Rewrite(const Schema& schema, const CipherParams& cipher,
     m_error = "表文件以只读方式打开，不能写入：" + m_programPath;
     return false;
   }
+  if (!m_marks.empty()) {
+    // A mark could not put a rewritten file back.
+    m_error = "表文件有未释放的撤销点，不能整表重写：" + m_programPath;
+    return false;
+  }
   std::string why;
   TableWriter writer;
   if (!writer.Begin(m_native, schema, cipher, &why)) {
@@ -731,6 +744,9 @@ std::filesystem::path TableState::ResolveIndexPath(const std::string& name) cons
 
 bool TableState::RebuildIndex(AttachedIndex& index) {
   index.usable = false;
+  for (UndoRecord* mark : m_marks) {
+    for (auto& head : mark->indexes) head.rebuilt = head.rebuilt || head.path == index.file.Path();
+  }
   if (m_readOnly) return false;
   const StoredField& f = m_header.schema.fields[index.field];
   IndexEntries entries;

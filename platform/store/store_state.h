@@ -40,6 +40,34 @@
 
 namespace yj::store::detail {
 
+class TableState;
+
+// What an undo mark (undo_mark.h) keeps of a table as it stood on disk when
+// the mark was taken: the lengths of the table and memo files, both header
+// slots, the original bytes (as on disk) of every record that a later commit
+// overwrote in place, and the length and head of each index file. Appended
+// records and memo values need nothing but the old lengths, so a mark costs
+// memory only for records changed in place.
+struct UndoRecord {
+  struct IndexHead {
+    std::filesystem::path path;
+    std::uint64_t size = 0;
+    std::vector<unsigned char> head;  // prelude and state
+    bool rebuilt = false;             // rewritten whole since: rebuild on restore
+  };
+  std::shared_ptr<TableState> state;
+  std::uint64_t sequence = 0;  // order of marks in the program
+  std::uint64_t edbLength = 0;
+  std::optional<std::uint64_t> edtLength;
+  std::vector<unsigned char> slots;  // both header slots as on disk
+  HeaderSlot slot;
+  int activeSlot = 0;
+  std::uint64_t recordCount = 0;
+  std::unordered_map<std::uint64_t, std::vector<unsigned char>> originals;
+  std::uint64_t originalBytes = 0;
+  std::vector<IndexHead> indexes;
+};
+
 class TableState : public MemoSource {
  public:
   // Opens a table file or joins the state already open on it.
@@ -107,6 +135,16 @@ class TableState : public MemoSource {
   // read this table), then reopens on the new files.
   bool Rewrite(const Schema& schema, const CipherParams& cipher, const std::function<bool(TableWriter&)>& fill);
 
+  // ---- undo marks ----
+  // Commits what is held, then fills `mark` with the table as it now stands
+  // and keeps it informed of later commits until DropMark.
+  bool TakeMark(UndoRecord& mark);
+  // Puts the files back as `mark` found them (dropping what is held in
+  // memory), under a rollback journal; marks taken after it are dropped.
+  bool RestoreMark(UndoRecord& mark);
+  void DropMark(UndoRecord* mark);
+  bool HasMarks() const { return !m_marks.empty(); }
+
   // ---- indexes ----
   bool AttachIndex(const std::string& name);
   bool CreateIndex(const std::string& name, std::string_view fieldName);
@@ -137,6 +175,11 @@ class TableState : public MemoSource {
   bool BringIndexUpToDate(AttachedIndex& index);
   bool RebuildIndex(AttachedIndex& index);
   void RollBackAfterFailedCommit();
+  // Gives each mark the bytes on disk of the listed records (numbers[i] at
+  // bytes[i]) that it does not hold yet.
+  void SaveOriginals(const std::vector<std::uint64_t>& numbers,
+                     const std::vector<const unsigned char*>& bytes, std::uint32_t disk);
+  bool ReopenIndex(std::unique_ptr<AttachedIndex>& index);
 
   std::string m_programPath;
   std::filesystem::path m_native;
@@ -161,6 +204,7 @@ class TableState : public MemoSource {
   mutable std::uint64_t m_cacheCount = 0;
 
   std::vector<std::unique_ptr<AttachedIndex>> m_indexes;
+  std::vector<UndoRecord*> m_marks;  // oldest first
   mutable std::string m_error;
   mutable std::uint64_t m_memoFailures = 0;
 };

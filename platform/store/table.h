@@ -24,6 +24,10 @@
 // RenameField, SetPassword, CopyTo, SortTo, creating a table) write new files
 // and rename them over the old ones.
 //
+// Undo marks (undo_mark.h): an UndoMark taken on a table before a commit
+// puts its files back byte for byte when a later step fails; while one is
+// held, whole-file rewrites of the table are refused.
+//
 // Errors: routines report success in their result and keep the error text in
 // LastError() (and in LastStoreError()). Reading a field that the table lacks,
 // or reading past the last record, gives the empty value; writing a field the

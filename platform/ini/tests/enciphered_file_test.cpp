@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cipher/key_derivation.h"
 #include "platform/fs/fs.h"
 #include "testing/temp_program_folder.h"
 
@@ -32,7 +33,7 @@ TEST_F(EncipheredFileTest, RoundTripsAndHidesTheContent) {
   EXPECT_EQ(content.state, EncipheredFileState::Read);
   EXPECT_EQ(content.bytes, Content);
 
-  // Every write draws a new salt and nonce.
+  // Every write draws a new nonce.
   ASSERT_TRUE(WriteEncipheredFile(m_path, Content, "settings-pw"));
   EXPECT_NE(fs::ReadFile(m_path), stored);
   EXPECT_EQ(ReadEncipheredFile(m_path, "settings-pw"), Content);
@@ -99,6 +100,40 @@ TEST(EncipheredFileBytes, CostValuesOutOfBoundsAreRefusedBeforeAnyWork) {
     if (c.at == 12) crafted[13] = '\0';
     EXPECT_FALSE(DecipherFileBytes(crafted, "pw").has_value()) << c.at;
   }
+}
+
+TEST(EncipheredFileBytes, OnlyTheProgramsOwnCostRangeIsDerived) {
+  const std::string stored = EncipherFileBytes("x", "pw");
+  auto withCost = [&](std::uint32_t ops, std::uint32_t memKiB) {
+    std::string crafted = stored;
+    for (int i = 0; i < 4; ++i) {
+      crafted[8 + i] = static_cast<char>((ops >> (8 * i)) & 0xFF);
+      crafted[12 + i] = static_cast<char>((memKiB >> (8 * i)) & 0xFF);
+    }
+    return crafted;
+  };
+  // 16 passes over 256 MiB took seconds per read; just past the accepted
+  // range, or below the library's minimum, is refused as well: none derives.
+  const std::uint64_t before = cipher::KeyDerivationsRun();
+  for (const auto& crafted :
+       {withCost(16, 256 * 1024), withCost(EncipheredFileMaxOpsLimit + 1, EncipheredFileMemLimitKiB),
+        withCost(EncipheredFileOpsLimit, EncipheredFileMaxMemLimitKiB + 1), withCost(0, EncipheredFileMemLimitKiB),
+        withCost(EncipheredFileOpsLimit, 7)}) {
+    EXPECT_FALSE(DecipherFileBytes(crafted, "pw").has_value());
+  }
+  EXPECT_EQ(cipher::KeyDerivationsRun(), before);
+}
+
+TEST_F(EncipheredFileTest, ReadsAndWritesOfOneFileDeriveItsKeyOnce) {
+  ASSERT_TRUE(WriteEncipheredFile(m_path, Content, "derive-once-pw"));
+  const std::uint64_t before = cipher::KeyDerivationsRun();
+  std::string written = Content;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ReadEncipheredFile(m_path, "derive-once-pw"), written);
+    written = Content + std::to_string(i);
+    ASSERT_TRUE(WriteEncipheredFile(m_path, written, "derive-once-pw"));
+  }
+  EXPECT_EQ(cipher::KeyDerivationsRun(), before);
 }
 
 }  // namespace

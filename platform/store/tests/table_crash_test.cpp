@@ -17,6 +17,7 @@
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_file_io.h"
 #include "platform/store/tests/store_test_support.h"
+#include "platform/store/undo_mark.h"
 #include "platform/text/number_text.h"
 
 namespace yj::store::testing {
@@ -190,9 +191,83 @@ class TableCrash : public StoreTest {
     if (!t.Close()) ::_exit(10);
     ::_exit(0);
   }
+
+  // Work under undo marks: a mark, changes and commits, then the mark is
+  // restored (reported as a commit back to the marked digest) and the
+  // files must equal those the mark found, byte for byte.
+  [[noreturn]] void WorkUnderMarks(int fd, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto say = [&](char kind, const std::string& digest) {
+      const std::string line = std::string(1, kind) + " " + digest + "\n";
+      if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(3);
+    };
+    Table t;
+    if (!t.Open(PathOf("c.edb"), Options())) ::_exit(4);
+    std::int64_t next = 1000 + seed % 1000 * 100;
+    for (int round = 0; round < 3; ++round) {
+      UndoMark mark;
+      if (!mark.Take(t)) ::_exit(13);
+      const std::string marked = Digest(t);
+      const std::string edb = ReadRaw("c.edb");
+      const std::string edt = ReadRaw("c.edt");
+      for (int step = 0; step < 8; ++step) {
+        switch (pick(5)) {
+          case 0:
+            for (int i = pick(5); i >= 0; --i) t.AddRecord(RecordValues(next++, 0));
+            break;
+          case 1:
+            if (t.RecordCount() > 0 && t.GoTo(1 + pick(static_cast<int>(t.RecordCount())))) {
+              t.WriteRecord(RecordValues(t.Int(1), t.Int(4) + 1));
+            }
+            break;
+          case 2: {
+            const int k = 2 + pick(4);
+            t.ReplaceWhere([&](const RecordView& r) { return r.Int(1) % k == 0; },
+                           [](const RecordView& r, RecordEdit& edit) {
+                             const auto v = RecordValues(r.Int(1), r.Int(4) + 1);
+                             for (int i = 0; i < 6; ++i) edit.Set(i + 1, v[i]);
+                           });
+            break;
+          }
+          case 3:
+            t.DeleteWhere([&](const RecordView& r) { return r.Int(1) % (3 + pick(4)) == 1; });
+            break;
+          default:
+            say('P', Digest(t));
+            if (!t.Flush()) ::_exit(5);
+            say('C', Digest(t));
+            break;
+        }
+      }
+      say('P', marked);
+      if (!mark.Restore()) ::_exit(14);
+      say('C', marked);
+      if (Digest(t) != marked) ::_exit(15);
+      if (ReadRaw("c.edb") != edb) ::_exit(16);
+      if (ReadRaw("c.edt") != edt) ::_exit(17);
+      if (pick(2) == 0) {
+        t.AddRecord(RecordValues(next++, 0));
+        say('P', Digest(t));
+        if (!t.Flush()) ::_exit(5);
+        say('C', Digest(t));
+      }
+    }
+    say('P', Digest(t));
+    if (!t.Close()) ::_exit(10);
+    ::_exit(0);
+  }
+
+  void KillAndCheck(bool underMarks, int iterations);
 };
 
-TEST_F(TableCrash, EveryKillLeavesAnIntactTableAtACommit) {
+TEST_F(TableCrash, EveryKillLeavesAnIntactTableAtACommit) { KillAndCheck(false, 200); }
+
+// A kill while marks are held or restored leaves the table at a commit too:
+// the last one, or the marked state the restore was putting back.
+TEST_F(TableCrash, EveryKillDuringUndoLeavesTheMarkedOrTheCommittedTable) { KillAndCheck(true, 100); }
+
+void TableCrash::KillAndCheck(bool underMarks, int iterations) {
   std::string committed;  // digest of the table as the last check found it
   {
     Table t;
@@ -202,7 +277,7 @@ TEST_F(TableCrash, EveryKillLeavesAnIntactTableAtACommit) {
   std::mt19937 rng(20240105);
   int killedAtWrite = 0;
   int killedByParent = 0;
-  for (int iteration = 0; iteration < 200; ++iteration) {
+  for (int iteration = 0; iteration < iterations; ++iteration) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const bool parentKills = iteration % 4 == 3;
@@ -216,6 +291,7 @@ TEST_F(TableCrash, EveryKillLeavesAnIntactTableAtACommit) {
     if (pid == 0) {
       ::close(fds[0]);
       if (!parentKills) detail::SetKillPointForTesting(countdown, tear);
+      if (underMarks) WorkUnderMarks(fds[1], seed);
       Work(fds[1], seed);
     }
     ::close(fds[1]);
@@ -296,8 +372,8 @@ TEST_F(TableCrash, EveryKillLeavesAnIntactTableAtACommit) {
       ASSERT_EQ(damaged + inconsistent, 0) << copy << " iteration " << iteration;
     }
   }
-  EXPECT_GT(killedAtWrite, 50);
-  EXPECT_GT(killedByParent, 10);
+  EXPECT_GT(killedAtWrite, iterations / 4);
+  EXPECT_GT(killedByParent, iterations / 20);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Passwords: an enciphered table opens only with its password, shows none of
 // its texts on disk (memo file and indexes included), and keeps its password
 // through rewrites, copies and sorts.
+#include "platform/cipher/key_derivation.h"
 #include "platform/store/tests/store_test_support.h"
 
 namespace yj::store::testing {
@@ -128,6 +129,22 @@ TEST_F(TablePassword, CopiesSortsAndStructureCopiesKeepThePassword) {
     EXPECT_TRUE(c.HasPassword());
     EXPECT_FALSE(Contains(ReadRaw(name), "SECRETNAME"));
   }
+}
+
+TEST_F(TablePassword, ThePasswordIsDerivedOncePerRunNotPerTable) {
+  const std::string password = "每次运行只派生一次";
+  const std::uint64_t before = cipher::KeyDerivationsRun();
+  for (const char* name : {"a.edb", "b.edb", "c.edb"}) {
+    ASSERT_TRUE(CreateTable(PathOf(name), SimpleFields(), password));
+    for (int i = 0; i < 3; ++i) {
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf(name), password)) << t.LastError();
+      ASSERT_TRUE(t.AddRecord({i}));
+    }
+  }
+  Table wrong;
+  EXPECT_FALSE(wrong.Open(PathOf("a.edb"), "wrong-once"));
+  EXPECT_EQ(cipher::KeyDerivationsRun(), before + 2);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// Shortcuts through Qt's own shortcut objects, parented to the widget.
+#include "platform/forms/shortcuts.h"
+
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QWidget>
+
+#include "platform/win/qt_window.h"
+
+namespace yj::forms {
+
+bool AddShortcut(win::Hwnd window, std::string_view keys, std::function<void()> action, bool controlOnly) {
+  QWidget* widget = win::WidgetOf(window);
+  if (!widget) return false;
+  const QKeySequence sequence(QString::fromLatin1(keys.data(), static_cast<qsizetype>(keys.size())));
+  if (sequence.isEmpty()) return false;
+  auto* shortcut = new QShortcut(sequence, widget);
+  shortcut->setContext(controlOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, widget, [action = std::move(action)] {
+    if (action) action();
+  });
+  return true;
+}
+
+}  // namespace yj::forms

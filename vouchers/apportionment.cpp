@@ -1,0 +1,37 @@
+// The installed opener of the cost-allocation window and the scratch paths.
+#include "vouchers/apportionment.h"
+
+#include <utility>
+
+#include "platform/fs/fs.h"
+#include "shell/launchers.h"
+#include "vouchers/voucher_rules.h"
+
+namespace yj::vouchers {
+
+namespace {
+ApportionmentOpener& Opener() {
+  static ApportionmentOpener opener;
+  return opener;
+}
+}  // namespace
+
+void SetApportionmentOpener(ApportionmentOpener opener) { Opener() = std::move(opener); }
+bool HasApportionmentOpener() { return static_cast<bool>(Opener()); }
+
+bool OpenApportionment(const ApportionmentRequest& request, const shell::AccountingContext& context,
+                       win::Hwnd owner) {
+  if (!Opener()) return false;
+  Opener()(request, context, owner);
+  return true;
+}
+
+std::string ApportionmentNotAvailableText() { return shell::ModuleNotAvailableText("多栏账簿费用分摊"); }
+
+std::string ApportionmentScratchFolder() { return fs::InProgramFolder("ftk"); }
+
+std::string ApportionmentScratchPath(std::string_view account) {
+  return AccountTablePath(ApportionmentScratchFolder(), account, "lspz.edb").value_or(std::string());
+}
+
+}  // namespace yj::vouchers

@@ -1,0 +1,71 @@
+// A unit folder with an empty pz.edb under the database password, for the
+// voucher tests, and small helpers to write and read its lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "shell/password_material.h"
+#include "testing/temp_program_folder.h"
+#include "vouchers/voucher_line.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::vouchers {
+
+class VoucherFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::CreateFolder(m_unit));
+    ASSERT_TRUE(store::CreateTable(VoucherPath(), VoucherLineFields(), Password()));
+  }
+  std::string Password() const { return shell::DecipherPassword(m_material.DatabasePassword()); }
+  std::string VoucherPath() const { return m_unit + "\\pz.edb"; }
+
+  void AddLines(const std::vector<VoucherLine>& lines) {
+    store::Table t;
+    ASSERT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
+    for (const auto& l : lines) ASSERT_TRUE(t.AddRecord(VoucherLineValues(l)));
+    ASSERT_TRUE(t.Close());
+  }
+  // The unflagged lines, in record order.
+  std::vector<VoucherLine> Lines() const {
+    std::vector<VoucherLine> out;
+    store::Table t;
+    EXPECT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
+    t.Scan([&](const store::RecordView& r) {
+      if (!r.IsDeleted()) out.push_back(ReadVoucherLine(r));
+      return true;
+    });
+    return out;
+  }
+  std::string Bytes() const { return fs::ReadFile(VoucherPath()).value_or(""); }
+
+  static VoucherLine Line(int year, int month, int number, int row, std::string account, double debit,
+                          double credit) {
+    VoucherLine l;
+    l.year = year;
+    l.month = month;
+    l.day = 1;
+    l.number = number;
+    l.row = row;
+    l.color = "假";
+    l.account = account;
+    l.postingAccount = std::move(account);
+    l.debit = debit;
+    l.credit = credit;
+    l.direction = "真";
+    l.maker = "张三";
+    return l;
+  }
+
+  testing::TempProgramFolder m_program;
+  std::string m_unit = m_program / "hsk\\1001";
+  shell::PasswordMaterial m_material = shell::BuildPasswordMaterial();
+};
+
+}  // namespace yj::vouchers

@@ -1,0 +1,128 @@
+// The posting service: numbering, the written lines, refusals that write
+// nothing, replacement by key and taking an addition back.
+#include <gtest/gtest.h>
+
+#include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_posting.h"
+
+namespace yj::vouchers {
+namespace {
+
+PostingLine P(std::string summary, std::string account, double debit, double credit, std::string direction) {
+  PostingLine p;
+  p.summary = std::move(summary);
+  p.account = std::move(account);
+  p.debit = debit;
+  p.credit = credit;
+  p.direction = std::move(direction);
+  return p;
+}
+
+class VoucherPostingTest : public VoucherFixture {
+ protected:
+  NewVoucher Wage(std::string set, double amount) {
+    NewVoucher v;
+    v.year = 2024;
+    v.month = 3;
+    v.day = 31;
+    v.maker = "李四";
+    v.replace = ReplaceKey{2024, 3, set};
+    PostingLine debit = P("工资", "管理费用", amount, 0, "真");
+    PostingLine credit = P("工资", "应付职工薪酬", 0, amount, "真");
+    debit.payrollAccount = credit.payrollAccount = set;
+    debit.spareOne = credit.spareOne = amount;
+    v.lines = {debit, credit};
+    return v;
+  }
+  AddedVoucher Add(const NewVoucher& v) { return AddVoucher(m_unit, m_material.DatabasePassword(), v); }
+};
+
+TEST_F(VoucherPostingTest, NumbersAfterTheMonthsHighestAndWritesEveryLineField) {
+  AddLines({Line(2024, 3, 1, 1, "现金", 1, 0), Line(2024, 3, 5, 1, "现金", 1, 0), Line(2024, 4, 9, 1, "现金", 1, 0),
+            Line(2023, 3, 7, 1, "现金", 1, 0)});
+  NewVoucher v;
+  v.year = 2024;
+  v.month = 3;
+  v.day = 12;
+  v.maker = "李四";
+  v.lines = {P("收款", "银行存款", 0.1 + 0.2, 0, "真"), P("收款", "营业外收入", 0, 0.3, "假")};
+  v.lines[0].detail = "工行";
+  v.lines[0].reconciliation = std::string(100, 'x');
+  v.lines[0].sourceNumber = "SK-1";
+  v.lines[1].autoMade = false;
+  const AddedVoucher added = Add(v);
+  ASSERT_TRUE(added.ok) << added.error;
+  EXPECT_EQ(added.number, 6);
+
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  const VoucherLine& a = lines[4];
+  const VoucherLine& b = lines[5];
+  EXPECT_EQ(a.number, 6);
+  EXPECT_EQ(a.row, 1);
+  EXPECT_EQ(b.row, 2);
+  EXPECT_EQ(a.postingAccount, "银行存款");
+  EXPECT_EQ(a.color, "假");
+  EXPECT_EQ(a.maker, "李四");
+  EXPECT_TRUE(a.supervisor.empty());
+  EXPECT_DOUBLE_EQ(a.day, 12);
+  EXPECT_DOUBLE_EQ(a.debit, 0.3);
+  EXPECT_EQ(a.reconciliation.size(), 60u);  // cut to the field
+  EXPECT_EQ(a.sourceNumber, "SK-1");
+  EXPECT_TRUE(a.autoMade);
+  EXPECT_FALSE(b.autoMade);
+}
+
+TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
+  AddLines({Line(2024, 3, 1, 1, "现金", 1, 0)});
+  const std::string before = Bytes();
+  NewVoucher v = Wage("A", 100);
+  v.lines[1].credit = 99.99;
+  AddedVoucher added = Add(v);
+  EXPECT_FALSE(added.ok);
+  EXPECT_EQ(added.error, UnbalancedVoucherText);
+  v.lines.clear();
+  EXPECT_FALSE(Add(v).ok);
+  EXPECT_EQ(Bytes(), before);
+
+  // A unit without pz.edb fails with the store's reason.
+  ASSERT_TRUE(fs::DeleteFile(VoucherPath()));
+  added = Add(Wage("A", 1));
+  EXPECT_FALSE(added.ok);
+  EXPECT_FALSE(added.error.empty());
+}
+
+TEST_F(VoucherPostingTest, ReplacesTheKeysLinesAndUndoBringsThemBack) {
+  AddLines({Line(2024, 3, 1, 1, "现金", 1, 0), Line(2024, 3, 1, 2, "现金", 0, 1)});
+  const AddedVoucher first = Add(Wage("A", 100));
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(first.number, 2);
+  ASSERT_TRUE(Add(Wage("B", 7)).ok);  // another set's voucher stays
+
+  // Saving set A again replaces its lines; the number is the month's highest
+  // without them plus one.
+  const AddedVoucher second = Add(Wage("A", 200));
+  ASSERT_TRUE(second.ok);
+  EXPECT_EQ(second.number, 4);
+  EXPECT_EQ(second.replacedRecords.size(), 2u);
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_DOUBLE_EQ(lines[4].debit, 200);
+
+  // A later step of the caller failed: the old lines are back, the new gone.
+  ASSERT_TRUE(UndoVoucher(m_unit, m_material.DatabasePassword(), second));
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2].number, 2);
+  EXPECT_DOUBLE_EQ(lines[2].debit, 100);
+  EXPECT_EQ(Add(Wage("C", 1)).number, 4);
+
+  // Compaction purges once flagged lines pass a tenth of the table.
+  ASSERT_TRUE(CompactVoucherTable(VoucherPath(), Password()));
+  store::Table t;
+  ASSERT_TRUE(t.Open(VoucherPath(), Password()));
+  EXPECT_EQ(t.RecordCount(), 8);
+}
+
+}  // namespace
+}  // namespace yj::vouchers

@@ -1,0 +1,140 @@
+// Voucher printing: the template choice, the eight templates, the print
+// tables of 凭证打印 and the fed report.
+#include <gtest/gtest.h>
+
+#include "platform/ini/ini.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_model.h"
+#include "shell/print_settings.h"
+#include "shell/report_templates.h"
+#include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_print.h"
+#include "vouchers/voucher_templates.h"
+
+namespace yj::vouchers {
+namespace {
+
+TEST(VoucherTemplates, ChoiceFollowsModePrintModeAndColour) {
+  struct Case {
+    const char* text;
+    int mode;
+    int expected;
+  } cases[] = {
+      {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,1,2,仿宋,0,6", 1, 1}, {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,1,2,仿宋,1,6", 1, 2},
+      {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,0,6", 0, 3}, {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,-1,6", 0, 4},
+      {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,1,2,仿宋,0,6", 0, 5}, {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,1,2,仿宋,1,6", 0, 6},
+      {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,2.7,2,仿宋,0,6", 0, 7}, {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,2,2,仿宋,x,6", 0, 8},
+      // A print mode outside 0..2 falls back to 分页套打; a short list is filled up.
+      {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7,7,2,仿宋,0,6", 0, 3}, {"20,20,15,15,0.8,0.5,0,A4,21.0,29.7", 0, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseVoucherTemplate(shell::FitItemCount(shell::SplitMarginText(c.text), 15), c.mode), c.expected)
+        << c.text << " mode " << c.mode;
+}
+
+class VoucherPrintTest : public VoucherFixture {
+ protected:
+  void SetUp() override {
+    VoucherFixture::SetUp();
+    RegisterVoucherTemplates();
+    ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
+    // Vouchers 3, 1 and 2 of March 2024 saved in that order, one of April.
+    VoucherLine head = Line(2024, 3, 1, 1, "应收账款", 80, 0);
+    head.color = "真";
+    VoucherLine sub = Line(2024, 3, 1, 2, "", 80, 0);
+    sub.detail = "甲公司";
+    AddLines({Line(2024, 3, 3, 1, "现金", 5, 0), Line(2024, 3, 3, 2, "银行存款", 0, 5), head, sub,
+              Line(2024, 3, 1, 3, "主营业务收入", 0, 80), Line(2024, 3, 2, 1, "现金", 7, 0),
+              Line(2024, 3, 2, 2, "银行存款", 0, 7), Line(2024, 4, 1, 1, "现金", 9, 0)});
+  }
+  PrintTables Tables() const { return {VoucherPath(), Password()}; }
+  report::Document Run(const VoucherReportRequest& request, report::Report** out = nullptr) {
+    m_report = BuildVoucherReport(request);
+    EXPECT_TRUE(m_report);
+    if (out) *out = m_report.get();
+    return report::Generate(*m_report);
+  }
+  VoucherReportRequest Request(std::string table, int mode) {
+    VoucherReportRequest r;
+    r.tablePath = std::move(table);
+    r.iniPath = m_unit + "\\vedi.ini";
+    r.mode = mode;
+    r.password = Password();
+    r.organizationName = "砚霁示例公司";
+    return r;
+  }
+  std::shared_ptr<report::Report> m_report;
+};
+
+TEST_F(VoucherPrintTest, EveryTemplateLoadsAndLaysOutVouchers) {
+  ASSERT_TRUE(PrepareAllVouchers(Tables(), "2024", "3", "4").printable);
+  for (int n = 1; n <= 8; ++n) {
+    report::Report r;
+    const auto loaded = shell::LoadReportTemplate(r, VoucherTemplateName(n));
+    ASSERT_TRUE(loaded) << n << ": " << loaded.error;
+  }
+  // 分页套打 (no settings stored: the host's default is 分割套打, so store one).
+  ASSERT_TRUE(ini::WriteIniString(m_unit + "\\vedi.ini", "记帐凭证", "边距文本",
+                                  "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,0,6"));
+  const report::Document split = Run(Request(PrintTablePath(), 0));
+  EXPECT_EQ(split.pages.size(), 4u);  // every voucher on its own page
+  const auto texts = report::PageTexts(split, 0);
+  const std::string joined = [&] {
+    std::string s;
+    for (const auto& t : texts) s += t + "|";
+    return s;
+  }();
+  EXPECT_NE(joined.find("核算单位：砚霁示例公司"), std::string::npos) << joined;
+  EXPECT_NE(joined.find("2024年3月1日"), std::string::npos) << joined;
+}
+
+TEST_F(VoucherPrintTest, QueryListsNumbersInTableOrderAndSelectedPrintKeepsIt) {
+  const QueryResult q = QueryVoucherNumbers(Tables(), "2024", "3");
+  ASSERT_TRUE(q.outcome) << q.outcome.message;
+  EXPECT_EQ(q.numbers, (std::vector<std::string>{"3", "1", "2"}));
+
+  // Nothing ticked prints nothing and says nothing.
+  PrepareResult p = PrepareSelectedVouchers(Tables(), q.numbers, {false, false, false});
+  EXPECT_TRUE(p.outcome.message.empty());
+  EXPECT_FALSE(p.printable);
+
+  p = PrepareSelectedVouchers(Tables(), q.numbers, {false, true, true});
+  ASSERT_TRUE(p.printable);
+  report::Report* r = nullptr;
+  Run(Request(PrintTablePath(), 0), &r);
+  const report::Recordset& rs = *r->GetRecordset();
+  ASSERT_EQ(rs.RecordCount(), 5u);
+  const std::size_t number = *rs.FieldIndex("号"), debit = *rs.FieldIndex("借方金额");
+  EXPECT_EQ(rs.Value(0, number), "1");
+  EXPECT_EQ(rs.Value(3, number), "2");
+  EXPECT_EQ(rs.Value(0, debit), "");    // a "真" head prints no amounts
+  EXPECT_EQ(rs.Value(1, debit), "80");  // its sub-line does
+}
+
+TEST_F(VoucherPrintTest, RefusalsSayTheSystemsMessages) {
+  EXPECT_EQ(QueryVoucherNumbers(Tables(), "", "3").outcome.message, "没有选择年月日期");
+  EXPECT_EQ(PrepareAllVouchers(Tables(), "2024", "6", "5").outcome.message, "月份填列错误，请修改");
+  EXPECT_EQ(PrepareAllVouchers(Tables(), "2024", "", "5").outcome.icon, shell::ErrorIcon);
+  EXPECT_EQ(PrepareSelectedVouchers(Tables(), {}, {}).outcome.message, "没有打印的项目");
+  EXPECT_EQ(PrepareCurrentVoucher(Tables(), 2024, 3, 9).outcome.message, "凭证号不存在，请先保存");
+  store::Table t;
+  ASSERT_TRUE(t.Open(VoucherPath(), Password()));
+  ASSERT_TRUE(t.Clear());
+  t.Close();
+  EXPECT_EQ(QueryVoucherNumbers(Tables(), "2024", "3").outcome.message, "没有打印记录");
+}
+
+TEST_F(VoucherPrintTest, OneVoucherTakesItsFooterFromTheLinesWhenFixed) {
+  ASSERT_TRUE(PrepareCurrentVoucher(Tables(), 2024, 3, 3).printable);
+  const std::string ini = m_unit + "\\vedi.ini";
+  report::Report* r = nullptr;
+  Run(Request(CurrentVoucherPrintPath(), 1), &r);
+  EXPECT_EQ(r->FindParameter("制单")->value, "");
+  EXPECT_EQ(r->GetRecordset()->RecordCount(), 6u);  // padded to a page of six
+  ASSERT_TRUE(ini::WriteIniString(ini, "记帐凭证", "固定", "是"));
+  Run(Request(CurrentVoucherPrintPath(), 1), &r);
+  EXPECT_EQ(r->FindParameter("制单")->value, "张三");
+  EXPECT_EQ(r->FindParameter("附件数")->value, "0");
+}
+
+}  // namespace
+}  // namespace yj::vouchers

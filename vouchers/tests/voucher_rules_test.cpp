@@ -1,0 +1,73 @@
+// Numbering, balance to the cent, the system-made test and account table paths.
+#include <gtest/gtest.h>
+
+#include "vouchers/voucher_rules.h"
+
+namespace yj::vouchers {
+namespace {
+
+VoucherLine L(std::string account, double debit, double credit, std::string color = "假", bool autoMade = false) {
+  VoucherLine l;
+  l.account = std::move(account);
+  l.debit = debit;
+  l.credit = credit;
+  l.color = std::move(color);
+  l.autoMade = autoMade;
+  return l;
+}
+
+TEST(VoucherRules, NumbersFollowTheMonthsHighest) {
+  struct Case {
+    std::vector<int> numbers;
+    int next;
+  } cases[] = {{{}, 1}, {{1, 2, 5}, 6}, {{0, 0}, 1}, {{10, 2, 1}, 11}};
+  for (const auto& c : cases) EXPECT_EQ(NextVoucherNumber(c.numbers), c.next);
+  EXPECT_TRUE(VoucherNumberTaken({1, 2, 5}, 5));
+  EXPECT_FALSE(VoucherNumberTaken({1, 2, 5}, 3));
+}
+
+TEST(VoucherRules, BalancesAsWholeCentsWithHeadsLeftOut) {
+  // 0.1 + 0.2 against 0.3 balances; a head's amounts never count.
+  VoucherTotals t = TotalVoucher({L("a", 0.1, 0), L("b", 0.2, 0), L("c", 0, 0.3), L("d", 99, 0, "真")});
+  EXPECT_TRUE(t.Balanced());
+  EXPECT_EQ(t.debitCents, 30);
+
+  // A cent apart is unbalanced and says "0.01"; far below a cent is no difference.
+  t = TotalVoucher({L("a", 100.01, 0), L("b", 0, 100)});
+  EXPECT_FALSE(t.Balanced());
+  EXPECT_EQ(CentsText(t.DifferenceCents()), "0.01");
+  EXPECT_TRUE(TotalVoucher({L("a", 0.00000005, 0)}).Balanced());
+
+  // Large magnitudes do not drift: many lines of 0.01 against one line.
+  std::vector<VoucherLine> many(100000, L("a", 0.01, 0));
+  many.push_back(L("b", 0, 1000));
+  EXPECT_TRUE(TotalVoucher(many).Balanced());
+  EXPECT_TRUE(TotalVoucher({L("a", 123456789012.34, 0), L("b", 0, 123456789012.33), L("c", 0, 0.01)}).Balanced());
+}
+
+TEST(VoucherRules, HeadsCarryTheirSubLinesSum) {
+  std::vector<VoucherLine> lines{L("应收账款", 0, 0, "真"), L("", 100, 0), L("", 50, 0), L("银行存款", 0, 150)};
+  RollUpHeads(lines);
+  EXPECT_DOUBLE_EQ(lines[0].debit, 150);
+  EXPECT_TRUE(TotalVoucher(lines).Balanced());
+}
+
+TEST(VoucherRules, SystemMadeIsReadFromTheFirstLineNamingAnAccount) {
+  // A typed voucher whose head was deleted starts with a flagged sub-line: not locked.
+  EXPECT_FALSE(IsSystemMade({L("", 1, 0, "假", true), L("现金", 0, 1)}));
+  EXPECT_TRUE(IsSystemMade({L("现金", 1, 0, "假", true), L("银行存款", 0, 1)}));
+  EXPECT_FALSE(IsSystemMade({}));
+  EXPECT_TRUE(MayChangeVoucher("张三", "张三"));
+  EXPECT_FALSE(MayChangeVoucher("张三", "李四"));
+}
+
+TEST(VoucherRules, AccountTablePathsStayInTheirFolder) {
+  EXPECT_EQ(AccountTablePath("u", "管理费用", "fzpz.edb").value_or(""), "u\\管理费用fzpz.edb");
+  for (const char* bad : {"..", "a\\b", "a/b", "c:", "a*", "a?", "a\"", "a<", "a>", "a|", ""})
+    EXPECT_FALSE(AccountTablePath("u", bad, "fzpz.edb")) << bad;
+  // A double-byte character whose trail byte is 0x5C is no separator.
+  EXPECT_TRUE(AccountTablePath("u", std::string("\xb0\x5c"), "fzpz.edb"));
+}
+
+}  // namespace
+}  // namespace yj::vouchers

@@ -1,0 +1,278 @@
+// The write path of the voucher window: checks and their messages, the
+// tables a save, modification and deletion change, apportioned lines, and
+// a failure at every write step putting every table back byte for byte.
+#include <gtest/gtest.h>
+
+#include "accounts/account_tables.h"
+#include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_save.h"
+
+namespace yj::vouchers {
+namespace {
+
+class VoucherSaveTest : public VoucherFixture {
+ protected:
+  void SetUp() override {
+    VoucherFixture::SetUp();
+    ASSERT_TRUE(fs::CreateFolder(m_ftk));
+    ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
+    AddLines({Line(2024, 3, 1, 1, "现金", 10, 0), Line(2024, 3, 1, 2, "银行存款", 0, 10),
+              Line(2024, 3, 2, 1, "现金", 20, 0), Line(2024, 3, 2, 2, "银行存款", 0, 20),
+              Line(2023, 3, 9, 1, "现金", 1, 0)});
+    // 管理费用 is a multi-column account with two columns and one apportioned voucher 2.
+    ASSERT_TRUE(store::CreateTable(m_unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资", "房租"}),
+                                   Password()));
+    AddSide("管理费用fzpz.edb", m_unit, {2024, 3, 1, 2, "旧", 20, 0, 0, 1, "真", 5, 15});
+    m_state.books = {m_unit, Password()};
+    m_state.operatorName = "张三";
+    m_state.scratchFolder = m_ftk;
+    m_state.year = &m_year;
+    m_state.month = &m_month;
+    Reload();
+  }
+  void Reload() {
+    ASSERT_TRUE(LoadYear(m_state.books, 2024, m_year));
+    m_month = LoadMonth(m_state.books, 2024, 3);
+  }
+  void AddSide(const std::string& name, const std::string& folder, std::vector<store::Value> values) {
+    const std::string path = folder + "\\" + name;
+    if (!fs::FileExists(path)) {
+      ASSERT_TRUE(store::CreateTable(path, accounts::ApportionedLineFields({"工资", "房租"}), Password()));
+    }
+    store::Table t;
+    ASSERT_TRUE(t.Open(path, Password()));
+    ASSERT_TRUE(t.AddRecord(values));
+    ASSERT_TRUE(t.Close());
+  }
+  std::vector<std::vector<double>> SideRows() {
+    std::vector<std::vector<double>> rows;
+    store::Table t;
+    t.Open(m_unit + "\\管理费用fzpz.edb", Password());
+    t.Scan([&](const store::RecordView& r) {
+      if (!r.IsDeleted()) rows.push_back({r.Number(4), r.Number(9), r.Number(11), r.Number(12)});
+      return true;
+    });
+    return rows;
+  }
+  static VoucherLine Typed(std::string account, double debit, double credit, int row) {
+    VoucherLine l = Line(0, 0, 0, row, std::move(account), debit, credit);
+    l.maker.clear();
+    return l;
+  }
+  VoucherHeader Header(std::string number) {
+    return VoucherHeader{"2024", "3", "15", std::move(number), "2", "王主管", "李出纳", "赵审核", "张三"};
+  }
+  static std::vector<std::string> Texts(const WriteResult& r) {
+    std::vector<std::string> out;
+    for (const auto& m : r.messages) out.push_back(m.message);
+    return out;
+  }
+  std::vector<int> PzNumbers() {
+    std::vector<int> out;
+    for (const auto& l : Lines())
+      if (l.year == 2024) out.push_back(l.number);
+    return out;
+  }
+
+  std::string m_ftk = m_program / "ftk";
+  YearIndex m_year;
+  MonthList m_month;
+  VoucherWindowState m_state;
+};
+
+TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
+  EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2}));
+  const WriteResult r =
+      SaveNewVoucher(m_state, Header("3"), {Typed("现金", 0.1 + 0.2, 0, 1), Typed("银行存款", 0, 0.3, 2)});
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"保存成功"}));
+  const auto lines = Lines();
+  const VoucherLine& a = lines[5];
+  EXPECT_EQ(a.number, 3);
+  EXPECT_EQ(a.row, 1);
+  EXPECT_DOUBLE_EQ(a.day, 15);
+  EXPECT_EQ(a.attachments, 2);
+  EXPECT_EQ(a.supervisor, "王主管");
+  EXPECT_EQ(a.maker, "张三");
+  EXPECT_DOUBLE_EQ(a.debit, 0.3);
+  EXPECT_EQ(lines[6].row, 2);
+  EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2, 3}));
+  // The working copies hold it too: a fresh month view lists it.
+  EXPECT_EQ(LoadMonth(m_state.books, 2024, 3).numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 3).size(), 2u);
+}
+
+TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
+  const std::string before = Bytes();
+  const std::vector<VoucherLine> lines{Typed("现金", 1, 0, 1), Typed("银行存款", 0, 1, 2)};
+  struct Case {
+    VoucherHeader header;
+    std::string message;
+  } cases[] = {
+      {{"", "3", "1", "3", "", "", "", "", ""}, "请填写时间"},
+      {{"2024", "3", "1", "0", "", "", "", "", "张三"}, "请填写凭证号码"},
+      {{"2024", "3", "1", "abc", "", "", "", "", "张三"}, "请填写凭证号码"},
+      {{"2024", "3", "1", "3", "", "", "", "", "李四"}, "不能修改他人制作的凭证"},
+      {{"2024", "2", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
+      {{"2025", "3", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
+      {{"2024", "3", "1", "2", "", "", "", "", "张三"}, "编号重复，请修改"},
+  };
+  for (const auto& c : cases) {
+    const WriteResult r = SaveNewVoucher(m_state, c.header, lines);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Texts(r), (std::vector<std::string>{c.message})) << c.message;
+  }
+  // Unbalanced by a cent: the difference, then the save's refusal.
+  WriteResult r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 100.01, 0, 1), Typed("银行存款", 0, 100, 2)});
+  EXPECT_EQ(r.difference, "0.01");
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷相差0.01,已复制到剪贴板",
+                                                "借贷不相等，请修改,有明细科目时必须符合规则"}));
+  // No lines: nothing written, nothing said.
+  r = SaveNewVoucher(m_state, Header("3"), {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(VoucherSaveTest, HeadsCarryTheirSubLinesAndAreLeftOutOfTheTotals) {
+  VoucherLine head = Typed("应收账款", 0, 0, 1);
+  head.color = "真";
+  VoucherLine a = Typed("", 100, 0, 2), b = Typed("", 50, 0, 3);
+  a.postingAccount = b.postingAccount = "应收账款";
+  a.autoMade = b.autoMade = true;
+  ASSERT_TRUE(SaveNewVoucher(m_state, Header("3"), {head, a, b, Typed("主营业务收入", 0, 150, 4)}).ok);
+  const auto lines = Lines();
+  EXPECT_DOUBLE_EQ(lines[5].debit, 150);
+  EXPECT_FALSE(lines[5].autoMade);
+  EXPECT_TRUE(lines[6].autoMade);
+}
+
+TEST_F(VoucherSaveTest, MultiColumnLinesNeedAMatchingApportionment) {
+  VoucherLine spread = Typed("管理费用", 30, 0, 1);
+  spread.color = "真假";
+  const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
+  EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)),
+            (std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存1"}));
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 7, "真", 10, 20});
+  EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)),
+            (std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存2"}));
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 19.99});
+  EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)), (std::vector<std::string>{std::string(SpreadMismatchText)}));
+  ASSERT_TRUE(fs::DeleteFile(m_ftk + "\\管理费用lspz.edb"));
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10.1, 19.9});
+
+  const WriteResult r = SaveNewVoucher(m_state, Header("3"), lines);
+  ASSERT_TRUE(r.ok) << Texts(r)[0];
+  EXPECT_EQ(SideRows(), (std::vector<std::vector<double>>{{2, 1, 5, 15}, {3, 1, 10.1, 19.9}}));
+  EXPECT_TRUE(fs::FolderExists(m_ftk));
+  EXPECT_TRUE(fs::ListFiles(m_ftk).empty());
+}
+
+TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  ASSERT_EQ(loaded.lines.size(), 2u);
+  loaded.lines[0].color = "真假";  // voucher 2 used 管理费用's columns
+  loaded.lines[0].account = "管理费用";
+
+  // Another operator's voucher, and a system-made one, are refused.
+  VoucherHeader other = Header("2");
+  other.maker = "李四";
+  EXPECT_EQ(Texts(ModifyVoucher(m_state, other, {}, loaded)), (std::vector<std::string>{"不能修改他人制作的凭证"}));
+  LoadedVoucher made = loaded;
+  made.lines[0].autoMade = true;
+  EXPECT_EQ(Texts(ModifyVoucher(m_state, Header("2"), {}, made)),
+            (std::vector<std::string>{"该凭证为系统自动生成，不能修改"}));
+  // Keeping its number is no clash; taking another's is.
+  EXPECT_EQ(Texts(ModifyVoucher(m_state, Header("1"), {Typed("现金", 1, 0, 1), Typed("银行存款", 0, 1, 2)}, loaded)),
+            (std::vector<std::string>{"编号重复，请修改"}));
+  const WriteResult r =
+      ModifyVoucher(m_state, Header("2"), {Typed("现金", 25, 0, 1), Typed("银行存款", 0, 25, 2)}, loaded);
+  ASSERT_TRUE(r.ok) << Texts(r)[0];
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"修改成功"}));
+  EXPECT_EQ(PzNumbers(), (std::vector<int>{1, 1, 2, 2}));
+  EXPECT_DOUBLE_EQ(Lines()[3].debit, 25);
+  EXPECT_TRUE(SideRows().empty());  // the old voucher's side rows went
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 2)[0].debit, 25);
+}
+
+TEST_F(VoucherSaveTest, DeletionRemovesTheVoucherEverywhere) {
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  loaded.lines[0].color = "真假";
+  loaded.lines[0].account = "管理费用";
+  LoadedVoucher foreign = loaded;
+  foreign.lines[0].maker = "李四";
+  EXPECT_EQ(CheckVoucherDeletion(m_state, foreign).message, "凭证删除权属于填制人");
+  LoadedVoucher made = loaded;
+  made.lines[0].autoMade = true;
+  EXPECT_EQ(CheckVoucherDeletion(m_state, made).message, "该凭证为系统自动生成，不能删除");
+
+  const WriteResult r = DeleteVoucher(m_state, Header("2"), loaded);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"删除成功！"}));
+  EXPECT_EQ(PzNumbers(), (std::vector<int>{1, 1}));
+  EXPECT_TRUE(SideRows().empty());
+  EXPECT_EQ(m_month.numbers, (std::vector<int>{1}));
+  // The highest number is free again.
+  EXPECT_TRUE(SaveNewVoucher(m_state, Header("2"), {Typed("现金", 1, 0, 1), Typed("银行存款", 0, 1, 2)}).ok);
+}
+
+TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  loaded.lines[0].color = "真假";
+  loaded.lines[0].account = "管理费用";
+  ASSERT_TRUE(fs::WriteFile(m_unit + "\\管理费用fzpz.edb", "not a table"));
+  const std::string before = Bytes();
+  const WriteResult r = DeleteVoucher(m_state, Header("2"), loaded);
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"删除失败！"}));
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 2, "新", 30, 0, 0, 1, "真", 10, 20});
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
+  VoucherLine spread = Typed("管理费用", 30, 0, 1);
+  spread.color = "真假";
+  const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  loaded.lines[0].color = "真假";
+  loaded.lines[0].account = "管理费用";
+
+  const std::string sidePath = m_unit + "\\管理费用fzpz.edb";
+  const std::string pzBefore = Bytes();
+  const std::string sideBefore = fs::ReadFile(sidePath).value_or("");
+  for (const char* step : {"side:管理费用", "pz", "month", "year"}) {
+    for (int write = 0; write < 3; ++write) {
+      SetVoucherWriteFault([&](std::string_view s) { return s == step; });
+      WriteResult r = write == 0   ? SaveNewVoucher(m_state, Header("3"), lines)
+                      : write == 1 ? ModifyVoucher(m_state, Header("2"), lines, loaded)
+                                   : DeleteVoucher(m_state, Header("2"), loaded);
+      SetVoucherWriteFault({});
+      EXPECT_FALSE(r.ok) << step << " " << write;
+      EXPECT_TRUE(r.rebuildCopies);
+      EXPECT_EQ(Texts(r).back(), write == 0 ? "保存失败" : write == 1 ? "修改失败" : "删除失败！");
+      EXPECT_EQ(Bytes(), pzBefore) << step << " " << write;
+      EXPECT_EQ(fs::ReadFile(sidePath).value_or(""), sideBefore) << step << " " << write;
+      Reload();
+      EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2})) << step << " " << write;
+      EXPECT_TRUE(fs::FileExists(m_ftk + "\\管理费用lspz.edb"));  // the scratch stays for another try
+    }
+  }
+}
+
+TEST_F(VoucherSaveTest, RemovingALineReKeysTheScratchRowsBelow) {
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "a", 1, 0, 0, 1, "真", 1, 0});
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "b", 2, 0, 0, 2, "真", 2, 0});
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "c", 3, 0, 0, 3, "真", 3, 0});
+  ASSERT_TRUE(RekeyScratchRows(m_ftk, 2, Password()));
+  store::Table t;
+  ASSERT_TRUE(t.Open(m_ftk + "\\管理费用lspz.edb", Password()));
+  ASSERT_EQ(t.RecordCount(), 2);
+  t.GoTo(2);
+  EXPECT_EQ(t.Int(9), 2);
+  EXPECT_EQ(t.Text(5), "c");
+  EXPECT_EQ(SignedSpreadCents("真", 30, 0), 3000);
+  EXPECT_EQ(SignedSpreadCents("假", 30, 0), -3000);
+}
+
+}  // namespace
+}  // namespace yj::vouchers

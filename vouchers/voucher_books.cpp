@@ -1,0 +1,81 @@
+// The working copies of the voucher window and the index of the year.
+#include "vouchers/voucher_books.h"
+
+#include <algorithm>
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "vouchers/voucher_posting.h"
+#include "vouchers/voucher_rules.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::vouchers {
+
+std::string VoucherBooks::VoucherTablePath() const { return fs::JoinPath(unitFolder, VoucherTableName); }
+std::string VoucherBooks::YearCopyPath() const { return fs::JoinPath(unitFolder, "dnpzxsk.edb"); }
+std::string VoucherBooks::MonthViewPath() const { return fs::JoinPath(unitFolder, "dypzxsk.edb"); }
+std::string VoucherBooks::SideTablePath(std::string_view account) const {
+  return AccountTablePath(unitFolder, account, "fzpz.edb").value_or(std::string());
+}
+std::string VoucherBooks::SideTemplatePath(std::string_view account) const {
+  return AccountTablePath(unitFolder, account, "fzpzmb.edb").value_or(std::string());
+}
+
+bool LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
+  index = YearIndex{};
+  index.year = year;
+  index.loaded = true;
+  CompactVoucherTable(books.VoucherTablePath(), books.password);
+  store::Table pz;
+  const bool opened = pz.Open(books.VoucherTablePath(), books.password);
+  const store::RecordTest inYear = [year](const store::RecordView& r) { return SameNumber(r.Number(1), year); };
+  pz.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged() || !SameNumber(r.Number(1), year)) return true;
+    index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
+    return true;
+  });
+  if (!opened || !pz.CopyTo(books.YearCopyPath(), {}, inYear)) {
+    // An empty copy with the layout, so the window's later steps find one.
+    store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.password);
+  }
+  return opened;
+}
+
+MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
+  MonthList list;
+  list.year = year;
+  list.month = month;
+  store::Table copy;
+  copy.Open(books.YearCopyPath(), books.password);
+  copy.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
+              [month](const store::RecordView& r) { return SameNumber(r.Number(2), month); });
+  store::Table view;
+  view.Open(books.MonthViewPath(), books.password);
+  view.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    const int n = static_cast<int>(r.Int(4));
+    if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
+    return true;
+  });
+  return list;
+}
+
+std::vector<VoucherLine> LoadVoucherLines(const VoucherBooks& books, int number) {
+  std::vector<VoucherLine> lines;
+  const std::string scratch = fs::InProgramFolder("lsk\\tcpz.edb");
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  store::Table view;
+  view.Open(books.MonthViewPath(), books.password);
+  view.SortTo(scratch, "行次", store::SortOrder::Ascending,
+              [number](const store::RecordView& r) { return r.Int(4) == number; });
+  store::Table t;
+  t.Open(scratch, books.password);
+  t.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && !r.IsDamaged()) lines.push_back(ReadVoucherLine(r));
+    return true;
+  });
+  return lines;
+}
+
+}  // namespace yj::vouchers

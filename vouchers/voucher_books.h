@@ -1,0 +1,57 @@
+// The tables the voucher window works on, and its working copies: the year
+// copy dnpzxsk.edb (the year's lines of pz.edb), the month view dypzxsk.edb
+// (the selected month's lines sorted by 号) and, in memory, where each
+// voucher's lines stand in pz.edb, so that a modification or deletion flags
+// them without a pass over pz.edb.
+//
+// Invariants: the copies and the index are made together from pz.edb when
+// the window opens, the year changes or a write failed; every successful
+// write of the window changes pz.edb and then the copies and the index the
+// same way, so they stay equal to pz.edb for the window's year and month.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vouchers/voucher_line.h"
+
+namespace yj::vouchers {
+
+struct VoucherBooks {
+  std::string unitFolder;  // CurrentUnitFolder
+  std::string password;    // the database password
+  std::string VoucherTablePath() const;  // pz.edb
+  std::string YearCopyPath() const;      // dnpzxsk.edb
+  std::string MonthViewPath() const;     // dypzxsk.edb
+  std::string SideTablePath(std::string_view account) const;      // <account>fzpz.edb, "" when unsafe
+  std::string SideTemplatePath(std::string_view account) const;   // <account>fzpzmb.edb, "" when unsafe
+};
+
+// The year the window holds.
+struct YearIndex {
+  double year = 0;
+  bool loaded = false;
+  // pz.edb record numbers of each voucher of the year, by (月, 号).
+  std::map<std::pair<int, int>, std::vector<std::int64_t>> records;
+};
+
+// The selected month: its distinct voucher numbers in ascending order.
+struct MonthList {
+  double year = 0, month = 0;
+  std::vector<int> numbers;
+};
+
+// Compacts pz.edb when its flagged lines pass a tenth, then makes the year
+// copy and the index of `year` in one pass. False when pz.edb did not open
+// (the copy is then empty).
+bool LoadYear(const VoucherBooks& books, double year, YearIndex& index);
+// Makes the month view of `month` from the year copy and lists its numbers.
+MonthList LoadMonth(const VoucherBooks& books, double year, double month);
+// The lines of voucher `number` of the month view, in 行次 order (through
+// lsk\tcpz.edb).
+std::vector<VoucherLine> LoadVoucherLines(const VoucherBooks& books, int number);
+
+}  // namespace yj::vouchers

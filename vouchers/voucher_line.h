@@ -1,0 +1,47 @@
+// One line of a voucher in memory, the 25 fields of pz.edb in field order,
+// and its passage to and from a table record. Amounts are held as the table
+// holds them (doubles rounded to the cent by whoever writes them).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/store/record_view.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+
+namespace yj::vouchers {
+
+// Line kinds, the 颜色 of a line.
+inline constexpr std::string_view PlainLine = "假";
+inline constexpr std::string_view HeadLine = "真";
+inline constexpr std::string_view MultiColumnLine = "真假";
+
+struct VoucherLine {
+  double year = 0, month = 0, day = 0;  // 年, 月, 日
+  int number = 0;                       // 号
+  int row = 0;                          // 行次
+  std::string color;                    // 颜色
+  std::string summary;                  // 摘要
+  std::string account;                  // 总账科目
+  std::string postingAccount;           // 核算科目
+  std::string detail;                   // 明细科目
+  double debit = 0, credit = 0;         // 借方金额, 贷方金额
+  std::string direction;                // 方向
+  double spareOne = 0, spareTwo = 0;    // 备用金额一, 备用金额二
+  int attachments = 0;                  // 附件
+  std::string supervisor, cashier, reviewer, maker;  // 会计主管, 出纳, 审核, 制单
+  double balance = 0;                   // 余额
+  std::string reconciliation;           // 对账信息
+  std::string sourceNumber;             // 来源单据号
+  std::string payrollAccount;           // 工资结构
+  bool autoMade = false;                // 自动生成
+};
+
+// The values of a line in the field order of pz.edb.
+std::vector<store::Value> VoucherLineValues(const VoucherLine& line);
+// A line from a record with the fields of pz.edb (read by position).
+VoucherLine ReadVoucherLine(const store::RecordView& record);
+VoucherLine ReadVoucherLine(const store::Table& table);
+
+}  // namespace yj::vouchers

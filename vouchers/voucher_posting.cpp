@@ -1,0 +1,154 @@
+// Adding a voucher to pz.edb for another module, and taking it back.
+#include "vouchers/voucher_posting.h"
+
+#include <algorithm>
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "vouchers/voucher_line.h"
+#include "vouchers/voucher_rules.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::vouchers {
+
+namespace {
+
+// Field positions of pz.edb used here.
+constexpr int YearField = 1, MonthField = 2, NumberField = 4, PayrollField = 24;
+
+std::string VoucherPath(std::string_view unitFolder) { return fs::JoinPath(unitFolder, VoucherTableName); }
+
+}  // namespace
+
+AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                        const NewVoucher& v) {
+  AddedVoucher result;
+  result.year = v.year;
+  result.month = v.month;
+  if (v.lines.empty()) {
+    result.error = EmptyVoucherText;
+    return result;
+  }
+
+  std::vector<VoucherLine> lines;
+  lines.reserve(v.lines.size());
+  for (std::size_t i = 0; i < v.lines.size(); ++i) {
+    const PostingLine& p = v.lines[i];
+    VoucherLine l;
+    l.year = v.year;
+    l.month = v.month;
+    l.day = v.day;
+    l.row = static_cast<int>(i) + 1;
+    l.color = p.color;
+    l.summary = p.summary;
+    l.account = p.account;
+    l.postingAccount = p.account;
+    l.detail = p.detail;
+    l.debit = CentAmount(p.debit);
+    l.credit = CentAmount(p.credit);
+    l.direction = p.direction;
+    l.spareOne = CentAmount(p.spareOne);
+    l.spareTwo = CentAmount(p.spareTwo);
+    l.maker = v.maker;
+    l.reconciliation = p.reconciliation;
+    l.sourceNumber = p.sourceNumber;
+    l.payrollAccount = p.payrollAccount;
+    l.autoMade = p.autoMade.value_or(true);
+    lines.push_back(std::move(l));
+  }
+  if (!TotalVoucher(lines).Balanced()) {
+    result.error = UnbalancedVoucherText;
+    return result;
+  }
+
+  store::Table t;
+  if (!t.Open(VoucherPath(unitFolder), shell::DecipherPassword(databasePassword))) {
+    result.error = t.LastError();
+    return result;
+  }
+  // One pass: the lines to replace and the month's highest number without them.
+  int highest = 0;
+  const double year = v.year, month = v.month;
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDamaged() || r.IsDeleted()) return true;
+    if (!SameNumber(r.Number(YearField), year) || !SameNumber(r.Number(MonthField), month)) return true;
+    if (v.replace && SameNumber(v.replace->year, year) && SameNumber(v.replace->month, month) &&
+        r.Text(PayrollField) == v.replace->payrollAccount) {
+      result.replacedRecords.push_back(r.RecordNumber());
+      return true;
+    }
+    highest = std::max(highest, static_cast<int>(r.Int(NumberField)));
+    return true;
+  });
+  if (v.replace && !(v.replace->year == v.year && v.replace->month == v.month)) {
+    // A key of another month: its lines are found by a pass of their own.
+    const ReplaceKey key = *v.replace;
+    t.Scan([&](const store::RecordView& r) {
+      if (!r.IsDamaged() && !r.IsDeleted() && SameNumber(r.Number(YearField), key.year) &&
+          SameNumber(r.Number(MonthField), key.month) && r.Text(PayrollField) == key.payrollAccount)
+        result.replacedRecords.push_back(r.RecordNumber());
+      return true;
+    });
+  }
+  result.number = highest + 1;
+
+  bool ok = true;
+  for (std::int64_t n : result.replacedRecords) ok = ok && t.GoTo(n) && t.MarkDeleted();
+  for (auto& l : lines) {
+    if (!ok) break;
+    l.number = result.number;
+    ok = t.AddRecord(VoucherLineValues(l));
+    if (ok) result.addedRecords.push_back(t.RecordNumber());
+  }
+  ok = ok && t.Flush();
+  if (!ok) {
+    result.error = t.LastError();
+    // Nothing may stay: unflag the replaced lines and flag what was added.
+    for (std::int64_t n : result.addedRecords)
+      if (t.GoTo(n)) t.MarkDeleted();
+    for (std::int64_t n : result.replacedRecords)
+      if (t.GoTo(n)) t.Undelete();
+    t.Close();
+    result.addedRecords.clear();
+    result.replacedRecords.clear();
+    result.number = 0;
+    return result;
+  }
+  if (!t.Close()) {
+    result.error = t.LastError();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+bool UndoVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                 const AddedVoucher& added) {
+  if (!added.ok || (added.addedRecords.empty() && added.replacedRecords.empty())) return true;
+  store::Table t;
+  if (!t.Open(VoucherPath(unitFolder), shell::DecipherPassword(databasePassword))) return false;
+  auto isAdded = [&](std::int64_t n) {
+    return t.GoTo(n) && !t.IsDeleted() && SameNumber(t.Number(YearField), added.year) &&
+           SameNumber(t.Number(MonthField), added.month) && t.Int(NumberField) == added.number;
+  };
+  bool ok = true;
+  for (std::int64_t n : added.addedRecords) ok = isAdded(n) && t.MarkDeleted() && ok;
+  for (std::int64_t n : added.replacedRecords) ok = t.GoTo(n) && t.IsDeleted() && t.Undelete() && ok;
+  ok = t.Close() && ok;
+  return ok;
+}
+
+bool CompactVoucherTable(std::string_view voucherTablePath, std::string_view password, bool always) {
+  store::Table t;
+  if (!t.Open(voucherTablePath, password)) return false;
+  std::int64_t flagged = 0;
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted()) ++flagged;
+    return true;
+  });
+  bool ok = true;
+  if (flagged > 0 && (always || flagged * 10 > t.RecordCount())) ok = t.Purge();
+  return t.Close() && ok;
+}
+
+}  // namespace yj::vouchers

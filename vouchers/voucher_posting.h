@@ -1,0 +1,91 @@
+// The one way other modules (documents, payroll) add a voucher to a unit's
+// pz.edb. They never copy pz.edb and never write its lines themselves.
+//
+// AddVoucher, in one pass over pz.edb and one append:
+// - with a replace key, flags the unflagged lines of (年, 月, 工资结构);
+// - numbers the voucher with the highest 号 of (年, 月) plus 1, the flagged
+//   lines left out;
+// - writes the lines in the order given with 行次 1..n, 核算科目 = 总账科目,
+//   every amount rounded to the cent, 颜色 "假" and 自动生成 TRUE unless the
+//   line says otherwise, the voucher's 年, 月, 日 and 制单 on every line and
+//   the signatures empty;
+// - refuses a voucher without lines or whose debit and credit totals differ
+//   by a cent or more, writing nothing;
+// - commits every change at once (one flush); on a failure nothing stays.
+// Replaced lines are only flagged: readers skip them, UndoVoucher unflags
+// them, and the table is compacted in bulk later (CompactVoucherTable).
+//
+// UndoVoucher takes an addition back when a later step of the caller fails:
+// it flags the added lines and unflags the replaced ones, checking each
+// record still is the one the addition touched.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/password_material.h"
+
+namespace yj::vouchers {
+
+struct PostingLine {
+  std::string summary;    // 摘要
+  std::string account;    // 总账科目 (also written as 核算科目)
+  std::string detail;     // 明细科目
+  double debit = 0;       // 借方金额
+  double credit = 0;      // 贷方金额
+  std::string direction;  // 方向
+  std::string color = "假";
+  double spareOne = 0, spareTwo = 0;  // 备用金额一, 备用金额二
+  std::string reconciliation;         // 对账信息 (cut to the field's width)
+  std::string sourceNumber;           // 来源单据号
+  std::string payrollAccount;         // 工资结构
+  std::optional<bool> autoMade;       // 自动生成; TRUE when not given
+};
+
+// The lines of an earlier voucher that this one replaces: every line of
+// (year, month) whose 工资结构 is payrollAccount.
+struct ReplaceKey {
+  int year = 0;
+  int month = 0;
+  std::string payrollAccount;
+};
+
+struct NewVoucher {
+  int year = 0, month = 0, day = 0;
+  std::string maker;  // 制单: the operator
+  std::vector<PostingLine> lines;
+  std::optional<ReplaceKey> replace;
+};
+
+// What an addition did, for UndoVoucher.
+struct AddedVoucher {
+  bool ok = false;
+  int number = 0;     // the 号 given to the voucher
+  std::string error;  // why it failed (the store's error text or a refusal)
+  int year = 0, month = 0;
+  std::vector<std::int64_t> addedRecords;     // record numbers in pz.edb
+  std::vector<std::int64_t> replacedRecords;  // flagged by this addition
+};
+
+// Error text of a voucher whose totals differ.
+inline constexpr std::string_view UnbalancedVoucherText = "借贷不相等";
+// Error text of a voucher without lines.
+inline constexpr std::string_view EmptyVoucherText = "没有凭证分录";
+
+AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                        const NewVoucher& voucher);
+
+// True when every added line is flagged and every replaced line unflagged
+// again (or there was nothing to undo).
+bool UndoVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                 const AddedVoucher& added);
+
+// Purges pz.edb when its flagged lines are more than a tenth of the table
+// (`always`: whenever it has any). True when nothing needed doing or the
+// purge succeeded.
+bool CompactVoucherTable(std::string_view voucherTablePath, std::string_view password, bool always = false);
+
+}  // namespace yj::vouchers

@@ -1,0 +1,207 @@
+// The print tables, the steps of 凭证打印 and the voucher report.
+#include "vouchers/voucher_print.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_model.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "shell/print_settings.h"
+#include "shell/report_templates.h"
+#include "vouchers/voucher_rules.h"
+#include "vouchers/voucher_templates.h"
+
+namespace yj::vouchers {
+
+namespace {
+
+using shell::Outcome;
+
+constexpr const char* NoDateText = "没有选择年月日期";
+constexpr const char* NoLinesText = "没有打印记录";
+
+bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Copies the lines of pz.edb that pass `test` into `target` with the print
+// fields. Fails with "没有打印记录" when pz.edb holds no line.
+Outcome CopyPrintLines(const PrintTables& tables, const std::string& target, const store::RecordTest& test) {
+  store::Table pz;
+  pz.Open(tables.voucherTablePath, tables.password);
+  if (pz.Count() == 0) return Outcome::Failure(NoLinesText);
+  fs::CreateFolder(fs::ParentFolder(target));
+  if (!pz.CopyTo(target, VoucherPrintFieldNames(), test)) return Outcome::Failure(pz.LastError(), shell::ErrorIcon);
+  return Outcome::Success();
+}
+
+}  // namespace
+
+const std::vector<std::string>& VoucherPrintFieldNames() {
+  static const std::vector<std::string> names{"摘要", "总账科目", "明细科目", "借方金额", "贷方金额",
+                                              "附件", "会计主管", "出纳",     "审核",     "制单",
+                                              "号",   "年",       "月",       "日",       "颜色"};
+  return names;
+}
+
+std::string QueryPrintTablePath() { return fs::InProgramFolder("lsk\\lspzzj.edb"); }
+std::string PrintTablePath() { return fs::InProgramFolder("lsk\\lspzdy.edb"); }
+std::string CurrentVoucherPrintPath() { return fs::InProgramFolder("lsk\\pzdyk.edb"); }
+
+QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view yearText, std::string_view monthText) {
+  QueryResult result;
+  if (Blank(yearText) || Blank(monthText)) {
+    result.outcome = Outcome::Failure(NoDateText, shell::ErrorIcon);
+    return result;
+  }
+  const double year = text::TextToNumber(yearText), month = text::TextToNumber(monthText);
+  result.outcome = CopyPrintLines(tables, QueryPrintTablePath(), [&](const store::RecordView& r) {
+    return SameNumber(r.Number("年"), year) && SameNumber(r.Number("月"), month);
+  });
+  if (!result.outcome) return result;
+  store::Table t;
+  t.Open(QueryPrintTablePath(), tables.password);
+  std::set<std::string> met;
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    std::string n = r.Text("号");
+    if (met.insert(n).second) result.numbers.push_back(std::move(n));
+    return true;
+  });
+  return result;
+}
+
+PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vector<std::string>& items,
+                                      const std::vector<bool>& ticked) {
+  PrepareResult result;
+  if (items.empty()) {
+    result.outcome = Outcome::Failure("没有打印的项目");
+    return result;
+  }
+  std::vector<double> wanted;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (i < ticked.size() && ticked[i]) wanted.push_back(text::TextToNumber(items[i]));
+  store::Table query;
+  query.Open(QueryPrintTablePath(), tables.password);
+  const bool copied = query.CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
+    const double n = r.Number("号");
+    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return SameNumber(n, w); });
+  });
+  if (!copied) {
+    result.outcome = Outcome::Success();  // no query made yet: nothing to print
+    return result;
+  }
+  store::Table printed;
+  printed.Open(PrintTablePath(), tables.password);
+  result.printable = printed.Count() > 0;
+  return result;
+}
+
+PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yearText, std::string_view fromText,
+                                 std::string_view toText) {
+  PrepareResult result;
+  if (Blank(yearText) || Blank(fromText) || Blank(toText)) {
+    result.outcome = Outcome::Failure(NoDateText, shell::ErrorIcon);
+    return result;
+  }
+  const double year = text::TextToNumber(yearText);
+  const double from = text::TextToNumber(fromText), to = text::TextToNumber(toText);
+  if (from - to > text::AmountTolerance) {
+    result.outcome = Outcome::Failure("月份填列错误，请修改", shell::ErrorIcon);
+    return result;
+  }
+  result.outcome = CopyPrintLines(tables, PrintTablePath(), [&](const store::RecordView& r) {
+    const double m = r.Number("月");
+    return SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
+           to - m >= -text::AmountTolerance;
+  });
+  result.printable = result.outcome.ok;
+  return result;
+}
+
+PrepareResult PrepareCurrentVoucher(const PrintTables& tables, double year, double month, double number) {
+  PrepareResult result;
+  const store::RecordTest test = [&](const store::RecordView& r) {
+    return SameNumber(r.Number("年"), year) && SameNumber(r.Number("月"), month) && SameNumber(r.Number("号"), number);
+  };
+  store::Table pz;
+  pz.Open(tables.voucherTablePath, tables.password);
+  if (pz.FindFirst(test) == 0) {
+    result.outcome = Outcome::Failure("凭证号不存在，请先保存");
+    return result;
+  }
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  if (!pz.CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test)) {
+    result.outcome = Outcome::Failure(pz.LastError(), shell::ErrorIcon);
+    return result;
+  }
+  result.printable = true;
+  return result;
+}
+
+int VoucherReportTemplate(const VoucherReportRequest& request) {
+  const std::string_view defaultText = VoucherReportMarginDefault;
+  const std::vector<std::string> items = shell::FitItemCount(
+      request.iniPath.empty() ? shell::SplitMarginText(defaultText)
+                              : shell::ReadMarginItems(request.iniPath, request.section, defaultText),
+      15);
+  return ChooseVoucherTemplate(items, request.mode);
+}
+
+std::shared_ptr<report::Report> BuildVoucherReport(const VoucherReportRequest& request, std::string* error) {
+  auto rep = std::make_shared<report::Report>();
+  const report::TemplateResult loaded =
+      shell::LoadReportTemplate(*rep, VoucherTemplateName(VoucherReportTemplate(request)));
+  if (!loaded) {
+    if (error) *error = loaded.error;
+    return nullptr;
+  }
+  rep->title = "砚霁软件表格打印";
+  const std::string organization = request.organizationName;
+  rep->onInitialize = [organization](report::Report& r) { r.SetParameter("核算单位", organization); };
+  rep->onFetchRecords = [request](report::Report& r) {
+    report::Recordset* rs = r.GetRecordset();
+    if (!rs) return;
+    const auto& names = VoucherPrintFieldNames();
+    std::vector<std::optional<std::size_t>> slots;
+    for (std::size_t i = 0; i < 14; ++i) slots.push_back(rs->FieldIndex(names[i]));
+    const bool fixed = request.mode == 1 && !request.iniPath.empty() &&
+                       ini::ReadIniString(request.iniPath, request.section, "固定", "否") == "是";
+    store::Table t;
+    t.Open(request.tablePath, request.password);
+    t.Scan([&](const store::RecordView& rec) {
+      if (rec.IsDeleted() || rec.IsDamaged()) return true;
+      rs->Append();
+      const bool head = rec.Text(15) == HeadLine;
+      for (int i = 0; i < 14; ++i) {
+        if (!slots[std::size_t(i)]) continue;
+        std::string value = rec.Text(i + 1);
+        if (head && (i == 3 || i == 4)) value.clear();
+        rs->SetFieldAt(*slots[std::size_t(i)], value);
+      }
+      if (request.mode == 1) {
+        r.SetParameter("附件数", rec.Text(6));
+        if (fixed) {
+          r.SetParameter("主管", rec.Text(7));
+          r.SetParameter("出纳", rec.Text(8));
+          r.SetParameter("审核", rec.Text(9));
+          r.SetParameter("制单", rec.Text(10));
+        }
+      }
+      rs->Post();
+      return true;
+    });
+  };
+  return rep;
+}
+
+bool ShowVoucherReport(const VoucherReportRequest& request) {
+  std::shared_ptr<report::Report> rep = BuildVoucherReport(request);
+  if (!rep) return false;
+  report::PrintPreview(*rep, false);
+  return true;
+}
+
+}  // namespace yj::vouchers

@@ -1,0 +1,89 @@
+// Voucher printing: the print tables in lsk (15 fields copied from pz.edb),
+// the steps of 凭证打印 (查询, 选择打印, 全部连打) and of the window's 打印, and
+// the report that shows them with one of the eight templates.
+//
+// Print tables: lspzzj.edb (the queried month), lspzdy.edb (what 凭证打印
+// prints), pzdyk.edb (the window's one voucher); each replaced by the step
+// that makes it and carrying the database password. Lines print in the order
+// they stand in pz.edb; a "真" head prints its accounts but no amounts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+
+namespace yj::report {
+class Report;
+}
+
+namespace yj::vouchers {
+
+// 摘要, 总账科目, 明细科目, 借方金额, 贷方金额, 附件, 会计主管, 出纳, 审核, 制单,
+// 号, 年, 月, 日, 颜色.
+const std::vector<std::string>& VoucherPrintFieldNames();
+
+// The voucher print settings: section 记帐凭证 of the unit's vedi.ini.
+inline constexpr std::string_view VoucherPrintSection = "记帐凭证";
+// What the report host takes when no 边距文本 is stored.
+inline constexpr std::string_view VoucherReportMarginDefault = "20,20,15,15,0.8,0.5,0,A4,21.0,29.7,1,2,仿宋,0,6";
+
+// The paths of the print tables (lsk of the program folder).
+std::string QueryPrintTablePath();    // lsk\lspzzj.edb
+std::string PrintTablePath();         // lsk\lspzdy.edb
+std::string CurrentVoucherPrintPath();  // lsk\pzdyk.edb
+
+struct PrintTables {
+  std::string voucherTablePath;  // pz.edb
+  std::string password;          // the database password
+};
+
+// 查询: the distinct 号 of (year, month) in the order of pz.edb, as texts;
+// the month's lines copied into lspzzj.edb. Failures: "没有选择年月日期"
+// (16) when a box is empty, "没有打印记录" when pz.edb has no line.
+struct QueryResult {
+  shell::Outcome outcome;
+  std::vector<std::string> numbers;
+};
+QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view yearText, std::string_view monthText);
+
+// 选择打印: lspzzj.edb copied to lspzdy.edb with the lines of unticked
+// numbers left out. ok with a message when nothing can print ("没有打印的项目"
+// for an empty list); ok and `printable` false when nothing is ticked.
+struct PrepareResult {
+  shell::Outcome outcome;
+  bool printable = false;
+};
+PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vector<std::string>& items,
+                                      const std::vector<bool>& ticked);
+// 全部连打: every line of the year with from ≤ 月 ≤ to into lspzdy.edb.
+// "没有选择年月日期" (16), "月份填列错误，请修改" (16), "没有打印记录".
+PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yearText, std::string_view fromText,
+                                 std::string_view toText);
+// 打印 of the window: the lines of (year, month, number) into pzdyk.edb;
+// "凭证号不存在，请先保存" when pz.edb has none.
+PrepareResult PrepareCurrentVoucher(const PrintTables& tables, double year, double month, double number);
+
+// What the report host is given.
+struct VoucherReportRequest {
+  std::string tablePath;         // VoucherReportTable
+  std::string iniPath;           // VoucherReportIniPath (may be empty)
+  std::string section = std::string(VoucherPrintSection);
+  int mode = 0;                  // 1 one voucher from the window, 0 from 凭证打印
+  std::string password;          // of the print table
+  std::string organizationName;  // 核算单位
+};
+
+// The report with the chosen template loaded and its events bound (the
+// initialise event sets 核算单位, the fetch event feeds the print table);
+// nullptr with `error` when the template does not load.
+std::shared_ptr<report::Report> BuildVoucherReport(const VoucherReportRequest& request, std::string* error = nullptr);
+// The number of the template the request chooses (1..8).
+int VoucherReportTemplate(const VoucherReportRequest& request);
+// Builds the report and opens the engine's print preview (not modal); false
+// when the template did not load.
+bool ShowVoucherReport(const VoucherReportRequest& request);
+
+}  // namespace yj::vouchers

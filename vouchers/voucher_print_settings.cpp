@@ -1,0 +1,48 @@
+// Reading and storing the voucher print settings.
+#include "vouchers/voucher_print_settings.h"
+
+#include "platform/ini/ini.h"
+#include "shell/print_settings.h"
+
+namespace yj::vouchers {
+
+VoucherPrintSettings ReadVoucherPrintSettings(std::string_view iniPath, std::string_view section) {
+  VoucherPrintSettings s;
+  s.items = shell::FitItemCount(shell::ReadMarginItems(iniPath, section, VoucherSettingsOpeningDefault),
+                                VoucherMarginItemCount);
+  s.fixed = ini::ReadIniString(iniPath, section, "固定", "否") == "是";
+  s.supervisor = ini::ReadIniString(iniPath, section, "主管", "");
+  s.cashier = ini::ReadIniString(iniPath, section, "出纳", "");
+  s.reviewer = ini::ReadIniString(iniPath, section, "审核", "");
+  return s;
+}
+
+shell::Outcome SaveVoucherPrintSettings(std::string_view iniPath, std::string_view section,
+                                        const VoucherPrintSettings& settings) {
+  const std::vector<std::string> items = shell::FitItemCount(settings.items, VoucherMarginItemCount);
+  // The page items (1..10) are the shell dialog page's to check; these are ours.
+  static const char* const Names[] = {"打印方式", "分割", "字体", "颜色", "每页行数"};
+  for (std::size_t i = 10; i < items.size(); ++i) {
+    if (items[i].find(',') != std::string::npos)
+      return shell::Outcome::Failure(std::string(Names[i - 10]) + "中不能含有逗号", shell::WarningIcon);
+  }
+  ini::WriteIniString(iniPath, section, "固定", settings.fixed ? "是" : "否");
+  if (settings.fixed) {
+    ini::WriteIniString(iniPath, section, "主管", settings.supervisor);
+    ini::WriteIniString(iniPath, section, "出纳", settings.cashier);
+    ini::WriteIniString(iniPath, section, "审核", settings.reviewer);
+  }
+  std::string text = shell::JoinMarginItems(items);
+  const auto first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  const bool saved = ini::WriteIniString(iniPath, section, shell::MarginTextKey, text);
+  return saved ? shell::Outcome::Success("完成") : shell::Outcome::Failure("保存失败");
+}
+
+std::vector<std::string> FixedSignatures(std::string_view iniPath, std::string_view section) {
+  const VoucherPrintSettings s = ReadVoucherPrintSettings(iniPath, section);
+  if (!s.fixed) return {"", "", ""};
+  return {s.supervisor, s.cashier, s.reviewer};
+}
+
+}  // namespace yj::vouchers

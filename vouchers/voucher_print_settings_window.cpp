@@ -1,0 +1,145 @@
+// The voucher print-settings dialog.
+#include "vouchers/voucher_print_settings_window.h"
+
+#include <utility>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/text/number_text.h"
+#include "shell/print_settings.h"
+#include "uikit/skin_message_box.h"
+#include "vouchers/voucher_print_settings.h"
+
+namespace yj::vouchers {
+
+namespace {
+
+VoucherPrintSettingsWindow*& CurrentWindow() {
+  static VoucherPrintSettingsWindow* current = nullptr;
+  return current;
+}
+
+int IndexOf(const std::string& item) { return item.empty() ? 0 : static_cast<int>(text::TextToNumber(item)); }
+
+}  // namespace
+
+VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std::string section)
+    : m_iniPath(std::move(iniPath)), m_section(std::move(section)), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  m_form = std::make_unique<forms::Form>("凭证打印设置窗", "打印设置", 414, 480);
+  forms::Form& f = *m_form;
+  m_page = std::make_unique<shell::PrintSettingsPage>(f, "间隔");
+  m_page->OnRestoreDefaults = [this] { RestoreDefaultsClicked(); };
+
+  forms::GroupBox& mode = f.AddGroupBox("分组框3", "凭证格式", 19, 206, 370, 96);
+  mode.AddLabel("标签方式", "打印方式：", 12, 22, 70, 16);
+  forms::ComboBox& modes = mode.AddComboBox("方式框", 84, 18, 96, 20, forms::ComboStyle::DropDownList);
+  for (const char* m : {"分页套打", "分割套打", "整页打印"}) modes.AddItem(m);
+  modes.OnSelect = [this] { PrintModeChanged(); };
+  mode.AddLabel("标签分割", "分割：", 196, 22, 50, 16);
+  mode.AddEdit("分割框", "", 248, 18, 40, 20);
+  mode.AddLabel("标签字体", "字体：", 12, 48, 70, 16);
+  mode.AddEdit("字体框", "", 84, 44, 96, 20);
+  mode.AddButton("按钮3", "...", 182, 44, 24, 20).OnClick = [this] { FontClicked(); };
+  mode.AddLabel("标签颜色", "颜色：", 196, 48, 50, 16);
+  forms::ComboBox& colours = mode.AddComboBox("颜色框", 248, 44, 96, 20, forms::ComboStyle::DropDownList);
+  colours.AddItem("天蓝色");
+  colours.AddItem("墨绿色");
+  mode.AddLabel("标签每页行", "每页行数：", 12, 74, 70, 16);
+  mode.AddEdit("每页行", "", 84, 70, 40, 20);
+
+  forms::GroupBox& footer = f.AddGroupBox("分组框2", "表尾设置", 19, 308, 370, 112);
+  forms::CheckBox& fixed = footer.AddCheckBox("选择框1", "不固定填列表尾", 12, 20, 200, 20);
+  fixed.OnChange = [this] { FixedClicked(); };
+  const char* names[3][2] = {{"主管", "会计主管"}, {"出纳", "出纳"}, {"审核", "审核"}};
+  for (int i = 0; i < 3; ++i) {
+    footer.AddLabel(std::string("标签") + names[i][0], names[i][1], 12 + 120 * i, 50, 100, 16);
+    footer.AddComboBox(names[i][0], 12 + 120 * i, 70, 104, 20);
+  }
+  f.AddButton("保存", "保存", 224, 432, 80, 24).OnClick = [this] { SaveClicked(); };
+  f.AddButton("按钮2", "退出", 312, 432, 80, 24).OnClick = [this] { ExitClicked(); };
+
+  // Opening: the list (15 items), the printer's papers, the controls, the footer.
+  const VoucherPrintSettings s = ReadVoucherPrintSettings(m_iniPath, m_section);
+  m_page->Open(std::vector<std::string>(s.items.begin(), s.items.begin() + 10), shell::CurrentPrinterPaperNames());
+  f.Get<forms::ComboBox>("方式框")->SetListIndex(IndexOf(s.items[10]));
+  f.Get<forms::Edit>("分割框")->SetText(s.items[11]);
+  f.Get<forms::Edit>("字体框")->SetText(s.items[12]);
+  f.Get<forms::ComboBox>("颜色框")->SetListIndex(IndexOf(s.items[13]));
+  f.Get<forms::Edit>("每页行")->SetText(s.items[14]);
+  PrintModeChanged();
+  fixed.SetChecked(s.fixed);
+  if (s.fixed) {
+    f.Get<forms::ComboBox>("主管")->SetText(s.supervisor);
+    f.Get<forms::ComboBox>("出纳")->SetText(s.cashier);
+    f.Get<forms::ComboBox>("审核")->SetText(s.reviewer);
+  }
+  FixedClicked();
+}
+
+VoucherPrintSettingsWindow::~VoucherPrintSettingsWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+}
+
+VoucherPrintSettingsWindow* VoucherPrintSettingsWindow::Current() { return CurrentWindow(); }
+
+void VoucherPrintSettingsWindow::PrintModeChanged() {
+  // 分割 is typed only for 分割套打.
+  auto* split = m_form->Get<forms::Edit>("分割框");
+  const bool splitting = m_form->Get<forms::ComboBox>("方式框")->ListIndex() == 1;
+  split->SetReadOnly(!splitting);
+  split->SetDecimalOnly(splitting);
+}
+
+void VoucherPrintSettingsWindow::FixedClicked() {
+  auto* fixed = m_form->Get<forms::CheckBox>("选择框1");
+  fixed->SetText(fixed->Checked() ? "固定填列表尾" : "不固定填列表尾");
+}
+
+void VoucherPrintSettingsWindow::FontClicked() {
+  auto* box = m_form->Get<forms::Edit>("字体框");
+  if (box->Text().empty()) box->SetText("仿宋");
+  win::FontChoice initial;
+  initial.name = box->Text();
+  if (auto chosen = forms::ChooseFont(m_form->Handle(), initial)) box->SetText(chosen->name);
+}
+
+void VoucherPrintSettingsWindow::RestoreDefaultsClicked() {
+  const std::vector<std::string> items = shell::SplitMarginText(VoucherSettingsRestoreDefault);
+  m_page->Fill(std::vector<std::string>(items.begin(), items.begin() + 10));
+  m_form->Get<forms::ComboBox>("方式框")->SetListIndex(IndexOf(items[10]));
+  m_form->Get<forms::Edit>("分割框")->SetText(items[11]);
+  m_form->Get<forms::Edit>("字体框")->SetText(items[12]);
+  m_form->Get<forms::ComboBox>("颜色框")->SetListIndex(IndexOf(items[13]));
+  PrintModeChanged();
+}
+
+std::vector<std::string> VoucherPrintSettingsWindow::Items() const {
+  std::vector<std::string> items = m_page->EditedItems();
+  items.push_back(text::IntToText(m_form->Get<forms::ComboBox>("方式框")->ListIndex()));
+  items.push_back(m_form->Get<forms::Edit>("分割框")->Text());
+  items.push_back(m_form->Get<forms::Edit>("字体框")->Text());
+  items.push_back(text::IntToText(m_form->Get<forms::ComboBox>("颜色框")->ListIndex()));
+  items.push_back(m_form->Get<forms::Edit>("每页行")->Text());
+  return items;
+}
+
+void VoucherPrintSettingsWindow::SaveClicked() {
+  VoucherPrintSettings s;
+  s.items = Items();
+  s.fixed = m_form->Get<forms::CheckBox>("选择框1")->Checked();
+  s.supervisor = m_form->Get<forms::ComboBox>("主管")->Text();
+  s.cashier = m_form->Get<forms::ComboBox>("出纳")->Text();
+  s.reviewer = m_form->Get<forms::ComboBox>("审核")->Text();
+  const shell::Outcome saved = SaveVoucherPrintSettings(m_iniPath, m_section, s);
+  uikit::ShowSkinMessageBox(m_form->Handle(), saved.message, 0, uikit::DefaultMessageBoxTitle, saved.icon);
+}
+
+void VoucherPrintSettingsWindow::ExitClicked() { m_form->Close(); }
+
+void OpenVoucherPrintSetupWindow(std::string_view iniPath, std::string_view section, win::Hwnd owner) {
+  VoucherPrintSettingsWindow window{std::string(iniPath), std::string(section)};
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::vouchers

@@ -1,0 +1,50 @@
+// The dialog 打印设置 of the voucher window's 设置 (a plain form, 414 x 480):
+// the shared page group (paper, direction, sizes, margins), the voucher's
+// own items (打印方式, 分割, 字体, 颜色, 每页行数) and the footer group 表尾设置
+// (选择框1 with 主管, 出纳, 审核). Reads and writes only the INI section it
+// was given; 保存 stores, 退出 closes without writing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "shell/print_settings_page.h"
+
+namespace yj::vouchers {
+
+class VoucherPrintSettingsWindow {
+ public:
+  VoucherPrintSettingsWindow(std::string iniPath, std::string section);
+  ~VoucherPrintSettingsWindow();
+  VoucherPrintSettingsWindow(const VoucherPrintSettingsWindow&) = delete;
+  VoucherPrintSettingsWindow& operator=(const VoucherPrintSettingsWindow&) = delete;
+
+  static VoucherPrintSettingsWindow* Current();
+  forms::Form& Form() { return *m_form; }
+
+  // Handlers.
+  void PrintModeChanged();
+  void FixedClicked();
+  void FontClicked();
+  void RestoreDefaultsClicked();
+  void SaveClicked();
+  void ExitClicked();
+
+  // The 15 items the controls hold.
+  std::vector<std::string> Items() const;
+
+ private:
+  std::string m_iniPath;
+  std::string m_section;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<shell::PrintSettingsPage> m_page;
+  VoucherPrintSettingsWindow* m_previous = nullptr;
+};
+
+// OpenVoucherPrintSetupWindow: the dialog, modal, owned by `owner`.
+void OpenVoucherPrintSetupWindow(std::string_view iniPath, std::string_view section, win::Hwnd owner = {});
+
+}  // namespace yj::vouchers

@@ -1,0 +1,109 @@
+// The voucher print query window.
+#include "vouchers/voucher_print_window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/forms/controls.h"
+#include "platform/text/number_text.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::vouchers {
+
+namespace {
+
+VoucherPrintWindow*& CurrentWindow() {
+  static VoucherPrintWindow* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
+    : m_context(std::move(context)), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  m_form = std::make_unique<forms::Form>("凭证打印窗", "凭证打印", 430, 420);
+  forms::Form& f = *m_form;
+  f.AddEdit("年框", "", 16, 16, 56, 22);
+  f.AddLabel("标签1", "年", 76, 20, 16, 16);
+  f.AddEdit("起月框", "", 96, 16, 36, 22);
+  f.AddLabel("标签2", "月   到", 136, 20, 48, 16);
+  f.AddEdit("终月框", "", 186, 16, 36, 22);
+  f.AddLabel("标签3", "月", 226, 20, 16, 16);
+  f.AddButton("按钮1", "全部连打", 300, 14, 100, 26).OnClick = [this] { PrintAllClicked(); };
+  f.AddEdit("年框1", "", 16, 52, 56, 22);
+  f.AddLabel("标签4", "年", 76, 56, 16, 16);
+  f.AddEdit("起月框1", "", 96, 52, 36, 22);
+  f.AddLabel("标签5", "月", 136, 56, 16, 16);
+  f.AddButton("按钮3", "查询", 300, 50, 100, 26).OnClick = [this] { QueryClicked(); };
+  f.AddCheckListBox("选择列表框1", 16, 88, 384, 250);
+  f.AddButton("按钮2", "选择打印", 300, 348, 100, 26).OnClick = [this] { PrintSelectedClicked(); };
+}
+
+VoucherPrintWindow::~VoucherPrintWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+}
+
+VoucherPrintWindow* VoucherPrintWindow::Current() { return CurrentWindow(); }
+
+void VoucherPrintWindow::Say(const shell::Outcome& outcome) {
+  if (!outcome.message.empty())
+    uikit::ShowSkinMessageBox(m_form->Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+void VoucherPrintWindow::Print() {
+  m_lastRequest = VoucherReportRequest{};
+  m_lastRequest.tablePath = PrintTablePath();
+  m_lastRequest.iniPath = m_context.iniPath;
+  m_lastRequest.mode = 0;
+  m_lastRequest.password = m_context.tables.password;
+  m_lastRequest.organizationName = m_context.organizationName;
+  m_printed = true;
+  if (OnPrint) OnPrint(m_lastRequest);
+  else ShowVoucherReport(m_lastRequest);
+}
+
+void VoucherPrintWindow::QueryClicked() {
+  auto* list = m_form->Get<forms::ListBox>("选择列表框1");
+  list->Clear();
+  const QueryResult q = QueryVoucherNumbers(m_context.tables, m_form->Get<forms::Edit>("年框1")->Text(),
+                                            m_form->Get<forms::Edit>("起月框1")->Text());
+  Say(q.outcome);
+  for (const std::string& n : q.numbers) list->AddItem(n);
+}
+
+void VoucherPrintWindow::PrintSelectedClicked() {
+  auto* list = m_form->Get<forms::ListBox>("选择列表框1");
+  std::vector<std::string> items;
+  std::vector<bool> ticked;
+  for (int i = 0; i < list->ItemCount(); ++i) {
+    items.push_back(list->Item(i));
+    ticked.push_back(list->Checked(i));
+  }
+  const PrepareResult p = PrepareSelectedVouchers(m_context.tables, items, ticked);
+  Say(p.outcome);
+  if (p.printable) Print();
+}
+
+void VoucherPrintWindow::PrintAllClicked() {
+  const PrepareResult p =
+      PrepareAllVouchers(m_context.tables, m_form->Get<forms::Edit>("年框")->Text(),
+                         m_form->Get<forms::Edit>("起月框")->Text(), m_form->Get<forms::Edit>("终月框")->Text());
+  Say(p.outcome);
+  if (p.printable) Print();
+}
+
+void VoucherPrintWindow::StepBox(const std::string& name, int step) {
+  auto* box = m_form->Get<forms::Edit>(name);
+  if (!box) return;
+  double value = text::TextToNumber(box->Text()) + step;
+  if (name != "年框" && name != "年框1") value = std::clamp(value, 1.0, 12.0);
+  box->SetText(text::NumberToText(value));
+}
+
+void OpenVoucherPrintWindow(const VoucherPrintContext& context, win::Hwnd owner) {
+  VoucherPrintWindow window(context);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::vouchers

@@ -1,0 +1,58 @@
+// The voucher print query window 凭证打印 (a plain form, opened modally by the
+// voucher window's 连打): 全部连打 prints every voucher of a month range of a
+// year; 查询 lists the voucher numbers of one month and 选择打印 prints the
+// ticked ones. Printing goes through the voucher report (mode 0).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/forms/form.h"
+#include "vouchers/voucher_print.h"
+
+namespace yj::vouchers {
+
+struct VoucherPrintContext {
+  PrintTables tables;            // pz.edb and the database password
+  std::string iniPath;           // the unit's vedi.ini
+  std::string organizationName;  // 核算单位
+};
+
+class VoucherPrintWindow {
+ public:
+  explicit VoucherPrintWindow(VoucherPrintContext context);
+  ~VoucherPrintWindow();
+  VoucherPrintWindow(const VoucherPrintWindow&) = delete;
+  VoucherPrintWindow& operator=(const VoucherPrintWindow&) = delete;
+
+  static VoucherPrintWindow* Current();
+  forms::Form& Form() { return *m_form; }
+
+  // Handlers.
+  void QueryClicked();
+  void PrintSelectedClicked();
+  void PrintAllClicked();
+  // The mouse wheel over a year or month box: the number plus `step`;
+  // the month boxes stay within 1..12.
+  void StepBox(const std::string& name, int step);
+
+  // The report the last print opened (for tests), or nullptr.
+  const VoucherReportRequest* LastRequest() const { return m_printed ? &m_lastRequest : nullptr; }
+  // Prints through this instead of the preview (tests).
+  std::function<void(const VoucherReportRequest&)> OnPrint;
+
+ private:
+  void Say(const shell::Outcome& outcome);
+  void Print();
+
+  VoucherPrintContext m_context;
+  std::unique_ptr<forms::Form> m_form;
+  VoucherReportRequest m_lastRequest;
+  bool m_printed = false;
+  VoucherPrintWindow* m_previous = nullptr;
+};
+
+void OpenVoucherPrintWindow(const VoucherPrintContext& context, win::Hwnd owner);
+
+}  // namespace yj::vouchers

@@ -1,0 +1,66 @@
+// The rules every writer and reader of pz.edb keeps (docs/vouchers.md):
+//
+// - A voucher is the unflagged lines with equal 年, 月, 号; 行次 runs 1..n in
+//   line order. 日, 附件 and the four signatures are equal on every line.
+// - Numbering: the next number of (年, 月) is the highest 号 of its lines
+//   plus 1 (1 when none; merge lines carry 0). A typed number is accepted
+//   only when no line of that 年 and 月 carries it.
+// - Balance to the cent: amounts are stored rounded to the cent; a voucher
+//   balances when its debit and credit totals, "真" head lines left out, are
+//   equal as whole cents. The sums are integers, so they never drift.
+// - A voucher is made by the system when its first line naming a 总账科目
+//   has 自动生成 TRUE; only the operator stored in 制单 may modify or delete
+//   a voucher.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vouchers/voucher_line.h"
+
+namespace yj::vouchers {
+
+// An amount as whole cents, after the one rounding to the cent.
+std::int64_t AmountCents(double amount);
+// An amount rounded to the cent, as it is stored.
+double CentAmount(double amount);
+// Cents as the plain amount text: 1 -> "0.01", -250 -> "-2.5".
+std::string CentsText(std::int64_t cents);
+
+struct VoucherTotals {
+  std::int64_t debitCents = 0;
+  std::int64_t creditCents = 0;
+  bool Balanced() const { return debitCents == creditCents; }
+  std::int64_t DifferenceCents() const { return debitCents - creditCents; }
+};
+// The totals of a voucher's lines, "真" head lines left out.
+VoucherTotals TotalVoucher(const std::vector<VoucherLine>& lines);
+
+// Gives every "真" head the sums of the sub-lines (lines without 总账科目)
+// that follow it, up to the next line naming an account.
+void RollUpHeads(std::vector<VoucherLine>& lines);
+
+// The next number from the numbers the month's lines carry.
+int NextVoucherNumber(const std::vector<int>& monthNumbers);
+bool VoucherNumberTaken(const std::vector<int>& monthNumbers, int number);
+
+// Made by the system: the first line naming a 总账科目 has 自动生成 TRUE.
+// A voucher without such a line is not.
+bool IsSystemMade(const std::vector<VoucherLine>& lines);
+
+// Only the preparer stored on the voucher may modify or delete it.
+bool MayChangeVoucher(std::string_view storedMaker, std::string_view operatorName);
+
+// Two year or month numbers are the same when they differ by at most 1e-7.
+bool SameNumber(double a, double b);
+
+// The path of a per-account table ("<account>fzpz.edb" ...) in `folder`;
+// nullopt when the account name would leave the folder or is no plain file
+// name.
+std::optional<std::string> AccountTablePath(std::string_view folder, std::string_view account,
+                                            std::string_view suffix);
+
+}  // namespace yj::vouchers

@@ -1,0 +1,461 @@
+// The write path of the voucher window: checks, then side tables, pz.edb and
+// the working copies, each one commit, taken back newest first on failure.
+#include "vouchers/voucher_save.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/store/undo_mark.h"
+#include "platform/text/number_text.h"
+#include "vouchers/voucher_rules.h"
+
+namespace yj::vouchers {
+
+namespace {
+
+using shell::Outcome;
+
+// Field positions of pz.edb and of the side tables.
+constexpr int YearField = 1, MonthField = 2, DayField = 3, NumberField = 4, RowField = 5;
+constexpr int SideRowField = 9;
+constexpr int SideFirstColumn = 11;
+
+std::function<bool(std::string_view)>& Fault() {
+  static std::function<bool(std::string_view)> fault;
+  return fault;
+}
+bool Faulted(std::string_view step) { return Fault() && Fault()(step); }
+
+// The undo marks of one write, taken on each table before it changes.
+class Journal {
+ public:
+  bool Mark(const store::Table& t) {
+    m_marks.emplace_back();
+    return m_marks.back().Take(t);
+  }
+  // Puts every marked table back, newest first.
+  void UndoAll() {
+    for (auto it = m_marks.rbegin(); it != m_marks.rend(); ++it) it->Restore();
+    m_marks.clear();
+  }
+  void ReleaseAll() {
+    for (auto& m : m_marks) m.Release();
+    m_marks.clear();
+  }
+
+ private:
+  std::vector<store::UndoMark> m_marks;
+};
+
+// Flags the unflagged records passing `test`.
+bool FlagWhere(store::Table& t, const store::RecordTest& test) {
+  std::vector<std::int64_t> found;
+  t.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && !r.IsDamaged() && test(r)) found.push_back(r.RecordNumber());
+    return true;
+  });
+  for (std::int64_t n : found)
+    if (!t.GoTo(n) || !t.MarkDeleted()) return false;
+  return true;
+}
+
+bool Commit(store::Table& t, std::string_view step) {
+  if (Faulted(step)) return false;
+  return t.Flush();
+}
+
+double Num(std::string_view s) { return text::TextToNumber(s); }
+bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorName) {
+  if (Blank(h.year) || Blank(h.month)) return Outcome::Failure("请填写时间");
+  if (Num(h.number) - 1 < -text::AmountTolerance) return Outcome::Failure("请填写凭证号码");
+  if (h.maker != operatorName) return Outcome::Failure("不能修改他人制作的凭证");
+  return Outcome::Success();
+}
+
+bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
+  return s.year && s.month && SameNumber(Num(h.year), s.year->year) && SameNumber(Num(h.month), s.month->month);
+}
+
+WriteResult Refuse(std::string_view text, int icon = shell::NoIcon) {
+  WriteResult r;
+  r.messages.push_back(Outcome::Failure(std::string(text), icon));
+  return r;
+}
+
+// The lines stamped with the header, numbered 1..n, amounts to the cent,
+// heads rolled up. `gridRows` keeps each line's grid 行次.
+std::vector<VoucherLine> Stamp(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines,
+                               int number, std::vector<int>& gridRows) {
+  gridRows.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    VoucherLine& l = lines[i];
+    gridRows.push_back(l.row);
+    l.year = s.year->year;
+    l.month = s.month->month;
+    l.day = Num(h.day);
+    l.number = number;
+    l.row = static_cast<int>(i) + 1;
+    l.debit = CentAmount(l.debit);
+    l.credit = CentAmount(l.credit);
+    l.attachments = static_cast<int>(Num(h.attachments));
+    l.supervisor = h.supervisor;
+    l.cashier = h.cashier;
+    l.reviewer = h.reviewer;
+    l.maker = h.maker;
+  }
+  RollUpHeads(lines);
+  return lines;
+}
+
+// One multi-column line's apportionment row, read from its scratch table.
+struct SpreadRow {
+  std::string account;
+  std::vector<std::pair<std::string, store::Value>> values;  // by field name
+};
+
+// Reads and checks the scratch rows of the multi-column lines. Fails with the
+// message to show.
+std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::vector<VoucherLine>& lines,
+                                      const std::vector<int>& gridRows, const std::vector<int>& acceptedNumbers,
+                                      std::vector<SpreadRow>& rows) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const VoucherLine& l = lines[i];
+    if (l.color != MultiColumnLine) continue;
+    const auto scratch = AccountTablePath(s.scratchFolder, l.account, "lspz.edb");
+    if (!scratch || s.books.SideTablePath(l.account).empty()) return Outcome::Failure(std::string(UnsafeAccountText));
+    if (!fs::FileExists(*scratch)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
+    store::Table t;
+    t.Open(*scratch, s.books.password);
+    const int gridRow = gridRows[i];
+    const std::int64_t found = t.FindFirst([&](const store::RecordView& r) {
+      const int n = static_cast<int>(r.Int(NumberField));
+      return r.Int(SideRowField) == gridRow && SameNumber(r.Number(YearField), l.year) &&
+             SameNumber(r.Number(MonthField), l.month) &&
+             std::find(acceptedNumbers.begin(), acceptedNumbers.end(), n) != acceptedNumbers.end();
+    });
+    if (found == 0 || !t.GoTo(found)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存2");
+    SpreadRow row{l.account, {}};
+    std::int64_t columnCents = 0;
+    for (int f = 1; f <= t.FieldCount(); ++f) {
+      row.values.emplace_back(t.FieldName(f), t.Get(f));
+      if (f >= SideFirstColumn) columnCents += AmountCents(t.Number(f));
+    }
+    if (columnCents != SignedSpreadCents(l.direction, l.debit, l.credit))
+      return Outcome::Failure(std::string(SpreadMismatchText));
+    // The row is stamped with the line's final keys.
+    for (auto& [name, value] : row.values) {
+      const int pos = t.FieldPosition(name);
+      if (pos == YearField) value = store::Value(static_cast<std::int64_t>(std::llround(l.year)));
+      else if (pos == MonthField) value = store::Value(static_cast<std::int64_t>(std::llround(l.month)));
+      else if (pos == DayField) value = store::Value(static_cast<std::int64_t>(std::llround(l.day)));
+      else if (pos == NumberField) value = store::Value(l.number);
+      else if (pos == SideRowField) value = store::Value(l.row);
+    }
+    rows.push_back(std::move(row));
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> MultiColumnAccounts(const std::vector<VoucherLine>& lines) {
+  std::vector<std::string> accounts;
+  for (const auto& l : lines)
+    if (l.color == MultiColumnLine && std::find(accounts.begin(), accounts.end(), l.account) == accounts.end())
+      accounts.push_back(l.account);
+  return accounts;
+}
+
+// The side tables: the rows of the removed keys flagged, the new rows added.
+bool WriteSideTables(const VoucherWindowState& s, Journal& journal, const std::vector<std::string>& accounts,
+                     const std::vector<SpreadRow>& rows, double year, double month,
+                     const std::vector<int>& removedNumbers, std::vector<std::string>& touched) {
+  for (const std::string& account : accounts) {
+    const std::string path = s.books.SideTablePath(account);
+    if (path.empty()) continue;  // a name that is no file name never had a side table
+    const bool adds = std::any_of(rows.begin(), rows.end(), [&](const SpreadRow& r) { return r.account == account; });
+    if (!fs::FileExists(path)) {
+      if (!adds) continue;
+      const auto scratch = AccountTablePath(s.scratchFolder, account, "lspz.edb");
+      store::Table model;
+      if (!scratch || !model.Open(*scratch, s.books.password) || !store::CreateTableLike(path, model)) return false;
+    }
+    store::Table t;
+    if (!t.Open(path, s.books.password)) return false;
+    if (!journal.Mark(t)) return false;
+    touched.push_back(path);
+    const bool flagged = FlagWhere(t, [&](const store::RecordView& r) {
+      const int n = static_cast<int>(r.Int(NumberField));
+      return SameNumber(r.Number(YearField), year) && SameNumber(r.Number(MonthField), month) &&
+             std::find(removedNumbers.begin(), removedNumbers.end(), n) != removedNumbers.end();
+    });
+    if (!flagged) return false;
+    for (const SpreadRow& row : rows) {
+      if (row.account != account) continue;
+      std::vector<store::Value> values(static_cast<std::size_t>(t.FieldCount()));
+      for (const auto& [name, value] : row.values) {
+        const int pos = t.FieldPosition(name);
+        if (pos > 0) values[static_cast<std::size_t>(pos - 1)] = value;
+      }
+      if (!t.AddRecord(values)) return false;
+    }
+    if (!Commit(t, "side:" + account)) return false;
+    if (!t.Close()) return false;
+  }
+  return true;
+}
+
+// pz.edb: the old voucher's lines flagged through the index (each checked to
+// be the one expected; a mismatch falls back to a search), the lines added.
+bool WriteVoucherTable(const VoucherWindowState& s, Journal& journal, const std::vector<VoucherLine>& lines,
+                       std::optional<int> oldNumber, std::vector<std::int64_t>& addedRecords, bool& fieldFailed) {
+  store::Table t;
+  if (!t.Open(s.books.VoucherTablePath(), s.books.password)) return false;
+  if (!journal.Mark(t)) return false;
+  const double year = s.year->year, month = s.month->month;
+  if (oldNumber) {
+    const auto isOld = [&](const store::RecordView& r) {
+      return SameNumber(r.Number(YearField), year) && SameNumber(r.Number(MonthField), month) &&
+             r.Int(NumberField) == *oldNumber;
+    };
+    bool indexed = true;
+    const auto found = s.year->records.find({static_cast<int>(std::llround(month)), *oldNumber});
+    std::vector<std::int64_t> records = found == s.year->records.end() ? std::vector<std::int64_t>{} : found->second;
+    for (std::int64_t n : records) {
+      if (!t.GoTo(n) || t.IsDeleted() || !SameNumber(t.Number(YearField), year) ||
+          !SameNumber(t.Number(MonthField), month) || t.Int(NumberField) != *oldNumber) {
+        indexed = false;
+        break;
+      }
+    }
+    if (indexed && !records.empty()) {
+      for (std::int64_t n : records)
+        if (!t.GoTo(n) || !t.MarkDeleted()) return false;
+    } else if (!FlagWhere(t, isOld)) {
+      return false;
+    }
+  }
+  for (const VoucherLine& l : lines) {
+    if (!t.AddRecord(VoucherLineValues(l))) {
+      fieldFailed = true;
+      return false;
+    }
+    addedRecords.push_back(t.RecordNumber());
+  }
+  if (!Commit(t, "pz")) return false;
+  return t.Close();
+}
+
+// A working copy: the old voucher's lines flagged, the lines added.
+bool WriteCopy(const VoucherWindowState& s, Journal& journal, const std::string& path, std::string_view step,
+               const std::vector<VoucherLine>& lines, std::optional<int> oldNumber) {
+  store::Table t;
+  if (!t.Open(path, s.books.password)) return false;
+  if (!journal.Mark(t)) return false;
+  const double year = s.year->year, month = s.month->month;
+  if (oldNumber && !FlagWhere(t, [&](const store::RecordView& r) {
+        return SameNumber(r.Number(YearField), year) && SameNumber(r.Number(MonthField), month) &&
+               r.Int(NumberField) == *oldNumber;
+      }))
+    return false;
+  for (const VoucherLine& l : lines) {
+    if (!t.AddRecord(VoucherLineValues(l))) return false;
+  }
+  if (!Commit(t, step)) return false;
+  return t.Close();
+}
+
+void PurgeTables(const std::vector<std::string>& paths, const std::string& password) {
+  for (const std::string& path : paths) {
+    store::Table t;
+    if (t.Open(path, password)) {
+      t.Purge();  // a failed purge leaves flagged rows, which readers skip
+      t.Close();
+    }
+  }
+}
+
+void EmptyScratchFolder(const std::string& folder) {
+  fs::DeleteFolder(folder);
+  fs::CreateFolder(folder);
+}
+
+// The shared write of 保存 (oldNumber none) and 修改.
+WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> input,
+                  std::optional<int> oldNumber, const std::vector<VoucherLine>& oldLines) {
+  const bool modifying = oldNumber.has_value();
+  const int number = static_cast<int>(std::trunc(Num(h.number)));
+  std::vector<int> gridRows;
+  std::vector<VoucherLine> lines = Stamp(s, h, std::move(input), number, gridRows);
+
+  const VoucherTotals totals = TotalVoucher(lines);
+  if (!totals.Balanced()) {
+    WriteResult r;
+    r.difference = CentsText(totals.DifferenceCents());
+    r.messages.push_back(Outcome::Failure("借贷相差" + r.difference + ",已复制到剪贴板"));
+    r.messages.push_back(
+        Outcome::Failure(modifying ? "借贷不相等" : "借贷不相等，请修改,有明细科目时必须符合规则"));
+    return r;
+  }
+  std::vector<SpreadRow> spread;
+  std::vector<int> accepted{number};
+  if (oldNumber) accepted.push_back(*oldNumber);
+  if (auto refused = ReadSpreadRows(s, lines, gridRows, accepted, spread)) {
+    WriteResult r;
+    r.messages.push_back(*refused);
+    return r;
+  }
+  if (lines.empty()) return WriteResult{};  // nothing to write, nothing to say
+
+  std::vector<std::string> accounts = MultiColumnAccounts(lines);
+  for (const std::string& a : MultiColumnAccounts(oldLines))
+    if (std::find(accounts.begin(), accounts.end(), a) == accounts.end()) accounts.push_back(a);
+  std::vector<int> removed{number};
+  if (oldNumber && *oldNumber != number) removed.push_back(*oldNumber);
+
+  Journal journal;
+  std::vector<std::string> touched;
+  std::vector<std::int64_t> added;
+  bool fieldFailed = false;
+  const bool ok = WriteSideTables(s, journal, accounts, spread, s.year->year, s.month->month, removed, touched) &&
+                  WriteVoucherTable(s, journal, lines, oldNumber, added, fieldFailed) &&
+                  WriteCopy(s, journal, s.books.MonthViewPath(), "month", lines, oldNumber) &&
+                  WriteCopy(s, journal, s.books.YearCopyPath(), "year", lines, oldNumber);
+  WriteResult r;
+  if (!ok) {
+    journal.UndoAll();
+    if (fieldFailed) r.messages.push_back(Outcome::Failure("添加数据失败", shell::ErrorIcon));
+    r.messages.push_back(Outcome::Failure(modifying ? "修改失败" : "保存失败", shell::ErrorIcon));
+    r.rebuildCopies = true;
+    return r;
+  }
+  journal.ReleaseAll();
+  PurgeTables(touched, s.books.password);
+  const int month = static_cast<int>(std::llround(s.month->month));
+  if (oldNumber) s.year->records.erase({month, *oldNumber});
+  s.year->records[{month, number}] = added;
+  auto& numbers = s.month->numbers;
+  if (oldNumber) numbers.erase(std::remove(numbers.begin(), numbers.end(), *oldNumber), numbers.end());
+  if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+    numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
+  EmptyScratchFolder(s.scratchFolder);
+  r.ok = true;
+  r.number = number;
+  r.messages.push_back(Outcome::Success(modifying ? "修改成功" : "保存成功"));
+  return r;
+}
+
+}  // namespace
+
+std::int64_t SignedSpreadCents(std::string_view direction, double debit, double credit) {
+  const std::int64_t cents = AmountCents(debit) - AmountCents(credit);
+  return direction == HeadLine ? cents : -cents;
+}
+
+void SetVoucherWriteFault(std::function<bool(std::string_view)> fault) { Fault() = std::move(fault); }
+
+WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines) {
+  if (Outcome checked = CheckVoucherHeader(h, s.operatorName); !checked) return Refuse(checked.message);
+  if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
+  if (VoucherNumberTaken(s.month->numbers, static_cast<int>(std::trunc(Num(h.number)))))
+    return Refuse("编号重复，请修改");
+  return Write(s, h, std::move(lines), std::nullopt, {});
+}
+
+WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines,
+                          const LoadedVoucher& loaded) {
+  if (IsSystemMade(loaded.lines)) return Refuse("该凭证为系统自动生成，不能修改");
+  if (Outcome checked = CheckVoucherHeader(h, s.operatorName); !checked) return Refuse(checked.message);
+  if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
+  const int number = static_cast<int>(std::trunc(Num(h.number)));
+  if (number != loaded.number && VoucherNumberTaken(s.month->numbers, number)) return Refuse("编号重复，请修改");
+  return Write(s, h, std::move(lines), loaded.number, loaded.lines);
+}
+
+Outcome CheckVoucherDeletion(const VoucherWindowState& s, const LoadedVoucher& loaded) {
+  if (loaded.lines.empty()) return Outcome::Failure("");
+  if (IsSystemMade(loaded.lines)) return Outcome::Failure("该凭证为系统自动生成，不能删除");
+  if (!MayChangeVoucher(loaded.lines.front().maker, s.operatorName)) return Outcome::Failure("凭证删除权属于填制人");
+  return Outcome::Success();
+}
+
+WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {
+  if (Outcome checked = CheckVoucherDeletion(s, loaded); !checked) {
+    if (checked.message.empty()) return WriteResult{};
+    return Refuse(checked.message);
+  }
+  if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
+  const int month = static_cast<int>(std::llround(s.month->month));
+  if (s.year->records.find({month, loaded.number}) == s.year->records.end()) return WriteResult{};
+
+  Journal journal;
+  std::vector<std::string> touched;
+  bool ok = true;
+  for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
+    const std::string path = s.books.SideTablePath(account);
+    if (path.empty() || !fs::FileExists(path)) continue;
+    store::Table t;
+    if (!t.Open(path, s.books.password)) {  // a side table that exists but does not open
+      ok = false;
+      break;
+    }
+    if (!journal.Mark(t)) {
+      ok = false;
+      break;
+    }
+    touched.push_back(path);
+    ok = FlagWhere(t,
+                   [&](const store::RecordView& r) {
+                     return SameNumber(r.Number(YearField), s.year->year) &&
+                            SameNumber(r.Number(MonthField), s.month->month) && r.Int(NumberField) == loaded.number;
+                   }) &&
+         Commit(t, "side:" + account) && t.Close();
+    if (!ok) break;
+  }
+  std::vector<std::int64_t> none;
+  bool fieldFailed = false;
+  ok = ok && WriteVoucherTable(s, journal, {}, loaded.number, none, fieldFailed) &&
+       WriteCopy(s, journal, s.books.MonthViewPath(), "month", {}, loaded.number) &&
+       WriteCopy(s, journal, s.books.YearCopyPath(), "year", {}, loaded.number);
+  WriteResult r;
+  if (!ok) {
+    journal.UndoAll();
+    r.messages.push_back(Outcome::Failure("删除失败！", shell::ErrorIcon));
+    r.rebuildCopies = true;
+    return r;
+  }
+  journal.ReleaseAll();
+  PurgeTables(touched, s.books.password);
+  s.year->records.erase({month, loaded.number});
+  auto& numbers = s.month->numbers;
+  numbers.erase(std::remove(numbers.begin(), numbers.end(), loaded.number), numbers.end());
+  r.ok = true;
+  r.number = loaded.number;
+  r.messages.push_back(Outcome::Success("删除成功！"));
+  return r;
+}
+
+bool RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password) {
+  bool ok = true;
+  for (const std::string& name : fs::ListFiles(scratchFolder, "*lspz.edb")) {
+    store::Table t;
+    if (!t.Open(fs::JoinPath(scratchFolder, fs::FileName(name)), password)) {
+      ok = false;
+      continue;
+    }
+    ok = t.DeleteWhere([&](const store::RecordView& r) { return r.Int(SideRowField) == removedRow; }) && ok;
+    ok = t.ReplaceWhere([&](const store::RecordView& r) { return r.Int(SideRowField) > removedRow; },
+                        [](const store::RecordView& r, store::RecordEdit& e) {
+                          e.Set(SideRowField, store::Value(r.Int(SideRowField) - 1));
+                        }) &&
+         ok;
+    ok = t.Purge() && t.Close() && ok;
+  }
+  return ok;
+}
+
+}  // namespace yj::vouchers

@@ -1,0 +1,89 @@
+// The writes of the voucher window: 保存 (a new voucher), 修改 (the loaded
+// voucher replaced) and 删除 (the loaded voucher removed), as routines with
+// explicit inputs, so tests and the benchmark run them without a window.
+//
+// Order of a write, each table's change one store commit:
+//   checks (nothing written) → side tables <总账科目>fzpz.edb → pz.edb →
+//   the month view and the year copy.
+// Before a table changes, its change is recorded; when a later step fails,
+// every recorded change is taken back, newest first, and the window rebuilds
+// its working copies. No step copies pz.edb. The number and the clash test
+// come from the month list; the old lines are flagged through the year
+// index, not searched; the new lines are one append. Side tables are purged
+// only after every step succeeded.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "vouchers/voucher_books.h"
+#include "vouchers/voucher_line.h"
+
+namespace yj::vouchers {
+
+// The header boxes and signature boxes as the window holds them.
+struct VoucherHeader {
+  std::string year, month, day, number, attachments;  // box texts
+  std::string supervisor, cashier, reviewer;          // 会计主管, 出纳, 审核
+  std::string maker;  // 制单: the operator for a new voucher, the stored one for a loaded voucher
+};
+
+// What the window holds besides the boxes.
+struct VoucherWindowState {
+  VoucherBooks books;
+  std::string operatorName;      // CurrentOperatorName
+  std::string scratchFolder;     // ftk of the program folder
+  YearIndex* year = nullptr;     // the year copy's index (its year is the window's year)
+  MonthList* month = nullptr;    // the selected month
+};
+
+// The loaded voucher a modification or deletion acts on.
+struct LoadedVoucher {
+  int number = 0;
+  std::vector<VoucherLine> lines;  // as stored
+};
+
+struct WriteResult {
+  bool ok = false;
+  // The boxes to show, in order (the window shows each with 确认).
+  std::vector<shell::Outcome> messages;
+  // Set when the totals differ: the cent difference ("0.01"), which the
+  // window puts on the clipboard.
+  std::string difference;
+  int number = 0;           // the number written
+  bool rebuildCopies = false;  // a write failed after checks: rebuild the working copies
+};
+
+// The lines to write: the used rows of the grid in order (方向 not empty),
+// each with its grid 行次 (the key of its apportionment row). The routines
+// stamp 年, 月 (the window's year and month), 日, 号, 附件, the signatures and
+// the final 行次 (1..n), round the amounts to the cent and roll the heads up.
+WriteResult SaveNewVoucher(const VoucherWindowState& state, const VoucherHeader& header,
+                           std::vector<VoucherLine> lines);
+WriteResult ModifyVoucher(const VoucherWindowState& state, const VoucherHeader& header,
+                          std::vector<VoucherLine> lines, const LoadedVoucher& loaded);
+// Deletion after the window asked for confirmation. Checks (system-made,
+// preparer) come first: CheckVoucherDeletion.
+shell::Outcome CheckVoucherDeletion(const VoucherWindowState& state, const LoadedVoucher& loaded);
+WriteResult DeleteVoucher(const VoucherWindowState& state, const VoucherHeader& header, const LoadedVoucher& loaded);
+
+// 删除行 of line `row` (1-based 行次): the scratch rows of that line go and
+// the rows of the lines below move up one 行次, in every scratch table.
+bool RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password);
+
+// The amount a multi-column line spreads, signed by its 方向, in cents.
+std::int64_t SignedSpreadCents(std::string_view direction, double debit, double credit);
+
+// For tests: called before each table's commit with a name for the step
+// ("side:<account>", "pz", "month", "year"); true makes that step fail.
+void SetVoucherWriteFault(std::function<bool(std::string_view step)> fault);
+
+// Messages of the write path.
+inline constexpr std::string_view MonthMismatchText = "年份或月份与所选月份不符，请在月份列表中选择月份后再操作";
+inline constexpr std::string_view UnsafeAccountText = "科目名称含有不能用于文件名的字符，不能保存";
+inline constexpr std::string_view SpreadMismatchText = "多栏科目分摊金额与凭证金额不符，请重新分摊";
+
+}  // namespace yj::vouchers
