@@ -5,6 +5,7 @@
 #include "app/renderables.h"
 
 #include "app/maintenance_renderables.h"
+#include "app/personnel_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 #include "app/travel_renderables.h"
@@ -29,6 +30,7 @@ void RegisterAllRenderables() {
   RegisterShellWindowRenderables();
   RegisterTravelRenderables();
   RegisterMaintenanceRenderables();
+  RegisterPersonnelRenderables();
 }
 
 }  // namespace yj::app

@@ -21,6 +21,7 @@
 #include "shell/units_window.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
+#include "personnel/personnel_opener.h"
 
 namespace yj::app {
 
@@ -100,6 +101,10 @@ shell::MainWindowServices ProgramServices() {
   });
   // Data maintenance: backup, transfer, clean-up, repair, manual, update.
   maintenance::InstallMaintenanceOpeners(services);
+  // The personnel roster.
+  shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
+    personnel::OpenRosterWindow(context);
+  });
   return services;
 }
 

@@ -2,6 +2,8 @@
 // the row, sort, search, column and export operations.
 #include "platform/report/report_viewer.h"
 
+#include <algorithm>
+
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -91,6 +93,7 @@ struct ReportViewer::Impl {
         SetCurrent(*row, true);
       }
     };
+    view->onTitleDrag = [this](const std::string& from, const std::string& to) { owner->MoveColumn(from, to); };
     view->onDoubleClick = [this](QPoint p) {
       if (auto row = view->RowAt(p); row && *row >= 0) {
         SetCurrent(*row, true);
@@ -154,6 +157,13 @@ struct ReportViewer::Impl {
       a->setCheckable(true);
       a->setChecked(owner->ColumnVisible(name));
       QObject::connect(a, &QAction::toggled, widget, [this, name](bool on) { owner->SetColumnVisible(name, on); });
+    }
+    QMenu* rows = menu.addMenu(ToQString("每页行数"));
+    for (int n : {0, 10, 20, 30, 50}) {
+      QAction* a = rows->addAction(n == 0 ? ToQString("自动") : QString::number(n));
+      a->setCheckable(true);
+      a->setChecked(owner->RowsPerPage() == n);
+      QObject::connect(a, &QAction::triggered, widget, [this, n] { owner->SetRowsPerPage(n); });
     }
     QMenu* zoom = menu.addMenu(ToQString("显示比例"));
     QObject::connect(zoom->addAction(ToQString("整宽")), &QAction::triggered, widget, [this] { view->SetZoom(0); });
@@ -267,6 +277,34 @@ bool ReportViewer::SortByColumn(std::string_view columnName) {
 }
 
 std::optional<SortOrder> ReportViewer::CurrentSort() const { return m_impl->sort; }
+
+bool ReportViewer::MoveColumn(std::string_view columnName, std::string_view placeOf) {
+  if (!m_impl->report || !m_impl->report->detailGrid) return false;
+  auto& columns = m_impl->report->detailGrid->columns;
+  auto find = [&](std::string_view name) {
+    return std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return c.name == name; });
+  };
+  const auto from = find(columnName);
+  const auto to = find(placeOf);
+  if (from == columns.end() || to == columns.end()) return false;
+  if (from == to) return true;
+  const auto toIndex = to - columns.begin();
+  Column moved = std::move(*from);
+  columns.erase(from);
+  columns.insert(columns.begin() + toIndex, std::move(moved));
+  m_impl->Relayout();
+  return true;
+}
+
+void ReportViewer::SetRowsPerPage(int rows) {
+  if (!m_impl->report || !m_impl->report->detailGrid) return;
+  m_impl->report->detailGrid->content.rowsPerPage = std::max(0, rows);
+  m_impl->Relayout();
+}
+
+int ReportViewer::RowsPerPage() const {
+  return m_impl->report && m_impl->report->detailGrid ? m_impl->report->detailGrid->content.rowsPerPage : 0;
+}
 
 std::string ReportViewer::CellText(int row, std::string_view columnName) const {
   const Column* c = m_impl->FindColumn(columnName);

@@ -75,6 +75,13 @@ class ReportViewer {
   bool ColumnVisible(std::string_view columnName) const;
   bool SetColumnVisible(std::string_view columnName, bool visible);
 
+  // Moves a column to the place of another (dragging a title onto another
+  // title does it): before it when moving left, after it when moving right.
+  // False for an unknown name.
+  bool MoveColumn(std::string_view columnName, std::string_view placeOf);
+  // Detail rows per page (0: as many as fit), as the menu's 每页行数 sets it.
+  void SetRowsPerPage(int rows);
+  int RowsPerPage() const;
   OutputResult ExportPdf(std::string_view path) const;
   // The shown rows as comma-separated values in GBK: the titles, then the rows.
   OutputResult ExportCsv(std::string_view path) const;

@@ -240,8 +240,31 @@ void SheetView::EnsureRecordVisible(int record) {
 
 void SheetView::mousePressEvent(QMouseEvent* event) {
   setFocus();
-  if (event->button() == Qt::LeftButton && onClick) onClick(event->position().toPoint());
+  m_pressedTitle.reset();
+  if (event->button() == Qt::LeftButton) {
+    const QPoint at = event->position().toPoint();
+    if (auto title = TitleAt(at)) {
+      m_pressedTitle = std::move(title);
+      m_pressPoint = at;
+    } else if (onClick) {
+      onClick(at);
+    }
+  }
   QAbstractScrollArea::mousePressEvent(event);
+}
+
+void SheetView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_pressedTitle) {
+    const std::string pressed = *m_pressedTitle;
+    m_pressedTitle.reset();
+    const auto released = TitleAt(event->position().toPoint());
+    if (!released || *released == pressed) {
+      if (onClick) onClick(m_pressPoint);
+    } else if (onTitleDrag) {
+      onTitleDrag(pressed, *released);
+    }
+  }
+  QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void SheetView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -43,7 +43,11 @@ class SheetView : public QAbstractScrollArea {
   std::optional<QPoint> PointOfRow(int record) const;
   std::optional<QPoint> PointOfTitle(const std::string& column) const;
 
+  // A press on a title cell acts at the release: on the same title it is a
+  // click (onClick with the press point); on another title a drag of the
+  // first column onto the second (onTitleDrag).
   std::function<void(QPoint)> onClick;
+  std::function<void(const std::string& from, const std::string& to)> onTitleDrag;
   std::function<void(QPoint)> onDoubleClick;
   std::function<bool(QKeyEvent*)> onKey;  // true: handled
   std::function<void(QPoint global)> onContextMenu;
@@ -52,12 +56,15 @@ class SheetView : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  std::optional<std::string> m_pressedTitle;
+  QPoint m_pressPoint;
   QRectF SheetRect(int sheet) const;  // in content coordinates
   QPointF ToContent(QPoint viewPoint) const;
   // The page and the point on it (cm, relative to its content area) under a view point.

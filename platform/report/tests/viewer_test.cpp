@@ -128,6 +128,29 @@ TEST_F(ReportViewerTest, TitleClicksSortAndSearchFindsRows) {
   EXPECT_EQ(viewer.CurrentRow(), 9);
 }
 
+TEST_F(ReportViewerTest, DraggingATitleMovesItsColumnAndRowsPerPageRepaginate) {
+  ReportViewer viewer(m_host, 0, 0, 800, 600);
+  viewer.Attach(SummaryReport());
+  viewer.Start();
+  detail::SheetView* view = ViewOf(viewer);
+  auto from = view->PointOfTitle("贷方");
+  auto to = view->PointOfTitle("科目");
+  ASSERT_TRUE(from && to);
+  Mouse(view, QEvent::MouseButtonPress, *from);
+  Mouse(view, QEvent::MouseButtonRelease, *to);
+  EXPECT_EQ(viewer.ColumnNames(), (std::vector<std::string>{"贷方", "科目", "借方"}));
+  EXPECT_FALSE(viewer.CurrentSort()) << "a drag is no click";
+  EXPECT_TRUE(viewer.MoveColumn("贷方", "借方"));  // to the right: after it
+  EXPECT_EQ(viewer.ColumnNames(), (std::vector<std::string>{"科目", "借方", "贷方"}));
+  EXPECT_FALSE(viewer.MoveColumn("没有的列", "借方"));
+
+  const std::size_t pages = viewer.ShownDocument()->pages.size();
+  viewer.SetRowsPerPage(5);
+  EXPECT_EQ(viewer.RowsPerPage(), 5);
+  EXPECT_GT(viewer.ShownDocument()->pages.size(), pages);
+  EXPECT_EQ(viewer.RowCount(), 30);
+}
+
 TEST_F(ReportViewerTest, PrintedColumnsExportAndStop) {
   int fetches = 0;
   ReportViewer viewer(m_host, 0, 0, 800, 600);

@@ -1,0 +1,96 @@
+// The birthday reminder. See birthday_window.h.
+#include "personnel/birthday_window.h"
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/skin_setting.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_list_view.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
+
+namespace yj::personnel {
+
+namespace {
+constexpr int WindowWidth = 201;
+constexpr int WindowHeight = 423;
+// The extra caption button that links the birth-date field.
+constexpr int LinkButtonType = 128;
+}  // namespace
+
+struct BirthdayWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinLabel date;
+  uikit::SkinListView list;
+};
+
+BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
+    : m_context(context), m_controls(std::make_unique<Controls>()) {
+  uikit::InitUiToolkit();
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  style.centred = false;
+  m_form = std::make_unique<forms::Form>("生日唤醒窗", "生日唤醒", WindowWidth, WindowHeight, style);
+  const win::Hwnd h = m_form->Handle();
+  if (roster) {
+    const win::Rect r = win::GetWindowRect(roster);
+    m_form->Move(r.left + (r.right - r.left) - WindowWidth - 16, r.top + 138, WindowWidth, WindowHeight);
+  }
+  Controls& c = *m_controls;
+  uikit::SkinSettings settings;
+  settings.picture = shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
+  settings.captionFlags = uikit::CaptionTitle | uikit::CaptionClose | 64 | LinkButtonType;
+  settings.fixedSize = true;
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind == uikit::ControlKind::CaptionButton && m_controls->skin.CaptionButtonType(id) == LinkButtonType)
+      LinkClicked();
+  });
+  c.skin.ApplySkin(h, settings);
+  c.skin.SetCaptionButtonProperty(LinkButtonType, uikit::CaptionButtonProperty::Tooltip, std::string("生日设置"));
+  const std::string today = text::DateText(text::Today());
+  uikit::LabelOptions label;
+  label.textColor = 0xFF202020;
+  c.date.Create(h, "今天    " + today, 16, 30, WindowWidth, 20, label);
+  c.list.Create(h, 16, 56, WindowWidth - 32, WindowHeight - 68);
+  c.list.InsertColumn(std::nullopt, "姓名", WindowWidth / 2);
+  c.list.InsertColumn(std::nullopt, "周岁", WindowWidth / 5);
+
+  const auto found = ListBirthdays(m_context.rosterTablePath, m_context.databasePassword,
+                                   BirthdayFieldName(m_context.personnelFolder), text::Today());
+  if (!found) {
+    uikit::ShowSkinMessageBox(h, BirthdayFieldUnknownText, 0);
+    return;
+  }
+  m_listed = *found;
+  for (const auto& b : m_listed) {
+    const int row = c.list.InsertRow(std::nullopt, b.name);
+    c.list.CellText(row, 2, text::IntToText(b.age));
+  }
+  c.date.Text("今天  " + today + "  共" + text::IntToText(static_cast<std::int64_t>(m_listed.size())) + "人");
+  c.skin.RedrawControls();
+}
+
+BirthdayWindow::~BirthdayWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+std::string BirthdayWindow::DateLabel() const { return m_controls->date.Text(); }
+
+void BirthdayWindow::LinkClicked() {
+  const forms::InputResult answer =
+      forms::InputBox(m_form->Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
+  if (!answer.ok) return;
+  if (!ini::WriteIniString(m_context.personnelIniPath, BirthdaySection, BirthdayKey, answer.text)) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    return;
+  }
+  uikit::ShowSkinMessageBox(m_form->Handle(), "设置完成，请重启本窗口", 0);
+}
+
+}  // namespace yj::personnel

@@ -1,0 +1,47 @@
+// Today's birthdays on the roster.
+#include "personnel/birthdays.h"
+
+#include "personnel/roster_columns.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/text/date_time.h"
+#include "shell/table_access.h"
+
+namespace yj::personnel {
+
+std::string BirthdayFieldName(std::string_view personnelFolder) {
+  return ini::ReadIniString(PersonnelIniPath(personnelFolder), BirthdaySection, BirthdayKey, BirthdayKey);
+}
+
+std::optional<std::vector<Birthday>> ListBirthdays(std::string_view rosterPath,
+                                                   const shell::PasswordEntry& databasePassword,
+                                                   std::string_view fieldName, double today) {
+  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+  int position = 0;
+  for (int k = 1; k <= roster.FieldCount() && position == 0; ++k) {
+    if (roster.FieldName(k) == fieldName) position = k;
+  }
+  if (position == 0) return std::nullopt;
+  const bool isDate = roster.FieldTypeAt(position) == store::FieldType::DateTime;
+  const int nameField = roster.FieldPosition("姓名");
+  const text::DateParts now = text::DateFromSerial(today);
+  std::vector<Birthday> found;
+  roster.Scan([&](const store::RecordView& record) {
+    if (record.IsDeleted() || record.IsDamaged()) return true;
+    std::optional<double> born;
+    if (isDate) {
+      const double serial = record.Date(position);
+      if (serial != 0) born = serial;
+    } else {
+      born = text::ParseDate(record.Text(position));
+    }
+    if (!born) return true;
+    const text::DateParts birth = text::DateFromSerial(*born);
+    if (birth.month == now.month && birth.day == now.day)
+      found.push_back({nameField ? record.Text(nameField) : std::string(), now.year - birth.year});
+    return true;
+  });
+  return found;
+}
+
+}  // namespace yj::personnel

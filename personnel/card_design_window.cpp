@@ -1,0 +1,184 @@
+// The card design window. See card_design_window.h.
+#include "personnel/card_design_window.h"
+
+#include "personnel/window_size_window.h"
+#include "personnel/window_sizes.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/card.h"
+#include "platform/grid/card_host.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/table_access.h"
+#include "shell/skin_setting.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
+
+namespace yj::personnel {
+
+namespace {
+constexpr std::string_view Caption = "人事登记卡设计";
+constexpr int CardTop = 64;
+constexpr const char* Commands[11] = {"上插入行", "下插入行", "删除行", "前插入列", "后插入列", "删除列",
+                                      "合并行列", "分开合并", "保存",     "预览",     "窗口调整"};
+}  // namespace
+
+struct CardDesignWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinButton buttons[11];
+};
+
+CardDesignWindow::CardDesignWindow(PersonnelContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_reference(std::make_unique<grid::CardModel>()) {
+  const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
+  const int width = std::max(720, ApplicableExtent(size.width).value_or(800));
+  const int height = ApplicableExtent(size.height).value_or(600);
+  uikit::InitUiToolkit();
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("人事登记卡设计窗", Caption, width, height, style);
+  forms::Form& f = *m_form;
+  const win::Hwnd h = f.Handle();
+  Controls& c = *m_controls;
+  uikit::SkinSettings settings;
+  settings.picture =
+      shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
+  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
+                          uikit::CaptionMinimize;
+  c.skin.SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::PushButton) return;
+    for (int i = 0; i < 11; ++i)
+      if (m_controls->buttons[i].Id() == id) Command(i + 1);
+  });
+  c.skin.ApplySkin(h, settings);
+  for (int i = 0; i < 11; ++i) c.buttons[i].Create(h, Commands[i], width - 680 + i * 60, 32, 60, 28);
+  m_card = std::make_unique<grid::Card>();
+  grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
+  m_fields = &f.AddComboBox("组合框1", 0, 0, 140, 24, forms::ComboStyle::DropDownList);
+  m_fields->SetVisible(false);
+
+  CardLayers layers;
+  if (!LoadCardLayers(m_context.personnelFolder, layers).ok) layers = DefaultCardLayers();
+  m_card->ReplaceContent(layers.display);
+  m_reference->ReplaceContent(layers.reference);
+  ApplyDesignAttributes(*m_card, m_reference->Content());
+  {
+    store::Table roster = shell::OpenDatabaseWithPassword(m_context.rosterTablePath, m_context.databasePassword);
+    for (int k = 1; k <= roster.FieldCount(); ++k) {
+      m_fields->AddItem(roster.FieldName(k));
+      m_codes.push_back(text::IntToText(static_cast<int>(roster.FieldTypeAt(k))));
+    }
+  }
+  m_fields->AddItem("");
+  m_codes.emplace_back();
+  m_fields->OnSelect = [this] { Bind(m_fields->ListIndex()); };
+  auto& events = m_card->Events();
+  events.editorStarted = [this](int, int, grid::GridRect editor) {
+    m_fields->Move(editor.x, editor.y + 2, std::max(80, editor.width), 24);
+    m_fields->SetVisible(true);
+  };
+  events.currentCellChanged = [this](int row, int) {
+    if (row <= 1) m_fields->SetVisible(false);
+  };
+  events.leftButtonDown = [this](int, int) { m_fields->SetVisible(false); };
+  events.wheel = [this] { m_fields->SetVisible(false); };
+  m_card->SetCurrentCell(2, 2);
+  m_card->SetZoom(ApplicableZoom(size.zoom));
+}
+
+CardDesignWindow::~CardDesignWindow() {
+  m_card.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void CardDesignWindow::Layout(int width, int height) {
+  if (!m_card || !m_controls->buttons[10].IsCreated()) return;
+  for (int i = 0; i < 11; ++i)
+    m_controls->buttons[i].Move(static_cast<float>(width - 680 + i * 60), 32.f, std::nullopt, std::nullopt, false);
+  m_controls->skin.RedrawControls();
+  m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
+  WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
+  if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
+}
+
+void CardDesignWindow::Bind(int index) {
+  const int row = m_card->CurrentRow();
+  const int column = m_card->CurrentColumn();
+  if (index < 0 || index >= m_fields->ItemCount() || !m_card->IsCell(row, column)) return;
+  if (m_card->IsEditing()) m_card->EndEdit(false);
+  BindCardCell(*m_card, *m_reference, row, column, m_fields->Item(index), m_codes[std::size_t(index)]);
+  m_fields->SetVisible(false);
+}
+
+void CardDesignWindow::Command(int n) {
+  grid::Card& card = *m_card;
+  grid::CardModel& ref = *m_reference;
+  const int row = std::max(1, card.CurrentRow());
+  const int column = std::max(1, card.CurrentColumn());
+  auto ruleRow = [&](int r) { card.RuleBorders({r, 1, r, card.Columns()}); };
+  auto ruleColumn = [&](int c) {
+    if (card.Rows() >= 2) card.RuleBorders({2, c, card.Rows(), c});
+  };
+  switch (n) {
+    case 1: card.InsertRow(row); ref.InsertRow(row); ruleRow(row); break;
+    case 2: card.InsertRow(row + 1); ref.InsertRow(row + 1); ruleRow(row + 1); break;
+    case 3: if (card.Rows() > 1) { card.DeleteRow(row); ref.DeleteRow(row); } break;
+    case 4: card.InsertColumn(column); ref.InsertColumn(column); ruleColumn(column); break;
+    case 5: card.InsertColumn(column + 1); ref.InsertColumn(column + 1); ruleColumn(column + 1); break;
+    case 6: if (card.Columns() > 1) { card.DeleteColumn(column); ref.DeleteColumn(column); } break;
+    case 7: {
+      const grid::CellRange range = card.Selection();
+      card.Merge(range);
+      ref.Merge(range);
+      break;
+    }
+    case 8: {
+      const grid::CellRange range = card.MergeAt(row, column);
+      card.Split(range);
+      ref.Split(range);
+      card.RuleBorders(range);
+      break;
+    }
+    case 9: Save(); break;
+    case 10: card.PrintPreview(); break;
+    case 11: {
+      SizeTarget target;
+      target.iniPath = m_context.personnelIniPath;
+      target.section = std::string(Caption);
+      target.resize = [this](int width, int height) {
+        const win::Rect r = win::GetWindowRect(m_form->Handle());
+        m_form->Move(r.left, r.top, width > 0 ? width : m_form->Width(), height > 0 ? height : m_form->Height());
+      };
+      target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
+      WindowSizeWindow sizes(target);
+      m_sizeWindow = &sizes;
+      sizes.Form().ShowModal();
+      m_sizeWindow = nullptr;
+      break;
+    }
+    default: break;
+  }
+}
+
+void CardDesignWindow::Save() {
+  if (m_card->IsEditing()) m_card->EndEdit(true);
+  ApplySaveAttributes(*m_card, m_reference->Content());
+  for (int r = 1; r <= m_card->Rows(); ++r) m_reference->SetRowHeight(r, m_card->RowHeight(r));
+  for (int c = 1; c <= m_card->Columns(); ++c) m_reference->SetColumnWidth(c, m_card->ColumnWidth(c));
+  const grid::FileResult saved =
+      SaveCardLayers(m_context.personnelFolder, {m_card->Content(), m_reference->Content()});
+  ApplyDesignAttributes(*m_card, m_reference->Content());
+  if (!saved.ok) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), saved.error + "\r\n保存失败！", 0, uikit::DefaultMessageBoxTitle,
+                              uikit::IconError);
+    return;
+  }
+  uikit::ShowSkinMessageBox(m_form->Handle(), "保存完成！", 0);
+}
+
+}  // namespace yj::personnel

@@ -1,0 +1,59 @@
+// The card design window (caption "人事登记卡设计"): the registration card's
+// display layer to edit, its reference layer kept in step. Row and column
+// inserts and deletes, merges and splits act on both layers; the combo box
+// over an edited cell binds the cell to a roster field (name in both
+// layers, type code right of it in the reference layer); 保存 writes
+// drk.grd and czy.grd with the saved attributes; 预览 previews the card;
+// 窗口调整 sizes the window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "personnel/personnel_context.h"
+#include "personnel/registration_card.h"
+
+namespace yj::forms {
+class Form;
+class ComboBox;
+}  // namespace yj::forms
+namespace yj::grid {
+class Card;
+}
+
+namespace yj::personnel {
+
+class WindowSizeWindow;
+
+class CardDesignWindow {
+ public:
+  explicit CardDesignWindow(PersonnelContext& context);
+  ~CardDesignWindow();
+  forms::Form& Form() { return *m_form; }
+  grid::Card& Card() { return *m_card; }
+  grid::CardModel& Reference() { return *m_reference; }
+  forms::ComboBox& Fields() { return *m_fields; }
+
+  // Commands 1..11 in button order.
+  void Command(int n);
+  // Binds the current cell to field `index` of the list (the last, empty
+  // item unbinds it).
+  void Bind(int index);
+
+ private:
+  void Save();
+  void Layout(int width, int height);
+
+  struct Controls;
+  PersonnelContext& m_context;
+  std::unique_ptr<Controls> m_controls;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<grid::Card> m_card;
+  std::unique_ptr<grid::CardModel> m_reference;
+  forms::ComboBox* m_fields = nullptr;
+  std::vector<std::string> m_codes;
+  WindowSizeWindow* m_sizeWindow = nullptr;
+};
+
+}  // namespace yj::personnel

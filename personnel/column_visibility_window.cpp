@@ -1,0 +1,46 @@
+// The column-visibility window. See column_visibility_window.h.
+#include "personnel/column_visibility_window.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::personnel {
+
+ColumnVisibilityWindow::ColumnVisibilityWindow(PersonnelContext& context) : m_context(context) {
+  m_form = std::make_unique<forms::Form>("列显示窗", "表格列显示与否设置", 220, 419);
+  forms::Form& f = *m_form;
+  f.AddGroupBox("分组框1", "选择需要显示栏", 8, 8, 204, 340);
+  m_list = &f.AddCheckListBox("选择列表框", 16, 30, 188, 310);
+  m_all = &f.AddCheckBox("全部选择框", "全选", 16, 356, 80, 22);
+  m_default = &f.AddCheckBox("默认选择框", "默认", 110, 356, 80, 22);
+  f.AddButton("保存按钮", "保存设置", 60, 384, 100, 28).OnClick = [this] { SaveClicked(); };
+  m_all->OnClick = [this] { SelectAllClicked(); };
+  for (std::size_t k = 0; k < m_context.columnTable.size(); ++k) {
+    m_list->AddItem(m_context.columnTable[k].name);
+    m_list->SetChecked(static_cast<int>(k), m_context.columnTable[k].IsShown());
+  }
+}
+
+ColumnVisibilityWindow::~ColumnVisibilityWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void ColumnVisibilityWindow::SelectAllClicked() {
+  const bool all = m_all->Checked();
+  if (all) m_default->SetChecked(false);
+  for (int i = 0; i < m_list->ItemCount(); ++i) m_list->SetChecked(i, all);
+}
+
+void ColumnVisibilityWindow::SaveClicked() {
+  for (int i = 0; i < m_list->ItemCount() && i < static_cast<int>(m_context.columnTable.size()); ++i)
+    m_context.columnTable[static_cast<std::size_t>(i)].shown = m_list->Checked(i) ? "1" : "0";
+  if (!SaveRosterColumnTable(m_context.personnelFolder, m_context.columnTable)) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    return;
+  }
+  if (m_context.refreshRoster) m_context.refreshRoster();
+}
+
+}  // namespace yj::personnel

@@ -1,0 +1,101 @@
+// The department window. See department_window.h.
+#include "personnel/department_window.h"
+
+#include "personnel/personnel_tables.h"
+#include "personnel/roster_queries.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/tree_box.h"
+#include "platform/fs/fs.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::personnel {
+
+DepartmentWindow::DepartmentWindow(PersonnelContext& context) : m_context(context) {
+  m_form = std::make_unique<forms::Form>("部门分类窗", "部门分类", 360, 480);
+  forms::Form& f = *m_form;
+  f.AddLabel("标签2", "部门分类", 16, 8, 200, 24);
+  m_tree = &f.AddTreeBox("部门树型框", 16, 36, 230, 400);
+  f.AddButton("按钮5", "加同级(&S)", 260, 36, 84, 28).OnClick = [this] { AddSibling(); };
+  f.AddButton("按钮6", "加下级(&D)", 260, 72, 84, 28).OnClick = [this] { AddChild(); };
+  f.AddButton("按钮7", "修改", 260, 108, 84, 28).OnClick = [this] { Rename(); };
+  f.AddButton("按钮8", "删除", 260, 144, 84, 28).OnClick = [this] { Delete(); };
+  f.AddButton("按钮2", "保存(&W)", 260, 180, 84, 28).OnClick = [this] { Save(); };
+  f.AddLabel("透明标签1", "“加同级(S)”表示快捷键Alt+S", 16, 444, 330, 24);
+  m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { Rename(); };
+  shell::FillTreeFromTable(*m_tree, m_items, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
+                           m_context.databasePassword);
+}
+
+DepartmentWindow::~DepartmentWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void DepartmentWindow::Show(int select) {
+  shell::ShowTreeNodes(*m_tree, m_items);
+  if (select >= 0 && select < static_cast<int>(m_items.items.size())) m_tree->Select(m_items.items[std::size_t(select)]);
+}
+
+void DepartmentWindow::AddSibling() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  const int added = shell::AddSiblingTreeNode(m_items.nodes, current);
+  Show(current < 0 ? -1 : added);
+  if (current >= 0) Rename();
+}
+
+void DepartmentWindow::AddChild() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  if (current < 0) return;
+  const int added = shell::AddChildTreeNode(m_items.nodes, current);
+  Show(added);
+  Rename();
+}
+
+void DepartmentWindow::Rename() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  if (current < 0) return;
+  const std::string oldPath = shell::GetTreeNodePath(m_items.nodes, current);
+  const std::string& title = m_items.nodes[std::size_t(current)].title;
+  const forms::InputResult answer =
+      forms::InputBox(m_form->Handle(), "被修改的名称是：" + title, "修改部门名称是：", title);
+  if (!answer.ok || answer.text.empty() || answer.text == title) return;
+  if (answer.text.find('\\') != std::string::npos) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "部门名称不能含有“\\”", 0);
+    return;
+  }
+  m_items.nodes[std::size_t(current)].title = answer.text;
+  m_tree->SetNodeText(m_items.items[std::size_t(current)], answer.text);
+  const std::string newPath = shell::GetTreeNodePath(m_items.nodes, current);
+  const RenameResult renamed =
+      RenameDepartmentInRoster(m_context.rosterTablePath, m_context.databasePassword, oldPath, newPath);
+  if (!renamed.outcome.ok) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), renamed.outcome.message, 0, uikit::DefaultMessageBoxTitle,
+                              uikit::IconError);
+    return;
+  }
+  if (renamed.changed > 0 && m_context.refreshRoster) m_context.refreshRoster();
+}
+
+void DepartmentWindow::Delete() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  if (current < 0) return;
+  if (uikit::ShowSkinMessageBox(m_form->Handle(), "确定要删除选中的部门吗？", 1) != uikit::MsgBoxOk) return;
+  shell::RemoveTreeNode(m_items.nodes, current);
+  Show(-1);
+}
+
+void DepartmentWindow::Save() {
+  const shell::Outcome saved =
+      shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.databasePassword,
+                             m_items.nodes, fs::JoinPath(m_context.programFolder, "lsk\\cmfl.dat"));
+  if (!saved.ok) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), saved.message + "\r\n保存失败！", 0, uikit::DefaultMessageBoxTitle,
+                              uikit::IconError);
+    return;
+  }
+  uikit::ShowSkinMessageBox(m_form->Handle(), "保存完成！", 0);
+}
+
+}  // namespace yj::personnel

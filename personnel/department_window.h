@@ -1,0 +1,42 @@
+// The department window (title "部门分类"): the department tree rsbm.edb in a
+// tree box; 加同级, 加下级 (both then ask the name), 修改 (rename: the roster's
+// 部门 paths of that branch are rewritten at once), 删除 (asked first; the
+// roster keeps its values) and 保存 (the tree as one step, and lsk\cmfl.dat).
+// A double click (or Enter) on a node asks its new name.
+#pragma once
+
+#include <memory>
+
+#include "personnel/personnel_context.h"
+#include "shell/tree_table.h"
+
+namespace yj::forms {
+class Form;
+class TreeBox;
+}  // namespace yj::forms
+
+namespace yj::personnel {
+
+class DepartmentWindow {
+ public:
+  explicit DepartmentWindow(PersonnelContext& context);
+  ~DepartmentWindow();
+  forms::Form& Form() { return *m_form; }
+  forms::TreeBox& Tree() { return *m_tree; }
+  shell::TreeBoxItems& Items() { return m_items; }
+
+  void AddSibling();
+  void AddChild();
+  void Rename();
+  void Delete();
+  void Save();
+
+ private:
+  void Show(int select);
+  PersonnelContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  forms::TreeBox* m_tree = nullptr;
+  shell::TreeBoxItems m_items;
+};
+
+}  // namespace yj::personnel

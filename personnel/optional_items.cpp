@@ -1,0 +1,83 @@
+// The catalogue of ready-made values.
+#include "personnel/optional_items.h"
+
+#include "platform/fs/fs.h"
+#include "shell/delimited_text.h"
+
+namespace yj::personnel {
+
+shell::TreeNodes CatalogueFromDesign(std::string_view columnsText) {
+  shell::TreeNodes nodes;
+  int position = 0;
+  for (const auto& item : shell::SplitText(columnsText, "&")) {
+    shell::TreeNodeRecord node;
+    const auto parts = shell::SplitText(item, "!");
+    node.title = parts.empty() ? std::string() : parts[0];
+    node.value = ++position;
+    node.level = 1;
+    nodes.push_back(std::move(node));
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].mark = shell::TreePositionMark(i, nodes.size());
+  return nodes;
+}
+
+std::vector<std::string> MissingCatalogueColumns(const shell::TreeNodes& catalogue, const shell::TreeNodes& design) {
+  const std::vector<int> catalogueParents = shell::TreeParents(catalogue);
+  std::vector<std::string> present;
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    if (catalogueParents[i] < 0) present.push_back(catalogue[i].title);
+  }
+  const std::vector<int> designParents = shell::TreeParents(design);
+  std::vector<std::string> missing;
+  for (std::size_t i = 0; i < design.size(); ++i) {
+    if (designParents[i] >= 0) continue;
+    const std::string& name = design[i].title;
+    bool known = false;
+    for (const auto& p : present) known = known || p == name;
+    for (const auto& m : missing) known = known || m == name;
+    if (!known) missing.push_back(name);
+  }
+  return missing;
+}
+
+std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue) {
+  const std::vector<int> parents = shell::TreeParents(catalogue);
+  std::vector<ini::IniItem> entries;
+  std::vector<std::string> values;
+  auto finish = [&] {
+    if (entries.empty()) return;
+    entries.back().value = shell::JoinTextArray(values, "&");
+    values.clear();
+  };
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    if (parents[i] < 0) {
+      finish();
+      entries.push_back({catalogue[i].title, {}});
+    } else {
+      values.push_back(catalogue[i].title);
+    }
+  }
+  finish();
+  return entries;
+}
+
+bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
+  // One read and one write of the file for the whole catalogue.
+  std::string bytes;
+  if (fs::FileExists(iniPath)) {
+    auto read = fs::ReadFile(iniPath);
+    if (!read) return false;
+    bytes = std::move(*read);
+  }
+  ini::IniDocument document(bytes);
+  for (const auto& entry : entries) {
+    if (!document.Set(OptionalItemSection, entry.key, entry.value)) return false;
+  }
+  return fs::WriteFile(iniPath, document.Text());
+}
+
+std::vector<std::string> ReadOptionalItems(std::string_view iniPath, std::string_view column) {
+  return shell::SplitText(ini::ReadIniString(iniPath, OptionalItemSection, column), "&");
+}
+
+}  // namespace yj::personnel

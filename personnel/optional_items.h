@@ -1,0 +1,37 @@
+// The catalogue of ready-made values (选填内容): a two-level tree in
+// rssz.edb, one top-level node per roster column with the column's values
+// as its children; and its published form, section 人事可选 of the
+// personnel vedi.ini, one key per column whose value is the column's values
+// joined by "&".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ini/ini.h"
+#include "shell/tree_table.h"
+
+namespace yj::personnel {
+
+inline constexpr std::string_view OptionalItemSection = "人事可选";
+
+// One top-level node per designed column (the text before the first "!"
+// of each item of 表格字段), 项目数值 its position from 1.
+shell::TreeNodes CatalogueFromDesign(std::string_view columnsText);
+
+// The top-level names of `design` that `catalogue` lacks at its top level,
+// in the design's order.
+std::vector<std::string> MissingCatalogueColumns(const shell::TreeNodes& catalogue, const shell::TreeNodes& design);
+
+// One entry per top-level node, in tree order: the column and its children's
+// texts (every node below it, in tree order) joined by "&".
+std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue);
+
+// Writes the entries to section 人事可选 (keys of other columns stay).
+bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem>& entries);
+
+// The values of one column, split at "&".
+std::vector<std::string> ReadOptionalItems(std::string_view iniPath, std::string_view column);
+
+}  // namespace yj::personnel

@@ -1,0 +1,109 @@
+// The optional-items window. See optional_items_window.h.
+#include "personnel/optional_items_window.h"
+
+#include "personnel/optional_items.h"
+#include "personnel/personnel_tables.h"
+#include "personnel/roster_rebuild.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/tree_box.h"
+#include "platform/fs/fs.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::personnel {
+
+OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context) : m_context(context) {
+  m_form = std::make_unique<forms::Form>("人事可选窗", "人事可选项目设置", 360, 480);
+  forms::Form& f = *m_form;
+  f.AddLabel("标签2", "  人事可选项目设置", 16, 8, 240, 24);
+  m_tree = &f.AddTreeBox("树型框1", 16, 36, 230, 400);
+  f.AddButton("按钮1", "+(&S)", 260, 36, 84, 28).OnClick = [this] { AddValue(); };
+  f.AddButton("按钮3", "-(&D)", 260, 72, 84, 28).OnClick = [this] { RemoveValue(); };
+  f.AddButton("按钮4", "删除", 260, 108, 84, 28).OnClick = [this] { RemoveColumn(); };
+  f.AddButton("按钮5", "刷新", 260, 144, 84, 28).OnClick = [this] { RefreshColumns(); };
+  f.AddButton("按钮2", "保存", 260, 180, 84, 28).OnClick = [this] { Save(); };
+  f.AddLabel("透明标签1", "“+(S)”表示快捷键Alt+S", 16, 444, 330, 24);
+
+  const std::string catalogue = fs::JoinPath(m_context.personnelFolder, OptionalItemTableName);
+  m_design = CatalogueFromDesign(DesignColumnsText(ReadRosterDesign(m_context.personnelFolder)));
+  auto stored = shell::ReadTreeTable(catalogue, m_context.databasePassword);
+  if (stored && stored->empty()) {
+    // First use: one column node per designed column.
+    shell::SaveTreeToTable(catalogue, m_context.databasePassword, m_design,
+                           fs::JoinPath(m_context.programFolder, "lsk\\ggfl.dat"));
+  }
+  shell::FillTreeFromTable(*m_tree, m_items, catalogue, m_context.databasePassword);
+}
+
+OptionalItemsWindow::~OptionalItemsWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void OptionalItemsWindow::Show(int select) {
+  shell::ShowTreeNodes(*m_tree, m_items);
+  if (select >= 0 && select < static_cast<int>(m_items.items.size())) m_tree->Select(m_items.items[std::size_t(select)]);
+}
+
+void OptionalItemsWindow::AddValue() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  int added = 0;
+  if (current < 0) {
+    added = shell::AddSiblingTreeNode(m_items.nodes, -1);
+  } else {
+    const std::vector<int> parents = shell::TreeParents(m_items.nodes);
+    const int column = parents[std::size_t(current)] < 0 ? current : parents[std::size_t(current)];
+    added = shell::AddChildTreeNode(m_items.nodes, column);
+  }
+  m_items.nodes[std::size_t(added)].title = "新项目";
+  const forms::InputResult answer = forms::InputBox(m_form->Handle(), "填写可选内容", "人事可选项目设置", "新项目");
+  if (answer.ok && !answer.text.empty()) m_items.nodes[std::size_t(added)].title = answer.text;
+  Show(added);
+}
+
+void OptionalItemsWindow::RemoveValue() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  if (current < 0 || shell::TreeParents(m_items.nodes)[std::size_t(current)] < 0) return;
+  shell::RemoveTreeNode(m_items.nodes, current);
+  Show(-1);
+}
+
+void OptionalItemsWindow::RemoveColumn() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  if (current < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择删除对象", 0);
+    return;
+  }
+  if (shell::TreeParents(m_items.nodes)[std::size_t(current)] >= 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择一级分类", 0);
+    return;
+  }
+  shell::RemoveTreeNode(m_items.nodes, current);
+  Show(-1);
+}
+
+void OptionalItemsWindow::RefreshColumns() {
+  for (const auto& name : MissingCatalogueColumns(m_items.nodes, m_design)) {
+    shell::TreeNodeRecord node;
+    node.title = name;
+    node.level = 1;
+    m_items.nodes.push_back(node);
+  }
+  Show(-1);
+}
+
+void OptionalItemsWindow::Save() {
+  const shell::Outcome saved =
+      shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, OptionalItemTableName),
+                             m_context.databasePassword, m_items.nodes,
+                             fs::JoinPath(m_context.programFolder, "lsk\\ggfl.dat"));
+  if (!saved.ok || !WriteOptionalItems(m_context.personnelIniPath, OptionalItemEntries(m_items.nodes))) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), (saved.ok ? std::string() : saved.message + "\r\n") + "保存失败！", 0,
+                              uikit::DefaultMessageBoxTitle, uikit::IconError);
+    return;
+  }
+  uikit::ShowSkinMessageBox(m_form->Handle(), "保存完成！", 0);
+}
+
+}  // namespace yj::personnel

@@ -1,0 +1,43 @@
+// The optional-items window (title "  人事可选项目设置"): the catalogue of
+// ready-made values rssz.edb as a two-level tree (columns, their values);
+// + adds a value (its text asked), - removes a value, 删除 removes a column
+// with its values, 刷新 adds the designed columns the catalogue lacks,
+// 保存 stores the tree and publishes section 人事可选. F1 opens the manual.
+#pragma once
+
+#include <memory>
+
+#include "personnel/personnel_context.h"
+#include "shell/tree_table.h"
+
+namespace yj::forms {
+class Form;
+class TreeBox;
+}  // namespace yj::forms
+
+namespace yj::personnel {
+
+class OptionalItemsWindow {
+ public:
+  explicit OptionalItemsWindow(PersonnelContext& context);
+  ~OptionalItemsWindow();
+  forms::Form& Form() { return *m_form; }
+  forms::TreeBox& Tree() { return *m_tree; }
+  shell::TreeBoxItems& Items() { return m_items; }
+
+  void AddValue();
+  void RemoveValue();
+  void RemoveColumn();
+  void RefreshColumns();
+  void Save();
+
+ private:
+  void Show(int select);
+  PersonnelContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  forms::TreeBox* m_tree = nullptr;
+  shell::TreeBoxItems m_items;
+  shell::TreeNodes m_design;  // the current column design, one node per column
+};
+
+}  // namespace yj::personnel

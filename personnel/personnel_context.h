@@ -1,0 +1,58 @@
+// The personnel module's shared values: one instance, filled by the
+// module's opener when the roster window opens and read by every personnel
+// window. A window that changes the view mode, the query label or the column
+// table refreshes the roster viewer itself (through `refreshRoster`).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "personnel/roster_columns.h"
+#include "personnel/roster_records.h"
+#include "shell/password_material.h"
+
+namespace yj::personnel {
+
+enum class RosterViewMode { WholeRoster = 1, QueryResult = 2 };
+
+struct PersonnelContext {
+  std::string programFolder;
+  std::string personnelFolder;     // PersonnelFolder: rsk of the program folder
+  std::string organizationName;    // PersonnelOrganizationName
+  shell::PasswordEntry databasePassword;
+  shell::PasswordEntry settingsPassword;
+
+  std::string personnelIniPath;    // PersonnelIniPath: PersonnelFolder\vedi.ini
+  RosterColumnTable columnTable;   // RosterColumnTable
+  std::vector<std::string> printSettings;  // RosterPrintSettings: 边距文本 items
+  RosterViewMode viewMode = RosterViewMode::WholeRoster;  // RosterViewMode
+  std::string rosterTablePath;     // RosterTablePath: hmc.edb
+  std::string queryTablePath;      // RosterQueryTablePath: lsk\lssj.edb
+  bool rosterEditIsNew = false;    // RosterEditIsNew
+
+  // The roster window's labels.
+  std::string titleLabel;          // RosterTitleLabel: organisation + "职工花名册"
+  std::string countLabel;          // RosterCountLabel: "共" n "人"
+  std::string queryLabel;          // RosterQueryLabel: "" or object "：" value
+
+  // Set by the roster window while it is open.
+  std::function<void()> refreshRoster;
+  // The record number (in the shown table) of the viewer's current row; 0
+  // when none. And moving the current row (by index in the view).
+  std::function<std::int64_t()> currentRecord;
+  std::function<int()> currentRow;
+  std::function<int()> rowCount;
+  std::function<void(int)> setCurrentRow;
+
+  // RosterShownTable.
+  const std::string& ShownTablePath() const {
+    return viewMode == RosterViewMode::WholeRoster ? rosterTablePath : queryTablePath;
+  }
+  RosterTables Tables() const {
+    return {rosterTablePath, ShownTablePath(), viewMode == RosterViewMode::QueryResult, databasePassword};
+  }
+};
+
+}  // namespace yj::personnel

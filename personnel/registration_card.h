@@ -1,0 +1,85 @@
+// The registration card: two layers of one ruled table (grid::CardModel),
+// saved in the card's own file format.
+//
+//   display layer rsk\drk.grd: what the user sees; label cells hold their
+//     text, value cells (right of a bound label) are empty, the photo cell
+//     holds "照片" while designing and the picture in the edit window;
+//   reference layer rsk\czy.grd: never shown; at a bound label the field
+//     name, in the cell right of it the field's type code ("10" text, "8"
+//     date-time, "12" memo, "6" double); "照片" at the photo cell itself.
+//
+// Both layers keep the same rows, columns, merges and sizes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "personnel/roster_records.h"
+#include "platform/grid/card_model.h"
+#include "platform/grid/grid_file.h"
+
+namespace yj::personnel {
+
+inline constexpr std::string_view CardDisplayFileName = "drk.grd";
+inline constexpr std::string_view CardReferenceFileName = "czy.grd";
+inline constexpr std::string_view PhotoCellText = "照片";
+
+struct CardLayers {
+  grid::CardContent display;
+  grid::CardContent reference;
+};
+
+// The default card: title 人事档案卡 over five cells, the default design's
+// fields bound beside their labels, the photo cell, 小灵通号码 bound to
+// nothing and one row per clause item; save attributes applied.
+CardLayers DefaultCardLayers();
+
+// Writes the default pair into `personnelFolder` when drk.grd is missing
+// (czy.grd is overwritten only then). False when a write failed.
+grid::FileResult EnsureDefaultCardFiles(std::string_view personnelFolder);
+
+grid::FileResult LoadCardLayers(std::string_view personnelFolder, CardLayers& layers);
+grid::FileResult SaveCardLayers(std::string_view personnelFolder, const CardLayers& layers);
+
+// Positions found by scanning the reference layer row by row, left to
+// right, up to the first cell that fixes the memo boundary row.
+struct CardPositions {
+  int photoRow = 0, photoColumn = 0;    // the cell holding "照片"
+  int numberRow = 0, numberColumn = 0;  // the value cell right of "档案编号"
+  int memoBoundaryRow = 1;              // first row of a clause item; 1 when none
+};
+CardPositions ScanCardReference(const grid::CardContent& reference);
+
+// A value cell of the card: the reference cell holds a type code other than
+// 0 and its left neighbour the field name.
+struct CardValueCell {
+  int row = 0, column = 0;
+  std::string field;
+};
+std::vector<CardValueCell> CardValueCells(const grid::CardContent& reference);
+
+enum class CardEditor { Photo, Department, Date, Choice, Memo };
+// The overlay editor of a cell of the edit window.
+CardEditor CardEditorFor(const grid::CardContent& reference, const CardPositions& positions, int row, int column);
+
+// Fills the display layer from a record's texts: every empty cell whose
+// left neighbour holds a field name of the record gets the value (部门 its
+// last level) and the input mark.
+void FillCardFromRecord(grid::CardModel& display, const FieldTexts& record);
+// The values of the card's value cells by field name (display texts).
+FieldTexts ReadCardValues(const grid::CardContent& display, const grid::CardContent& reference);
+
+// The attributes of the designer (every cell unlocked, the photo a text
+// cell, the input mark on empty cells only) and of the saved files (text
+// cells locked except the photo, which is an unlocked picture cell).
+void ApplyDesignAttributes(grid::CardModel& display, const grid::CardContent& reference);
+void ApplySaveAttributes(grid::CardModel& display, const grid::CardContent& reference);
+
+// Binds the cell to a field in both layers: the name at (row, column) of
+// both, the type code right of it in the reference layer; an empty name
+// clears the three cells.
+void BindCardCell(grid::CardModel& display, grid::CardModel& reference, int row, int column,
+                  std::string_view field, std::string_view typeCode);
+
+}  // namespace yj::personnel

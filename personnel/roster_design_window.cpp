@@ -1,0 +1,185 @@
+// The column design window. See roster_design_window.h.
+#include "personnel/roster_design_window.h"
+
+#include "personnel/roster_rebuild.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::personnel {
+
+namespace {
+constexpr const char* TextType = "文本型";
+constexpr const char* DateType = "日期型";
+}  // namespace
+
+RosterDesignWindow::RosterDesignWindow(PersonnelContext& context) : m_context(context) {
+  m_form = std::make_unique<forms::Form>("人事栏目设计窗", "人事栏目设计", 640, 520);
+  forms::Form& f = *m_form;
+  f.AddLabel("透明标签1", "人事栏目设计", 16, 8, 300, 26);
+  f.AddGroupBox("分组框1", "固定栏目", 16, 40, 130, 200);
+  auto& fixed = f.AddListBox("固定列表框", 24, 62, 114, 170);
+  for (const auto& name : FixedRosterFields()) fixed.AddItem(name);
+  f.AddGroupBox("分组框2", "表格式栏目", 156, 40, 300, 430);
+  m_grid = &f.AddTableControl("高级表格1", 164, 62, 284, 330);
+  f.AddLabel("类型标签", "栏目类型", 164, 400, 60, 24);
+  m_type = &f.AddComboBox("类型框", 226, 398, 90, 24, forms::ComboStyle::DropDownList);
+  m_type->AddItem(TextType);
+  m_type->AddItem(DateType);
+  f.AddButton("按钮1", "添加行", 164, 432, 80, 28).OnClick = [this] { AddRow(); };
+  f.AddButton("按钮3", "删除行", 256, 432, 80, 28).OnClick = [this] { DeleteRow(); };
+  f.AddGroupBox("分组框3", "条款式项目", 466, 40, 160, 330);
+  m_clauses = &f.AddListBox("条款列表框", 474, 62, 144, 200);
+  m_clauseText = &f.AddEdit("编辑框2", "", 474, 268, 144, 24);
+  f.AddButton("按钮6", "添加", 474, 300, 44, 28).OnClick = [this] { AddClause(); };
+  f.AddButton("按钮5", "修改", 524, 300, 44, 28).OnClick = [this] { ModifyClause(); };
+  f.AddButton("按钮4", "删除", 574, 300, 44, 28).OnClick = [this] { DeleteClause(); };
+  f.AddButton("保存按钮", "保存", 506, 440, 100, 30).OnClick = [this] { Save(); };
+  auto& note = f.AddLabel("透明标签2",
+                          "栏目长度：一个汉字计2，一个数字或字母计1；长度为栏目最多可容纳的字符数乘以该基数。", 16, 250,
+                          130, 200);
+  note.SetWordWrap(true);
+
+  const RosterDesign design = ReadRosterDesign(m_context.personnelFolder);
+  m_grid->SetSize(static_cast<int>(design.columns.size()) + 1, 3);
+  const char* headers[3] = {"栏目名称", "栏目类型", "栏目长度"};
+  const int widths[3] = {120, 80, 70};
+  for (int c = 1; c <= 3; ++c) {
+    m_grid->SetCell(1, c, headers[c - 1]);
+    m_grid->SetCellBold(1, c, true);
+    m_grid->SetLocked(1, c, true);
+    m_grid->SetColumnWidth(c, widths[c - 1]);
+  }
+  for (std::size_t i = 0; i < design.columns.size(); ++i) {
+    const int r = static_cast<int>(i) + 2;
+    m_grid->SetCell(r, 1, design.columns[i].name);
+    m_grid->SetCell(r, 2, design.columns[i].typeCode == 8 ? DateType : TextType);
+    m_grid->SetLocked(r, 2, true);
+    m_grid->SetCell(r, 3, design.columns[i].widthText);
+  }
+  for (const auto& clause : design.clauses) m_clauses->AddItem(clause);
+  m_grid->OnCurrentChanged = [this](int row, int column) {
+    if (column == 1) m_previousName = m_grid->Cell(row, 1);
+    if (row >= 2) m_type->SetListIndex(m_grid->Cell(row, 2) == DateType ? 1 : 0);
+  };
+  m_grid->OnCellChanged = [this](int row, int column) { CellEdited(row, column); };
+  m_type->OnSelect = [this] {
+    const int row = m_grid->CurrentRow();
+    if (row >= 2) m_grid->SetCell(row, 2, m_type->Text());
+  };
+}
+
+RosterDesignWindow::~RosterDesignWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void RosterDesignWindow::Say(const std::string& text, int icon) {
+  uikit::ShowSkinMessageBox(m_form->Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+bool RosterDesignWindow::NameUsed(const std::string& name, int exceptRow, bool clausesToo, int exceptClause) const {
+  for (const auto& fixed : FixedRosterFields())
+    if (fixed == name) return true;
+  for (int r = 2; r <= m_grid->Rows(); ++r)
+    if (r != exceptRow && m_grid->Cell(r, 1) == name) return true;
+  if (clausesToo) {
+    for (int i = 0; i < m_clauses->ItemCount(); ++i)
+      if (i != exceptClause && m_clauses->Item(i) == name) return true;
+  }
+  return false;
+}
+
+void RosterDesignWindow::CellEdited(int row, int column) {
+  if (m_checking || row < 2) return;
+  const std::string text = m_grid->Cell(row, column);
+  bool fixed = false;
+  for (const auto& name : FixedRosterFields()) fixed = fixed || name == text;
+  bool otherRow = false;
+  for (int r = 2; r <= m_grid->Rows(); ++r) otherRow = otherRow || (r != row && m_grid->Cell(r, 1) == text);
+  bool clause = false;
+  for (int i = 0; i < m_clauses->ItemCount(); ++i) clause = clause || m_clauses->Item(i) == text;
+  if (!fixed && !otherRow && !clause) return;
+  if (!fixed && otherRow && column == 1) {
+    m_checking = true;
+    m_grid->SetCell(row, column, m_previousName);
+    m_checking = false;
+  }
+  Say(std::string(DuplicateColumnText));
+}
+
+void RosterDesignWindow::AddRow() {
+  const int current = m_grid->CurrentRow();
+  const int at = current >= 2 ? current + 1 : m_grid->Rows() + 1;
+  // Rows below move down by one.
+  m_grid->SetSize(m_grid->Rows() + 1, 3);
+  for (int r = m_grid->Rows(); r > at; --r)
+    for (int c = 1; c <= 3; ++c) m_grid->SetCell(r, c, m_grid->Cell(r - 1, c));
+  m_grid->SetCell(at, 1, "");
+  m_grid->SetCell(at, 2, TextType);
+  m_grid->SetLocked(at, 2, true);
+  m_grid->SetCell(at, 3, "10");
+  m_grid->SetCurrent(at, 1);
+}
+
+void RosterDesignWindow::DeleteRow() {
+  const int current = m_grid->CurrentRow();
+  if (current < 2) return;
+  for (int r = current; r < m_grid->Rows(); ++r)
+    for (int c = 1; c <= 3; ++c) m_grid->SetCell(r, c, m_grid->Cell(r + 1, c));
+  m_grid->SetSize(m_grid->Rows() - 1, 3);
+}
+
+void RosterDesignWindow::AddClause() {
+  const std::string text = m_clauseText->Text();
+  if (text.empty()) return Say("请填写栏目内容");
+  if (NameUsed(text, -1, true)) return Say(std::string(DuplicateColumnText));
+  m_clauses->AddItem(text);
+}
+
+void RosterDesignWindow::ModifyClause() {
+  const int selected = m_clauses->ListIndex();
+  if (selected < 0) return Say("没有选择修改对象");
+  const std::string text = m_clauseText->Text();
+  if (text.empty()) return Say("请填写栏目修改内容");
+  if (NameUsed(text, -1, true)) return Say(std::string(DuplicateColumnText));
+  m_clauses->SetItem(selected, text);
+}
+
+void RosterDesignWindow::DeleteClause() {
+  const int selected = m_clauses->ListIndex();
+  if (selected >= 0) m_clauses->RemoveItem(selected);
+}
+
+RosterDesign RosterDesignWindow::Design() const {
+  RosterDesign design;
+  for (int r = 2; r <= m_grid->Rows(); ++r) {
+    const bool date = m_grid->Cell(r, 2) == DateType;
+    design.columns.push_back({m_grid->Cell(r, 1), date ? 8 : 10, m_grid->Cell(r, 3)});
+  }
+  for (int i = 0; i < m_clauses->ItemCount(); ++i) design.clauses.push_back(m_clauses->Item(i));
+  return design;
+}
+
+void RosterDesignWindow::Save() {
+  const RosterDesign design = Design();
+  if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return Say(checked.message);
+  const auto losing = FieldsLosingData(m_context.personnelFolder, design, m_context.databasePassword);
+  if (!losing.empty()) {
+    std::string names;
+    for (const auto& name : losing) names += (names.empty() ? "" : "、") + name;
+    const std::string question = "以下栏目已有内容，保存后这些内容将被删除：" + names + "。确定要保存吗？";
+    if (uikit::ShowSkinMessageBox(m_form->Handle(), question, 1) != uikit::MsgBoxOk) return;
+  }
+  const RebuildResult rebuilt =
+      RebuildRosterTable(m_context.programFolder, m_context.personnelFolder, design, m_context.databasePassword);
+  if (rebuilt.outcome.ok) {
+    m_context.columnTable = SplitColumnList(rebuilt.columnListText);
+    if (m_context.refreshRoster) m_context.refreshRoster();
+  }
+  Say(rebuilt.outcome.message, rebuilt.outcome.icon);
+}
+
+}  // namespace yj::personnel

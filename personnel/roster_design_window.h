@@ -1,0 +1,58 @@
+// The column design window (title "人事栏目设计"): the fixed fields for
+// reference, the table-style columns in a grid (栏目名称, 栏目类型 文本型 or
+// 日期型, 栏目长度), the clause-style items in a list, and 保存, which checks
+// the design, asks before dropping fields that hold data, rebuilds the
+// roster keeping its data and refreshes the roster window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "personnel/personnel_context.h"
+#include "personnel/personnel_tables.h"
+
+namespace yj::forms {
+class Form;
+class TableControl;
+class ListBox;
+class Edit;
+class ComboBox;
+}  // namespace yj::forms
+
+namespace yj::personnel {
+
+class RosterDesignWindow {
+ public:
+  explicit RosterDesignWindow(PersonnelContext& context);
+  ~RosterDesignWindow();
+  forms::Form& Form() { return *m_form; }
+  forms::TableControl& Grid() { return *m_grid; }
+  forms::ListBox& Clauses() { return *m_clauses; }
+  forms::Edit& ClauseText() { return *m_clauseText; }
+
+  void AddRow();
+  void DeleteRow();
+  void AddClause();
+  void ModifyClause();
+  void DeleteClause();
+  void Save();
+  // The design as the grid and the list hold it.
+  RosterDesign Design() const;
+  // A grid cell was edited: the duplicate check.
+  void CellEdited(int row, int column);
+
+ private:
+  bool NameUsed(const std::string& name, int exceptRow, bool clausesToo, int exceptClause = -1) const;
+  void Say(const std::string& text, int icon = 0);
+
+  PersonnelContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  forms::TableControl* m_grid = nullptr;
+  forms::ListBox* m_clauses = nullptr;
+  forms::Edit* m_clauseText = nullptr;
+  forms::ComboBox* m_type = nullptr;
+  std::string m_previousName;
+  bool m_checking = false;
+};
+
+}  // namespace yj::personnel

@@ -1,0 +1,321 @@
+// The roster edit window. See roster_edit_window.h.
+#include "personnel/roster_edit_window.h"
+
+#include "personnel/optional_items.h"
+#include "personnel/personnel_tables.h"
+#include "personnel/roster_records.h"
+#include "personnel/window_size_window.h"
+#include "personnel/window_sizes.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/tree_box.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/card.h"
+#include "platform/grid/card_host.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/skin_setting.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_picture.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
+
+namespace yj::personnel {
+
+namespace {
+constexpr std::string_view Caption = "花名册编辑";
+constexpr int CardTop = 138;
+constexpr const char* ButtonCaptions[8] = {"新建", "修改", "删除", "打印", "保存", "上一个", "下一个", "窗口调整"};
+}  // namespace
+
+struct RosterEditWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinPicture banner;
+  uikit::SkinImageButton buttons[8];
+};
+
+RosterEditWindow::RosterEditWindow(PersonnelContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()) {
+  const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
+  const int width = ApplicableExtent(size.width).value_or(800);
+  const int height = ApplicableExtent(size.height).value_or(600);
+  uikit::InitUiToolkit();
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("花名册编辑窗", Caption, width, height, style);
+  forms::Form& f = *m_form;
+  const win::Hwnd h = f.Handle();
+  Controls& c = *m_controls;
+  const std::string picture =
+      shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
+  uikit::SkinSettings settings;
+  settings.picture = picture;
+  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
+                          uikit::CaptionMinimize;
+  c.skin.SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::ImageButton) return;
+    for (int i = 0; i < 8; ++i)
+      if (m_controls->buttons[i].Id() == id) Command(i + 1);
+  });
+  c.skin.ApplySkin(h, settings);
+  c.banner.Create(h, 0, 32, width, 100, picture);
+  // Pictures 1..5 for the first five buttons, 8 and 9 for the browse
+  // buttons, 6 for 窗口调整.
+  const int pictures[8] = {1, 2, 3, 4, 5, 8, 9, 6};
+  for (int i = 0; i < 8; ++i) {
+    c.buttons[i].Create(h, ButtonCaptions[i], width - 522 + i * 62, 32, 62, 60);
+    const auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + text::IntToText(pictures[i]) + ".png"));
+    if (bytes) c.buttons[i].SetImage(*bytes);
+  }
+  m_card = std::make_unique<grid::Card>();
+  grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
+  m_date = &f.AddDatePicker("日期框1", 0, 0, 120, 24);
+  m_choice = &f.AddComboBox("组合框1", 0, 0, 120, 24, forms::ComboStyle::DropDown);
+  m_tree = &f.AddTreeBox("颜色分类树型框", 0, 0, 220, 260);
+  HideEditors();
+  m_date->OnChange = [this] {
+    if (m_filling) return;
+    const forms::Date d = m_date->Value();
+    SetCellValue(m_editRow, m_editColumn, text::DateText(text::DateSerial({d.year, d.month, d.day, 0, 0, 0})));
+  };
+  m_choice->OnSelect = [this] {
+    if (!m_filling) SetCellValue(m_editRow, m_editColumn, m_choice->Text());
+  };
+  m_choice->OnChange = m_choice->OnSelect;
+  m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { PickDepartment(m_departments.CurrentIndex(*m_tree)); };
+  auto& events = m_card->Events();
+  events.editorStarted = [this](int row, int column, grid::GridRect editor) {
+    EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
+  };
+  events.leftButtonDown = [this](int, int) { HideEditors(); };
+  events.wheel = [this] { HideEditors(); };
+
+  LoadBlankCard();
+  m_positions = ScanCardReference(m_layers.reference);
+  shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
+                           m_context.databasePassword);
+  if (!m_context.rosterEditIsNew) ShowRosterRecord();
+  m_card->SetCurrentCell(2, 2);
+  m_card->SetZoom(ApplicableZoom(size.zoom));
+}
+
+RosterEditWindow::~RosterEditWindow() {
+  m_card.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+win::Hwnd RosterEditWindow::Handle() const { return m_form->Handle(); }
+bool RosterEditWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+
+void RosterEditWindow::Say(const std::string& text, int icon) {
+  uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+void RosterEditWindow::Command(int n) {
+  switch (n) {
+    case 1: NewCard(); break;
+    case 2: Modify(); break;
+    case 3: Delete(); break;
+    case 4: Print(); break;
+    case 5: SaveNew(); break;
+    case 6: Previous(); break;
+    case 7: Next(); break;
+    case 8: SizeWindow(); break;
+    default: break;
+  }
+}
+
+void RosterEditWindow::Layout(int width, int height) {
+  if (!m_card || !m_controls->banner.IsCreated()) return;
+  m_controls->banner.Move(0.f, 32.f, static_cast<float>(width), 100.f, false);
+  for (int i = 0; i < 8; ++i)
+    m_controls->buttons[i].Move(static_cast<float>(width - 522 + i * 62), 32.f, std::nullopt, std::nullopt, false);
+  m_controls->skin.RedrawControls();
+  m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
+  WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
+  if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
+}
+
+void RosterEditWindow::LoadBlankCard() {
+  CardLayers layers;
+  if (LoadCardLayers(m_context.personnelFolder, layers).ok) m_layers = std::move(layers);
+  m_card->ReplaceContent(m_layers.display);
+  HideEditors();
+  m_photoPath.clear();
+}
+
+void RosterEditWindow::HideEditors() {
+  m_date->SetVisible(false);
+  m_choice->SetVisible(false);
+  m_tree->SetVisible(false);
+}
+
+void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int width, int height) {
+  HideEditors();
+  m_editRow = row;
+  m_editColumn = column;
+  const CardEditor kind = CardEditorFor(m_layers.reference, m_positions, row, column);
+  switch (kind) {
+    case CardEditor::Photo: {
+      m_card->EndEdit(false);
+      const auto chosen = forms::OpenFileDialog(Handle(), "选择照片", "图片|*.JPG;*.BMP;*.GIF;*.PNG");
+      // A cancelled dialog leaves the photo and its path as they were.
+      if (!chosen || chosen->empty()) return;
+      if (m_card->SetCellPictureFile(row, column, *chosen)) m_photoPath = *chosen;
+      return;
+    }
+    case CardEditor::Department:
+      m_card->EndEdit(false);
+      m_tree->Move(x, y, 220, 260);
+      m_tree->SetVisible(true);
+      m_tree->SetFocus();
+      return;
+    case CardEditor::Date: {
+      m_card->EndEdit(true);
+      m_filling = true;
+      const auto date = text::ParseDate(m_card->CellText(row, column));
+      const text::DateParts parts = text::DateFromSerial(date ? *date : text::Today());
+      m_date->SetValue({parts.year, parts.month, parts.day});
+      m_filling = false;
+      m_date->Move(x, y, std::max(60, width - 4), std::max(20, height - 2));
+      m_date->SetVisible(true);
+      return;
+    }
+    case CardEditor::Choice: {
+      const std::string field = m_card->CellText(row, column - 1);
+      const auto items = ReadOptionalItems(m_context.personnelIniPath, field);
+      if (items.empty()) return;  // the card's own editor takes the text
+      m_card->EndEdit(true);
+      m_filling = true;
+      m_choice->Clear();
+      for (const auto& item : items) m_choice->AddItem(item);
+      m_choice->SetText(m_card->CellText(row, column));
+      m_filling = false;
+      m_choice->Move(x, y, std::max(60, width - 4), 24);
+      m_choice->SetVisible(true);
+      return;
+    }
+    case CardEditor::Memo: return;
+  }
+}
+
+void RosterEditWindow::SetCellValue(int row, int column, const std::string& value) {
+  if (!m_card->IsCell(row, column)) return;
+  m_card->SetCellText(row, column, value);
+  m_card->SetInputMark(row, column, true);
+}
+
+void RosterEditWindow::PickDepartment(int nodeIndex) {
+  if (nodeIndex < 0 || nodeIndex >= static_cast<int>(m_departments.nodes.size())) return;
+  SetCellValue(m_editRow, m_editColumn, m_departments.nodes[std::size_t(nodeIndex)].title);
+  m_departmentPath = shell::GetTreeNodePath(m_departments.nodes, nodeIndex);
+  m_tree->SetVisible(false);
+  m_card->SetFocus();
+}
+
+FieldTexts RosterEditWindow::CardValues() const {
+  FieldTexts values = ReadCardValues(m_card->Content(), m_layers.reference);
+  values["照片"] = m_photoPath;
+  values["部门"] = m_departmentPath;
+  return values;
+}
+
+void RosterEditWindow::NewCard() {
+  LoadBlankCard();
+  m_recordId.clear();
+}
+
+void RosterEditWindow::ShowRosterRecord() {
+  LoadBlankCard();
+  const std::int64_t record = m_context.currentRecord ? m_context.currentRecord() : 0;
+  if (record <= 0) return;
+  const FieldTexts texts = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  if (texts.empty()) return;
+  FillCardFromRecord(*m_card, texts);
+  const auto get = [&](const char* name) {
+    const auto found = texts.find(name);
+    return found == texts.end() ? std::string() : found->second;
+  };
+  m_photoPath = get("照片");
+  if (m_positions.photoRow > 0 && !m_photoPath.empty())
+    m_card->SetCellPictureFile(m_positions.photoRow, m_positions.photoColumn, m_photoPath);
+  m_departmentPath = get("部门");
+  m_recordId = get("档案编号");
+}
+
+void RosterEditWindow::SaveNew() {
+  m_card->EndEdit(true);
+  const FieldTexts values = CardValues();
+  const shell::Outcome outcome = AddRosterRecord(m_context.Tables(), values);
+  if (outcome.ok) {
+    const auto number = values.find("档案编号");
+    m_recordId = number == values.end() ? std::string() : number->second;
+    if (m_context.refreshRoster) m_context.refreshRoster();
+    if (m_context.setCurrentRow && m_context.rowCount) m_context.setCurrentRow(m_context.rowCount() - 1);
+  }
+  Say(outcome.message, outcome.icon);
+}
+
+void RosterEditWindow::Modify() {
+  m_card->EndEdit(true);
+  const int row = m_context.currentRow ? m_context.currentRow() : -1;
+  const std::int64_t shown = m_context.currentRecord ? m_context.currentRecord() : 0;
+  const FieldTexts values = CardValues();
+  const shell::Outcome outcome = ModifyRosterRecord(m_context.Tables(), m_recordId, shown, values);
+  if (outcome.ok) {
+    const auto number = values.find("档案编号");
+    if (number != values.end()) m_recordId = number->second;
+    if (m_context.refreshRoster) m_context.refreshRoster();
+    if (m_context.setCurrentRow && row >= 0) m_context.setCurrentRow(row);
+  }
+  Say(outcome.message, outcome.icon);
+}
+
+void RosterEditWindow::Delete() {
+  if (m_recordId.empty()) return Say("请选择删除对象");
+  if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
+  const int row = m_context.currentRow ? m_context.currentRow() : -1;
+  const shell::Outcome outcome = DeleteRosterRecordById(m_context.Tables(), m_recordId);
+  if (m_context.refreshRoster) m_context.refreshRoster();
+  if (m_context.setCurrentRow && m_context.rowCount && row >= 0)
+    m_context.setCurrentRow(std::min(row, m_context.rowCount() - 1));
+  if (!outcome.ok) Say(outcome.message, outcome.icon);
+}
+
+void RosterEditWindow::Previous() {
+  const int row = m_context.currentRow ? m_context.currentRow() : -1;
+  if (row <= 0) return Say("已经是第一条");
+  m_context.setCurrentRow(row - 1);
+  ShowRosterRecord();
+}
+
+void RosterEditWindow::Next() {
+  const int row = m_context.currentRow ? m_context.currentRow() : -1;
+  const int count = m_context.rowCount ? m_context.rowCount() : 0;
+  if (row >= count - 1) return Say("已经是最后一条");
+  m_context.setCurrentRow(row + 1);
+  ShowRosterRecord();
+}
+
+void RosterEditWindow::Print() { m_card->PrintPreview(); }
+
+void RosterEditWindow::SizeWindow() {
+  SizeTarget target;
+  target.iniPath = m_context.personnelIniPath;
+  target.section = std::string(Caption);
+  target.resize = [this](int width, int height) {
+    m_form->Move(win::GetWindowRect(Handle()).left, win::GetWindowRect(Handle()).top,
+                 width > 0 ? width : m_form->Width(), height > 0 ? height : m_form->Height());
+  };
+  target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
+  WindowSizeWindow sizes(target);
+  m_sizeWindow = &sizes;
+  sizes.Form().ShowModal();
+  m_sizeWindow = nullptr;
+}
+
+}  // namespace yj::personnel

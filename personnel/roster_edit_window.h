@@ -1,0 +1,90 @@
+// The roster edit window (caption "花名册编辑"): one employee on the
+// registration card. 新建 clears the card, 保存 adds the card as a new
+// employee, 修改 stores it over the employee on the card, 删除 deletes that
+// employee (asked first), 上一个/下一个 move the roster window's current row
+// and show its record, 打印 previews the card, 窗口调整 sizes the window.
+// Date cells get a date box, department cells the department tree, text
+// cells with ready-made values a combo box, the photo cell a picture dialog.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "personnel/personnel_context.h"
+#include "personnel/registration_card.h"
+#include "platform/win/win_types.h"
+#include "shell/tree_table.h"
+
+namespace yj::forms {
+class Form;
+class DatePicker;
+class ComboBox;
+class TreeBox;
+}  // namespace yj::forms
+namespace yj::grid {
+class Card;
+}
+
+namespace yj::personnel {
+
+class WindowSizeWindow;
+
+class RosterEditWindow {
+ public:
+  explicit RosterEditWindow(PersonnelContext& context);
+  ~RosterEditWindow();
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  bool IsOpen() const;
+  grid::Card& Card() { return *m_card; }
+  const CardPositions& Positions() const { return m_positions; }
+  const std::string& RecordId() const { return m_recordId; }
+  const std::string& DepartmentPath() const { return m_departmentPath; }
+
+  // The commands.
+  void NewCard();
+  void SaveNew();
+  void Modify();
+  void Delete();
+  void Previous();
+  void Next();
+  void Print();
+  void SizeWindow();
+  // Button commands 1..8 (新建 修改 删除 打印 保存 上一个 下一个 窗口调整).
+  void Command(int n);
+  // Shows the record of the roster window's current row.
+  void ShowRosterRecord();
+  // The card's values with 照片 and 部门.
+  FieldTexts CardValues() const;
+  // Sets a value cell's text as the overlay editors do.
+  void SetCellValue(int row, int column, const std::string& text);
+  // Chooses a department for the current cell (the tree's pick).
+  void PickDepartment(int nodeIndex);
+
+ private:
+  void LoadBlankCard();
+  void HideEditors();
+  void EditorStarted(int row, int column, int x, int y, int width, int height);
+  void Say(const std::string& text, int icon = 0);
+  void Layout(int width, int height);
+
+  struct Controls;
+  PersonnelContext& m_context;
+  std::unique_ptr<Controls> m_controls;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<grid::Card> m_card;
+  CardLayers m_layers;
+  CardPositions m_positions;
+  forms::DatePicker* m_date = nullptr;
+  forms::ComboBox* m_choice = nullptr;
+  forms::TreeBox* m_tree = nullptr;
+  shell::TreeBoxItems m_departments;
+  std::string m_recordId;
+  std::string m_photoPath;
+  std::string m_departmentPath;
+  int m_editRow = 0, m_editColumn = 0;
+  bool m_filling = false;
+  WindowSizeWindow* m_sizeWindow = nullptr;
+};
+
+}  // namespace yj::personnel

@@ -1,0 +1,44 @@
+// The roster's employees for other modules, and the department branch rule.
+#include "personnel/roster_employees.h"
+
+#include "personnel/personnel_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+#include "shell/table_access.h"
+
+namespace yj::personnel {
+
+std::string RosterTablePath(std::string_view personnelFolder) {
+  return fs::JoinPath(personnelFolder, RosterTableName);
+}
+
+std::vector<RosterEmployee> ReadRosterEmployees(std::string_view personnelFolder,
+                                                const shell::PasswordEntry& databasePassword) {
+  std::vector<RosterEmployee> employees;
+  store::Table table = shell::OpenDatabaseWithPassword(RosterTablePath(personnelFolder), databasePassword);
+  if (!table.IsOpen()) return employees;
+  const int numberField = table.FieldPosition("档案编号");
+  const int nameField = table.FieldPosition("姓名");
+  const int departmentField = table.FieldPosition("部门");
+  employees.reserve(static_cast<std::size_t>(table.RecordCount()));
+  table.Scan([&](const store::RecordView& record) {
+    if (record.IsDeleted() || record.IsDamaged()) return true;
+    employees.push_back({numberField ? record.Text(numberField) : std::string(),
+                         nameField ? record.Text(nameField) : std::string(),
+                         departmentField ? record.Text(departmentField) : std::string()});
+    return true;
+  });
+  return employees;
+}
+
+bool DepartmentPathMatches(std::string_view path, std::string_view department) {
+  if (path.empty()) return true;
+  if (department.size() < path.size() || department.substr(0, path.size()) != path) return false;
+  if (department.size() == path.size()) return true;
+  // The byte after the prefix must be a "\" that starts a character: the
+  // prefix must itself end on a character boundary.
+  if (department[path.size()] != '\\') return false;
+  return text::CharBoundaryAtOrBefore(department, path.size()) == path.size();
+}
+
+}  // namespace yj::personnel

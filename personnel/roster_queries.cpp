@@ -1,0 +1,135 @@
+// Roster queries and the department rename.
+#include "personnel/roster_queries.h"
+
+#include <cmath>
+
+#include "personnel/roster_employees.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/text/date_time.h"
+#include "shell/table_access.h"
+
+namespace yj::personnel {
+
+namespace {
+
+QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
+                        const shell::PasswordEntry& databasePassword, const store::RecordTest& test,
+                        std::string label) {
+  QueryResult result;
+  result.label = std::move(label);
+  fs::CreateFolder(fs::ParentFolder(queryPath));
+  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+  if (!roster.IsOpen()) {
+    result.outcome = shell::Outcome::Failure(roster.LastError(), shell::ErrorIcon);
+    return result;
+  }
+  std::int64_t count = 0;
+  auto counting = [&](const store::RecordView& record) {
+    const bool match = test(record);
+    if (match) ++count;
+    return match;
+  };
+  if (!roster.CopyTo(queryPath, {}, counting)) {
+    result.outcome = shell::Outcome::Failure(roster.LastError(), shell::ErrorIcon);
+    return result;
+  }
+  result.count = count;
+  return result;
+}
+
+}  // namespace
+
+std::string RosterQueryTablePath(std::string_view programFolder) {
+  return fs::JoinPath(fs::JoinPath(programFolder, "lsk"), QueryTableName);
+}
+
+RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword) {
+  RosterQueryColumns columns;
+  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+  for (int k = 1; k <= roster.FieldCount(); ++k) {
+    if (roster.FieldTypeAt(k) == store::FieldType::Text) columns.textColumns.push_back(roster.FieldName(k));
+    if (roster.FieldTypeAt(k) == store::FieldType::DateTime) columns.dateColumns.push_back(roster.FieldName(k));
+  }
+  return columns;
+}
+
+QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view queryPath,
+                              const shell::PasswordEntry& databasePassword, std::string_view column,
+                              std::string_view value) {
+  // The field must be a text field of the roster; its position is looked
+  // up once, by name.
+  int position = 0;
+  {
+    store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+    const int found = roster.FieldPosition(column);
+    if (found && roster.FieldTypeAt(found) == store::FieldType::Text && roster.FieldName(found) == column)
+      position = found;
+  }
+  const std::string wanted(value);
+  auto test = [position, wanted](const store::RecordView& record) {
+    return position != 0 && record.Text(position) == wanted;
+  };
+  return CopyMatches(rosterPath, queryPath, databasePassword, test, std::string(column) + "：" + wanted);
+}
+
+QueryResult QueryRosterByDate(std::string_view rosterPath, std::string_view queryPath,
+                              const shell::PasswordEntry& databasePassword, std::string_view column, double start,
+                              double end) {
+  int position = 0;
+  {
+    store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+    const int found = roster.FieldPosition(column);
+    if (found && roster.FieldTypeAt(found) == store::FieldType::DateTime && roster.FieldName(found) == column)
+      position = found;
+  }
+  const double from = std::floor(start);
+  // The end day counts whole: anything before the next midnight.
+  const double before = std::floor(end) + 1;
+  auto test = [position, from, before](const store::RecordView& record) {
+    if (position == 0) return false;
+    const double value = record.Date(position);
+    return value != 0 && value >= from && value < before;
+  };
+  return CopyMatches(rosterPath, queryPath, databasePassword, test,
+                     std::string(column) + "：" + text::DateText(start) + "-" + text::DateText(end));
+}
+
+QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_view queryPath,
+                                    const shell::PasswordEntry& databasePassword, std::string_view path) {
+  const std::string branch(path);
+  auto test = [branch](const store::RecordView& record) {
+    return DepartmentPathMatches(branch, record.Text("部门"));
+  };
+  return CopyMatches(rosterPath, queryPath, databasePassword, test, "部门：" + branch);
+}
+
+RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
+                                      std::string_view from, std::string_view to) {
+  RenameResult result;
+  if (from.empty() || from == to) return result;
+  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+  if (!roster.IsOpen()) {
+    result.outcome = shell::Outcome::Failure(roster.LastError() + "\r\n保存失败！", shell::ErrorIcon);
+    return result;
+  }
+  const int position = roster.FieldPosition("部门");
+  if (position == 0) return result;
+  const std::string oldPath(from);
+  const std::string newPath(to);
+  std::int64_t changed = 0;
+  auto test = [&](const store::RecordView& record) { return DepartmentPathMatches(oldPath, record.Text(position)); };
+  auto update = [&](const store::RecordView& record, store::RecordEdit& edit) {
+    const std::string department = record.Text(position);
+    edit.Set(position, store::Value(newPath + department.substr(oldPath.size())));
+    ++changed;
+  };
+  if (!roster.ReplaceWhere(test, update) || !roster.Close()) {
+    result.outcome = shell::Outcome::Failure(store::LastStoreError() + "\r\n保存失败！", shell::ErrorIcon);
+    return result;
+  }
+  result.changed = changed;
+  return result;
+}
+
+}  // namespace yj::personnel

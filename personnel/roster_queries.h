@@ -1,0 +1,62 @@
+// The roster queries: the matching employees of hmc.edb copied, with all
+// their fields, into the working table lsk\lssj.edb of the program folder,
+// and the description the roster window shows for them. Each query is one
+// pass over the roster; fields are looked up by name, and a name that is
+// not a field of the right kind matches no record.
+//
+// Also here: the rewrite of the roster's department paths when a
+// department of the tree is renamed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::personnel {
+
+inline constexpr std::string_view QueryTableName = "lssj.edb";
+
+// program folder\lsk\lssj.edb.
+std::string RosterQueryTablePath(std::string_view programFolder);
+
+// The text and date columns of the roster (fields of type text / date-time)
+// in field order, for the query window's choices.
+struct RosterQueryColumns {
+  std::vector<std::string> textColumns;
+  std::vector<std::string> dateColumns;
+};
+RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword);
+
+struct QueryResult {
+  shell::Outcome outcome;
+  std::string label;  // object + "：" + value
+  std::int64_t count = 0;
+};
+
+// Records whose text column `column` equals `value` exactly.
+QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view queryPath,
+                              const shell::PasswordEntry& databasePassword, std::string_view column,
+                              std::string_view value);
+// Records whose date column lies between the two dates (date serials, the
+// whole days included). A start after the end matches nothing.
+QueryResult QueryRosterByDate(std::string_view rosterPath, std::string_view queryPath,
+                              const shell::PasswordEntry& databasePassword, std::string_view column, double start,
+                              double end);
+// Records of the department `path` and of every department below it.
+QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_view queryPath,
+                                    const shell::PasswordEntry& databasePassword, std::string_view path);
+
+// A renamed department: every 部门 of the roster that is `from` or lies
+// below it gets `to` in place of `from`, the rest of the path kept. The
+// number of rewritten records, or a failure with the store's error text.
+struct RenameResult {
+  shell::Outcome outcome;
+  std::int64_t changed = 0;
+};
+RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
+                                      std::string_view from, std::string_view to);
+
+}  // namespace yj::personnel

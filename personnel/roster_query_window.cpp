@@ -1,0 +1,115 @@
+// The query window. See roster_query_window.h.
+#include "personnel/roster_query_window.h"
+
+#include "personnel/optional_items.h"
+#include "personnel/personnel_tables.h"
+#include "personnel/roster_queries.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/tree_box.h"
+#include "platform/fs/fs.h"
+#include "platform/text/date_time.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::personnel {
+
+namespace {
+
+double Serial(const forms::Date& date) { return text::DateSerial({date.year, date.month, date.day, 0, 0, 0}); }
+
+}  // namespace
+
+RosterQueryWindow::RosterQueryWindow(PersonnelContext& context) : m_context(context) {
+  m_form = std::make_unique<forms::Form>("查询窗", "查询", 304, 600);
+  forms::Form& f = *m_form;
+  auto& g1 = f.AddGroupBox("分组框1", "文本方式查询", 8, 8, 288, 118);
+  (void)g1;
+  f.AddLabel("标签1", "选择对象", 20, 32, 60, 22);
+  m_textColumn = &f.AddComboBox("组合框1", 84, 30, 200, 24, forms::ComboStyle::DropDownList);
+  f.AddLabel("标签2", "填写内容", 20, 62, 60, 22);
+  m_textValue = &f.AddComboBox("组合框3", 84, 60, 200, 24, forms::ComboStyle::DropDown);
+  f.AddButton("按钮1", "查询", 204, 92, 80, 26).OnClick = [this] { TextQuery(); };
+  f.AddGroupBox("分组框2", "日期方式查询", 8, 134, 288, 148);
+  f.AddLabel("标签3", "选择对象", 20, 158, 60, 22);
+  m_dateColumn = &f.AddComboBox("组合框2", 84, 156, 200, 24, forms::ComboStyle::DropDownList);
+  f.AddLabel("标签4", "开始日期", 20, 188, 60, 22);
+  m_start = &f.AddDatePicker("日期框1", 84, 186, 200, 24);
+  f.AddLabel("标签5", "结束日期", 20, 218, 60, 22);
+  m_end = &f.AddDatePicker("日期框2", 84, 216, 200, 24);
+  f.AddButton("按钮2", "查询", 204, 248, 80, 26).OnClick = [this] { DateQuery(); };
+  f.AddGroupBox("分组框3", "部门查询", 8, 290, 288, 302);
+  m_tree = &f.AddTreeBox("部门树型框", 16, 312, 272, 240);
+  f.AddButton("按钮3", "查询", 116, 560, 80, 26).OnClick = [this] { DepartmentQuery(); };
+  f.AddButton("按钮4", "全部显示", 204, 560, 80, 26).OnClick = [this] { ShowAll(); };
+  m_textColumn->OnSelect = [this] { ColumnChosen(); };
+
+  shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
+                           m_context.databasePassword);
+  const RosterQueryColumns columns = ReadQueryColumns(m_context.rosterTablePath, m_context.databasePassword);
+  for (const auto& name : columns.textColumns) m_textColumn->AddItem(name);
+  for (const auto& name : columns.dateColumns) m_dateColumn->AddItem(name);
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  m_start->SetValue({today.year, today.month, today.day});
+  m_end->SetValue({today.year, today.month, today.day});
+  fs::CreateFolder(fs::JoinPath(m_context.programFolder, "lsk"));
+}
+
+RosterQueryWindow::~RosterQueryWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+bool RosterQueryWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+
+void RosterQueryWindow::ColumnChosen() {
+  m_textValue->Clear();
+  for (const auto& item : ReadOptionalItems(m_context.personnelIniPath, m_textColumn->Text()))
+    m_textValue->AddItem(item);
+}
+
+void RosterQueryWindow::Finish(const QueryResult& result) {
+  if (!result.outcome.ok) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), result.outcome.message, 0, uikit::DefaultMessageBoxTitle,
+                              result.outcome.icon);
+    return;
+  }
+  m_context.queryLabel = result.label;
+  m_context.viewMode = RosterViewMode::QueryResult;
+  if (m_context.refreshRoster) m_context.refreshRoster();
+}
+
+void RosterQueryWindow::TextQuery() {
+  if (m_textValue->Text().empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "没有填写查询内容", 32);
+    return;
+  }
+  Finish(QueryRosterByText(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,
+                           m_textColumn->Text(), m_textValue->Text()));
+}
+
+void RosterQueryWindow::DateQuery() {
+  if (m_dateColumn->Text().empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "没有填写查询内容", 32);
+    return;
+  }
+  Finish(QueryRosterByDate(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,
+                           m_dateColumn->Text(), Serial(m_start->Value()), Serial(m_end->Value())));
+}
+
+void RosterQueryWindow::DepartmentQuery() {
+  const int index = m_departments.CurrentIndex(*m_tree);
+  if (index < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "没有选择任何部门", 32);
+    return;
+  }
+  Finish(QueryRosterByDepartment(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,
+                                 shell::GetTreeNodePath(m_departments.nodes, index)));
+}
+
+void RosterQueryWindow::ShowAll() {
+  m_context.queryLabel.clear();
+  m_context.viewMode = RosterViewMode::WholeRoster;
+  if (m_context.refreshRoster) m_context.refreshRoster();
+}
+
+}  // namespace yj::personnel

@@ -1,0 +1,59 @@
+// The query window (caption "查询", 304 x 600): a text query (column and
+// text, the text offered from the column's ready-made values), a date-range
+// query and a department query over the roster, and 全部显示. A query
+// copies its matches to lsk\lssj.edb, describes itself in the roster's
+// query label and switches the roster window to the result.
+#pragma once
+
+#include <memory>
+
+#include "personnel/personnel_context.h"
+#include "personnel/roster_queries.h"
+#include "shell/tree_table.h"
+
+namespace yj::forms {
+class Form;
+class ComboBox;
+class DatePicker;
+class TreeBox;
+}  // namespace yj::forms
+
+namespace yj::personnel {
+
+class RosterQueryWindow {
+ public:
+  explicit RosterQueryWindow(PersonnelContext& context);
+  ~RosterQueryWindow();
+  forms::Form& Form() { return *m_form; }
+  bool IsOpen() const;
+
+  void ColumnChosen();
+  void TextQuery();
+  void DateQuery();
+  void DepartmentQuery();
+  void ShowAll();
+
+  // For tests.
+  forms::ComboBox& TextColumn() { return *m_textColumn; }
+  forms::ComboBox& TextValue() { return *m_textValue; }
+  forms::ComboBox& DateColumn() { return *m_dateColumn; }
+  forms::DatePicker& StartDate() { return *m_start; }
+  forms::DatePicker& EndDate() { return *m_end; }
+  forms::TreeBox& Departments() { return *m_tree; }
+  shell::TreeBoxItems& DepartmentItems() { return m_departments; }
+
+ private:
+  void Finish(const QueryResult& result);
+
+  PersonnelContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  forms::ComboBox* m_textColumn = nullptr;
+  forms::ComboBox* m_textValue = nullptr;
+  forms::ComboBox* m_dateColumn = nullptr;
+  forms::DatePicker* m_start = nullptr;
+  forms::DatePicker* m_end = nullptr;
+  forms::TreeBox* m_tree = nullptr;
+  shell::TreeBoxItems m_departments;
+};
+
+}  // namespace yj::personnel

@@ -1,0 +1,177 @@
+// Checking a roster design and rebuilding the roster table for it.
+#include "personnel/roster_rebuild.h"
+
+#include <algorithm>
+#include <set>
+
+#include "personnel/roster_columns.h"
+#include "personnel/roster_employees.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+#include "shell/table_access.h"
+#include "shell/table_backup.h"
+
+namespace yj::personnel {
+
+namespace {
+
+shell::Outcome Failed(std::string error) {
+  std::string text = error.empty() ? std::string() : error + "\r\n";
+  return shell::Outcome::Failure(text + std::string(RebuildFailedText), shell::ErrorIcon);
+}
+
+bool IsWholeWidth(std::string_view text, std::uint32_t& width) {
+  const std::string trimmed(text);
+  if (trimmed.empty() || trimmed.size() > 9) return false;
+  if (!std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  const unsigned long value = std::stoul(trimmed);
+  if (value < 1 || value > store::MaxTextWidth) return false;
+  width = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& FixedRosterFields() {
+  static const std::vector<std::string> names = {"档案编号", "姓名", "部门", "照片", "应收款"};
+  return names;
+}
+
+shell::Outcome CheckRosterDesign(const RosterDesign& design) {
+  std::set<std::string> used(FixedRosterFields().begin(), FixedRosterFields().end());
+  auto checkName = [&](const std::string& name) -> shell::Outcome {
+    if (name.empty()) return shell::Outcome::Failure("请填写栏目名称");
+    if (name.find('!') != std::string::npos || name.find('&') != std::string::npos)
+      return shell::Outcome::Failure("栏目名称“" + name + "”不能含有“!”或“&”");
+    if (name.size() > store::MaxFieldNameBytes) return shell::Outcome::Failure("栏目名称“" + name + "”太长");
+    if (!used.insert(name).second) return shell::Outcome::Failure(std::string(DuplicateColumnText) + "：" + name);
+    return shell::Outcome::Success();
+  };
+  for (const auto& column : design.columns) {
+    if (auto checked = checkName(column.name); !checked) return checked;
+    std::uint32_t width = 0;
+    if (column.typeCode != static_cast<int>(store::FieldType::DateTime) && !IsWholeWidth(column.widthText, width))
+      return shell::Outcome::Failure("栏目“" + column.name + "”的长度应为1到" + text::IntToText(store::MaxTextWidth) +
+                                     "之间的整数");
+  }
+  for (const auto& clause : design.clauses) {
+    if (auto checked = checkName(clause); !checked) return checked;
+  }
+  return shell::Outcome::Success();
+}
+
+std::vector<std::string> FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
+                                          const shell::PasswordEntry& databasePassword) {
+  std::set<std::string> kept;
+  for (const auto& field : RosterFields(design)) kept.insert(field.name);
+  store::Table table = shell::OpenDatabaseWithPassword(RosterTablePath(personnelFolder), databasePassword);
+  std::vector<int> dropped;
+  for (int k = 1; k <= table.FieldCount(); ++k) {
+    if (!kept.count(table.FieldName(k))) dropped.push_back(k);
+  }
+  std::vector<bool> holdsData(dropped.size(), false);
+  if (!dropped.empty()) {
+    table.Scan([&](const store::RecordView& record) {
+      if (record.IsDeleted() || record.IsDamaged()) return true;
+      for (std::size_t i = 0; i < dropped.size(); ++i) {
+        if (!holdsData[i] && !record.Text(dropped[i]).empty()) holdsData[i] = true;
+      }
+      return true;
+    });
+  }
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < dropped.size(); ++i) {
+    if (holdsData[i]) names.push_back(table.FieldName(dropped[i]));
+  }
+  return names;
+}
+
+RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_view personnelFolder,
+                                 const RosterDesign& design, const shell::PasswordEntry& databasePassword) {
+  RebuildResult result;
+  if (auto checked = CheckRosterDesign(design); !checked) {
+    result.outcome = checked;
+    return result;
+  }
+  const std::string rosterPath = RosterTablePath(personnelFolder);
+  const std::string scratchFolder = fs::JoinPath(programFolder, "lsk");
+  const std::string scratchPath = fs::JoinPath(scratchFolder, RebuildScratchName);
+  const std::string password = shell::DecipherPassword(databasePassword);
+  fs::CreateFolder(scratchFolder);
+
+  shell::TableBackup backup;
+  if (fs::FileExists(rosterPath) && !backup.Take(rosterPath)) {
+    result.outcome = Failed(backup.Error());
+    return result;
+  }
+  if (!store::CreateTable(scratchPath, RosterFields(design), password)) {
+    result.outcome = Failed(store::LastStoreError());
+    return result;
+  }
+  {
+    store::Table scratch;
+    store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+    if (!scratch.Open(scratchPath, password)) {
+      result.outcome = Failed(scratch.LastError());
+      return result;
+    }
+    if (roster.IsOpen()) {
+      const std::int64_t expected = roster.Count();
+      if (!scratch.AppendFrom(roster) || scratch.RecordCount() != expected) {
+        std::string error = scratch.LastError().empty() ? "记录数不符" : scratch.LastError();
+        result.outcome = Failed(error);
+        return result;
+      }
+    } else if (fs::FileExists(rosterPath)) {
+      result.outcome = Failed(roster.LastError());
+      return result;
+    }
+    if (!scratch.Close()) {
+      result.outcome = Failed(store::LastStoreError());
+      return result;
+    }
+  }
+  if (!store::CopyTableFiles(scratchPath, rosterPath)) {
+    std::string error = store::LastStoreError();
+    backup.RestoreAll();
+    result.outcome = Failed(error);
+    return result;
+  }
+  const std::string iniPath = PersonnelIniPath(personnelFolder);
+  result.columnListText = RosterColumnListText(design);
+  const bool written = ini::WriteIniString(iniPath, RosterDesignSection, "表格字段", DesignColumnsText(design)) &&
+                       ini::WriteIniString(iniPath, RosterDesignSection, "条款字段", DesignClausesText(design)) &&
+                       ini::WriteIniString(iniPath, RosterDesignSection, ColumnListKey, result.columnListText);
+  if (!written) {
+    backup.RestoreAll();
+    result.outcome = Failed("无法写入" + iniPath);
+    return result;
+  }
+  result.outcome = shell::Outcome::Success("保存成功！");
+  result.outcome.icon = shell::InformationIcon;
+  return result;
+}
+
+RosterDesign ReadRosterDesign(std::string_view personnelFolder) {
+  const std::string iniPath = PersonnelIniPath(personnelFolder);
+  auto columns = ini::ReadIniString(iniPath, RosterDesignSection, "表格字段", "\x01");
+  auto clauses = ini::ReadIniString(iniPath, RosterDesignSection, "条款字段", "\x01");
+  if (columns == "\x01") columns = DefaultRosterColumnsText();
+  if (clauses == "\x01") clauses = DefaultRosterClausesText();
+  return ParseRosterDesign(columns, clauses);
+}
+
+std::string DesignColumnsText(const RosterDesign& design) {
+  std::vector<std::string> items;
+  for (const auto& column : design.columns)
+    items.push_back(column.name + "!" + text::IntToText(column.typeCode) + "!" + column.widthText);
+  return shell::JoinTextArray(items, "&");
+}
+
+std::string DesignClausesText(const RosterDesign& design) { return shell::JoinTextArray(design.clauses, "&"); }
+
+}  // namespace yj::personnel

@@ -1,0 +1,58 @@
+// Saving a roster design: the checks before anything is written, the fields
+// whose values a new design would drop, and the rebuild of hmc.edb.
+//
+// The rebuild keeps the roster safe at every step: hmc.edb (with hmc.edt)
+// is copied to lsk first; the new table is built in the scratch table
+// lsk\lsrssjk.edb, every record carried over by field name (values converted
+// by the store: a text that reads as no date becomes empty, a narrowed text
+// is cut at a character boundary), the count checked; the scratch files
+// then replace the roster as one step. On any failure the copy goes back
+// and the design keys stay as they were; they (表格字段, 条款字段, 字段名) are
+// written only after the roster was replaced.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "personnel/personnel_tables.h"
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::personnel {
+
+inline constexpr std::string_view RebuildScratchName = "lsrssjk.edb";
+inline constexpr std::string_view RebuildFailedText = "保存失败！";
+inline constexpr std::string_view DuplicateColumnText = "栏目名称重复，请修改";
+
+// The fixed fields of every roster: 档案编号, 姓名, 部门, 照片, 应收款.
+const std::vector<std::string>& FixedRosterFields();
+
+// Refuses a design that cannot become a table: an empty name, a name used
+// twice (fixed fields, columns, clause items), a name holding "!" or "&"
+// (the list separators), a text width that is not a whole number in
+// 1..the store's largest width. The failure names the column.
+shell::Outcome CheckRosterDesign(const RosterDesign& design);
+
+// The fields of the roster in `personnelFolder` that the design no longer
+// has and that hold a value in some record (one pass over the table).
+std::vector<std::string> FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
+                                          const shell::PasswordEntry& databasePassword);
+
+struct RebuildResult {
+  shell::Outcome outcome;      // failure: the store's error text, then "保存失败！"
+  std::string columnListText;  // 字段名 written on success
+};
+
+// Rebuilds hmc.edb of `personnelFolder` for the design, scratch and backup
+// files in `programFolder`\lsk, and on success writes the design and the
+// new column list to the personnel folder's vedi.ini.
+RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_view personnelFolder,
+                                 const RosterDesign& design, const shell::PasswordEntry& databasePassword);
+
+// The design as the INI holds it (defaults when the keys are missing).
+RosterDesign ReadRosterDesign(std::string_view personnelFolder);
+std::string DesignColumnsText(const RosterDesign& design);
+std::string DesignClausesText(const RosterDesign& design);
+
+}  // namespace yj::personnel

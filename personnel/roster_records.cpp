@@ -1,0 +1,164 @@
+// Adding, changing, deleting and reading roster records.
+#include "personnel/roster_records.h"
+
+#include "platform/store/table.h"
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "shell/table_access.h"
+
+namespace yj::personnel {
+
+namespace {
+
+constexpr std::string_view NumberField = "档案编号";
+
+shell::Outcome WriteFailed(const std::string& error) {
+  return shell::Outcome::Failure((error.empty() ? std::string() : error + "\r\n") + "保存失败！", shell::ErrorIcon);
+}
+
+// Writes the values into the current record; false on the first failed
+// write (a name the table lacks is passed over).
+bool WriteValues(store::Table& table, const FieldTexts& values) {
+  for (const auto& [name, value] : values) {
+    const int position = table.FieldPosition(name);
+    if (position == 0 || table.FieldName(position) != name) continue;
+    store::Value stored(value);
+    if (table.FieldTypeAt(position) == store::FieldType::DateTime) {
+      const auto date = text::ParseDate(value);
+      stored = date ? store::Value::Date(*date) : store::Value();
+    }
+    if (!table.Write(position, stored)) return false;
+  }
+  return true;
+}
+
+std::string NumberOf(const FieldTexts& values) {
+  const auto found = values.find(std::string(NumberField));
+  return found == values.end() ? std::string() : found->second;
+}
+
+bool SameNumber(const store::RecordView& record, const std::string& number) {
+  return record.Text(NumberField) == number;
+}
+
+}  // namespace
+
+shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t recordNumber) {
+  if (!tables.queryShown) {
+    store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
+    if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    if (!roster.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
+    if (!roster.MarkDeleted() || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
+    return shell::Outcome::Success();
+  }
+  std::string number;
+  {
+    store::Table shown = shell::OpenDatabaseWithPassword(tables.shownPath, tables.databasePassword);
+    if (!shown.IsOpen()) return WriteFailed(shown.LastError());
+    if (!shown.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
+    number = shown.Text(NumberField);
+    if (!shown.MarkDeleted() || !shown.Purge() || !shown.Close()) return WriteFailed(store::LastStoreError());
+  }
+  store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
+  if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+  auto test = [&number](const store::RecordView& record) { return SameNumber(record, number); };
+  if (!roster.DeleteWhere(test) || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
+  return shell::Outcome::Success();
+}
+
+shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& values) {
+  const std::string number = NumberOf(values);
+  {
+    store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
+    if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    if (roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); }) != 0)
+      return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+    if (!roster.AddBlankRecord() || !WriteValues(roster, values) || !roster.Close())
+      return WriteFailed(store::LastStoreError());
+  }
+  if (tables.queryShown && tables.shownPath != tables.rosterPath) {
+    store::Table shown = shell::OpenDatabaseWithPassword(tables.shownPath, tables.databasePassword);
+    if (!shown.IsOpen()) return WriteFailed(shown.LastError());
+    if (!shown.AddBlankRecord() || !WriteValues(shown, values) || !shown.Close())
+      return WriteFailed(store::LastStoreError());
+  }
+  return shell::Outcome::Success("保存完成！");
+}
+
+shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view recordId, std::int64_t shownRecord,
+                                  const FieldTexts& values) {
+  const std::string id(recordId);
+  const std::string number = NumberOf(values);
+  {
+    store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
+    if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    const std::int64_t at = roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
+    if (at == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
+    if (number != id) {
+      auto other = [&](const store::RecordView& record) {
+        return record.RecordNumber() != at && SameNumber(record, number);
+      };
+      if (roster.FindFirst(other) != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+    }
+    if (!roster.GoTo(at) || !WriteValues(roster, values) || !roster.Close())
+      return WriteFailed(store::LastStoreError());
+  }
+  if (tables.queryShown && tables.shownPath != tables.rosterPath) {
+    store::Table shown = shell::OpenDatabaseWithPassword(tables.shownPath, tables.databasePassword);
+    if (!shown.IsOpen()) return WriteFailed(shown.LastError());
+    if (shown.GoTo(shownRecord) && (!WriteValues(shown, values) || !shown.Close()))
+      return WriteFailed(store::LastStoreError());
+  }
+  return shell::Outcome::Success("修改完成！");
+}
+
+shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_view recordId) {
+  const std::string id(recordId);
+  auto test = [&id](const store::RecordView& record) { return SameNumber(record, id); };
+  std::vector<std::string> paths = {tables.rosterPath};
+  if (tables.queryShown && tables.shownPath != tables.rosterPath) paths.push_back(tables.shownPath);
+  for (const auto& path : paths) {
+    store::Table table = shell::OpenDatabaseWithPassword(path, tables.databasePassword);
+    if (!table.IsOpen()) return WriteFailed(table.LastError());
+    if (table.RecordCount() == 0) continue;
+    if (!table.DeleteWhere(test) || !table.Purge() || !table.Close()) return WriteFailed(store::LastStoreError());
+  }
+  return shell::Outcome::Success();
+}
+
+FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
+                           std::int64_t recordNumber) {
+  FieldTexts texts;
+  store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
+  if (!table.IsOpen() || !table.GoTo(recordNumber)) return texts;
+  static const double emptyDates[] = {text::DateSerial({100, 1, 1, 0, 0, 0}), 0.0};
+  for (int k = 1; k <= table.FieldCount(); ++k) {
+    std::string value;
+    if (table.FieldTypeAt(k) == store::FieldType::DateTime) {
+      const double serial = table.Date(k);
+      bool empty = false;
+      for (double e : emptyDates) empty = empty || serial == e;
+      value = empty ? std::string() : text::DateText(serial);
+    } else {
+      value = table.Text(k);
+    }
+    texts[table.FieldName(k)] = std::move(value);
+  }
+  return texts;
+}
+
+std::string LastDepartmentLevel(std::string_view path) {
+  // The last "\" that is a whole character.
+  std::size_t cut = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (text::IsLeadByte(byte) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\') cut = i;
+  }
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+}  // namespace yj::personnel

@@ -1,0 +1,69 @@
+// The roster's records as the roster and edit windows change them: adding
+// an employee from the card, storing the card over an employee, deleting,
+// and reading one record for the card.
+//
+// Row identity: the roster window shows either hmc.edb (view mode 1) or the
+// query table lssj.edb (mode 2), and a shown row carries the record number
+// of its record in the shown table, so every action hits the record of the
+// row the user chose, however the viewer is sorted. In mode 2 a change is
+// made in both tables: in hmc.edb by 档案编号, in the query table by record
+// number.
+//
+// Every write is checked: a failure returns the store's error text followed
+// by "保存失败！", never a success.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::personnel {
+
+struct RosterTables {
+  std::string rosterPath;  // hmc.edb
+  std::string shownPath;   // the table the viewer shows (hmc.edb or lssj.edb)
+  bool queryShown = false; // view mode 2
+  shell::PasswordEntry databasePassword;
+};
+
+// Values for the fields of a record, by field name, as texts (dates as
+// date texts; an empty text is no date). Names the table lacks are passed
+// over. 照片 and 部门 are ordinary entries.
+using FieldTexts = std::map<std::string, std::string>;
+
+// Deletes the shown record `recordNumber` (1-based): in mode 1 that record
+// of hmc.edb; in mode 2 that record of the query table and every record of
+// hmc.edb with its 档案编号.
+shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t recordNumber);
+
+// Adds an employee. Refuses a 档案编号 that a record already has with
+// "编号重复，请修改" (writes nothing). In mode 2 the employee is added to the
+// query table too. Success carries "保存完成！".
+shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& values);
+
+// Stores the card over the employee with 档案编号 `recordId` (the first such
+// record of hmc.edb) and, in mode 2, over shown record `shownRecord`.
+// "尚未保存本条信息，请先保存" when no record has that 档案编号; "编号重复，请修改"
+// when the card's 档案编号 differs from `recordId` and another record has
+// it. Success carries "修改完成！".
+shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view recordId, std::int64_t shownRecord,
+                                  const FieldTexts& values);
+
+// Deletes every employee with 档案编号 `recordId` from hmc.edb and, in mode
+// 2, from the query table. Nothing to do (and success) on an empty roster.
+shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_view recordId);
+
+// Record `recordNumber` of the table at `path` as texts by field name: dates
+// as date texts, no date (and the serials of 100-01-01 and 1899-12-30) as
+// "". Empty when there is no such record.
+FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
+                           std::int64_t recordNumber);
+
+// What the card shows of a department path: the text after its last "\".
+std::string LastDepartmentLevel(std::string_view path);
+
+}  // namespace yj::personnel

@@ -1,0 +1,294 @@
+// The roster window. See roster_window.h.
+#include "personnel/roster_window.h"
+
+#include <random>
+
+#include "personnel/birthday_window.h"
+#include "personnel/card_design_window.h"
+#include "personnel/column_visibility_window.h"
+#include "personnel/department_window.h"
+#include "personnel/optional_items_window.h"
+#include "personnel/personnel_tables.h"
+#include "personnel/registration_card.h"
+#include "personnel/roster_employees.h"
+#include "personnel/roster_design_window.h"
+#include "personnel/roster_edit_window.h"
+#include "personnel/roster_query_window.h"
+#include "personnel/roster_report.h"
+#include "personnel/sorted_view_window.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_viewer.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/print_settings_table_window.h"
+#include "shell/skin_setting.h"
+#include "shell/window_sizing.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_picture.h"
+#include "uikit/skin_window.h"
+#include "uikit/toolkit.h"
+
+namespace yj::personnel {
+
+namespace {
+
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 600;
+constexpr int ViewerTop = 138;
+// The caption button that picks another background picture.
+constexpr int SkinCaptionButton = 64;
+constexpr const char* ToolCaptions[8] = {"新建", "修改", "删除", "打印", "打印设置", "查询", "表格扩展", "列调整"};
+constexpr const char* SettingCaptions[5] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容", "应用扩展"};
+
+std::string PictureBytes(std::string_view relative) {
+  auto bytes = fs::ReadFile(fs::InProgramFolder(relative));
+  return bytes ? *bytes : std::string();
+}
+
+}  // namespace
+
+struct RosterWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinPicture banner;
+  uikit::SkinLabel title;
+  uikit::SkinLabel count;
+  uikit::SkinLabel query;
+  uikit::SkinImageButton tools[8];
+  uikit::SkinButton settings[5];
+};
+
+RosterWindow::RosterWindow(PersonnelContext context)
+    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
+  uikit::InitUiToolkit();
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("花名册窗", "花名册", WindowWidth, WindowHeight, style);
+  const win::Hwnd h = m_form->Handle();
+  Controls& c = *m_controls;
+
+  const std::string picture = shell::ReadSkinPicture(
+      shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
+  uikit::SkinSettings settings;
+  settings.picture = picture;
+  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
+                          uikit::CaptionMinimize | SkinCaptionButton;
+  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind == uikit::ControlKind::CaptionButton && m_controls->skin.CaptionButtonType(id) == SkinCaptionButton) {
+      ChangeSkin();
+    } else if (kind == uikit::ControlKind::ImageButton) {
+      for (int i = 0; i < 8; ++i)
+        if (m_controls->tools[i].Id() == id) ToolbarAction(i + 1);
+    } else if (kind == uikit::ControlKind::PushButton) {
+      for (int i = 0; i < 5; ++i)
+        if (m_controls->settings[i].Id() == id) OpenSettingWindow(i + 1);
+    }
+  });
+  c.skin.ApplySkin(h, settings);
+  c.banner.Create(h, 0, 32, WindowWidth, 100, picture);
+  uikit::LabelOptions plain;
+  plain.textColor = 0xFF202020;
+  c.query.Create(h, "", 210, 110, 300, 24, plain);
+  for (int i = 0; i < 8; ++i) {
+    // The print button shows picture 7 and 表格扩展 picture 4.
+    const int number = i == 3 ? 7 : i == 6 ? 4 : i + 1;
+    c.tools[i].Create(h, ToolCaptions[i], WindowWidth - 500 + i * 62, 32, 62, 60);
+    c.tools[i].SetImage(PictureBytes("skin\\rs\\" + text::IntToText(number) + ".png"));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const int left = i < 4 ? WindowWidth - 370 + i * 70 : WindowWidth - 399 + 4 * 80;
+    c.settings[i].Create(h, SettingCaptions[i], left, 110, i == 3 ? 80 : i == 4 ? 75 : 70, 22);
+  }
+  uikit::LabelOptions heading;
+  heading.font.style = 1;
+  heading.font.sizePx = 22;
+  heading.textColor = 0xFF102040;
+  heading.alignment = 3;
+  m_context.titleLabel = m_context.organizationName + "职工花名册";
+  c.title.Create(h, m_context.titleLabel, 16, 39, 800, 30, heading);
+  c.count.Create(h, "", 16, 110, 184, 24, plain);
+
+  EnsureDefaultCardFiles(m_context.personnelFolder);
+  m_viewer = std::make_unique<report::ReportViewer>(h, 8, ViewerTop, WindowWidth - 16, WindowHeight - ViewerTop - 8);
+  m_viewer->onCurrentRowChanged = [this](int) { RowChanged(); };
+  m_viewer->onRowDoubleClicked = [this](int) { RowDoubleClicked(); };
+
+  m_context.refreshRoster = [this] { Refresh(); };
+  m_context.currentRow = [this] { return m_viewer->CurrentRow(); };
+  m_context.rowCount = [this] { return m_viewer->RowCount(); };
+  m_context.setCurrentRow = [this](int row) { m_viewer->SetCurrentRow(row); };
+  m_context.currentRecord = [this]() -> std::int64_t {
+    const int row = m_viewer->CurrentRow();
+    if (row < 0) return 0;
+    return static_cast<std::int64_t>(text::TextToNumber(m_viewer->CellText(row, RecordNumberColumn)));
+  };
+  m_context.viewMode = RosterViewMode::WholeRoster;
+  m_viewer->Attach(MakeRosterReport(m_context));
+  m_viewer->Start();
+  c.count.Text(m_context.countLabel);
+  Layout(WindowWidth, WindowHeight);
+}
+
+RosterWindow::~RosterWindow() {
+  m_edit.reset();
+  m_query.reset();
+  m_birthdays.reset();
+  m_viewer.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+win::Hwnd RosterWindow::Handle() const { return m_form->Handle(); }
+
+void RosterWindow::Layout(int width, int height) {
+  Controls& c = *m_controls;
+  if (!c.banner.IsCreated()) return;
+  c.banner.Move(0.f, 32.f, static_cast<float>(width), 100.f, false);
+  for (int i = 0; i < 8; ++i) c.tools[i].Move(static_cast<float>(width - 500 + i * 62), 32.f, std::nullopt, std::nullopt, false);
+  for (int i = 0; i < 4; ++i)
+    c.settings[i].Move(static_cast<float>(width - 370 + i * 70), 110.f, std::nullopt, std::nullopt, false);
+  c.settings[4].Move(static_cast<float>(width - 399 + 4 * 80), 110.f, std::nullopt, std::nullopt, false);
+  c.skin.RedrawControls();
+  if (m_viewer) win::MoveWindow(m_viewer->Window(), 8, ViewerTop, width - 16, std::max(0, height - ViewerTop - 8));
+}
+
+// A background picked at random from the six (the same one may come again);
+// the choice is kept for every personnel window (皮肤/子窗).
+void RosterWindow::ChangeSkin() {
+  static std::mt19937 random{std::random_device{}()};
+  const int n = std::uniform_int_distribution<int>(1, 6)(random);
+  const std::string path = fs::InProgramFolder("skin\\bk\\" + text::IntToText(n) + ".jpg");
+  const auto bytes = fs::ReadFile(path);
+  if (!bytes) return;
+  m_controls->skin.RefreshSkin(*bytes);
+  m_controls->banner.SetImage(*bytes);
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "子窗", path);
+}
+
+void RosterWindow::Refresh() {
+  // A new column design needs a new report; otherwise the events do it all.
+  const auto& report = m_viewer->AttachedReport();
+  bool sameColumns = report && report->detailGrid &&
+                     report->detailGrid->columns.size() == m_context.columnTable.size() + 1;
+  for (std::size_t k = 0; sameColumns && k < m_context.columnTable.size(); ++k)
+    sameColumns = report->detailGrid->columns[k].name == m_context.columnTable[k].name;
+  if (sameColumns) {
+    m_viewer->Refresh();
+  } else {
+    m_viewer->Attach(MakeRosterReport(m_context));
+    m_viewer->Start();
+  }
+  m_controls->count.Text(m_context.countLabel);
+  m_controls->query.Text(m_context.queryLabel);
+}
+
+void RosterWindow::RowChanged() {
+  if (m_edit && m_edit->IsOpen()) m_edit->ShowRosterRecord();
+}
+
+void RosterWindow::RowDoubleClicked() {
+  m_context.rosterEditIsNew = false;
+  if (m_edit && m_edit->IsOpen()) {
+    m_edit->ShowRosterRecord();
+  } else {
+    ToolbarAction(2);
+  }
+}
+
+void RosterWindow::DeleteCurrent() {
+  const int row = m_viewer->CurrentRow();
+  const std::int64_t record = m_context.currentRecord();
+  if (row < 0 || record <= 0) {
+    uikit::ShowSkinMessageBox(Handle(), "请选择删除对象", 32);
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(Handle(), "确定要删除当前选中记录吗?", 1) != uikit::MsgBoxOk) return;
+  const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
+  Refresh();
+  m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
+  if (!outcome.ok) uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+void RosterWindow::ToolbarAction(int n) {
+  switch (n) {
+    case 1:
+    case 2:
+      m_context.rosterEditIsNew = n == 1;
+      if (m_edit && m_edit->IsOpen()) {
+        if (n == 1) m_edit->NewCard(); else m_edit->ShowRosterRecord();
+        win::SetForegroundWindow(m_edit->Handle());
+      } else {
+        m_edit = std::make_unique<RosterEditWindow>(m_context);
+        m_edit->Form().Show(Handle());
+      }
+      break;
+    case 3: DeleteCurrent(); break;
+    case 4: {
+      auto report = m_viewer->AttachedReport();
+      if (!report) break;
+      ApplyRosterPageSetup(*report, m_context.printSettings);
+      m_viewer->PrintPreview();
+      break;
+    }
+    case 5:
+    {
+      std::vector<std::string> widths;
+      shell::OpenPrintSetupWindow(m_context.personnelIniPath, RosterPrintSection, "", {}, widths, nullptr, 1);
+    }
+      m_context.printSettings = RereadRosterPrintSettings(m_context.personnelFolder);
+      break;
+    case 6:
+      if (!m_query || !m_query->IsOpen()) m_query = std::make_unique<RosterQueryWindow>(m_context);
+      m_query->Form().Show(Handle());
+      break;
+    case 7: {
+      m_context.printSettings = RereadRosterPrintSettings(m_context.personnelFolder);
+      SortedViewWindow sorted(m_context);
+      sorted.Form().ShowModal();
+      break;
+    }
+    case 8: {
+      ColumnVisibilityWindow columns(m_context);
+      columns.Form().ShowModal();
+      break;
+    }
+    default: break;
+  }
+}
+
+void RosterWindow::OpenSettingWindow(int n) {
+  switch (n) {
+    case 1: {
+      RosterDesignWindow design(m_context);
+      design.Form().ShowModal(Handle());
+      break;
+    }
+    case 2: {
+      CardDesignWindow card(m_context);
+      card.Form().ShowModal(Handle());
+      break;
+    }
+    case 3: {
+      DepartmentWindow departments(m_context);
+      departments.Form().ShowModal(Handle());
+      break;
+    }
+    case 4: {
+      OptionalItemsWindow items(m_context);
+      items.Form().ShowModal(Handle());
+      break;
+    }
+    case 5:
+      m_birthdays = std::make_unique<BirthdayWindow>(m_context, Handle());
+      m_birthdays->Form().Show(Handle());
+      break;
+    default: break;
+  }
+}
+
+}  // namespace yj::personnel

@@ -1,0 +1,67 @@
+// The roster window (caption "花名册", 800 x 600, skinned, opened maximised):
+// the roster (or the last query's result) as a report in a viewer, the
+// eight toolbar buttons 新建 修改 删除 打印 打印设置 查询 表格扩展 列调整 and
+// the five settings buttons 设置栏目 设置卡片 设置部门 设置选填内容 应用扩展
+// (the birthday reminder). The module's context lives here while the window
+// is open; the other personnel windows read and change it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "personnel/personnel_context.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+}
+namespace yj::report {
+class ReportViewer;
+}
+
+namespace yj::personnel {
+
+class RosterEditWindow;
+class RosterQueryWindow;
+class BirthdayWindow;
+
+class RosterWindow {
+ public:
+  explicit RosterWindow(PersonnelContext context);
+  ~RosterWindow();
+  RosterWindow(const RosterWindow&) = delete;
+  RosterWindow& operator=(const RosterWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  PersonnelContext& Context() { return m_context; }
+  report::ReportViewer& Viewer() { return *m_viewer; }
+
+  // Toolbar actions 1..8 and settings windows 1..5.
+  void ToolbarAction(int n);
+  void OpenSettingWindow(int n);
+  // Re-runs the report's events (after a query, a column change, a write).
+  void Refresh();
+  // The edit window while it is open.
+  RosterEditWindow* EditWindow() { return m_edit.get(); }
+  RosterQueryWindow* QueryWindow() { return m_query.get(); }
+
+  struct Controls;
+
+ private:
+  void Layout(int width, int height);
+  void DeleteCurrent();
+  void ChangeSkin();
+  void RowDoubleClicked();
+  void RowChanged();
+
+  PersonnelContext m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  std::unique_ptr<report::ReportViewer> m_viewer;
+  std::unique_ptr<RosterEditWindow> m_edit;
+  std::unique_ptr<RosterQueryWindow> m_query;
+  std::unique_ptr<BirthdayWindow> m_birthdays;
+};
+
+}  // namespace yj::personnel

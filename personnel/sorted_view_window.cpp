@@ -1,0 +1,43 @@
+// The sorted view. See sorted_view_window.h.
+#include "personnel/sorted_view_window.h"
+
+#include "personnel/roster_report.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/report/report_viewer.h"
+#include "platform/win/window.h"
+
+namespace yj::personnel {
+
+namespace {
+constexpr const char* Note =
+    "说明：1、点表头可排序。2、可在表格中搜索任意内容。3、可任意指定打印列（需要选择打印应用当前布局，不会保存）。"
+    "4、可指定查看行数.5、可导出各种常用格式文件。6、可以拖动列改变列顺序";
+}
+
+SortedViewWindow::SortedViewWindow(PersonnelContext& context) : m_context(context) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Sizable;
+  style.maximizeBox = true;
+  style.minimizeBox = true;
+  m_form = std::make_unique<forms::Form>("应用扩展窗", "应用扩展", 1000, 640, style);
+  forms::Form& f = *m_form;
+  auto& note = f.AddLabel("透明标签1", Note, 8, 640 - 32, 1000 - 16, 24);
+  note.SetTransparent(true);
+  m_viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, 8, 1000 - 16, 640 - 48);
+  m_viewer->Attach(MakeSortedViewReport(m_context));
+  m_viewer->Start();
+  f.OnResize = [this](int width, int height) { Layout(width, height); };
+}
+
+SortedViewWindow::~SortedViewWindow() {
+  m_viewer.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void SortedViewWindow::Layout(int width, int height) {
+  if (auto* note = m_form->Get<forms::Label>("透明标签1")) note->Move(8, height - 32, width - 16, 24);
+  win::MoveWindow(m_viewer->Window(), 8, 8, width - 16, std::max(0, height - 8 - 32));
+}
+
+}  // namespace yj::personnel

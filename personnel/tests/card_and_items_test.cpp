@@ -1,0 +1,154 @@
+// The registration card's layers, the catalogue of ready-made values, the
+// stored window sizes and the roster report's texts.
+#include <gtest/gtest.h>
+
+#include "personnel/optional_items.h"
+#include "personnel/registration_card.h"
+#include "personnel/roster_report.h"
+#include "personnel/tests/personnel_fixture.h"
+#include "personnel/window_sizes.h"
+#include "platform/fs/fs.h"
+#include "platform/report/layout.h"
+#include "platform/report/report_engine.h"
+
+namespace yj::personnel {
+namespace {
+
+using testing::PersonnelTest;
+
+TEST(RegistrationCardTest, DefaultCardBindsItsLabelsInTheReferenceLayer) {
+  const CardLayers card = DefaultCardLayers();
+  std::map<std::string, int> bound;
+  for (const auto& cell : CardValueCells(card.reference)) {
+    bound[cell.field] = std::stoi(card.reference.cells[std::size_t(cell.row - 1)][std::size_t(cell.column - 1)].text);
+    EXPECT_TRUE(card.display.cells[std::size_t(cell.row - 1)][std::size_t(cell.column - 1)].text.empty());
+  }
+  EXPECT_EQ(bound.size(), 22u + 3u + 1u + 4u);
+  EXPECT_EQ(bound["姓名"], 10);
+  EXPECT_EQ(bound["出生年月"], 8);
+  EXPECT_EQ(bound["部门"], 12);
+  EXPECT_EQ(bound["个人简历"], 12);
+  EXPECT_EQ(bound.count("小灵通号码"), 0u);
+  EXPECT_EQ(bound.count("照片"), 0u);
+
+  const CardPositions at = ScanCardReference(card.reference);
+  EXPECT_EQ(card.reference.cells[std::size_t(at.photoRow - 1)][std::size_t(at.photoColumn - 1)].text, "照片");
+  EXPECT_EQ(card.reference.cells[std::size_t(at.numberRow - 1)][std::size_t(at.numberColumn - 2)].text, "档案编号");
+  // The boundary is the 个人简历 row (部门's memo code does not count).
+  EXPECT_EQ(card.reference.cells[std::size_t(at.memoBoundaryRow - 1)][0].text, "个人简历");
+  EXPECT_EQ(CardEditorFor(card.reference, at, at.photoRow, at.photoColumn), CardEditor::Photo);
+  EXPECT_EQ(CardEditorFor(card.reference, at, at.numberRow, at.numberColumn), CardEditor::Choice);
+  EXPECT_EQ(CardEditorFor(card.reference, at, at.memoBoundaryRow, 2), CardEditor::Memo);
+  // Saved: labels locked, the photo an unlocked picture cell.
+  const auto& photo = card.display.cells[std::size_t(at.photoRow - 1)][std::size_t(at.photoColumn - 1)];
+  EXPECT_EQ(photo.kind, grid::CardCellKind::Picture);
+  EXPECT_FALSE(photo.locked);
+  EXPECT_TRUE(card.display.cells[std::size_t(at.numberRow - 1)][std::size_t(at.numberColumn - 2)].locked);
+}
+
+TEST(RegistrationCardTest, RecordFillsTheCardAndComesBack) {
+  const CardLayers card = DefaultCardLayers();
+  grid::CardModel display;
+  display.ReplaceContent(card.display);
+  FillCardFromRecord(display, {{"姓名", "张三"}, {"部门", "总部\\财务部"}, {"出生年月", "1990-02-03"},
+                               {"个人简历", "一段简历"}, {"照片", "x.png"}});
+  const FieldTexts values = ReadCardValues(display.Content(), card.reference);
+  EXPECT_EQ(values.at("姓名"), "张三");
+  EXPECT_EQ(values.at("部门"), "财务部");
+  EXPECT_EQ(values.at("出生年月"), "1990-02-03");
+  EXPECT_EQ(values.at("个人简历"), "一段简历");
+  EXPECT_EQ(values.at("性别"), "");
+  EXPECT_EQ(values.count("照片"), 0u);
+
+  // Binding a cell writes both layers and the code beside it.
+  grid::CardModel reference;
+  reference.ReplaceContent(card.reference);
+  BindCardCell(display, reference, 3, 2, "姓名", "10");
+  EXPECT_EQ(display.CellText(3, 2), "姓名");
+  EXPECT_EQ(reference.CellText(3, 2), "姓名");
+  EXPECT_EQ(reference.CellText(3, 3), "10");
+}
+
+TEST_F(PersonnelTest, DefaultCardFilesAreWrittenOnceAndLoad) {
+  ASSERT_TRUE(EnsureDefaultCardFiles(Folder()).ok);
+  CardLayers loaded;
+  ASSERT_TRUE(LoadCardLayers(Folder(), loaded).ok);
+  EXPECT_EQ(loaded.display, DefaultCardLayers().display);
+  ASSERT_TRUE(fs::WriteFile(Folder() + "\\czy.grd", "changed"));
+  ASSERT_TRUE(EnsureDefaultCardFiles(Folder()).ok);  // drk.grd exists: czy.grd stays
+  EXPECT_EQ(fs::ReadFile(Folder() + "\\czy.grd"), std::optional<std::string>("changed"));
+}
+
+TEST(OptionalItemsTest, CatalogueKeysAndMissingColumns) {
+  const shell::TreeNodes design = CatalogueFromDesign("职称!10!10&学历!10!10&岗位!10!10");
+  ASSERT_EQ(design.size(), 3u);
+  EXPECT_EQ(design[1].value, 2);
+  shell::TreeNodes catalogue = {{"职称", 0, 0, 1, 3, 1}, {"高级", 0, 0, 2, 2, 2}, {"中级", 0, 0, 3, 2, 2},
+                                {"学历", 0, 0, 4, 2, 1}, {"旧栏目", 0, 0, 5, 0, 1}, {"甲", 0, 0, 6, 0, 2}};
+  EXPECT_EQ(MissingCatalogueColumns(catalogue, design), (std::vector<std::string>{"岗位"}));
+  const auto entries = OptionalItemEntries(catalogue);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "职称");
+  EXPECT_EQ(entries[0].value, "高级&中级");
+  EXPECT_EQ(entries[1].value, "");
+  EXPECT_EQ(entries[2].value, "甲");  // the last column too
+}
+
+TEST_F(PersonnelTest, OptionalItemsAndWindowSizesInTheIni) {
+  const std::string iniPath = PersonnelIniPath(Folder());
+  ASSERT_TRUE(WriteOptionalItems(iniPath, {{"职称", "高级&中级"}, {"学历", ""}}));
+  EXPECT_EQ(ReadOptionalItems(iniPath, "职称"), (std::vector<std::string>{"高级", "中级"}));
+  EXPECT_TRUE(ReadOptionalItems(iniPath, "学历").empty());
+  ASSERT_TRUE(WriteOptionalItems(iniPath, {{"学历", "本科"}}));
+  EXPECT_EQ(ReadOptionalItems(iniPath, "职称").size(), 2u);  // other keys stay
+
+  EXPECT_EQ(ReadWindowSize(iniPath, "花名册编辑"), WindowSizeTexts{});
+  ASSERT_TRUE(WriteWindowSize(iniPath, "花名册编辑", {"900", "700", "120"}));
+  EXPECT_EQ(ReadWindowSize(iniPath, "花名册编辑"), (WindowSizeTexts{"900", "700", "120"}));
+  EXPECT_FALSE(ApplicableExtent("5"));
+  EXPECT_EQ(ApplicableExtent("900"), 900);
+  EXPECT_EQ(ApplicableZoom("0"), 10);
+  EXPECT_EQ(ApplicableZoom("150"), 150);
+}
+
+TEST_F(PersonnelTest, RosterReportTitlesFollowTheQuery) {
+  AddEmployee("1", "甲", "总部\\财务");
+  AddEmployee("2", "乙", "总部\\财务");
+  PersonnelContext context;
+  context.personnelFolder = Folder();
+  context.rosterTablePath = Roster();
+  context.databasePassword = Db();
+  context.columnTable = LoadRosterColumnTable(Folder(), Db());
+  context.printSettings = RosterPrintSettingsAtCreation(Folder());
+  context.titleLabel = "某公司职工花名册";
+  context.queryLabel = "部门：总部\\财务";
+  context.viewMode = RosterViewMode::QueryResult;
+  context.queryTablePath = Roster();  // the query table holds the same two
+  auto report = MakeRosterReport(context);
+  report::Generate(*report);
+  EXPECT_EQ(context.countLabel, "共2人");
+  EXPECT_EQ(report->FindBox("副标题")->text, "范围查询结果");
+  EXPECT_EQ(report->FindBox("页眉左")->text, "总部\\财务     共2人");
+  EXPECT_EQ(report->FindBox("页眉右")->text, "查询对象：部门");
+  EXPECT_TRUE(report->FindSection("页眉头")->visible);
+  ASSERT_EQ(report->GetRecordset()->RecordCount(), 2u);
+  const auto numberIndex = *report->GetRecordset()->FieldIndex(RecordNumberColumn);
+  EXPECT_EQ(report->GetRecordset()->Value(1, numberIndex), "2");
+  // Hidden columns follow the list.
+  EXPECT_FALSE(report->detailGrid->FindColumn("部门")->visible);
+  EXPECT_TRUE(report->detailGrid->FindColumn("姓名")->visible);
+
+  context.queryLabel.clear();
+  context.viewMode = RosterViewMode::WholeRoster;
+  report::Generate(*report);
+  EXPECT_FALSE(report->FindSection("副标题头")->visible);
+  EXPECT_EQ(report->FindBox("页眉右")->text, "");
+  // Custom paper.
+  ApplyRosterPageSetup(*report, {"20", "20", "15", "15", "8", "5", "1", "自定义", "18", "12"});
+  EXPECT_EQ(report->printer.paperSizeCode, report::Printer::CustomPaper);
+  EXPECT_EQ(report->printer.orientation, 2);
+  EXPECT_DOUBLE_EQ(report->printer.leftMarginCm, 2.0);
+}
+
+}  // namespace
+}  // namespace yj::personnel

@@ -1,0 +1,46 @@
+// Test support: a seeded program folder with the personnel folder rsk laid
+// out as first-run setup leaves it (empty roster of the default design),
+// and a way to add employees.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "maintenance/tests/seeded_folder.h"
+#include "personnel/roster_employees.h"
+#include "platform/text/date_time.h"
+#include "shell/folder_copy.h"
+
+namespace yj::personnel::testing {
+
+class PersonnelTest : public maintenance::testing::SeededFolderTest {
+ protected:
+  void SetUp() override {
+    SeededFolderTest::SetUp();
+    ASSERT_TRUE(shell::CopyFolderTree(Path("ys\\rsk"), Path("rsk")));
+  }
+  std::string Folder() const { return Path("rsk"); }
+  std::string Roster() const { return RosterTablePath(Folder()); }
+
+  // Adds an employee; `more` holds other fields by name (dates as serials
+  // given by text through the store's conversion).
+  void AddEmployee(const std::string& number, const std::string& name, const std::string& department,
+                   const std::map<std::string, store::Value>& more = {}) {
+    store::Table table = Open("rsk\\hmc.edb");
+    ASSERT_TRUE(table.IsOpen()) << table.LastError();
+    ASSERT_TRUE(table.AddBlankRecord());
+    ASSERT_TRUE(table.Write("档案编号", store::Value(number)));
+    ASSERT_TRUE(table.Write("姓名", store::Value(name)));
+    ASSERT_TRUE(table.Write("部门", store::Value(department)));
+    for (const auto& [field, value] : more) ASSERT_TRUE(table.Write(field, value)) << field;
+    ASSERT_TRUE(table.Close());
+  }
+
+  static store::Value Day(int year, int month, int day) {
+    return store::Value::Date(text::DateSerial({year, month, day, 0, 0, 0}));
+  }
+};
+
+}  // namespace yj::personnel::testing

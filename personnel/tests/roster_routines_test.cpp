@@ -1,0 +1,268 @@
+// The roster's plain routines over a seeded personnel folder: department
+// matching and rename, queries, column list, rebuild, records, birthdays.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "personnel/birthdays.h"
+#include "personnel/roster_columns.h"
+#include "personnel/roster_queries.h"
+#include "personnel/roster_rebuild.h"
+#include "personnel/roster_records.h"
+#include "personnel/tests/personnel_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+
+namespace yj::personnel {
+namespace {
+
+using testing::PersonnelTest;
+
+std::vector<std::string> Departments(const std::vector<RosterEmployee>& employees) {
+  std::vector<std::string> out;
+  for (const auto& e : employees) out.push_back(e.department);
+  return out;
+}
+
+TEST(DepartmentPathMatchesTest, MatchesThePathAndWhatLiesBelowIt) {
+  struct Case {
+    std::string path, department;
+    bool match;
+  } cases[] = {
+      {"总部", "总部", true},
+      {"总部", "总部\\财务部", true},
+      {"总部\\财务部", "总部\\财务部\\出纳", true},
+      {"总部\\财务", "总部\\财务部", false},  // a sibling whose name extends the path
+      {"总部\\财务部", "总部", false},
+      {"", "任何部门", true},
+      {"总部", "", false},
+      // "\x81\x5c" is one character whose trail byte is "\": no separator.
+      {"A\x81", "A\x81\x5c" "B", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DepartmentPathMatches(c.path, c.department), c.match) << c.department;
+}
+
+TEST_F(PersonnelTest, EmployeesComeInRecordOrderWithoutDeletedOnes) {
+  AddEmployee("1", "甲", "总部\\财务部");
+  AddEmployee("2", "乙", "总部");
+  AddEmployee("3", "丙", "分公司");
+  {
+    store::Table table = Open("rsk\\hmc.edb");
+    table.GoTo(2);
+    table.MarkDeleted();
+  }
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()),
+            (std::vector<RosterEmployee>{{"1", "甲", "总部\\财务部"}, {"3", "丙", "分公司"}}));
+  EXPECT_TRUE(ReadRosterEmployees(Path("nowhere"), Db()).empty());
+}
+
+TEST_F(PersonnelTest, RenameRewritesTheBranchButNotASiblingThatExtendsItsName) {
+  AddEmployee("1", "甲", "总部\\财务");
+  AddEmployee("2", "乙", "总部\\财务\\出纳");
+  AddEmployee("3", "丙", "总部\\财务部");
+  AddEmployee("4", "丁", "分部\\财务");
+  const RenameResult renamed = RenameDepartmentInRoster(Roster(), Db(), "总部\\财务", "总部\\会计");
+  ASSERT_TRUE(renamed.outcome.ok) << renamed.outcome.message;
+  EXPECT_EQ(renamed.changed, 2);
+  EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db())),
+            (std::vector<std::string>{"总部\\会计", "总部\\会计\\出纳", "总部\\财务部", "分部\\财务"}));
+}
+
+TEST_F(PersonnelTest, QueriesCopyTheMatchesAndDescribeThem) {
+  AddEmployee("1", "甲", "总部\\财务", {{"性别", store::Value("男")}, {"出生年月", Day(1980, 5, 1)}});
+  AddEmployee("2", "乙", "总部\\财务部", {{"性别", store::Value("女")}, {"出生年月", Day(1980, 5, 2)}});
+  AddEmployee("3", "丙", "总部\\财务\\出纳", {{"性别", store::Value("男")}, {"出生年月", Day(1980, 5, 3)}});
+  const std::string query = RosterQueryTablePath(m_folder.Path());
+  auto names = [&] {
+    std::vector<std::string> out;
+    store::Table table = Open("lsk\\lssj.edb");
+    for (bool ok = table.GoFirst(); ok; ok = table.GoNext()) out.push_back(table.Text("姓名"));
+    return out;
+  };
+  const double may2 = text::DateSerial({1980, 5, 2, 0, 0, 0});
+  const double may3 = text::DateSerial({1980, 5, 3, 0, 0, 0});
+  const std::string dateLabel = "出生年月：" + text::DateText(may2) + "-" + text::DateText(may3);
+  struct Case {
+    std::function<QueryResult()> run;
+    std::string label;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {[&] { return QueryRosterByText(Roster(), query, Db(), "性别", "男"); }, "性别：男", {"甲", "丙"}},
+      {[&] { return QueryRosterByText(Roster(), query, Db(), "性", "男"); }, "性：男", {}},
+      // 部门 is a memo: no text column, so it matches nothing.
+      {[&] { return QueryRosterByText(Roster(), query, Db(), "部门", "总部\\财务"); }, "部门：总部\\财务", {}},
+      {[&] { return QueryRosterByDate(Roster(), query, Db(), "出生年月", may2, may3); }, dateLabel, {"乙", "丙"}},
+      {[&] { return QueryRosterByDate(Roster(), query, Db(), "出生年月", may3, may2); }, "", {}},
+      {[&] { return QueryRosterByDepartment(Roster(), query, Db(), "总部\\财务"); }, "部门：总部\\财务", {"甲", "丙"}},
+  };
+  for (const auto& c : cases) {
+    const QueryResult result = c.run();
+    ASSERT_TRUE(result.outcome.ok) << result.outcome.message;
+    if (!c.label.empty()) {
+      EXPECT_EQ(result.label, c.label);
+    }
+    EXPECT_EQ(names(), c.names) << c.label;
+    EXPECT_EQ(result.count, static_cast<std::int64_t>(c.names.size())) << c.label;
+  }
+}
+
+TEST_F(PersonnelTest, ColumnListIsBuiltFromTheRosterWhenMissing) {
+  ASSERT_TRUE(ini::DeleteIniKey(PersonnelIniPath(Folder()), RosterDesignSection, ColumnListKey));
+  const RosterColumnTable rows = LoadRosterColumnTable(Folder(), Db());
+  ASSERT_EQ(rows.size(), 2u + 25u + 2u + 4u + 1u);
+  EXPECT_EQ(rows[0], (RosterColumnRow{"档案编号", "10", "1"}));
+  EXPECT_EQ(rows[7], (RosterColumnRow{"出生年月", "18", "1"}));  // a date: 18, within the first 14
+  EXPECT_EQ(rows[13], (RosterColumnRow{"体重", "6", "1"}));
+  EXPECT_EQ(rows[14], (RosterColumnRow{"入本单位时间", "18", "0"}));  // from the 15th on: hidden
+  EXPECT_EQ(rows[16], (RosterColumnRow{"原工作单位", "30", "0"}));
+  EXPECT_EQ(rows.back(), (RosterColumnRow{"应收款", "18", "0"}));
+  // Written back, and the join survives an empty last text.
+  EXPECT_EQ(SplitColumnList(ini::ReadIniString(PersonnelIniPath(Folder()), RosterDesignSection, ColumnListKey)),
+            rows);
+  EXPECT_EQ(JoinColumnList({{"a", "1", ""}}), "a!1! ");
+  EXPECT_EQ(JoinColumnList({}), " ");
+}
+
+TEST_F(PersonnelTest, PrintSettingsKeepTenItemsAtCreation) {
+  const std::string iniPath = PersonnelIniPath(Folder());
+  EXPECT_EQ(RosterPrintSettingsAtCreation(Folder())[4], "8");
+  EXPECT_EQ(RereadRosterPrintSettings(Folder())[4], "0.8");
+  ASSERT_TRUE(ini::WriteIniString(iniPath, "花名册", "边距文本", "1,2,3,4,5,6,1,A5,1,2,11,12"));
+  const auto items = RosterPrintSettingsAtCreation(Folder());
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items[7], "A5");
+}
+
+TEST(RosterDesignCheckTest, RefusesDesignsThatCannotBecomeATable) {
+  struct Case {
+    RosterDesign design;
+    bool ok;
+  } cases[] = {
+      {{{{"职务", 10, "10"}}, {"简历"}}, true},
+      {{{{"出生", 8, ""}}, {}}, true},  // a date needs no width
+      {{{{"", 10, "10"}}, {}}, false},
+      {{{{"姓名", 10, "10"}}, {}}, false},
+      {{{{"职务", 10, "10"}, {"职务", 8, ""}}, {}}, false},
+      {{{{"职务", 10, "10"}}, {"职务"}}, false},
+      {{{{"职!务", 10, "10"}}, {}}, false},
+      {{{}, {"简&历"}}, false},
+      {{{{"职务", 10, "0"}}, {}}, false},
+      {{{{"职务", 10, "70000"}}, {}}, false},
+      {{{{"职务", 10, "1.5"}}, {}}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckRosterDesign(c.design).ok, c.ok);
+}
+
+TEST_F(PersonnelTest, RebuildKeepsTheValuesOfKeptColumns) {
+  AddEmployee("1", "甲", "总部", {{"性别", store::Value("男")}, {"岗位", store::Value("会计")},
+                                   {"籍贯", store::Value("2024-01-05")}, {"个人简历", store::Value("很长的简历")}});
+  AddEmployee("2", "乙", "总部", {{"性别", store::Value("女")}, {"籍贯", store::Value("北京")}});
+  RosterDesign design = ReadRosterDesign(Folder());
+  // A new column in the middle, 岗位 renamed (its values go), 籍贯 becomes a
+  // date, 性别 narrowed to one character.
+  design.columns.insert(design.columns.begin() + 1, {"新栏目", 10, "8"});
+  for (auto& column : design.columns) {
+    if (column.name == "岗位") column.name = "职位";
+    if (column.name == "籍贯") column.typeCode = 8;
+    if (column.name == "性别") column.widthText = "3";
+  }
+  EXPECT_EQ(FieldsLosingData(Folder(), design, Db()), (std::vector<std::string>{"岗位"}));
+  const RebuildResult rebuilt = RebuildRosterTable(m_folder.Path(), Folder(), design, Db());
+  ASSERT_TRUE(rebuilt.outcome.ok) << rebuilt.outcome.message;
+  EXPECT_EQ(rebuilt.outcome.message, "保存成功！");
+
+  store::Table table = Open("rsk\\hmc.edb");
+  ASSERT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(table.FieldName(4), "新栏目");
+  EXPECT_EQ(table.Text("性别"), "男");
+  EXPECT_EQ(table.Text("职位"), "");
+  EXPECT_EQ(table.FieldPosition("岗位"), 0);
+  EXPECT_EQ(text::DateText(table.Date("籍贯")), text::DateText(text::DateSerial({2024, 1, 5, 0, 0, 0})));
+  EXPECT_EQ(table.Text("个人简历"), "很长的简历");
+  table.GoNext();
+  EXPECT_EQ(table.Date("籍贯"), 0.0);  // "北京" is no date
+  table.Close();
+  const std::string iniPath = PersonnelIniPath(Folder());
+  EXPECT_EQ(ini::ReadIniString(iniPath, RosterDesignSection, ColumnListKey), rebuilt.columnListText);
+  EXPECT_EQ(ReadRosterDesign(Folder()).columns[1].name, "新栏目");
+}
+
+TEST_F(PersonnelTest, FailedRebuildLeavesRosterAndDesignByteIdentical) {
+  AddEmployee("1", "甲", "总部");
+  const std::string iniPath = PersonnelIniPath(Folder());
+  const auto rosterBefore = fs::ReadFile(Roster());
+  const auto iniBefore = fs::ReadFile(iniPath);
+  RosterDesign design = ReadRosterDesign(Folder());
+  design.columns.pop_back();
+  {
+    // The roster held open elsewhere in the program cannot be replaced.
+    store::Table holder;
+    store::OpenOptions options;
+    options.password = DbText();
+    options.readOnly = true;
+    ASSERT_TRUE(holder.Open(Roster(), options));
+    const RebuildResult rebuilt = RebuildRosterTable(m_folder.Path(), Folder(), design, Db());
+    EXPECT_FALSE(rebuilt.outcome.ok);
+    EXPECT_NE(rebuilt.outcome.message.find("保存失败！"), std::string::npos);
+  }
+  EXPECT_EQ(fs::ReadFile(Roster()), rosterBefore);
+  EXPECT_EQ(fs::ReadFile(iniPath), iniBefore);
+}
+
+TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
+  AddEmployee("1", "甲", "总部");
+  AddEmployee("2", "乙", "总部\\财务");
+  const std::string query = RosterQueryTablePath(m_folder.Path());
+  ASSERT_TRUE(QueryRosterByDepartment(Roster(), query, Db(), "总部\\财务").outcome.ok);
+  RosterTables tables{Roster(), query, true, Db()};
+
+  EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}}).message, "编号重复，请修改");
+  const auto added = AddRosterRecord(tables, {{"档案编号", "3"}, {"姓名", "丙"}, {"出生年月", "1990-02-03"}});
+  EXPECT_EQ(added.message, "保存完成！");
+  // Query table now: 乙, 丙.
+  EXPECT_EQ(ModifyRosterRecord(tables, "9", 1, {{"档案编号", "9"}}).message, "尚未保存本条信息，请先保存");
+  EXPECT_EQ(ModifyRosterRecord(tables, "2", 1, {{"档案编号", "1"}}).message, "编号重复，请修改");
+  EXPECT_EQ(ModifyRosterRecord(tables, "2", 1, {{"档案编号", "2"}, {"姓名", "乙改"}}).message, "修改完成！");
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 1).at("姓名"), "乙改");
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 2).at("出生年月"), text::DateText(text::DateSerial({1990, 2, 3, 0, 0, 0})));
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 1).at("出生年月"), "");
+
+  // Deleting shown row 2 (丙) of the query removes 丙 from both tables.
+  ASSERT_TRUE(DeleteShownRecord(tables, 2).ok);
+  std::vector<std::string> names;
+  for (const auto& e : ReadRosterEmployees(Folder(), Db())) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙改"}));
+  ASSERT_TRUE(DeleteRosterRecordById(tables, "2").ok);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).size(), 1u);
+  EXPECT_TRUE(ReadRecordTexts(query, Db(), 1).empty());
+  EXPECT_EQ(LastDepartmentLevel("总部\\财务\\出纳"), "出纳");
+  EXPECT_EQ(LastDepartmentLevel("总部"), "总部");
+}
+
+TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
+  AddEmployee("1", "甲", "", {{"出生年月", Day(1990, 3, 15)}});
+  AddEmployee("2", "乙", "", {{"出生年月", Day(1988, 2, 29)}});
+  AddEmployee("3", "丙", "");  // no birth date
+  AddEmployee("4", "丁", "", {{"出生年月", Day(2000, 3, 15)}, {"籍贯", store::Value("2001-03-15")}});
+  struct Case {
+    text::DateParts today;
+    std::string field;
+    std::vector<Birthday> expected;
+  } cases[] = {
+      {{2024, 3, 15}, "出生年月", {{"甲", 34}, {"丁", 24}}},
+      {{2024, 2, 29}, "出生年月", {{"乙", 36}}},
+      {{2023, 3, 1}, "出生年月", {}},
+      {{2024, 3, 15}, "籍贯", {{"丁", 23}}},  // a text field read as dates
+  };
+  for (const auto& c : cases) {
+    const auto found = ListBirthdays(Roster(), Db(), c.field, text::DateSerial(c.today));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, c.expected) << c.field << c.today.day;
+  }
+  EXPECT_FALSE(ListBirthdays(Roster(), Db(), "生日", text::DateSerial({2024, 3, 15})));
+  EXPECT_EQ(BirthdayFieldName(Folder()), "出生年月");
+}
+
+}  // namespace
+}  // namespace yj::personnel

@@ -1,0 +1,196 @@
+// The roster's settings windows driven offscreen with scripted answers:
+// column design, departments, optional items, card design, column
+// visibility, the birthday link and the window-size window.
+#include <gtest/gtest.h>
+
+#include "personnel/birthday_window.h"
+#include "personnel/card_design_window.h"
+#include "personnel/column_visibility_window.h"
+#include "personnel/department_window.h"
+#include "personnel/optional_items.h"
+#include "personnel/optional_items_window.h"
+#include "personnel/personnel_opener.h"
+#include "personnel/registration_card.h"
+#include "personnel/roster_design_window.h"
+#include "personnel/roster_window.h"
+#include "personnel/tests/personnel_fixture.h"
+#include "personnel/window_size_window.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "platform/forms/tree_box.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/card.h"
+#include "platform/ini/ini.h"
+#include "platform/report/report_viewer.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::personnel {
+namespace {
+
+class SettingsWindowTest : public testing::PersonnelTest {
+ protected:
+  void SetUp() override {
+    PersonnelTest::SetUp();
+    AddEmployee("1", "甲", "总部\\财务", {{"岗位", store::Value("会计")}});
+    AddEmployee("2", "乙", "总部\\财务部");
+    ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                       {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"财务部", 0, 0, 3, 0, 2}})
+                    .ok);
+    shell::LoginContext login;
+    login.passwords = m_material;
+    login.personnelFolder = Folder();
+    m_roster = std::make_unique<RosterWindow>(MakePersonnelContext(login));
+  }
+  void TearDown() override {
+    m_roster.reset();
+    win::PumpMessages();
+  }
+  PersonnelContext& Context() { return m_roster->Context(); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& q : m_script.Asked())
+      if (q.question.kind == win::QuestionKind::SkinMessageBox) texts.push_back(q.question.text);
+    return texts;
+  }
+
+  win::ModalScript m_script;
+  std::unique_ptr<RosterWindow> m_roster;
+};
+
+TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
+  RosterDesignWindow design(Context());
+  forms::TableControl& grid = design.Grid();
+  ASSERT_EQ(grid.Cell(2, 1), "在职职位");
+  // Renaming a row to another row's name puts the previous name back.
+  grid.SetCurrent(2, 1);
+  m_script.Reply(uikit::MsgBoxOk);
+  grid.SetCell(2, 1, "文化程度");
+  design.CellEdited(2, 1);
+  EXPECT_EQ(grid.Cell(2, 1), "在职职位");
+  // 修改 with the selected clause's own text is a duplicate.
+  design.Clauses().SetListIndex(0);
+  design.ClauseText().SetText("个人简历");
+  m_script.Reply(uikit::MsgBoxOk);
+  design.ModifyClause();
+
+  // Deleting the row of 岗位 drops a field with data: 取消 writes nothing.
+  for (int r = 2; r <= grid.Rows(); ++r)
+    if (grid.Cell(r, 1) == "岗位") grid.SetCurrent(r, 1);
+  design.DeleteRow();
+  const auto before = fs::ReadFile(Roster());
+  m_script.Reply(uikit::MsgBoxCancel);
+  design.Save();
+  EXPECT_EQ(fs::ReadFile(Roster()), before);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  design.Save();
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 5u);
+  EXPECT_EQ(messages[0], "栏目名称重复，请修改");
+  EXPECT_EQ(messages[1], "栏目名称重复，请修改");
+  EXPECT_NE(messages[2].find("岗位"), std::string::npos);
+  EXPECT_EQ(messages[4], "保存成功！");
+  EXPECT_EQ(Context().columnTable.size(), 2u + 24u + 2u + 4u + 1u);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).size(), 2u);
+}
+
+TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
+  DepartmentWindow departments(Context());
+  auto& items = departments.Items();
+  ASSERT_EQ(items.nodes.size(), 3u);
+  departments.Tree().Select(items.items[1]);  // 总部\财务
+  m_script.Reply(win::DialogAccepted, "会计");
+  departments.Rename();
+  const auto employees = ReadRosterEmployees(Folder(), Db());
+  EXPECT_EQ(employees[0].department, "总部\\会计");
+  EXPECT_EQ(employees[1].department, "总部\\财务部");  // the sibling keeps its name
+  // The tree reaches rsbm.edb only with 保存.
+  EXPECT_EQ((*shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db()))[1].title, "财务");
+  departments.Tree().Select(items.items[2]);
+  m_script.Reply(uikit::MsgBoxCancel);
+  departments.Delete();
+  EXPECT_EQ(items.nodes.size(), 3u);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  departments.Delete();
+  departments.Save();
+  const auto saved = shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db());
+  ASSERT_EQ(saved->size(), 2u);
+  EXPECT_EQ((*saved)[1].title, "会计");
+  EXPECT_EQ(Messages().back(), "保存完成！");
+}
+
+TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
+  OptionalItemsWindow items(Context());
+  auto& nodes = items.Items().nodes;
+  ASSERT_EQ(nodes.size(), 25u);
+  EXPECT_EQ(nodes[0].title, "在职职位");
+  items.Tree().Select(items.Items().items[0]);
+  m_script.Reply(win::DialogAccepted, "经理");
+  items.AddValue();
+  items.Tree().Select(items.Items().items[1]);  // the value: 删除 refuses
+  m_script.Reply(uikit::MsgBoxOk);
+  items.RemoveColumn();
+  items.RefreshColumns();  // nothing is missing
+  EXPECT_EQ(nodes.size(), 26u);
+  m_script.Reply(uikit::MsgBoxOk);
+  items.Save();
+  EXPECT_EQ(ReadOptionalItems(Context().personnelIniPath, "在职职位"), (std::vector<std::string>{"经理"}));
+  EXPECT_EQ(ini::ReadIniString(Context().personnelIniPath, "人事可选", "户口所在地", "缺"), "");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"请选择一级分类", "保存完成！"}));
+}
+
+TEST_F(SettingsWindowTest, CardDesignBindsBothLayersAndSaves) {
+  CardDesignWindow design(Context());
+  grid::Card& card = design.Card();
+  card.SetCurrentCell(3, 2);
+  const int index = design.Fields().FindItem("姓名");
+  ASSERT_GE(index, 0);
+  design.Bind(index);
+  EXPECT_EQ(card.CellText(3, 2), "姓名");
+  EXPECT_EQ(design.Reference().CellText(3, 3), "10");
+  design.Command(1);  // a row above row 3 in both layers
+  EXPECT_EQ(design.Reference().CellText(4, 3), "10");
+  m_script.Reply(uikit::MsgBoxOk);
+  design.Command(9);
+  CardLayers saved;
+  ASSERT_TRUE(LoadCardLayers(Folder(), saved).ok);
+  EXPECT_EQ(saved.reference.rows, saved.display.rows);
+  EXPECT_TRUE(saved.display.cells[3][1].locked);  // a label is locked in the file
+  EXPECT_FALSE(card.IsLocked(4, 2));              // but editable in the designer
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"保存完成！"}));
+}
+
+TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
+  ColumnVisibilityWindow columns(Context());
+  columns.Columns().SetChecked(1, false);  // 姓名
+  columns.SaveClicked();
+  EXPECT_EQ(Context().columnTable[1].shown, "0");
+  EXPECT_FALSE(m_roster->Viewer().AttachedReport()->detailGrid->FindColumn("姓名")->visible);
+  columns.SelectAll().SetChecked(true);
+  columns.SelectAllClicked();
+  EXPECT_TRUE(columns.Columns().Checked(1));
+
+  BirthdayWindow birthdays(Context(), {});
+  m_script.Reply(win::DialogAccepted, "生日").Reply(uikit::MsgBoxOk);
+  birthdays.LinkClicked();
+  EXPECT_EQ(BirthdayFieldName(Folder()), "生日");
+
+  int width = 0, zoom = 0;
+  SizeTarget target{Context().personnelIniPath, "花名册编辑", [&](int w, int) { width = w; }, [&](int z) { zoom = z; }};
+  WindowSizeWindow sizes(target);
+  EXPECT_EQ(sizes.WidthBox().Text(), "800");
+  sizes.WidthBox().SetText("5");
+  EXPECT_EQ(width, 0);
+  sizes.WidthBox().SetText("900");
+  EXPECT_EQ(width, 900);
+  sizes.ZoomBox().SetText("150");
+  EXPECT_EQ(zoom, 150);
+  m_script.Reply(uikit::MsgBoxOk);
+  sizes.Save();
+  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
+}
+
+}  // namespace
+}  // namespace yj::personnel

@@ -1,0 +1,59 @@
+// The window-size window. See window_size_window.h.
+#include "personnel/window_size_window.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::personnel {
+
+WindowSizeWindow::WindowSizeWindow(SizeTarget target) : m_target(std::move(target)) {
+  m_form = std::make_unique<forms::Form>("窗口调整窗", "窗口显示调整", 240, 170);
+  forms::Form& f = *m_form;
+  const WindowSizeTexts stored = ReadWindowSize(m_target.iniPath, m_target.section);
+  f.AddLabel("透明标签1", "窗口宽度", 20, 20, 70, 22);
+  m_width = &f.AddEdit("宽度框", stored.width, 100, 18, 110, 24);
+  f.AddLabel("透明标签", "窗口高度", 20, 54, 70, 22);
+  m_height = &f.AddEdit("高度框", stored.height, 100, 52, 110, 24);
+  f.AddLabel("透明标签3", "表格缩放", 20, 88, 70, 22);
+  m_zoom = &f.AddEdit("比例框", stored.zoom, 100, 86, 110, 24);
+  f.AddButton("按钮1", "保存", 80, 124, 80, 28).OnClick = [this] { Save(); };
+  m_width->OnChange = [this] { Apply(true); };
+  m_height->OnChange = [this] { Apply(false); };
+  m_zoom->OnChange = [this] {
+    if (m_target.zoom) m_target.zoom(ApplicableZoom(m_zoom->Text()));
+  };
+}
+
+WindowSizeWindow::~WindowSizeWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+// The changed box alone: a number under 10 is ignored; the other extent
+// stays as the window has it (-1).
+void WindowSizeWindow::Apply(bool width) {
+  if (m_updating || !m_target.resize) return;
+  const auto extent = ApplicableExtent((width ? m_width : m_height)->Text());
+  if (!extent) return;
+  if (width) m_target.resize(*extent, -1);
+  else m_target.resize(-1, *extent);
+}
+
+void WindowSizeWindow::TargetResized(int width, int height) {
+  m_updating = true;
+  m_width->SetText(text::IntToText(width));
+  m_height->SetText(text::IntToText(height));
+  m_updating = false;
+}
+
+void WindowSizeWindow::Save() {
+  if (!WriteWindowSize(m_target.iniPath, m_target.section, {m_width->Text(), m_height->Text(), m_zoom->Text()})) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    return;
+  }
+  uikit::ShowSkinMessageBox(m_form->Handle(), "保存完成", 0);
+}
+
+}  // namespace yj::personnel

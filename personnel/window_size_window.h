@@ -1,0 +1,50 @@
+// The window-size window (caption "窗口显示调整"): width, height and zoom of
+// a card window. Typed widths and heights of 10 or more apply at once, the
+// zoom too; 保存 stores the three texts in the window's section.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "personnel/window_sizes.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+}  // namespace yj::forms
+
+namespace yj::personnel {
+
+// The window being sized, as the caller hands it over.
+struct SizeTarget {
+  std::string iniPath;
+  std::string section;  // the target window's caption
+  // A new width or height; -1 keeps that extent.
+  std::function<void(int width, int height)> resize;
+  std::function<void(int zoom)> zoom;
+};
+
+class WindowSizeWindow {
+ public:
+  explicit WindowSizeWindow(SizeTarget target);
+  ~WindowSizeWindow();
+  forms::Form& Form() { return *m_form; }
+  forms::Edit& WidthBox() { return *m_width; }
+  forms::Edit& HeightBox() { return *m_height; }
+  forms::Edit& ZoomBox() { return *m_zoom; }
+  // The target's size changed while this window is open.
+  void TargetResized(int width, int height);
+  void Save();
+
+ private:
+  void Apply(bool width);
+  SizeTarget m_target;
+  std::unique_ptr<forms::Form> m_form;
+  forms::Edit* m_width = nullptr;
+  forms::Edit* m_height = nullptr;
+  forms::Edit* m_zoom = nullptr;
+  bool m_updating = false;
+};
+
+}  // namespace yj::personnel
