@@ -5,6 +5,7 @@
 #include "app/renderables.h"
 
 #include "app/maintenance_renderables.h"
+#include "app/payroll_renderables.h"
 #include "app/personnel_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
@@ -31,6 +32,7 @@ void RegisterAllRenderables() {
   RegisterTravelRenderables();
   RegisterMaintenanceRenderables();
   RegisterPersonnelRenderables();
+  RegisterPayrollRenderables();
 }
 
 }  // namespace yj::app

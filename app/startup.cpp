@@ -21,6 +21,7 @@
 #include "shell/units_window.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
+#include "payroll/payroll_opener.h"
 #include "personnel/personnel_opener.h"
 
 namespace yj::app {
@@ -104,6 +105,10 @@ shell::MainWindowServices ProgramServices() {
   // The personnel roster.
   shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
     personnel::OpenRosterWindow(context);
+  });
+  // Payroll.
+  shell::SetModuleOpener(shell::ModuleWindow::Payroll, [](shell::LoginContext& context, int, win::Hwnd) {
+    payroll::OpenPayrollModule(context);
   });
   return services;
 }
