@@ -333,7 +333,7 @@ void PayrollWindow::PrintClicked() {
   request.rightText = "帐套：" + SelectedSetName();
   request.pageOption = 2;
   request.grid = &g;
-  request.gridWidthPx = g.TotalWidth();
+  request.gridWidthPx = std::max(m_gridWidth, g.TotalWidth());
   request.iniPath = fs::JoinPath(m_context.programFolder, "vedi.ini");
   request.section = "工资表";
   shell::OpenGridPrintWindow(request);
@@ -377,7 +377,8 @@ void PayrollWindow::Layout() {
   for (int k = 1; k <= 3; ++k) c.tools[k - 1].Move(float(cw - 290 + 80 * (k - 1)), 32.f);
   for (int k = 6; k <= 8; ++k) c.actions[k - 1].Move(float(cw - 420 + 80 * (k - 6)), 116.f);
   const int gridHeight = std::max(0, ch - 138 - 30);
-  c.grid.SetGeometry(8, 138, std::max(0, cw - 174), gridHeight);
+  m_gridWidth = std::max(0, cw - 174);
+  c.grid.SetGeometry(8, 138, m_gridWidth, gridHeight);
   const int listLeft = cw - 150 - 8, listHeight = std::max(0, gridHeight / 2 - 12);
   c.sets.Move(float(listLeft), 138.f, 150.f, float(listHeight));
   c.yearLabel.Move(float(listLeft), float(138 + listHeight), 75.f, 20.f);

@@ -50,6 +50,7 @@ class PayrollWindow {
   std::string SelectedSetName() const;
   std::vector<std::string> SetNames() const;
   std::string StatusText(int label) const;  // labels 1..11
+  int GridWidth() const { return m_gridWidth; }
 
   // The set list and loading.
   void LoadWageAccountSets();
@@ -89,6 +90,7 @@ class PayrollWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   int m_earningCount = 0;
+  int m_gridWidth = 850;  // the grid control's width, for printed titles
   bool m_open = false;
   std::mt19937 m_random;
   std::vector<std::shared_ptr<void>> m_owned;

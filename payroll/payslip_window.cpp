@@ -16,7 +16,7 @@ PayslipWindow::PayslipWindow(PayrollWindow& payroll) {
   m_form = std::make_unique<forms::Form>("工资条打印", "工资条打印", 900, 600);
   std::string title = payroll.StatusText(3);
   std::erase(title, ' ');
-  m_report = BuildPayslipReport(payroll.WageGrid(), title, payroll.WageGrid().TotalWidth());
+  m_report = BuildPayslipReport(payroll.WageGrid(), title, payroll.GridWidth());
   m_viewer = std::make_unique<report::ReportViewer>(m_form->Handle(), 8, 8, 884, 584);
   m_viewer->Attach(m_report);
   m_viewer->Start();

@@ -132,7 +132,7 @@ void StatisticsWindow::Print() {
   request.rightText = m_period;
   request.pageOption = 2;
   request.grid = m_grid.get();
-  request.gridWidthPx = m_grid->TotalWidth();
+  request.gridWidthPx = std::max(696, m_grid->TotalWidth());  // the grid control's width
   shell::OpenGridPrintWindow(request);
 }
 

@@ -12,6 +12,8 @@ namespace yj::payroll {
 
 namespace {
 
+using grid::Cell;
+
 constexpr grid::Colour Red = grid::Rgb(255, 0, 0);
 
 int Rows(const grid::GridModel& g) { return g.Rows(); }
@@ -30,8 +32,12 @@ int ClampK(const grid::GridModel& g, int k) { return std::clamp(k, 0, std::max(0
 void LayOut(grid::GridModel& g, int employees, const std::vector<std::string>& items, int k) {
   const int m = static_cast<int>(items.size());
   k = std::clamp(k, 0, m);
-  g.RemoveAllSums();
-  g.Clear();
+  // A fresh grid keeping the look and print settings: dropping a large
+  // table at once costs nothing per cell.
+  grid::GridContent fresh;
+  fresh.look = g.Content().look;
+  fresh.print = g.Content().print;
+  g.ReplaceContent(std::move(fresh));
   g.SetColumns(m + 2);
   g.SetRows(employees + 3);
   g.SetFixedRows(WageHeaderRows);
@@ -86,20 +92,30 @@ void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view 
   const std::size_t amp = header.find('&');
   const std::string_view rowPart = header.substr(0, amp);
   const std::string_view columnPart = amp == std::string_view::npos ? std::string_view{} : header.substr(amp + 1);
-  const std::vector<std::string> names = shell::SplitText(rowPart, "!");
+  std::vector<std::string> names = shell::SplitText(rowPart, "!");
   const std::vector<std::string> items = shell::SplitText(columnPart, "!");
   const int n = static_cast<int>(names.size());
   const int m = static_cast<int>(items.size());
-  LayOut(g, n, items, earningCount);
-  for (int i = 0; i < n; ++i) g.SetCellText(i + 2, 0, names[i]);
+  // The headers and formats on a grid without employees, then the rows put
+  // in place in one pass (no per-cell bookkeeping of the grid).
+  LayOut(g, 0, items, earningCount);
+  grid::GridContent content = g.Content();
+  std::vector<Cell> total = std::move(content.cells[2]);
+  content.cells.resize(2);
+  content.cells.reserve(static_cast<std::size_t>(n) + 3);
   std::vector<std::string> rows = shell::SplitText(data, "&");
   rows.resize(static_cast<std::size_t>(n) + 1);
   for (int i = 0; i <= n; ++i) {
     std::vector<std::string> cells = shell::SplitText(rows[i], "!");
     cells.resize(static_cast<std::size_t>(m) + 1);
-    for (int j = 0; j <= m; ++j)
-      if (!cells[j].empty()) g.SetCellText(i + 2, j + 1, cells[j]);
+    std::vector<Cell> row = i == n ? std::move(total) : std::vector<Cell>(static_cast<std::size_t>(m) + 2);
+    if (i < n) row[0].text = std::move(names[i]);
+    for (int j = 0; j <= m; ++j) row[j + 1].text = std::move(cells[j]);
+    content.cells.push_back(std::move(row));
   }
+  content.rows = n + 3;
+  content.rowHeights.resize(static_cast<std::size_t>(n) + 3, content.look.defaultRowHeightPx);
+  g.ReplaceContent(std::move(content));
   Finish(g, ClampK(g, earningCount));
 }
 

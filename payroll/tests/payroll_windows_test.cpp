@@ -5,7 +5,9 @@
 
 #include "payroll/auto_fill_window.h"
 #include "payroll/payroll_window.h"
+#include "payroll/payslip_report.h"
 #include "payroll/set_design_window.h"
+#include "payroll/statistics_window.h"
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_import_window.h"
@@ -13,6 +15,9 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
+#include "platform/report/report.h"
+#include "platform/report/report_engine.h"
+#include "shell/grid_print.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
@@ -159,6 +164,40 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   }
   EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
   EXPECT_EQ(w.WageGrid().Rows(), 2);
+}
+
+TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {
+  PayrollWindow& w = Open();
+  Type(w, 2, 1, "3000");
+  Type(w, 3, 1, "2800");
+  Type(w, 3, 3, "45.5");
+  auto pdf = [&](report::Report& r, const char* name) {
+    const std::string path = m_program / name;
+    const report::OutputResult out = report::ExportPdf(report::Generate(r), path);
+    EXPECT_TRUE(out.ok) << out.error;
+    EXPECT_GT(fs::ReadFile(path).value_or("").size(), 1000u) << name;
+    return path;
+  };
+  w.PrintClicked();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  pdf(*shell::LastGridPrintReport(), "wages.pdf");
+
+  // Namesakes get a slip each: the slips group by grid row.
+  AddWageEmployee(w.WageGrid(), "张伟", w.EarningCount());
+  auto slips = BuildPayslipReport(w.WageGrid(), w.StatusText(3), w.WageGrid().TotalWidth());
+  const report::Document doc = report::Generate(*slips);
+  pdf(*slips, "payslips.pdf");
+  EXPECT_EQ(slips->GetRecordset()->RecordCount(), 4u);
+
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  StatisticsWindow statistics(w);
+  statistics.SetPeriod({std::stoi(m_year), 1, std::stoi(m_year), 12});
+  statistics.Overall();
+  EXPECT_EQ(statistics.ResultGrid().CellText(1, 0), "管理人员");
+  statistics.Print();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  pdf(*shell::LastGridPrintReport(), "statistics.pdf");
 }
 
 }  // namespace
