@@ -7,6 +7,7 @@
 #include "app/accounts_renderables.h"
 #include "app/ledger_renderables.h"
 #include "app/maintenance_renderables.h"
+#include "app/payroll_renderables.h"
 #include "app/personnel_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
@@ -37,6 +38,7 @@ void RegisterAllRenderables() {
   RegisterMaintenanceRenderables();
   RegisterPersonnelRenderables();
   RegisterLedgerWindowRenderables();
+  RegisterPayrollRenderables();
 }
 
 }  // namespace yj::app

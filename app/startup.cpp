@@ -24,6 +24,7 @@
 #include "vouchers/voucher_launcher.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
+#include "payroll/payroll_opener.h"
 #include "personnel/personnel_opener.h"
 
 namespace yj::app {
@@ -115,6 +116,10 @@ shell::MainWindowServices ProgramServices() {
     personnel::OpenRosterWindow(context);
   });
   ledgers::InstallLedgerOpeners();
+  // Payroll.
+  shell::SetModuleOpener(shell::ModuleWindow::Payroll, [](shell::LoginContext& context, int, win::Hwnd) {
+    payroll::OpenPayrollModule(context);
+  });
   return services;
 }
 
