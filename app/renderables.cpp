@@ -5,6 +5,7 @@
 #include "app/renderables.h"
 
 #include "app/ledger_renderables.h"
+#include "app/reports_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 
@@ -27,6 +28,7 @@ void RegisterAllRenderables() {
   RegisterMainWindowRenderable();
   RegisterShellWindowRenderables();
   RegisterLedgerWindowRenderables();
+  RegisterReportWindowRenderables();
 }
 
 }  // namespace yj::app

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/ledger_openers.h"
+#include "reports/report_manager_window.h"
 
 #include <memory>
 #include <random>
@@ -95,6 +96,10 @@ shell::MainWindowServices ProgramServices() {
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
   InstallLedgerOpeners();
+  // The report manager (报表管理).
+  shell::SetAccountingWindowOpener(7, [](shell::AccountingContext& context, win::Hwnd owner) {
+    reports::OpenReportManagerWindow(owner, context);
+  });
   return services;
 }
 

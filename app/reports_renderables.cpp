@@ -1,0 +1,122 @@
+// The report manager in the render catalogue: the sample books of unit 1001
+// in a fresh program folder, a sample design saved as 资产负债表's grid file
+// (no designed report ships with the books) and evaluated for the month of
+// the sample vouchers.
+#include "app/reports_renderables.h"
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_file.h"
+#include "platform/store/table.h"
+#include "platform/win/render.h"
+#include "reports/report_manager.h"
+#include "reports/report_manager_window.h"
+#include "reports/report_tables.h"
+#include "shell/accounting_context.h"
+#include "shell/login_context.h"
+#include "shell/operator_groups.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+
+namespace yj::app {
+
+namespace {
+
+struct ReportRenderFolder {
+  std::string tempFolder;
+  std::string previousFolder;
+  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
+
+  ReportRenderFolder() {
+    previousFolder = fs::ProgramFolder();
+    tempFolder = fs::MakeTempFolder("yanji-reports");
+    fs::SetProgramFolder(tempFolder);
+    maintenance::SeedProgramFolder(passwords.DatabasePassword());
+    std::mt19937 random(20261212);
+    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
+    reports::WriteAttachmentTemplates();
+  }
+  ~ReportRenderFolder() {
+    fs::SetProgramFolder(previousFolder);
+    fs::DeleteFolder(tempFolder);
+  }
+};
+
+// A small statement over the sample accounts: the month's debits and
+// credits, the year-to-date balance and the carried balance per account, a
+// column total row and a row calculation of the month's net figure.
+grid::GridContent SampleDesign() {
+  grid::GridModel g;
+  g.SetColumns(7);
+  g.SetRows(8);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(1);
+  const char* headings[] = {"", "项目", "本月借方", "本月贷方", "本年累计余额", "上年结转余额", "本月净额"};
+  for (int c = 0; c < 7; ++c) g.SetCellText(0, c, headings[c]);
+  const char* accounts[] = {"现金", "银行存款", "应收账款", "管理费用", "主营业务收入"};
+  for (int i = 0; i < 5; ++i) {
+    const int r = i + 1;
+    const std::string a = accounts[i];
+    g.SetCellText(r, 1, a);
+    g.SetCellText(r, 2, "2|" + a + "**+*本月合计*借方*1");
+    g.SetCellText(r, 3, "2|" + a + "**+*本月合计*贷方*1");
+    g.SetCellText(r, 4, "2|" + a + "**+*本年累计*余额*1");
+    g.SetCellText(r, 5, "2|" + a + "**+*上年结转*余额*1");
+  }
+  g.SetCellText(6, 1, "合计");
+  for (int c = 2; c <= 6; ++c) g.SetCellText(6, c, "4|1*+*5* ");
+  g.SetCellText(1, 6, "3|1*5**2*-*3*6");  // its result lands on itself
+  g.SetCellText(7, 1, "1|注：本月净额 = 本月借方 - 本月贷方");
+  g.Merge({7, 1, 7, 6});
+  g.SetColumnWidth(1, 150);
+  for (int c = 2; c <= 6; ++c) g.SetColumnWidth(c, 130);
+  return g.Content();
+}
+
+struct RenderedReports {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  shell::AccountingContext context;
+  std::unique_ptr<reports::ReportManagerWindow> window;
+  ~RenderedReports() { window.reset(); }
+};
+
+}  // namespace
+
+void RegisterReportWindowRenderables() {
+  win::RegisterRenderable("report-manager", "报表管理窗口（示范报表按凭证计算）", [] {
+    auto r = std::make_shared<RenderedReports>();
+    shell::LoginContext login;
+    login.passwords = r->folder->passwords;
+    login.unitCode = "1001";
+    login.unitFolder = fs::InProgramFolder("hsk\\1001");
+    login.organizationName = "砚霁示范公司";
+    login.operatorName = "yyy";
+    login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword());
+    r->context = shell::LoadAccountingContext(login, 7);
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+
+    r->window = std::make_unique<reports::ReportManagerWindow>(r->context);
+    reports::ReportManagerWindow& w = *r->window;
+    store::Table pz = shell::OpenDatabaseWithPassword(r->context.voucherDbPath, r->context.DatabasePassword());
+    if (pz.GoFirst()) {
+      w.DateBox(0).SetText(pz.Text("年"));
+      w.DateBox(1).SetText(pz.Text("月"));
+    }
+    pz.Close();
+    w.SourceBox().SetListIndex(1);
+    w.ReportList().SetListIndex(0);
+    w.Form().Show();
+    return win::Renderable{w.Handle(), r};
+  });
+}
+
+}  // namespace yj::app
