@@ -1,0 +1,190 @@
+// The report manager driven through its handlers on a small unit: the list
+// and the date boxes, a designed report evaluated from either source with its
+// reports in one message box, the empty sheet of a report without a design,
+// the wheel's bounds, both prints and both attachments written to PDF.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_file.h"
+#include "platform/ini/ini.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_model.h"
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "reports/report_manager_window.h"
+#include "reports/report_tables.h"
+#include "shell/grid_print.h"
+
+namespace yj::reports {
+namespace {
+
+using ledgers::testing_support::LedgerFixture;
+
+std::string OutputFolder(const std::string& fallback) {
+  const char* out = std::getenv("YANJI_PRINT_OUT");
+  const std::string folder = out && *out ? text::Utf8ToGbk(out) : fallback;
+  fs::CreateFolder(folder);
+  return folder;
+}
+
+class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override {
+    WriteVouchers({{2024, 3, 5, 1, "银行存款", "银行存款", "", 1200, 0, "真"},
+                   {2024, 3, 5, 1, "应收账款", "应收账款", "", 0, 1200, "真"},
+                   {2024, 2, 5, 2, "银行存款", "银行存款", "", 0.1, 0.2, "真"}});
+    Create(zzkPath, ledgers::SummaryEntryFields());
+    store::Table zzk;
+    zzk.Open(zzkPath, Password());
+    zzk.AddRecord({2024.0, 3.0, 31.0, 1.0, "汇总", "银行存款", 500.0, 0.0, "真"});
+    zzk.Close();
+    WriteBalances({{2023, 12, "银行存款", "", 2000, 0, "真"}}, false);
+    context.type = 7;
+    context.currentUnitFolder = unit;
+    context.voucherDbPath = voucherPath;
+    context.organizationName = "砚霁公司";
+    context.passwords = shell::BuildPasswordMaterial();
+    // The design of 利润表: account cells, a row and a column calculation,
+    // and one circle (row 4 adds itself).
+    grid::GridModel g;
+    g.SetColumns(4);
+    g.SetRows(5);
+    g.SetFixedRows(1);
+    g.SetFixedColumns(1);
+    g.SetCellText(1, 1, "1|银行存款");
+    g.SetCellText(1, 2, "2|银行存款**+*本月合计*借方*1");
+    g.SetCellText(1, 3, "2|银行存款**+*本年累计*余额*1");
+    g.SetCellText(2, 1, "应收账款");
+    g.SetCellText(2, 2, "2|应收账款**+*本月合计*贷方*1");
+    g.SetCellText(2, 3, "3|2*2**2*+*2*3");  // row 2: column 3 = column 2 doubled
+    g.SetCellText(3, 2, "4|1*+*2* ");
+    g.SetCellText(4, 2, "4|1*+*4* ");
+    fs::CreateFolder(m_program / "grf");
+    ASSERT_TRUE(grid::SaveGridFile(g.Content(), ReportGridPath("利润表")).ok);
+  }
+  shell::AccountingContext context;
+  win::ModalScript script;
+};
+
+TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSource) {
+  ReportManagerWindow w(context);
+  ASSERT_EQ(w.ReportList().ItemCount(), 4);
+  EXPECT_EQ(w.ReportList().Item(2), "利润表");
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  EXPECT_EQ(w.DateBox(0).Text(), text::IntToText(today.year));
+  EXPECT_EQ(w.DateBox(1).Text(), text::IntToText(today.month));
+  EXPECT_EQ(w.DateBox(2).Text(), text::IntToText(today.day));
+  EXPECT_EQ(w.SourceBox().Text(), "总分类账");
+
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  script.Reply(0);
+  w.ReportList().SetListIndex(2);
+  grid::Grid& sheet = w.Sheet();
+  EXPECT_FALSE(sheet.IsEditable(1, 2));
+  EXPECT_EQ(sheet.ColumnWidth(0), 0);
+  EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
+  EXPECT_EQ(sheet.RawText(1, 2), "500");           // zzk.edb
+  EXPECT_EQ(sheet.RawText(1, 3), "2,500.00");      // 500 + the carried 2000
+  EXPECT_EQ(sheet.RawText(2, 3), "");               // 应收账款 has no summary row: 0 doubled
+  EXPECT_EQ(sheet.RawText(3, 2), "500");
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_NE(script.Asked()[0].question.text.find("第4行第2列：读取第4行第2列"), std::string::npos);
+
+  w.SourceBox().SetListIndex(1);  // 凭证
+  script.Reply(0);
+  w.ReportChosen();
+  EXPECT_EQ(sheet.RawText(1, 2), "1,200.00");
+  EXPECT_EQ(sheet.RawText(1, 3), "3,199.90");     // 1200.1 − 0.2 + 2000
+  EXPECT_EQ(sheet.RawText(2, 2), "1,200.00");
+  EXPECT_EQ(sheet.RawText(2, 3), "2,400.00");
+  EXPECT_EQ(sheet.RawText(3, 2), "2,400.00");
+  EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
+
+  // A report without a design: an empty sheet, no message.
+  w.ReportList().SetListIndex(0);
+  EXPECT_EQ(sheet.Rows(), 1);
+  EXPECT_EQ(sheet.Columns(), 2);
+  EXPECT_EQ(script.Asked().size(), 2u);
+}
+
+TEST_F(ReportManagerWindowTest, TheWheelStopsAtTwelveOnTheMonthAndThirtyOneOnTheDay) {
+  ReportManagerWindow w(context);
+  auto wheel = [&](int box, int notches) {
+    win::SendMessage(w.DateBox(box).Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * notches), 0);
+    return w.DateBox(box).Text();
+  };
+  w.DateBox(1).SetText("11");
+  EXPECT_EQ(wheel(1, 5), "12");
+  EXPECT_EQ(wheel(2, 40), "31");
+  w.DateBox(0).SetText("2024");
+  EXPECT_EQ(wheel(0, 3), "2027");
+  w.DateBox(1).SetText("0");
+  EXPECT_EQ(wheel(1, -1), "1");
+  struct Case {
+    const char* text;
+    int steps, upper;
+    const char* want;
+  };
+  for (const Case& c : {Case{"abc", 1, 12, "2"}, Case{"-5", 0, 12, "1"}, Case{"12", 1, 12, "12"},
+                        Case{"3", -5, 31, "1"}, Case{"2024", 100, 0, "2124"}})
+    EXPECT_EQ(StepDateBox(c.text, c.steps, c.upper), c.want) << c.text;
+}
+
+TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) {
+  ASSERT_TRUE(ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "会计报表", "标题二项", "别的标题,宋体,9"));
+  ASSERT_TRUE(WriteAttachmentTemplates());
+  ReportManagerWindow w(context);
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  w.SourceBox().SetListIndex(1);
+  script.Reply(0);
+  w.ReportList().SetListIndex(2);
+  const std::string out = OutputFolder(m_program.Path());
+
+  script.Reply(win::DialogAccepted);  // the grid's preview
+  w.PrintReport(1);
+  const grid::PrintSettings& print = w.Sheet().Print();
+  EXPECT_EQ(print.title, "利润表");
+  EXPECT_EQ(print.titleFontName, "黑体");
+  EXPECT_EQ(print.titleFontSizePt, 20);
+  const std::string colour = fs::JoinPath(out, "report-colour-print.pdf");
+  EXPECT_TRUE(w.Sheet().PrintToPdf(colour).ok);
+  EXPECT_GT(fs::FileSize(colour).value_or(0), 1000);
+
+  script.Reply(win::DialogAccepted);
+  w.PrintReport(2);
+  const auto custom = shell::LastGridPrintReport();
+  ASSERT_TRUE(custom);
+  const std::string customPdf = fs::JoinPath(out, "report-custom-print.pdf");
+  EXPECT_TRUE(report::ExportPdf(report::Generate(*custom), customPdf).ok);
+
+  for (int i = 0; i < 2; ++i) {
+    script.Reply(win::DialogAccepted);
+    w.AttachmentList().SetListIndex(i);
+    ASSERT_TRUE(w.Attachment()) << i;
+    const std::string pdf = fs::JoinPath(out, "report-attachment-" + std::to_string(i + 1) + ".pdf");
+    EXPECT_TRUE(report::ExportPdf(report::Generate(*w.Attachment()), pdf).ok);
+    EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
+  }
+  // A missing template names its file.
+  fs::DeleteFile(fs::InProgramFolder("grf\\帐户目录.grf"));
+  script.Reply(0);
+  w.AttachmentList().SetListIndex(-1);
+  w.AttachmentList().SetListIndex(1);
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_NE(script.Asked().back().question.text.find("帐户目录.grf"), std::string::npos);
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
+}  // namespace
+}  // namespace yj::reports
