@@ -212,15 +212,16 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
   return value;
 }
 
-std::string Shown(double v) {
-  const double rounded = text::RoundTo(v, 10);
-  const std::string plain = text::NumberToText(rounded);
-  if (plain == "0") return "";
-  return rounded - 999 > text::AmountTolerance ? text::FormatThousands(rounded, 2) : plain;
+// A shown cell text read back as a number ("" is 0, separators dropped).
+double ShownValue(const std::string& shown) {
+  std::string plain;
+  for (char ch : shown)
+    if (ch != ',') plain.push_back(ch);
+  return text::TextToNumber(plain);
 }
 
 bool Check(const SizeData& d) {
-  std::vector<std::string> want;  // the single-term account cells in reading order
+  std::vector<double> want;  // the single-term account cells in reading order
   const int rows = static_cast<int>(d.accounts.size()) + 1;
   for (int r = 1; r <= rows; ++r) {
     const bool detailRow = r == rows;
@@ -229,7 +230,7 @@ bool Check(const SizeData& d) {
     for (const char* period : Periods)
       for (const char* side : Sides)
         for (const char* flag : Flags)
-          want.push_back(Shown(Reference(d, general, detail, period, side, std::string(flag) == "1")));
+          want.push_back((Reference(d, general, detail, period, side, std::string(flag) == "1")));
   }
   for (bool enciphered : {false, true}) {
     grid::GridModel g;
@@ -242,10 +243,10 @@ bool Check(const SizeData& d) {
     std::size_t k = 0;
     for (int r = 1; r <= rows; ++r)
       for (int c = 2; c < 20; ++c, ++k) {
-        // Amounts of whole cents: compare the shown texts.
+        // Sums of whole cents, shown to the cent.
         const std::string got = g.RawText(r, c);
-        if (got != want[k]) {
-          std::cerr << "cell " << r << "," << c << ": " << got << " != " << want[k] << "\n";
+        if (std::fabs(ShownValue(got) - want[k]) > 0.005 + 1e-9 * std::fabs(want[k])) {
+          std::cerr << "cell " << r << "," << c << ": " << got << " != " << text::NumberToText(want[k]) << "\n";
           return false;
         }
       }

@@ -128,7 +128,10 @@ AccountValue AccountFormulaValue(const AccountFormula& formula,
   double result = 0;
   for (const AccountTerm& term : formula.terms) {
     if (term.op == Operator::None) continue;
-    result = Apply(term.op, result, TermValue(term, figures({term.general(), term.detail()})));
+    // A term value is a sum of amounts of whole cents: rounded to the cent
+    // so that the noise of adding many doubles never shows in a statement.
+    const double value = text::RoundTo(TermValue(term, figures({term.general(), term.detail()})), 2);
+    result = Apply(term.op, result, value);
   }
   if (!std::isfinite(result)) return {"", false};
   return {text::NumberToText(result), true};
