@@ -19,6 +19,7 @@
 #include "platform/win/render.h"
 #include "reports/report_manager.h"
 #include "reports/report_manager_window.h"
+#include "reports/new_report_window.h"
 #include "reports/report_tables.h"
 #include "shell/accounting_context.h"
 #include "shell/login_context.h"
@@ -81,6 +82,13 @@ grid::GridContent SampleDesign() {
   return g.Content();
 }
 
+struct RenderedNewReport {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  shell::AccountingContext context;
+  std::unique_ptr<reports::NewReportWindow> window;
+  ~RenderedNewReport() { window.reset(); }
+};
+
 struct RenderedReports {
   std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
   shell::AccountingContext context;
@@ -116,6 +124,15 @@ void RegisterReportWindowRenderables() {
     w.ReportList().SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
+  });
+  win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
+    auto r = std::make_shared<RenderedNewReport>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    r->window = std::make_unique<reports::NewReportWindow>(r->context, nullptr);
+    r->window->NameBox().SetText("管理费用明细表");
+    r->window->Form().Show();
+    return win::Renderable{r->window->Handle(), r};
   });
 }
 

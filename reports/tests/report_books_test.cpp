@@ -179,3 +179,33 @@ TEST_F(AccountEngineTest, ASourceThatExistsButDoesNotOpenIsNamed) {
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "platform/forms/controls.h"
+#include "platform/win/modal_seam.h"
+#include "reports/new_report_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportBooksTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsafeOne) {
+  ASSERT_TRUE(EnsureReportTable(unit, password));
+  shell::AccountingContext context;
+  context.currentUnitFolder = unit;
+  context.passwords = shell::BuildPasswordMaterial();
+  std::vector<std::string> created;
+  NewReportWindow w(context, [&](const std::string& name) { created.push_back(name); });
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  for (const char* name : {"利润表", "a\\b", "费用明细表"}) {
+    w.NameBox().SetText(name);
+    w.CreateClicked();
+  }
+  EXPECT_EQ(created, std::vector<std::string>{"费用明细表"});
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[0].question.text, "名称存在，请修改");
+  EXPECT_NE(script.Asked()[1].question.text.find("不能含有"), std::string::npos);
+  EXPECT_EQ(LoadReportList(unit, password)->back(), "费用明细表");
+}
+
+}  // namespace
+}  // namespace yj::reports
