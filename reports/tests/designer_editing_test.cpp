@@ -1,0 +1,88 @@
+// The designer's grid edits: row numbers after every change but the menu's
+// 添加行, the new column width, and extreme typed numbers kept so that the
+// design saves and loads again unchanged.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/grid/grid_file.h"
+#include "platform/grid/grid_model.h"
+#include "reports/designer_editing.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::reports {
+namespace {
+
+void Design(grid::GridModel& g) {
+  g.SetColumns(3);
+  g.SetRows(5);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(1);
+  NumberGridRows(g);
+  g.SetCellText(2, 1, "乙");
+}
+
+TEST(DesignerEditing, RowsAndColumnsAreRenumberedAndNewColumnsAreSixtyWide) {
+  grid::GridModel g;
+  Design(g);
+  EXPECT_EQ(g.RawText(4, 0), "4");
+  AppendRowUnnumbered(g);
+  EXPECT_EQ(g.Rows(), 6);
+  EXPECT_EQ(g.RawText(5, 0), "");
+  AddRowBelow(g, 1);
+  EXPECT_EQ(g.RawText(3, 1), "乙");
+  EXPECT_EQ(g.RawText(6, 0), "6");
+  InsertRowAt(g, 1);
+  EXPECT_EQ(g.RawText(4, 1), "乙");
+  DeleteRowAt(g, 4);
+  EXPECT_EQ(g.RawText(4, 1), "");
+  DeleteRowAt(g, 0);  // the title row stays
+  EXPECT_EQ(g.RawText(0, 0), "0");
+  AppendColumn(g);
+  EXPECT_EQ(g.Columns(), 4);
+  EXPECT_EQ(g.ColumnWidth(3), NewColumnWidthPx);
+  AddColumnAfter(g, 1);
+  EXPECT_EQ(g.ColumnWidth(2), NewColumnWidthPx);
+  InsertColumnAt(g, 1);
+  EXPECT_EQ(g.ColumnWidth(1), NewColumnWidthPx);
+  EXPECT_EQ(g.Columns(), 6);
+  DeleteColumnAt(g, 0);  // the row-number column stays
+  DeleteColumnAt(g, -1);
+  EXPECT_EQ(g.Columns(), 6);
+  InsertRowAt(g, -1);
+  EXPECT_EQ(g.Rows(), 7);
+}
+
+TEST(DesignerEditing, ExtremeNumbersAreKeptWithinWhatTheFileAcceptsAndTheDesignReloads) {
+  testing::TempProgramFolder program;
+  grid::GridModel g;
+  Design(g);
+  SetCursorColumnType(g, 1, 4);
+  EXPECT_EQ(g.ListItems(), ListTypeSampleItems());
+  SetCursorColumnType(g, 2, 2);
+  SetCursorColumnType(g, 2, 99);  // ignored
+  EXPECT_EQ(g.ColumnTypeOf(2), grid::ColumnType::Number);
+  SetColumnDecimalsClamped(g, 2, 1e12);
+  EXPECT_EQ(g.Column(2).decimals, 10);
+  SetColumnDecimalsClamped(g, 2, -5);
+  EXPECT_EQ(g.Column(2).decimals, 0);
+  SetSelectionMarginClamped(g, 1, 1, 4, 2, 99999);
+  EXPECT_EQ(g.Margin(1, 1), 200);
+  SetSelectionMarginClamped(g, 1, 1, 4, 2, std::nan(""));
+  EXPECT_EQ(g.Margin(4, 2), 0);
+  AddDiagonalClamped(g, 2, 2, 7);
+  EXPECT_EQ(g.DiagonalOf(2, 2), 3);
+  AddDiagonalClamped(g, 2, 1, -7);
+  EXPECT_EQ(g.DiagonalOf(2, 1), 1);
+  const std::string path = program / "x.egd";
+  ASSERT_TRUE(grid::SaveGridFile(g.Content(), path).ok);
+  grid::GridContent back;
+  ASSERT_TRUE(grid::LoadGridFile(path, back).ok);
+  EXPECT_EQ(back, g.Content());
+  EXPECT_EQ(AlignmentWords(2), "单元格居中对齐");
+  EXPECT_EQ(AlignmentWords(-1), "取单元格的对齐方式发生错误");
+  EXPECT_EQ(AlignmentWords(0), "");
+}
+
+}  // namespace
+}  // namespace yj::reports
