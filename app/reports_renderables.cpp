@@ -20,6 +20,7 @@
 #include "reports/report_manager.h"
 #include "reports/report_manager_window.h"
 #include "reports/new_report_window.h"
+#include "reports/report_designer_window.h"
 #include "reports/report_tables.h"
 #include "shell/accounting_context.h"
 #include "shell/login_context.h"
@@ -89,6 +90,13 @@ struct RenderedNewReport {
   ~RenderedNewReport() { window.reset(); }
 };
 
+struct RenderedDesigner {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  shell::AccountingContext context;
+  std::unique_ptr<reports::ReportDesignerWindow> window;
+  ~RenderedDesigner() { window.reset(); }
+};
+
 struct RenderedReports {
   std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
   shell::AccountingContext context;
@@ -124,6 +132,19 @@ void RegisterReportWindowRenderables() {
     w.ReportList().SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
+  });
+  win::RegisterRenderable("report-designer", "报表编辑窗口（示范报表的设计）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    r->window->ReportList().SetListIndex(0);
+    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->ShowCellStatus();
+    r->window->Form().Show();
+    return win::Renderable{r->window->Handle(), r};
   });
   win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedNewReport>();

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/ledger_openers.h"
+#include "reports/report_designer_window.h"
 #include "reports/report_manager_window.h"
 
 #include <memory>
@@ -96,9 +97,12 @@ shell::MainWindowServices ProgramServices() {
   // The accounting windows connect by their type
   // (shell::SetAccountingWindowOpener), one line per window below.
   InstallLedgerOpeners();
-  // The report manager (报表管理).
+  // The report manager (报表管理) and the report designer (报表编辑).
   shell::SetAccountingWindowOpener(7, [](shell::AccountingContext& context, win::Hwnd owner) {
     reports::OpenReportManagerWindow(owner, context);
+  });
+  shell::SetAccountingWindowOpener(9, [](shell::AccountingContext& context, win::Hwnd owner) {
+    reports::OpenReportDesignerWindow(owner, context);
   });
   return services;
 }

@@ -188,3 +188,51 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "reports/report_designer_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDeletesAfterItsQuestion) {
+  ReportDesignerWindow d(context);
+  ASSERT_EQ(d.ReportList().ItemCount(), 4);
+  script.Reply(0);
+  d.SaveClicked();  // nothing chosen
+  EXPECT_EQ(script.Asked().back().question.text, "请先选择报表");
+
+  d.ReportList().SetListIndex(2);  // 利润表: the fixture's design
+  grid::Grid& g = d.DesignGrid();
+  EXPECT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
+  EXPECT_EQ(g.RawText(3, 0), "3");
+  g.SetCursor(1, 1);
+  d.GridButton(1);  // a row below row 1
+  EXPECT_EQ(g.RawText(3, 2), "2|应收账款**+*本月合计*贷方*1");
+  g.SetCellText(2, 1, "1|新的一行");
+  script.Reply(0);
+  d.SaveClicked();
+  EXPECT_EQ(script.Asked().back().question.text, "保存成功");
+  grid::GridContent saved;
+  ASSERT_TRUE(grid::LoadGridFile(ReportGridPath("利润表"), saved).ok);
+  EXPECT_EQ(saved, g.Content());
+
+  ReportManagerWindow w(context);
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  const std::size_t asked = script.Asked().size();
+  w.ReportList().SetListIndex(2);
+  EXPECT_EQ(script.Asked().size(), asked);  // the new row ended the circle: row 5 now sums rows 1 to 4
+  EXPECT_EQ(w.Sheet().RawText(2, 1), "新的一行");
+  EXPECT_EQ(w.Sheet().RawText(1, 2), "500");
+
+  script.Reply(1);  // 取消
+  d.DeleteClicked();
+  EXPECT_EQ(d.ReportList().ItemCount(), 4);
+  script.Reply(0);  // 确认
+  d.DeleteClicked();
+  EXPECT_EQ(d.ReportList().ItemCount(), 3);
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表")));
+}
+
+}  // namespace
+}  // namespace yj::reports

@@ -1,0 +1,62 @@
+// The report designer (报表编辑), accounting window type 9: the unit's list
+// of reports, the design grid 会计设置表 of the chosen report, the report
+// buttons 新建报表 / 删除报表 / 保存报表 / 打印 and the grid buttons for rows,
+// columns and merges. Saving writes grf\<名称>.egd and then the cells into
+// bbzt.edb's 数据; deleting asks first (取消 确认).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
+
+namespace yj::forms {
+class Form;
+class ListBox;
+class Label;
+}  // namespace yj::forms
+namespace yj::grid {
+class Grid;
+}
+
+namespace yj::reports {
+
+class ReportDesignerWindow {
+ public:
+  explicit ReportDesignerWindow(shell::AccountingContext& context);
+  ~ReportDesignerWindow();
+  ReportDesignerWindow(const ReportDesignerWindow&) = delete;
+  ReportDesignerWindow& operator=(const ReportDesignerWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  grid::Grid& DesignGrid();
+  forms::ListBox& ReportList();
+  forms::Label& StatusLabel();
+
+  void FillReportList();
+  void ReportChosen();   // loads the chosen report's design
+  void NewClicked();     // the new-report window
+  void SaveClicked();
+  void DeleteClicked();
+  void PrintClicked();
+  // Grid buttons: 添加行, 添加列, 删除行, 删除列, 合并, 拆分.
+  void GridButton(int n);
+  // 标签1: "行：r 列：c 宽：w" of the cursor cell.
+  void ShowCellStatus();
+
+ private:
+  struct Controls;
+  void Layout(int width, int height);
+  std::string SelectedName() const;
+  void Say(const std::string& text, int icon = 0);
+
+  shell::AccountingContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+};
+
+void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);
+
+}  // namespace yj::reports
