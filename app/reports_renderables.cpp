@@ -19,6 +19,7 @@
 #include "platform/win/render.h"
 #include "reports/report_manager.h"
 #include "reports/report_manager_window.h"
+#include "reports/formula_editor_window.h"
 #include "reports/new_report_window.h"
 #include "reports/report_designer_window.h"
 #include "reports/report_tables.h"
@@ -145,6 +146,24 @@ void RegisterReportWindowRenderables() {
     r->window->ShowCellStatus();
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
+  });
+  win::RegisterRenderable("formula-editor", "计算公式窗口（报表设计中一个科目计算单元格）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    r->context.accountTable =
+        shell::LoadGeneralAccounts(r->context.UnitPath("zzkm.edb"), r->context.passwords.DatabasePassword());
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::GridContent design = SampleDesign();
+    design.cells[2][2].text = "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1";
+    grid::SaveGridFile(design, reports::ReportGridPath("资产负债表"));
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    r->window->ReportList().SetListIndex(0);
+    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->OpenFormulaEditorAtCursor();
+    reports::FormulaEditorWindow& e = *r->window->Editor();
+    e.SearchBox().SetText("y");
+    return win::Renderable{e.Form().Handle(), r};
   });
   win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedNewReport>();

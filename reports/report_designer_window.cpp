@@ -9,6 +9,7 @@
 #include "platform/grid/grid.h"
 #include "platform/text/number_text.h"
 #include "reports/designer_editing.h"
+#include "reports/formula_editor_window.h"
 #include "reports/new_report_window.h"
 #include "reports/report_tables.h"
 #include "shell/grid_print.h"
@@ -85,6 +86,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   NumberGridRows(*c.grid);
   c.grid->Events().cursorMoved = [this](int, int) { ShowCellStatus(); };
   c.grid->Events().columnResized = [this](int) { ShowCellStatus(); };
+  c.grid->Events().doubleClick = [this](int, int, int, int) { OpenFormulaEditorAtCursor(); };
   c.reports = &f.AddListBox("报表列表", 0, GridTop, ListWidth, 400);
   c.reports->OnSelect = [this] { ReportChosen(); };
   FillReportList();
@@ -92,7 +94,15 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   Layout(f.Width(), f.Height());
 }
 
-ReportDesignerWindow::~ReportDesignerWindow() = default;
+ReportDesignerWindow::~ReportDesignerWindow() { m_editor.reset(); }
+
+void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
+  grid::Grid& g = *m_controls->grid;
+  if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return;
+  if (!m_editor) m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
+  else m_editor->LoadFromDesigner();
+  m_editor->Form().Show(Handle());
+}
 
 win::Hwnd ReportDesignerWindow::Handle() const { return m_form->Handle(); }
 grid::Grid& ReportDesignerWindow::DesignGrid() { return *m_controls->grid; }

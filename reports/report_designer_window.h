@@ -22,6 +22,8 @@ class Grid;
 
 namespace yj::reports {
 
+class FormulaEditorWindow;
+
 class ReportDesignerWindow {
  public:
   explicit ReportDesignerWindow(shell::AccountingContext& context);
@@ -43,6 +45,10 @@ class ReportDesignerWindow {
   void PrintClicked();
   // Grid buttons: 添加行, 添加列, 删除行, 删除列, 合并, 拆分.
   void GridButton(int n);
+  // A double-click in the grid (or 计算公式): the formula editor on the
+  // cursor cell, opened once and owned by this window.
+  void OpenFormulaEditorAtCursor();
+  FormulaEditorWindow* Editor() { return m_editor.get(); }
   // 标签1: "行：r 列：c 宽：w" of the cursor cell.
   void ShowCellStatus();
 
@@ -55,6 +61,7 @@ class ReportDesignerWindow {
   shell::AccountingContext& m_context;
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
+  std::unique_ptr<FormulaEditorWindow> m_editor;
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

@@ -236,3 +236,66 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "reports/formula_editor_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndAsksBeforeOverwriting) {
+  context.accountTable = {{"银行存款", "真", "yhck", "1"}, {"应收账款", "真", "yszk", "2"}};
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  struct Case {
+    int row, column;
+    int kind;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{1, 2, 2}, Case{2, 3, 3}, Case{3, 2, 4}}) {
+    const std::string before = g.RawText(c.row, c.column);
+    g.SetCursor(c.row, c.column);
+    d.OpenFormulaEditorAtCursor();
+    FormulaEditorWindow& e = *d.Editor();
+    EXPECT_EQ(e.KindBox().ListIndex(), c.kind - 1) << before;
+    e.SaveClicked();
+    EXPECT_EQ(g.RawText(c.row, c.column), c.kind == 1 ? before.substr(2) : before);
+  }
+  EXPECT_TRUE(script.Asked().empty());
+
+  // The account search fills 一级科目 and the direction flag.
+  g.SetCursor(2, 2);
+  d.OpenFormulaEditorAtCursor();
+  FormulaEditorWindow& e = *d.Editor();
+  e.Table().SetCursor(1, 0);
+  e.SearchBox().SetText("yh");
+  ASSERT_EQ(e.FoundAccounts().ItemCount(), 1);
+  e.FoundAccounts().SetListIndex(0);
+  EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
+  EXPECT_EQ(e.Table().RawText(1, 5), "1");
+
+  // Saved into another cell that holds a text: asked first; 取消 keeps it.
+  g.SetCursor(1, 3);
+  script.Reply(1);
+  e.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_NE(script.Asked()[0].question.text.find("第1行第3列"), std::string::npos);
+  EXPECT_EQ(g.RawText(1, 3), "2|银行存款**+*本年累计*余额*1");
+
+  // An item with "#" is refused and nothing is written.
+  e.Table().SetCellText(1, 1, "a#b");
+  g.SetCursor(2, 2);
+  script.Reply(0);
+  e.SaveClicked();
+  EXPECT_NE(script.Asked().back().question.text.find("含有“#”"), std::string::npos);
+  EXPECT_EQ(g.RawText(2, 2), "2|应收账款**+*本月合计*贷方*1");
+
+  // The arrows walk the designer's cells and reload.
+  e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(g.CursorRow(), 1);
+  EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
+  e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(g.CursorRow(), 1);
+}
+
+}  // namespace
+}  // namespace yj::reports
