@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include "accounts/account_tables.h"
+#include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "reports/cell_formula.h"
 #include "shell/delimited_text.h"
+#include "shell/table_access.h"
 
 namespace yj::reports {
 
@@ -171,6 +174,18 @@ std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_vi
   for (const auto& row : accounts)
     if (row.name == name) return row.direction == "真" ? "1" : "2";
   return {};
+}
+
+std::vector<std::string> ListDetailAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                                            std::string_view general) {
+  std::vector<std::string> details;
+  store::Table table = shell::OpenDatabaseWithPassword(
+      std::string(unitFolder) + "\\" + std::string(accounts::DetailAccountTableName), databasePassword);
+  table.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
+    return true;
+  });
+  return details;
 }
 
 }  // namespace yj::reports

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shell/login_context.h"
+#include "shell/password_material.h"
 
 namespace yj::reports {
 
@@ -66,5 +67,10 @@ std::vector<shell::AccountTableRow> SearchAccountsByShortcut(const shell::Accoun
 // The direction flag of a general account: "1" for 方向 真, "2" otherwise,
 // "" when the table does not hold the account (the flag then stays).
 std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_view name);
+
+// 明细框's list: the 明细科目 of every record of the unit's slkm.edb whose
+// 总账科目 is `general`, in record order (none when the table does not open).
+std::vector<std::string> ListDetailAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                                            std::string_view general);
 
 }  // namespace yj::reports

@@ -1,6 +1,8 @@
 // The cell-formula editor window. See formula_editor_window.h.
 #include "reports/formula_editor_window.h"
 
+#include <algorithm>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
@@ -38,6 +40,10 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
   m_kind->OnSelect = [this] { ShowKind(m_kind->ListIndex() + 1); };
   m_fixed = &f.AddEdit("编辑框1", "", 8, 40, 560, 24);
   m_table = &f.AddGrid("表2", 8, 40, 560, 220);
+  m_details = &f.AddComboBox("明细框", 0, 0, 160, 24, forms::ComboStyle::DropDownList);
+  m_details->SetVisible(false);
+  m_details->OnSelect = [this] { DetailChosen(); };
+  m_table->Events().cursorMoved = [this](int, int) { TableCursorMoved(); };
   m_search = &f.AddEdit("查询框", "", 580, 40, 170, 24);
   m_search->OnChange = [this] { SearchChanged(); };
   m_found = &f.AddListBox("列表框1", 580, 70, 170, 190);
@@ -71,6 +77,29 @@ forms::ComboBox& FormulaEditorWindow::KindBox() { return *m_kind; }
 forms::Edit& FormulaEditorWindow::FixedTextBox() { return *m_fixed; }
 forms::Edit& FormulaEditorWindow::SearchBox() { return *m_search; }
 forms::ListBox& FormulaEditorWindow::FoundAccounts() { return *m_found; }
+forms::ComboBox& FormulaEditorWindow::DetailBox() { return *m_details; }
+
+void FormulaEditorWindow::TableCursorMoved() {
+  const int r = m_table->CursorRow(), c = m_table->CursorColumn();
+  if (m_shownKind != 2 || r < 1 || c != 1 || m_table->RawText(r, 0).empty()) {
+    m_details->SetVisible(false);
+    return;
+  }
+  m_details->Clear();
+  for (const std::string& detail :
+       ListDetailAccounts(m_context.currentUnitFolder, m_context.DatabasePassword(), m_table->RawText(r, 0)))
+    m_details->AddItem(detail);
+  const grid::GridRect box = m_table->CellRect(r, c);
+  m_details->Move(box.x, box.y, std::max(box.width, 80), std::max(box.height, 22));
+  m_details->SetVisible(true);
+}
+
+void FormulaEditorWindow::DetailChosen() {
+  const int index = m_details->ListIndex(), r = m_table->CursorRow();
+  if (index < 0 || r < 1) return;
+  m_table->SetCellText(r, 1, m_details->Item(index));
+  m_details->SetVisible(false);
+}
 grid::Grid& FormulaEditorWindow::Table() { return *m_table; }
 
 void FormulaEditorWindow::Say(const std::string& text, int icon) {
@@ -81,6 +110,7 @@ void FormulaEditorWindow::ShowKind(int kind) {
   m_shownKind = kind < 1 || kind > 4 ? 2 : kind;
   if (m_kind->ListIndex() != m_shownKind - 1) m_kind->SetListIndex(m_shownKind - 1);
   const bool fixed = m_shownKind == 1;
+  m_details->SetVisible(false);
   m_fixed->SetVisible(fixed);
   m_table->SetVisible(!fixed);
   m_search->SetVisible(m_shownKind == 2);

@@ -51,6 +51,11 @@ class FormulaEditorWindow {
   void MoveClicked(CursorStep step);
   void SearchChanged();
   void AccountChosen();
+  // 明细框 over the 明细科目 cell of the table's cursor row (when its 一级科目
+  // is set), listing that account's details; choosing one fills the cell.
+  forms::ComboBox& DetailBox();
+  void TableCursorMoved();
+  void DetailChosen();
 
  private:
   void Say(const std::string& text, int icon = 0);
@@ -62,6 +67,7 @@ class FormulaEditorWindow {
   forms::Edit* m_fixed = nullptr;
   forms::Edit* m_search = nullptr;
   forms::ListBox* m_found = nullptr;
+  forms::ComboBox* m_details = nullptr;
   grid::Grid* m_table = nullptr;
   int m_shownKind = 2;
   int m_loadedRow = -1, m_loadedColumn = -1;

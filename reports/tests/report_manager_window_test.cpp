@@ -273,6 +273,26 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
   EXPECT_EQ(e.Table().RawText(1, 5), "1");
 
+  // 明细框 lists the details of the row's account from slkm.edb.
+  Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
+  {
+    store::Table t;
+    t.Open(unit + "\\slkm.edb", Password());
+    t.AddRecord({"", "", "银行存款", "工商银行", 0.0, "真"});
+    t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"});
+    t.AddRecord({"", "", "银行存款", "建设银行", 0.0, "真"});
+    t.Close();
+  }
+  e.Table().SetCursor(1, 1);
+  e.TableCursorMoved();  // what the grid's cursor event runs
+  ASSERT_TRUE(e.DetailBox().Visible());
+  ASSERT_EQ(e.DetailBox().ItemCount(), 2);
+  EXPECT_EQ(e.DetailBox().Item(1), "建设银行");
+  e.DetailBox().SetListIndex(1);
+  EXPECT_EQ(e.Table().RawText(1, 1), "建设银行");
+  EXPECT_FALSE(e.DetailBox().Visible());
+  e.Table().SetCellText(1, 1, "");
+
   // Saved into another cell that holds a text: asked first; 取消 keeps it.
   g.SetCursor(1, 3);
   script.Reply(1);
