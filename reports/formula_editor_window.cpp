@@ -2,6 +2,7 @@
 #include "reports/formula_editor_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -44,6 +45,17 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
   m_details->SetVisible(false);
   m_details->OnSelect = [this] { DetailChosen(); };
   m_table->Events().cursorMoved = [this](int, int) { TableCursorMoved(); };
+  // A row number chosen in an 排除行 cell joins the numbers already there:
+  // 3, then 5, then 7 gives 3/5/7.
+  m_table->Events().beforeChange = [this](int row, int col, const std::string&, bool&) {
+    m_excludedBefore = m_shownKind >= 3 && m_table->RawText(0, col) == "排除行" ? m_table->RawText(row, col) : "";
+  };
+  m_table->Events().changed = [this](int row, int col) {
+    if (m_shownKind < 3 || m_table->RawText(0, col) != "排除行" || m_excludedBefore.empty()) return;
+    const std::string chosen = m_table->RawText(row, col);
+    const std::string before = std::exchange(m_excludedBefore, std::string());
+    if (!chosen.empty() && chosen != before) m_table->SetCellText(row, col, before + "/" + chosen);
+  };
   m_search = &f.AddEdit("查询框", "", 580, 40, 170, 24);
   m_search->OnChange = [this] { SearchChanged(); };
   m_found = &f.AddListBox("列表框1", 580, 70, 170, 190);
@@ -124,6 +136,29 @@ void FormulaEditorWindow::ShowKind(int kind) {
   for (std::size_t c = 0; c < titles.size(); ++c) {
     m_table->SetCellText(0, static_cast<int>(c), titles[c]);
     m_table->SetColumnWidth(static_cast<int>(c), m_shownKind == 2 ? (c == 0 ? 120 : c == 1 ? 160 : c == 5 ? 0 : 80) : 78);
+  }
+  // The choices: 表2's accounts and words as editable drop-downs; 表3 and
+  // 表4 offer the designer's row and column numbers as taken now.
+  const std::vector<std::string> operators = {"+", "-", "×", "/"};
+  if (m_shownKind == 2) {
+    std::vector<std::string> accounts;
+    for (const auto& row : m_context.accountTable) accounts.push_back(row.name);
+    const std::vector<std::vector<std::string>> items = {
+        accounts, {}, operators, {"本月合计", "本年累计", "上年结转"}, {"借方", "贷方", "余额"}};
+    for (int c : {0, 2, 3, 4}) {
+      m_table->SetColumnType(c, grid::ColumnType::DropDown);
+      m_table->SetColumnItems(c, items[std::size_t(c)]);
+    }
+  } else {
+    std::vector<std::string> rowNumbers, columnNumbers;
+    for (int r = 1; r < m_designer.Rows(); ++r) rowNumbers.push_back(text::IntToText(r));
+    for (int c = 1; c < m_designer.Columns(); ++c) columnNumbers.push_back(text::IntToText(c));
+    for (std::size_t c = 0; c < titles.size(); ++c) {
+      const std::string& title = titles[c];
+      const bool isColumn = title == "运算列" || title == "被运算列" || title == "结果列";
+      m_table->SetColumnType(static_cast<int>(c), grid::ColumnType::List);
+      m_table->SetColumnItems(static_cast<int>(c), title == "符号" ? operators : isColumn ? columnNumbers : rowNumbers);
+    }
   }
   m_table->SetAllowEdit(true);
 }

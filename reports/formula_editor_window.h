@@ -72,6 +72,7 @@ class FormulaEditorWindow {
   int m_shownKind = 2;
   int m_loadedRow = -1, m_loadedColumn = -1;
   std::vector<shell::AccountTableRow> m_foundRows;
+  std::string m_excludedBefore;  // an 排除行 cell's text before its last change
 };
 
 }  // namespace yj::reports

@@ -315,6 +315,22 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
   e.MoveClicked(CursorStep::Up);
   EXPECT_EQ(g.CursorRow(), 1);
+
+  // 表内横向计算: row numbers chosen in 排除行 join with "/"; the lists hold
+  // the designer's numbers.
+  g.SetCursor(2, 3);
+  d.OpenFormulaEditorAtCursor();
+  ASSERT_EQ(e.KindBox().ListIndex(), 2);
+  grid::Grid& t = e.Table();
+  EXPECT_EQ(t.ItemsFor(6).size(), static_cast<std::size_t>(g.Columns() - 1));
+  t.SetCellText(1, 2, "3");
+  bool cancel = false;
+  t.Events().beforeChange(1, 2, "4", cancel);
+  t.SetCellText(1, 2, "4");
+  t.Events().changed(1, 2);
+  EXPECT_EQ(t.RawText(1, 2), "3/4");
+  e.SaveClicked();
+  EXPECT_EQ(g.RawText(2, 3), "3|2*2*3/4*2*+*2*3");
 }
 
 }  // namespace
