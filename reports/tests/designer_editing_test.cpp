@@ -86,3 +86,62 @@ TEST(DesignerEditing, ExtremeNumbersAreKeptWithinWhatTheFileAcceptsAndTheDesignR
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "reports/table_properties.h"
+
+namespace yj::reports {
+namespace {
+
+TEST(TableProperties, ShownValuesApplyAndExtremeInputStaysWithinWhatTheFileAccepts) {
+  testing::TempProgramFolder program;
+  grid::GridModel g;
+  Design(g);
+  g.SetCursor(2, 1);
+  TableProperties p = ReadTableProperties(g);
+  EXPECT_EQ(p.rows, 4);
+  EXPECT_EQ(p.columns, 2);
+  p.rows = 6;
+  p.columns = 3;
+  p.cursorRowHeight = 1e9;
+  p.cursorColumnWidth = -40;
+  p.gridLines = 9;
+  ApplyTableProperties(g, p);
+  EXPECT_EQ(g.Rows(), 7);
+  EXPECT_EQ(g.Columns(), 4);
+  EXPECT_EQ(g.RawText(6, 0), "6");
+  EXPECT_EQ(g.RowHeight(2), 10000);
+  EXPECT_EQ(g.ColumnWidth(1), 0);
+  EXPECT_EQ(g.Content().look.gridLines, 3);
+
+  p.rows = std::nan("");
+  p.columns = -1e300;
+  ApplyTableProperties(g, p);
+  EXPECT_EQ(g.Rows(), 2);
+  EXPECT_EQ(g.Columns(), 2);
+  ApplyUniformColumnWidth(g, 1e7);
+  EXPECT_EQ(g.ColumnWidth(1), 10000);
+  EXPECT_EQ(g.ColumnWidth(0), 0);
+  ApplyUniformRowHeight(g, -3);
+  EXPECT_EQ(g.RowHeight(1), 0);
+
+  PrintSetup s;
+  s.title = "利润表";
+  s.fontName = "";
+  s.fontSizePt = 1e6;
+  s.align = 7;
+  s.left = -5;
+  s.right = 1e9;
+  ApplyPrintSetup(g, s);
+  EXPECT_EQ(g.Print().titleFontSizePt, 200);
+  EXPECT_EQ(g.Print().titleFontName, "宋体");
+  EXPECT_EQ(g.Print().titleAlign, 3);
+
+  const std::string path = program / "x.egd";
+  ASSERT_TRUE(grid::SaveGridFile(g.Content(), path).ok);
+  grid::GridContent back;
+  ASSERT_TRUE(grid::LoadGridFile(path, back).ok);
+  EXPECT_EQ(back, g.Content());
+}
+
+}  // namespace
+}  // namespace yj::reports
