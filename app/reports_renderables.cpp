@@ -22,6 +22,7 @@
 #include "reports/formula_editor_window.h"
 #include "reports/new_report_window.h"
 #include "reports/report_designer_window.h"
+#include "reports/table_properties_window.h"
 #include "reports/report_tables.h"
 #include "shell/accounting_context.h"
 #include "shell/login_context.h"
@@ -164,6 +165,18 @@ void RegisterReportWindowRenderables() {
     reports::FormulaEditorWindow& e = *r->window->Editor();
     e.SearchBox().SetText("y");
     return win::Renderable{e.Form().Handle(), r};
+  });
+  win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    r->window->ReportList().SetListIndex(0);
+    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->TablePropertiesClicked();
+    return win::Renderable{r->window->TableProperties().Form().Handle(), r};
   });
   win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedNewReport>();

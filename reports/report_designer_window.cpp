@@ -10,6 +10,7 @@
 #include "platform/text/number_text.h"
 #include "reports/designer_editing.h"
 #include "reports/formula_editor_window.h"
+#include "reports/table_properties_window.h"
 #include "reports/new_report_window.h"
 #include "reports/report_tables.h"
 #include "shell/grid_print.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int GridTop = 96;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
-constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分"};
+constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置"};
 
 // The grid's raw cell texts for GridCellsToText.
 struct GridCells : shell::GridTextSource {
@@ -73,12 +74,15 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     };
     c.reportButtons.push_back(&b);
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 70 * i, 56, 64, 28);
-    b.OnClick = [this, i] { GridButton(i + 1); };
+    b.OnClick = [this, i] {
+      if (i == 6) TablePropertiesClicked();
+      else GridButton(i + 1);
+    };
     c.gridButtons.push_back(&b);
   }
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 440, 62, 260, 22);
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 510, 62, 260, 22);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
@@ -90,11 +94,17 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   c.reports = &f.AddListBox("报表列表", 0, GridTop, ListWidth, 400);
   c.reports->OnSelect = [this] { ReportChosen(); };
   FillReportList();
+  m_properties = std::make_unique<TablePropertiesWindow>(*c.grid);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
 }
 
-ReportDesignerWindow::~ReportDesignerWindow() { m_editor.reset(); }
+ReportDesignerWindow::~ReportDesignerWindow() {
+  m_editor.reset();
+  m_properties.reset();
+}
+
+void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }
 
 void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   grid::Grid& g = *m_controls->grid;

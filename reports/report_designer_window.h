@@ -23,6 +23,7 @@ class Grid;
 namespace yj::reports {
 
 class FormulaEditorWindow;
+class TablePropertiesWindow;
 
 class ReportDesignerWindow {
  public:
@@ -49,6 +50,9 @@ class ReportDesignerWindow {
   // cursor cell, opened once and owned by this window.
   void OpenFormulaEditorAtCursor();
   FormulaEditorWindow* Editor() { return m_editor.get(); }
+  // 总体设置: the 表格属性 dialog, loaded once with the designer.
+  void TablePropertiesClicked();
+  TablePropertiesWindow& TableProperties() { return *m_properties; }
   // 标签1: "行：r 列：c 宽：w" of the cursor cell.
   void ShowCellStatus();
 
@@ -62,6 +66,7 @@ class ReportDesignerWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<FormulaEditorWindow> m_editor;
+  std::unique_ptr<TablePropertiesWindow> m_properties;
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

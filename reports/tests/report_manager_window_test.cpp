@@ -335,3 +335,33 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "platform/forms/form.h"
+#include "reports/table_properties_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLimits) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 2);
+  d.TablePropertiesClicked();
+  TablePropertiesWindow& w = d.TableProperties();
+  TableProperties p = w.Values();
+  EXPECT_EQ(p.rows, 4);
+  EXPECT_EQ(p.columns, 3);
+  p.rows = 9;
+  p.cursorColumnWidth = 123456;
+  w.SetValues(p);
+  w.OkClicked();
+  EXPECT_EQ(g.Rows(), 10);
+  EXPECT_EQ(g.RawText(9, 0), "9");
+  EXPECT_EQ(g.ColumnWidth(2), 10000);
+  w.Form().Close();  // hides, stays loaded
+  EXPECT_TRUE(w.Form().IsOpen());
+}
+
+}  // namespace
+}  // namespace yj::reports
