@@ -22,6 +22,7 @@
 #include "reports/formula_editor_window.h"
 #include "reports/new_report_window.h"
 #include "reports/report_designer_window.h"
+#include "reports/print_setup_window.h"
 #include "reports/table_properties_window.h"
 #include "reports/report_tables.h"
 #include "shell/accounting_context.h"
@@ -177,6 +178,23 @@ void RegisterReportWindowRenderables() {
     r->window->DesignGrid().SetCursor(2, 2);
     r->window->TablePropertiesClicked();
     return win::Renderable{r->window->TableProperties().Form().Handle(), r};
+  });
+  win::RegisterRenderable("report-print-setup", "打印设置窗口（报表设计）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    reports::PrintSetup setup;
+    setup.title = "资产负债表";
+    setup.fontName = "黑体";
+    setup.fontSizePt = 20;
+    setup.left = 200;
+    setup.right = 200;
+    setup.top = 150;
+    setup.bottom = 150;
+    r->window->PrintSetup().SetValues(setup);
+    r->window->PrintSetupClicked();
+    return win::Renderable{r->window->PrintSetup().Form().Handle(), r};
   });
   win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedNewReport>();

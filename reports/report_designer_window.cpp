@@ -10,6 +10,7 @@
 #include "platform/text/number_text.h"
 #include "reports/designer_editing.h"
 #include "reports/formula_editor_window.h"
+#include "reports/print_setup_window.h"
 #include "reports/table_properties_window.h"
 #include "reports/new_report_window.h"
 #include "reports/report_tables.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int GridTop = 96;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
-constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置"};
+constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览"};
 
 // The grid's raw cell texts for GridCellsToText.
 struct GridCells : shell::GridTextSource {
@@ -74,15 +75,17 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     };
     c.reportButtons.push_back(&b);
   }
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 9; ++i) {
     forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 70 * i, 56, 64, 28);
     b.OnClick = [this, i] {
       if (i == 6) TablePropertiesClicked();
+      else if (i == 7) PrintSetupClicked();
+      else if (i == 8) PrintPreviewClicked();
       else GridButton(i + 1);
     };
     c.gridButtons.push_back(&b);
   }
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 510, 62, 260, 22);
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 650, 62, 260, 22);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
@@ -95,6 +98,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   c.reports->OnSelect = [this] { ReportChosen(); };
   FillReportList();
   m_properties = std::make_unique<TablePropertiesWindow>(*c.grid);
+  m_printSetup = std::make_unique<PrintSetupWindow>(*c.grid);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
 }
@@ -102,6 +106,14 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
 ReportDesignerWindow::~ReportDesignerWindow() {
   m_editor.reset();
   m_properties.reset();
+  m_printSetup.reset();
+}
+
+void ReportDesignerWindow::PrintSetupClicked() { m_printSetup->Form().Show(); }
+
+void ReportDesignerWindow::PrintPreviewClicked() {
+  if (SelectedName().empty()) return Say("请先选择报表");
+  m_controls->grid->PrintPreview();
 }
 
 void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }

@@ -24,6 +24,7 @@ namespace yj::reports {
 
 class FormulaEditorWindow;
 class TablePropertiesWindow;
+class PrintSetupWindow;
 
 class ReportDesignerWindow {
  public:
@@ -53,6 +54,11 @@ class ReportDesignerWindow {
   // 总体设置: the 表格属性 dialog, loaded once with the designer.
   void TablePropertiesClicked();
   TablePropertiesWindow& TableProperties() { return *m_properties; }
+  // 打印设置: the print-setup dialog as it was left; 打印预览 previews the
+  // design through the grid's own preview.
+  void PrintSetupClicked();
+  void PrintPreviewClicked();
+  PrintSetupWindow& PrintSetup() { return *m_printSetup; }
   // 标签1: "行：r 列：c 宽：w" of the cursor cell.
   void ShowCellStatus();
 
@@ -67,6 +73,7 @@ class ReportDesignerWindow {
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<FormulaEditorWindow> m_editor;
   std::unique_ptr<TablePropertiesWindow> m_properties;
+  std::unique_ptr<PrintSetupWindow> m_printSetup;
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

@@ -365,3 +365,46 @@ TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLi
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "reports/print_setup_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsAndTheDesignPrintsToPdf) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  d.PrintSetupClicked();
+  PrintSetupWindow& w = d.PrintSetup();
+  PrintSetup s;
+  s.title = "利润表";
+  s.fontName = "黑体";
+  s.fontSizePt = 999;
+  s.align = 1;
+  s.left = 250;
+  s.right = -4;
+  s.top = 1e9;
+  w.SetValues(s);
+  w.OkClicked();
+  const grid::PrintSettings& print = d.DesignGrid().Print();
+  EXPECT_EQ(print.title, "利润表");
+  EXPECT_EQ(print.titleFontName, "黑体");
+  EXPECT_EQ(print.titleFontSizePt, 200);
+  EXPECT_EQ(print.titleAlign, 1);
+  s.fontSizePt = 18;
+  s.align = 2;
+  s.right = 200;
+  s.top = 150;
+  s.bottom = 150;
+  w.SetValues(s);
+  w.OkClicked();
+  const std::string pdf = fs::JoinPath(OutputFolder(m_program.Path()), "report-design-print.pdf");
+  EXPECT_TRUE(d.DesignGrid().PrintToPdf(pdf).ok);
+  EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
+  script.Reply(win::DialogAccepted);
+  d.PrintPreviewClicked();
+  EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+}  // namespace
+}  // namespace yj::reports
