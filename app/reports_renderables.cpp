@@ -23,6 +23,7 @@
 #include "reports/new_report_window.h"
 #include "reports/report_designer_window.h"
 #include "reports/print_setup_window.h"
+#include "reports/range_window.h"
 #include "reports/table_properties_window.h"
 #include "reports/report_tables.h"
 #include "shell/accounting_context.h"
@@ -98,6 +99,13 @@ struct RenderedDesigner {
   shell::AccountingContext context;
   std::unique_ptr<reports::ReportDesignerWindow> window;
   ~RenderedDesigner() { window.reset(); }
+};
+
+struct RenderedRange {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  std::unique_ptr<grid::GridModel> grid = std::make_unique<grid::GridModel>();
+  std::unique_ptr<reports::RangeWindow> window;
+  ~RenderedRange() { window.reset(); }
 };
 
 struct RenderedReports {
@@ -196,6 +204,21 @@ void RegisterReportWindowRenderables() {
     r->window->PrintSetupClicked();
     return win::Renderable{r->window->PrintSetup().Form().Handle(), r};
   });
+  auto range = [](bool colours) {
+    auto r = std::make_shared<RenderedRange>();
+    r->grid->ReplaceContent(SampleDesign());
+    r->grid->Select({2, 2, 3, 4});
+    r->window = std::make_unique<reports::RangeWindow>(*r->grid, colours);
+    if (colours) {
+      r->window->FillFromSelection();
+    } else {
+      for (int i = 0; i < 4; ++i) r->window->Box(i).SetText(i < 2 ? "2" : "6");
+      r->window->Form().Show();
+    }
+    return win::Renderable{r->window->Form().Handle(), r};
+  };
+  win::RegisterRenderable("report-range", "选择窗口（报表设计）", [range] { return range(false); });
+  win::RegisterRenderable("report-cell-colours", "单元格颜色窗口（报表设计）", [range] { return range(true); });
   win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedNewReport>();
     r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");

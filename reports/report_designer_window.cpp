@@ -11,6 +11,7 @@
 #include "reports/designer_editing.h"
 #include "reports/formula_editor_window.h"
 #include "reports/print_setup_window.h"
+#include "reports/range_window.h"
 #include "reports/table_properties_window.h"
 #include "reports/new_report_window.h"
 #include "reports/report_tables.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int GridTop = 96;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
-constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览"};
+constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览", "选择", "表格颜色"};
 
 // The grid's raw cell texts for GridCellsToText.
 struct GridCells : shell::GridTextSource {
@@ -75,17 +76,19 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     };
     c.reportButtons.push_back(&b);
   }
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 11; ++i) {
     forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 70 * i, 56, 64, 28);
     b.OnClick = [this, i] {
       if (i == 6) TablePropertiesClicked();
       else if (i == 7) PrintSetupClicked();
       else if (i == 8) PrintPreviewClicked();
+      else if (i == 9) RangeClicked();
+      else if (i == 10) CellColoursClicked();
       else GridButton(i + 1);
     };
     c.gridButtons.push_back(&b);
   }
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 650, 62, 260, 22);
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 790, 62, 200, 22);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
@@ -99,6 +102,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   FillReportList();
   m_properties = std::make_unique<TablePropertiesWindow>(*c.grid);
   m_printSetup = std::make_unique<PrintSetupWindow>(*c.grid);
+  m_cellColours = std::make_unique<RangeWindow>(*c.grid, true);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
 }
@@ -107,7 +111,11 @@ ReportDesignerWindow::~ReportDesignerWindow() {
   m_editor.reset();
   m_properties.reset();
   m_printSetup.reset();
+  m_cellColours.reset();
 }
+
+void ReportDesignerWindow::RangeClicked() { OpenRangeWindow(Handle(), *m_controls->grid); }
+void ReportDesignerWindow::CellColoursClicked() { m_cellColours->FillFromSelection(); }
 
 void ReportDesignerWindow::PrintSetupClicked() { m_printSetup->Form().Show(); }
 

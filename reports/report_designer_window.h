@@ -25,6 +25,7 @@ namespace yj::reports {
 class FormulaEditorWindow;
 class TablePropertiesWindow;
 class PrintSetupWindow;
+class RangeWindow;
 
 class ReportDesignerWindow {
  public:
@@ -59,6 +60,10 @@ class ReportDesignerWindow {
   void PrintSetupClicked();
   void PrintPreviewClicked();
   PrintSetupWindow& PrintSetup() { return *m_printSetup; }
+  // 选择 (modal, one use) and 表格颜色 (the 单元格颜色 window, loaded once).
+  void RangeClicked();
+  void CellColoursClicked();
+  RangeWindow& CellColours() { return *m_cellColours; }
   // 标签1: "行：r 列：c 宽：w" of the cursor cell.
   void ShowCellStatus();
 
@@ -74,6 +79,7 @@ class ReportDesignerWindow {
   std::unique_ptr<FormulaEditorWindow> m_editor;
   std::unique_ptr<TablePropertiesWindow> m_properties;
   std::unique_ptr<PrintSetupWindow> m_printSetup;
+  std::unique_ptr<RangeWindow> m_cellColours;
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

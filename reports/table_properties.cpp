@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
@@ -75,6 +76,22 @@ void ApplyUniformColumnWidth(grid::GridModel& g, double widthPx) {
 }
 
 void ApplyUniformRowHeight(grid::GridModel& g, double heightPx) { g.SetAllRowHeights(Whole(heightPx, 0, MaxSizePx)); }
+
+grid::CellRange RangeFromWindow(const grid::GridModel& g, double firstRow, double firstColumn, double lastRow,
+                                double lastColumn) {
+  if (g.Rows() < 1 || g.Columns() < 1) return {};
+  int top = Whole(firstRow, 1, g.Rows()) - 1, bottom = Whole(lastRow, 1, g.Rows()) - 1;
+  int left = Whole(firstColumn, 1, g.Columns()) - 1, right = Whole(lastColumn, 1, g.Columns()) - 1;
+  if (bottom < top) std::swap(top, bottom);
+  if (right < left) std::swap(left, right);
+  return {top, left, bottom, right};
+}
+
+void ApplyCellColours(grid::GridModel& g, const grid::CellRange& range, grid::Colour back, grid::Colour text) {
+  if (range.IsEmpty()) return;
+  g.SetBackColour(range, back);
+  g.SetTextColour(range, text);
+}
 
 void ApplyPrintSetup(grid::GridModel& g, const PrintSetup& s) {
   g.SetPrintTitle(s.title, s.fontName.empty() ? "宋体" : s.fontName, Whole(s.fontSizePt, 1, 200), s.bold,

@@ -38,6 +38,14 @@ void ApplyTableProperties(grid::GridModel& grid, const TableProperties& p);
 void ApplyUniformColumnWidth(grid::GridModel& grid, double widthPx);
 void ApplyUniformRowHeight(grid::GridModel& grid, double heightPx);
 
+// The rectangle of the 选择 and 单元格颜色 windows (counted from 1: 1 is the
+// title row / number column) as grid addresses, cut to the grid and put in
+// order; empty when the grid has no cell.
+grid::CellRange RangeFromWindow(const grid::GridModel& grid, double firstRow, double firstColumn, double lastRow,
+                                double lastColumn);
+// 单元格颜色's 确定: background, then text colour of the rectangle.
+void ApplyCellColours(grid::GridModel& grid, const grid::CellRange& range, grid::Colour back, grid::Colour text);
+
 struct PrintSetup {
   std::string title, fontName = "宋体";
   double fontSizePt = 16;

@@ -145,3 +145,38 @@ TEST(TableProperties, ShownValuesApplyAndExtremeInputStaysWithinWhatTheFileAccep
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "reports/range_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST(RangeWindows, CellColoursFillFromTheSelectionAndRangesAreCutToTheGrid) {
+  grid::GridModel g;
+  Design(g);
+  g.Select({2, 1, 3, 2});
+  RangeWindow colours(g, true);
+  colours.FillFromSelection();
+  EXPECT_EQ(colours.Box(0).Text(), "3");
+  EXPECT_EQ(colours.Box(1).Text(), "2");
+  EXPECT_EQ(colours.Box(2).Text(), "4");
+  EXPECT_EQ(colours.Box(3).Text(), "3");
+  colours.BackColour().SetValue(grid::Rgb(255, 0, 0));
+  colours.TextColour().SetValue(grid::Rgb(0, 0, 255));
+  colours.OkClicked();
+  EXPECT_EQ(g.Format(3, 2).backColour, grid::Rgb(255, 0, 0));
+  EXPECT_EQ(g.Format(2, 1).textColour, grid::Rgb(0, 0, 255));
+  EXPECT_NE(g.Format(1, 1).backColour, grid::Rgb(255, 0, 0));
+
+  RangeWindow range(g, false);
+  for (int i = 0; i < 4; ++i) range.Box(i).SetText("1");
+  range.OkClicked();
+  EXPECT_EQ(g.Selection(), (grid::CellRange{0, 0, 0, 0}));
+  const grid::CellRange cut = RangeFromWindow(g, 1e12, -5, 2, std::nan(""));
+  EXPECT_EQ(cut, (grid::CellRange{1, 0, 4, 0}));
+}
+
+}  // namespace
+}  // namespace yj::reports
