@@ -7,6 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
+#include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "reports/designer_editing.h"
 #include "reports/formula_editor_window.h"
@@ -220,7 +221,11 @@ void ReportDesignerWindow::DeleteClicked() {
 void ReportDesignerWindow::PrintClicked() {
   const std::string name = SelectedName();
   if (name.empty()) return Say("请先选择报表");
-  shell::OpenGridPrintWindow(name, "", "", "", "", 0, *m_controls->grid, 1, m_context.UnitPath("vedi.ini"), "报表编辑");
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  const std::string date = text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月" +
+                           text::IntToText(today.day) + "日";
+  shell::OpenGridPrintWindow(name, "", "核算单位：" + m_context.organizationName, date, "", 0, *m_controls->grid, 1,
+                             fs::InProgramFolder("vedi.ini"), "报表编辑");
 }
 
 void ReportDesignerWindow::GridButton(int n) {
