@@ -26,7 +26,7 @@ namespace {
 constexpr int GridTop = 96;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
-constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览", "选择", "表格颜色"};
+constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览", "选择", "表格颜色", "单元格编辑", "行列编辑"};
 
 // The grid's raw cell texts for GridCellsToText.
 struct GridCells : shell::GridTextSource {
@@ -77,19 +77,21 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     };
     c.reportButtons.push_back(&b);
   }
-  for (int i = 0; i < 11; ++i) {
-    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 70 * i, 56, 64, 28);
+  for (int i = 0; i < 13; ++i) {
+    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 72 * i, 56, 70, 28);
     b.OnClick = [this, i] {
       if (i == 6) TablePropertiesClicked();
       else if (i == 7) PrintSetupClicked();
       else if (i == 8) PrintPreviewClicked();
       else if (i == 9) RangeClicked();
       else if (i == 10) CellColoursClicked();
+      else if (i == 11) PopUpMenu(true);
+      else if (i == 12) PopUpMenu(false);
       else GridButton(i + 1);
     };
     c.gridButtons.push_back(&b);
   }
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 790, 62, 200, 22);
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 950, 62, 200, 22);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   c.grid->SetColumns(2);
   c.grid->SetRows(2);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/menu.h"
 #include "platform/win/win_types.h"
 #include "shell/accounting_context.h"
 
@@ -64,6 +65,14 @@ class ReportDesignerWindow {
   void RangeClicked();
   void CellColoursClicked();
   RangeWindow& CellColours() { return *m_cellColours; }
+  // The pop-up menus of the grid buttons 单元格编辑 (单元格(&C)) and 行列编辑
+  // (编辑(&E)), shown at the mouse (a modal question, so tests choose), and
+  // one item's work. The check marks of 设置单元格类型 and 允许选择块 are the
+  // window's, not saved.
+  void PopUpMenu(bool cellMenu);
+  void RunMenuItem(int id);
+  win::HMENU BuildCellMenu() const;
+  win::HMENU BuildEditMenu() const;
   // 标签1: "行：r 列：c 宽：w" of the cursor cell.
   void ShowCellStatus();
 
@@ -80,6 +89,8 @@ class ReportDesignerWindow {
   std::unique_ptr<TablePropertiesWindow> m_properties;
   std::unique_ptr<PrintSetupWindow> m_printSetup;
   std::unique_ptr<RangeWindow> m_cellColours;
+  int m_checkedType = 0;          // the type last set through the menu
+  bool m_blockSelection = true;   // 允许选择块
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

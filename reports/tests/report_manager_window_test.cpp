@@ -408,3 +408,43 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
 
 }  // namespace
 }  // namespace yj::reports
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTheirChecks) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 2);
+  script.Reply(107);  // 设置单元格类型 ▸ 货币型
+  d.PopUpMenu(true);
+  EXPECT_EQ(g.ColumnTypeOf(2), grid::ColumnType::Currency);
+  const win::HMENU menu = d.BuildCellMenu();
+  EXPECT_EQ(win::GetMenuState(menu, 107, win::MF_BYCOMMAND) & win::MF_CHECKED, win::MF_CHECKED);
+  EXPECT_EQ(win::GetMenuState(menu, 102, win::MF_BYCOMMAND) & win::MF_CHECKED, 0u);
+  win::DestroyMenu(menu);
+  script.Reply(win::DialogAccepted, "");  // 自定义 with an empty prefix
+  d.RunMenuItem(304);
+  EXPECT_EQ(g.Column(2).currencyPrefix, 4);
+  script.Reply(win::DialogAccepted, "99");  // 置单元格小数位数
+  d.RunMenuItem(601);
+  EXPECT_EQ(g.Column(2).decimals, 10);
+  script.Reply(win::DialogAccepted, "7");  // 加线条
+  d.RunMenuItem(709);
+  EXPECT_EQ(g.DiagonalOf(1, 2), 3);
+  script.Reply(710);  // 编辑 ▸ 删线条 chosen from the menu
+  d.PopUpMenu(false);
+  EXPECT_EQ(g.DiagonalOf(1, 2), 0);
+  d.RunMenuItem(503);
+  EXPECT_EQ(g.Alignment(1, 2), 3);
+  const int rows = g.Rows();
+  d.RunMenuItem(705);  // 添加行 (menu): not numbered
+  EXPECT_EQ(g.Rows(), rows + 1);
+  EXPECT_EQ(g.RawText(rows, 0), "");
+  d.RunMenuItem(606);  // 允许选择块 off
+  EXPECT_FALSE(g.Content().look.allowBlockSelection);
+}
+
+}  // namespace
+}  // namespace yj::reports
