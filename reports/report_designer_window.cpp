@@ -5,6 +5,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/text/date_time.h"
@@ -108,6 +109,19 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   m_cellColours = std::make_unique<RangeWindow>(*c.grid, true);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
+  // The key routine: 合并, 全选 and 打印(&P).
+  forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
+  forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
+  forms::AddShortcut(f.Handle(), "Ctrl+P", [this] { PrintGridClicked(); });
+}
+
+void ReportDesignerWindow::PrintGridClicked() {
+  grid::Grid& g = *m_controls->grid;
+  grid::PrintSettings& print = g.MutablePrint();
+  print.previewShowsPrintButton = true;
+  print.fitMode = 3;
+  print.colourMode = 3;
+  g.PrintDirect();
 }
 
 ReportDesignerWindow::~ReportDesignerWindow() {

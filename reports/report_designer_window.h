@@ -70,6 +70,9 @@ class ReportDesignerWindow {
   // one item's work. The check marks of 设置单元格类型 and 允许选择块 are the
   // window's, not saved.
   void PopUpMenu(bool cellMenu);
+  // 打印(&P) [Ctrl+P]: the grid printed on the default printer (fit to the
+  // page, black on white); Ctrl+G merges, Ctrl+A selects all.
+  void PrintGridClicked();
   void RunMenuItem(int id);
   win::HMENU BuildCellMenu() const;
   win::HMENU BuildEditMenu() const;
