@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
@@ -11,6 +12,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "reports/designer_editing.h"
+#include "reports/table_import.h"
 #include "reports/formula_editor_window.h"
 #include "reports/print_setup_window.h"
 #include "reports/range_window.h"
@@ -113,6 +115,18 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
   forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
   forms::AddShortcut(f.Handle(), "Ctrl+P", [this] { PrintGridClicked(); });
+}
+
+void ReportDesignerWindow::OpenDatabaseClicked() {
+  const auto path = forms::OpenFileDialog(Handle(), "打开数据库", "数据库文件(*.edb)|*.edb|所有文件(*.*)|*.*");
+  if (!path) return;
+  const shell::Outcome imported = ImportTableIntoGrid(*m_controls->grid, *path, [this]() -> std::optional<std::string> {
+    const forms::InputResult input = forms::InputBox(Handle(), "您打开的数据库有密码？", "输入数据库密码", "", true);
+    if (!input.ok) return std::nullopt;
+    return input.text;
+  });
+  if (!imported.message.empty()) Say(imported.message, uikit::IconError);
+  ShowCellStatus();
 }
 
 void ReportDesignerWindow::PrintGridClicked() {

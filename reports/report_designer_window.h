@@ -73,6 +73,9 @@ class ReportDesignerWindow {
   // 打印(&P) [Ctrl+P]: the grid printed on the default printer (fit to the
   // page, black on white); Ctrl+G merges, Ctrl+A selects all.
   void PrintGridClicked();
+  // 文件 ▸ 打开数据库 (the item is hidden): a table file read into the grid,
+  // its password asked in a masked box when it has one.
+  void OpenDatabaseClicked();
   void RunMenuItem(int id);
   win::HMENU BuildCellMenu() const;
   win::HMENU BuildEditMenu() const;

@@ -180,3 +180,55 @@ TEST(RangeWindows, CellColoursFillFromTheSelectionAndRangesAreCutToTheGrid) {
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "reports/table_import.h"
+
+namespace yj::reports {
+namespace {
+
+TEST(TableImport, FieldsBecomeTitlesAndTypesRecordsBecomeRowsAndAPasswordIsAsked) {
+  testing::TempProgramFolder program;
+  const std::string path = program / "t.edb";
+  ASSERT_TRUE(store::CreateTable(path,
+                                 {{"名称", store::FieldType::Text, 20},
+                                  {"金额", store::FieldType::Double, 0},
+                                  {"有效", store::FieldType::Bool, 0},
+                                  {"备注", store::FieldType::Memo, 0}},
+                                 "口令"));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(path, "口令"));
+    t.AddRecord({std::string("甲"), 0.1 + 0.2, true, std::string("x")});
+    t.AddRecord({std::string("乙"), 2.0, false, std::string("y")});
+    t.AddRecord({std::string("丙"), 3.0, true, std::string("z")});
+    t.GoTo(2);
+    t.MarkDeleted();
+    t.Close();
+  }
+  grid::GridModel g;
+  Design(g);
+  const grid::GridContent before = g.Content();
+  EXPECT_TRUE(ImportTableIntoGrid(g, path, [] { return std::nullopt; }).ok);  // cancelled
+  EXPECT_EQ(g.Content(), before);
+  EXPECT_EQ(ImportTableIntoGrid(g, path, [] { return std::optional<std::string>("错"); }).message, "打开数据库失败");
+  EXPECT_EQ(g.Content(), before);
+
+  ASSERT_TRUE(ImportTableIntoGrid(g, path, [] { return std::optional<std::string>("口令"); }).ok);
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.Columns(), 4);
+  EXPECT_EQ(g.FixedColumns(), 0);
+  EXPECT_EQ(g.RawText(0, 0), "名称");
+  EXPECT_EQ(g.RawText(0, 3), "");  // a memo field is left out
+  EXPECT_EQ(g.ColumnTypeOf(1), grid::ColumnType::Number);
+  EXPECT_EQ(g.ColumnTypeOf(2), grid::ColumnType::Check);
+  EXPECT_EQ(g.RawText(1, 1), "0.3");
+  EXPECT_EQ(g.RawText(2, 0), "丙");
+  EXPECT_TRUE(g.CellCheck(2, 2));
+  const std::string saved = program / "x.egd";
+  EXPECT_TRUE(grid::SaveGridFile(g.Content(), saved).ok);
+}
+
+}  // namespace
+}  // namespace yj::reports

@@ -448,3 +448,22 @@ TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTh
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "reports/table_import.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheDesignerOpensATableFileAskingItsPasswordMasked) {
+  ReportDesignerWindow d(context);
+  script.Reply(win::DialogAccepted, voucherPath);  // the open dialog
+  script.Reply(win::DialogAccepted, Password());   // the password box
+  d.OpenDatabaseClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.text, "您打开的数据库有密码？");
+  EXPECT_EQ(d.DesignGrid().Rows(), 4);  // the three voucher lines
+  EXPECT_EQ(d.DesignGrid().RawText(0, 0), "年");
+}
+
+}  // namespace
+}  // namespace yj::reports
