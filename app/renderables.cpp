@@ -9,6 +9,7 @@
 #include "app/maintenance_renderables.h"
 #include "app/payroll_renderables.h"
 #include "app/personnel_renderables.h"
+#include "app/reports_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 #include "app/voucher_renderables.h"
@@ -39,6 +40,7 @@ void RegisterAllRenderables() {
   RegisterPersonnelRenderables();
   RegisterLedgerWindowRenderables();
   RegisterPayrollRenderables();
+  RegisterReportWindowRenderables();
 }
 
 }  // namespace yj::app

@@ -26,6 +26,8 @@
 #include "travel/travel_window.h"
 #include "payroll/payroll_opener.h"
 #include "personnel/personnel_opener.h"
+#include "reports/report_designer_window.h"
+#include "reports/report_manager_window.h"
 
 namespace yj::app {
 
@@ -119,6 +121,13 @@ shell::MainWindowServices ProgramServices() {
   // Payroll.
   shell::SetModuleOpener(shell::ModuleWindow::Payroll, [](shell::LoginContext& context, int, win::Hwnd) {
     payroll::OpenPayrollModule(context);
+  });
+  // The report manager (报表管理) and the report designer (报表编辑).
+  shell::SetAccountingWindowOpener(7, [](shell::AccountingContext& context, win::Hwnd owner) {
+    reports::OpenReportManagerWindow(owner, context);
+  });
+  shell::SetAccountingWindowOpener(9, [](shell::AccountingContext& context, win::Hwnd owner) {
+    reports::OpenReportDesignerWindow(owner, context);
   });
   return services;
 }
