@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/forms/controls.h"
-#include "platform/forms/wheel_steps.h"
 #include "platform/text/number_text.h"
 #include "uikit/skin_message_box.h"
 
@@ -40,7 +39,7 @@ VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
   f.AddCheckListBox("选择列表框1", 16, 88, 384, 250);
   f.AddButton("按钮2", "选择打印", 300, 348, 100, 26).OnClick = [this] { PrintSelectedClicked(); };
   for (const char* box : {"年框", "起月框", "终月框", "年框1", "起月框1"})
-    forms::OnWheelSteps(f.Get<forms::Edit>(box)->Handle(), [this, name = std::string(box)](int steps) { StepBox(name, steps); });
+    f.Get<forms::Edit>(box)->OnWheel = [this, name = std::string(box)](int steps) { StepBox(name, steps); };
 }
 
 VoucherPrintWindow::~VoucherPrintWindow() {
