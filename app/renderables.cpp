@@ -10,6 +10,7 @@
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 #include "app/voucher_renderables.h"
+#include "app/documents_renderables.h"
 #include "app/travel_renderables.h"
 
 #include "platform/forms/renderables.h"
@@ -35,6 +36,7 @@ void RegisterAllRenderables() {
   RegisterTravelRenderables();
   RegisterMaintenanceRenderables();
   RegisterPersonnelRenderables();
+  RegisterDocumentsRenderables();
 }
 
 }  // namespace yj::app

@@ -21,6 +21,7 @@
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
 #include "vouchers/voucher_launcher.h"
+#include "documents/documents_window.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
 #include "personnel/personnel_opener.h"
@@ -112,6 +113,10 @@ shell::MainWindowServices ProgramServices() {
   // The personnel roster.
   shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
     personnel::OpenRosterWindow(context);
+  });
+  // The financial documents window.
+  shell::SetModuleOpener(shell::ModuleWindow::Documents, [](shell::LoginContext& context, int, win::Hwnd) {
+    documents::OpenDocumentsWindow(documents::DocumentsLaunchFrom(context));
   });
   return services;
 }
