@@ -5,7 +5,10 @@
 #include <random>
 #include <string>
 
+#include "documents/document_slip.h"
 #include "documents/documents_window.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_engine.h"
 #include "maintenance/first_run.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
@@ -34,6 +37,7 @@ struct DocumentsRenderFolder {
       std::mt19937 random(20261212);
       maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
     }
+    documents::RegisterSlipTemplates();
   }
   ~DocumentsRenderFolder() {
     if (tempFolder.empty()) return;
@@ -51,12 +55,14 @@ struct DocumentsRenderFolder {
     l.context.settingsPassword = passwords.SettingsPassword();
     l.context.operatorName = "管理员";
     l.personnelFolder = fs::InProgramFolder("rsk");
+    l.organizationName = "砚霁商贸有限公司";
     return l;
   }
 };
 
 struct RenderedDocuments {
   std::unique_ptr<DocumentsRenderFolder> folder = std::make_unique<DocumentsRenderFolder>();
+  std::shared_ptr<void> preview;
   ~RenderedDocuments() {
     documents::CloseDocumentsWindow();
     win::PumpMessages();
@@ -65,10 +71,8 @@ struct RenderedDocuments {
 
 }  // namespace
 
-void RegisterDocumentsRenderables() {
-  win::RegisterRenderable("documents-window", "财务单据窗口（开好的一张收货款）", [] {
-    auto rendered = std::make_shared<RenderedDocuments>();
-    documents::OpenDocumentsWindow(rendered->folder->Launch());
+static documents::DocumentsWindow& OpenSample(RenderedDocuments& rendered) {
+    documents::OpenDocumentsWindow(rendered.folder->Launch());
     documents::DocumentsWindow& w = *documents::DocumentsWindow::Current();
     w.Choose("单据类型选择框", 0);
     w.SetBox("实际发生金额", "1500");
@@ -79,7 +83,23 @@ void RegisterDocumentsRenderables() {
     w.SetBox("会计框", "李会计");
     w.SetBox("出纳框", "王出纳");
     w.IssueClicked();
+    return w;
+}
+
+void RegisterDocumentsRenderables() {
+  win::RegisterRenderable("documents-window", "财务单据窗口（开好的一张收货款）", [] {
+    auto rendered = std::make_shared<RenderedDocuments>();
+    documents::DocumentsWindow& w = OpenSample(*rendered);
     return win::Renderable{w.Handle(), rendered};
+  });
+  win::RegisterRenderable("documents-form", "财务单据的三联收据（打印预览）", [] {
+    auto rendered = std::make_shared<RenderedDocuments>();
+    OpenSample(*rendered);
+    const win::Hwnd preview = documents::DocumentsWindow::Current()->PreviewWindow();
+    rendered->preview = std::shared_ptr<void>(nullptr, [preview](void*) {
+      if (win::IsWindow(preview)) win::DestroyWindow(preview);
+    });
+    return win::Renderable{preview, rendered};
   });
 }
 

@@ -21,6 +21,7 @@
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
 #include "vouchers/voucher_launcher.h"
+#include "documents/document_slip.h"
 #include "documents/documents_window.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
@@ -114,7 +115,8 @@ shell::MainWindowServices ProgramServices() {
   shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
     personnel::OpenRosterWindow(context);
   });
-  // The financial documents window.
+  // The financial documents window and its printed forms.
+  documents::RegisterSlipTemplates();
   shell::SetModuleOpener(shell::ModuleWindow::Documents, [](shell::LoginContext& context, int, win::Hwnd) {
     documents::OpenDocumentsWindow(documents::DocumentsLaunchFrom(context));
   });

@@ -3,12 +3,16 @@
 
 #include "documents/document_issue.h"
 #include "documents/document_save.h"
+#include "documents/document_slip.h"
 #include "documents/document_tables.h"
 #include "platform/draw/image.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_model.h"
+#include "platform/report/report_viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
@@ -64,6 +68,7 @@ struct DocumentsWindow::Controls {
   forms::Edit* expense = nullptr;
   forms::ComboBox* expenseItem = nullptr;
   forms::Edit* reconciliation = nullptr;
+  std::unique_ptr<report::ReportViewer> viewer;  // 查询显示器1
   forms::Edit *purpose = nullptr, *remark = nullptr, *department = nullptr, *attachments = nullptr,
               *preparer = nullptr;
   forms::ComboBox *accountant = nullptr, *cashier = nullptr, *auditor = nullptr, *handler = nullptr;
@@ -230,13 +235,18 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   for (forms::Edit* box : {c.year, c.month, c.day}) box->OnChange = followBoxes;
   c.issue->OnClick = [this] { IssueClicked(); };
   c.save->OnClick = [this] { SaveClicked(); };
-  c.print->OnClick = [this] { Say("单据打印尚未提供", 0); };
+  c.print->OnClick = [this] { PrintClicked(); };
 
+  // The live form over the reconciliation text (which it prints).
+  c.reconciliation->SetVisible(false);
+  c.viewer = std::make_unique<report::ReportViewer>(h, 16, 196, 768, 232);
   f.OnDestroying = [this] {
+    if (m_controls->viewer) m_controls->viewer->Stop();
     m_open = false;
     if (CurrentWindow() == this) CurrentWindow() = nullptr;
   };
   ShowPanels(-1);
+  RefreshSlip();
 
   // Warnings: the year's table and the unit's voucher table.
   if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, c.year->Text()))) Say("数据库尚未建立1", 0);
@@ -343,6 +353,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
     c.expenseItem->Clear();
     for (const auto& e : LoadExpenseItems(ctx.unitFolder, ctx.databasePassword)) c.expenseItem->AddItem(e);
   }
+  RefreshSlip();
 }
 
 void DocumentsWindow::LookUpPartner(int row) {
@@ -460,6 +471,36 @@ void DocumentsWindow::IssueClicked() {
   c.partnerCode = e.partnerCode;
   c.number->SetText(e.number);
   Say(out.message, 0);
+  RefreshSlip();
+}
+
+void DocumentsWindow::RefreshSlip() {
+  Controls& c = *m_controls;
+  DocumentEntry e = Entry();
+  if (TypeOfName(e.typeText) == DocumentType::LoanSettlement) {
+    // The settlement text the form prints becomes the document's own.
+    ApplyLoanSettlementSlipText(e);
+    c.reconciliation->SetText(e.reconciliation);
+    c.runningBalance = e.runningBalance;
+  }
+  auto fresh = std::make_shared<report::Report>();
+  std::string error;
+  if (!BuildSlipReport(*fresh, e, m_launch.organizationName, &error)) {
+    if (!m_report) Say("单据模板无法载入：" + error, 16);
+    return;
+  }
+  m_report = fresh;
+  if (c.viewer) {
+    c.viewer->Attach(m_report);
+    c.viewer->Start();
+  }
+}
+
+void DocumentsWindow::PrintClicked() { PreviewWindow(); }
+
+win::Hwnd DocumentsWindow::PreviewWindow() {
+  RefreshSlip();
+  return m_report ? report::PrintPreview(*m_report, false) : win::Hwnd{};
 }
 
 void DocumentsWindow::SaveClicked() {
@@ -509,6 +550,7 @@ DocumentsLaunch DocumentsLaunchFrom(const shell::LoginContext& login) {
   l.context.settingsPassword = login.passwords.SettingsPassword();
   l.context.operatorName = login.operatorName;
   l.context.makeVouchers = 1;
+  l.organizationName = login.organizationName;
   l.personnelFolder = login.personnelFolder.empty() ? fs::InProgramFolder("rsk") : login.personnelFolder;
   return l;
 }

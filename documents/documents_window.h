@@ -22,6 +22,9 @@
 namespace yj::forms {
 class Form;
 }
+namespace yj::report {
+class Report;
+}
 
 namespace yj::documents {
 
@@ -29,6 +32,7 @@ inline constexpr std::string_view DocumentsWindowCaption = "财务单据";
 
 struct DocumentsLaunch {
   DocumentsContext context;
+  std::string organizationName;  // 收款单位 on the printed forms
   std::string personnelFolder;  // rsk: the roster hmc.edb
 };
 
@@ -55,6 +59,11 @@ class DocumentsWindow {
   void ApplyPickedDate();
   void IssueClicked();
   void SaveClicked();
+  void PrintClicked();
+  // 打印: the print preview of the live form (not modal); its window.
+  win::Hwnd PreviewWindow();
+  // Rebuilds the live form of the document in the viewer.
+  void RefreshSlip();
 
   // The boxes as a document, and filling them (tests, render catalogue).
   DocumentEntry Entry() const;
@@ -73,6 +82,7 @@ class DocumentsWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::vector<PartnerName> m_partners;  // the partner list of the chosen type
+  std::shared_ptr<report::Report> m_report;  // the live form
   bool m_open = false;
 };
 

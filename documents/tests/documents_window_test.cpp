@@ -3,6 +3,7 @@
 // every message is answered by a scripted reply.
 #include <gtest/gtest.h>
 
+#include "documents/document_slip.h"
 #include "documents/documents_window.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/forms/controls.h"
@@ -20,6 +21,7 @@ class DocumentsWindowTest : public DocumentFixture {
     launch.context = m_context;
     launch.personnelFolder = m_program / "rsk";
     for (int i = 0; i < 12; ++i) script.Reply(1);  // every box answered with OK
+    RegisterSlipTemplates();
     OpenDocumentsWindow(launch);
     return *DocumentsWindow::Current();
   }
