@@ -71,6 +71,14 @@ std::vector<std::string> LoadExpenseItems(std::string_view unitFolder, const she
   return DetailsUnder(fs::JoinPath(unitFolder, "dlkm.edb"), databasePassword, "管理费用");
 }
 
+std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed) {
+  std::vector<int> rows;
+  if (typed.empty()) return rows;
+  for (std::size_t i = 0; i < partners.size(); ++i)
+    if (std::string_view(partners[i].shortcut).substr(0, typed.size()) == typed) rows.push_back(static_cast<int>(i) + 1);
+  return rows;
+}
+
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row) {
   PartnerRecord out;
   store::Table t = shell::OpenDatabaseWithPassword(tablePath, databasePassword);

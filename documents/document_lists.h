@@ -28,6 +28,10 @@ std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
 std::vector<std::string> LoadBankAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
 std::vector<std::string> LoadExpenseItems(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
 
+// The rows (from 1) whose 快捷方式 begins with the typed text, byte for byte
+// (case-sensitive), in row order; none for an empty text.
+std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed);
+
 struct PartnerRecord {
   bool found = false;
   std::string code;        // 单位编号

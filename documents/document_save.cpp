@@ -158,6 +158,13 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
       return Refused("数据库尚未建立，不能保存", StopIcon);
   }
 
+  // So are the statement tables, which the statements mode alone writes.
+  if (!statementPath.empty() && !fs::FileExists(statementPath)) {
+    fs::CreateFolder(fs::ParentFolder(statementPath));
+    if (!store::CreateTable(statementPath, StatementLineFields(), password))
+      return Refused("数据库尚未建立，不能保存", StopIcon);
+  }
+
   SaveResult result;
   auto failed = [&](std::string errorText) {
     if (!errorText.empty()) result.messages.push_back({std::move(errorText), 0, false});

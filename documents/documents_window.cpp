@@ -61,6 +61,9 @@ struct DocumentsWindow::Controls {
   forms::Label *amountLabel = nullptr, *unitLabel = nullptr, *partnerLabel = nullptr;
   forms::Edit* amount = nullptr;
   forms::ComboBox* partner = nullptr;
+  forms::Edit* search = nullptr;      // 编辑框1
+  forms::ListBox* found = nullptr;    // 列表框1
+  std::vector<int> foundRows;         // the row of each entry of 列表框1
   // 图片框2, 图片框1, 图片框3, 图片框5
   forms::Label *fundLabel = nullptr, *balanceLabel = nullptr, *bankLabel = nullptr;
   forms::ComboBox *fund = nullptr, *balance = nullptr, *bank = nullptr;
@@ -128,6 +131,10 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.unitLabel = label("标签14", "元", 116, 152, 24);
   c.partnerLabel = label("标签2", "*单位名称", 148, 130, 100);
   c.partner = &f.AddComboBox("单位名称框", 148, 150, 172, 22);
+  c.search = &f.AddEdit("编辑框1", "", 148, 150, 172, 22);
+  c.search->SetVisible(false);
+  c.found = &f.AddListBox("列表框1", 148, 172, 188, 184);
+  c.found->SetVisible(false);
   c.fundLabel = label("标签12", "资金类型", 332, 130);
   c.fund = &f.AddComboBox("组合框6", 332, 150, 88, 22, forms::ComboStyle::DropDownList);
   for (const auto& item : FundTypeItems()) c.fund->AddItem(item);
@@ -213,6 +220,18 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
     k.lastNumber.clear();
     k.lastAmount.clear();
   };
+  c.partner->OnDoubleClick = [this] { StartPartnerSearch(false); };
+  c.type->OnClick = [this] { EndPartnerSearch(); };
+  c.search->OnChange = [this] { FilterPartnerList(); };
+  c.search->OnEnter = [this] {
+    Controls& k = *m_controls;
+    if (k.found->ItemCount() == 0) return;
+    k.found->SetVisible(true);
+    k.found->SetFocus();
+    k.found->SetListIndex(0);
+  };
+  c.search->OnDoubleClick = [this] { EndPartnerSearch(); };
+  c.found->OnDoubleClick = [this] { PickPartnerFromList(); };
   c.fund->OnSelect = [this] { ApplyFundType(m_controls->fund->ListIndex()); };
   c.balance->OnSelect = [this] { ApplyFundBalanceChoice(m_controls->balance->ListIndex()); };
   c.bank->OnClick = [this] {
@@ -378,6 +397,51 @@ void DocumentsWindow::LookUpPartner(int row) {
   c.partnerCode = r.code;
   c.lastNumber = r.lastNumber;
   c.lastAmount = r.openAmount;
+}
+
+void DocumentsWindow::StartPartnerSearch(bool showList) {
+  Controls& c = *m_controls;
+  c.search->SetText("");
+  c.search->SetVisible(true);
+  c.partner->SetVisible(false);
+  c.search->SetFocus();
+  if (showList) c.found->SetVisible(true);
+}
+
+void DocumentsWindow::FilterPartnerList() {
+  Controls& c = *m_controls;
+  const std::string typed = c.search->Text();
+  if (typed.empty()) return;
+  c.found->SetVisible(true);
+  c.found->Clear();
+  c.foundRows.clear();
+  c.partnerCode.clear();
+  const DocumentType type = TypeOfName(c.type->Text());
+  if (type != DocumentType::GoodsReceipt && type != DocumentType::GoodsPayment) return;
+  for (int row : FilterPartnerRows(m_partners, typed)) {
+    c.found->AddItem(m_partners[static_cast<std::size_t>(row - 1)].name);
+    c.foundRows.push_back(row);
+  }
+}
+
+void DocumentsWindow::PickPartnerFromList() {
+  Controls& c = *m_controls;
+  const int index = c.found->ListIndex();
+  EndPartnerSearch();
+  if (index < 0 || index >= static_cast<int>(c.foundRows.size())) return;
+  const std::string name = c.found->Item(index);
+  if (name.empty()) return;
+  const int row = c.foundRows[static_cast<std::size_t>(index)];
+  c.pickedPartner = name;
+  c.partner->SetText(name);
+  LookUpPartner(row);
+}
+
+void DocumentsWindow::EndPartnerSearch() {
+  Controls& c = *m_controls;
+  c.found->SetVisible(false);
+  c.search->SetVisible(false);
+  c.partner->SetVisible(true);
 }
 
 void DocumentsWindow::ApplyFundType(int index) {

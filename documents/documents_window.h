@@ -54,6 +54,12 @@ class DocumentsWindow {
   // Handlers.
   void ApplyDocumentType(int index);
   void LookUpPartner(int row);
+  // The partner search over the partner box: 编辑框1 filters 列表框1 by
+  // shortcut (收货款 and 付货款), a pick fills the partner box.
+  void StartPartnerSearch(bool showList);
+  void FilterPartnerList();
+  void PickPartnerFromList();
+  void EndPartnerSearch();
   void ApplyFundType(int index);
   void ApplyFundBalanceChoice(int index);
   void ApplyPickedDate();

@@ -181,6 +181,7 @@ TEST_F(DocumentSaveTest, TheFirstSaveOfAYearCreatesItsTable) {
 
 TEST_F(DocumentSaveTest, StatementsModeWritesStatementLinesAndPartnerBalances) {
   m_context.makeVouchers = 0;
+  ASSERT_TRUE(store::DeleteTableFiles(m_program / "dzk\\spdzd.edb"));  // created by the first save
   struct Case {
     const char* type;
     const char* partner;

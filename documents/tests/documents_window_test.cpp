@@ -92,3 +92,46 @@ TEST_F(DocumentsWindowTest, SeparatorAndBalanceChoiceMessages) {
 
 }  // namespace
 }  // namespace yj::documents
+
+namespace yj::documents {
+namespace {
+
+TEST(PartnerSearch, MatchesTheShortcutPrefixByteForByte) {
+  const std::vector<PartnerName> partners = {{"华北纸业", "HBZY"}, {"华北印刷", "HBYS"}, {"东方商行", "DFSH"},
+                                             {"华北小写", "hbxx"}, {"汉白", "HB"}};
+  EXPECT_EQ(FilterPartnerRows(partners, "HB"), (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(FilterPartnerRows(partners, "HBY"), (std::vector<int>{2}));
+  EXPECT_EQ(FilterPartnerRows(partners, "hb"), (std::vector<int>{4}));
+  EXPECT_TRUE(FilterPartnerRows(partners, "").empty());
+  EXPECT_TRUE(FilterPartnerRows(partners, "HBZYX").empty());
+}
+
+TEST_F(DocumentsWindowTest, StatementsModeSearchReadsTheRecordTheEntryCameFrom) {
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) {
+    t.AddRecord({"G02", "东方纸行", "DFZH", "", "", "FH1", "50", "", ""});
+    t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""});
+  });
+  m_context.makeVouchers = 0;
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  EXPECT_EQ(w.Form().Find("按钮4")->Text(), "保存");
+  w.Choose("单据类型选择框", 4);  // 付货款
+  w.StartPartnerSearch(false);
+  w.Form().Get<forms::Edit>("编辑框1")->TypeText("HB");
+  auto* list = w.Form().Get<forms::ListBox>("列表框1");
+  ASSERT_EQ(list->ItemCount(), 2);
+  list->SetListIndex(1);
+  w.PickPartnerFromList();
+  EXPECT_EQ(w.Form().Find("单位名称框")->Text(), "华北印刷");
+  const DocumentEntry e = w.Entry();
+  EXPECT_EQ(e.partnerCode, "G03");
+  EXPECT_EQ(e.lastNumber, "FH2");
+  EXPECT_EQ(e.lastAmount, "70");
+  EXPECT_TRUE(e.partnerPicked);
+  w.SetBox("单位名称框", "另一家");  // typed: no number, no balance
+  EXPECT_TRUE(w.Entry().partnerCode.empty());
+  EXPECT_FALSE(w.Entry().partnerPicked);
+}
+
+}  // namespace
+}  // namespace yj::documents
