@@ -239,3 +239,28 @@ TEST_F(DocumentSaveTest, StatementsModeWritesStatementLinesAndPartnerBalances) {
 
 }  // namespace
 }  // namespace yj::documents
+
+namespace yj::documents {
+namespace {
+
+TEST_F(DocumentSaveTest, AFailedCopyStopsTheSaveBeforeAnyWrite) {
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  // lsk is a file: no copy can be taken.
+  ASSERT_TRUE(fs::DeleteFolder(m_program / "lsk"));
+  ASSERT_TRUE(fs::WriteFile(m_program / "lsk", "x"));
+  DocumentEntry e = Receipt();
+  e.number = "SH240307t2";
+  const auto before = Snapshot();
+  const SaveResult r = SaveDocument(m_context, e);
+  EXPECT_FALSE(r.saved);
+  ASSERT_EQ(r.messages.size(), 2u);
+  EXPECT_EQ(r.messages[0].text, "数据备份失败");
+  EXPECT_EQ(r.messages[0].icon, 0);
+  EXPECT_EQ(r.messages[1].text, "保存失败");
+  EXPECT_TRUE(r.messages[1].skin);
+  EXPECT_EQ(r.messages[1].icon, 16);
+  EXPECT_TRUE(Snapshot() == before);
+}
+
+}  // namespace
+}  // namespace yj::documents
