@@ -5,8 +5,11 @@
 #include "app/renderables.h"
 
 #include "app/accounts_renderables.h"
+#include "app/ledger_renderables.h"
 #include "app/maintenance_renderables.h"
+#include "app/payroll_renderables.h"
 #include "app/personnel_renderables.h"
+#include "app/reports_renderables.h"
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 #include "app/voucher_renderables.h"
@@ -36,6 +39,9 @@ void RegisterAllRenderables() {
   RegisterTravelRenderables();
   RegisterMaintenanceRenderables();
   RegisterPersonnelRenderables();
+  RegisterLedgerWindowRenderables();
+  RegisterPayrollRenderables();
+  RegisterReportWindowRenderables();
   RegisterDocumentsRenderables();
 }
 

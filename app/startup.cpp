@@ -5,6 +5,7 @@
 #include <random>
 
 #include "accounts/chart_window.h"
+#include "ledgers/ledger_openers.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_openers.h"
@@ -25,7 +26,10 @@
 #include "documents/documents_window.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
+#include "payroll/payroll_opener.h"
 #include "personnel/personnel_opener.h"
+#include "reports/report_designer_window.h"
+#include "reports/report_manager_window.h"
 
 namespace yj::app {
 
@@ -114,6 +118,18 @@ shell::MainWindowServices ProgramServices() {
   // The personnel roster.
   shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
     personnel::OpenRosterWindow(context);
+  });
+  ledgers::InstallLedgerOpeners();
+  // Payroll.
+  shell::SetModuleOpener(shell::ModuleWindow::Payroll, [](shell::LoginContext& context, int, win::Hwnd) {
+    payroll::OpenPayrollModule(context);
+  });
+  // The report manager (报表管理) and the report designer (报表编辑).
+  shell::SetAccountingWindowOpener(7, [](shell::AccountingContext& context, win::Hwnd owner) {
+    reports::OpenReportManagerWindow(owner, context);
+  });
+  shell::SetAccountingWindowOpener(9, [](shell::AccountingContext& context, win::Hwnd owner) {
+    reports::OpenReportDesignerWindow(owner, context);
   });
   // The financial documents window and its printed forms.
   documents::RegisterSlipTemplates();

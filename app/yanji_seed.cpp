@@ -9,6 +9,7 @@
 #include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
+#include "reports/report_manager.h"
 #include "shell/password_material.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
   const yj::shell::Outcome done = yj::maintenance::SeedProgramFolder(material.DatabasePassword());
   if (!done) {
     std::fprintf(stderr, "yanji-seed: %s\n", yj::text::GbkToUtf8(done.message).c_str());
+    return 1;
+  }
+  // The report manager's two attachment forms, grf\经管人员一览表.grf and grf\帐户目录.grf.
+  if (!yj::reports::WriteAttachmentTemplates()) {
+    std::fprintf(stderr, "yanji-seed: cannot write the report attachment templates\n");
     return 1;
   }
   std::printf("yanji-seed: program data laid out in %s\n", yj::text::GbkToUtf8(yj::fs::ProgramFolder()).c_str());

@@ -245,7 +245,15 @@ shell::Outcome WriteSampleBooks(std::string_view unitFolder, const std::string& 
   }
 
   for (const auto& line : lines) {
-    vouchers.push_back(VoucherRecord(line, preparer));
+    if (line.color == "真假") {
+      // A multi-column line names its column only in its apportioned row;
+      // its 明细科目 in pz.edb stays empty, or the ledger would count it twice.
+      SampleVoucherLine posted = line;
+      posted.detailAccount.clear();
+      vouchers.push_back(VoucherRecord(posted, preparer));
+    } else {
+      vouchers.push_back(VoucherRecord(line, preparer));
+    }
     if (line.color == "真假") {
       std::vector<Value> record = {SampleYear, SampleMonth, line.day, line.number, line.summary,
                                    line.debit, line.credit, 0.0,      line.row,    line.direction};

@@ -73,6 +73,15 @@ std::vector<FieldSpec> GoodsCommissionFields(const std::vector<Warehouse>& wareh
 
 std::vector<FieldSpec> CommissionEmployeeFields() { return {Text("姓名", 20), Memo("提成比例")}; }
 
+std::vector<FieldSpec> CommissionTierFields() { return {Text("下限", 20), Text("上限", 20), Text("提成比例", 20)}; }
+
+std::vector<FieldSpec> SalesLineFields() {
+  return {Text("提成人", 20), {"日期", FieldType::DateTime, 0}, Text("提成关联", 40), {"金额", FieldType::Double, 0},
+          {"提成金额", FieldType::Double, 0}};
+}
+
+std::string SalesLineTableName(std::string_view yearCode) { return std::string(yearCode) + "spltw.edb"; }
+
 std::optional<VariantHeader> ParseVariantHeader(std::string_view header) {
   for (const auto& [rowJoin, cellJoin] : {std::pair{"&", "!"}, std::pair{"|", "/"}}) {
     const std::vector<std::string> parts = SplitText(header, rowJoin);

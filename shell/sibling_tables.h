@@ -77,6 +77,16 @@ std::vector<store::FieldSpec> CommissionCustomerFields();
 std::vector<store::FieldSpec> GoodsCommissionFields(const std::vector<Warehouse>& warehouses);
 // 姓名, 提成比例.
 std::vector<store::FieldSpec> CommissionEmployeeFields();
+// Payroll's commission fill reads, by position, fields 1..3 of tck\zetc.edb
+// (下限, 上限, 提成比例 of each tier, turned into text), the fourth field 降低
+// of the first record of tck\fcbl.edb, and the year's sales lines
+// xsk\<year code>spltw.edb by the names below.
+inline constexpr std::string_view CommissionTierTableName = "zetc.edb";  // tck
+std::vector<store::FieldSpec> CommissionTierFields();
+// 提成人 (text), 日期 (date-time), 提成关联 (text), 金额, 提成金额 (doubles).
+std::vector<store::FieldSpec> SalesLineFields();
+// "<yearCode>spltw.edb", in the folder xsk of the program folder.
+std::string SalesLineTableName(std::string_view yearCode);
 
 // The variant header of a goods record: its row entries and column entries.
 // Two forms are read: "!"-lists joined by "&" ("红!蓝&S!M!L", the form

@@ -67,6 +67,14 @@ win::LRESULT ControlProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, 
         }
       }
       break;
+    case win::WM_MOUSEWHEEL:
+      if (control->OnWheel) {
+        const int delta = win::GetWheelDelta(wParam);
+        const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+        control->OnWheel(notches);
+        return 0;
+      }
+      break;
     case win::WM_LBUTTONDBLCLK: {
       const win::LRESULT result = win::DefWindowProc(hwnd, message, wParam, lParam);
       Fire(control->OnDoubleClick);

@@ -77,6 +77,10 @@ class Control {
   std::function<void()> OnDoubleClick;
   std::function<void()> OnGotFocus;
   std::function<void()> OnLostFocus;
+  // The mouse wheel turned over the control: the distance in notches
+  // (positive away from the user). When set, the control itself does not
+  // act on the wheel.
+  std::function<void(int notches)> OnWheel;
 
   struct Impl;
   Impl& GetImpl() const { return *m_impl; }

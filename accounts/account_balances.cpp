@@ -1,0 +1,170 @@
+// Account balances: one pass over the rows, grouped in a hash map.
+#include "accounts/account_balances.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "accounts/account_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/gbk.h"
+#include "shell/table_access.h"
+
+namespace yj::accounts {
+
+namespace {
+
+std::string PairKey(std::string_view general, std::string_view detail) {
+  std::string key;
+  key.reserve(general.size() + detail.size() + 1);
+  key.append(general);
+  key.push_back('\0');
+  key.append(detail);
+  return key;
+}
+
+constexpr const char* BalanceFieldNames[] = {"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"};
+
+}  // namespace
+
+std::string NormalizedSide(std::string_view stored) {
+  const std::string side = text::TrimRight(stored);
+  if (side == DebitSide || side == CreditSide) return side;
+  return {};
+}
+
+void AccountBalanceReducer::Add(std::string_view general, std::string_view detail, double debit, double credit,
+                                std::string_view side) {
+  auto [it, added] = m_index.try_emplace(PairKey(general, detail), m_entries.size());
+  if (added) m_entries.push_back({{std::string(general), std::string(detail)}, 0, 0, NormalizedSide(side)});
+  Entry& entry = m_entries[it->second];
+  entry.debit += debit;
+  entry.credit += credit;
+}
+
+AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double month, const SideLookup& lookup) const {
+  Result result;
+  result.rows.reserve(m_entries.size());
+  for (const Entry& entry : m_entries) {
+    std::string side = entry.side;
+    if (side.empty() && lookup) side = NormalizedSide(lookup(entry.pair.general, entry.pair.detail));
+    if (side.empty()) {
+      result.withoutSide.push_back(entry.pair);
+      continue;
+    }
+    result.rows.push_back({year, month, entry.pair.general, entry.pair.detail, entry.debit, entry.credit,
+                           BalanceOnSide(side, entry.debit, entry.credit), side});
+  }
+  return result;
+}
+
+SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
+  auto generals = std::make_shared<std::unordered_map<std::string, std::string>>();
+  auto details = std::make_shared<std::unordered_map<std::string, std::string>>();
+  const std::string folder(unitFolder);
+  {
+    store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(GeneralAccountTableName),
+                                                         databasePassword);
+    table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged()) return true;
+      generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));
+      return true;
+    });
+  }
+  for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
+    store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(name), databasePassword);
+    table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged()) return true;
+      const std::string side = NormalizedSide(r.Text("方向"));
+      if (!side.empty()) details->try_emplace(PairKey(r.Text("总账科目"), r.Text("明细科目")), side);
+      return true;
+    });
+  }
+  return [generals, details](std::string_view general, std::string_view detail) -> std::string {
+    if (!detail.empty()) {
+      auto it = details->find(PairKey(general, detail));
+      if (it != details->end()) return it->second;
+    }
+    auto it = generals->find(std::string(general));
+    return it == generals->end() ? std::string() : it->second;
+  };
+}
+
+AccountBalancesOutcome ComputeAccountBalances(std::string_view tablePath, const shell::PasswordEntry& databasePassword,
+                                              int year, int month, const SideLookup& lookup) {
+  AccountBalancesOutcome outcome;
+  const std::string path(tablePath);
+  const std::string workPath = fs::InProgramFolder("lsk\\lsjg.edb");
+  AccountBalanceReducer reducer;
+  {
+    store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
+    if (!table.IsOpen()) {
+      outcome.ok = false;
+      outcome.error = "不能打开余额表：" + table.LastError();
+      return outcome;
+    }
+    for (const char* name : BalanceFieldNames) {
+      if (table.FieldPosition(name) == 0) {
+        outcome.ok = false;
+        outcome.error = "余额表缺少字段：" + std::string(name);
+        return outcome;
+      }
+    }
+    const int general = table.FieldPosition("总账科目"), detail = table.FieldPosition("明细科目");
+    const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
+    const int side = table.FieldPosition("方向");
+    const bool read = table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged()) return true;
+      reducer.Add(r.Text(general), r.Text(detail), r.Number(debit), r.Number(credit), r.Text(side));
+      return true;
+    });
+    if (!read) {
+      outcome.ok = false;
+      outcome.error = "读余额表失败：" + table.LastError();
+      return outcome;
+    }
+    // The new file takes the table's structure and password.
+    fs::CreateFolder(fs::InProgramFolder("lsk"));
+    if (!store::CreateTableLike(workPath, table)) {
+      outcome.ok = false;
+      outcome.error = "不能建立临时表：" + store::LastStoreError();
+      return outcome;
+    }
+  }
+  const auto result = reducer.Finish(year, month, lookup);
+  outcome.withoutSide = result.withoutSide;
+  {
+    store::Table work = shell::OpenDatabaseWithPassword(workPath, databasePassword);
+    bool written = work.IsOpen();
+    std::vector<store::Value> values(static_cast<std::size_t>(work.FieldCount()));
+    int positions[8];
+    for (int i = 0; i < 8; ++i) positions[i] = work.FieldPosition(BalanceFieldNames[i]);
+    for (const auto& row : result.rows) {
+      if (!written) break;
+      std::fill(values.begin(), values.end(), store::Value());
+      const store::Value rowValues[8] = {row.year,  row.month,  row.general, row.detail,
+                                         row.debit, row.credit, row.balance, row.side};
+      for (int i = 0; i < 8; ++i) values[static_cast<std::size_t>(positions[i] - 1)] = rowValues[i];
+      written = work.AddRecord(values);
+    }
+    if (!work.Close()) written = false;
+    if (!written) {
+      store::DeleteTableFiles(workPath);
+      outcome.ok = false;
+      outcome.error = "写余额表失败：" + store::LastStoreError();
+      return outcome;
+    }
+  }
+  if (!store::CopyTableFiles(workPath, path)) {
+    store::DeleteTableFiles(workPath);
+    outcome.ok = false;
+    outcome.error = "写余额表失败：" + store::LastStoreError();
+    return outcome;
+  }
+  store::DeleteTableFiles(workPath);
+  return outcome;
+}
+
+}  // namespace yj::accounts

@@ -1,0 +1,94 @@
+// Account balances: a table of voucher lines and carried-forward rows reduced
+// to one balance row per pair (总账科目, 明细科目).
+//
+// Rules kept:
+// - Pairs come out in the order of their first row; texts compare byte for
+//   byte. Debit and credit are summed in row order, so each total is the
+//   double a per-pair sum in table order gives (no rounding).
+// - 方向 is the first row's, read without trailing blanks. A pair whose first
+//   row has neither "真" nor "假" takes its account's side from the chart
+//   (zzkm, slkm, dlkm) through the caller's lookup; a pair still without a
+//   side is returned in `withoutSide` for the caller to name, never dropped
+//   silently.
+// - The balance is debit − credit for "真", credit − debit for "假".
+// - The file form reads the table once and writes a new file beside the
+//   program's scratch folder that replaces the table as one step; the table
+//   is never left half rewritten.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/password_material.h"
+
+namespace yj::accounts {
+
+// One row of the balance table layout: 年, 月, 总账科目, 明细科目, 借方金额,
+// 贷方金额, 余额, 方向.
+struct AccountBalanceRow {
+  double year = 0;
+  double month = 0;
+  std::string general;
+  std::string detail;
+  double debit = 0;
+  double credit = 0;
+  double balance = 0;
+  std::string side;
+};
+
+struct AccountPair {
+  std::string general;
+  std::string detail;
+  bool operator==(const AccountPair&) const = default;
+};
+
+// The side ("真" or "假", else "") of an account pair from the chart.
+using SideLookup = std::function<std::string(std::string_view general, std::string_view detail)>;
+
+// The in-memory core: rows are added in table order, then Finish reduces.
+class AccountBalanceReducer {
+ public:
+  void Add(std::string_view general, std::string_view detail, double debit, double credit, std::string_view side);
+
+  struct Result {
+    std::vector<AccountBalanceRow> rows;
+    std::vector<AccountPair> withoutSide;
+  };
+  Result Finish(double year, double month, const SideLookup& lookup = {}) const;
+
+ private:
+  struct Entry {
+    AccountPair pair;
+    double debit = 0;
+    double credit = 0;
+    std::string side;
+  };
+  std::unordered_map<std::string, std::size_t> m_index;
+  std::vector<Entry> m_entries;
+};
+
+// "真" or "假" from a stored 方向 (trailing blanks removed), else "".
+std::string NormalizedSide(std::string_view stored);
+
+// The sides of the unit's chart: slkm and dlkm give a detail pair's side,
+// zzkm a general account's (also the fallback of a detail pair). Tables are
+// read once, when the lookup is made.
+SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
+
+struct AccountBalancesOutcome {
+  bool ok = true;
+  std::string error;  // GBK, for the caller's message
+  std::vector<AccountPair> withoutSide;
+};
+
+// Rewrites the table at `tablePath` (balance table layout) with one row per
+// pair, dated (year, month). A table lacking one of the eight fields is
+// refused with a message and left as it was.
+AccountBalancesOutcome ComputeAccountBalances(std::string_view tablePath, const shell::PasswordEntry& databasePassword,
+                                              int year, int month, const SideLookup& lookup = {});
+
+}  // namespace yj::accounts

@@ -1,0 +1,138 @@
+// Account balances: one row per (总账科目, 明细科目), first-occurrence order,
+// the balance on the pair's side, sides from the chart when the rows lack one.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "accounts/account_balances.h"
+#include "accounts/account_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
+#include "shell/password_material.h"
+#include "testing/temp_program_folder.h"
+
+namespace yj::accounts {
+namespace {
+
+struct In {
+  std::string general, detail;
+  double debit, credit;
+  std::string side;
+};
+
+class AccountBalancesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::CreateFolder(m_program / "lsk"); }
+
+  void Write(const std::vector<In>& rows) {
+    const std::vector<store::FieldSpec> fields = {
+        {"年", store::FieldType::Double, 0},       {"月", store::FieldType::Double, 0},
+        {"总账科目", store::FieldType::Text, 18},  {"明细科目", store::FieldType::Text, 40},
+        {"借方金额", store::FieldType::Double, 0}, {"贷方金额", store::FieldType::Double, 0},
+        {"余额", store::FieldType::Double, 0},     {"方向", store::FieldType::Text, 4}};
+    ASSERT_TRUE(store::CreateTable(m_path, fields, Password()));
+    store::Table table;
+    ASSERT_TRUE(table.Open(m_path, Password()));
+    for (const In& r : rows) ASSERT_TRUE(table.AddRecord({2023.0, 5.0, r.general, r.detail, r.debit, r.credit, 0.0, r.side}));
+    ASSERT_TRUE(table.Close());
+  }
+  std::vector<AccountBalanceRow> Read() {
+    std::vector<AccountBalanceRow> rows;
+    store::Table table;
+    EXPECT_TRUE(table.Open(m_path, Password()));
+    for (bool ok = table.GoFirst(); ok; ok = table.GoNext())
+      rows.push_back({table.Number("年"), table.Number("月"), table.Text("总账科目"), table.Text("明细科目"),
+                      table.Number("借方金额"), table.Number("贷方金额"), table.Number("余额"), table.Text("方向")});
+    return rows;
+  }
+  std::string Password() const { return shell::DecipherPassword(m_entry); }
+
+  testing::TempProgramFolder m_program;
+  std::string m_path = m_program / "lsk\\wl.edb";
+  shell::PasswordEntry m_entry = shell::BuildPasswordMaterial().DatabasePassword();
+};
+
+TEST_F(AccountBalancesTest, OneRowPerPairInOrderOfFirstRow) {
+  Write({{"应收账款", "华东", 0.1, 0, "真"},
+         {"应付账款", "南方", 0, 50, "假 "},
+         {"应收账款", "北方", 30, 0, "真"},
+         {"应收账款", "华东", 0.2, 0.05, "真"},
+         {"应付账款", "南方", 20, 0, ""}});
+  const auto outcome = ComputeAccountBalances(m_path, m_entry, 2024, 3);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_TRUE(outcome.withoutSide.empty());
+  const auto rows = Read();
+  ASSERT_EQ(rows.size(), 3u);
+  struct Want {
+    std::string general, detail;
+    double debit, credit, balance;
+    std::string side;
+  };
+  const Want want[] = {{"应收账款", "华东", 0.3, 0.05, 0.25, "真"},
+                       {"应付账款", "南方", 20, 50, 30, "假"},
+                       {"应收账款", "北方", 30, 0, 30, "真"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].year, 2024);
+    EXPECT_EQ(rows[i].month, 3);
+    EXPECT_EQ(rows[i].general, want[i].general);
+    EXPECT_EQ(rows[i].detail, want[i].detail);
+    EXPECT_TRUE(text::AmountsEqual(rows[i].debit, want[i].debit));
+    EXPECT_TRUE(text::AmountsEqual(rows[i].credit, want[i].credit));
+    EXPECT_TRUE(text::AmountsEqual(rows[i].balance, want[i].balance)) << rows[i].balance;
+    EXPECT_EQ(rows[i].side, want[i].side);
+  }
+  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb"));
+}
+
+TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
+  Write({{"其他应收款", "张三", 100, 40, ""}, {"其他应付款", "李四", 10, 0, "?"}});
+  const SideLookup chart = [](std::string_view general, std::string_view) {
+    return general == "其他应收款" ? std::string("真") : std::string();
+  };
+  const auto outcome = ComputeAccountBalances(m_path, m_entry, 2024, 1, chart);
+  ASSERT_TRUE(outcome.ok);
+  ASSERT_EQ(outcome.withoutSide.size(), 1u);
+  EXPECT_EQ(outcome.withoutSide[0], (AccountPair{"其他应付款", "李四"}));
+  const auto rows = Read();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].side, "真");
+  EXPECT_TRUE(text::AmountsEqual(rows[0].balance, 60));
+}
+
+TEST_F(AccountBalancesTest, EmptyTableStaysEmptyAndAWrongLayoutIsRefused) {
+  Write({});
+  EXPECT_TRUE(ComputeAccountBalances(m_path, m_entry, 2024, 1).ok);
+  EXPECT_TRUE(Read().empty());
+
+  ASSERT_TRUE(store::CreateTable(m_path, {{"总账科目", store::FieldType::Text, 18}}, Password()));
+  const auto outcome = ComputeAccountBalances(m_path, m_entry, 2024, 1);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.error.empty());
+}
+
+TEST_F(AccountBalancesTest, ChartLookupPrefersTheDetailAccountsSide) {
+  const std::string unit = m_program / "hsk\\1001";
+  fs::CreateFolder(unit);
+  ASSERT_TRUE(store::CreateTable(unit + "\\zzkm.edb", GeneralAccountFields(), Password()));
+  ASSERT_TRUE(store::CreateTable(unit + "\\slkm.edb", DetailAccountFields(), Password()));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(unit + "\\zzkm.edb", Password()));
+    t.AddRecord({"应付账款", "假"});
+    t.Close();
+    ASSERT_TRUE(t.Open(unit + "\\slkm.edb", Password()));
+    t.AddRecord({"", "", "应付账款", "预付户", 0.0, "真"});
+    t.Close();
+  }
+  const SideLookup lookup = ChartSideLookup(unit, m_entry);
+  EXPECT_EQ(lookup("应付账款", "预付户"), "真");
+  EXPECT_EQ(lookup("应付账款", "南方"), "假");
+  EXPECT_EQ(lookup("无此科目", ""), "");
+}
+
+}  // namespace
+}  // namespace yj::accounts

@@ -1,0 +1,233 @@
+// The report manager in the render catalogue: the sample books of unit 1001
+// in a fresh program folder, a sample design saved as 资产负债表's grid file
+// (no designed report ships with the books) and evaluated for the month of
+// the sample vouchers.
+#include "app/reports_renderables.h"
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_file.h"
+#include "platform/store/table.h"
+#include "platform/win/render.h"
+#include "reports/report_manager.h"
+#include "reports/report_manager_window.h"
+#include "reports/formula_editor_window.h"
+#include "reports/new_report_window.h"
+#include "reports/report_designer_window.h"
+#include "reports/print_setup_window.h"
+#include "reports/range_window.h"
+#include "reports/table_properties_window.h"
+#include "reports/report_tables.h"
+#include "shell/accounting_context.h"
+#include "shell/login_context.h"
+#include "shell/operator_groups.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+
+namespace yj::app {
+
+namespace {
+
+struct ReportRenderFolder {
+  std::string tempFolder;
+  std::string previousFolder;
+  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
+
+  ReportRenderFolder() {
+    previousFolder = fs::ProgramFolder();
+    tempFolder = fs::MakeTempFolder("yanji-reports");
+    fs::SetProgramFolder(tempFolder);
+    maintenance::SeedProgramFolder(passwords.DatabasePassword());
+    std::mt19937 random(20261212);
+    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
+    reports::WriteAttachmentTemplates();
+  }
+  ~ReportRenderFolder() {
+    fs::SetProgramFolder(previousFolder);
+    fs::DeleteFolder(tempFolder);
+  }
+};
+
+// A small statement over the sample accounts: the month's debits and
+// credits, the year-to-date balance and the carried balance per account, a
+// column total row and a row calculation of the month's net figure.
+grid::GridContent SampleDesign() {
+  grid::GridModel g;
+  g.SetColumns(7);
+  g.SetRows(8);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(1);
+  const char* headings[] = {"", "项目", "本月借方", "本月贷方", "本年累计余额", "上年结转余额", "本月净额"};
+  for (int c = 0; c < 7; ++c) g.SetCellText(0, c, headings[c]);
+  const char* accounts[] = {"现金", "银行存款", "应收账款", "管理费用", "主营业务收入"};
+  for (int i = 0; i < 5; ++i) {
+    const int r = i + 1;
+    const std::string a = accounts[i];
+    g.SetCellText(r, 1, a);
+    g.SetCellText(r, 2, "2|" + a + "**+*本月合计*借方*1");
+    g.SetCellText(r, 3, "2|" + a + "**+*本月合计*贷方*1");
+    g.SetCellText(r, 4, "2|" + a + "**+*本年累计*余额*1");
+    g.SetCellText(r, 5, "2|" + a + "**+*上年结转*余额*1");
+  }
+  g.SetCellText(6, 1, "合计");
+  for (int c = 2; c <= 6; ++c) g.SetCellText(6, c, "4|1*+*5* ");
+  g.SetCellText(1, 6, "3|1*5**2*-*3*6");  // its result lands on itself
+  g.SetCellText(7, 1, "1|注：本月净额 = 本月借方 - 本月贷方");
+  g.Merge({7, 1, 7, 6});
+  g.SetColumnWidth(1, 150);
+  for (int c = 2; c <= 6; ++c) g.SetColumnWidth(c, 130);
+  return g.Content();
+}
+
+struct RenderedNewReport {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  shell::AccountingContext context;
+  std::unique_ptr<reports::NewReportWindow> window;
+  ~RenderedNewReport() { window.reset(); }
+};
+
+struct RenderedDesigner {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  shell::AccountingContext context;
+  std::unique_ptr<reports::ReportDesignerWindow> window;
+  ~RenderedDesigner() { window.reset(); }
+};
+
+struct RenderedRange {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  std::unique_ptr<grid::GridModel> grid = std::make_unique<grid::GridModel>();
+  std::unique_ptr<reports::RangeWindow> window;
+  ~RenderedRange() { window.reset(); }
+};
+
+struct RenderedReports {
+  std::unique_ptr<ReportRenderFolder> folder = std::make_unique<ReportRenderFolder>();
+  shell::AccountingContext context;
+  std::unique_ptr<reports::ReportManagerWindow> window;
+  ~RenderedReports() { window.reset(); }
+};
+
+}  // namespace
+
+void RegisterReportWindowRenderables() {
+  win::RegisterRenderable("report-manager", "报表管理窗口（示范报表按凭证计算）", [] {
+    auto r = std::make_shared<RenderedReports>();
+    shell::LoginContext login;
+    login.passwords = r->folder->passwords;
+    login.unitCode = "1001";
+    login.unitFolder = fs::InProgramFolder("hsk\\1001");
+    login.organizationName = "砚霁示范公司";
+    login.operatorName = "yyy";
+    login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword());
+    r->context = shell::LoadAccountingContext(login, 7);
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+
+    r->window = std::make_unique<reports::ReportManagerWindow>(r->context);
+    reports::ReportManagerWindow& w = *r->window;
+    store::Table pz = shell::OpenDatabaseWithPassword(r->context.voucherDbPath, r->context.DatabasePassword());
+    if (pz.GoFirst()) {
+      w.DateBox(0).SetText(pz.Text("年"));
+      w.DateBox(1).SetText(pz.Text("月"));
+    }
+    pz.Close();
+    w.SourceBox().SetListIndex(1);
+    w.ReportList().SetListIndex(0);
+    w.Form().Show();
+    return win::Renderable{w.Handle(), r};
+  });
+  win::RegisterRenderable("report-designer", "报表编辑窗口（示范报表的设计）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    r->window->ReportList().SetListIndex(0);
+    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->ShowCellStatus();
+    r->window->Form().Show();
+    return win::Renderable{r->window->Handle(), r};
+  });
+  win::RegisterRenderable("formula-editor", "计算公式窗口（报表设计中一个科目计算单元格）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    r->context.accountTable =
+        shell::LoadGeneralAccounts(r->context.UnitPath("zzkm.edb"), r->context.passwords.DatabasePassword());
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::GridContent design = SampleDesign();
+    design.cells[2][2].text = "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1";
+    grid::SaveGridFile(design, reports::ReportGridPath("资产负债表"));
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    r->window->ReportList().SetListIndex(0);
+    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->OpenFormulaEditorAtCursor();
+    reports::FormulaEditorWindow& e = *r->window->Editor();
+    e.SearchBox().SetText("y");
+    return win::Renderable{e.Form().Handle(), r};
+  });
+  win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    fs::CreateFolder(fs::InProgramFolder("grf"));
+    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    r->window->ReportList().SetListIndex(0);
+    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->TablePropertiesClicked();
+    return win::Renderable{r->window->TableProperties().Form().Handle(), r};
+  });
+  win::RegisterRenderable("report-print-setup", "打印设置窗口（报表设计）", [] {
+    auto r = std::make_shared<RenderedDesigner>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
+    reports::PrintSetup setup;
+    setup.title = "资产负债表";
+    setup.fontName = "黑体";
+    setup.fontSizePt = 20;
+    setup.left = 200;
+    setup.right = 200;
+    setup.top = 150;
+    setup.bottom = 150;
+    r->window->PrintSetup().SetValues(setup);
+    r->window->PrintSetupClicked();
+    return win::Renderable{r->window->PrintSetup().Form().Handle(), r};
+  });
+  auto range = [](bool colours) {
+    auto r = std::make_shared<RenderedRange>();
+    r->grid->ReplaceContent(SampleDesign());
+    r->grid->Select({2, 2, 3, 4});
+    r->window = std::make_unique<reports::RangeWindow>(*r->grid, colours);
+    if (colours) {
+      r->window->FillFromSelection();
+    } else {
+      for (int i = 0; i < 4; ++i) r->window->Box(i).SetText(i < 2 ? "2" : "6");
+      r->window->Form().Show();
+    }
+    return win::Renderable{r->window->Form().Handle(), r};
+  };
+  win::RegisterRenderable("report-range", "选择窗口（报表设计）", [range] { return range(false); });
+  win::RegisterRenderable("report-cell-colours", "单元格颜色窗口（报表设计）", [range] { return range(true); });
+  win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
+    auto r = std::make_shared<RenderedNewReport>();
+    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
+    r->context.passwords = r->folder->passwords;
+    r->window = std::make_unique<reports::NewReportWindow>(r->context, nullptr);
+    r->window->NameBox().SetText("管理费用明细表");
+    r->window->Form().Show();
+    return win::Renderable{r->window->Handle(), r};
+  });
+}
+
+}  // namespace yj::app

@@ -1,0 +1,442 @@
+// ledger_bench: the ledgers over a year's voucher lines, against one plain
+// scan of the same pz.edb in the same run.
+//
+// Data, built once per size (250,000 and 1,000,000 lines by default) in a
+// temporary folder: pz.edb in the clear and the same lines enciphered with
+// the database password, as the program keeps them; every line carries its
+// account's 方向; the lines of 应收账款 and 应付账款 are three-column heads
+// followed by a sub-line (empty 总账科目, the account in 核算科目);
+// bb.edb and mxbb.edb hold the previous year's month-12 opening rows.
+//
+// Works, each "<work>/<lines>/<variant>" (variant store or store_enciphered):
+//   Scan            the reference: the store summing 借方金额 over every record
+//   PlainRead       the file read whole in 1 MiB blocks (shown beside it)
+//   TrialBalance    the year-to-date trial balance of month 12 with bb.edb
+//   LedgerAccount   the three-column ledger of the busiest account, months
+//                   1-12: entries and carried figures, ready for the feed
+//   LedgerDetail    the ledger of one detail account, months 2-12
+//   MonthSummary    the account summary of one whole month
+//   Balances        ComputeAccountBalances over the detail lines (figures only)
+//   CurrentAccounts the current-account report of 应收账款 (figures only)
+// At the end a table gives each work's median time and its ratio to Scan of
+// the same size and variant; the goal is at most 3 for the first four works.
+//
+// Usage: ledger_bench [benchmark flags] [--sizes=250000,1000000] [--dir=FOLDER] [--keep]
+//        ledger_bench --sizes=N --journal=FILE --totals=FILE
+// The second form runs no benchmark: it writes the same postings as a plain
+// text journal (a transaction per voucher, a posting per line the trial
+// balance counts, named D:<account> on the debit side and C:<account> on the
+// credit side, and one opening transaction from bb.edb), our year-to-date
+// trial balance of month 12 as "<account> <debit - credit>" lines, and prints
+// the median of three timings of that trial balance (bench/ledger_compare.sh).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "accounts/account_balances.h"
+#include "accounts/account_tables.h"
+#include "bench/voucher_rows.h"
+#include "ledgers/account_summary.h"
+#include "ledgers/current_accounts.h"
+#include "ledgers/ledger_book.h"
+#include "ledgers/trial_balance.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::bench {
+namespace {
+
+constexpr const char* ThreeColumnOne = "1122";  // 应收账款
+constexpr const char* ThreeColumnTwo = "2202";  // 应付账款
+
+struct SizeData {
+  std::int64_t lines = 0;
+  std::string folder;  // the unit folder: pz.edb, bb.edb, mxbb.edb
+  std::string cipherFolder;
+  std::string busiestAccount;
+  std::string detailAccount;  // a detail of ThreeColumnOne
+  double monthSixLast = 0;    // highest voucher number of month 6
+};
+
+shell::PasswordMaterial g_material;
+std::vector<SizeData> g_sizes;
+
+std::string SideOf(const std::string& code) {
+  return code[0] == '2' || code == "6001" ? std::string(accounts::CreditSide) : std::string(accounts::DebitSide);
+}
+
+std::vector<store::Value> LineValues(const VoucherRow& r, const std::string& general, const std::string& posting,
+                                     const std::string& detail, const std::string& color, const std::string& side) {
+  return {r.year,  r.month,      r.day,           r.number,        r.line,         color,       r.summary,
+          general, posting,      detail,          r.debit,         r.credit,       side,        r.spareOne,
+          r.spareTwo, r.attachments, r.supervisor, r.cashier,      r.reviewer,     r.maker,     r.balance,
+          r.reconciliation, r.sourceNumber, r.payrollAccount, r.autoMade};
+}
+
+bool BuildSize(SizeData& data, const std::string& root) {
+  const std::string password = shell::DecipherPassword(g_material.DatabasePassword());
+  data.folder = root + "/plain" + std::to_string(data.lines);
+  data.cipherFolder = root + "/cipher" + std::to_string(data.lines);
+  for (const std::string& folder : {data.folder, data.cipherFolder}) {
+    const bool enciphered = folder == data.cipherFolder;
+    const std::string key = enciphered ? password : std::string();
+    fs::CreateFolder(folder);
+    if (!store::CreateTable(folder + "/pz.edb", vouchers::VoucherLineFields(), key)) return false;
+    store::Table pz;
+    if (!pz.Open(folder + "/pz.edb", key)) return false;
+    VoucherRowMaker maker(data.lines);
+    std::map<std::string, std::int64_t> counts;
+    std::map<std::string, std::string> details;
+    for (std::int64_t i = 0; i < data.lines;) {
+      const VoucherRow& r = maker.Next();
+      const std::string side = SideOf(r.account);
+      ++counts[r.account];
+      const bool threeColumn = r.account == ThreeColumnOne || r.account == ThreeColumnTwo;
+      if (threeColumn && i + 1 < data.lines) {
+        if (!pz.AddRecord(LineValues(r, r.account, r.account, "", "真", side))) return false;
+        const std::string detail = std::string(r.detailAccount) + std::to_string(r.number % 7);
+        details.try_emplace(r.account, detail);
+        if (!pz.AddRecord(LineValues(r, "", r.account, detail, "假", side))) return false;
+        i += 2;
+      } else {
+        if (!pz.AddRecord(LineValues(r, r.account, r.account, "", "假", side))) return false;
+        ++i;
+      }
+      if (r.month == 6) data.monthSixLast = std::max<double>(data.monthSixLast, r.number);
+    }
+    if (!pz.Close()) return false;
+    std::int64_t best = 0;
+    for (const auto& [account, count] : counts)
+      if (count > best) best = count, data.busiestAccount = account;
+    data.detailAccount = details[ThreeColumnOne];
+
+    if (!store::CreateTable(folder + "/bb.edb", accounts::GeneralBalanceFields(), key) ||
+        !store::CreateTable(folder + "/mxbb.edb", accounts::DetailBalanceFields(), key))
+      return false;
+    store::Table bb, mxbb;
+    if (!bb.Open(folder + "/bb.edb", key) || !mxbb.Open(folder + "/mxbb.edb", key)) return false;
+    for (const auto& [account, count] : counts) {
+      const std::string side = SideOf(account);
+      const double amount = 1000.0 + static_cast<double>(count % 1000);
+      bb.AddRecord({2023.0, 12.0, account, side == "真" ? amount : 0.0, side == "真" ? 0.0 : amount, amount, side, 31.0});
+    }
+    for (const char* account : {ThreeColumnOne, ThreeColumnTwo})
+      for (int k = 0; k < 7; ++k)
+        mxbb.AddRecord({2023.0, 12.0, std::string(account), details[account].substr(0, details[account].size() - 1) +
+                                                                 std::to_string(k),
+                        100.0 + k, 0.0, 100.0 + k, SideOf(account), 31.0});
+    if (!bb.Close() || !mxbb.Close()) return false;
+  }
+  return true;
+}
+
+const std::string& Folder(const SizeData& d, bool enciphered) { return enciphered ? d.cipherFolder : d.folder; }
+
+void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {
+  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  double total = 0;
+  for (auto _ : state) {
+    total = table.Sum("借方金额");
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * d->lines);
+}
+
+void PlainRead(benchmark::State& state, const SizeData* d, bool enciphered) {
+  const std::string path = Folder(*d, enciphered) + "/pz.edb";
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::int64_t bytes = 0;
+    for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += n;
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+void TrialBalance(benchmark::State& state, const SizeData* d, bool enciphered) {
+  const std::string folder = Folder(*d, enciphered);
+  for (auto _ : state) {
+    auto t = ledgers::ComputeTrialBalance(folder + "/pz.edb", folder, g_material.DatabasePassword(),
+                                          ledgers::TrialBalanceKind::YearToDate, 2024, 12);
+    benchmark::DoNotOptimize(t.debitTotal.debit);
+  }
+}
+
+void Ledger(benchmark::State& state, const SizeData* d, bool enciphered, bool detail) {
+  const std::string folder = Folder(*d, enciphered);
+  ledgers::LedgerQuery query{folder,
+                             folder + "/pz.edb",
+                             g_material.DatabasePassword(),
+                             ledgers::LedgerSource::Vouchers,
+                             "2024",
+                             detail ? "2" : "1",
+                             "12",
+                             detail ? ThreeColumnOne : d->busiestAccount,
+                             detail ? d->detailAccount : "",
+                             "真"};
+  // The entries and carried figures are what the report is fed; the
+  // running balance and the totals are the template's, laid out untimed.
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const auto book = ledgers::BuildLedgerBook(query);
+    rows = book.entries.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void MonthSummary(benchmark::State& state, const SizeData* d, bool enciphered) {
+  const std::string folder = Folder(*d, enciphered);
+  ledgers::SummaryBoxes boxes;
+  boxes.year = "2024";
+  boxes.month = "6";
+  boxes.first = "1";
+  boxes.last = std::to_string(static_cast<int>(d->monthSixLast));
+  boxes.number = "1";
+  for (auto _ : state) {
+    auto c = ledgers::ComputeAccountSummary(folder + "/pz.edb", g_material.DatabasePassword(), boxes, 30);
+    benchmark::DoNotOptimize(c.rows.size());
+  }
+}
+
+void CurrentAccounts(benchmark::State& state, const SizeData* d, bool enciphered) {
+  const std::string folder = Folder(*d, enciphered);
+  for (auto _ : state) {
+    auto r = ledgers::ComputeCurrentAccountReport(folder + "/pz.edb", folder, g_material.DatabasePassword(),
+                                                  ThreeColumnOne, 2024, 12);
+    benchmark::DoNotOptimize(r.total);
+  }
+}
+
+void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
+  // The detail lines of the year into a balance-layout table, reduced.
+  const std::string folder = Folder(*d, enciphered);
+  const std::string source = folder + "/wl_source.edb", work = folder + "/wl.edb";
+  {
+    store::Table pz = shell::OpenDatabaseWithPassword(folder + "/pz.edb", g_material.DatabasePassword());
+    pz.CopyTo(source, {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"},
+              [](const store::RecordView& r) { return !r.Text("明细科目").empty(); });
+    store::Table t = shell::OpenDatabaseWithPassword(source, g_material.DatabasePassword());
+    t.RenameField("核算科目", "总账科目");
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    store::CopyTableFiles(source, work);
+    state.ResumeTiming();
+    auto outcome = accounts::ComputeAccountBalances(work, g_material.DatabasePassword(), 2024, 12);
+    benchmark::DoNotOptimize(outcome.ok);
+  }
+}
+
+// The medians (or single runs) by "<work>/<lines>", "<variant>".
+class LedgerReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string& name = run.run_name.function_name;
+      if (!median && m_median.contains(name)) continue;
+      if (median) m_median.insert(name);
+      double ms = run.GetAdjustedRealTime();
+      switch (run.time_unit) {
+        case benchmark::kNanosecond: ms /= 1e6; break;
+        case benchmark::kMicrosecond: ms /= 1e3; break;
+        case benchmark::kSecond: ms *= 1e3; break;
+        default: break;
+      }
+      m_times[name] = ms;
+      if (std::find(m_order.begin(), m_order.end(), name) == m_order.end()) m_order.push_back(name);
+    }
+    ConsoleReporter::ReportRuns(reports);
+  }
+  void Finalize() override {
+    std::ostream& out = GetOutputStream();
+    out << "\n| work | lines | variant | ms | / Scan |\n|---|---:|---|---:|---:|\n";
+    for (const std::string& name : m_order) {
+      const auto a = name.find('/'), b = name.rfind('/');
+      if (a == std::string::npos || a == b) continue;
+      const std::string work = name.substr(0, a), lines = name.substr(a + 1, b - a - 1), variant = name.substr(b + 1);
+      const auto scan = m_times.find("Scan/" + lines + "/" + variant);
+      char ratio[32] = "";
+      if (scan != m_times.end() && scan->second > 0) std::snprintf(ratio, sizeof ratio, "%.2f", m_times[name] / scan->second);
+      char row[256];
+      std::snprintf(row, sizeof row, "| %s | %s | %s | %.1f | %s |\n", work.c_str(), lines.c_str(), variant.c_str(),
+                    m_times[name], ratio);
+      out << row;
+    }
+    ConsoleReporter::Finalize();
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+  std::vector<std::string> m_order;
+  std::set<std::string> m_median;
+};
+
+void RegisterAll() {
+  for (const SizeData& d : g_sizes) {
+    for (bool enciphered : {false, true}) {
+      const std::string suffix = "/" + std::to_string(d.lines) + "/" + (enciphered ? "store_enciphered" : "store");
+      const SizeData* p = &d;
+      auto reg = [&](const std::string& work, auto fn) {
+        benchmark::RegisterBenchmark((work + suffix).c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+      };
+      reg("Scan", [p, enciphered](benchmark::State& s) { Scan(s, p, enciphered); });
+      reg("PlainRead", [p, enciphered](benchmark::State& s) { PlainRead(s, p, enciphered); });
+      reg("TrialBalance", [p, enciphered](benchmark::State& s) { TrialBalance(s, p, enciphered); });
+      reg("LedgerAccount", [p, enciphered](benchmark::State& s) { Ledger(s, p, enciphered, false); });
+      reg("LedgerDetail", [p, enciphered](benchmark::State& s) { Ledger(s, p, enciphered, true); });
+      reg("MonthSummary", [p, enciphered](benchmark::State& s) { MonthSummary(s, p, enciphered); });
+      reg("Balances", [p, enciphered](benchmark::State& s) { Balances(s, p, enciphered); });
+      reg("CurrentAccounts", [p, enciphered](benchmark::State& s) { CurrentAccounts(s, p, enciphered); });
+    }
+  }
+}
+
+
+// The journal of the postings the trial balance counts, our totals, and the
+// median of three timings of our trial balance.
+int ExportJournal(const SizeData& d, const std::string& journalPath, const std::string& totalsPath) {
+  std::string journal;
+  auto posting = [&](const std::string& side, const std::string& account, double amount) {
+    journal += "    " + std::string(side == "真" ? "D:" : "C:") + account + "  " + text::FormatFixed(amount, 2) + "\n";
+  };
+  {
+    store::Table bb = shell::OpenDatabaseWithPassword(d.folder + "/bb.edb", g_material.DatabasePassword());
+    journal += "2023/12/31 opening\n";
+    bb.Scan([&](const store::RecordView& r) {
+      const std::string side = accounts::NormalizedSide(r.Text("方向"));
+      if (!side.empty() && !r.Text("总账科目").empty())
+        posting(side, r.Text("总账科目"), r.Number("借方金额") - r.Number("贷方金额"));
+      return true;
+    });
+    journal += "    Equity:Opening\n\n";
+  }
+  {
+    store::Table pz = shell::OpenDatabaseWithPassword(d.folder + "/pz.edb", g_material.DatabasePassword());
+    double month = -1, number = -1;
+    std::int64_t openCents = 0;
+    // A voucher the data maker cut at a month's end does not balance; its
+    // remainder goes to an account outside the comparison.
+    auto close = [&] {
+      if (openCents != 0) journal += "    Equity:Cut\n";
+      openCents = 0;
+    };
+    pz.Scan([&](const store::RecordView& r) {
+      const std::string account = r.Text("总账科目");
+      const std::string side = accounts::NormalizedSide(r.Text("方向"));
+      if (account.empty() || side.empty()) return true;
+      openCents += std::llround((r.Number("借方金额") - r.Number("贷方金额")) * 100);
+      if (r.Number("月") != month || r.Number("号") != number) {
+        const std::int64_t current = std::llround((r.Number("借方金额") - r.Number("贷方金额")) * 100);
+        openCents -= current;
+        close();
+        openCents = current;
+        month = r.Number("月");
+        number = r.Number("号");
+        char head[64];
+        std::snprintf(head, sizeof head, "\n2024/%02d/%02d voucher %d\n", int(month), int(r.Number("日")), int(number));
+        journal += head;
+      }
+      posting(side, account, r.Number("借方金额") - r.Number("贷方金额"));
+      return true;
+    });
+    close();
+  }
+  if (!fs::WriteFile(journalPath, journal)) return 1;
+  std::vector<double> times;
+  ledgers::TrialBalance t;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    t = ledgers::ComputeTrialBalance(d.folder + "/pz.edb", d.folder, g_material.DatabasePassword(),
+                                     ledgers::TrialBalanceKind::YearToDate, 2024, 12);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  std::string totals;
+  for (const auto& line : t.debitSide) totals += "D:" + line.account + " " + text::FormatFixed(line.debit - line.credit, 2) + "\n";
+  for (const auto& line : t.creditSide) totals += "C:" + line.account + " " + text::FormatFixed(line.debit - line.credit, 2) + "\n";
+  if (!fs::WriteFile(totalsPath, totals)) return 1;
+  std::printf("ours_ms=%.1f\n", times[1]);
+  return 0;
+}
+
+}  // namespace
+}  // namespace yj::bench
+
+int main(int argc, char** argv) {
+  using namespace yj::bench;
+  benchmark::Initialize(&argc, argv);
+  std::vector<std::int64_t> sizes = {250'000, 1'000'000};
+  std::string dir;
+  bool keep = false;
+  std::string journal, totals;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--sizes=", 0) == 0) {
+      sizes.clear();
+      for (std::size_t at = 8; at < arg.size();) {
+        const std::size_t comma = arg.find(',', at);
+        sizes.push_back(std::atoll(arg.substr(at, comma - at).c_str()));
+        at = comma == std::string::npos ? arg.size() : comma + 1;
+      }
+    } else if (arg.rfind("--dir=", 0) == 0) {
+      dir = arg.substr(6);
+    } else if (arg.rfind("--journal=", 0) == 0) {
+      journal = arg.substr(10);
+    } else if (arg.rfind("--totals=", 0) == 0) {
+      totals = arg.substr(9);
+    } else if (arg == "--keep") {
+      keep = true;
+    } else {
+      std::cerr << "usage: ledger_bench [benchmark flags] [--sizes=N,M] [--dir=FOLDER] [--keep]\n";
+      return 2;
+    }
+  }
+  g_material = yj::shell::BuildPasswordMaterial();
+  const std::string root = dir.empty() ? yj::fs::MakeTempFolder("yjledger") : dir + "/yjledger";
+  yj::fs::SetProgramFolder(root);
+  yj::fs::CreateFolder(root + "/lsk");
+  for (std::int64_t lines : sizes) {
+    SizeData d;
+    d.lines = lines;
+    if (!BuildSize(d, root)) {
+      std::cerr << "building the data failed: " << yj::store::LastStoreError() << "\n";
+      return 1;
+    }
+    std::cout << lines << " lines: busiest account " << d.busiestAccount << "\n";
+    g_sizes.push_back(d);
+  }
+  if (!journal.empty()) {
+    const int rc = ExportJournal(g_sizes.front(), journal, totals.empty() ? journal + ".totals" : totals);
+    yj::store::CloseAllTables();
+    if (!keep) yj::fs::DeleteFolder(root);
+    return rc;
+  }
+  RegisterAll();
+  LedgerReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  yj::store::CloseAllTables();
+  if (!keep) yj::fs::DeleteFolder(root);
+  return 0;
+}

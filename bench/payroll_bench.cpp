@@ -1,0 +1,168 @@
+// payroll_bench: a month's wage table through the payroll window's work,
+// against one plain scan of the same record, in the same run. gzjl.edb holds
+// 12 months of one set of 10,000 employees x 40 items (25 earnings),
+// enciphered under the database password, built at start in a temporary
+// program folder and removed at the end.
+//
+// Works (each ratio is to Scan):
+//   Scan   open gzjl.edb, read the month's record, turn every cell of 数据
+//          into a number
+//   Load   find the month, fill the grid from 表头/数据/分割号, every row's
+//          net, the column sums, the status totals
+//   Save   Load, then the save's texts: 表头, 数据 (GridToText), 应发, 应扣
+// Goal: Load and Save <= 3 x Scan.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "payroll/payroll_context.h"
+#include "payroll/payroll_tables.h"
+#include "payroll/wage_grid.h"
+#include "payroll/wage_save.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid_model.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+
+namespace yj::bench {
+namespace {
+
+constexpr int Employees = 10'000;
+constexpr int Items = 40;
+constexpr int Earnings = 25;
+constexpr const char* Month = "6";
+
+struct PayrollData {
+  payroll::PayrollContext context;
+} g;
+
+bool BuildTables() {
+  payroll::PayrollContext& c = g.context;
+  c.programFolder = fs::MakeTempFolder("yjpayroll");
+  fs::SetProgramFolder(c.programFolder);
+  c.payrollFolder = fs::JoinPath(c.programFolder, "gzk");
+  fs::CreateFolder(c.payrollFolder);
+  c.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+  const std::string password = shell::DecipherPassword(c.databasePassword);
+  if (!store::CreateTable(c.WageTablePath(), payroll::WageTableFields(), password)) return false;
+  std::vector<std::string> names, items;
+  for (int i = 0; i < Employees; ++i) names.push_back("职工" + text::IntToText(i + 1));
+  for (int j = 0; j < Items; ++j) items.push_back("项目" + text::IntToText(j + 1));
+  const std::string header = shell::JoinTextArray(names, "!") + "&" + shell::JoinTextArray(items, "!");
+  std::string data;
+  for (int i = 0; i <= Employees; ++i) {
+    if (i) data += '&';
+    for (int j = 0; j <= Items; ++j) {
+      if (j) data += '!';
+      data += text::FormatFixed(100 + (i * 37 + j * 11) % 5000 + 0.25 * (j % 4), 2);
+    }
+  }
+  store::Table t;
+  if (!t.Open(c.WageTablePath(), password)) return false;
+  for (int m = 1; m <= 12; ++m)
+    if (!t.AddRecord({"管理人员", "2026", text::IntToText(m), data, header, text::IntToText(Earnings), "0", "0"}))
+      return false;
+  return t.Close();
+}
+
+struct Found {
+  std::string header, data;
+  int k = 0;
+};
+
+Found FindMonth() {
+  Found f;
+  store::Table t = shell::OpenDatabaseWithPassword(g.context.WageTablePath(), g.context.databasePassword);
+  const std::int64_t at = t.FindFirst([](const store::RecordView& r) {
+    return r.Text(2) == "2026" && r.Text(3) == Month && r.Text(1) == "管理人员";
+  });
+  if (at > 0 && t.GoTo(at)) {
+    f.header = t.Text(5);
+    f.data = t.Text(4);
+    f.k = static_cast<int>(text::TextToNumber(t.Text(6)));
+  }
+  return f;
+}
+
+void Scan(benchmark::State& state) {
+  for (auto _ : state) {
+    const Found f = FindMonth();
+    double sum = 0;
+    for (const std::string& row : shell::SplitText(f.data, "&"))
+      for (const std::string& cell : shell::SplitText(row, "!")) sum += text::TextToNumber(cell);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+// As in the payroll window, one grid shows month after month.
+void Load(benchmark::State& state) {
+  grid::GridModel grid;
+  for (auto _ : state) {
+    const Found f = FindMonth();
+    payroll::FillWageGrid(grid, f.header, f.data, f.k);
+    benchmark::DoNotOptimize(payroll::ComputeWageTotals(grid, f.k));
+  }
+}
+
+void Save(benchmark::State& state) {
+  grid::GridModel grid;
+  for (auto _ : state) {
+    const Found f = FindMonth();
+    payroll::FillWageGrid(grid, f.header, f.data, f.k);
+    payroll::ComputeWageTotals(grid, f.k);
+    const payroll::MonthWages w = payroll::MonthWagesFromGrid(grid, f.k, "2026", 6, "管理人员", 30);
+    benchmark::DoNotOptimize(w.data.size() + w.header.size());
+  }
+}
+
+class PayrollRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.benchmark_name();
+      if (!m_times.count(name)) m_order.push_back(name);
+      m_times[name] = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double scan = m_times.count("Scan") ? m_times["Scan"] : 0;
+    std::printf("\n| work | ms | x Scan |\n|---|---:|---:|\n");
+    for (const auto& name : m_order)
+      std::printf("| %s | %.1f | %.2f |\n", name.c_str(), m_times[name], scan > 0 ? m_times[name] / scan : 0.0);
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+  std::vector<std::string> m_order;
+};
+
+}  // namespace
+}  // namespace yj::bench
+
+int main(int argc, char** argv) {
+  using namespace yj::bench;
+  benchmark::Initialize(&argc, argv);
+  if (!BuildTables()) {
+    std::cerr << "building the wage tables failed\n";
+    return 1;
+  }
+  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}})
+    benchmark::RegisterBenchmark(name, work)->Unit(benchmark::kMillisecond);
+  PayrollRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  yj::store::CloseAllTables();
+  yj::fs::DeleteFolder(g.context.programFolder);
+  return 0;
+}

@@ -1,0 +1,102 @@
+// The account summary (科目汇总表): a range of one month's vouchers totalled
+// per general account, stored under a summary number in the unit's zzk.edb.
+//
+// Rules kept:
+// - Computing reads pz.edb once; accounts are listed in the order of their
+//   first counted line, debits and credits summed apart in record order
+//   (never netted). Lines with an empty 总账科目 are never counted. The
+//   computed rows stay in memory until they are saved.
+// - Save is refused until a computation has produced rows for the (年, 月)
+//   being saved; saved rows carry that (年, 月, 号). (年, 月, 号) stays unique.
+// - Save backs zzk.edb up first and puts it back when an append fails;
+//   modify replaces a stored summary in one step (table_rewrite.h). Either
+//   way a failure loses no summary.
+// - Readers select by 年 and 月 and so never match the year-0 blank rows
+//   older files may hold; no blank rows are written.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::ledgers {
+
+// One row of zzk.edb.
+struct SummaryRow {
+  double year = 0;
+  double month = 0;
+  double day = 0;
+  double number = 0;
+  std::string summary;  // eight parts joined by "&"
+  std::string account;
+  double debit = 0;
+  double credit = 0;
+  std::string side;
+};
+
+// The texts of the window's boxes.
+struct SummaryBoxes {
+  std::string year, month, first, last, number;
+  std::array<std::string, 4> signatures;  // 主管, 出纳, 审核, 制单
+};
+
+struct SummaryComputation {
+  shell::Outcome outcome;
+  std::vector<SummaryRow> rows;  // stamped with the boxes' 年, 月, 号
+  double year = 0, month = 0;    // what the rows were computed for
+  int voucherCount = 0;          // the highest 号 of the range's counted lines
+  std::string firstDay, lastDay;  // parts 3 and 4 of the summary text
+  bool computed = false;          // the checks passed and the range had lines
+};
+
+// The 汇总 command: voucher lines of the boxes' year, month and number range.
+// `today` is the day of the month the summary is computed on.
+SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const shell::PasswordEntry& password,
+                                         const SummaryBoxes& boxes, int today);
+
+// The summary text of eight parts joined by "&".
+std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, std::string_view lastDay);
+// "汇<n>号  <first>-<last>号  <firstDay>-<lastDay>日".
+std::string SummaryCaption(std::string_view number, std::string_view first, std::string_view last,
+                           std::string_view firstDay, std::string_view lastDay);
+
+// The highest 号 of pz.edb's lines of a year and month (0 when none).
+int HighestVoucherNumber(std::string_view voucherPath, const shell::PasswordEntry& password, double year,
+                         double month);
+
+// Creates zzk.edb with the nine summary fields when missing.
+bool EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);
+
+// 保存: appends the computed rows under the boxes' (年, 月, 号).
+shell::Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                  const SummaryComputation& computed, const SummaryBoxes& boxes);
+// 修改: replaces the rows of the boxes' (年, 月, 号) by the computed rows.
+shell::Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                    const SummaryComputation& computed, const SummaryBoxes& boxes);
+// 删除: removes the rows of (年, 月, 号).
+shell::Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                    double month, double number);
+
+struct StoredSummary {
+  std::string number;   // text of 号
+  std::string caption;  // SummaryCaption
+};
+// The stored summaries of a year and month, once each in order of first
+// row, number 0 left out.
+std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                                double year, double month);
+// The rows of one stored summary.
+std::vector<SummaryRow> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                          double year, double month, double number);
+// The boxes a stored summary fills: 年, 月, 号, 从第, 到第 and the four
+// signatures from its first row.
+SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first);
+
+// The summary number of a list caption ("汇12号  ..." gives 12).
+double CaptionNumber(std::string_view caption);
+
+}  // namespace yj::ledgers

@@ -1,0 +1,294 @@
+// The account summary window. See account_summary_window.h.
+#include "ledgers/account_summary_window.h"
+
+#include <algorithm>
+
+#include "ledgers/ledger_reports.h"
+#include "ledgers/ledger_tables.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_viewer.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/launchers.h"
+#include "shell/print_settings_margin_window.h"
+#include "ledgers/window_skin.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+
+namespace yj::ledgers {
+
+namespace {
+
+AccountSummaryWindow*& CurrentWindow() {
+  static AccountSummaryWindow* current = nullptr;
+  return current;
+}
+
+constexpr const char* SummaryMarginDefault = "20,20,15,15,8,5,0,A4,21.0,29.7";
+constexpr int ListWidth = 240;
+constexpr int Top = SkinCaptionHeight;
+constexpr int ViewerTop = Top + 122;
+constexpr const char* Commands[] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
+constexpr const char* BoxNames[] = {"年度", "月份", "从第", "到第", "汇"};
+constexpr const char* SignatureNames[] = {"会计主管", "出纳", "审核", "制单"};
+
+}  // namespace
+
+struct AccountSummaryWindow::Controls {
+  uikit::SkinWindow skin;
+  forms::Edit* boxes[5] = {};  // 年度, 月份 (a list beside it), 从第, 到第, 汇
+  forms::ComboBox* months = nullptr;
+  forms::Edit* signatures[4] = {};
+  forms::Label* signatureLabels[4] = {};
+  forms::Label* count = nullptr;
+  forms::ListBox* list = nullptr;  // 列表框2
+  std::vector<forms::Button*> buttons;
+  std::unique_ptr<report::ReportViewer> viewer;
+};
+
+AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("科目汇总表", "科目汇总表", 1100, 700 + Top, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  AddLedgerTitle(f, "    砚霁软件科目汇总表", Top);
+  for (int i = 0; i < 5; ++i) {
+    f.AddLabel(std::string("标签") + std::to_string(i + 1), BoxNames[i], 14 + 100 * i, Top + 54, 44, 22).SetTransparent(true);
+    if (i == 1) {
+      c.months = &f.AddComboBox("月份框", 60 + 100 * i, Top + 52, 46, 24, forms::ComboStyle::DropDownList);
+      for (int m = 1; m <= 12; ++m) c.months->AddItem(std::to_string(m));
+    } else {
+      c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, Top + 52, 46, 24);
+    }
+  }
+  c.boxes[0]->SetText(TodayYearText());
+  c.months->SetListIndex(std::stoi(TodayMonthText()) - 1);
+  c.count = &f.AddLabel("凭证张数", "", 14, Top + 86, 400, 22);
+  c.count->SetTransparent(true);
+  for (int i = 0; i < 4; ++i) {
+    c.signatureLabels[i] = &f.AddLabel(std::string("签名标签") + std::to_string(i + 1),
+                                       std::string(SignatureNames[i]) + "：", 0, 0, 70, 22);
+    c.signatures[i] = &f.AddEdit(std::string("电子") + SignatureNames[i] + "框", i == 3 ? m_context.operatorName : "",
+                                 0, 0, 76, 22);
+  }
+  for (std::size_t i = 0; i < std::size(Commands); ++i) {
+    forms::Button& b = f.AddButton("命令" + std::to_string(i + 1), Commands[i], 0, Top + 6, 60, 40);
+    c.buttons.push_back(&b);
+    b.OnClick = [this, i] {
+      switch (i) {
+        case 0: PrintClicked(); break;
+        case 1: PrintSetupClicked(); break;
+        case 2: ModifyClicked(); break;
+        case 3: DeleteClicked(); break;
+        case 4: SaveClicked(); break;
+        case 5: ComputeClicked(); break;
+        default: YearEndClicked(); break;
+      }
+    };
+  }
+  c.list = &f.AddListBox("列表框2", 0, ViewerTop, ListWidth, 400);
+  c.list->OnSelect = [this] { StoredSummaryChosen(); };
+  c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 800, 500);
+  f.OnResize = [this](int width, int height) { Layout(width, height); };
+
+  if (!fs::FileExists(m_context.voucherPath)) {
+    m_usable = false;
+    forms::MessageBox(f.Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
+  } else if (!EnsureSummaryTable(ZzkPath(), m_context.databasePassword)) {
+    m_usable = false;
+    Say(shell::Outcome::Failure("不能建立科目汇总表zzk.edb", uikit::IconError));
+  }
+  c.months->OnSelect = [this] { MonthChosen(); };
+  MonthChosen();
+  ShowRows({});
+  ApplyLedgerSkin(c.skin, f, true);
+  Layout(f.Width(), f.Height());
+}
+
+AccountSummaryWindow::~AccountSummaryWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+  m_controls->viewer.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+AccountSummaryWindow* AccountSummaryWindow::Current() { return CurrentWindow(); }
+win::Hwnd AccountSummaryWindow::Handle() const { return m_form->Handle(); }
+forms::ListBox& AccountSummaryWindow::SummaryList() { return *m_controls->list; }
+forms::Label& AccountSummaryWindow::CountLabel() { return *m_controls->count; }
+report::ReportViewer& AccountSummaryWindow::Viewer() { return *m_controls->viewer; }
+std::string AccountSummaryWindow::ZzkPath() const {
+  return m_context.unitFolder + "\\" + std::string(SummaryTableName);
+}
+
+void AccountSummaryWindow::Layout(int width, int height) {
+  Controls& c = *m_controls;
+  const int n = static_cast<int>(c.buttons.size());
+  for (int i = 0; i < n; ++i) c.buttons[std::size_t(i)]->Move(width - 64 * n - 12 + 64 * i, Top + 6, 62, 40);
+  const int viewerWidth = std::max(200, width - 24 - ListWidth);
+  const int viewerHeight = std::max(100, height - ViewerTop - 40);
+  win::MoveWindow(c.viewer->Window(), 8, ViewerTop, viewerWidth, viewerHeight, true);
+  c.list->Move(width - ListWidth - 8, ViewerTop, ListWidth, viewerHeight);
+  const int left = std::max(8, (viewerWidth - 584) / 2 + 16);
+  for (int i = 0; i < 4; ++i) {
+    c.signatureLabels[i]->Move(left + 146 * i, height - 32, 70, 22);
+    c.signatureLabels[i]->SetTransparent(true);
+    c.signatures[i]->Move(left + 146 * i + 70, height - 34, 70, 24);
+  }
+}
+
+SummaryBoxes AccountSummaryWindow::Boxes() const {
+  const Controls& c = *m_controls;
+  SummaryBoxes b;
+  b.year = c.boxes[0]->Text();
+  b.month = c.months->Text();
+  b.first = c.boxes[2]->Text();
+  b.last = c.boxes[3]->Text();
+  b.number = text::Trim(c.boxes[4]->Text());
+  for (int i = 0; i < 4; ++i) b.signatures[std::size_t(i)] = c.signatures[i]->Text();
+  return b;
+}
+
+void AccountSummaryWindow::SetBoxes(const SummaryBoxes& b) {
+  Controls& c = *m_controls;
+  c.boxes[0]->SetText(b.year);
+  const int month = static_cast<int>(text::TextToNumber(b.month));
+  if (month >= 1 && month <= 12) c.months->SetListIndex(month - 1);
+  c.boxes[2]->SetText(b.first);
+  c.boxes[3]->SetText(b.last);
+  c.boxes[4]->SetText(b.number);
+  for (int i = 0; i < 4; ++i) c.signatures[i]->SetText(b.signatures[std::size_t(i)]);
+}
+
+void AccountSummaryWindow::Say(const shell::Outcome& outcome) {
+  if (!outcome.message.empty())
+    uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
+  m_shown = rows;
+  SummaryReportInput input;
+  input.boxes = Boxes();
+  input.organization = m_context.organizationName;
+  input.rows = rows;
+  const std::string ini = m_context.unitFolder + "\\vedi.ini";
+  auto fresh = std::make_shared<report::Report>();
+  const auto loaded =
+      PrepareSummaryReport(*fresh, input, MarginItems(ini::ReadIniString(ini, "科目汇总表", "边距文本", ""), SummaryMarginDefault));
+  if (!loaded.ok) {
+    Say(shell::Outcome::Failure(loaded.error, uikit::IconError));
+    return;
+  }
+  m_report = fresh;
+  m_controls->viewer->Attach(m_report);
+  m_controls->viewer->Start();
+}
+
+void AccountSummaryWindow::ListStored() {
+  forms::ListBox& list = *m_controls->list;
+  list.Clear();
+  list.AddItem("    双击查看汇总记录");
+  list.AddItem("");
+  const SummaryBoxes b = Boxes();
+  m_stored = ListAccountSummaries(ZzkPath(), m_context.databasePassword, text::TextToNumber(b.year),
+                                  text::TextToNumber(b.month));
+  for (const auto& stored : m_stored) list.AddItem(stored.caption);
+}
+
+void AccountSummaryWindow::MonthChosen() {
+  const SummaryBoxes b = Boxes();
+  const int count = HighestVoucherNumber(m_context.voucherPath, m_context.databasePassword,
+                                         text::TextToNumber(b.year), text::TextToNumber(b.month));
+  m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count) + "张");
+  ListStored();
+}
+
+void AccountSummaryWindow::ComputeClicked() {
+  if (m_busy) return;
+  m_busy = true;
+  SummaryComputation computed = ComputeAccountSummary(m_context.voucherPath, m_context.databasePassword, Boxes(),
+                                                      TodayDay());
+  m_busy = false;
+  if (!computed.outcome) {
+    Say(computed.outcome);
+    return;
+  }
+  if (!computed.computed) return;  // an empty range: nothing to show
+  m_computed = std::move(computed);
+  ShowRows(m_computed.rows);
+}
+
+void AccountSummaryWindow::SaveClicked() {
+  if (m_busy) return;
+  const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.databasePassword, m_computed, Boxes());
+  if (outcome) ListStored();
+  Say(outcome);
+}
+
+void AccountSummaryWindow::ModifyClicked() {
+  if (m_busy) return;
+  Say(ModifyAccountSummary(ZzkPath(), m_context.databasePassword, m_computed, Boxes()));
+}
+
+void AccountSummaryWindow::DeleteClicked() {
+  if (m_busy) return;
+  const SummaryBoxes b = Boxes();
+  const shell::Outcome outcome = DeleteAccountSummary(ZzkPath(), m_context.databasePassword, text::TextToNumber(b.year),
+                                                      text::TextToNumber(b.month), text::TextToNumber(b.number));
+  if (outcome) {
+    const int selected = m_controls->list->ListIndex();
+    ListStored();
+    const int count = m_controls->list->ItemCount();
+    if (count <= 2) {
+      m_controls->viewer->Stop();
+      m_controls->boxes[4]->SetText("");
+    } else if (selected >= 2) {
+      // The selection moves as it always has: to the item before the deleted
+      // one when that one was among the last two of the list, else to the
+      // item now in its place.
+      m_controls->list->SetListIndex(selected > count - 2 ? selected - 1 : selected);
+    }
+  }
+  Say(outcome);
+}
+
+void AccountSummaryWindow::StoredSummaryChosen() {
+  const int index = m_controls->list->ListIndex();
+  if (index < 2) return;
+  const SummaryBoxes b = Boxes();
+  const double number = CaptionNumber(m_controls->list->Item(index));
+  const auto rows =
+      LoadStoredSummary(ZzkPath(), m_context.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+  if (rows.empty()) return;
+  SetBoxes(BoxesOfStoredSummary(rows.front()));
+  ShowRows(rows);
+}
+
+void AccountSummaryWindow::PrintClicked() {
+  if (m_report) report::PrintPreview(*m_report);
+}
+
+void AccountSummaryWindow::PrintSetupClicked() {
+  shell::OpenMarginSetupWindow(m_context.unitFolder + "\\vedi.ini", "科目汇总表", SummaryMarginDefault);
+  ShowRows(m_shown);
+}
+
+void AccountSummaryWindow::YearEndClicked() {
+  uikit::ShowSkinMessageBox(Handle(), shell::ModuleNotAvailableText("年末余额结转"));
+}
+
+void OpenAccountSummaryWindow(win::Hwnd owner, const LedgerContext& context) {
+  AccountSummaryWindow window(context);
+  if (!window.Usable()) return;
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::ledgers

@@ -1,0 +1,84 @@
+// The account summary window 科目汇总表: year, month and voucher range boxes,
+// the summary number and four signatures; 汇总 computes the range (kept in
+// memory), 保存 / 修改 / 删除 write zzk.edb, the list on the right shows the
+// month's stored summaries (a click loads one), 打印 previews the report and
+// 打印设置 edits its margins. The work is account_summary.h's.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ledgers/account_summary.h"
+#include "ledgers/ledger_context.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+class ComboBox;
+class ListBox;
+class Label;
+class Button;
+}  // namespace yj::forms
+namespace yj::report {
+class Report;
+class ReportViewer;
+}  // namespace yj::report
+
+namespace yj::ledgers {
+
+void OpenAccountSummaryWindow(win::Hwnd owner, const LedgerContext& context);
+
+class AccountSummaryWindow {
+ public:
+  explicit AccountSummaryWindow(const LedgerContext& context);
+  ~AccountSummaryWindow();
+  AccountSummaryWindow(const AccountSummaryWindow&) = delete;
+  AccountSummaryWindow& operator=(const AccountSummaryWindow&) = delete;
+
+  static AccountSummaryWindow* Current();
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  bool Usable() const { return m_usable; }  // false: no voucher table, the window closes
+
+  // Handlers.
+  void ComputeClicked();
+  void SaveClicked();
+  void ModifyClicked();
+  void DeleteClicked();
+  void PrintClicked();
+  void PrintSetupClicked();
+  void YearEndClicked();
+  void MonthChosen();
+  void StoredSummaryChosen();
+
+  // For tests and rendering.
+  SummaryBoxes Boxes() const;
+  void SetBoxes(const SummaryBoxes& boxes);
+  forms::ListBox& SummaryList();
+  forms::Label& CountLabel();
+  report::ReportViewer& Viewer();
+  const std::vector<SummaryRow>& ShownRows() const { return m_shown; }
+
+ private:
+  struct Controls;
+  void Layout(int width, int height);
+  void ListStored();
+  void ShowRows(const std::vector<SummaryRow>& rows);
+  void Say(const shell::Outcome& outcome);
+  std::string ZzkPath() const;
+
+  LedgerContext m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  SummaryComputation m_computed;
+  std::vector<SummaryRow> m_shown;
+  std::vector<StoredSummary> m_stored;
+  std::shared_ptr<report::Report> m_report;
+  bool m_usable = true;
+  bool m_busy = false;
+  AccountSummaryWindow* m_previous = nullptr;
+};
+
+}  // namespace yj::ledgers

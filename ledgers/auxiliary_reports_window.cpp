@@ -1,0 +1,335 @@
+// The auxiliary reports window. See auxiliary_reports_window.h.
+#include "ledgers/auxiliary_reports_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "accounts/account_tables.h"
+#include "ledgers/current_accounts.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "platform/grid/grid.h"
+#include "platform/store/table.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "shell/table_access.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::ledgers {
+
+namespace {
+
+AuxiliaryReportsWindow*& CurrentWindow() {
+  static AuxiliaryReportsWindow* current = nullptr;
+  return current;
+}
+
+constexpr const char* TrialHeadings[] = {"资产科目", "借方金额", "贷方金额", "余额", "",
+                                         "负债权益科目", "借方金额", "贷方金额", "余额"};
+constexpr const char* CurrentHeadings[] = {"总账科目", "明细科目", "往来余额"};
+
+}  // namespace
+
+struct AuxiliaryReportsWindow::Controls {
+  forms::Edit* year = nullptr;
+  forms::Edit* month = nullptr;
+  forms::TabFrame* pages = nullptr;
+  forms::Label* trialTitle = nullptr;
+  forms::TableControl* trial = nullptr;
+  forms::Label* currentTitle = nullptr;
+  forms::TableControl* current = nullptr;
+  forms::ComboBox* combo = nullptr;       // 组合框3
+  forms::ListBox* accountList = nullptr;  // 导航列表框1
+  forms::ListBox* statistics = nullptr;   // 导航列表框
+  std::vector<std::string> comboSides, listSides, statisticsSides;
+};
+
+AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Sizable;
+  style.maximizeBox = true;
+  m_form = std::make_unique<forms::Form>("辅助报表", "辅助报表", 980, 640, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  f.AddLabel("年标签", "会计年度", 12, 14, 60, 22);
+  c.year = &f.AddEdit("往来年", TodayYearText(), 74, 12, 60, 24);
+  f.AddLabel("月标签", "月份", 150, 14, 36, 22);
+  c.month = &f.AddEdit("往来月", TodayMonthText(), 188, 12, 40, 24);
+  c.pages = &f.AddTabFrame("扩展选项卡", 8, 44, 964, 588);
+  forms::TabPage& trialPage = c.pages->AddPage("试算页", "资产负债试算平衡表");
+  forms::TabPage& currentPage = c.pages->AddPage("往来页", "往来明细报表");
+
+  // The trial balances.
+  const struct {
+    const char* name;
+    const char* caption;
+    TrialBalanceKind kind;
+  } buttons[] = {{"当月合计钮1", "本年实际", TrialBalanceKind::YearActual},
+                 {"当月合计钮", "当月合计", TrialBalanceKind::Month},
+                 {"本年累计钮", "本年累计", TrialBalanceKind::YearToDate}};
+  for (int i = 0; i < 3; ++i) {
+    forms::Button& b = trialPage.AddButton(buttons[i].name, buttons[i].caption, 8 + 92 * i, 8, 86, 28);
+    const TrialBalanceKind kind = buttons[i].kind;
+    b.OnClick = [this, kind] { ShowTrialBalance(kind); };
+  }
+  trialPage.AddButton("打印钮1", "打印", 8 + 92 * 3, 8, 86, 28).OnClick = [this] { PrintTrialBalance(); };
+  c.trialTitle = &trialPage.AddLabel("标题标签", "", 400, 12, 540, 24);
+  forms::ControlFont bold;
+  bold.sizePt = 11;
+  bold.bold = true;
+  c.trialTitle->SetFont(bold);
+  c.trial = &trialPage.AddTableControl("平衡表", 8, 44, 940, 500);
+  c.trial->SetSize(1, 9);
+  for (int k = 0; k < 9; ++k) {
+    c.trial->SetCell(1, k + 1, TrialHeadings[k]);
+    c.trial->SetCellBold(1, k + 1, true);
+    c.trial->SetCellAlignment(1, k + 1, 1);
+    c.trial->SetColumnWidth(k + 1, k == 4 ? 16 : k == 0 || k == 5 ? 130 : 110);
+  }
+
+  // The current-account reports.
+  currentPage.AddLabel("科目名称标签", "科目名称", 8, 12, 60, 22);
+  c.combo = &currentPage.AddComboBox("组合框3", 70, 10, 160, 24, forms::ComboStyle::DropDownList);
+  currentPage.AddButton("打印钮2", "打印", 240, 8, 70, 28).OnClick = [this] { PrintCurrentAccounts(); };
+  c.currentTitle = &currentPage.AddLabel("标签33", "", 320, 12, 420, 24);
+  c.currentTitle->SetFont(bold);
+  c.current = &currentPage.AddTableControl("往来汇总表", 8, 44, 560, 500);
+  c.current->SetSize(1, 3);
+  for (int k = 0; k < 3; ++k) {
+    c.current->SetCell(1, k + 1, CurrentHeadings[k]);
+    c.current->SetCellBold(1, k + 1, true);
+    c.current->SetCellAlignment(1, k + 1, 1);
+    c.current->SetColumnWidth(k + 1, 170);
+  }
+  currentPage.AddLabel("所有标签", "所有二级科目项目", 580, 44, 150, 22);
+  c.accountList = &currentPage.AddListBox("导航列表框1", 580, 68, 150, 476);
+  c.accountList->OnSelect = [this] { AccountListSelected(); };
+  currentPage.AddButton("按钮4", "←", 738, 200, 50, 28).OnClick = [this] { AddStatisticsAccount(); };
+  currentPage.AddButton("按钮6", "→", 738, 240, 50, 28).OnClick = [this] { RemoveStatisticsAccount(); };
+  currentPage.AddButton("按钮31", "连续统计", 738, 300, 60, 28).OnClick = [this] { RunContinuousStatistics(); };
+  currentPage.AddLabel("统计标签", "连续统计项目", 800, 44, 150, 22);
+  c.statistics = &currentPage.AddListBox("导航列表框", 800, 68, 150, 476);
+
+  // Accounts with detail accounts, once each, in byte order, with the side
+  // slkm.edb gives them.
+  std::vector<std::pair<std::string, std::string>> withDetails;
+  {
+    std::set<std::string> seen;
+    store::Table table = shell::OpenDatabaseWithPassword(
+        m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
+    table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged()) return true;
+      std::string name = r.Text("总账科目");
+      if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
+      return true;
+    });
+  }
+  std::stable_sort(withDetails.begin(), withDetails.end(),
+                   [](const auto& a, const auto& b) { return text::CompareBytes(a.first, b.first) < 0; });
+  for (const auto& [name, side] : withDetails) {
+    c.combo->AddItem(name);
+    c.comboSides.push_back(side);
+    c.accountList->AddItem(name);
+    c.listSides.push_back(side);
+  }
+  c.combo->SetListIndex(-1);
+  c.combo->OnSelect = [this] { ReportAccountChosen(); };
+}
+
+AuxiliaryReportsWindow::~AuxiliaryReportsWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+AuxiliaryReportsWindow* AuxiliaryReportsWindow::Current() { return CurrentWindow(); }
+win::Hwnd AuxiliaryReportsWindow::Handle() const { return m_form->Handle(); }
+forms::Edit& AuxiliaryReportsWindow::YearBox() { return *m_controls->year; }
+forms::Edit& AuxiliaryReportsWindow::MonthBox() { return *m_controls->month; }
+forms::TabFrame& AuxiliaryReportsWindow::Pages() { return *m_controls->pages; }
+forms::TableControl& AuxiliaryReportsWindow::TrialGrid() { return *m_controls->trial; }
+forms::TableControl& AuxiliaryReportsWindow::CurrentGrid() { return *m_controls->current; }
+forms::ComboBox& AuxiliaryReportsWindow::AccountCombo() { return *m_controls->combo; }
+forms::ListBox& AuxiliaryReportsWindow::AccountList() { return *m_controls->accountList; }
+forms::ListBox& AuxiliaryReportsWindow::StatisticsList() { return *m_controls->statistics; }
+forms::Label& AuxiliaryReportsWindow::TrialTitle() { return *m_controls->trialTitle; }
+forms::Label& AuxiliaryReportsWindow::CurrentTitle() { return *m_controls->currentTitle; }
+
+void AuxiliaryReportsWindow::Say(const std::string& message, int icon) {
+  uikit::ShowSkinMessageBox(Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
+  if (m_busy) return;
+  m_busy = true;
+  Controls& c = *m_controls;
+  const std::string yearText = c.year->Text(), monthText = c.month->Text();
+  c.trialTitle->SetText(TrialBalanceTitle(yearText, monthText, kind));
+  const TrialBalance t = ComputeTrialBalance(m_context.voucherPath, m_context.unitFolder, m_context.databasePassword,
+                                             kind, text::TextToNumber(yearText), text::TextToNumber(monthText));
+  const int rows = static_cast<int>(std::max(t.debitSide.size(), t.creditSide.size())) + 2;
+  forms::TableControl& grid = *c.trial;
+  grid.SetSize(1, 9);
+  grid.SetSize(rows, 9);
+  for (int r = 1; r <= rows; ++r) grid.SetCellBackground(r, 5, 0xECECEC);
+  auto fill = [&](const std::vector<TrialBalanceLine>& lines, const TrialBalanceLine& total, int first) {
+    auto put = [&](int row, const TrialBalanceLine& line) {
+      grid.SetCell(row, first, line.account);
+      grid.SetCell(row, first + 1, text::NumberToText(line.debit));
+      grid.SetCell(row, first + 2, text::NumberToText(line.credit));
+      grid.SetCell(row, first + 3, text::NumberToText(line.balance));
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) put(static_cast<int>(i) + 2, lines[i]);
+    put(rows, total);
+  };
+  fill(t.debitSide, t.debitTotal, 1);
+  fill(t.creditSide, t.creditTotal, 6);
+  m_busy = false;
+  for (const std::string& table : t.unreadTables) Say("不能读取数据表：" + table, uikit::IconError);
+}
+
+bool AuxiliaryReportsWindow::PeriodGiven() {
+  if (text::Trim(m_controls->year->Text()).empty() || text::Trim(m_controls->month->Text()).empty()) {
+    Say("请填写会计时间");
+    return false;
+  }
+  return true;
+}
+
+void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
+  if (!PeriodGiven()) return;
+  if (account.empty()) {
+    Say("请选择会计科目");
+    return;
+  }
+  Controls& c = *m_controls;
+  const CurrentAccountReport report =
+      ComputeCurrentAccountReport(m_context.voucherPath, m_context.unitFolder, m_context.databasePassword, account,
+                                  std::trunc(text::TextToNumber(c.year->Text())), std::trunc(text::TextToNumber(c.month->Text())));
+  forms::TableControl& grid = *c.current;
+  int row = grid.Rows();
+  grid.SetSize(row + static_cast<int>(report.rows.size()) + (report.hasTotal ? 1 : 0), 3);
+  for (const auto& line : report.rows) {
+    ++row;
+    grid.SetCell(row, 1, line.general);
+    grid.SetCell(row, 2, line.detail);
+    grid.SetCell(row, 3, text::NumberToText(line.balance));
+  }
+  if (report.hasTotal) {
+    ++row;
+    grid.SetCell(row, 2, "合计");
+    grid.SetCell(row, 3, text::NumberToText(report.total));
+    for (int k = 1; k <= 3; ++k) grid.SetCellBold(row, k, true);
+  }
+  if (!report.withoutSide.empty()) {
+    std::string names;
+    for (const auto& pair : report.withoutSide) names += "\n" + pair.general + " " + pair.detail;
+    Say("以下明细科目没有余额方向，未列入报表：" + names, uikit::IconError);
+  }
+  for (const std::string& table : report.unreadTables) Say("不能读取数据表：" + table, uikit::IconError);
+}
+
+void AuxiliaryReportsWindow::ReportAccountChosen() {
+  if (m_busy) return;
+  Controls& c = *m_controls;
+  c.current->SetSize(1, 3);
+  const std::string account = c.combo->Text();
+  c.currentTitle->SetText(CurrentAccountTitle(c.year->Text(), c.month->Text(), account));
+  m_busy = true;
+  AppendCurrentAccount(account);
+  m_busy = false;
+}
+
+void AuxiliaryReportsWindow::AccountListSelected() {
+  if (m_busy) return;
+  Controls& c = *m_controls;
+  const int index = c.accountList->ListIndex();
+  if (index < 0) return;
+  c.current->SetSize(1, 3);
+  const std::string account = c.accountList->Item(index);
+  c.currentTitle->SetText(CurrentAccountTitle(c.year->Text(), c.month->Text(), account));
+  m_busy = true;
+  AppendCurrentAccount(account);
+  m_busy = false;
+}
+
+void AuxiliaryReportsWindow::RunContinuousStatistics() {
+  if (m_busy) return;
+  Controls& c = *m_controls;
+  c.currentTitle->SetText(ContinuousStatisticsTitle(c.year->Text(), c.month->Text()));
+  c.current->SetSize(1, 3);
+  if (!PeriodGiven()) return;
+  m_busy = true;
+  for (int i = 0; i < c.statistics->ItemCount(); ++i) AppendCurrentAccount(c.statistics->Item(i));
+  m_busy = false;
+}
+
+void AuxiliaryReportsWindow::AddStatisticsAccount() {
+  Controls& c = *m_controls;
+  const int i = c.accountList->ListIndex();
+  if (i < 0) {
+    Say("请选择添加对象");
+    return;
+  }
+  m_busy = true;  // moving items changes the selection; no report runs meanwhile
+  c.statistics->AddItem(c.accountList->Item(i));
+  c.statisticsSides.push_back(c.listSides[std::size_t(i)]);
+  c.accountList->RemoveItem(i);
+  c.listSides.erase(c.listSides.begin() + i);
+  if (c.accountList->ItemCount() > 0) c.accountList->SetListIndex(std::min(i, c.accountList->ItemCount() - 1));
+  m_busy = false;
+}
+
+void AuxiliaryReportsWindow::RemoveStatisticsAccount() {
+  Controls& c = *m_controls;
+  const int i = c.statistics->ListIndex();
+  if (i < 0) {
+    Say("请选择减少对象");
+    return;
+  }
+  m_busy = true;
+  c.accountList->AddItem(c.statistics->Item(i));
+  c.listSides.push_back(c.statisticsSides[std::size_t(i)]);
+  c.statistics->RemoveItem(i);
+  c.statisticsSides.erase(c.statisticsSides.begin() + i);
+  if (c.statistics->ItemCount() > 0) c.statistics->SetListIndex(std::min(i, c.statistics->ItemCount() - 1));
+  m_busy = false;
+}
+
+namespace {
+
+void PrintTable(const forms::TableControl& table, const std::string& title, const std::string& organization,
+                const std::string& iniPath, const std::string& section, int pageOption) {
+  grid::Grid printed;
+  printed.SetRows(table.Rows());
+  printed.SetColumns(table.Columns());
+  printed.SetFixedRows(1);
+  printed.SetFixedColumns(0);
+  for (int r = 1; r <= table.Rows(); ++r)
+    for (int k = 1; k <= table.Columns(); ++k) printed.SetCellText(r - 1, k - 1, table.Cell(r, k));
+  shell::OpenGridPrintWindow(title, "", "核算单位：" + organization, "", "", pageOption, printed, 0, iniPath, section);
+}
+
+}  // namespace
+
+void AuxiliaryReportsWindow::PrintTrialBalance() {
+  PrintTable(*m_controls->trial, m_controls->trialTitle->Text(), m_context.organizationName,
+             m_context.unitFolder + "\\vedi.ini", "平衡表", 2);
+}
+
+void AuxiliaryReportsWindow::PrintCurrentAccounts() {
+  PrintTable(*m_controls->current, m_controls->currentTitle->Text(), m_context.organizationName,
+             m_context.unitFolder + "\\vedi.ini", "往来汇总", 1);
+}
+
+void OpenAuxiliaryReportsWindow(win::Hwnd owner, const LedgerContext& context) {
+  AuxiliaryReportsWindow window(context);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::ledgers

@@ -1,0 +1,123 @@
+// Cost allocation: the scratch row, scheme shares and the signed correction.
+#include "ledgers/cost_allocation.h"
+
+#include <cmath>
+
+#include "accounts/account_balances.h"
+#include "accounts/account_tables.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+
+namespace yj::ledgers {
+
+namespace {
+
+constexpr int FixedFields = 10;
+
+store::RecordTest RowTest(int rowNumber) {
+  return [rowNumber](const store::RecordView& r) { return text::AmountsEqual(r.Number("行次"), rowNumber); };
+}
+
+}  // namespace
+
+std::optional<double> AmountToSpread(const ApportionmentLine& line) {
+  const bool debitSide = accounts::NormalizedSide(line.side) == accounts::DebitSide;
+  const bool hasDebit = !text::IsZeroAmount(line.debit), hasCredit = !text::IsZeroAmount(line.credit);
+  if (hasDebit && hasCredit) return std::nullopt;
+  if (!hasCredit) return debitSide ? line.debit : -line.debit;
+  return debitSide ? -line.credit : line.credit;
+}
+
+shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password,
+                                 const ApportionmentLine& line, AllocationRow& row) {
+  store::Table table = shell::OpenDatabaseWithPassword(scratchPath, password);
+  if (!table.IsOpen()) return shell::Outcome::Failure("不能打开分摊表：" + table.LastError(), shell::ErrorIcon);
+  if (table.FieldCount() < FixedFields) return shell::Outcome::Failure("分摊表的结构不对", shell::ErrorIcon);
+  const std::int64_t found = table.FindFirst(RowTest(line.rowNumber));
+  const std::vector<store::Value> fixed = {line.year,  line.month,  line.day,       line.voucherNumber, line.summary,
+                                           line.debit, line.credit, store::Value(), line.rowNumber,    line.side};
+  bool ok;
+  if (found != 0) {
+    ok = table.GoTo(found);
+    for (const char* name : {"年", "月", "日", "号", "摘要", "借方金额", "贷方金额", "行次", "方向"}) {
+      const int position = table.FieldPosition(name);
+      // The line's fields stand first, in the apportioned-line order.
+      if (ok && position > 0 && position <= FixedFields)
+        ok = table.Write(position, fixed[static_cast<std::size_t>(position - 1)]);
+    }
+  } else {
+    std::vector<store::Value> values = fixed;
+    values[7] = 0.0;
+    for (int i = FixedFields + 1; i <= table.FieldCount(); ++i) values.emplace_back(0.0);
+    ok = table.AddRecord(values);
+  }
+  row.columns.clear();
+  row.amounts.clear();
+  for (int i = FixedFields + 1; i <= table.FieldCount(); ++i) {
+    row.columns.push_back(table.FieldName(i));
+    row.amounts.push_back(table.Number(i));
+  }
+  ok = table.Close() && ok;
+  if (!ok) return shell::Outcome::Failure("写分摊表失败：" + store::LastStoreError(), shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password, int rowNumber,
+                                 const std::vector<double>& amounts) {
+  store::Table table = shell::OpenDatabaseWithPassword(scratchPath, password);
+  if (!table.IsOpen()) return shell::Outcome::Failure("不能打开分摊表：" + table.LastError(), shell::ErrorIcon);
+  const std::int64_t found = table.FindFirst(RowTest(rowNumber));
+  bool ok = found != 0 && table.GoTo(found);
+  for (std::size_t k = 0; ok && k < amounts.size(); ++k) {
+    const int position = FixedFields + 1 + static_cast<int>(k);
+    if (position > table.FieldCount()) break;
+    ok = table.Write(position, amounts[k]);
+  }
+  ok = table.Close() && ok;
+  if (!ok) return shell::Outcome::Failure("保存失败", shell::ErrorIcon);
+  return shell::Outcome::Success();
+}
+
+std::vector<double> SchemeShares(double amount, const std::vector<double>& percentages) {
+  std::vector<double> shares;
+  shares.reserve(percentages.size());
+  for (double percent : percentages) shares.push_back(text::RoundTo(amount * percent / 100, 2));
+  return shares;
+}
+
+double ColumnTotal(const std::vector<double>& amounts) {
+  double total = 0;
+  for (double a : amounts) total += a;
+  return total;
+}
+
+bool CorrectAllocationTotal(std::vector<double>& amounts, double amount) {
+  if (amounts.empty()) return false;
+  const double difference = amount - ColumnTotal(amounts);
+  if (text::IsZeroAmount(difference)) return false;
+  // The sign the columns should keep: the amount's, or for a zero amount
+  // each column's own.
+  const int sign = text::IsZeroAmount(amount) ? 0 : (amount > 0 ? 1 : -1);
+  auto keepsSign = [&](double before, double after) {
+    if (sign > 0) return after > text::AmountTolerance;
+    if (sign < 0) return after < -text::AmountTolerance;
+    return before * after >= 0;
+  };
+  std::size_t target = amounts.size();
+  for (std::size_t k = 0; k < amounts.size(); ++k) {
+    if (keepsSign(amounts[k], amounts[k] + difference)) {
+      target = k;
+      break;
+    }
+  }
+  if (target == amounts.size()) {
+    target = 0;
+    for (std::size_t k = 1; k < amounts.size(); ++k)
+      if (std::fabs(amounts[k]) > std::fabs(amounts[target])) target = k;
+  }
+  amounts[target] = text::RoundTo(amounts[target] + difference, 2);
+  return true;
+}
+
+}  // namespace yj::ledgers

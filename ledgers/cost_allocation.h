@@ -1,0 +1,59 @@
+// Cost allocation: one voucher line of a multi-column account spread over
+// the account's columns, by hand or by an allocation scheme, kept in the
+// apportionment scratch table <account>lspz.edb (one row per line, keyed by
+// 行次) until the voucher save posts it.
+//
+// Rules kept:
+// - The amount to spread is signed by the account's side.
+// - The correction works on signed values: the difference between the
+//   amount and the column total goes to the first column it does not turn
+//   to the other sign of the amount, else to the largest column. Only the
+//   column amounts change; the line's first ten fields are never touched
+//   by it.
+// - Amounts are kept to the cent through the one rounding routine.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::ledgers {
+
+// The values of the line being apportioned.
+struct ApportionmentLine {
+  std::string account;  // the multi-column general account
+  double debit = 0, credit = 0;
+  int year = 0, month = 0, day = 0, voucherNumber = 0, rowNumber = 0;
+  std::string summary;
+  std::string side;  // the line's 方向
+};
+
+// The amount in the 分摊额 box: debit on a "真" account, −debit otherwise;
+// −credit / credit when the debit is 0; none when both are set.
+std::optional<double> AmountToSpread(const ApportionmentLine& line);
+
+struct AllocationRow {
+  std::vector<std::string> columns;
+  std::vector<double> amounts;
+};
+
+// Finds or adds the line's row in the scratch table (the first ten fields
+// rewritten from the line, earlier column amounts kept) and returns its
+// columns.
+shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password,
+                                 const ApportionmentLine& line, AllocationRow& row);
+// Writes the column amounts into the line's row.
+shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password, int rowNumber,
+                                 const std::vector<double>& amounts);
+
+// amount × percentage / 100 per column, each rounded to the cent.
+std::vector<double> SchemeShares(double amount, const std::vector<double>& percentages);
+double ColumnTotal(const std::vector<double>& amounts);
+// Brings the columns to `amount`; true when a column changed.
+bool CorrectAllocationTotal(std::vector<double>& amounts, double amount);
+
+}  // namespace yj::ledgers

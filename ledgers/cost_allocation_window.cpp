@@ -1,0 +1,222 @@
+// The cost-allocation window and the scheme editor. See
+// cost_allocation_window.h.
+#include "ledgers/cost_allocation_window.h"
+
+#include <algorithm>
+
+#include "ledgers/allocation_schemes.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::ledgers {
+
+namespace {
+
+CostAllocationWindow*& CurrentAllocation() {
+  static CostAllocationWindow* current = nullptr;
+  return current;
+}
+AllocationSchemeWindow*& CurrentSchemes() {
+  static AllocationSchemeWindow* current = nullptr;
+  return current;
+}
+
+constexpr int MessageStop = 16;
+
+}  // namespace
+
+CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const ApportionmentLine& line,
+                                           const std::string& scratchPath)
+    : m_context(context), m_line(line), m_scratchPath(scratchPath), m_previous(CurrentAllocation()) {
+  CurrentAllocation() = this;
+  m_form = std::make_unique<forms::Form>("多栏账簿费用分摊", "多栏账簿费用分摊", 791, 193);
+  forms::Form& f = *m_form;
+  m_grid = &f.AddTableControl("高级表格1", 8, 8, 616, 144);
+  f.AddLabel("标签1", "分摊额", 634, 10, 50, 20);
+  const auto amount = AmountToSpread(m_line);
+  m_amount = &f.AddEdit("编辑框1", amount ? text::NumberToText(*amount) : "", 688, 8, 90, 22);
+  f.AddLabel("标签2", "选择分摊比例", 634, 34, 120, 20);
+  m_schemes = &f.AddComboBox("组合框1", 632, 56, 144, 24, forms::ComboStyle::DropDownList);
+  f.AddButton("按钮3", "比例编辑", 632, 82, 80, 22).OnClick = [this] { EditSchemesClicked(); };
+  f.AddButton("按钮1", "分摊", 632, 106, 80, 22).OnClick = [this] { ApplyClicked(); };
+  f.AddButton("按钮2", "保存", 700, 132, 80, 24).OnClick = [this] { SaveClicked(); };
+
+  const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.databasePassword, m_line, m_row);
+  if (!opened && !opened.message.empty())
+    uikit::ShowSkinMessageBox(f.Handle(), opened.message, 0, uikit::DefaultMessageBoxTitle, opened.icon);
+  const int columns = static_cast<int>(m_row.columns.size());
+  m_grid->SetSize(2, std::max(1, columns));
+  for (int k = 0; k < columns; ++k) {
+    m_grid->SetCell(1, k + 1, m_row.columns[std::size_t(k)]);
+    m_grid->SetCellBold(1, k + 1, true);
+    m_grid->SetLocked(1, k + 1, true);
+    m_grid->SetColumnWidth(k + 1, 90);
+  }
+  SetAmounts(m_row.amounts);
+  ListSchemes();
+}
+
+CostAllocationWindow::~CostAllocationWindow() {
+  if (CurrentAllocation() == this) CurrentAllocation() = m_previous;
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+CostAllocationWindow* CostAllocationWindow::Current() { return CurrentAllocation(); }
+win::Hwnd CostAllocationWindow::Handle() const { return m_form->Handle(); }
+forms::Edit& CostAllocationWindow::AmountBox() { return *m_amount; }
+forms::ComboBox& CostAllocationWindow::SchemeBox() { return *m_schemes; }
+forms::TableControl& CostAllocationWindow::Grid() { return *m_grid; }
+
+std::vector<double> CostAllocationWindow::Amounts() const {
+  std::vector<double> amounts;
+  for (std::size_t k = 0; k < m_row.columns.size(); ++k)
+    amounts.push_back(text::TextToNumber(m_grid->Cell(2, static_cast<int>(k) + 1)));
+  return amounts;
+}
+
+void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
+  for (std::size_t k = 0; k < amounts.size(); ++k)
+    m_grid->SetCell(2, static_cast<int>(k) + 1, text::FormatFixed(amounts[k], 2));
+}
+
+void CostAllocationWindow::ListSchemes() {
+  m_schemes->Clear();
+  m_schemes->AddItem("");
+  for (const auto& name : SchemeNamesInTableOrder(m_context.unitFolder, m_context.databasePassword, m_line.account))
+    m_schemes->AddItem(name);
+}
+
+void CostAllocationWindow::CheckTotal(bool ask) {
+  std::vector<double> amounts = Amounts();
+  const double amount = text::TextToNumber(m_amount->Text());
+  if (text::AmountsEqual(ColumnTotal(amounts), amount)) return;
+  if (ask) forms::MessageBox(Handle(), "金额不相等,系统将为你修改", "提示：", MessageStop);
+  CorrectAllocationTotal(amounts, amount);
+  SetAmounts(amounts);
+}
+
+void CostAllocationWindow::ApplyClicked() {
+  const std::string scheme = m_schemes->Text();
+  if (scheme.empty()) {
+    CheckTotal(true);
+    return;
+  }
+  const auto percentages =
+      SchemePercentages(m_context.unitFolder, m_context.databasePassword, m_line.account, scheme, m_row.columns);
+  SetAmounts(SchemeShares(text::TextToNumber(m_amount->Text()), percentages));
+  CheckTotal(false);
+}
+
+void CostAllocationWindow::SaveClicked() {
+  CheckTotal(true);
+  const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.databasePassword, m_line.rowNumber, Amounts());
+  if (!outcome) {
+    uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+    return;
+  }
+  m_saved = true;
+  m_form->Close(1);
+}
+
+void CostAllocationWindow::EditSchemesClicked() {
+  OpenAllocationSchemeWindow(Handle(), m_context, m_line.account);
+  ListSchemes();
+}
+
+// ---- The scheme editor ------------------------------------------------------
+
+AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, const std::string& account)
+    : m_context(context), m_account(account), m_previous(CurrentSchemes()) {
+  CurrentSchemes() = this;
+  m_form = std::make_unique<forms::Form>("编辑分配方案", "编辑分配方案", 385, 290);
+  forms::Form& f = *m_form;
+  forms::Label& hint = f.AddLabel("标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32);
+  hint.SetWordWrap(true);
+  m_name = &f.AddEdit("编辑框1", "", 5, 40, 232, 24);
+  m_name->OnGotFocus = [this] { m_name->SetText(""); };
+  f.AddButton("方案编辑", "保存", 285, 40, 88, 24).OnClick = [this] { SaveClicked(); };
+  m_grid = &f.AddTableControl("方案表", 8, 72, 232, 184);
+  m_list = &f.AddListBox("列表框1", 245, 72, 128, 184);
+  m_list->OnSelect = [this] { SchemeChosen(); };
+
+  std::vector<std::string> columns;
+  if (!StructureColumns(m_context.unitFolder, m_context.databasePassword, m_account, columns)) {
+    m_usable = false;
+    return;
+  }
+  m_grid->SetSize(1 + static_cast<int>(columns.size()), 2);
+  m_grid->SetCell(1, 1, "科目名称");
+  m_grid->SetCell(1, 2, "分配比例");
+  for (int k = 1; k <= 2; ++k) {
+    m_grid->SetCellBold(1, k, true);
+    m_grid->SetLocked(1, k, true);
+    m_grid->SetColumnWidth(k, 232 * 46 / 100);
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) m_grid->SetCell(static_cast<int>(i) + 2, 1, columns[i]);
+  FillNames();
+}
+
+AllocationSchemeWindow::~AllocationSchemeWindow() {
+  if (CurrentSchemes() == this) CurrentSchemes() = m_previous;
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+AllocationSchemeWindow* AllocationSchemeWindow::Current() { return CurrentSchemes(); }
+win::Hwnd AllocationSchemeWindow::Handle() const { return m_form->Handle(); }
+forms::Edit& AllocationSchemeWindow::NameBox() { return *m_name; }
+forms::ListBox& AllocationSchemeWindow::Schemes() { return *m_list; }
+forms::TableControl& AllocationSchemeWindow::Grid() { return *m_grid; }
+
+void AllocationSchemeWindow::FillNames() {
+  m_list->Clear();
+  for (const auto& name : SchemeNamesSorted(m_context.unitFolder, m_context.databasePassword, m_account))
+    m_list->AddItem(name);
+}
+
+void AllocationSchemeWindow::SchemeChosen() {
+  const int index = m_list->ListIndex();
+  if (index < 0) return;
+  const std::string name = m_list->Item(index);
+  m_name->SetText(name);
+  const auto shares = LoadAllocationScheme(m_context.unitFolder, m_context.databasePassword, m_account, name);
+  m_grid->SetSize(1 + static_cast<int>(shares.size()), 2);
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    m_grid->SetCell(static_cast<int>(i) + 2, 1, shares[i].column);
+    m_grid->SetCell(static_cast<int>(i) + 2, 2, text::NumberToText(shares[i].percent));
+  }
+}
+
+void AllocationSchemeWindow::SaveClicked() {
+  std::vector<SchemeShare> shares;
+  for (int r = 2; r <= m_grid->Rows(); ++r) shares.push_back({m_grid->Cell(r, 1), text::TextToNumber(m_grid->Cell(r, 2))});
+  const std::string name = m_name->Text();
+  const shell::Outcome outcome =
+      SaveAllocationScheme(m_context.unitFolder, m_context.databasePassword, m_account, name, shares);
+  bool listed = false;
+  for (int i = 0; i < m_list->ItemCount(); ++i) listed = listed || m_list->Item(i) == name;
+  if (outcome && !listed) m_list->AddItem(name);
+  uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+void OpenCostAllocationWindow(win::Hwnd owner, const LedgerContext& context, const ApportionmentLine& line,
+                              const std::string& scratchPath) {
+  CostAllocationWindow window(context, line, scratchPath);
+  window.Form().ShowModal(owner);
+}
+
+void OpenAllocationSchemeWindow(win::Hwnd owner, const LedgerContext& context, const std::string& account) {
+  AllocationSchemeWindow window(context, account);
+  if (!window.Usable()) {
+    uikit::ShowSkinMessageBox(owner, "尚未创建多栏账户明细科目或该科目不是多栏科目");
+    return;
+  }
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::ledgers

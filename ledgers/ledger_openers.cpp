@@ -1,0 +1,53 @@
+// The ledger windows' openers. See ledger_openers.h.
+#include "ledgers/ledger_openers.h"
+
+#include "ledgers/account_summary_window.h"
+#include "ledgers/auxiliary_reports_window.h"
+#include "ledgers/cost_allocation_window.h"
+#include "ledgers/ledger_context.h"
+#include "ledgers/ledger_reports.h"
+#include "ledgers/ledger_window.h"
+#include "ledgers/multi_column_window.h"
+#include "shell/launchers.h"
+#include "vouchers/apportionment.h"
+
+namespace yj::ledgers {
+
+void InstallLedgerOpeners() {
+  RegisterLedgerTemplates();
+  using shell::AccountingContext;
+  shell::SetAccountingWindowOpener(2, [](AccountingContext& context, win::Hwnd owner) {
+    OpenAccountSummaryWindow(owner, LedgerContextFromAccounting(context));
+  });
+  shell::SetAccountingWindowOpener(3, [](AccountingContext& context, win::Hwnd owner) {
+    OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::General);
+  });
+  shell::SetAccountingWindowOpener(5, [](AccountingContext& context, win::Hwnd owner) {
+    OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::ThreeColumn);
+  });
+  shell::SetAccountingWindowOpener(6, [](AccountingContext& context, win::Hwnd owner) {
+    OpenMultiColumnLedgerWindow(owner, LedgerContextFromAccounting(context));
+  });
+  shell::SetAccountingWindowOpener(8, [](AccountingContext& context, win::Hwnd owner) {
+    OpenAuxiliaryReportsWindow(owner, LedgerContextFromAccounting(context));
+  });
+  // The voucher window's 分摊.
+  vouchers::SetApportionmentOpener(
+      [](const vouchers::ApportionmentRequest& request, const AccountingContext& context, win::Hwnd owner) {
+        ApportionmentLine line;
+        line.account = request.selectedAccountName;
+        line.debit = request.debitAmount;
+        line.credit = request.creditAmount;
+        line.year = request.postingYear;
+        line.month = request.postingMonth;
+        line.day = request.postingDay;
+        line.voucherNumber = request.postingVoucherNo;
+        line.rowNumber = request.postingRowNo;
+        line.summary = request.postingSummary;
+        line.side = request.accountSideText;
+        OpenCostAllocationWindow(owner, LedgerContextFromAccounting(context), line,
+                                          request.scratchTablePath);
+      });
+}
+
+}  // namespace yj::ledgers

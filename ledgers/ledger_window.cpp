@@ -1,0 +1,289 @@
+// The three-column ledger and general ledger windows. See ledger_window.h.
+#include "ledgers/ledger_window.h"
+
+#include <algorithm>
+
+#include "accounts/account_balances.h"
+#include "accounts/account_tables.h"
+#include "ledgers/ledger_reports.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_viewer.h"
+#include "platform/store/table.h"
+#include "platform/win/window.h"
+#include "platform/ini/ini.h"
+#include "platform/text/gbk.h"
+#include "shell/delimited_text.h"
+#include "shell/table_access.h"
+#include "ledgers/window_skin.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+
+namespace yj::ledgers {
+
+namespace {
+
+LedgerWindow*& CurrentWindow() {
+  static LedgerWindow* current = nullptr;
+  return current;
+}
+
+constexpr int ListWidth = 170;
+constexpr int Top = SkinCaptionHeight;
+constexpr int ViewerTop = Top + 88;
+constexpr const char* DetailMarginDefault = "27,9,15,15,0.8,0.5,1,A4,29.7,21";
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+struct LedgerWindow::Controls {
+  uikit::SkinWindow skin;
+  forms::Label* title = nullptr;
+  forms::Edit* year = nullptr;
+  forms::ComboBox* firstMonth = nullptr;
+  forms::ComboBox* lastMonth = nullptr;
+  forms::Edit* search = nullptr;
+  forms::ListBox* accounts = nullptr;
+  forms::ListBox* details = nullptr;
+  std::vector<forms::Button*> buttons;
+  std::unique_ptr<report::ReportViewer> viewer;
+};
+
+LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
+    : m_context(context), m_kind(kind), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  const bool general = kind == LedgerKind::General;
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>(general ? "总分类账" : "三栏明细账", general ? "总分类账" : "三栏明细账",
+                                         1100, 680 + Top, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  c.title = &AddLedgerTitle(f, general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", Top);
+  const char* labels[] = {"年", "月", "到", "月"};
+  for (int i = 0; i < 4; ++i)
+    f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);
+  c.year = &f.AddEdit("年度框", TodayYearText(), 48, Top + 52, 76, 24);
+  c.firstMonth = &f.AddComboBox("起始月框", 168, Top + 52, 76, 24);
+  c.lastMonth = &f.AddComboBox("终止月框", 288, Top + 52, 76, 24);
+  for (int m = 1; m <= 12; ++m) {
+    c.firstMonth->AddItem(std::to_string(m));
+    c.lastMonth->AddItem(std::to_string(m));
+  }
+  c.firstMonth->SetText(TodayMonthText());
+  c.lastMonth->SetText(TodayMonthText());
+  const std::vector<std::string> captions =
+      general ? std::vector<std::string>{"打印", "预览", "调出", "打开"} : std::vector<std::string>{"打印", "预览", "打开"};
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
+    c.buttons.push_back(&b);
+    const std::string caption = captions[i];
+    b.OnClick = [this, caption] {
+      if (caption == "打印") PrintClicked();
+      else if (caption == "预览") PreviewClicked();
+      else if (caption == "打开") OpenClicked();
+      // 调出 has nothing to recall.
+    };
+  }
+  c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
+  c.accounts->OnSelect = [this] { GeneralAccountChosen(); };
+  c.search = &f.AddEdit("查询框", "", 0, 400, ListWidth, 24);
+  c.search->SetTooltip("输入快捷码查找科目");
+  c.search->OnChange = [this] { FilterAccounts(); };
+  // A click in the search box starts a new search over every account.
+  c.search->OnClick = [this] {
+    if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
+    else FillAccounts("");
+  };
+  if (!general) {
+    c.details = &f.AddListBox("明细科目列表", 0, 430, ListWidth, 200);
+    c.details->OnSelect = [this] { DetailAccountChosen(); };
+  }
+  c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
+  f.OnResize = [this](int width, int height) { Layout(width, height); };
+  FillAccounts("");
+
+  // The empty ledger of the opening.
+  m_report = std::make_shared<report::Report>();
+  m_query = {m_context.unitFolder, m_context.voucherPath, m_context.databasePassword,
+             general ? LedgerSource::Summaries : LedgerSource::Vouchers, "", "1", "1", "", "", "真"};
+  if (PrepareLedgerReport(*m_report, m_query, m_book, m_context.organizationName).ok) {
+    c.viewer->Attach(m_report);
+    c.viewer->Start();
+  }
+  ApplyLedgerSkin(c.skin, f, true);
+  Layout(f.Width(), f.Height());
+}
+
+LedgerWindow::~LedgerWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+  m_controls->viewer.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+LedgerWindow* LedgerWindow::Current() { return CurrentWindow(); }
+win::Hwnd LedgerWindow::Handle() const { return m_form->Handle(); }
+forms::Edit& LedgerWindow::YearBox() { return *m_controls->year; }
+forms::ComboBox& LedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
+forms::ComboBox& LedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
+forms::Edit& LedgerWindow::SearchBox() { return *m_controls->search; }
+forms::ListBox& LedgerWindow::Accounts() { return *m_controls->accounts; }
+forms::ListBox* LedgerWindow::Details() { return m_controls->details; }
+report::ReportViewer& LedgerWindow::Viewer() { return *m_controls->viewer; }
+
+void LedgerWindow::Layout(int width, int height) {
+  Controls& c = *m_controls;
+  const int buttons = static_cast<int>(c.buttons.size());
+  for (int i = 0; i < buttons; ++i) c.buttons[std::size_t(i)]->Move(width - 62 * buttons - 20 + 62 * i, Top + 4, 60, 60);
+  const int viewerHeight = std::max(100, height - ViewerTop - 8);
+  win::MoveWindow(c.viewer->Window(), 8, ViewerTop, std::max(100, width - 24 - ListWidth), viewerHeight, true);
+  const int left = width - ListWidth - 8;
+  if (c.details) {
+    const int listHeight = viewerHeight * 2 / 3 - 2 - 24;
+    c.accounts->Move(left, ViewerTop, ListWidth, listHeight);
+    c.search->Move(left, ViewerTop + listHeight, ListWidth, 24);
+    c.details->Move(left, ViewerTop + listHeight + 28, ListWidth, viewerHeight / 3 - 6);
+  } else {
+    c.accounts->Move(left, ViewerTop, ListWidth, viewerHeight - 28);
+    c.search->Move(left, ViewerTop + viewerHeight - 24, ListWidth, 24);
+  }
+}
+
+void LedgerWindow::FillAccounts(const std::string& prefix) {
+  forms::ListBox& list = *m_controls->accounts;
+  list.Clear();
+  m_shown.clear();
+  for (std::size_t i = 0; i < m_context.accountTable.size(); ++i) {
+    const auto& row = m_context.accountTable[i];
+    if (row.name.empty()) continue;  // rows without a 总账科目 are not listed
+    if (!prefix.empty() && !StartsWith(row.shortcut, prefix)) continue;
+    list.AddItem(row.name);
+    m_shown.push_back(static_cast<int>(i));
+  }
+}
+
+void LedgerWindow::FilterAccounts() { FillAccounts(m_controls->search->Text()); }
+
+bool LedgerWindow::SelectAccount(const std::string& name) {
+  forms::ListBox& list = *m_controls->accounts;
+  for (int i = 0; i < list.ItemCount(); ++i) {
+    if (list.Item(i) == name) {
+      list.SetListIndex(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+const shell::AccountTableRow* LedgerWindow::SelectedAccount() const {
+  const int row = m_controls->accounts->ListIndex();
+  if (row < 0 || row >= static_cast<int>(m_shown.size())) return nullptr;
+  return &m_context.accountTable[std::size_t(m_shown[std::size_t(row)])];
+}
+
+void LedgerWindow::Say(const std::string& message, int icon) {
+  uikit::ShowSkinMessageBox(Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+void LedgerWindow::GeneralAccountChosen() {
+  if (m_busy || m_controls->accounts->ListIndex() < 0) return;  // a refilled list chooses nothing
+  if (m_controls->details) {
+    // The detail accounts of the chosen account, from slkm.edb.
+    forms::ListBox& details = *m_controls->details;
+    details.Clear();
+    if (const auto* account = SelectedAccount()) {
+      store::Table table = shell::OpenDatabaseWithPassword(
+          m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
+      table.Scan([&](const store::RecordView& r) {
+        if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
+        return true;
+      });
+    }
+  }
+  RunQuery(false);
+}
+
+void LedgerWindow::DetailAccountChosen() {
+  if (m_busy || !m_controls->details || m_controls->details->ListIndex() < 0) return;
+  RunQuery(true);
+}
+
+void LedgerWindow::OpenClicked() {
+  if (m_busy) return;
+  if (!SelectedAccount()) {
+    Say("没有选择打开科目");
+    return;
+  }
+  RunQuery(m_controls->details && m_controls->details->ListIndex() >= 0);
+}
+
+bool LedgerWindow::RunQuery(bool detail) {
+  Controls& c = *m_controls;
+  if (text::Trim(c.year->Text()).empty() || text::Trim(c.firstMonth->Text()).empty() ||
+      text::Trim(c.lastMonth->Text()).empty()) {
+    Say("没有填列时间");
+    return false;
+  }
+  const auto* account = SelectedAccount();
+  if (!account || (detail && (!c.details || c.details->ListIndex() < 0))) {
+    Say("没有填列科目");
+    return false;
+  }
+  m_busy = true;
+  c.viewer->Stop();
+  LedgerQuery query{m_context.unitFolder,
+                    m_context.voucherPath,
+                    m_context.databasePassword,
+                    m_kind == LedgerKind::General ? LedgerSource::Summaries : LedgerSource::Vouchers,
+                    text::Trim(c.year->Text()),
+                    text::Trim(c.firstMonth->Text()),
+                    text::Trim(c.lastMonth->Text()),
+                    account->name,
+                    detail ? c.details->Item(c.details->ListIndex()) : std::string(),
+                    account->direction};
+  m_query = query;
+  m_book = BuildLedgerBook(m_query);
+  auto fresh = std::make_shared<report::Report>();
+  const auto loaded = PrepareLedgerReport(*fresh, m_query, m_book, m_context.organizationName);
+  if (loaded.ok) {
+    m_report = fresh;
+    c.viewer->Attach(m_report);
+    c.viewer->Start();
+  }
+  m_busy = false;
+  if (!loaded.ok) Say(loaded.error, uikit::IconError);
+  for (const std::string& table : m_book.unreadTables) Say("不能读取数据表：" + table, uikit::IconError);
+  return loaded.ok;
+}
+
+// The three-column ledger prints with the unit's 总账格式 margins; the
+// general ledger with its template's page.
+void LedgerWindow::ApplyPageSetup() {
+  if (!m_report || m_kind != LedgerKind::ThreeColumn) return;
+  const std::string text = ini::ReadIniString(m_context.unitFolder + "\\vedi.ini", "总账格式", "边距文本", "");
+  ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
+}
+
+void LedgerWindow::PrintClicked() {
+  if (!m_report) return;
+  ApplyPageSetup();
+  report::PrintDocument(report::Generate(*m_report));
+}
+
+void LedgerWindow::PreviewClicked() {
+  if (!m_report) return;
+  ApplyPageSetup();
+  report::PrintPreview(*m_report);
+}
+
+void OpenLedgerWindow(win::Hwnd owner, const LedgerContext& context, LedgerKind kind) {
+  LedgerWindow window(context, kind);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::ledgers

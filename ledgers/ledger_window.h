@@ -1,0 +1,86 @@
+// The twin ledger windows 三栏明细账 (three-column ledger over the voucher
+// lines, general or detail account) and 总分类账 (general ledger over the
+// saved account summaries): year and month boxes, the account list with its
+// search box (and the detail accounts for the three-column ledger), and the
+// ledger shown in a report viewer, printed and previewed. The rows come from
+// ledger_book.h, the report from ledger_reports.h.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ledgers/ledger_book.h"
+#include "ledgers/ledger_context.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+class ComboBox;
+class ListBox;
+class Label;
+}  // namespace yj::forms
+namespace yj::report {
+class Report;
+class ReportViewer;
+}  // namespace yj::report
+
+namespace yj::ledgers {
+
+enum class LedgerKind { ThreeColumn, General };
+
+void OpenLedgerWindow(win::Hwnd owner, const LedgerContext& context, LedgerKind kind);
+
+class LedgerWindow {
+ public:
+  LedgerWindow(const LedgerContext& context, LedgerKind kind);
+  ~LedgerWindow();
+  LedgerWindow(const LedgerWindow&) = delete;
+  LedgerWindow& operator=(const LedgerWindow&) = delete;
+
+  static LedgerWindow* Current();
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+
+  // Handlers.
+  void FilterAccounts();      // 查询框 changed
+  void GeneralAccountChosen();  // a click in the account list
+  void DetailAccountChosen();   // a click in the detail list
+  void OpenClicked();           // 打开
+  void PrintClicked();          // 打印
+  void PreviewClicked();        // 预览
+
+  // For tests and rendering.
+  forms::Edit& YearBox();
+  forms::ComboBox& FirstMonthBox();
+  forms::ComboBox& LastMonthBox();
+  forms::Edit& SearchBox();
+  forms::ListBox& Accounts();
+  forms::ListBox* Details();  // null in the general ledger
+  report::ReportViewer& Viewer();
+  const LedgerBook& Book() const { return m_book; }
+  bool SelectAccount(const std::string& name);
+
+ private:
+  struct Controls;
+  void Layout(int width, int height);
+  void FillAccounts(const std::string& prefix);
+  const shell::AccountTableRow* SelectedAccount() const;
+  bool RunQuery(bool detail);
+  void ApplyPageSetup();
+  void Say(const std::string& message, int icon = 0);
+
+  LedgerContext m_context;
+  LedgerKind m_kind;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  std::vector<int> m_shown;  // account-list row -> accountTable index
+  std::shared_ptr<report::Report> m_report;
+  LedgerQuery m_query;
+  LedgerBook m_book;
+  bool m_busy = false;
+  LedgerWindow* m_previous = nullptr;
+};
+
+}  // namespace yj::ledgers

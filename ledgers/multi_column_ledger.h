@@ -1,0 +1,84 @@
+// The multi-column ledger of one multi-column account over a range of months
+// of one year: the account's apportioned lines (<account>fzpz.edb) and the
+// voucher lines posted to one of its columns, one amount column per column
+// of the account's structure, with the figures of the year's earlier months
+// carried forward.
+//
+// Rules kept:
+// - One scan of <account>fzpz.edb and one of pz.edb. Within a month the
+//   apportioned lines come first, then the voucher lines, each in table
+//   order (a stable order by 月).
+// - A voucher line counts when its 核算科目 is the account and its 明细科目
+//   is not empty; its amount goes, signed by the account's side, into the
+//   column its 明细科目 names. A line naming no column is shown without a
+//   column amount and listed in `unmatched`.
+// - An account with more than 12 columns is refused with a message; so is
+//   an account whose name cannot be part of a file name.
+// - Carried figures cover only the year's months before the first month.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::ledgers {
+
+inline constexpr std::size_t MaxLedgerColumns = 12;
+
+struct MultiColumnQuery {
+  std::string unitFolder;
+  std::string voucherPath;
+  shell::PasswordEntry databasePassword;
+  std::string yearText, firstMonthText, lastMonthText;
+  std::string account;
+  std::string side;  // the account's 方向
+};
+
+struct MultiColumnEntry {
+  double month = 0, day = 0, number = 0;
+  std::string summary;
+  double debit = 0, credit = 0;
+  std::vector<double> columns;  // one per column of the account
+};
+
+struct MultiColumnLedger {
+  shell::Outcome outcome;  // a failure carries the message to show (may be empty)
+  std::vector<std::string> columns;
+  std::vector<MultiColumnEntry> entries;
+  double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0;
+  std::vector<double> carriedColumns;
+  std::vector<std::string> unmatched;  // "<月>月<号>号 <明细科目>" of lines naming no column
+  std::vector<std::string> unreadTables;
+};
+
+MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query);
+
+// True when an account name can be part of a table file name: no "\", "/",
+// ":" or "..", not empty.
+bool IsFileSafeAccountName(std::string_view account);
+
+// The signed column amount of a voucher line: debit on a "真" account, −debit
+// otherwise; −credit / credit when the debit is 0; none when both are set.
+bool SignedColumnAmount(std::string_view side, double debit, double credit, double& amount);
+
+// The ten header items: 科目名, 核算单位, 年, 上年名, 累计名, 转上年借,
+// 转上年贷, 转上年余, 明细标题, 明细名称.
+std::vector<std::string> MultiColumnHeaderItems(const MultiColumnQuery& query, const MultiColumnLedger& ledger,
+                                                std::string_view organization);
+
+enum class MultiColumnRowKind { Carried, Entry, MonthTotal, Cumulative };
+struct MultiColumnDisplayRow {
+  MultiColumnRowKind kind = MultiColumnRowKind::Entry;
+  std::string month, day, word, number, summary;
+  double debit = 0, credit = 0, balance = 0;
+  std::vector<double> columns;
+};
+// The rows of the printed ledger: carried row, entries with the running
+// balance, and after each month its total and the cumulative row.
+std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery& query,
+                                                          const MultiColumnLedger& ledger);
+
+}  // namespace yj::ledgers

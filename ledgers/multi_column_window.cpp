@@ -1,0 +1,209 @@
+// The multi-column ledger window. See multi_column_window.h.
+#include "ledgers/multi_column_window.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "accounts/account_tables.h"
+#include "ledgers/ledger_reports.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_viewer.h"
+#include "platform/store/table.h"
+#include "platform/text/gbk.h"
+#include "platform/win/window.h"
+#include "shell/delimited_text.h"
+#include "shell/print_settings_margin_window.h"
+#include "shell/table_access.h"
+#include "ledgers/window_skin.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+
+namespace yj::ledgers {
+
+namespace {
+
+MultiColumnLedgerWindow*& CurrentWindow() {
+  static MultiColumnLedgerWindow* current = nullptr;
+  return current;
+}
+
+constexpr const char* MultiMarginDefault = "22,2,27,9,0.8,0.5,1,A4,21.0,29.7";
+constexpr int ListWidth = 160;
+constexpr int Top = SkinCaptionHeight;
+constexpr int ViewerTop = Top + 88;
+
+}  // namespace
+
+struct MultiColumnLedgerWindow::Controls {
+  uikit::SkinWindow skin;
+  forms::Edit* year = nullptr;
+  forms::ComboBox* firstMonth = nullptr;
+  forms::ComboBox* lastMonth = nullptr;
+  forms::ListBox* accounts = nullptr;
+  std::vector<forms::Button*> buttons;
+  std::unique_ptr<report::ReportViewer> viewer;
+};
+
+MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  m_form = std::make_unique<forms::Form>("多栏帐薄打印", "多栏帐薄打印", 1100, 680 + Top, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  AddLedgerTitle(f, "    砚霁软件多栏明细账", Top);
+  const char* labels[] = {"年", "月", "到", "月"};
+  for (int i = 0; i < 4; ++i)
+    f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);
+  c.year = &f.AddEdit("年度框", TodayYearText(), 48, Top + 52, 76, 24);
+  c.firstMonth = &f.AddComboBox("起始月框", 168, Top + 52, 76, 24);
+  c.lastMonth = &f.AddComboBox("终止月框", 288, Top + 52, 76, 24);
+  for (int m = 1; m <= 12; ++m) {
+    c.firstMonth->AddItem(std::to_string(m));
+    c.lastMonth->AddItem(std::to_string(m));
+  }
+  c.firstMonth->SetText(TodayMonthText());
+  c.lastMonth->SetText(TodayMonthText());
+  const char* captions[] = {"打印", "打印设置", "打开"};
+  for (int i = 0; i < 3; ++i) {
+    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
+    c.buttons.push_back(&b);
+    b.OnClick = [this, i] {
+      if (i == 0) PrintClicked();
+      else if (i == 1) PrintSetupClicked();
+      else QueryClicked();
+    };
+  }
+  c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
+  c.accounts->OnSelect = [this] {
+    if (m_controls->accounts->ListIndex() >= 0) QueryClicked();
+  };
+  {
+    // Each multi-column account once, in dlkm.edb's order, with its side.
+    std::unordered_set<std::string> seen;
+    store::Table table = shell::OpenDatabaseWithPassword(
+        m_context.unitFolder + "\\" + std::string(accounts::ColumnAccountTableName), m_context.databasePassword);
+    table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged()) return true;
+      std::string name = r.Text("总账科目");
+      if (name.empty() || !seen.insert(name).second) return true;
+      c.accounts->AddItem(name);
+      m_sides.push_back(r.Text("方向"));
+      return true;
+    });
+  }
+  c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
+  f.OnResize = [this](int width, int height) { Layout(width, height); };
+  m_report = std::make_shared<report::Report>();
+  MultiColumnQuery empty{m_context.unitFolder, m_context.voucherPath, m_context.databasePassword, "", "1", "1", "", "真"};
+  if (PrepareMultiColumnReport(*m_report, empty, m_ledger, m_context.organizationName).ok) {
+    c.viewer->Attach(m_report);
+    c.viewer->Start();
+  }
+  ApplyLedgerSkin(c.skin, f, true);
+  Layout(f.Width(), f.Height());
+}
+
+MultiColumnLedgerWindow::~MultiColumnLedgerWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+  m_controls->viewer.reset();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+MultiColumnLedgerWindow* MultiColumnLedgerWindow::Current() { return CurrentWindow(); }
+win::Hwnd MultiColumnLedgerWindow::Handle() const { return m_form->Handle(); }
+forms::Edit& MultiColumnLedgerWindow::YearBox() { return *m_controls->year; }
+forms::ComboBox& MultiColumnLedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
+forms::ComboBox& MultiColumnLedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
+forms::ListBox& MultiColumnLedgerWindow::Accounts() { return *m_controls->accounts; }
+report::ReportViewer& MultiColumnLedgerWindow::Viewer() { return *m_controls->viewer; }
+
+void MultiColumnLedgerWindow::Layout(int width, int height) {
+  Controls& c = *m_controls;
+  for (int i = 0; i < 3; ++i) c.buttons[std::size_t(i)]->Move(width - 3 * 64 - 20 + 64 * i, Top + 4, 62, 60);
+  const int viewerHeight = std::max(100, height - ViewerTop - 8);
+  win::MoveWindow(c.viewer->Window(), 8, ViewerTop, std::max(100, width - 24 - ListWidth), viewerHeight, true);
+  c.accounts->Move(width - ListWidth - 8, ViewerTop, ListWidth, viewerHeight);
+}
+
+void MultiColumnLedgerWindow::Say(const std::string& message, int icon) {
+  uikit::ShowSkinMessageBox(Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+void MultiColumnLedgerWindow::QueryClicked() {
+  if (m_busy) return;
+  Controls& c = *m_controls;
+  if (text::Trim(c.year->Text()).empty() || text::Trim(c.firstMonth->Text()).empty() ||
+      text::Trim(c.lastMonth->Text()).empty()) {
+    Say("没有填列时间");
+    return;
+  }
+  const int row = c.accounts->ListIndex();
+  if (row < 0) {
+    Say("没有填列科目");
+    return;
+  }
+  const std::string account = c.accounts->Item(row);
+  if (!IsFileSafeAccountName(account)) {
+    Say("科目名称不能用作文件名，不能打开本科目：" + account);
+    return;
+  }
+  if (!fs::FileExists(m_context.unitFolder + "\\" + accounts::ApportionedTemplateName(account))) {
+    Say("未创建本科目多栏结构，请从科目设置中创建");
+    return;
+  }
+  m_busy = true;
+  c.viewer->Stop();
+  MultiColumnQuery query{m_context.unitFolder,
+                         m_context.voucherPath,
+                         m_context.databasePassword,
+                         text::Trim(c.year->Text()),
+                         text::Trim(c.firstMonth->Text()),
+                         text::Trim(c.lastMonth->Text()),
+                         account,
+                         row < int(m_sides.size()) ? m_sides[std::size_t(row)] : std::string()};
+  MultiColumnLedger ledger = BuildMultiColumnLedger(query);
+  std::string failure;
+  if (ledger.outcome.ok) {
+    m_ledger = std::move(ledger);
+    auto fresh = std::make_shared<report::Report>();
+    const auto loaded = PrepareMultiColumnReport(*fresh, query, m_ledger, m_context.organizationName);
+    if (loaded.ok) {
+      m_report = fresh;
+      c.viewer->Attach(m_report);
+      c.viewer->Start();
+    } else {
+      failure = loaded.error;
+    }
+  }
+  m_busy = false;
+  if (!ledger.outcome.ok) {
+    if (!ledger.outcome.message.empty()) Say(ledger.outcome.message, ledger.outcome.icon);
+    return;
+  }
+  if (!failure.empty()) Say(failure, uikit::IconError);
+  if (!m_ledger.outcome.message.empty()) Say(m_ledger.outcome.message);
+}
+
+void MultiColumnLedgerWindow::PrintClicked() {
+  if (!m_report) return;
+  const std::string text = ini::ReadIniString(m_context.unitFolder + "\\vedi.ini", "多栏格式", "边距文本", "");
+  ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? MultiMarginDefault : text, ","), !text.empty());
+  report::PrintPreview(*m_report);
+}
+
+void MultiColumnLedgerWindow::PrintSetupClicked() {
+  shell::OpenMarginSetupWindow(m_context.unitFolder + "\\vedi.ini", "多栏格式", MultiMarginDefault);
+}
+
+void OpenMultiColumnLedgerWindow(win::Hwnd owner, const LedgerContext& context) {
+  MultiColumnLedgerWindow window(context);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::ledgers

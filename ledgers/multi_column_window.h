@@ -1,0 +1,67 @@
+// The multi-column ledger window 多栏帐薄打印: year and month boxes, the
+// unit's multi-column accounts (dlkm.edb), and the ledger of the chosen
+// account in a report viewer; 打印 previews it with the 多栏格式 margins,
+// 打印设置 edits them. The ledger is multi_column_ledger.h's.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ledgers/ledger_context.h"
+#include "ledgers/multi_column_ledger.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+class ComboBox;
+class ListBox;
+}  // namespace yj::forms
+namespace yj::report {
+class Report;
+class ReportViewer;
+}  // namespace yj::report
+
+namespace yj::ledgers {
+
+void OpenMultiColumnLedgerWindow(win::Hwnd owner, const LedgerContext& context);
+
+class MultiColumnLedgerWindow {
+ public:
+  explicit MultiColumnLedgerWindow(const LedgerContext& context);
+  ~MultiColumnLedgerWindow();
+  MultiColumnLedgerWindow(const MultiColumnLedgerWindow&) = delete;
+  MultiColumnLedgerWindow& operator=(const MultiColumnLedgerWindow&) = delete;
+
+  static MultiColumnLedgerWindow* Current();
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+
+  void QueryClicked();  // 打开, or a click in the account list
+  void PrintClicked();  // 打印: the preview
+  void PrintSetupClicked();
+
+  forms::Edit& YearBox();
+  forms::ComboBox& FirstMonthBox();
+  forms::ComboBox& LastMonthBox();
+  forms::ListBox& Accounts();
+  report::ReportViewer& Viewer();
+  const MultiColumnLedger& Ledger() const { return m_ledger; }
+
+ private:
+  struct Controls;
+  void Layout(int width, int height);
+  void Say(const std::string& message, int icon = 0);
+
+  LedgerContext m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  std::vector<std::string> m_sides;  // parallel to the account list
+  std::shared_ptr<report::Report> m_report;
+  MultiColumnLedger m_ledger;
+  bool m_busy = false;
+  MultiColumnLedgerWindow* m_previous = nullptr;
+};
+
+}  // namespace yj::ledgers

@@ -1,0 +1,151 @@
+// The account summary: computing a range, its refusals, and saving,
+// modifying, deleting and listing stored summaries in zzk.edb.
+#include <gtest/gtest.h>
+
+#include "ledgers/account_summary.h"
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/text/number_text.h"
+
+namespace yj::ledgers {
+namespace {
+
+using testing_support::LedgerFixture;
+
+class AccountSummaryTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override {
+    WriteVouchers({{2024, 5, 2, 1, "库存现金", "库存现金", "", 0.1, 0, "真"},
+                   {2024, 5, 2, 1, "银行存款", "银行存款", "", 0, 0.1, "真"},
+                   {2024, 5, 9, 2, "库存现金", "库存现金", "", 0.2, 0, "真"},
+                   {2024, 5, 9, 2, "", "应收账款", "华东", 0.2, 0, "真"},  // sub-line: never counted
+                   {2024, 5, 9, 2, "应付账款", "应付账款", "", 0, 0.2, "假"},
+                   {2024, 5, 28, 3, "管理费用", "管理费用", "", 100, 0, "真"},
+                   {2024, 5, 28, 3, "管理费用", "管理费用", "", 0, 100, "真"},
+                   {2024, 5, 28, 4, "其他", "其他", "", 0, 0, "真"},
+                   {2024, 6, 1, 1, "库存现金", "库存现金", "", 5, 0, "真"}});
+    ASSERT_TRUE(EnsureSummaryTable(zzkPath, password));
+  }
+  SummaryBoxes Boxes(std::string first, std::string last, std::string number = "1") {
+    SummaryBoxes b;
+    b.year = "2024";
+    b.month = "5";
+    b.first = std::move(first);
+    b.last = std::move(last);
+    b.number = std::move(number);
+    b.signatures = {"主管", "", "", "制单人"};
+    return b;
+  }
+};
+
+TEST_F(AccountSummaryTest, TotalsARangePerAccountInOrderOfFirstLine) {
+  const auto c = ComputeAccountSummary(voucherPath, password, Boxes("1", "4"), 5);
+  ASSERT_TRUE(c.outcome) << c.outcome.message;
+  ASSERT_TRUE(c.computed);
+  EXPECT_EQ(c.voucherCount, 4);
+  EXPECT_EQ(c.firstDay, "2");
+  EXPECT_EQ(c.lastDay, "28 ");
+  struct Want {
+    std::string account;
+    double debit, credit;
+    std::string side;
+  };
+  const Want want[] = {{"库存现金", 0.3, 0, "真"},
+                       {"银行存款", 0, 0.1, "真"},
+                       {"应付账款", 0, 0.2, "假"},
+                       {"管理费用", 100, 100, "真"}};  // not netted; 其他 totals 0 and is left out
+  ASSERT_EQ(c.rows.size(), std::size(want));
+  for (std::size_t i = 0; i < c.rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c.rows[i].account, want[i].account);
+    EXPECT_TRUE(text::AmountsEqual(c.rows[i].debit, want[i].debit));
+    EXPECT_TRUE(text::AmountsEqual(c.rows[i].credit, want[i].credit));
+    EXPECT_EQ(c.rows[i].side, want[i].side);
+    EXPECT_EQ(c.rows[i].day, 5);  // the day it was computed on
+    EXPECT_EQ(c.rows[i].summary, "1&4&2&28 &主管&&&制单人");
+  }
+  EXPECT_EQ(ComputeAccountSummary(voucherPath, password, Boxes("2", "2"), 5).rows.size(), 2u);
+}
+
+TEST_F(AccountSummaryTest, RefusesBadRanges) {
+  struct Case {
+    std::string first, last, message;
+  };
+  const Case cases[] = {{" ", "3", "年月起始号码不能空"},
+                        {"3", "2", "凭证号序列错误"},
+                        {"1", "5", "凭证尾号超出范围，请修改"}};
+  for (const Case& c : cases) {
+    const auto result = ComputeAccountSummary(voucherPath, password, Boxes(c.first, c.last), 5);
+    EXPECT_FALSE(result.outcome);
+    EXPECT_EQ(result.outcome.message, c.message);
+    EXPECT_FALSE(result.computed);
+  }
+}
+
+TEST_F(AccountSummaryTest, SaveListModifyDelete) {
+  const auto boxes = Boxes("1", "4", "7");
+  // Nothing computed: refused, nothing stored.
+  EXPECT_FALSE(SaveAccountSummary(zzkPath, password, SummaryComputation{}, boxes));
+  auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  // Computed for another month: refused too.
+  SummaryBoxes june = boxes;
+  june.month = "6";
+  EXPECT_FALSE(SaveAccountSummary(zzkPath, password, c, june));
+  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).empty());
+
+  auto saved = SaveAccountSummary(zzkPath, password, c, boxes);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(saved.message, "保存成功");
+  EXPECT_EQ(SaveAccountSummary(zzkPath, password, c, boxes).message, "汇总号重复，请修改");
+  const auto list = ListAccountSummaries(zzkPath, password, 2024, 5);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].caption, "汇7号  1-4号  2-28 日");
+  EXPECT_EQ(CaptionNumber(list[0].caption), 7);
+  auto stored = LoadStoredSummary(zzkPath, password, 2024, 5, 7);
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(stored[0].number, 7);
+  const SummaryBoxes back = BoxesOfStoredSummary(stored[0]);
+  EXPECT_EQ(back.first, "1");
+  EXPECT_EQ(back.last, "4");
+  EXPECT_EQ(back.signatures[3], "制单人");
+
+  // Modify replaces the rows with a summary of vouchers 2 to 2.
+  EXPECT_EQ(ModifyAccountSummary(zzkPath, password, c, Boxes("1", "4", "8")).message, "汇总号不存在，请先保存");
+  c = ComputeAccountSummary(voucherPath, password, Boxes("2", "2", "7"), 5);
+  const auto modified = ModifyAccountSummary(zzkPath, password, c, Boxes("2", "2", "7"));
+  EXPECT_TRUE(modified) << modified.message;
+  EXPECT_EQ(modified.message, "修改成功");
+  stored = LoadStoredSummary(zzkPath, password, 2024, 5, 7);
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[1].account, "应付账款");
+
+  EXPECT_EQ(DeleteAccountSummary(zzkPath, password, 2024, 5, 8).message, "汇总号不存在");
+  EXPECT_EQ(DeleteAccountSummary(zzkPath, password, 2024, 5, 7).message, "删除成功");
+  EXPECT_TRUE(LoadStoredSummary(zzkPath, password, 2024, 5, 7).empty());
+}
+
+TEST_F(AccountSummaryTest, FailedModifyKeepsTheStoredSummary) {
+  const auto boxes = Boxes("1", "4", "3");
+  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
+  const auto other = ComputeAccountSummary(voucherPath, password, Boxes("2", "2", "3"), 5);
+  store::Table held;  // a table open in the program cannot be replaced
+  ASSERT_TRUE(held.Open(zzkPath, Password()));
+  const auto outcome = ModifyAccountSummary(zzkPath, password, other, Boxes("2", "2", "3"));
+  ASSERT_TRUE(held.Close());
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.message, "修改失败");
+  EXPECT_EQ(outcome.icon, shell::ErrorIcon);
+  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3).size(), 4u);
+}
+
+TEST_F(AccountSummaryTest, SummaryNumberZeroIsStoredButNotListed) {
+  const auto boxes = Boxes("1", "1", "");
+  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
+  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).empty());
+  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 0).size(), 2u);
+  EXPECT_TRUE(DeleteAccountSummary(zzkPath, password, 2024, 5, 0));
+}
+
+}  // namespace
+}  // namespace yj::ledgers

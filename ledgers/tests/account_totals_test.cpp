@@ -1,0 +1,129 @@
+// The ledger figures of the report formulas against a term-by-term reading
+// of the same tables with the store's own Sum and FindFirst.
+#include <gtest/gtest.h>
+
+#include "ledgers/account_totals.h"
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/text/number_text.h"
+
+namespace yj::ledgers {
+namespace {
+
+using testing_support::LedgerFixture;
+
+class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override {
+    WriteVouchers({{2024, 2, 3, 1, "银行存款", "银行存款", "", 0.1, 0, "真"},
+                   {2024, 3, 5, 1, "银行存款", "银行存款", "", 0.2, 0, "真"},
+                   {2024, 3, 5, 1, "应收账款", "应收账款", "", 0, 0.3, "真"},
+                   {2024, 3, 5, 1, "", "应收账款", "华东", 0, 0.3, "真"},  // sub-line
+                   {2024, 3, 6, 2, "银行存款", "银行存款", "", 99, 0, "真"},  // deleted
+                   {2024, 4, 6, 3, "银行存款", "银行存款", "", 7, 0, "真"},   // after M
+                   {2023, 3, 6, 3, "银行存款", "银行存款", "", 5, 0, "真"},   // other year
+                   {2024, 1, 9, 4, "应收账款", "应收账款", "北方", 12.5, 0, "真"}},
+                  {5});
+    WriteBalances({{2023, 12, "银行存款", "", 1000, 0.01, "真"},
+                   {2023, 11, "银行存款", "", 1, 1, "真"},
+                   {2023, 12, "银行存款", "", 3, 4, "真"},
+                   {2023, 12, "应收账款", "", 8, 0, "真"}},
+                  false);
+    WriteBalances({{2023, 12, "应收账款", "华东", 50, 1, "真"}, {2023, 12, "应收账款", "华东", 60, 2, "真"}}, true, {1});
+  }
+
+  // The term-by-term reading: one Sum or FindFirst per figure.
+  AccountFigures Reference(const AccountKey& key, const std::string& sourcePath) {
+    AccountFigures f;
+    store::Table source;
+    source.Open(sourcePath, Password());
+    auto match = [&](const store::RecordView& r) {
+      return key.detail.empty() ? r.Text("总账科目") == key.general
+                                : r.Text("核算科目") == key.general && r.Text("明细科目") == key.detail;
+    };
+    auto month = [&](const store::RecordView& r) {
+      return match(r) && text::AmountsEqual(r.Number("年"), 2024) && text::AmountsEqual(r.Number("月"), 3);
+    };
+    auto toDate = [&](const store::RecordView& r) {
+      return match(r) && text::AmountsEqual(r.Number("年"), 2024) && r.Number("月") - 3 <= 1e-7;
+    };
+    f.monthDebit = source.Sum("借方金额", month);
+    f.monthCredit = source.Sum("贷方金额", month);
+    f.toDateDebit = source.Sum("借方金额", toDate);
+    f.toDateCredit = source.Sum("贷方金额", toDate);
+    store::Table balances;
+    balances.Open(unit + (key.detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
+    auto carried = [&](const store::RecordView& r) {
+      return r.Text("总账科目") == key.general && (key.detail.empty() || r.Text("明细科目") == key.detail) &&
+             text::AmountsEqual(r.Number("年"), 2023) && text::AmountsEqual(r.Number("月"), 12);
+    };
+    f.carriedDebit = balances.Sum("借方金额", carried);
+    f.carriedCredit = balances.Sum("贷方金额", carried);
+    if (const auto first = balances.FindFirst(carried)) {
+      balances.GoTo(first);
+      f.firstFound = true;
+      f.firstDebit = balances.Number("借方金额");
+      f.firstCredit = balances.Number("贷方金额");
+    }
+    return f;
+  }
+};
+
+void ExpectSame(const AccountFigures& got, const AccountFigures& want) {
+  EXPECT_TRUE(text::AmountsEqual(got.monthDebit, want.monthDebit)) << got.monthDebit << " " << want.monthDebit;
+  EXPECT_TRUE(text::AmountsEqual(got.monthCredit, want.monthCredit));
+  EXPECT_TRUE(text::AmountsEqual(got.toDateDebit, want.toDateDebit)) << got.toDateDebit << " " << want.toDateDebit;
+  EXPECT_TRUE(text::AmountsEqual(got.toDateCredit, want.toDateCredit));
+  EXPECT_TRUE(text::AmountsEqual(got.carriedDebit, want.carriedDebit)) << got.carriedDebit;
+  EXPECT_TRUE(text::AmountsEqual(got.carriedCredit, want.carriedCredit));
+  EXPECT_EQ(got.firstFound, want.firstFound);
+  EXPECT_TRUE(text::AmountsEqual(got.firstDebit, want.firstDebit));
+  EXPECT_TRUE(text::AmountsEqual(got.firstCredit, want.firstCredit));
+}
+
+TEST_F(AccountTotalsTest, AgreesWithTheTermByTermReading) {
+  const std::vector<AccountKey> keys = {
+      {"银行存款", ""}, {"应收账款", ""}, {"应收账款", "华东"}, {"应收账款", "北方"}, {"无此科目", ""}};
+  const AccountTotals totals = GatherAccountTotals({unit, password, TotalsSource::Vouchers, 2024, 3, keys});
+  ASSERT_EQ(totals.figures.size(), keys.size());
+  EXPECT_TRUE(totals.unreadTables.empty());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(keys[i].general + "/" + keys[i].detail);
+    ExpectSame(totals.figures[i], Reference(keys[i], voucherPath));
+  }
+  // The figures themselves, for the cases the fixture was built for.
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].toDateDebit, 0.3));  // 0.1 + 0.2, deleted 99 left out
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].carriedDebit, 1003));
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].firstDebit, 1000));
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[2].monthCredit, 0.3));  // the sub-line, matched on 核算科目
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[2].firstDebit, 60));   // the deleted first row skipped
+}
+
+TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
+  Create(zzkPath, SummaryEntryFields());
+  {
+    store::Table t;
+    t.Open(zzkPath, Password());
+    t.AddRecord({2024.0, 3.0, 5.0, 1, "1&2&3&4 ", "银行存款", 10.0, 2.0, "真"});
+    t.AddRecord({0.0, 0.0, 0.0, 0, "", "", 0.0, 0.0, ""});
+    t.Close();
+  }
+  const AccountTotals totals =
+      GatherAccountTotals({unit, password, TotalsSource::Summary, 2024, 3, {{"银行存款", ""}, {"应收账款", "华东"}}});
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].monthDebit, 10));
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].monthCredit, 2));
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[1].monthCredit, 0));
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[1].carriedDebit, 60));
+
+  EXPECT_TRUE(GatherAccountTotals({unit, password, TotalsSource::Summary, 2024, 3, {}}).figures.empty());
+}
+
+TEST_F(AccountTotalsTest, NamesATableThatExistsButDoesNotOpen) {
+  ASSERT_TRUE(fs::WriteFile(voucherPath, "not a table"));
+  const AccountTotals totals = GatherAccountTotals({unit, password, TotalsSource::Vouchers, 2024, 3, {{"银行存款", ""}}});
+  ASSERT_EQ(totals.unreadTables.size(), 1u);
+  EXPECT_EQ(totals.unreadTables[0], voucherPath);
+  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].carriedDebit, 1003));
+}
+
+}  // namespace
+}  // namespace yj::ledgers

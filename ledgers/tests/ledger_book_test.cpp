@@ -1,0 +1,126 @@
+// The three-column and general ledgers: entries, carried figures and the
+// printed rows (carried row, running balance, month total, cumulative row).
+#include <gtest/gtest.h>
+
+#include "ledgers/ledger_book.h"
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/text/number_text.h"
+
+namespace yj::ledgers {
+namespace {
+
+using testing_support::LedgerFixture;
+
+struct WantRow {
+  LedgerRowKind kind;
+  std::string month, summary;
+  double debit, credit, balance;
+};
+
+void ExpectRows(const std::vector<LedgerDisplayRow>& got, const std::vector<WantRow>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].kind, want[i].kind);
+    EXPECT_EQ(got[i].month, want[i].month);
+    EXPECT_EQ(got[i].summary, want[i].summary);
+    EXPECT_TRUE(text::AmountsEqual(got[i].debit, want[i].debit)) << got[i].debit;
+    EXPECT_TRUE(text::AmountsEqual(got[i].credit, want[i].credit)) << got[i].credit;
+    EXPECT_TRUE(text::AmountsEqual(got[i].balance, want[i].balance)) << got[i].balance;
+  }
+}
+
+class LedgerBookTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override {
+    WriteVouchers({{2024, 1, 3, 1, "应收账款", "应收账款", "", 10, 0, "真", "一月"},
+                   {2024, 1, 3, 1, "", "应收账款", "华东", 10, 0, "真", "一月华东"},
+                   {2024, 2, 4, 1, "应收账款", "应收账款", "", 0.1, 0, "真", "二月甲"},
+                   {2024, 2, 4, 1, "", "应收账款", "华东", 0.1, 0, "真", "二月甲华东"},
+                   {2024, 2, 9, 2, "应收账款", "应收账款", "", 0.2, 0, "真", "二月乙"},
+                   {2024, 2, 9, 2, "", "应收账款", "北方", 0.2, 0, "真", "二月乙北方"},
+                   {2024, 3, 1, 1, "应收账款", "应收账款", "", 0, 5, "真", "三月"},
+                   {2024, 3, 1, 1, "", "应收账款", "华东", 0, 5, "真", "三月华东"},
+                   {2024, 4, 1, 1, "应收账款", "应收账款", "", 1, 0, "真", "四月"}});
+    WriteBalances({{2023, 12, "应收账款", "", 100, 30, "真"}}, false);
+    WriteBalances({{2023, 12, "应收账款", "华东", 40, 0, "真"}}, true);
+  }
+  LedgerQuery Query(std::string first, std::string last, std::string detail = "") {
+    return {unit, voucherPath, password, LedgerSource::Vouchers, "2024", std::move(first), std::move(last),
+            "应收账款", std::move(detail), "真"};
+  }
+};
+
+TEST_F(LedgerBookTest, GeneralAccountOverTwoMonths) {
+  const auto query = Query("2", "3");
+  const LedgerBook book = BuildLedgerBook(query);
+  // Carried: the opening row (100, 30) and January's 10.
+  EXPECT_TRUE(text::AmountsEqual(book.carriedDebit, 110));
+  EXPECT_TRUE(text::AmountsEqual(book.carriedCredit, 30));
+  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 80));
+  ExpectRows(LedgerDisplayRows(query, book), {{LedgerRowKind::Carried, "", "上月结转", 110, 30, 80},
+                                              {LedgerRowKind::Entry, "2", "二月甲", 0.1, 0, 80.1},
+                                              {LedgerRowKind::Entry, "2", "二月乙", 0.2, 0, 80.3},
+                                              {LedgerRowKind::MonthTotal, "2", "本月合计", 0.3, 0, 80.3},
+                                              {LedgerRowKind::Cumulative, "2", "累    计", 0.3, 0, 80.3},
+                                              {LedgerRowKind::Entry, "3", "三月", 0, 5, 75.3},
+                                              {LedgerRowKind::MonthTotal, "3", "本月合计", 0, 5, 75.3},
+                                              {LedgerRowKind::Cumulative, "3", "累    计", 0.3, 5, 75.3}});
+  const auto items = LedgerHeaderItems(query, book, "砚霁公司");
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items[0], "应收账款");
+  EXPECT_EQ(items[3], "上月结转");
+  EXPECT_EQ(items[7], "80");
+  EXPECT_EQ(items[9], " ");
+}
+
+TEST_F(LedgerBookTest, DetailAccountCatchesSubLinesAndItsOpeningRow) {
+  const auto query = Query("1", "12", "华东");
+  const LedgerBook book = BuildLedgerBook(query);
+  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 40));
+  ASSERT_EQ(book.entries.size(), 3u);
+  EXPECT_EQ(book.entries[1].summary, "二月甲华东");
+  const auto rows = LedgerDisplayRows(query, book);
+  EXPECT_EQ(rows[0].summary, "上年结转");
+  EXPECT_TRUE(text::AmountsEqual(rows.back().balance, 45.1));
+  EXPECT_EQ(LedgerHeaderItems(query, book, "")[9], "明细科目：华东");
+}
+
+TEST_F(LedgerBookTest, CreditSideAndAnEmptyPeriod) {
+  auto query = Query("5", "4");
+  query.side = "假";
+  const LedgerBook book = BuildLedgerBook(query);
+  EXPECT_TRUE(book.entries.empty());
+  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 35 - 111.3));
+  const auto rows = LedgerDisplayRows(query, book);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].kind, LedgerRowKind::Carried);
+}
+
+TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
+  Create(zzkPath, SummaryEntryFields());
+  {
+    store::Table t;
+    t.Open(zzkPath, Password());
+    t.AddRecord({2024.0, 1.0, 31.0, 1, "1&9&3&28 &&&&", "应收账款", 10.0, 0.0, "真"});
+    t.AddRecord({2024.0, 2.0, 28.0, 1, "1&5&4&9 &&&&", "应收账款", 0.3, 0.0, "真"});
+    t.AddRecord({2024.0, 2.0, 28.0, 2, "6&8", "应收账款", 0.0, 0.1, "真"});
+    t.AddRecord({0.0, 0.0, 0.0, 0, "", "", 0.0, 0.0, ""});
+    t.Close();
+  }
+  auto query = Query("2", "2");
+  query.source = LedgerSource::Summaries;
+  const LedgerBook book = BuildLedgerBook(query);
+  ASSERT_EQ(book.entries.size(), 2u);
+  EXPECT_EQ(book.entries[0].summary, "从1-5号凭证，从4-9 日");
+  EXPECT_EQ(book.entries[1].summary, "从6-8号凭证，从-日");
+  EXPECT_TRUE(text::AmountsEqual(book.carriedDebit, 110));
+  const auto rows = LedgerDisplayRows(query, book);
+  EXPECT_EQ(rows[1].word, "汇");
+  EXPECT_TRUE(text::AmountsEqual(rows.back().balance, 80.2));
+  EXPECT_EQ(LedgerHeaderItems(query, book, "")[9], "科目名称：应收账款");
+  EXPECT_EQ(LedgerHeaderItems(query, book, "")[0], "");
+}
+
+}  // namespace
+}  // namespace yj::ledgers

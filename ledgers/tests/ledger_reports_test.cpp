@@ -1,0 +1,88 @@
+// The ledger templates load, and the printed ledgers carry the figures the
+// computations give: the running balance from the carried balance, the
+// month totals and the cumulative rows, in pages written to a PDF.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "ledgers/ledger_reports.h"
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/report/layout.h"
+#include "platform/report/report_engine.h"
+#include "platform/text/number_text.h"
+
+namespace yj::ledgers {
+namespace {
+
+using testing_support::LedgerFixture;
+
+bool PageHas(const report::Document& document, std::string_view text) {
+  for (int p = 0; p < int(document.pages.size()); ++p) {
+    const auto texts = report::PageTexts(document, p);
+    if (std::find(texts.begin(), texts.end(), text) != texts.end()) return true;
+  }
+  return false;
+}
+
+class LedgerReportsTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override { RegisterLedgerTemplates(); }
+};
+
+TEST_F(LedgerReportsTest, EveryTemplateLoads) {
+  for (LedgerTemplate which : {LedgerTemplate::Summary, LedgerTemplate::DetailDebit, LedgerTemplate::DetailCredit,
+                               LedgerTemplate::GeneralDebit, LedgerTemplate::GeneralCredit,
+                               LedgerTemplate::MultiColumnDebit, LedgerTemplate::MultiColumnCredit}) {
+    report::Report report;
+    const auto loaded = report::LoadTemplate(report, LedgerTemplateText(which));
+    EXPECT_TRUE(loaded.ok) << LedgerTemplateName(which) << ": " << loaded.error;
+  }
+}
+
+TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
+  LedgerQuery query{unit, voucherPath, password, LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", "假"};
+  LedgerBook book;
+  book.carriedDebit = 10;
+  book.carriedCredit = 90;
+  book.carriedBalance = 80;
+  book.entries = {{2, 4, 1, "二月甲", 0.1, 0}, {2, 9, 2, "二月乙", 0, 0.2}, {3, 1, 1, "三月", 0, 5}};
+  report::Report report;
+  ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司,分部").ok);
+  const report::Document document = report::Generate(report);
+  const report::Recordset& rs = *report.GetRecordset();
+  ASSERT_EQ(rs.RecordCount(), 3u);
+  const std::size_t balance = *rs.FieldIndex("余额");
+  const double want[] = {79.9, 80.1, 85.1};
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(rs.Value(i, balance)), want[i])) << rs.Value(i, balance);
+  EXPECT_TRUE(PageHas(document, "上月结转"));
+  EXPECT_TRUE(PageHas(document, "本月合计"));
+  EXPECT_TRUE(PageHas(document, "核算单位：砚霁公司,分部"));  // a "," moves nothing
+  const std::string pdf = m_program / "ledger.pdf";
+  EXPECT_TRUE(report::ExportPdf(document, pdf).ok);
+  EXPECT_TRUE(fs::FileExists(pdf));
+}
+
+TEST_F(LedgerReportsTest, SummaryFillsWholePagesOfTwoColumns) {
+  SummaryReportInput input;
+  input.boxes.year = "2024";
+  input.boxes.month = "5";
+  input.boxes.first = "1";
+  input.boxes.last = "9";
+  input.boxes.number = "3";
+  input.boxes.signatures = {"张三", "", "", ""};
+  input.organization = "砚霁公司";
+  for (int i = 0; i < 60; ++i) input.rows.push_back({2024, 5, 5, 3, "", "科目" + std::to_string(i), 1.5, 0, "真"});
+  report::Report report;
+  ASSERT_TRUE(PrepareSummaryReport(report, input, MarginItems("", "20,20,15,15,8,5,0,A4,21.0,29.7")).ok);
+  EXPECT_EQ(SummaryRowsPerPage(report), 29);
+  const report::Document document = report::Generate(report);
+  EXPECT_EQ(report.GetRecordset()->RecordCount(), 60u);  // no rows added to the data
+  EXPECT_EQ(document.pages.size(), 2u);                   // 58 rows a page
+  EXPECT_TRUE(PageHas(document, "汇  3  号"));
+  EXPECT_EQ(PadSignature("张三"), "张三      ");
+  EXPECT_EQ(MarginItems("1,2,3", "20,20,15,15,8,5,0,A4,21.0,29.7")[7], "A4");
+}
+
+}  // namespace
+}  // namespace yj::ledgers

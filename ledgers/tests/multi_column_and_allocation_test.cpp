@@ -1,0 +1,179 @@
+// The multi-column ledger, cost allocation with its signed correction, and
+// allocation schemes.
+#include <gtest/gtest.h>
+
+#include "ledgers/allocation_schemes.h"
+#include "ledgers/cost_allocation.h"
+#include "ledgers/multi_column_ledger.h"
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/text/number_text.h"
+
+namespace yj::ledgers {
+namespace {
+
+using testing_support::LedgerFixture;
+
+bool Same(const std::vector<double>& got, const std::vector<double>& want) {
+  if (got.size() != want.size()) return false;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (!text::AmountsEqual(got[i], want[i])) return false;
+  return true;
+}
+
+class MultiColumnTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override {
+    Create(fzpz, accounts::ApportionedLineFields({"工资", "房租"}));
+    store::Table t;
+    t.Open(fzpz, Password());
+    // 年, 月, 日, 号, 摘要, 借, 贷, 余额, 行次, 方向, 工资, 房租
+    t.AddRecord({2024.0, 1.0, 5.0, 1, "一月分摊", 10.0, 0.0, 0.0, 1, "真", 6.0, 4.0});
+    t.AddRecord({2024.0, 2.0, 5.0, 2, "二月分摊", 0.3, 0.0, 0.0, 1, "真", 0.1, 0.2});
+    t.AddRecord({2024.0, 3.0, 5.0, 3, "三月分摊", 1.0, 0.0, 0.0, 1, "真", 1.0, 0.0});
+    t.Close();
+    WriteVouchers({{2024, 2, 1, 5, "管理费用", "管理费用", "工资", 2, 0, "真", "二月工资"},
+                   {2024, 2, 2, 6, "管理费用", "管理费用", "房租", 0, 0.5, "真", "二月退租"},
+                   {2024, 2, 3, 7, "管理费用", "管理费用", "", 99, 0, "真", "无明细"},
+                   {2024, 2, 4, 8, "管理费用", "管理费用", "差旅", 3, 0, "真", "无此栏"},
+                   {2024, 1, 4, 9, "管理费用", "管理费用", "房租", 1, 0, "真", "一月房租"}});
+  }
+  MultiColumnQuery Query(std::string first, std::string last) {
+    return {unit, voucherPath, password, "2024", std::move(first), std::move(last), "管理费用", "真"};
+  }
+  std::string fzpz = unit + "\\管理费用fzpz.edb";
+};
+
+TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
+  const auto query = Query("2", "3");
+  const auto ledger = BuildMultiColumnLedger(query);
+  ASSERT_EQ(ledger.columns, (std::vector<std::string>{"工资", "房租"}));
+  EXPECT_TRUE(text::AmountsEqual(ledger.carriedDebit, 11));
+  EXPECT_TRUE(text::AmountsEqual(ledger.carriedBalance, 11));
+  EXPECT_TRUE(Same(ledger.carriedColumns, {6, 5}));
+  ASSERT_EQ(ledger.entries.size(), 5u);
+  const char* order[] = {"二月分摊", "二月工资", "二月退租", "无此栏", "三月分摊"};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(ledger.entries[i].summary, order[i]);
+  EXPECT_TRUE(Same(ledger.entries[1].columns, {2, 0}));
+  EXPECT_TRUE(Same(ledger.entries[2].columns, {0, -0.5}));  // a credit on a debit-side account
+  EXPECT_TRUE(Same(ledger.entries[3].columns, {0, 0}));
+  ASSERT_EQ(ledger.unmatched.size(), 1u);
+  EXPECT_NE(ledger.outcome.message.find("差旅"), std::string::npos);
+
+  const auto rows = MultiColumnDisplayRows(query, ledger);
+  ASSERT_EQ(rows.size(), 1u + 4 + 2 + 1 + 2);
+  EXPECT_EQ(rows[0].summary, "上月结转");
+  const auto& febTotal = rows[5];
+  EXPECT_EQ(febTotal.kind, MultiColumnRowKind::MonthTotal);
+  EXPECT_TRUE(Same(febTotal.columns, {2.1, -0.3}));
+  EXPECT_TRUE(text::AmountsEqual(febTotal.balance, 11 + 0.3 + 2 - 0.5 + 3));
+  EXPECT_TRUE(Same(rows.back().columns, {3.1, -0.3}));
+  EXPECT_EQ(rows[1].word, "记");
+}
+
+TEST_F(MultiColumnTest, RefusalsAndNoRecords) {
+  EXPECT_EQ(BuildMultiColumnLedger(Query("5", "4")).outcome.message, "没有记录");
+  auto query = Query("1", "1");
+  query.account = "..\\管理费用";
+  EXPECT_FALSE(BuildMultiColumnLedger(query).outcome);
+  std::vector<std::string> many;
+  for (int i = 1; i <= 13; ++i) many.push_back("栏" + std::to_string(i));
+  Create(unit + "\\多栏fzpz.edb", accounts::ApportionedLineFields(many));
+  query.account = "多栏";
+  const auto refused = BuildMultiColumnLedger(query);
+  EXPECT_FALSE(refused.outcome);
+  EXPECT_NE(refused.outcome.message.find("12"), std::string::npos);
+}
+
+TEST(CostAllocationTest, AmountToSpreadIsSignedBySide) {
+  struct Case {
+    double debit, credit;
+    std::string side;
+    std::optional<double> want;
+  };
+  const Case cases[] = {{100, 0, "真", 100}, {100, 0, "假", -100}, {0, 100, "真", -100},
+                        {0, 100, "假", 100}, {1, 1, "真", std::nullopt}};
+  for (const Case& c : cases) {
+    ApportionmentLine line;
+    line.debit = c.debit;
+    line.credit = c.credit;
+    line.side = c.side;
+    EXPECT_EQ(AmountToSpread(line), c.want);
+  }
+}
+
+TEST(CostAllocationTest, SchemeSharesAndSignedCorrection) {
+  auto shares = SchemeShares(100, {33.33, 33.33, 33.34});
+  EXPECT_TRUE(Same(shares, {33.33, 33.33, 33.34}));
+  EXPECT_FALSE(CorrectAllocationTotal(shares, 100));
+
+  struct Case {
+    std::vector<double> columns;
+    double amount;
+    std::vector<double> want;
+  };
+  const Case cases[] = {
+      {SchemeShares(10, {33.33, 33.33, 33.34}), 10, {3.34, 3.33, 3.33}},  // shortfall to the first
+      {{60, 50}, 100, {50, 50}},                                           // excess from the first larger
+      {{5, 50}, 40, {5, 35}},                                              // the first would turn negative
+      {{0, 0, 0}, 10, {10, 0, 0}},                                         // an unknown scheme
+      {{-60, -50}, -100, {-50, -50}},                                      // a negative amount
+      {{-5, -50}, -40, {-5, -35}},
+      {{3, 4}, 0, {3, -3}},  // no column keeps its sign: the largest takes it
+      {{0.1, 0.2}, 0.3, {0.1, 0.2}},
+  };
+  for (const Case& c : cases) {
+    auto columns = c.columns;
+    CorrectAllocationTotal(columns, c.amount);
+    EXPECT_TRUE(Same(columns, c.want)) << columns[0] << " " << columns[1];
+    EXPECT_TRUE(text::AmountsEqual(ColumnTotal(columns), c.amount));
+  }
+}
+
+TEST_F(MultiColumnTest, AllocationRowKeepsEarlierAmountsAndSaves) {
+  const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
+  fs::CreateFolder(m_program / "ftk");
+  Create(scratch, accounts::ApportionedLineFields({"工资", "房租"}));
+  ApportionmentLine line{"管理费用", 100, 0, 2024, 5, 6, 12, 2, "五月费用", "真"};
+  AllocationRow row;
+  ASSERT_TRUE(OpenAllocationRow(scratch, password, line, row));
+  EXPECT_EQ(row.columns, (std::vector<std::string>{"工资", "房租"}));
+  EXPECT_TRUE(Same(row.amounts, {0, 0}));
+  ASSERT_TRUE(SaveAllocationRow(scratch, password, 2, {60, 40}));
+  line.summary = "改过的摘要";
+  ASSERT_TRUE(OpenAllocationRow(scratch, password, line, row));
+  EXPECT_TRUE(Same(row.amounts, {60, 40}));
+  store::Table t;
+  ASSERT_TRUE(t.Open(scratch, Password()));
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.Text("摘要"), "改过的摘要");
+  EXPECT_EQ(t.Int("号"), 12);
+}
+
+TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
+  const std::string fpfa = unit + "\\fpfa.edb";
+  EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50.5}, {"房租", 49.5}}).icon,
+            shell::ErrorIcon);  // no fpfa.edb: said
+  Create(fpfa, AllocationSchemeFields());
+  EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "", {{"工资", 100}}).message,
+            "请填写一个便于识别的方案名称");
+  EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 30}, {"房租", 70.9}}).message,
+            "分配比例相加要等于100");
+  EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "乙", {{"工资", 100}}).message, "完成");
+  EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50.5}, {"房租", 49.5}}));
+  EXPECT_TRUE(SaveAllocationScheme(unit, password, "销售费用", "甲", {{"运费", 100}}));
+  EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"房租", 20}, {"工资", 80}}));
+  EXPECT_EQ(SchemeNamesInTableOrder(unit, password, "管理费用"), (std::vector<std::string>{"乙", "甲"}));
+  const auto loaded = LoadAllocationScheme(unit, password, "管理费用", "甲");
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].column, "房租");
+  EXPECT_TRUE(Same(SchemePercentages(unit, password, "管理费用", "甲", {"工资", "房租", "水电"}), {80, 20, 0}));
+
+  store::Table held;  // a failed replacement keeps the old rows
+  ASSERT_TRUE(held.Open(fpfa, Password()));
+  EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 100}}).message, "保存失败");
+  held.Close();
+  EXPECT_EQ(LoadAllocationScheme(unit, password, "管理费用", "甲").size(), 2u);
+}
+
+}  // namespace
+}  // namespace yj::ledgers

@@ -1,0 +1,112 @@
+// The auto-fill window. See auto_fill_window.h.
+#include "payroll/auto_fill_window.h"
+
+#include "payroll/payroll_window.h"
+#include "payroll/payroll_windows.h"
+#include "payroll/wage_grid.h"
+#include "payroll/wage_save.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::payroll {
+
+AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column) : m_payroll(payroll), m_column(column) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Fixed;
+  m_form = std::make_unique<forms::Form>("自动填列数据窗", "", 300, 190, style);
+  forms::Form& f = *m_form;
+  f.AddGroupBox("分组框1", "", 8, 8, 284, 174);
+  f.AddLabel("标签4", "自动填列数据", 20, 20, 200, 20);
+  f.AddLabel("标签1", "增减类型", 20, 52, 64, 20);
+  m_mode = &f.AddComboBox("组合框1", 90, 50, 180, 22, forms::ComboStyle::DropDownList);
+  f.AddLabel("标签2", "项目名称", 20, 84, 64, 20);
+  m_item = &f.AddEdit("编辑框1", "", 90, 82, 180, 22);
+  m_item->SetReadOnly(true);
+  f.AddLabel("标签3", "金额", 20, 116, 64, 20);
+  m_amount = &f.AddEdit("金额编辑框", "", 90, 114, 180, 22);
+  forms::Button& fill = f.AddButton("按钮1", "输入", 190, 146, 80, 26);
+  fill.OnClick = [this] { Fill(); };
+  for (const char* m : {"全额填列", "同步增加", "同步减少"}) m_mode->AddItem(m);
+  if (m_payroll.Context().commissionEnabled) m_mode->AddItem("计算提成");
+  m_mode->OnSelect = [this] { m_amount->SetEnabled(m_mode->ListIndex() != 3); };
+  m_commission = ReadCommissionSettings(m_payroll.Context());
+  ShowItem();
+  m_amount->SetFocus();
+}
+
+AutoFillWindow::~AutoFillWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+bool AutoFillWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+
+void AutoFillWindow::ShowItem() {
+  grid::Grid& g = m_payroll.WageGrid();
+  m_item->SetText(m_column == g.Columns() - 1 ? g.CellText(0, m_column) : g.CellText(1, m_column));
+}
+
+void AutoFillWindow::Fill() {
+  const int mode = m_mode->ListIndex();
+  if (mode < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择增减类型，是增加还是减少");
+    return;
+  }
+  if (mode == 3) {
+    FillCommission();
+    return;
+  }
+  grid::Grid& g = m_payroll.WageGrid();
+  const std::string refused =
+      FillWageColumn(g, m_column, static_cast<FillMode>(mode), m_amount->Text(), m_payroll.EarningCount());
+  if (!refused.empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), refused);
+    return;
+  }
+  ++m_column;
+  m_payroll.RefreshWageTotals();
+  if (m_column >= g.Columns() - 1) {
+    m_form->Close();
+    return;
+  }
+  if (g.CursorRow() >= 0) g.SetCursor(g.CursorRow(), m_column);
+  ShowItem();
+  m_amount->SetText("");
+  m_amount->SetFocus();
+}
+
+void AutoFillWindow::FillCommission() {
+  if (uikit::ShowSkinMessageBox(m_form->Handle(), "本栏目将填列计算提成数据，栏中原有数据将全部替换，继续操作吗？", 1) !=
+      uikit::MsgBoxOk)
+    return;
+  m_commission = ReadCommissionSettings(m_payroll.Context());
+  if (!m_commission.Enabled()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "提成已经关闭，如果需要，请从提成设置中打开", 0, "提示", 32);
+    return;
+  }
+  const int year = WageYear(m_payroll.YearText());
+  if (year == 0 || m_payroll.SelectedMonth() == 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请填写时间");
+    return;
+  }
+  const auto sales = ReadMonthSales(m_payroll.Context(), SalesMonthOf(year, m_payroll.SelectedMonth()));
+  if (!sales) return;  // no sales table for that year: nothing to fill
+  grid::Grid& g = m_payroll.WageGrid();
+  std::vector<std::string> values;
+  for (const std::string& name : WageGridEmployees(g)) {
+    const auto it = sales->find(name);
+    values.push_back(CommissionText(m_commission, it == sales->end() ? MonthSales{} : it->second));
+  }
+  WriteWageColumn(g, m_column, values, m_payroll.EarningCount());
+  m_payroll.RefreshWageTotals();
+  m_form->Close();
+}
+
+void OpenAutoFillWindow(PayrollWindow& payroll, int column) {
+  auto window = std::make_shared<AutoFillWindow>(payroll, column);
+  window->Form().Show();
+  payroll.Own(window);
+}
+
+}  // namespace yj::payroll

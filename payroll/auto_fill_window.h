@@ -1,0 +1,46 @@
+// The auto-fill window ("自动填列数据"): fills one item column of the payroll
+// window's grid for every employee (the same amount, plus or minus an
+// amount, or each employee's sales commission) and moves on to the next
+// column; it closes after the last item column or a commission fill.
+#pragma once
+
+#include <memory>
+
+#include "payroll/commission.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+class ComboBox;
+class Edit;
+}  // namespace yj::forms
+
+namespace yj::payroll {
+
+class PayrollWindow;
+
+class AutoFillWindow {
+ public:
+  AutoFillWindow(PayrollWindow& payroll, int column);
+  ~AutoFillWindow();
+  bool IsOpen() const;
+  forms::Form& Form() { return *m_form; }
+  int Column() const { return m_column; }
+  forms::ComboBox& ModeBox() { return *m_mode; }
+  forms::Edit& AmountBox() { return *m_amount; }
+  forms::Edit& ItemBox() { return *m_item; }
+  void Fill();  // 输入
+
+ private:
+  void FillCommission();
+  void ShowItem();
+  PayrollWindow& m_payroll;
+  int m_column;
+  CommissionSettings m_commission;
+  std::unique_ptr<forms::Form> m_form;
+  forms::ComboBox* m_mode = nullptr;
+  forms::Edit* m_item = nullptr;
+  forms::Edit* m_amount = nullptr;
+};
+
+}  // namespace yj::payroll

@@ -1,0 +1,96 @@
+// Sales commission. See commission.h.
+#include "payroll/commission.h"
+
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "shell/sibling_tables.h"
+#include "shell/table_access.h"
+#include "shell/year_code.h"
+
+namespace yj::payroll {
+
+namespace {
+
+double FieldNumber(const store::RecordView& r, int position) {
+  const std::string t = r.Text(position);
+  return text::IsNumberText(t) ? text::TextToNumber(t) : 0.0;
+}
+
+}  // namespace
+
+CommissionSettings ReadCommissionSettings(const PayrollContext& context) {
+  CommissionSettings s;
+  s.kind = ini::ReadIniString(fs::JoinPath(context.commissionFolder, shell::CommissionSettingsName), "tcfa", "xzfa",
+                              "");
+  if (s.kind == "1") {
+    store::Table t = shell::OpenDatabaseWithPassword(
+        fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName), context.databasePassword);
+    t.Scan([&](const store::RecordView& r) {
+      if (!r.IsDeleted() && !r.IsDamaged() && r.FieldCount() >= 3)
+        s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
+      return true;
+    });
+  }
+  store::Table f = shell::OpenDatabaseWithPassword(
+      fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName), context.databasePassword);
+  bool first = true;
+  f.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
+    first = false;
+    return false;
+  });
+  return s;
+}
+
+SalesMonth SalesMonthOf(int year, int wageMonth) {
+  if (wageMonth <= 1) return {text::IntToText(year - 1), 12};
+  return {text::IntToText(year), wageMonth - 1};
+}
+
+std::string SalesLinePath(const PayrollContext& context, std::string_view yearText) {
+  return fs::JoinPath(fs::JoinPath(context.programFolder, "xsk"),
+                      shell::SalesLineTableName(shell::YearToLetterCode(yearText)));
+}
+
+std::optional<std::map<std::string, MonthSales>> ReadMonthSales(const PayrollContext& context,
+                                                                  const SalesMonth& month) {
+  const std::string path = SalesLinePath(context, month.yearText);
+  if (!fs::FileExists(path)) return std::nullopt;
+  std::map<std::string, MonthSales> sales;
+  store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
+  const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
+            amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
+  if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return sales;
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    const text::DateParts d = text::DateFromSerial(r.Get(date).AsNumber());
+    if (d.month != month.month || text::IntToText(d.year) != month.yearText) return true;
+    MonthSales& s = sales[r.Text(person)];
+    (r.Text(link).empty() ? s.plain : s.linked) += r.Get(amount).AsNumber();
+    s.ownCommission += r.Get(own).AsNumber();
+    return true;
+  });
+  return sales;
+}
+
+double TierRate(const std::vector<CommissionTier>& tiers, double total) {
+  for (const CommissionTier& t : tiers)
+    if (total - t.lower > -text::AmountTolerance && total - t.upper < -text::AmountTolerance) return t.rate;
+  return 0;
+}
+
+std::string CommissionText(const CommissionSettings& settings, const MonthSales& sales) {
+  if (settings.kind == "2") return text::NumberToText(text::RoundTo(sales.ownCommission, 2));
+  const double total = sales.plain + sales.linked;
+  if (total <= text::AmountTolerance) return {};
+  const double rate = TierRate(settings.tiers, total);
+  return text::NumberToText(text::RoundTo(text::RoundTo(sales.plain * rate, 2) +
+                                              text::RoundTo(sales.linked * rate * settings.reduction, 2),
+                                          2));
+}
+
+}  // namespace yj::payroll

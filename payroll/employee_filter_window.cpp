@@ -1,0 +1,158 @@
+// The employee filter. See employee_filter_window.h.
+#include "payroll/employee_filter_window.h"
+
+#include <algorithm>
+
+#include "payroll/payroll_window.h"
+#include "payroll/payroll_windows.h"
+#include "payroll/wage_grid.h"
+#include "payroll/wage_sets.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/tree_box.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::payroll {
+
+EmployeeFilterWindow::EmployeeFilterWindow(const PayrollContext& context, EmployeeList chosen)
+    : m_context(context), m_chosen(std::move(chosen)) {
+  Build(true);
+}
+
+EmployeeFilterWindow::EmployeeFilterWindow(PayrollWindow& payroll) : m_context(payroll.Context()), m_payroll(&payroll) {
+  Build(false);
+}
+
+EmployeeFilterWindow::~EmployeeFilterWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+bool EmployeeFilterWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+
+void EmployeeFilterWindow::Build(bool chooser) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Fixed;
+  const int width = chooser ? 560 : 420;
+  m_form = std::make_unique<forms::Form>(chooser ? "职工筛选器" : "职工添加器", "职工筛选器", width, 380, style);
+  forms::Form& f = *m_form;
+  f.AddGroupBox("分组框1", "筛选职工", 8, 8, width - 16, 364);
+  f.AddLabel("标签1", "部门列表", 20, 28, 160, 18);
+  m_tree = &f.AddTreeBox("部门树型框", 20, 48, 180, 280);
+  f.AddLabel("标签2", "职工列表", 212, 28, 150, 18);
+  m_shown = &f.AddCheckListBox("所有名框", 212, 48, 150, 280);
+  f.AddButton("全部显示按钮", "全部显示", 20, 336, 88, 26).OnClick = [this] { ShowDepartment(""); };
+  if (chooser) {
+    m_chosenBox = &f.AddListBox("已选名框", 400, 48, 140, 250);
+    f.AddButton("按钮2", "添加", 370, 60, 26, 60).OnClick = [this] { TakeMarked(); };
+    f.AddButton("按钮3", "减除", 370, 130, 26, 60).OnClick = [this] { RemoveChosen(); };
+    f.AddButton("按钮4", "清空", 400, 304, 64, 24).OnClick = [this] { ClearChosen(); };
+    forms::CheckBox& all = f.AddCheckBox("选择框1", "全选", 212, 336, 64, 24);
+    all.OnChange = [this, &all] { CheckAll(all.Checked()); };
+    f.AddButton("按钮1", "确定", 460, 336, 80, 26).OnClick = [this] { Confirm(); };
+  } else {
+    f.AddButton("全部显示按钮1", "清空", 120, 336, 64, 26).OnClick = [this] {
+      m_shown->Clear();
+      m_showing.clear();
+    };
+    f.AddButton("按钮1", "添加", 282, 336, 80, 26).OnClick = [this] { AddToWageGrid(); };
+  }
+  shell::FillTreeFromTable(*m_tree, m_treeItems, fs::JoinPath(m_context.personnelFolder, "rsbm.edb"),
+                           m_context.databasePassword);
+  m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
+  m_roster = personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.databasePassword);
+  ShowDepartment("");
+  ShowChosen();
+}
+
+void EmployeeFilterWindow::ShowDepartment(const std::string& path) {
+  m_shown->Clear();
+  m_showing.clear();
+  for (const auto& e : m_roster) {
+    if (!path.empty() && !personnel::DepartmentPathMatches(path, e.department)) continue;
+    m_showing.push_back(e);
+    m_shown->AddItem(e.name);
+  }
+}
+
+void EmployeeFilterWindow::ShowChosen() {
+  if (!m_chosenBox) return;
+  m_chosenBox->Clear();
+  for (const auto& n : m_chosen.names) m_chosenBox->AddItem(n);
+}
+
+void EmployeeFilterWindow::TakeMarked() {
+  for (int i = 0; i < m_shown->ItemCount() && i < static_cast<int>(m_showing.size()); ++i) {
+    if (!m_shown->Checked(i)) continue;
+    const auto& e = m_showing[i];
+    if (std::find(m_chosen.numbers.begin(), m_chosen.numbers.end(), e.number) != m_chosen.numbers.end()) continue;
+    if (!IsStorableListText(e.name) || !IsStorableListText(e.number)) {
+      uikit::ShowSkinMessageBox(m_form->Handle(), "职工姓名“" + e.name + "”含有“!”或“&”，不能选用");
+      continue;
+    }
+    m_chosen.names.push_back(e.name);
+    m_chosen.numbers.push_back(e.number);
+  }
+  ShowChosen();
+}
+
+void EmployeeFilterWindow::RemoveChosen() {
+  if (!m_chosenBox) return;
+  const int at = m_chosenBox->ListIndex();
+  if (at < 0 || at >= static_cast<int>(m_chosen.names.size())) return;
+  m_chosen.names.erase(m_chosen.names.begin() + at);
+  if (at < static_cast<int>(m_chosen.numbers.size())) m_chosen.numbers.erase(m_chosen.numbers.begin() + at);
+  ShowChosen();
+  if (at < m_chosenBox->ItemCount()) m_chosenBox->SetListIndex(at);
+}
+
+void EmployeeFilterWindow::ClearChosen() {
+  m_chosen = {};
+  ShowChosen();
+}
+
+void EmployeeFilterWindow::CheckAll(bool on) {
+  for (int i = 0; i < m_shown->ItemCount(); ++i) m_shown->SetChecked(i, on);
+}
+
+void EmployeeFilterWindow::Confirm() {
+  m_confirmed = true;
+  m_form->Close(1);
+}
+
+void EmployeeFilterWindow::AddToWageGrid() {
+  if (!m_payroll || !OpenedPayrollWindow()) return;
+  const int at = m_shown->ListIndex();
+  if (at < 0 || at >= static_cast<int>(m_showing.size())) return;  // no current employee: nothing to add
+  const std::string name = m_showing[at].name;
+  if (!IsStorableListText(name)) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "职工姓名“" + name + "”含有“!”或“&”，不能添加");
+    return;
+  }
+  grid::Grid& g = m_payroll->WageGrid();
+  if (g.Rows() < 3) return;
+  if (WageGridHasEmployee(g, name) &&
+      forms::MessageBox(m_form->Handle(), "姓名重复，还要继续添加吗？", "职工筛选器", win::MB_OKCANCEL) != win::IDOK)
+    return;
+  AddWageEmployee(g, name, m_payroll->EarningCount());
+  m_payroll->RefreshWageTotals();
+}
+
+bool ChooseEmployees(const PayrollContext& context, win::Hwnd owner, EmployeeList& list) {
+  EmployeeFilterWindow window(context, list);
+  window.Form().ShowModal(owner);
+  if (!window.Confirmed()) return false;
+  list = window.Chosen();
+  return true;
+}
+
+void OpenEmployeeAdder(PayrollWindow& payroll) {
+  auto window = std::make_shared<EmployeeFilterWindow>(payroll);
+  window->Form().Show(payroll.Handle());
+  payroll.Own(window);
+}
+
+}  // namespace yj::payroll

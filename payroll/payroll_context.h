@@ -1,0 +1,27 @@
+// The payroll module's shared values: one instance, filled by the module's
+// opener from the login context and read by every payroll window.
+#pragma once
+
+#include <string>
+
+#include "shell/password_material.h"
+
+namespace yj::payroll {
+
+struct PayrollContext {
+  std::string programFolder;
+  std::string payrollFolder;     // gzk: gzzt.edb, gzjl.edb
+  std::string personnelFolder;   // rsk: hmc.edb, rsbm.edb
+  std::string commissionFolder;  // tck: tc.ini, fcbl.edb, zetc.edb
+  std::string unitFolder;        // the logged-in unit: pz.edb, zzkm.edb
+  std::string organizationName;  // shown on the banner and printed titles
+  std::string operatorName;      // 制单 of the wage voucher
+  shell::PasswordEntry databasePassword;
+  bool commissionEnabled = true;  // offers 计算提成 in the auto-fill window
+
+  std::string WageSetPath() const;    // gzzt.edb
+  std::string WageTablePath() const;  // gzjl.edb
+  std::string ScratchPath(std::string_view name) const;  // lsk\<name>
+};
+
+}  // namespace yj::payroll

@@ -1,0 +1,26 @@
+// The payroll module's opener. See payroll_opener.h.
+#include "payroll/payroll_opener.h"
+
+#include "payroll/payroll_window.h"
+#include "platform/fs/fs.h"
+
+namespace yj::payroll {
+
+PayrollContext MakePayrollContext(const shell::LoginContext& login) {
+  PayrollContext c;
+  c.programFolder = fs::ProgramFolder();
+  auto or_ = [](const std::string& v, const char* folder) { return v.empty() ? fs::InProgramFolder(folder) : v; };
+  c.payrollFolder = or_(login.payrollFolder, "gzk");
+  c.personnelFolder = or_(login.personnelFolder, "rsk");
+  c.commissionFolder = or_(login.commissionFolder, "tck");
+  c.unitFolder = login.unitFolder.empty() ? fs::InProgramFolder("hsk\\" + login.unitCode) : login.unitFolder;
+  c.organizationName = login.organizationName;
+  c.operatorName = login.operatorName;
+  c.databasePassword = login.passwords.DatabasePassword();
+  c.commissionEnabled = true;
+  return c;
+}
+
+void OpenPayrollModule(const shell::LoginContext& login) { OpenPayrollWindow(MakePayrollContext(login)); }
+
+}  // namespace yj::payroll

@@ -1,0 +1,411 @@
+// The payroll window. See payroll_window.h.
+#include "payroll/payroll_window.h"
+
+#include <algorithm>
+
+#include "payroll/payroll_windows.h"
+#include "payroll/wage_grid.h"
+#include "payroll/wage_save.h"
+#include "payroll/wage_sets.h"
+#include "platform/draw/image.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_host.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "shell/print_settings_table_window.h"
+#include "shell/skin_setting.h"
+#include "shell/table_access.h"
+#include "uikit/colors.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_list_view.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+#include "uikit/skin_window_demo.h"
+#include "uikit/toolkit.h"
+
+namespace yj::payroll {
+
+namespace {
+
+constexpr int WindowWidth = 1024;
+constexpr int WindowHeight = 640;
+constexpr int SkinCaptionButton = 64;
+constexpr const char* ToolCaptions[3] = {"帐套管理", "工资统计", "打印设置"};
+constexpr const char* ActionCaptions[8] = {"自动填数", "工资导入", "打印工资", "打印工资条",
+                                           "保存",     "添加行",   "删除行",   "清空数据"};
+constexpr const char* StatusCaptions[11] = {"", "所属时间：", "", "工资人数：", "", "应发金额：",
+                                            "", "应扣金额：", "", "实发金额：", ""};
+constexpr int StatusLefts[11] = {16, 16, 86, 214, 284, 354, 424, 494, 564, 634, 704};
+
+PayrollWindow*& OpenWindow() {
+  static PayrollWindow* window = nullptr;
+  return window;
+}
+
+std::string SkinPicture() {
+  const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", PayrollWindowCaption,
+                                              fs::InProgramFolder("skin\\bk\\3.jpg"));
+  if (std::string bytes = shell::ReadSkinPicture(path); !bytes.empty() && !draw::Image::FromBytes(bytes).IsNull())
+    return bytes;
+  return draw::EncodeBitmap(uikit::MakeDemoBackground(WindowWidth, WindowHeight), "png");
+}
+
+std::string Money(double v) { return text::FormatFixed(text::RoundTo(v, 2), 2); }
+
+}  // namespace
+
+struct PayrollWindow::Controls {
+  uikit::SkinWindow skin;
+  uikit::SkinLabel labels[11];
+  uikit::SkinImageButton tools[3];
+  uikit::SkinButton actions[8];
+  uikit::SkinLabel yearLabel;
+  uikit::SkinListView sets;
+  uikit::SkinListView months;
+  forms::Edit* year = nullptr;  // 编辑框1
+  grid::Grid grid;              // 工资表
+};
+
+PayrollWindow::PayrollWindow(PayrollContext context)
+    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()), m_random(std::random_device{}()) {
+  uikit::InitUiToolkit();
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  style.centred = false;
+  m_form = std::make_unique<forms::Form>("工资管理窗", PayrollWindowCaption, WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  const win::Hwnd h = f.Handle();
+  win::MoveWindow(h, 40, 40, WindowWidth, WindowHeight);
+  m_open = true;
+
+  c.year = &f.AddEdit("编辑框1", "", 0, 0, 75, 20);
+  c.year->SetMaxLengthBytes(10);
+  grid::PlaceGridInWindow(c.grid, h, 8, 138, WindowWidth - 174, WindowHeight - 168);
+  c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
+
+  // The skin, the banner label and the controls.
+  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    Click(id, static_cast<int>(kind));
+  });
+  c.skin.SetSizeHandler([this](win::Hwnd, int, int) { Layout(); });
+  uikit::SkinSettings settings;
+  settings.picture = SkinPicture();
+  settings.themeColor = uikit::White;
+  settings.captionFlags = uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize | SkinCaptionButton;
+  settings.cornerRadius = 0;
+  c.skin.ApplySkin(h, settings);
+  c.skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip, std::string("点我可以换肤哟"));
+
+  uikit::LabelOptions banner;
+  banner.textColor = uikit::ColorToArgb(uikit::White, 250);
+  banner.font.family = "黑体";
+  banner.font.sizePx = 22;
+  c.labels[0].Create(h, m_context.organizationName, 16, 39, 400, 30, banner);
+  for (int k = 2; k <= 11; ++k) {
+    uikit::LabelOptions o;
+    if (k % 2 == 1) o.textColor = 0xFFC00000;
+    c.labels[k - 1].Create(h, StatusCaptions[k - 1], StatusLefts[k - 1], WindowHeight - 28, k == 3 ? 128 : 70, 24, o);
+  }
+  for (int k = 1; k <= 3; ++k) {
+    uikit::ImageButtonOptions o;
+    o.imageBytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(k) + ".png")).value_or("");
+    o.imageAbove = true;
+    c.tools[k - 1].Create(h, ToolCaptions[k - 1], 0, 32, 94, 80, o);
+  }
+  for (int k = 1; k <= 8; ++k) {
+    if (k <= 5)
+      c.actions[k - 1].Create(h, ActionCaptions[k - 1], 16 + 88 * (k - 1), 110, 88, 22);
+    else
+      c.actions[k - 1].Create(h, ActionCaptions[k - 1], 0, 116, 80, 20);
+  }
+  c.yearLabel.Create(h, "年度", 0, 0, 75, 20);
+  c.sets.Create(h, 0, 138, 150, 200);
+  c.sets.InsertColumn(std::nullopt, " 帐套 ", 128);
+  c.months.Create(h, 0, 360, 150, 200);
+  c.months.InsertColumn(std::nullopt, " 月份 ", 128);
+  for (int m = 1; m <= 12; ++m) c.months.InsertRow(std::nullopt, text::IntToText(m));
+
+  // The current year and month; the first set's table of that month.
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  c.year->SetText(text::IntToText(today.year));
+  c.months.SelectedRow(today.month);
+  c.months.EnsureRowVisible(today.month);
+  c.labels[2].Text(text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月份工资表");
+  LoadWageAccountSets();
+  if (c.sets.RowCount() > 0) SelectSet(1);
+
+  f.OnDestroying = [this] {
+    m_open = false;
+    m_owned.clear();  // the module's other windows close with this one
+    grid::TakeGridOutOfWindow(m_controls->grid);
+  };
+  Layout();
+  c.skin.RedrawControls();
+}
+
+PayrollWindow::~PayrollWindow() {
+  m_owned.clear();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+bool PayrollWindow::IsOpen() const { return m_open && m_form && m_form->IsOpen(); }
+win::Hwnd PayrollWindow::Handle() const { return m_form->Handle(); }
+grid::Grid& PayrollWindow::WageGrid() { return m_controls->grid; }
+std::string PayrollWindow::YearText() const { return m_controls->year->Text(); }
+void PayrollWindow::SetYearText(const std::string& year) { m_controls->year->SetText(year); }
+int PayrollWindow::SelectedMonth() const { return m_controls->months.SelectedRow(); }
+int PayrollWindow::SelectedSet() const { return m_controls->sets.SelectedRow(); }
+std::string PayrollWindow::SelectedSetName() const {
+  const int row = SelectedSet();
+  return row > 0 ? m_controls->sets.CellText(row, 1) : std::string();
+}
+std::vector<std::string> PayrollWindow::SetNames() const {
+  std::vector<std::string> names;
+  for (int r = 1; r <= m_controls->sets.RowCount(); ++r) names.push_back(m_controls->sets.CellText(r, 1));
+  return names;
+}
+std::string PayrollWindow::StatusText(int label) const {
+  if (label < 1 || label > 11) return {};
+  return m_controls->labels[label - 1].Text();
+}
+
+void PayrollWindow::Own(std::shared_ptr<void> window) {
+  std::erase(m_owned, nullptr);
+  m_owned.push_back(std::move(window));
+}
+
+void PayrollWindow::Say(const std::string& message, int icon) {
+  if (!message.empty()) uikit::ShowSkinMessageBox(m_form->Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+void PayrollWindow::Click(int controlId, int kind) {
+  Controls& c = *m_controls;
+  if (kind == static_cast<int>(uikit::ControlKind::CaptionButton)) {
+    if (c.skin.CaptionButtonType(controlId) == SkinCaptionButton) SkinButtonClicked();
+    return;
+  }
+  if (kind == static_cast<int>(uikit::ControlKind::ListView)) {
+    if (controlId == c.sets.Id() && c.sets.SelectedRow() > 0) SelectSet(c.sets.SelectedRow());
+    if (controlId == c.months.Id() && c.months.SelectedRow() > 0) SelectMonth(c.months.SelectedRow());
+    return;
+  }
+  if (kind == static_cast<int>(uikit::ControlKind::ImageButton)) {
+    if (controlId == c.tools[0].Id()) SetDesignClicked();
+    else if (controlId == c.tools[1].Id()) StatisticsClicked();
+    else if (controlId == c.tools[2].Id()) PrintSetupClicked();
+    return;
+  }
+  if (kind != static_cast<int>(uikit::ControlKind::PushButton)) return;
+  void (PayrollWindow::*handlers[8])() = {&PayrollWindow::AutoFillClicked, &PayrollWindow::ImportClicked,
+                                          &PayrollWindow::PrintClicked,    &PayrollWindow::PayslipsClicked,
+                                          &PayrollWindow::SaveClicked,     &PayrollWindow::AddRowClicked,
+                                          &PayrollWindow::DeleteRowClicked, &PayrollWindow::ClearClicked};
+  for (int k = 0; k < 8; ++k)
+    if (controlId == c.actions[k].Id()) (this->*handlers[k])();
+}
+
+void PayrollWindow::LoadWageAccountSets() {
+  Controls& c = *m_controls;
+  c.sets.ClearRows();
+  for (const WageAccountSet& s : ReadWageSets(m_context)) c.sets.InsertRow(std::nullopt, s.name);
+  c.grid.RemoveAllSums();
+  c.grid.Clear();
+  c.grid.SetRows(2);
+  m_earningCount = 0;
+  ShowTotals();
+}
+
+void PayrollWindow::SelectSet(int row) {
+  Controls& c = *m_controls;
+  if (row < 1 || row > c.sets.RowCount()) return;
+  c.sets.SelectedRow(row);
+  LoadWageTable(YearText(), text::IntToText(SelectedMonth()));
+}
+
+void PayrollWindow::SelectMonth(int month) {
+  if (month < 1 || month > 12) return;
+  m_controls->months.SelectedRow(month);
+  LoadWageTable(YearText(), text::IntToText(month));
+}
+
+bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string& monthText) {
+  Controls& c = *m_controls;
+  const std::string setName = SelectedSetName();
+  if (SelectedSet() == 0) {
+    Say("请在帐套表中选择一个帐套");
+    return false;
+  }
+  bool found = false;
+  {
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.WageTablePath(), m_context.databasePassword);
+    const std::int64_t at = t.IsOpen() ? t.FindFirst([&](const store::RecordView& r) {
+      return r.Text(2) == yearText && r.Text(3) == monthText && r.Text(1) == setName;
+    })
+                                       : 0;
+    if (at > 0 && t.GoTo(at)) {
+      const std::string split = t.Text(6);
+      m_earningCount = text::IsNumberText(split) ? static_cast<int>(text::TextToNumber(split)) : 0;
+      FillWageGrid(c.grid, t.Text(5), t.Text(4), m_earningCount);
+      found = true;
+    }
+  }
+  if (!found) {
+    WageAccountSet set = FindWageSet(m_context, setName).value_or(WageAccountSet{});
+    set.name = setName;
+    m_earningCount = set.EarningCount();
+    BuildEmptyWageGrid(c.grid, set);
+  }
+  c.labels[2].Text(YearText() + "年" + text::IntToText(SelectedMonth()) + "月份工资表");
+  ShowTotals();
+  return true;
+}
+
+void PayrollWindow::ShowTotals() {
+  Controls& c = *m_controls;
+  const WageTotals t = ComputeWageTotals(c.grid, m_earningCount);
+  c.labels[4].Text(text::IntToText(t.employees));
+  c.labels[6].Text(Money(t.earned));
+  c.labels[8].Text(Money(t.deducted));
+  c.labels[10].Text(Money(t.net));
+}
+
+void PayrollWindow::RefreshWageTotals() {
+  grid::Grid& g = m_controls->grid;
+  if (g.Rows() < 3) return;
+  const int row = g.CursorRow();
+  if (row >= WageHeaderRows && row <= g.Rows() - 2) ComputeWageRowNet(g, row, m_earningCount);
+  ShowTotals();
+}
+
+void PayrollWindow::SaveClicked() {
+  grid::Grid& g = m_controls->grid;
+  if (g.Rows() < 3) return;
+  if (uikit::ShowSkinMessageBox(m_form->Handle(), SaveQuestion(YearText(), SelectedMonth()), 1, "请认真核对时间") !=
+      uikit::MsgBoxOk)
+    return;
+  if (YearText().empty() || SelectedMonth() == 0) {
+    Say("请填写时间");
+    return;
+  }
+  if (SelectedSet() == 0) {
+    Say("请选择帐套");
+    return;
+  }
+  const int day = text::DateFromSerial(text::Today()).day;
+  const SaveResult r = SaveMonthWages(
+      m_context, MonthWagesFromGrid(g, m_earningCount, YearText(), SelectedMonth(), SelectedSetName(), day));
+  for (const std::string& m : r.messages) Say(m, r.ok ? 0 : uikit::IconError);
+}
+
+void PayrollWindow::DeleteRowClicked() {
+  grid::Grid& g = m_controls->grid;
+  const int row = g.CursorRow();
+  if (row < WageHeaderRows || row > g.Rows() - 2) {
+    Say("请选择要删除的职工姓名！", uikit::IconInformation);
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(m_form->Handle(), "将要删除" + g.CellText(row, 0) + "本月帐户，继续操作吗？", 4) !=
+      uikit::MsgBoxYes)
+    return;
+  DeleteWageRow(g, row, m_earningCount);
+  ShowTotals();
+}
+
+void PayrollWindow::ClearClicked() {
+  ClearWageValues(m_controls->grid, m_earningCount);
+  ShowTotals();
+}
+
+void PayrollWindow::PrintClicked() {
+  grid::Grid& g = m_controls->grid;
+  shell::GridPrintRequest request;
+  request.title = m_context.organizationName + "工资表";
+  request.leftText = "时间：" + YearText() + "年" + text::IntToText(SelectedMonth()) + "月";
+  request.rightText = "帐套：" + SelectedSetName();
+  request.pageOption = 2;
+  request.grid = &g;
+  request.gridWidthPx = std::max(m_gridWidth, g.TotalWidth());
+  request.iniPath = fs::JoinPath(m_context.programFolder, "vedi.ini");
+  request.section = "工资表";
+  shell::OpenGridPrintWindow(request);
+}
+
+void PayrollWindow::PrintSetupClicked() {
+  std::vector<std::string> widths;
+  shell::OpenPrintSetupWindow(fs::JoinPath(m_context.programFolder, "vedi.ini"), "工资表", "", {}, widths, nullptr, 0);
+}
+
+void PayrollWindow::AutoFillClicked() {
+  grid::Grid& g = m_controls->grid;
+  const int column = g.CursorColumn();
+  if (!IsFillableWageColumn(g, column)) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请将光标置于工资表对应列中", 0, "系统提示", uikit::IconInformation);
+    return;
+  }
+  OpenAutoFillWindow(*this, column);
+}
+
+void PayrollWindow::ImportClicked() { OpenWageImportWindow(*this); }
+void PayrollWindow::PayslipsClicked() { OpenPayslipWindow(*this); }
+void PayrollWindow::AddRowClicked() { OpenEmployeeAdder(*this); }
+void PayrollWindow::SetDesignClicked() { OpenSetDesignWindow(*this); }
+void PayrollWindow::StatisticsClicked() { OpenStatisticsWindow(*this); }
+
+void PayrollWindow::SkinButtonClicked() {
+  const int n = std::uniform_int_distribution<int>(1, 6)(m_random);
+  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+  m_controls->skin.RefreshSkin(fs::ReadFile(path).value_or(""));
+  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", PayrollWindowCaption, path);
+}
+
+void PayrollWindow::Layout() {
+  Controls& c = *m_controls;
+  if (!m_form || !win::IsWindow(m_form->Handle())) return;
+  const win::Rect client = win::GetClientRect(m_form->Handle());
+  const int cw = client.Width(), ch = client.Height();
+  c.labels[0].Move(std::nullopt, std::nullopt, float(std::max(0, cw - 399)));
+  for (int k = 2; k <= 11; ++k) c.labels[k - 1].Move(std::nullopt, float(ch - 28));
+  for (int k = 1; k <= 3; ++k) c.tools[k - 1].Move(float(cw - 290 + 80 * (k - 1)), 32.f);
+  for (int k = 6; k <= 8; ++k) c.actions[k - 1].Move(float(cw - 420 + 80 * (k - 6)), 116.f);
+  const int gridHeight = std::max(0, ch - 138 - 30);
+  m_gridWidth = std::max(0, cw - 174);
+  c.grid.SetGeometry(8, 138, m_gridWidth, gridHeight);
+  const int listLeft = cw - 150 - 8, listHeight = std::max(0, gridHeight / 2 - 12);
+  c.sets.Move(float(listLeft), 138.f, 150.f, float(listHeight));
+  c.yearLabel.Move(float(listLeft), float(138 + listHeight), 75.f, 20.f);
+  c.year->Move(listLeft + 75, 138 + listHeight, 75, 20);
+  c.months.Move(float(listLeft), float(138 + listHeight + 24), 150.f, float(listHeight));
+}
+
+void OpenPayrollWindow(const PayrollContext& context) {
+  PayrollWindow*& window = OpenWindow();
+  if (window && window->IsOpen()) {
+    win::ShowWindow(window->Handle(), win::SW_SHOW);
+    win::SetForegroundWindow(window->Handle());
+    return;
+  }
+  delete window;
+  window = new PayrollWindow(context);
+  if (window->IsOpen()) window->Form().Show();
+}
+
+PayrollWindow* OpenedPayrollWindow() {
+  PayrollWindow* window = OpenWindow();
+  return window && window->IsOpen() ? window : nullptr;
+}
+
+void ClosePayrollWindow() {
+  delete OpenWindow();
+  OpenWindow() = nullptr;
+}
+
+}  // namespace yj::payroll

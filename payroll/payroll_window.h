@@ -1,0 +1,106 @@
+// The payroll window (caption "砚霁工资管理"): the wage grid of the chosen
+// set and month, the list of wage account sets, the year box with the
+// twelve months, a toolbar (帐套管理, 工资统计, 打印设置; 自动填数, 工资导入,
+// 打印工资, 打印工资条, 保存, 添加行, 删除行, 清空数据) and a status line with
+// the month's totals.
+//
+// One payroll window at a time; the module's other windows work on its grid
+// through the routines of wage_grid.h and close with it. The work is done by
+// the plain routines of wage_sets.h, wage_grid.h and wage_save.h.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "payroll/payroll_context.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+}
+namespace yj::grid {
+class Grid;
+}
+
+namespace yj::payroll {
+
+inline constexpr std::string_view PayrollWindowCaption = "砚霁工资管理";
+
+class PayrollWindow {
+ public:
+  explicit PayrollWindow(PayrollContext context);
+  ~PayrollWindow();
+  PayrollWindow(const PayrollWindow&) = delete;
+  PayrollWindow& operator=(const PayrollWindow&) = delete;
+
+  bool IsOpen() const;
+  win::Hwnd Handle() const;
+  forms::Form& Form() { return *m_form; }
+  const PayrollContext& Context() const { return m_context; }
+
+  // What the window holds.
+  grid::Grid& WageGrid();
+  int EarningCount() const { return m_earningCount; }
+  std::string YearText() const;
+  void SetYearText(const std::string& year);
+  int SelectedMonth() const;  // 1..12, 0 none
+  int SelectedSet() const;    // 1-based row of the set list, 0 none
+  std::string SelectedSetName() const;
+  std::vector<std::string> SetNames() const;
+  std::string StatusText(int label) const;  // labels 1..11
+  int GridWidth() const { return m_gridWidth; }
+
+  // The set list and loading.
+  void LoadWageAccountSets();
+  void SelectSet(int row);     // a click on the set list: loads its month
+  void SelectMonth(int month); // a click on the month list
+  // Shows the stored table of (year, month) of the current set, or its empty
+  // table; false (with the message) when no set is chosen.
+  bool LoadWageTable(const std::string& yearText, const std::string& monthText);
+  // After an edit, fill or row change: the nets and the status line.
+  void RefreshWageTotals();
+
+  // Buttons.
+  void SaveClicked();
+  void DeleteRowClicked();
+  void ClearClicked();
+  void PrintClicked();
+  void PrintSetupClicked();
+  void AutoFillClicked();
+  void ImportClicked();
+  void PayslipsClicked();
+  void AddRowClicked();
+  void SetDesignClicked();
+  void StatisticsClicked();
+  void SkinButtonClicked();
+  void Layout();
+
+  // Other payroll windows owned by this one close with it.
+  void Own(std::shared_ptr<void> window);
+
+ private:
+  struct Controls;
+  void Click(int controlId, int kind);
+  void Say(const std::string& message, int icon = 0);
+  void ShowTotals();
+
+  PayrollContext m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  int m_earningCount = 0;
+  int m_gridWidth = 850;  // the grid control's width, for printed titles
+  bool m_open = false;
+  std::mt19937 m_random;
+  std::vector<std::shared_ptr<void>> m_owned;
+};
+
+// Opens the window (or brings the open one to the front).
+void OpenPayrollWindow(const PayrollContext& context);
+// The open payroll window, or nullptr.
+PayrollWindow* OpenedPayrollWindow();
+// Closes the open payroll window (program end, tests).
+void ClosePayrollWindow();
+
+}  // namespace yj::payroll

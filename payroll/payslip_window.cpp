@@ -1,0 +1,43 @@
+// The payslip window. See payslip_window.h.
+#include "payroll/payslip_window.h"
+
+#include "payroll/payroll_window.h"
+#include "payroll/payroll_windows.h"
+#include "payroll/payslip_report.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
+#include "platform/win/window.h"
+
+namespace yj::payroll {
+
+PayslipWindow::PayslipWindow(PayrollWindow& payroll) {
+  m_form = std::make_unique<forms::Form>("工资条打印", "工资条打印", 900, 600);
+  std::string title = payroll.StatusText(3);
+  std::erase(title, ' ');
+  m_report = BuildPayslipReport(payroll.WageGrid(), title, payroll.GridWidth());
+  m_viewer = std::make_unique<report::ReportViewer>(m_form->Handle(), 8, 8, 884, 584);
+  m_viewer->Attach(m_report);
+  m_viewer->Start();
+  m_form->OnResize = [this](int, int) { Layout(); };
+  m_form->OnDestroying = [this] { m_viewer->Stop(); };
+}
+
+PayslipWindow::~PayslipWindow() {
+  if (m_viewer) m_viewer->Stop();
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void PayslipWindow::Layout() {
+  const win::Rect client = win::GetClientRect(m_form->Handle());
+  win::MoveWindow(m_viewer->Window(), 8, 8, std::max(0, client.Width() - 16), std::max(0, client.Height() - 16));
+}
+
+void OpenPayslipWindow(PayrollWindow& payroll) {
+  auto window = std::make_shared<PayslipWindow>(payroll);
+  window->Form().Show();
+  payroll.Own(window);
+}
+
+}  // namespace yj::payroll

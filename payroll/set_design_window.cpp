@@ -1,0 +1,223 @@
+// The set design window. See set_design_window.h.
+#include "payroll/set_design_window.h"
+
+#include "payroll/payroll_window.h"
+#include "payroll/payroll_windows.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/login_context.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::payroll {
+
+namespace {
+
+void Fill(forms::ListBox& box, const std::vector<std::string>& items) {
+  box.Clear();
+  for (const auto& i : items) box.AddItem(i);
+}
+
+}  // namespace
+
+SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Fixed;
+  m_form = std::make_unique<forms::Form>("帐套设计窗", "帐套设计", 640, 420, style);
+  forms::Form& f = *m_form;
+  f.AddGroupBox("分组框1", "帐套列表", 8, 8, 200, 370);
+  m_sets = &f.AddListBox("结构列表", 16, 28, 184, 200);
+  m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
+  f.AddLabel("标签1", "自动核算时的一级科目", 16, 236, 184, 18);
+  m_account = &f.AddComboBox("组合框1", 16, 256, 184, 22);
+  f.AddLabel("标签2", "自动核算时的明细科目", 16, 286, 184, 18);
+  m_detail = &f.AddComboBox("组合框2", 16, 306, 184, 22);
+  f.AddButton("按钮8", "新建帐套", 16, 340, 60, 26).OnClick = [this] {
+    const forms::InputResult r = forms::InputBox(m_form->Handle(), "填写帐套名称", "新建工资帐套");
+    if (r.ok) NewSet(r.text);
+  };
+  f.AddButton("按钮6", "删除帐套", 78, 340, 60, 26).OnClick = [this] { DeleteSet(); };
+  f.AddButton("按钮5", "保存帐套", 140, 340, 60, 26).OnClick = [this] { SaveSet(); };
+
+  f.AddGroupBox("分组框2", "工资栏目", 216, 8, 250, 370);
+  f.AddLabel("标签3", "应发栏目", 224, 28, 110, 18);
+  m_earnings = &f.AddListBox("应发列表", 224, 48, 114, 230);
+  m_earnings->OnSelect = [this] { m_earningEntry->SetText(m_earnings->Item(m_earnings->ListIndex())); };
+  m_earningEntry = &f.AddEdit("应发框", "", 224, 284, 114, 22);
+  f.AddButton("添加发", "添加", 224, 312, 54, 24).OnClick = [this] { AddItem(true); };
+  f.AddButton("删除发", "删除", 284, 312, 54, 24).OnClick = [this] { RemoveItem(true); };
+  f.AddLabel("标签4", "应扣栏目", 344, 28, 110, 18);
+  m_deductions = &f.AddListBox("应扣列表", 344, 48, 114, 230);
+  m_deductions->OnSelect = [this] { m_deductionEntry->SetText(m_deductions->Item(m_deductions->ListIndex())); };
+  m_deductionEntry = &f.AddEdit("应扣框", "", 344, 284, 114, 22);
+  f.AddButton("添加扣", "添加", 344, 312, 54, 24).OnClick = [this] { AddItem(false); };
+  f.AddButton("删除扣", "删除", 404, 312, 54, 24).OnClick = [this] { RemoveItem(false); };
+
+  f.AddGroupBox("分组框3", "管辖职工", 474, 8, 158, 370);
+  m_employees = &f.AddListBox("员工列表", 482, 28, 142, 300);
+  f.AddButton("按钮1", "编辑", 482, 336, 142, 26).OnClick = [this] { ChooseEmployees(); };
+  m_status = &f.AddStatusBar("状态条1");
+  for (const char* text : {"当前帐套名称", "", "应发栏目", "0", "应扣栏目", "0", "职工人数", "0"})
+    m_status->AddPanel(std::string_view(text).size() > 2 ? 90 : 60, text);
+
+  for (const auto& a : shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().unitFolder, "zzkm.edb"),
+                                                  m_payroll.Context().databasePassword))
+    if (!a.name.empty()) m_account->AddItem(a.name);
+  for (const auto& s : ReadWageSets(m_payroll.Context())) m_sets->AddItem(s.name);
+  f.OnDestroying = [this] {
+    if (m_saved && OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
+  };
+}
+
+SetDesignWindow::~SetDesignWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+bool SetDesignWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+
+std::string SetDesignWindow::StatusText(int section) const { return m_status->PanelText(section); }
+
+void SetDesignWindow::Refresh() {
+  m_status->SetPanelText(1, m_sets->ListIndex() >= 0 ? m_sets->Item(m_sets->ListIndex()) : "");
+  m_status->SetPanelText(3, text::IntToText(static_cast<int>(m_earningItems.size())));
+  m_status->SetPanelText(5, text::IntToText(static_cast<int>(m_deductionItems.size())));
+  m_status->SetPanelText(7, text::IntToText(static_cast<int>(m_chosen.names.size())));
+}
+
+void SetDesignWindow::ShowLists() {
+  Fill(*m_earnings, m_earningItems);
+  Fill(*m_deductions, m_deductionItems);
+  Fill(*m_employees, m_chosen.names);
+  Refresh();
+}
+
+void SetDesignWindow::ShowSet(int index) {
+  if (index < 0 || index >= m_sets->ItemCount()) return;
+  m_sets->SetListIndex(index);
+  const WageAccountSet s = FindWageSet(m_payroll.Context(), m_sets->Item(index)).value_or(WageAccountSet{});
+  m_earningItems = s.earnings;
+  m_deductionItems = s.deductions;
+  m_chosen = {s.employees, s.numbers};
+  m_account->SetText(s.account);
+  m_detail->SetText(s.detail);
+  m_earningEntry->SetText("");
+  m_deductionEntry->SetText("");
+  ShowLists();
+}
+
+bool SetDesignWindow::NewSet(const std::string& name) {
+  std::vector<std::string> names;
+  for (int i = 0; i < m_sets->ItemCount(); ++i) names.push_back(m_sets->Item(i));
+  WageAccountSet probe;
+  probe.name = name;
+  if (std::string refused = CheckWageSet(probe, names); !refused.empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), refused);
+    return false;
+  }
+  m_sets->AddItem(name);
+  m_sets->SetListIndex(m_sets->ItemCount() - 1);
+  m_earningItems.clear();
+  m_deductionItems.clear();
+  m_chosen = {};
+  m_earningEntry->SetText("");
+  m_deductionEntry->SetText("");
+  ShowLists();
+  return true;
+}
+
+void SetDesignWindow::AddItem(bool earning) {
+  forms::Edit& entry = EntryBox(earning);
+  const std::string item = entry.Text();
+  if (item.empty() || !IsStorableListText(item)) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), item.empty() ? "请填写栏目名称" : "栏目名称不能含有“!”或“&”");
+    return;
+  }
+  (earning ? m_earningItems : m_deductionItems).push_back(item);
+  entry.SetText("");
+  entry.SetFocus();
+  ShowLists();
+}
+
+void SetDesignWindow::RemoveItem(bool earning) {
+  forms::ListBox& box = earning ? *m_earnings : *m_deductions;
+  std::vector<std::string>& items = earning ? m_earningItems : m_deductionItems;
+  const int at = box.ListIndex();
+  if (at < 0 || at >= static_cast<int>(items.size())) return;
+  items.erase(items.begin() + at);
+  ShowLists();
+}
+
+WageAccountSet SetDesignWindow::Current() const {
+  WageAccountSet s;
+  s.name = m_sets->ListIndex() >= 0 ? m_sets->Item(m_sets->ListIndex()) : "";
+  s.employees = m_chosen.names;
+  s.numbers = m_chosen.numbers;
+  s.earnings = m_earningItems;
+  s.deductions = m_deductionItems;
+  s.account = m_account->Text();
+  s.detail = m_detail->Text();
+  return s;
+}
+
+void SetDesignWindow::SaveSet() {
+  const int at = m_sets->ListIndex();
+  if (at < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "未选择要保存的帐套名");
+    return;
+  }
+  std::vector<std::string> others;
+  for (int i = 0; i < m_sets->ItemCount(); ++i)
+    if (i != at) others.push_back(m_sets->Item(i));
+  const WageAccountSet s = Current();
+  if (std::string refused = CheckWageSet(s, others); !refused.empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), refused);
+    return;
+  }
+  const shell::Outcome done = SaveWageSet(m_payroll.Context(), s);
+  if (done.ok) m_saved = true;
+  uikit::ShowSkinMessageBox(m_form->Handle(), done.message, 0, uikit::DefaultMessageBoxTitle, done.icon);
+}
+
+void SetDesignWindow::DeleteSet() {
+  const int at = m_sets->ListIndex();
+  if (at < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择要删除的帐套");
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(m_form->Handle(), "即将删除工资帐套，请确认操作", 1) != uikit::MsgBoxOk) return;
+  const std::string name = m_sets->Item(at);
+  if (FindWageSet(m_payroll.Context(), name)) {
+    const bool withTables =
+        uikit::ShowSkinMessageBox(m_form->Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
+    const shell::Outcome done = DeleteWageSet(m_payroll.Context(), name, withTables);
+    if (!done.ok) {
+      uikit::ShowSkinMessageBox(m_form->Handle(), done.message, 0, uikit::DefaultMessageBoxTitle, done.icon);
+      return;
+    }
+    if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
+  }
+  m_sets->RemoveItem(at);
+  m_earningItems.clear();
+  m_deductionItems.clear();
+  m_chosen = {};
+  ShowLists();
+}
+
+void SetDesignWindow::ChooseEmployees() {
+  if (m_sets->ListIndex() < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择一个帐套");
+    return;
+  }
+  payroll::ChooseEmployees(m_payroll.Context(), m_form->Handle(), m_chosen);
+  ShowLists();
+}
+
+void OpenSetDesignWindow(PayrollWindow& payroll) {
+  auto window = std::make_shared<SetDesignWindow>(payroll);
+  window->Form().Show(payroll.Handle());
+  payroll.Own(window);
+}
+
+}  // namespace yj::payroll

@@ -1,0 +1,63 @@
+// The set design window ("帐套设计"): wage account sets with their earning
+// and deduction items, their employees and the accounts of their voucher.
+// A set is written when 保存帐套 is pressed; a deletion writes at once.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payroll/employee_filter_window.h"
+#include "payroll/wage_sets.h"
+
+namespace yj::forms {
+class Form;
+class ComboBox;
+class Edit;
+class ListBox;
+class StatusBar;
+}  // namespace yj::forms
+
+namespace yj::payroll {
+
+class PayrollWindow;
+
+class SetDesignWindow {
+ public:
+  explicit SetDesignWindow(PayrollWindow& payroll);
+  ~SetDesignWindow();
+  bool IsOpen() const;
+  forms::Form& Form() { return *m_form; }
+
+  void ShowSet(int index);                // a click on the set list
+  bool NewSet(const std::string& name);   // 新建帐套 with the typed name
+  void AddItem(bool earning);             // 添加发 / 添加扣
+  void RemoveItem(bool earning);          // 删除发 / 删除扣
+  void SaveSet();                         // 保存帐套
+  void DeleteSet();                       // 删除帐套
+  void ChooseEmployees();                 // 编辑
+  WageAccountSet Current() const;         // the set as the window shows it
+  forms::ListBox& SetList() { return *m_sets; }
+  forms::Edit& EntryBox(bool earning) { return earning ? *m_earningEntry : *m_deductionEntry; }
+  std::string StatusText(int section) const;
+
+ private:
+  void Refresh();
+  void ShowLists();
+  PayrollWindow& m_payroll;
+  std::unique_ptr<forms::Form> m_form;
+  forms::ListBox* m_sets = nullptr;
+  forms::ComboBox* m_account = nullptr;
+  forms::ComboBox* m_detail = nullptr;
+  forms::ListBox* m_earnings = nullptr;
+  forms::ListBox* m_deductions = nullptr;
+  forms::Edit* m_earningEntry = nullptr;
+  forms::Edit* m_deductionEntry = nullptr;
+  forms::ListBox* m_employees = nullptr;
+  forms::StatusBar* m_status = nullptr;
+  std::vector<std::string> m_earningItems, m_deductionItems;
+  EmployeeList m_chosen;
+  bool m_saved = false;
+};
+
+}  // namespace yj::payroll

@@ -1,0 +1,151 @@
+// The wage statistics window. See statistics_window.h.
+#include "payroll/statistics_window.h"
+
+#include "payroll/payroll_window.h"
+#include "payroll/payroll_windows.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_host.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::payroll {
+
+namespace {
+
+std::string DateText(const forms::Date& d) {
+  auto two = [](int v) { return (v < 10 ? "0" : "") + text::IntToText(v); };
+  return text::IntToText(d.year) + "-" + two(d.month) + "-" + two(d.day);
+}
+
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
+    : m_context(payroll.Context()), m_grid(std::make_unique<grid::Grid>()) {
+  m_form = std::make_unique<forms::Form>("工资统计窗", "工资统计", 900, 560);
+  forms::Form& f = *m_form;
+  const char* buttons[4] = {"总体累计", "单帐套累计", "单人累计", "打印"};
+  for (int i = 0; i < 4; ++i) {
+    forms::Button& b = f.AddButton("工具条1_" + text::IntToText(i + 1), buttons[i], 8 + 88 * i + (i == 3 ? 12 : 0), 6, 84, 26);
+    b.OnClick = [this, i] {
+      if (i == 0) Overall();
+      else if (i == 1) OneSet();
+      else if (i == 2) OneEmployee();
+      else Print();
+    };
+  }
+  f.AddGroupBox("分组框1", "指定时段", 8, 40, 180, 90);
+  f.AddLabel("标签1", "开始时间", 16, 62, 56, 20);
+  m_from = &f.AddDatePicker("日期框1", 76, 60, 104, 22);
+  f.AddLabel("标签2", "结束时间", 16, 96, 56, 20);
+  m_to = &f.AddDatePicker("日期框2", 76, 94, 104, 22);
+  f.AddGroupBox("分组框2", "指定帐套", 8, 136, 180, 150);
+  m_sets = &f.AddListBox("帐套框", 16, 156, 164, 122);
+  m_sets->OnDoubleClick = [this] { OneSet(); };
+  f.AddGroupBox("分组框3", "指定职工", 8, 292, 180, 260);
+  m_employees = &f.AddListBox("职工表", 16, 312, 164, 200);
+  m_employees->OnDoubleClick = [this] { OneEmployee(); };
+  f.AddButton("按钮2", "清空", 16, 518, 76, 26).OnClick = [this] {
+    m_list = {};
+    m_employees->Clear();
+  };
+  f.AddButton("按钮4", "编辑", 104, 518, 76, 26).OnClick = [this] { EditEmployees(); };
+  grid::PlaceGridInWindow(*m_grid, f.Handle(), 196, 40, 696, 512);
+  m_grid->SetAllowEdit(false);
+
+  for (const std::string& name : payroll.SetNames()) m_sets->AddItem(name);
+  for (const auto& e : personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.databasePassword)) {
+    m_list.names.push_back(e.name);
+    m_list.numbers.push_back(e.number);
+    m_employees->AddItem(e.name);
+  }
+  const forms::Date today = m_to->Value();
+  m_from->SetValue({today.year, 1, 1});
+  f.OnDestroying = [this] { grid::TakeGridOutOfWindow(*m_grid); };
+}
+
+StatisticsWindow::~StatisticsWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+grid::Grid& StatisticsWindow::ResultGrid() { return *m_grid; }
+
+void StatisticsWindow::SetPeriod(const WagePeriod& p) {
+  m_from->SetValue({p.fromYear, p.fromMonth, 1});
+  m_to->SetValue({p.toYear, p.toMonth, 1});
+}
+
+WagePeriod StatisticsWindow::Period() const {
+  const forms::Date a = m_from->Value(), b = m_to->Value();
+  return {a.year, a.month, b.year, b.month};
+}
+
+void StatisticsWindow::Show(const WageStatistics& s, std::string title, std::string subtitle, std::string left) {
+  ShowWageStatistics(*m_grid, s);
+  m_title = std::move(title);
+  m_subtitle = std::move(subtitle);
+  m_left = std::move(left);
+  m_period = DateText(m_from->Value()) + "-" + DateText(m_to->Value());
+}
+
+void StatisticsWindow::Overall() { Show(OverallWageStatistics(m_context, Period()), "工资总体累计表", "", ""); }
+
+void StatisticsWindow::OneSet() {
+  if (m_sets->ListIndex() < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择统计帐套");
+    return;
+  }
+  const std::string set = m_sets->Item(m_sets->ListIndex());
+  const WageStatistics s = MonthWageStatistics(m_context, set, Period());
+  if (!s.error.empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), s.error);
+    return;
+  }
+  Show(s, "工资统计表", "指定帐套", "帐套：" + set);
+}
+
+void StatisticsWindow::OneEmployee() {
+  if (m_employees->ListIndex() < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择一个职工姓名");
+    return;
+  }
+  if (m_sets->ListIndex() < 0) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择统计帐套");
+    return;
+  }
+  const std::string name = m_employees->Item(m_employees->ListIndex());
+  const WageStatistics s = MonthWageStatistics(m_context, m_sets->Item(m_sets->ListIndex()), Period(), name);
+  if (!s.error.empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), s.error);
+    return;
+  }
+  Show(s, "工资统计表", "指定职工", "职工：" + name);
+}
+
+void StatisticsWindow::Print() {
+  shell::GridPrintRequest request;
+  request.title = m_title;
+  request.subtitle = m_subtitle;
+  request.leftText = m_left;
+  request.rightText = m_period;
+  request.pageOption = 2;
+  request.grid = m_grid.get();
+  request.gridWidthPx = std::max(696, m_grid->TotalWidth());  // the grid control's width
+  shell::OpenGridPrintWindow(request);
+}
+
+void StatisticsWindow::EditEmployees() {
+  if (!ChooseEmployees(m_context, m_form->Handle(), m_list)) return;
+  m_employees->Clear();
+  for (const auto& n : m_list.names) m_employees->AddItem(n);
+}
+
+void OpenStatisticsWindow(PayrollWindow& payroll) {
+  auto window = std::make_shared<StatisticsWindow>(payroll);
+  window->Form().Show(payroll.Handle());
+  payroll.Own(window);
+}
+
+}  // namespace yj::payroll

@@ -1,0 +1,204 @@
+// The payroll windows on their main roads: opening on the current month,
+// editing with live totals, the save with its voucher, row deletion only on
+// 是, the auto-fill window, wage import and set design.
+#include <gtest/gtest.h>
+
+#include "payroll/auto_fill_window.h"
+#include "payroll/payroll_window.h"
+#include "payroll/payslip_report.h"
+#include "payroll/set_design_window.h"
+#include "payroll/statistics_window.h"
+#include "payroll/tests/payroll_fixture.h"
+#include "payroll/wage_grid.h"
+#include "payroll/wage_import_window.h"
+#include "payroll/wage_save.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/report/report.h"
+#include "platform/report/report_engine.h"
+#include "shell/grid_print.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::payroll {
+namespace {
+
+class PayrollWindowTest : public PayrollFixture {
+ protected:
+  void SetUp() override {
+    PayrollFixture::SetUp();
+    ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+    const text::DateParts today = text::DateFromSerial(text::Today());
+    m_year = text::IntToText(today.year);
+    m_month = today.month;
+  }
+  void TearDown() override {
+    ClosePayrollWindow();
+    win::PumpMessages();
+  }
+  PayrollWindow& Open() {
+    OpenPayrollWindow(m_context);
+    PayrollWindow* w = OpenedPayrollWindow();
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+  static void Type(PayrollWindow& w, int row, int col, const char* value) {
+    w.WageGrid().SetCursor(row, col);
+    w.WageGrid().SetCellText(row, col, value);
+    w.RefreshWageTotals();
+  }
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> texts;
+    for (const auto& q : m_script.Asked()) texts.push_back(q.question.text);
+    return texts;
+  }
+  std::string m_year;
+  int m_month = 1;
+  win::ModalScript m_script;
+};
+
+TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  EXPECT_EQ(w.YearText(), m_year);
+  EXPECT_EQ(w.SelectedMonth(), m_month);
+  EXPECT_EQ(w.SelectedSetName(), "管理人员");
+  ASSERT_EQ(g.Rows(), 5);
+  EXPECT_EQ(w.StatusText(3), m_year + "年" + text::IntToText(m_month) + "月份工资表");
+  Type(w, 2, 1, "0.1");
+  Type(w, 2, 2, "0.2");
+  Type(w, 3, 3, "0.05");
+  EXPECT_EQ(g.CellText(2, 4), "0.30");
+  EXPECT_EQ(g.CellText(4, 4), "0.25");
+  EXPECT_EQ(w.StatusText(7), "0.30");
+  EXPECT_EQ(w.StatusText(9), "0.05");
+  EXPECT_EQ(w.StatusText(11), "0.25");
+
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  EXPECT_EQ(Asked(), (std::vector<std::string>{SaveQuestion(m_year, m_month), "保持成功", SaveQuestion(m_year, m_month),
+                                               "保持成功"}));
+  const auto lines = VoucherLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(text::AmountsEqual(lines[0].debit, 0.25));
+
+  // Another month shows the set's empty table; coming back shows the saved one.
+  w.SelectMonth(m_month == 1 ? 2 : 1);
+  EXPECT_EQ(g.CellText(2, 1), "");
+  w.SelectMonth(m_month);
+  EXPECT_EQ(g.CellText(2, 4), "0.30");
+}
+
+TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  g.SetCursor(2, 0);
+  m_script.Reply(uikit::MsgBoxNo);
+  w.DeleteRowClicked();
+  EXPECT_EQ(g.Rows(), 5);
+  m_script.Reply(uikit::MsgBoxCancel);  // closed without a button
+  w.DeleteRowClicked();
+  EXPECT_EQ(g.Rows(), 5);
+  m_script.Reply(uikit::MsgBoxYes);
+  w.DeleteRowClicked();
+  EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"李娜"});
+  g.SetCursor(2, 4);  // the 合计 column
+  m_script.Reply(uikit::MsgBoxOk);
+  w.AutoFillClicked();
+  EXPECT_EQ(Asked().back(), "请将光标置于工资表对应列中");
+}
+
+TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) {
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  g.SetCursor(2, 2);
+  AutoFillWindow fill(w, 2);
+  EXPECT_EQ(fill.ItemBox().Text(), "奖金");
+  fill.ModeBox().SetListIndex(0);
+  fill.AmountBox().SetText("0.1");
+  fill.Fill();
+  EXPECT_EQ(fill.Column(), 3);
+  EXPECT_EQ(fill.ItemBox().Text(), "个人所得税");
+  EXPECT_TRUE(fill.IsOpen());
+  fill.ModeBox().SetListIndex(1);
+  fill.AmountBox().SetText("0.2");
+  fill.Fill();
+  EXPECT_FALSE(fill.IsOpen());  // the next column is 合计
+  EXPECT_EQ(g.CellText(4, 4), "-0.20");
+  EXPECT_EQ(w.StatusText(11), "-0.20");
+
+  AddWageTable({"管理人员", "2020", "3", "7!0!0!7&7!0!0!7", "王芳&基本工资!奖金!个人所得税", "2", "7", "0"});
+  WageImportWindow import(w);
+  import.YearBox().SetText("2020");
+  import.MonthBox().SetText("3");
+  import.Import();
+  EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
+  import.MonthBox().SetText("03");  // exact text: no table, the set's empty one
+  import.Import();
+  EXPECT_EQ(WageGridEmployees(g), (std::vector<std::string>{"张伟", "李娜"}));
+}
+
+TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfterASave) {
+  PayrollWindow& w = Open();
+  {
+    SetDesignWindow design(w);
+    m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    EXPECT_FALSE(design.NewSet("管理人员"));
+    EXPECT_FALSE(design.NewSet("甲&乙"));
+    ASSERT_TRUE(design.NewSet("车间"));
+    design.EntryBox(true).SetText("计件工资");
+    design.AddItem(true);
+    EXPECT_EQ(design.StatusText(3), "1");
+    m_script.Reply(uikit::MsgBoxOk);
+    design.SaveSet();
+    EXPECT_EQ(Asked().back(), "保存完成");
+    design.Form().Close();
+    win::PumpMessages();
+  }
+  EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
+  EXPECT_EQ(w.WageGrid().Rows(), 2);
+}
+
+TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {
+  PayrollWindow& w = Open();
+  Type(w, 2, 1, "3000");
+  Type(w, 3, 1, "2800");
+  Type(w, 3, 3, "45.5");
+  auto pdf = [&](report::Report& r, const char* name) {
+    const std::string path = m_program / name;
+    const report::OutputResult out = report::ExportPdf(report::Generate(r), path);
+    EXPECT_TRUE(out.ok) << out.error;
+    EXPECT_GT(fs::ReadFile(path).value_or("").size(), 1000u) << name;
+    return path;
+  };
+  w.PrintClicked();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  pdf(*shell::LastGridPrintReport(), "wages.pdf");
+
+  // Namesakes get a slip each: the slips group by grid row.
+  AddWageEmployee(w.WageGrid(), "张伟", w.EarningCount());
+  auto slips = BuildPayslipReport(w.WageGrid(), w.StatusText(3), w.WageGrid().TotalWidth());
+  const report::Document doc = report::Generate(*slips);
+  pdf(*slips, "payslips.pdf");
+  EXPECT_EQ(slips->GetRecordset()->RecordCount(), 4u);
+
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  StatisticsWindow statistics(w);
+  statistics.SetPeriod({std::stoi(m_year), 1, std::stoi(m_year), 12});
+  statistics.Overall();
+  EXPECT_EQ(statistics.ResultGrid().CellText(1, 0), "管理人员");
+  statistics.Print();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  pdf(*shell::LastGridPrintReport(), "statistics.pdf");
+}
+
+}  // namespace
+}  // namespace yj::payroll

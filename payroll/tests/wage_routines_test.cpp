@@ -1,0 +1,318 @@
+// The wage grid's text form and arithmetic, the month save with its voucher,
+// wage sets, fills, commission and statistics.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "payroll/commission.h"
+#include "payroll/tests/payroll_fixture.h"
+#include "payroll/wage_grid.h"
+#include "payroll/wage_save.h"
+#include "payroll/wage_statistics.h"
+#include "platform/grid/grid_model.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "shell/sibling_tables.h"
+#include "shell/year_code.h"
+
+namespace yj::payroll {
+namespace {
+
+TEST(WageGridText, RoundTripsTheStoredForms) {
+  struct Case {
+    const char* name;
+    const char* header;
+    const char* data;
+    int k;
+    const char* header2;  // expected after a round trip
+    const char* data2;
+    int rows, columns;
+  };
+  const Case cases[] = {
+      {"no employees", "&基本!扣款", "", 1, "&基本!扣款", "!! ", 3, 4},
+      {"empty last cell", "甲&基本!扣款", "100!30!&100!30!70", 1, "甲&基本!扣款", "100.00!30.00!70.00&100.00!30.00!70.00", 4, 4},
+      {"surplus rows dropped", "甲&基本", "5!5&5!5&9!9&7!7", 1, "甲&基本", "5.00!5.00&5.00!5.00", 4, 3},
+      {"missing cells and a non-number", "甲!乙&基本!奖金", "1!abc&2", 2, "甲!乙&基本!奖金",
+       "1.00!abc!1.00&2.00!!2.00&3.00!0.00!3.00", 5, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid::GridModel g;
+    FillWageGrid(g, c.header, c.data, c.k);
+    EXPECT_EQ(g.Rows(), c.rows);
+    EXPECT_EQ(g.Columns(), c.columns);
+    EXPECT_EQ(WageGridHeader(g), c.header2);
+    EXPECT_EQ(WageGridData(g), c.data2);
+    EXPECT_EQ(g.CellText(g.Rows() - 1, 0), "累计");
+    EXPECT_EQ(g.CellText(0, g.Columns() - 1), "合计");
+  }
+}
+
+TEST(WageGridArithmetic, NetPayTotalsAndRowChangesKeepCents) {
+  grid::GridModel g;
+  FillWageGrid(g, "甲!乙&基本!奖金!扣款", "0.1!0.2!0&1!1!0.3", 2);
+  EXPECT_EQ(g.CellText(2, 4), "0.30");
+  EXPECT_TRUE(text::AmountsEqual(g.CellValue(2, 4), 0.3));
+  g.SetCellText(3, 3, "0.7");
+  EXPECT_TRUE(text::AmountsEqual(ComputeWageRowNet(g, 3, 2), 1.3));
+  WageTotals t = ComputeWageTotals(g, 2);
+  EXPECT_EQ(t.employees, 2);
+  EXPECT_TRUE(text::AmountsEqual(t.earned, 2.3));
+  EXPECT_TRUE(text::AmountsEqual(t.deducted, 0.7));
+  EXPECT_TRUE(text::AmountsEqual(t.net, 1.6));
+
+  AddWageEmployee(g, "丙", 2);
+  EXPECT_EQ(g.Rows(), 6);
+  EXPECT_EQ(g.CellText(4, 0), "丙");
+  EXPECT_TRUE(WageGridHasEmployee(g, "丙"));
+  EXPECT_EQ(FillWageColumn(g, 1, FillMode::Add, "100", 2), "");
+  EXPECT_TRUE(text::AmountsEqual(ComputeWageTotals(g, 2).earned, 302.3));
+  EXPECT_TRUE(DeleteWageRow(g, 2, 2));
+  EXPECT_FALSE(DeleteWageRow(g, g.Rows() - 1, 2));
+  EXPECT_EQ(WageGridEmployees(g), (std::vector<std::string>{"乙", "丙"}));
+  t = ComputeWageTotals(g, 2);
+  EXPECT_TRUE(text::AmountsEqual(t.earned, 202.0));
+  EXPECT_TRUE(text::AmountsEqual(t.net, 201.3));
+  ClearWageValues(g, 2);
+  EXPECT_TRUE(text::AmountsEqual(ComputeWageTotals(g, 2).net, 0));
+}
+
+TEST(WageGridArithmetic, FillModes) {
+  struct Case {
+    FillMode mode;
+    const char* amount;
+    const char* error;
+    const char* first;  // column 1 of row 2 afterwards (was 10)
+  };
+  const Case cases[] = {{FillMode::Set, "0.1", "", "0.10"},        {FillMode::Set, "", "", ""},
+                        {FillMode::Add, "0.2", "", "10.20"},       {FillMode::Subtract, "10.3", "", "-0.30"},
+                        {FillMode::Set, "abc", "请输入正确的金额", "10.00"}};
+  for (const Case& c : cases) {
+    grid::GridModel g;
+    FillWageGrid(g, "甲!乙&基本!扣款", "10!1&!1", 1);
+    EXPECT_EQ(FillWageColumn(g, 1, c.mode, c.amount, 1), c.error);
+    EXPECT_EQ(g.CellText(2, 1), c.first);
+    EXPECT_EQ(g.CellText(4, 1) == "", false);  // the 累计 row is the sum, never the fill
+  }
+  grid::GridModel g;
+  FillWageGrid(g, "甲&基本!扣款", "", 1);
+  for (int column : {0, 3, -1}) EXPECT_EQ(FillWageColumn(g, column, FillMode::Set, "1", 1), "请将光标置于工资表对应列中");
+}
+
+class WageSaveTest : public PayrollFixture {
+ protected:
+  void SetUp() override {
+    PayrollFixture::SetUp();
+    ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+    BuildEmptyWageGrid(m_grid, Set());
+    m_grid.SetCellText(2, 1, "0.1");
+    m_grid.SetCellText(2, 2, "0.2");
+    m_grid.SetCellText(3, 1, "1000");
+    m_grid.SetCellText(3, 3, "10.5");
+    RecomputeWageGrid(m_grid, 2);
+  }
+  SaveResult Save(std::string year = "2026", int month = 12) {
+    return SaveMonthWages(m_context, MonthWagesFromGrid(m_grid, 2, std::move(year), month, "管理人员", 12));
+  }
+  grid::GridModel m_grid;
+};
+
+TEST_F(WageSaveTest, StoresTheMonthAndReplacesItsOneVoucher) {
+  SaveResult r = Save();
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.messages, (std::vector<std::string>{"保持成功"}));
+  m_grid.SetCellText(2, 1, "100");
+  RecomputeWageGrid(m_grid, 2);
+  r = Save();
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.voucherNumber, 1);  // the replaced lines leave the numbering
+
+  const auto lines = VoucherLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].summary, "发放本月工资(管理人员)");
+  EXPECT_EQ(lines[0].account, "管理费用");
+  EXPECT_EQ(lines[0].detail, "工资");
+  EXPECT_EQ(lines[1].account, "现金");
+  EXPECT_EQ(lines[1].postingAccount, "现金");
+  EXPECT_TRUE(text::AmountsEqual(lines[0].debit, 1089.7));
+  EXPECT_TRUE(text::AmountsEqual(lines[1].credit, 1089.7));
+  EXPECT_TRUE(text::AmountsEqual(lines[0].spareTwo, 1089.7));
+  EXPECT_EQ(lines[0].payrollAccount, "管理人员");
+  EXPECT_TRUE(lines[1].autoMade);
+  EXPECT_EQ(lines[0].maker, "系统管理员");
+  EXPECT_EQ(lines[0].direction, "真");
+  EXPECT_EQ(lines[0].color, "假");
+
+  store::Table t;
+  ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
+  ASSERT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.Text("表头"), "张伟!李娜&基本工资!奖金!个人所得税");
+  EXPECT_EQ(t.Text("数据"), "100.00!0.20!!100.20&1000.00!!10.50!989.50&1100.00!0.20!10.50!1089.70");
+  EXPECT_EQ(t.Text("分割号"), "2");
+  EXPECT_EQ(t.Text("应发"), "1100.2");
+  EXPECT_EQ(t.Text("应扣"), "10.5");
+}
+
+TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
+  ASSERT_TRUE(Save().ok);
+  const std::string wagesBefore = fs::ReadFile(m_context.WageTablePath()).value_or("");
+  const std::string vouchersBefore = fs::ReadFile(VoucherPath()).value_or("");
+  m_grid.SetCellText(2, 1, "5");
+  RecomputeWageGrid(m_grid, 2);
+
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt, mendIt;
+    std::string year;
+    std::vector<std::string> messages;
+  };
+  const std::string lsk = m_program / "lsk";
+  const Case cases[] = {
+      {"year 0", [] {}, [] {}, "0", {"请填写时间"}},
+      {"year text", [] {}, [] {}, "二〇二六", {"请填写时间"}},
+      {"damaged pz.edb", [&] { fs::WriteFile(VoucherPath(), "damaged"); },
+       [&] {
+         EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), "damaged");
+         fs::WriteFile(VoucherPath(), vouchersBefore);
+       },
+       "2026", {"保存失败"}},
+      {"unwritable lsk", [&] { fs::DeleteFolder(lsk); fs::WriteFile(lsk, "x"); },
+       [&] { fs::DeleteFile(lsk); fs::CreateFolder(lsk); }, "2026", {"数据备份失败", "保存失败"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.breakIt();
+    const SaveResult r = Save(c.year);
+    c.mendIt();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, c.messages);
+    EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), wagesBefore);
+    EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), vouchersBefore);
+  }
+}
+
+TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> items;
+    const char* error;
+  };
+  const Case cases[] = {{"", {}, "帐套名称不能为空"}, {"a!b", {}, "帐套名称不能含有“!”或“&”"},
+                        {"管理人员", {}, "帐套名称已经存在"}, {"新", {"a&b"}, "“a&b”含有“!”或“&”，不能保存"},
+                        {"新", {"工资"}, ""}};
+  for (const Case& c : cases) {
+    WageAccountSet s = Set(c.name);
+    s.earnings = c.items;
+    EXPECT_EQ(CheckWageSet(s, {"管理人员"}), c.error) << c.name;
+  }
+  WageAccountSet s = Set();
+  ASSERT_TRUE(SaveWageSet(m_context, s).ok);
+  s.account = "销售费用";
+  s.employees.push_back("王芳");
+  ASSERT_TRUE(SaveWageSet(m_context, Set("车间")).ok);
+  ASSERT_TRUE(SaveWageSet(m_context, s).ok);
+  auto sets = ReadWageSets(m_context);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].account, "销售费用");
+  EXPECT_EQ(sets[0].detail, "工资");
+  EXPECT_EQ(sets[0].numbers, (std::vector<std::string>{"1", "2", " "}));
+  EXPECT_EQ(sets[1].account, "管理费用");
+
+  AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
+  AddWageTable({"车间", "2026", "1", "", "&", "0", "0", "0"});
+  ASSERT_TRUE(DeleteWageSet(m_context, "管理人员", true).ok);
+  sets = ReadWageSets(m_context);
+  ASSERT_EQ(sets.size(), 1u);
+  store::Table t;
+  ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.Text(1), "车间");
+}
+
+TEST(Commission, TiersAreHalfOpenAndLinkedLinesReduced) {
+  CommissionSettings s;
+  s.kind = "1";
+  s.tiers = {{0, 1000, 0.01}, {1000, 5000, 0.02}};
+  s.reduction = 0.5;
+  struct Case {
+    double plain, linked;
+    const char* text;
+  };
+  const Case cases[] = {{0, 0, ""},     {999.99, 0, "10"},  {1000, 0, "20"}, {0.1 + 0.2, 0, "0"},
+                        {5000, 0, "0"}, {3000, 1000, "70"}, {-5, 0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(CommissionText(s, {c.plain, c.linked, 0}), c.text) << c.plain;
+  s.kind = "2";
+  EXPECT_EQ(CommissionText(s, {0, 0, 0.1 + 0.2}), "0.3");
+  EXPECT_EQ(SalesMonthOf(2026, 1).yearText, "2025");
+  EXPECT_EQ(SalesMonthOf(2026, 1).month, 12);
+  EXPECT_EQ(SalesMonthOf(2026, 5).month, 4);
+}
+
+TEST_F(PayrollFixture, CommissionReadsTheSalesOfTheMonthBefore) {
+  EXPECT_TRUE(text::AmountsEqual(ReadCommissionSettings(m_context).reduction, 1));
+  const std::string path = SalesLinePath(m_context, "2025");
+  ASSERT_TRUE(store::CreateTable(path, shell::SalesLineFields(), Password()));
+  store::Table t;
+  ASSERT_TRUE(t.Open(path, Password()));
+  const double dec = text::DateSerial({2025, 12, 3}), nov = text::DateSerial({2025, 11, 30});
+  ASSERT_TRUE(t.AddRecord({"张伟", dec, "", 100.0, 1.5}));
+  ASSERT_TRUE(t.AddRecord({"张伟", dec, "客户", 50.0, 1.0}));
+  ASSERT_TRUE(t.AddRecord({"张伟", nov, "", 900.0, 9.0}));
+  ASSERT_TRUE(t.Close());
+  const auto sales = ReadMonthSales(m_context, SalesMonthOf(2026, 1));
+  ASSERT_TRUE(sales);
+  const MonthSales& z = sales->at("张伟");
+  EXPECT_TRUE(text::AmountsEqual(z.plain, 100));
+  EXPECT_TRUE(text::AmountsEqual(z.linked, 50));
+  EXPECT_TRUE(text::AmountsEqual(z.ownCommission, 2.5));
+  EXPECT_FALSE(ReadMonthSales(m_context, SalesMonthOf(2027, 3)));
+}
+
+TEST(WageStatistics, PeriodsRunAcrossAYearEnd) {
+  const WagePeriod p{2025, 11, 2026, 2};
+  struct Case {
+    int year, month;
+    bool in;
+  };
+  const Case cases[] = {{2025, 10, false}, {2025, 11, true}, {2025, 12, true},
+                        {2026, 1, true},   {2026, 2, true},  {2026, 3, false}};
+  for (const Case& c : cases) EXPECT_EQ(p.Contains(c.year, c.month), c.in) << c.year << "-" << c.month;
+}
+
+TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+  AddWageTable({"管理人员", "2025", "12", "1!2!0.1!2.9&3!4!0.2!6.8&4!6!0.3!9.7", "张伟!李娜&基本工资!奖金!个人所得税", "2", "10", "0.3"});
+  AddWageTable({"管理人员", "2026", "1", "1!1!1!1&1!1!1!1", "李娜&基本工资!奖金!个人所得税", "2", "2", "1"});
+  AddWageTable({"管理人员", "2026", "2", "", "", "2", "0", "0"});
+  AddWageTable({"车间", "2026", "1", "", "", "1", "0.1", "0.2"});
+  AddWageTable({"车间", "2026", "3", "", "", "1", "100", "0"});
+  const WagePeriod p{2025, 11, 2026, 2};
+
+  WageStatistics all = OverallWageStatistics(m_context, p);
+  ASSERT_EQ(all.rowTitles, (std::vector<std::string>{"车间", "管理人员"}));  // GBK byte order
+  EXPECT_TRUE(text::AmountsEqual(all.values[1][2], 10.7));
+  EXPECT_TRUE(text::AmountsEqual(all.values[0][2], -0.1));
+
+  WageStatistics set = MonthWageStatistics(m_context, "管理人员", p);
+  EXPECT_EQ(set.error, "");
+  ASSERT_EQ(set.rowTitles, (std::vector<std::string>{"12", "1"}));
+  EXPECT_TRUE(text::AmountsEqual(set.values[0][3], 9.7));
+  EXPECT_TRUE(text::AmountsEqual(set.values[1][0], 1));
+
+  WageStatistics one = MonthWageStatistics(m_context, "管理人员", p, "张伟");
+  ASSERT_EQ(one.rowTitles, (std::vector<std::string>{"12"}));
+  EXPECT_TRUE(text::AmountsEqual(one.values[0][2], 0.1));
+
+  grid::GridModel g;
+  ShowWageStatistics(g, set);
+  EXPECT_EQ(g.Rows(), 5);
+  EXPECT_EQ(g.CellText(4, 0), "累计");
+  EXPECT_EQ(g.CellText(4, 4), "10.70");
+
+  fs::DeleteFolder(m_program / "lsk");
+  fs::WriteFile(m_program / "lsk", "x");
+  EXPECT_EQ(MonthWageStatistics(m_context, "管理人员", p).error, "数据结构错误");
+}
+
+}  // namespace
+}  // namespace yj::payroll

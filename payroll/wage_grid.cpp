@@ -1,0 +1,261 @@
+// The wage grid. See wage_grid.h.
+#include "payroll/wage_grid.h"
+
+#include <algorithm>
+
+#include "payroll/wage_sets.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+#include "shell/grid_text.h"
+
+namespace yj::payroll {
+
+namespace {
+
+using grid::Cell;
+
+constexpr grid::Colour Red = grid::Rgb(255, 0, 0);
+
+int Rows(const grid::GridModel& g) { return g.Rows(); }
+int Columns(const grid::GridModel& g) { return g.Columns(); }
+
+// A cell as an amount: a text that is not a number counts 0.
+double Value(const grid::GridModel& g, int row, int col) {
+  const std::string& raw = g.RawText(row, col);
+  return text::IsNumberText(raw) ? text::TextToNumber(raw) : 0.0;
+}
+
+int ClampK(const grid::GridModel& g, int k) { return std::clamp(k, 0, std::max(0, Columns(g) - 2)); }
+
+// Rows 0 and 1, the titles in red, the formats of the value columns; the
+// cells of the titles and values are written by the caller.
+void LayOut(grid::GridModel& g, int employees, const std::vector<std::string>& items, int k) {
+  const int m = static_cast<int>(items.size());
+  k = std::clamp(k, 0, m);
+  // A fresh grid keeping the look and print settings: dropping a large
+  // table at once costs nothing per cell.
+  grid::GridContent fresh;
+  fresh.look = g.Content().look;
+  fresh.print = g.Content().print;
+  g.ReplaceContent(std::move(fresh));
+  g.SetColumns(m + 2);
+  g.SetRows(employees + 3);
+  g.SetFixedRows(WageHeaderRows);
+  g.SetFixedColumns(1);
+  g.Merge({0, 0, 1, 0});
+  g.Merge({0, m + 1, 1, m + 1});
+  if (k >= 1) {
+    g.Merge({0, 1, 0, k});
+    g.SetCellText(0, 1, "应发项目");
+  }
+  if (m > k) {
+    g.Merge({0, k + 1, 0, m});
+    g.SetCellText(0, k + 1, "应扣项目");
+  }
+  for (int j = 0; j < m; ++j) g.SetCellText(1, j + 1, items[j]);
+  const int last = m + 1;
+  g.SetCellText(0, 0, "姓名");
+  g.SetCellText(0, last, "合计");
+  g.SetCellText(employees + 2, 0, "累计");
+  g.SetFontStyle({0, 0, 1, last}, grid::StyleBold);
+  g.SetAlignment({0, 0, 1, last}, 2);
+  for (const grid::CellRange r : {grid::CellRange{0, 0, 0, 0}, grid::CellRange{0, last, 0, last},
+                                  grid::CellRange{employees + 2, 0, employees + 2, 0}})
+    g.SetTextColour(r, Red);
+  g.SetAlignment({employees + 2, 0, employees + 2, 0}, 2);
+  for (int c = 1; c <= last; ++c) {
+    g.SetColumnType(c, grid::ColumnType::Number);
+    g.SetColumnDecimals(c, 2);
+  }
+}
+
+// Locks, bold 累计 row, net of every row and the sums.
+void Finish(grid::GridModel& g, int k) {
+  const int r = Rows(g), c = Columns(g);
+  g.SetLocked({r - 1, 0, r - 1, c - 1}, true);
+  if (r > 2) g.SetLocked({WageHeaderRows, c - 1, r - 1, c - 1}, true);
+  g.SetFontStyle({r - 1, 0, r - 1, c - 1}, grid::StyleBold);
+  RecomputeWageGrid(g, k);
+}
+
+struct ModelSource : shell::GridTextSource {
+  explicit ModelSource(const grid::GridModel& g) : grid(g) {}
+  int RowCount() const override { return grid.Rows(); }
+  int ColumnCount() const override { return grid.Columns(); }
+  std::string CellText(int row, int column) const override { return grid.CellText(row, column); }
+  const grid::GridModel& grid;
+};
+
+}  // namespace
+
+void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view data, int earningCount) {
+  const std::size_t amp = header.find('&');
+  const std::string_view rowPart = header.substr(0, amp);
+  const std::string_view columnPart = amp == std::string_view::npos ? std::string_view{} : header.substr(amp + 1);
+  std::vector<std::string> names = shell::SplitText(rowPart, "!");
+  const std::vector<std::string> items = shell::SplitText(columnPart, "!");
+  const int n = static_cast<int>(names.size());
+  const int m = static_cast<int>(items.size());
+  // The headers and formats on a grid without employees, then the rows put
+  // in place in one pass (no per-cell bookkeeping of the grid).
+  LayOut(g, 0, items, earningCount);
+  grid::GridContent content = g.Content();
+  std::vector<Cell> total = std::move(content.cells[2]);
+  content.cells.resize(2);
+  content.cells.reserve(static_cast<std::size_t>(n) + 3);
+  std::vector<std::string> rows = shell::SplitText(data, "&");
+  rows.resize(static_cast<std::size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    std::vector<std::string> cells = shell::SplitText(rows[i], "!");
+    cells.resize(static_cast<std::size_t>(m) + 1);
+    std::vector<Cell> row = i == n ? std::move(total) : std::vector<Cell>(static_cast<std::size_t>(m) + 2);
+    if (i < n) row[0].text = std::move(names[i]);
+    for (int j = 0; j <= m; ++j) row[j + 1].text = std::move(cells[j]);
+    content.cells.push_back(std::move(row));
+  }
+  content.rows = n + 3;
+  content.rowHeights.resize(static_cast<std::size_t>(n) + 3, content.look.defaultRowHeightPx);
+  g.ReplaceContent(std::move(content));
+  Finish(g, ClampK(g, earningCount));
+}
+
+void BuildEmptyWageGrid(grid::GridModel& g, const WageAccountSet& set) {
+  std::vector<std::string> items = set.earnings;
+  items.insert(items.end(), set.deductions.begin(), set.deductions.end());
+  const int n = static_cast<int>(set.employees.size());
+  LayOut(g, n, items, set.EarningCount());
+  for (int i = 0; i < n; ++i) g.SetCellText(i + 2, 0, set.employees[i]);
+  Finish(g, set.EarningCount());
+}
+
+void ClearWageColumnFormulas(grid::GridModel& g) { g.RemoveAllSums(); }
+
+void SetWageColumnSums(grid::GridModel& g) {
+  const int r = Rows(g), c = Columns(g);
+  g.RemoveAllSums();
+  if (r < 3) return;
+  if (r == 3) {  // no employee rows: the totals are empty sums
+    for (int col = 1; col < c; ++col) g.ClearCell(2, col);
+    return;
+  }
+  for (int col = 1; col < c; ++col) g.SetColumnSum(col, WageHeaderRows, r - 2, r - 1);
+}
+
+double ComputeWageRowNet(grid::GridModel& g, int row, int earningCount) {
+  const int c = Columns(g);
+  if (row < WageHeaderRows || row >= Rows(g) || c < 2) return 0;
+  const int k = ClampK(g, earningCount);
+  double net = 0;
+  for (int col = 1; col <= c - 2; ++col) net += col <= k ? Value(g, row, col) : -Value(g, row, col);
+  net = text::RoundTo(net, 2);
+  g.SetCellNumber(row, c - 1, net);
+  return net;
+}
+
+void RecomputeWageGrid(grid::GridModel& g, int earningCount) {
+  g.RemoveAllSums();
+  for (int row = WageHeaderRows; row <= Rows(g) - 2; ++row) ComputeWageRowNet(g, row, earningCount);
+  SetWageColumnSums(g);
+}
+
+WageTotals ComputeWageTotals(const grid::GridModel& g, int earningCount) {
+  WageTotals t;
+  const int r = Rows(g), c = Columns(g);
+  t.employees = std::max(0, r - 3);
+  if (r < 3 || c < 2) return t;
+  const int k = ClampK(g, earningCount);
+  for (int col = 1; col <= c - 2; ++col) (col <= k ? t.earned : t.deducted) += Value(g, r - 1, col);
+  t.earned = text::RoundTo(t.earned, 2);
+  t.deducted = text::RoundTo(t.deducted, 2);
+  t.net = text::RoundTo(Value(g, r - 1, c - 1), 2);
+  return t;
+}
+
+std::string WageGridHeader(const grid::GridModel& g) {
+  std::vector<std::string> items;
+  for (int col = 1; col <= Columns(g) - 2; ++col) items.push_back(g.CellText(1, col));
+  return shell::JoinTextArray(WageGridEmployees(g), "!") + "&" + shell::JoinTextArray(items, "!");
+}
+
+std::string WageGridData(const grid::GridModel& g) {
+  return shell::GridToText(ModelSource(g), "&", "!", shell::GridTwoHeaderRows);
+}
+
+void ClearWageValues(grid::GridModel& g, int earningCount) {
+  g.RemoveAllSums();
+  for (int row = WageHeaderRows; row < Rows(g); ++row)
+    for (int col = 1; col < Columns(g); ++col) g.ClearCell(row, col);
+  RecomputeWageGrid(g, earningCount);
+}
+
+bool DeleteWageRow(grid::GridModel& g, int row, int earningCount) {
+  if (row < WageHeaderRows || row > Rows(g) - 2) return false;
+  g.RemoveAllSums();
+  g.DeleteRow(row);
+  SetWageColumnSums(g);
+  (void)earningCount;
+  return true;
+}
+
+void AddWageEmployee(grid::GridModel& g, std::string_view name, int earningCount) {
+  if (Rows(g) < 3) return;
+  g.RemoveAllSums();
+  const int at = Rows(g) - 1;
+  g.InsertRow(at);
+  g.SetCellText(at, 0, name);
+  ComputeWageRowNet(g, at, earningCount);
+  SetWageColumnSums(g);
+}
+
+std::vector<std::string> WageGridEmployees(const grid::GridModel& g) {
+  std::vector<std::string> names;
+  for (int row = WageHeaderRows; row <= Rows(g) - 2; ++row) names.push_back(g.CellText(row, 0));
+  return names;
+}
+
+bool WageGridHasEmployee(const grid::GridModel& g, std::string_view name) {
+  for (int row = WageHeaderRows; row <= Rows(g) - 2; ++row)
+    if (g.RawText(row, 0) == name) return true;
+  return false;
+}
+
+bool IsFillableWageColumn(const grid::GridModel& g, int column) {
+  return Rows(g) >= 3 && column >= 1 && column <= Columns(g) - 2;
+}
+
+std::string FillWageColumn(grid::GridModel& g, int column, FillMode mode, std::string_view amount, int earningCount) {
+  if (!IsFillableWageColumn(g, column)) return "请将光标置于工资表对应列中";
+  const bool empty = amount.find_first_not_of(' ') == std::string_view::npos;
+  if (!empty && !text::IsNumberText(amount)) return "请输入正确的金额";
+  const double value = empty ? 0.0 : text::TextToNumber(amount);
+  g.RemoveAllSums();
+  for (int row = WageHeaderRows; row <= Rows(g) - 2; ++row) {
+    if (mode == FillMode::Set) {
+      if (empty)
+        g.ClearCell(row, column);
+      else
+        g.SetCellNumber(row, column, text::RoundTo(value, 2));
+    } else {
+      const double now = Value(g, row, column);
+      g.SetCellNumber(row, column, text::RoundTo(mode == FillMode::Add ? now + value : now - value, 2));
+    }
+  }
+  RecomputeWageGrid(g, earningCount);
+  return {};
+}
+
+void WriteWageColumn(grid::GridModel& g, int column, const std::vector<std::string>& values, int earningCount) {
+  if (!IsFillableWageColumn(g, column)) return;
+  g.RemoveAllSums();
+  for (int row = WageHeaderRows; row <= Rows(g) - 2; ++row) {
+    const std::size_t i = static_cast<std::size_t>(row - WageHeaderRows);
+    const std::string& v = i < values.size() ? values[i] : std::string();
+    if (v.empty())
+      g.ClearCell(row, column);
+    else
+      g.SetCellNumber(row, column, text::RoundTo(text::TextToNumber(v), 2));
+  }
+  RecomputeWageGrid(g, earningCount);
+}
+
+}  // namespace yj::payroll

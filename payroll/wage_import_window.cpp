@@ -1,0 +1,35 @@
+// The wage import window. See wage_import_window.h.
+#include "payroll/wage_import_window.h"
+
+#include "payroll/payroll_window.h"
+#include "payroll/payroll_windows.h"
+#include "platform/forms/form.h"
+#include "platform/win/window.h"
+
+namespace yj::payroll {
+
+WageImportWindow::WageImportWindow(PayrollWindow& payroll) : m_payroll(payroll) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Fixed;
+  m_form = std::make_unique<forms::Form>("工资导入窗", "工资导入", 260, 130, style);
+  forms::Form& f = *m_form;
+  f.AddLabel("标签1", "导入年度：", 20, 20, 70, 20);
+  m_year = &f.AddEdit("年框", "", 96, 18, 140, 22);
+  f.AddLabel("标签2", "导入月份：", 20, 52, 70, 20);
+  m_month = &f.AddEdit("月框", "", 96, 50, 140, 22);
+  forms::Button& go = f.AddButton("按钮1", "开始导入", 136, 88, 100, 28);
+  go.OnClick = [this] { Import(); };
+}
+
+WageImportWindow::~WageImportWindow() {
+  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+}
+
+void WageImportWindow::Import() { m_payroll.LoadWageTable(m_year->Text(), m_month->Text()); }
+
+void OpenWageImportWindow(PayrollWindow& payroll) {
+  WageImportWindow window(payroll);
+  window.Form().ShowModal(payroll.Handle());
+}
+
+}  // namespace yj::payroll

@@ -1,0 +1,33 @@
+// The wage import window ("工资导入"): shows the stored wage table of another
+// year and month of the current set in the payroll window's grid. Modal;
+// it writes nothing.
+#pragma once
+
+#include <memory>
+
+namespace yj::forms {
+class Form;
+class Edit;
+}  // namespace yj::forms
+
+namespace yj::payroll {
+
+class PayrollWindow;
+
+class WageImportWindow {
+ public:
+  explicit WageImportWindow(PayrollWindow& payroll);
+  ~WageImportWindow();
+  forms::Form& Form() { return *m_form; }
+  forms::Edit& YearBox() { return *m_year; }
+  forms::Edit& MonthBox() { return *m_month; }
+  void Import();  // 开始导入
+
+ private:
+  PayrollWindow& m_payroll;
+  std::unique_ptr<forms::Form> m_form;
+  forms::Edit* m_year = nullptr;
+  forms::Edit* m_month = nullptr;
+};
+
+}  // namespace yj::payroll

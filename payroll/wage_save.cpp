@@ -1,0 +1,146 @@
+// Saving a month's wages. See wage_save.h.
+#include "payroll/wage_save.h"
+
+#include "payroll/wage_grid.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+#include "shell/table_backup.h"
+
+namespace yj::payroll {
+
+namespace {
+
+constexpr std::string_view SavedText = "保持成功";
+constexpr std::string_view FailedText = "保存失败";
+
+}  // namespace
+
+MonthWages MonthWagesFromGrid(const grid::GridModel& grid, int earningCount, std::string yearText, int month,
+                              std::string setName, int day) {
+  MonthWages w;
+  w.yearText = std::move(yearText);
+  w.month = month;
+  w.setName = std::move(setName);
+  w.header = WageGridHeader(grid);
+  w.data = WageGridData(grid);
+  w.earningCount = earningCount;
+  const WageTotals totals = ComputeWageTotals(grid, earningCount);
+  w.earned = totals.earned;
+  w.deducted = totals.deducted;
+  w.net = totals.net;
+  w.day = day;
+  return w;
+}
+
+vouchers::NewVoucher WageVoucher(const WageAccountSet& set, int year, int month, int day, double amount,
+                                 std::string_view maker) {
+  vouchers::NewVoucher v;
+  v.year = year;
+  v.month = month;
+  v.day = day;
+  v.maker = std::string(maker);
+  v.replace = vouchers::ReplaceKey{year, month, set.name};
+  amount = text::RoundTo(amount, 2);
+  const std::string summary = "发放本月工资(" + set.name + ")";
+  vouchers::PostingLine debit;
+  debit.summary = summary;
+  const bool defaults = set.account.empty();
+  debit.account = defaults ? std::string(DefaultWageAccount) : set.account;
+  debit.detail = defaults ? std::string(DefaultWageDetail) : set.detail;
+  debit.debit = amount;
+  vouchers::PostingLine credit;
+  credit.summary = summary;
+  credit.account = "现金";
+  credit.credit = amount;
+  for (vouchers::PostingLine* line : {&debit, &credit}) {
+    line->direction = "真";
+    line->color = "假";
+    line->spareOne = line->spareTwo = amount;
+    line->payrollAccount = set.name;
+    line->autoMade = true;
+  }
+  v.lines = {debit, credit};
+  return v;
+}
+
+vouchers::AddedVoucher PostWageVoucher(const PayrollContext& context, const WageAccountSet& set, int year,
+                                       int month, int day, double amount) {
+  return vouchers::AddVoucher(context.unitFolder, context.databasePassword,
+                              WageVoucher(set, year, month, day, amount, context.operatorName));
+}
+
+int WageYear(std::string_view yearText) {
+  if (!text::IsNumberText(yearText)) return 0;
+  const double y = text::TextToNumber(yearText);
+  if (y < 1900 || y > 9999 || !text::AmountsEqual(y, static_cast<int>(y))) return 0;
+  return static_cast<int>(y);
+}
+
+std::string SaveQuestion(std::string_view yearText, int month) {
+  return "将要保存" + std::string(yearText) + "年" + text::IntToText(month) +
+         "的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。";
+}
+
+SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages) {
+  SaveResult result;
+  const int year = WageYear(wages.yearText);
+  if (year == 0 || wages.month < 1 || wages.month > 12) {
+    result.messages = {"请填写时间"};
+    return result;
+  }
+  const std::optional<WageAccountSet> set =
+      wages.setName.empty() ? std::nullopt : FindWageSet(context, wages.setName);
+  if (!set) {
+    result.messages = {"请选择帐套"};
+    return result;
+  }
+  const std::string monthText = text::IntToText(wages.month);
+
+  // Copies first; nothing is written when one fails.
+  shell::TableBackup backup;
+  const std::string monthFile = fs::JoinPath(context.payrollFolder, wages.setName + wages.yearText + "年" + monthText + "月");
+  if (!backup.Take(context.WageTablePath(), "jlbf.edb") ||
+      (fs::FileExists(monthFile) && !backup.Take(monthFile, "wjbf"))) {
+    result.messages = {"数据备份失败", std::string(FailedText)};
+    return result;
+  }
+
+  // The wage table.
+  bool written = false;
+  {
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
+    if (t.IsOpen()) {
+      const std::string earned = text::NumberToText(text::RoundTo(wages.earned, 2));
+      const std::string deducted = text::NumberToText(text::RoundTo(wages.deducted, 2));
+      const std::string split = text::IntToText(wages.earningCount);
+      const std::int64_t at = t.FindFirst([&](const store::RecordView& r) {
+        return r.Text(2) == wages.yearText && r.Text(3) == monthText && r.Text(1) == wages.setName;
+      });
+      if (at > 0) {
+        written = t.GoTo(at) && t.Write(4, wages.data) && t.Write(5, wages.header) && t.Write(6, split) &&
+                  t.Write(7, earned) && t.Write(8, deducted);
+      } else {
+        written = t.AddRecord({wages.setName, wages.yearText, monthText, wages.data, wages.header, split, earned,
+                               deducted});
+      }
+      written = t.Close() && written;
+    }
+  }
+  // The voucher, the last write.
+  if (written) {
+    const vouchers::AddedVoucher added = PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
+    if (added.ok) {
+      result.ok = true;
+      result.voucherNumber = added.number;
+      result.messages = {std::string(SavedText)};
+      return result;
+    }
+  }
+  backup.RestoreAll();
+  result.messages = {std::string(FailedText)};
+  return result;
+}
+
+}  // namespace yj::payroll

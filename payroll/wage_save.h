@@ -1,0 +1,67 @@
+// Saving a month's wages: the wage table of (set, year, month) in gzjl.edb
+// and, as the last write, the set's wage voucher of the month in the unit's
+// pz.edb (replacing the one posted before).
+//
+// gzjl.edb (and the per-month file set + year + "年" + month + "月" when it
+// exists) is copied to lsk before any write; a failed copy writes nothing.
+// pz.edb is never copied: it changes only through the voucher service, which
+// is all or nothing. When the table write or the voucher fails, the wage
+// tables are put back from this save's copies.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "payroll/payroll_context.h"
+#include "payroll/wage_sets.h"
+#include "vouchers/voucher_posting.h"
+
+namespace yj::grid {
+class GridModel;
+}
+
+namespace yj::payroll {
+
+struct MonthWages {
+  std::string yearText;  // as typed in the year box
+  int month = 0;         // 1..12
+  std::string setName;
+  std::string header;    // 表头
+  std::string data;      // 数据
+  int earningCount = 0;  // 分割号
+  double earned = 0;     // 应发
+  double deducted = 0;   // 应扣
+  double net = 0;        // the voucher amount
+  int day = 1;           // 日 of the voucher: today's day
+};
+
+// What the save shows, in order ("保持成功"; or "数据备份失败" then
+// "保存失败"; or "保存失败").
+struct SaveResult {
+  bool ok = false;
+  std::vector<std::string> messages;
+  int voucherNumber = 0;
+};
+
+// The month of the grid as the save stores it.
+MonthWages MonthWagesFromGrid(const grid::GridModel& grid, int earningCount, std::string yearText, int month,
+                              std::string setName, int day);
+
+// The wage voucher of a set and month: debit the set's account (管理费用 /
+// 工资 when the set has none), credit 现金, both for the net pay; keyed by
+// (year, month, 工资结构 = set) so a later save replaces it.
+vouchers::NewVoucher WageVoucher(const WageAccountSet& set, int year, int month, int day, double amount,
+                                 std::string_view maker);
+vouchers::AddedVoucher PostWageVoucher(const PayrollContext& context, const WageAccountSet& set, int year,
+                                       int month, int day, double amount);
+
+// The year of the year box: its number when it is 1900..9999, else 0.
+int WageYear(std::string_view yearText);
+
+SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages);
+
+// The confirmation asked before a save.
+std::string SaveQuestion(std::string_view yearText, int month);
+
+}  // namespace yj::payroll

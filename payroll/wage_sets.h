@@ -1,0 +1,55 @@
+// Wage account sets (gzzt.edb): reading, the checks a set must pass, saving
+// one set and deleting one with its wage tables.
+//
+// A set keeps its employees as two lists at the same positions (names and
+// 档案编号) and its items as earnings then deductions; each list is stored
+// as one "!"-joined text, so no name or item may hold "!" or "&".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "payroll/payroll_context.h"
+#include "shell/outcome.h"
+
+namespace yj::payroll {
+
+struct WageAccountSet {
+  std::string name;                     // 帐套
+  std::vector<std::string> employees;   // 姓名
+  std::vector<std::string> earnings;    // 加方
+  std::vector<std::string> deductions;  // 减方
+  std::vector<std::string> numbers;     // 编号
+  std::string account;                  // 总账科目
+  std::string detail;                   // 明细科目
+
+  int EarningCount() const { return static_cast<int>(earnings.size()); }
+  bool operator==(const WageAccountSet&) const = default;
+};
+
+inline constexpr std::string_view DefaultWageAccount = "管理费用";
+inline constexpr std::string_view DefaultWageDetail = "工资";
+
+// The sets of gzzt.edb in record order (flagged records left out). A table
+// that does not open gives none.
+std::vector<WageAccountSet> ReadWageSets(const PayrollContext& context);
+// The first set of that name.
+std::optional<WageAccountSet> FindWageSet(const PayrollContext& context, std::string_view name);
+
+// True when a name or item can be stored in a joined list: no "!" or "&".
+bool IsStorableListText(std::string_view text);
+// The message that refuses a set, or "" when it may be saved. `otherNames`
+// are the names of the other sets in the list.
+std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::string>& otherNames);
+
+// Rewrites the first record of the set's name, or adds one. Empty accounts
+// become 管理费用 / 工资 (each on its own).
+shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set);
+// Deletes every record of the set in gzzt.edb and, with `withTables`, its
+// wage tables in gzjl.edb. Both tables are copied to lsk first; a failed
+// copy stops before any write, a failed write puts the copies back.
+shell::Outcome DeleteWageSet(const PayrollContext& context, std::string_view name, bool withTables);
+
+}  // namespace yj::payroll

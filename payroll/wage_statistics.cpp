@@ -1,0 +1,186 @@
+// Wage statistics. See wage_statistics.h.
+#include "payroll/wage_statistics.h"
+
+#include <algorithm>
+#include <map>
+
+#include "payroll/wage_sets.h"
+#include "platform/grid/grid_model.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
+#include "shell/delimited_text.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+
+namespace yj::payroll {
+
+namespace {
+
+double CellNumber(const std::string& t) { return text::IsNumberText(t) ? text::TextToNumber(t) : 0.0; }
+
+struct Selected {
+  std::string set;
+  int key = 0;  // year x 12 + month
+  std::string monthText;
+  std::string data, header;
+  double earned = 0, deducted = 0;
+};
+
+// The tables of the period (of one set when `set` is given), one pass.
+std::vector<Selected> SelectTables(const PayrollContext& context, const WagePeriod& period, const std::string* set) {
+  std::vector<Selected> out;
+  store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    const std::string y = r.Text(2), m = r.Text(3);
+    if (!text::IsNumberText(y) || !text::IsNumberText(m)) return true;
+    const double year = text::TextToNumber(y), month = text::TextToNumber(m);
+    if (!period.Contains(year, month)) return true;
+    if (set && r.Text(1) != *set) return true;
+    Selected s;
+    s.set = r.Text(1);
+    s.key = static_cast<int>(year) * 12 + static_cast<int>(month);
+    s.monthText = m;
+    if (set) {
+      s.data = r.Text(4);
+      s.header = r.Text(5);
+    }
+    s.earned = CellNumber(r.Text(7));
+    s.deducted = CellNumber(r.Text(8));
+    out.push_back(std::move(s));
+    return true;
+  });
+  return out;
+}
+
+bool WriteMonthTable(const PayrollContext& context, const WageStatistics& s) {
+  std::vector<store::FieldSpec> fields = {{"月", store::FieldType::Text, 20}};
+  for (std::size_t j = 0; j < s.columns.size(); ++j)
+    fields.push_back({"段" + text::IntToText(static_cast<int>(j) + 1), store::FieldType::Double, 0});
+  fields.push_back({"累计", store::FieldType::Double, 0});
+  const std::string path = context.ScratchPath("xcsjk.edb");
+  if (!store::CreateTable(path, fields, shell::DecipherPassword(context.databasePassword))) return false;
+  store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
+  if (!t.IsOpen()) return false;
+  bool ok = true;
+  for (std::size_t i = 0; i < s.rowTitles.size() && ok; ++i) {
+    std::vector<store::Value> values = {s.rowTitles[i]};
+    for (double v : s.values[i]) values.emplace_back(v);
+    values.resize(fields.size(), store::Value(0.0));
+    ok = t.AddRecord(values);
+  }
+  return t.Close() && ok;
+}
+
+}  // namespace
+
+bool WagePeriod::Contains(double year, double month) const {
+  const double key = year * 12 + month;
+  return key - (fromYear * 12.0 + fromMonth) > -text::AmountTolerance &&
+         key - (toYear * 12.0 + toMonth) < text::AmountTolerance;
+}
+
+WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePeriod& period) {
+  WageStatistics s;
+  s.headerRows = 1;
+  s.columns = {"应发工资", "应扣工资", "合计"};
+  std::map<std::string, std::vector<double>> bySet;  // sorted by 帐套
+  for (const Selected& t : SelectTables(context, period, nullptr)) {
+    auto& row = bySet.try_emplace(t.set, std::vector<double>(3, 0.0)).first->second;
+    row[0] += t.earned;
+    row[1] += t.deducted;
+  }
+  for (auto& [set, row] : bySet) {
+    row[0] = text::RoundTo(row[0], 2);
+    row[1] = text::RoundTo(row[1], 2);
+    row[2] = text::RoundTo(row[0] - row[1], 2);
+    s.rowTitles.push_back(set);
+    s.values.push_back(row);
+  }
+  return s;
+}
+
+WageStatistics MonthWageStatistics(const PayrollContext& context, const std::string& setName,
+                                   const WagePeriod& period, const std::string& employee) {
+  WageStatistics s;
+  s.headerRows = 2;
+  const std::optional<WageAccountSet> set = FindWageSet(context, setName);
+  if (set) {
+    s.columns = set->earnings;
+    s.columns.insert(s.columns.end(), set->deductions.begin(), set->deductions.end());
+    s.earningCount = set->EarningCount();
+  }
+  const std::size_t width = s.columns.size() + 1;
+  std::vector<Selected> tables = SelectTables(context, period, &setName);
+  std::stable_sort(tables.begin(), tables.end(), [](const Selected& a, const Selected& b) { return a.key < b.key; });
+  std::map<int, std::size_t> rowOfMonth;
+  for (const Selected& t : tables) {
+    const std::vector<std::string> rows = shell::SplitText(t.data, "&");
+    if (rows.empty()) continue;
+    std::size_t pick = rows.size() - 1;  // the 累计 row
+    if (!employee.empty()) {
+      const std::vector<std::string> names = shell::SplitText(shell::GetDelimitedField(t.header, 1, "&"), "!");
+      const auto at = std::find(names.begin(), names.end(), employee);
+      if (at == names.end() || static_cast<std::size_t>(at - names.begin()) >= rows.size()) continue;
+      pick = static_cast<std::size_t>(at - names.begin());
+    }
+    const std::vector<std::string> cells = shell::SplitText(rows[pick], "!");
+    const int month = ((t.key - 1) % 12) + 1;
+    auto [it, added] = rowOfMonth.try_emplace(month, s.rowTitles.size());
+    if (added) {
+      s.rowTitles.push_back(text::IntToText(month));
+      s.values.emplace_back(width, 0.0);
+    }
+    std::vector<double>& row = s.values[it->second];
+    for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundTo(row[j] + CellNumber(cells[j]), 2);
+  }
+  if (!WriteMonthTable(context, s)) s.error = "数据结构错误";
+  return s;
+}
+
+void ShowWageStatistics(grid::GridModel& g, const WageStatistics& s) {
+  g.RemoveAllSums();
+  g.Clear();
+  const int h = s.headerRows;
+  const int columns = static_cast<int>(s.columns.size()) + (h == 2 ? 2 : 1);
+  const int body = static_cast<int>(s.rowTitles.size());
+  g.SetColumns(columns);
+  g.SetRows(h + body + 1);
+  g.SetFixedRows(h);
+  const int last = columns - 1;
+  if (h == 1) {
+    g.SetCellText(0, 0, "帐套名称");
+    for (int j = 0; j < static_cast<int>(s.columns.size()); ++j) g.SetCellText(0, j + 1, s.columns[j]);
+    g.SetTextColour({0, 0, 0, last}, grid::Rgb(0, 0, 255));
+  } else {
+    const int m = static_cast<int>(s.columns.size()), k = std::clamp(s.earningCount, 0, m);
+    g.Merge({0, 0, 1, 0});
+    g.Merge({0, last, 1, last});
+    if (k >= 1) g.Merge({0, 1, 0, k});
+    if (m > k) g.Merge({0, k + 1, 0, m});
+    g.SetCellText(0, 0, "月份");
+    if (k >= 1) g.SetCellText(0, 1, "应发项目");
+    if (m > k) g.SetCellText(0, k + 1, "应扣项目");
+    g.SetCellText(0, last, "合计");
+    g.SetTextColour({0, last, 0, last}, grid::Rgb(255, 0, 0));
+    for (int j = 0; j < m; ++j) g.SetCellText(1, j + 1, s.columns[j]);
+  }
+  g.SetFontStyle({0, 0, h - 1, last}, grid::StyleBold);
+  g.SetAlignment({0, 0, h - 1, last}, 2);
+  for (int i = 0; i < body; ++i) {
+    g.SetCellText(h + i, 0, s.rowTitles[i]);
+    for (int j = 1; j <= last && j - 1 < static_cast<int>(s.values[i].size()); ++j)
+      g.SetCellNumber(h + i, j, s.values[i][j - 1]);
+  }
+  const int total = h + body;
+  g.SetCellText(total, 0, "累计");
+  g.SetFontStyle({total, 0, total, last}, grid::StyleBold);
+  for (int j = 1; j <= last; ++j) {
+    g.SetColumnType(j, grid::ColumnType::Number);
+    g.SetColumnDecimals(j, 2);
+    if (body > 0) g.SetColumnSum(j, h, total - 1, total);
+  }
+}
+
+}  // namespace yj::payroll

@@ -1,0 +1,47 @@
+// Wage statistics over the saved wage tables of gzjl.edb: per set (应发,
+// 应扣, their difference), per month of one set (the 累计 row of each
+// month), and per month of one employee in one set. One pass over gzjl.edb.
+//
+// The period runs from (fromYear, fromMonth) to (toYear, toMonth) inclusive,
+// compared as year x 12 + month. Months of the same number in different
+// years share one row; rows follow the calendar order of their first month.
+// A month whose 数据 is empty, or which does not list the employee, is left
+// out. The month rows are also written to lsk\xcsjk.edb (double fields); when
+// that table cannot be made the statistic stops with "数据结构错误".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "payroll/payroll_context.h"
+
+namespace yj::grid {
+class GridModel;
+}
+
+namespace yj::payroll {
+
+struct WagePeriod {
+  int fromYear = 0, fromMonth = 0, toYear = 0, toMonth = 0;
+  bool Contains(double year, double month) const;
+};
+
+struct WageStatistics {
+  std::string error;                 // a message that stopped the statistic
+  int headerRows = 1;                // 1 overall, 2 per month
+  std::vector<std::string> columns;  // overall: the three titles; per month: the items
+  int earningCount = 0;
+  std::vector<std::string> rowTitles;       // set names or month texts
+  std::vector<std::vector<double>> values;  // per row: one value per column (+ 合计 for months)
+};
+
+WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePeriod& period);
+// `employee` empty: the set's month totals; else that employee's rows.
+WageStatistics MonthWageStatistics(const PayrollContext& context, const std::string& setName,
+                                   const WagePeriod& period, const std::string& employee = {});
+
+// Shows a statistic in a grid: its header rows, one row per result row and a
+// 累计 row of column sums.
+void ShowWageStatistics(grid::GridModel& grid, const WageStatistics& statistics);
+
+}  // namespace yj::payroll

@@ -1,0 +1,272 @@
+// The cell-formula editor window. See formula_editor_window.h.
+#include "reports/formula_editor_window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/text/number_text.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::reports {
+
+namespace {
+
+constexpr const char* Kinds[] = {"固定文本", "科目计算", "表内横向计算", "表内纵向计算"};
+
+std::vector<std::string> TitlesOf(int kind) {
+  switch (kind) {
+    case 2: return {"一级科目", "明细科目", "计算符号", "计算时间", "借贷余", ""};
+    case 3: return {"开始行", "结束行", "排除行", "运算列", "符号", "被运算列", "结果列"};
+    case 4: return {"开始行", "符号", "结束行", "排除行"};
+    default: return {};
+  }
+}
+
+std::string CellWords(int row, int column) {
+  return "第" + text::IntToText(row) + "行第" + text::IntToText(column) + "列";
+}
+
+}  // namespace
+
+FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer)
+    : m_context(context), m_designer(designer) {
+  m_form = std::make_unique<forms::Form>("计算公式窗", "计算公式", 760, 360);
+  forms::Form& f = *m_form;
+  f.AddLabel("表1", "指定单元格运算方法", 8, 12, 130, 22);
+  m_kind = &f.AddComboBox("报表属性框", 140, 8, 150, 24, forms::ComboStyle::DropDownList);
+  for (const char* kind : Kinds) m_kind->AddItem(kind);
+  m_kind->OnSelect = [this] { ShowKind(m_kind->ListIndex() + 1); };
+  m_fixed = &f.AddEdit("编辑框1", "", 8, 40, 560, 24);
+  m_table = &f.AddGrid("表2", 8, 40, 560, 220);
+  m_details = &f.AddComboBox("明细框", 0, 0, 160, 24, forms::ComboStyle::DropDownList);
+  m_details->SetVisible(false);
+  m_details->OnSelect = [this] { DetailChosen(); };
+  m_table->Events().cursorMoved = [this](int, int) { TableCursorMoved(); };
+  // A row number chosen in an 排除行 cell joins the numbers already there:
+  // 3, then 5, then 7 gives 3/5/7.
+  m_table->Events().beforeChange = [this](int row, int col, const std::string&, bool&) {
+    m_excludedBefore = m_shownKind >= 3 && m_table->RawText(0, col) == "排除行" ? m_table->RawText(row, col) : "";
+  };
+  m_table->Events().changed = [this](int row, int col) {
+    if (m_shownKind < 3 || m_table->RawText(0, col) != "排除行" || m_excludedBefore.empty()) return;
+    const std::string chosen = m_table->RawText(row, col);
+    const std::string before = std::exchange(m_excludedBefore, std::string());
+    if (!chosen.empty() && chosen != before) m_table->SetCellText(row, col, before + "/" + chosen);
+  };
+  m_search = &f.AddEdit("查询框", "", 580, 40, 170, 24);
+  m_search->OnChange = [this] { SearchChanged(); };
+  m_found = &f.AddListBox("列表框1", 580, 70, 170, 190);
+  m_found->OnSelect = [this] { AccountChosen(); };
+  const char* buttons[] = {"保存", "插入行", "删除行", "从表格选择", "清空单元格"};
+  for (int i = 0; i < 5; ++i) {
+    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), buttons[i], 8 + 92 * i, 272, 86, 30);
+    b.OnClick = [this, i] {
+      switch (i) {
+        case 0: SaveClicked(); break;
+        case 1: InsertRowClicked(); break;
+        case 2: DeleteRowClicked(); break;
+        case 3: PickFromDesignerClicked(); break;
+        default: ClearCellClicked(); break;
+      }
+    };
+  }
+  const std::pair<const char*, CursorStep> arrows[] = {
+      {"↑", CursorStep::Up}, {"↓", CursorStep::Down}, {"←", CursorStep::Left}, {"→", CursorStep::Right}};
+  for (int i = 0; i < 4; ++i) {
+    forms::Button& b = f.AddButton(std::string("移动") + std::to_string(i + 1), arrows[i].first, 480 + 40 * i, 272, 36, 30);
+    const CursorStep step = arrows[i].second;
+    b.OnClick = [this, step] { MoveClicked(step); };
+  }
+  LoadFromDesigner();
+}
+
+FormulaEditorWindow::~FormulaEditorWindow() = default;
+
+forms::ComboBox& FormulaEditorWindow::KindBox() { return *m_kind; }
+forms::Edit& FormulaEditorWindow::FixedTextBox() { return *m_fixed; }
+forms::Edit& FormulaEditorWindow::SearchBox() { return *m_search; }
+forms::ListBox& FormulaEditorWindow::FoundAccounts() { return *m_found; }
+forms::ComboBox& FormulaEditorWindow::DetailBox() { return *m_details; }
+
+void FormulaEditorWindow::TableCursorMoved() {
+  const int r = m_table->CursorRow(), c = m_table->CursorColumn();
+  if (m_shownKind != 2 || r < 1 || c != 1 || m_table->RawText(r, 0).empty()) {
+    m_details->SetVisible(false);
+    return;
+  }
+  m_details->Clear();
+  for (const std::string& detail :
+       ListDetailAccounts(m_context.currentUnitFolder, m_context.DatabasePassword(), m_table->RawText(r, 0)))
+    m_details->AddItem(detail);
+  const grid::GridRect box = m_table->CellRect(r, c);
+  m_details->Move(box.x, box.y, std::max(box.width, 80), std::max(box.height, 22));
+  m_details->SetVisible(true);
+}
+
+void FormulaEditorWindow::DetailChosen() {
+  const int index = m_details->ListIndex(), r = m_table->CursorRow();
+  if (index < 0 || r < 1) return;
+  m_table->SetCellText(r, 1, m_details->Item(index));
+  m_details->SetVisible(false);
+}
+grid::Grid& FormulaEditorWindow::Table() { return *m_table; }
+
+void FormulaEditorWindow::Say(const std::string& text, int icon) {
+  uikit::ShowSkinMessageBox(m_form->Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+void FormulaEditorWindow::ShowKind(int kind) {
+  m_shownKind = kind < 1 || kind > 4 ? 2 : kind;
+  if (m_kind->ListIndex() != m_shownKind - 1) m_kind->SetListIndex(m_shownKind - 1);
+  const bool fixed = m_shownKind == 1;
+  m_details->SetVisible(false);
+  m_fixed->SetVisible(fixed);
+  m_table->SetVisible(!fixed);
+  m_search->SetVisible(m_shownKind == 2);
+  m_found->SetVisible(m_shownKind == 2);
+  if (fixed) return;
+  const std::vector<std::string> titles = TitlesOf(m_shownKind);
+  m_table->ReplaceContent(grid::GridContent{});
+  m_table->SetColumns(static_cast<int>(titles.size()));
+  m_table->SetRows(m_shownKind == 3 ? 2 : 1);
+  m_table->SetFixedRows(1);
+  for (std::size_t c = 0; c < titles.size(); ++c) {
+    m_table->SetCellText(0, static_cast<int>(c), titles[c]);
+    m_table->SetColumnWidth(static_cast<int>(c), m_shownKind == 2 ? (c == 0 ? 120 : c == 1 ? 160 : c == 5 ? 0 : 80) : 78);
+  }
+  // The choices: 表2's accounts and words as editable drop-downs; 表3 and
+  // 表4 offer the designer's row and column numbers as taken now.
+  const std::vector<std::string> operators = {"+", "-", "×", "/"};
+  if (m_shownKind == 2) {
+    std::vector<std::string> accounts;
+    for (const auto& row : m_context.accountTable) accounts.push_back(row.name);
+    const std::vector<std::vector<std::string>> items = {
+        accounts, {}, operators, {"本月合计", "本年累计", "上年结转"}, {"借方", "贷方", "余额"}};
+    for (int c : {0, 2, 3, 4}) {
+      m_table->SetColumnType(c, grid::ColumnType::DropDown);
+      m_table->SetColumnItems(c, items[std::size_t(c)]);
+    }
+  } else {
+    std::vector<std::string> rowNumbers, columnNumbers;
+    for (int r = 1; r < m_designer.Rows(); ++r) rowNumbers.push_back(text::IntToText(r));
+    for (int c = 1; c < m_designer.Columns(); ++c) columnNumbers.push_back(text::IntToText(c));
+    for (std::size_t c = 0; c < titles.size(); ++c) {
+      const std::string& title = titles[c];
+      const bool isColumn = title == "运算列" || title == "被运算列" || title == "结果列";
+      m_table->SetColumnType(static_cast<int>(c), grid::ColumnType::List);
+      m_table->SetColumnItems(static_cast<int>(c), title == "符号" ? operators : isColumn ? columnNumbers : rowNumbers);
+    }
+  }
+  m_table->SetAllowEdit(true);
+}
+
+void FormulaEditorWindow::LoadFromDesigner() {
+  m_loadedRow = m_designer.CursorRow();
+  m_loadedColumn = m_designer.CursorColumn();
+  const std::string cell = m_designer.IsCell(m_loadedRow, m_loadedColumn) ? m_designer.RawText(m_loadedRow, m_loadedColumn)
+                                                                          : std::string();
+  const EditorFormula f = LoadCellFormula(cell);
+  ShowKind(f.kind);
+  m_fixed->SetText(f.fixedText);
+  if (f.kind == 1) return;
+  const int width = m_table->Columns();
+  if (!f.rows.empty()) m_table->SetRows(static_cast<int>(f.rows.size()) + 1);
+  for (std::size_t r = 0; r < f.rows.size(); ++r)
+    for (int c = 0; c < width && c < static_cast<int>(f.rows[r].size()); ++c)
+      m_table->SetCellText(static_cast<int>(r) + 1, c, f.rows[r][std::size_t(c)]);
+}
+
+EditorFormula FormulaEditorWindow::Current() const {
+  EditorFormula f;
+  f.kind = m_shownKind;
+  f.fixedText = m_fixed->Text();
+  if (f.kind == 1) return f;
+  for (int r = 1; r < m_table->Rows(); ++r) {
+    std::vector<std::string> items;
+    for (int c = 0; c < m_table->Columns(); ++c) items.push_back(m_table->RawText(r, c));
+    f.rows.push_back(std::move(items));
+  }
+  return f;
+}
+
+void FormulaEditorWindow::SaveClicked() {
+  const int row = m_designer.CursorRow(), column = m_designer.CursorColumn();
+  if (!m_designer.IsCell(row, column)) return Say("请先在设计表格中选择单元格");
+  const SavedFormula saved = BuildCellFormula(Current(), m_context.accountTable, m_designer.Rows(), m_designer.Columns());
+  if (!saved.refusals.empty()) {
+    std::string text;
+    for (const auto& line : saved.refusals) text += (text.empty() ? "" : "\n") + line;
+    return Say(text, uikit::IconError);
+  }
+  if (!saved.warnings.empty()) {
+    std::string text = CellWords(row, column) + "的公式：";
+    for (std::size_t i = 0; i < saved.warnings.size() && i < 20; ++i) text += "\n" + saved.warnings[i];
+    text += "\n仍要保存吗？";
+    if (uikit::ShowSkinMessageBox(m_form->Handle(), text, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+      return;
+  }
+  if ((row != m_loadedRow || column != m_loadedColumn) && !m_designer.RawText(row, column).empty()) {
+    const std::string question = "公式读自" + CellWords(m_loadedRow, m_loadedColumn) + "，现在要写入" +
+                                 CellWords(row, column) + "，该格已有内容，确认覆盖吗？";
+    if (uikit::ShowSkinMessageBox(m_form->Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+      return;
+  }
+  m_designer.SetCellText(row, column, saved.text);
+  m_loadedRow = row;
+  m_loadedColumn = column;
+}
+
+void FormulaEditorWindow::InsertRowClicked() {
+  if (m_shownKind == 1 || m_shownKind == 3) return;
+  const int r = m_table->CursorRow();
+  m_table->InsertRow(r >= 1 ? r + 1 : m_table->Rows());
+}
+
+void FormulaEditorWindow::DeleteRowClicked() {
+  if (m_shownKind == 1 || m_shownKind == 3) return;
+  const int r = m_table->CursorRow();
+  if (r >= 1) m_table->DeleteRow(r);
+}
+
+void FormulaEditorWindow::PickFromDesignerClicked() {
+  if (m_shownKind == 1) return;
+  const int r = m_table->CursorRow(), c = m_table->CursorColumn();
+  if (r < 1 || c < 0) return;
+  m_table->SetCellText(r, c, PickFromDesigner(m_table->RawText(0, c), m_table->RawText(r, c), m_designer.CursorRow(),
+                                              m_designer.CursorColumn()));
+}
+
+void FormulaEditorWindow::ClearCellClicked() {
+  if (m_shownKind == 1) return m_fixed->SetText("");
+  const int r = m_table->CursorRow(), c = m_table->CursorColumn();
+  if (r >= 1 && c >= 0) m_table->SetCellText(r, c, "");
+}
+
+void FormulaEditorWindow::MoveClicked(CursorStep step) {
+  const auto [row, column] = StepDesignerCursor(m_designer.CursorRow(), m_designer.CursorColumn(), step,
+                                                m_designer.Rows(), m_designer.Columns());
+  if (m_designer.IsCell(row, column)) m_designer.SetCursor(row, column);
+  LoadFromDesigner();
+}
+
+void FormulaEditorWindow::SearchChanged() {
+  const std::string prefix = m_search->Text();
+  if (prefix.empty()) return;
+  m_found->Clear();
+  m_foundRows = SearchAccountsByShortcut(m_context.accountTable, prefix);
+  for (const auto& row : m_foundRows) m_found->AddItem(row.name);
+}
+
+void FormulaEditorWindow::AccountChosen() {
+  const int index = m_found->ListIndex();
+  const int r = m_table->CursorRow();
+  if (m_shownKind != 2 || index < 0 || index >= static_cast<int>(m_foundRows.size()) || r < 1) return;
+  const auto& account = m_foundRows[std::size_t(index)];
+  m_table->SetCellText(r, 0, account.name);
+  m_table->SetCellText(r, 5, account.direction == "真" ? "1" : "2");
+}
+
+}  // namespace yj::reports

@@ -1,0 +1,78 @@
+// The cell-formula editor: a plain form, not modal, owned by the designer. It
+// works on the designer grid's cursor cell: opens its text as a kind and a
+// table (formula_editing.h), writes the saved text back into the cell under
+// the designer's cursor (asking first when that is another cell that already
+// holds a text), and walks the designer's cells with its arrow buttons.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "reports/formula_editing.h"
+#include "shell/accounting_context.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+class ComboBox;
+class ListBox;
+}  // namespace yj::forms
+namespace yj::grid {
+class Grid;
+class GridModel;
+}  // namespace yj::grid
+
+namespace yj::reports {
+
+class FormulaEditorWindow {
+ public:
+  FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer);
+  ~FormulaEditorWindow();
+  FormulaEditorWindow(const FormulaEditorWindow&) = delete;
+  FormulaEditorWindow& operator=(const FormulaEditorWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  forms::ComboBox& KindBox();
+  forms::Edit& FixedTextBox();
+  forms::Edit& SearchBox();
+  forms::ListBox& FoundAccounts();
+  grid::Grid& Table();
+
+  // Reads the designer's cursor cell into the editor.
+  void LoadFromDesigner();
+  // The kind list's choice (1..4): shows its editor.
+  void ShowKind(int kind);
+  EditorFormula Current() const;
+  void SaveClicked();
+  void InsertRowClicked();
+  void DeleteRowClicked();
+  void PickFromDesignerClicked();
+  void ClearCellClicked();
+  void MoveClicked(CursorStep step);
+  void SearchChanged();
+  void AccountChosen();
+  // 明细框 over the 明细科目 cell of the table's cursor row (when its 一级科目
+  // is set), listing that account's details; choosing one fills the cell.
+  forms::ComboBox& DetailBox();
+  void TableCursorMoved();
+  void DetailChosen();
+
+ private:
+  void Say(const std::string& text, int icon = 0);
+
+  const shell::AccountingContext& m_context;
+  grid::GridModel& m_designer;
+  std::unique_ptr<forms::Form> m_form;
+  forms::ComboBox* m_kind = nullptr;
+  forms::Edit* m_fixed = nullptr;
+  forms::Edit* m_search = nullptr;
+  forms::ListBox* m_found = nullptr;
+  forms::ComboBox* m_details = nullptr;
+  grid::Grid* m_table = nullptr;
+  int m_shownKind = 2;
+  int m_loadedRow = -1, m_loadedColumn = -1;
+  std::vector<shell::AccountTableRow> m_foundRows;
+  std::string m_excludedBefore;  // an 排除行 cell's text before its last change
+};
+
+}  // namespace yj::reports

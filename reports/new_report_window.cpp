@@ -1,0 +1,43 @@
+// The new-report window. See new_report_window.h.
+#include "reports/new_report_window.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "reports/report_tables.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::reports {
+
+NewReportWindow::NewReportWindow(const shell::AccountingContext& context,
+                                 std::function<void(const std::string&)> onCreated)
+    : m_context(context), m_onCreated(std::move(onCreated)) {
+  m_form = std::make_unique<forms::Form>("新建报表窗", "新建报表", 320, 120);
+  forms::Form& f = *m_form;
+  f.AddLabel("标签1", "请填写报表标题", 16, 16, 200, 22);
+  m_name = &f.AddEdit("编辑框2", "", 16, 44, 200, 24);
+  forms::Button& create = f.AddButton("按钮1", "创建", 228, 42, 76, 28);
+  create.SetDefault(true);
+  create.OnClick = [this] { CreateClicked(); };
+}
+
+NewReportWindow::~NewReportWindow() = default;
+
+win::Hwnd NewReportWindow::Handle() const { return m_form->Handle(); }
+
+void NewReportWindow::CreateClicked() {
+  const std::string name = m_name->Text();
+  const shell::Outcome added = AddReport(m_context.currentUnitFolder, m_context.DatabasePassword(), name);
+  if (!added) {
+    uikit::ShowSkinMessageBox(Handle(), added.message);
+    return;
+  }
+  if (m_onCreated) m_onCreated(name);
+}
+
+void OpenNewReportWindow(win::Hwnd owner, const shell::AccountingContext& context,
+                         std::function<void(const std::string&)> onCreated) {
+  NewReportWindow window(context, std::move(onCreated));
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::reports

@@ -1,0 +1,44 @@
+// The new-report window of the report designer: a name box and 创建. A name
+// the list already has, or one that cannot name a grid file, is refused with
+// its message; an accepted name is added to bbzt.edb and handed to
+// `onCreated` (the designer appends it to its list). The window stays open
+// after 创建 until the user closes it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+}  // namespace yj::forms
+
+namespace yj::reports {
+
+class NewReportWindow {
+ public:
+  NewReportWindow(const shell::AccountingContext& context, std::function<void(const std::string&)> onCreated);
+  ~NewReportWindow();
+  NewReportWindow(const NewReportWindow&) = delete;
+  NewReportWindow& operator=(const NewReportWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  forms::Edit& NameBox() { return *m_name; }
+  void CreateClicked();
+
+ private:
+  const shell::AccountingContext& m_context;
+  std::function<void(const std::string&)> m_onCreated;
+  std::unique_ptr<forms::Form> m_form;
+  forms::Edit* m_name = nullptr;
+};
+
+void OpenNewReportWindow(win::Hwnd owner, const shell::AccountingContext& context,
+                         std::function<void(const std::string&)> onCreated);
+
+}  // namespace yj::reports

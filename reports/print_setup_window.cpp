@@ -1,0 +1,95 @@
+// The 打印设置 dialog. See print_setup_window.h.
+#include "reports/print_setup_window.h"
+
+#include <cmath>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/text/number_text.h"
+
+namespace yj::reports {
+
+struct PrintSetupWindow::Controls {
+  forms::Edit* title = nullptr;
+  forms::Edit* font = nullptr;
+  forms::Edit* size = nullptr;
+  forms::CheckBox* bold = nullptr;
+  forms::RadioButton* align[3] = {};
+  forms::CheckBox* printButton = nullptr;
+  forms::CheckBox* printDialog = nullptr;
+  forms::Edit* margins[4] = {};  // 左, 右, 上, 下
+};
+
+PrintSetupWindow::PrintSetupWindow(grid::GridModel& designer)
+    : m_designer(designer), m_controls(std::make_unique<Controls>()) {
+  m_form = std::make_unique<forms::Form>("打印设置窗", "打印设置", 420, 300);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  f.AddLabel("表头标签", "表头标题：", 12, 15, 80, 22);
+  c.title = &f.AddEdit("表头名称编辑框", "", 96, 12, 300, 24);
+  f.AddLabel("字体标签", "字体名称：", 12, 47, 80, 22);
+  c.font = &f.AddEdit("字体名称编辑框", "宋体", 96, 44, 120, 24);
+  f.AddLabel("尺寸标签", "字体尺寸：", 226, 47, 80, 22);
+  c.size = &f.AddEdit("字体尺寸编辑框", "16", 306, 44, 50, 24);
+  c.size->SetDecimalOnly(true);
+  c.bold = &f.AddCheckBox("加粗选择框", "加粗", 12, 78, 70, 22);
+  const char* aligns[] = {"左对齐", "居中对齐", "右对齐"};
+  const char* alignNames[] = {"左对齐单选框", "居中单选框", "右对齐单选框"};
+  for (int i = 0; i < 3; ++i) c.align[i] = &f.AddRadioButton(alignNames[i], aligns[i], 96 + 90 * i, 78, 86, 22);
+  c.printButton = &f.AddCheckBox("显示打印按钮选择框", "打印预览显示打印按钮", 12, 108, 190, 22);
+  c.printDialog = &f.AddCheckBox("显示打印对话框选择框", "打印时显示打印对话框", 206, 108, 190, 22);
+  f.AddGroupBox("页边距", "页边距", 12, 138, 384, 100);
+  const char* sides[] = {"左", "右", "上", "下"};
+  const char* sideNames[] = {"左编辑框", "右编辑框", "上编辑框", "下编辑框"};
+  for (int i = 0; i < 4; ++i) {
+    const int x = 28 + (i % 2) * 180, y = 166 + (i / 2) * 34;
+    f.AddLabel(std::string("边距标签") + std::to_string(i + 1), sides[i], x, y + 3, 20, 22);
+    c.margins[i] = &f.AddEdit(sideNames[i], "0", x + 24, y, 80, 24);
+    c.margins[i]->SetDecimalOnly(true);
+  }
+  forms::Button& ok = f.AddButton("确定按钮", "确定", 220, 256, 84, 30);
+  ok.OnClick = [this] { OkClicked(); };
+  forms::Button& cancel = f.AddButton("取消按钮", "取消", 312, 256, 84, 30);
+  cancel.OnClick = [this] { m_form->Hide(); };
+  f.OnMayClose = [this] {
+    m_form->Hide();
+    return false;
+  };
+}
+
+PrintSetupWindow::~PrintSetupWindow() { m_form->OnMayClose = nullptr; }
+
+void PrintSetupWindow::SetValues(const PrintSetup& s) {
+  Controls& c = *m_controls;
+  c.title->SetText(s.title);
+  c.font->SetText(s.fontName);
+  c.size->SetText(text::NumberToText(s.fontSizePt));
+  c.bold->SetChecked(s.bold);
+  for (int i = 0; i < 3; ++i) c.align[i]->SetChecked(s.align == i + 1);
+  c.printButton->SetChecked(s.previewShowsPrintButton);
+  c.printDialog->SetChecked(s.showPrintDialog);
+  const double margins[] = {s.left, s.right, s.top, s.bottom};
+  for (int i = 0; i < 4; ++i) c.margins[i]->SetText(text::NumberToText(margins[i]));
+}
+
+PrintSetup PrintSetupWindow::Values() const {
+  const Controls& c = *m_controls;
+  PrintSetup s;
+  s.title = c.title->Text();
+  s.fontName = c.font->Text();
+  s.fontSizePt = text::TextToNumber(c.size->Text());
+  s.bold = c.bold->Checked();
+  s.align = c.align[0]->Checked() ? 1 : c.align[1]->Checked() ? 2 : c.align[2]->Checked() ? 3 : 0;
+  s.previewShowsPrintButton = c.printButton->Checked();
+  s.showPrintDialog = c.printDialog->Checked();
+  double* margins[] = {&s.left, &s.right, &s.top, &s.bottom};
+  for (int i = 0; i < 4; ++i) *margins[i] = text::TextToNumber(c.margins[i]->Text());
+  return s;
+}
+
+void PrintSetupWindow::OkClicked() {
+  ApplyPrintSetup(m_designer, Values());
+  m_form->Hide();
+}
+
+}  // namespace yj::reports

@@ -1,0 +1,52 @@
+// The designer's 选择 window (modal, one use) and 单元格颜色 window (loaded
+// once, hidden and shown): four boxes for a rectangle counted from 1 (1 is
+// the title row and the number column); 选择 selects it in the design grid,
+// 单元格颜色 colours its background and text. Numbers outside the grid are cut
+// to it.
+#pragma once
+
+#include <memory>
+
+#include "platform/grid/grid_types.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+class ColourPicker;
+}  // namespace yj::forms
+namespace yj::grid {
+class GridModel;
+}
+
+namespace yj::reports {
+
+class RangeWindow {
+ public:
+  // `colours`: the 单元格颜色 window, else 选择.
+  RangeWindow(grid::GridModel& designer, bool colours);
+  ~RangeWindow();
+  RangeWindow(const RangeWindow&) = delete;
+  RangeWindow& operator=(const RangeWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  forms::Edit& Box(int n);  // 0 起始行, 1 起始列, 2 终止行, 3 终止列
+  forms::ColourPicker& TextColour();
+  forms::ColourPicker& BackColour();
+  // 单元格颜色: fill from the selection and its top-left cell, then show.
+  void FillFromSelection();
+  void OkClicked();
+
+ private:
+  grid::GridModel& m_designer;
+  bool m_colours;
+  std::unique_ptr<forms::Form> m_form;
+  forms::Edit* m_boxes[4] = {};
+  forms::ColourPicker* m_text = nullptr;
+  forms::ColourPicker* m_back = nullptr;
+};
+
+// 选择: modal, over `owner`.
+void OpenRangeWindow(win::Hwnd owner, grid::GridModel& designer);
+
+}  // namespace yj::reports

@@ -1,0 +1,281 @@
+// The report designer window. See report_designer_window.h.
+#include "reports/report_designer_window.h"
+
+#include <algorithm>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/forms/shortcuts.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "reports/designer_editing.h"
+#include "reports/table_import.h"
+#include "reports/formula_editor_window.h"
+#include "reports/print_setup_window.h"
+#include "reports/range_window.h"
+#include "reports/table_properties_window.h"
+#include "reports/new_report_window.h"
+#include "reports/report_tables.h"
+#include "shell/grid_print.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::reports {
+
+namespace {
+
+constexpr int GridTop = 96;
+constexpr int ListWidth = 170;
+constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
+constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览", "选择", "表格颜色", "单元格编辑", "行列编辑"};
+
+// The grid's raw cell texts for GridCellsToText.
+struct GridCells : shell::GridTextSource {
+  explicit GridCells(const grid::GridModel& g) : grid(g) {}
+  int RowCount() const override { return grid.Rows(); }
+  int ColumnCount() const override { return grid.Columns(); }
+  std::string CellText(int row, int column) const override { return grid.RawText(row, column); }
+  const grid::GridModel& grid;
+};
+
+}  // namespace
+
+struct ReportDesignerWindow::Controls {
+  forms::ListBox* reports = nullptr;
+  forms::Label* title = nullptr;
+  forms::Label* status = nullptr;
+  std::vector<forms::Button*> reportButtons;
+  std::vector<forms::Button*> gridButtons;
+  grid::Grid* grid = nullptr;
+};
+
+ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()) {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Sizable;
+  style.maximizeBox = true;
+  style.minimizeBox = true;
+  m_form = std::make_unique<forms::Form>("报表编辑窗", "报表编辑", 1180, 720, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
+  fs::CreateFolder(fs::InProgramFolder("grf"));
+
+  c.title = &f.AddLabel("标题", "砚霁软件报表设计", 16, 10, 400, 34);
+  forms::ControlFont titleFont;
+  titleFont.name = "黑体";
+  titleFont.sizePt = 20;
+  c.title->SetFont(titleFont);
+  for (int i = 0; i < 4; ++i) {
+    forms::Button& b = f.AddButton("报表按钮" + std::to_string(i + 1), ReportButtons[i], 0, 10, 76, 34);
+    b.OnClick = [this, i] {
+      switch (i) {
+        case 0: NewClicked(); break;
+        case 1: DeleteClicked(); break;
+        case 2: SaveClicked(); break;
+        default: PrintClicked(); break;
+      }
+    };
+    c.reportButtons.push_back(&b);
+  }
+  for (int i = 0; i < 13; ++i) {
+    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 72 * i, 56, 70, 28);
+    b.OnClick = [this, i] {
+      if (i == 6) TablePropertiesClicked();
+      else if (i == 7) PrintSetupClicked();
+      else if (i == 8) PrintPreviewClicked();
+      else if (i == 9) RangeClicked();
+      else if (i == 10) CellColoursClicked();
+      else if (i == 11) PopUpMenu(true);
+      else if (i == 12) PopUpMenu(false);
+      else GridButton(i + 1);
+    };
+    c.gridButtons.push_back(&b);
+  }
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 950, 62, 200, 22);
+  c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
+  c.grid->SetColumns(2);
+  c.grid->SetRows(2);
+  c.grid->SetColumnWidth(0, RowNumberColumnWidthPx);
+  NumberGridRows(*c.grid);
+  c.grid->Events().cursorMoved = [this](int, int) { ShowCellStatus(); };
+  c.grid->Events().columnResized = [this](int) { ShowCellStatus(); };
+  c.grid->Events().doubleClick = [this](int, int, int, int) { OpenFormulaEditorAtCursor(); };
+  c.reports = &f.AddListBox("报表列表", 0, GridTop, ListWidth, 400);
+  c.reports->OnSelect = [this] { ReportChosen(); };
+  FillReportList();
+  m_properties = std::make_unique<TablePropertiesWindow>(*c.grid);
+  m_printSetup = std::make_unique<PrintSetupWindow>(*c.grid);
+  m_cellColours = std::make_unique<RangeWindow>(*c.grid, true);
+  f.OnResize = [this](int width, int height) { Layout(width, height); };
+  Layout(f.Width(), f.Height());
+  // The key routine: 合并, 全选 and 打印(&P).
+  forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
+  forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
+  forms::AddShortcut(f.Handle(), "Ctrl+P", [this] { PrintGridClicked(); });
+}
+
+void ReportDesignerWindow::OpenDatabaseClicked() {
+  const auto path = forms::OpenFileDialog(Handle(), "打开数据库", "数据库文件(*.edb)|*.edb|所有文件(*.*)|*.*");
+  if (!path) return;
+  const shell::Outcome imported = ImportTableIntoGrid(*m_controls->grid, *path, [this]() -> std::optional<std::string> {
+    const forms::InputResult input = forms::InputBox(Handle(), "您打开的数据库有密码？", "输入数据库密码", "", true);
+    if (!input.ok) return std::nullopt;
+    return input.text;
+  });
+  if (!imported.message.empty()) Say(imported.message, uikit::IconError);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::PrintGridClicked() {
+  grid::Grid& g = *m_controls->grid;
+  grid::PrintSettings& print = g.MutablePrint();
+  print.previewShowsPrintButton = true;
+  print.fitMode = 3;
+  print.colourMode = 3;
+  g.PrintDirect();
+}
+
+ReportDesignerWindow::~ReportDesignerWindow() {
+  m_editor.reset();
+  m_properties.reset();
+  m_printSetup.reset();
+  m_cellColours.reset();
+}
+
+void ReportDesignerWindow::RangeClicked() { OpenRangeWindow(Handle(), *m_controls->grid); }
+void ReportDesignerWindow::CellColoursClicked() { m_cellColours->FillFromSelection(); }
+
+void ReportDesignerWindow::PrintSetupClicked() { m_printSetup->Form().Show(); }
+
+void ReportDesignerWindow::PrintPreviewClicked() {
+  if (SelectedName().empty()) return Say("请先选择报表");
+  m_controls->grid->PrintPreview();
+}
+
+void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }
+
+void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
+  grid::Grid& g = *m_controls->grid;
+  if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return;
+  if (!m_editor) m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
+  else m_editor->LoadFromDesigner();
+  m_editor->Form().Show(Handle());
+}
+
+win::Hwnd ReportDesignerWindow::Handle() const { return m_form->Handle(); }
+grid::Grid& ReportDesignerWindow::DesignGrid() { return *m_controls->grid; }
+forms::ListBox& ReportDesignerWindow::ReportList() { return *m_controls->reports; }
+forms::Label& ReportDesignerWindow::StatusLabel() { return *m_controls->status; }
+
+void ReportDesignerWindow::Layout(int width, int height) {
+  Controls& c = *m_controls;
+  for (std::size_t i = 0; i < c.reportButtons.size(); ++i)
+    c.reportButtons[i]->Move(width - 4 * 80 - 8 + static_cast<int>(i) * 80, 10, 76, 34);
+  const int gridWidth = std::max(200, width - ListWidth - 24);
+  const int gridHeight = std::max(100, height - GridTop - 8);
+  c.grid->SetGeometry(8, GridTop, gridWidth, gridHeight);
+  c.reports->Move(width - ListWidth - 8, GridTop, ListWidth, gridHeight);
+}
+
+void ReportDesignerWindow::Say(const std::string& text, int icon) {
+  uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
+}
+
+std::string ReportDesignerWindow::SelectedName() const {
+  const int index = m_controls->reports->ListIndex();
+  return index < 0 ? std::string() : m_controls->reports->Item(index);
+}
+
+void ReportDesignerWindow::ShowCellStatus() {
+  grid::Grid& g = *m_controls->grid;
+  const int r = g.CursorRow(), c = g.CursorColumn();
+  m_controls->status->SetText("行：" + text::IntToText(r) + " 列：" + text::IntToText(c) +
+                              " 宽：" + text::IntToText(c >= 0 ? g.ColumnWidth(c) : 0));
+}
+
+void ReportDesignerWindow::FillReportList() {
+  forms::ListBox& list = *m_controls->reports;
+  list.Clear();
+  if (auto names = LoadReportList(m_context.currentUnitFolder, m_context.DatabasePassword()))
+    for (const std::string& name : *names) list.AddItem(name);
+}
+
+void ReportDesignerWindow::ReportChosen() {
+  const std::string name = SelectedName();
+  if (name.empty()) return;
+  grid::Grid& g = *m_controls->grid;
+  const std::string path = ReportGridPath(name);
+  if (path.empty() || !fs::FileExists(path)) {
+    g.ReplaceContent(grid::GridContent{});
+    g.SetColumns(2);
+    g.SetRows(2);
+    g.SetFixedRows(1);
+    g.SetFixedColumns(1);
+    g.SetColumnWidth(0, RowNumberColumnWidthPx);
+  } else if (const grid::FileResult loaded = g.Load(path); !loaded.ok) {
+    Say("报表格式文件" + path + "不能读取：" + loaded.error, uikit::IconError);
+    return;
+  }
+  NumberGridRows(g);
+  g.SetAllowEdit(true);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::NewClicked() {
+  OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) { m_controls->reports->AddItem(name); });
+}
+
+void ReportDesignerWindow::SaveClicked() {
+  const std::string name = SelectedName();
+  if (name.empty()) return Say("请先选择报表");
+  const std::string path = ReportGridPath(name);
+  grid::Grid& g = *m_controls->grid;
+  if (path.empty() || !g.Save(path).ok) return Say("保存失败", uikit::IconError);
+  const shell::Outcome saved = SaveReportCells(m_context.currentUnitFolder, m_context.DatabasePassword(), name,
+                                               GridCellsToText(GridCells(g), "&", "!"));
+  Say(saved.message, saved ? 0 : uikit::IconError);
+}
+
+void ReportDesignerWindow::DeleteClicked() {
+  const std::string name = SelectedName();
+  if (name.empty()) return Say("请先选择报表");
+  if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
+  const shell::Outcome deleted = DeleteReport(m_context.currentUnitFolder, m_context.DatabasePassword(), name);
+  if (!deleted) return Say(deleted.message, uikit::IconError);
+  FillReportList();
+}
+
+void ReportDesignerWindow::PrintClicked() {
+  const std::string name = SelectedName();
+  if (name.empty()) return Say("请先选择报表");
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  const std::string date = text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月" +
+                           text::IntToText(today.day) + "日";
+  shell::OpenGridPrintWindow(name, "", "核算单位：" + m_context.organizationName, date, "", 0, *m_controls->grid, 1,
+                             fs::InProgramFolder("vedi.ini"), "报表编辑");
+}
+
+void ReportDesignerWindow::GridButton(int n) {
+  grid::Grid& g = *m_controls->grid;
+  const int r = g.CursorRow(), c = g.CursorColumn();
+  switch (n) {
+    case 1: AddRowBelow(g, r); break;
+    case 2: AddColumnAfter(g, c); break;
+    case 3: if (r >= 0) DeleteRowAt(g, r); break;
+    case 4: if (c >= 0) DeleteColumnAt(g, c); break;
+    case 5: g.Merge(g.Selection()); break;
+    case 6: if (r >= 0) g.SplitAt(r, c); break;
+    default: break;
+  }
+  ShowCellStatus();
+}
+
+void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context) {
+  ReportDesignerWindow window(context);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::reports

@@ -1,0 +1,104 @@
+// The report designer (报表编辑), accounting window type 9: the unit's list
+// of reports, the design grid 会计设置表 of the chosen report, the report
+// buttons 新建报表 / 删除报表 / 保存报表 / 打印 and the grid buttons for rows,
+// columns and merges. Saving writes grf\<名称>.egd and then the cells into
+// bbzt.edb's 数据; deleting asks first (取消 确认).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/win/menu.h"
+#include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
+
+namespace yj::forms {
+class Form;
+class ListBox;
+class Label;
+}  // namespace yj::forms
+namespace yj::grid {
+class Grid;
+}
+
+namespace yj::reports {
+
+class FormulaEditorWindow;
+class TablePropertiesWindow;
+class PrintSetupWindow;
+class RangeWindow;
+
+class ReportDesignerWindow {
+ public:
+  explicit ReportDesignerWindow(shell::AccountingContext& context);
+  ~ReportDesignerWindow();
+  ReportDesignerWindow(const ReportDesignerWindow&) = delete;
+  ReportDesignerWindow& operator=(const ReportDesignerWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  grid::Grid& DesignGrid();
+  forms::ListBox& ReportList();
+  forms::Label& StatusLabel();
+
+  void FillReportList();
+  void ReportChosen();   // loads the chosen report's design
+  void NewClicked();     // the new-report window
+  void SaveClicked();
+  void DeleteClicked();
+  void PrintClicked();
+  // Grid buttons: 添加行, 添加列, 删除行, 删除列, 合并, 拆分.
+  void GridButton(int n);
+  // A double-click in the grid (or 计算公式): the formula editor on the
+  // cursor cell, opened once and owned by this window.
+  void OpenFormulaEditorAtCursor();
+  FormulaEditorWindow* Editor() { return m_editor.get(); }
+  // 总体设置: the 表格属性 dialog, loaded once with the designer.
+  void TablePropertiesClicked();
+  TablePropertiesWindow& TableProperties() { return *m_properties; }
+  // 打印设置: the print-setup dialog as it was left; 打印预览 previews the
+  // design through the grid's own preview.
+  void PrintSetupClicked();
+  void PrintPreviewClicked();
+  PrintSetupWindow& PrintSetup() { return *m_printSetup; }
+  // 选择 (modal, one use) and 表格颜色 (the 单元格颜色 window, loaded once).
+  void RangeClicked();
+  void CellColoursClicked();
+  RangeWindow& CellColours() { return *m_cellColours; }
+  // The pop-up menus of the grid buttons 单元格编辑 (单元格(&C)) and 行列编辑
+  // (编辑(&E)), shown at the mouse (a modal question, so tests choose), and
+  // one item's work. The check marks of 设置单元格类型 and 允许选择块 are the
+  // window's, not saved.
+  void PopUpMenu(bool cellMenu);
+  // 打印(&P) [Ctrl+P]: the grid printed on the default printer (fit to the
+  // page, black on white); Ctrl+G merges, Ctrl+A selects all.
+  void PrintGridClicked();
+  // 文件 ▸ 打开数据库 (the item is hidden): a table file read into the grid,
+  // its password asked in a masked box when it has one.
+  void OpenDatabaseClicked();
+  void RunMenuItem(int id);
+  win::HMENU BuildCellMenu() const;
+  win::HMENU BuildEditMenu() const;
+  // 标签1: "行：r 列：c 宽：w" of the cursor cell.
+  void ShowCellStatus();
+
+ private:
+  struct Controls;
+  void Layout(int width, int height);
+  std::string SelectedName() const;
+  void Say(const std::string& text, int icon = 0);
+
+  shell::AccountingContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  std::unique_ptr<FormulaEditorWindow> m_editor;
+  std::unique_ptr<TablePropertiesWindow> m_properties;
+  std::unique_ptr<PrintSetupWindow> m_printSetup;
+  std::unique_ptr<RangeWindow> m_cellColours;
+  int m_checkedType = 0;          // the type last set through the menu
+  bool m_blockSelection = true;   // 允许选择块
+};
+
+void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);
+
+}  // namespace yj::reports

@@ -1,0 +1,210 @@
+// The report manager window. See report_manager_window.h.
+#include "reports/report_manager_window.h"
+
+#include <algorithm>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_model.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "reports/report_tables.h"
+#include "shell/grid_print.h"
+#include "shell/print_settings_table_window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::reports {
+
+namespace {
+
+ReportManagerWindow*& CurrentWindow() {
+  static ReportManagerWindow* current = nullptr;
+  return current;
+}
+
+constexpr int SheetTop = 138;
+constexpr int ListWidth = 160;
+constexpr const char* PrintCaptions[] = {"彩色打印", "自定打印", "打印设置"};
+constexpr const char* DateLabels[] = {"年", "月", "日"};
+constexpr int DateUpperBounds[] = {0, 12, 31};
+
+}  // namespace
+
+struct ReportManagerWindow::Controls {
+  forms::PictureBox* banner = nullptr;
+  forms::Label* title = nullptr;
+  forms::PictureBox* printFaces[3] = {};
+  forms::Label* printCaptions[3] = {};
+  forms::Edit* dates[3] = {};
+  forms::ComboBox* source = nullptr;
+  forms::ListBox* reports = nullptr;
+  forms::ListBox* attachments = nullptr;
+  grid::Grid* sheet = nullptr;
+};
+
+ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
+    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
+  CurrentWindow() = this;
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Sizable;
+  style.maximizeBox = true;
+  style.minimizeBox = true;
+  m_form = std::make_unique<forms::Form>("报表管理窗", ReportManagerCaption, 1180, 720, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+
+  EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
+
+  // The banner: the window's background picture ([皮肤] of vedi.ini).
+  c.banner = &f.AddPictureBox("横幅", 0, 0, f.Width(), 100);
+  const std::string picture = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", ReportManagerCaption,
+                                                 fs::InProgramFolder("skin\\bk\\3.jpg"));
+  c.banner->SetStretch(true);
+  if (auto bytes = fs::ReadFile(picture)) c.banner->SetPictureBytes(*bytes);
+  c.title = &f.AddLabel("标题", "砚霁软件财务报告中心", 16, 16, 600, 36);
+  forms::ControlFont titleFont;
+  titleFont.name = "黑体";
+  titleFont.sizePt = 22;
+  c.title->SetFont(titleFont);
+  c.title->SetForeColour(0xFFFFFFFF);
+  for (int n = 0; n < 3; ++n) {
+    c.printFaces[n] = &f.AddPictureBox("打印按钮" + std::to_string(n + 1), 0, 4, 48, 48);
+    if (auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(n + 1) + ".png")))
+      c.printFaces[n]->SetPictureBytes(*bytes);
+    c.printCaptions[n] = &f.AddLabel("打印标签" + std::to_string(n + 1), PrintCaptions[n], 0, 54, 76, 20);
+    c.printCaptions[n]->SetAlignment(forms::TextAlign::Centre);
+    c.printFaces[n]->OnClick = [this, n] { PrintReport(n + 1); };
+    c.printCaptions[n]->OnClick = [this, n] { PrintReport(n + 1); };
+  }
+
+  // The date boxes with today's date, and the source box.
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  const int todayParts[] = {today.year, today.month, today.day};
+  for (int i = 0; i < 3; ++i) {
+    c.dates[i] = &f.AddEdit(std::string(DateLabels[i]) + "框", text::IntToText(todayParts[i]), 8 + 120 * i, 110, 80, 22);
+    f.AddLabel(std::string(DateLabels[i]) + "标签", DateLabels[i], 92 + 120 * i, 112, 30, 22);
+    forms::Edit* box = c.dates[i];
+    const int upper = DateUpperBounds[i];
+    box->OnWheel = [box, upper](int notches) { box->SetText(StepDateBox(box->Text(), notches, upper)); };
+  }
+  f.AddLabel("来源标签", "数据来源", 380, 112, 64, 22);
+  c.source = &f.AddComboBox("组合框1", 448, 108, 110, 24, forms::ComboStyle::DropDownList);
+  for (std::string_view item : SourceItems) c.source->AddItem(item);
+  c.source->SetListIndex(0);
+
+  c.sheet = &f.AddGrid("会计报表", 8, SheetTop, 800, 500);
+  c.sheet->SetRows(1);
+  c.sheet->SetAllowEdit(false);
+
+  c.reports = &f.AddListBox("报表标题", 0, SheetTop, ListWidth, 300);
+  if (auto names = LoadReportList(m_context.currentUnitFolder, m_context.DatabasePassword())) {
+    for (const std::string& name : *names) c.reports->AddItem(name);
+  } else {
+    uikit::ShowSkinMessageBox(f.Handle(), "不能打开报表目录bbzt.edb", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+  }
+  c.reports->OnSelect = [this] { ReportChosen(); };
+  c.attachments = &f.AddListBox("报表附件", 0, SheetTop, ListWidth, 150);
+  for (const std::string& name : AttachmentNames()) c.attachments->AddItem(name);
+  c.attachments->OnSelect = [this] { AttachmentChosen(); };
+
+  f.OnResize = [this](int width, int height) { Layout(width, height); };
+  Layout(f.Width(), f.Height());
+}
+
+ReportManagerWindow::~ReportManagerWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = m_previous;
+}
+
+ReportManagerWindow* ReportManagerWindow::Current() { return CurrentWindow(); }
+win::Hwnd ReportManagerWindow::Handle() const { return m_form->Handle(); }
+grid::Grid& ReportManagerWindow::Sheet() { return *m_controls->sheet; }
+forms::ListBox& ReportManagerWindow::ReportList() { return *m_controls->reports; }
+forms::ListBox& ReportManagerWindow::AttachmentList() { return *m_controls->attachments; }
+forms::ComboBox& ReportManagerWindow::SourceBox() { return *m_controls->source; }
+forms::Edit& ReportManagerWindow::DateBox(int n) { return *m_controls->dates[std::clamp(n, 0, 2)]; }
+
+void ReportManagerWindow::Layout(int width, int height) {
+  Controls& c = *m_controls;
+  c.banner->Move(0, 0, width, 100);
+  c.title->Move(16, 30, std::max(100, width - 339), 40);
+  for (int n = 0; n < 3; ++n) {
+    const int left = width - 290 + n * 80;
+    c.printFaces[n]->Move(left + 14, 8, 48, 48);
+    c.printCaptions[n]->Move(left, 58, 76, 20);
+  }
+  const int sheetWidth = std::max(200, width - 174);
+  const int sheetHeight = std::max(100, height - SheetTop - 8);
+  c.sheet->SetGeometry(8, SheetTop, sheetWidth, sheetHeight);
+  const int listLeft = width - ListWidth - 6;
+  c.reports->Move(listLeft, SheetTop, ListWidth, sheetHeight * 2 / 3 - 6);
+  c.attachments->Move(listLeft, SheetTop + sheetHeight * 2 / 3, ListWidth, sheetHeight / 3);
+}
+
+std::string ReportManagerWindow::SelectedReportName() const {
+  const forms::ListBox& list = *m_controls->reports;
+  const int index = list.ListIndex();
+  return index < 0 ? std::string() : list.Item(index);
+}
+
+void ReportManagerWindow::ReportChosen() {
+  const std::string name = SelectedReportName();
+  if (name.empty() || m_busy) return;
+  m_busy = true;
+  ReportRequest request;
+  request.name = name;
+  request.yearText = m_controls->dates[0]->Text();
+  request.monthText = m_controls->dates[1]->Text();
+  request.sourceIndex = m_controls->source->ListIndex();
+  m_evaluation = LoadAndEvaluateReport(*m_controls->sheet, m_context, request);
+  m_busy = false;
+  if (!m_evaluation.diagnostics.empty() || !m_evaluation.unreadTables.empty())
+    uikit::ShowSkinMessageBox(Handle(), DiagnosticsText(m_evaluation), 0, uikit::DefaultMessageBoxTitle,
+                              uikit::IconWarning);
+}
+
+void ReportManagerWindow::AttachmentChosen() {
+  const int index = m_controls->attachments->ListIndex();
+  if (index < 0) return;
+  auto fresh = std::make_shared<report::Report>();
+  const report::TemplateResult loaded = LoadAttachment(*fresh, m_controls->attachments->Item(index));
+  if (!loaded) {
+    uikit::ShowSkinMessageBox(Handle(), loaded.error, 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    return;
+  }
+  m_attachment = fresh;
+  report::PrintPreview(*m_attachment, true);
+}
+
+void ReportManagerWindow::PrintReport(int n) {
+  grid::Grid& sheet = *m_controls->sheet;
+  const std::string title = SelectedReportName();
+  switch (n) {
+    case 1:
+      ApplyColourPrintSettings(sheet, title);
+      sheet.PrintPreview();
+      break;
+    case 2:
+      shell::OpenGridPrintWindow(title, "", "核算单位：" + m_context.organizationName,
+                                 DateHeading(m_controls->dates[0]->Text(), m_controls->dates[1]->Text(),
+                                             m_controls->dates[2]->Text()),
+                                 "", 0, sheet, 1, UnitSettingsPath(m_context), ReportManagerCaption);
+      break;
+    case 3: {
+      std::vector<std::string> widths;
+      shell::OpenPrintSetupWindow(UnitSettingsPath(m_context), ReportManagerCaption, "", {}, widths, &sheet, 0);
+      break;
+    }
+    default: break;
+  }
+}
+
+void OpenReportManagerWindow(win::Hwnd owner, shell::AccountingContext& context) {
+  ReportManagerWindow window(context);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::reports

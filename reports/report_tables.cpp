@@ -1,0 +1,143 @@
+// The report list bbzt.edb and the grid files of its names. See report_tables.h.
+#include "reports/report_tables.h"
+
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "platform/text/gbk.h"
+#include "shell/delimited_text.h"
+#include "shell/table_access.h"
+
+namespace yj::reports {
+
+namespace {
+
+bool SameName(const store::RecordView& r, std::string_view name) { return r.Text("名称") == name; }
+
+// True when another unit folder of the program folder lists the name.
+bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view name) {
+  const std::string units = fs::InProgramFolder("hsk");
+  for (const std::string& code : fs::ListFolders(units)) {
+    const std::string folder = units + "\\" + code;
+    if (text::EqualsIgnoreAsciiCase(folder, unitFolder)) continue;
+    const std::string path = ReportTablePath(folder);
+    if (!fs::FileExists(path)) continue;
+    store::Table table = shell::OpenDatabaseWithPassword(path, password);
+    if (!table.IsOpen()) return true;  // unreadable: keep the shared file rather than guess
+    if (table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<store::FieldSpec> ReportDefinitionFields() {
+  return {{"名称", store::FieldType::Text, ReportNameWidthBytes},
+          {"数据", store::FieldType::Memo, 0},
+          {"计算", store::FieldType::Memo, 0}};
+}
+
+const std::vector<std::string>& DefaultReportNames() {
+  static const std::vector<std::string> names = {"资产负债表", "现金流量表", "利润表", "利润分配表"};
+  return names;
+}
+
+std::string ReportTablePath(std::string_view unitFolder) {
+  return std::string(unitFolder) + "\\" + std::string(ReportTableName);
+}
+
+bool EnsureReportTable(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
+  const std::string path = ReportTablePath(unitFolder);
+  if (fs::FileExists(path)) return true;
+  const std::string password = shell::DecipherPassword(databasePassword);
+  if (!store::CreateTable(path, ReportDefinitionFields(), password)) return false;
+  store::Table table;
+  if (!table.Open(path, password)) return false;
+  bool ok = true;
+  for (const std::string& name : DefaultReportNames()) ok = table.AddRecord({store::Value(name)}) && ok;
+  return table.Close() && ok;
+}
+
+std::optional<std::vector<std::string>> LoadReportList(std::string_view unitFolder,
+                                                       const shell::PasswordEntry& databasePassword) {
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+  if (!table.IsOpen()) return std::nullopt;
+  std::vector<std::string> names;
+  if (!table.Scan([&](const store::RecordView& r) {
+        if (!r.IsDeleted() && !r.IsDamaged()) names.push_back(r.Text("名称"));
+        return true;
+      }))
+    return std::nullopt;
+  return names;
+}
+
+std::optional<std::string> CheckReportName(std::string_view name) {
+  if (name.empty()) return std::string("请输入报表名称");
+  if (name.size() > static_cast<std::size_t>(ReportNameWidthBytes)) return std::string("报表名称不能超过30个字节（15个汉字）");
+  if (name.find("..") != std::string_view::npos) return std::string("报表名称不能含有“..”");
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(name[i]);
+    if (text::IsLeadByte(b) && i + 1 < name.size()) {
+      ++i;  // a double-byte character: its trail byte is no separator
+      continue;
+    }
+    if (b < 0x20 || b == 0x7F) return std::string("报表名称不能含有控制字符");
+    if (std::string_view("\\/:*?\"<>|").find(static_cast<char>(b)) != std::string_view::npos)
+      return std::string("报表名称不能含有 \\ / : * ? \" < > | 这些字符");
+  }
+  return std::nullopt;
+}
+
+std::string ReportGridPath(std::string_view name) {
+  if (CheckReportName(name)) return {};
+  return fs::InProgramFolder("grf\\" + std::string(name) + ".egd");
+}
+
+shell::Outcome AddReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                         std::string_view name) {
+  if (auto refused = CheckReportName(name)) return shell::Outcome::Failure(*refused);
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+  if (!table.IsOpen()) return shell::Outcome::Failure("不能打开报表目录bbzt.edb：" + table.LastError());
+  if (table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0)
+    return shell::Outcome::Failure("名称存在，请修改");
+  if (!table.AddRecord({store::Value(std::string(name))}) || !table.Close())
+    return shell::Outcome::Failure("不能增加报表：" + table.LastError());
+  return shell::Outcome::Success();
+}
+
+shell::Outcome SaveReportCells(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                               std::string_view name, std::string_view cells) {
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+  if (!table.IsOpen()) return shell::Outcome::Failure("保存失败");
+  auto named = [&](const store::RecordView& r) { return SameName(r, name); };
+  if (table.FindFirst(named) == 0) return shell::Outcome::Failure("保存失败");
+  const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
+  if (!table.Close() || !replaced) return shell::Outcome::Failure("保存失败");
+  return shell::Outcome::Success("保存成功");
+}
+
+shell::Outcome DeleteReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                            std::string_view name) {
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+  if (!table.IsOpen()) return shell::Outcome::Failure("删除失败");
+  const bool deleted = table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); }) &&
+                       table.Purge();
+  if (!table.Close() || !deleted) return shell::Outcome::Failure("删除失败");
+  const std::string grid = ReportGridPath(name);
+  if (!grid.empty() && !ListedElsewhere(unitFolder, databasePassword, name)) fs::DeleteFile(grid);
+  return shell::Outcome::Success();
+}
+
+std::string GridCellsToText(const shell::GridTextSource& grid, std::string_view rowSeparator,
+                            std::string_view cellSeparator) {
+  std::vector<std::string> rows;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<std::size_t>(grid.ColumnCount()));
+    for (int c = 0; c < grid.ColumnCount(); ++c) cells.push_back(grid.CellText(r, c));
+    rows.push_back(shell::JoinTextArray(cells, cellSeparator));
+  }
+  return shell::JoinTextArray(rows, rowSeparator);
+}
+
+}  // namespace yj::reports

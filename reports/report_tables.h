@@ -1,0 +1,76 @@
+// The unit's list of report tables, bbzt.edb: one record per report, named by
+// 名称. A report's design lives in the grid file grf\<名称>.egd of the program
+// folder, shared by every unit that has a report of that name.
+//
+// Rules kept:
+// - A name reaches a file path only through ReportGridPath, and only after
+//   CheckReportName accepted it: never empty, at most 30 bytes (the width of
+//   名称), none of \ / : * ? " < > |, no control character, no "..". So a
+//   path made from a name always lies inside grf.
+// - Every routine opens the table with the database password and closes it
+//   before it returns, and says whether it succeeded.
+// - Deleting a report keeps its grid file while another unit's bbzt.edb
+//   still lists the name (the file is shared).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/field.h"
+#include "shell/grid_text.h"
+#include "shell/outcome.h"
+#include "shell/password_material.h"
+
+namespace yj::reports {
+
+inline constexpr std::string_view ReportTableName = "bbzt.edb";
+inline constexpr int ReportNameWidthBytes = 30;
+
+// ReportDefinition: 名称 text(30), 数据 memo, 计算 memo (never written).
+std::vector<store::FieldSpec> ReportDefinitionFields();
+// 资产负债表, 现金流量表, 利润表, 利润分配表.
+const std::vector<std::string>& DefaultReportNames();
+
+// The unit folder's bbzt.edb.
+std::string ReportTablePath(std::string_view unitFolder);
+
+// Creates bbzt.edb with the four default names when the file is missing
+// (a memo file left behind is replaced). True when the table exists after.
+bool EnsureReportTable(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
+
+// The names in record order; nullopt when the table does not open.
+std::optional<std::vector<std::string>> LoadReportList(std::string_view unitFolder,
+                                                       const shell::PasswordEntry& databasePassword);
+
+// The message that refuses a name, or nullopt for a usable one.
+std::optional<std::string> CheckReportName(std::string_view name);
+// <program folder>\grf\<名称>.egd; empty for a name CheckReportName refuses.
+std::string ReportGridPath(std::string_view name);
+
+// Adds a record with the name: refused with "名称存在，请修改" when one exists,
+// or with the name check's message.
+shell::Outcome AddReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                         std::string_view name);
+
+// Replaces 数据 of every record of the name with `cells` ("保存成功"), or
+// "保存失败" when the table does not open, no record has the name or the
+// writing fails. The caller has written the grid file first.
+shell::Outcome SaveReportCells(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                               std::string_view name, std::string_view cells);
+
+// Deletes every record of the name and packs the table ("删除失败" when that
+// fails; the grid file then stays). The grid file goes only when no other
+// unit folder under <program folder>\hsk lists the name.
+shell::Outcome DeleteReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
+                            std::string_view name);
+
+// The 数据 text of a designed grid: rows 1 to the last, each the texts of all
+// columns from 0 joined by `cellSeparator` (a row text ending with it gets one
+// blank), joined by `rowSeparator` (a whole text ending with it gets one
+// blank). Nothing is escaped.
+std::string GridCellsToText(const shell::GridTextSource& grid, std::string_view rowSeparator,
+                            std::string_view cellSeparator);
+
+}  // namespace yj::reports

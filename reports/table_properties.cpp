@@ -1,0 +1,105 @@
+// The designer's table properties and print setup. See table_properties.h.
+#include "reports/table_properties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/grid/grid_file.h"
+#include "platform/grid/grid_model.h"
+#include "reports/designer_editing.h"
+
+namespace yj::reports {
+
+namespace {
+
+int Whole(double value, long long low, long long high) {
+  if (!std::isfinite(value)) return static_cast<int>(low);
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(std::clamp(std::trunc(value), -1e12, 1e12)), low, high));
+}
+
+constexpr int MaxSizePx = 10000;
+
+}  // namespace
+
+TableProperties ReadTableProperties(const grid::GridModel& g) {
+  TableProperties p;
+  const grid::GridLook& look = g.Content().look;
+  p.rows = g.Rows() - 1;
+  p.columns = g.Columns() - 1;
+  p.headerRows = g.FixedRows();
+  p.headerColumns = g.FixedColumns();
+  p.cursorRowHeight = g.CursorRow() >= 0 ? g.RowHeight(g.CursorRow()) : 0;
+  p.cursorColumnWidth = g.CursorColumn() >= 0 ? g.ColumnWidth(g.CursorColumn()) : 0;
+  p.allColumnsWidth = g.DefaultColumnWidth();
+  p.allRowsHeight = g.DefaultRowHeight();
+  p.allowRowResize = look.allowRowResize;
+  p.allowColumnResize = look.allowColumnResize;
+  p.allowEdit = look.allowEdit;
+  p.gridLines = look.gridLines;
+  p.highlight = look.highlightColour;
+  p.back = look.backColour;
+  p.text = look.textColour;
+  p.lines = look.gridLineColour;
+  p.headerBack = look.headerBackColour;
+  p.zebraOdd = look.zebraOddColour;
+  p.zebraEven = look.zebraEvenColour;
+  return p;
+}
+
+void ApplyTableProperties(grid::GridModel& g, const TableProperties& p) {
+  // Counts with the title row and the number column, within the file's limits.
+  const int columns = Whole(p.columns + 1, 2, grid::MaxGridColumns);
+  const long long rowLimit = std::min<long long>(grid::MaxGridRows, grid::MaxGridCells / columns);
+  const int rows = Whole(p.rows + 1, 2, rowLimit);
+  if (columns != g.Columns()) g.SetColumns(columns);
+  if (rows != g.Rows()) g.SetRows(rows);
+  g.SetGridLines(std::clamp(p.gridLines, 0, 3));
+  if (g.CursorRow() > 0 && g.CursorRow() < g.Rows()) g.SetRowHeight(g.CursorRow(), Whole(p.cursorRowHeight, 0, MaxSizePx));
+  if (g.CursorColumn() > 0 && g.CursorColumn() < g.Columns())
+    g.SetColumnWidth(g.CursorColumn(), Whole(p.cursorColumnWidth, 0, MaxSizePx));
+  g.SetZebra(p.zebraByRows ? 1 : 2, p.zebraOdd, p.zebraEven);
+  g.SetGridLineColour(p.lines);
+  g.SetGridTextColour(p.text);
+  g.SetGridBackColour(p.back);
+  g.SetHighlightColour(p.highlight);
+  g.SetHeaderBackColour(p.headerBack);
+  g.SetAllowRowResize(p.allowRowResize);
+  g.SetAllowColumnResize(p.allowColumnResize);
+  g.SetAllowEdit(p.allowEdit);
+  NumberGridRows(g);
+}
+
+void ApplyUniformColumnWidth(grid::GridModel& g, double widthPx) {
+  g.SetAllColumnWidths(Whole(widthPx, 0, MaxSizePx));
+  if (g.Columns() > 0) g.SetColumnWidth(0, 0);
+}
+
+void ApplyUniformRowHeight(grid::GridModel& g, double heightPx) { g.SetAllRowHeights(Whole(heightPx, 0, MaxSizePx)); }
+
+grid::CellRange RangeFromWindow(const grid::GridModel& g, double firstRow, double firstColumn, double lastRow,
+                                double lastColumn) {
+  if (g.Rows() < 1 || g.Columns() < 1) return {};
+  int top = Whole(firstRow, 1, g.Rows()) - 1, bottom = Whole(lastRow, 1, g.Rows()) - 1;
+  int left = Whole(firstColumn, 1, g.Columns()) - 1, right = Whole(lastColumn, 1, g.Columns()) - 1;
+  if (bottom < top) std::swap(top, bottom);
+  if (right < left) std::swap(left, right);
+  return {top, left, bottom, right};
+}
+
+void ApplyCellColours(grid::GridModel& g, const grid::CellRange& range, grid::Colour back, grid::Colour text) {
+  if (range.IsEmpty()) return;
+  g.SetBackColour(range, back);
+  g.SetTextColour(range, text);
+}
+
+void ApplyPrintSetup(grid::GridModel& g, const PrintSetup& s) {
+  g.SetPrintTitle(s.title, s.fontName.empty() ? "宋体" : s.fontName, Whole(s.fontSizePt, 1, 200), s.bold,
+                  std::clamp(s.align, 0, 3));
+  grid::PrintSettings& print = g.MutablePrint();
+  print.previewShowsPrintButton = s.previewShowsPrintButton;
+  print.showPrintDialog = s.showPrintDialog;
+  g.SetPageMargins(Whole(s.left, 0, 2000), Whole(s.right, 0, 2000), Whole(s.top, 0, 2000), Whole(s.bottom, 0, 2000));
+}
+
+}  // namespace yj::reports

@@ -1,0 +1,42 @@
+// The designer's 表格属性 dialog (a plain form, loaded once and then shown and
+// hidden): fills from the designer grid, 确定 applies (the window stays),
+// 统一列宽 / 统一行高 set the uniform sizes, 取消 and the close box hide it.
+#pragma once
+
+#include <memory>
+
+#include "reports/table_properties.h"
+
+namespace yj::forms {
+class Form;
+}
+namespace yj::grid {
+class GridModel;
+}
+
+namespace yj::reports {
+
+class TablePropertiesWindow {
+ public:
+  explicit TablePropertiesWindow(grid::GridModel& designer);
+  ~TablePropertiesWindow();
+  TablePropertiesWindow(const TablePropertiesWindow&) = delete;
+  TablePropertiesWindow& operator=(const TablePropertiesWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  // FillTableProperties.
+  void Fill();
+  void SetValues(const TableProperties& p);
+  TableProperties Values() const;
+  void OkClicked();
+  void UniformWidthClicked();
+  void UniformHeightClicked();
+
+ private:
+  struct Controls;
+  grid::GridModel& m_designer;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+};
+
+}  // namespace yj::reports

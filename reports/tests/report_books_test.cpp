@@ -1,0 +1,211 @@
+// The report list in bbzt.edb, the 数据 text, and account cells evaluated
+// over a unit's real tables against a term-by-term reading of the same
+// tables with the store's own Sum and FindFirst.
+#include <gtest/gtest.h>
+
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid_model.h"
+#include "platform/text/number_text.h"
+#include "reports/report_evaluation.h"
+#include "reports/report_tables.h"
+
+namespace yj::reports {
+namespace {
+
+using ledgers::testing_support::LedgerFixture;
+
+class ReportBooksTest : public ::testing::Test, protected LedgerFixture {};
+
+TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicatesAndUnsafeNames) {
+  ASSERT_TRUE(EnsureReportTable(unit, password));
+  ASSERT_TRUE(EnsureReportTable(unit, password));
+  EXPECT_EQ(*LoadReportList(unit, password), DefaultReportNames());
+  EXPECT_EQ(AddReport(unit, password, "利润表").message, "名称存在，请修改");
+  for (const char* bad : {"", "..\\x", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb",
+                          "一二三四五六七八九十一二三四五六"})
+    EXPECT_FALSE(AddReport(unit, password, bad)) << bad;
+  EXPECT_TRUE(ReportGridPath("..\\x").empty());
+  EXPECT_TRUE(AddReport(unit, password, "费用表"));
+  EXPECT_EQ(LoadReportList(unit, password)->size(), 5u);
+  // A name whose double-byte character has the trail byte '|' (0x7C) is fine.
+  EXPECT_FALSE(CheckReportName("\x81\x7C表").has_value());
+
+  // Deleting bbzt.edb but keeping bbzt.edt recreates both with the defaults.
+  fs::DeleteFile(unit + "\\bbzt.edb");
+  ASSERT_TRUE(EnsureReportTable(unit, password));
+  EXPECT_EQ(*LoadReportList(unit, password), DefaultReportNames());
+}
+
+TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridAnotherUnitUses) {
+  ASSERT_TRUE(EnsureReportTable(unit, password));
+  EXPECT_EQ(SaveReportCells(unit, password, "利润表", "a!b& ").message, "保存成功");
+  EXPECT_EQ(SaveReportCells(unit, password, "没有的表", "x").message, "保存失败");
+  EXPECT_EQ(SaveReportCells(unit + "x", password, "利润表", "x").message, "保存失败");
+
+  const std::string other = m_program / "hsk\\1002";
+  fs::CreateFolder(other);
+  ASSERT_TRUE(EnsureReportTable(other, password));
+  fs::CreateFolder(m_program / "grf");
+  const std::string gridPath = ReportGridPath("利润表");
+  ASSERT_TRUE(fs::WriteFile(gridPath, "x"));
+  EXPECT_TRUE(DeleteReport(unit, password, "利润表"));
+  EXPECT_TRUE(fs::FileExists(gridPath));  // unit 1002 still lists 利润表
+  EXPECT_TRUE(DeleteReport(other, password, "利润表"));
+  EXPECT_FALSE(fs::FileExists(gridPath));
+  EXPECT_EQ(LoadReportList(unit, password)->size(), 3u);
+}
+
+struct TableGrid : shell::GridTextSource {
+  std::vector<std::vector<std::string>> cells;
+  int RowCount() const override { return static_cast<int>(cells.size()); }
+  int ColumnCount() const override { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }
+  std::string CellText(int r, int c) const override { return cells[std::size_t(r)][std::size_t(c)]; }
+};
+
+TEST(GridCellsToText, RowsFromOneAllColumnsAndOneBlankAfterATrailingSeparator) {
+  TableGrid g;
+  g.cells = {{"T", "标题", "x"}, {"1", "2|现金**+*本月合计*借方*1", ""}, {"2", "a", "b"}, {"3", "", ""}};
+  EXPECT_EQ(GridCellsToText(g, "&", "!"), "1!2|现金**+*本月合计*借方*1! &2!a!b&3!! ");
+  g.cells.resize(1);
+  EXPECT_EQ(GridCellsToText(g, "&", "!"), "");
+}
+
+// Every period, side and direction for a general and a detail account.
+class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override {
+    WriteVouchers({{2024, 2, 3, 1, "银行存款", "银行存款", "", 0.1, 0, "真"},
+                   {2024, 3, 5, 1, "银行存款", "银行存款", "", 0.2, 0.05, "真"},
+                   {2024, 3, 5, 1, "应收账款", "应收账款", "", 0, 0.3, "真"},
+                   {2024, 3, 5, 1, "", "应收账款", "华东", 0.7, 0.3, "真"},
+                   {2024, 3, 6, 2, "银行存款", "银行存款", "", 99, 0, "真"},
+                   {2024, 4, 6, 3, "银行存款", "银行存款", "", 7, 0, "真"},
+                   {2023, 3, 6, 3, "银行存款", "银行存款", "", 5, 0, "真"},
+                   {2024, 1, 9, 4, "应收账款", "应收账款", "华东", 12.5, 1, "真"}},
+                  {5});
+    WriteBalances({{2023, 12, "银行存款", "", 1000, 0.01, "真"},
+                   {2023, 11, "银行存款", "", 1, 1, "真"},
+                   {2023, 12, "银行存款", "", 3, 4, "真"},
+                   {2023, 12, "应收账款", "", 8, 0, "真"}},
+                  false, {});
+    WriteBalances({{2023, 12, "应收账款", "华东", 50, 1, "真"}, {2023, 12, "应收账款", "华东", 60, 2, "真"}}, true);
+  }
+
+  // The term as the stored rule reads it, one Sum or FindFirst per figure.
+  double Reference(const std::string& general, const std::string& detail, const std::string& period,
+                   const std::string& side, bool debitDirection) {
+    auto sign = [&](double x) { return debitDirection ? x : -x; };
+    store::Table balances;
+    balances.Open(unit + (detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
+    auto carried = [&](const store::RecordView& r) {
+      return r.Text("总账科目") == general && (detail.empty() || r.Text("明细科目") == detail) &&
+             text::AmountsEqual(r.Number("年"), 2023) && text::AmountsEqual(r.Number("月"), 12);
+    };
+    if (period == "上年结转") {
+      const double d = balances.Sum("借方金额", carried), c = balances.Sum("贷方金额", carried);
+      return side == "借方" ? d : side == "贷方" ? c : sign(d - c);
+    }
+    store::Table source;
+    source.Open(voucherPath, Password());
+    auto match = [&](const store::RecordView& r) {
+      const bool account = detail.empty() ? r.Text("总账科目") == general
+                                          : r.Text("核算科目") == general && r.Text("明细科目") == detail;
+      const double m = r.Number("月");
+      return account && text::AmountsEqual(r.Number("年"), 2024) &&
+             (period == "本月合计" ? text::AmountsEqual(m, 3) : m - 3 <= 1e-7);
+    };
+    const double d = source.Sum("借方金额", match), c = source.Sum("贷方金额", match);
+    double value = side == "借方" ? d : side == "贷方" ? c : sign(d - c);
+    if (period == "本年累计") {
+      if (const auto n = balances.FindFirst(carried)) {
+        balances.GoTo(n);
+        const double fd = balances.Number("借方金额"), fc = balances.Number("贷方金额");
+        value += side == "借方" ? fd : side == "贷方" ? fc : sign(fd - fc);
+      }
+    }
+    return value;
+  }
+};
+
+TEST_F(AccountEngineTest, EveryTermMatchesTheTermByTermReadingFromBothSourcesOfTruth) {
+  ReportEvaluationInput input;
+  input.unitFolder = unit;
+  input.databasePassword = password;
+  input.source = ledgers::TotalsSource::Vouchers;
+  input.yearText = "2024";
+  input.monthText = "3";
+  grid::GridModel grid;
+  grid.SetRows(1);
+  grid.SetColumns(2);
+  std::vector<double> expected;
+  for (const auto& [general, detail] : std::vector<std::pair<std::string, std::string>>{
+           {"银行存款", ""}, {"应收账款", ""}, {"应收账款", "华东"}, {"现金", ""}})
+    for (const char* period : {"本月合计", "本年累计", "上年结转"})
+      for (const char* side : {"借方", "贷方", "余额"})
+        for (const char* flag : {"1", "2"}) {
+          const std::string body = general + "*" + detail + "*+*" + period + "*" + side + "*" + flag;
+          grid.AppendRow();
+          grid.SetCellText(grid.Rows() - 1, 1, "2|" + body);
+          expected.push_back(Reference(general, detail, period, side, std::string(flag) == "1"));
+          EXPECT_NEAR(text::TextToNumber(EvaluateAccountFormula(body, input)), expected.back(), 1e-9) << body;
+        }
+  const ReportEvaluation evaluation = EvaluateReport(grid, input);
+  EXPECT_TRUE(evaluation.diagnostics.empty());
+  EXPECT_TRUE(evaluation.unreadTables.empty());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::string plain = text::NumberToText(expected[i]);
+    const std::string shown = plain == "0" ? "" : expected[i] > 999 ? text::FormatThousands(expected[i], 2) : plain;
+    EXPECT_EQ(grid.RawText(static_cast<int>(i) + 1, 1), shown) << i;
+  }
+}
+
+TEST_F(AccountEngineTest, ASourceThatExistsButDoesNotOpenIsNamed) {
+  ASSERT_TRUE(fs::WriteFile(zzkPath, "not a table"));
+  ReportEvaluationInput input;
+  input.unitFolder = unit;
+  input.databasePassword = password;
+  input.source = ledgers::TotalsSource::Summary;
+  input.yearText = "2024";
+  input.monthText = "3";
+  grid::GridModel grid;
+  grid.SetRows(2);
+  grid.SetColumns(2);
+  grid.SetCellText(1, 1, "2|银行存款**+*本月合计*借方*1");
+  const ReportEvaluation evaluation = EvaluateReport(grid, input);
+  ASSERT_EQ(evaluation.unreadTables.size(), 1u);
+  EXPECT_NE(DiagnosticsText(evaluation).find("zzk.edb"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include "platform/forms/controls.h"
+#include "platform/win/modal_seam.h"
+#include "reports/new_report_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportBooksTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsafeOne) {
+  ASSERT_TRUE(EnsureReportTable(unit, password));
+  shell::AccountingContext context;
+  context.currentUnitFolder = unit;
+  context.passwords = shell::BuildPasswordMaterial();
+  std::vector<std::string> created;
+  NewReportWindow w(context, [&](const std::string& name) { created.push_back(name); });
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  for (const char* name : {"利润表", "a\\b", "费用明细表"}) {
+    w.NameBox().SetText(name);
+    w.CreateClicked();
+  }
+  EXPECT_EQ(created, std::vector<std::string>{"费用明细表"});
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[0].question.text, "名称存在，请修改");
+  EXPECT_NE(script.Asked()[1].question.text.find("不能含有"), std::string::npos);
+  EXPECT_EQ(LoadReportList(unit, password)->back(), "费用明细表");
+}
+
+}  // namespace
+}  // namespace yj::reports

@@ -1,0 +1,469 @@
+// The report manager driven through its handlers on a small unit: the list
+// and the date boxes, a designed report evaluated from either source with its
+// reports in one message box, the empty sheet of a report without a design,
+// the wheel's bounds, both prints and both attachments written to PDF.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_file.h"
+#include "platform/ini/ini.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_model.h"
+#include "platform/text/date_time.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "reports/report_manager_window.h"
+#include "reports/report_tables.h"
+#include "shell/grid_print.h"
+
+namespace yj::reports {
+namespace {
+
+using ledgers::testing_support::LedgerFixture;
+
+std::string OutputFolder(const std::string& fallback) {
+  const char* out = std::getenv("YANJI_PRINT_OUT");
+  const std::string folder = out && *out ? text::Utf8ToGbk(out) : fallback;
+  fs::CreateFolder(folder);
+  return folder;
+}
+
+class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override {
+    WriteVouchers({{2024, 3, 5, 1, "银行存款", "银行存款", "", 1200, 0, "真"},
+                   {2024, 3, 5, 1, "应收账款", "应收账款", "", 0, 1200, "真"},
+                   {2024, 2, 5, 2, "银行存款", "银行存款", "", 0.1, 0.2, "真"}});
+    Create(zzkPath, ledgers::SummaryEntryFields());
+    store::Table zzk;
+    zzk.Open(zzkPath, Password());
+    zzk.AddRecord({2024.0, 3.0, 31.0, 1.0, "汇总", "银行存款", 500.0, 0.0, "真"});
+    zzk.Close();
+    WriteBalances({{2023, 12, "银行存款", "", 2000, 0, "真"}}, false);
+    context.type = 7;
+    context.currentUnitFolder = unit;
+    context.voucherDbPath = voucherPath;
+    context.organizationName = "砚霁公司";
+    context.passwords = shell::BuildPasswordMaterial();
+    // The design of 利润表: account cells, a row and a column calculation,
+    // and one circle (row 4 adds itself).
+    grid::GridModel g;
+    g.SetColumns(4);
+    g.SetRows(5);
+    g.SetFixedRows(1);
+    g.SetFixedColumns(1);
+    g.SetCellText(1, 1, "1|银行存款");
+    g.SetCellText(1, 2, "2|银行存款**+*本月合计*借方*1");
+    g.SetCellText(1, 3, "2|银行存款**+*本年累计*余额*1");
+    g.SetCellText(2, 1, "应收账款");
+    g.SetCellText(2, 2, "2|应收账款**+*本月合计*贷方*1");
+    g.SetCellText(2, 3, "3|2*2**2*+*2*3");  // row 2: column 3 = column 2 doubled
+    g.SetCellText(3, 2, "4|1*+*2* ");
+    g.SetCellText(4, 2, "4|1*+*4* ");
+    fs::CreateFolder(m_program / "grf");
+    ASSERT_TRUE(grid::SaveGridFile(g.Content(), ReportGridPath("利润表")).ok);
+  }
+  shell::AccountingContext context;
+  win::ModalScript script;
+};
+
+TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSource) {
+  ReportManagerWindow w(context);
+  ASSERT_EQ(w.ReportList().ItemCount(), 4);
+  EXPECT_EQ(w.ReportList().Item(2), "利润表");
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  EXPECT_EQ(w.DateBox(0).Text(), text::IntToText(today.year));
+  EXPECT_EQ(w.DateBox(1).Text(), text::IntToText(today.month));
+  EXPECT_EQ(w.DateBox(2).Text(), text::IntToText(today.day));
+  EXPECT_EQ(w.SourceBox().Text(), "总分类账");
+
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  script.Reply(0);
+  w.ReportList().SetListIndex(2);
+  grid::Grid& sheet = w.Sheet();
+  EXPECT_FALSE(sheet.IsEditable(1, 2));
+  EXPECT_EQ(sheet.ColumnWidth(0), 0);
+  EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
+  EXPECT_EQ(sheet.RawText(1, 2), "500");           // zzk.edb
+  EXPECT_EQ(sheet.RawText(1, 3), "2,500.00");      // 500 + the carried 2000
+  EXPECT_EQ(sheet.RawText(2, 3), "");               // 应收账款 has no summary row: 0 doubled
+  EXPECT_EQ(sheet.RawText(3, 2), "500");
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_NE(script.Asked()[0].question.text.find("第4行第2列：读取第4行第2列"), std::string::npos);
+
+  w.SourceBox().SetListIndex(1);  // 凭证
+  script.Reply(0);
+  w.ReportChosen();
+  EXPECT_EQ(sheet.RawText(1, 2), "1,200.00");
+  EXPECT_EQ(sheet.RawText(1, 3), "3,199.90");     // 1200.1 − 0.2 + 2000
+  EXPECT_EQ(sheet.RawText(2, 2), "1,200.00");
+  EXPECT_EQ(sheet.RawText(2, 3), "2,400.00");
+  EXPECT_EQ(sheet.RawText(3, 2), "2,400.00");
+  EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
+
+  // A report without a design: an empty sheet, no message.
+  w.ReportList().SetListIndex(0);
+  EXPECT_EQ(sheet.Rows(), 1);
+  EXPECT_EQ(sheet.Columns(), 2);
+  EXPECT_EQ(script.Asked().size(), 2u);
+}
+
+TEST_F(ReportManagerWindowTest, TheWheelStopsAtTwelveOnTheMonthAndThirtyOneOnTheDay) {
+  ReportManagerWindow w(context);
+  auto wheel = [&](int box, int notches) {
+    win::SendMessage(w.DateBox(box).Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * notches), 0);
+    return w.DateBox(box).Text();
+  };
+  w.DateBox(1).SetText("11");
+  EXPECT_EQ(wheel(1, 5), "12");
+  EXPECT_EQ(wheel(2, 40), "31");
+  w.DateBox(0).SetText("2024");
+  EXPECT_EQ(wheel(0, 3), "2027");
+  w.DateBox(1).SetText("0");
+  EXPECT_EQ(wheel(1, -1), "1");
+  struct Case {
+    const char* text;
+    int steps, upper;
+    const char* want;
+  };
+  for (const Case& c : {Case{"abc", 1, 12, "2"}, Case{"-5", 0, 12, "1"}, Case{"12", 1, 12, "12"},
+                        Case{"3", -5, 31, "1"}, Case{"2024", 100, 0, "2124"}})
+    EXPECT_EQ(StepDateBox(c.text, c.steps, c.upper), c.want) << c.text;
+}
+
+TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) {
+  ASSERT_TRUE(ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "会计报表", "标题二项", "别的标题,宋体,9"));
+  ASSERT_TRUE(WriteAttachmentTemplates());
+  ReportManagerWindow w(context);
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  w.SourceBox().SetListIndex(1);
+  script.Reply(0);
+  w.ReportList().SetListIndex(2);
+  const std::string out = OutputFolder(m_program.Path());
+
+  script.Reply(win::DialogAccepted);  // the grid's preview
+  w.PrintReport(1);
+  const grid::PrintSettings& print = w.Sheet().Print();
+  EXPECT_EQ(print.title, "利润表");
+  EXPECT_EQ(print.titleFontName, "黑体");
+  EXPECT_EQ(print.titleFontSizePt, 20);
+  const std::string colour = fs::JoinPath(out, "report-colour-print.pdf");
+  EXPECT_TRUE(w.Sheet().PrintToPdf(colour).ok);
+  EXPECT_GT(fs::FileSize(colour).value_or(0), 1000);
+
+  script.Reply(win::DialogAccepted);
+  w.PrintReport(2);
+  const auto custom = shell::LastGridPrintReport();
+  ASSERT_TRUE(custom);
+  const std::string customPdf = fs::JoinPath(out, "report-custom-print.pdf");
+  EXPECT_TRUE(report::ExportPdf(report::Generate(*custom), customPdf).ok);
+
+  for (int i = 0; i < 2; ++i) {
+    script.Reply(win::DialogAccepted);
+    w.AttachmentList().SetListIndex(i);
+    ASSERT_TRUE(w.Attachment()) << i;
+    const std::string pdf = fs::JoinPath(out, "report-attachment-" + std::to_string(i + 1) + ".pdf");
+    EXPECT_TRUE(report::ExportPdf(report::Generate(*w.Attachment()), pdf).ok);
+    EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
+  }
+  // A missing template names its file.
+  fs::DeleteFile(fs::InProgramFolder("grf\\帐户目录.grf"));
+  script.Reply(0);
+  w.AttachmentList().SetListIndex(-1);
+  w.AttachmentList().SetListIndex(1);
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_NE(script.Asked().back().question.text.find("帐户目录.grf"), std::string::npos);
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include "reports/report_designer_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDeletesAfterItsQuestion) {
+  ReportDesignerWindow d(context);
+  ASSERT_EQ(d.ReportList().ItemCount(), 4);
+  script.Reply(0);
+  d.SaveClicked();  // nothing chosen
+  EXPECT_EQ(script.Asked().back().question.text, "请先选择报表");
+
+  d.ReportList().SetListIndex(2);  // 利润表: the fixture's design
+  grid::Grid& g = d.DesignGrid();
+  EXPECT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
+  EXPECT_EQ(g.RawText(3, 0), "3");
+  g.SetCursor(1, 1);
+  d.GridButton(1);  // a row below row 1
+  EXPECT_EQ(g.RawText(3, 2), "2|应收账款**+*本月合计*贷方*1");
+  g.SetCellText(2, 1, "1|新的一行");
+  script.Reply(0);
+  d.SaveClicked();
+  EXPECT_EQ(script.Asked().back().question.text, "保存成功");
+  grid::GridContent saved;
+  ASSERT_TRUE(grid::LoadGridFile(ReportGridPath("利润表"), saved).ok);
+  EXPECT_EQ(saved, g.Content());
+
+  ReportManagerWindow w(context);
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  const std::size_t asked = script.Asked().size();
+  w.ReportList().SetListIndex(2);
+  EXPECT_EQ(script.Asked().size(), asked);  // the new row ended the circle: row 5 now sums rows 1 to 4
+  EXPECT_EQ(w.Sheet().RawText(2, 1), "新的一行");
+  EXPECT_EQ(w.Sheet().RawText(1, 2), "500");
+
+  script.Reply(1);  // 取消
+  d.DeleteClicked();
+  EXPECT_EQ(d.ReportList().ItemCount(), 4);
+  script.Reply(0);  // 确认
+  d.DeleteClicked();
+  EXPECT_EQ(d.ReportList().ItemCount(), 3);
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表")));
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include "reports/formula_editor_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndAsksBeforeOverwriting) {
+  context.accountTable = {{"银行存款", "真", "yhck", "1"}, {"应收账款", "真", "yszk", "2"}};
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  struct Case {
+    int row, column;
+    int kind;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{1, 2, 2}, Case{2, 3, 3}, Case{3, 2, 4}}) {
+    const std::string before = g.RawText(c.row, c.column);
+    g.SetCursor(c.row, c.column);
+    d.OpenFormulaEditorAtCursor();
+    FormulaEditorWindow& e = *d.Editor();
+    EXPECT_EQ(e.KindBox().ListIndex(), c.kind - 1) << before;
+    e.SaveClicked();
+    EXPECT_EQ(g.RawText(c.row, c.column), c.kind == 1 ? before.substr(2) : before);
+  }
+  EXPECT_TRUE(script.Asked().empty());
+
+  // The account search fills 一级科目 and the direction flag.
+  g.SetCursor(2, 2);
+  d.OpenFormulaEditorAtCursor();
+  FormulaEditorWindow& e = *d.Editor();
+  e.Table().SetCursor(1, 0);
+  e.SearchBox().SetText("yh");
+  ASSERT_EQ(e.FoundAccounts().ItemCount(), 1);
+  e.FoundAccounts().SetListIndex(0);
+  EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
+  EXPECT_EQ(e.Table().RawText(1, 5), "1");
+
+  // 明细框 lists the details of the row's account from slkm.edb.
+  Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
+  {
+    store::Table t;
+    t.Open(unit + "\\slkm.edb", Password());
+    t.AddRecord({"", "", "银行存款", "工商银行", 0.0, "真"});
+    t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"});
+    t.AddRecord({"", "", "银行存款", "建设银行", 0.0, "真"});
+    t.Close();
+  }
+  e.Table().SetCursor(1, 1);
+  e.TableCursorMoved();  // what the grid's cursor event runs
+  ASSERT_TRUE(e.DetailBox().Visible());
+  ASSERT_EQ(e.DetailBox().ItemCount(), 2);
+  EXPECT_EQ(e.DetailBox().Item(1), "建设银行");
+  e.DetailBox().SetListIndex(1);
+  EXPECT_EQ(e.Table().RawText(1, 1), "建设银行");
+  EXPECT_FALSE(e.DetailBox().Visible());
+  e.Table().SetCellText(1, 1, "");
+
+  // Saved into another cell that holds a text: asked first; 取消 keeps it.
+  g.SetCursor(1, 3);
+  script.Reply(1);
+  e.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_NE(script.Asked()[0].question.text.find("第1行第3列"), std::string::npos);
+  EXPECT_EQ(g.RawText(1, 3), "2|银行存款**+*本年累计*余额*1");
+
+  // An item with "#" is refused and nothing is written.
+  e.Table().SetCellText(1, 1, "a#b");
+  g.SetCursor(2, 2);
+  script.Reply(0);
+  e.SaveClicked();
+  EXPECT_NE(script.Asked().back().question.text.find("含有“#”"), std::string::npos);
+  EXPECT_EQ(g.RawText(2, 2), "2|应收账款**+*本月合计*贷方*1");
+
+  // The arrows walk the designer's cells and reload.
+  e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(g.CursorRow(), 1);
+  EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
+  e.MoveClicked(CursorStep::Up);
+  EXPECT_EQ(g.CursorRow(), 1);
+
+  // 表内横向计算: row numbers chosen in 排除行 join with "/"; the lists hold
+  // the designer's numbers.
+  g.SetCursor(2, 3);
+  d.OpenFormulaEditorAtCursor();
+  ASSERT_EQ(e.KindBox().ListIndex(), 2);
+  grid::Grid& t = e.Table();
+  EXPECT_EQ(t.ItemsFor(6).size(), static_cast<std::size_t>(g.Columns() - 1));
+  t.SetCellText(1, 2, "3");
+  bool cancel = false;
+  t.Events().beforeChange(1, 2, "4", cancel);
+  t.SetCellText(1, 2, "4");
+  t.Events().changed(1, 2);
+  EXPECT_EQ(t.RawText(1, 2), "3/4");
+  e.SaveClicked();
+  EXPECT_EQ(g.RawText(2, 3), "3|2*2*3/4*2*+*2*3");
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include "platform/forms/form.h"
+#include "reports/table_properties_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLimits) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 2);
+  d.TablePropertiesClicked();
+  TablePropertiesWindow& w = d.TableProperties();
+  TableProperties p = w.Values();
+  EXPECT_EQ(p.rows, 4);
+  EXPECT_EQ(p.columns, 3);
+  p.rows = 9;
+  p.cursorColumnWidth = 123456;
+  w.SetValues(p);
+  w.OkClicked();
+  EXPECT_EQ(g.Rows(), 10);
+  EXPECT_EQ(g.RawText(9, 0), "9");
+  EXPECT_EQ(g.ColumnWidth(2), 10000);
+  w.Form().Close();  // hides, stays loaded
+  EXPECT_TRUE(w.Form().IsOpen());
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include "reports/print_setup_window.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsAndTheDesignPrintsToPdf) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  d.PrintSetupClicked();
+  PrintSetupWindow& w = d.PrintSetup();
+  PrintSetup s;
+  s.title = "利润表";
+  s.fontName = "黑体";
+  s.fontSizePt = 999;
+  s.align = 1;
+  s.left = 250;
+  s.right = -4;
+  s.top = 1e9;
+  w.SetValues(s);
+  w.OkClicked();
+  const grid::PrintSettings& print = d.DesignGrid().Print();
+  EXPECT_EQ(print.title, "利润表");
+  EXPECT_EQ(print.titleFontName, "黑体");
+  EXPECT_EQ(print.titleFontSizePt, 200);
+  EXPECT_EQ(print.titleAlign, 1);
+  s.fontSizePt = 18;
+  s.align = 2;
+  s.right = 200;
+  s.top = 150;
+  s.bottom = 150;
+  w.SetValues(s);
+  w.OkClicked();
+  const std::string pdf = fs::JoinPath(OutputFolder(m_program.Path()), "report-design-print.pdf");
+  EXPECT_TRUE(d.DesignGrid().PrintToPdf(pdf).ok);
+  EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
+  script.Reply(win::DialogAccepted);
+  d.PrintPreviewClicked();
+  EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTheirChecks) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 2);
+  script.Reply(107);  // 设置单元格类型 ▸ 货币型
+  d.PopUpMenu(true);
+  EXPECT_EQ(g.ColumnTypeOf(2), grid::ColumnType::Currency);
+  const win::HMENU menu = d.BuildCellMenu();
+  EXPECT_EQ(win::GetMenuState(menu, 107, win::MF_BYCOMMAND) & win::MF_CHECKED, win::MF_CHECKED);
+  EXPECT_EQ(win::GetMenuState(menu, 102, win::MF_BYCOMMAND) & win::MF_CHECKED, 0u);
+  win::DestroyMenu(menu);
+  script.Reply(win::DialogAccepted, "");  // 自定义 with an empty prefix
+  d.RunMenuItem(304);
+  EXPECT_EQ(g.Column(2).currencyPrefix, 4);
+  script.Reply(win::DialogAccepted, "99");  // 置单元格小数位数
+  d.RunMenuItem(601);
+  EXPECT_EQ(g.Column(2).decimals, 10);
+  script.Reply(win::DialogAccepted, "7");  // 加线条
+  d.RunMenuItem(709);
+  EXPECT_EQ(g.DiagonalOf(1, 2), 3);
+  script.Reply(710);  // 编辑 ▸ 删线条 chosen from the menu
+  d.PopUpMenu(false);
+  EXPECT_EQ(g.DiagonalOf(1, 2), 0);
+  d.RunMenuItem(503);
+  EXPECT_EQ(g.Alignment(1, 2), 3);
+  const int rows = g.Rows();
+  d.RunMenuItem(705);  // 添加行 (menu): not numbered
+  EXPECT_EQ(g.Rows(), rows + 1);
+  EXPECT_EQ(g.RawText(rows, 0), "");
+  d.RunMenuItem(606);  // 允许选择块 off
+  EXPECT_FALSE(g.Content().look.allowBlockSelection);
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include "reports/table_import.h"
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TheDesignerOpensATableFileAskingItsPasswordMasked) {
+  ReportDesignerWindow d(context);
+  script.Reply(win::DialogAccepted, voucherPath);  // the open dialog
+  script.Reply(win::DialogAccepted, Password());   // the password box
+  d.OpenDatabaseClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.text, "您打开的数据库有密码？");
+  EXPECT_EQ(d.DesignGrid().Rows(), 4);  // the three voucher lines
+  EXPECT_EQ(d.DesignGrid().RawText(0, 0), "年");
+}
+
+}  // namespace
+}  // namespace yj::reports
