@@ -13,6 +13,7 @@
 #include "app/shell_window_renderables.h"
 #include "app/startup.h"
 #include "app/voucher_renderables.h"
+#include "app/documents_renderables.h"
 #include "app/travel_renderables.h"
 
 #include "platform/forms/renderables.h"
@@ -41,6 +42,7 @@ void RegisterAllRenderables() {
   RegisterLedgerWindowRenderables();
   RegisterPayrollRenderables();
   RegisterReportWindowRenderables();
+  RegisterDocumentsRenderables();
 }
 
 }  // namespace yj::app

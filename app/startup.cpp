@@ -22,6 +22,8 @@
 #include "shell/permissions_window.h"
 #include "shell/units_window.h"
 #include "vouchers/voucher_launcher.h"
+#include "documents/document_slip.h"
+#include "documents/documents_window.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
 #include "payroll/payroll_opener.h"
@@ -128,6 +130,11 @@ shell::MainWindowServices ProgramServices() {
   });
   shell::SetAccountingWindowOpener(9, [](shell::AccountingContext& context, win::Hwnd owner) {
     reports::OpenReportDesignerWindow(owner, context);
+  });
+  // The financial documents window and its printed forms.
+  documents::RegisterSlipTemplates();
+  shell::SetModuleOpener(shell::ModuleWindow::Documents, [](shell::LoginContext& context, int, win::Hwnd) {
+    documents::OpenDocumentsWindow(documents::DocumentsLaunchFrom(context));
   });
   return services;
 }

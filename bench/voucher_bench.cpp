@@ -7,6 +7,9 @@
 //   AddVoucher/1m, MaxNumber/1m   the posting service at 1,000,000 lines
 //                            against one Max("号") over the same table
 //                            (open, Max, close): ≤ 1.5 ×
+//   DocumentSave/1m          a 收货款 kept and posted by the documents save
+//                            (document record + AddVoucher) at 1,000,000
+//                            lines: ≤ 1.5 × MaxNumber/1m
 //   Delete/1k, Delete/1m, Modify/1k, Modify/1m   the loaded voucher deleted
 //                            or modified (saved first, untimed): 1m ≤ 2 × 1k
 // pz.edb is enciphered under the database password, as the program keeps
@@ -24,9 +27,13 @@
 
 #include "bench/bench_data.h"
 #include "bench/voucher_rows.h"
+#include "accounts/account_tables.h"
+#include "documents/document_save.h"
+#include "documents/document_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "shell/password_material.h"
 #include "vouchers/voucher_books.h"
@@ -156,6 +163,41 @@ void AddVoucher(benchmark::State& st, Books* b) {
   }
 }
 
+void DocumentSave(benchmark::State& st, Books* b) {
+  documents::DocumentsContext c;
+  c.unitFolder = b->state.books.unitFolder;
+  c.documentsFolder = fs::JoinPath(g_folder, "cwk");
+  c.statementFolder = fs::JoinPath(g_folder, "dzk");
+  c.databasePassword = g_material.DatabasePassword();
+  c.operatorName = "张三";
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  const std::string chart = fs::JoinPath(c.unitFolder, accounts::GeneralAccountTableName);
+  if (!fs::FileExists(chart)) {
+    store::CreateTable(chart, accounts::GeneralAccountFields(), Password());
+    store::Table t;
+    t.Open(chart, Password());
+    for (const char* a : {"现金", "应收账款"}) t.AddRecord({a, "真", "", store::Value(), "", 1});
+    t.Close();
+  }
+  documents::DocumentEntry e;
+  e.typeText = "收货款";
+  e.typeIndex = 0;
+  e.year = std::to_string(Year);
+  e.month = std::to_string(Month);
+  e.day = "20";
+  e.date = text::DateSerial({Year, Month, 20});
+  e.amount = "500";
+  e.partner = "东方商行";
+  e.fundType = 0;
+  e.purpose = "货款";
+  static int n = 0;  // numbers run on across repetitions
+  for (auto _ : st) {
+    e.number = "SH" + std::to_string(++n);
+    auto r = documents::SaveDocument(c, e);
+    if (!r.saved) st.SkipWithError(r.messages.empty() ? "document save failed" : r.messages.front().text.c_str());
+  }
+}
+
 void MaxNumber(benchmark::State& st, Books* b) {
   for (auto _ : st) {
     store::Table t;
@@ -180,11 +222,12 @@ class Reporter : public benchmark::ConsoleReporter {
     for (const char* w : {"Save", "Delete", "Modify"}) Line(w, m_ms[std::string(w) + "/1k"], m_ms[std::string(w) + "/1m"], 2);
     std::cout << "\n| work | AddVoucher/1m (ms) | MaxNumber/1m (ms) | ratio | limit |\n|---|---|---|---|---|\n";
     Line("AddVoucher", m_ms["AddVoucher/1m"], m_ms["MaxNumber/1m"], 1.5);
+    Line("DocumentSave", m_ms["DocumentSave/1m"], m_ms["MaxNumber/1m"], 1.5);
   }
 
  private:
   static void Line(const std::string& w, double a, double b, double limit) {
-    const double ratio = w == "AddVoucher" ? a / b : b / a;
+    const double ratio = w == "AddVoucher" || w == "DocumentSave" ? a / b : b / a;
     std::cout << "| " << w << " | " << a << " | " << b << " | " << ratio << " | " << limit << " |\n";
   }
   std::map<std::string, double> m_ms;
@@ -228,6 +271,7 @@ int main(int argc, char** argv) {
   }
   Books* big = &g_books["1m"];
   benchmark::RegisterBenchmark("AddVoucher/1m", AddVoucher, big)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DocumentSave/1m", DocumentSave, big)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("MaxNumber/1m", MaxNumber, big)->Unit(benchmark::kMillisecond);
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -242,7 +242,7 @@ void MainWindow::RunModuleButton(int n) {
       if (CheckPermission("工资管理")) OpenPayrollWindow(m_context, m_hwnd);
       break;
     case 6:
-      OpenDocumentsWindow(m_context, m_hwnd);
+      if (CheckPermission("会计凭证")) OpenDocumentsWindow(m_context, m_hwnd);
       break;
     default:  // 会计账簿 and 会计报表 are headings
       break;

@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, ButtonsAndMenusTestTheSamePermissions) {
       {"permissions window", [](MainWindow& w) { w.RunFunctionButton(10); }, denied},
       {"cleanup denied though repair granted", [](MainWindow& w) { w.RunMenuItem(MenuItem::Cleanup); }, denied},
       {"repair granted", [](MainWindow& w) { w.RunMenuItem(MenuItem::Repair); }, ModuleNotAvailableText("数据修复")},
-      {"documents need no permission", [](MainWindow& w) { w.RunModuleButton(6); },
+      {"documents test 会计凭证", [](MainWindow& w) { w.RunModuleButton(6); },
        ModuleNotAvailableText("财务单据")},
   };
   for (const Case& c : cases) {

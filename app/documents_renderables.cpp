@@ -1,0 +1,106 @@
+// The documents window in the render catalogue. See documents_renderables.h.
+#include "app/documents_renderables.h"
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "documents/document_slip.h"
+#include "documents/documents_window.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_engine.h"
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "platform/fs/fs.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/render.h"
+#include "platform/win/window.h"
+#include "shell/password_material.h"
+
+namespace yj::app {
+
+namespace {
+
+// The program folder's books, laid out in a temporary folder when it has
+// none. Rendering issues a document but saves nothing.
+struct DocumentsRenderFolder {
+  std::string tempFolder;
+  std::string previousFolder;
+  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
+
+  DocumentsRenderFolder() {
+    if (!fs::FileExists(fs::InProgramFolder("cdk\\pswd.edb"))) {
+      previousFolder = fs::ProgramFolder();
+      tempFolder = fs::MakeTempFolder("yanji-documents");
+      fs::SetProgramFolder(tempFolder);
+      maintenance::SeedProgramFolder(passwords.DatabasePassword());
+      std::mt19937 random(20261212);
+      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
+    }
+    documents::RegisterSlipTemplates();
+  }
+  ~DocumentsRenderFolder() {
+    if (tempFolder.empty()) return;
+    fs::SetProgramFolder(previousFolder);
+    fs::DeleteFolder(tempFolder);
+  }
+  documents::DocumentsLaunch Launch() const {
+    documents::DocumentsLaunch l;
+    l.context.documentsFolder = fs::InProgramFolder("cwk");
+    l.context.customerFolder = fs::InProgramFolder("khk");
+    l.context.supplierFolder = fs::InProgramFolder("gyk");
+    l.context.statementFolder = fs::InProgramFolder("dzk");
+    l.context.unitFolder = fs::InProgramFolder("hsk\\1001");
+    l.context.databasePassword = passwords.DatabasePassword();
+    l.context.settingsPassword = passwords.SettingsPassword();
+    l.context.operatorName = "管理员";
+    l.personnelFolder = fs::InProgramFolder("rsk");
+    l.organizationName = "砚霁商贸有限公司";
+    return l;
+  }
+};
+
+struct RenderedDocuments {
+  std::unique_ptr<DocumentsRenderFolder> folder = std::make_unique<DocumentsRenderFolder>();
+  std::shared_ptr<void> preview;
+  ~RenderedDocuments() {
+    documents::CloseDocumentsWindow();
+    win::PumpMessages();
+  }
+};
+
+}  // namespace
+
+static documents::DocumentsWindow& OpenSample(RenderedDocuments& rendered) {
+    documents::OpenDocumentsWindow(rendered.folder->Launch());
+    documents::DocumentsWindow& w = *documents::DocumentsWindow::Current();
+    w.Choose("单据类型选择框", 0);
+    w.SetBox("实际发生金额", "1500");
+    w.SetBox("单位名称框", "东方商行");
+    w.Choose("组合框6", 1);
+    w.SetBox("银行账号框", "基本户");
+    w.SetBox("用途框", "三月货款");
+    w.SetBox("会计框", "李会计");
+    w.SetBox("出纳框", "王出纳");
+    w.IssueClicked();
+    return w;
+}
+
+void RegisterDocumentsRenderables() {
+  win::RegisterRenderable("documents-window", "财务单据窗口（开好的一张收货款）", [] {
+    auto rendered = std::make_shared<RenderedDocuments>();
+    documents::DocumentsWindow& w = OpenSample(*rendered);
+    return win::Renderable{w.Handle(), rendered};
+  });
+  win::RegisterRenderable("documents-form", "财务单据的三联收据（打印预览）", [] {
+    auto rendered = std::make_shared<RenderedDocuments>();
+    OpenSample(*rendered);
+    const win::Hwnd preview = documents::DocumentsWindow::Current()->PreviewWindow();
+    rendered->preview = std::shared_ptr<void>(nullptr, [preview](void*) {
+      if (win::IsWindow(preview)) win::DestroyWindow(preview);
+    });
+    return win::Renderable{preview, rendered};
+  });
+}
+
+}  // namespace yj::app

@@ -1,0 +1,111 @@
+#include "documents/document_issue.h"
+
+#include <cmath>
+
+#include "documents/document_tables.h"
+#include "platform/store/table.h"
+#include "platform/text/chinese_text.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+
+namespace yj::documents {
+namespace {
+
+constexpr int QuestionIcon = 32;
+
+std::string TwoDigits(std::string_view t) { return t.size() == 1 ? "0" + std::string(t) : std::string(t); }
+
+double Num(const std::string& t) { return text::TextToNumber(t); }
+std::string Money(double v) { return text::NumberToText(text::RoundTo(v, 2)); }
+
+}  // namespace
+
+std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month,
+                           std::string_view day, int serial) {
+  const std::string_view yy = year.size() > 2 ? year.substr(year.size() - 2) : year;
+  return std::string(prefix) + std::string(yy) + TwoDigits(month) + TwoDigits(day) + "t" + text::IntToText(serial);
+}
+
+int NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword, double date) {
+  store::Table table = shell::OpenDatabaseWithPassword(yearTablePath, databasePassword);
+  if (!table.IsOpen()) return 1;
+  const double day = std::floor(date);
+  const auto count = table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
+  return static_cast<int>(count) + 1;
+}
+
+IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {
+  IssueOutcome out;
+  if (e.year.empty() || e.month.empty() || e.day.empty()) return {false, "请填写时间", QuestionIcon, false};
+  const DocumentType type = TypeOfName(e.typeText);
+  if (type == DocumentType::LoanSettlement ? (e.amount.empty() || e.partner.empty())
+                                           : (e.typeText.empty() || e.partner.empty()))
+    return {false, "项目填列不完整", QuestionIcon, false};
+
+  const std::string capitals = text::CapitalMoney(Num(e.amount));
+  const std::string smallTail = "。(小写)：￥" + e.amount + "元。";
+  const std::string accountTail = "\r\n\r\n\r\n往来对账提示：上次单据编号：" + e.lastNumber + "。上次往来余额：" +
+                                  e.lastAmount + "元。累计对账余额：";
+  out.done = true;
+  out.textWritten = true;
+  if (const DocumentTypeInfo* info = TypeInfo(type); info && !info->fixedCode.empty())
+    e.partnerCode = std::string(info->fixedCode);
+  switch (type) {
+    case DocumentType::GoodsReceipt:
+    case DocumentType::GoodsPayment:
+      if (e.fundText.empty()) {
+        out.message = "项目填列不完整";
+        out.textWritten = false;
+        break;
+      }
+      e.runningBalance = Money(Num(e.lastAmount) - Num(e.amount));
+      e.reconciliation = (type == DocumentType::GoodsReceipt ? "\r\n    今收到" + e.partner + "交来货款人民币（大写）："
+                                                             : "\r\n    向" + e.partner + "付出货款人民币（大写）：") +
+                         capitals + smallTail + accountTail + e.runningBalance +
+                         "元。\r\n\r\n如有不对，请来人来电与我们联系核对。";
+      break;
+    case DocumentType::OtherIncome:
+      e.reconciliation = "\r\n    今收到" + e.partner + "交来其他款项人民币（大写）：" + capitals + smallTail;
+      break;
+    case DocumentType::Withdrawal:
+      e.reconciliation = "\r\n   从" + e.partner + "取出人民币（大写）：" + capitals + smallTail;
+      break;
+    case DocumentType::Deposit:
+      e.reconciliation = "\r\n    向" + e.partner + "存入人民币（大写）：" + capitals + smallTail;
+      break;
+    case DocumentType::StaffLoan:
+      e.runningBalance = Money(Num(e.lastAmount) + Num(e.amount));
+      e.reconciliation = "\r\n    向" + e.partner + "借出人民币（大写）：" + capitals + smallTail +
+                         "\r\n\r\n往来对账提示：上次单据编号：" + e.lastNumber + "。上次往来余额：" + e.lastAmount +
+                         "。累计对账余额：" + e.runningBalance + "。";
+      break;
+    case DocumentType::Expense:
+      e.reconciliation = "\r\n费用报销无对账信息,但要记住保存，否则不会入账";
+      break;
+    case DocumentType::LoanSettlement: {
+      if (e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut) {
+        out.message = "请确定一种资金平衡情况";
+        out.textWritten = false;
+        break;
+      }
+      const bool returns = e.balanceChoice == ReturnsCash;
+      e.runningBalance = Money(returns ? Num(e.lastAmount) - Num(e.expenseAmount) - Num(e.amount)
+                                       : Num(e.lastAmount) + Num(e.amount) - Num(e.expenseAmount));
+      e.reconciliation = "\r\n    员工" + e.partner + "共借款￥：" + e.lastAmount + "元，本次报销人民币（大写）：" +
+                         text::CapitalMoney(Num(e.expenseAmount)) + "。(小写)：￥" + e.expenseAmount +
+                         (returns ? "元。归还现金" : "元。退给现金") + e.amount + "元。上次单据编号为：" +
+                         e.lastNumber + "。尚有往来余额：" + e.runningBalance + "。";
+      break;
+    }
+    case DocumentType::None:
+      out.textWritten = false;
+      break;
+  }
+  if (!manualNumbering) {
+    const DocumentTypeInfo* info = TypeInfo(type);
+    e.number = DocumentNumber(info ? info->prefix : std::string_view{}, e.year, e.month, e.day, serial);
+  }
+  return out;
+}
+
+}  // namespace yj::documents

@@ -1,0 +1,37 @@
+// 开单: the checks of a document, its reconciliation text (the wording of
+// the receipt, with the amount in Chinese capitals and, for the current-
+// account types, the partner's balance before and after) and its number.
+//
+// Automatic number: prefix + yy + mm + dd + "t" + n, n the documents of the
+// same date in the year table plus 1 (counted over every type, in one pass).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "documents/document_entry.h"
+
+namespace yj::documents {
+
+// prefix + last two bytes of the year + month and day padded to two digits
+// + "t" + serial: ("FH", "2024", "3", "7", 3) -> "FH240307t3".
+std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month,
+                           std::string_view day, int serial);
+
+// The documents of the year table whose 日期 has the date part of `date`,
+// plus 1; 1 when the table is missing or does not open.
+int NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword, double date);
+
+struct IssueOutcome {
+  bool done = false;         // false: a check failed, nothing was written
+  std::string message;       // shown in a plain box (empty: nothing to say)
+  int icon = 0;              // 32 question, 0 none
+  bool textWritten = false;  // reconciliation and running balance composed
+};
+
+// Runs 开单 on `entry`: writes reconciliation, runningBalance, partnerCode
+// and (with automatic numbering) number. `serial` is NextDocumentSerial of
+// the entry's date.
+IssueOutcome IssueDocument(DocumentEntry& entry, bool manualNumbering, int serial);
+
+}  // namespace yj::documents

@@ -1,0 +1,113 @@
+#include "documents/document_lists.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "shell/encrypted_ini.h"
+#include "shell/table_access.h"
+
+namespace yj::documents {
+namespace {
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> out;
+  if (s.empty()) return out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bar = s.find('|', start);
+    out.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) return out;
+    start = bar + 1;
+  }
+}
+
+std::vector<std::string> DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
+  std::vector<std::string> out;
+  store::Table t = shell::OpenDatabaseWithPassword(path, pw);
+  t.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && r.Text("总账科目") == account) out.push_back(r.Text("明细科目"));
+    return true;
+  });
+  return out;
+}
+
+}  // namespace
+
+std::vector<PartnerName> LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword) {
+  std::vector<PartnerName> out;
+  store::Table t = shell::OpenDatabaseWithPassword(tablePath, databasePassword);
+  const int name = t.FieldPosition("单位名称"), shortcut = t.FieldPosition("快捷方式");
+  if (name < 1) return out;
+  t.Scan([&](const store::RecordView& r) {
+    out.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
+    return true;
+  });
+  return out;
+}
+
+std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
+                                            const shell::PasswordEntry& databasePassword) {
+  std::vector<PartnerName> out;
+  store::Table t = shell::OpenDatabaseWithPassword(fs::JoinPath(personnelFolder, "hmc.edb"), databasePassword);
+  const int name = t.FieldPosition("姓名"), number = t.FieldPosition("档案编号");
+  if (name < 1) return out;
+  t.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted()) out.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
+    return true;
+  });
+  std::stable_sort(out.begin(), out.end(), [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
+  return out;
+}
+
+std::vector<std::string> LoadBankAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
+  return DetailsUnder(fs::JoinPath(unitFolder, "slkm.edb"), databasePassword, "银行存款");
+}
+
+std::vector<std::string> LoadExpenseItems(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
+  return DetailsUnder(fs::JoinPath(unitFolder, "dlkm.edb"), databasePassword, "管理费用");
+}
+
+std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed) {
+  std::vector<int> rows;
+  if (typed.empty()) return rows;
+  for (std::size_t i = 0; i < partners.size(); ++i)
+    if (std::string_view(partners[i].shortcut).substr(0, typed.size()) == typed) rows.push_back(static_cast<int>(i) + 1);
+  return rows;
+}
+
+PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row) {
+  PartnerRecord out;
+  store::Table t = shell::OpenDatabaseWithPassword(tablePath, databasePassword);
+  if (!t.IsOpen() || !t.GoTo(row)) return out;
+  out.found = true;
+  out.code = t.Text("单位编号");
+  out.lastNumber = t.Text("上次单据号");
+  out.openAmount = t.Text("挂账金额");
+  return out;
+}
+
+bool ReadManualNumbering(const shell::PasswordEntry& settingsPassword) {
+  return shell::ReadEncryptedIniValue("cdk.ini", shell::DecipherPassword(settingsPassword), "单据编号", "商品单据",
+                                      "真") == "真";
+}
+
+std::string ReadCurrencyUnit(const shell::PasswordEntry& settingsPassword) {
+  const std::string pw = shell::DecipherPassword(settingsPassword);
+  const auto names = Split(shell::ReadEncryptedIniValue("cdk.ini", pw, "金额控制", "货币名称", "元"));
+  const auto ratios = Split(shell::ReadEncryptedIniValue("cdk.ini", pw, "金额控制", "货币比例", "1"));
+  for (std::size_t i = 0; i < names.size() && i < ratios.size(); ++i)
+    if (ratios[i] == "1") return names[i];
+  return "元";
+}
+
+int BackgroundPictureNumber() {
+  const double n = text::TextToNumber(ini::ReadIniString(fs::InProgramFolder("skin\\bl.ini"), "底图路径", "记录", "2"));
+  const double picture = n + 1;
+  return std::fabs(picture - 6) <= 1e-7 ? 1 : static_cast<int>(picture);
+}
+
+}  // namespace yj::documents

@@ -1,0 +1,117 @@
+#include "documents/document_slip.h"
+
+#include "documents/document_tables.h"
+#include "platform/text/number_text.h"
+#include "shell/report_templates.h"
+
+namespace yj::documents {
+
+SlipForm SlipFormOf(std::string_view typeText) {
+  switch (TypeOfName(typeText)) {
+    case DocumentType::GoodsReceipt:
+    case DocumentType::OtherIncome:
+      return SlipForm::Receipt;
+    case DocumentType::Withdrawal:
+    case DocumentType::Deposit:
+      return SlipForm::BankForm;
+    case DocumentType::Expense:
+    case DocumentType::LoanSettlement:
+      return SlipForm::ExpenseClaim;
+    default:
+      return SlipForm::PaymentVoucher;
+  }
+}
+
+std::string_view SlipTemplateName(SlipForm form) {
+  switch (form) {
+    case SlipForm::Receipt: return "单据收据";
+    case SlipForm::BankForm: return "银行存取款单";
+    case SlipForm::ExpenseClaim: return "费用报销单";
+    case SlipForm::PaymentVoucher: break;
+  }
+  return "付款凭单";
+}
+
+void RegisterSlipTemplates() {
+  for (SlipForm f : {SlipForm::Receipt, SlipForm::PaymentVoucher, SlipForm::BankForm, SlipForm::ExpenseClaim})
+    shell::RegisterReportTemplate(std::string(SlipTemplateName(f)), SlipTemplateText(f));
+}
+
+void ApplyLoanSettlementSlipText(DocumentEntry& e) {
+  const double l = text::TextToNumber(e.lastAmount), x = text::TextToNumber(e.expenseAmount),
+               a = text::TextToNumber(e.amount);
+  const bool returns = e.balanceChoice == ReturnsCash;
+  e.runningBalance = text::NumberToText(text::RoundTo(returns ? l - x - a : l + a - x, 2));
+  e.reconciliation = "共借款￥：" + e.lastAmount + "元，本次报销人民币(小写)：￥" + e.expenseAmount +
+                     (returns ? "元。归还现金" : "元。退给现金") + e.amount + "元。上次单据编号为：" + e.lastNumber +
+                     "。尚有余额：" + e.runningBalance + "。";
+}
+
+SlipRecords SlipValues(const DocumentEntry& e, std::string_view organization) {
+  SlipRecords out;
+  const DocumentType type = TypeOfName(e.typeText);
+  if (type == DocumentType::None) return out;
+  const SlipForm form = SlipFormOf(e.typeText);
+  const bool loan = type == DocumentType::LoanSettlement;
+  std::string item = e.purpose;
+  if (type == DocumentType::Withdrawal) item = "取出";
+  if (type == DocumentType::Deposit) item = "存入";
+  if (loan) item = "借款报销  " + e.purpose;
+  const bool withSheets = type == DocumentType::GoodsPayment || type == DocumentType::StaffLoan ||
+                          type == DocumentType::Expense || loan;
+  std::string remark = e.remark;
+  if (type == DocumentType::GoodsReceipt) {
+    const std::string running = text::NumberToText(
+        text::RoundTo(text::TextToNumber(e.lastAmount) - text::TextToNumber(e.amount), 2));
+    remark = "上次往来余额：" + e.lastAmount + "元。累计对账余额：" + running + "元。";
+  }
+  if (loan) remark = e.reconciliation;
+  if (type == DocumentType::Withdrawal || type == DocumentType::Deposit) remark.clear();
+  out.fields = {{"年", e.year},
+                {"月", e.month},
+                {"日", e.day},
+                {"号", e.number},
+                {"付款单位", e.partner},
+                {"收款单位", std::string(organization)},
+                {"款项名", item},
+                {"金额", loan ? e.expenseAmount : e.amount},
+                {"联", withSheets ? e.attachments : std::string()},
+                {"财务主管", e.accountant},
+                {"出纳", e.cashier},
+                {"审核", e.auditor},
+                {"经办", e.handler},
+                {"记账", e.preparer},
+                {"备注", remark}};
+  if (form == SlipForm::PaymentVoucher || form == SlipForm::ExpenseClaim) {
+    std::string project;
+    if (type == DocumentType::GoodsPayment) project = "货款";
+    if (type == DocumentType::StaffLoan) project = "借款欠条";
+    if (type == DocumentType::Expense) project = e.partner;
+    out.fields.push_back({"部门", type == DocumentType::Expense ? e.department : std::string()});
+    out.fields.push_back({"项目", project});
+  }
+  out.count = form == SlipForm::Receipt ? 3 : 1;
+  return out;
+}
+
+bool BuildSlipReport(report::Report& r, const DocumentEntry& e, std::string_view organization, std::string* error) {
+  const report::TemplateResult loaded = shell::LoadReportTemplate(r, SlipTemplateName(SlipFormOf(e.typeText)));
+  if (!loaded.ok) {
+    if (error) *error = loaded.error;
+    return false;
+  }
+  r.title = "砚霁软件表格打印";
+  const SlipRecords records = SlipValues(e, organization);
+  r.onFetchRecords = [records](report::Report& rep) {
+    report::Recordset* set = rep.GetRecordset();
+    if (!set) return;
+    for (int i = 0; i < records.count; ++i) {
+      set->Append();
+      for (const auto& [name, value] : records.fields) set->SetField(name, value);
+      set->Post();
+    }
+  };
+  return true;
+}
+
+}  // namespace yj::documents

@@ -1,0 +1,622 @@
+// The financial documents window. See documents_window.h.
+#include "documents/documents_window.h"
+
+#include "documents/document_issue.h"
+#include "documents/document_save.h"
+#include "documents/document_slip.h"
+#include "documents/document_tables.h"
+#include "platform/draw/image.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/report/print_preview.h"
+#include "platform/report/report_model.h"
+#include "platform/report/report_viewer.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "platform/win/window.h"
+#include "shell/skin_setting.h"
+#include "shell/sibling_tables.h"
+#include "uikit/colors.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+#include "uikit/skin_window_demo.h"
+#include "uikit/toolkit.h"
+
+namespace yj::documents {
+
+namespace {
+
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 566;
+
+DocumentsWindow*& OpenWindow() {
+  static DocumentsWindow* window = nullptr;
+  return window;
+}
+DocumentsWindow*& CurrentWindow() {
+  static DocumentsWindow* current = nullptr;
+  return current;
+}
+
+std::string BackgroundPicture() {
+  const std::string path = fs::InProgramFolder("skin\\bk\\" + text::IntToText(BackgroundPictureNumber()) + ".jpg");
+  if (std::string bytes = shell::ReadSkinPicture(path); !bytes.empty() && !draw::Image::FromBytes(bytes).IsNull())
+    return bytes;
+  return draw::EncodeBitmap(uikit::MakeDemoBackground(WindowWidth, WindowHeight), "png");
+}
+
+}  // namespace
+
+struct DocumentsWindow::Controls {
+  uikit::SkinWindow skin;
+  forms::Label* title = nullptr;  // 标签40
+  forms::ComboBox* type = nullptr;
+  forms::Edit *year = nullptr, *month = nullptr, *day = nullptr;
+  forms::DatePicker* date = nullptr;
+  forms::CheckBox* manual = nullptr;  // 手工编号
+  forms::Edit* number = nullptr;
+  // 图片框4
+  forms::Label *amountLabel = nullptr, *unitLabel = nullptr, *partnerLabel = nullptr;
+  forms::Edit* amount = nullptr;
+  forms::ComboBox* partner = nullptr;
+  forms::Edit* search = nullptr;      // 编辑框1
+  forms::ListBox* found = nullptr;    // 列表框1
+  std::vector<int> foundRows;         // the row of each entry of 列表框1
+  // 图片框2, 图片框1, 图片框3, 图片框5
+  forms::Label *fundLabel = nullptr, *balanceLabel = nullptr, *bankLabel = nullptr;
+  forms::ComboBox *fund = nullptr, *balance = nullptr, *bank = nullptr;
+  forms::Label *expenseLabel = nullptr, *expenseUnit = nullptr, *expenseItemLabel = nullptr;
+  forms::Edit* expense = nullptr;
+  forms::ComboBox* expenseItem = nullptr;
+  forms::Edit* reconciliation = nullptr;
+  std::unique_ptr<report::ReportViewer> viewer;  // 查询显示器1
+  forms::Edit *purpose = nullptr, *remark = nullptr, *department = nullptr, *attachments = nullptr,
+              *preparer = nullptr;
+  forms::ComboBox *accountant = nullptr, *cashier = nullptr, *auditor = nullptr, *handler = nullptr;
+  forms::Button *issue = nullptr, *print = nullptr, *printSetup = nullptr, *save = nullptr;
+  // Hidden holders.
+  std::string fundText, partnerCode, lastNumber, lastAmount, runningBalance, pickedPartner;
+  bool partnerPicked = false;
+};
+
+DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
+    : m_launch(launch), m_controls(std::make_unique<Controls>()) {
+  uikit::InitUiToolkit();
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  style.centred = false;
+  m_form = std::make_unique<forms::Form>("财务单据窗", DocumentsWindowCaption, WindowWidth, WindowHeight, style);
+  forms::Form& f = *m_form;
+  Controls& c = *m_controls;
+  const win::Hwnd h = f.Handle();
+  win::MoveWindow(h, 50, 50, WindowWidth, WindowHeight);
+  m_open = true;
+  CurrentWindow() = this;
+  const DocumentsContext& ctx = m_launch.context;
+
+  auto label = [&](const char* name, const char* text, int x, int y, int w = 64) {
+    forms::Label& l = f.AddLabel(name, text, x, y, w, 18);
+    l.SetTransparent(true);
+    return &l;
+  };
+  c.title = label("标签40", "财务管理单据", 285, 40, 224);
+  c.title->SetAlignment(forms::TextAlign::Centre);
+  forms::ControlFont big;
+  big.sizePt = 16;
+  big.bold = true;
+  c.title->SetFont(big);
+  c.title->Move(285, 36, 224, 28);
+  label("标签1", "*单据类别", 16, 78);
+  c.type = &f.AddComboBox("单据类型选择框", 16, 97, 120, 22, forms::ComboStyle::DropDownList);
+  for (const auto& item : DocumentTypeItems()) c.type->AddItem(item);
+  c.year = &f.AddEdit("年编辑框", "", 288, 80, 48, 22);
+  label("标签年", "年", 338, 82, 16);
+  c.month = &f.AddEdit("月编辑框", "", 360, 80, 32, 22);
+  label("标签月", "月", 394, 82, 16);
+  c.day = &f.AddEdit("日编辑框", "", 416, 80, 32, 22);
+  label("标签日", "日", 450, 82, 16);
+  c.date = &f.AddDatePicker("日期框", 470, 80, 120, 22);
+  c.manual = &f.AddCheckBox("手工编号框", "手工编号", 632, 76, 152, 18);
+  label("标签16", "NO：", 620, 98, 34);
+  c.number = &f.AddEdit("单据编号框", "", 654, 96, 128, 22);
+  c.number->SetMaxLengthBytes(static_cast<int>(DocumentNumberWidth));
+
+  // 外形框1 and its panels.
+  f.AddGroupBox("外形框1", "", 16, 120, 768, 72);
+  c.amountLabel = label("标签10", "金额", 24, 130);
+  c.amount = &f.AddEdit("实际发生金额", "", 24, 150, 90, 22);
+  c.amount->SetDecimalOnly(true);
+  c.unitLabel = label("标签14", "元", 116, 152, 24);
+  c.partnerLabel = label("标签2", "*单位名称", 148, 130, 100);
+  c.partner = &f.AddComboBox("单位名称框", 148, 150, 172, 22);
+  c.search = &f.AddEdit("编辑框1", "", 148, 150, 172, 22);
+  c.search->SetVisible(false);
+  c.found = &f.AddListBox("列表框1", 148, 172, 188, 184);
+  c.found->SetVisible(false);
+  c.fundLabel = label("标签12", "资金类型", 332, 130);
+  c.fund = &f.AddComboBox("组合框6", 332, 150, 88, 22, forms::ComboStyle::DropDownList);
+  for (const auto& item : FundTypeItems()) c.fund->AddItem(item);
+  c.balanceLabel = label("标签4", "资金平衡", 332, 130);
+  c.balance = &f.AddComboBox("资金平衡框", 332, 150, 88, 22, forms::ComboStyle::DropDownList);
+  for (const auto& item : BalanceChoiceItems()) c.balance->AddItem(item);
+  c.bankLabel = label("标签13", "银行账号", 424, 130);
+  c.bank = &f.AddComboBox("银行账号框", 424, 150, 116, 22);
+  c.expenseLabel = label("标签5", "抵作费用金额", 546, 130, 90);
+  c.expense = &f.AddEdit("费用金额框", "", 546, 150, 80, 22);
+  c.expense->SetDecimalOnly(true);
+  c.expenseUnit = label("标签15", "元", 628, 152, 20);
+  c.expenseItemLabel = label("标签3", "*费用科目", 652, 130, 100);
+  c.expenseItem = &f.AddComboBox("费用明细科目框", 652, 150, 124, 22);
+
+  forms::EditOptions multi;
+  multi.multiLine = true;
+  c.reconciliation = &f.AddEdit("对账信息框", "", 16, 196, 768, 232, multi);
+
+  // 外形框4: signatures and notes.
+  f.AddGroupBox("外形框4", "", 16, 432, 768, 80);
+  auto edit = [&](const char* name, const char* caption, int x, int y, int w) {
+    label((std::string(name) + "标签").c_str(), caption, x, y + 2, 40);
+    return &f.AddEdit(name, "", x + 40, y, w, 22);
+  };
+  auto combo = [&](const char* name, const char* caption, int x, int y, int w) {
+    label((std::string(name) + "标签").c_str(), caption, x, y + 2, 76);
+    return &f.AddComboBox(name, x + 76, y, w, 22);
+  };
+  c.purpose = edit("用途框", "用途", 24, 442, 150);
+  c.remark = edit("备注框", "备注", 222, 442, 150);
+  c.department = edit("部门框", "部门", 420, 442, 110);
+  c.attachments = edit("附件框", "附件", 578, 442, 60);
+  c.accountant = combo("会计框", "会计（主管）", 24, 476, 80);
+  c.cashier = combo("出纳框", "出纳", 190, 476, 80);
+  c.auditor = combo("审核框", "审核(证明)", 356, 476, 80);
+  c.handler = combo("经手框", "经手员工", 522, 476, 80);
+  c.preparer = edit("制单人框", "制单人", 680, 476, 60);
+  c.preparer->Move(722, 476, 58, 22);
+
+  c.issue = &f.AddButton("按钮2", "开单", 464, 517, 76, 24);
+  c.print = &f.AddButton("按钮5", "打印", 545, 517, 76, 24);
+  c.printSetup = &f.AddButton("按钮1", "打印设置", 626, 517, 76, 24);
+  c.save = &f.AddButton("按钮4", ctx.makeVouchers != 0 ? "制作凭证" : "保存", 708, 517, 76, 24);
+
+  // Skin with the background of skin\bl.ini.
+  uikit::SkinSettings settings;
+  settings.picture = BackgroundPicture();
+  settings.themeColor = uikit::White;
+  settings.captionFlags = 68;
+  settings.cornerRadius = 0;
+  c.skin.SetClickHandler([](win::Hwnd, int, uikit::SkinControl*, uikit::ControlKind) {});
+  c.skin.ApplySkin(h, settings);
+
+  // The numbering switch, the currency unit, the operator and today.
+  c.manual->SetChecked(ReadManualNumbering(ctx.settingsPassword));
+  c.number->SetReadOnly(!c.manual->Checked());
+  c.manual->OnChange = [this] { m_controls->number->SetReadOnly(!m_controls->manual->Checked()); };
+  c.unitLabel->SetText(ReadCurrencyUnit(ctx.settingsPassword));
+  c.preparer->SetText(ctx.operatorName);
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  c.date->SetValue({today.year, today.month, today.day});
+  c.year->SetText(text::IntToText(today.year));
+  c.month->SetText(text::IntToText(today.month));
+  c.day->SetText(text::IntToText(today.day));
+
+  // Personnel names for the signature boxes.
+  for (const auto& person : LoadPersonnelNames(m_launch.personnelFolder, ctx.databasePassword))
+    for (forms::ComboBox* box : {c.handler, c.accountant, c.cashier, c.auditor}) box->AddItem(person.name);
+
+  c.type->SetTooltip("这是操作的第一步，选择其中某一项");
+  c.issue->SetTooltip("在选择和填列全部数据后进行操作");
+  c.number->SetTooltip("系统自动填写不能手动填写");
+
+  c.type->OnSelect = [this] { ApplyDocumentType(m_controls->type->ListIndex()); };
+  c.partner->OnSelect = [this] { LookUpPartner(m_controls->partner->ListIndex() + 1); };
+  c.partner->OnChange = [this] {
+    Controls& k = *m_controls;
+    if (k.partner->Text() == k.pickedPartner) return;
+    // A typed partner has no number, last document or open amount.
+    k.partnerPicked = false;
+    k.partnerCode.clear();
+    k.lastNumber.clear();
+    k.lastAmount.clear();
+  };
+  c.partner->OnDoubleClick = [this] { StartPartnerSearch(false); };
+  c.type->OnClick = [this] { EndPartnerSearch(); };
+  c.search->OnChange = [this] { FilterPartnerList(); };
+  c.search->OnEnter = [this] {
+    Controls& k = *m_controls;
+    if (k.found->ItemCount() == 0) return;
+    k.found->SetVisible(true);
+    k.found->SetFocus();
+    k.found->SetListIndex(0);
+  };
+  c.search->OnDoubleClick = [this] { EndPartnerSearch(); };
+  c.found->OnDoubleClick = [this] { PickPartnerFromList(); };
+  c.fund->OnSelect = [this] { ApplyFundType(m_controls->fund->ListIndex()); };
+  c.balance->OnSelect = [this] { ApplyFundBalanceChoice(m_controls->balance->ListIndex()); };
+  c.bank->OnClick = [this] {
+    Controls& k = *m_controls;
+    const std::string keep = k.bank->Text();
+    k.bank->Clear();
+    for (const auto& b : LoadBankAccounts(m_launch.context.unitFolder, m_launch.context.databasePassword))
+      k.bank->AddItem(b);
+    k.bank->SetText(keep);
+  };
+  c.date->OnChange = [this] { ApplyPickedDate(); };
+  auto followBoxes = [this] {
+    Controls& k = *m_controls;
+    const int y = static_cast<int>(text::TextToNumber(k.year->Text()));
+    const int m = static_cast<int>(text::TextToNumber(k.month->Text()));
+    const int d = static_cast<int>(text::TextToNumber(k.day->Text()));
+    const forms::Date now = k.date->Value();
+    if (text::IsValidDate(y, m, d) && (now.year != y || now.month != m || now.day != d)) k.date->SetValue({y, m, d});
+  };
+  for (forms::Edit* box : {c.year, c.month, c.day}) box->OnChange = followBoxes;
+  c.issue->OnClick = [this] { IssueClicked(); };
+  c.save->OnClick = [this] { SaveClicked(); };
+  c.print->OnClick = [this] { PrintClicked(); };
+
+  // The live form over the reconciliation text (which it prints).
+  c.reconciliation->SetVisible(false);
+  c.viewer = std::make_unique<report::ReportViewer>(h, 16, 196, 768, 232);
+  f.OnDestroying = [this] {
+    if (m_controls->viewer) m_controls->viewer->Stop();
+    m_open = false;
+    if (CurrentWindow() == this) CurrentWindow() = nullptr;
+  };
+  ShowPanels(-1);
+  RefreshSlip();
+
+  // Warnings: the year's table and the unit's voucher table.
+  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, c.year->Text()))) Say("数据库尚未建立1", 0);
+  if (!fs::FileExists(fs::JoinPath(ctx.unitFolder, "pz.edb"))) Say("数据库尚未建立2", 0);
+  c.skin.RedrawControls();
+}
+
+DocumentsWindow::~DocumentsWindow() {
+  if (CurrentWindow() == this) CurrentWindow() = nullptr;
+  if (m_form && m_form->IsOpen()) win::DestroyWindow(m_form->Handle());
+}
+
+DocumentsWindow* DocumentsWindow::Current() { return CurrentWindow(); }
+bool DocumentsWindow::IsOpen() const { return m_open && m_form && m_form->IsOpen(); }
+win::Hwnd DocumentsWindow::Handle() const { return m_form->Handle(); }
+
+void DocumentsWindow::Say(const std::string& text, int icon) {
+  if (text.empty()) return;
+  forms::MessageBox(m_form->Handle(), text, "", static_cast<std::uint32_t>(icon));
+}
+
+void DocumentsWindow::ShowPanels(int index) {
+  Controls& c = *m_controls;
+  const DocumentType type = TypeOfIndex(index);
+  const bool any = type != DocumentType::None;
+  const bool fund = type == DocumentType::GoodsReceipt || type == DocumentType::GoodsPayment;
+  const bool loan = type == DocumentType::LoanSettlement;
+  for (forms::Control* x : std::initializer_list<forms::Control*>{c.amountLabel, c.amount, c.unitLabel, c.partnerLabel,
+                                                                  c.partner})
+    x->SetVisible(any);
+  for (forms::Control* x : std::initializer_list<forms::Control*>{c.fundLabel, c.fund}) x->SetVisible(fund);
+  for (forms::Control* x : std::initializer_list<forms::Control*>{c.balanceLabel, c.balance}) x->SetVisible(loan);
+  for (forms::Control* x : std::initializer_list<forms::Control*>{c.expenseLabel, c.expense, c.expenseUnit,
+                                                                  c.expenseItemLabel, c.expenseItem})
+    x->SetVisible(loan);
+  const bool bank = fund && c.fund->ListIndex() > 0;
+  c.bankLabel->SetVisible(bank);
+  c.bank->SetVisible(bank);
+}
+
+void DocumentsWindow::ApplyDocumentType(int index) {
+  Controls& c = *m_controls;
+  for (forms::Control* box : std::initializer_list<forms::Control*>{c.number, c.amount, c.partner, c.expense,
+                                                                    c.expenseItem, c.reconciliation, c.handler,
+                                                                    c.purpose})
+    box->SetText("");
+  c.balance->SetListIndex(-1);
+  c.fundText.clear();
+  c.partnerCode.clear();
+  c.lastNumber.clear();
+  c.lastAmount.clear();
+  c.runningBalance.clear();
+  c.pickedPartner.clear();
+  c.partnerPicked = false;
+  c.save->SetEnabled(true);
+  const DocumentType type = TypeOfIndex(index);
+  if (type == DocumentType::None) {
+    ShowPanels(-1);
+    Say("请选择类型名称", 0);
+    return;
+  }
+  const DocumentTypeInfo& info = *TypeInfo(type);
+  ShowPanels(index);
+  c.title->SetText(info.title);
+  c.partnerLabel->SetText(info.partnerLabel);
+  c.amountLabel->SetText(info.amountLabel);
+  if (type == DocumentType::OtherIncome || type == DocumentType::LoanSettlement) c.expenseItemLabel->SetText("费用科目");
+
+  const DocumentsContext& ctx = m_launch.context;
+  const bool statements = ctx.makeVouchers == 0;
+  m_partners.clear();
+  std::vector<std::string> names;
+  switch (type) {
+    case DocumentType::GoodsReceipt:
+      if (statements) m_partners = LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName),
+                                                    ctx.databasePassword);
+      break;
+    case DocumentType::GoodsPayment:
+      if (statements) m_partners = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName),
+                                                    ctx.databasePassword);
+      break;
+    case DocumentType::StaffLoan:
+    case DocumentType::LoanSettlement:
+      if (statements)
+        m_partners = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierSettingsTableName),
+                                      ctx.databasePassword);
+      break;
+    case DocumentType::OtherIncome:
+      m_partners = LoadPersonnelNames(m_launch.personnelFolder, ctx.databasePassword);
+      break;
+    case DocumentType::Withdrawal:
+    case DocumentType::Deposit:
+      for (auto& b : LoadBankAccounts(ctx.unitFolder, ctx.databasePassword)) m_partners.push_back({b, ""});
+      break;
+    case DocumentType::Expense:
+      for (auto& e : LoadExpenseItems(ctx.unitFolder, ctx.databasePassword)) m_partners.push_back({e, ""});
+      break;
+    case DocumentType::None:
+      break;
+  }
+  c.partner->Clear();
+  for (const auto& p : m_partners) c.partner->AddItem(p.name);
+  if (type == DocumentType::LoanSettlement) {
+    c.expenseItem->Clear();
+    for (const auto& e : LoadExpenseItems(ctx.unitFolder, ctx.databasePassword)) c.expenseItem->AddItem(e);
+  }
+  RefreshSlip();
+}
+
+void DocumentsWindow::LookUpPartner(int row) {
+  Controls& c = *m_controls;
+  if (row < 1 || row > static_cast<int>(m_partners.size())) return;
+  c.pickedPartner = m_partners[static_cast<std::size_t>(row - 1)].name;
+  c.partnerPicked = true;
+  const DocumentsContext& ctx = m_launch.context;
+  const DocumentType type = TypeOfIndex(c.type->ListIndex());
+  std::string table;
+  if (type == DocumentType::GoodsReceipt) table = fs::JoinPath(ctx.customerFolder, shell::CustomerTableName);
+  else if (type == DocumentType::GoodsPayment) table = fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName);
+  else if (type == DocumentType::StaffLoan || type == DocumentType::LoanSettlement)
+    table = fs::JoinPath(ctx.supplierFolder, shell::SupplierSettingsTableName);
+  if (type == DocumentType::OtherIncome) {
+    c.partnerCode = m_partners[static_cast<std::size_t>(row - 1)].shortcut;
+    return;
+  }
+  if (table.empty()) return;
+  const PartnerRecord r = ReadPartnerRecord(table, ctx.databasePassword, row);
+  if (!r.found) return;
+  c.partnerCode = r.code;
+  c.lastNumber = r.lastNumber;
+  c.lastAmount = r.openAmount;
+}
+
+void DocumentsWindow::StartPartnerSearch(bool showList) {
+  Controls& c = *m_controls;
+  c.search->SetText("");
+  c.search->SetVisible(true);
+  c.partner->SetVisible(false);
+  c.search->SetFocus();
+  if (showList) c.found->SetVisible(true);
+}
+
+void DocumentsWindow::FilterPartnerList() {
+  Controls& c = *m_controls;
+  const std::string typed = c.search->Text();
+  if (typed.empty()) return;
+  c.found->SetVisible(true);
+  c.found->Clear();
+  c.foundRows.clear();
+  c.partnerCode.clear();
+  const DocumentType type = TypeOfName(c.type->Text());
+  if (type != DocumentType::GoodsReceipt && type != DocumentType::GoodsPayment) return;
+  for (int row : FilterPartnerRows(m_partners, typed)) {
+    c.found->AddItem(m_partners[static_cast<std::size_t>(row - 1)].name);
+    c.foundRows.push_back(row);
+  }
+}
+
+void DocumentsWindow::PickPartnerFromList() {
+  Controls& c = *m_controls;
+  const int index = c.found->ListIndex();
+  EndPartnerSearch();
+  if (index < 0 || index >= static_cast<int>(c.foundRows.size())) return;
+  const std::string name = c.found->Item(index);
+  if (name.empty()) return;
+  const int row = c.foundRows[static_cast<std::size_t>(index)];
+  c.pickedPartner = name;
+  c.partner->SetText(name);
+  LookUpPartner(row);
+}
+
+void DocumentsWindow::EndPartnerSearch() {
+  Controls& c = *m_controls;
+  c.found->SetVisible(false);
+  c.search->SetVisible(false);
+  c.partner->SetVisible(true);
+}
+
+void DocumentsWindow::ApplyFundType(int index) {
+  Controls& c = *m_controls;
+  c.fundText = index >= 0 ? c.fund->Item(index) : std::string();
+  ShowPanels(c.type->ListIndex());
+}
+
+void DocumentsWindow::ApplyFundBalanceChoice(int index) {
+  Controls& c = *m_controls;
+  if (index < 0) {
+    Say("请选择类型", 0);
+    return;
+  }
+  c.partnerLabel->SetText("原借款人");
+  c.expenseLabel->SetText("票据总额");
+  c.amountLabel->SetText(index == ReturnsCash ? "收回现金数" : "退给现金数");
+}
+
+void DocumentsWindow::ApplyPickedDate() {
+  Controls& c = *m_controls;
+  const forms::Date d = c.date->Value();
+  const std::string y = text::IntToText(d.year), m = text::IntToText(d.month), dd = text::IntToText(d.day);
+  if (c.year->Text() != y) c.year->SetText(y);
+  if (c.month->Text() != m) c.month->SetText(m);
+  if (c.day->Text() != dd) c.day->SetText(dd);
+}
+
+DocumentEntry DocumentsWindow::Entry() const {
+  const Controls& c = *m_controls;
+  DocumentEntry e;
+  e.typeIndex = c.type->ListIndex();
+  e.typeText = c.type->Text();
+  e.number = c.number->Text();
+  e.year = c.year->Text();
+  e.month = c.month->Text();
+  e.day = c.day->Text();
+  const forms::Date d = c.date->Value();
+  e.date = text::DateSerial({d.year, d.month, d.day});
+  e.amount = c.amount->Text();
+  e.expenseAmount = c.expense->Text();
+  e.lastAmount = c.lastAmount;
+  e.lastNumber = c.lastNumber;
+  e.partner = c.partner->Text();
+  e.partnerCode = c.partnerCode;
+  e.partnerPicked = c.partnerPicked;
+  e.bank = c.bank->Text();
+  e.expenseDetail = c.expenseItem->Text();
+  e.fundType = c.fund->ListIndex();
+  e.fundText = c.fundText;
+  e.balanceChoice = c.balance->ListIndex();
+  e.reconciliation = c.reconciliation->Text();
+  e.runningBalance = c.runningBalance;
+  e.accountant = c.accountant->Text();
+  e.cashier = c.cashier->Text();
+  e.auditor = c.auditor->Text();
+  e.handler = c.handler->Text();
+  e.preparer = c.preparer->Text();
+  e.purpose = c.purpose->Text();
+  e.remark = c.remark->Text();
+  e.department = c.department->Text();
+  e.attachments = c.attachments->Text();
+  return e;
+}
+
+void DocumentsWindow::SetBox(const std::string& name, const std::string& text) {
+  forms::Control* control = m_form->Find(name);
+  if (control) control->SetText(text);
+}
+
+void DocumentsWindow::Choose(const std::string& name, int index) {
+  if (auto* combo = m_form->Get<forms::ComboBox>(name)) combo->SetListIndex(index);
+}
+
+bool DocumentsWindow::ManualNumbering() const { return m_controls->manual->Checked(); }
+
+void DocumentsWindow::IssueClicked() {
+  Controls& c = *m_controls;
+  DocumentEntry e = Entry();
+  const int serial = NextDocumentSerial(YearDocumentTablePath(m_launch.context.documentsFolder, e.year),
+                                        m_launch.context.databasePassword, e.date);
+  const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial);
+  if (!out.done) {
+    Say(out.message, out.icon);
+    return;
+  }
+  if (out.textWritten) {
+    c.reconciliation->SetText(e.reconciliation);
+    c.runningBalance = e.runningBalance;
+  }
+  c.partnerCode = e.partnerCode;
+  c.number->SetText(e.number);
+  Say(out.message, 0);
+  RefreshSlip();
+}
+
+void DocumentsWindow::RefreshSlip() {
+  Controls& c = *m_controls;
+  DocumentEntry e = Entry();
+  if (TypeOfName(e.typeText) == DocumentType::LoanSettlement) {
+    // The settlement text the form prints becomes the document's own.
+    ApplyLoanSettlementSlipText(e);
+    c.reconciliation->SetText(e.reconciliation);
+    c.runningBalance = e.runningBalance;
+  }
+  auto fresh = std::make_shared<report::Report>();
+  std::string error;
+  if (!BuildSlipReport(*fresh, e, m_launch.organizationName, &error)) {
+    if (!m_report) Say("单据模板无法载入：" + error, 16);
+    return;
+  }
+  m_report = fresh;
+  if (c.viewer) {
+    c.viewer->Attach(m_report);
+    c.viewer->Start();
+  }
+}
+
+void DocumentsWindow::PrintClicked() { PreviewWindow(); }
+
+win::Hwnd DocumentsWindow::PreviewWindow() {
+  RefreshSlip();
+  return m_report ? report::PrintPreview(*m_report, false) : win::Hwnd{};
+}
+
+void DocumentsWindow::SaveClicked() {
+  Controls& c = *m_controls;
+  if (!c.save->Enabled()) return;
+  c.save->SetEnabled(false);  // a second click while saving writes nothing
+  const SaveResult r = SaveDocument(m_launch.context, Entry());
+  c.save->SetEnabled(true);
+  for (const SaveMessage& m : r.messages) {
+    if (m.skin) uikit::ShowSkinMessageBox(m_form->Handle(), m.text, 0, uikit::DefaultMessageBoxTitle, m.icon);
+    else Say(m.text, m.icon);
+  }
+}
+
+void OpenDocumentsWindow(const DocumentsLaunch& launch) {
+  DocumentsWindow*& window = OpenWindow();
+  if (window && window->IsOpen()) {
+    win::ShowWindow(window->Handle(), win::SW_SHOW);
+    win::SetForegroundWindow(window->Handle());
+    return;
+  }
+  delete window;
+  window = new DocumentsWindow(launch);
+  if (window->IsOpen()) window->Form().Show();
+}
+
+void CloseDocumentsWindow() {
+  DocumentsWindow*& window = OpenWindow();
+  delete window;
+  window = nullptr;
+}
+
+}  // namespace yj::documents
+
+#include "shell/login_context.h"
+
+namespace yj::documents {
+
+DocumentsLaunch DocumentsLaunchFrom(const shell::LoginContext& login) {
+  DocumentsLaunch l;
+  l.context.documentsFolder = fs::InProgramFolder(DocumentsFolderName);
+  l.context.customerFolder = login.customerFolder.empty() ? fs::InProgramFolder("khk") : login.customerFolder;
+  l.context.supplierFolder = fs::InProgramFolder("gyk");
+  l.context.statementFolder = fs::InProgramFolder("dzk");
+  l.context.unitFolder = login.unitFolder;
+  l.context.databasePassword = login.passwords.DatabasePassword();
+  l.context.settingsPassword = login.passwords.SettingsPassword();
+  l.context.operatorName = login.operatorName;
+  l.context.makeVouchers = 1;
+  l.organizationName = login.organizationName;
+  l.personnelFolder = login.personnelFolder.empty() ? fs::InProgramFolder("rsk") : login.personnelFolder;
+  return l;
+}
+
+}  // namespace yj::documents

@@ -1,0 +1,108 @@
+// The financial documents window (caption "财务单据", 800 x 566): the type
+// list, the date boxes and picker, the number with its numbering switch
+// "手工编号", the amount and partner, fund type, bank account, fund balance
+// and expense boxes (shown by type), the reconciliation text, the signature
+// boxes and the buttons 开单, 打印, 打印设置 and 制作凭证 (保存 in the
+// statements mode).
+//
+// The work is done by the plain routines of document_issue.h,
+// document_save.h and document_lists.h; the window gathers the boxes into a
+// DocumentEntry and shows the outcome in plain message boxes. One documents
+// window at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/document_entry.h"
+#include "documents/document_lists.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+}
+namespace yj::report {
+class Report;
+}
+
+namespace yj::documents {
+
+inline constexpr std::string_view DocumentsWindowCaption = "财务单据";
+
+struct DocumentsLaunch {
+  DocumentsContext context;
+  std::string organizationName;  // 收款单位 on the printed forms
+  std::string personnelFolder;  // rsk: the roster hmc.edb
+};
+
+void OpenDocumentsWindow(const DocumentsLaunch& launch);
+void CloseDocumentsWindow();
+
+class DocumentsWindow {
+ public:
+  explicit DocumentsWindow(const DocumentsLaunch& launch);
+  ~DocumentsWindow();
+  DocumentsWindow(const DocumentsWindow&) = delete;
+  DocumentsWindow& operator=(const DocumentsWindow&) = delete;
+
+  static DocumentsWindow* Current();
+  bool IsOpen() const;
+  win::Hwnd Handle() const;
+  forms::Form& Form() { return *m_form; }
+
+  // Handlers.
+  void ApplyDocumentType(int index);
+  void LookUpPartner(int row);
+  // The partner search over the partner box: 编辑框1 filters 列表框1 by
+  // shortcut (收货款 and 付货款), a pick fills the partner box.
+  void StartPartnerSearch(bool showList);
+  void FilterPartnerList();
+  void PickPartnerFromList();
+  void EndPartnerSearch();
+  void ApplyFundType(int index);
+  void ApplyFundBalanceChoice(int index);
+  void ApplyPickedDate();
+  void IssueClicked();
+  void SaveClicked();
+  void PrintClicked();
+  // 打印: the print preview of the live form (not modal); its window.
+  win::Hwnd PreviewWindow();
+  // Rebuilds the live form of the document in the viewer.
+  void RefreshSlip();
+
+  // The boxes as a document, and filling them (tests, render catalogue).
+  DocumentEntry Entry() const;
+  void SetBox(const std::string& name, const std::string& text);
+  // Chooses item `index` of the combo box `name` as a user would.
+  void Choose(const std::string& name, int index);
+  bool ManualNumbering() const;
+
+  struct Controls;
+
+ private:
+  void Say(const std::string& text, int icon);
+  void ShowPanels(int index);
+
+  DocumentsLaunch m_launch;
+  std::unique_ptr<forms::Form> m_form;
+  std::unique_ptr<Controls> m_controls;
+  std::vector<PartnerName> m_partners;  // the partner list of the chosen type
+  std::shared_ptr<report::Report> m_report;  // the live form
+  bool m_open = false;
+};
+
+}  // namespace yj::documents
+
+namespace yj::shell {
+struct LoginContext;
+}
+
+namespace yj::documents {
+
+// The opener's copy of what the module needs from the login context, in the
+// vouchers mode: the folders of the program folder (cwk, khk, gyk, dzk, rsk),
+// the unit folder, the two password entries and the operator.
+DocumentsLaunch DocumentsLaunchFrom(const shell::LoginContext& login);
+
+}  // namespace yj::documents

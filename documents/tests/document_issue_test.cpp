@@ -1,0 +1,111 @@
+// 开单: numbers, the day's serial and the reconciliation texts.
+#include <gtest/gtest.h>
+
+#include "documents/document_issue.h"
+#include "documents/tests/document_fixture.h"
+
+namespace yj::documents {
+namespace {
+
+TEST(DocumentNumber, PadsMonthAndDayAndTakesTheYearsLastTwo) {
+  EXPECT_EQ(DocumentNumber("FH", "2024", "3", "7", 3), "FH240307t3");
+  EXPECT_EQ(DocumentNumber("SH", "2024", "11", "23", 12), "SH241123t12");
+  EXPECT_EQ(DocumentNumber("", "2025", "1", "01", 1), "250101t1");
+}
+
+class DocumentIssueTest : public DocumentFixture {};
+
+TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
+  const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
+  const double day = text::DateSerial({2024, 3, 7});
+  EXPECT_EQ(NextDocumentSerial(path, m_context.databasePassword, day), 1);  // no table yet
+  ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
+  ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
+  Add(path, [&](store::Table& t) {
+    t.AddRecord({store::Value::Date(day + 0.25), "SH240307t1", "甲", 1.0, "", ""});
+    t.AddRecord({store::Value::Date(day + 0.75), "FH240307t2", "乙", 1.0, "", ""});
+    t.AddRecord({store::Value::Date(day + 1), "FH240308t1", "乙", 1.0, "", ""});
+  });
+  EXPECT_EQ(NextDocumentSerial(path, m_context.databasePassword, day + 0.5), 3);
+  EXPECT_EQ(path, m_program / "cwk\\bjbdcwltt.edb");
+}
+
+TEST_F(DocumentIssueTest, ComposesTheReceiptTextAndTheNumber) {
+  struct Case {
+    const char* type;
+    const char *amount, *expense, *last;
+    int balance;
+    const char* fund;
+    const char* running;
+    const char* code;
+    const char* textStart;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"收货款", "1500", "", "2000", -1, "现金", "500", "K01", "\r\n    今收到东方商行交来货款人民币（大写）：壹仟伍佰元整。(小写)：￥1500元。", ""},
+      {"收货款", "1500", "", "2000", -1, "", "", "K01", "", "项目填列不完整"},
+      {"付货款", "300", "", "1000", -1, "银行存款", "700", "K01", "\r\n    向东方商行付出货款人民币（大写）：叁佰元整。", ""},
+      {"职工借款", "300", "", "200", -1, "", "500", "K01", "\r\n    向东方商行借出人民币（大写）：叁佰元整。", ""},
+      {"其他收入", "0.3", "", "", -1, "", "", "610", "\r\n    今收到东方商行交来其他款项人民币（大写）：叁角。(小写)：￥0.3元。", ""},
+      {"存款转现金", "70", "", "", -1, "", "", "620", "\r\n   从东方商行取出人民币（大写）：柒拾元整。", ""},
+      {"现金转存款", "70", "", "", -1, "", "", "630", "\r\n    向东方商行存入人民币（大写）：柒拾元整。", ""},
+      {"日常报销", "70", "", "", -1, "", "", "640", "\r\n费用报销无对账信息,但要记住保存，否则不会入账", ""},
+      {"借款报销", "200", "800", "1000", 0, "", "0", "K01", "\r\n    员工东方商行共借款￥：1000元，本次报销人民币（大写）：捌佰元整。(小写)：￥800元。归还现金200元。", ""},
+      {"借款报销", "200", "1200", "1000", 1, "", "0", "K01", "\r\n    员工东方商行共借款￥：1000元，本次报销人民币（大写）：壹仟贰佰元整。(小写)：￥1200元。退给现金200元。", ""},
+      {"借款报销", "200", "1200", "1000", -1, "", "", "K01", "", "请确定一种资金平衡情况"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.amount);
+    DocumentEntry e = Receipt();
+    e.typeText = c.type;
+    e.amount = c.amount;
+    e.expenseAmount = c.expense;
+    e.lastAmount = c.last;
+    e.balanceChoice = c.balance;
+    e.fundText = c.fund;
+    e.reconciliation.clear();
+    e.number.clear();
+    const IssueOutcome out = IssueDocument(e, false, 4);
+    EXPECT_TRUE(out.done);
+    EXPECT_EQ(out.message, c.message);
+    EXPECT_EQ(e.runningBalance, c.running);
+    EXPECT_EQ(e.partnerCode, c.code);
+    EXPECT_EQ(e.reconciliation.substr(0, std::string(c.textStart).size()), c.textStart);
+    EXPECT_EQ(e.number.substr(2), "240307t4");  // numbered even when the text is not written
+  }
+}
+
+TEST_F(DocumentIssueTest, ReceiptTailShowsTheNewBalance) {
+  DocumentEntry e = Receipt();
+  e.amount = "1500";
+  e.lastAmount = "2000";
+  e.lastNumber = "SH240301t1";
+  IssueDocument(e, false, 1);
+  const std::string tail = "累计对账余额：500元。\r\n\r\n如有不对，请来人来电与我们联系核对。";
+  ASSERT_GE(e.reconciliation.size(), tail.size());
+  EXPECT_EQ(e.reconciliation.substr(e.reconciliation.size() - tail.size()), tail);
+  EXPECT_NE(e.reconciliation.find("上次单据编号：SH240301t1。上次往来余额：2000元。"), std::string::npos);
+}
+
+TEST_F(DocumentIssueTest, RefusalsAndManualNumbering) {
+  DocumentEntry e = Receipt();
+  e.day.clear();
+  EXPECT_EQ(IssueDocument(e, false, 1).message, "请填写时间");
+  e = Receipt();
+  e.partner.clear();
+  e.number = "typed";
+  const IssueOutcome out = IssueDocument(e, false, 1);
+  EXPECT_FALSE(out.done);
+  EXPECT_EQ(out.message, "项目填列不完整");
+  EXPECT_EQ(e.number, "typed");
+  e = Receipt();
+  e.number = "手工1";
+  IssueDocument(e, true, 9);
+  EXPECT_EQ(e.number, "手工1");
+  e.number.clear();
+  IssueDocument(e, true, 9);
+  EXPECT_EQ(e.number, "");
+}
+
+}  // namespace
+}  // namespace yj::documents

@@ -1,0 +1,64 @@
+// What the window reads at opening: the numbering switch, the currency unit
+// and the background picture.
+#include <gtest/gtest.h>
+
+#include "documents/document_lists.h"
+#include "documents/tests/document_fixture.h"
+#include "platform/ini/ini.h"
+#include "shell/encrypted_ini.h"
+
+namespace yj::documents {
+namespace {
+
+class DocumentListsTest : public DocumentFixture {
+ protected:
+  std::string SettingsPassword() const { return shell::DecipherPassword(m_material.SettingsPassword()); }
+  void Set(const char* section, const char* key, const char* value) {
+    ASSERT_TRUE(shell::WriteEncryptedIniValue("cdk.ini", SettingsPassword(), section, key, value));
+  }
+};
+
+TEST_F(DocumentListsTest, NumberingSwitch) {
+  EXPECT_FALSE(ReadManualNumbering(m_material.SettingsPassword()));  // no settings file: 开单 numbers
+  Set("其他", "键", "值");
+  EXPECT_TRUE(ReadManualNumbering(m_material.SettingsPassword()));  // the file lacks the key
+  Set("单据编号", "商品单据", "假");
+  EXPECT_FALSE(ReadManualNumbering(m_material.SettingsPassword()));
+  Set("单据编号", "商品单据", "真");
+  EXPECT_TRUE(ReadManualNumbering(m_material.SettingsPassword()));
+}
+
+TEST_F(DocumentListsTest, CurrencyUnitIsTheFirstNameWithRatioOne) {
+  struct Case {
+    const char *names, *ratios, *unit;
+  };
+  for (const Case& c : std::vector<Case>{{"元|美元", "2|1", "美元"}, {"元|美元", "2|3", "元"}, {"港币|元", "1|1", "港币"},
+                                         {"元|美元|欧元", "2", "元"}}) {
+    Set("金额控制", "货币名称", c.names);
+    Set("金额控制", "货币比例", c.ratios);
+    EXPECT_EQ(ReadCurrencyUnit(m_material.SettingsPassword()), c.unit) << c.names << " " << c.ratios;
+  }
+}
+
+TEST_F(DocumentListsTest, BackgroundPicture) {
+  EXPECT_EQ(BackgroundPictureNumber(), 3);  // no bl.ini: 记录 2
+  ASSERT_TRUE(fs::CreateFolder(m_program / "skin"));
+  for (auto [record, picture] : std::vector<std::pair<const char*, int>>{{"5", 1}, {"0", 1}, {"3", 4}}) {
+    ASSERT_TRUE(ini::WriteIniString(m_program / "skin\\bl.ini", "底图路径", "记录", record));
+    EXPECT_EQ(BackgroundPictureNumber(), picture) << record;
+  }
+}
+
+TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
+  Add(Unit("slkm.edb"), [](store::Table& t) { t.AddRecord({"", "", "应收账款", "东方商行", 0.0, "真"}); });
+  EXPECT_EQ(LoadBankAccounts(Unit(""), m_context.databasePassword), std::vector<std::string>{"基本户"});
+  EXPECT_EQ(LoadExpenseItems(Unit(""), m_context.databasePassword), std::vector<std::string>{"办公费"});
+  const PartnerRecord r = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.databasePassword, 1);
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.code, "G01");
+  EXPECT_EQ(r.openAmount, "1000");
+  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.databasePassword, 5).found);
+}
+
+}  // namespace
+}  // namespace yj::documents

@@ -1,0 +1,266 @@
+// The save: the document record and its voucher, the refusals that write
+// nothing, the statements mode and a failure at each write.
+#include <gtest/gtest.h>
+
+#include "documents/document_save.h"
+#include "documents/tests/document_fixture.h"
+#include "platform/text/number_text.h"
+
+namespace yj::documents {
+namespace {
+
+class DocumentSaveTest : public DocumentFixture {
+ protected:
+  std::string YearPath() const { return YearDocumentTablePath(m_context.documentsFolder, "2024"); }
+  std::vector<std::string> Texts(const SaveResult& r) const {
+    std::vector<std::string> out;
+    for (const auto& m : r.messages) out.push_back(m.text);
+    return out;
+  }
+  // Every table a save may write.
+  std::vector<std::string> Tables() const {
+    return {YearPath(), Unit("pz.edb"), m_program / "khk\\khsz.edb", m_program / "gyk\\gysz.edb",
+            m_program / "gyk\\yssz.edb", m_program / "dzk\\spdzd.edb", m_program / "dzk\\gjdzd.edb"};
+  }
+  std::vector<std::string> Snapshot() const {
+    std::vector<std::string> out;
+    for (const auto& t : Tables()) {
+      out.push_back(Bytes(t));
+      out.push_back(Bytes(fs::ReplaceExtension(t, ".edt")));
+    }
+    return out;
+  }
+};
+
+TEST_F(DocumentSaveTest, KeepsTheDocumentAndPostsItsVoucher) {
+  using vouchers::VoucherLine;
+  std::vector<VoucherLine> earlier;
+  for (int n = 1; n <= 4; ++n) {
+    VoucherLine l;
+    l.year = 2024;
+    l.month = 3;
+    l.number = n;
+    earlier.push_back(l);
+  }
+  VoucherLine other;
+  other.year = 2023;
+  other.month = 3;
+  other.number = 7;
+  earlier.push_back(other);
+  Add(Unit("pz.edb"), [&](store::Table& t) {
+    for (const auto& l : earlier) t.AddRecord(vouchers::VoucherLineValues(l));
+  });
+
+  DocumentEntry e = Receipt();
+  e.amount = text::NumberToText(0.1 + 0.2);
+  e.fundType = 1;
+  e.bank = "基本户";
+  const SaveResult r = SaveDocument(m_context, e);
+  EXPECT_TRUE(r.saved);
+  EXPECT_EQ(Texts(r), std::vector<std::string>{"保存完成"});
+  EXPECT_EQ(r.voucherNumber, 5);
+
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5].account, "银行存款");
+  EXPECT_EQ(lines[5].detail, "基本户");
+  EXPECT_TRUE(text::AmountsEqual(lines[5].debit, 0.3));
+  EXPECT_EQ(lines[6].account, "应收账款");
+  EXPECT_EQ(lines[6].detail, "东方商行");
+  EXPECT_TRUE(lines[6].autoMade);
+  EXPECT_EQ(lines[6].maker, "管理员");
+  EXPECT_EQ(lines[6].sourceNumber, "SH240307t1");
+  EXPECT_EQ(lines[6].number, 5);
+
+  const auto docs = Rows(YearPath());
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0][1], "SH240307t1");
+  EXPECT_EQ(docs[0][2], "东方商行");
+  EXPECT_EQ(docs[0][3], "0.3");
+  EXPECT_EQ(docs[0][4], "收到货款");
+  EXPECT_EQ(docs[0][5], "$$$$管理员$货款$$$$0");
+
+  // The same number again is refused, and nothing more is written.
+  const auto before = Snapshot();
+  EXPECT_EQ(Texts(SaveDocument(m_context, e)), std::vector<std::string>{"编号重复，不能保存"});
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(DocumentSaveTest, RefusalsWriteNothing) {
+  struct Case {
+    std::function<void(DocumentEntry&)> change;
+    const char* message;
+    int icon;
+  };
+  const std::vector<Case> cases = {
+      {[](DocumentEntry& e) { e.typeText.clear(); }, "没有保存的内容", 32},
+      {[](DocumentEntry& e) { e.typeText = "————"; }, "请选择类型名称", 16},
+      {[](DocumentEntry& e) { e.number.clear(); }, "请填写单据编号", 32},
+      {[](DocumentEntry& e) { e.typeText = "借款报销"; }, "请确定一种资金平衡情况", 32},
+      {[](DocumentEntry& e) {
+         e.typeText = "借款报销";
+         e.balanceChoice = 0;
+         e.expenseAmount = "900";
+         e.amount = "200";
+         e.lastAmount = "1000";
+         e.expenseDetail = "办公费";
+       },
+       "资金平衡选择错误", 0},
+      {[](DocumentEntry& e) { e.day = "8"; }, "年、月、日与日期框的日期不一致，请重新选择日期", 16},
+      {[](DocumentEntry& e) {
+         e.fundType = 1;
+         e.bank = "外币户";
+       },
+       "银行存款下没有银行账号“外币户”，不能保存", 16},
+      {[](DocumentEntry& e) {
+         e.typeText = "日常报销";
+         e.partner = "差旅费";
+       },
+       "管理费用下没有费用科目“差旅费”，不能保存", 16},
+  };
+  const auto before = Snapshot();
+  for (const auto& c : cases) {
+    DocumentEntry e = Receipt();
+    c.change(e);
+    const SaveResult r = SaveDocument(m_context, e);
+    EXPECT_FALSE(r.saved) << c.message;
+    ASSERT_EQ(r.messages.size(), 1u) << c.message;
+    EXPECT_EQ(r.messages[0].text, c.message);
+    EXPECT_EQ(r.messages[0].icon, c.icon) << c.message;
+    EXPECT_EQ(Snapshot(), before) << c.message;
+  }
+  // An account missing from the chart is named.
+  Add(Unit("zzkm.edb"), [](store::Table& t) {
+    t.GoFirst();
+    while (!t.AtEnd()) {
+      if (t.Text("总账科目") == "营业外收入") t.MarkDeleted();
+      t.GoNext();
+    }
+  });
+  DocumentEntry e = Receipt();
+  e.typeText = "其他收入";
+  EXPECT_EQ(Texts(SaveDocument(m_context, e)), std::vector<std::string>{"科目表中没有总账科目“营业外收入”，不能保存"});
+}
+
+TEST_F(DocumentSaveTest, AFailureAtEachWriteLeavesEveryTableAsItWas) {
+  // A first document, so the year table exists before the failing saves.
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  for (int mode : {1, 0}) {
+    m_context.makeVouchers = mode;
+    // The partner and statement tables are written in the statements mode only.
+    const std::vector<SaveFault> faults =
+        mode == 1 ? std::vector<SaveFault>{SaveFault::Voucher, SaveFault::Document}
+                  : std::vector<SaveFault>{SaveFault::Voucher, SaveFault::Partner, SaveFault::Statement,
+                                           SaveFault::Document};
+    for (SaveFault fault : faults) {
+      DocumentEntry e = Receipt();
+      e.typeText = "付货款";
+      e.number = "FH240307t2";
+      e.partner = "华北纸业";
+      e.partnerCode = "G01";
+      e.amount = "300";
+      const auto before = Snapshot();
+      const SaveResult r = SaveDocument(m_context, e, fault);
+      EXPECT_FALSE(r.saved);
+      ASSERT_FALSE(r.messages.empty());
+      EXPECT_EQ(r.messages.back().text, "保存失败");
+      EXPECT_EQ(r.messages.back().icon, 16);
+      EXPECT_TRUE(Snapshot() == before) << "mode " << mode << " fault " << static_cast<int>(fault);
+    }
+  }
+}
+
+TEST_F(DocumentSaveTest, TheFirstSaveOfAYearCreatesItsTable) {
+  EXPECT_FALSE(fs::FolderExists(m_context.documentsFolder));
+  DocumentEntry e = Receipt();
+  e.year = "2025";
+  e.date = text::DateSerial({2025, 3, 7});
+  ASSERT_TRUE(SaveDocument(m_context, e).saved);
+  EXPECT_EQ(Rows(m_program / "cwk\\bjbecwltt.edb").size(), 1u);
+}
+
+TEST_F(DocumentSaveTest, StatementsModeWritesStatementLinesAndPartnerBalances) {
+  m_context.makeVouchers = 0;
+  ASSERT_TRUE(store::DeleteTableFiles(m_program / "dzk\\spdzd.edb"));  // created by the first save
+  struct Case {
+    const char* type;
+    const char* partner;
+    const char* code;
+    const char *amount, *expense;
+    int balance;
+    const char* table;      // partner table changed ("" none)
+    const char* newAmount;  // its 挂账金额 afterwards
+    const char* statement;  // dzk table with the new line ("" none)
+  };
+  const std::vector<Case> cases = {
+      {"付货款", "华北纸业", "G01", "300", "", -1, "gyk\\gysz.edb", "700", "dzk\\gjdzd.edb"},
+      {"收货款", "东方商行", "K01", "200", "", -1, "khk\\khsz.edb", "1800", "dzk\\spdzd.edb"},
+      {"职工借款", "王五", "Y01", "800", "", -1, "gyk\\yssz.edb", "1800", "dzk\\gjdzd.edb"},
+      {"借款报销", "王五", "Y01", "200", "1600", 1, "gyk\\yssz.edb", "400", "dzk\\gjdzd.edb"},
+      {"借款报销", "王五", "Y01", "100", "300", 0, "gyk\\yssz.edb", "0", "dzk\\spdzd.edb"},
+      {"其他收入", "张三", "", "50", "", -1, "", "", "dzk\\spdzd.edb"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    DocumentEntry e = Receipt();
+    e.typeText = c.type;
+    e.number = "N" + std::to_string(++n);
+    e.partner = c.partner;
+    e.partnerCode = c.code;
+    e.amount = c.amount;
+    e.expenseAmount = c.expense;
+    e.lastAmount = "1800";
+    e.expenseDetail = "办公费";
+    e.balanceChoice = c.balance;
+    const auto statementBefore = Rows(m_program / c.statement).size();
+    const SaveResult r = SaveDocument(m_context, e);
+    ASSERT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages[0].text);
+    EXPECT_EQ(r.messages.back().text, "保存成功");
+    if (*c.table) {
+      const auto rows = Rows(m_program / c.table);
+      const int numberField = std::string(c.table) == "khk\\khsz.edb" ? 4 : 5;
+      const int amountField = std::string(c.table) == "khk\\khsz.edb" ? 11 : 6;
+      EXPECT_EQ(rows[0][numberField], e.number);
+      EXPECT_EQ(rows[0][amountField], c.newAmount);
+    }
+    const auto lines = Rows(m_program / c.statement);
+    ASSERT_EQ(lines.size(), statementBefore + 1);
+    EXPECT_EQ(lines.back()[1], e.number);
+    EXPECT_EQ(lines.back()[4], c.amount);
+    EXPECT_EQ(lines.back()[5], c.amount);
+  }
+  // A partner typed rather than picked cannot update a balance.
+  DocumentEntry typed = Receipt();
+  typed.number = "N99";
+  typed.partnerPicked = false;
+  EXPECT_EQ(Texts(SaveDocument(m_context, typed)), std::vector<std::string>{"请从列表中选择付款单位，再保存"});
+}
+
+}  // namespace
+}  // namespace yj::documents
+
+namespace yj::documents {
+namespace {
+
+TEST_F(DocumentSaveTest, AFailedCopyStopsTheSaveBeforeAnyWrite) {
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  // lsk is a file: no copy can be taken.
+  ASSERT_TRUE(fs::DeleteFolder(m_program / "lsk"));
+  ASSERT_TRUE(fs::WriteFile(m_program / "lsk", "x"));
+  DocumentEntry e = Receipt();
+  e.number = "SH240307t2";
+  const auto before = Snapshot();
+  const SaveResult r = SaveDocument(m_context, e);
+  EXPECT_FALSE(r.saved);
+  ASSERT_EQ(r.messages.size(), 2u);
+  EXPECT_EQ(r.messages[0].text, "数据备份失败");
+  EXPECT_EQ(r.messages[0].icon, 0);
+  EXPECT_EQ(r.messages[1].text, "保存失败");
+  EXPECT_TRUE(r.messages[1].skin);
+  EXPECT_EQ(r.messages[1].icon, 16);
+  EXPECT_TRUE(Snapshot() == before);
+}
+
+}  // namespace
+}  // namespace yj::documents

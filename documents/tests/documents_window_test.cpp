@@ -1,0 +1,137 @@
+// The documents window: a type shows its panels and list, 开单 issues the
+// receipt text and number, 制作凭证 keeps the document and posts the voucher;
+// every message is answered by a scripted reply.
+#include <gtest/gtest.h>
+
+#include "documents/document_slip.h"
+#include "documents/documents_window.h"
+#include "documents/tests/document_fixture.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/win/modal_seam.h"
+
+namespace yj::documents {
+namespace {
+
+class DocumentsWindowTest : public DocumentFixture {
+ protected:
+  void TearDown() override { CloseDocumentsWindow(); }
+  DocumentsWindow& Open(win::ModalScript& script) {
+    DocumentsLaunch launch;
+    launch.context = m_context;
+    launch.personnelFolder = m_program / "rsk";
+    for (int i = 0; i < 12; ++i) script.Reply(1);  // every box answered with OK
+    RegisterSlipTemplates();
+    OpenDocumentsWindow(launch);
+    return *DocumentsWindow::Current();
+  }
+  static std::vector<std::pair<std::string, int>> Asked(const win::ModalScript& s, std::size_t from) {
+    std::vector<std::pair<std::string, int>> out;
+    for (std::size_t i = from; i < s.Asked().size(); ++i)
+      out.push_back({s.Asked()[i].question.text, s.Asked()[i].question.icon});
+    return out;
+  }
+};
+
+TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  EXPECT_EQ(Asked(script, 0), (std::vector<std::pair<std::string, int>>{{"数据库尚未建立1", 0}}));
+  EXPECT_EQ(w.Form().Find("按钮4")->Text(), "制作凭证");
+  EXPECT_FALSE(w.ManualNumbering());  // no settings file: 开单 numbers
+  EXPECT_TRUE(w.Form().Get<forms::Edit>("单据编号框")->ReadOnly());
+
+  w.SetBox("年编辑框", "2024");
+  w.SetBox("月编辑框", "3");
+  w.SetBox("日编辑框", "7");
+  EXPECT_EQ(w.Form().Get<forms::DatePicker>("日期框")->Value().day, 7);  // the picker follows the boxes
+  w.Choose("单据类型选择框", 2);  // 存款转现金 lists the bank accounts
+  auto* partner = w.Form().Get<forms::ComboBox>("单位名称框");
+  ASSERT_EQ(partner->ItemCount(), 1);
+  EXPECT_EQ(partner->Item(0), "基本户");
+  EXPECT_FALSE(w.Form().Find("组合框6")->Visible());
+  EXPECT_EQ(w.Form().Find("标签2")->Text(), "银行账号");
+
+  w.Choose("单据类型选择框", 0);
+  EXPECT_TRUE(w.Form().Find("组合框6")->Visible());
+  EXPECT_FALSE(w.Form().Find("银行账号框")->Visible());
+  w.SetBox("实际发生金额", "500");
+  w.SetBox("单位名称框", "东方商行");
+  const std::size_t before = script.Asked().size();
+  w.IssueClicked();  // no fund type yet
+  EXPECT_EQ(Asked(script, before), (std::vector<std::pair<std::string, int>>{{"项目填列不完整", 0}}));
+  EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "SH240307t1");
+  w.Choose("组合框6", 0);
+  w.IssueClicked();
+  EXPECT_NE(w.Form().Find("对账信息框")->Text().find("伍佰元整"), std::string::npos);
+
+  const std::size_t atSave = script.Asked().size();
+  w.SaveClicked();
+  w.SaveClicked();
+  EXPECT_EQ(Asked(script, atSave),
+            (std::vector<std::pair<std::string, int>>{{"保存完成", 0}, {"编号重复，不能保存", 16}}));
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[0].account, "现金");
+  EXPECT_EQ(Rows(m_program / "cwk\\bjbdcwltt.edb").size(), 1u);
+}
+
+TEST_F(DocumentsWindowTest, SeparatorAndBalanceChoiceMessages) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  const std::size_t before = script.Asked().size();
+  w.Choose("单据类型选择框", 3);
+  EXPECT_EQ(Asked(script, before), (std::vector<std::pair<std::string, int>>{{"请选择类型名称", 0}}));
+  w.Choose("单据类型选择框", 9);
+  w.Choose("单据类型选择框", 9);
+  auto* items = w.Form().Get<forms::ComboBox>("费用明细科目框");
+  EXPECT_EQ(items->ItemCount(), 1);  // listed once
+  w.Choose("资金平衡框", 1);
+  EXPECT_EQ(w.Form().Find("标签10")->Text(), "退给现金数");
+  EXPECT_EQ(w.Form().Find("标签2")->Text(), "原借款人");
+}
+
+}  // namespace
+}  // namespace yj::documents
+
+namespace yj::documents {
+namespace {
+
+TEST(PartnerSearch, MatchesTheShortcutPrefixByteForByte) {
+  const std::vector<PartnerName> partners = {{"华北纸业", "HBZY"}, {"华北印刷", "HBYS"}, {"东方商行", "DFSH"},
+                                             {"华北小写", "hbxx"}, {"汉白", "HB"}};
+  EXPECT_EQ(FilterPartnerRows(partners, "HB"), (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(FilterPartnerRows(partners, "HBY"), (std::vector<int>{2}));
+  EXPECT_EQ(FilterPartnerRows(partners, "hb"), (std::vector<int>{4}));
+  EXPECT_TRUE(FilterPartnerRows(partners, "").empty());
+  EXPECT_TRUE(FilterPartnerRows(partners, "HBZYX").empty());
+}
+
+TEST_F(DocumentsWindowTest, StatementsModeSearchReadsTheRecordTheEntryCameFrom) {
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) {
+    t.AddRecord({"G02", "东方纸行", "DFZH", "", "", "FH1", "50", "", ""});
+    t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""});
+  });
+  m_context.makeVouchers = 0;
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  EXPECT_EQ(w.Form().Find("按钮4")->Text(), "保存");
+  w.Choose("单据类型选择框", 4);  // 付货款
+  w.StartPartnerSearch(false);
+  w.Form().Get<forms::Edit>("编辑框1")->TypeText("HB");
+  auto* list = w.Form().Get<forms::ListBox>("列表框1");
+  ASSERT_EQ(list->ItemCount(), 2);
+  list->SetListIndex(1);
+  w.PickPartnerFromList();
+  EXPECT_EQ(w.Form().Find("单位名称框")->Text(), "华北印刷");
+  const DocumentEntry e = w.Entry();
+  EXPECT_EQ(e.partnerCode, "G03");
+  EXPECT_EQ(e.lastNumber, "FH2");
+  EXPECT_EQ(e.lastAmount, "70");
+  EXPECT_TRUE(e.partnerPicked);
+  w.SetBox("单位名称框", "另一家");  // typed: no number, no balance
+  EXPECT_TRUE(w.Entry().partnerCode.empty());
+  EXPECT_FALSE(w.Entry().partnerPicked);
+}
+
+}  // namespace
+}  // namespace yj::documents
