@@ -117,7 +117,7 @@ std::string PartnerTablePath(const DocumentsContext& c, const DocumentEntry& e) 
       return fs::JoinPath(c.supplierFolder, shell::SupplierTableName);
     case DocumentType::StaffLoan:
     case DocumentType::LoanSettlement:
-      return fs::JoinPath(c.supplierFolder, shell::SupplierSettingsTableName);
+      return fs::JoinPath(c.supplierFolder, shell::LoanPersonTableName);
     default:
       return {};
   }

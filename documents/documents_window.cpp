@@ -350,7 +350,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
     case DocumentType::StaffLoan:
     case DocumentType::LoanSettlement:
       if (statements)
-        m_partners = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierSettingsTableName),
+        m_partners = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName),
                                       ctx.databasePassword);
       break;
     case DocumentType::OtherIncome:
@@ -386,7 +386,7 @@ void DocumentsWindow::LookUpPartner(int row) {
   if (type == DocumentType::GoodsReceipt) table = fs::JoinPath(ctx.customerFolder, shell::CustomerTableName);
   else if (type == DocumentType::GoodsPayment) table = fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName);
   else if (type == DocumentType::StaffLoan || type == DocumentType::LoanSettlement)
-    table = fs::JoinPath(ctx.supplierFolder, shell::SupplierSettingsTableName);
+    table = fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName);
   if (type == DocumentType::OtherIncome) {
     c.partnerCode = m_partners[static_cast<std::size_t>(row - 1)].shortcut;
     return;

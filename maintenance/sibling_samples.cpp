@@ -42,7 +42,7 @@ shell::Outcome WriteSiblingSamples(std::string_view ys, const std::string& passw
   const std::vector<Spec> tables = {
       {"gyk\\gyfl.edb", shell::TreeNodeFields(), {}},
       {"gyk\\gysz.edb", shell::SupplierFields(), {}},
-      {"gyk\\yssz.edb", shell::SupplierSettingsFields(), {{"1", "现金"}, {"2", "转账"}}},
+      {"gyk\\yssz.edb", shell::SupplierFields(), {}},
       {"khk\\fqsz.edb", shell::CustomerZoneFields(), {}},
       {"khk\\khjb.edb", shell::CustomerLevelFields(), {}},
       {"khk\\khsz.edb", shell::CustomerFields(), {}},

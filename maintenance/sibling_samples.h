@@ -2,7 +2,7 @@
 // warehouse and commission tables the sibling programs own, as a fresh
 // installation ships them.
 //
-//   ys\gyk\gyfl.edb, gysz.edb, yssz.edb          supplier classes, suppliers, settings
+//   ys\gyk\gyfl.edb, gysz.edb, yssz.edb          supplier classes, suppliers, persons with loans
 //   ys\khk\fqsz.edb, khjb.edb, khsz.edb + dwbh.enx, dwmc.enx, qy.enx
 //   ys\tck\fcbl.edb, glyg.edb, tcb.edb, tc.ini   commission
 //   ys\rsk\tcyg.edb                              commission employees

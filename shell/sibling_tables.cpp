@@ -23,7 +23,6 @@ std::vector<FieldSpec> SupplierFields() {
           Text("上次单据号", 20), Text("挂账金额", 20), Text("地址", 100), Text("所属地区", 40)};
 }
 
-std::vector<FieldSpec> SupplierSettingsFields() { return {Text("编号", 20), Text("名称", 40)}; }
 
 std::vector<FieldSpec> CustomerZoneFields() { return {{"编号", FieldType::Int, 0}, Text("区域名称", 20)}; }
 

@@ -25,7 +25,9 @@ namespace yj::shell {
 
 inline constexpr std::string_view SupplierClassTableName = "gyfl.edb";  // gyk, tree table
 inline constexpr std::string_view SupplierTableName = "gysz.edb";       // gyk
-inline constexpr std::string_view SupplierSettingsTableName = "yssz.edb";  // gyk
+// Persons who borrow from the firm (staff loans): partner records laid out as
+// the suppliers' (SupplierFields).
+inline constexpr std::string_view LoanPersonTableName = "yssz.edb";  // gyk
 inline constexpr std::string_view CustomerZoneTableName = "fqsz.edb";   // khk
 inline constexpr std::string_view CustomerLevelTableName = "khjb.edb";  // khk
 inline constexpr std::string_view CustomerTableName = "khsz.edb";       // khk
@@ -44,8 +46,6 @@ inline constexpr std::string_view CommissionEmployeeTableName = "tcyg.edb";  // 
 // Suppliers, nine texts: 单位编号, 单位名称, 快捷方式, 联系人, 联系电话,
 // 上次单据号, 挂账金额, 地址, 所属地区.
 std::vector<store::FieldSpec> SupplierFields();
-// 编号, 名称.
-std::vector<store::FieldSpec> SupplierSettingsFields();
 // Zones: 编号 (int), 区域名称.
 std::vector<store::FieldSpec> CustomerZoneFields();
 // Levels, eleven: 级别名称, 允许赊账, 允许退货, 折扣率, 允许积分, 积分额度,
