@@ -70,36 +70,36 @@ std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, con
 
 void OpeningBalanceWindow::BuildFirstTab() {
   forms::TabPage& p = m_tabs->AddPage("一级页", "一级科目余额初始化");
-  auto& carried = p.AddRadioButton("上总单选框", "上年结转数", 16, 44, 84, 22);
-  auto& handKept = p.AddRadioButton("本总单选框", "本年元月-上月累计(不含上年)", 112, 44, 185, 22);
-  p.AddEdit("编辑框4", "", 304, 44, 48, 22);
-  p.AddLabel("年标签1", "年", 356, 47, 20, 18);
-  p.AddEdit("编辑框5", "", 400, 44, 24, 22);
-  p.AddLabel("月标签1", "月", 428, 47, 20, 18);
-  p.AddButton("按钮12", "重新设置", 472, 44, 76, 22).OnClick = [this] { ResetFirstLevel(); };
-  p.AddButton("按钮9", "打开", 549, 44, 76, 22).OnClick = [this] { OpenFirstLevel(); };
-  p.AddButton("按钮21", "打印设置", 626, 44, 76, 22).OnClick = [this] { PrintSetupClicked(); };
-  p.AddButton("按钮20", "打印", 704, 44, 76, 22).OnClick = [this] { PrintClicked(); };
-  m_grid = &p.AddGrid("上年借方表", 8, 80, GridWidth, 408);
+  auto& carried = p.AddRadioButton("上总单选框", "上年结转数", 16, 18, 84, 22);
+  auto& handKept = p.AddRadioButton("本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22);
+  p.AddEdit("编辑框4", "", 304, 18, 48, 22);
+  p.AddLabel("年标签1", "年", 356, 21, 20, 18);
+  p.AddEdit("编辑框5", "", 400, 18, 24, 22);
+  p.AddLabel("月标签1", "月", 428, 21, 20, 18);
+  p.AddButton("按钮12", "重新设置", 472, 18, 76, 22).OnClick = [this] { ResetFirstLevel(); };
+  p.AddButton("按钮9", "打开", 549, 18, 76, 22).OnClick = [this] { OpenFirstLevel(); };
+  p.AddButton("按钮21", "打印设置", 626, 18, 76, 22).OnClick = [this] { PrintSetupClicked(); };
+  p.AddButton("按钮20", "打印", 704, 18, 76, 22).OnClick = [this] { PrintClicked(); };
+  m_grid = &p.AddGrid("上年借方表", 8, 54, GridWidth, 408);
   m_grid->SetAllowEdit(false);
   m_grid->Events().cursorMoved = [this](int, int) { ShowGridRow(); };
-  p.AddLabel("标签1", "科目名称：", 20, 496, 76, 16);
-  p.AddLabel("标签6", "", 96, 496, 200, 16);
-  p.AddLabel("标签8", "科目名称：", 401, 496, 70, 16);
-  p.AddLabel("标签7", "", 472, 496, 200, 16);
+  p.AddLabel("标签1", "科目名称：", 20, 470, 76, 16);
+  p.AddLabel("标签6", "", 96, 470, 200, 16);
+  p.AddLabel("标签8", "科目名称：", 401, 470, 70, 16);
+  p.AddLabel("标签7", "", 472, 470, 200, 16);
   const char* boxes[] = {"编辑框31", "编辑框32", "编辑框6", "编辑框34", "编辑框35", "编辑框7"};
   const int xs[] = {20, 116, 215, 401, 498, 596};
   const char* captions[] = {"↑填写借方累计", "↑填写贷方累计", "↑自动计算余额"};
   for (int i = 0; i < 6; ++i) {
-    p.AddEdit(boxes[i], "", xs[i], 512, 96, 24);
-    p.AddLabel(std::string("说明") + std::to_string(i), captions[i % 3], xs[i], 538, 96, 16);
+    p.AddEdit(boxes[i], "", xs[i], 486, 96, 24);
+    p.AddLabel(std::string("说明") + std::to_string(i), captions[i % 3], xs[i], 512, 96, 16);
   }
-  p.AddButton("按钮6", "添加", 316, 508, 60, 32).OnClick = [this] { StoreFirstLevel(true); };
-  p.AddButton("按钮7", "添加", 700, 508, 60, 32).OnClick = [this] { StoreFirstLevel(false); };
-  p.AddButton("按钮23", "↑", 376, 508, 16, 16).OnClick = [this] { MoveCursor(-1); };
-  p.AddButton("按钮24", "↓", 376, 524, 16, 16).OnClick = [this] { MoveCursor(1); };
-  p.AddButton("按钮25", "↑", 760, 508, 16, 16).OnClick = [this] { MoveCursor(-1); };
-  p.AddButton("按钮26", "↓", 760, 524, 16, 16).OnClick = [this] { MoveCursor(1); };
+  p.AddButton("按钮6", "添加", 316, 482, 60, 32).OnClick = [this] { StoreFirstLevel(true); };
+  p.AddButton("按钮7", "添加", 700, 482, 60, 32).OnClick = [this] { StoreFirstLevel(false); };
+  p.AddButton("按钮23", "↑", 376, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
+  p.AddButton("按钮24", "↓", 376, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
+  p.AddButton("按钮25", "↑", 760, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
+  p.AddButton("按钮26", "↓", 760, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
   Box("编辑框6").OnGotFocus = [this] {
     Box("编辑框6").SetText(Amount(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
   };
@@ -279,29 +279,29 @@ void OpeningBalanceWindow::PrintSetupClicked() {
 
 void OpeningBalanceWindow::BuildDetailTab() {
   forms::TabPage& p = m_tabs->AddPage("明细页", "明细科目余额初始化");
-  auto& carried = p.AddRadioButton("上明单选框", "上年结转数", 24, 48, 89, 22);
-  auto& handKept = p.AddRadioButton("本明单选框", "本年元月-上月累计(不含上年)", 129, 48, 200, 22);
-  p.AddEdit("编辑框11", "", 376, 48, 48, 22);
-  p.AddLabel("年标签2", "年", 428, 51, 20, 18);
-  p.AddEdit("编辑框12", "", 472, 48, 24, 22);
-  p.AddLabel("月标签2", "月", 500, 51, 20, 18);
-  p.AddButton("按钮15", "打开", 568, 48, 72, 22).OnClick = [this] { OpenDetailAccounts(); };
+  auto& carried = p.AddRadioButton("上明单选框", "上年结转数", 24, 22, 89, 22);
+  auto& handKept = p.AddRadioButton("本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22);
+  p.AddEdit("编辑框11", "", 376, 22, 48, 22);
+  p.AddLabel("年标签2", "年", 428, 25, 20, 18);
+  p.AddEdit("编辑框12", "", 472, 22, 24, 22);
+  p.AddLabel("月标签2", "月", 500, 25, 20, 18);
+  p.AddButton("按钮15", "打开", 568, 22, 72, 22).OnClick = [this] { OpenDetailAccounts(); };
   const char* headings[] = {"一级科目", "二级科目", "借方金额", "贷方金额", "余额"};
   const char* labels[] = {"标签3", "标签4", "标签37", "标签38", "标签11"};
-  for (int i = 0; i < 5; ++i) p.AddLabel(labels[i], headings[i], 16 + 152 * i, 88, 144, 24);
-  p.AddListBox("总账列表框", 16, 112, 144, 376).OnSelect = [this] { ShowDetailBalances(); };
+  for (int i = 0; i < 5; ++i) p.AddLabel(labels[i], headings[i], 16 + 152 * i, 62, 144, 24);
+  p.AddListBox("总账列表框", 16, 86, 144, 376).OnSelect = [this] { ShowDetailBalances(); };
   const char* lists[] = {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"};
   for (int i = 0; i < 4; ++i) {
-    forms::ListBox& list = p.AddListBox(lists[i], 168 + 152 * i, 112, 144, i == 3 ? 328 : 352);
+    forms::ListBox& list = p.AddListBox(lists[i], 168 + 152 * i, 86, 144, i == 3 ? 328 : 352);
     list.OnSelect = [this, &list] { DetailLineChosen(list.ListIndex()); };
   }
-  p.AddButton("按钮13", "合计", 624, 440, 41, 24).OnClick = [this] { SumDetailBalances(); };
-  p.AddEdit("合计编辑框", "", 665, 440, 103, 24);
-  p.AddLabel("标签35", "填写借贷方数", 169, 464, 144, 24);
-  p.AddEdit("编辑框51", "", 320, 464, 144, 24);
-  p.AddEdit("编辑框52", "", 472, 464, 144, 24);
-  p.AddEdit("编辑框53", "", 624, 464, 144, 24);
-  forms::GroupBox& sides = p.AddGroupBox("分组框4", "", 168, 496, 456, 48);
+  p.AddButton("按钮13", "合计", 624, 414, 41, 24).OnClick = [this] { SumDetailBalances(); };
+  p.AddEdit("合计编辑框", "", 665, 414, 103, 24);
+  p.AddLabel("标签35", "填写借贷方数", 169, 438, 144, 24);
+  p.AddEdit("编辑框51", "", 320, 438, 144, 24);
+  p.AddEdit("编辑框52", "", 472, 438, 144, 24);
+  p.AddEdit("编辑框53", "", 624, 438, 144, 24);
+  forms::GroupBox& sides = p.AddGroupBox("分组框4", "", 168, 470, 456, 48);
   sides.AddRadioButton("单选框3", "资产类", 8, 12, 56, 16);
   sides.AddRadioButton("单选框4", "负债权益类", 80, 12, 88, 16);
   sides.AddButton("按钮19", "添加修改", 368, 8, 72, 32).OnClick = [this] { StoreDetail(); };
@@ -448,25 +448,25 @@ void OpeningBalanceWindow::StoreDetail() {
 
 void OpeningBalanceWindow::BuildPartnerTab() {
   forms::TabPage& p = m_tabs->AddPage("往来页", "往来单位信息设置");
-  p.AddLabel("往来标签1", "一级科目：", 16, 40, 140, 20);
-  forms::ListBox& accounts = p.AddListBox("往来列表", 16, 60, 140, 360);
-  forms::ComboBox& candidates = p.AddComboBox("组合框3", 16, 426, 140, 24);
-  p.AddButton("按钮28", "添加", 16, 456, 66, 26).OnClick = [this] { AddPartnerAccount(); };
-  p.AddButton("按钮29", "删除", 90, 456, 66, 26).OnClick = [this] { RemovePartnerAccount(); };
-  p.AddLabel("往来标签2", "单位名称：", 168, 40, 160, 20);
-  forms::ListBox& partners = p.AddListBox("往来明细表框", 168, 60, 160, 422);
-  forms::GroupBox& frame = p.AddGroupBox("分组框10", "单位信息", 340, 36, 430, 300);
+  p.AddLabel("往来标签1", "一级科目：", 16, 14, 140, 20);
+  forms::ListBox& accounts = p.AddListBox("往来列表", 16, 34, 140, 360);
+  forms::ComboBox& candidates = p.AddComboBox("组合框3", 16, 400, 140, 24);
+  p.AddButton("按钮28", "添加", 16, 430, 66, 26).OnClick = [this] { AddPartnerAccount(); };
+  p.AddButton("按钮29", "删除", 90, 430, 66, 26).OnClick = [this] { RemovePartnerAccount(); };
+  p.AddLabel("往来标签2", "单位名称：", 168, 14, 160, 20);
+  forms::ListBox& partners = p.AddListBox("往来明细表框", 168, 34, 160, 422);
+  forms::GroupBox& frame = p.AddGroupBox("分组框10", "单位信息", 340, 10, 430, 300);
   for (int i = 0; i < 10; ++i) {
     frame.AddLabel(std::string("往来字段") + std::to_string(i), PartnerCaptions[i], 12, 22 + 27 * i, 90, 20);
     frame.AddEdit(PartnerBoxes[i], "", 104, 20 + 27 * i, 310, 22);
   }
-  p.AddButton("按钮16", "保存", 560, 344, 66, 26).OnClick = [this] { SavePartnerClicked(); };
-  p.AddButton("按钮30", "删除", 640, 344, 66, 26).OnClick = [this] { DeletePartnerClicked(); };
+  p.AddButton("按钮16", "保存", 560, 318, 66, 26).OnClick = [this] { SavePartnerClicked(); };
+  p.AddButton("按钮30", "删除", 640, 318, 66, 26).OnClick = [this] { DeletePartnerClicked(); };
   forms::ComboBox& field1 = p.AddComboBox("组合框1", 340, 392, 130, 24, forms::ComboStyle::DropDownList);
-  p.AddEdit("编辑框26", "", 478, 392, 200, 22);
+  p.AddEdit("编辑框26", "", 478, 366, 200, 22);
   forms::ComboBox& field2 = p.AddComboBox("组合框2", 340, 422, 130, 24, forms::ComboStyle::DropDownList);
-  p.AddEdit("编辑框27", "", 478, 422, 200, 22);
-  p.AddButton("按钮17", "查询", 690, 406, 66, 26).OnClick = [this] { QueryPartnerClicked(); };
+  p.AddEdit("编辑框27", "", 478, 396, 200, 22);
+  p.AddButton("按钮17", "查询", 690, 380, 66, 26).OnClick = [this] { QueryPartnerClicked(); };
   field2.AddItem("");
   for (const std::string& name : PartnerQueryFields()) {
     field1.AddItem(name);

@@ -5,6 +5,7 @@
 #include "app/renderables.h"
 
 #include "app/accounts_renderables.h"
+#include "app/balances_renderables.h"
 #include "app/ledger_renderables.h"
 #include "app/maintenance_renderables.h"
 #include "app/personnel_renderables.h"
@@ -37,6 +38,7 @@ void RegisterAllRenderables() {
   RegisterMaintenanceRenderables();
   RegisterPersonnelRenderables();
   RegisterLedgerWindowRenderables();
+  RegisterBalancesRenderables();
 }
 
 }  // namespace yj::app
