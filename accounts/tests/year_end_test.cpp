@@ -9,6 +9,7 @@
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/year_end.h"
 #include "platform/store/table.h"
+#include "platform/store/undo_mark.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
@@ -142,6 +143,26 @@ TEST_F(YearEndTest, BadPeriodsAndEmptyRunsWriteNothing) {
   EXPECT_EQ(empty.status, YearEndOutcome::Status::NothingToCarry);
   EXPECT_EQ(YearEndMessage(empty), "没有可结转的数据");
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(YearEndTest, AFailedWriteReportsTheStoresTextAndPutsBothTablesBack) {
+  AddGeneral(2008, 12, "现金", 10, 0, "真");
+  AddGeneral(2009, 12, "现金", 1, 0, "真");
+  AddDetail(2009, 12, "应收账款", "华东", 1, 0, "真");
+  AddLines({{2009, 1, "现金", "现金", "", 5, 0, "真"}, {2009, 1, "应收账款", "应收账款", "华东", 5, 0, "真"}});
+  const auto generalBefore = Balances("bb.edb"), detailBefore = Balances("mxbb.edb");
+  YearEndOutcome outcome;
+  {
+    // A mark held on mxbb refuses its rewrite after bb was written.
+    store::Table held = Open("mxbb.edb");
+    store::UndoMark mark;
+    ASSERT_TRUE(mark.Take(held));
+    outcome = RunYearEndCarryForward(m_context, 2009, 12);
+  }
+  EXPECT_EQ(outcome.status, YearEndOutcome::Status::Failed);
+  EXPECT_EQ(YearEndMessage(outcome).rfind("结转失败：", 0), 0u) << YearEndMessage(outcome);
+  EXPECT_EQ(Balances("bb.edb"), generalBefore);
+  EXPECT_EQ(Balances("mxbb.edb"), detailBefore);
 }
 
 TEST(PeriodTest, OnlyWholeYearsAndMonthsInRange) {
