@@ -377,13 +377,12 @@ void OpeningBalanceWindow::ShowDetailBalances() {
 }
 
 void OpeningBalanceWindow::DetailLineChosen(int index) {
-  static bool busy = false;
-  if (busy || index < 0) return;
-  busy = true;
+  if (m_keepingStep || index < 0) return;
+  m_keepingStep = true;
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) {
     if (List(name).ListIndex() != index && index < List(name).ItemCount()) List(name).SetListIndex(index);
   }
-  busy = false;
+  m_keepingStep = false;
   auto item = [&](const char* name) { return index < List(name).ItemCount() ? List(name).Item(index) : ""; };
   m_form->Get<forms::Label>("标签35")->SetText(item("明细列表框"));
   Box("编辑框51").SetText(item("借方列表框"));

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ class OpeningBalanceWindow {
   BalanceSource m_firstSource = BalanceSource::None;
   BalanceSource m_detailSource = BalanceSource::None;
   std::vector<std::string> m_detailSides;  // DetailAccountDirections
-  std::vector<std::string> m_partnerEdits; // the ten partner boxes, by name
+  bool m_keepingStep = false;  // the four detail lists are being put in step
 };
 
 // Accounting window type 10.
