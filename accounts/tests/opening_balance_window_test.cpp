@@ -104,6 +104,13 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   const std::string out = dir && *dir ? text::Utf8ToGbk(dir) : m_folder.Path();
   EXPECT_TRUE(report::ExportPdf(document, fs::JoinPath(out, "opening-balances.pdf")).ok);
   if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
+  {
+    win::ModalScript script;
+    script.Reply(0);  // the print-settings dialog closes
+    w.PrintSetupClicked();
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::ModalForm);
+  }
 
   // Reset: nothing on 取消, every row of the period on 确认.
   EXPECT_EQ(Press("按钮12", {uikit::MsgBoxCancel}), std::vector<std::string>{"真的要删除当前余额并重新设置吗？"});
