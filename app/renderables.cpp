@@ -5,6 +5,7 @@
 #include "app/renderables.h"
 
 #include "app/accounts_renderables.h"
+#include "app/balances_renderables.h"
 #include "app/ledger_renderables.h"
 #include "app/maintenance_renderables.h"
 #include "app/payroll_renderables.h"
@@ -43,6 +44,7 @@ void RegisterAllRenderables() {
   RegisterPayrollRenderables();
   RegisterReportWindowRenderables();
   RegisterDocumentsRenderables();
+  RegisterBalancesRenderables();
 }
 
 }  // namespace yj::app

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "accounts/chart_window.h"
+#include "accounts/opening_balance_window.h"
 #include "ledgers/ledger_openers.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
@@ -107,6 +108,10 @@ shell::MainWindowServices ProgramServices() {
   vouchers::InstallVouchersModule();
   shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
     accounts::OpenChartOfAccountsWindow(context, owner);
+  });
+  // Opening balances (上年初始化).
+  shell::SetAccountingWindowOpener(10, [](shell::AccountingContext& context, win::Hwnd owner) {
+    accounts::OpenOpeningBalanceWindow(context, owner);
   });
   // The travel module: its printed form and its window.
   travel::RegisterTravelReportTemplate();

@@ -114,4 +114,11 @@ const VoucherRow& VoucherRowMaker::Next() {
   return m_row;
 }
 
+void SpreadAccounts(VoucherRow& row, int variantsPerAccount, int detailsPerAccount, std::uint64_t pick) {
+  const std::string variant = std::to_string(pick % static_cast<std::uint64_t>(variantsPerAccount));
+  row.account += "-" + variant;
+  row.subAccount = row.account;
+  row.detailAccount += variant + "-" + std::to_string((pick >> 16) % static_cast<std::uint64_t>(detailsPerAccount));
+}
+
 }  // namespace yj::bench

@@ -54,6 +54,12 @@ class VoucherRowMaker {
   VoucherRow m_row;
 };
 
+// Spreads a row over more accounts than the sixteen of the maker, for works
+// that group by account: the general account becomes one of
+// 16 x `variantsPerAccount` names and the detail account one of
+// `detailsPerAccount` per general account, both picked from `pick`.
+void SpreadAccounts(VoucherRow& row, int variantsPerAccount, int detailsPerAccount, std::uint64_t pick);
+
 // The general account every benchmark condition picks (银行存款): the copy
 // with a test and the conditional total keep the lines on this account.
 inline constexpr const char* PickedAccount = "1002";

@@ -1,5 +1,6 @@
 // The account summary window. See account_summary_window.h.
 #include "ledgers/account_summary_window.h"
+#include "accounts/year_end.h"
 
 #include <algorithm>
 
@@ -282,7 +283,16 @@ void AccountSummaryWindow::PrintSetupClicked() {
 }
 
 void AccountSummaryWindow::YearEndClicked() {
-  uikit::ShowSkinMessageBox(Handle(), shell::ModuleNotAvailableText("年末余额结转"));
+  // The carry-forward works on the accounting context of the same unit.
+  shell::AccountingContext accounting;
+  accounting.currentUnitFolder = m_context.unitFolder;
+  accounting.voucherDbPath = m_context.voucherPath;
+  accounting.organizationName = m_context.organizationName;
+  accounting.currentOperatorName = m_context.operatorName;
+  accounting.accountTable = m_context.accountTable;
+  accounting.passwords.cipherTable = {std::string(), m_context.databasePassword.cipher};
+  accounting.passwords.cipherKey = m_context.databasePassword.key;
+  accounts::OpenYearEndCarryForwardWindow(accounting);
 }
 
 void OpenAccountSummaryWindow(win::Hwnd owner, const LedgerContext& context) {

@@ -220,6 +220,13 @@ int TabFrame::CurrentIndex() const {
 void TabFrame::SetCurrentIndex(int index) {
   if (auto* tabs = As<QTabWidget>(*this)) tabs->setCurrentIndex(index);
 }
+void TabFrame::SetPageVisible(int index, bool visible) {
+  if (auto* tabs = As<QTabWidget>(*this)) tabs->setTabVisible(index, visible);
+}
+bool TabFrame::IsPageVisible(int index) const {
+  auto* tabs = As<QTabWidget>(*this);
+  return tabs && tabs->isTabVisible(index);
+}
 
 // ---- Form -----------------------------------------------------------------------------------
 

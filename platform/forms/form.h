@@ -99,6 +99,10 @@ class TabFrame : public Control {
   TabPage& Page(int index) const;
   int CurrentIndex() const;
   void SetCurrentIndex(int index);
+  // Hides or shows the tab of page `index`; a hidden page keeps its controls
+  // (they stay usable by the program) but the user cannot reach it.
+  void SetPageVisible(int index, bool visible);
+  bool IsPageVisible(int index) const;
   std::function<void()> OnChange;
 
  protected:

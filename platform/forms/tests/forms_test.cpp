@@ -61,6 +61,21 @@ TEST(Forms, ControlsAreFoundByNameInEveryContainer) {
   EXPECT_EQ(form.Controls().size(), 6u);
 }
 
+TEST(Forms, AHiddenTabPageKeepsItsControls) {
+  Form form("测试窗", "上年初始化", 400, 300);
+  TabFrame& tabs = form.AddTabFrame("选择夹", 4, 8, 380, 280);
+  tabs.AddPage("一", "第一页");
+  TabPage& hidden = tabs.AddPage("三", "第三页");
+  Edit& box = hidden.AddEdit("编辑框", "", 8, 8, 100, 22);
+  tabs.SetPageVisible(1, false);
+  EXPECT_TRUE(tabs.IsPageVisible(0));
+  EXPECT_FALSE(tabs.IsPageVisible(1));
+  box.SetText("仍可使用");
+  EXPECT_EQ(form.Get<Edit>("编辑框")->Text(), "仍可使用");
+  tabs.SetPageVisible(1, true);
+  EXPECT_TRUE(tabs.IsPageVisible(1));
+}
+
 TEST(Forms, ClicksAndKeysReachTheEvents) {
   Form form("测试窗", "测试", 300, 200);
   Button& save = form.AddButton("保存", "保存", 10, 10, 80, 24);

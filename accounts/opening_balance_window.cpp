@@ -1,0 +1,605 @@
+// The opening-balance window. See opening_balance_window.h.
+#include "accounts/opening_balance_window.h"
+
+#include <algorithm>
+
+#include "accounts/account_tables.h"
+#include "accounts/partners.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/text/date_time.h"
+#include "platform/text/number_text.h"
+#include "shell/grid_print.h"
+#include "shell/print_settings_table_window.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::accounts {
+
+namespace {
+
+constexpr int GridWidth = 776;
+constexpr const char* PrintSection = "上年总账余额";
+constexpr const char* ResetQuestion = "真的要删除当前余额并重新设置吗？";
+const char* const PartnerBoxes[] = {"编辑框15", "编辑框17", "编辑框18", "编辑框19", "编辑框20",
+                                    "编辑框21", "编辑框22", "编辑框23", "编辑框24", "编辑框25"};
+const char* const PartnerCaptions[] = {"单位编码：", "单位地址：", "单位电话：", "联系人：",   "联系人电话：",
+                                       "联系人手机：", "开户银行1：", "开户账号1：", "开户银行2：", "开户账号2："};
+// The record fields the ten boxes show: 2 and 4 to 12 (0-based 1, 3..11).
+constexpr int PartnerBoxFields[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+std::string Amount(double value) { return text::NumberToText(value); }
+// Totals are sums of many amounts: shown to the cent.
+std::string Total(double value) { return text::NumberToText(text::RoundTo(value, 2)); }
+double Number(const std::string& text) { return text::TextToNumber(text); }
+
+Period Today(BalanceSource source) {
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  return ProposedPeriod(source, today.year, today.month);
+}
+
+}  // namespace
+
+OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context) : m_context(context) {
+  m_form = std::make_unique<forms::Form>("上年初始化窗", "上年初始化", 800, 593);
+  m_tabs = &m_form->AddTabFrame("会计设置选择夹", 4, 8, 786, 560);
+  BuildFirstTab();
+  BuildDetailTab();
+  BuildPartnerTab();
+  m_tabs->SetPageVisible(2, false);
+  m_tabs->SetCurrentIndex(0);
+}
+
+OpeningBalanceWindow::~OpeningBalanceWindow() = default;
+
+win::Hwnd OpeningBalanceWindow::Handle() const { return m_form->Handle(); }
+
+void OpeningBalanceWindow::Press(const std::string& name) {
+  if (auto* button = m_form->Get<forms::Button>(name)) button->Press();
+}
+forms::Edit& OpeningBalanceWindow::Box(const std::string& name) { return *m_form->Get<forms::Edit>(name); }
+forms::ListBox& OpeningBalanceWindow::List(const std::string& name) { return *m_form->Get<forms::ListBox>(name); }
+
+void OpeningBalanceWindow::Say(std::string_view text) { uikit::ShowSkinMessageBox(Handle(), text); }
+
+std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
+  return ParsePeriod(m_form->Get<forms::Edit>(yearBox)->Text(), m_form->Get<forms::Edit>(monthBox)->Text());
+}
+
+// ---- tab 1 ------------------------------------------------------------------------------------
+
+void OpeningBalanceWindow::BuildFirstTab() {
+  forms::TabPage& p = m_tabs->AddPage("一级页", "一级科目余额初始化");
+  auto& carried = p.AddRadioButton("上总单选框", "上年结转数", 16, 18, 84, 22);
+  auto& handKept = p.AddRadioButton("本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22);
+  p.AddEdit("编辑框4", "", 304, 18, 48, 22);
+  p.AddLabel("年标签1", "年", 356, 21, 20, 18);
+  p.AddEdit("编辑框5", "", 400, 18, 24, 22);
+  p.AddLabel("月标签1", "月", 428, 21, 20, 18);
+  p.AddButton("按钮12", "重新设置", 472, 18, 76, 22).OnClick = [this] { ResetFirstLevel(); };
+  p.AddButton("按钮9", "打开", 549, 18, 76, 22).OnClick = [this] { OpenFirstLevel(); };
+  p.AddButton("按钮21", "打印设置", 626, 18, 76, 22).OnClick = [this] { PrintSetupClicked(); };
+  p.AddButton("按钮20", "打印", 704, 18, 76, 22).OnClick = [this] { PrintClicked(); };
+  m_grid = &p.AddGrid("上年借方表", 8, 54, GridWidth, 408);
+  m_grid->SetAllowEdit(false);
+  m_grid->Events().cursorMoved = [this](int, int) { ShowGridRow(); };
+  p.AddLabel("标签1", "科目名称：", 20, 470, 76, 16);
+  p.AddLabel("标签6", "", 96, 470, 200, 16);
+  p.AddLabel("标签8", "科目名称：", 401, 470, 70, 16);
+  p.AddLabel("标签7", "", 472, 470, 200, 16);
+  const char* boxes[] = {"编辑框31", "编辑框32", "编辑框6", "编辑框34", "编辑框35", "编辑框7"};
+  const int xs[] = {20, 116, 215, 401, 498, 596};
+  const char* captions[] = {"↑填写借方累计", "↑填写贷方累计", "↑自动计算余额"};
+  for (int i = 0; i < 6; ++i) {
+    p.AddEdit(boxes[i], "", xs[i], 486, 96, 24);
+    p.AddLabel(std::string("说明") + std::to_string(i), captions[i % 3], xs[i], 512, 96, 16);
+  }
+  p.AddButton("按钮6", "添加", 316, 482, 60, 32).OnClick = [this] { StoreFirstLevel(true); };
+  p.AddButton("按钮7", "添加", 700, 482, 60, 32).OnClick = [this] { StoreFirstLevel(false); };
+  p.AddButton("按钮23", "↑", 376, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
+  p.AddButton("按钮24", "↓", 376, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
+  p.AddButton("按钮25", "↑", 760, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
+  p.AddButton("按钮26", "↓", 760, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
+  Box("编辑框6").OnGotFocus = [this] {
+    Box("编辑框6").SetText(Amount(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
+  };
+  Box("编辑框7").OnGotFocus = [this] {
+    Box("编辑框7").SetText(Amount(Number(Box("编辑框35").Text()) - Number(Box("编辑框34").Text())));
+  };
+  carried.OnClick = [this] { FirstSourceClicked(BalanceSource::CarriedForward); };
+  handKept.OnClick = [this] { FirstSourceClicked(BalanceSource::HandKept); };
+  ResetGrid();
+}
+
+void OpeningBalanceWindow::ResetGrid() {
+  grid::Grid& g = *m_grid;
+  g.SetColumns(9);
+  g.SetRows(1);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(0);
+  for (int c = 0; c < 9; ++c) {
+    const int width = c == 0 || c == 5 ? GridWidth * 18 / 100 : c == 4 ? GridWidth / 100 : GridWidth * 10 / 100;
+    g.SetColumnWidth(c, width);
+  }
+  const char* headings[] = {"资产类科目", "借方额", "贷方额", "余额", "", "负债权益类科目 ", "借方额 ", "贷方额 ", "余额 "};
+  for (int c = 0; c < 9; ++c) g.SetCellText(0, c, headings[c]);
+  g.SetFontStyle({0, 0, 0, 8}, grid::StyleBold);
+  g.SetAlignment({0, 0, 0, 8}, static_cast<int>(grid::HAlign::Center));
+}
+
+void OpeningBalanceWindow::FirstSourceClicked(BalanceSource source) {
+  const auto* button = m_form->Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上总单选框"
+                                                                                               : "本总单选框");
+  if (button && button->Checked()) {
+    const Period period = Today(source);
+    Box("编辑框4").SetText(std::to_string(period.year));
+    Box("编辑框5").SetText(std::to_string(period.month));
+    m_firstSource = source;
+  } else {
+    Box("编辑框4").SetText("");
+    Box("编辑框5").SetText("");
+    m_firstSource = BalanceSource::None;
+  }
+  m_grid->SetRows(1);
+}
+
+void OpeningBalanceWindow::OpenFirstLevel() {
+  m_grid->SetRows(1);
+  const auto period = TypedPeriod("编辑框4", "编辑框5");
+  if (!period) {
+    Say("请填写会计年度");
+    return;
+  }
+  if (m_firstSource == BalanceSource::None) return;
+  const FirstLevelSheet sheet = LoadFirstLevelSheet(m_context, m_firstSource, *period);
+  grid::Grid& g = *m_grid;
+  const int rows = static_cast<int>(std::max(sheet.assets.size(), sheet.liabilities.size())) + 2;
+  g.SetRows(rows);
+  auto fill = [&](const std::vector<SheetEntry>& side, int column) {
+    for (std::size_t i = 0; i < side.size(); ++i) {
+      const int row = static_cast<int>(i) + 1;
+      g.SetCellText(row, column, side[i].account);
+      if (!side[i].stored) continue;
+      g.SetCellText(row, column + 1, Amount(side[i].debit));
+      g.SetCellText(row, column + 2, Amount(side[i].credit));
+      g.SetCellText(row, column + 3, Amount(side[i].balance));
+    }
+  };
+  fill(sheet.assets, 0);
+  fill(sheet.liabilities, 5);
+  const int last = rows - 1;
+  g.SetCellText(last, 0, "资产合计");
+  g.SetCellText(last, 5, "负债权益合计");
+  for (int i = 0; i < 3; ++i) {
+    g.SetCellText(last, 1 + i, Total(sheet.assetTotals[i]));
+    g.SetCellText(last, 6 + i, Total(sheet.liabilityTotals[i]));
+  }
+  g.SetAlignment({1, 0, last, 0}, static_cast<int>(grid::HAlign::Left));
+  g.SetAlignment({1, 5, last, 5}, static_cast<int>(grid::HAlign::Left));
+}
+
+void OpeningBalanceWindow::ResetFirstLevel() {
+  if (m_firstSource == BalanceSource::None) {
+    Say("请选择综合打开余额的会计时间");
+    return;
+  }
+  const auto period = TypedPeriod("编辑框4", "编辑框5");
+  if (!period) {
+    Say("请填写会计年度");
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(Handle(), ResetQuestion, 1) != uikit::MsgBoxOk) return;
+  const shell::Outcome outcome = ResetFirstLevelFigures(m_context, m_firstSource, *period);
+  if (!outcome) Say(outcome.message);
+  OpenFirstLevel();
+}
+
+void OpeningBalanceWindow::ShowGridRow() {
+  const int row = m_grid->CursorRow();
+  if (row < 0 || row >= m_grid->Rows()) return;
+  const std::pair<const char*, int> boxes[] = {{"编辑框31", 1}, {"编辑框32", 2}, {"编辑框6", 3},
+                                               {"编辑框34", 6}, {"编辑框35", 7}, {"编辑框7", 8}};
+  for (const auto& [name, column] : boxes) Box(name).SetText(m_grid->CellText(row, column));
+  m_form->Get<forms::Label>("标签6")->SetText(m_grid->CellText(row, 0));
+  m_form->Get<forms::Label>("标签7")->SetText(m_grid->CellText(row, 5));
+}
+
+void OpeningBalanceWindow::MoveCursor(int step) {
+  const int row = m_grid->CursorRow();
+  if (row < 0) return;
+  if (step < 0 && row > 1) m_grid->SetCursor(row - 1, 0);
+  if (step > 0 && row < m_grid->Rows() - 1) m_grid->SetCursor(row + 1, 0);
+  ShowGridRow();
+}
+
+void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
+  const char* debitBox = assetSide ? "编辑框31" : "编辑框34";
+  const char* creditBox = assetSide ? "编辑框32" : "编辑框35";
+  const char* balanceBox = assetSide ? "编辑框6" : "编辑框7";
+  const double debit = Number(Box(debitBox).Text()), credit = Number(Box(creditBox).Text());
+  const std::string side(assetSide ? DebitSide : CreditSide);
+  const double balance = BalanceOnSide(side, debit, credit);
+  Box(balanceBox).SetText(Amount(balance));
+  if (m_firstSource == BalanceSource::None) {
+    Say("请选择会计时间");
+    return;
+  }
+  const auto period = TypedPeriod("编辑框4", "编辑框5");
+  if (!period) {
+    Say("请填写上年12月余额时间");
+    return;
+  }
+  const int row = m_grid->CursorRow(), last = m_grid->Rows() - 1;
+  const int column = assetSide ? 0 : 5;
+  // Only an account row can be stored: not the header, not the totals.
+  if (row < 1 || row >= last || m_grid->CellText(row, column).empty()) {
+    Say("请选择科目名称");
+    return;
+  }
+  m_context.accountSideText = side;
+  const shell::Outcome outcome =
+      StoreFirstLevelFigures(m_context, m_firstSource, *period, m_grid->CellText(row, column), debit, credit, side);
+  if (!outcome) {
+    Say(outcome.message);
+    return;
+  }
+  const double values[] = {debit, credit, balance};
+  for (int i = 0; i < 3; ++i) {
+    const int c = column + 1 + i;
+    const double total = Number(m_grid->CellText(last, c)) - Number(m_grid->CellText(row, c)) + values[i];
+    m_grid->SetCellText(last, c, Total(total));
+    m_grid->SetCellText(row, c, Amount(values[i]));
+  }
+  Box(debitBox).SetText("");
+  Box(creditBox).SetText("");
+  Box(balanceBox).SetText("");
+  Box(debitBox).SetFocus();
+}
+
+void OpeningBalanceWindow::PrintClicked() {
+  std::string title, periodText;
+  const std::string year = Box("编辑框4").Text(), month = Box("编辑框5").Text();
+  if (m_firstSource == BalanceSource::CarriedForward) {
+    title = "上年总账科目余额结转表--上年初始化";
+    periodText = "结转年度：" + year + "年" + month + "月";
+  } else if (m_firstSource == BalanceSource::HandKept) {
+    title = "本年上月总账科目实际发生额累计表";
+    periodText = "结转月份：" + year + "年" + month + "月";
+  }
+  shell::OpenGridPrintWindow(title, "", periodText, "", "核算单位：" + m_context.organizationName, 2, *m_grid, 0,
+                             m_context.UnitPath("vedi.ini"), PrintSection);
+}
+
+void OpeningBalanceWindow::PrintSetupClicked() {
+  std::vector<std::string> widths;
+  shell::OpenPrintSetupWindow(m_context.UnitPath("vedi.ini"), PrintSection, " ", {}, widths, m_grid, 1);
+}
+
+// ---- tab 2 ------------------------------------------------------------------------------------
+
+void OpeningBalanceWindow::BuildDetailTab() {
+  forms::TabPage& p = m_tabs->AddPage("明细页", "明细科目余额初始化");
+  auto& carried = p.AddRadioButton("上明单选框", "上年结转数", 24, 22, 89, 22);
+  auto& handKept = p.AddRadioButton("本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22);
+  p.AddEdit("编辑框11", "", 376, 22, 48, 22);
+  p.AddLabel("年标签2", "年", 428, 25, 20, 18);
+  p.AddEdit("编辑框12", "", 472, 22, 24, 22);
+  p.AddLabel("月标签2", "月", 500, 25, 20, 18);
+  p.AddButton("按钮15", "打开", 568, 22, 72, 22).OnClick = [this] { OpenDetailAccounts(); };
+  const char* headings[] = {"一级科目", "二级科目", "借方金额", "贷方金额", "余额"};
+  const char* labels[] = {"标签3", "标签4", "标签37", "标签38", "标签11"};
+  for (int i = 0; i < 5; ++i) p.AddLabel(labels[i], headings[i], 16 + 152 * i, 62, 144, 24);
+  p.AddListBox("总账列表框", 16, 86, 144, 376).OnSelect = [this] { ShowDetailBalances(); };
+  const char* lists[] = {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"};
+  for (int i = 0; i < 4; ++i) {
+    forms::ListBox& list = p.AddListBox(lists[i], 168 + 152 * i, 86, 144, i == 3 ? 328 : 352);
+    list.OnSelect = [this, &list] { DetailLineChosen(list.ListIndex()); };
+  }
+  p.AddButton("按钮13", "合计", 624, 414, 41, 24).OnClick = [this] { SumDetailBalances(); };
+  p.AddEdit("合计编辑框", "", 665, 414, 103, 24);
+  p.AddLabel("标签35", "填写借贷方数", 169, 438, 144, 24);
+  p.AddEdit("编辑框51", "", 320, 438, 144, 24);
+  p.AddEdit("编辑框52", "", 472, 438, 144, 24);
+  p.AddEdit("编辑框53", "", 624, 438, 144, 24);
+  forms::GroupBox& sides = p.AddGroupBox("分组框4", "", 168, 470, 456, 48);
+  sides.AddRadioButton("单选框3", "资产类", 8, 12, 56, 16);
+  sides.AddRadioButton("单选框4", "负债权益类", 80, 12, 88, 16);
+  sides.AddButton("按钮19", "添加修改", 368, 8, 72, 32).OnClick = [this] { StoreDetail(); };
+  Box("编辑框53").OnGotFocus = [this] {
+    const std::string& side = m_context.accountSideText;
+    if (side != DebitSide && side != CreditSide) return;
+    Box("编辑框53").SetText(Amount(BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()))));
+  };
+  carried.OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
+  handKept.OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
+}
+
+void OpeningBalanceWindow::DetailSourceClicked(BalanceSource source) {
+  for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
+  m_detailSides.clear();
+  const auto* button = m_form->Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上明单选框"
+                                                                                               : "本明单选框");
+  if (button && button->Checked()) {
+    const Period period = Today(source);
+    Box("编辑框11").SetText(std::to_string(period.year));
+    Box("编辑框12").SetText(std::to_string(period.month));
+    m_detailSource = source;
+  } else {
+    Box("编辑框11").SetText("");
+    Box("编辑框12").SetText("");
+    m_detailSource = BalanceSource::None;
+  }
+}
+
+void OpeningBalanceWindow::OpenDetailAccounts() {
+  if (m_detailSource == BalanceSource::None) {
+    Say("请选择设置数据类型");
+    return;
+  }
+  for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
+  m_detailSides.clear();
+  for (const DetailGeneral& general : ListDetailGenerals(m_context)) {
+    List("总账列表框").AddItem(general.account);
+    m_detailSides.push_back(general.side);
+  }
+}
+
+void OpeningBalanceWindow::ShowDetailBalances() {
+  forms::ListBox& generals = List("总账列表框");
+  const int index = generals.ListIndex();
+  if (index < 0) return;
+  const auto period = TypedPeriod("编辑框11", "编辑框12");
+  if (!period) {
+    Say("请填写会计期间");
+    return;
+  }
+  for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
+  const std::string side = index < static_cast<int>(m_detailSides.size()) ? m_detailSides[std::size_t(index)] : "";
+  if (side == DebitSide || side == CreditSide) {
+    m_context.accountSideText = side;
+    m_form->Get<forms::RadioButton>("单选框3")->SetChecked(side == DebitSide);
+    m_form->Get<forms::RadioButton>("单选框4")->SetChecked(side == CreditSide);
+  }
+  if (m_detailSource == BalanceSource::None) return;
+  const DetailSheet sheet =
+      LoadDetailSheet(m_context, m_detailSource, *period, generals.Item(index), m_context.accountSideText);
+  if (!sheet.outcome) {
+    Say(sheet.outcome.message);
+    return;
+  }
+  for (const DetailLine& line : sheet.lines) {
+    List("明细列表框").AddItem(line.detail);
+    List("借方列表框").AddItem(Amount(line.debit));
+    List("贷方列表框").AddItem(Amount(line.credit));
+    List("余额列表框").AddItem(Amount(line.balance));
+  }
+  SumDetailBalances();
+}
+
+void OpeningBalanceWindow::DetailLineChosen(int index) {
+  if (m_keepingStep || index < 0) return;
+  m_keepingStep = true;
+  for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) {
+    if (List(name).ListIndex() != index && index < List(name).ItemCount()) List(name).SetListIndex(index);
+  }
+  m_keepingStep = false;
+  auto item = [&](const char* name) { return index < List(name).ItemCount() ? List(name).Item(index) : ""; };
+  m_form->Get<forms::Label>("标签35")->SetText(item("明细列表框"));
+  Box("编辑框51").SetText(item("借方列表框"));
+  Box("编辑框52").SetText(item("贷方列表框"));
+  Box("编辑框53").SetText(item("余额列表框"));
+}
+
+void OpeningBalanceWindow::SumDetailBalances() {
+  forms::ListBox& balances = List("余额列表框");
+  double total = 0;
+  for (int i = 0; i < balances.ItemCount(); ++i) total += Number(balances.Item(i));
+  Box("合计编辑框").SetText(Total(total));
+}
+
+void OpeningBalanceWindow::StoreDetail() {
+  const bool asset = m_form->Get<forms::RadioButton>("单选框3")->Checked();
+  const bool liability = m_form->Get<forms::RadioButton>("单选框4")->Checked();
+  if (asset == liability) {
+    Say("请选择科目方向");
+    return;
+  }
+  const std::string side(asset ? DebitSide : CreditSide);
+  m_context.accountSideText = side;
+  const double debit = Number(Box("编辑框51").Text()), credit = Number(Box("编辑框52").Text());
+  const double balance = BalanceOnSide(side, debit, credit);
+  Box("编辑框53").SetText(Amount(balance));
+  const auto period = TypedPeriod("编辑框11", "编辑框12");
+  if (!period) {
+    Say("请填写上年（月）余额时间");
+    return;
+  }
+  forms::ListBox& generals = List("总账列表框");
+  forms::ListBox& details = List("明细列表框");
+  if (generals.ListIndex() < 0) {
+    Say("请选择总账科目名称");
+    return;
+  }
+  const int index = details.ListIndex();
+  if (index < 0) {
+    Say("请选择明细科目名称");
+    return;
+  }
+  if (m_detailSource == BalanceSource::None) return;
+  const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, *period,
+                                                    generals.Item(generals.ListIndex()), details.Item(index), debit,
+                                                    credit, side);
+  if (!outcome) {
+    Say(outcome.message);
+    return;
+  }
+  List("借方列表框").SetItem(index, Amount(debit));
+  List("贷方列表框").SetItem(index, Amount(credit));
+  List("余额列表框").SetItem(index, Amount(balance));
+  if (index + 1 < details.ItemCount()) DetailLineChosen(index + 1);
+  Box("编辑框51").SetText("");
+  Box("编辑框52").SetText("");
+  Box("编辑框53").SetText("");
+  Box("编辑框51").SetFocus();
+}
+
+// ---- tab 3 ------------------------------------------------------------------------------------
+
+void OpeningBalanceWindow::BuildPartnerTab() {
+  forms::TabPage& p = m_tabs->AddPage("往来页", "往来单位信息设置");
+  p.AddLabel("往来标签1", "一级科目：", 16, 14, 140, 20);
+  forms::ListBox& accounts = p.AddListBox("往来列表", 16, 34, 140, 360);
+  forms::ComboBox& candidates = p.AddComboBox("组合框3", 16, 400, 140, 24);
+  p.AddButton("按钮28", "添加", 16, 430, 66, 26).OnClick = [this] { AddPartnerAccount(); };
+  p.AddButton("按钮29", "删除", 90, 430, 66, 26).OnClick = [this] { RemovePartnerAccount(); };
+  p.AddLabel("往来标签2", "单位名称：", 168, 14, 160, 20);
+  forms::ListBox& partners = p.AddListBox("往来明细表框", 168, 34, 160, 422);
+  forms::GroupBox& frame = p.AddGroupBox("分组框10", "单位信息", 340, 10, 430, 300);
+  for (int i = 0; i < 10; ++i) {
+    frame.AddLabel(std::string("往来字段") + std::to_string(i), PartnerCaptions[i], 12, 22 + 27 * i, 90, 20);
+    frame.AddEdit(PartnerBoxes[i], "", 104, 20 + 27 * i, 310, 22);
+  }
+  p.AddButton("按钮16", "保存", 560, 318, 66, 26).OnClick = [this] { SavePartnerClicked(); };
+  p.AddButton("按钮30", "删除", 640, 318, 66, 26).OnClick = [this] { DeletePartnerClicked(); };
+  forms::ComboBox& field1 = p.AddComboBox("组合框1", 340, 392, 130, 24, forms::ComboStyle::DropDownList);
+  p.AddEdit("编辑框26", "", 478, 366, 200, 22);
+  forms::ComboBox& field2 = p.AddComboBox("组合框2", 340, 422, 130, 24, forms::ComboStyle::DropDownList);
+  p.AddEdit("编辑框27", "", 478, 396, 200, 22);
+  p.AddButton("按钮17", "查询", 690, 380, 66, 26).OnClick = [this] { QueryPartnerClicked(); };
+  field2.AddItem("");
+  for (const std::string& name : PartnerQueryFields()) {
+    field1.AddItem(name);
+    field2.AddItem(name);
+  }
+  for (const std::string& account : PartnerCandidateAccounts(m_context)) candidates.AddItem(account);
+  for (const std::string& account : PartnerAccounts(m_context)) accounts.AddItem(account);
+  accounts.OnSelect = [this] { PartnerAccountChosen(); };
+  partners.OnSelect = [this] { PartnerChosen(); };
+}
+
+namespace {
+
+void ClearPartnerBoxes(forms::Form& form) {
+  for (const char* name : PartnerBoxes) form.Get<forms::Edit>(name)->SetText("");
+}
+
+std::string Chosen(forms::ListBox& list) { return list.ListIndex() < 0 ? std::string() : list.Item(list.ListIndex()); }
+
+}  // namespace
+
+void OpeningBalanceWindow::PartnerAccountChosen() {
+  ClearPartnerBoxes(*m_form);
+  forms::ListBox& partners = List("往来明细表框");
+  partners.Clear();
+  const std::string account = Chosen(List("往来列表"));
+  if (account.empty()) return;
+  for (const std::string& name : PartnerNames(m_context, account)) partners.AddItem(name);
+}
+
+void OpeningBalanceWindow::PartnerChosen() {
+  ClearPartnerBoxes(*m_form);
+  const auto record = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
+  if (!record) return;
+  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*record)[std::size_t(PartnerBoxFields[i])]);
+}
+
+void OpeningBalanceWindow::AddPartnerAccount() {
+  const std::string account = m_form->Get<forms::ComboBox>("组合框3")->Text();
+  if (!account.empty()) List("往来列表").AddItem(account);
+}
+
+void OpeningBalanceWindow::RemovePartnerAccount() {
+  forms::ListBox& accounts = List("往来列表");
+  const std::string account = Chosen(accounts);
+  if (account.empty()) {
+    Say("请选择科目名称");
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(Handle(), "即将删除" + account + "，如果已设置单位信息，也将全部删除，请慎重选择", 1) !=
+      uikit::MsgBoxOk)
+    return;
+  const shell::Outcome outcome = DeletePartnerAccount(m_context, account);
+  if (!outcome) {
+    Say(outcome.message);
+    return;
+  }
+  accounts.RemoveItem(accounts.ListIndex());
+  List("往来明细表框").Clear();
+}
+
+void OpeningBalanceWindow::SavePartnerClicked() {
+  PartnerRecord record;
+  record[0] = Chosen(List("往来列表"));
+  record[2] = Chosen(List("往来明细表框"));
+  if (record[0].empty()) {
+    Say("请选择科目名称");
+    return;
+  }
+  if (record[2].empty()) {
+    Say("请选择单位名称名称");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) record[std::size_t(PartnerBoxFields[i])] = Box(PartnerBoxes[i]).Text();
+  if (FindPartner(m_context, record[0], record[2]) &&
+      uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk)
+    return;
+  Say(SavePartner(m_context, record).message);
+}
+
+void OpeningBalanceWindow::DeletePartnerClicked() {
+  forms::ListBox& partners = List("往来明细表框");
+  const std::string name = Chosen(partners);
+  if (name.empty()) {
+    Say("请选择单位名称名称");
+    return;
+  }
+  const shell::Outcome outcome = DeletePartner(m_context, Chosen(List("往来列表")), name);
+  if (!outcome) {
+    Say(outcome.message);
+    return;
+  }
+  partners.RemoveItem(partners.ListIndex());
+}
+
+void OpeningBalanceWindow::QueryPartnerClicked() {
+  auto& field1 = *m_form->Get<forms::ComboBox>("组合框1");
+  auto& field2 = *m_form->Get<forms::ComboBox>("组合框2");
+  if (field1.ListIndex() < 0) {
+    Say("请选择查询条件");
+    return;
+  }
+  const std::string value1 = Box("编辑框26").Text(), value2 = Box("编辑框27").Text();
+  if (value1.empty()) {
+    Say("请填写查询内容");
+    return;
+  }
+  const std::string second = field2.ListIndex() < 0 ? std::string() : field2.Item(field2.ListIndex());
+  if (!second.empty() && value2.empty()) {
+    Say("请填写第二个查询内容");
+    return;
+  }
+  const auto record = QueryPartner(m_context, field1.Item(field1.ListIndex()), value1, second, value2);
+  if (!record) {
+    Say("信息不存在");
+    return;
+  }
+  // The found pair is selected in both lists, so a later 保存 writes to it.
+  forms::ListBox& accounts = List("往来列表");
+  for (int i = 0; i < accounts.ItemCount(); ++i) {
+    if (accounts.Item(i) != (*record)[0]) continue;
+    accounts.SetListIndex(i);
+    PartnerAccountChosen();
+    forms::ListBox& partners = List("往来明细表框");
+    for (int k = 0; k < partners.ItemCount(); ++k)
+      if (partners.Item(k) == (*record)[2]) partners.SetListIndex(k);
+    break;
+  }
+  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*record)[std::size_t(PartnerBoxFields[i])]);
+}
+
+void OpenOpeningBalanceWindow(shell::AccountingContext& context, win::Hwnd owner) {
+  OpeningBalanceWindow window(context);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::accounts

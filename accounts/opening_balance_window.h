@@ -1,0 +1,102 @@
+// The opening-balance window 上年初始化 (800 x 593), accounting window type 10.
+// Tab 一级科目余额初始化: a grid of the first-level accounts (asset side left,
+// liability-equity side right, totals in the last row) for the chosen source
+// and period, edited one row at a time and stored with 添加; 重新设置 deletes
+// the period's first-level figures after a question; 打印 previews the grid.
+// Tab 明细科目余额初始化: the accounts with detail accounts, their detail lines
+// in four parallel lists, stored with 添加修改. Tab 往来单位信息设置 (partner
+// information) is built but hidden.
+//
+// The window works on the routines of opening_balances.h and partners.h and
+// keeps only in-memory copies of what it shows. A period is valid only as a
+// whole year 1900..9999 and a month 1..12; a store changes the view only after
+// it succeeded.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/opening_balances.h"
+#include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+class Label;
+class ListBox;
+class ComboBox;
+class RadioButton;
+class TabFrame;
+}  // namespace yj::forms
+namespace yj::grid {
+class Grid;
+}
+
+namespace yj::accounts {
+
+class OpeningBalanceWindow {
+ public:
+  explicit OpeningBalanceWindow(shell::AccountingContext& context);
+  ~OpeningBalanceWindow();
+  OpeningBalanceWindow(const OpeningBalanceWindow&) = delete;
+  OpeningBalanceWindow& operator=(const OpeningBalanceWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  grid::Grid& Grid() { return *m_grid; }
+  forms::TabFrame& Tabs() { return *m_tabs; }
+  // Presses the button named `name` (e.g. "按钮9") as the user would.
+  void Press(const std::string& name);
+  forms::Edit& Box(const std::string& name);
+  forms::ListBox& List(const std::string& name);
+
+  // Tab 1.
+  void FirstSourceClicked(BalanceSource source);  // 上总单选框 / 本总单选框
+  void OpenFirstLevel();                          // 打开 (按钮9)
+  void ResetFirstLevel();                         // 重新设置 (按钮12)
+  void ShowGridRow();                             // the cursor moved
+  void MoveCursor(int step);                      // ↑ / ↓
+  void StoreFirstLevel(bool assetSide);           // 添加 (按钮6 / 按钮7)
+  void PrintClicked();                            // 打印 (按钮20)
+  void PrintSetupClicked();                       // 打印设置 (按钮21)
+  // Tab 2.
+  void DetailSourceClicked(BalanceSource source);  // 上明单选框 / 本明单选框
+  void OpenDetailAccounts();                       // 打开 (按钮15)
+  void ShowDetailBalances();                       // an account of 总账列表框 chosen
+  void DetailLineChosen(int index);                // an item of one of the four lists
+  void SumDetailBalances();                        // 合计 (按钮13)
+  void StoreDetail();                              // 添加修改 (按钮19)
+  // Tab 3.
+  void PartnerAccountChosen();
+  void PartnerChosen();
+  void AddPartnerAccount();     // 按钮28
+  void RemovePartnerAccount();  // 按钮29
+  void SavePartnerClicked();    // 按钮16
+  void DeletePartnerClicked();  // 按钮30
+  void QueryPartnerClicked();   // 按钮17
+
+ private:
+  void BuildFirstTab();
+  void BuildDetailTab();
+  void BuildPartnerTab();
+  void ResetGrid();
+  void Say(std::string_view text);
+  std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
+
+  shell::AccountingContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  forms::TabFrame* m_tabs = nullptr;
+  grid::Grid* m_grid = nullptr;
+  BalanceSource m_firstSource = BalanceSource::None;
+  BalanceSource m_detailSource = BalanceSource::None;
+  std::vector<std::string> m_detailSides;  // DetailAccountDirections
+  bool m_keepingStep = false;  // the four detail lists are being put in step
+};
+
+// Accounting window type 10.
+void OpenOpeningBalanceWindow(shell::AccountingContext& context, win::Hwnd owner);
+
+}  // namespace yj::accounts

@@ -1,0 +1,314 @@
+// Opening balances: reads of one pass per table, keyed stores, the reset.
+#include "accounts/opening_balances.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "accounts/account_balances.h"
+#include "accounts/account_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "shell/table_access.h"
+
+namespace yj::accounts {
+
+namespace {
+
+constexpr double Tolerance = 1e-7;
+
+bool Same(double a, double b) { return std::fabs(a - b) <= Tolerance; }
+
+struct Named {
+  const char* name;
+  store::Value value;
+};
+
+std::string SaveFailed(const std::string& storeText) {
+  return storeText.empty() ? std::string("保存失败") : "保存失败：" + storeText;
+}
+
+// The path a source reads and writes on one tab.
+std::string SourcePath(const shell::AccountingContext& context, BalanceSource source, bool detail) {
+  if (source == BalanceSource::HandKept) return context.voucherDbPath;
+  return context.UnitPath(detail ? DetailBalanceTableName : GeneralBalanceTableName);
+}
+
+bool InPeriod(const store::RecordView& r, int y, int m, const Period& period) {
+  return Same(r.Number(y), period.year) && Same(r.Number(m), period.month);
+}
+
+// A merge line of the period: 号 0 and the summary text.
+struct MergeFields {
+  int number = 0, summary = 0, detail = 0;
+  explicit MergeFields(const store::Table& t)
+      : number(t.FieldPosition("号")), summary(t.FieldPosition("摘要")), detail(t.FieldPosition("明细科目")) {}
+  bool Matches(const store::RecordView& r) const {
+    return Same(r.Number(number), 0) && r.Text(summary) == MergeLineSummary;
+  }
+};
+
+// Rewrites the record `found` with `values` (only the fields given) or adds a
+// record with them; closes the table. The store's text on failure.
+shell::Outcome WriteKeyed(store::Table& table, std::int64_t found, const std::vector<Named>& values) {
+  bool ok = true;
+  if (found > 0) {
+    ok = table.GoTo(found);
+    for (const Named& v : values) {
+      if (!ok) break;
+      if (table.FieldPosition(v.name) > 0) ok = table.Write(v.name, v.value);
+    }
+  } else {
+    std::vector<store::Value> record(static_cast<std::size_t>(table.FieldCount()));
+    for (const Named& v : values) {
+      const int position = table.FieldPosition(v.name);
+      if (position > 0) record[static_cast<std::size_t>(position - 1)] = v.value;
+    }
+    ok = table.AddRecord(record);
+  }
+  std::string error = ok ? std::string() : table.LastError();
+  if (!table.Close() && ok) {
+    ok = false;
+    error = store::LastStoreError();
+  }
+  return ok ? shell::Outcome::Success() : shell::Outcome::Failure(SaveFailed(error));
+}
+
+std::vector<Named> BalanceValues(const Period& period, std::string_view general, const std::string* detail,
+                                 double debit, double credit, std::string_view side) {
+  std::vector<Named> values = {{"年", static_cast<double>(period.year)}, {"月", static_cast<double>(period.month)},
+                               {"总账科目", std::string(general)}};
+  if (detail) values.push_back({"明细科目", *detail});
+  values.push_back({"借方金额", debit});
+  values.push_back({"贷方金额", credit});
+  values.push_back({"余额", BalanceOnSide(side, debit, credit)});
+  values.push_back({"方向", std::string(side)});
+  return values;
+}
+
+std::vector<Named> MergeLineValues(const Period& period, std::string_view general, std::string_view detail,
+                                   double debit, double credit, std::string_view side) {
+  return {{"年", static_cast<double>(period.year)},
+          {"月", static_cast<double>(period.month)},
+          {"号", 0},
+          {"颜色", "假"},
+          {"摘要", std::string(MergeLineSummary)},
+          {"总账科目", std::string(general)},
+          {"核算科目", std::string(general)},
+          {"明细科目", std::string(detail)},
+          {"借方金额", debit},
+          {"贷方金额", credit},
+          {"方向", std::string(side)},
+          {"余额", BalanceOnSide(side, debit, credit)},
+          {"自动生成", false}};
+}
+
+// Stores the figures of one key; `detail` empty on the first-level tab.
+shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSource source, const Period& period,
+                            std::string_view general, std::string_view detail, bool detailTab, double debit,
+                            double credit, std::string_view side) {
+  if (source == BalanceSource::None) return shell::Outcome::Failure("请选择会计时间");
+  const std::string path = SourcePath(context, source, detailTab);
+  if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
+  store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
+  if (!table.IsOpen()) return shell::Outcome::Failure(SaveFailed(table.LastError()));
+  const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
+  const int g = table.FieldPosition("总账科目"), d = table.FieldPosition("明细科目");
+  if (source == BalanceSource::CarriedForward) {
+    const std::int64_t found = table.FindFirst([&](const store::RecordView& r) {
+      return InPeriod(r, y, m, period) && r.Text(g) == general && (!detailTab || r.Text(d) == detail);
+    });
+    const std::string name(detail);
+    return WriteKeyed(table, found, BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
+  }
+  const MergeFields merge(table);
+  // The first-level key asks for an empty 明细科目, so a detail merge line of
+  // the same account is never overwritten by a first-level store.
+  const std::int64_t found = table.FindFirst([&](const store::RecordView& r) {
+    return InPeriod(r, y, m, period) && merge.Matches(r) && r.Text(g) == general && r.Text(d) == detail;
+  });
+  return WriteKeyed(table, found, MergeLineValues(period, general, detail, debit, credit, side));
+}
+
+// Distinct 总账科目 of an account table with the 方向 of its first record.
+void CollectGenerals(const std::string& path, const shell::PasswordEntry& password,
+                     std::vector<DetailGeneral>& out, std::unordered_set<std::string>& seen) {
+  store::Table table = shell::OpenDatabaseWithPassword(path, password);
+  const int g = table.FieldPosition("总账科目"), s = table.FieldPosition("方向");
+  table.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    std::string name = r.Text(g);
+    if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
+    return true;
+  });
+}
+
+}  // namespace
+
+Period ProposedPeriod(BalanceSource source, int currentYear, int currentMonth) {
+  if (source == BalanceSource::HandKept && currentMonth > 1) return {currentYear, currentMonth - 1};
+  return {currentYear - 1, 12};
+}
+
+FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, BalanceSource source,
+                                    const Period& period) {
+  FirstLevelSheet sheet;
+  if (source == BalanceSource::None) return sheet;
+  const shell::PasswordEntry password = context.DatabasePassword();
+  std::unordered_set<std::string> withDetails;
+  if (source == BalanceSource::HandKept) {
+    std::vector<DetailGeneral> generals;
+    CollectGenerals(context.UnitPath(DetailAccountTableName), password, generals, withDetails);
+    CollectGenerals(context.UnitPath(ColumnAccountTableName), password, generals, withDetails);
+  }
+  {
+    store::Table chart = shell::OpenDatabaseWithPassword(context.UnitPath(GeneralAccountTableName), password);
+    const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
+    chart.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged()) return true;
+      std::string name = r.Text(g);
+      if (name.empty() || withDetails.count(name)) return true;
+      (NormalizedSide(r.Text(s)) == DebitSide ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
+      return true;
+    });
+  }
+  // The first stored row of each account in the period, from one scan.
+  std::unordered_map<std::string, SheetEntry> stored;
+  {
+    store::Table table = shell::OpenDatabaseWithPassword(SourcePath(context, source, false), password);
+    const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
+    const int g = table.FieldPosition("总账科目"), d = table.FieldPosition("明细科目");
+    const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
+    const int balance = table.FieldPosition("余额");
+    const MergeFields merge(table);
+    table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, y, m, period)) return true;
+      if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(d).empty())) return true;
+      std::string name = r.Text(g);
+      stored.try_emplace(name, SheetEntry{name, true, r.Number(debit), r.Number(credit), r.Number(balance)});
+      return true;
+    });
+  }
+  auto fill = [&](std::vector<SheetEntry>& side, double* totals) {
+    for (SheetEntry& entry : side) {
+      auto it = stored.find(entry.account);
+      if (it == stored.end()) continue;
+      entry = it->second;
+      totals[0] += entry.debit;
+      totals[1] += entry.credit;
+      totals[2] += entry.balance;
+    }
+  };
+  fill(sheet.assets, sheet.assetTotals);
+  fill(sheet.liabilities, sheet.liabilityTotals);
+  return sheet;
+}
+
+shell::Outcome StoreFirstLevelFigures(const shell::AccountingContext& context, BalanceSource source,
+                                      const Period& period, std::string_view account, double debit, double credit,
+                                      std::string_view side) {
+  if (account.empty()) return shell::Outcome::Failure("请选择科目名称");
+  return StoreFigures(context, source, period, account, {}, false, debit, credit, side);
+}
+
+shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, BalanceSource source,
+                                      const Period& period) {
+  if (source == BalanceSource::None) return shell::Outcome::Failure("请选择综合打开余额的会计时间");
+  store::Table table =
+      shell::OpenDatabaseWithPassword(SourcePath(context, source, false), context.DatabasePassword());
+  if (!table.IsOpen()) return shell::Outcome::Failure("删除失败：" + table.LastError());
+  const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
+  const int d = table.FieldPosition("明细科目");
+  const MergeFields merge(table);
+  const bool ok = table.DeleteWhere([&](const store::RecordView& r) {
+    if (!InPeriod(r, y, m, period)) return false;
+    return source == BalanceSource::CarriedForward || (merge.Matches(r) && r.Text(d).empty());
+  }) && table.Purge() && table.Close();
+  if (!ok) return shell::Outcome::Failure("删除失败：" + table.LastError());
+  return shell::Outcome::Success();
+}
+
+std::vector<DetailGeneral> ListDetailGenerals(const shell::AccountingContext& context) {
+  std::vector<DetailGeneral> generals;
+  std::unordered_set<std::string> seenDetail, seenColumn;
+  const shell::PasswordEntry password = context.DatabasePassword();
+  CollectGenerals(context.UnitPath(DetailAccountTableName), password, generals, seenDetail);
+  // Each table lists its own accounts once, as the two walks of the window do.
+  CollectGenerals(context.UnitPath(ColumnAccountTableName), password, generals, seenColumn);
+  return generals;
+}
+
+DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSource source, const Period& period,
+                            std::string_view general, std::string_view side) {
+  DetailSheet sheet;
+  if (source == BalanceSource::None) return sheet;
+  const shell::PasswordEntry password = context.DatabasePassword();
+  const std::string path = SourcePath(context, source, true);
+  {
+    store::Table table = shell::OpenDatabaseWithPassword(path, password);
+    const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
+    const int g = table.FieldPosition("总账科目"), d = table.FieldPosition("明细科目");
+    const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
+    const int balance = table.FieldPosition("余额");
+    const MergeFields merge(table);
+    table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, y, m, period) || r.Text(g) != general) return true;
+      if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(d).empty())) return true;
+      sheet.lines.push_back({r.Text(d), r.Number(debit), r.Number(credit), r.Number(balance)});
+      return true;
+    });
+  }
+  if (!sheet.lines.empty()) return sheet;
+
+  for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
+    store::Table accounts = shell::OpenDatabaseWithPassword(context.UnitPath(name), password);
+    const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
+    accounts.Scan([&](const store::RecordView& r) {
+      if (!r.IsDeleted() && !r.IsDamaged() && r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
+      return true;
+    });
+    if (!sheet.lines.empty()) break;
+  }
+  if (sheet.lines.empty()) return sheet;
+  store::Table table = shell::OpenDatabaseWithPassword(path, password);
+  if (!table.IsOpen()) {
+    sheet.outcome = shell::Outcome::Failure(SaveFailed(table.LastError()));
+    sheet.lines.clear();
+    return sheet;
+  }
+  for (const DetailLine& line : sheet.lines) {
+    const std::vector<Named> values =
+        source == BalanceSource::CarriedForward
+            ? BalanceValues(period, general, &line.detail, 0.0, 0.0, side)
+            : MergeLineValues(period, general, line.detail, 0.0, 0.0, side);
+    std::vector<store::Value> record(static_cast<std::size_t>(table.FieldCount()));
+    for (const Named& v : values) {
+      const int position = table.FieldPosition(v.name);
+      if (position > 0) record[static_cast<std::size_t>(position - 1)] = v.value;
+    }
+    if (!table.AddRecord(record)) {
+      sheet.outcome = shell::Outcome::Failure(SaveFailed(table.LastError()));
+      sheet.lines.clear();
+      return sheet;
+    }
+  }
+  if (!table.Close()) {
+    sheet.outcome = shell::Outcome::Failure(SaveFailed(store::LastStoreError()));
+    sheet.lines.clear();
+    return sheet;
+  }
+  sheet.created = true;
+  return sheet;
+}
+
+shell::Outcome StoreDetailFigures(const shell::AccountingContext& context, BalanceSource source,
+                                  const Period& period, std::string_view general, std::string_view detail,
+                                  double debit, double credit, std::string_view side) {
+  if (general.empty()) return shell::Outcome::Failure("请选择总账科目名称");
+  if (detail.empty()) return shell::Outcome::Failure("请选择明细科目名称");
+  if (side.empty()) return shell::Outcome::Failure("请选择科目方向");
+  return StoreFigures(context, source, period, general, detail, true, debit, credit, side);
+}
+
+}  // namespace yj::accounts

@@ -1,0 +1,134 @@
+// Partner information: each routine opens dwxx.edb once and closes it.
+#include "accounts/partners.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "accounts/account_tables.h"
+#include "platform/store/table.h"
+#include "shell/table_access.h"
+
+namespace yj::accounts {
+
+namespace {
+
+constexpr const char* FieldNames[PartnerFieldCount] = {"总账科目", "单位编码", "单位名称", "单位地址",
+                                                       "单位电话", "联系人",   "联系人电话", "联系人手机号码",
+                                                       "开户银行1", "开户账号1", "开户银行2", "开户账号2"};
+
+store::Table OpenPartners(const shell::AccountingContext& context) {
+  return shell::OpenDatabaseWithPassword(context.UnitPath(PartnerTableName), context.DatabasePassword());
+}
+
+PartnerRecord ReadRecord(const store::RecordView& r) {
+  PartnerRecord record;
+  for (int i = 0; i < PartnerFieldCount; ++i) record[static_cast<std::size_t>(i)] = r.Text(i + 1);
+  return record;
+}
+
+std::vector<std::string> DistinctAccounts(const shell::AccountingContext& context, std::string_view table) {
+  std::vector<std::string> accounts;
+  std::unordered_set<std::string> seen;
+  store::Table t = shell::OpenDatabaseWithPassword(context.UnitPath(table), context.DatabasePassword());
+  const int g = t.FieldPosition("总账科目");
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged()) return true;
+    std::string name = r.Text(g);
+    if (seen.insert(name).second) accounts.push_back(std::move(name));
+    return true;
+  });
+  return accounts;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PartnerQueryFields() {
+  static const std::vector<std::string> fields(std::begin(FieldNames) + 1, std::end(FieldNames));
+  return fields;
+}
+
+std::vector<std::string> PartnerCandidateAccounts(const shell::AccountingContext& context) {
+  return DistinctAccounts(context, DetailAccountTableName);
+}
+
+std::vector<std::string> PartnerAccounts(const shell::AccountingContext& context) {
+  return DistinctAccounts(context, PartnerTableName);
+}
+
+std::vector<std::string> PartnerNames(const shell::AccountingContext& context, std::string_view account) {
+  std::vector<std::string> names;
+  store::Table t = shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
+  const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
+  t.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && !r.IsDamaged() && r.Text(g) == account) names.push_back(r.Text(d));
+    return true;
+  });
+  return names;
+}
+
+std::optional<PartnerRecord> FindPartner(const shell::AccountingContext& context, std::string_view account,
+                                         std::string_view name) {
+  store::Table t = OpenPartners(context);
+  const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
+  std::optional<PartnerRecord> found;
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged() || r.Text(g) != account || r.Text(n) != name) return true;
+    found = ReadRecord(r);
+    return false;
+  });
+  return found;
+}
+
+shell::Outcome SavePartner(const shell::AccountingContext& context, const PartnerRecord& record) {
+  if (record[0].empty()) return shell::Outcome::Failure("请选择科目名称");
+  if (record[2].empty()) return shell::Outcome::Failure("请选择单位名称名称");
+  store::Table t = OpenPartners(context);
+  if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError());
+  const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
+  const std::int64_t found =
+      t.FindFirst([&](const store::RecordView& r) { return r.Text(g) == record[0] && r.Text(n) == record[2]; });
+  std::vector<store::Value> values(record.begin(), record.end());
+  const bool ok = (found > 0 ? t.GoTo(found) && t.WriteRecord(values) : t.AddRecord(values)) && t.Close();
+  if (found > 0) return ok ? shell::Outcome::Success("修改完成") : shell::Outcome::Failure("修改失败");
+  return ok ? shell::Outcome::Success("保存完成") : shell::Outcome::Failure("保存失败");
+}
+
+shell::Outcome DeletePartner(const shell::AccountingContext& context, std::string_view account,
+                             std::string_view name) {
+  if (name.empty()) return shell::Outcome::Failure("请选择单位名称名称");
+  store::Table t = OpenPartners(context);
+  const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
+  const bool ok = t.IsOpen() &&
+                  t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; }) &&
+                  t.Purge() && t.Close();
+  return ok ? shell::Outcome::Success() : shell::Outcome::Failure("删除失败：" + t.LastError());
+}
+
+shell::Outcome DeletePartnerAccount(const shell::AccountingContext& context, std::string_view account) {
+  if (account.empty()) return shell::Outcome::Failure("请选择科目名称");
+  store::Table t = OpenPartners(context);
+  const int g = t.FieldPosition("总账科目");
+  const bool ok = t.IsOpen() && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account; }) &&
+                  t.Purge() && t.Close();
+  return ok ? shell::Outcome::Success() : shell::Outcome::Failure("删除失败：" + t.LastError());
+}
+
+std::optional<PartnerRecord> QueryPartner(const shell::AccountingContext& context, std::string_view field1,
+                                          std::string_view value1, std::string_view field2,
+                                          std::string_view value2) {
+  const auto& fields = PartnerQueryFields();
+  auto known = [&](std::string_view f) { return std::find(fields.begin(), fields.end(), f) != fields.end(); };
+  if (!known(field1) || (!field2.empty() && !known(field2))) return std::nullopt;
+  store::Table t = OpenPartners(context);
+  const int p1 = t.FieldPosition(field1);
+  const int p2 = field2.empty() ? 0 : t.FieldPosition(field2);
+  std::optional<PartnerRecord> found;
+  t.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.IsDamaged() || r.Text(p1) != value1 || (p2 > 0 && r.Text(p2) != value2)) return true;
+    found = ReadRecord(r);
+    return false;
+  });
+  return found;
+}
+
+}  // namespace yj::accounts

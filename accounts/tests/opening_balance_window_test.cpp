@@ -1,0 +1,201 @@
+// The opening-balance window on the sample unit: tab 1 with both sources
+// (open, store both sides, reset, print), tab 2 (accounts, zero rows, store,
+// total), the hidden partner tab, and bad input that changes nothing.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "accounts/opening_balance_window.h"
+#include "accounts/tests/chart_fixture.h"
+#include "maintenance/sample_books.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/report/report.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::accounts {
+namespace {
+
+class OpeningBalanceWindowTest : public testing::ChartTest {
+ protected:
+  OpeningBalanceWindowTest() : m_window(std::make_unique<OpeningBalanceWindow>(m_context)) {}
+
+  // Presses `button` answering the questions with `replies`; the texts asked.
+  std::vector<std::string> Press(const std::string& button, std::vector<int> replies = {uikit::MsgBoxOk}) {
+    win::ModalScript script;
+    for (int reply : replies) script.Reply(reply);
+    m_window->Press(button);
+    std::vector<std::string> asked;
+    for (const auto& q : script.Asked()) asked.push_back(q.question.text);
+    return asked;
+  }
+  void Period(const char* yearBox, const char* monthBox, int year, int month) {
+    m_window->Box(yearBox).SetText(std::to_string(year));
+    m_window->Box(monthBox).SetText(std::to_string(month));
+  }
+  int RowOf(int column, std::string_view account) {
+    grid::Grid& g = m_window->Grid();
+    for (int r = 1; r < g.Rows(); ++r)
+      if (g.CellText(r, column) == account) return r;
+    ADD_FAILURE() << "no row " << std::string(account);
+    return 0;
+  }
+  void Click(const char* radio) {
+    auto* button = m_window->Form().Get<forms::RadioButton>(radio);
+    button->SetChecked(true);
+    button->OnClick();
+  }
+
+  std::unique_ptr<OpeningBalanceWindow> m_window;
+};
+
+TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
+  OpeningBalanceWindow& w = *m_window;
+  EXPECT_EQ(w.Form().Caption(), "上年初始化");
+  EXPECT_FALSE(w.Tabs().IsPageVisible(2));
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  grid::Grid& g = w.Grid();
+  const int last = g.Rows() - 1;
+  EXPECT_EQ(g.CellText(0, 0), "资产类科目");
+  EXPECT_EQ(g.CellText(last, 0), "资产合计");
+  const int cash = RowOf(0, "现金");
+  EXPECT_EQ(g.CellText(cash, 3), "8000");
+  const std::string assetTotal = g.CellText(last, 3);
+  const std::size_t stored = Rows("bb.edb", {"总账科目"}).size();
+
+  // Asset side: the totals take the old figures out and the new ones in.
+  g.SetCursor(cash, 0);
+  w.Box("编辑框31").SetText("0.1");
+  w.Box("编辑框32").SetText("0.2");
+  EXPECT_TRUE(Press("按钮6").empty());
+  EXPECT_EQ(g.CellText(cash, 3), "-0.1");
+  EXPECT_EQ(text::NumberToText(text::RoundTo(text::TextToNumber(g.CellText(last, 3)), 2)),
+            text::NumberToText(text::RoundTo(text::TextToNumber(assetTotal) - 8000 - 0.1, 2)));
+  // Liability side on a row of its own.
+  const int loan = RowOf(5, "短期借款");
+  g.SetCursor(loan, 0);
+  w.Box("编辑框34").SetText("1000");
+  w.Box("编辑框35").SetText("400");
+  EXPECT_TRUE(Press("按钮7").empty());
+  EXPECT_EQ(g.CellText(loan, 8), "-600");
+  EXPECT_EQ(Rows("bb.edb", {"总账科目"}).size(), stored);  // rewritten, not added
+
+  // The header and totals rows are refused.
+  for (int row : {0, last}) {
+    g.SetCursor(row, 0);
+    EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请选择科目名称"});
+  }
+
+  // Print: preview and PDF.
+  w.PrintClicked();
+  const auto printed = shell::LastGridPrintReport();
+  ASSERT_NE(printed, nullptr);
+  const report::Document document = report::Generate(*printed);
+  EXPECT_GE(document.pages.size(), 1u);
+  const char* dir = std::getenv("YANJI_RENDER_DIR");
+  const std::string out = dir && *dir ? text::Utf8ToGbk(dir) : m_folder.Path();
+  EXPECT_TRUE(report::ExportPdf(document, fs::JoinPath(out, "opening-balances.pdf")).ok);
+  if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
+  {
+    win::ModalScript script;
+    script.Reply(0);  // the print-settings dialog closes
+    w.PrintSetupClicked();
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::ModalForm);
+  }
+
+  // Reset: nothing on 取消, every row of the period on 确认.
+  EXPECT_EQ(Press("按钮12", {uikit::MsgBoxCancel}), std::vector<std::string>{"真的要删除当前余额并重新设置吗？"});
+  EXPECT_EQ(CountWhere("bb.edb", "总账科目", "现金"), 1);
+  Press("按钮12");
+  EXPECT_EQ(CountWhere("bb.edb", "总账科目", "现金"), 0);
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), "");
+}
+
+TEST_F(OpeningBalanceWindowTest, HandKeptBooksBecomeMergeLinesOfAccountsWithoutDetails) {
+  OpeningBalanceWindow& w = *m_window;
+  Click("本总单选框");
+  Period("编辑框4", "编辑框5", 2009, 3);
+  w.Press("按钮9");
+  grid::Grid& g = w.Grid();
+  for (int r = 1; r < g.Rows(); ++r) EXPECT_NE(g.CellText(r, 0), "银行存款");
+  g.SetCursor(RowOf(0, "现金"), 0);
+  w.Box("编辑框31").SetText("300");
+  w.Box("编辑框32").SetText("100");
+  EXPECT_TRUE(Press("按钮6").empty());
+  EXPECT_EQ(CountWhere("pz.edb", "摘要", "\\并入手工帐数据"), 1);
+  w.Press("按钮9");
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 3), "200");
+}
+
+TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
+  OpeningBalanceWindow& w = *m_window;
+  EXPECT_EQ(Press("按钮15"), std::vector<std::string>{"请选择设置数据类型"});
+  Click("上明单选框");
+  Period("编辑框11", "编辑框12", 2010, 12);
+  EXPECT_TRUE(Press("按钮15").empty());
+  forms::ListBox& generals = w.List("总账列表框");
+  ASSERT_GT(generals.ItemCount(), 0);
+  int receivable = -1;
+  for (int i = 0; i < generals.ItemCount(); ++i)
+    if (generals.Item(i) == "应收账款") receivable = i;
+  ASSERT_GE(receivable, 0);
+  generals.SetListIndex(receivable);
+  w.ShowDetailBalances();
+  EXPECT_TRUE(w.Form().Get<forms::RadioButton>("单选框3")->Checked());
+  ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
+  EXPECT_EQ(w.List("余额列表框").Item(0), "0");
+  EXPECT_EQ(CountWhere("mxbb.edb", "年", "2010"), w.List("明细列表框").ItemCount());
+
+  w.DetailLineChosen(0);
+  w.Box("编辑框51").SetText("0.1");
+  w.Box("编辑框52").SetText("0");
+  EXPECT_TRUE(Press("按钮19").empty());
+  w.DetailLineChosen(1);
+  w.Box("编辑框51").SetText("0.2");
+  EXPECT_TRUE(Press("按钮19").empty());
+  w.Press("按钮13");
+  EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(w.Box("合计编辑框").Text()), 0.3));
+  EXPECT_EQ(CountWhere("mxbb.edb", "年", "2010"), w.List("明细列表框").ItemCount());
+}
+
+TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
+  const auto before = Snapshot();
+  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请选择会计时间"});
+  EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"请选择综合打开余额的会计时间"});
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", 2008, 13);
+  EXPECT_EQ(Press("按钮9"), std::vector<std::string>{"请填写会计年度"});
+  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请填写上年12月余额时间"});
+  EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"请填写会计年度"});
+  EXPECT_EQ(Press("按钮19"), std::vector<std::string>{"请选择科目方向"});
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQueryFinds) {
+  OpeningBalanceWindow& w = *m_window;
+  auto& field1 = *w.Form().Get<forms::ComboBox>("组合框1");
+  field1.SetListIndex(field1.FindItem("联系人"));
+  w.Box("编辑框26").SetText("孙强");
+  EXPECT_TRUE(Press("按钮17").empty());
+  EXPECT_EQ(w.List("往来列表").Item(w.List("往来列表").ListIndex()), "应收账款");
+  EXPECT_EQ(w.List("往来明细表框").Item(w.List("往来明细表框").ListIndex()), "北方机电公司");
+  EXPECT_EQ(w.Box("编辑框15").Text(), "K002");
+  w.Box("编辑框15").SetText("K009");
+  EXPECT_EQ(Press("按钮16", {uikit::MsgBoxOk, uikit::MsgBoxOk}),
+            (std::vector<std::string>{"单位名称存在，要修改吗？", "修改完成"}));
+  EXPECT_EQ(CountWhere("dwxx.edb", "单位编码", "K009"), 1);
+  w.List("往来明细表框").SetListIndex(-1);
+  EXPECT_EQ(Press("按钮16"), std::vector<std::string>{"请选择单位名称名称"});
+}
+
+}  // namespace
+}  // namespace yj::accounts

@@ -1,0 +1,50 @@
+// Partner information on the sample unit: pairs keyed on (总账科目, 单位名称),
+// queries on the fixed fields only.
+#include <gtest/gtest.h>
+
+#include "accounts/partners.h"
+#include "accounts/tests/chart_fixture.h"
+
+namespace yj::accounts {
+namespace {
+
+class PartnersTest : public testing::ChartTest {};
+
+TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
+  EXPECT_EQ(PartnerAccounts(m_context), (std::vector<std::string>{"应收账款", "应付账款"}));
+  const auto names = PartnerNames(m_context, "应收账款");
+  EXPECT_NE(std::find(names.begin(), names.end(), "华东商贸公司"), names.end());
+
+  PartnerRecord record = {"应付账款", "G01", "华东商贸公司", "地址", "电话", "联系人", "", "", "", "", "", ""};
+  const shell::Outcome saved = SavePartner(m_context, record);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(saved.message, "保存完成");
+  record[1] = "G02";
+  EXPECT_EQ(SavePartner(m_context, record).message, "修改完成");
+  // The same name under two accounts: each pair shows its own record.
+  EXPECT_EQ(FindPartner(m_context, "应付账款", "华东商贸公司")->at(1), "G02");
+  EXPECT_EQ(FindPartner(m_context, "应收账款", "华东商贸公司")->at(1), "K001");
+
+  ASSERT_TRUE(DeletePartner(m_context, "应付账款", "华东商贸公司"));
+  EXPECT_FALSE(FindPartner(m_context, "应付账款", "华东商贸公司"));
+  EXPECT_TRUE(FindPartner(m_context, "应收账款", "华东商贸公司"));
+  ASSERT_TRUE(DeletePartnerAccount(m_context, "应收账款"));
+  EXPECT_EQ(PartnerAccounts(m_context), (std::vector<std::string>{"应付账款"}));
+}
+
+TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
+  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002")->at(2), "北方机电公司");
+  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002", "联系人", "孙强")->at(2), "北方机电公司");
+  EXPECT_FALSE(QueryPartner(m_context, "单位编码", "K002", "联系人", "周明"));
+  EXPECT_FALSE(QueryPartner(m_context, "总账科目", "应收账款"));  // not a query field
+  EXPECT_FALSE(QueryPartner(m_context, "单位编码' or '1'='1", "K002"));
+
+  const auto before = Snapshot();
+  EXPECT_EQ(SavePartner(m_context, PartnerRecord{"", "", "华东商贸公司"}).message, "请选择科目名称");
+  EXPECT_EQ(SavePartner(m_context, PartnerRecord{"应收账款"}).message, "请选择单位名称名称");
+  EXPECT_EQ(DeletePartner(m_context, "应收账款", "").message, "请选择单位名称名称");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace yj::accounts

@@ -1,0 +1,180 @@
+// The year-end carry-forward on a small unit: opening rows plus the year's
+// lines, first-appearance order, sides from the chart, bad periods refused.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "accounts/account_tables.h"
+#include "accounts/tests/chart_fixture.h"
+#include "accounts/year_end.h"
+#include "platform/store/table.h"
+#include "platform/store/undo_mark.h"
+#include "platform/text/number_text.h"
+#include "shell/table_access.h"
+
+namespace yj::accounts {
+namespace {
+
+struct Line {
+  double year, month;
+  std::string general, booked, detail;
+  double debit, credit;
+  std::string side;
+};
+
+class YearEndTest : public testing::ChartTest {
+ protected:
+  YearEndTest() {
+    for (std::string_view name : {"pz.edb", "bb.edb", "mxbb.edb"}) {
+      store::Table t = Open(name);
+      EXPECT_TRUE(t.Clear());
+    }
+  }
+  store::Table Open(std::string_view name) const {
+    return shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
+  }
+  void AddLines(const std::vector<Line>& lines) {
+    store::Table t = Open("pz.edb");
+    for (const Line& l : lines) {
+      ASSERT_TRUE(t.AddBlankRecord());
+      const std::vector<std::pair<const char*, store::Value>> values = {
+          {"年", l.year},          {"月", l.month},         {"总账科目", l.general}, {"核算科目", l.booked},
+          {"明细科目", l.detail},  {"借方金额", l.debit},   {"贷方金额", l.credit},  {"方向", l.side}};
+      for (const auto& [name, value] : values) ASSERT_TRUE(t.Write(name, value));
+    }
+    ASSERT_TRUE(t.Close());
+  }
+  void AddGeneral(double y, double m, std::string account, double debit, double credit, std::string side) {
+    store::Table t = Open("bb.edb");
+    ASSERT_TRUE(t.AddRecord({y, m, account, debit, credit, BalanceOnSide(side, debit, credit), side, 0.0}));
+  }
+  void AddDetail(double y, double m, std::string account, std::string detail, double debit, double credit,
+                 std::string side) {
+    store::Table t = Open("mxbb.edb");
+    ASSERT_TRUE(
+        t.AddRecord({y, m, account, detail, debit, credit, BalanceOnSide(side, debit, credit), side, 0.0}));
+  }
+  // "年,月,总账科目,[明细科目,]借方,贷方,余额,方向" of every row.
+  std::vector<std::string> Balances(std::string_view table) const {
+    std::vector<std::string> rows;
+    store::Table t = Open(table);
+    const bool detail = t.FieldPosition("明细科目") > 0;
+    for (bool more = t.GoFirst(); more; more = t.GoNext()) {
+      std::string row = t.Text("年") + "," + t.Text("月") + "," + t.Text("总账科目") + ",";
+      if (detail) row += t.Text("明细科目") + ",";
+      row += text::NumberToText(t.Number("借方金额")) + "," + text::NumberToText(t.Number("贷方金额")) + "," +
+             text::NumberToText(t.Number("余额")) + "," + t.Text("方向");
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST_F(YearEndTest, OpeningRowsPlusTheYearsLinesInOrderOfFirstAppearance) {
+  AddGeneral(2008, 12, "现金", 5000, 1000, "真");
+  AddGeneral(2008, 12, "应付账款", 0, 800, "假");
+  AddGeneral(2008, 12, "实收资本", 0, 9000, "假");  // opening row only
+  AddGeneral(2008, 6, "现金", 1, 1, "真");          // another period: not an opening row
+  AddGeneral(2009, 12, "现金", 7, 7, "真");         // the period being replaced
+  AddGeneral(2009, 11, "现金", 3, 3, "真");         // another period: untouched
+  AddDetail(2008, 12, "应收账款", "华东", 100, 0, "真");
+  AddLines({{2009, 3, "应付账款", "应付账款", "", 300, 0, "假"},
+            {2009, 1, "现金", "现金", "", 300, 0, "真"},
+            {2009, 12, "现金", "现金", "", 0, 100, "真"},
+            {2009, 5, "应收账款", "应收账款", "华东", 0.1, 0, "真"},
+            {2009, 6, "应收账款", "应收账款", "华东", 0.2, 0, "真"},
+            {2009, 6, "", "应收账款", "华南", 5, 0, "真"},  // detail line only
+            {2010, 1, "现金", "现金", "", 999, 0, "真"},     // next year: left out
+            {2008, 12, "现金", "现金", "", 999, 0, "真"}});  // previous year: left out
+
+  for (int run = 0; run < 2; ++run) {  // a second run gives the same rows, not twice as many
+    const YearEndOutcome outcome = RunYearEndCarryForward(m_context, 2009, 12);
+    ASSERT_EQ(outcome.status, YearEndOutcome::Status::Done) << outcome.error;
+    EXPECT_EQ(YearEndMessage(outcome), "结转完成");
+  }
+  EXPECT_EQ(Balances("bb.edb"), (std::vector<std::string>{"2008,12,现金,5000,1000,4000,真",
+                                                          "2008,12,应付账款,0,800,800,假",
+                                                          "2008,12,实收资本,0,9000,9000,假",
+                                                          "2008,6,现金,1,1,0,真",
+                                                          "2009,11,现金,3,3,0,真",
+                                                          "2009,12,应付账款,300,800,500,假",
+                                                          "2009,12,现金,5300,1100,4200,真",
+                                                          "2009,12,应收账款,0.3,0,0.3,真",
+                                                          "2009,12,实收资本,0,9000,9000,假"}));
+  const auto details = Balances("mxbb.edb");
+  ASSERT_EQ(details.size(), 3u);
+  EXPECT_EQ(details[1], "2009,12,应收账款,华东,100.3,0,100.3,真");
+  EXPECT_EQ(details[2], "2009,12,应收账款,华南,5,0,5,真");
+  // 0.1 + 0.2 + 100 summed in the written order, unrounded, equals the amount to the cent.
+  store::Table t = Open("mxbb.edb");
+  ASSERT_TRUE(t.GoTo(2));
+  EXPECT_TRUE(text::AmountsEqual(t.Number("余额"), 100.3));
+}
+
+TEST_F(YearEndTest, AMonthBeforeDecemberLeavesOtherPeriodsAndLaterLinesOut) {
+  AddGeneral(2008, 12, "现金", 10, 0, "真");
+  AddGeneral(2009, 12, "现金", 1, 0, "真");
+  AddLines({{2009, 6, "现金", "现金", "", 5, 0, "真"}, {2009, 7, "现金", "现金", "", 50, 0, "真"}});
+  ASSERT_EQ(RunYearEndCarryForward(m_context, 2009, 6).status, YearEndOutcome::Status::Done);
+  EXPECT_EQ(Balances("bb.edb"), (std::vector<std::string>{"2008,12,现金,10,0,10,真", "2009,12,现金,1,0,1,真",
+                                                          "2009,6,现金,15,0,15,真"}));
+}
+
+TEST_F(YearEndTest, AMissingSideComesFromTheChartAndOtherwiseTheAccountIsNamed) {
+  // 现金 is a 真 account of the sample chart; 无名科目 is in no account table.
+  AddLines({{2009, 1, "现金", "现金", "", 30, 0, "  "}, {2009, 1, "无名科目", "无名科目", "", 10, 0, ""},
+            {2009, 2, "现金", "现金", "", 0, 10, "假"}});
+  const YearEndOutcome outcome = RunYearEndCarryForward(m_context, 2009, 12);
+  ASSERT_EQ(outcome.status, YearEndOutcome::Status::Done);
+  EXPECT_EQ(Balances("bb.edb"), (std::vector<std::string>{"2009,12,现金,30,10,20,真"}));
+  EXPECT_EQ(YearEndMessage(outcome), "结转完成，以下科目没有余额方向，未结转：无名科目");
+}
+
+TEST_F(YearEndTest, BadPeriodsAndEmptyRunsWriteNothing) {
+  AddGeneral(2009, 12, "现金", 1, 0, "真");
+  const auto before = Snapshot();
+  for (auto [year, month] : {std::pair{0, 12}, {2009, 0}, {2009, 13}, {10000, 1}}) {
+    const YearEndOutcome outcome = RunYearEndCarryForward(m_context, year, month);
+    EXPECT_EQ(outcome.status, YearEndOutcome::Status::Failed);
+    EXPECT_EQ(YearEndMessage(outcome), "请填写正确的结转年度和月份");
+  }
+  const YearEndOutcome empty = RunYearEndCarryForward(m_context, 2009, 12);
+  EXPECT_EQ(empty.status, YearEndOutcome::Status::NothingToCarry);
+  EXPECT_EQ(YearEndMessage(empty), "没有可结转的数据");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(YearEndTest, AFailedWriteReportsTheStoresTextAndPutsBothTablesBack) {
+  AddGeneral(2008, 12, "现金", 10, 0, "真");
+  AddGeneral(2009, 12, "现金", 1, 0, "真");
+  AddDetail(2009, 12, "应收账款", "华东", 1, 0, "真");
+  AddLines({{2009, 1, "现金", "现金", "", 5, 0, "真"}, {2009, 1, "应收账款", "应收账款", "华东", 5, 0, "真"}});
+  const auto generalBefore = Balances("bb.edb"), detailBefore = Balances("mxbb.edb");
+  YearEndOutcome outcome;
+  {
+    // A mark held on mxbb refuses its rewrite after bb was written.
+    store::Table held = Open("mxbb.edb");
+    store::UndoMark mark;
+    ASSERT_TRUE(mark.Take(held));
+    outcome = RunYearEndCarryForward(m_context, 2009, 12);
+  }
+  EXPECT_EQ(outcome.status, YearEndOutcome::Status::Failed);
+  EXPECT_EQ(YearEndMessage(outcome).rfind("结转失败：", 0), 0u) << YearEndMessage(outcome);
+  EXPECT_EQ(Balances("bb.edb"), generalBefore);
+  EXPECT_EQ(Balances("mxbb.edb"), detailBefore);
+}
+
+TEST(PeriodTest, OnlyWholeYearsAndMonthsInRange) {
+  struct Case {
+    const char* year;
+    const char* month;
+    bool valid;
+  } cases[] = {{"2009", "12", true}, {"1900", "1", true},  {"9999", "12", true}, {"", "12", false},
+               {"2009", "", false},  {"1899", "1", false}, {"2009", "13", false}, {"2009", "0", false},
+               {"20x9", "1", false}, {"2009", "1.5", false}, {" 2009 ", "6", true}};
+  for (const Case& c : cases) EXPECT_EQ(ParsePeriod(c.year, c.month).has_value(), c.valid) << c.year << "/" << c.month;
+}
+
+}  // namespace
+}  // namespace yj::accounts

@@ -1,0 +1,60 @@
+// The year-end carry-forward: the balance of every general account and every
+// detail account at the end of month M of year Y, stored as the rows (Y, M)
+// of bb.edb and mxbb.edb. Run for month 12 it gives year Y + 1 its opening
+// balances.
+//
+// A balance is the account's opening row (Y − 1, 12) plus every voucher line
+// of year Y up to month M (merge lines of hand-kept books included). Rows
+// follow first appearance: accounts of the lines in pz.edb order, then
+// accounts that have only an opening row, in table order. The amounts are
+// summed in that order (lines, then the opening row) and not rounded. 方向 is
+// the first row's; an account whose first row has none takes it from the
+// chart, and one still without a side is named in the outcome.
+//
+// The run reads pz.edb once and each opening table once, replaces the rows
+// (Y, M) of both tables and leaves every other period alone. Both tables are
+// copied aside first and copied back when any write fails.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "accounts/account_balances.h"
+#include "shell/accounting_context.h"
+
+namespace yj::accounts {
+
+struct Period {
+  int year = 0;
+  int month = 0;
+};
+
+// A period from the texts of a year box and a month box: a whole year from
+// 1900 to 9999 and a month from 1 to 12; anything else is no period.
+std::optional<Period> ParsePeriod(std::string_view yearText, std::string_view monthText);
+
+struct YearEndOutcome {
+  enum class Status { Done, NothingToCarry, Failed };
+  Status status = Status::Done;
+  std::string error;  // GBK: the store's text on failure
+  int generalRows = 0;
+  int detailRows = 0;
+  std::vector<AccountPair> withoutSide;  // accounts left out for want of a side
+};
+
+// Replaces the rows (year, month) of bb.edb and mxbb.edb of the context's
+// unit. An invalid period fails with "请填写正确的结转年度和月份" and writes
+// nothing.
+YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, int year, int month);
+
+// The message the window shows for an outcome: "结转完成", the accounts left
+// out, "没有可结转的数据" or "结转失败" with the store's text.
+std::string YearEndMessage(const YearEndOutcome& outcome);
+
+// The modal carry-forward window (no owner), for the account summary's
+// 年末结转.
+void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context);
+
+}  // namespace yj::accounts

@@ -1,0 +1,85 @@
+// The carry-forward window. See year_end_window.h.
+#include "accounts/year_end_window.h"
+
+#include "accounts/year_end.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/text/date_time.h"
+#include "platform/win/desktop.h"
+#include "platform/win/window.h"
+#include "shell/main_window.h"
+#include "shell/wait_popup.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::accounts {
+
+namespace {
+
+constexpr const char* RunQuestion = "确定要进行年末余额结转吗？";
+constexpr int HelpKey = 0x70;  // F1
+
+}  // namespace
+
+YearEndCarryForwardWindow::YearEndCarryForwardWindow(const shell::AccountingContext& context) : m_context(context) {
+  m_form = std::make_unique<forms::Form>("年末余额结转窗", "年末余额结转", 416, 179);
+  forms::Form& f = *m_form;
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  f.AddLabel("透明标签3", "结转年度", 48, 36, 56, 20);
+  m_year = &f.AddEdit("编辑框1", std::to_string(today.year), 104, 32, 48, 24);
+  f.AddLabel("透明标签1", "年", 176, 36, 24, 20);
+  f.AddLabel("透明标签4", "结转月份", 208, 36, 60, 20);
+  m_month = &f.AddEdit("编辑框2", std::to_string(today.month), 269, 32, 59, 24);
+  f.AddLabel("透明标签2", "月", 352, 36, 24, 20);
+  forms::Button& run = f.AddButton("按钮2", "开始结转", 151, 72, 104, 32);
+  f.AddLabel("透明标签5", "说明：每年只需操作一次，为下一年提供初始数据", 9, 116, 392, 32);
+  run.OnClick = [this] { RunClicked(); };
+  f.OnKeyDown = [this](int key) {
+    if (key != HelpKey) return false;
+    ShowHelp();
+    return true;
+  };
+}
+
+YearEndCarryForwardWindow::~YearEndCarryForwardWindow() = default;
+
+win::Hwnd YearEndCarryForwardWindow::Handle() const { return m_form->Handle(); }
+
+void YearEndCarryForwardWindow::RunClicked() {
+  const auto period = ParsePeriod(m_year->Text(), m_month->Text());
+  if (!period) {
+    uikit::ShowSkinMessageBox(Handle(), "请填写正确的结转年度和月份");
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(Handle(), RunQuestion, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) !=
+      uikit::MsgBoxOk)
+    return;
+  shell::WaitMarker marker;
+  marker.Raise();
+  const win::Hwnd popup = shell::ShowWaitPopup(marker, Handle());
+  win::EnableWindow(Handle(), false);
+  const YearEndOutcome outcome = RunYearEndCarryForward(m_context, period->year, period->month);
+  win::EnableWindow(Handle(), true);
+  marker.Lower();
+  if (popup && win::IsWindow(popup)) win::DestroyWindow(popup);
+  const bool failed = outcome.status == YearEndOutcome::Status::Failed;
+  uikit::ShowSkinMessageBox(Handle(), YearEndMessage(outcome), 0, uikit::DefaultMessageBoxTitle,
+                            failed ? uikit::IconError : 0);
+}
+
+void YearEndCarryForwardWindow::ShowHelp() {
+  const std::string manual = shell::ManualPath();
+  if (!fs::FileExists(manual)) {
+    uikit::ShowSkinMessageBox(Handle(), "说明书不存在，需要下载");
+    return;
+  }
+  if (!win::OpenWithDesktopViewer(manual))
+    uikit::ShowSkinMessageBox(Handle(), "说明书无法打开", 0, uikit::DefaultMessageBoxTitle, uikit::IconInformation);
+}
+
+void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context) {
+  YearEndCarryForwardWindow window(context);
+  window.Form().ShowModal();
+}
+
+}  // namespace yj::accounts

@@ -1,0 +1,42 @@
+// The carry-forward window 年末余额结转 (416 x 179): a year box and a month box
+// with the current period, 开始结转, and a note. 开始结转 asks first, checks
+// the period, then runs RunYearEndCarryForward under the wait popup with the
+// window's input disabled, and reports the outcome. F1 opens the manual.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "shell/accounting_context.h"
+#include "platform/win/win_types.h"
+
+namespace yj::forms {
+class Form;
+class Edit;
+}  // namespace yj::forms
+
+namespace yj::accounts {
+
+class YearEndCarryForwardWindow {
+ public:
+  explicit YearEndCarryForwardWindow(const shell::AccountingContext& context);
+  ~YearEndCarryForwardWindow();
+  YearEndCarryForwardWindow(const YearEndCarryForwardWindow&) = delete;
+  YearEndCarryForwardWindow& operator=(const YearEndCarryForwardWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const;
+  forms::Edit& YearBox() { return *m_year; }
+  forms::Edit& MonthBox() { return *m_month; }
+
+  void RunClicked();  // 开始结转 (按钮2)
+  void ShowHelp();
+
+ private:
+  const shell::AccountingContext& m_context;
+  std::unique_ptr<forms::Form> m_form;
+  forms::Edit* m_year = nullptr;   // 编辑框1
+  forms::Edit* m_month = nullptr;  // 编辑框2
+};
+
+}  // namespace yj::accounts

@@ -1,0 +1,119 @@
+// The opening-balance windows in the render catalogue. See
+// balances_renderables.h.
+#include "app/balances_renderables.h"
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "accounts/opening_balance_window.h"
+#include "accounts/year_end_window.h"
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "maintenance/sample_books.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/grid.h"
+#include "platform/store/table.h"
+#include "platform/win/render.h"
+#include "shell/accounting_context.h"
+#include "shell/login_context.h"
+#include "shell/table_access.h"
+
+namespace yj::app {
+
+namespace {
+
+struct RenderedBalances {
+  std::string tempFolder;
+  std::string previousFolder;
+  shell::AccountingContext context;
+  std::unique_ptr<accounts::OpeningBalanceWindow> window;
+  std::unique_ptr<accounts::YearEndCarryForwardWindow> yearEnd;
+  std::string year = std::to_string(maintenance::SampleYear - 1);
+  std::string month = "12";
+
+  RenderedBalances() {
+    context.passwords = shell::BuildPasswordMaterial();
+    {  // Always a fresh folder: the tabs write zero rows when they list an account.
+      previousFolder = fs::ProgramFolder();
+      tempFolder = fs::MakeTempFolder("yanji-balances");
+      fs::SetProgramFolder(tempFolder);
+      maintenance::SeedProgramFolder(context.passwords.DatabasePassword());
+      std::mt19937 random(20261213);
+      maintenance::RunFirstTimeSetup(context.passwords.DatabasePassword(), random);
+    }
+    shell::LoginContext login;
+    login.passwords = context.passwords;
+    login.unitFolder = fs::InProgramFolder("hsk\\1001");
+    login.organizationName = "砚霁示例单位";
+    context = shell::LoadAccountingContext(login, 10);
+    // The period of the sample's opening rows (first-run setup moves them).
+    store::Table bb = shell::OpenDatabaseWithPassword(context.UnitPath("bb.edb"), context.DatabasePassword());
+    if (bb.GoFirst()) {
+      year = std::to_string(static_cast<int>(bb.Number("年")));
+      month = std::to_string(static_cast<int>(bb.Number("月")));
+    }
+  }
+  ~RenderedBalances() {
+    window.reset();
+    yearEnd.reset();
+    if (tempFolder.empty()) return;
+    fs::SetProgramFolder(previousFolder);
+    fs::DeleteFolder(tempFolder);
+  }
+
+  // The window with the sample's previous-year rows on tab 1.
+  accounts::OpeningBalanceWindow& Open() {
+    window = std::make_unique<accounts::OpeningBalanceWindow>(context);
+    auto* carried = window->Form().Get<forms::RadioButton>("上总单选框");
+    carried->SetChecked(true);
+    window->FirstSourceClicked(accounts::BalanceSource::CarriedForward);
+    window->Box("编辑框4").SetText(year);
+    window->Box("编辑框5").SetText(month);
+    window->OpenFirstLevel();
+    window->Grid().SetCursor(1, 0);
+    window->ShowGridRow();
+    return *window;
+  }
+};
+
+}  // namespace
+
+void RegisterBalancesRenderables() {
+  win::RegisterRenderable("opening-balances", "上年初始化窗口（一级科目余额）", [] {
+    auto rendered = std::make_shared<RenderedBalances>();
+    accounts::OpeningBalanceWindow& w = rendered->Open();
+    w.Form().Show();
+    return win::Renderable{w.Handle(), rendered};
+  });
+  win::RegisterRenderable("opening-balances-detail", "上年初始化窗口（明细科目余额）", [] {
+    auto rendered = std::make_shared<RenderedBalances>();
+    accounts::OpeningBalanceWindow& w = rendered->Open();
+    w.Tabs().SetCurrentIndex(1);
+    auto* carried = w.Form().Get<forms::RadioButton>("上明单选框");
+    carried->SetChecked(true);
+    w.DetailSourceClicked(accounts::BalanceSource::CarriedForward);
+    w.Box("编辑框11").SetText(rendered->year);
+    w.Box("编辑框12").SetText(rendered->month);
+    w.OpenDetailAccounts();
+    forms::ListBox& generals = w.List("总账列表框");
+    for (int i = 0; i < generals.ItemCount(); ++i) {
+      if (generals.Item(i) != "应收账款") continue;
+      generals.SetListIndex(i);
+      w.ShowDetailBalances();
+      w.DetailLineChosen(0);
+    }
+    w.Form().Show();
+    return win::Renderable{w.Handle(), rendered};
+  });
+  win::RegisterRenderable("year-end", "年末余额结转窗口", [] {
+    auto rendered = std::make_shared<RenderedBalances>();
+    rendered->yearEnd = std::make_unique<accounts::YearEndCarryForwardWindow>(rendered->context);
+    rendered->yearEnd->Form().Show();
+    return win::Renderable{rendered->yearEnd->Handle(), rendered};
+  });
+}
+
+}  // namespace yj::app

@@ -1,0 +1,242 @@
+// year_end_bench: the year-end carry-forward over a year's voucher lines,
+// against one plain scan of the same pz.edb reading the same fields, in the
+// same run.
+//
+// Data, built once per size (100,000 and 1,000,000 lines by default) in a
+// temporary folder, enciphered with the database password as the program
+// keeps it: 210 general accounts (14 used x 15), every other line with a detail
+// account (2,400 pairs), every line with its account's 方向; bb.edb and
+// mxbb.edb hold the previous year's month-12 opening rows of every account
+// and pair.
+//
+// Works, each "<work>/<lines>":
+//   Scan      the reference: Table::Scan reading 年, 月, 总账科目, 核算科目,
+//             明细科目, 借方金额, 贷方金额 and 方向 of every record
+//   YearEnd   RunYearEndCarryForward for month 12 (reads pz.edb, bb and mxbb
+//             once, backs both balance tables up, replaces the period)
+// At the end a table gives each work's median time and its ratio to Scan of
+// the same size, and YearEnd of the largest size against the smallest. The
+// goals: YearEnd at most 1.5 x Scan; 1,000,000 lines within 12 x 100,000.
+//
+// Usage: year_end_bench [benchmark flags] [--sizes=100000,1000000] [--dir=FOLDER] [--keep]
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "accounts/account_tables.h"
+#include "accounts/year_end.h"
+#include "bench/voucher_rows.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "shell/accounting_context.h"
+#include "shell/password_material.h"
+#include "shell/table_access.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::bench {
+namespace {
+
+constexpr int Year = 2024;
+constexpr int Variants = 15;
+constexpr int DetailsPerAccount = 10;
+
+struct SizeData {
+  std::int64_t lines = 0;
+  std::string folder;
+};
+
+shell::PasswordMaterial g_material;
+std::vector<SizeData> g_sizes;
+
+std::string SideOf(const std::string& code) {
+  return code[0] == '2' || code.rfind("6001", 0) == 0 ? std::string(accounts::CreditSide)
+                                                       : std::string(accounts::DebitSide);
+}
+
+bool BuildSize(SizeData& data, const std::string& root) {
+  const std::string password = shell::DecipherPassword(g_material.DatabasePassword());
+  data.folder = root + "/unit" + std::to_string(data.lines);
+  fs::CreateFolder(data.folder);
+  if (!store::CreateTable(data.folder + "/pz.edb", vouchers::VoucherLineFields(), password)) return false;
+  store::Table pz;
+  if (!pz.Open(data.folder + "/pz.edb", password)) return false;
+  VoucherRowMaker maker(data.lines);
+  std::map<std::string, std::string> generals;                      // account -> side
+  std::map<std::pair<std::string, std::string>, std::string> pairs;  // (account, detail) -> side
+  for (std::int64_t i = 0; i < data.lines; ++i) {
+    VoucherRow r = maker.Next();
+    SpreadAccounts(r, Variants, DetailsPerAccount, static_cast<std::uint64_t>(i) * 2654435761u);
+    const std::string side = SideOf(r.account);
+    const std::string detail = i % 2 == 0 ? r.detailAccount : std::string();
+    generals.try_emplace(r.account, side);
+    if (!detail.empty()) pairs.try_emplace({r.account, detail}, side);
+    const std::vector<store::Value> values = {
+        r.year,     r.month,    r.day,          r.number,     r.line,     r.color,    r.summary,
+        r.account,  r.account,  detail,         r.debit,      r.credit,   side,       r.spareOne,
+        r.spareTwo, r.attachments, r.supervisor, r.cashier,   r.reviewer, r.maker,    r.balance,
+        r.reconciliation, r.sourceNumber, r.payrollAccount, r.autoMade};
+    if (!pz.AddRecord(values)) return false;
+  }
+  if (!pz.Close()) return false;
+  if (!store::CreateTable(data.folder + "/bb.edb", accounts::GeneralBalanceFields(), password) ||
+      !store::CreateTable(data.folder + "/mxbb.edb", accounts::DetailBalanceFields(), password))
+    return false;
+  store::Table bb, mxbb;
+  if (!bb.Open(data.folder + "/bb.edb", password) || !mxbb.Open(data.folder + "/mxbb.edb", password)) return false;
+  for (const auto& [account, side] : generals)
+    bb.AddRecord({Year - 1.0, 12.0, account, 1000.0, 250.0, accounts::BalanceOnSide(side, 1000, 250), side, 0.0});
+  for (const auto& [pair, side] : pairs)
+    mxbb.AddRecord({Year - 1.0, 12.0, pair.first, pair.second, 100.0, 25.0, accounts::BalanceOnSide(side, 100, 25),
+                    side, 0.0});
+  std::printf("# %lld lines: %zu general accounts, %zu detail pairs\n", static_cast<long long>(data.lines),
+              generals.size(), pairs.size());
+  return bb.Close() && mxbb.Close();
+}
+
+void Scan(benchmark::State& state, const SizeData* d) {
+  store::Table table = shell::OpenDatabaseWithPassword(d->folder + "/pz.edb", g_material.DatabasePassword());
+  const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
+  const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
+  const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");
+  for (auto _ : state) {
+    double total = 0;
+    std::size_t bytes = 0;
+    table.Scan([&](const store::RecordView& r) {
+      total += r.Number(y) + r.Number(m) + r.Number(dr) + r.Number(cr);
+      bytes += r.Text(g).size() + r.Text(b).size() + r.Text(n).size() + r.Text(s).size();
+      return true;
+    });
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * d->lines);
+}
+
+void YearEnd(benchmark::State& state, const SizeData* d) {
+  shell::AccountingContext context;
+  context.passwords = g_material;
+  context.currentUnitFolder = d->folder;
+  context.voucherDbPath = d->folder + "/pz.edb";
+  int rows = 0;
+  for (auto _ : state) {
+    const accounts::YearEndOutcome outcome = accounts::RunYearEndCarryForward(context, Year, 12);
+    if (outcome.status != accounts::YearEndOutcome::Status::Done) {
+      state.SkipWithError(outcome.error.c_str());
+      break;
+    }
+    rows = outcome.generalRows + outcome.detailRows;
+  }
+  state.counters["rows"] = rows;
+}
+
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string& name = run.run_name.function_name;
+      if (!median && m_median.contains(name)) continue;
+      if (median) m_median.insert(name);
+      m_times[name] = run.GetAdjustedRealTime();  // milliseconds (the unit set below)
+      if (std::find(m_order.begin(), m_order.end(), name) == m_order.end()) m_order.push_back(name);
+    }
+    ConsoleReporter::ReportRuns(reports);
+  }
+  void Finalize() override {
+    std::ostream& out = GetOutputStream();
+    out << "\n| work | lines | ms | / Scan |\n|---|---:|---:|---:|\n";
+    for (const std::string& name : m_order) {
+      const auto slash = name.find('/');
+      const std::string work = name.substr(0, slash), lines = name.substr(slash + 1);
+      const auto scan = m_times.find("Scan/" + lines);
+      char row[160];
+      std::snprintf(row, sizeof row, "| %s | %s | %.1f | %.2f |\n", work.c_str(), lines.c_str(), m_times[name],
+                    scan != m_times.end() && scan->second > 0 ? m_times[name] / scan->second : 0.0);
+      out << row;
+    }
+    if (g_sizes.size() >= 2) {
+      const auto small = m_times.find("YearEnd/" + std::to_string(g_sizes.front().lines));
+      const auto large = m_times.find("YearEnd/" + std::to_string(g_sizes.back().lines));
+      if (small != m_times.end() && large != m_times.end() && small->second > 0) {
+        char row[160];
+        std::snprintf(row, sizeof row, "\nYearEnd %lld / %lld lines: %.2f x\n",
+                      static_cast<long long>(g_sizes.back().lines), static_cast<long long>(g_sizes.front().lines),
+                      large->second / small->second);
+        out << row;
+      }
+    }
+    ConsoleReporter::Finalize();
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+  std::vector<std::string> m_order;
+  std::set<std::string> m_median;
+};
+
+}  // namespace
+}  // namespace yj::bench
+
+int main(int argc, char** argv) {
+  using namespace yj;
+  std::vector<std::int64_t> sizes = {100000, 1000000};
+  std::string dir;
+  bool keep = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
+      sizes.clear();
+      for (const char* p = argv[i] + 8; *p;) {
+        sizes.push_back(std::strtoll(p, const_cast<char**>(&p), 10));
+        if (*p == ',') ++p;
+      }
+    } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
+      dir = argv[i] + 6;
+    } else if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  std::sort(sizes.begin(), sizes.end());
+  const std::string root = dir.empty() ? fs::MakeTempFolder("yanji-year-end") : dir;
+  fs::SetProgramFolder(root);  // the backups go to its lsk
+  fs::CreateFolder(root + "/lsk");
+  bench::g_material = shell::BuildPasswordMaterial();
+  for (std::int64_t lines : sizes) {
+    bench::SizeData data;
+    data.lines = lines;
+    if (!bench::BuildSize(data, root)) {
+      std::fprintf(stderr, "could not build %lld lines: %s\n", static_cast<long long>(lines),
+                   store::LastStoreError().c_str());
+      return 1;
+    }
+    bench::g_sizes.push_back(data);
+  }
+  for (const bench::SizeData& d : bench::g_sizes) {
+    const bench::SizeData* p = &d;
+    const std::string suffix = "/" + std::to_string(d.lines);
+    benchmark::RegisterBenchmark(("Scan" + suffix).c_str(), [p](benchmark::State& s) { bench::Scan(s, p); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("YearEnd" + suffix).c_str(), [p](benchmark::State& s) { bench::YearEnd(s, p); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  bench::Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (!keep && dir.empty()) fs::DeleteFolder(root);
+  return 0;
+}
