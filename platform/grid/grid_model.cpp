@@ -39,6 +39,15 @@ void GridModel::ReplaceContent(GridContent content) {
   Notify(Change::Layout);
 }
 
+GridContent GridModel::TakeContent() {
+  GridContent taken = std::move(m_c);
+  m_c = GridContent{};
+  m_cursorRow = m_cursorCol = -1;
+  m_selection = {};
+  Notify(Change::Layout);
+  return taken;
+}
+
 Cell* GridModel::At(int row, int col) {
   return IsCell(row, col) ? &m_c.cells[row][col] : nullptr;
 }

@@ -77,6 +77,10 @@ class GridModel {
   const GridContent& Content() const { return m_c; }
   // Replaces everything (a loaded file); cursor and selection are reset.
   void ReplaceContent(GridContent content);
+  // Moves everything out, leaving an empty grid with the default look (as a
+  // new model); a caller refilling the grid can reuse the storage of the
+  // rows it gets back.
+  GridContent TakeContent();
 
   // --- shape ---
   int Rows() const { return m_c.rows; }
