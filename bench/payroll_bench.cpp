@@ -13,6 +13,7 @@
 // Goal: Load and Save <= 3 x Scan.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -123,27 +124,36 @@ void Save(benchmark::State& state) {
   }
 }
 
+// The ratio table after the console output: each work's median over its
+// repetitions (one run without repetitions).
 class PayrollRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
+      if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+      const std::string name = run.run_name.function_name;
       if (!m_times.count(name)) m_order.push_back(name);
-      m_times[name] = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+      m_times[name].push_back(run.GetAdjustedRealTime() *
+                              (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6));
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const double scan = m_times.count("Scan") ? m_times["Scan"] : 0;
-    std::printf("\n| work | ms | x Scan |\n|---|---:|---:|\n");
+    const double scan = Median("Scan");
+    std::printf("\n| work | ms (median) | x Scan |\n|---|---:|---:|\n");
     for (const auto& name : m_order)
-      std::printf("| %s | %.1f | %.2f |\n", name.c_str(), m_times[name], scan > 0 ? m_times[name] / scan : 0.0);
+      std::printf("| %s | %.1f | %.2f |\n", name.c_str(), Median(name), scan > 0 ? Median(name) / scan : 0.0);
   }
 
  private:
-  std::map<std::string, double> m_times;
+  double Median(const std::string& name) {
+    std::vector<double>& t = m_times[name];
+    if (t.empty()) return 0;
+    std::sort(t.begin(), t.end());
+    return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+  }
+  std::map<std::string, std::vector<double>> m_times;
   std::vector<std::string> m_order;
 };
 

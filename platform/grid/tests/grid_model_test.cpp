@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/grid/grid_model.h"
+#include "platform/text/number_text.h"
 
 namespace yj::grid {
 namespace {
@@ -134,6 +135,27 @@ TEST(GridModel, ShownTextsByColumnType) {
     EXPECT_EQ(m.CellText(1, 1), c.shown) << c.raw;
     EXPECT_EQ(m.CellText(0, 1), c.raw) << "fixed cells show their text as written";
     EXPECT_EQ(m.RawText(1, 1), c.raw);
+  }
+}
+
+TEST(GridModel, NumbersShowWithTheColumnsDecimalsWhateverTheirForm) {
+  // Texts already in the shown form and texts near it: each shows as its
+  // value written with the column's decimals.
+  const char* raws[] = {"0.00",  "-0.00", "0.05",  "-12.30", "12.3",  "12.300", "007.50", "+5.00", "5.",
+                        ".50",   "5",     "-5",    "1e2",    " 5.00", "5.00 ", "123456789012.34",
+                        "1234567890123.45", "9999999999999.99", "0.005", "1.005", "12.5abc", "-", "--1.00"};
+  for (int decimals : {0, 2, 3}) {
+    GridModel m;
+    m.SetColumns(2);
+    m.SetRows(1);
+    m.SetColumnType(1, ColumnType::Number);
+    m.SetColumnDecimals(1, decimals);
+    for (const char* raw : raws) {
+      m.SetCellText(0, 1, raw);
+      const std::string expected =
+          text::IsNumberText(raw) ? text::FormatFixed(text::TextToNumber(raw), decimals) : std::string(raw);
+      EXPECT_EQ(m.CellText(0, 1), expected) << raw << " with " << decimals << " decimals";
+    }
   }
 }
 
