@@ -10,6 +10,7 @@
 //   Load   find the month, fill the grid from 表头/数据/分割号, every row's
 //          net, the column sums, the status totals
 //   Save   Load, then the save's texts: 表头, 数据 (GridToText), 应发, 应扣
+//   FirstLoad  Load into a new grid (the first month a window shows)
 // Goal: Load and Save <= 3 x Scan.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,9 +105,16 @@ void Scan(benchmark::State& state) {
   }
 }
 
-// As in the payroll window, one grid shows month after month.
+// As in the payroll window, one grid shows month after month: Load and Save
+// time a grid that has shown a month before (filled once before timing), so
+// the figure does not depend on how many iterations a run makes. FirstLoad
+// times Load into a new grid each time: the first month a window shows.
 void Load(benchmark::State& state) {
   grid::GridModel grid;
+  {
+    const Found f = FindMonth();
+    payroll::FillWageGrid(grid, f.header, f.data, f.k);
+  }
   for (auto _ : state) {
     const Found f = FindMonth();
     payroll::FillWageGrid(grid, f.header, f.data, f.k);
@@ -113,8 +122,24 @@ void Load(benchmark::State& state) {
   }
 }
 
+void FirstLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    auto grid = std::make_unique<grid::GridModel>();
+    const Found f = FindMonth();
+    payroll::FillWageGrid(*grid, f.header, f.data, f.k);
+    benchmark::DoNotOptimize(payroll::ComputeWageTotals(*grid, f.k));
+    state.PauseTiming();  // dropping the grid is not part of loading it
+    grid.reset();
+    state.ResumeTiming();
+  }
+}
+
 void Save(benchmark::State& state) {
   grid::GridModel grid;
+  {
+    const Found f = FindMonth();
+    payroll::FillWageGrid(grid, f.header, f.data, f.k);
+  }
   for (auto _ : state) {
     const Found f = FindMonth();
     payroll::FillWageGrid(grid, f.header, f.data, f.k);
@@ -167,7 +192,7 @@ int main(int argc, char** argv) {
     std::cerr << "building the wage tables failed\n";
     return 1;
   }
-  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}})
+  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}, {"FirstLoad", &FirstLoad}})
     benchmark::RegisterBenchmark(name, work)->Unit(benchmark::kMillisecond);
   PayrollRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

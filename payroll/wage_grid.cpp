@@ -163,7 +163,9 @@ void SetWageColumnSums(grid::GridModel& g) {
     for (int col = 1; col < c; ++col) g.ClearCell(2, col);
     return;
   }
-  for (int col = 1; col < c; ++col) g.SetColumnSum(col, WageHeaderRows, r - 2, r - 1);
+  std::vector<grid::ColumnSum> sums;
+  for (int col = 1; col < c; ++col) sums.push_back({col, WageHeaderRows, r - 2, r - 1});
+  g.SetColumnSums(sums);
 }
 
 double ComputeWageRowNet(grid::GridModel& g, int row, int earningCount) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "platform/grid/grid_model.h"
@@ -41,6 +42,30 @@ TEST_F(WageGrid, SumsFollowEveryWriteAndCountNonNumbersAsZero) {
   EXPECT_DOUBLE_EQ(m.CellValue(5, 1), 100.0);
   // Other columns are not touched.
   EXPECT_EQ(m.RawText(5, 2), "0");
+}
+
+TEST(GridModel, SumsSetTogetherMatchSumsSetOneByOne) {
+  // Differing ranges, a refused formula, two for one column, texts that are
+  // not plain numbers, and totals that feed nothing.
+  const std::vector<ColumnSum> sums = {{0, 0, 4, 5}, {1, 1, 3, 0}, {2, 0, 5, 6}, {3, 2, 4, 6},
+                                       {3, 0, 5, 6}, {4, 0, 2, 1}, {7, 0, 1, 2}};
+  auto filled = [] {
+    auto m = std::make_unique<GridModel>();
+    m->SetColumns(6);
+    m->SetRows(7);
+    const char* texts[] = {"0.1", "0.2", "abc", "1e3", " 7", "-2.50", "", "3.", "+4", "0.3"};
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 6; ++c) m->SetCellText(r, c, texts[(r * 7 + c * 3) % 10]);
+    return m;
+  };
+  auto oneByOne = filled();
+  for (const ColumnSum& s : sums) oneByOne->SetColumnSum(s.column, s.firstRow, s.lastRow, s.totalRow);
+  auto together = filled();
+  together->SetColumnSums(sums);
+  EXPECT_TRUE(together->Content() == oneByOne->Content());
+  EXPECT_EQ(together->Sums().size(), 4u);
+  for (GridModel* m : {together.get(), oneByOne.get()}) m->SetCellText(2, 1, "10");  // the formulas stay live
+  EXPECT_TRUE(together->Content() == oneByOne->Content());
 }
 
 TEST_F(WageGrid, RowsInsertedInsideTheRangeJoinTheSum) {
