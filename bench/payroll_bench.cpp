@@ -10,12 +10,15 @@
 //   Load   find the month, fill the grid from 表头/数据/分割号, every row's
 //          net, the column sums, the status totals
 //   Save   Load, then the save's texts: 表头, 数据 (GridToText), 应发, 应扣
+//   FirstLoad  Load into a new grid (the first month a window shows)
 // Goal: Load and Save <= 3 x Scan.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,9 +105,16 @@ void Scan(benchmark::State& state) {
   }
 }
 
-// As in the payroll window, one grid shows month after month.
+// As in the payroll window, one grid shows month after month: Load and Save
+// time a grid that has shown a month before (filled once before timing), so
+// the figure does not depend on how many iterations a run makes. FirstLoad
+// times Load into a new grid each time: the first month a window shows.
 void Load(benchmark::State& state) {
   grid::GridModel grid;
+  {
+    const Found f = FindMonth();
+    payroll::FillWageGrid(grid, f.header, f.data, f.k);
+  }
   for (auto _ : state) {
     const Found f = FindMonth();
     payroll::FillWageGrid(grid, f.header, f.data, f.k);
@@ -112,8 +122,24 @@ void Load(benchmark::State& state) {
   }
 }
 
+void FirstLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    auto grid = std::make_unique<grid::GridModel>();
+    const Found f = FindMonth();
+    payroll::FillWageGrid(*grid, f.header, f.data, f.k);
+    benchmark::DoNotOptimize(payroll::ComputeWageTotals(*grid, f.k));
+    state.PauseTiming();  // dropping the grid is not part of loading it
+    grid.reset();
+    state.ResumeTiming();
+  }
+}
+
 void Save(benchmark::State& state) {
   grid::GridModel grid;
+  {
+    const Found f = FindMonth();
+    payroll::FillWageGrid(grid, f.header, f.data, f.k);
+  }
   for (auto _ : state) {
     const Found f = FindMonth();
     payroll::FillWageGrid(grid, f.header, f.data, f.k);
@@ -123,27 +149,36 @@ void Save(benchmark::State& state) {
   }
 }
 
+// The ratio table after the console output: each work's median over its
+// repetitions (one run without repetitions).
 class PayrollRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
+      if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+      const std::string name = run.run_name.function_name;
       if (!m_times.count(name)) m_order.push_back(name);
-      m_times[name] = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+      m_times[name].push_back(run.GetAdjustedRealTime() *
+                              (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6));
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const double scan = m_times.count("Scan") ? m_times["Scan"] : 0;
-    std::printf("\n| work | ms | x Scan |\n|---|---:|---:|\n");
+    const double scan = Median("Scan");
+    std::printf("\n| work | ms (median) | x Scan |\n|---|---:|---:|\n");
     for (const auto& name : m_order)
-      std::printf("| %s | %.1f | %.2f |\n", name.c_str(), m_times[name], scan > 0 ? m_times[name] / scan : 0.0);
+      std::printf("| %s | %.1f | %.2f |\n", name.c_str(), Median(name), scan > 0 ? Median(name) / scan : 0.0);
   }
 
  private:
-  std::map<std::string, double> m_times;
+  double Median(const std::string& name) {
+    std::vector<double>& t = m_times[name];
+    if (t.empty()) return 0;
+    std::sort(t.begin(), t.end());
+    return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+  }
+  std::map<std::string, std::vector<double>> m_times;
   std::vector<std::string> m_order;
 };
 
@@ -157,7 +192,7 @@ int main(int argc, char** argv) {
     std::cerr << "building the wage tables failed\n";
     return 1;
   }
-  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}})
+  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}, {"FirstLoad", &FirstLoad}})
     benchmark::RegisterBenchmark(name, work)->Unit(benchmark::kMillisecond);
   PayrollRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -92,25 +92,50 @@ void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view 
   const std::size_t amp = header.find('&');
   const std::string_view rowPart = header.substr(0, amp);
   const std::string_view columnPart = amp == std::string_view::npos ? std::string_view{} : header.substr(amp + 1);
-  std::vector<std::string> names = shell::SplitText(rowPart, "!");
+  std::vector<std::string_view> names;
+  shell::SplitTextViews(rowPart, "!", names);
   const std::vector<std::string> items = shell::SplitText(columnPart, "!");
   const int n = static_cast<int>(names.size());
   const int m = static_cast<int>(items.size());
+  // The rows of the month shown before are kept as storage for this one:
+  // refilling month after month then allocates next to nothing.
+  grid::GridContent old = g.TakeContent();
+  std::vector<std::vector<Cell>> spare = std::move(old.cells);
+  grid::GridContent keep;
+  keep.look = std::move(old.look);
+  keep.print = std::move(old.print);
+  g.ReplaceContent(std::move(keep));
   // The headers and formats on a grid without employees, then the rows put
   // in place in one pass (no per-cell bookkeeping of the grid).
   LayOut(g, 0, items, earningCount);
-  grid::GridContent content = g.Content();
+  grid::GridContent content = g.TakeContent();
   std::vector<Cell> total = std::move(content.cells[2]);
   content.cells.resize(2);
   content.cells.reserve(static_cast<std::size_t>(n) + 3);
-  std::vector<std::string> rows = shell::SplitText(data, "&");
+  std::vector<std::string_view> rows, cells;
+  shell::SplitTextViews(data, "&", rows);
   rows.resize(static_cast<std::size_t>(n) + 1);
+  const std::size_t width = static_cast<std::size_t>(m) + 2;
+  std::size_t nextSpare = 0;
+  static const grid::CellFormat plain;
   for (int i = 0; i <= n; ++i) {
-    std::vector<std::string> cells = shell::SplitText(rows[i], "!");
+    shell::SplitTextViews(rows[i], "!", cells);
     cells.resize(static_cast<std::size_t>(m) + 1);
-    std::vector<Cell> row = i == n ? std::move(total) : std::vector<Cell>(static_cast<std::size_t>(m) + 2);
-    if (i < n) row[0].text = std::move(names[i]);
-    for (int j = 0; j <= m; ++j) row[j + 1].text = std::move(cells[j]);
+    std::vector<Cell> row;
+    if (i == n) {
+      row = std::move(total);
+    } else {
+      if (nextSpare < spare.size()) row = std::move(spare[nextSpare++]);
+      row.resize(width);
+      for (Cell& cell : row) {
+        cell.text.clear();
+        cell.kind = grid::ValueKind::Text;
+        if (!cell.bytes.empty()) cell.bytes = std::string();
+        if (!(cell.format == plain)) cell.format = plain;
+      }
+      row[0].text.assign(names[i]);
+    }
+    for (int j = 0; j <= m; ++j) row[j + 1].text.assign(cells[j]);
     content.cells.push_back(std::move(row));
   }
   content.rows = n + 3;
@@ -138,7 +163,9 @@ void SetWageColumnSums(grid::GridModel& g) {
     for (int col = 1; col < c; ++col) g.ClearCell(2, col);
     return;
   }
-  for (int col = 1; col < c; ++col) g.SetColumnSum(col, WageHeaderRows, r - 2, r - 1);
+  std::vector<grid::ColumnSum> sums;
+  for (int col = 1; col < c; ++col) sums.push_back({col, WageHeaderRows, r - 2, r - 1});
+  g.SetColumnSums(sums);
 }
 
 double ComputeWageRowNet(grid::GridModel& g, int row, int earningCount) {

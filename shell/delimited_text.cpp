@@ -17,18 +17,21 @@ std::size_t CharLength(std::string_view s, std::size_t pos) {
 
 }  // namespace
 
-std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
-  std::vector<std::string> parts;
-  if (text.empty()) return parts;
+namespace {
+
+// Calls `part` with every part of `text` by the splitting rule.
+template <class F>
+void ForEachPart(std::string_view text, std::string_view separator, F&& part) {
+  if (text.empty()) return;
   if (separator.empty()) {
-    parts.emplace_back(text);
-    return parts;
+    part(text);
+    return;
   }
   std::size_t partStart = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (text.compare(pos, separator.size(), separator) == 0) {
-      parts.emplace_back(text.substr(partStart, pos - partStart));
+      part(text.substr(partStart, pos - partStart));
       pos += separator.size();
       partStart = pos;
     } else {
@@ -36,8 +39,20 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
     }
   }
   // The part after the last separator; a separator at the very end adds none.
-  if (partStart < text.size()) parts.emplace_back(text.substr(partStart));
+  if (partStart < text.size()) part(text.substr(partStart));
+}
+
+}  // namespace
+
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
+  std::vector<std::string> parts;
+  ForEachPart(text, separator, [&](std::string_view p) { parts.emplace_back(p); });
   return parts;
+}
+
+void SplitTextViews(std::string_view text, std::string_view separator, std::vector<std::string_view>& parts) {
+  parts.clear();
+  ForEachPart(text, separator, [&](std::string_view p) { parts.push_back(p); });
 }
 
 bool EndsWithSeparator(std::string_view text, std::string_view separator) {

@@ -27,6 +27,9 @@ namespace yj::shell {
 // Splits `text` at `separator` by the rule above. An empty separator gives
 // the whole text as one part (no part for an empty text).
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
+// The same parts as views into `text`, put into `parts` (emptied first): a
+// large text split without a copy of every part.
+void SplitTextViews(std::string_view text, std::string_view separator, std::vector<std::string_view>& parts);
 
 // True when `text` ends with `separator` and the separator starts on a
 // character boundary (a trail byte that equals a one-byte separator does not

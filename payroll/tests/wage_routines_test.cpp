@@ -48,6 +48,37 @@ TEST(WageGridText, RoundTripsTheStoredForms) {
   }
 }
 
+TEST(WageGridText, RefillingAUsedGridShowsWhatAFreshGridShows) {
+  // A grid that showed a larger month, edited and formatted, then each month
+  // of the table above: the rows it keeps for storage carry nothing over.
+  const std::vector<std::vector<const char*>> months = {
+      {"甲!乙!丙&基本!奖金!扣款", "1!2!3!6&4!5!6!3&7!8!9!6&12!15!18!15", "2"},
+      {"甲&基本!扣款", "100!30!&100!30!70", "1"},
+      {"甲!乙&基本!奖金", "1!abc&2", "2"},
+      {"&基本!扣款", "", "1"},
+      {"甲!乙!丙!丁&基本", "1&2&3&4&10", "1"},
+  };
+  grid::GridModel used;
+  FillWageGrid(used, "甲!乙!丙!丁!戊&a!b!c!d!e!f", "1!2!3!4!5!6!7&1!2&3", 3);
+  used.SetCellBytes(3, 2, "picture bytes");
+  used.SetCellCheck(4, 1, true);
+  used.SetBackColour({2, 0, 5, 6}, grid::Rgb(1, 2, 3));
+  used.SetFontName({3, 3, 4, 4}, "黑体");
+  used.SetGridLines(1);
+  used.SetPrintTitle("工资表", "宋体", 12, true, 2);
+  for (const auto& month : months) {
+    SCOPED_TRACE(month[0]);
+    const int k = month[2][0] - '0';
+    FillWageGrid(used, month[0], month[1], k);
+    grid::GridModel fresh;
+    fresh.SetGridLines(1);
+    fresh.SetPrintTitle("工资表", "宋体", 12, true, 2);
+    FillWageGrid(fresh, month[0], month[1], k);
+    EXPECT_TRUE(used.Content() == fresh.Content());
+    EXPECT_EQ(WageGridData(used), WageGridData(fresh));
+  }
+}
+
 TEST(WageGridArithmetic, NetPayTotalsAndRowChangesKeepCents) {
   grid::GridModel g;
   FillWageGrid(g, "甲!乙&基本!奖金!扣款", "0.1!0.2!0&1!1!0.3", 2);

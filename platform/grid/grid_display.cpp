@@ -7,6 +7,34 @@
 
 namespace yj::grid {
 
+namespace {
+
+// True when `raw` is exactly what FormatFixed gives for its value with
+// `decimals` places: "-?(0|[1-9]d*)" plus "." and `decimals` digits, at most
+// 15 digits in all (so the value holds every digit), and no minus before a
+// zero. Such a text shows unchanged.
+bool IsShownFixed(std::string_view raw, int decimals) {
+  if (decimals < 0) decimals = 0;
+  std::size_t i = 0;
+  const bool negative = !raw.empty() && raw[0] == '-';
+  if (negative) ++i;
+  const std::size_t intStart = i;
+  while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') ++i;
+  const std::size_t intDigits = i - intStart;
+  if (intDigits == 0 || (intDigits > 1 && raw[intStart] == '0')) return false;
+  if (decimals > 0) {
+    if (i == raw.size() || raw[i] != '.') return false;
+    ++i;
+    const std::size_t fracStart = i;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') ++i;
+    if (i - fracStart != static_cast<std::size_t>(decimals)) return false;
+  }
+  if (i != raw.size() || intDigits + static_cast<std::size_t>(decimals) > 15) return false;
+  return !negative || raw.find_first_of("123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
 bool IsValidColumnType(int type) { return type >= 1 && type <= 8; }
 
 bool IsValidCurrencyPrefix(int code) {
@@ -39,6 +67,9 @@ std::string ShownValueText(const ColumnSpec& column, std::string_view raw) {
   switch (column.type) {
     case ColumnType::Number:
     case ColumnType::Currency:
+      // A text already written with the column's decimals shows as it is
+      // (the common case: amounts are stored that way).
+      if (IsShownFixed(raw, column.decimals)) return std::string(raw);
       if (text::IsNumberText(raw)) {
         return text::FormatFixed(text::TextToNumber(raw), column.decimals);
       }

@@ -39,6 +39,15 @@ void GridModel::ReplaceContent(GridContent content) {
   Notify(Change::Layout);
 }
 
+GridContent GridModel::TakeContent() {
+  GridContent taken = std::move(m_c);
+  m_c = GridContent{};
+  m_cursorRow = m_cursorCol = -1;
+  m_selection = {};
+  Notify(Change::Layout);
+  return taken;
+}
+
 Cell* GridModel::At(int row, int col) {
   return IsCell(row, col) ? &m_c.cells[row][col] : nullptr;
 }
@@ -596,6 +605,41 @@ bool GridModel::SetColumnSum(int col, int firstRow, int lastRow, int totalRow) {
   RecalculateSum(s);
   Notify(Change::Content);
   return true;
+}
+
+void GridModel::SetColumnSums(const std::vector<ColumnSum>& sums) {
+  std::vector<ColumnSum> added;
+  for (const ColumnSum& s : sums) {
+    if (s.column < 0 || s.column >= m_c.columns) continue;
+    if (s.firstRow < 0 || s.lastRow >= m_c.rows || s.firstRow > s.lastRow) continue;
+    if (s.totalRow < 0 || s.totalRow >= m_c.rows) continue;
+    if (s.totalRow >= s.firstRow && s.totalRow <= s.lastRow) continue;
+    std::erase_if(m_c.sums, [&](const ColumnSum& o) { return o.column == s.column; });
+    std::erase_if(added, [&](const ColumnSum& o) { return o.column == s.column; });
+    m_c.sums.push_back(s);
+    added.push_back(s);
+  }
+  if (added.empty()) return;
+  // A sum reads and writes only its own column, so the totals do not depend
+  // on each other; each is added up in row order, as RecalculateSum does.
+  int first = m_c.rows, last = -1;
+  for (const ColumnSum& s : added) {
+    first = std::min(first, s.firstRow);
+    last = std::max(last, s.lastRow);
+  }
+  std::vector<double> totals(added.size(), 0.0);
+  for (int r = first; r <= last; ++r) {
+    for (std::size_t i = 0; i < added.size(); ++i) {
+      if (r >= added[i].firstRow && r <= added[i].lastRow) totals[i] += CellValue(r, added[i].column);
+    }
+  }
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    Cell* target = At(added[i].totalRow, added[i].column);
+    target->text = text::NumberToText(text::RoundTo(totals[i], 10));
+    target->kind = ValueKind::Text;
+    target->bytes.clear();
+  }
+  Notify(Change::Content);
 }
 
 void GridModel::RemoveColumnSum(int col) {

@@ -77,6 +77,10 @@ class GridModel {
   const GridContent& Content() const { return m_c; }
   // Replaces everything (a loaded file); cursor and selection are reset.
   void ReplaceContent(GridContent content);
+  // Moves everything out, leaving an empty grid with the default look (as a
+  // new model); a caller refilling the grid can reuse the storage of the
+  // rows it gets back.
+  GridContent TakeContent();
 
   // --- shape ---
   int Rows() const { return m_c.rows; }
@@ -221,6 +225,10 @@ class GridModel {
   // one formula (a new one replaces it). False when the rows are out of the
   // grid, reversed, or the total row lies inside them.
   bool SetColumnSum(int col, int firstRow, int lastRow, int totalRow);
+  // Sets several formulas as SetColumnSum does (those it would refuse are
+  // left out; of two for one column the later holds), the totals computed in
+  // one pass over the rows instead of a walk down every column.
+  void SetColumnSums(const std::vector<ColumnSum>& sums);
   void RemoveColumnSum(int col);
   void RemoveAllSums();
   // Sums and products recomputed over the whole grid.

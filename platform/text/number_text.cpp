@@ -97,6 +97,20 @@ std::size_t ScanNumber(std::string_view s, std::size_t& i, std::string& normal) 
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// True for a plain decimal text "-?d+" or "-?d+.d+" and nothing else: the
+// form numbers are stored in, which ScanNumber reads whole and unchanged.
+bool IsPlainDecimal(std::string_view s) {
+  std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  const std::size_t intStart = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == intStart) return false;
+  if (i == s.size()) return true;
+  if (s[i] != '.') return false;
+  const std::size_t fracStart = ++i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i > fracStart && i == s.size();
+}
+
 }  // namespace
 
 std::string NumberToText(double value) {
@@ -140,6 +154,10 @@ std::string NumberToText(double value) {
 std::string IntToText(std::int64_t value) { return std::to_string(value); }
 
 double TextToNumber(std::string_view s) {
+  if (IsPlainDecimal(s)) {  // the common case, read without normalising
+    const double v = FromDecimalText(s);
+    return v == 0 ? 0.0 : v;
+  }
   std::size_t i = 0;
   while (i < s.size() && IsBlank(s[i])) ++i;
   std::string normal;
@@ -149,6 +167,7 @@ double TextToNumber(std::string_view s) {
 }
 
 bool IsNumberText(std::string_view s) {
+  if (IsPlainDecimal(s)) return true;
   std::size_t begin = 0, end = s.size();
   while (begin < end && IsBlank(s[begin])) ++begin;
   while (end > begin && IsBlank(s[end - 1])) --end;

@@ -37,7 +37,12 @@ TEST(SplitText, FollowsTheSplittingRule) {
       {"\x82\x7C|b", "|", {"\x82\x7C", "b"}},
       {"a\\\x95\x5C\\b", "\\", {"a", "\x95\x5C", "b"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, c.separator), c.parts) << c.text;
+  std::vector<std::string_view> views{"left over"};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitText(c.text, c.separator), c.parts) << c.text;
+    SplitTextViews(c.text, c.separator, views);
+    EXPECT_EQ(Parts(views.begin(), views.end()), c.parts) << c.text;
+  }
 }
 
 TEST(SplitTextToTable, SizesAndCells) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "platform/grid/grid_model.h"
+#include "platform/text/number_text.h"
 
 namespace yj::grid {
 namespace {
@@ -40,6 +42,30 @@ TEST_F(WageGrid, SumsFollowEveryWriteAndCountNonNumbersAsZero) {
   EXPECT_DOUBLE_EQ(m.CellValue(5, 1), 100.0);
   // Other columns are not touched.
   EXPECT_EQ(m.RawText(5, 2), "0");
+}
+
+TEST(GridModel, SumsSetTogetherMatchSumsSetOneByOne) {
+  // Differing ranges, a refused formula, two for one column, texts that are
+  // not plain numbers, and totals that feed nothing.
+  const std::vector<ColumnSum> sums = {{0, 0, 4, 5}, {1, 1, 3, 0}, {2, 0, 5, 6}, {3, 2, 4, 6},
+                                       {3, 0, 5, 6}, {4, 0, 2, 1}, {7, 0, 1, 2}};
+  auto filled = [] {
+    auto m = std::make_unique<GridModel>();
+    m->SetColumns(6);
+    m->SetRows(7);
+    const char* texts[] = {"0.1", "0.2", "abc", "1e3", " 7", "-2.50", "", "3.", "+4", "0.3"};
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 6; ++c) m->SetCellText(r, c, texts[(r * 7 + c * 3) % 10]);
+    return m;
+  };
+  auto oneByOne = filled();
+  for (const ColumnSum& s : sums) oneByOne->SetColumnSum(s.column, s.firstRow, s.lastRow, s.totalRow);
+  auto together = filled();
+  together->SetColumnSums(sums);
+  EXPECT_TRUE(together->Content() == oneByOne->Content());
+  EXPECT_EQ(together->Sums().size(), 4u);
+  for (GridModel* m : {together.get(), oneByOne.get()}) m->SetCellText(2, 1, "10");  // the formulas stay live
+  EXPECT_TRUE(together->Content() == oneByOne->Content());
 }
 
 TEST_F(WageGrid, RowsInsertedInsideTheRangeJoinTheSum) {
@@ -134,6 +160,27 @@ TEST(GridModel, ShownTextsByColumnType) {
     EXPECT_EQ(m.CellText(1, 1), c.shown) << c.raw;
     EXPECT_EQ(m.CellText(0, 1), c.raw) << "fixed cells show their text as written";
     EXPECT_EQ(m.RawText(1, 1), c.raw);
+  }
+}
+
+TEST(GridModel, NumbersShowWithTheColumnsDecimalsWhateverTheirForm) {
+  // Texts already in the shown form and texts near it: each shows as its
+  // value written with the column's decimals.
+  const char* raws[] = {"0.00",  "-0.00", "0.05",  "-12.30", "12.3",  "12.300", "007.50", "+5.00", "5.",
+                        ".50",   "5",     "-5",    "1e2",    " 5.00", "5.00 ", "123456789012.34",
+                        "1234567890123.45", "9999999999999.99", "0.005", "1.005", "12.5abc", "-", "--1.00"};
+  for (int decimals : {0, 2, 3}) {
+    GridModel m;
+    m.SetColumns(2);
+    m.SetRows(1);
+    m.SetColumnType(1, ColumnType::Number);
+    m.SetColumnDecimals(1, decimals);
+    for (const char* raw : raws) {
+      m.SetCellText(0, 1, raw);
+      const std::string expected =
+          text::IsNumberText(raw) ? text::FormatFixed(text::TextToNumber(raw), decimals) : std::string(raw);
+      EXPECT_EQ(m.CellText(0, 1), expected) << raw << " with " << decimals << " decimals";
+    }
   }
 }
 
