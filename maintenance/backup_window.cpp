@@ -79,6 +79,12 @@ BackupWindow::BackupWindow(MaintenanceContext context)
   c.shutdown->OnSelect = [this] { ShutdownSwitchChanged(); };
   c.grid->OnCurrentChanged = [this](int row, int column) { CellChosen(row, column); };
   f.OnMayClose = [this] { return !m_busy; };
+  // F1: the manual's page on backups.
+  f.OnKeyDown = [this](int key) {
+    if (key != win::VK_F1 || !m_context.showHelp) return false;
+    m_context.showHelp(m_form->Handle(), "4");
+    return true;
+  };
 
   SkinMaintenanceWindow(f, c.skin, m_context.mainCaption, WindowWidth, WindowHeight);
   const win::Hwnd h = f.Handle();

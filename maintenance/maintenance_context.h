@@ -5,7 +5,9 @@
 // another module's open window.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/win/win_types.h"
 #include "shell/login_context.h"
@@ -26,6 +28,9 @@ struct MaintenanceContext {
   std::string mainCaption;   // the main window's caption
   std::string unitCode;      // the unit logged in (the voucher clean-up)
   int editionCode = 21;
+  // Help of a page of the manual (F1), as the main window gives it; empty
+  // when the opener has no help to offer.
+  std::function<void(win::Hwnd owner, std::string_view page)> showHelp;
 };
 
 MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, win::Hwnd mainWindow);

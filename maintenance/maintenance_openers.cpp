@@ -16,18 +16,6 @@ namespace yj::maintenance {
 
 void InstallMaintenanceOpeners(shell::MainWindowServices& services) {
   using shell::ModuleWindow;
-  shell::SetModuleOpener(ModuleWindow::Backup, [](shell::LoginContext& context, int, win::Hwnd main) {
-    OpenBackupWindow(MakeMaintenanceContext(context, main));
-  });
-  shell::SetModuleOpener(ModuleWindow::Transfer, [](shell::LoginContext& context, int, win::Hwnd main) {
-    OpenTransferWindow(MakeMaintenanceContext(context, main));
-  });
-  shell::SetModuleOpener(ModuleWindow::Cleanup, [](shell::LoginContext& context, int, win::Hwnd main) {
-    OpenCleanupWindow(MakeMaintenanceContext(context, main));
-  });
-  shell::SetModuleOpener(ModuleWindow::Repair, [](shell::LoginContext& context, int, win::Hwnd main) {
-    OpenRepairWindow(MakeMaintenanceContext(context, main));
-  });
   services.requestUpdate = [](win::Hwnd main) {
     const shell::Outcome outcome = RequestOnlineUpdate(shell::ProgramTitle, shell::ProgramVersion);
     if (!outcome.ok) uikit::ShowSkinMessageBox(main, outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
@@ -40,6 +28,28 @@ void InstallMaintenanceOpeners(shell::MainWindowServices& services) {
     values.openViewer = viewer;
     RunManualDownloadWindow(values);
   };
+  // The windows' help goes the main window's way: the manual, or its
+  // download when it is missing.
+  shell::MainWindowServices help;
+  help.openWithViewer = services.openWithViewer;
+  help.downloadManual = services.downloadManual;
+  auto context = [help](const shell::LoginContext& login, win::Hwnd main) {
+    MaintenanceContext values = MakeMaintenanceContext(login, main);
+    values.showHelp = [help](win::Hwnd owner, std::string_view page) { shell::ShowManualPage(owner, page, help); };
+    return values;
+  };
+  shell::SetModuleOpener(ModuleWindow::Backup, [context](shell::LoginContext& login, int, win::Hwnd main) {
+    OpenBackupWindow(context(login, main));
+  });
+  shell::SetModuleOpener(ModuleWindow::Transfer, [context](shell::LoginContext& login, int, win::Hwnd main) {
+    OpenTransferWindow(context(login, main));
+  });
+  shell::SetModuleOpener(ModuleWindow::Cleanup, [context](shell::LoginContext& login, int, win::Hwnd main) {
+    OpenCleanupWindow(context(login, main));
+  });
+  shell::SetModuleOpener(ModuleWindow::Repair, [context](shell::LoginContext& login, int, win::Hwnd main) {
+    OpenRepairWindow(context(login, main));
+  });
 }
 
 }  // namespace yj::maintenance

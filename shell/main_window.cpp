@@ -352,17 +352,19 @@ void MainWindow::CheckMaintenancePermission(int kind) {
   }
 }
 
-void MainWindow::ShowHelpPage(std::string_view page) {
+void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServices& services) {
   const std::string manual = ManualPath();
   if (!fs::FileExists(manual)) {
     // The platform's plain box, OK only, no title.
-    forms::MessageBox(m_hwnd, "说明书不存在，需要下载", "");
-    if (m_services.downloadManual) m_services.downloadManual(m_hwnd, page);
+    forms::MessageBox(owner, "说明书不存在，需要下载", "");
+    if (services.downloadManual) services.downloadManual(owner, page);
     return;
   }
-  if (m_services.openWithViewer && m_services.openWithViewer(manual)) return;
-  uikit::ShowSkinMessageBox(m_hwnd, "说明书无法打开", 0, SystemTitle, uikit::IconInformation);
+  if (services.openWithViewer && services.openWithViewer(manual)) return;
+  uikit::ShowSkinMessageBox(owner, "说明书无法打开", 0, SystemTitle, uikit::IconInformation);
 }
+
+void MainWindow::ShowHelpPage(std::string_view page) { ShowManualPage(m_hwnd, page, m_services); }
 
 void MainWindow::ChangeSkin(int n) {
   if (n < 1 || n > 6) return;

@@ -83,6 +83,11 @@ enum class StartupResult {
 // The manual in the program folder.
 std::string ManualPath();
 
+// Help of `page` (a page name of the manual): a missing manual is said in
+// the platform's plain box and then handed to services.downloadManual; an
+// existing one opens with services.openWithViewer.
+void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServices& services);
+
 // The key of the main window's background in vedi.ini [皮肤]: the first 8
 // bytes of the caption, which begins with ProgramTitle. The login,
 // permissions, units and maintenance windows read the same key.

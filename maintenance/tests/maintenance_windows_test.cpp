@@ -86,6 +86,16 @@ TEST_F(MaintenanceWindowsTest, BackupWindowSwitchesTicksBacksUpAndRestores) {
   EXPECT_EQ(texts[4], "恢复成功");
 }
 
+TEST_F(MaintenanceWindowsTest, F1OnTheBackupWindowAsksForTheManualsBackupPage) {
+  MaintenanceContext context = Context();
+  std::vector<std::string> pages;
+  context.showHelp = [&pages](win::Hwnd, std::string_view page) { pages.emplace_back(page); };
+  BackupWindow window(context);
+  win::SendMessage(window.Handle(), win::WM_KEYDOWN, win::VK_F1, 0);
+  win::SendMessage(window.Handle(), win::WM_KEYDOWN, win::VK_F1 + 1, 0);  // F2: not help
+  EXPECT_EQ(pages, std::vector<std::string>{"4"});
+}
+
 TEST_F(MaintenanceWindowsTest, CleanupWindowAsksFirstAndChangesNothingWithoutYes) {
   CleanupWindow window(Context());
   const std::int64_t vouchers = Open("hsk\\1001\\pz.edb").RecordCount();
