@@ -20,7 +20,10 @@ VoucherPrintSettings ReadVoucherPrintSettings(std::string_view iniPath, std::str
 shell::Outcome SaveVoucherPrintSettings(std::string_view iniPath, std::string_view section,
                                         const VoucherPrintSettings& settings) {
   const std::vector<std::string> items = shell::FitItemCount(settings.items, VoucherMarginItemCount);
-  // The page items (1..10) are the shell dialog page's to check; these are ours.
+  // The page items (1..10) are checked as every print-settings dialog checks
+  // them (numbers, no ","); the five voucher items after them hold no ",".
+  const std::vector<std::string> page(items.begin(), items.begin() + 10);
+  if (const shell::Outcome check = shell::CheckMarginItems(page); !check) return check;
   static const char* const Names[] = {"打印方式", "分割", "字体", "颜色", "每页行数"};
   for (std::size_t i = 10; i < items.size(); ++i) {
     if (items[i].find(',') != std::string::npos)

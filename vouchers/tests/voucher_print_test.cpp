@@ -186,6 +186,10 @@ TEST(VoucherPrintSettings, OpensWithDefaultsAndStoresWhatTheDialogHolds) {
   ASSERT_EQ(s.items.size(), 15u);
   EXPECT_EQ(s.items[12], "");
 
+  s.items[0] = "abc";  // a margin is a number
+  EXPECT_FALSE(SaveVoucherPrintSettings(ini, "记帐凭证", s).ok);
+  EXPECT_EQ(ini::ReadIniString(ini, "记帐凭证", "边距文本"), "1,2,3,4,5,6,0,B5,17.6,25.0");
+  s.items[0] = "1";
   s.items[12] = "仿宋,楷体";  // would split the list
   EXPECT_EQ(SaveVoucherPrintSettings(ini, "记帐凭证", s).message, "字体中不能含有逗号");
   s.items[12] = "楷体";
