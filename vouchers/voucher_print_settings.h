@@ -29,7 +29,9 @@ struct VoucherPrintSettings {
 };
 
 VoucherPrintSettings ReadVoucherPrintSettings(std::string_view iniPath, std::string_view section);
-// 保存: refuses an item holding "," (it would split the list), then writes
+// 保存: refuses page items that are not what the print-settings dialogs
+// accept (shell::CheckMarginItems) and an item holding "," (it would split
+// the list), then writes
 // 固定 (and, when fixed, the three names; unfixed leaves them in the file)
 // and 边距文本. "完成" when 边距文本 was written, "保存失败" otherwise.
 shell::Outcome SaveVoucherPrintSettings(std::string_view iniPath, std::string_view section,
