@@ -18,15 +18,18 @@
 #include "reports/range_window.h"
 #include "reports/table_properties_window.h"
 #include "reports/new_report_window.h"
+#include "reports/report_skin.h"
 #include "reports/report_tables.h"
 #include "shell/grid_print.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::reports {
 
 namespace {
 
-constexpr int GridTop = 96;
+constexpr int ButtonsTop = ReportCaptionHeight + 80;
+constexpr int GridTop = ButtonsTop + 40;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
 constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览", "选择", "表格颜色", "单元格编辑", "行列编辑"};
@@ -43,10 +46,12 @@ struct GridCells : shell::GridTextSource {
 }  // namespace
 
 struct ReportDesignerWindow::Controls {
+  uikit::SkinWindow skin;
   forms::ListBox* reports = nullptr;
   forms::Label* title = nullptr;
   forms::Label* status = nullptr;
-  std::vector<forms::Button*> reportButtons;
+  std::vector<forms::PictureBox*> reportFaces;
+  std::vector<forms::Label*> reportCaptions;
   std::vector<forms::Button*> gridButtons;
   grid::Grid* grid = nullptr;
 };
@@ -63,14 +68,24 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
   fs::CreateFolder(fs::InProgramFolder("grf"));
 
-  c.title = &f.AddLabel("标题", "砚霁软件报表设计", 16, 10, 400, 34);
+  c.title = &f.AddLabel("标题", "砚霁软件报表设计", 16, ReportCaptionHeight + 18, 400, 40);
+  c.title->SetTransparent(true);
+  c.title->SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
-  titleFont.sizePt = 20;
+  titleFont.sizePt = 22;
   c.title->SetFont(titleFont);
+  // The report commands: the skin's faces skin\rs\1.png to 4.png over their captions.
   for (int i = 0; i < 4; ++i) {
-    forms::Button& b = f.AddButton("报表按钮" + std::to_string(i + 1), ReportButtons[i], 0, 10, 76, 34);
-    b.OnClick = [this, i] {
+    forms::PictureBox& face = f.AddPictureBox("报表按钮" + std::to_string(i + 1), 0, ReportCaptionHeight + 6, 48, 48);
+    if (auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(i + 1) + ".png")))
+      face.SetPictureBytes(*bytes);
+    forms::Label& caption =
+        f.AddLabel("报表标签" + std::to_string(i + 1), ReportButtons[i], 0, ReportCaptionHeight + 56, 80, 20);
+    caption.SetAlignment(forms::TextAlign::Centre);
+    caption.SetTransparent(true);
+    caption.SetForeColour(0xFFFFFF);
+    const auto run = [this, i] {
       switch (i) {
         case 0: NewClicked(); break;
         case 1: DeleteClicked(); break;
@@ -78,10 +93,13 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
         default: PrintClicked(); break;
       }
     };
-    c.reportButtons.push_back(&b);
+    face.OnClick = run;
+    caption.OnClick = run;
+    c.reportFaces.push_back(&face);
+    c.reportCaptions.push_back(&caption);
   }
   for (int i = 0; i < 13; ++i) {
-    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 72 * i, 56, 70, 28);
+    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 72 * i, ButtonsTop, 70, 28);
     b.OnClick = [this, i] {
       if (i == 6) TablePropertiesClicked();
       else if (i == 7) PrintSetupClicked();
@@ -94,7 +112,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     };
     c.gridButtons.push_back(&b);
   }
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 950, 62, 200, 22);
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 950, ButtonsTop + 6, 200, 22);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
@@ -115,6 +133,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
   forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
   forms::AddShortcut(f.Handle(), "Ctrl+P", [this] { PrintGridClicked(); });
+  ApplyReportSkin(c.skin, f, "报表编辑", nullptr);
 }
 
 void ReportDesignerWindow::OpenDatabaseClicked() {
@@ -172,8 +191,11 @@ forms::Label& ReportDesignerWindow::StatusLabel() { return *m_controls->status; 
 
 void ReportDesignerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
-  for (std::size_t i = 0; i < c.reportButtons.size(); ++i)
-    c.reportButtons[i]->Move(width - 4 * 80 - 8 + static_cast<int>(i) * 80, 10, 76, 34);
+  for (std::size_t i = 0; i < c.reportFaces.size(); ++i) {
+    const int left = width - 4 * 84 - 8 + static_cast<int>(i) * 84;
+    c.reportFaces[i]->Move(left + 16, ReportCaptionHeight + 6, 48, 48);
+    c.reportCaptions[i]->Move(left, ReportCaptionHeight + 56, 80, 20);
+  }
   const int gridWidth = std::max(200, width - ListWidth - 24);
   const int gridHeight = std::max(100, height - GridTop - 8);
   c.grid->SetGeometry(8, GridTop, gridWidth, gridHeight);
