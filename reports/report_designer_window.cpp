@@ -54,6 +54,7 @@ struct ReportDesignerWindow::Controls {
   std::vector<forms::Label*> reportCaptions;
   std::vector<forms::Button*> gridButtons;
   grid::Grid* grid = nullptr;
+  forms::Edit* titleEditor = nullptr;
 };
 
 ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
@@ -121,6 +122,18 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   c.grid->Events().cursorMoved = [this](int, int) { ShowCellStatus(); };
   c.grid->Events().columnResized = [this](int) { ShowCellStatus(); };
   c.grid->Events().doubleClick = [this](int, int, int, int) { OpenFormulaEditorAtCursor(); };
+  c.grid->Events().headerClick = [this](int row, int column) { HeaderClicked(row, column); };
+  // Added after the grid, so it lies above it.
+  c.titleEditor = &f.AddEdit("表头框", "", 8, GridTop, 60, 22);
+  c.titleEditor->SetVisible(false);
+  c.titleEditor->OnChange = [this] {
+    grid::Grid& g = *m_controls->grid;
+    if (m_titleColumn < 1 || m_titleColumn >= g.Columns()) return;
+    const grid::CellRange title{0, m_titleColumn, 0, m_titleColumn};
+    g.SetCellText(0, m_titleColumn, m_controls->titleEditor->Text());
+    g.SetFontStyle(title, grid::StyleBold);
+    g.SetAlignment(title, static_cast<int>(grid::HAlign::Center));
+  };
   c.reports = &f.AddListBox("报表列表", 0, GridTop, ListWidth, 400);
   c.reports->OnSelect = [this] { ReportChosen(); };
   FillReportList();
@@ -134,6 +147,24 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
   forms::AddShortcut(f.Handle(), "Ctrl+P", [this] { PrintGridClicked(); });
   ApplyReportSkin(c.skin, f, "报表编辑", nullptr);
+}
+
+forms::Edit& ReportDesignerWindow::TitleEditor() { return *m_controls->titleEditor; }
+
+void ReportDesignerWindow::HeaderClicked(int row, int column) {
+  // Only the titles of the title row are edited here: the number column
+  // (column 0) is renumbered by the designer.
+  grid::Grid& g = *m_controls->grid;
+  if (row != 0 || column < 1 || column >= g.Columns()) return;
+  const grid::GridRect box = g.CellRect(row, column);
+  if (box.width <= 0 || box.height <= 0) return;
+  forms::Edit& editor = *m_controls->titleEditor;
+  m_titleColumn = -1;  // filling the box is no edit of the title
+  editor.Move(box.x, box.y, box.width, box.height);
+  editor.SetText(g.RawText(row, column));
+  m_titleColumn = column;
+  editor.SetVisible(true);
+  editor.SetFocus();
 }
 
 void ReportDesignerWindow::OpenDatabaseClicked() {

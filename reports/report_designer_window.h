@@ -15,6 +15,7 @@
 namespace yj::forms {
 class Form;
 class ListBox;
+class Edit;
 class Label;
 }  // namespace yj::forms
 namespace yj::grid {
@@ -81,6 +82,11 @@ class ReportDesignerWindow {
   win::HMENU BuildEditMenu() const;
   // 标签1: "行：r 列：c 宽：w" of the cursor cell.
   void ShowCellStatus();
+  // A click on a title of the title row: the box 表头框 laid over that title
+  // with its text; what is typed there becomes the column's title (bold,
+  // centred) as it is typed. The box stays until the next title click moves it.
+  void HeaderClicked(int row, int column);
+  forms::Edit& TitleEditor();
 
  private:
   struct Controls;
@@ -97,6 +103,7 @@ class ReportDesignerWindow {
   std::unique_ptr<RangeWindow> m_cellColours;
   int m_checkedType = 0;          // the type last set through the menu
   bool m_blockSelection = true;   // 允许选择块
+  int m_titleColumn = -1;         // the column 表头框 writes to; -1 none
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

@@ -363,6 +363,38 @@ TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLi
   EXPECT_TRUE(w.Form().IsOpen());
 }
 
+TEST_F(ReportManagerWindowTest, ATitleClickLaysTheTitleBoxOverItAndTypingRenamesThatColumnOnly) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  forms::Edit& box = d.TitleEditor();
+  EXPECT_FALSE(box.Visible());
+  const std::string firstTitle = g.RawText(0, 1);
+
+  g.Events().headerClick(0, 2);
+  const grid::GridRect cell = g.CellRect(0, 2);
+  EXPECT_TRUE(box.Visible());
+  EXPECT_EQ(box.Left(), cell.x);
+  EXPECT_EQ(box.Top(), cell.y);
+  EXPECT_EQ(box.Width(), cell.width);
+  EXPECT_EQ(g.RawText(0, 2), box.Text());
+  EXPECT_EQ(g.FontStyle(0, 2) & grid::StyleBold, 0);  // filling the box changes nothing
+
+  box.SelectAll();
+  box.TypeText("期末数");
+  EXPECT_EQ(g.RawText(0, 2), "期末数");
+  EXPECT_NE(g.FontStyle(0, 2) & grid::StyleBold, 0);
+  EXPECT_EQ(g.Alignment(0, 2), static_cast<int>(grid::HAlign::Center));
+  EXPECT_EQ(g.RawText(0, 1), firstTitle);
+
+  // Row numbers are no titles: the box stays where it is.
+  g.Events().headerClick(2, 0);
+  EXPECT_EQ(box.Left(), cell.x);
+  g.Events().headerClick(0, 1);
+  EXPECT_EQ(box.Text(), firstTitle);
+  EXPECT_EQ(g.RawText(0, 2), "期末数");
+}
+
 }  // namespace
 }  // namespace yj::reports
 
