@@ -11,6 +11,7 @@
 #include "platform/grid/grid.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "reports/designer_editing.h"
 #include "reports/table_import.h"
 #include "reports/formula_editor_window.h"
@@ -146,6 +147,9 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
   forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
   forms::AddShortcut(f.Handle(), "Ctrl+P", [this] { PrintGridClicked(); });
+  forms::AddShortcut(f.Handle(), "Ctrl+N", [this] { NewFileClicked(); });
+  forms::AddShortcut(f.Handle(), "Ctrl+O", [this] { OpenFileClicked(); });
+  forms::AddShortcut(f.Handle(), "Ctrl+S", [this] { SaveFileClicked(); });
   ApplyReportSkin(c.skin, f, "报表编辑", nullptr);
 }
 
@@ -178,6 +182,41 @@ void ReportDesignerWindow::OpenDatabaseClicked() {
   if (!imported.message.empty()) Say(imported.message, uikit::IconError);
   ShowCellStatus();
 }
+
+namespace {
+
+constexpr std::string_view GridFileFilter = "表格文件(*.egd)|*.egd|所有文件(*.*)|*.*";
+
+}  // namespace
+
+bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
+  const auto path = forms::SaveFileDialog(Handle(), "保存", filter);
+  if (!path) return false;
+  const bool saved = m_controls->grid->Save(*path).ok;
+  Say(saved ? "保存成功!" : "保存失败!", saved ? uikit::IconInformation : uikit::IconError);
+  return saved;
+}
+
+void ReportDesignerWindow::NewFileClicked() {
+  const int answer =
+      forms::MessageBox(Handle(), "是否保存当前表格?", "询问", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+  if (answer == win::IDCANCEL) return;
+  // A cancelled or failed save keeps the grid: clearing it would lose the design.
+  if (answer == win::IDYES && !SaveGridAs(GridFileFilter)) return;
+  grid::Grid& g = *m_controls->grid;
+  g.Clear();
+  NumberGridRows(g);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::OpenFileClicked() {
+  const auto path = forms::OpenFileDialog(Handle(), "打开", GridFileFilter);
+  if (!path) return;
+  if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", uikit::IconError);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::SaveFileClicked() { SaveGridAs("表格文件(*.egd)|*.egd"); }
 
 void ReportDesignerWindow::PrintGridClicked() {
   grid::Grid& g = *m_controls->grid;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/win/menu.h"
 #include "platform/win/win_types.h"
@@ -77,6 +78,12 @@ class ReportDesignerWindow {
   // 文件 ▸ 打开数据库 (the item is hidden): a table file read into the grid,
   // its password asked in a masked box when it has one.
   void OpenDatabaseClicked();
+  // 文件 ▸ 新建 [Ctrl+N], 打开 [Ctrl+O], 保存 [Ctrl+S] (hidden items): the
+  // grid kept in a free table file of the user's choice. 新建 asks whether to
+  // save first and clears the grid only when nothing is lost.
+  void NewFileClicked();
+  void OpenFileClicked();
+  void SaveFileClicked();
   void RunMenuItem(int id);
   win::HMENU BuildCellMenu() const;
   win::HMENU BuildEditMenu() const;
@@ -93,6 +100,9 @@ class ReportDesignerWindow {
   void Layout(int width, int height);
   std::string SelectedName() const;
   void Say(const std::string& text, int icon = 0);
+  // The save dialog with `filter` and the grid saved to the chosen file;
+  // false when cancelled or the save failed.
+  bool SaveGridAs(std::string_view filter);
 
   shell::AccountingContext& m_context;
   std::unique_ptr<forms::Form> m_form;
