@@ -11,6 +11,7 @@
 #include "platform/grid/grid.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "reports/designer_editing.h"
 #include "reports/table_import.h"
 #include "reports/formula_editor_window.h"
@@ -18,15 +19,18 @@
 #include "reports/range_window.h"
 #include "reports/table_properties_window.h"
 #include "reports/new_report_window.h"
+#include "reports/report_skin.h"
 #include "reports/report_tables.h"
 #include "shell/grid_print.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::reports {
 
 namespace {
 
-constexpr int GridTop = 96;
+constexpr int ButtonsTop = ReportCaptionHeight + 80;
+constexpr int GridTop = ButtonsTop + 40;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
 constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览", "选择", "表格颜色", "单元格编辑", "行列编辑"};
@@ -43,12 +47,15 @@ struct GridCells : shell::GridTextSource {
 }  // namespace
 
 struct ReportDesignerWindow::Controls {
+  uikit::SkinWindow skin;
   forms::ListBox* reports = nullptr;
   forms::Label* title = nullptr;
   forms::Label* status = nullptr;
-  std::vector<forms::Button*> reportButtons;
+  std::vector<forms::PictureBox*> reportFaces;
+  std::vector<forms::Label*> reportCaptions;
   std::vector<forms::Button*> gridButtons;
   grid::Grid* grid = nullptr;
+  forms::Edit* titleEditor = nullptr;
 };
 
 ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
@@ -63,14 +70,24 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
   fs::CreateFolder(fs::InProgramFolder("grf"));
 
-  c.title = &f.AddLabel("标题", "砚霁软件报表设计", 16, 10, 400, 34);
+  c.title = &f.AddLabel("标题", "砚霁软件报表设计", 16, ReportCaptionHeight + 18, 400, 40);
+  c.title->SetTransparent(true);
+  c.title->SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
-  titleFont.sizePt = 20;
+  titleFont.sizePt = 22;
   c.title->SetFont(titleFont);
+  // The report commands: the skin's faces skin\rs\1.png to 4.png over their captions.
   for (int i = 0; i < 4; ++i) {
-    forms::Button& b = f.AddButton("报表按钮" + std::to_string(i + 1), ReportButtons[i], 0, 10, 76, 34);
-    b.OnClick = [this, i] {
+    forms::PictureBox& face = f.AddPictureBox("报表按钮" + std::to_string(i + 1), 0, ReportCaptionHeight + 6, 48, 48);
+    if (auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(i + 1) + ".png")))
+      face.SetPictureBytes(*bytes);
+    forms::Label& caption =
+        f.AddLabel("报表标签" + std::to_string(i + 1), ReportButtons[i], 0, ReportCaptionHeight + 56, 80, 20);
+    caption.SetAlignment(forms::TextAlign::Centre);
+    caption.SetTransparent(true);
+    caption.SetForeColour(0xFFFFFF);
+    const auto run = [this, i] {
       switch (i) {
         case 0: NewClicked(); break;
         case 1: DeleteClicked(); break;
@@ -78,10 +95,13 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
         default: PrintClicked(); break;
       }
     };
-    c.reportButtons.push_back(&b);
+    face.OnClick = run;
+    caption.OnClick = run;
+    c.reportFaces.push_back(&face);
+    c.reportCaptions.push_back(&caption);
   }
   for (int i = 0; i < 13; ++i) {
-    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 72 * i, 56, 70, 28);
+    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 72 * i, ButtonsTop, 70, 28);
     b.OnClick = [this, i] {
       if (i == 6) TablePropertiesClicked();
       else if (i == 7) PrintSetupClicked();
@@ -94,7 +114,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     };
     c.gridButtons.push_back(&b);
   }
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 950, 62, 200, 22);
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 950, ButtonsTop + 6, 200, 22);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
@@ -103,6 +123,18 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   c.grid->Events().cursorMoved = [this](int, int) { ShowCellStatus(); };
   c.grid->Events().columnResized = [this](int) { ShowCellStatus(); };
   c.grid->Events().doubleClick = [this](int, int, int, int) { OpenFormulaEditorAtCursor(); };
+  c.grid->Events().headerClick = [this](int row, int column) { HeaderClicked(row, column); };
+  // Added after the grid, so it lies above it.
+  c.titleEditor = &f.AddEdit("表头框", "", 8, GridTop, 60, 22);
+  c.titleEditor->SetVisible(false);
+  c.titleEditor->OnChange = [this] {
+    grid::Grid& g = *m_controls->grid;
+    if (m_titleColumn < 1 || m_titleColumn >= g.Columns()) return;
+    const grid::CellRange title{0, m_titleColumn, 0, m_titleColumn};
+    g.SetCellText(0, m_titleColumn, m_controls->titleEditor->Text());
+    g.SetFontStyle(title, grid::StyleBold);
+    g.SetAlignment(title, static_cast<int>(grid::HAlign::Center));
+  };
   c.reports = &f.AddListBox("报表列表", 0, GridTop, ListWidth, 400);
   c.reports->OnSelect = [this] { ReportChosen(); };
   FillReportList();
@@ -115,6 +147,28 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
   forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
   forms::AddShortcut(f.Handle(), "Ctrl+P", [this] { PrintGridClicked(); });
+  forms::AddShortcut(f.Handle(), "Ctrl+N", [this] { NewFileClicked(); });
+  forms::AddShortcut(f.Handle(), "Ctrl+O", [this] { OpenFileClicked(); });
+  forms::AddShortcut(f.Handle(), "Ctrl+S", [this] { SaveFileClicked(); });
+  ApplyReportSkin(c.skin, f, "报表编辑", nullptr);
+}
+
+forms::Edit& ReportDesignerWindow::TitleEditor() { return *m_controls->titleEditor; }
+
+void ReportDesignerWindow::HeaderClicked(int row, int column) {
+  // Only the titles of the title row are edited here: the number column
+  // (column 0) is renumbered by the designer.
+  grid::Grid& g = *m_controls->grid;
+  if (row != 0 || column < 1 || column >= g.Columns()) return;
+  const grid::GridRect box = g.CellRect(row, column);
+  if (box.width <= 0 || box.height <= 0) return;
+  forms::Edit& editor = *m_controls->titleEditor;
+  m_titleColumn = -1;  // filling the box is no edit of the title
+  editor.Move(box.x, box.y, box.width, box.height);
+  editor.SetText(g.RawText(row, column));
+  m_titleColumn = column;
+  editor.SetVisible(true);
+  editor.SetFocus();
 }
 
 void ReportDesignerWindow::OpenDatabaseClicked() {
@@ -128,6 +182,41 @@ void ReportDesignerWindow::OpenDatabaseClicked() {
   if (!imported.message.empty()) Say(imported.message, uikit::IconError);
   ShowCellStatus();
 }
+
+namespace {
+
+constexpr std::string_view GridFileFilter = "表格文件(*.egd)|*.egd|所有文件(*.*)|*.*";
+
+}  // namespace
+
+bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
+  const auto path = forms::SaveFileDialog(Handle(), "保存", filter);
+  if (!path) return false;
+  const bool saved = m_controls->grid->Save(*path).ok;
+  Say(saved ? "保存成功!" : "保存失败!", saved ? uikit::IconInformation : uikit::IconError);
+  return saved;
+}
+
+void ReportDesignerWindow::NewFileClicked() {
+  const int answer =
+      forms::MessageBox(Handle(), "是否保存当前表格?", "询问", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+  if (answer == win::IDCANCEL) return;
+  // A cancelled or failed save keeps the grid: clearing it would lose the design.
+  if (answer == win::IDYES && !SaveGridAs(GridFileFilter)) return;
+  grid::Grid& g = *m_controls->grid;
+  g.Clear();
+  NumberGridRows(g);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::OpenFileClicked() {
+  const auto path = forms::OpenFileDialog(Handle(), "打开", GridFileFilter);
+  if (!path) return;
+  if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", uikit::IconError);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::SaveFileClicked() { SaveGridAs("表格文件(*.egd)|*.egd"); }
 
 void ReportDesignerWindow::PrintGridClicked() {
   grid::Grid& g = *m_controls->grid;
@@ -172,8 +261,11 @@ forms::Label& ReportDesignerWindow::StatusLabel() { return *m_controls->status; 
 
 void ReportDesignerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
-  for (std::size_t i = 0; i < c.reportButtons.size(); ++i)
-    c.reportButtons[i]->Move(width - 4 * 80 - 8 + static_cast<int>(i) * 80, 10, 76, 34);
+  for (std::size_t i = 0; i < c.reportFaces.size(); ++i) {
+    const int left = width - 4 * 84 - 8 + static_cast<int>(i) * 84;
+    c.reportFaces[i]->Move(left + 16, ReportCaptionHeight + 6, 48, 48);
+    c.reportCaptions[i]->Move(left, ReportCaptionHeight + 56, 80, 20);
+  }
   const int gridWidth = std::max(200, width - ListWidth - 24);
   const int gridHeight = std::max(100, height - GridTop - 8);
   c.grid->SetGeometry(8, GridTop, gridWidth, gridHeight);

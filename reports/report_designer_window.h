@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/win/menu.h"
 #include "platform/win/win_types.h"
@@ -15,6 +16,7 @@
 namespace yj::forms {
 class Form;
 class ListBox;
+class Edit;
 class Label;
 }  // namespace yj::forms
 namespace yj::grid {
@@ -76,17 +78,31 @@ class ReportDesignerWindow {
   // 文件 ▸ 打开数据库 (the item is hidden): a table file read into the grid,
   // its password asked in a masked box when it has one.
   void OpenDatabaseClicked();
+  // 文件 ▸ 新建 [Ctrl+N], 打开 [Ctrl+O], 保存 [Ctrl+S] (hidden items): the
+  // grid kept in a free table file of the user's choice. 新建 asks whether to
+  // save first and clears the grid only when nothing is lost.
+  void NewFileClicked();
+  void OpenFileClicked();
+  void SaveFileClicked();
   void RunMenuItem(int id);
   win::HMENU BuildCellMenu() const;
   win::HMENU BuildEditMenu() const;
   // 标签1: "行：r 列：c 宽：w" of the cursor cell.
   void ShowCellStatus();
+  // A click on a title of the title row: the box 表头框 laid over that title
+  // with its text; what is typed there becomes the column's title (bold,
+  // centred) as it is typed. The box stays until the next title click moves it.
+  void HeaderClicked(int row, int column);
+  forms::Edit& TitleEditor();
 
  private:
   struct Controls;
   void Layout(int width, int height);
   std::string SelectedName() const;
   void Say(const std::string& text, int icon = 0);
+  // The save dialog with `filter` and the grid saved to the chosen file;
+  // false when cancelled or the save failed.
+  bool SaveGridAs(std::string_view filter);
 
   shell::AccountingContext& m_context;
   std::unique_ptr<forms::Form> m_form;
@@ -97,6 +113,7 @@ class ReportDesignerWindow {
   std::unique_ptr<RangeWindow> m_cellColours;
   int m_checkedType = 0;          // the type last set through the menu
   bool m_blockSelection = true;   // 允许选择块
+  int m_titleColumn = -1;         // the column 表头框 writes to; -1 none
 };
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context);

@@ -7,15 +7,16 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
-#include "platform/ini/ini.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_model.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "reports/report_skin.h"
 #include "reports/report_tables.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::reports {
 
@@ -26,7 +27,8 @@ ReportManagerWindow*& CurrentWindow() {
   return current;
 }
 
-constexpr int SheetTop = 138;
+constexpr int BannerTop = ReportCaptionHeight;
+constexpr int SheetTop = 138 + BannerTop;
 constexpr int ListWidth = 160;
 constexpr const char* PrintCaptions[] = {"彩色打印", "自定打印", "打印设置"};
 constexpr const char* DateLabels[] = {"年", "月", "日"};
@@ -35,6 +37,7 @@ constexpr int DateUpperBounds[] = {0, 12, 31};
 }  // namespace
 
 struct ReportManagerWindow::Controls {
+  uikit::SkinWindow skin;
   forms::PictureBox* banner = nullptr;
   forms::Label* title = nullptr;
   forms::PictureBox* printFaces[3] = {};
@@ -60,11 +63,10 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
 
   // The banner: the window's background picture ([皮肤] of vedi.ini).
-  c.banner = &f.AddPictureBox("横幅", 0, 0, f.Width(), 100);
-  const std::string picture = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", ReportManagerCaption,
-                                                 fs::InProgramFolder("skin\\bk\\3.jpg"));
+  c.banner = &f.AddPictureBox("横幅", 0, BannerTop, f.Width(), 100);
   c.banner->SetStretch(true);
-  if (auto bytes = fs::ReadFile(picture)) c.banner->SetPictureBytes(*bytes);
+  if (const std::string picture = ReportSkinPicture(std::string(ReportManagerCaption)); !picture.empty())
+    c.banner->SetPictureBytes(picture);
   c.title = &f.AddLabel("标题", "砚霁软件财务报告中心", 16, 16, 600, 36);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
@@ -85,14 +87,14 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   const text::DateParts today = text::DateFromSerial(text::Today());
   const int todayParts[] = {today.year, today.month, today.day};
   for (int i = 0; i < 3; ++i) {
-    c.dates[i] = &f.AddEdit(std::string(DateLabels[i]) + "框", text::IntToText(todayParts[i]), 8 + 120 * i, 110, 80, 22);
-    f.AddLabel(std::string(DateLabels[i]) + "标签", DateLabels[i], 92 + 120 * i, 112, 30, 22);
+    c.dates[i] = &f.AddEdit(std::string(DateLabels[i]) + "框", text::IntToText(todayParts[i]), 8 + 120 * i, 110 + BannerTop, 80, 22);
+    f.AddLabel(std::string(DateLabels[i]) + "标签", DateLabels[i], 92 + 120 * i, 112 + BannerTop, 30, 22);
     forms::Edit* box = c.dates[i];
     const int upper = DateUpperBounds[i];
     box->OnWheel = [box, upper](int notches) { box->SetText(StepDateBox(box->Text(), notches, upper)); };
   }
-  f.AddLabel("来源标签", "数据来源", 380, 112, 64, 22);
-  c.source = &f.AddComboBox("组合框1", 448, 108, 110, 24, forms::ComboStyle::DropDownList);
+  f.AddLabel("来源标签", "数据来源", 380, 112 + BannerTop, 64, 22);
+  c.source = &f.AddComboBox("组合框1", 448, 108 + BannerTop, 110, 24, forms::ComboStyle::DropDownList);
   for (std::string_view item : SourceItems) c.source->AddItem(item);
   c.source->SetListIndex(0);
 
@@ -113,6 +115,10 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
 
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
+  // The skin button shows its picture in the banner as well.
+  ApplyReportSkin(c.skin, f, std::string(ReportManagerCaption), [this](const std::string& bytes) {
+    if (!bytes.empty()) m_controls->banner->SetPictureBytes(bytes);
+  });
 }
 
 ReportManagerWindow::~ReportManagerWindow() {
@@ -129,12 +135,12 @@ forms::Edit& ReportManagerWindow::DateBox(int n) { return *m_controls->dates[std
 
 void ReportManagerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
-  c.banner->Move(0, 0, width, 100);
-  c.title->Move(16, 30, std::max(100, width - 339), 40);
+  c.banner->Move(0, BannerTop, width, 100);
+  c.title->Move(16, 30 + BannerTop, std::max(100, width - 339), 40);
   for (int n = 0; n < 3; ++n) {
     const int left = width - 290 + n * 80;
-    c.printFaces[n]->Move(left + 14, 8, 48, 48);
-    c.printCaptions[n]->Move(left, 58, 76, 20);
+    c.printFaces[n]->Move(left + 14, 8 + BannerTop, 48, 48);
+    c.printCaptions[n]->Move(left, 58 + BannerTop, 76, 20);
   }
   const int sheetWidth = std::max(200, width - 174);
   const int sheetHeight = std::max(100, height - SheetTop - 8);

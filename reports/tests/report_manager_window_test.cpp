@@ -18,6 +18,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
 #include "reports/report_manager_window.h"
@@ -363,6 +364,38 @@ TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLi
   EXPECT_TRUE(w.Form().IsOpen());
 }
 
+TEST_F(ReportManagerWindowTest, ATitleClickLaysTheTitleBoxOverItAndTypingRenamesThatColumnOnly) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  forms::Edit& box = d.TitleEditor();
+  EXPECT_FALSE(box.Visible());
+  const std::string firstTitle = g.RawText(0, 1);
+
+  g.Events().headerClick(0, 2);
+  const grid::GridRect cell = g.CellRect(0, 2);
+  EXPECT_TRUE(box.Visible());
+  EXPECT_EQ(box.Left(), cell.x);
+  EXPECT_EQ(box.Top(), cell.y);
+  EXPECT_EQ(box.Width(), cell.width);
+  EXPECT_EQ(g.RawText(0, 2), box.Text());
+  EXPECT_EQ(g.FontStyle(0, 2) & grid::StyleBold, 0);  // filling the box changes nothing
+
+  box.SelectAll();
+  box.TypeText("期末数");
+  EXPECT_EQ(g.RawText(0, 2), "期末数");
+  EXPECT_NE(g.FontStyle(0, 2) & grid::StyleBold, 0);
+  EXPECT_EQ(g.Alignment(0, 2), static_cast<int>(grid::HAlign::Center));
+  EXPECT_EQ(g.RawText(0, 1), firstTitle);
+
+  // Row numbers are no titles: the box stays where it is.
+  g.Events().headerClick(2, 0);
+  EXPECT_EQ(box.Left(), cell.x);
+  g.Events().headerClick(0, 1);
+  EXPECT_EQ(box.Text(), firstTitle);
+  EXPECT_EQ(g.RawText(0, 2), "期末数");
+}
+
 }  // namespace
 }  // namespace yj::reports
 
@@ -463,6 +496,50 @@ TEST_F(ReportManagerWindowTest, TheDesignerOpensATableFileAskingItsPasswordMaske
   EXPECT_EQ(script.Asked()[1].question.text, "您打开的数据库有密码？");
   EXPECT_EQ(d.DesignGrid().Rows(), 4);  // the three voucher lines
   EXPECT_EQ(d.DesignGrid().RawText(0, 0), "年");
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNothingIsLost) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  const std::string title = g.RawText(1, 2);
+  ASSERT_FALSE(title.empty());
+  const std::string path = fs::InProgramFolder("free.egd");
+
+  script.Reply(win::DialogAccepted, path).Reply(0);  // save dialog, "保存成功!"
+  d.SaveFileClicked();
+  EXPECT_EQ(script.Asked().back().question.text, "保存成功!");
+  EXPECT_TRUE(fs::FileExists(path));
+
+  // 新建, 是, and the save dialog cancelled: the design stays.
+  script.Reply(win::IDYES).Reply(win::DialogCancelled);
+  d.NewFileClicked();
+  EXPECT_EQ(g.RawText(1, 2), title);
+  script.Reply(win::IDCANCEL);
+  d.NewFileClicked();
+  EXPECT_EQ(g.RawText(1, 2), title);
+  script.Reply(win::IDNO);
+  d.NewFileClicked();
+  EXPECT_EQ(g.RawText(1, 2), "");
+  EXPECT_EQ(g.RawText(1, 0), "1");  // rows stay numbered
+
+  script.Reply(win::DialogAccepted, path);
+  d.OpenFileClicked();
+  EXPECT_EQ(g.RawText(1, 2), title);
+
+  const std::string junk = fs::InProgramFolder("junk.egd");
+  ASSERT_TRUE(fs::WriteFile(junk, "not a table"));
+  script.Reply(win::DialogAccepted, junk).Reply(0);
+  d.OpenFileClicked();
+  EXPECT_EQ(script.Asked().back().question.text, "打开表格文件出错!");
+  EXPECT_EQ(g.RawText(1, 2), title);
+  EXPECT_EQ(script.Unexpected(), 0u);
 }
 
 }  // namespace
