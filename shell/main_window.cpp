@@ -87,6 +87,12 @@ StartupResult MainWindow::Start() {
   }
 
   m_context.passwords = BuildPasswordMaterial();
+  // The database key is derived on a worker while the start-up goes on; the
+  // login window's first table takes it from the key cache (waiting for this
+  // one derivation when it comes first).
+  m_keyAhead = std::async(std::launch::async, [entry = m_context.passwords.DatabasePassword()] {
+    return store::DeriveTableKeyAhead(DecipherPassword(entry));
+  });
   if (m_services.startupBackupCheck) ReportBackup(m_services.startupBackupCheck(m_context.passwords));
   win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <random>
@@ -142,6 +143,8 @@ class MainWindow {
   Dashboard m_dashboard;
   MainMenus m_menus;
   LoginContext m_context;
+  // The database key, derived on a worker during start-up (see Start).
+  std::future<bool> m_keyAhead;
   std::mt19937 m_random;
   bool m_closing = false;
 };

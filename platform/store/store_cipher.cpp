@@ -2,6 +2,7 @@
 // (platform/cipher/key_derivation.h), table keys and verifiers by keyed
 // BLAKE2b, and the positioned ChaCha20 keystream.
 #include "platform/store/store_cipher.h"
+#include "platform/store/table.h"
 
 #include <sodium.h>
 
@@ -129,3 +130,11 @@ void Keystream(const TableKey& key, std::uint64_t nonce, std::uint64_t firstBloc
 }
 
 }  // namespace yj::store::detail
+
+namespace yj::store {
+
+bool DeriveTableKeyAhead(std::string_view password) {
+  return detail::SodiumReady() && detail::MasterKey(password).has_value();
+}
+
+}  // namespace yj::store

@@ -250,6 +250,12 @@ class Table {
 
 // Closes every open table of the program.
 void CloseAllTables();
+// Derives the key of tables enciphered under `password` into the process's
+// key cache, so that the first table opened with it does not wait for the
+// derivation (a start-up runs this on a worker while it builds its windows;
+// an open that comes meanwhile waits for this one derivation). Safe on any
+// thread; false when the key cannot be derived.
+bool DeriveTableKeyAhead(std::string_view password);
 // The error text of the last failed store routine of the program.
 const std::string& LastStoreError();
 

@@ -1,6 +1,8 @@
 // Passwords: an enciphered table opens only with its password, shows none of
 // its texts on disk (memo file and indexes included), and keeps its password
 // through rewrites, copies and sorts.
+#include <thread>
+
 #include "platform/cipher/key_derivation.h"
 #include "platform/store/tests/store_test_support.h"
 
@@ -145,6 +147,18 @@ TEST_F(TablePassword, ThePasswordIsDerivedOncePerRunNotPerTable) {
   Table wrong;
   EXPECT_FALSE(wrong.Open(PathOf("a.edb"), "wrong-once"));
   EXPECT_EQ(cipher::KeyDerivationsRun(), before + 2);
+}
+
+TEST_F(TablePassword, AKeyDerivedAheadOnAWorkerServesTheFirstOpen) {
+  const std::string password = "启动时提前派生";
+  const std::uint64_t before = cipher::KeyDerivationsRun();
+  std::thread worker([&password] { EXPECT_TRUE(DeriveTableKeyAhead(password)); });
+  // An open that comes while the worker derives waits for that one derivation.
+  ASSERT_TRUE(CreateTable(PathOf("ahead.edb"), SimpleFields(), password));
+  worker.join();
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("ahead.edb"), password)) << t.LastError();
+  EXPECT_EQ(cipher::KeyDerivationsRun(), before + 1);
 }
 
 }  // namespace
