@@ -6,6 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/printer.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
@@ -48,6 +49,7 @@ struct GridCells : shell::GridTextSource {
 
 struct ReportDesignerWindow::Controls {
   uikit::SkinWindow skin;
+  forms::PrintJob printer;  // 打印机
   forms::ListBox* reports = nullptr;
   forms::Label* title = nullptr;
   forms::Label* status = nullptr;
@@ -225,6 +227,13 @@ void ReportDesignerWindow::PrintGridClicked() {
   print.fitMode = 3;
   print.colourMode = 3;
   g.PrintDirect();
+}
+
+void ReportDesignerWindow::PrintToPrinterClicked(std::string_view pdfPath) {
+  forms::PrintJob& printer = m_controls->printer;
+  if (!printer.Start(pdfPath)) return Say("没有可用的打印机", uikit::IconError);
+  const bool printed = printer.PrintGrid(*m_controls->grid);
+  if (!printer.End() || !printed) Say("打印失败", uikit::IconError);
 }
 
 ReportDesignerWindow::~ReportDesignerWindow() {

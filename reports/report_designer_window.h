@@ -75,6 +75,9 @@ class ReportDesignerWindow {
   // 打印(&P) [Ctrl+P]: the grid printed on the default printer (fit to the
   // page, black on white); Ctrl+G merges, Ctrl+A selects all.
   void PrintGridClicked();
+  // 打印到打印机: a job on the printer control 打印机 (the default printer;
+  // `pdfPath` sends the job to a PDF file instead), the grid printed onto it.
+  void PrintToPrinterClicked(std::string_view pdfPath = {});
   // 文件 ▸ 打开数据库 (the item is hidden): a table file read into the grid,
   // its password asked in a masked box when it has one.
   void OpenDatabaseClicked();

@@ -1,6 +1,11 @@
-// The default printer's paper names.
+// The default printer's paper names, and the printer control.
 #include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+
+#include "platform/grid/grid_print.h"
+#include "platform/grid/grid_qt.h"
 
 #include "platform/forms/forms_internal.h"
 #include "platform/forms/printer.h"
@@ -19,5 +24,52 @@ std::string DefaultPrinterName() {
   const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
   return printer.isNull() ? std::string() : detail::G(printer.printerName());
 }
+
+struct PrintJob::Impl {
+  std::unique_ptr<QPrinter> printer;
+  QPainter painter;
+  bool pagePrinted = false;
+};
+
+PrintJob::PrintJob() : m_impl(std::make_unique<Impl>()) {}
+PrintJob::~PrintJob() { End(); }
+
+bool PrintJob::Start(std::string_view pdfPath) {
+  if (Running()) return false;
+  if (pdfPath.empty() && QPrinterInfo::defaultPrinter().isNull()) return false;
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!pdfPath.empty()) {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(grid::NativeFileName(pdfPath));
+  }
+  m_impl->printer = std::move(printer);
+  m_impl->pagePrinted = false;
+  return true;
+}
+
+bool PrintJob::PrintGrid(const grid::GridModel& grid) {
+  Impl& d = *m_impl;
+  if (!d.printer) return false;
+  if (!d.painter.isActive()) {
+    // The job's paper follows the first grid printed onto it.
+    grid::SetUpPrinter(grid, *d.printer);
+    if (!d.painter.begin(d.printer.get())) return false;
+  } else if (d.pagePrinted && !d.printer->newPage()) {
+    return false;
+  }
+  const bool printed = grid::PrintGridOnto(grid, *d.printer, d.painter);
+  d.pagePrinted = d.pagePrinted || printed;
+  return printed;
+}
+
+bool PrintJob::End() {
+  Impl& d = *m_impl;
+  if (!d.printer) return false;
+  const bool ended = !d.painter.isActive() || d.painter.end();
+  d.printer.reset();
+  return ended;
+}
+
+bool PrintJob::Running() const { return m_impl->printer != nullptr; }
 
 }  // namespace yj::forms

@@ -437,6 +437,13 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
   script.Reply(win::DialogAccepted);
   d.PrintPreviewClicked();
   EXPECT_EQ(script.Asked().size(), 1u);
+
+  // 打印到打印机: a job on the printer control, here sent to a PDF file.
+  const std::string job = fs::JoinPath(OutputFolder(m_program.Path()), "report-design-printer.pdf");
+  d.PrintToPrinterClicked(job);
+  EXPECT_EQ(script.Asked().size(), 1u);  // no message: the job ran
+  EXPECT_EQ(fs::ReadFile(job).value_or("").substr(0, 5), "%PDF-");
+  EXPECT_GT(fs::FileSize(job).value_or(0), 1000);
 }
 
 }  // namespace
