@@ -23,6 +23,7 @@
 #include "reports/report_skin.h"
 #include "reports/report_tables.h"
 #include "shell/grid_print.h"
+#include "shell/window_sizing.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 
@@ -376,6 +377,7 @@ void ReportDesignerWindow::GridButton(int n) {
 
 void OpenReportDesignerWindow(win::Hwnd owner, shell::AccountingContext& context) {
   ReportDesignerWindow window(context);
+  shell::ToggleMaximizeToWorkArea(window.Handle());  // opens over the work area
   window.Form().ShowModal(owner);
 }
 

@@ -15,6 +15,7 @@
 #include "reports/report_tables.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
+#include "shell/window_sizing.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 
@@ -210,6 +211,7 @@ void ReportManagerWindow::PrintReport(int n) {
 
 void OpenReportManagerWindow(win::Hwnd owner, shell::AccountingContext& context) {
   ReportManagerWindow window(context);
+  shell::ToggleMaximizeToWorkArea(window.Handle());  // opens over the work area
   window.Form().ShowModal(owner);
 }
 
