@@ -40,10 +40,10 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/run_times.h"
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "bench/voucher_rows.h"
@@ -246,28 +246,8 @@ void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
 }
 
 // The medians (or single runs) by "<work>/<lines>", "<variant>".
-class LedgerReporter : public benchmark::ConsoleReporter {
+class LedgerReporter : public yj::bench::TimeGatheringReporter {
  public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (!median && m_median.contains(name)) continue;
-      if (median) m_median.insert(name);
-      double ms = run.GetAdjustedRealTime();
-      switch (run.time_unit) {
-        case benchmark::kNanosecond: ms /= 1e6; break;
-        case benchmark::kMicrosecond: ms /= 1e3; break;
-        case benchmark::kSecond: ms *= 1e3; break;
-        default: break;
-      }
-      m_times[name] = ms;
-      if (std::find(m_order.begin(), m_order.end(), name) == m_order.end()) m_order.push_back(name);
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
   void Finalize() override {
     std::ostream& out = GetOutputStream();
     out << "\n| work | lines | variant | ms | / Scan |\n|---|---:|---|---:|---:|\n";
@@ -285,11 +265,6 @@ class LedgerReporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::Finalize();
   }
-
- private:
-  std::map<std::string, double> m_times;
-  std::vector<std::string> m_order;
-  std::set<std::string> m_median;
 };
 
 void RegisterAll() {

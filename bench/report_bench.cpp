@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_times.h"
 #include "accounts/account_tables.h"
 #include "bench/voucher_rows.h"
 #include "platform/fs/fs.h"
@@ -271,24 +272,8 @@ void Evaluate(benchmark::State& state, const SizeData* d, bool enciphered) {
   state.counters["account_cells"] = d->accountCells;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public yj::bench::TimeGatheringReporter {
  public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (!median && m_median.contains(name)) continue;
-      if (median) m_median.insert(name);
-      double ms = run.GetAdjustedRealTime();
-      if (run.time_unit == benchmark::kMicrosecond) ms /= 1e3;
-      if (run.time_unit == benchmark::kNanosecond) ms /= 1e6;
-      m_times[name] = ms;
-      if (std::find(m_order.begin(), m_order.end(), name) == m_order.end()) m_order.push_back(name);
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
   void Finalize() override {
     std::ostream& out = GetOutputStream();
     out << "\n| work | lines | variant | ms | / Scan |\n|---|---:|---|---:|---:|\n";
@@ -306,11 +291,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::Finalize();
   }
-
- private:
-  std::map<std::string, double> m_times;
-  std::vector<std::string> m_order;
-  std::set<std::string> m_median;
 };
 
 }  // namespace

@@ -25,10 +25,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/run_times.h"
 #include "accounts/account_tables.h"
 #include "accounts/year_end.h"
 #include "bench/voucher_rows.h"
@@ -136,21 +136,8 @@ void YearEnd(benchmark::State& state, const SizeData* d) {
   state.counters["rows"] = rows;
 }
 
-class Reporter : public benchmark::ConsoleReporter {
+class Reporter : public yj::bench::TimeGatheringReporter {
  public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (!median && m_median.contains(name)) continue;
-      if (median) m_median.insert(name);
-      m_times[name] = run.GetAdjustedRealTime();  // milliseconds (the unit set below)
-      if (std::find(m_order.begin(), m_order.end(), name) == m_order.end()) m_order.push_back(name);
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
   void Finalize() override {
     std::ostream& out = GetOutputStream();
     out << "\n| work | lines | ms | / Scan |\n|---|---:|---:|---:|\n";
@@ -176,11 +163,6 @@ class Reporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::Finalize();
   }
-
- private:
-  std::map<std::string, double> m_times;
-  std::vector<std::string> m_order;
-  std::set<std::string> m_median;
 };
 
 }  // namespace
