@@ -5,7 +5,6 @@
 #include "documents/document_save.h"
 #include "documents/document_slip.h"
 #include "documents/document_tables.h"
-#include "platform/draw/image.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -16,12 +15,12 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/login_window_skin.h"
 #include "shell/skin_setting.h"
 #include "shell/sibling_tables.h"
 #include "uikit/colors.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "uikit/skin_window_demo.h"
 #include "uikit/toolkit.h"
 
 namespace yj::documents {
@@ -41,10 +40,9 @@ DocumentsWindow*& CurrentWindow() {
 }
 
 std::string BackgroundPicture() {
-  const std::string path = fs::InProgramFolder("skin\\bk\\" + text::IntToText(BackgroundPictureNumber()) + ".jpg");
-  if (std::string bytes = shell::ReadSkinPicture(path); !bytes.empty() && !draw::Image::FromBytes(bytes).IsNull())
-    return bytes;
-  return draw::EncodeBitmap(uikit::MakeDemoBackground(WindowWidth, WindowHeight), "png");
+  return shell::SkinPictureOrDrawn(
+      fs::InProgramFolder("skin\\bk\\" + text::IntToText(BackgroundPictureNumber()) + ".jpg"), WindowWidth,
+      WindowHeight);
 }
 
 }  // namespace

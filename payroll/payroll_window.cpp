@@ -7,7 +7,6 @@
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/wage_sets.h"
-#include "platform/draw/image.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
@@ -21,6 +20,7 @@
 #include "shell/print_settings_table_window.h"
 #include "shell/skin_setting.h"
 #include "shell/table_access.h"
+#include "shell/login_window_skin.h"
 #include "uikit/colors.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_image_button.h"
@@ -28,7 +28,6 @@
 #include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "uikit/skin_window_demo.h"
 #include "uikit/toolkit.h"
 
 namespace yj::payroll {
@@ -51,11 +50,9 @@ PayrollWindow*& OpenWindow() {
 }
 
 std::string SkinPicture() {
-  const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", PayrollWindowCaption,
-                                              fs::InProgramFolder("skin\\bk\\3.jpg"));
-  if (std::string bytes = shell::ReadSkinPicture(path); !bytes.empty() && !draw::Image::FromBytes(bytes).IsNull())
-    return bytes;
-  return draw::EncodeBitmap(uikit::MakeDemoBackground(WindowWidth, WindowHeight), "png");
+  return shell::SkinPictureOrDrawn(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", PayrollWindowCaption,
+                                                     fs::InProgramFolder("skin\\bk\\3.jpg")),
+                                   WindowWidth, WindowHeight);
 }
 
 std::string Money(double v) { return text::FormatFixed(text::RoundTo(v, 2), 2); }

@@ -16,10 +16,12 @@ std::string MainSkinPicture(std::string_view mainCaption, int width, int height)
   // The main window's own key: its caption's first 8 bytes, never cutting a
   // character in two.
   const std::string key = text::Left(mainCaption, 8);
-  const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", key, "skin\\bk\\2.jpg");
-  if (std::string bytes = ReadSkinPicture(path); !bytes.empty()) {
-    if (draw::Image::Decodes(bytes)) return bytes;
-  }
+  return SkinPictureOrDrawn(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", key, "skin\\bk\\2.jpg"),
+                            width, height);
+}
+
+std::string SkinPictureOrDrawn(std::string_view storedPath, int width, int height) {
+  if (std::string bytes = ReadSkinPicture(storedPath); !bytes.empty() && draw::Image::Decodes(bytes)) return bytes;
   return draw::EncodeBitmap(uikit::MakeDemoBackground(width, height), "png");
 }
 

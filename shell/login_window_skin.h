@@ -13,6 +13,11 @@ namespace yj::shell {
 // is no picture, so the window is never blank.
 std::string MainSkinPicture(std::string_view mainCaption, int width, int height);
 
+// The bytes of the skin picture at `storedPath` (as ReadSkinPicture reads
+// it); a width x height picture drawn in code when the file is missing or is
+// no picture.
+std::string SkinPictureOrDrawn(std::string_view storedPath, int width, int height);
+
 // The 468 x 88 banner of the login windows, as PNG bytes.
 std::string LoginBannerPng();
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/draw/image.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
@@ -15,6 +14,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/skin_setting.h"
+#include "shell/login_window_skin.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_save.h"
 #include "travel/claim_table.h"
@@ -25,7 +25,6 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "uikit/skin_window_demo.h"
 #include "uikit/toolkit.h"
 
 namespace yj::travel {
@@ -64,12 +63,9 @@ forms::Date Today() {
 // skin\bk\3.jpg; a picture drawn in code when the file is missing or is no
 // picture, so the window is never blank.
 std::string TravelSkinPicture() {
-  const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", TravelWindowCaption,
-                                              fs::InProgramFolder("skin\\bk\\3.jpg"));
-  if (std::string bytes = shell::ReadSkinPicture(path); !bytes.empty() && !draw::Image::FromBytes(bytes).IsNull()) {
-    return bytes;
-  }
-  return draw::EncodeBitmap(uikit::MakeDemoBackground(WindowWidth, WindowHeight), "png");
+  return shell::SkinPictureOrDrawn(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", TravelWindowCaption,
+                                                     fs::InProgramFolder("skin\\bk\\3.jpg")),
+                                   WindowWidth, WindowHeight);
 }
 
 // A control placed on the panel 图片框1 at panel coordinates.
