@@ -16,6 +16,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/login_window_skin.h"
+#include "shell/single_window.h"
 #include "shell/skin_setting.h"
 #include "shell/sibling_tables.h"
 #include "uikit/colors.h"
@@ -579,12 +580,7 @@ void DocumentsWindow::SaveClicked() {
 
 void OpenDocumentsWindow(const DocumentsLaunch& launch) {
   DocumentsWindow*& window = OpenWindow();
-  if (window && window->IsOpen()) {
-    win::ShowWindow(window->Handle(), win::SW_SHOW);
-    win::SetForegroundWindow(window->Handle());
-    return;
-  }
-  delete window;
+  if (shell::RaiseOpenWindow(window, [](const DocumentsWindow& w) { return w.IsOpen(); })) return;
   window = new DocumentsWindow(launch);
   if (window->IsOpen()) window->Form().Show();
 }

@@ -13,6 +13,7 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -246,11 +247,9 @@ void BackupWindow::RestoreClicked() {
 
 void OpenBackupWindow(const MaintenanceContext& context) {
   static BackupWindow* window = nullptr;
-  if (window && BackupWindow::Current() == window && window->Form().IsOpen()) {
-    BringWindowToFront(window->Handle());
+  if (shell::RaiseOpenWindow(window, [](BackupWindow& w) { return BackupWindow::Current() == &w && w.Form().IsOpen(); })) {
     return;
   }
-  delete window;
   window = new BackupWindow(context);
   window->Form().Show(context.mainWindow);
 }

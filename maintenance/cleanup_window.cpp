@@ -9,6 +9,7 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -162,11 +163,7 @@ void CleanupWindow::CleanVoucherLinesClicked() {
 
 void OpenCleanupWindow(const MaintenanceContext& context) {
   static CleanupWindow* window = nullptr;
-  if (window && window->Form().IsOpen()) {
-    BringWindowToFront(window->Handle());
-    return;
-  }
-  delete window;
+  if (shell::RaiseOpenWindow(window, [](CleanupWindow& w) { return w.Form().IsOpen(); })) return;
   window = new CleanupWindow(context);
   window->Form().Show(context.mainWindow);
 }

@@ -44,10 +44,4 @@ bool OtherModuleWindowsOpen(win::Hwnd mainWindow, win::Hwnd own) {
   return false;
 }
 
-void BringWindowToFront(win::Hwnd window) {
-  if (!win::IsWindow(window)) return;
-  win::ShowWindow(window, win::SW_SHOW);
-  win::SetForegroundWindow(window);
-}
-
 }  // namespace yj::maintenance

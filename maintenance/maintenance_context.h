@@ -44,7 +44,4 @@ void SkinMaintenanceWindow(forms::Form& form, uikit::SkinWindow& skin, const std
 bool OtherModuleWindowsOpen(win::Hwnd mainWindow, win::Hwnd own);
 inline constexpr const char* OtherWindowsOpenText = "请先关闭其他模块的窗口，再进行本操作";
 
-// Shows and raises an open window (a second launch of a maintenance window).
-void BringWindowToFront(win::Hwnd window);
-
 }  // namespace yj::maintenance

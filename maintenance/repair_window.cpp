@@ -8,6 +8,7 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -90,11 +91,7 @@ void RepairWindow::RepairClicked() {
 
 void OpenRepairWindow(const MaintenanceContext& context) {
   static RepairWindow* window = nullptr;
-  if (window && window->Form().IsOpen()) {
-    BringWindowToFront(window->Handle());
-    return;
-  }
-  delete window;
+  if (shell::RaiseOpenWindow(window, [](RepairWindow& w) { return w.Form().IsOpen(); })) return;
   window = new RepairWindow(context);
   window->Form().Show(context.mainWindow);
 }

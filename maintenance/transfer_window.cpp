@@ -12,6 +12,7 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_tab_control.h"
 #include "uikit/skin_window.h"
+#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -176,11 +177,7 @@ void TransferWindow::ImportClicked() {
 
 void OpenTransferWindow(const MaintenanceContext& context) {
   static TransferWindow* window = nullptr;
-  if (window && window->Form().IsOpen()) {
-    BringWindowToFront(window->Handle());
-    return;
-  }
-  delete window;
+  if (shell::RaiseOpenWindow(window, [](TransferWindow& w) { return w.Form().IsOpen(); })) return;
   window = new TransferWindow(context);
   window->Form().Show(context.mainWindow);
 }

@@ -18,6 +18,7 @@
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
+#include "shell/single_window.h"
 #include "shell/skin_setting.h"
 #include "shell/table_access.h"
 #include "shell/login_window_skin.h"
@@ -385,12 +386,7 @@ void PayrollWindow::Layout() {
 
 void OpenPayrollWindow(const PayrollContext& context) {
   PayrollWindow*& window = OpenWindow();
-  if (window && window->IsOpen()) {
-    win::ShowWindow(window->Handle(), win::SW_SHOW);
-    win::SetForegroundWindow(window->Handle());
-    return;
-  }
-  delete window;
+  if (shell::RaiseOpenWindow(window, [](const PayrollWindow& w) { return w.IsOpen(); })) return;
   window = new PayrollWindow(context);
   if (window->IsOpen()) window->Form().Show();
 }

@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/win/window.h"
+#include "shell/single_window.h"
 #include "shell/window_sizing.h"
 
 namespace yj::personnel {
@@ -53,7 +54,7 @@ void CloseRosterWindow() {
 
 void OpenRosterWindow(const shell::LoginContext& login) {
   if (RosterWindow* open = OpenedRosterWindow()) {
-    win::SetForegroundWindow(open->Handle());
+    shell::BringWindowToFront(open->Handle());
     return;
   }
   RosterWindow*& window = Opened();

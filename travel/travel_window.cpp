@@ -13,6 +13,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/single_window.h"
 #include "shell/skin_setting.h"
 #include "shell/login_window_skin.h"
 #include "travel/claim_grid.h"
@@ -436,12 +437,7 @@ void TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredCl
 
 void OpenTravelWindow(const TravelContext& context) {
   TravelWindow*& window = OpenWindow();
-  if (window && window->IsOpen()) {
-    win::ShowWindow(window->Handle(), win::SW_SHOW);
-    win::SetForegroundWindow(window->Handle());
-    return;
-  }
-  delete window;
+  if (shell::RaiseOpenWindow(window, [](const TravelWindow& w) { return w.IsOpen(); })) return;
   window = new TravelWindow(context);
   if (window->IsOpen()) window->Form().Show();
 }
