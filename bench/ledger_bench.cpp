@@ -245,28 +245,6 @@ void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
   }
 }
 
-// The medians (or single runs) by "<work>/<lines>", "<variant>".
-class LedgerReporter : public yj::bench::TimeGatheringReporter {
- public:
-  void Finalize() override {
-    std::ostream& out = GetOutputStream();
-    out << "\n| work | lines | variant | ms | / Scan |\n|---|---:|---|---:|---:|\n";
-    for (const std::string& name : m_order) {
-      const auto a = name.find('/'), b = name.rfind('/');
-      if (a == std::string::npos || a == b) continue;
-      const std::string work = name.substr(0, a), lines = name.substr(a + 1, b - a - 1), variant = name.substr(b + 1);
-      const auto scan = m_times.find("Scan/" + lines + "/" + variant);
-      char ratio[32] = "";
-      if (scan != m_times.end() && scan->second > 0) std::snprintf(ratio, sizeof ratio, "%.2f", m_times[name] / scan->second);
-      char row[256];
-      std::snprintf(row, sizeof row, "| %s | %s | %s | %.1f | %s |\n", work.c_str(), lines.c_str(), variant.c_str(),
-                    m_times[name], ratio);
-      out << row;
-    }
-    ConsoleReporter::Finalize();
-  }
-};
-
 void RegisterAll() {
   for (const SizeData& d : g_sizes) {
     for (bool enciphered : {false, true}) {
@@ -408,7 +386,7 @@ int main(int argc, char** argv) {
     return rc;
   }
   RegisterAll();
-  LedgerReporter reporter;
+  ScanRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   yj::store::CloseAllTables();

@@ -272,27 +272,6 @@ void Evaluate(benchmark::State& state, const SizeData* d, bool enciphered) {
   state.counters["account_cells"] = d->accountCells;
 }
 
-class RatioReporter : public yj::bench::TimeGatheringReporter {
- public:
-  void Finalize() override {
-    std::ostream& out = GetOutputStream();
-    out << "\n| work | lines | variant | ms | / Scan |\n|---|---:|---|---:|---:|\n";
-    for (const std::string& name : m_order) {
-      const auto a = name.find('/'), b = name.rfind('/');
-      if (a == std::string::npos || a == b) continue;
-      const std::string work = name.substr(0, a), lines = name.substr(a + 1, b - a - 1), variant = name.substr(b + 1);
-      const auto scan = m_times.find("Scan/" + lines + "/" + variant);
-      char ratio[32] = "";
-      if (scan != m_times.end() && scan->second > 0) std::snprintf(ratio, sizeof ratio, "%.2f", m_times[name] / scan->second);
-      char row[256];
-      std::snprintf(row, sizeof row, "| %s | %s | %s | %.1f | %s |\n", work.c_str(), lines.c_str(), variant.c_str(),
-                    m_times[name], ratio);
-      out << row;
-    }
-    ConsoleReporter::Finalize();
-  }
-};
-
 }  // namespace
 }  // namespace yj::bench
 
@@ -341,7 +320,7 @@ int main(int argc, char** argv) {
                                    [p, enciphered](benchmark::State& s) { Evaluate(s, p, enciphered); })
           ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
-  RatioReporter reporter;
+  ScanRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   yj::store::CloseAllTables();

@@ -26,4 +26,12 @@ class TimeGatheringReporter : public benchmark::ConsoleReporter {
   std::set<std::string> m_median;
 };
 
+// Prints, after the console output, a table of the benchmarks named
+// "<work>/<lines>/<variant>": their times and each one's ratio to
+// "Scan/<lines>/<variant>" of the same run.
+class ScanRatioReporter : public TimeGatheringReporter {
+ public:
+  void Finalize() override;
+};
+
 }  // namespace yj::bench
