@@ -49,6 +49,19 @@ struct MergeFields {
   }
 };
 
+// The fields a balance sheet reads of a row of the hand-kept or summary table.
+struct SheetFields {
+  int year, month, general, detail, debit, credit, balance;
+  explicit SheetFields(const store::Table& t)
+      : year(t.FieldPosition("年")),
+        month(t.FieldPosition("月")),
+        general(t.FieldPosition("总账科目")),
+        detail(t.FieldPosition("明细科目")),
+        debit(t.FieldPosition("借方金额")),
+        credit(t.FieldPosition("贷方金额")),
+        balance(t.FieldPosition("余额")) {}
+};
+
 // Rewrites the record `found` with `values` (only the fields given) or adds a
 // record with them; closes the table. The store's text on failure.
 shell::Outcome WriteKeyed(store::Table& table, std::int64_t found, const std::vector<Named>& values) {
@@ -177,16 +190,13 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
   std::unordered_map<std::string, SheetEntry> stored;
   {
     store::Table table = shell::OpenDatabaseWithPassword(SourcePath(context, source, false), password);
-    const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
-    const int g = table.FieldPosition("总账科目"), d = table.FieldPosition("明细科目");
-    const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
-    const int balance = table.FieldPosition("余额");
+    const SheetFields f(table);
     const MergeFields merge(table);
     table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, y, m, period)) return true;
-      if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(d).empty())) return true;
-      std::string name = r.Text(g);
-      stored.try_emplace(name, SheetEntry{name, true, r.Number(debit), r.Number(credit), r.Number(balance)});
+      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, f.year, f.month, period)) return true;
+      if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
+      std::string name = r.Text(f.general);
+      stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
       return true;
     });
   }
@@ -247,15 +257,14 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   const std::string path = SourcePath(context, source, true);
   {
     store::Table table = shell::OpenDatabaseWithPassword(path, password);
-    const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
-    const int g = table.FieldPosition("总账科目"), d = table.FieldPosition("明细科目");
-    const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
-    const int balance = table.FieldPosition("余额");
+    const SheetFields f(table);
     const MergeFields merge(table);
     table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, y, m, period) || r.Text(g) != general) return true;
-      if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(d).empty())) return true;
-      sheet.lines.push_back({r.Text(d), r.Number(debit), r.Number(credit), r.Number(balance)});
+      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
+        return true;
+      }
+      if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
+      sheet.lines.push_back({r.Text(f.detail), r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
       return true;
     });
   }
