@@ -126,11 +126,11 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
   store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
   if (!table.IsOpen()) return shell::Outcome::Failure(SaveFailed(table.LastError()));
-  const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
-  const int g = table.FieldPosition("总账科目"), d = table.FieldPosition("明细科目");
+  const SheetFields f(table);
   if (source == BalanceSource::CarriedForward) {
     const std::int64_t found = table.FindFirst([&](const store::RecordView& r) {
-      return InPeriod(r, y, m, period) && r.Text(g) == general && (!detailTab || r.Text(d) == detail);
+      return InPeriod(r, f.year, f.month, period) && r.Text(f.general) == general &&
+             (!detailTab || r.Text(f.detail) == detail);
     });
     const std::string name(detail);
     return WriteKeyed(table, found, BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
@@ -139,7 +139,8 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   // The first-level key asks for an empty 明细科目, so a detail merge line of
   // the same account is never overwritten by a first-level store.
   const std::int64_t found = table.FindFirst([&](const store::RecordView& r) {
-    return InPeriod(r, y, m, period) && merge.Matches(r) && r.Text(g) == general && r.Text(d) == detail;
+    return InPeriod(r, f.year, f.month, period) && merge.Matches(r) && r.Text(f.general) == general &&
+           r.Text(f.detail) == detail;
   });
   return WriteKeyed(table, found, MergeLineValues(period, general, detail, debit, credit, side));
 }
@@ -228,12 +229,11 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
   store::Table table =
       shell::OpenDatabaseWithPassword(SourcePath(context, source, false), context.DatabasePassword());
   if (!table.IsOpen()) return shell::Outcome::Failure("删除失败：" + table.LastError());
-  const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
-  const int d = table.FieldPosition("明细科目");
+  const SheetFields f(table);
   const MergeFields merge(table);
   const bool ok = table.DeleteWhere([&](const store::RecordView& r) {
-    if (!InPeriod(r, y, m, period)) return false;
-    return source == BalanceSource::CarriedForward || (merge.Matches(r) && r.Text(d).empty());
+    if (!InPeriod(r, f.year, f.month, period)) return false;
+    return source == BalanceSource::CarriedForward || (merge.Matches(r) && r.Text(f.detail).empty());
   }) && table.Purge() && table.Close();
   if (!ok) return shell::Outcome::Failure("删除失败：" + table.LastError());
   return shell::Outcome::Success();
