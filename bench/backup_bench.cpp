@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include "bench/run_times.h"
+
 #include "maintenance/data_archives.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -92,19 +94,12 @@ void BackupZip(benchmark::State& state) {
   }
 }
 
-class RatioPrinter : public benchmark::ConsoleReporter {
+class RatioPrinter : public yj::bench::TimeGatheringReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     double yanji = 0, zip = 0;
-    for (const auto& [name, ms] : m_ms) {
+    for (const auto& [name, ms] : m_times) {
       if (name.find("backup/yanji") == 0) yanji = ms;
       if (name.find("backup/zip") == 0) zip = ms;
     }
@@ -113,9 +108,6 @@ class RatioPrinter : public benchmark::ConsoleReporter {
                 << "| manual backup | " << yanji << " | " << zip << " | " << yanji / zip << " |\n";
     }
   }
-
- private:
-  std::map<std::string, double> m_ms;
 };
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_times.h"
+
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_columns.h"
 #include "personnel/roster_employees.h"
@@ -142,17 +144,8 @@ void Rebuild(benchmark::State& state) {
 }
 
 // The console report, then each work's time and its ratio to Scan.
-class RosterRatioReporter : public benchmark::ConsoleReporter {
+class RosterRatioReporter : public TimeGatheringReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
-      if (!m_times.count(name)) m_order.push_back(name);
-      m_times[name] = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     const double scan = m_times.count("Scan") ? m_times["Scan"] : 0;
@@ -160,10 +153,6 @@ class RosterRatioReporter : public benchmark::ConsoleReporter {
     for (const auto& name : m_order)
       std::printf("| %s | %.1f | %.2f |\n", name.c_str(), m_times[name], scan > 0 ? m_times[name] / scan : 0.0);
   }
-
- private:
-  std::map<std::string, double> m_times;
-  std::vector<std::string> m_order;
 };
 
 }  // namespace

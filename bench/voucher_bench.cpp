@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/run_times.h"
 #include "bench/voucher_rows.h"
 #include "accounts/account_tables.h"
 #include "documents/document_save.h"
@@ -208,21 +209,15 @@ void MaxNumber(benchmark::State& st, Books* b) {
 }
 
 // Gathers the medians and prints the ratios.
-class Reporter : public benchmark::ConsoleReporter {
+class Reporter : public TimeGatheringReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        m_ms[r.run_name.function_name] = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::cout << "\n| work | 1k (ms) | 1m (ms) | ratio | limit |\n|---|---|---|---|---|\n";
-    for (const char* w : {"Save", "Delete", "Modify"}) Line(w, m_ms[std::string(w) + "/1k"], m_ms[std::string(w) + "/1m"], 2);
+    for (const char* w : {"Save", "Delete", "Modify"}) Line(w, m_times[std::string(w) + "/1k"], m_times[std::string(w) + "/1m"], 2);
     std::cout << "\n| work | AddVoucher/1m (ms) | MaxNumber/1m (ms) | ratio | limit |\n|---|---|---|---|---|\n";
-    Line("AddVoucher", m_ms["AddVoucher/1m"], m_ms["MaxNumber/1m"], 1.5);
-    Line("DocumentSave", m_ms["DocumentSave/1m"], m_ms["MaxNumber/1m"], 1.5);
+    Line("AddVoucher", m_times["AddVoucher/1m"], m_times["MaxNumber/1m"], 1.5);
+    Line("DocumentSave", m_times["DocumentSave/1m"], m_times["MaxNumber/1m"], 1.5);
   }
 
  private:
@@ -230,7 +225,6 @@ class Reporter : public benchmark::ConsoleReporter {
     const double ratio = w == "AddVoucher" || w == "DocumentSave" ? a / b : b / a;
     std::cout << "| " << w << " | " << a << " | " << b << " | " << ratio << " | " << limit << " |\n";
   }
-  std::map<std::string, double> m_ms;
 };
 
 }  // namespace
