@@ -3,8 +3,11 @@
 #include "platform/store/store_state.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
@@ -265,7 +268,7 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
 }
 
 std::uint64_t TableState::WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const {
-  RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
   std::vector<unsigned char> block;
@@ -286,7 +289,7 @@ std::uint64_t TableState::WholeRecordsFrom(std::uint64_t first, std::uint64_t la
 }
 
 bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error) {
-  const std::uint32_t disk = RecordCoder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr).DiskBytes();
+  const std::uint32_t disk = RecordCoder(m_header.schema, m_key ? &*m_key : nullptr).DiskBytes();
   const std::uint64_t onDisk = (fileSize - m_header.schema.headerBytes) / disk;
   if (decoded.otherSlotDamaged && onDisk > m_committed) {
     // One slot is damaged and whole records follow the count of the other:
@@ -350,7 +353,7 @@ CipherParams TableState::Cipher() const {
 // ---- records -----------------------------------------------------------------
 
 bool TableState::LoadCache(std::uint64_t number) const {
-  RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::uint64_t per = std::max<std::uint64_t>(1, CacheBytes / disk);
   const std::uint64_t count = std::min(per, m_committed - number + 1);
@@ -469,8 +472,78 @@ std::optional<std::string> TableState::ReadMemo(std::uint64_t offset, std::uint3
   return value;
 }
 
+namespace {
+
+// Scans of at least this many bytes of records are read, checked and
+// deciphered (as far as the visit needs) on worker threads, a block each at
+// a time, and visited in order on the calling thread.
+constexpr std::uint64_t ParallelScanBytes = 8u << 20;
+constexpr unsigned MaxScanWorkers = 6;
+// Records ahead of the one visited whose bytes are fetched into the cache.
+constexpr std::size_t PrefetchRecords = 8;
+
+// One block of records read from disk and decoded.
+struct ScanSlot {
+  std::vector<unsigned char> bytes;
+  std::vector<const unsigned char*> images;
+  std::vector<std::uint64_t> done;  // blocks deciphered, records decoded by blocks
+  bool read = false;
+  bool byBlocks = false;
+};
+
+// Block buffers kept between scans: fresh memory is faulted in page by
+// page, which costs more than the scan of a small table.
+class SlotPool {
+ public:
+  std::unique_ptr<ScanSlot> Take() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_free.empty()) return std::make_unique<ScanSlot>();
+    auto slot = std::move(m_free.back());
+    m_free.pop_back();
+    return slot;
+  }
+  void Give(std::unique_ptr<ScanSlot> slot) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_free.size() < MostKept) m_free.push_back(std::move(slot));
+  }
+
+ private:
+  static constexpr std::size_t MostKept = 2 * MaxScanWorkers + 2;
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<ScanSlot>> m_free;
+};
+
+SlotPool& Slots() {
+  static SlotPool pool;
+  return pool;
+}
+
+// Slots taken from the pool for one scan, given back however it ends.
+class SlotRing {
+ public:
+  explicit SlotRing(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) m_slots.push_back(Slots().Take());
+  }
+  ~SlotRing() {
+    for (auto& slot : m_slots) Slots().Give(std::move(slot));
+  }
+  ScanSlot& operator[](std::size_t i) { return *m_slots[i]; }
+  std::size_t Size() const { return m_slots.size(); }
+
+ private:
+  std::vector<std::unique_ptr<ScanSlot>> m_slots;
+};
+
+}  // namespace
+
 bool TableState::Scan(std::uint64_t first, std::uint64_t last,
                       const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const {
+  return ScanLazy(first, last, ScanNeeds{},
+                  [&](std::uint64_t number, const unsigned char* image, LazyRecord*) { return visit(number, image); });
+}
+
+bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs,
+                          const LazyVisit& visit) const {
   if (m_broken) return false;
   const std::uint32_t rb = m_header.schema.recordBytes;
   first = std::max<std::uint64_t>(first, 1);
@@ -479,32 +552,153 @@ bool TableState::Scan(std::uint64_t first, std::uint64_t last,
   const std::uint64_t committed = m_committed;
   const std::uint64_t lastOnDisk = std::min(last, committed);
   if (first <= lastOnDisk) {
-    RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+    const TableKey* key = m_key ? &*m_key : nullptr;
+    RecordCoder coder(m_header.schema, key);
     const std::uint32_t disk = coder.DiskBytes();
-    const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
-    const std::uint64_t most = std::min(per, lastOnDisk - first + 1);
-    std::vector<unsigned char> block(static_cast<std::size_t>(most * disk));
-    std::vector<const unsigned char*> images(static_cast<std::size_t>(most));
-    for (std::uint64_t number = first; number <= lastOnDisk;) {
-      const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
-      const std::uint64_t offset = m_header.schema.headerBytes + (number - 1) * disk;
-      if (!m_edb.ReadAt(offset, block.data(), n * disk)) {
-        m_error = "读取表文件失败：" + m_programPath;
-        return false;
+    const bool byBlocks = coder.ByBlocks() && !needs.whole;
+    const std::uint64_t fieldBlocks =
+        needs.field >= 0 ? coder.BlocksOf(m_header.schema.fields[needs.field].offset,
+                                          m_header.schema.fields[needs.field].size)
+                         : 0;
+    const std::uint32_t fieldOffset = needs.field >= 0 ? m_header.schema.fields[needs.field].offset : 0;
+    // Blocks the visits read through their lazy records: later blocks of
+    // records decipher them ahead.
+    std::uint64_t learned = 0;
+    auto decode = [&](RecordCoder& c, ScanSlot& slot, std::uint64_t number, std::uint64_t n) {
+      slot.bytes.resize(static_cast<std::size_t>(n * disk));
+      slot.images.resize(static_cast<std::size_t>(n));
+      slot.byBlocks = byBlocks;
+      slot.read = m_edb.ReadAt(m_header.schema.headerBytes + (number - 1) * disk, slot.bytes.data(), slot.bytes.size());
+      if (!slot.read) return;
+      if (byBlocks) {
+        slot.done.resize(static_cast<std::size_t>(n));
+        const std::uint64_t want = fieldBlocks | __atomic_load_n(&learned, __ATOMIC_RELAXED);
+        c.DecodeBlocks(slot.bytes.data(), n, number, want, slot.images.data(), slot.done.data());
+      } else {
+        c.Decode(slot.bytes.data(), n, number, slot.images.data());
       }
-      coder.Decode(block.data(), n, number, images.data());
-      for (std::uint64_t i = 0; i < n; ++i, ++number) {
-        const unsigned char* image = images[i];
+    };
+    // Visits the records of a decoded block; false when the visit stopped.
+    auto visitSlot = [&](ScanSlot& slot, std::uint64_t number) {
+      LazyBlocks lazy{&coder, slot.bytes.data(), slot.images.size(), slot.images.data(), slot.done.data(), &learned};
+      // The block was decoded on another core: the records ahead are
+      // fetched into this core's cache while the visit works.
+      const unsigned char* ahead = slot.bytes.data() + (disk - rb);
+      const std::size_t count = slot.images.size();
+      for (std::size_t i = 0; i < count; ++i, ++number) {
+        if (i + PrefetchRecords < count) {
+          const unsigned char* next = ahead + (i + PrefetchRecords) * disk;
+          __builtin_prefetch(next);
+          __builtin_prefetch(next + fieldOffset);
+        }
+        const unsigned char* image = slot.images[i];
+        LazyRecord record{&lazy, i};
+        LazyRecord* lazyRecord = slot.byBlocks && image ? &record : nullptr;
         if (!m_dirty.empty()) {
           auto it = m_dirty.find(number);
-          if (it != m_dirty.end()) image = it->second.data();
+          if (it != m_dirty.end()) {
+            image = it->second.data();
+            lazyRecord = nullptr;
+          }
         }
-        if (!visit(number, image)) return true;
+        if (!visit(number, image, lazyRecord)) return false;
+      }
+      return true;
+    };
+
+    const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
+    const std::uint64_t records = lastOnDisk - first + 1;
+    const std::uint64_t blocks = (records + per - 1) / per;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    unsigned workers =
+        records * disk < ParallelScanBytes || hardware < 2 ? 0 : std::min<unsigned>(MaxScanWorkers, hardware);
+    if (workers == 0) {
+      SlotRing ring(1);
+      for (std::uint64_t number = first; number <= lastOnDisk;) {
+        const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
+        decode(coder, ring[0], number, n);
+        if (!ring[0].read) {
+          m_error = "读取表文件失败：" + m_programPath;
+          return false;
+        }
+        if (!visitSlot(ring[0], number)) return true;
+        number += n;
+      }
+    } else {
+      // Each block is read and decoded by one worker into the slot
+      // `block % slots`; this thread visits the blocks in order and frees
+      // each slot for the block `slots` further on. So records are visited
+      // in the same order, with the same images, as by one thread, and a
+      // visit that stops or a block that cannot be read ends the scan at the
+      // same record.
+      const std::size_t slots = 2 * workers;
+      SlotRing ring(slots);
+      std::vector<std::uint64_t> ready(slots, UINT64_MAX);  // the block each slot holds, once decoded
+      std::mutex mutex;
+      std::condition_variable changed;
+      std::uint64_t consumed = 0;  // blocks visited (their slots free)
+      std::uint64_t next = 0;      // the next block a worker takes
+      bool stop = false;
+      auto work = [&] {
+        RecordCoder c(m_header.schema, key);
+        for (;;) {
+          std::uint64_t b = 0;
+          {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (stop || next >= blocks) return;
+            b = next++;
+            changed.wait(lock, [&] { return stop || b < consumed + slots; });
+            if (stop) return;
+          }
+          const std::uint64_t number = first + b * per;
+          decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1));
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready[b % slots] = b;
+          }
+          changed.notify_all();
+        }
+      };
+      std::vector<std::thread> threads;
+      // However the visits end (a visit that throws included), the workers
+      // are told to stop and joined.
+      struct Joiner {
+        std::vector<std::thread>& threads;
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        ~Joiner() {
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+          }
+          changed.notify_all();
+          for (auto& t : threads) t.join();
+        }
+      } joiner{threads, mutex, changed, stop};
+      threads.reserve(workers);
+      for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
+      for (std::uint64_t b = 0; b < blocks; ++b) {
+        ScanSlot& slot = ring[b % slots];
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return ready[b % slots] == b; });
+        }
+        if (!slot.read) {
+          m_error = "读取表文件失败：" + m_programPath;
+          return false;
+        }
+        if (!visitSlot(slot, first + b * per)) return true;
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          consumed = b + 1;
+        }
+        changed.notify_all();
       }
     }
   }
   for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
-    if (!visit(number, m_pending.data() + (number - committed - 1) * rb)) return true;
+    if (!visit(number, m_pending.data() + (number - committed - 1) * rb, nullptr)) return true;
   }
   return true;
 }
@@ -513,7 +707,7 @@ bool TableState::Gather(const std::vector<std::uint64_t>& numbers,
                         const std::function<bool(std::size_t, const unsigned char*)>& visit) const {
   if (m_broken) return false;
   const std::uint32_t rb = m_header.schema.recordBytes;
-  RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
   const std::uint64_t gapRecords = GatherGapBytes / disk;
@@ -607,7 +801,7 @@ bool TableState::Commit() {
   numbers.reserve(m_dirty.size());
   for (const auto& entry : m_dirty) numbers.push_back(entry.first);
   std::sort(numbers.begin(), numbers.end());
-  RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::vector<CommitSpan> spans = CommitSpans(numbers, disk);
   // The spans' bytes as on disk, back to back: what the journal saves.

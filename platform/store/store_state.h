@@ -124,6 +124,19 @@ class TableState : public MemoSource {
   bool Scan(std::uint64_t first, std::uint64_t last,
             const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const;
 
+  // What a visit of ScanLazy reads straight from the images it is given:
+  // every byte, or the flag byte and one field (-1: none).
+  struct ScanNeeds {
+    bool whole = true;
+    int field = -1;
+  };
+  using LazyVisit = std::function<bool(std::uint64_t, const unsigned char*, LazyRecord*)>;
+  // As Scan, but records of an enciphered table may come deciphered only in
+  // part: the flag byte and the needed field are, and `lazy` (when not
+  // nullptr) deciphers any other field read through it. Results are those of
+  // Scan; only the work differs.
+  bool ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit) const;
+
   // Visits the listed records (`numbers` strictly ascending, each within
   // 1..Count()) with their images (nullptr for a damaged record); the visit
   // gets the place in `numbers` and returns false to stop. Reads the file in
