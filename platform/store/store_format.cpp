@@ -590,6 +590,7 @@ void RecordCoder::Reseal(unsigned char* disk, std::uint64_t number) {
 }
 
 const unsigned char* LazyBlocks::Need(std::size_t index, std::uint32_t offset, std::uint32_t size) {
+  if (!coder) return images[index];
   const std::uint64_t want = coder->BlocksOf(offset, size);
   if ((done[index] & want) != want) {
     coder->DecipherMore(disk, index, count, want, images, done);

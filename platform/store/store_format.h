@@ -33,6 +33,7 @@
 // All integers little-endian; doubles IEEE-754 binary64; "no date" is a NaN.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -80,22 +81,40 @@ inline constexpr std::uint32_t FlagEnciphered = 1;
 static_assert(sizeof(double) == 8);
 
 // ---- little-endian access --------------------------------------------------
+// On a little-endian machine one move each (a value stored byte by byte and
+// then loaded whole stalls the load).
 inline void Put16(unsigned char* p, std::uint16_t v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
 inline void Put32(unsigned char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
 }
 inline void Put64(unsigned char* p, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
 }
 inline std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 inline std::uint32_t Get32(const unsigned char* p) {
   std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, 4);
+  } else {
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  }
   return v;
 }
 inline std::uint64_t Get64(const unsigned char* p) {
   std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, 8);
+  } else {
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  }
   return v;
 }
 inline void PutDouble(unsigned char* p, double d) {
@@ -296,31 +315,39 @@ class RecordCoder {
   std::vector<unsigned char*> m_targets;
 };
 
-// The records of one block of a scan, read from disk and decoded block by
-// block (RecordCoder::DecodeBlocks): a field read deciphers the 64-byte
+// The records of one block of a scan as its visits get them. Format 2
+// enciphered records may be decoded block by block
+// (RecordCoder::DecodeBlocks): a field read then deciphers the 64-byte
 // blocks holding it, for this record and every later one of the block (the
 // next ones read the same fields), and notes them in `learned` for the
-// scan's readers to decipher ahead.
+// scan's readers to decipher ahead. The readers may also have read each
+// record's flag byte and the field the scan needs, as a number, into small
+// arrays, so a visit need not touch the record's bytes for them.
 struct LazyBlocks {
-  RecordCoder* coder = nullptr;
+  RecordCoder* coder = nullptr;  // nullptr: the records are deciphered whole
   unsigned char* disk = nullptr;
   std::size_t count = 0;
   const unsigned char* const* images = nullptr;
   std::uint64_t* done = nullptr;
   std::uint64_t* learned = nullptr;  // may be shared with other threads: atomic access
+  const unsigned char* flags = nullptr;  // or nullptr
+  const double* numbers = nullptr;       // or nullptr
 
   // The image of record `index` with the bytes [offset, offset + size)
   // deciphered.
   const unsigned char* Need(std::size_t index, std::uint32_t offset, std::uint32_t size);
 };
 
-// One record of such a block, as a record view holds it.
+// One intact record of such a block, as a record view holds it.
 struct LazyRecord {
   LazyBlocks* blocks = nullptr;
   std::size_t index = 0;
   const unsigned char* Need(std::uint32_t offset, std::uint32_t size) const {
-    return blocks->Need(index, offset, size);
+    return blocks->coder ? blocks->Need(index, offset, size) : blocks->images[index];
   }
+  unsigned char Flags() const { return blocks->flags ? blocks->flags[index] : blocks->images[index][0]; }
+  // The needed field as a number, when the readers read it ahead.
+  const double* Number() const { return blocks->numbers ? blocks->numbers + index : nullptr; }
 };
 
 // ---- memo file header --------------------------------------------------------

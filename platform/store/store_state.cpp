@@ -3,7 +3,7 @@
 #include "platform/store/store_state.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -480,13 +480,36 @@ namespace {
 constexpr std::uint64_t ParallelScanBytes = 8u << 20;
 constexpr unsigned MaxScanWorkers = 6;
 // Records ahead of the one visited whose bytes are fetched into the cache.
-constexpr std::size_t PrefetchRecords = 8;
+constexpr std::size_t PrefetchRecords = 64;
+
+constexpr std::uint64_t NoBlock = UINT64_MAX;
+
+// Waits until `at` says `block` (true) or the scan stops (false): a short
+// spin first, since the other side is usually about to get there and a
+// sleep and a wake cost more than the wait.
+bool WaitForBlock(std::atomic<std::uint64_t>& at, std::uint64_t block, const std::atomic<bool>& stop) {
+  for (int spin = 0; spin < 4000; ++spin) {
+    if (at.load(std::memory_order_acquire) == block) return true;
+    if (stop.load(std::memory_order_relaxed)) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  for (;;) {
+    const std::uint64_t seen = at.load(std::memory_order_acquire);
+    if (seen == block) return true;
+    if (stop.load()) return false;
+    at.wait(seen);
+  }
+}
 
 // One block of records read from disk and decoded.
 struct ScanSlot {
   std::vector<unsigned char> bytes;
   std::vector<const unsigned char*> images;
   std::vector<std::uint64_t> done;  // blocks deciphered, records decoded by blocks
+  std::vector<unsigned char> flags;  // read ahead
+  std::vector<double> numbers;       // read ahead
   bool read = false;
   bool byBlocks = false;
 };
@@ -560,10 +583,13 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
         needs.field >= 0 ? coder.BlocksOf(m_header.schema.fields[needs.field].offset,
                                           m_header.schema.fields[needs.field].size)
                          : 0;
-    const std::uint32_t fieldOffset = needs.field >= 0 ? m_header.schema.fields[needs.field].offset : 0;
     // Blocks the visits read through their lazy records: later blocks of
     // records decipher them ahead.
     std::uint64_t learned = 0;
+    const StoredField* numberField =
+        needs.number && needs.field >= 0 && !IsMemoType(m_header.schema.fields[needs.field].type)
+            ? &m_header.schema.fields[needs.field]
+            : nullptr;
     auto decode = [&](RecordCoder& c, ScanSlot& slot, std::uint64_t number, std::uint64_t n) {
       slot.bytes.resize(static_cast<std::size_t>(n * disk));
       slot.images.resize(static_cast<std::size_t>(n));
@@ -577,23 +603,42 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
       } else {
         c.Decode(slot.bytes.data(), n, number, slot.images.data());
       }
+      // What the visit would fetch from every record, gathered while the
+      // records are in this thread's cache.
+      if (!needs.whole) {
+        slot.flags.resize(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < n; ++i) slot.flags[i] = slot.images[i] ? slot.images[i][0] : 0;
+      }
+      if (numberField) {
+        slot.numbers.resize(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < n; ++i)
+          slot.numbers[i] = slot.images[i] ? ReadNumber(*numberField, slot.images[i], nullptr) : 0;
+      }
     };
     // Visits the records of a decoded block; false when the visit stopped.
+    const std::uint32_t prefetchBytes = std::min<std::uint32_t>(rb, 512);
     auto visitSlot = [&](ScanSlot& slot, std::uint64_t number) {
-      LazyBlocks lazy{&coder, slot.bytes.data(), slot.images.size(), slot.images.data(), slot.done.data(), &learned};
+      LazyBlocks lazy{slot.byBlocks ? &coder : nullptr,
+                      slot.bytes.data(),
+                      slot.images.size(),
+                      slot.images.data(),
+                      slot.done.data(),
+                      &learned,
+                      needs.whole ? nullptr : slot.flags.data(),
+                      numberField ? slot.numbers.data() : nullptr};
       // The block was decoded on another core: the records ahead are
       // fetched into this core's cache while the visit works.
       const unsigned char* ahead = slot.bytes.data() + (disk - rb);
       const std::size_t count = slot.images.size();
+      const bool fetch = needs.whole || needs.views || !numberField;
       for (std::size_t i = 0; i < count; ++i, ++number) {
-        if (i + PrefetchRecords < count) {
+        if (fetch && i + PrefetchRecords < count) {
           const unsigned char* next = ahead + (i + PrefetchRecords) * disk;
-          __builtin_prefetch(next);
-          __builtin_prefetch(next + fieldOffset);
+          for (std::uint32_t at = 0; at < prefetchBytes; at += 64) __builtin_prefetch(next + at);
         }
         const unsigned char* image = slot.images[i];
         LazyRecord record{&lazy, i};
-        LazyRecord* lazyRecord = slot.byBlocks && image ? &record : nullptr;
+        LazyRecord* lazyRecord = image ? &record : nullptr;
         if (!m_dirty.empty()) {
           auto it = m_dirty.find(number);
           if (it != m_dirty.end()) {
@@ -633,30 +678,25 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
       // same record.
       const std::size_t slots = 2 * workers;
       SlotRing ring(slots);
-      std::vector<std::uint64_t> ready(slots, UINT64_MAX);  // the block each slot holds, once decoded
-      std::mutex mutex;
-      std::condition_variable changed;
-      std::uint64_t consumed = 0;  // blocks visited (their slots free)
-      std::uint64_t next = 0;      // the next block a worker takes
-      bool stop = false;
+      // Per slot: the block it is free to take next, and the block it holds
+      // decoded. One thread waits on each at a time, so a change wakes one.
+      std::vector<std::atomic<std::uint64_t>> freeFor(slots);
+      std::vector<std::atomic<std::uint64_t>> holds(slots);
+      for (std::size_t i = 0; i < slots; ++i) {
+        freeFor[i].store(i);
+        holds[i].store(NoBlock);
+      }
+      std::atomic<std::uint64_t> next{0};  // the next block a worker takes
+      std::atomic<bool> stop{false};
       auto work = [&] {
         RecordCoder c(m_header.schema, key);
         for (;;) {
-          std::uint64_t b = 0;
-          {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (stop || next >= blocks) return;
-            b = next++;
-            changed.wait(lock, [&] { return stop || b < consumed + slots; });
-            if (stop) return;
-          }
+          const std::uint64_t b = next.fetch_add(1);
+          if (b >= blocks || !WaitForBlock(freeFor[b % slots], b, stop)) return;
           const std::uint64_t number = first + b * per;
           decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1));
-          {
-            std::lock_guard<std::mutex> lock(mutex);
-            ready[b % slots] = b;
-          }
-          changed.notify_all();
+          holds[b % slots].store(b, std::memory_order_release);
+          holds[b % slots].notify_one();
         }
       };
       std::vector<std::thread> threads;
@@ -664,36 +704,29 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
       // are told to stop and joined.
       struct Joiner {
         std::vector<std::thread>& threads;
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& stop;
+        std::vector<std::atomic<std::uint64_t>>& freeFor;
+        std::atomic<bool>& stop;
         ~Joiner() {
-          {
-            std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
+          stop.store(true);
+          for (auto& f : freeFor) {
+            f.store(NoBlock);
+            f.notify_all();
           }
-          changed.notify_all();
           for (auto& t : threads) t.join();
         }
-      } joiner{threads, mutex, changed, stop};
+      } joiner{threads, freeFor, stop};
       threads.reserve(workers);
       for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
       for (std::uint64_t b = 0; b < blocks; ++b) {
         ScanSlot& slot = ring[b % slots];
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          changed.wait(lock, [&] { return ready[b % slots] == b; });
-        }
+        WaitForBlock(holds[b % slots], b, stop);
         if (!slot.read) {
           m_error = "读取表文件失败：" + m_programPath;
           return false;
         }
         if (!visitSlot(slot, first + b * per)) return true;
-        {
-          std::lock_guard<std::mutex> lock(mutex);
-          consumed = b + 1;
-        }
-        changed.notify_all();
+        freeFor[b % slots].store(b + slots, std::memory_order_release);
+        freeFor[b % slots].notify_one();
       }
     }
   }

@@ -125,16 +125,22 @@ class TableState : public MemoSource {
             const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const;
 
   // What a visit of ScanLazy reads straight from the images it is given:
-  // every byte, or the flag byte and one field (-1: none).
+  // every byte, or the flag byte and one field (-1: none); `number`: that
+  // field as ReadNumber gives it (not a memo field), read ahead; `views`:
+  // the visit reads other fields through record views (a condition).
   struct ScanNeeds {
     bool whole = true;
     int field = -1;
+    bool number = false;
+    bool views = true;
   };
   using LazyVisit = std::function<bool(std::uint64_t, const unsigned char*, LazyRecord*)>;
   // As Scan, but records of an enciphered table may come deciphered only in
-  // part: the flag byte and the needed field are, and `lazy` (when not
-  // nullptr) deciphers any other field read through it. Results are those of
-  // Scan; only the work differs.
+  // part: the flag byte and the needed field are, and `lazy` deciphers any
+  // other field read through it. `lazy` is nullptr for records not read
+  // from the file (held in memory) and damaged ones; it gives the flag byte
+  // and the number read ahead. Results are those of Scan; only the work
+  // differs.
   bool ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit) const;
 
   // Visits the listed records (`numbers` strictly ascending, each within

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
@@ -180,15 +181,23 @@ bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t 
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   MemoWatch watch(state);
-  const TableState::ScanNeeds needs{field == WholeImage, field == WholeImage ? -1 : field};
+  // A visit that takes the record's lazy form reads the field as a number.
+  constexpr bool byNumber = std::is_invocable_v<Visit, std::uint64_t, const unsigned char*, const detail::LazyRecord*>;
+  const TableState::ScanNeeds needs{field == WholeImage, field == WholeImage ? -1 : field, byNumber,
+                                    static_cast<bool>(test)};
   const bool ok = state->ScanLazy(
       from, state->Count(), needs, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
-        if (!image || Deleted(image)) return true;
+        if (!image || ((lazy ? lazy->Flags() : image[0]) & detail::RecordFlagDeleted) != 0) return true;
         const bool match =
             !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
         if (watch.Failed(number)) return false;
         if (!match) return true;
-        const bool more = visit(number, image);
+        bool more;
+        if constexpr (byNumber) {
+          more = visit(number, image, lazy);
+        } else {
+          more = visit(number, image);
+        }
         return !watch.Failed(number) && more;
       });
   return (ok && !watch.HasFailed()) || impl.FailFromState();
@@ -229,8 +238,9 @@ double Table::Sum(int position, const RecordTest& test) const {
   double sum = 0;
   const bool ok = ForMatching(
       *m_impl, test, 1,
-      [&](std::uint64_t, const unsigned char* image) {
-        sum += detail::ReadNumber(f, image, m_impl->state.get());
+      [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
+        const double* read = lazy ? lazy->Number() : nullptr;
+        sum += read ? *read : detail::ReadNumber(f, image, m_impl->state.get());
         return true;
       },
       i);
@@ -252,8 +262,9 @@ std::optional<double> Table::Max(int position, const RecordTest& test) const {
   std::optional<double> best;
   const bool ok = ForMatching(
       *m_impl, test, 1,
-      [&](std::uint64_t, const unsigned char* image) {
-        const double v = detail::ReadNumber(f, image, m_impl->state.get());
+      [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
+        const double* read = lazy ? lazy->Number() : nullptr;
+        const double v = read ? *read : detail::ReadNumber(f, image, m_impl->state.get());
         if (!best || v > *best) best = v;
         return true;
       },
@@ -324,7 +335,7 @@ bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
   MemoWatch watch(state);
   const bool ok = state->ScanLazy(
       1, state->Count(), {false, -1}, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
-        if (!image || Deleted(image) == deleted) return true;
+        if (!image || (((lazy ? lazy->Flags() : image[0]) & detail::RecordFlagDeleted) != 0) == deleted) return true;
         const bool match =
             !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
         if (watch.Failed(number)) return false;
