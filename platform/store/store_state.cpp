@@ -615,7 +615,11 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
           slot.numbers[i] = slot.images[i] ? ReadNumber(*numberField, slot.images[i], nullptr) : 0;
       }
     };
-    // Visits the records of a decoded block; false when the visit stopped.
+    // Visits the records of a decoded block; false when the visit stopped
+    // (or the scan must resume at `resumeAt`).
+    const std::uint64_t changes = m_fileChanges;
+    std::uint64_t resumeAt = 0;
+    bool stopped = false;
     const std::uint32_t prefetchBytes = std::min<std::uint32_t>(rb, 512);
     auto visitSlot = [&](ScanSlot& slot, std::uint64_t number) {
       LazyBlocks lazy{slot.byBlocks ? &coder : nullptr,
@@ -647,6 +651,12 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
           }
         }
         if (!visit(number, image, lazyRecord)) return false;
+        if (m_fileChanges != changes) {
+          // The visit committed changes to this table: the records after
+          // it are read anew.
+          resumeAt = number + 1;
+          return false;
+        }
       }
       return true;
     };
@@ -666,7 +676,7 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
           m_error = "读取表文件失败：" + m_programPath;
           return false;
         }
-        if (!visitSlot(ring[0], number)) return true;
+        if (!visitSlot(ring[0], number)) return resumeAt == 0 || ScanLazy(resumeAt, last, needs, visit);
         number += n;
       }
     } else {
@@ -724,11 +734,17 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
           m_error = "读取表文件失败：" + m_programPath;
           return false;
         }
-        if (!visitSlot(slot, first + b * per)) return true;
+        if (!visitSlot(slot, first + b * per)) {
+          stopped = true;
+          break;
+        }
         freeFor[b % slots].store(b + slots, std::memory_order_release);
         freeFor[b % slots].notify_one();
       }
     }
+    // (The workers are joined here.)
+    if (resumeAt != 0) return ScanLazy(resumeAt, last, needs, visit);
+    if (stopped) return true;
   }
   for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
     if (!visit(number, m_pending.data() + (number - committed - 1) * rb, nullptr)) return true;

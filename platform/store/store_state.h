@@ -196,7 +196,12 @@ class TableState : public MemoSource {
   bool SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error);
   // How many records from `first` on (up to `last`) are whole on disk.
   std::uint64_t WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const;
-  void InvalidateCache() const { m_cacheCount = 0; }
+  // The file changed (a commit, a rewrite, a restore): blocks read before
+  // are stale.
+  void InvalidateCache() const {
+    m_cacheCount = 0;
+    ++m_fileChanges;
+  }
   // Makes room in `m_pending` for at least `needed` bytes.
   void ReservePending(std::size_t needed);
   bool LoadCache(std::uint64_t number) const;
@@ -232,6 +237,7 @@ class TableState : public MemoSource {
   mutable std::vector<const unsigned char*> m_cacheImages;  // nullptr: damaged
   mutable std::uint64_t m_cacheFirst = 0;
   mutable std::uint64_t m_cacheCount = 0;
+  mutable std::uint64_t m_fileChanges = 0;
 
   std::vector<std::unique_ptr<AttachedIndex>> m_indexes;
   std::vector<UndoRecord*> m_marks;  // oldest first

@@ -184,6 +184,20 @@ TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
   int visited = 0;
   ASSERT_TRUE(t.Scan([&](const RecordView&) { return ++visited < 3; }));
   EXPECT_EQ(visited, 3);
+
+  // A visit that changes a later record and commits sees the change when
+  // the scan gets there (the blocks read ahead are read anew).
+  Table u;
+  ASSERT_TRUE(u.Open(PathOf("l.edb"), Password()));
+  std::string seen;
+  ASSERT_TRUE(t.Scan([&](const RecordView& r) {
+    if (r.RecordNumber() == 100) {
+      EXPECT_TRUE(u.GoTo(5000) && u.Write("名称", "途中改") && u.Flush());
+    }
+    if (r.RecordNumber() == 5000) seen = r.Text("名称");
+    return true;
+  }));
+  EXPECT_EQ(seen, "途中改");
 }
 
 // A damaged memo value met late in a large scan stops it at that record
