@@ -209,6 +209,17 @@ constexpr std::size_t LaneCount = 8;
     }                                                                                                   \
   }
 
+// Sixteen lanes in the 512-bit registers: twice the blocks per round, and
+// rotations in one instruction.
+typedef std::uint32_t Lanes16 __attribute__((vector_size(64)));
+
+__attribute__((target("avx512f"))) void ChaChaLanesAvx512(const std::uint32_t* key, const std::uint64_t* nonces,
+                                                          const std::uint64_t* blocks, unsigned char* out) {
+  using Lanes = Lanes16;
+  constexpr std::size_t LaneCount = 16;
+  YJ_CHACHA_LANES_BODY
+}
+
 __attribute__((target("avx2"))) void ChaChaLanesAvx2(const std::uint32_t* key, const std::uint64_t* nonces,
                                                       const std::uint64_t* blocks, unsigned char* out) {
   YJ_CHACHA_LANES_BODY
@@ -225,16 +236,27 @@ void ChaChaLanesBase(const std::uint32_t* key, const std::uint64_t* nonces, cons
 
 using LanesFunction = void (*)(const std::uint32_t*, const std::uint64_t*, const std::uint64_t*, unsigned char*);
 
-LanesFunction PickLanes() {
+struct LanesKernel {
+  LanesFunction run;
+  std::size_t lanes;
+};
+
+LanesKernel PickLanes() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? ChaChaLanesAvx2 : ChaChaLanesBase;
+  if (__builtin_cpu_supports("avx512f")) return {ChaChaLanesAvx512, 16};
+  if (__builtin_cpu_supports("avx2")) return {ChaChaLanesAvx2, LaneCount};
+  return {ChaChaLanesBase, LaneCount};
 }
+
+constexpr std::size_t MostLanes = 16;
 
 }  // namespace
 
 void KeystreamBlocks(const TableKey& key, const std::uint64_t* nonces, const std::uint64_t* blocks, std::size_t count,
                      unsigned char* out) {
-  static const LanesFunction lanes = PickLanes();
+  static const LanesKernel kernel = PickLanes();
+  const LanesFunction lanes = kernel.run;
+  const std::size_t laneCount = kernel.lanes;
   std::uint32_t words[8];
   for (int k = 0; k < 8; ++k) {
     const unsigned char* b = key.bytes.data() + 4 * k;
@@ -242,13 +264,13 @@ void KeystreamBlocks(const TableKey& key, const std::uint64_t* nonces, const std
                static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
   }
   std::size_t i = 0;
-  for (; i + LaneCount <= count; i += LaneCount) lanes(words, nonces + i, blocks + i, out + i * 64);
+  for (; i + laneCount <= count; i += laneCount) lanes(words, nonces + i, blocks + i, out + i * 64);
   if (i < count) {
     // The last few blocks: the lanes filled up with copies of the last one.
-    std::uint64_t n[LaneCount];
-    std::uint64_t b[LaneCount];
-    unsigned char stream[LaneCount * 64];
-    for (std::size_t l = 0; l < LaneCount; ++l) {
+    std::uint64_t n[MostLanes];
+    std::uint64_t b[MostLanes];
+    unsigned char stream[MostLanes * 64];
+    for (std::size_t l = 0; l < laneCount; ++l) {
       const std::size_t from = std::min(i + l, count - 1);
       n[l] = nonces[from];
       b[l] = blocks[from];

@@ -13,6 +13,8 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include "platform/store/store_record_hash.h"
+
 namespace yj::store::detail {
 namespace {
 
@@ -406,12 +408,12 @@ std::uint64_t RecordCoder::Check(const unsigned char* stored, std::uint64_t numb
   const unsigned char* fields = stored + CheckOffset + CheckBytes;
   if (!m_key) {
     unsigned char last[16];
-    Put64(last, XXH3_64bits(fields, fieldBytes));
+    Put64(last, RecordHash(fields, fieldBytes));
     Put64(last + 8, stored[0]);
     return XXH3_64bits_withSeed(last, sizeof last, number);
   }
   unsigned char last[32];
-  Put64(last, XXH3_64bits_withSecret(fields, fieldBytes, m_secret.data(), m_secret.size()));
+  Put64(last, RecordHashKeyed(fields, fieldBytes, m_secret.data(), m_secret.size()));
   Put64(last + 8, tag.nonce);
   Put64(last + 16, static_cast<std::uint64_t>(tag.counter) | static_cast<std::uint64_t>(stored[0]) << 32);
   Put64(last + 24, number);
