@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <span>
+#include <vector>
 
 #include "platform/cipher/key_derivation.h"
 
@@ -241,20 +242,31 @@ struct LanesKernel {
   std::size_t lanes;
 };
 
-LanesKernel PickLanes() {
+// The kernels this processor can run, fastest first.
+std::vector<LanesKernel> UsableKernels() {
+  std::vector<LanesKernel> kernels;
+#if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return {ChaChaLanesAvx512, 16};
-  if (__builtin_cpu_supports("avx2")) return {ChaChaLanesAvx2, LaneCount};
-  return {ChaChaLanesBase, LaneCount};
+  if (__builtin_cpu_supports("avx512f")) kernels.push_back({ChaChaLanesAvx512, 16});
+  if (__builtin_cpu_supports("avx2")) kernels.push_back({ChaChaLanesAvx2, LaneCount});
+#endif
+  kernels.push_back({ChaChaLanesBase, LaneCount});
+  return kernels;
+}
+
+const std::vector<LanesKernel>& Kernels() {
+  static const std::vector<LanesKernel> kernels = UsableKernels();
+  return kernels;
 }
 
 constexpr std::size_t MostLanes = 16;
 
 }  // namespace
 
-void KeystreamBlocks(const TableKey& key, const std::uint64_t* nonces, const std::uint64_t* blocks, std::size_t count,
-                     unsigned char* out) {
-  static const LanesKernel kernel = PickLanes();
+namespace {
+
+void RunKernel(const LanesKernel& kernel, const TableKey& key, const std::uint64_t* nonces,
+               const std::uint64_t* blocks, std::size_t count, unsigned char* out) {
   const LanesFunction lanes = kernel.run;
   const std::size_t laneCount = kernel.lanes;
   std::uint32_t words[8];
@@ -278,6 +290,20 @@ void KeystreamBlocks(const TableKey& key, const std::uint64_t* nonces, const std
     lanes(words, n, b, stream);
     std::memcpy(out + i * 64, stream, (count - i) * 64);
   }
+}
+
+}  // namespace
+
+void KeystreamBlocks(const TableKey& key, const std::uint64_t* nonces, const std::uint64_t* blocks, std::size_t count,
+                     unsigned char* out) {
+  RunKernel(Kernels().front(), key, nonces, blocks, count, out);
+}
+
+std::size_t KeystreamKernelCount() { return Kernels().size(); }
+
+void KeystreamBlocksWithKernel(std::size_t kernel, const TableKey& key, const std::uint64_t* nonces,
+                               const std::uint64_t* blocks, std::size_t count, unsigned char* out) {
+  RunKernel(Kernels().at(kernel), key, nonces, blocks, count, out);
 }
 
 }  // namespace yj::store::detail

@@ -76,6 +76,11 @@ void Keystream(const TableKey& key, std::uint64_t nonce, std::uint64_t firstBloc
 // each record a scan deciphers.
 void KeystreamBlocks(const TableKey& key, const std::uint64_t* nonces, const std::uint64_t* blocks, std::size_t count,
                      unsigned char* out);
+// For tests: the builds of KeystreamBlocks this processor can run (the
+// first is the one used), and one of them run by its place in that list.
+std::size_t KeystreamKernelCount();
+void KeystreamBlocksWithKernel(std::size_t kernel, const TableKey& key, const std::uint64_t* nonces,
+                               const std::uint64_t* blocks, std::size_t count, unsigned char* out);
 
 // The secret of the record checks of an enciphered table (format 2):
 // keyed BLAKE2b under the table key with its own label, so a valid check

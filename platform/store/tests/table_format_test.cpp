@@ -24,12 +24,20 @@ TEST(StoreKeystream, ScatteredBlocksAreTheStreamAtThosePlaces) {
     nonces.push_back(i % 3 == 0 ? 0x8123456789ABCDEFULL : 0x0000000100000002ULL);
     blocks.push_back(i * 7 + (i % 5 == 0 ? 0x100000000ULL : 0));
   }
-  std::vector<unsigned char> got(blocks.size() * 64);
-  detail::KeystreamBlocks(key, nonces.data(), blocks.data(), blocks.size(), got.data());
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    unsigned char want[64];
-    detail::Keystream(key, nonces[i], blocks[i], 1, want);
-    EXPECT_EQ(std::memcmp(got.data() + i * 64, want, 64), 0) << "block " << i;
+  // Every build of the scattered keystream this processor runs.
+  ASSERT_GE(detail::KeystreamKernelCount(), 1u);
+  for (std::size_t kernel = 0; kernel <= detail::KeystreamKernelCount(); ++kernel) {
+    std::vector<unsigned char> got(blocks.size() * 64);
+    if (kernel == detail::KeystreamKernelCount()) {
+      detail::KeystreamBlocks(key, nonces.data(), blocks.data(), blocks.size(), got.data());
+    } else {
+      detail::KeystreamBlocksWithKernel(kernel, key, nonces.data(), blocks.data(), blocks.size(), got.data());
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      unsigned char want[64];
+      detail::Keystream(key, nonces[i], blocks[i], 1, want);
+      EXPECT_EQ(std::memcmp(got.data() + i * 64, want, 64), 0) << "kernel " << kernel << ", block " << i;
+    }
   }
 }
 
