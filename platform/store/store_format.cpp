@@ -42,7 +42,26 @@ std::uint32_t NewTableVersion() { return g_newTableVersion; }
 void SetNewTableVersionForTests(std::uint32_t version) { g_newTableVersion = version; }
 
 int Schema::Find(std::string_view name) const {
-  if (auto exact = byExactName.find(name); exact != byExactName.end()) return exact->second;
+  // Conditions read the same few fields by name, record after record, from
+  // the same literals: a small cache per thread, keyed by schema and where
+  // the name lies, holds the answers found by exact name. A hit is checked
+  // against the field's own name (names are unique in a schema), so a
+  // stale entry is never believed.
+  struct Entry {
+    const Schema* schema = nullptr;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t index = 0;
+  };
+  thread_local Entry cache[8];
+  Entry& entry = cache[((reinterpret_cast<std::uintptr_t>(name.data()) >> 2) ^ name.size()) & 7];
+  if (entry.schema == this && entry.data == name.data() && entry.size == name.size() &&
+      entry.index < fields.size() && fields[entry.index].name == name)
+    return static_cast<int>(entry.index);
+  if (auto exact = byExactName.find(name); exact != byExactName.end()) {
+    entry = Entry{this, name.data(), name.size(), static_cast<std::size_t>(exact->second)};
+    return exact->second;
+  }
   auto it = byName.find(text::LowerAscii(name));
   return it == byName.end() ? -1 : it->second;
 }
