@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/fs/native_path.h"
@@ -665,21 +666,10 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
     const std::uint64_t records = lastOnDisk - first + 1;
     const std::uint64_t blocks = (records + per - 1) / per;
     const unsigned hardware = std::thread::hardware_concurrency();
-    unsigned workers =
+    const unsigned workers =
         records * disk < ParallelScanBytes || hardware < 2 ? 0 : std::min<unsigned>(MaxScanWorkers, hardware);
-    if (workers == 0) {
-      SlotRing ring(1);
-      for (std::uint64_t number = first; number <= lastOnDisk;) {
-        const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
-        decode(coder, ring[0], number, n);
-        if (!ring[0].read) {
-          m_error = "读取表文件失败：" + m_programPath;
-          return false;
-        }
-        if (!visitSlot(ring[0], number)) return resumeAt == 0 || ScanLazy(resumeAt, last, needs, visit);
-        number += n;
-      }
-    } else {
+    bool serial = workers == 0;
+    if (!serial) {
       // Each block is read and decoded by one worker into the slot
       // `block % slots`; this thread visits the blocks in order and frees
       // each slot for the block `slots` further on. So records are visited
@@ -704,7 +694,11 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
           const std::uint64_t b = next.fetch_add(1);
           if (b >= blocks || !WaitForBlock(freeFor[b % slots], b, stop)) return;
           const std::uint64_t number = first + b * per;
-          decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1));
+          try {
+            decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1));
+          } catch (...) {
+            ring[b % slots].read = false;  // out of memory: the block fails as unread
+          }
           holds[b % slots].store(b, std::memory_order_release);
           holds[b % slots].notify_one();
         }
@@ -726,8 +720,15 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
         }
       } joiner{threads, freeFor, stop};
       threads.reserve(workers);
-      for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
-      for (std::uint64_t b = 0; b < blocks; ++b) {
+      for (unsigned w = 0; w < workers; ++w) {
+        try {
+          threads.emplace_back(work);
+        } catch (const std::system_error&) {
+          break;  // as many as the system gives
+        }
+      }
+      serial = threads.empty();
+      for (std::uint64_t b = 0; b < blocks && !serial; ++b) {
         ScanSlot& slot = ring[b % slots];
         WaitForBlock(holds[b % slots], b, stop);
         if (!slot.read) {
@@ -745,6 +746,19 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
     // (The workers are joined here.)
     if (resumeAt != 0) return ScanLazy(resumeAt, last, needs, visit);
     if (stopped) return true;
+    if (serial) {
+      SlotRing ring(1);
+      for (std::uint64_t number = first; number <= lastOnDisk;) {
+        const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
+        decode(coder, ring[0], number, n);
+        if (!ring[0].read) {
+          m_error = "读取表文件失败：" + m_programPath;
+          return false;
+        }
+        if (!visitSlot(ring[0], number)) return resumeAt == 0 || ScanLazy(resumeAt, last, needs, visit);
+        number += n;
+      }
+    }
   }
   for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
     if (!visit(number, m_pending.data() + (number - committed - 1) * rb, nullptr)) return true;
