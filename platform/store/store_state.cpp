@@ -568,6 +568,19 @@ bool TableState::Scan(std::uint64_t first, std::uint64_t last,
 
 bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs,
                           const LazyVisit& visit) const {
+  // A visit that commits changes to this table makes the rest of the scan
+  // start again after it (a loop, not a recursion: a visit may commit at
+  // every record).
+  for (;;) {
+    std::uint64_t resumeAt = 0;
+    const bool ok = ScanOnce(first, last, needs, visit, resumeAt);
+    if (resumeAt == 0) return ok;
+    first = resumeAt;
+  }
+}
+
+bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
+                          std::uint64_t& resumeAt) const {
   if (m_broken) return false;
   const std::uint32_t rb = m_header.schema.recordBytes;
   first = std::max<std::uint64_t>(first, 1);
@@ -619,7 +632,6 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
     // Visits the records of a decoded block; false when the visit stopped
     // (or the scan must resume at `resumeAt`).
     const std::uint64_t changes = m_fileChanges;
-    std::uint64_t resumeAt = 0;
     bool stopped = false;
     const std::uint32_t prefetchBytes = std::min<std::uint32_t>(rb, 512);
     auto visitSlot = [&](ScanSlot& slot, std::uint64_t number) {
@@ -744,7 +756,7 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
       }
     }
     // (The workers are joined here.)
-    if (resumeAt != 0) return ScanLazy(resumeAt, last, needs, visit);
+    if (resumeAt != 0) return true;
     if (stopped) return true;
     if (serial) {
       SlotRing ring(1);
@@ -755,7 +767,7 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
           m_error = "读取表文件失败：" + m_programPath;
           return false;
         }
-        if (!visitSlot(ring[0], number)) return resumeAt == 0 || ScanLazy(resumeAt, last, needs, visit);
+        if (!visitSlot(ring[0], number)) return true;
         number += n;
       }
     }

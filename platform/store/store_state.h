@@ -188,6 +188,10 @@ class TableState : public MemoSource {
     bool usable = false;
   };
 
+  // One pass of ScanLazy; sets `resumeAt` when a visit committed changes
+  // to this table and the scan must go on from there, read anew.
+  bool ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
+                std::uint64_t& resumeAt) const;
   bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
                  const std::optional<TableKey>& knownKey, std::string* error);
   bool Reopen(const std::optional<TableKey>& key);
