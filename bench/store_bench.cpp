@@ -12,6 +12,13 @@
 //                 before each iteration (read from the disk)
 //   FindFirst     first line with a given 月, 号 and 行次, nine tenths down /
 //                 SELECT rowid ... LIMIT 1 (no index on either side)
+//   YearSum       Sum over a table of the first 100,000 lines (a year of a
+//                 typical unit: the scans of small tables must not pay for
+//                 the start-up of faster paths for large ones)
+//   YearSumWhere  SumWhere over the same
+//   MemoSum       the total of 借方金额 over the lines whose 备注 (a memo
+//                 field, filled on one line in ten) is not empty, on the
+//                 100,000 lines with that field added / ... WHERE note <> ''
 //   Append        100,000 records added to a new table, then closed / INSERTs
 //                 in one transaction into a new database, then closed
 //   CopyWhere     the lines on one account into a new file / CREATE TABLE AS
@@ -39,6 +46,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +69,18 @@ BenchData g_data;
 Table g_plain;
 Table g_cipher;
 SqliteDb g_sqlite;
+
+// The small tables: the first lines of pz (year) and the same with a memo
+// field (memo), in the clear, enciphered and in one SQLite database.
+constexpr std::int64_t YearRecords = 100'000;
+struct SmallTables {
+  std::string yearPlain, yearCipher, memoPlain, memoCipher, sqlitePath;
+  std::int64_t records = 0;
+  double yearTotal = 0, memoTotal = 0;
+};
+SmallTables g_small;
+Table g_yearPlain, g_yearCipher, g_memoPlain, g_memoCipher;
+SqliteDb g_smallSqlite;
 
 struct StoreSide {
   const char* variant;
@@ -195,6 +215,90 @@ void SqliteFind(benchmark::State& state) {
     if (found != g_data.findRecord) return state.SkipWithError("found the wrong row");
   }
   SetRecordsProcessed(state, g_data.findRecord);
+}
+
+// ---- small tables ------------------------------------------------------------------
+
+constexpr const char* MemoNote = "（附注）";
+
+// Builds the small tables from the large ones (a copy of the first lines;
+// the memo tables take one line in ten's 摘要 with a note as their memo).
+bool BuildSmallTables(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    *error = why;
+    return false;
+  };
+  g_small.records = std::min(YearRecords, g_data.records);
+  g_small.yearPlain = Target("year.edb");
+  g_small.yearCipher = Target("yearmm.edb");
+  g_small.memoPlain = Target("memo.edb");
+  g_small.memoCipher = Target("memomm.edb");
+  g_small.sqlitePath = Target("small.db");
+  const std::int64_t n = g_small.records;
+  const store::RecordTest first = [n](const RecordView& r) { return r.RecordNumber() <= n; };
+  auto fields = vouchers::VoucherLineFields();
+  fields.push_back({"备注", store::FieldType::Memo, 0});
+  const std::pair<const StoreSide, std::pair<std::string, std::string>> sides[] = {
+      {StoreSides()[0], {g_small.yearPlain, g_small.memoPlain}},
+      {StoreSides()[1], {g_small.yearCipher, g_small.memoCipher}}};
+  for (const auto& [side, paths] : sides) {
+    RemoveTable(paths.first);
+    RemoveTable(paths.second);
+    if (!side.table->CopyTo(paths.first, {}, first)) return fail(side.table->LastError());
+    Table t;
+    if (!store::CreateTable(paths.second, fields, side.password) || !t.Open(paths.second, side.password) ||
+        !t.AppendFrom(*side.table, first) ||
+        !t.ReplaceWhere([](const RecordView& r) { return r.RecordNumber() % 10 == 0; },
+                        [](const RecordView& r, store::RecordEdit& e) { e.Set("备注", r.Text("摘要") + MemoNote); }) ||
+        !t.Close()) {
+      return fail(paths.second + ": " + t.LastError());
+    }
+  }
+  RemoveSqlite(g_small.sqlitePath);
+  const std::string rows = " FROM main.pz WHERE rowid <= " + std::to_string(n);
+  if (!g_sqlite.Exec("ATTACH '" + g_small.sqlitePath + "' AS small") ||
+      !g_sqlite.Exec("CREATE TABLE small.pz AS SELECT *" + rows) ||
+      !g_sqlite.Exec("CREATE TABLE small.memo AS SELECT *, CASE WHEN rowid % 10 = 0 THEN summary || '" +
+                     std::string(MemoNote) + "' ELSE '' END AS note" + rows) ||
+      !g_sqlite.Exec("DETACH small") || !g_smallSqlite.Open(g_small.sqlitePath)) {
+    return fail(g_sqlite.LastError());
+  }
+  g_small.yearTotal = g_smallSqlite.QueryDouble("SELECT sum(debit) FROM pz").value_or(-1);
+  g_small.memoTotal = g_smallSqlite.QueryDouble("SELECT sum(debit) FROM memo WHERE note <> ''").value_or(-1);
+  if (!g_yearPlain.Open(g_small.yearPlain) || !g_yearCipher.Open(g_small.yearCipher, g_data.password) ||
+      !g_memoPlain.Open(g_small.memoPlain) || !g_memoCipher.Open(g_small.memoCipher, g_data.password)) {
+    return fail("cannot open the small tables");
+  }
+  return true;
+}
+
+store::RecordTest NotedTest() {
+  return [](const RecordView& r) { return !r.Text("备注").empty(); };
+}
+
+// A sum over a small table; `total` checks it (NaN: no check).
+void SmallSum(benchmark::State& state, Table* table, const std::string& path, const store::RecordTest& test,
+              double total) {
+  for (auto _ : state) {
+    const double sum = table->Sum("借方金额", test);
+    benchmark::DoNotOptimize(sum);
+    if (total == total && !TotalsAgree(sum, total)) return state.SkipWithError("wrong total");
+  }
+  SetFileBytesProcessed(state, path);
+  SetRecordsProcessed(state, g_small.records);
+}
+
+void SmallSqliteSum(benchmark::State& state, const std::string& sql, double total) {
+  SqliteStatement s = g_smallSqlite.Prepare(sql);
+  if (!s.Valid()) return state.SkipWithError(g_smallSqlite.LastError().c_str());
+  for (auto _ : state) {
+    if (!s.Step()) return state.SkipWithError("SELECT failed");
+    const double sum = sqlite3_column_double(s.Get(), 0);
+    benchmark::DoNotOptimize(sum);
+    s.Reset();
+    if (total == total && !TotalsAgree(sum, total)) return state.SkipWithError("wrong total");
+  }
+  SetRecordsProcessed(state, g_small.records);
 }
 
 // ---- new files -------------------------------------------------------------------
@@ -359,6 +463,32 @@ void RegisterAll() {
       Register(work + CipherReadVariant, [w](auto& s) { PlainRead(s, g_data.cipherTable, w.cold); }, iterations);
     }
   }
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  Register(std::string("YearSum/") + StoreVariant,
+           [](auto& s) { SmallSum(s, &g_yearPlain, g_small.yearPlain, {}, g_small.yearTotal); }, 0);
+  Register(std::string("YearSum/") + CipherVariant,
+           [](auto& s) { SmallSum(s, &g_yearCipher, g_small.yearCipher, {}, g_small.yearTotal); }, 0);
+  Register(std::string("YearSum/") + SqliteVariant,
+           [](auto& s) { SmallSqliteSum(s, "SELECT sum(debit) FROM pz", g_small.yearTotal); }, 0);
+  Register(std::string("YearSum/") + PlainReadVariant, [](auto& s) { PlainRead(s, g_small.yearPlain, false); }, 0);
+  Register(std::string("YearSum/") + CipherReadVariant, [](auto& s) { PlainRead(s, g_small.yearCipher, false); }, 0);
+  Register(std::string("YearSumWhere/") + StoreVariant,
+           [none](auto& s) { SmallSum(s, &g_yearPlain, g_small.yearPlain, PickedTest(), none); }, 0);
+  Register(std::string("YearSumWhere/") + CipherVariant,
+           [none](auto& s) { SmallSum(s, &g_yearCipher, g_small.yearCipher, PickedTest(), none); }, 0);
+  Register(std::string("YearSumWhere/") + SqliteVariant,
+           [none](auto& s) {
+             SmallSqliteSum(s, "SELECT sum(debit) FROM pz WHERE account=" + Quoted(PickedAccount), none);
+           },
+           0);
+  Register(std::string("MemoSum/") + StoreVariant,
+           [](auto& s) { SmallSum(s, &g_memoPlain, g_small.memoPlain, NotedTest(), g_small.memoTotal); }, 0);
+  Register(std::string("MemoSum/") + CipherVariant,
+           [](auto& s) { SmallSum(s, &g_memoCipher, g_small.memoCipher, NotedTest(), g_small.memoTotal); }, 0);
+  Register(std::string("MemoSum/") + SqliteVariant,
+           [](auto& s) { SmallSqliteSum(s, "SELECT sum(debit) FROM memo WHERE note <> ''", g_small.memoTotal); },
+           0);
+
   for (const StoreSide& side : StoreSides()) {
     Register(std::string("FindFirst/") + side.variant, [side](auto& s) { StoreFind(s, side); }, 0);
   }
@@ -458,6 +588,10 @@ int main(int argc, char** argv) {
     std::cerr << "opening the data failed\n";
     return 1;
   }
+  if (!BuildSmallTables(&error)) {
+    std::cerr << "building the small tables failed: " << error << "\n";
+    return 1;
+  }
   PrintData();
   RegisterAll();
   RatioReporter reporter;
@@ -467,6 +601,8 @@ int main(int argc, char** argv) {
   g_plain.Close();
   g_cipher.Close();
   g_sqlite.Close();
+  for (Table* t : {&g_yearPlain, &g_yearCipher, &g_memoPlain, &g_memoCipher}) t->Close();
+  g_smallSqlite.Close();
   yj::store::CloseAllTables();
   if (!options.keep) yj::fs::DeleteFolder(g_data.folder);
   return 0;

@@ -28,14 +28,20 @@ int RecordView::FieldPosition(std::string_view name) const {
   return i + 1;
 }
 
-#define YJ_VIEW_READERS(Result, Name, Reader, Empty)                                  \
-  Result RecordView::Name(int position) const {                                       \
-    const auto* f = FieldAt(m_schema, position);                                      \
-    return f && m_image ? detail::Reader(*f, m_image, m_table) : Empty;               \
-  }                                                                                   \
-  Result RecordView::Name(std::string_view name) const {                              \
-    const auto* f = FieldNamed(m_schema, name);                                       \
-    return f && m_image ? detail::Reader(*f, m_image, m_table) : Empty;               \
+// The image with the field's bytes in the clear.
+inline const unsigned char* Readable(const unsigned char* image, const detail::LazyRecord* lazy,
+                                     const detail::StoredField& f) {
+  return lazy ? lazy->Need(f.offset, f.size) : image;
+}
+
+#define YJ_VIEW_READERS(Result, Name, Reader, Empty)                                               \
+  Result RecordView::Name(int position) const {                                                    \
+    const auto* f = FieldAt(m_schema, position);                                                   \
+    return f && m_image ? detail::Reader(*f, Readable(m_image, m_lazy, *f), m_table) : Empty;      \
+  }                                                                                                \
+  Result RecordView::Name(std::string_view name) const {                                           \
+    const auto* f = FieldNamed(m_schema, name);                                                    \
+    return f && m_image ? detail::Reader(*f, Readable(m_image, m_lazy, *f), m_table) : Empty;      \
   }
 
 YJ_VIEW_READERS(Value, Get, ReadValue, Value())

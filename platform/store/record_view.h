@@ -21,6 +21,7 @@ namespace yj::store {
 namespace detail {
 class TableState;
 struct Schema;
+struct LazyRecord;
 }  // namespace detail
 
 class RecordView {
@@ -28,6 +29,11 @@ class RecordView {
   RecordView(const detail::TableState* table, const detail::Schema* schema, const unsigned char* image,
              std::int64_t number)
       : m_table(table), m_schema(schema), m_image(image), m_number(number) {}
+  // A record of an enciphered table that a scan deciphered only in part:
+  // fields are deciphered through `lazy` when read.
+  RecordView(const detail::TableState* table, const detail::Schema* schema, const unsigned char* image,
+             std::int64_t number, const detail::LazyRecord* lazy)
+      : m_table(table), m_schema(schema), m_image(image), m_number(number), m_lazy(lazy) {}
 
   std::int64_t RecordNumber() const { return m_number; }
   bool IsDeleted() const;
@@ -58,6 +64,7 @@ class RecordView {
   const detail::Schema* m_schema;
   const unsigned char* m_image;
   std::int64_t m_number;
+  const detail::LazyRecord* m_lazy = nullptr;
 };
 
 }  // namespace yj::store

@@ -70,5 +70,23 @@ RecordTag ReserveRecordTags(std::uint32_t count);
 // under (key, nonce) into `out`.
 void Keystream(const TableKey& key, std::uint64_t nonce, std::uint64_t firstBlock, std::size_t blocks,
                unsigned char* out);
+// The same keystream at scattered places: 64 bytes into out + 64 * i for
+// ChaCha20 block `blocks[i]` under nonce `nonces[i]`. Computed several
+// blocks at once across the lanes of the vector unit, for the few blocks of
+// each record a scan deciphers.
+void KeystreamBlocks(const TableKey& key, const std::uint64_t* nonces, const std::uint64_t* blocks, std::size_t count,
+                     unsigned char* out);
+// For tests: the builds of KeystreamBlocks this processor can run (the
+// first is the one used), and one of them run by its place in that list.
+std::size_t KeystreamKernelCount();
+void KeystreamBlocksWithKernel(std::size_t kernel, const TableKey& key, const std::uint64_t* nonces,
+                               const std::uint64_t* blocks, std::size_t count, unsigned char* out);
+
+// The secret of the record checks of an enciphered table (format 2):
+// keyed BLAKE2b under the table key with its own label, so a valid check
+// cannot be made for altered bytes without the key.
+inline constexpr std::size_t CheckSecretBytes = 192;
+using CheckSecret = std::array<unsigned char, CheckSecretBytes>;
+CheckSecret DeriveCheckSecret(const TableKey& key);
 
 }  // namespace yj::store::detail

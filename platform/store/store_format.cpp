@@ -10,6 +10,11 @@
 #include "platform/store/store_checksum.h"
 #include "platform/text/gbk.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include "platform/store/store_record_hash.h"
+
 namespace yj::store::detail {
 namespace {
 
@@ -27,10 +32,36 @@ bool AllZero(const unsigned char* p, std::size_t n) {
   return true;
 }
 
+bool KnownTableVersion(std::uint32_t version) { return version == TableVersion1 || version == TableVersion2; }
+
+std::uint32_t g_newTableVersion = TableVersion2;
+
 }  // namespace
 
+std::uint32_t NewTableVersion() { return g_newTableVersion; }
+void SetNewTableVersionForTests(std::uint32_t version) { g_newTableVersion = version; }
+
 int Schema::Find(std::string_view name) const {
-  if (auto exact = byExactName.find(name); exact != byExactName.end()) return exact->second;
+  // Conditions read the same few fields by name, record after record, from
+  // the same literals: a small cache per thread, keyed by schema and where
+  // the name lies, holds the answers found by exact name. A hit is checked
+  // against the field's own name (names are unique in a schema), so a
+  // stale entry is never believed.
+  struct Entry {
+    const Schema* schema = nullptr;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t index = 0;
+  };
+  thread_local Entry cache[8];
+  Entry& entry = cache[((reinterpret_cast<std::uintptr_t>(name.data()) >> 2) ^ name.size()) & 7];
+  if (entry.schema == this && entry.data == name.data() && entry.size == name.size() &&
+      entry.index < fields.size() && fields[entry.index].name == name)
+    return static_cast<int>(entry.index);
+  if (auto exact = byExactName.find(name); exact != byExactName.end()) {
+    entry = Entry{this, name.data(), name.size(), static_cast<std::size_t>(exact->second)};
+    return exact->second;
+  }
   auto it = byName.find(text::LowerAscii(name));
   return it == byName.end() ? -1 : it->second;
 }
@@ -52,7 +83,8 @@ std::uint32_t StorageBytes(FieldType type, std::uint32_t width) {
   return 0;
 }
 
-std::optional<Schema> BuildSchema(const std::vector<FieldSpec>& fields, std::string* error) {
+std::optional<Schema> BuildSchema(const std::vector<FieldSpec>& fields, std::string* error, std::uint32_t version) {
+  if (version == 0) version = NewTableVersion();
   auto fail = [&](std::string text) -> std::optional<Schema> {
     if (error) *error = std::move(text);
     return std::nullopt;
@@ -60,7 +92,10 @@ std::optional<Schema> BuildSchema(const std::vector<FieldSpec>& fields, std::str
   if (fields.empty()) return fail("表至少需要一个字段");
   if (fields.size() > static_cast<std::size_t>(MaxFieldCount)) return fail("字段太多（最多1024个）");
   Schema schema;
-  std::uint64_t offset = 1;
+  schema.version = version;
+  // Format 1: flag, fields, checksum (4). Format 2: flag, check (8), fields.
+  const std::uint64_t trailer = version == TableVersion1 ? 4 : 0;
+  std::uint64_t offset = version == TableVersion1 ? 1 : CheckOffset + CheckBytes;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const FieldSpec& f = fields[i];
     if (f.name.empty()) return fail("字段名不能为空");
@@ -82,11 +117,11 @@ std::optional<Schema> BuildSchema(const std::vector<FieldSpec>& fields, std::str
     sf.offset = static_cast<std::uint32_t>(offset);
     sf.size = StorageBytes(f.type, width);
     offset += sf.size;
-    if (offset + 4 > MaxRecordBytes) return fail("记录太长（最多1MB）");
+    if (offset + trailer > MaxRecordBytes) return fail("记录太长（最多1MB）");
     if (IsMemoType(f.type)) schema.hasMemo = true;
     schema.fields.push_back(std::move(sf));
   }
-  schema.recordBytes = static_cast<std::uint32_t>(offset + 4);
+  schema.recordBytes = static_cast<std::uint32_t>(offset + trailer);
   schema.headerBytes = HeaderBytesFor(fields.size());
   return schema;
 }
@@ -120,7 +155,7 @@ std::vector<unsigned char> EncodeHeader(const TableHeader& header, const HeaderS
   std::vector<unsigned char> out(schema.headerBytes, 0);
   unsigned char* p = out.data();
   std::memcpy(p, TableMagic, 8);
-  Put32(p + 8, FormatVersion);
+  Put32(p + 8, schema.version);
   Put32(p + 12, header.flags);
   Put32(p + 16, schema.headerBytes);
   Put32(p + 20, schema.recordBytes);
@@ -152,7 +187,7 @@ std::vector<unsigned char> EncodeHeader(const TableHeader& header, const HeaderS
 
 std::optional<PreludeInfo> DecodePrelude(const unsigned char* p, std::size_t size) {
   if (size < PreludeBytes || std::memcmp(p, TableMagic, 8) != 0) return std::nullopt;
-  if (Get32(p + 124) != Checksum32(p, 124, 0) || Get32(p + 8) != FormatVersion) return std::nullopt;
+  if (Get32(p + 124) != Checksum32(p, 124, 0) || !KnownTableVersion(Get32(p + 8))) return std::nullopt;
   PreludeInfo info;
   info.headerBytes = Get32(p + 16);
   info.recordBytes = Get32(p + 20);
@@ -171,7 +206,8 @@ HeaderProblem DecodeHeader(std::string_view bytes, std::uint64_t fileSize, std::
   if (bytes.size() < 8 || std::memcmp(p, TableMagic, 8) != 0) return HeaderProblem::Foreign;
   if (bytes.size() < PreludeBytes) return HeaderProblem::Truncated;
   if (Get32(p + 124) != Checksum32(p, 124, 0)) return HeaderProblem::Damaged;
-  if (Get32(p + 8) != FormatVersion) return HeaderProblem::Version;
+  const std::uint32_t version = Get32(p + 8);
+  if (!KnownTableVersion(version)) return HeaderProblem::Version;
   TableHeader& h = out.header;
   h.flags = Get32(p + 12);
   const std::uint32_t headerBytes = Get32(p + 16);
@@ -230,7 +266,7 @@ HeaderProblem DecodeHeader(std::string_view bytes, std::uint64_t fileSize, std::
     fieldList.push_back(std::move(described));
   }
   std::string why;
-  auto schema = BuildSchema(fieldList, &why);
+  auto schema = BuildSchema(fieldList, &why, version);
   if (!schema) {
     if (detail) *detail = why;
     return HeaderProblem::Damaged;
@@ -337,18 +373,85 @@ void XorRecordKeystream(const TableKey& key, const RecordTag& tag, unsigned char
   XorBytes(body, stream.data(), imageBytes);
 }
 
-RecordCoder::RecordCoder(std::uint32_t imageBytes, const TableKey* key)
-    : m_imageBytes(imageBytes),
-      m_diskBytes(DiskRecordBytes(imageBytes, key != nullptr)),
-      m_blocks((imageBytes + 63) / 64),
-      m_key(key) {}
+namespace {
+
+// The check secret of the last table key a thread used: coders are made for
+// every block a scan or a navigation reads, the secret takes three keyed
+// hashes.
+const CheckSecret& SecretFor(const TableKey& key) {
+  thread_local TableKey last{};
+  thread_local CheckSecret secret{};
+  thread_local bool filled = false;
+  if (!filled || !(last == key)) {
+    secret = DeriveCheckSecret(key);
+    last = key;
+    filled = true;
+  }
+  return secret;
+}
+
+// Records of a run handled together by the block-wise decoding.
+constexpr std::size_t BlockChunkRecords = 256;
+
+}  // namespace
+
+RecordCoder::RecordCoder(const Schema& schema, const TableKey* key)
+    : m_imageBytes(schema.recordBytes),
+      m_version(schema.version),
+      m_diskBytes(DiskRecordBytes(schema.recordBytes, key != nullptr)),
+      m_blocks((schema.recordBytes + 63) / 64),
+      m_key(key) {
+  if (m_key && m_version == TableVersion2) {
+    m_secret = SecretFor(*m_key);
+    m_byBlocks = m_blocks <= 64;
+  }
+  m_allBlocks = m_blocks >= 64 ? ~0ULL : (1ULL << m_blocks) - 1;
+}
+
+std::uint64_t RecordCoder::BlocksOf(std::uint32_t offset, std::uint32_t size) const {
+  if (size == 0) return 0;
+  const std::uint32_t first = offset / 64;
+  const std::uint32_t last = (offset + size - 1) / 64;
+  if (last >= 64) return m_allBlocks;
+  const std::uint64_t upTo = last == 63 ? ~0ULL : (1ULL << (last + 1)) - 1;
+  return upTo & ~((1ULL << first) - 1);
+}
+
+// Format 2. In the clear: XXH3 of the field bytes, then of that hash with
+// the flag byte, seeded with the record number. Enciphered: XXH3 under the
+// table's check secret of the stored field bytes, then of that hash with
+// the tag, the stored flag byte and the record number under the same
+// secret. The bytes of the check itself are left out of both.
+std::uint64_t RecordCoder::Check(const unsigned char* stored, std::uint64_t number, const RecordTag& tag) const {
+  const std::size_t fieldBytes = m_imageBytes - (CheckOffset + CheckBytes);
+  const unsigned char* fields = stored + CheckOffset + CheckBytes;
+  if (!m_key) {
+    unsigned char last[16];
+    Put64(last, RecordHash(fields, fieldBytes));
+    Put64(last + 8, stored[0]);
+    return XXH3_64bits_withSeed(last, sizeof last, number);
+  }
+  unsigned char last[32];
+  Put64(last, RecordHashKeyed(fields, fieldBytes, m_secret.data(), m_secret.size()));
+  Put64(last + 8, tag.nonce);
+  Put64(last + 16, static_cast<std::uint64_t>(tag.counter) | static_cast<std::uint64_t>(stored[0]) << 32);
+  Put64(last + 24, number);
+  return XXH3_64bits_withSecret(last, sizeof last, m_secret.data(), m_secret.size());
+}
 
 void RecordCoder::Encode(const unsigned char* images, std::size_t count, std::uint64_t firstNumber,
                          unsigned char* disk) {
   const std::uint32_t rb = m_imageBytes;
   if (!m_key) {
     if (disk != images) std::memcpy(disk, images, count * rb);
-    for (std::size_t i = 0; i < count; ++i) SealRecord(disk + i * rb, rb, firstNumber + i, RecordTag{});
+    for (std::size_t i = 0; i < count; ++i) {
+      unsigned char* d = disk + i * rb;
+      if (m_version == TableVersion1) {
+        SealRecord(d, rb, firstNumber + i, RecordTag{});
+      } else {
+        Put64(d + CheckOffset, Check(d, firstNumber + i, RecordTag{}));
+      }
+    }
     return;
   }
   const std::size_t streamBytes = static_cast<std::size_t>(m_blocks) * 64;
@@ -364,9 +467,17 @@ void RecordCoder::Encode(const unsigned char* images, std::size_t count, std::ui
       Put64(d, tag.nonce);
       Put32(d + 8, tag.counter);
       unsigned char* body = d + RecordTagBytes;
+      const unsigned char* stream = m_stream.data() + i * streamBytes;
       std::memcpy(body, images + (done + i) * rb, rb);
-      SealRecord(body, rb, firstNumber + done + i, tag);
-      XorBytes(body, m_stream.data() + i * streamBytes, rb);
+      if (m_version == TableVersion1) {
+        SealRecord(body, rb, firstNumber + done + i, tag);
+        XorBytes(body, stream, rb);
+      } else {
+        XorBytes(body, stream, rb);
+        // The check, over the stored bytes, goes in enciphered too.
+        Put64(body + CheckOffset, Check(body, firstNumber + done + i, tag));
+        XorBytes(body + CheckOffset, stream + CheckOffset, CheckBytes);
+      }
     }
     done += n;
   }
@@ -378,7 +489,9 @@ void RecordCoder::Decode(unsigned char* disk, std::size_t count, std::uint64_t f
   if (!m_key) {
     for (std::size_t i = 0; i < count; ++i) {
       unsigned char* d = disk + i * rb;
-      images[i] = RecordIntact(d, rb, firstNumber + i, RecordTag{}) ? d : nullptr;
+      const bool intact = m_version == TableVersion1 ? RecordIntact(d, rb, firstNumber + i, RecordTag{})
+                                                     : Get64(d + CheckOffset) == Check(d, firstNumber + i, RecordTag{});
+      images[i] = intact ? d : nullptr;
     }
     return;
   }
@@ -399,11 +512,112 @@ void RecordCoder::Decode(unsigned char* disk, std::size_t count, std::uint64_t f
     for (std::size_t k = 0; k < n; ++k) {
       unsigned char* d = disk + (i + k) * m_diskBytes;
       unsigned char* body = d + RecordTagBytes;
-      XorBytes(body, m_stream.data() + k * streamBytes, rb);
-      images[i + k] = RecordIntact(body, rb, firstNumber + i + k, ReadTag(d)) ? body : nullptr;
+      const RecordTag tag = ReadTag(d);
+      if (m_version == TableVersion1) {
+        XorBytes(body, m_stream.data() + k * streamBytes, rb);
+        images[i + k] = RecordIntact(body, rb, firstNumber + i + k, tag) ? body : nullptr;
+      } else {
+        const std::uint64_t expected = Check(body, firstNumber + i + k, tag);
+        XorBytes(body, m_stream.data() + k * streamBytes, rb);
+        images[i + k] = Get64(body + CheckOffset) == expected ? body : nullptr;
+      }
     }
     i = j;
   }
+}
+
+void RecordCoder::DecipherBlocks(unsigned char* disk, std::size_t from, std::size_t count, std::uint64_t want,
+                                 const unsigned char* const* images, std::uint64_t* done) {
+  const std::uint32_t rb = m_imageBytes;
+  std::size_t wanted = 0;
+  for (std::uint64_t w = want; w; w &= w - 1) ++wanted;
+  const std::size_t most = BlockChunkRecords * std::max<std::size_t>(wanted, 1);
+  m_nonces.resize(most);
+  m_blockNumbers.resize(most);
+  m_targets.resize(most);
+  m_stream.resize(most * 64);
+  std::size_t n = 0;
+  auto flush = [&] {
+    KeystreamBlocks(*m_key, m_nonces.data(), m_blockNumbers.data(), n, m_stream.data());
+    for (std::size_t k = 0; k < n; ++k) {
+      unsigned char* target = m_targets[k];
+      const std::size_t at = static_cast<std::size_t>(target - disk) % m_diskBytes - RecordTagBytes;
+      XorBytes(target, m_stream.data() + k * 64, std::min<std::size_t>(64, rb - at));
+    }
+    n = 0;
+  };
+  for (std::size_t i = from; i < count; ++i) {
+    if (images && !images[i]) continue;
+    const std::uint64_t missing = want & ~done[i];
+    if (!missing) continue;
+    unsigned char* d = disk + i * m_diskBytes;
+    const RecordTag tag = ReadTag(d);
+    const std::uint64_t base = static_cast<std::uint64_t>(tag.counter) * m_blocks;
+    for (std::uint64_t w = missing; w; w &= w - 1) {
+      const int b = __builtin_ctzll(w);
+      m_nonces[n] = tag.nonce;
+      m_blockNumbers[n] = base + static_cast<std::uint64_t>(b);
+      m_targets[n] = d + RecordTagBytes + static_cast<std::size_t>(b) * 64;
+      if (++n == most) flush();
+    }
+    done[i] |= missing;
+  }
+  if (n > 0) flush();
+}
+
+void RecordCoder::DecodeBlocks(unsigned char* disk, std::size_t count, std::uint64_t firstNumber, std::uint64_t want,
+                               const unsigned char** images, std::uint64_t* done) {
+  want = (want | 1) & m_allBlocks;
+  for (std::size_t i = 0; i < count; i += BlockChunkRecords) {
+    const std::size_t n = std::min(BlockChunkRecords, count - i);
+    // The checks are computed on the stored bytes, before any is deciphered.
+    m_checks.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      unsigned char* d = disk + (i + k) * m_diskBytes;
+      m_checks[k] = Check(d + RecordTagBytes, firstNumber + i + k, ReadTag(d));
+      done[i + k] = 0;
+    }
+    DecipherBlocks(disk, i, i + n, want, nullptr, done);
+    for (std::size_t k = 0; k < n; ++k) {
+      unsigned char* body = disk + (i + k) * m_diskBytes + RecordTagBytes;
+      images[i + k] = Get64(body + CheckOffset) == m_checks[k] ? body : nullptr;
+    }
+  }
+}
+
+void RecordCoder::DecipherMore(unsigned char* disk, std::size_t from, std::size_t count, std::uint64_t want,
+                               const unsigned char* const* images, std::uint64_t* done) {
+  DecipherBlocks(disk, from, count, want & m_allBlocks, images, done);
+}
+
+void RecordCoder::Reseal(unsigned char* disk, std::uint64_t number) {
+  const std::uint32_t rb = m_imageBytes;
+  const RecordTag tag = m_key ? ReadTag(disk) : RecordTag{};
+  unsigned char* body = m_key ? disk + RecordTagBytes : disk;
+  if (m_version == TableVersion1) {
+    if (m_key) XorRecordKeystream(*m_key, tag, body, rb);
+    SealRecord(body, rb, number, tag);
+    if (m_key) XorRecordKeystream(*m_key, tag, body, rb);
+    return;
+  }
+  if (!m_key) {
+    Put64(body + CheckOffset, Check(body, number, tag));
+    return;
+  }
+  unsigned char stream[64];
+  Keystream(*m_key, tag.nonce, static_cast<std::uint64_t>(tag.counter) * m_blocks, 1, stream);
+  Put64(body + CheckOffset, Check(body, number, tag));
+  XorBytes(body + CheckOffset, stream + CheckOffset, CheckBytes);
+}
+
+const unsigned char* LazyBlocks::Need(std::size_t index, std::uint32_t offset, std::uint32_t size) {
+  if (!coder) return images[index];
+  const std::uint64_t want = coder->BlocksOf(offset, size);
+  if ((done[index] & want) != want) {
+    coder->DecipherMore(disk, index, count, want, images, done);
+    if (learned) __atomic_fetch_or(learned, want, __ATOMIC_RELAXED);
+  }
+  return images[index];
 }
 
 std::uint32_t MemoValueChecksum(const unsigned char* data, std::size_t size, std::uint64_t offset,

@@ -6,11 +6,18 @@
 //        field descriptors (96 each) + descriptor checksum (8), enciphered
 //        when the table has a password | padding to a multiple of 64 |
 //        records (record bytes each, plus the tag when enciphered).
-// record: flags (1 byte, bit 0 = deleted) | field values at their offsets |
-//        checksum (4 bytes) of the bytes before it, seeded with the record
-//        number and tag, so a torn, stale or misplaced record never reads as
-//        valid. In an enciphered table each record on disk is preceded by an
-//        8-byte tag, fresh at every write, under which (as the ChaCha20
+// record, format 2: flags (1 byte, bit 0 = deleted) | check (8 bytes) |
+//        field values at their offsets. The check is computed over the
+//        record's bytes as stored (the ciphertext of an enciphered table,
+//        under a secret derived from the table key, and stored enciphered),
+//        with the record number and tag, so a scan checks a record without
+//        deciphering it and a torn, stale or misplaced record never reads
+//        as valid.
+// record, format 1 (tables written before; kept until rewritten whole):
+//        flags | field values | checksum (4 bytes, XXH64 of the plaintext
+//        before it, seeded with the record number and tag).
+//        In an enciphered table each record on disk is preceded by a
+//        12-byte tag, fresh at every write, under which (as the ChaCha20
 //        nonce) the record is enciphered: no keystream is ever used twice,
 //        not even when a record is rewritten in place.
 // slot:  sequence, record count, change counter, checksum. The valid slot
@@ -26,6 +33,7 @@
 // All integers little-endian; doubles IEEE-754 binary64; "no date" is a NaN.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -42,7 +50,19 @@ namespace yj::store::detail {
 
 inline constexpr char TableMagic[8] = {'Y', 'J', 'T', 'A', 'B', 'L', 'E', '\x1A'};
 inline constexpr char MemoMagic[8] = {'Y', 'J', 'M', 'E', 'M', 'O', '\x1A', '\0'};
+// Version of the memo, index and journal formats.
 inline constexpr std::uint32_t FormatVersion = 1;
+// Versions of the table format (in the `.edb` prelude). New tables, and
+// tables rewritten whole, are written in NewTableVersion(); a table keeps
+// its version when records are added or changed in place.
+inline constexpr std::uint32_t TableVersion1 = 1;
+inline constexpr std::uint32_t TableVersion2 = 2;
+std::uint32_t NewTableVersion();
+// For tests of older tables only: the version new tables are written in.
+void SetNewTableVersionForTests(std::uint32_t version);
+// Format 2: where the record check lies.
+inline constexpr std::uint32_t CheckOffset = 1;
+inline constexpr std::uint32_t CheckBytes = 8;
 
 inline constexpr std::uint32_t PreludeBytes = 128;
 inline constexpr std::uint32_t SlotBytes = 64;
@@ -61,22 +81,40 @@ inline constexpr std::uint32_t FlagEnciphered = 1;
 static_assert(sizeof(double) == 8);
 
 // ---- little-endian access --------------------------------------------------
+// On a little-endian machine one move each (a value stored byte by byte and
+// then loaded whole stalls the load).
 inline void Put16(unsigned char* p, std::uint16_t v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
 inline void Put32(unsigned char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
 }
 inline void Put64(unsigned char* p, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
 }
 inline std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 inline std::uint32_t Get32(const unsigned char* p) {
   std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, 4);
+  } else {
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  }
   return v;
 }
 inline std::uint64_t Get64(const unsigned char* p) {
   std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, 8);
+  } else {
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  }
   return v;
 }
 inline void PutDouble(unsigned char* p, double d) {
@@ -119,6 +157,7 @@ struct NameHash {
 
 struct Schema {
   std::vector<StoredField> fields;
+  std::uint32_t version = TableVersion2;  // the table format the layout follows
   std::uint32_t recordBytes = 0;
   std::uint32_t headerBytes = 0;
   bool hasMemo = false;
@@ -137,9 +176,11 @@ struct Schema {
 
 // Bytes a value of the type takes in a record (text: its width).
 std::uint32_t StorageBytes(FieldType type, std::uint32_t width);
-// Builds and checks a schema (names, types, widths, counts); nullopt with the
-// reason in `error`.
-std::optional<Schema> BuildSchema(const std::vector<FieldSpec>& fields, std::string* error);
+// Builds and checks a schema (names, types, widths, counts) laid out as the
+// table format `version` places fields (0: NewTableVersion()); nullopt with
+// the reason in `error`.
+std::optional<Schema> BuildSchema(const std::vector<FieldSpec>& fields, std::string* error,
+                                  std::uint32_t version = 0);
 std::vector<FieldSpec> SchemaSpecs(const Schema& schema);
 
 // ---- header ----------------------------------------------------------------
@@ -218,9 +259,14 @@ void XorRecordKeystream(const TableKey& key, const RecordTag& tag, unsigned char
 // Turns record images into the bytes on disk and back, for runs of records
 // with consecutive numbers. Records written together get consecutive tags, so
 // a run of them is enciphered and deciphered with one keystream.
+//
+// Format 2 enciphered records can also be decoded block by block: their
+// checks are computed on the stored bytes, so DecodeBlocks checks a record
+// and deciphers only block 0 (flag and check) and the blocks asked for; the
+// rest are deciphered in place when read (DecipherMore).
 class RecordCoder {
  public:
-  RecordCoder(std::uint32_t imageBytes, const TableKey* key);
+  RecordCoder(const Schema& schema, const TableKey* key);
   std::uint32_t DiskBytes() const { return m_diskBytes; }
   // `images` holds `count` images back to back (numbers from `firstNumber`);
   // `disk` receives count * DiskBytes() bytes. The two may be the same
@@ -231,12 +277,77 @@ class RecordCoder {
   // images[i] points into `disk`, or is nullptr for a damaged record.
   void Decode(unsigned char* disk, std::size_t count, std::uint64_t firstNumber, const unsigned char** images);
 
+  // Whether records can be deciphered block by block (format 2, enciphered,
+  // records of at most 64 blocks).
+  bool ByBlocks() const { return m_byBlocks; }
+  // The 64-byte blocks of an image: all of them, and those holding a range.
+  std::uint64_t AllBlocks() const { return m_allBlocks; }
+  std::uint64_t BlocksOf(std::uint32_t offset, std::uint32_t size) const;
+  // As Decode, deciphering only block 0 and the blocks `want` of each intact
+  // record; done[i] gets the blocks deciphered (ByBlocks() only).
+  void DecodeBlocks(unsigned char* disk, std::size_t count, std::uint64_t firstNumber, std::uint64_t want,
+                    const unsigned char** images, std::uint64_t* done);
+  // Deciphers the blocks `want` not yet deciphered of the records from..count-1
+  // decoded by DecodeBlocks (damaged ones, images[i] nullptr, left alone).
+  void DecipherMore(unsigned char* disk, std::size_t from, std::size_t count, std::uint64_t want,
+                    const unsigned char* const* images, std::uint64_t* done);
+  // Makes the check of one record on disk right for its bytes and number,
+  // keeping its tag (for the fuzz target, which repairs checksums).
+  void Reseal(unsigned char* disk, std::uint64_t number);
+
  private:
+  std::uint64_t Check(const unsigned char* stored, std::uint64_t number, const RecordTag& tag) const;
+  void DecipherBlocks(unsigned char* disk, std::size_t from, std::size_t count, std::uint64_t want,
+                      const unsigned char* const* images, std::uint64_t* done);
+
   std::uint32_t m_imageBytes;
+  std::uint32_t m_version;
   std::uint32_t m_diskBytes;
   std::uint32_t m_blocks;  // keystream blocks per record
+  bool m_byBlocks = false;
+  std::uint64_t m_allBlocks = 0;
   const TableKey* m_key;
+  CheckSecret m_secret{};
   std::vector<unsigned char> m_stream;
+  std::vector<std::uint64_t> m_checks;
+  std::vector<std::uint64_t> m_nonces;
+  std::vector<std::uint64_t> m_blockNumbers;
+  std::vector<unsigned char*> m_targets;
+};
+
+// The records of one block of a scan as its visits get them. Format 2
+// enciphered records may be decoded block by block
+// (RecordCoder::DecodeBlocks): a field read then deciphers the 64-byte
+// blocks holding it, for this record and every later one of the block (the
+// next ones read the same fields), and notes them in `learned` for the
+// scan's readers to decipher ahead. The readers may also have read each
+// record's flag byte and the field the scan needs, as a number, into small
+// arrays, so a visit need not touch the record's bytes for them.
+struct LazyBlocks {
+  RecordCoder* coder = nullptr;  // nullptr: the records are deciphered whole
+  unsigned char* disk = nullptr;
+  std::size_t count = 0;
+  const unsigned char* const* images = nullptr;
+  std::uint64_t* done = nullptr;
+  std::uint64_t* learned = nullptr;  // may be shared with other threads: atomic access
+  const unsigned char* flags = nullptr;  // or nullptr
+  const double* numbers = nullptr;       // or nullptr
+
+  // The image of record `index` with the bytes [offset, offset + size)
+  // deciphered.
+  const unsigned char* Need(std::size_t index, std::uint32_t offset, std::uint32_t size);
+};
+
+// One intact record of such a block, as a record view holds it.
+struct LazyRecord {
+  LazyBlocks* blocks = nullptr;
+  std::size_t index = 0;
+  const unsigned char* Need(std::uint32_t offset, std::uint32_t size) const {
+    return blocks->coder ? blocks->Need(index, offset, size) : blocks->images[index];
+  }
+  unsigned char Flags() const { return blocks->flags ? blocks->flags[index] : blocks->images[index][0]; }
+  // The needed field as a number, when the readers read it ahead.
+  const double* Number() const { return blocks->numbers ? blocks->numbers + index : nullptr; }
 };
 
 // ---- memo file header --------------------------------------------------------

@@ -3,8 +3,12 @@
 #include "platform/store/store_state.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
@@ -265,7 +269,7 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
 }
 
 std::uint64_t TableState::WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const {
-  RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
   std::vector<unsigned char> block;
@@ -286,7 +290,7 @@ std::uint64_t TableState::WholeRecordsFrom(std::uint64_t first, std::uint64_t la
 }
 
 bool TableState::SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error) {
-  const std::uint32_t disk = RecordCoder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr).DiskBytes();
+  const std::uint32_t disk = RecordCoder(m_header.schema, m_key ? &*m_key : nullptr).DiskBytes();
   const std::uint64_t onDisk = (fileSize - m_header.schema.headerBytes) / disk;
   if (decoded.otherSlotDamaged && onDisk > m_committed) {
     // One slot is damaged and whole records follow the count of the other:
@@ -350,7 +354,7 @@ CipherParams TableState::Cipher() const {
 // ---- records -----------------------------------------------------------------
 
 bool TableState::LoadCache(std::uint64_t number) const {
-  RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::uint64_t per = std::max<std::uint64_t>(1, CacheBytes / disk);
   const std::uint64_t count = std::min(per, m_committed - number + 1);
@@ -469,8 +473,114 @@ std::optional<std::string> TableState::ReadMemo(std::uint64_t offset, std::uint3
   return value;
 }
 
+namespace {
+
+// Scans of at least this many bytes of records are read, checked and
+// deciphered (as far as the visit needs) on worker threads, a block each at
+// a time, and visited in order on the calling thread.
+constexpr std::uint64_t ParallelScanBytes = 8u << 20;
+constexpr unsigned MaxScanWorkers = 6;
+// Records ahead of the one visited whose bytes are fetched into the cache.
+constexpr std::size_t PrefetchRecords = 64;
+
+constexpr std::uint64_t NoBlock = UINT64_MAX;
+
+// Waits until `at` says `block` (true) or the scan stops (false): a short
+// spin first, since the other side is usually about to get there and a
+// sleep and a wake cost more than the wait.
+bool WaitForBlock(std::atomic<std::uint64_t>& at, std::uint64_t block, const std::atomic<bool>& stop) {
+  for (int spin = 0; spin < 4000; ++spin) {
+    if (at.load(std::memory_order_acquire) == block) return true;
+    if (stop.load(std::memory_order_relaxed)) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  for (;;) {
+    const std::uint64_t seen = at.load(std::memory_order_acquire);
+    if (seen == block) return true;
+    if (stop.load()) return false;
+    at.wait(seen);
+  }
+}
+
+// One block of records read from disk and decoded.
+struct ScanSlot {
+  std::vector<unsigned char> bytes;
+  std::vector<const unsigned char*> images;
+  std::vector<std::uint64_t> done;  // blocks deciphered, records decoded by blocks
+  std::vector<unsigned char> flags;  // read ahead
+  std::vector<double> numbers;       // read ahead
+  bool read = false;
+  bool byBlocks = false;
+};
+
+// Block buffers kept between scans: fresh memory is faulted in page by
+// page, which costs more than the scan of a small table.
+class SlotPool {
+ public:
+  std::unique_ptr<ScanSlot> Take() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_free.empty()) return std::make_unique<ScanSlot>();
+    auto slot = std::move(m_free.back());
+    m_free.pop_back();
+    return slot;
+  }
+  void Give(std::unique_ptr<ScanSlot> slot) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_free.size() < MostKept) m_free.push_back(std::move(slot));
+  }
+
+ private:
+  static constexpr std::size_t MostKept = 2 * MaxScanWorkers + 2;
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<ScanSlot>> m_free;
+};
+
+SlotPool& Slots() {
+  static SlotPool pool;
+  return pool;
+}
+
+// Slots taken from the pool for one scan, given back however it ends.
+class SlotRing {
+ public:
+  explicit SlotRing(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) m_slots.push_back(Slots().Take());
+  }
+  ~SlotRing() {
+    for (auto& slot : m_slots) Slots().Give(std::move(slot));
+  }
+  ScanSlot& operator[](std::size_t i) { return *m_slots[i]; }
+  std::size_t Size() const { return m_slots.size(); }
+
+ private:
+  std::vector<std::unique_ptr<ScanSlot>> m_slots;
+};
+
+}  // namespace
+
 bool TableState::Scan(std::uint64_t first, std::uint64_t last,
                       const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const {
+  return ScanLazy(first, last, ScanNeeds{},
+                  [&](std::uint64_t number, const unsigned char* image, LazyRecord*) { return visit(number, image); });
+}
+
+bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs,
+                          const LazyVisit& visit) const {
+  // A visit that commits changes to this table makes the rest of the scan
+  // start again after it (a loop, not a recursion: a visit may commit at
+  // every record).
+  for (;;) {
+    std::uint64_t resumeAt = 0;
+    const bool ok = ScanOnce(first, last, needs, visit, resumeAt);
+    if (resumeAt == 0) return ok;
+    first = resumeAt;
+  }
+}
+
+bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
+                          std::uint64_t& resumeAt) const {
   if (m_broken) return false;
   const std::uint32_t rb = m_header.schema.recordBytes;
   first = std::max<std::uint64_t>(first, 1);
@@ -479,32 +589,191 @@ bool TableState::Scan(std::uint64_t first, std::uint64_t last,
   const std::uint64_t committed = m_committed;
   const std::uint64_t lastOnDisk = std::min(last, committed);
   if (first <= lastOnDisk) {
-    RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+    const TableKey* key = m_key ? &*m_key : nullptr;
+    RecordCoder coder(m_header.schema, key);
     const std::uint32_t disk = coder.DiskBytes();
-    const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
-    const std::uint64_t most = std::min(per, lastOnDisk - first + 1);
-    std::vector<unsigned char> block(static_cast<std::size_t>(most * disk));
-    std::vector<const unsigned char*> images(static_cast<std::size_t>(most));
-    for (std::uint64_t number = first; number <= lastOnDisk;) {
-      const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
-      const std::uint64_t offset = m_header.schema.headerBytes + (number - 1) * disk;
-      if (!m_edb.ReadAt(offset, block.data(), n * disk)) {
-        m_error = "读取表文件失败：" + m_programPath;
-        return false;
+    const bool byBlocks = coder.ByBlocks() && !needs.whole;
+    const std::uint64_t fieldBlocks =
+        needs.field >= 0 ? coder.BlocksOf(m_header.schema.fields[needs.field].offset,
+                                          m_header.schema.fields[needs.field].size)
+                         : 0;
+    // Blocks the visits read through their lazy records: later blocks of
+    // records decipher them ahead.
+    std::uint64_t learned = 0;
+    const StoredField* numberField =
+        needs.number && needs.field >= 0 && !IsMemoType(m_header.schema.fields[needs.field].type)
+            ? &m_header.schema.fields[needs.field]
+            : nullptr;
+    auto decode = [&](RecordCoder& c, ScanSlot& slot, std::uint64_t number, std::uint64_t n) {
+      slot.bytes.resize(static_cast<std::size_t>(n * disk));
+      slot.images.resize(static_cast<std::size_t>(n));
+      slot.byBlocks = byBlocks;
+      slot.read = m_edb.ReadAt(m_header.schema.headerBytes + (number - 1) * disk, slot.bytes.data(), slot.bytes.size());
+      if (!slot.read) return;
+      if (byBlocks) {
+        slot.done.resize(static_cast<std::size_t>(n));
+        const std::uint64_t want = fieldBlocks | __atomic_load_n(&learned, __ATOMIC_RELAXED);
+        c.DecodeBlocks(slot.bytes.data(), n, number, want, slot.images.data(), slot.done.data());
+      } else {
+        c.Decode(slot.bytes.data(), n, number, slot.images.data());
       }
-      coder.Decode(block.data(), n, number, images.data());
-      for (std::uint64_t i = 0; i < n; ++i, ++number) {
-        const unsigned char* image = images[i];
+      // What the visit would fetch from every record, gathered while the
+      // records are in this thread's cache.
+      if (!needs.whole) {
+        slot.flags.resize(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < n; ++i) slot.flags[i] = slot.images[i] ? slot.images[i][0] : 0;
+      }
+      if (numberField) {
+        slot.numbers.resize(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < n; ++i)
+          slot.numbers[i] = slot.images[i] ? ReadNumber(*numberField, slot.images[i], nullptr) : 0;
+      }
+    };
+    // Visits the records of a decoded block; false when the visit stopped
+    // (or the scan must resume at `resumeAt`).
+    const std::uint64_t changes = m_fileChanges;
+    bool stopped = false;
+    const std::uint32_t prefetchBytes = std::min<std::uint32_t>(rb, 512);
+    auto visitSlot = [&](ScanSlot& slot, std::uint64_t number) {
+      LazyBlocks lazy{slot.byBlocks ? &coder : nullptr,
+                      slot.bytes.data(),
+                      slot.images.size(),
+                      slot.images.data(),
+                      slot.done.data(),
+                      &learned,
+                      needs.whole ? nullptr : slot.flags.data(),
+                      numberField ? slot.numbers.data() : nullptr};
+      // The block was decoded on another core: the records ahead are
+      // fetched into this core's cache while the visit works.
+      const unsigned char* ahead = slot.bytes.data() + (disk - rb);
+      const std::size_t count = slot.images.size();
+      const bool fetch = needs.whole || needs.views || !numberField;
+      for (std::size_t i = 0; i < count; ++i, ++number) {
+        if (fetch && i + PrefetchRecords < count) {
+          const unsigned char* next = ahead + (i + PrefetchRecords) * disk;
+          for (std::uint32_t at = 0; at < prefetchBytes; at += 64) __builtin_prefetch(next + at);
+        }
+        const unsigned char* image = slot.images[i];
+        LazyRecord record{&lazy, i};
+        LazyRecord* lazyRecord = image ? &record : nullptr;
         if (!m_dirty.empty()) {
           auto it = m_dirty.find(number);
-          if (it != m_dirty.end()) image = it->second.data();
+          if (it != m_dirty.end()) {
+            image = it->second.data();
+            lazyRecord = nullptr;
+          }
         }
-        if (!visit(number, image)) return true;
+        if (!visit(number, image, lazyRecord)) return false;
+        if (m_fileChanges != changes) {
+          // The visit committed changes to this table: the records after
+          // it are read anew.
+          resumeAt = number + 1;
+          return false;
+        }
+      }
+      return true;
+    };
+
+    const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
+    const std::uint64_t records = lastOnDisk - first + 1;
+    const std::uint64_t blocks = (records + per - 1) / per;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    const unsigned workers =
+        records * disk < ParallelScanBytes || hardware < 2 ? 0 : std::min<unsigned>(MaxScanWorkers, hardware);
+    bool serial = workers == 0;
+    if (!serial) {
+      // Each block is read and decoded by one worker into the slot
+      // `block % slots`; this thread visits the blocks in order and frees
+      // each slot for the block `slots` further on. So records are visited
+      // in the same order, with the same images, as by one thread, and a
+      // visit that stops or a block that cannot be read ends the scan at the
+      // same record.
+      const std::size_t slots = 2 * workers;
+      SlotRing ring(slots);
+      // Per slot: the block it is free to take next, and the block it holds
+      // decoded. One thread waits on each at a time, so a change wakes one.
+      std::vector<std::atomic<std::uint64_t>> freeFor(slots);
+      std::vector<std::atomic<std::uint64_t>> holds(slots);
+      for (std::size_t i = 0; i < slots; ++i) {
+        freeFor[i].store(i);
+        holds[i].store(NoBlock);
+      }
+      std::atomic<std::uint64_t> next{0};  // the next block a worker takes
+      std::atomic<bool> stop{false};
+      auto work = [&] {
+        RecordCoder c(m_header.schema, key);
+        for (;;) {
+          const std::uint64_t b = next.fetch_add(1);
+          if (b >= blocks || !WaitForBlock(freeFor[b % slots], b, stop)) return;
+          const std::uint64_t number = first + b * per;
+          try {
+            decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1));
+          } catch (...) {
+            ring[b % slots].read = false;  // out of memory: the block fails as unread
+          }
+          holds[b % slots].store(b, std::memory_order_release);
+          holds[b % slots].notify_one();
+        }
+      };
+      std::vector<std::thread> threads;
+      // However the visits end (a visit that throws included), the workers
+      // are told to stop and joined.
+      struct Joiner {
+        std::vector<std::thread>& threads;
+        std::vector<std::atomic<std::uint64_t>>& freeFor;
+        std::atomic<bool>& stop;
+        ~Joiner() {
+          stop.store(true);
+          for (auto& f : freeFor) {
+            f.store(NoBlock);
+            f.notify_all();
+          }
+          for (auto& t : threads) t.join();
+        }
+      } joiner{threads, freeFor, stop};
+      threads.reserve(workers);
+      for (unsigned w = 0; w < workers; ++w) {
+        try {
+          threads.emplace_back(work);
+        } catch (const std::system_error&) {
+          break;  // as many as the system gives
+        }
+      }
+      serial = threads.empty();
+      for (std::uint64_t b = 0; b < blocks && !serial; ++b) {
+        ScanSlot& slot = ring[b % slots];
+        WaitForBlock(holds[b % slots], b, stop);
+        if (!slot.read) {
+          m_error = "读取表文件失败：" + m_programPath;
+          return false;
+        }
+        if (!visitSlot(slot, first + b * per)) {
+          stopped = true;
+          break;
+        }
+        freeFor[b % slots].store(b + slots, std::memory_order_release);
+        freeFor[b % slots].notify_one();
+      }
+    }
+    // (The workers are joined here.)
+    if (resumeAt != 0) return true;
+    if (stopped) return true;
+    if (serial) {
+      SlotRing ring(1);
+      for (std::uint64_t number = first; number <= lastOnDisk;) {
+        const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
+        decode(coder, ring[0], number, n);
+        if (!ring[0].read) {
+          m_error = "读取表文件失败：" + m_programPath;
+          return false;
+        }
+        if (!visitSlot(ring[0], number)) return true;
+        number += n;
       }
     }
   }
   for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
-    if (!visit(number, m_pending.data() + (number - committed - 1) * rb)) return true;
+    if (!visit(number, m_pending.data() + (number - committed - 1) * rb, nullptr)) return true;
   }
   return true;
 }
@@ -513,7 +782,7 @@ bool TableState::Gather(const std::vector<std::uint64_t>& numbers,
                         const std::function<bool(std::size_t, const unsigned char*)>& visit) const {
   if (m_broken) return false;
   const std::uint32_t rb = m_header.schema.recordBytes;
-  RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
   const std::uint64_t gapRecords = GatherGapBytes / disk;
@@ -607,7 +876,7 @@ bool TableState::Commit() {
   numbers.reserve(m_dirty.size());
   for (const auto& entry : m_dirty) numbers.push_back(entry.first);
   std::sort(numbers.begin(), numbers.end());
-  RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::vector<CommitSpan> spans = CommitSpans(numbers, disk);
   // The spans' bytes as on disk, back to back: what the journal saves.

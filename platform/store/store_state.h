@@ -124,6 +124,25 @@ class TableState : public MemoSource {
   bool Scan(std::uint64_t first, std::uint64_t last,
             const std::function<bool(std::uint64_t, const unsigned char*)>& visit) const;
 
+  // What a visit of ScanLazy reads straight from the images it is given:
+  // every byte, or the flag byte and one field (-1: none); `number`: that
+  // field as ReadNumber gives it (not a memo field), read ahead; `views`:
+  // the visit reads other fields through record views (a condition).
+  struct ScanNeeds {
+    bool whole = true;
+    int field = -1;
+    bool number = false;
+    bool views = true;
+  };
+  using LazyVisit = std::function<bool(std::uint64_t, const unsigned char*, LazyRecord*)>;
+  // As Scan, but records of an enciphered table may come deciphered only in
+  // part: the flag byte and the needed field are, and `lazy` deciphers any
+  // other field read through it. `lazy` is nullptr for records not read
+  // from the file (held in memory) and damaged ones; it gives the flag byte
+  // and the number read ahead. Results are those of Scan; only the work
+  // differs.
+  bool ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit) const;
+
   // Visits the listed records (`numbers` strictly ascending, each within
   // 1..Count()) with their images (nullptr for a damaged record); the visit
   // gets the place in `numbers` and returns false to stop. Reads the file in
@@ -169,6 +188,10 @@ class TableState : public MemoSource {
     bool usable = false;
   };
 
+  // One pass of ScanLazy; sets `resumeAt` when a visit committed changes
+  // to this table and the scan must go on from there, read anew.
+  bool ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
+                std::uint64_t& resumeAt) const;
   bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
                  const std::optional<TableKey>& knownKey, std::string* error);
   bool Reopen(const std::optional<TableKey>& key);
@@ -177,7 +200,12 @@ class TableState : public MemoSource {
   bool SettleSlots(const DecodedHeader& decoded, std::uint64_t fileSize, std::string* error);
   // How many records from `first` on (up to `last`) are whole on disk.
   std::uint64_t WholeRecordsFrom(std::uint64_t first, std::uint64_t last) const;
-  void InvalidateCache() const { m_cacheCount = 0; }
+  // The file changed (a commit, a rewrite, a restore): blocks read before
+  // are stale.
+  void InvalidateCache() const {
+    m_cacheCount = 0;
+    ++m_fileChanges;
+  }
   // Makes room in `m_pending` for at least `needed` bytes.
   void ReservePending(std::size_t needed);
   bool LoadCache(std::uint64_t number) const;
@@ -213,6 +241,7 @@ class TableState : public MemoSource {
   mutable std::vector<const unsigned char*> m_cacheImages;  // nullptr: damaged
   mutable std::uint64_t m_cacheFirst = 0;
   mutable std::uint64_t m_cacheCount = 0;
+  mutable std::uint64_t m_fileChanges = 0;
 
   std::vector<std::unique_ptr<AttachedIndex>> m_indexes;
   std::vector<UndoRecord*> m_marks;  // oldest first

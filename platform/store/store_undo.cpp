@@ -35,7 +35,7 @@ bool TableState::TakeMark(UndoRecord& mark) {
   // Bytes past the counted records (left by a commit that was cut short)
   // belong to no commit and would be overwritten by the next added records:
   // they go now, so the length the mark keeps is all there is to put back.
-  const RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  const RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint64_t counted = m_header.schema.headerBytes + m_committed * coder.DiskBytes();
   if (*size > counted && (!m_edb.Truncate(counted) || !m_edb.Sync())) {
     m_error = "写入表文件失败（" + SystemErrorText() + "）：" + m_programPath;
@@ -125,7 +125,7 @@ bool TableState::RestoreMark(UndoRecord& mark) {
   if (m_memo) m_memo->DiscardPending();
   InvalidateCache();
 
-  const RecordCoder coder(m_header.schema.recordBytes, m_key ? &*m_key : nullptr);
+  const RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   const std::uint64_t hb = m_header.schema.headerBytes;
   std::vector<std::uint64_t> numbers;

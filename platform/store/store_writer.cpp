@@ -86,8 +86,7 @@ bool TableWriter::FlushRecords() {
     m_buffered = 0;
     return m_error.empty();
   }
-  const std::uint32_t rb = m_header.schema.recordBytes;
-  RecordCoder coder(rb, m_key ? &*m_key : nullptr);
+  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
   const std::uint32_t disk = coder.DiskBytes();
   m_out.resize(m_buffered * disk);
   coder.Encode(m_buffer.data(), m_buffered, m_written + 1, m_out.data());

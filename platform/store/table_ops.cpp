@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
@@ -32,16 +33,33 @@ std::string RecordText(std::uint64_t number) {
   return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录";
 }
 
-// Copies one record image into a writer with the same schema, memo values
-// moved into the writer's memo file.
+// The schema of a table rewritten whole: the same fields laid out as the
+// current table format places them (a table of an older format is converted
+// when it is rewritten). Records too long for the new layout keep the old.
+Schema Renewed(const Schema& schema) {
+  auto renewed = detail::BuildSchema(detail::SchemaSpecs(schema), nullptr);
+  return renewed ? std::move(*renewed) : schema;
+}
+
+// Copies one record image into a writer with the same fields (laid out as
+// `schema` or in a newer format), memo values moved into the writer's memo
+// file.
 bool CopyImageInto(detail::TableWriter& writer, const Schema& schema, const unsigned char* image,
                    const TableState* source, std::string* error) {
+  const Schema& target = writer.GetSchema();
   unsigned char* out = writer.NewRecord();
-  std::memcpy(out, image, schema.recordBytes);
+  if (target.version == schema.version) {
+    std::memcpy(out, image, schema.recordBytes);
+  } else {
+    out[0] = image[0];
+    for (std::size_t i = 0; i < schema.fields.size(); ++i)
+      std::memcpy(out + target.fields[i].offset, image + schema.fields[i].offset, schema.fields[i].size);
+  }
   if (!schema.hasMemo) return true;
-  for (const auto& f : schema.fields) {
+  for (std::size_t i = 0; i < schema.fields.size(); ++i) {
+    const StoredField& f = schema.fields[i];
     if (!IsMemoType(f.type)) continue;
-    if (!detail::CopyFieldRaw(f, image, source, f, out, &writer, error)) return false;
+    if (!detail::CopyFieldRaw(f, image, source, target.fields[i], out, &writer, error)) return false;
   }
   return true;
 }
@@ -138,10 +156,12 @@ bool Table::Scan(const std::function<bool(const RecordView&)>& visit) const {
   TableState* state = m_impl->state.get();
   const Schema* schema = &state->GetSchema();
   MemoWatch watch(state);
-  const bool ok = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
-    const bool more = visit(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
-    return !watch.Failed(number) && more;
-  });
+  const bool ok = state->ScanLazy(1, state->Count(), {false, -1},
+                                  [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+                                    const bool more =
+                                        visit(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
+                                    return !watch.Failed(number) && more;
+                                  });
   return (ok && !watch.HasFailed()) || m_impl->FailFromState();
 }
 
@@ -149,20 +169,37 @@ namespace {
 
 // Visits the records that pass the test (not flagged, not damaged). False
 // when the table could not be read or a memo value read by the test or the
-// visit is damaged (then the visit stops there).
+// visit is damaged (then the visit stops there). The visit reads the images
+// it gets whole, or (`field`, 0-based, -1 for none) only that field: then
+// an enciphered table need decipher no more than that field and what the
+// test reads.
+constexpr int WholeImage = -2;
+
 template <typename Visit>
-bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t from, Visit visit) {
+bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t from, Visit visit,
+                 int field = WholeImage) {
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   MemoWatch watch(state);
-  const bool ok = state->Scan(from, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
-    if (!image || Deleted(image)) return true;
-    const bool match = !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
-    if (watch.Failed(number)) return false;
-    if (!match) return true;
-    const bool more = visit(number, image);
-    return !watch.Failed(number) && more;
-  });
+  // A visit that takes the record's lazy form reads the field as a number.
+  constexpr bool byNumber = std::is_invocable_v<Visit, std::uint64_t, const unsigned char*, const detail::LazyRecord*>;
+  const TableState::ScanNeeds needs{field == WholeImage, field == WholeImage ? -1 : field, byNumber,
+                                    static_cast<bool>(test)};
+  const bool ok = state->ScanLazy(
+      from, state->Count(), needs, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+        if (!image || ((lazy ? lazy->Flags() : image[0]) & detail::RecordFlagDeleted) != 0) return true;
+        const bool match =
+            !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
+        if (watch.Failed(number)) return false;
+        if (!match) return true;
+        bool more;
+        if constexpr (byNumber) {
+          more = visit(number, image, lazy);
+        } else {
+          more = visit(number, image);
+        }
+        return !watch.Failed(number) && more;
+      });
   return (ok && !watch.HasFailed()) || impl.FailFromState();
 }
 
@@ -175,17 +212,21 @@ std::int64_t Table::FindFirst(const RecordTest& test, std::int64_t from) const {
                               [&](std::uint64_t number, const unsigned char*) {
                                 found = number;
                                 return false;
-                              });
+                              },
+                              -1);
   return ok ? static_cast<std::int64_t>(found) : 0;
 }
 
 std::int64_t Table::Count(const RecordTest& test) const {
   if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
   std::int64_t count = 0;
-  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char*) {
-    ++count;
-    return true;
-  });
+  const bool ok = ForMatching(
+      *m_impl, test, 1,
+      [&](std::uint64_t, const unsigned char*) {
+        ++count;
+        return true;
+      },
+      -1);
   return ok ? count : 0;
 }
 
@@ -195,10 +236,14 @@ double Table::Sum(int position, const RecordTest& test) const {
   if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), 0.0;
   const StoredField& f = m_impl->GetSchema().fields[i];
   double sum = 0;
-  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
-    sum += detail::ReadNumber(f, image, m_impl->state.get());
-    return true;
-  });
+  const bool ok = ForMatching(
+      *m_impl, test, 1,
+      [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
+        const double* read = lazy ? lazy->Number() : nullptr;
+        sum += read ? *read : detail::ReadNumber(f, image, m_impl->state.get());
+        return true;
+      },
+      i);
   return ok ? sum : 0.0;
 }
 
@@ -215,11 +260,15 @@ std::optional<double> Table::Max(int position, const RecordTest& test) const {
   if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), std::nullopt;
   const StoredField& f = m_impl->GetSchema().fields[i];
   std::optional<double> best;
-  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
-    const double v = detail::ReadNumber(f, image, m_impl->state.get());
-    if (!best || v > *best) best = v;
-    return true;
-  });
+  const bool ok = ForMatching(
+      *m_impl, test, 1,
+      [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
+        const double* read = lazy ? lazy->Number() : nullptr;
+        const double v = read ? *read : detail::ReadNumber(f, image, m_impl->state.get());
+        if (!best || v > *best) best = v;
+        return true;
+      },
+      i);
   return ok ? best : std::nullopt;
 }
 
@@ -284,13 +333,15 @@ bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
   // every one whole (a damaged memo value stops it with nothing changed).
   std::vector<std::uint64_t> numbers;
   MemoWatch watch(state);
-  const bool ok = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
-    if (!image || Deleted(image) == deleted) return true;
-    const bool match = !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number)));
-    if (watch.Failed(number)) return false;
-    if (match) numbers.push_back(number);
-    return true;
-  });
+  const bool ok = state->ScanLazy(
+      1, state->Count(), {false, -1}, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+        if (!image || (((lazy ? lazy->Flags() : image[0]) & detail::RecordFlagDeleted) != 0) == deleted) return true;
+        const bool match =
+            !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
+        if (watch.Failed(number)) return false;
+        if (match) numbers.push_back(number);
+        return true;
+      });
   if (!ok || watch.HasFailed()) return impl.FailFromState();
   std::vector<unsigned char> scratch(schema->recordBytes);
   for (const std::uint64_t number : numbers) {
@@ -323,7 +374,7 @@ bool RewriteKeeping(Table::Impl& impl, const Schema& schema, const detail::Ciphe
   if (impl.readOnly) return impl.Fail("表文件以只读方式打开，不能写入：" + impl.path);
   TableState* state = impl.state.get();
   const Schema& from = state->GetSchema();
-  const bool ok = state->Rewrite(schema, cipher, [&](detail::TableWriter& writer) {
+  const bool ok = state->Rewrite(Renewed(schema), cipher, [&](detail::TableWriter& writer) {
     std::string error;
     const bool read = state->Scan(1, state->Count(), [&](std::uint64_t number, const unsigned char* image) {
       if (!image) {
@@ -356,7 +407,8 @@ bool Table::Clear() {
   if (!m_impl->state) return m_impl->Fail("表未打开");
   if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
   TableState* state = m_impl->state.get();
-  const bool ok = state->Rewrite(state->GetSchema(), state->Cipher(), [](detail::TableWriter&) { return true; });
+  const bool ok =
+      state->Rewrite(Renewed(state->GetSchema()), state->Cipher(), [](detail::TableWriter&) { return true; });
   m_impl->position = 1;
   return ok || m_impl->FailFromState();
 }
@@ -447,16 +499,19 @@ bool Table::SortTo(std::string_view targetPath, std::string_view fieldName, Sort
   std::vector<std::string> keys;
   std::vector<std::uint64_t> numbers;  // ascending
   if (keyBytes > 0) flatKeys.reserve(static_cast<std::size_t>(state->Count()) * keyBytes);
-  if (!ForMatching(*m_impl, test, 1, [&](std::uint64_t number, const unsigned char* image) {
-        const std::string k = detail::FieldKey(key, image, state);
-        if (keyBytes > 0) {
-          flatKeys.insert(flatKeys.end(), k.begin(), k.end());
-        } else {
-          keys.push_back(k);
-        }
-        numbers.push_back(number);
-        return true;
-      }))
+  if (!ForMatching(
+          *m_impl, test, 1,
+          [&](std::uint64_t number, const unsigned char* image) {
+            const std::string k = detail::FieldKey(key, image, state);
+            if (keyBytes > 0) {
+              flatKeys.insert(flatKeys.end(), k.begin(), k.end());
+            } else {
+              keys.push_back(k);
+            }
+            numbers.push_back(number);
+            return true;
+          },
+          k))
     return false;
   const std::size_t count = numbers.size();
   auto less = [&](std::size_t a, std::size_t b) {
@@ -482,7 +537,7 @@ bool Table::SortTo(std::string_view targetPath, std::string_view fieldName, Sort
   std::string error;
   if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
   detail::TableWriter writer;
-  if (!writer.Begin(native, schema, state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
+  if (!writer.Begin(native, Renewed(schema), state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
   // The new file is written in stretches of the sorted order: the records of
   // a stretch are gathered in one pass over this table, in the order of
   // their numbers, into their places in a buffer, then written in order.
@@ -608,11 +663,14 @@ std::int64_t Table::FindByIndex(std::string_view indexName, const Value& key) co
     state->RebuildIndexes();  // the index disagreed with the table: make it anew
   }
   std::uint64_t found = 0;
-  ForMatching(*m_impl, {}, 1, [&](std::uint64_t number, const unsigned char* image) {
-    if (detail::FieldKey(f, image, state) != wanted) return true;
-    found = number;
-    return false;
-  });
+  ForMatching(
+      *m_impl, {}, 1,
+      [&](std::uint64_t number, const unsigned char* image) {
+        if (detail::FieldKey(f, image, state) != wanted) return true;
+        found = number;
+        return false;
+      },
+      field);
   return static_cast<std::int64_t>(found);
 }
 

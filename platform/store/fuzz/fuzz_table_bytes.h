@@ -103,14 +103,14 @@ inline void RepairChecksums(std::string& edb, std::string& edt) {
   if (recordBytes >= 6 && recordBytes <= MaxRecordBytes && headerBytes <= edb.size()) {
     const std::uint32_t disk = DiskRecordBytes(recordBytes, enciphered);
     const std::size_t records = std::min<std::size_t>((edb.size() - headerBytes) / disk, 4096);
-    for (std::size_t r = 0; r < records; ++r) {
-      unsigned char* rec = p + headerBytes + r * disk;
-      const RecordTag tag = key ? RecordTag{Get64(rec), Get32(rec + 8)} : RecordTag{};
-      unsigned char* body = key ? rec + RecordTagBytes : rec;
-      if (key) XorRecordKeystream(*key, tag, body, recordBytes);
-      SealRecord(body, recordBytes, r + 1, tag);
-      if (key) XorRecordKeystream(*key, tag, body, recordBytes);
-    }
+    // The record layout of the file's format version (an unknown version
+    // is sealed as the current one: the opener refuses it either way).
+    Schema layout;
+    layout.recordBytes = recordBytes;
+    layout.version = Get32(p + 8) == TableVersion1 ? TableVersion1 : TableVersion2;
+    RecordCoder coder(layout, key ? &*key : nullptr);
+    const bool fits = layout.version == TableVersion1 || recordBytes > CheckOffset + CheckBytes;
+    for (std::size_t r = 0; fits && r < records; ++r) coder.Reseal(p + headerBytes + r * disk, r + 1);
   }
   auto* m = reinterpret_cast<unsigned char*>(edt.data());
   if (edt.size() < MemoHeaderBytes || std::memcmp(m, MemoMagic, 8) != 0) return;

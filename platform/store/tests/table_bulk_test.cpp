@@ -121,6 +121,113 @@ TEST_P(TableBulk, ManyAdditionsReadBackInOrder) {
   EXPECT_EQ(again.Count({}), Count);
 }
 
+// A scan of a table large enough to be read on several threads visits every
+// record in order with the same images as one thread would: changed records
+// held in memory, a damaged record, added records after the counted ones,
+// and a visit that stops early. Sums come out as one pass in record order
+// adds them, to the last bit.
+TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
+  ASSERT_TRUE(Create("l.edb", {{"编号", FieldType::Int, 0},
+                               {"名称", FieldType::Text, 1000},
+                               {"金额", FieldType::Double, 0},
+                               {"备注", FieldType::Memo, 0}}));
+  constexpr int Count = 30000;  // about 30 MiB of records
+  auto amount = [](int i) { return i % 3 == 0 ? 0.1 : i % 3 == 1 ? 0.2 : 1e-3 * i; };
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("l.edb"), Password()));
+    for (int i = 1; i <= Count; ++i)
+      ASSERT_TRUE(t.AddRecord({i, "名" + std::to_string(i), amount(i), i % 1000 == 0 ? "备" : ""}));
+    ASSERT_TRUE(t.Close());
+  }
+  // Damage one byte of record 20,000 in its last field but one.
+  std::string raw = ReadRaw("l.edb");
+  const std::uint32_t hb = static_cast<unsigned char>(raw[16]) | static_cast<unsigned char>(raw[17]) << 8;
+  const std::size_t disk = (raw.size() - hb) / Count;
+  raw[hb + 19999 * disk + disk - 20] ^= 0x01;
+  WriteRaw("l.edb", raw);
+
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("l.edb"), Password()));
+  ASSERT_TRUE(t.GoTo(12345));
+  ASSERT_TRUE(t.Write("名称", "改过"));
+  ASSERT_TRUE(t.AddRecord({Count + 1, "新加", 0.7}));
+  std::int64_t expected = 1;
+  int wrong = 0;
+  int damaged = 0;
+  double sum = 0;
+  ASSERT_TRUE(t.Scan([&](const RecordView& r) {
+    wrong += r.RecordNumber() != expected++;
+    if (r.IsDamaged()) {
+      damaged += r.RecordNumber() == 20000;
+      return true;
+    }
+    const std::string want = r.RecordNumber() == 12345   ? "改过"
+                             : r.RecordNumber() > Count ? "新加"
+                                                        : "名" + std::to_string(r.RecordNumber());
+    wrong += r.Int(1) != r.RecordNumber() || r.Text(2) != want;
+    sum += r.Number(3);
+    return true;
+  }));
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(damaged, 1);
+  EXPECT_EQ(expected, Count + 2);
+  EXPECT_EQ(t.Sum("金额", {}), sum);  // the same additions in the same order
+  double where = 0;
+  for (int i = 1; i <= Count; ++i)
+    if (i % 3 == 0 && i != 20000) where += amount(i);
+  EXPECT_EQ(t.Sum("金额", [](const RecordView& r) { return r.Int("编号") % 3 == 0; }), where);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) % 7000 == 0; }), 7000);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text(2) == "改过"; }), 12345);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) == 20000 || r.Int(1) == 20001; }), 20001);
+  EXPECT_EQ(t.Count({}), Count);  // the damaged record is passed over, the added one counted
+  int visited = 0;
+  ASSERT_TRUE(t.Scan([&](const RecordView&) { return ++visited < 3; }));
+  EXPECT_EQ(visited, 3);
+
+  // A visit that changes a later record and commits sees the change when
+  // the scan gets there (the blocks read ahead are read anew).
+  Table u;
+  ASSERT_TRUE(u.Open(PathOf("l.edb"), Password()));
+  std::string seen;
+  ASSERT_TRUE(t.Scan([&](const RecordView& r) {
+    if (r.RecordNumber() == 100) {
+      EXPECT_TRUE(u.GoTo(5000) && u.Write("名称", "途中改") && u.Flush());
+    }
+    if (r.RecordNumber() == 5000) seen = r.Text("名称");
+    return true;
+  }));
+  EXPECT_EQ(seen, "途中改");
+}
+
+// A damaged memo value met late in a large scan stops it at that record
+// with the store's error: nothing after it is visited, totals give 0.
+TEST_P(TableBulk, ADamagedMemoLateInALargeScanStopsItThere) {
+  ASSERT_TRUE(Create("m.edb", {{"编号", FieldType::Int, 0}, {"名称", FieldType::Text, 1000}, {"备注", FieldType::Memo, 0}}));
+  constexpr int Count = 20000;
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("m.edb"), Password()));
+    for (int i = 1; i <= Count; ++i) ASSERT_TRUE(t.AddRecord({i, "名", i == 18000 ? "第一万八千条的备注" : ""}));
+    ASSERT_TRUE(t.Close());
+  }
+  std::string memo = ReadRaw("m.edt");
+  memo[memo.size() - 2] ^= 0x01;
+  WriteRaw("m.edt", memo);
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("m.edb"), Password()));
+  std::int64_t last = 0;
+  EXPECT_FALSE(t.Scan([&](const RecordView& r) {
+    last = r.RecordNumber();
+    r.Text("备注");
+    return true;
+  }));
+  EXPECT_EQ(last, 18000);
+  EXPECT_NE(t.LastError().find("第18000条记录"), std::string::npos) << t.LastError();
+  EXPECT_EQ(t.Count([](const RecordView& r) { return r.Text("备注").empty(); }), 0);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int("编号") == 19000; }), 19000);
+}
+
 INSTANTIATE_TEST_SUITE_P(ClearAndEnciphered, TableBulk, ::testing::Values("", "bulk-pw"),
                          [](const auto& info) { return std::string(info.param[0] ? "Enciphered" : "Clear"); });
 

@@ -16,6 +16,7 @@
 
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_file_io.h"
+#include "platform/store/store_format.h"
 #include "platform/store/tests/store_test_support.h"
 #include "platform/store/undo_mark.h"
 #include "platform/text/number_text.h"
@@ -72,13 +73,30 @@ std::string Digest(const Table& t, bool dropDeleted = false, bool empty = false)
 
 class TableCrash : public StoreTest {
  protected:
+  static std::vector<FieldSpec> Fields() {
+    return {{"编号", FieldType::Int, 0}, {"名称", FieldType::Text, 16}, {"金额", FieldType::Double, 0},
+            {"版本", FieldType::Int, 0}, {"备注", FieldType::Memo, 0}, {"校验", FieldType::Text, 20}};
+  }
+
+  // The same table written in the first table format (enciphered from the
+  // start: setting a password rewrites a table in the current format).
+  void MakeOlderFormat() {
+    ASSERT_TRUE(DeleteTableFiles(PathOf("c.edb")));
+    std::filesystem::remove(NativeOf("bh.enx"));
+    detail::SetNewTableVersionForTests(detail::TableVersion1);
+    const bool made = CreateTable(PathOf("c.edb"), Fields(), Password);
+    detail::SetNewTableVersionForTests(detail::TableVersion2);
+    ASSERT_TRUE(made);
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("c.edb"), Password));
+    ASSERT_TRUE(t.CreateIndex("bh.enx", "编号"));
+    for (int i = 1; i <= 20; ++i) ASSERT_TRUE(t.AddRecord(RecordValues(i, 0)));
+    ASSERT_TRUE(t.Close());
+    ASSERT_EQ(ReadRaw("c.edb")[8], static_cast<char>(detail::TableVersion1));
+  }
+
   void SetUp() override {
-    ASSERT_TRUE(CreateTable(PathOf("c.edb"), {{"编号", FieldType::Int, 0},
-                                              {"名称", FieldType::Text, 16},
-                                              {"金额", FieldType::Double, 0},
-                                              {"版本", FieldType::Int, 0},
-                                              {"备注", FieldType::Memo, 0},
-                                              {"校验", FieldType::Text, 20}}));
+    ASSERT_TRUE(CreateTable(PathOf("c.edb"), Fields()));
     Table t;
     ASSERT_TRUE(t.Open(PathOf("c.edb")));
     ASSERT_TRUE(t.CreateIndex("bh.enx", "编号"));
@@ -266,6 +284,14 @@ TEST_F(TableCrash, EveryKillLeavesAnIntactTableAtACommit) { KillAndCheck(false, 
 // A kill while marks are held or restored leaves the table at a commit too:
 // the last one, or the marked state the restore was putting back.
 TEST_F(TableCrash, EveryKillDuringUndoLeavesTheMarkedOrTheCommittedTable) { KillAndCheck(true, 100); }
+
+// A table of the first format is changed in place in that format and
+// converted by the first whole rewrite (purge, clear, password, rename):
+// kills at any point of either leave it at a commit too.
+TEST_F(TableCrash, EveryKillOfAnOlderFormatTableLeavesItAtACommit) {
+  MakeOlderFormat();
+  KillAndCheck(false, 100);
+}
 
 void TableCrash::KillAndCheck(bool underMarks, int iterations) {
   std::string committed;  // digest of the table as the last check found it

@@ -59,7 +59,7 @@ TEST_F(TableDamage, BadFilesFailToOpenWithAClearError) {
   std::string bothSlots = good;
   for (std::size_t i = 128; i < 256; ++i) bothSlots[i] = 0;
   std::string newer = good;
-  newer[8] = 2;  // a later format version, with its prelude checksum made right
+  newer[8] = 3;  // a later format version, with its prelude checksum made right
   const std::uint32_t sum = detail::Checksum32(newer.data(), 124, 0);
   for (int i = 0; i < 4; ++i) newer[124 + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
   const Case cases[] = {
