@@ -11,7 +11,11 @@
 //          net, the column sums, the status totals
 //   Save   Load, then the save's texts: 表头, 数据 (GridToText), 应发, 应扣
 //   FirstLoad  Load into a new grid (the first month a window shows)
-// Goal: Load and Save <= 3 x Scan.
+//   Run    the whole run on a new grid, as the window has it when it first
+//          shows a month: Load, then the save's texts (表头, 数据), 应发,
+//          应扣; dropping the grid at the end is timed too
+// Goal: Run <= 3 x Scan; Load and Save (a grid that showed a month before)
+// no slower than Run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,6 +153,19 @@ void Save(benchmark::State& state) {
   }
 }
 
+void Run(benchmark::State& state) {
+  for (auto _ : state) {
+    auto grid = std::make_unique<grid::GridModel>();
+    const Found f = FindMonth();
+    payroll::FillWageGrid(*grid, f.header, f.data, f.k);
+    payroll::ComputeWageTotals(*grid, f.k);
+    const payroll::MonthWages w = payroll::MonthWagesFromGrid(*grid, f.k, "2026", 6, "管理人员", 30);
+    benchmark::DoNotOptimize(w.data.size() + w.header.size());
+    benchmark::DoNotOptimize(w.earned + w.deducted);
+    grid.reset();
+  }
+}
+
 // The ratio table after the console output: each work's median over its
 // repetitions (one run without repetitions).
 class PayrollRatioReporter : public benchmark::ConsoleReporter {
@@ -192,7 +209,7 @@ int main(int argc, char** argv) {
     std::cerr << "building the wage tables failed\n";
     return 1;
   }
-  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}, {"FirstLoad", &FirstLoad}})
+  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}, {"FirstLoad", &FirstLoad}, {"Run", &Run}})
     benchmark::RegisterBenchmark(name, work)->Unit(benchmark::kMillisecond);
   PayrollRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -177,6 +177,17 @@ bool IsNumberText(std::string_view s) {
   return ScanNumber(t, i, normal) > 0 && i == t.size();
 }
 
+bool ReadNumberText(std::string_view s, double& value) {
+  if (IsPlainDecimal(s)) {
+    const double v = FromDecimalText(s);
+    value = v == 0 ? 0.0 : v;
+    return true;
+  }
+  if (!IsNumberText(s)) return false;
+  value = TextToNumber(s);
+  return true;
+}
+
 double RoundTo(double value, int decimals) {
   if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
   const Decimal d = ToDecimal(value);

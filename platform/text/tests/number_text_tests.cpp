@@ -64,6 +64,14 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
 TEST(IsNumberText, WholeTextOnly) {
   for (const char* yes : {"12", " -3.5 ", "1e5", ".5", "+0"}) EXPECT_TRUE(IsNumberText(yes)) << yes;
   for (const char* no : {"", " ", "12abc", "abc", "-", ".", "1e", "1 2", "1,000"}) EXPECT_FALSE(IsNumberText(no)) << no;
+  // ReadNumberText answers both at once.
+  for (const char* t : {"12", " -3.5 ", "1e5", ".5", "-0", "0.1", "1234.25", "", "12abc", "abc", "1 2"}) {
+    double v = 99;
+    EXPECT_EQ(ReadNumberText(t, v), IsNumberText(t)) << t;
+    if (!IsNumberText(t)) continue;
+    EXPECT_EQ(v, TextToNumber(t)) << t;
+    EXPECT_FALSE(v == 0 && std::signbit(v)) << t;
+  }
 }
 
 TEST(RoundTo, HalfAwayFromZeroOnTheDecimalForm) {
