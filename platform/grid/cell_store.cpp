@@ -159,11 +159,12 @@ void CellStore::Assign(int rows, int columns) {
 }
 
 void CellStore::Resize(int rows, int columns) {
-  if (columns == m_columns) {
+  if (columns == m_columns || m_slots.empty()) {
     const std::size_t keep = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
     if (keep < m_slots.size()) ReleaseRange(keep, m_slots.size());
     m_slots.resize(keep, Slot{});
     m_rows = rows;
+    m_columns = columns;  // a store without cells takes any width at once
     return;
   }
   std::vector<Slot> next(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), Slot{});
