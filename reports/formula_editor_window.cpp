@@ -166,8 +166,7 @@ void FormulaEditorWindow::ShowKind(int kind) {
 void FormulaEditorWindow::LoadFromDesigner() {
   m_loadedRow = m_designer.CursorRow();
   m_loadedColumn = m_designer.CursorColumn();
-  const std::string cell = m_designer.IsCell(m_loadedRow, m_loadedColumn) ? std::string(m_designer.RawText(m_loadedRow, m_loadedColumn))
-                                                                          : std::string();
+  const std::string cell(m_designer.RawText(m_loadedRow, m_loadedColumn));  // "" outside the grid
   const EditorFormula f = LoadCellFormula(cell);
   ShowKind(f.kind);
   m_fixed->SetText(f.fixedText);

@@ -9,8 +9,8 @@ namespace yj::grid {
 
 namespace {
 
-// meta: bits 0..3 the inline length (0..11) or HeapText, bits 4..5 the kind.
-constexpr std::uint8_t HeapText = 15;
+// meta: bits 0..3 the inline length (0..11) or HeapText, bits 4..5 the kind
+// (KindCode).
 constexpr std::size_t InlineMax = 11;
 
 std::uint8_t KindCode(ValueKind k) {
@@ -18,13 +18,6 @@ std::uint8_t KindCode(ValueKind k) {
     case ValueKind::Check: return 1;
     case ValueKind::Bytes: return 2;
     default: return 0;
-  }
-}
-ValueKind KindOf(std::uint8_t code) {
-  switch (code) {
-    case 1: return ValueKind::Check;
-    case 2: return ValueKind::Bytes;
-    default: return ValueKind::Text;
   }
 }
 
@@ -228,15 +221,10 @@ void CellStore::EraseColumn(int col) {
 
 // --- one cell ---
 
-std::string_view CellStore::Text(int row, int col) const {
-  const Slot& s = At(row, col);
-  const std::uint8_t n = s.meta & 15;
-  if (n != HeapText) return {s.data, n};
+std::string_view CellStore::HeapTextOf(const Slot& s) {
   const char* block = HeapOf(s.data);
   return {block + sizeof(HeapHeader), HeaderOf(const_cast<char*>(block)).size};
 }
-
-ValueKind CellStore::Kind(int row, int col) const { return KindOf(static_cast<std::uint8_t>(At(row, col).meta >> 4)); }
 
 const std::string& CellStore::Bytes(int row, int col) const {
   const Attributes& a = m_attrs[At(row, col).attr];

@@ -46,8 +46,18 @@ class CellStore {
   void EraseColumn(int col);
 
   // --- one cell ---
-  std::string_view Text(int row, int col) const;
-  ValueKind Kind(int row, int col) const;
+  std::string_view Text(int row, int col) const {
+    const Slot& s = At(row, col);
+    const unsigned n = s.meta & 15u;
+    return n != HeapText ? std::string_view(s.data, n) : HeapTextOf(s);
+  }
+  ValueKind Kind(int row, int col) const {
+    switch (At(row, col).meta >> 4) {
+      case 1: return ValueKind::Check;
+      case 2: return ValueKind::Bytes;
+      default: return ValueKind::Text;
+    }
+  }
   const std::string& Bytes(int row, int col) const;
   const CellFormat& Format(int row, int col) const;
   bool IsBlank(int row, int col) const;
@@ -78,6 +88,8 @@ class CellStore {
     std::uint32_t attr;
   };
   static_assert(sizeof(Slot) == 16);
+  static constexpr std::uint8_t HeapText = 15;
+  static std::string_view HeapTextOf(const Slot& s);
 
   struct Attributes {
     CellFormat format;
