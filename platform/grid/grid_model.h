@@ -73,7 +73,8 @@ class GridModel {
   // Replaces everything (a loaded file); cursor and selection are reset.
   void ReplaceContent(GridContent content);
   // Moves everything out, leaving an empty grid with the default look (as a
-  // new model).
+  // new model); a caller refilling the grid can reuse the block of the cell
+  // store it gets back (CellStore::Assign keeps it).
   GridContent TakeContent();
 
   // --- shape ---
