@@ -43,6 +43,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
+#include "platform/win/application.h"
 #include "shell/delimited_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
@@ -233,6 +234,8 @@ class PayrollRatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace yj::bench;
+  // As the program does at start (win::Application).
+  yj::win::KeepFreedMemoryForReuse();
   benchmark::Initialize(&argc, argv);
   if (!BuildTables()) {
     std::cerr << "building the wage tables failed\n";
