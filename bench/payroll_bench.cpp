@@ -20,6 +20,8 @@
 //          RunFresh's ratio is to ScanFresh
 // Goal: Run <= 3 x Scan; Load and Save (a grid that showed a month before)
 // no slower than Run.
+// Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true:
+// the ratios need every work measured over the same spells of the machine.
 #include <benchmark/benchmark.h>
 
 #if defined(__GLIBC__)
