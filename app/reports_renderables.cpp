@@ -165,7 +165,7 @@ void RegisterReportWindowRenderables() {
         shell::LoadGeneralAccounts(r->context.UnitPath("zzkm.edb"), r->context.passwords.DatabasePassword());
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::GridContent design = SampleDesign();
-    design.cells[2][2].text = "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1";
+    design.cells.SetText(2, 2, "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1");
     grid::SaveGridFile(design, reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
     r->window->ReportList().SetListIndex(0);

@@ -11,8 +11,22 @@
 //          net, the column sums, the status totals
 //   Save   Load, then the save's texts: 表头, 数据 (GridToText), 应发, 应扣
 //   FirstLoad  Load into a new grid (the first month a window shows)
-// Goal: Load and Save <= 3 x Scan.
+//   Run    the whole run on a new grid, as the window has it when it first
+//          shows a month: Load, then the save's texts (表头, 数据), 应发,
+//          应扣; dropping the grid at the end is timed too
+//   RunFresh, ScanFresh  Run and Scan with the freed memory of the process
+//          handed back to the system before each (glibc's malloc_trim), so
+//          every block is new memory, as in the first month after start;
+//          RunFresh's ratio is to ScanFresh
+// Goal: Run <= 3 x Scan; Load and Save (a grid that showed a month before)
+// no slower than Run.
+// Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true:
+// the ratios need every work measured over the same spells of the machine.
 #include <benchmark/benchmark.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +45,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
+#include "platform/win/application.h"
 #include "shell/delimited_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
@@ -95,14 +110,16 @@ Found FindMonth() {
   return f;
 }
 
+void ScanOnce() {
+  const Found f = FindMonth();
+  double sum = 0;
+  for (const std::string& row : shell::SplitText(f.data, "&"))
+    for (const std::string& cell : shell::SplitText(row, "!")) sum += text::TextToNumber(cell);
+  benchmark::DoNotOptimize(sum);
+}
+
 void Scan(benchmark::State& state) {
-  for (auto _ : state) {
-    const Found f = FindMonth();
-    double sum = 0;
-    for (const std::string& row : shell::SplitText(f.data, "&"))
-      for (const std::string& cell : shell::SplitText(row, "!")) sum += text::TextToNumber(cell);
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) ScanOnce();
 }
 
 // As in the payroll window, one grid shows month after month: Load and Save
@@ -149,6 +166,33 @@ void Save(benchmark::State& state) {
   }
 }
 
+void RunOnce() {
+  auto grid = std::make_unique<grid::GridModel>();
+  const Found f = FindMonth();
+  payroll::FillWageGrid(*grid, f.header, f.data, f.k);
+  benchmark::DoNotOptimize(payroll::ComputeWageTotals(*grid, f.k));
+  const payroll::MonthWages w = payroll::MonthWagesFromGrid(*grid, f.k, "2026", 6, "管理人员", 30);
+  benchmark::DoNotOptimize(w.data.size() + w.header.size());
+  benchmark::DoNotOptimize(w.earned + w.deducted);
+  grid.reset();
+}
+
+void Run(benchmark::State& state) {
+  for (auto _ : state) RunOnce();
+}
+
+#if defined(__GLIBC__)
+template <void (*Work)()>
+void Fresh(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+    Work();
+  }
+}
+#endif
+
 // The ratio table after the console output: each work's median over its
 // repetitions (one run without repetitions).
 class PayrollRatioReporter : public benchmark::ConsoleReporter {
@@ -166,9 +210,14 @@ class PayrollRatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const double scan = Median("Scan");
+    const double freshScan = Median("ScanFresh");
     std::printf("\n| work | ms (median) | x Scan |\n|---|---:|---:|\n");
-    for (const auto& name : m_order)
-      std::printf("| %s | %.1f | %.2f |\n", name.c_str(), Median(name), scan > 0 ? Median(name) / scan : 0.0);
+    for (const auto& name : m_order) {
+      const bool fresh = name.ends_with("Fresh");
+      const double base = fresh ? freshScan : scan;
+      std::printf("| %s | %.1f | %.2f%s |\n", name.c_str(), Median(name), base > 0 ? Median(name) / base : 0.0,
+                  fresh ? " (x ScanFresh)" : "");
+    }
   }
 
  private:
@@ -187,13 +236,19 @@ class PayrollRatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace yj::bench;
+  // As the program does at start (win::Application).
+  yj::win::KeepFreedMemoryForReuse();
   benchmark::Initialize(&argc, argv);
   if (!BuildTables()) {
     std::cerr << "building the wage tables failed\n";
     return 1;
   }
-  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}, {"FirstLoad", &FirstLoad}})
+  for (auto [name, work] : {std::pair{"Scan", &Scan}, {"Load", &Load}, {"Save", &Save}, {"FirstLoad", &FirstLoad}, {"Run", &Run}})
     benchmark::RegisterBenchmark(name, work)->Unit(benchmark::kMillisecond);
+#if defined(__GLIBC__)
+  benchmark::RegisterBenchmark("ScanFresh", &Fresh<&ScanOnce>)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("RunFresh", &Fresh<&RunOnce>)->Unit(benchmark::kMillisecond);
+#endif
   PayrollRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -245,7 +245,7 @@ bool Check(const SizeData& d) {
     for (int r = 1; r <= rows; ++r)
       for (int c = 2; c < 20; ++c, ++k) {
         // Sums of whole cents, shown to the cent.
-        const std::string got = g.RawText(r, c);
+        const std::string got(g.RawText(r, c));
         if (std::fabs(ShownValue(got) - want[k]) > 0.005 + 1e-9 * std::fabs(want[k])) {
           std::cerr << "cell " << r << "," << c << ": " << got << " != " << text::NumberToText(want[k]) << "\n";
           return false;

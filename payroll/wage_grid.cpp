@@ -12,8 +12,6 @@ namespace yj::payroll {
 
 namespace {
 
-using grid::Cell;
-
 constexpr grid::Colour Red = grid::Rgb(255, 0, 0);
 
 int Rows(const grid::GridModel& g) { return g.Rows(); }
@@ -21,8 +19,8 @@ int Columns(const grid::GridModel& g) { return g.Columns(); }
 
 // A cell as an amount: a text that is not a number counts 0.
 double Value(const grid::GridModel& g, int row, int col) {
-  const std::string& raw = g.RawText(row, col);
-  return text::IsNumberText(raw) ? text::TextToNumber(raw) : 0.0;
+  double value = 0;
+  return text::ReadNumberText(g.RawText(row, col), value) ? value : 0.0;
 }
 
 int ClampK(const grid::GridModel& g, int k) { return std::clamp(k, 0, std::max(0, Columns(g) - 2)); }
@@ -32,11 +30,15 @@ int ClampK(const grid::GridModel& g, int k) { return std::clamp(k, 0, std::max(0
 void LayOut(grid::GridModel& g, int employees, const std::vector<std::string>& items, int k) {
   const int m = static_cast<int>(items.size());
   k = std::clamp(k, 0, m);
-  // A fresh grid keeping the look and print settings: dropping a large
-  // table at once costs nothing per cell.
+  // A fresh grid keeping the look and print settings, and the block of the
+  // cells shown before as storage for the new ones: month after month, a
+  // table of the same size then needs no new memory.
+  grid::GridContent old = g.TakeContent();
   grid::GridContent fresh;
-  fresh.look = g.Content().look;
-  fresh.print = g.Content().print;
+  fresh.look = std::move(old.look);
+  fresh.print = std::move(old.print);
+  fresh.cells = std::move(old.cells);
+  fresh.cells.Assign(0, 0);
   g.ReplaceContent(std::move(fresh));
   g.SetColumns(m + 2);
   g.SetRows(employees + 3);
@@ -83,6 +85,7 @@ struct ModelSource : shell::GridTextSource {
   int RowCount() const override { return grid.Rows(); }
   int ColumnCount() const override { return grid.Columns(); }
   std::string CellText(int row, int column) const override { return grid.CellText(row, column); }
+  void AppendCellText(int row, int column, std::string& out) const override { grid.AppendCellText(row, column, out); }
   const grid::GridModel& grid;
 };
 
@@ -97,49 +100,20 @@ void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view 
   const std::vector<std::string> items = shell::SplitText(columnPart, "!");
   const int n = static_cast<int>(names.size());
   const int m = static_cast<int>(items.size());
-  // The rows of the month shown before are kept as storage for this one:
-  // refilling month after month then allocates next to nothing.
-  grid::GridContent old = g.TakeContent();
-  std::vector<std::vector<Cell>> spare = std::move(old.cells);
-  grid::GridContent keep;
-  keep.look = std::move(old.look);
-  keep.print = std::move(old.print);
-  g.ReplaceContent(std::move(keep));
-  // The headers and formats on a grid without employees, then the rows put
-  // in place in one pass (no per-cell bookkeeping of the grid).
-  LayOut(g, 0, items, earningCount);
+  // The headers and formats, then every name and value put in place in one
+  // pass (no per-cell bookkeeping of the grid).
+  LayOut(g, n, items, earningCount);
   grid::GridContent content = g.TakeContent();
-  std::vector<Cell> total = std::move(content.cells[2]);
-  content.cells.resize(2);
-  content.cells.reserve(static_cast<std::size_t>(n) + 3);
   std::vector<std::string_view> rows, cells;
   shell::SplitTextViews(data, "&", rows);
   rows.resize(static_cast<std::size_t>(n) + 1);
-  const std::size_t width = static_cast<std::size_t>(m) + 2;
-  std::size_t nextSpare = 0;
-  static const grid::CellFormat plain;
   for (int i = 0; i <= n; ++i) {
-    shell::SplitTextViews(rows[i], "!", cells);
-    cells.resize(static_cast<std::size_t>(m) + 1);
-    std::vector<Cell> row;
-    if (i == n) {
-      row = std::move(total);
-    } else {
-      if (nextSpare < spare.size()) row = std::move(spare[nextSpare++]);
-      row.resize(width);
-      for (Cell& cell : row) {
-        cell.text.clear();
-        cell.kind = grid::ValueKind::Text;
-        if (!cell.bytes.empty()) cell.bytes = std::string();
-        if (!(cell.format == plain)) cell.format = plain;
-      }
-      row[0].text.assign(names[i]);
-    }
-    for (int j = 0; j <= m; ++j) row[j + 1].text.assign(cells[j]);
-    content.cells.push_back(std::move(row));
+    const int row = i + WageHeaderRows;  // the last one is the 累计 row
+    if (i < n) content.cells.SetText(row, 0, names[static_cast<std::size_t>(i)]);
+    shell::SplitTextViews(rows[static_cast<std::size_t>(i)], "!", cells);
+    const int given = std::min(static_cast<int>(cells.size()), m + 1);
+    for (int j = 0; j < given; ++j) content.cells.SetText(row, j + 1, cells[static_cast<std::size_t>(j)]);
   }
-  content.rows = n + 3;
-  content.rowHeights.resize(static_cast<std::size_t>(n) + 3, content.look.defaultRowHeightPx);
   g.ReplaceContent(std::move(content));
   Finish(g, ClampK(g, earningCount));
 }

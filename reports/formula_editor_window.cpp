@@ -52,7 +52,7 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
   };
   m_table->Events().changed = [this](int row, int col) {
     if (m_shownKind < 3 || m_table->RawText(0, col) != "排除行" || m_excludedBefore.empty()) return;
-    const std::string chosen = m_table->RawText(row, col);
+    const std::string chosen(m_table->RawText(row, col));
     const std::string before = std::exchange(m_excludedBefore, std::string());
     if (!chosen.empty() && chosen != before) m_table->SetCellText(row, col, before + "/" + chosen);
   };
@@ -166,8 +166,7 @@ void FormulaEditorWindow::ShowKind(int kind) {
 void FormulaEditorWindow::LoadFromDesigner() {
   m_loadedRow = m_designer.CursorRow();
   m_loadedColumn = m_designer.CursorColumn();
-  const std::string cell = m_designer.IsCell(m_loadedRow, m_loadedColumn) ? m_designer.RawText(m_loadedRow, m_loadedColumn)
-                                                                          : std::string();
+  const std::string cell(m_designer.RawText(m_loadedRow, m_loadedColumn));  // "" outside the grid
   const EditorFormula f = LoadCellFormula(cell);
   ShowKind(f.kind);
   m_fixed->SetText(f.fixedText);
@@ -186,7 +185,7 @@ EditorFormula FormulaEditorWindow::Current() const {
   if (f.kind == 1) return f;
   for (int r = 1; r < m_table->Rows(); ++r) {
     std::vector<std::string> items;
-    for (int c = 0; c < m_table->Columns(); ++c) items.push_back(m_table->RawText(r, c));
+    for (int c = 0; c < m_table->Columns(); ++c) items.emplace_back(m_table->RawText(r, c));
     f.rows.push_back(std::move(items));
   }
   return f;

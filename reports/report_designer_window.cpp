@@ -42,7 +42,7 @@ struct GridCells : shell::GridTextSource {
   explicit GridCells(const grid::GridModel& g) : grid(g) {}
   int RowCount() const override { return grid.Rows(); }
   int ColumnCount() const override { return grid.Columns(); }
-  std::string CellText(int row, int column) const override { return grid.RawText(row, column); }
+  std::string CellText(int row, int column) const override { return std::string(grid.RawText(row, column)); }
   const grid::GridModel& grid;
 };
 

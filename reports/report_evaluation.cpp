@@ -176,7 +176,7 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
   for (int r = 1; r < rows; ++r) {
     for (int c = 1; c < columns; ++c) {
       if (isPicture(r, c)) continue;
-      const std::string t = grid.RawText(r, c);
+      const std::string t(grid.RawText(r, c));
       const std::string_view body = FormulaBody(t);
       std::vector<FormulaNote> notes;
       switch (CellKindOf(t)) {
@@ -311,7 +311,7 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
   for (int r = 1; r < rows; ++r) {
     for (int c = 1; c < columns; ++c) {
       if (isPicture(r, c)) continue;
-      const std::string& t = grid.RawText(r, c);
+      const std::string_view t = grid.RawText(r, c);
       if (t == "0") {
         grid.SetCellText(r, c, "");
       } else if (text::IsNumberText(t)) {

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "platform/text/gbk.h"
@@ -28,9 +29,29 @@ void ForEachPart(std::string_view text, std::string_view separator, F&& part) {
     return;
   }
   std::size_t partStart = 0;
+  if (separator.size() == 1) {
+    // The common case (a list split at "!" or "&"), found with memchr: a
+    // found byte is a separator when it starts a character, that is when an
+    // even number of lead bytes runs up to it from the last known character
+    // start (the scan below pairs each lead byte with the byte after it).
+    const char* data = text.data();
+    std::size_t from = 0;  // a character start
+    while (const void* hit = std::memchr(data + from, separator[0], text.size() - from)) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+      std::size_t leads = 0;
+      while (at - leads > from && text::IsLeadByte(static_cast<unsigned char>(data[at - leads - 1]))) ++leads;
+      if (leads % 2 == 0) {
+        part(text.substr(partStart, at - partStart));
+        partStart = at + 1;
+      }
+      from = at + 1;
+    }
+    if (partStart < text.size()) part(text.substr(partStart));
+    return;
+  }
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (text.compare(pos, separator.size(), separator) == 0) {
+    if (text[pos] == separator[0] && text.compare(pos, separator.size(), separator) == 0) {
       part(text.substr(partStart, pos - partStart));
       pos += separator.size();
       partStart = pos;

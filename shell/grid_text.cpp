@@ -10,19 +10,21 @@ std::string GridToText(const GridTextSource& grid, std::string_view rowSeparator
   // As JoinTextArray of the rows, each JoinTextArray of its cells, written
   // straight into one text.
   const int firstRow = mode == GridTwoHeaderRows ? 2 : 1;
+  const int rows = grid.RowCount();
   std::string joined;
-  std::string line;
-  for (int row = firstRow; row < grid.RowCount(); ++row) {
-    line.clear();
-    for (int column = 1; column < grid.ColumnCount(); ++column) {
-      if (column > 1) line += cellSeparator;
-      line += grid.CellText(row, column);
-    }
-    if (EndsWithSeparator(line, cellSeparator)) line += ' ';
+  for (int row = firstRow; row < rows; ++row) {
     if (row > firstRow) joined += rowSeparator;
-    // Room for rows about as long as the first one.
-    if (row == firstRow) joined.reserve((line.size() + rowSeparator.size()) * static_cast<std::size_t>(grid.RowCount()));
-    joined += line;
+    const std::size_t lineStart = joined.size();
+    for (int column = 1; column < grid.ColumnCount(); ++column) {
+      if (column > 1) joined += cellSeparator;
+      grid.AppendCellText(row, column, joined);
+    }
+    if (EndsWithSeparator(std::string_view(joined).substr(lineStart), cellSeparator)) joined += ' ';
+    // Room for rows up to twice as long as the first one, so that the text
+    // is written once, not copied as it grows (room never written costs
+    // nothing).
+    if (row == firstRow)
+      joined.reserve(2 * (joined.size() + rowSeparator.size()) * static_cast<std::size_t>(rows - firstRow));
   }
   if (EndsWithSeparator(joined, rowSeparator)) joined += ' ';
   return joined;

@@ -18,6 +18,8 @@ struct GridTextSource {
   virtual int RowCount() const = 0;
   virtual int ColumnCount() const = 0;
   virtual std::string CellText(int row, int column) const = 0;
+  // CellText appended to `out`; a source that can write in place overrides it.
+  virtual void AppendCellText(int row, int column, std::string& out) const { out += CellText(row, column); }
 };
 
 // Mode 1: the grid has two header rows (data from row 2); any other mode:

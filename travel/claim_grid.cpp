@@ -101,7 +101,7 @@ bool MakeClaimCellsSafe(grid::GridModel& g) {
   bool changed = false;
   for (int r = ClaimHeaderRows; r < g.Rows(); ++r) {
     for (int c = 0; c < g.Columns(); ++c) {
-      const std::string& raw = g.RawText(r, c);
+      const std::string_view raw = g.RawText(r, c);
       if (raw.find_first_of("!&") == std::string::npos) continue;
       std::string safe = text::ReplaceAll(text::ReplaceAll(raw, "!", "！"), "&", "＆");
       if (safe == raw) continue;

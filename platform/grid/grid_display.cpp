@@ -64,23 +64,33 @@ std::string_view DatePattern(int format) {
 }
 
 std::string ShownValueText(const ColumnSpec& column, std::string_view raw) {
+  std::string shown;
+  AppendShownValueText(column, raw, shown);
+  return shown;
+}
+
+void AppendShownValueText(const ColumnSpec& column, std::string_view raw, std::string& out) {
   switch (column.type) {
     case ColumnType::Number:
     case ColumnType::Currency:
       // A text already written with the column's decimals shows as it is
       // (the common case: amounts are stored that way).
-      if (IsShownFixed(raw, column.decimals)) return std::string(raw);
-      if (text::IsNumberText(raw)) {
-        return text::FormatFixed(text::TextToNumber(raw), column.decimals);
+      if (!IsShownFixed(raw, column.decimals) && text::IsNumberText(raw)) {
+        out += text::FormatFixed(text::TextToNumber(raw), column.decimals);
+        return;
       }
-      return std::string(raw);
+      out += raw;
+      return;
     case ColumnType::Date:
       if (auto serial = text::ParseDate(text::Trim(raw))) {
-        return text::FormatDate(*serial, DatePattern(column.dateFormat));
+        out += text::FormatDate(*serial, DatePattern(column.dateFormat));
+        return;
       }
-      return std::string(raw);
+      out += raw;
+      return;
     default:
-      return std::string(raw);
+      out += raw;
+      return;
   }
 }
 

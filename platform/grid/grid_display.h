@@ -21,6 +21,8 @@ std::string_view DatePattern(int format);
 // a number text of a number or currency column with the column's decimals,
 // a date text of a date column in its format; other texts as they are.
 std::string ShownValueText(const ColumnSpec& column, std::string_view raw);
+// The same text appended to `out`.
+void AppendShownValueText(const ColumnSpec& column, std::string_view raw, std::string& out);
 
 // True for the texts a check cell counts as checked: a non-zero number,
 // "true", "真", "是" (ASCII letters without regard to case).

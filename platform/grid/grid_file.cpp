@@ -193,18 +193,14 @@ std::string GridToBytes(const GridContent& c) {
   ByteWriter body;
   for (int r = 0; r < c.rows; ++r) {
     for (int col = 0; col < c.columns; ++col) {
-      const Cell& cell = c.cells[r][col];
-      if (cell.text.empty() && cell.bytes.empty() && cell.kind == ValueKind::Text &&
-          cell.format.IsDefault()) {
-        continue;
-      }
+      if (c.cells.IsBlank(r, col)) continue;
       ++count;
       body.I32(r);
       body.I32(col);
-      body.U8(static_cast<std::uint8_t>(cell.kind));
-      body.Str(cell.text);
-      body.Str(cell.bytes);
-      WriteFormat(body, cell.format);
+      body.U8(static_cast<std::uint8_t>(c.cells.Kind(r, col)));
+      body.Str(c.cells.Text(r, col));
+      body.Str(c.cells.Bytes(r, col));
+      WriteFormat(body, c.cells.Format(r, col));
     }
   }
   w.CountedChunk("CELL", count, body);
@@ -248,7 +244,7 @@ FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
       if (!r.Ok() || static_cast<long long>(c.rows) * c.columns > MaxGridCells) return false;
       c.fixedRows = r.I32In(0, c.rows);
       c.fixedColumns = r.I32In(0, c.columns);
-      c.cells.assign(c.rows, std::vector<Cell>(c.columns));
+      c.cells.Assign(c.rows, c.columns);
       c.rowHeights.assign(c.rows, c.look.defaultRowHeightPx);
       c.columnSpecs.assign(c.columns, ColumnSpec{});
       haveShape = true;
@@ -285,11 +281,15 @@ FileResult GridFromBytes(std::string_view bytes, GridContent& out) {
         int kind = r.U8();
         if (kind != 1 && kind != 5 && kind != 6) r.Fail();
         if (!r.Ok() || c.rows == 0 || c.columns == 0) return false;
-        Cell& cell = c.cells[row][col];
-        cell.kind = static_cast<ValueKind>(kind);
-        cell.text = r.Str();
-        cell.bytes = r.Str();
-        ReadFormat(r, cell.format);
+        // A cell given twice takes the later content over the earlier format.
+        const std::string text = r.Str();
+        std::string bytes = r.Str();
+        CellFormat format = c.cells.Format(row, col);
+        ReadFormat(r, format);
+        c.cells.SetKind(row, col, static_cast<ValueKind>(kind));
+        c.cells.SetText(row, col, text);
+        c.cells.SetBytes(row, col, std::move(bytes));
+        c.cells.SetFormat(row, col, format);
       }
     } else if (tag == "MERG") {
       ReadRanges(r, c.merges);

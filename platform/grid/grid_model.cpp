@@ -12,7 +12,7 @@ namespace yj::grid {
 
 namespace {
 
-const std::string& EmptyText() {
+const std::string& EmptyBytes() {
   static const std::string empty;
   return empty;
 }
@@ -48,13 +48,6 @@ GridContent GridModel::TakeContent() {
   return taken;
 }
 
-Cell* GridModel::At(int row, int col) {
-  return IsCell(row, col) ? &m_c.cells[row][col] : nullptr;
-}
-const Cell* GridModel::At(int row, int col) const {
-  return IsCell(row, col) ? &m_c.cells[row][col] : nullptr;
-}
-
 CellRange GridModel::Clip(const CellRange& r) const {
   CellRange c = Normalised(r.top, r.left, r.bottom, r.right);
   c.top = std::max(c.top, 0);
@@ -69,9 +62,7 @@ template <class F>
 void GridModel::ForRange(const CellRange& r, F&& f) {
   CellRange c = Clip(r);
   if (c.IsEmpty()) return;
-  for (int row = c.top; row <= c.bottom; ++row) {
-    for (int col = c.left; col <= c.right; ++col) f(m_c.cells[row][col], row, col);
-  }
+  m_c.cells.EditFormats(c, f);
   Notify(Change::Content);
 }
 
@@ -80,7 +71,7 @@ void GridModel::ForRange(const CellRange& r, F&& f) {
 void GridModel::SetRows(int rows) {
   rows = std::max(rows, 0);
   if (rows == m_c.rows) return;
-  m_c.cells.resize(rows, std::vector<Cell>(m_c.columns));
+  m_c.cells.Resize(rows, m_c.columns);
   m_c.rowHeights.resize(rows, m_c.look.defaultRowHeightPx);
   m_c.rows = rows;
   m_c.fixedRows = std::min(m_c.fixedRows, rows);
@@ -93,7 +84,7 @@ void GridModel::SetRows(int rows) {
 void GridModel::SetColumns(int columns) {
   columns = std::max(columns, 0);
   if (columns == m_c.columns) return;
-  for (auto& row : m_c.cells) row.resize(columns);
+  m_c.cells.Resize(m_c.rows, columns);
   ColumnSpec spec;
   spec.widthPx = m_c.look.defaultColumnWidthPx;
   m_c.columnSpecs.resize(columns, spec);
@@ -152,7 +143,7 @@ void GridModel::FixCursorAfterShape() {
 
 void GridModel::InsertRow(int at) {
   if (at < 0 || at > m_c.rows) at = m_c.rows;
-  m_c.cells.insert(m_c.cells.begin() + at, std::vector<Cell>(m_c.columns));
+  m_c.cells.InsertRows(at, 1);
   m_c.rowHeights.insert(m_c.rowHeights.begin() + at, m_c.look.defaultRowHeightPx);
   ++m_c.rows;
   if (at < m_c.fixedRows) ++m_c.fixedRows;
@@ -171,7 +162,7 @@ void GridModel::InsertRow(int at) {
 
 void GridModel::InsertColumn(int at) {
   if (at < 0 || at > m_c.columns) at = m_c.columns;
-  for (auto& row : m_c.cells) row.insert(row.begin() + at, Cell{});
+  m_c.cells.InsertColumn(at);
   ColumnSpec spec;
   spec.widthPx = m_c.look.defaultColumnWidthPx;
   m_c.columnSpecs.insert(m_c.columnSpecs.begin() + at, spec);
@@ -194,7 +185,7 @@ void GridModel::InsertColumn(int at) {
 
 void GridModel::DeleteRow(int row) {
   if (row < 0 || row >= m_c.rows) return;
-  m_c.cells.erase(m_c.cells.begin() + row);
+  m_c.cells.EraseRow(row);
   m_c.rowHeights.erase(m_c.rowHeights.begin() + row);
   --m_c.rows;
   if (row < m_c.fixedRows) --m_c.fixedRows;
@@ -217,7 +208,7 @@ void GridModel::DeleteRow(int row) {
 
 void GridModel::DeleteColumn(int col) {
   if (col < 0 || col >= m_c.columns) return;
-  for (auto& r : m_c.cells) r.erase(r.begin() + col);
+  m_c.cells.EraseColumn(col);
   m_c.columnSpecs.erase(m_c.columnSpecs.begin() + col);
   --m_c.columns;
   if (col < m_c.fixedColumns) --m_c.fixedColumns;
@@ -245,9 +236,7 @@ void GridModel::DeleteColumn(int col) {
 }
 
 void GridModel::Clear() {
-  for (auto& row : m_c.cells) {
-    for (auto& cell : row) cell = Cell{};
-  }
+  m_c.cells.Assign(m_c.rows, m_c.columns);
   m_c.merges.clear();
   m_c.sums.clear();
   m_c.products.clear();
@@ -257,32 +246,41 @@ void GridModel::Clear() {
 // --- contents ---
 
 std::string GridModel::CellText(int row, int col) const {
-  const Cell* c = At(row, col);
-  if (!c) return {};
-  if (c->kind != ValueKind::Text || row < m_c.fixedRows || col < m_c.fixedColumns) return c->text;
-  return ShownValueText(m_c.columnSpecs[col], c->text);
+  if (!IsCell(row, col)) return {};
+  const std::string_view text = m_c.cells.Text(row, col);
+  if (m_c.cells.Kind(row, col) != ValueKind::Text || row < m_c.fixedRows || col < m_c.fixedColumns)
+    return std::string(text);
+  return ShownValueText(m_c.columnSpecs[col], text);
 }
 
-const std::string& GridModel::RawText(int row, int col) const {
-  const Cell* c = At(row, col);
-  return c ? c->text : EmptyText();
+void GridModel::AppendCellText(int row, int col, std::string& out) const {
+  if (!IsCell(row, col)) return;
+  const std::string_view text = m_c.cells.Text(row, col);
+  if (m_c.cells.Kind(row, col) != ValueKind::Text || row < m_c.fixedRows || col < m_c.fixedColumns)
+    out += text;
+  else
+    AppendShownValueText(m_c.columnSpecs[col], text, out);
+}
+
+std::string_view GridModel::RawText(int row, int col) const {
+  return IsCell(row, col) ? m_c.cells.Text(row, col) : std::string_view{};
 }
 
 void GridModel::SetCellText(int row, int col, std::string_view text) {
-  Cell* c = At(row, col);
-  if (!c) return;
-  c->text = std::string(text);
-  c->kind = ValueKind::Text;
-  c->bytes.clear();
+  if (!IsCell(row, col)) return;
+  m_c.cells.SetValue(row, col, ValueKind::Text, text);
   RecalculateFed(row, col);
   Notify(Change::Content);
 }
 
+void GridModel::WriteValue(int row, int col, std::string_view text) {
+  if (IsCell(row, col)) m_c.cells.SetValue(row, col, ValueKind::Text, text);
+}
+
 double GridModel::CellValue(int row, int col) const {
-  const Cell* c = At(row, col);
-  if (!c) return 0.0;
-  if (c->kind == ValueKind::Check) return IsCheckedText(c->text) ? 1.0 : 0.0;
-  return text::TextToNumber(c->text);
+  if (!IsCell(row, col)) return 0.0;
+  if (m_c.cells.Kind(row, col) == ValueKind::Check) return IsCheckedText(m_c.cells.Text(row, col)) ? 1.0 : 0.0;
+  return text::TextToNumber(m_c.cells.Text(row, col));
 }
 
 void GridModel::SetCellNumber(int row, int col, double value) {
@@ -290,36 +288,29 @@ void GridModel::SetCellNumber(int row, int col, double value) {
 }
 
 ValueKind GridModel::CellKind(int row, int col) const {
-  const Cell* c = At(row, col);
-  return c ? c->kind : ValueKind::Text;
+  return IsCell(row, col) ? m_c.cells.Kind(row, col) : ValueKind::Text;
 }
 
 bool GridModel::CellCheck(int row, int col) const {
-  const Cell* c = At(row, col);
-  return c && IsCheckedText(c->text);
+  return IsCell(row, col) && IsCheckedText(m_c.cells.Text(row, col));
 }
 
 void GridModel::SetCellCheck(int row, int col, bool checked) {
-  Cell* c = At(row, col);
-  if (!c) return;
-  c->text.assign(1, checked ? '1' : '0');
-  c->kind = ValueKind::Check;
-  c->bytes.clear();
+  if (!IsCell(row, col)) return;
+  m_c.cells.SetValue(row, col, ValueKind::Check, checked ? "1" : "0");
   RecalculateFed(row, col);
   Notify(Change::Content);
 }
 
 const std::string& GridModel::CellBytes(int row, int col) const {
-  const Cell* c = At(row, col);
-  return c ? c->bytes : EmptyText();
+  return IsCell(row, col) ? m_c.cells.Bytes(row, col) : EmptyBytes();
 }
 
 void GridModel::SetCellBytes(int row, int col, std::string bytes) {
-  Cell* c = At(row, col);
-  if (!c) return;
-  c->bytes = std::move(bytes);
-  c->kind = ValueKind::Bytes;
-  c->text.clear();
+  if (!IsCell(row, col)) return;
+  m_c.cells.SetText(row, col, {});
+  m_c.cells.SetKind(row, col, ValueKind::Bytes);
+  m_c.cells.SetBytes(row, col, std::move(bytes));
   RecalculateFed(row, col);
   Notify(Change::Content);
 }
@@ -389,8 +380,7 @@ const std::vector<std::string>& GridModel::ItemsFor(int col) const {
 // --- formats ---
 
 const CellFormat& GridModel::Format(int row, int col) const {
-  const Cell* c = At(row, col);
-  return c ? c->format : DefaultFormat();
+  return IsCell(row, col) ? m_c.cells.Format(row, col) : DefaultFormat();
 }
 
 std::string GridModel::FontName(int row, int col) const {
@@ -437,8 +427,7 @@ int GridModel::Margin(int row, int col) const {
 }
 
 bool GridModel::IsLocked(int row, int col) const {
-  const Cell* c = At(row, col);
-  return c && (c->format.locked || m_c.columnSpecs[col].locked);
+  return IsCell(row, col) && (m_c.cells.Format(row, col).locked || m_c.columnSpecs[col].locked);
 }
 
 bool GridModel::IsEditable(int row, int col) const {
@@ -450,33 +439,33 @@ bool GridModel::IsEditable(int row, int col) const {
 }
 
 void GridModel::SetFontName(const CellRange& r, std::string_view name) {
-  ForRange(r, [&](Cell& c, int, int) { c.format.fontName = std::string(name); });
+  ForRange(r, [&](CellFormat& f) { f.fontName = std::string(name); });
 }
 void GridModel::SetFontSize(const CellRange& r, int sizePt) {
-  ForRange(r, [&](Cell& c, int, int) { c.format.fontSizePt = std::max(sizePt, 0); });
+  ForRange(r, [&](CellFormat& f) { f.fontSizePt = std::max(sizePt, 0); });
 }
 void GridModel::SetFontStyle(const CellRange& r, int style) {
-  ForRange(r, [&](Cell& c, int, int) { c.format.fontStyle = style & 15; });
+  ForRange(r, [&](CellFormat& f) { f.fontStyle = style & 15; });
 }
 void GridModel::SetTextColour(const CellRange& r, Colour colour) {
-  ForRange(r, [&](Cell& c, int, int) { c.format.textColour = colour; });
+  ForRange(r, [&](CellFormat& f) { f.textColour = colour; });
 }
 void GridModel::SetBackColour(const CellRange& r, Colour colour) {
-  ForRange(r, [&](Cell& c, int, int) { c.format.backColour = colour; });
+  ForRange(r, [&](CellFormat& f) { f.backColour = colour; });
 }
 void GridModel::SetAlignment(const CellRange& r, int align) {
   if (align < 0 || align > 3) return;
-  ForRange(r, [&](Cell& c, int, int) { c.format.align = align; });
+  ForRange(r, [&](CellFormat& f) { f.align = align; });
 }
 void GridModel::SetMargin(const CellRange& r, int px) {
-  ForRange(r, [&](Cell& c, int, int) { c.format.marginPx = std::clamp(px, 0, 200); });
+  ForRange(r, [&](CellFormat& f) { f.marginPx = std::clamp(px, 0, 200); });
 }
 void GridModel::SetDiagonal(const CellRange& r, int type) {
   if (type < 0 || type > 3) return;
-  ForRange(r, [&](Cell& c, int, int) { c.format.diagonal = type; });
+  ForRange(r, [&](CellFormat& f) { f.diagonal = type; });
 }
 void GridModel::SetLocked(const CellRange& r, bool locked) {
-  ForRange(r, [&](Cell& c, int, int) { c.format.locked = locked; });
+  ForRange(r, [&](CellFormat& f) { f.locked = locked; });
 }
 
 // --- merges ---
@@ -634,10 +623,7 @@ void GridModel::SetColumnSums(const std::vector<ColumnSum>& sums) {
     }
   }
   for (std::size_t i = 0; i < added.size(); ++i) {
-    Cell* target = At(added[i].totalRow, added[i].column);
-    target->text = text::NumberToText(text::RoundTo(totals[i], 10));
-    target->kind = ValueKind::Text;
-    target->bytes.clear();
+    WriteValue(added[i].totalRow, added[i].column, text::NumberToText(text::RoundTo(totals[i], 10)));
   }
   Notify(Change::Content);
 }
@@ -675,11 +661,7 @@ void GridModel::Recalculate() {
 void GridModel::RecalculateSum(const ColumnSum& s) {
   double total = 0.0;
   for (int r = s.firstRow; r <= s.lastRow; ++r) total += CellValue(r, s.column);
-  Cell* target = At(s.totalRow, s.column);
-  if (!target) return;
-  target->text = text::NumberToText(text::RoundTo(total, 10));
-  target->kind = ValueKind::Text;
-  target->bytes.clear();
+  WriteValue(s.totalRow, s.column, text::NumberToText(text::RoundTo(total, 10)));
 }
 
 void GridModel::RecalculateFed(int row, int col) {
@@ -757,21 +739,18 @@ void GridModel::RemoveColumnProduct(int col) {
 void GridModel::RemoveAllProducts() { m_c.products.clear(); }
 
 void GridModel::RecalculateProduct(const ColumnProduct& p, int row) {
-  Cell* target = At(row, p.column);
-  if (!target || row < m_c.fixedRows) return;
+  if (!IsCell(row, p.column) || row < m_c.fixedRows) return;
   auto isEmpty = [&](int col) {
-    const Cell* c = At(row, col);
-    return !c || (c->kind == ValueKind::Text && text::Trim(c->text).empty());
+    return !IsCell(row, col) ||
+           (m_c.cells.Kind(row, col) == ValueKind::Text && text::Trim(m_c.cells.Text(row, col)).empty());
   };
-  target->kind = ValueKind::Text;
-  target->bytes.clear();
   if (isEmpty(p.factorA) && isEmpty(p.factorB)) {
-    target->text.clear();
+    WriteValue(row, p.column, {});
     return;
   }
   int decimals = m_c.columnSpecs[p.column].decimals;
   double product = CellValue(row, p.factorA) * CellValue(row, p.factorB);
-  target->text = text::FormatFixed(text::RoundTo(product, decimals), decimals);
+  WriteValue(row, p.column, text::FormatFixed(text::RoundTo(product, decimals), decimals));
 }
 
 // --- grid-wide look ---

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/grid/cell_store.h"
 #include "platform/grid/grid_types.h"
 
 namespace yj::grid {
@@ -35,21 +36,15 @@ namespace yj::grid {
 // no product column is its own factor and no chain of products loops.
 bool ProductsSound(const std::vector<ColumnProduct>& products, int columns);
 
-struct Cell {
-  std::string text;           // GBK; for a check value "1" or "0"
-  ValueKind kind = ValueKind::Text;
-  std::string bytes;          // the byte set of a ValueKind::Bytes cell
-  CellFormat format;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
-
 // Everything the grid file holds.
 struct GridContent {
   int rows = 0;
   int columns = 0;
   int fixedRows = 0;
   int fixedColumns = 0;
-  std::vector<std::vector<Cell>> cells;  // [row][column]
+  // Each cell's text (GBK; "1" or "0" for a check value), value kind, byte
+  // set (of a ValueKind::Bytes cell) and format.
+  CellStore cells;
   std::vector<ColumnSpec> columnSpecs;
   std::vector<int> rowHeights;           // pixels
   std::vector<CellRange> merges;
@@ -78,8 +73,8 @@ class GridModel {
   // Replaces everything (a loaded file); cursor and selection are reset.
   void ReplaceContent(GridContent content);
   // Moves everything out, leaving an empty grid with the default look (as a
-  // new model); a caller refilling the grid can reuse the storage of the
-  // rows it gets back.
+  // new model); a caller refilling the grid can reuse the block of the cell
+  // store it gets back (CellStore::Assign keeps it).
   GridContent TakeContent();
 
   // --- shape ---
@@ -118,8 +113,10 @@ class GridModel {
   // format, check values "1"/"0". A merged range's covered cells read as the
   // text they hold themselves.
   std::string CellText(int row, int col) const;
-  // The text as it was written.
-  const std::string& RawText(int row, int col) const;
+  // CellText appended to `out` (no text of its own: for writing many cells).
+  void AppendCellText(int row, int col, std::string& out) const;
+  // The text as it was written (valid until the grid changes).
+  std::string_view RawText(int row, int col) const;
   // Writes a text value (kind 1). Recalculates the sums the cell feeds.
   void SetCellText(int row, int col, std::string_view text);
   // The content read as a number: the leading number of the raw text, 0 when
@@ -295,10 +292,10 @@ class GridModel {
   }
 
  private:
-  Cell* At(int row, int col);
-  const Cell* At(int row, int col) const;
   template <class F>
   void ForRange(const CellRange& r, F&& f);
+  // Writes a value computed by a formula.
+  void WriteValue(int row, int col, std::string_view text);
   CellRange Clip(const CellRange& r) const;
   CellRange GrowToMerges(CellRange r) const;
   void RecalculateFed(int row, int col);

@@ -180,28 +180,30 @@ class CellPainter {
     if (selected && look.selectedTextColour != NoColour) ink = ToQColor(look.selectedTextColour);
     ink = Mode(ink, m_o.colourMode, true);
     const ColumnSpec& spec = m_m.Column(col);
-    const Cell& cell = c.cells[row][col];
+    const ValueKind kind = m_m.CellKind(row, col);
+    const std::string_view raw = m_m.RawText(row, col);
     const int align = m_m.Alignment(row, col);
     const int margin = m_m.Margin(row, col);
     QRect inner = rect.adjusted(margin, 0, -margin, 0);
-    if (cell.kind == ValueKind::Bytes || (!fixed && spec.type == ColumnType::Picture)) {
-      if (!cell.bytes.empty()) {
-        if (const QImage* img = PictureOf(cell.bytes)) {
+    if (kind == ValueKind::Bytes || (!fixed && spec.type == ColumnType::Picture)) {
+      const std::string& bytes = m_m.CellBytes(row, col);
+      if (!bytes.empty()) {
+        if (const QImage* img = PictureOf(bytes)) {
           m_p.save();
           m_p.setClipRect(rect.adjusted(1, 1, -1, -1), Qt::IntersectClip);
           PaintPicture(m_p, rect.adjusted(1, 1, -1, -1), *img, spec.pictureMode);
           m_p.restore();
         }
       }
-    } else if (!fixed && (spec.type == ColumnType::Check || cell.kind == ValueKind::Check)) {
+    } else if (!fixed && (spec.type == ColumnType::Check || kind == ValueKind::Check)) {
       // An empty cell of a check column (a totals row, say) shows no box.
-      if (cell.kind == ValueKind::Check || !cell.text.empty()) {
-        PaintCheck(m_p, rect, IsCheckedText(cell.text), align, ink);
+      if (kind == ValueKind::Check || !raw.empty()) {
+        PaintCheck(m_p, rect, IsCheckedText(raw), align, ink);
       }
     } else {
       QString text = draw::ToQString(m_m.CellText(row, col));
       if (!fixed && spec.type == ColumnType::Currency && !text.isEmpty() &&
-          text::IsNumberText(cell.text)) {
+          text::IsNumberText(raw)) {
         text = CurrencyPrefix(spec) + text;
       }
       if (!text.isEmpty()) {

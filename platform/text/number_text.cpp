@@ -45,8 +45,40 @@ Decimal ToDecimal(double value) {
   return d;
 }
 
+// A plain decimal "-?d+(.d+)?" of at most 15 digits read exactly: its
+// digits as an integer (below 2^53, so exact) divided by the exact power of
+// ten of its decimals. One correctly rounded division of two exact values
+// gives the double nearest the decimal, the same as from_chars. False for
+// any other text.
+bool FastPlainDecimal(std::string_view s, double& value) {
+  static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                      1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  const bool negative = i == 1;
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || (point && decimals == 0)) return false;
+  const double v = static_cast<double>(digits) / Powers[decimals];
+  value = negative ? -v : v;
+  return true;
+}
+
 double FromDecimalText(std::string_view text) {
   double v = 0;
+  if (FastPlainDecimal(text, v)) return v;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
     // Overflow gives an infinity of the right sign, underflow zero.
@@ -175,6 +207,17 @@ bool IsNumberText(std::string_view s) {
   std::size_t i = 0;
   std::string normal;
   return ScanNumber(t, i, normal) > 0 && i == t.size();
+}
+
+bool ReadNumberText(std::string_view s, double& value) {
+  if (IsPlainDecimal(s)) {
+    const double v = FromDecimalText(s);
+    value = v == 0 ? 0.0 : v;
+    return true;
+  }
+  if (!IsNumberText(s)) return false;
+  value = TextToNumber(s);
+  return true;
 }
 
 double RoundTo(double value, int decimals) {

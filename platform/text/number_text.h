@@ -20,6 +20,9 @@ std::string IntToText(std::int64_t value);
 double TextToNumber(std::string_view s);
 // True when the whole text (trimmed) is a number.
 bool IsNumberText(std::string_view s);
+// Both in one reading: false when the text is not a number (IsNumberText),
+// else true with `value` = TextToNumber(s).
+bool ReadNumberText(std::string_view s, double& value);
 
 // Rounds half away from zero to `decimals` places, robust against binary
 // representation (2.675 rounds to 2.68).

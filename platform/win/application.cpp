@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/win/qt_window.h"
@@ -18,7 +21,15 @@ struct Application::Impl {
   std::unique_ptr<QApplication> app;
 };
 
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 Application::Application(int& argc, char** argv, const ApplicationOptions& options) : m_impl(std::make_unique<Impl>()) {
+  KeepFreedMemoryForReuse();
   if (options.headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Without a session's runtime folder (a plain console, CI), use a private
   // one under /tmp, the same the named events fall back to.

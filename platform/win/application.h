@@ -12,6 +12,16 @@ struct ApplicationOptions {
   bool headless = false;
 };
 
+// Fixes the C library's memory thresholds for a program that fills large
+// tables again and again (a month of wages, a report): blocks below 32 MB
+// come from the heap, and up to 64 MB of freed memory stays with the process
+// for reuse. The library's own adaptive thresholds may hand a freed table
+// back to the system and fetch new pages for the next one, each costing a
+// page fault (about 12 microseconds on the virtual machines we run on).
+// Called by Application; a benchmark without windows calls it itself.
+// Without glibc it does nothing.
+void KeepFreedMemoryForReuse();
+
 class Application {
  public:
   Application(int& argc, char** argv, const ApplicationOptions& options = {});

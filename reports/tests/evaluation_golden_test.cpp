@@ -88,7 +88,7 @@ std::string Evaluate(const std::string& name, int* gatherings = nullptr) {
   std::string out = "[表]\n";
   for (int r = 1; r < grid.Rows(); ++r) {
     std::string line;
-    for (int c = 1; c < grid.Columns(); ++c) line += (c > 1 ? "\t" : "") + grid.RawText(r, c);
+    for (int c = 1; c < grid.Columns(); ++c) line += (c > 1 ? "\t" : "") + std::string(grid.RawText(r, c));
     out += line + "\n";
   }
   out += "[报告]\n";

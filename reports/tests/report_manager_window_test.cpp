@@ -253,7 +253,7 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
     int kind;
   };
   for (const Case& c : {Case{1, 1, 1}, Case{1, 2, 2}, Case{2, 3, 3}, Case{3, 2, 4}}) {
-    const std::string before = g.RawText(c.row, c.column);
+    const std::string before(g.RawText(c.row, c.column));
     g.SetCursor(c.row, c.column);
     d.OpenFormulaEditorAtCursor();
     FormulaEditorWindow& e = *d.Editor();
@@ -370,7 +370,7 @@ TEST_F(ReportManagerWindowTest, ATitleClickLaysTheTitleBoxOverItAndTypingRenames
   grid::Grid& g = d.DesignGrid();
   forms::Edit& box = d.TitleEditor();
   EXPECT_FALSE(box.Visible());
-  const std::string firstTitle = g.RawText(0, 1);
+  const std::string firstTitle(g.RawText(0, 1));
 
   g.Events().headerClick(0, 2);
   const grid::GridRect cell = g.CellRect(0, 2);
@@ -515,7 +515,7 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
   ReportDesignerWindow d(context);
   d.ReportList().SetListIndex(2);
   grid::Grid& g = d.DesignGrid();
-  const std::string title = g.RawText(1, 2);
+  const std::string title(g.RawText(1, 2));
   ASSERT_FALSE(title.empty());
   const std::string path = fs::InProgramFolder("free.egd");
 

@@ -36,6 +36,13 @@ TEST(SplitText, FollowsTheSplittingRule) {
       // 0x82 0x7C ends in '|', 0x95 0x5C in '\'.
       {"\x82\x7C|b", "|", {"\x82\x7C", "b"}},
       {"a\\\x95\x5C\\b", "\\", {"a", "\x95\x5C", "b"}},
+      // Runs of lead bytes pair up from the last character start; a lead
+      // byte at the very end stands alone.
+      {"\x81\x81|b", "|", {"\x81\x81", "b"}},
+      {"\x81\x81\x81|b|c", "|", {"\x81\x81\x81|b", "c"}},
+      {"a|\x81", "|", {"a", "\x81"}},
+      {"\x81|", "|", {"\x81|"}},
+      {"甲!乙!!", "!", {"甲", "乙", ""}},
   };
   std::vector<std::string_view> views{"left over"};
   for (const Case& c : cases) {

@@ -1,9 +1,13 @@
 // Number texts, the rounding helper and the amount comparison.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/text/number_text.h"
 
@@ -61,9 +65,43 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
   EXPECT_FALSE(std::signbit(TextToNumber("-0")));
 }
 
+TEST(TextToNumber, PlainDecimalsReadAsTheNearestDouble) {
+  // Every plain decimal up to 15 digits and longer ones: bit for bit what a
+  // correctly rounding reader gives.
+  std::vector<std::string> texts = {"0.1", "0.2", "0.3", "2.675", "1234.25", "-1234.25", "999999999999999",
+                                    "0.000000000000001", "99999999999999.9", "1.00000000000001",
+                                    "1234567890123456", "0.1234567890123456789", "007.50", "-0.000"};
+  std::mt19937_64 rng(20261213);
+  for (int k = 0; k < 20000; ++k) {
+    const int digits = 1 + static_cast<int>(rng() % 17);
+    const int decimals = static_cast<int>(rng() % static_cast<unsigned>(digits));
+    std::string t = rng() % 2 ? "-" : "";
+    for (int d = 0; d < digits; ++d) {
+      if (d == digits - decimals && decimals > 0) t += '.';
+      t += static_cast<char>('0' + rng() % 10);
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    double want = 0;
+    std::from_chars(t.data(), t.data() + t.size(), want);
+    if (want == 0) want = 0.0;
+    const double got = TextToNumber(t);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t << ": " << got << " vs " << want;
+  }
+}
+
 TEST(IsNumberText, WholeTextOnly) {
   for (const char* yes : {"12", " -3.5 ", "1e5", ".5", "+0"}) EXPECT_TRUE(IsNumberText(yes)) << yes;
   for (const char* no : {"", " ", "12abc", "abc", "-", ".", "1e", "1 2", "1,000"}) EXPECT_FALSE(IsNumberText(no)) << no;
+  // ReadNumberText answers both at once.
+  for (const char* t : {"12", " -3.5 ", "1e5", ".5", "-0", "0.1", "1234.25", "", "12abc", "abc", "1 2"}) {
+    double v = 99;
+    EXPECT_EQ(ReadNumberText(t, v), IsNumberText(t)) << t;
+    if (!IsNumberText(t)) continue;
+    EXPECT_EQ(v, TextToNumber(t)) << t;
+    EXPECT_FALSE(v == 0 && std::signbit(v)) << t;
+  }
 }
 
 TEST(RoundTo, HalfAwayFromZeroOnTheDecimalForm) {
