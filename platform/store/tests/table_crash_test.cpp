@@ -336,8 +336,9 @@ void TableCrash::KillAndCheck(bool underMarks, int iterations) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    while (::read(fds[0], buf, sizeof buf) > 0) {
-    }
+    // What the child wrote after the parent's last read (it may have said
+    // that a commit was under way just before the kill) counts as well.
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
