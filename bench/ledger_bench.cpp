@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "bench/run_times.h"
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
@@ -346,12 +347,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--sizes=", 0) == 0) {
-      sizes.clear();
-      for (std::size_t at = 8; at < arg.size();) {
-        const std::size_t comma = arg.find(',', at);
-        sizes.push_back(std::atoll(arg.substr(at, comma - at).c_str()));
-        at = comma == std::string::npos ? arg.size() : comma + 1;
+      const auto parsed = ParseSizeList(std::string_view(arg).substr(8));
+      if (!parsed) {
+        std::cerr << "usage: ledger_bench [benchmark flags] [--sizes=N,M] [--dir=FOLDER] [--keep]\n";
+        return 2;
       }
+      sizes = *parsed;
     } else if (arg.rfind("--dir=", 0) == 0) {
       dir = arg.substr(6);
     } else if (arg.rfind("--journal=", 0) == 0) {

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "bench/run_times.h"
 #include "accounts/account_tables.h"
 #include "bench/voucher_rows.h"
@@ -283,12 +284,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--sizes=", 0) == 0) {
-      sizes.clear();
-      for (std::size_t at = 8; at < arg.size();) {
-        const std::size_t comma = arg.find(',', at);
-        sizes.push_back(std::atoll(arg.substr(at, comma - at).c_str()));
-        at = comma == std::string::npos ? arg.size() : comma + 1;
+      const auto parsed = ParseSizeList(std::string_view(arg).substr(8));
+      if (!parsed) {
+        std::cerr << "usage: report_bench [benchmark flags] [--sizes=N,M] [--dir=FOLDER]\n";
+        return 2;
       }
+      sizes = *parsed;
     } else if (arg.rfind("--dir=", 0) == 0) {
       dir = arg.substr(6);
     } else {

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "bench/run_times.h"
 #include "accounts/account_tables.h"
 #include "accounts/year_end.h"
@@ -176,11 +177,12 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
-      sizes.clear();
-      for (const char* p = argv[i] + 8; *p;) {
-        sizes.push_back(std::strtoll(p, const_cast<char**>(&p), 10));
-        if (*p == ',') ++p;
+      const auto parsed = bench::ParseSizeList(argv[i] + 8);
+      if (!parsed) {
+        std::fprintf(stderr, "--sizes takes whole numbers above 0, separated by commas\n");
+        return 2;
       }
+      sizes = *parsed;
     } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
       dir = argv[i] + 6;
     } else if (std::strcmp(argv[i], "--keep") == 0) {
