@@ -265,7 +265,7 @@ void CellStore::SetText(int row, int col, std::string_view text) {
     return;
   }
   if (text.size() <= InlineMax) {
-    std::memmove(s.data, text.data(), text.size());
+    if (!text.empty()) std::memmove(s.data, text.data(), text.size());  // an empty view may have no data
     s.meta = static_cast<std::uint8_t>(kind | text.size());
     return;
   }
