@@ -28,6 +28,18 @@ using detail::TableState;
 constexpr std::size_t SortPassBytes = 32u << 20;
 
 bool Deleted(const unsigned char* image) { return (image[0] & detail::RecordFlagDeleted) != 0; }
+// The same for a record a scan may hand over in its lazy form, whose flag
+// byte the scan's readers took ahead.
+bool Deleted(const unsigned char* image, const detail::LazyRecord* lazy) {
+  return lazy ? (lazy->Flags() & detail::RecordFlagDeleted) != 0 : Deleted(image);
+}
+// A numeric field of a matching record: the number the readers took ahead
+// when there is one, else read from the image.
+double NumberOf(const StoredField& f, const unsigned char* image, const detail::LazyRecord* lazy,
+                const TableState* state) {
+  const double* read = lazy ? lazy->Number() : nullptr;
+  return read ? *read : detail::ReadNumber(f, image, state);
+}
 
 std::string RecordText(std::uint64_t number) {
   return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录";
@@ -187,7 +199,7 @@ bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t 
                                     static_cast<bool>(test)};
   const bool ok = state->ScanLazy(
       from, state->Count(), needs, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
-        if (!image || ((lazy ? lazy->Flags() : image[0]) & detail::RecordFlagDeleted) != 0) return true;
+        if (!image || Deleted(image, lazy)) return true;
         const bool match =
             !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
         if (watch.Failed(number)) return false;
@@ -239,8 +251,7 @@ double Table::Sum(int position, const RecordTest& test) const {
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
-        const double* read = lazy ? lazy->Number() : nullptr;
-        sum += read ? *read : detail::ReadNumber(f, image, m_impl->state.get());
+        sum += NumberOf(f, image, lazy, m_impl->state.get());
         return true;
       },
       i);
@@ -263,8 +274,7 @@ std::optional<double> Table::Max(int position, const RecordTest& test) const {
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
-        const double* read = lazy ? lazy->Number() : nullptr;
-        const double v = read ? *read : detail::ReadNumber(f, image, m_impl->state.get());
+        const double v = NumberOf(f, image, lazy, m_impl->state.get());
         if (!best || v > *best) best = v;
         return true;
       },
@@ -335,7 +345,7 @@ bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
   MemoWatch watch(state);
   const bool ok = state->ScanLazy(
       1, state->Count(), {false, -1}, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
-        if (!image || (((lazy ? lazy->Flags() : image[0]) & detail::RecordFlagDeleted) != 0) == deleted) return true;
+        if (!image || Deleted(image, lazy) == deleted) return true;
         const bool match =
             !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
         if (watch.Failed(number)) return false;

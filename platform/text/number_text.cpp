@@ -143,6 +143,18 @@ bool IsPlainDecimal(std::string_view s) {
   return i > fracStart && i == s.size();
 }
 
+// A plain decimal read without normalising (the common case); never -0.
+// False for any other text.
+bool ReadPlainDecimal(std::string_view s, double& value) {
+  double v = 0;
+  if (!FastPlainDecimal(s, v)) {
+    if (!IsPlainDecimal(s)) return false;
+    v = FromDecimalText(s);
+  }
+  value = v == 0 ? 0.0 : v;
+  return true;
+}
+
 }  // namespace
 
 std::string NumberToText(double value) {
@@ -186,10 +198,7 @@ std::string NumberToText(double value) {
 std::string IntToText(std::int64_t value) { return std::to_string(value); }
 
 double TextToNumber(std::string_view s) {
-  if (IsPlainDecimal(s)) {  // the common case, read without normalising
-    const double v = FromDecimalText(s);
-    return v == 0 ? 0.0 : v;
-  }
+  if (double plain = 0; ReadPlainDecimal(s, plain)) return plain;
   std::size_t i = 0;
   while (i < s.size() && IsBlank(s[i])) ++i;
   std::string normal;
@@ -210,11 +219,7 @@ bool IsNumberText(std::string_view s) {
 }
 
 bool ReadNumberText(std::string_view s, double& value) {
-  if (IsPlainDecimal(s)) {
-    const double v = FromDecimalText(s);
-    value = v == 0 ? 0.0 : v;
-    return true;
-  }
+  if (ReadPlainDecimal(s, value)) return true;
   if (!IsNumberText(s)) return false;
   value = TextToNumber(s);
   return true;
