@@ -1,0 +1,68 @@
+// One rule per kind of typed number, and the one money rule.
+//
+// Every box or grid cell that takes a number reads it through the rule of its
+// kind, before anything is stored:
+// - amount: optional sign, digits, at most two decimals, |value| <= MaxAmount;
+// - whole number in a range given by the caller;
+// - year 1900..9999, month 1..12, day within its month.
+// Anything else (letters, "4x00", "1e3", "12.0" for a month, thousands
+// separators) is refused with a Chinese message that the caller shows after
+// the field's caption. An empty box is "not entered" (`empty`), never 0.
+//
+// Money: amounts are doubles whose value is a whole number of cents. Every
+// computed amount goes through `RoundMoney`, amounts compare through
+// `MoneyEqual`, and every amount shown or printed is written by `MoneyText`
+// (or `MoneyTextThousands` where the column groups thousands). A figure that
+// must read back as the same double (a ratio, a coefficient) is written by
+// `NumberTextExact`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace yj::text {
+
+// The largest amount whose cents a double holds exactly (below 2^53 cents
+// with room for sums); amounts beyond are refused.
+inline constexpr double MaxAmount = 999999999999.99;
+
+struct NumberReading {
+  bool ok = false;     // the text is a number of its kind; `value` holds it
+  bool empty = false;  // nothing typed (blanks only): not entered
+  double value = 0;
+  std::string error;   // what is wrong, without the field's name
+};
+
+// Trimmed; optional sign, digits, at most two decimals, |value| <= MaxAmount.
+// Empty text gives empty = true, ok = false.
+NumberReading ReadAmount(std::string_view text);
+// Trimmed; optional sign and digits only, min <= value <= max.
+NumberReading ReadWholeNumber(std::string_view text, std::int64_t min, std::int64_t max);
+// Trimmed; digits only, 1900..9999.
+NumberReading ReadYear(std::string_view text);
+// Trimmed; digits only, 1..12.
+NumberReading ReadMonth(std::string_view text);
+// Trimmed; digits only, 1..the number of days of that month of that year.
+NumberReading ReadDay(std::string_view text, int year, int month);
+
+// To the cent, half away from zero, on the value's 15-digit decimal form
+// (2.675 gives 2.68, 0.1 + 0.2 gives 0.3).
+double RoundMoney(double value);
+// Equal when both round to the same cent.
+bool MoneyEqual(double a, double b);
+// The amount in whole cents; nullopt when not finite or beyond MaxAmount.
+std::optional<std::int64_t> MoneyCents(double value);
+
+// Rounded to the cent, two decimals, a minus sign for negatives, never
+// "-0.00": 7550.5 -> "7550.50", -5464.70999999999 -> "-5464.71".
+std::string MoneyText(double value);
+// The same with thousands separators: 1234567.8 -> "1,234,567.80".
+std::string MoneyTextThousands(double value);
+// The shortest text that reads back as the same double: 333.33 / 1234.56 ->
+// "0.2699990279937792"; plain form from 0.00001 up to 16 integer digits,
+// beyond that "1.5E+20".
+std::string NumberTextExact(double value);
+
+}  // namespace yj::text
