@@ -1,12 +1,15 @@
 // The account-settings import. See account_settings_import.h.
 #include "shell/account_settings_import.h"
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "shell/accounting_units.h"
+#include "shell/table_access.h"
 #include "shell/table_backup.h"
 
 namespace yj::shell {
@@ -29,9 +32,97 @@ std::string FolderKey(std::string_view folder) {
   return key;
 }
 
+using NamePair = std::pair<std::string, std::string>;  // (总账科目, 明细科目)
+
+// The names a table holds: the non-empty texts of `accountFields` into
+// `accounts`, and with `detailField` the pairs (account, detail) with a
+// non-empty detail into `pairs`. A table file that is missing adds nothing;
+// one that exists but cannot be read is an error, never an empty table.
+bool CollectNames(const std::string& path, const PasswordEntry& password,
+                  std::initializer_list<std::string_view> accountFields, std::string_view detailField,
+                  std::set<std::string>& accounts, std::set<NamePair>* pairs, std::string& error) {
+  if (!fs::FileExists(path)) return true;
+  store::Table table = OpenDatabaseWithPassword(path, password);
+  if (!table.IsOpen()) {
+    error = "不能读取" + path + "：" + table.LastError();
+    return false;
+  }
+  std::vector<int> positions;
+  for (std::string_view field : accountFields) positions.push_back(table.FieldPosition(field));
+  const int detail = detailField.empty() ? 0 : table.FieldPosition(detailField);
+  const bool read = table.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted()) return true;
+    std::string owner;
+    for (int position : positions) {
+      if (position <= 0) continue;
+      std::string name = r.Text(position);
+      if (name.empty()) continue;
+      if (owner.empty()) owner = name;
+      accounts.insert(std::move(name));
+    }
+    if (pairs && detail > 0 && !owner.empty()) {
+      std::string name = r.Text(detail);
+      if (!name.empty()) pairs->emplace(owner, std::move(name));
+    }
+    return true;
+  });
+  if (!read) {
+    error = "不能读取" + path + "：" + table.LastError();
+    return false;
+  }
+  return true;
+}
+
+// The refusal naming what this unit uses and the source lacks; at most ten
+// names are listed, then their count.
+Outcome MissingAccountsRefusal(const std::vector<std::string>& missing) {
+  std::string list;
+  for (std::size_t i = 0; i < missing.size() && i < 10; ++i) list += (i ? "、" : "") + missing[i];
+  if (missing.size() > 10) list += "等" + std::to_string(missing.size()) + "个科目";
+  return Outcome::Failure("被导入单位缺少本单位凭证、余额或多栏科目用到的科目，不能导入：" + list, WarningIcon);
+}
+
+// The accounts of the source and what the current unit uses, compared.
+Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, std::string_view currentUnitFolder,
+                                      const PasswordEntry& password) {
+  std::string error;
+  std::set<std::string> sourceAccounts, ignored;
+  std::set<NamePair> sourceDetails;
+  if (!CollectNames(fs::JoinPath(sourceFolder, "zzkm.edb"), password, {"总账科目"}, {}, sourceAccounts, nullptr,
+                    error) ||
+      !CollectNames(fs::JoinPath(sourceFolder, "slkm.edb"), password, {"总账科目"}, "明细科目", ignored,
+                    &sourceDetails, error))
+    return Outcome::Failure(error, ErrorIcon);
+  if (sourceAccounts.empty()) return Outcome::Failure("被导入单位没有会计科目，不能导入", WarningIcon);
+
+  // The general accounts this unit's lines, balance rows and columns name,
+  // and the detail accounts of its own slkm.edb its lines and rows name.
+  std::set<std::string> used, currentGenerals;
+  std::set<NamePair> usedDetails, currentDetails;
+  const auto path = [&](std::string_view table) { return fs::JoinPath(currentUnitFolder, table); };
+  if (!CollectNames(path("pz.edb"), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails, error) ||
+      !CollectNames(path("bb.edb"), password, {"总账科目"}, {}, used, nullptr, error) ||
+      !CollectNames(path("mxbb.edb"), password, {"总账科目"}, "明细科目", used, &usedDetails, error) ||
+      !CollectNames(path("dlkm.edb"), password, {"总账科目"}, {}, used, nullptr, error) ||
+      !CollectNames(path("slkm.edb"), password, {"总账科目"}, "明细科目", currentGenerals, &currentDetails, error))
+    return Outcome::Failure(error, ErrorIcon);
+
+  std::vector<std::string> missing;
+  for (const std::string& account : used) {
+    if (!sourceAccounts.contains(account)) missing.push_back(account);
+  }
+  for (const NamePair& pair : usedDetails) {
+    if (currentDetails.contains(pair) && !sourceDetails.contains(pair) && sourceAccounts.contains(pair.first))
+      missing.push_back(pair.first + "-" + pair.second);
+  }
+  if (!missing.empty()) return MissingAccountsRefusal(missing);
+  return Outcome::Success();
+}
+
 }  // namespace
 
-Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_view currentUnitFolder) {
+Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_view currentUnitFolder,
+                                   const PasswordEntry& databasePassword) {
   if (sourceCodeText.empty()) return Outcome::Failure("请选择一个被导入单位");
   if (currentUnitFolder.empty()) return Outcome::Failure("没有登录核算单位，不能导入", ErrorIcon);
   const std::string sourceFolder = UnitBooksFolder(sourceCodeText);
@@ -45,11 +136,13 @@ Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_
                               WarningIcon);
     }
   }
-  return Outcome::Success();
+  return CheckSourceCoversUsedAccounts(sourceFolder, currentUnitFolder, databasePassword);
 }
 
-Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder) {
-  if (Outcome refused = CheckAccountSettingsSource(sourceCodeText, currentUnitFolder); !refused) return refused;
+Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder,
+                              const PasswordEntry& databasePassword) {
+  if (Outcome refused = CheckAccountSettingsSource(sourceCodeText, currentUnitFolder, databasePassword); !refused)
+    return refused;
   const std::string sourceFolder = UnitBooksFolder(sourceCodeText);
 
   // Safety copies of the current tables first; without them nothing is

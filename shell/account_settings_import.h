@@ -9,6 +9,11 @@
 //     unit never keeps one table of the other unit beside one of its own;
 //   - the current unit is never its own source, and a source folder lacking
 //     either table is refused before anything is written;
+//   - a source without first-level accounts is refused, and so is one that
+//     lacks an account this unit's vouchers (pz.edb), balances (bb.edb,
+//     mxbb.edb) or multi-column columns (dlkm.edb) name, or a detail account
+//     of slkm.edb those vouchers or balances name: the import never leaves
+//     lines or rows on accounts the chart no longer has;
 //   - nothing else of the current unit (dlkm.edb, balances, vouchers) is
 //     touched.
 //
@@ -19,6 +24,7 @@
 #include <string_view>
 
 #include "shell/outcome.h"
+#include "shell/password_material.h"
 
 namespace yj::shell {
 
@@ -26,14 +32,18 @@ namespace yj::shell {
 inline constexpr std::string_view ImportedAccountTables[] = {"zzkm.edb", "slkm.edb"};
 
 // The checks made before anything is asked or written: "请选择一个被导入单位"
-// for an empty code, a refusal (warning icon) for the current unit and for a
-// source folder without the tables; success (no message) otherwise.
-Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_view currentUnitFolder);
+// for an empty code, a refusal (warning icon) for the current unit, for a
+// source folder without the tables, for a source without accounts and for
+// one lacking accounts this unit uses (named in the message); an error when
+// a table of either unit cannot be read; success (no message) otherwise.
+Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_view currentUnitFolder,
+                                   const PasswordEntry& databasePassword);
 
 // Copies the chart of accounts of the unit whose code is `sourceCodeText`
 // (its folder hsk\<code>) into `currentUnitFolder`. Answers "导入成功";
 // the refusals of CheckAccountSettingsSource; "导入失败" (error icon)
 // when a copy fails, with the current unit's tables put back.
-Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder);
+Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder,
+                              const PasswordEntry& databasePassword);
 
 }  // namespace yj::shell

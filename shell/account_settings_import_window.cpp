@@ -59,7 +59,7 @@ void AccountSettingsImportWindow::UnitChosen() {
 void AccountSettingsImportWindow::ImportClicked() {
   const int index = m_codes->ListIndex();
   const std::string code = index >= 0 ? m_codes->Item(index) : std::string();
-  const Outcome check = CheckAccountSettingsSource(code, m_context.unitFolder);
+  const Outcome check = CheckAccountSettingsSource(code, m_context.unitFolder, m_context.passwords.DatabasePassword());
   if (!check) {
     Say(Handle(), check);
     return;
@@ -67,7 +67,7 @@ void AccountSettingsImportWindow::ImportClicked() {
   const int answer = uikit::ShowSkinMessageBox(Handle(), AccountImportQuestion, 1, uikit::DefaultMessageBoxTitle,
                                                uikit::IconQuestion);
   if (answer != uikit::MsgBoxOk) return;
-  Say(Handle(), ImportAccountSettings(code, m_context.unitFolder));
+  Say(Handle(), ImportAccountSettings(code, m_context.unitFolder, m_context.passwords.DatabasePassword()));
 }
 
 void OpenAccountSettingsImportWindow(win::Hwnd owner, const LoginContext& context) {

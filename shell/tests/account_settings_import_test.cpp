@@ -30,10 +30,11 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
  protected:
   void SetUp() override {
     WriteUnits({{1001, "总部"}, {1002, "分部"}, {1003, "空厂"}});
+    // Both charts hold 管理费用, the account of the current unit's columns.
     for (const char* code : {"1001", "1002"}) {
-      WriteTable(code, "zzkm.edb", std::string("一级") + code);
-      WriteTable(code, "slkm.edb", std::string("明细") + code);
-      WriteTable(code, "dlkm.edb", std::string("多栏") + code);
+      WriteTable(code, "zzkm.edb", {std::string("一级") + code, "管理费用"});
+      WriteTable(code, "slkm.edb", {std::string("明细") + code});
+      WriteTable(code, "dlkm.edb", {"管理费用"});
     }
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1003"));
     m_current = m_folder / "hsk\\1001";
@@ -43,17 +44,32 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
   }
 
   // A table with a memo field, so its .edt companion must travel with it.
-  void WriteTable(const std::string& code, const std::string& name, const std::string& text) {
+  void WriteTable(const std::string& code, const std::string& name, const std::vector<std::string>& accounts) {
     const std::string folder = m_folder / ("hsk\\" + code);
     ASSERT_TRUE(fs::CreateFolder(folder));
     const std::string path = fs::JoinPath(folder, name);
-    ASSERT_TRUE(store::CreateTable(path, {{"科目名称", store::FieldType::Text, 20}, {"说明", store::FieldType::Memo}}))
+    ASSERT_TRUE(store::CreateTable(path, {{"总账科目", store::FieldType::Text, 20}, {"说明", store::FieldType::Memo}}))
         << store::LastStoreError();
     store::Table table;
     ASSERT_TRUE(table.Open(path));
-    ASSERT_TRUE(table.AddRecord({text, text + "的说明"}));
+    for (const std::string& text : accounts) ASSERT_TRUE(table.AddRecord({text, text + "的说明"}));
     ASSERT_TRUE(table.Close());
   }
+
+  // A table of (总账科目, 核算科目, 明细科目) rows, as pz.edb, bb.edb,
+  // mxbb.edb and slkm.edb name accounts.
+  void WriteNames(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
+    ASSERT_TRUE(store::CreateTable(path, {{"总账科目", store::FieldType::Text, 20},
+                                          {"核算科目", store::FieldType::Text, 20},
+                                          {"明细科目", store::FieldType::Text, 40}}))
+        << store::LastStoreError();
+    store::Table table;
+    ASSERT_TRUE(table.Open(path));
+    for (const auto& row : rows) ASSERT_TRUE(table.AddRecord({row[0], row[1], row[2]}));
+    ASSERT_TRUE(table.Close());
+  }
+
+  PasswordEntry Password() const { return m_material.DatabasePassword(); }
 
   std::map<std::string, std::optional<std::string>> FilesOf(const std::string& code) {
     std::map<std::string, std::optional<std::string>> files;
@@ -69,7 +85,7 @@ TEST_F(AccountSettingsImportTest, CopiesBothTablesWithCompanionsAndLeavesTheRest
   const auto before = FilesOf("1001");
   const auto source = FilesOf("1002");
   ASSERT_TRUE(source.at("zzkm.edt").has_value());
-  const Outcome outcome = ImportAccountSettings("1002", m_current);
+  const Outcome outcome = ImportAccountSettings("1002", m_current, Password());
   ASSERT_TRUE(outcome) << outcome.message;
   EXPECT_EQ(outcome.message, "导入成功");
   const auto after = FilesOf("1001");
@@ -98,8 +114,8 @@ TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {
   const auto before = FilesOf("1001");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " into " + c.currentFolder);
-    EXPECT_EQ(CheckAccountSettingsSource(c.code, c.currentFolder).message, c.message);
-    const Outcome outcome = ImportAccountSettings(c.code, c.currentFolder);
+    EXPECT_EQ(CheckAccountSettingsSource(c.code, c.currentFolder, Password()).message, c.message);
+    const Outcome outcome = ImportAccountSettings(c.code, c.currentFolder, Password());
     EXPECT_FALSE(outcome);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.icon, c.icon);
@@ -108,16 +124,65 @@ TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {
   EXPECT_FALSE(fs::Exists(m_folder / "lsk"));
   // A source with only the first table is refused too.
   ASSERT_TRUE(store::CopyTableFiles(m_folder / "hsk\\1002\\zzkm.edb", m_folder / "hsk\\1003\\zzkm.edb"));
-  EXPECT_EQ(ImportAccountSettings("1003", m_current).message,
+  EXPECT_EQ(ImportAccountSettings("1003", m_current, Password()).message,
             "被导入单位的目录中没有会计科目表：hsk\\1003\\slkm.edb");
   EXPECT_EQ(FilesOf("1001"), before);
+}
+
+// A source that would leave this unit's vouchers, balances or columns on
+// accounts the chart no longer has is refused, naming them, and nothing is
+// copied (the safety copy of an earlier import stays as it was).
+TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksAccountsThisUnitUses) {
+  WriteTable("1003", "zzkm.edb", {});
+  WriteTable("1003", "slkm.edb", {});
+  WriteNames(m_current + "\\slkm.edb", {{"应收账款", "", "北方机电公司"}, {"应收账款", "", "南方公司"}});
+  WriteNames(m_folder / "hsk\\1002\\slkm.edb", {{"应收账款", "", "南方公司"}});
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "lsk"));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "lsk\\导入前zzkm.edb", "earlier copy"));
+  struct Case {
+    const char* name;
+    const char* code;
+    std::string table;
+    std::vector<std::vector<std::string>> rows;
+    std::string message;
+  };
+  const std::string lacking = "被导入单位缺少本单位凭证、余额或多栏科目用到的科目，不能导入：";
+  const Case cases[] = {
+      {"empty source chart", "1003", "", {}, "被导入单位没有会计科目，不能导入"},
+      {"voucher line", "1002", "pz.edb", {{"现金", "现金", ""}, {"管理费用", "管理费用", ""}}, lacking + "现金"},
+      {"sub-line names its account in 核算科目", "1002", "pz.edb", {{"", "银行存款", "工行"}}, lacking + "银行存款"},
+      {"balance rows", "1002", "bb.edb", {{"短期借款", "", ""}, {"实收资本", "", ""}}, lacking + "短期借款、实收资本"},
+      {"detail balance", "1002", "mxbb.edb", {{"应收账款", "", "北方机电公司"}}, lacking + "应收账款"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tablePath = m_current + "\\" + c.table;
+    if (!c.table.empty()) WriteNames(tablePath, c.rows);
+    const auto before = FilesOf("1001");
+    const Outcome outcome = ImportAccountSettings(c.code, m_current, Password());
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.icon, WarningIcon);
+    EXPECT_EQ(FilesOf("1001"), before);
+    EXPECT_EQ(fs::ReadFile(m_folder / "lsk\\导入前zzkm.edb"), "earlier copy");
+    if (!c.table.empty()) {
+      ASSERT_TRUE(store::DeleteTableFiles(tablePath));
+    }
+  }
+  // With the account in the source chart, the detail account it lacks is
+  // named; once the source has it too, the import goes through.
+  WriteTable("1002", "zzkm.edb", {"管理费用", "应收账款"});
+  WriteNames(m_current + "\\mxbb.edb", {{"应收账款", "", "北方机电公司"}, {"应收账款", "", "南方公司"}});
+  EXPECT_EQ(ImportAccountSettings("1002", m_current, Password()).message, lacking + "应收账款-北方机电公司");
+  WriteNames(m_folder / "hsk\\1002\\slkm.edb", {{"应收账款", "", "南方公司"}, {"应收账款", "", "北方机电公司"}});
+  EXPECT_EQ(ImportAccountSettings("1002", m_current, Password()).message, "导入成功");
 }
 
 TEST_F(AccountSettingsImportTest, PutsTheFirstTableBackWhenTheSecondCopyFails) {
   const auto before = FilesOf("1001");
   store::Table held;  // a table open in the program cannot be replaced
   ASSERT_TRUE(held.Open(m_current + "\\slkm.edb"));
-  const Outcome outcome = ImportAccountSettings("1002", m_current);
+  const Outcome outcome = ImportAccountSettings("1002", m_current, Password());
   ASSERT_TRUE(held.Close());
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.message, "导入失败");
@@ -130,7 +195,7 @@ TEST_F(AccountSettingsImportTest, DeletesANewFirstTableWhenTheUnitHadNone) {
   const auto before = FilesOf("1001");
   store::Table held;
   ASSERT_TRUE(held.Open(m_current + "\\slkm.edb"));
-  EXPECT_FALSE(ImportAccountSettings("1002", m_current));
+  EXPECT_FALSE(ImportAccountSettings("1002", m_current, Password()));
   ASSERT_TRUE(held.Close());
   EXPECT_EQ(FilesOf("1001"), before);
 }
