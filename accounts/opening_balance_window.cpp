@@ -20,7 +20,11 @@ namespace {
 
 constexpr int GridWidth = 776;
 constexpr const char* PrintSection = "上年总账余额";
-constexpr const char* ResetQuestion = "真的要删除当前余额并重新设置吗？";
+// The reset question names the period it deletes.
+std::string ResetQuestion(const Period& period) {
+  return "真的要删除当前余额（" + std::to_string(period.year) + "年" + std::to_string(period.month) +
+         "月）并重新设置吗？";
+}
 const char* const PartnerBoxes[] = {"编辑框15", "编辑框17", "编辑框18", "编辑框19", "编辑框20",
                                     "编辑框21", "编辑框22", "编辑框23", "编辑框24", "编辑框25"};
 const char* const PartnerCaptions[] = {"单位编码：", "单位地址：", "单位电话：", "联系人：",   "联系人电话：",
@@ -140,11 +144,13 @@ void OpeningBalanceWindow::FirstSourceClicked(BalanceSource source) {
     Box("编辑框5").SetText("");
     m_firstSource = BalanceSource::None;
   }
+  m_firstPeriod.reset();
   m_grid->SetRows(1);
 }
 
 void OpeningBalanceWindow::OpenFirstLevel() {
   m_grid->SetRows(1);
+  m_firstPeriod.reset();
   const auto period = TypedPeriod("编辑框4", "编辑框5");
   if (!period) {
     Say("请填写会计年度");
@@ -152,6 +158,7 @@ void OpeningBalanceWindow::OpenFirstLevel() {
   }
   if (m_firstSource == BalanceSource::None) return;
   const FirstLevelSheet sheet = LoadFirstLevelSheet(m_context, m_firstSource, *period);
+  m_firstPeriod = *period;
   grid::Grid& g = *m_grid;
   const int rows = static_cast<int>(std::max(sheet.assets.size(), sheet.liabilities.size())) + 2;
   g.SetRows(rows);
@@ -183,14 +190,18 @@ void OpeningBalanceWindow::ResetFirstLevel() {
     Say("请选择综合打开余额的会计时间");
     return;
   }
-  const auto period = TypedPeriod("编辑框4", "编辑框5");
+  // The period shown is the one reset; with nothing shown, the period typed.
+  auto period = m_firstPeriod;
+  if (!period) period = TypedPeriod("编辑框4", "编辑框5");
   if (!period) {
     Say("请填写会计年度");
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), ResetQuestion, 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(Handle(), ResetQuestion(*period), 1) != uikit::MsgBoxOk) return;
   const shell::Outcome outcome = ResetFirstLevelFigures(m_context, m_firstSource, *period);
   if (!outcome) Say(outcome.message);
+  Box("编辑框4").SetText(std::to_string(period->year));
+  Box("编辑框5").SetText(std::to_string(period->month));
   OpenFirstLevel();
 }
 
@@ -237,8 +248,11 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     return;
   }
   m_context.accountSideText = side;
+  // The figures belong to the period the grid shows, whatever the boxes say
+  // since it was opened.
+  const Period target = m_firstPeriod.value_or(*period);
   const shell::Outcome outcome =
-      StoreFirstLevelFigures(m_context, m_firstSource, *period, m_grid->CellText(row, column), debit, credit, side);
+      StoreFirstLevelFigures(m_context, m_firstSource, target, m_grid->CellText(row, column), debit, credit, side);
   if (!outcome) {
     Say(outcome.message);
     return;
@@ -329,6 +343,7 @@ void OpeningBalanceWindow::DetailSourceClicked(BalanceSource source) {
     Box("编辑框12").SetText("");
     m_detailSource = BalanceSource::None;
   }
+  m_detailPeriod.reset();
 }
 
 void OpeningBalanceWindow::OpenDetailAccounts() {
@@ -338,6 +353,7 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
   }
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
+  m_detailPeriod.reset();
   for (const DetailGeneral& general : ListDetailGenerals(m_context)) {
     List("总账列表框").AddItem(general.account);
     m_detailSides.push_back(general.side);
@@ -354,6 +370,7 @@ void OpeningBalanceWindow::ShowDetailBalances() {
     return;
   }
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
+  m_detailPeriod.reset();
   const std::string side = index < static_cast<int>(m_detailSides.size()) ? m_detailSides[std::size_t(index)] : "";
   if (side == DebitSide || side == CreditSide) {
     m_context.accountSideText = side;
@@ -367,6 +384,7 @@ void OpeningBalanceWindow::ShowDetailBalances() {
     Say(sheet.outcome.message);
     return;
   }
+  m_detailPeriod = *period;
   for (const DetailLine& line : sheet.lines) {
     List("明细列表框").AddItem(line.detail);
     List("借方列表框").AddItem(Amount(line.debit));
@@ -426,7 +444,7 @@ void OpeningBalanceWindow::StoreDetail() {
     return;
   }
   if (m_detailSource == BalanceSource::None) return;
-  const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, *period,
+  const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, m_detailPeriod.value_or(*period),
                                                     generals.Item(generals.ListIndex()), details.Item(index), debit,
                                                     credit, side);
   if (!outcome) {

@@ -10,7 +10,9 @@
 // The window works on the routines of opening_balances.h and partners.h and
 // keeps only in-memory copies of what it shows. A period is valid only as a
 // whole year 1900..9999 and a month 1..12; a store changes the view only after
-// it succeeded.
+// it succeeded. The stores and the reset work on the period the view was
+// opened for (the grid's, or the detail lines'), never on a period typed into
+// the boxes afterwards, so what is written is always what is shown.
 #pragma once
 
 #include <memory>
@@ -92,6 +94,8 @@ class OpeningBalanceWindow {
   grid::Grid* m_grid = nullptr;
   BalanceSource m_firstSource = BalanceSource::None;
   BalanceSource m_detailSource = BalanceSource::None;
+  std::optional<Period> m_firstPeriod;   // the period the grid shows
+  std::optional<Period> m_detailPeriod;  // the period the detail lines show
   std::vector<std::string> m_detailSides;  // DetailAccountDirections
   bool m_keepingStep = false;  // the four detail lists are being put in step
 };

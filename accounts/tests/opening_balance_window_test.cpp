@@ -113,11 +113,60 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   }
 
   // Reset: nothing on 取消, every row of the period on 确认.
-  EXPECT_EQ(Press("按钮12", {uikit::MsgBoxCancel}), std::vector<std::string>{"真的要删除当前余额并重新设置吗？"});
+  const std::string question =
+      "真的要删除当前余额（" + std::to_string(maintenance::SampleYear - 1) + "年12月）并重新设置吗？";
+  EXPECT_EQ(Press("按钮12", {uikit::MsgBoxCancel}), std::vector<std::string>{question});
   EXPECT_EQ(CountWhere("bb.edb", "总账科目", "现金"), 1);
   Press("按钮12");
   EXPECT_EQ(CountWhere("bb.edb", "总账科目", "现金"), 0);
   EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), "");
+}
+
+// A year typed over the shown one without 打开 changes neither where a store
+// writes nor what 重新设置 deletes: both work on the period the view shows.
+TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped) {
+  OpeningBalanceWindow& w = *m_window;
+  const int shown = maintenance::SampleYear - 1, typed = maintenance::SampleYear - 2;
+  const std::string shownText = std::to_string(shown), typedText = std::to_string(typed);
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", shown, 12);
+  w.Press("按钮9");
+  grid::Grid& g = w.Grid();
+  g.SetCursor(RowOf(0, "现金"), 0);
+  Period("编辑框4", "编辑框5", typed, 12);
+  w.Box("编辑框31").SetText("500");
+  w.Box("编辑框32").SetText("0");
+  EXPECT_TRUE(Press("按钮6").empty());
+  EXPECT_EQ(CountWhere("bb.edb", "年", typedText), 0);
+  bool stored = false;
+  for (const std::string& row : Rows("bb.edb", {"年", "月", "总账科目", "借方金额"}))
+    stored = stored || row == shownText + ",12,现金,500";
+  EXPECT_TRUE(stored);
+
+  // The reset names and deletes the shown period, and shows it again.
+  Period("编辑框4", "编辑框5", typed, 12);
+  EXPECT_EQ(Press("按钮12"),
+            std::vector<std::string>{"真的要删除当前余额（" + shownText + "年12月）并重新设置吗？"});
+  EXPECT_EQ(CountWhere("bb.edb", "年", shownText), 0);
+  EXPECT_EQ(w.Box("编辑框4").Text(), shownText);
+
+  // Tab 2 likewise stores into the period its detail lines were listed for.
+  Click("上明单选框");
+  Period("编辑框11", "编辑框12", shown, 12);
+  w.Press("按钮15");
+  forms::ListBox& generals = w.List("总账列表框");
+  ASSERT_GT(generals.ItemCount(), 0);
+  generals.SetListIndex(0);
+  w.ShowDetailBalances();
+  const std::int64_t detailRows = CountWhere("mxbb.edb", "年", shownText);
+  w.DetailLineChosen(0);
+  Period("编辑框11", "编辑框12", typed, 12);
+  w.Box("编辑框51").SetText("70");
+  w.Box("编辑框52").SetText("0");
+  EXPECT_TRUE(Press("按钮19").empty());
+  EXPECT_EQ(CountWhere("mxbb.edb", "年", typedText), 0);
+  EXPECT_EQ(CountWhere("mxbb.edb", "年", shownText), detailRows);
+  EXPECT_EQ(CountWhere("mxbb.edb", "借方金额", "70"), 1);
 }
 
 TEST_F(OpeningBalanceWindowTest, HandKeptBooksBecomeMergeLinesOfAccountsWithoutDetails) {
