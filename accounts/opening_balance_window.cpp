@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
@@ -36,6 +37,16 @@ std::string Amount(double value) { return text::NumberToText(value); }
 // Totals are sums of many amounts: shown to the cent.
 std::string Total(double value) { return text::NumberToText(text::RoundTo(value, 2)); }
 double Number(const std::string& text) { return text::TextToNumber(text); }
+
+// An amount box read by the amount rule: its value, or the message that
+// refuses it (caption first). An empty box is "not entered", never 0, so a
+// second click after a store (the boxes are emptied) writes nothing.
+std::optional<double> ReadAmountBox(const std::string& boxText, std::string_view caption, std::string& message) {
+  const text::NumberReading reading = text::ReadAmount(boxText);
+  if (reading.ok) return reading.value;
+  message = std::string(caption) + reading.error;
+  return std::nullopt;
+}
 
 Period Today(BalanceSource source) {
   const text::DateParts today = text::DateFromSerial(text::Today());
@@ -247,6 +258,12 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     Say("请选择科目名称");
     return;
   }
+  std::string refusal;
+  if (!ReadAmountBox(Box(debitBox).Text(), "借方累计", refusal) ||
+      !ReadAmountBox(Box(creditBox).Text(), "贷方累计", refusal)) {
+    Say(refusal);
+    return;
+  }
   m_context.accountSideText = side;
   // The figures belong to the period the grid shows, whatever the boxes say
   // since it was opened.
@@ -444,6 +461,12 @@ void OpeningBalanceWindow::StoreDetail() {
     return;
   }
   if (m_detailSource == BalanceSource::None) return;
+  std::string refusal;
+  if (!ReadAmountBox(Box("编辑框51").Text(), "借方金额", refusal) ||
+      !ReadAmountBox(Box("编辑框52").Text(), "贷方金额", refusal)) {
+    Say(refusal);
+    return;
+  }
   const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, m_detailPeriod.value_or(*period),
                                                     generals.Item(generals.ListIndex()), details.Item(index), debit,
                                                     credit, side);

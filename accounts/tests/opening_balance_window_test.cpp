@@ -169,6 +169,41 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   EXPECT_EQ(CountWhere("mxbb.edb", "借方金额", "70"), 1);
 }
 
+// After a store the boxes are empty (and on tab 2 the next line is
+// selected): a second click is refused and leaves every stored figure.
+TEST_F(OpeningBalanceWindowTest, AnExtraClickAfterAStoreWritesNothing) {
+  OpeningBalanceWindow& w = *m_window;
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  w.Grid().SetCursor(RowOf(0, "银行存款"), 0);
+  w.Box("编辑框31").SetText("350000");
+  w.Box("编辑框32").SetText("0");
+  EXPECT_TRUE(Press("按钮6").empty());
+  const auto stored = Snapshot();
+  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"借方累计不能为空"});
+  w.Box("编辑框31").SetText("350000");
+  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"贷方累计不能为空"});
+  EXPECT_EQ(Snapshot(), stored);
+
+  Click("上明单选框");
+  Period("编辑框11", "编辑框12", maintenance::SampleYear - 1, 12);
+  w.Press("按钮15");
+  w.List("总账列表框").SetListIndex(0);
+  w.ShowDetailBalances();
+  ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
+  w.DetailLineChosen(0);
+  w.Box("编辑框51").SetText("20000");
+  w.Box("编辑框52").SetText("0");
+  EXPECT_TRUE(Press("按钮19").empty());
+  EXPECT_EQ(w.List("明细列表框").ListIndex(), 1);
+  const std::string next = w.List("借方列表框").Item(1);
+  const auto detailStored = Snapshot();
+  EXPECT_EQ(Press("按钮19"), std::vector<std::string>{"借方金额不能为空"});
+  EXPECT_EQ(Snapshot(), detailStored);
+  EXPECT_EQ(w.List("借方列表框").Item(1), next);
+}
+
 TEST_F(OpeningBalanceWindowTest, HandKeptBooksBecomeMergeLinesOfAccountsWithoutDetails) {
   OpeningBalanceWindow& w = *m_window;
   Click("本总单选框");
@@ -210,6 +245,7 @@ TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
   EXPECT_TRUE(Press("按钮19").empty());
   w.DetailLineChosen(1);
   w.Box("编辑框51").SetText("0.2");
+  w.Box("编辑框52").SetText("0");
   EXPECT_TRUE(Press("按钮19").empty());
   w.Press("按钮13");
   EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(w.Box("合计编辑框").Text()), 0.3));
