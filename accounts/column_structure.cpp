@@ -1,6 +1,7 @@
 // Saving a multi-column structure. See column_structure.h.
 #include "accounts/column_structure.h"
 
+#include <algorithm>
 #include <set>
 
 #include "accounts/account_names.h"
@@ -58,7 +59,28 @@ std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContex
   return found;
 }
 
+// The names of the account's allocation schemes in fpfa.edb, each once.
+std::vector<std::string> SchemeNames(const shell::AccountingContext& context, std::string_view account) {
+  std::vector<std::string> names;
+  const std::string path = context.UnitPath(ledgers::AllocationSchemeTableName);
+  if (!fs::FileExists(path)) return names;
+  store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
+  const int a = table.FieldPosition("总账科目");
+  const int scheme = table.FieldPosition("方案名称");
+  table.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted() || r.Text(a) != account) return true;
+    std::string name = r.Text(scheme);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    return true;
+  });
+  return names;
+}
+
 }  // namespace
+
+std::string DroppedSchemesQuestion(const std::vector<std::string>& names) {
+  return "栏目已改变，本科目的分配方案“" + Joined(names, "、") + "”将被删除，是否继续？";
+}
 
 std::string DroppedColumnsQuestion(const std::vector<std::string>& names) {
   return "栏目“" + Joined(names, "、") + "”在多栏明细中有金额，保存后这些金额将不再保留，是否继续？";
@@ -78,6 +100,17 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if (int(columns.size()) > MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
   const std::vector<std::string> dropped = DroppedColumnsWithAmounts(context, account, columns);
   if (!dropped.empty() && !(ask && ask(DroppedColumnsQuestion(dropped)))) return Outcome::Failure({});
+  // The schemes hold a ratio per column by name: they stay valid when the
+  // columns were only reordered, and go (after a question) when the set of
+  // columns changes.
+  std::vector<std::string> before = ReadStructureColumns(context, account), after = columns;
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  const bool sameColumns = before == after;
+  if (!sameColumns) {
+    const std::vector<std::string> schemeNames = SchemeNames(context, account);
+    if (!schemeNames.empty() && !(ask && ask(DroppedSchemesQuestion(schemeNames)))) return Outcome::Failure({});
+  }
 
   const std::string acc(account);
   const std::string failed = acc + "创建失败";
@@ -139,9 +172,10 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
     }
     if (!change.Step(ColumnAccountTableName)) return fail();
   }
-  // The allocation schemes of the account hold ratios per column: dropped.
+  // The allocation schemes of the account hold ratios per column: dropped
+  // when the set of columns changed.
   const std::string schemes = context.UnitPath(ledgers::AllocationSchemeTableName);
-  if (fs::FileExists(schemes)) {
+  if (!sameColumns && fs::FileExists(schemes)) {
     store::Table table = shell::OpenDatabaseWithPassword(schemes, context.DatabasePassword());
     if (!table.IsOpen()) {
       change.Failed(table.LastError());

@@ -6,7 +6,8 @@
 // and <account>fzpz#, a name no account can give since "#" is not allowed in
 // names), carries every apportioned line over (amounts of columns that stay
 // keep their values), rewrites the account's dlkm.edb records, drops its
-// allocation schemes from fpfa.edb, sets its kind to 3, and only then puts
+// allocation schemes from fpfa.edb when the set of columns changed (a
+// reorder keeps them: their ratios name their columns), sets its kind to 3, and only then puts
 // the new tables in place of the old. dlkm, fzpz, fzpzmb, fpfa and zzkm are
 // copied to lsk first and go back when a step fails, so a failure or an
 // interruption leaves the old structure and lines.
@@ -29,11 +30,14 @@ using AskQuestion = std::function<bool(const std::string& question)>;
 
 // The question for the dropped columns `names` (joined by "、").
 std::string DroppedColumnsQuestion(const std::vector<std::string>& names);
+// The question asked before a change of the set of columns drops the
+// account's allocation schemes `names`.
+std::string DroppedSchemesQuestion(const std::vector<std::string>& names);
 
 // 保存 under the column list: `columns` in list order (empty items left
 // out), each 方向 `direction`. Answers account + "账户创建成功"; a refusal;
 // a failure account + "创建失败" with the store's text; or a failure with
-// an empty message when the operator declined the question.
+// an empty message when the operator declined a question.
 shell::Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::string_view account,
                                         const std::vector<std::string>& columns, std::string_view direction,
                                         const AskQuestion& ask, const FaultHook& faults = {});

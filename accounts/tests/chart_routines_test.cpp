@@ -1,6 +1,8 @@
 // The chart of accounts as data: names, details, columns, first-level
 // accounts and their renames, and multi-column structures. Every failure
 // forced in the middle of a change leaves the unit folder as it was.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "accounts/account_names.h"
@@ -233,8 +235,17 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_EQ(asked, std::vector<std::string>{DroppedColumnsQuestion({"折旧费"})});
   EXPECT_EQ(Snapshot(), before);
 
-  const shell::Outcome saved = SaveMultiColumnStructure(
-      m_context, "管理费用", {"办公费", "工资", "", "差旅费", "折旧费", "其他", "材料"}, "真", no);
+  // Adding 材料 changes the set of columns: the schemes go after a question.
+  const std::int64_t schemeRows = CountWhere("fpfa.edb", "总账科目", "管理费用");
+  ASSERT_GT(schemeRows, 0);
+  asked.clear();
+  const std::vector<std::string> widened = {"办公费", "工资", "", "差旅费", "折旧费", "其他", "材料"};
+  EXPECT_FALSE(SaveMultiColumnStructure(m_context, "管理费用", widened, "真", no).ok);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].rfind("栏目已改变，本科目的分配方案“", 0), 0u) << asked[0];
+  EXPECT_EQ(Snapshot(), before);
+  const AskQuestion yes = [](const std::string&) { return true; };
+  const shell::Outcome saved = SaveMultiColumnStructure(m_context, "管理费用", widened, "真", yes);
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_EQ(saved.message, "管理费用账户创建成功");
   EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"),
@@ -243,6 +254,26 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_TRUE(text::AmountsEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   EXPECT_FALSE(fs::FileExists(m_context.UnitPath("管理费用fzpz#.edb")));
+}
+
+// Reordering the columns keeps the allocation schemes (their ratios name
+// their columns) and asks nothing.
+TEST_F(ChartTest, AReorderedStructureKeepsItsAllocationSchemes) {
+  const std::int64_t schemeRows = CountWhere("fpfa.edb", "总账科目", "管理费用");
+  ASSERT_GT(schemeRows, 0);
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用");
+  ASSERT_GE(columns.size(), 2u);
+  std::reverse(columns.begin(), columns.end());
+  std::vector<std::string> asked;
+  const AskQuestion record = [&](const std::string& q) {
+    asked.push_back(q);
+    return false;
+  };
+  const shell::Outcome saved = SaveMultiColumnStructure(m_context, "管理费用", columns, "真", record);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"), columns);
+  EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), schemeRows);
 }
 
 TEST_F(ChartTest, StructureSavesRefuseAndFailuresLeaveTheOldStructure) {
@@ -266,8 +297,9 @@ TEST_F(ChartTest, StructureSavesRefuseAndFailuresLeaveTheOldStructure) {
   const std::vector<std::string> columns = {"工资", "办公费", "差旅费", "折旧费", "其他", "材料"};
   for (const char* step : {"fzpz#", "dlkm.edb", "fpfa.edb", "zzkm.edb", "fzpzmb.edb", "fzpz.edb"}) {
     SCOPED_TRACE(step);
-    const shell::Outcome o = SaveMultiColumnStructure(m_context, "管理费用", columns, "真", {},
-                                                      [&](std::string_view s) { return s == step; });
+    const shell::Outcome o = SaveMultiColumnStructure(
+        m_context, "管理费用", columns, "真", [](const std::string&) { return true; },
+        [&](std::string_view s) { return s == step; });
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message.rfind("管理费用创建失败", 0), 0u) << o.message;
     EXPECT_EQ(Snapshot(), before);
