@@ -4,6 +4,7 @@
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
+#include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
@@ -146,8 +147,23 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     }
   }
   ChartChange change(context, faults);
-  if (!change.Backup(DetailAccountTableName) || !change.Backup(GeneralAccountTableName))
+  if (!change.Backup(DetailAccountTableName) || !change.Backup(GeneralAccountTableName) ||
+      !change.Backup(DetailBalanceTableName))
     return change.Fail("数据备份失败");
+  // Its balance rows left are all zero (checked above): they go with it.
+  if (fs::FileExists(context.UnitPath(DetailBalanceTableName))) {
+    store::Table table =
+        shell::OpenDatabaseWithPassword(context.UnitPath(DetailBalanceTableName), context.DatabasePassword());
+    const int a = table.FieldPosition("总账科目");
+    const int d = table.FieldPosition("明细科目");
+    if (!table.IsOpen() ||
+        !table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) ||
+        !table.Purge() || !table.Close()) {
+      change.Failed(table.IsOpen() ? store::LastStoreError() : table.LastError());
+      return change.Fail("删除失败");
+    }
+    if (!change.Step(DetailBalanceTableName)) return change.Fail("删除失败");
+  }
   bool lastOne = false;
   {
     store::Table table =

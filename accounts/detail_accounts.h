@@ -38,9 +38,10 @@ shell::Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, 
                                        std::string_view direction, std::string_view oldName,
                                        std::string_view newName, const FaultHook& faults = {});
 
-// 删除: removes the detail account `name` of `account`, refused while voucher
-// lines or non-zero detail balances use it. `kindBecamePlain` tells when it
-// was the account's last one (the kind is then 1).
+// 删除: removes the detail account `name` of `account` with its (zero)
+// mxbb.edb rows, refused while voucher lines or non-zero detail balances use
+// it. `kindBecamePlain` tells when it was the
+// account's last one (the kind is then 1).
 shell::Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::string_view account,
                                        std::string_view name, bool* kindBecamePlain = nullptr,
                                        const FaultHook& faults = {});

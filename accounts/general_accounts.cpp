@@ -159,12 +159,16 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
       return Outcome::Failure(std::string(NonZeroBalanceRefusal));
   }
 
+  // The balance rows left are all zero (checked above): they go with the
+  // account, so no reader meets rows of an account the chart lacks.
+  constexpr std::string_view DeletedFrom[] = {GeneralBalanceTableName, DetailBalanceTableName, ColumnAccountTableName,
+                                              DetailAccountTableName, GeneralAccountTableName};
   ChartChange change(context, faults);
-  for (std::string_view table : {ColumnAccountTableName, DetailAccountTableName, GeneralAccountTableName}) {
+  for (std::string_view table : DeletedFrom) {
     if (!change.Backup(table)) return change.Fail("数据备份失败");
   }
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");
-  for (std::string_view tableName : {ColumnAccountTableName, DetailAccountTableName, GeneralAccountTableName}) {
+  for (std::string_view tableName : DeletedFrom) {
     const std::string path = context.UnitPath(tableName);
     if (!fs::FileExists(path)) continue;
     store::Table table = OpenUnitTable(context, tableName);

@@ -42,8 +42,8 @@ shell::Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std
 inline constexpr std::string_view DeleteAccountQuestion = "确定要删除该一级科目及其明细科目吗？";
 
 // 删除 of `name` (the window asks DeleteAccountQuestion first): refused
-// while voucher lines with amounts or non-zero balances use it; otherwise
-// removes its records from dlkm, slkm and zzkm ("删除失败" and everything
+// while voucher lines with amounts or non-zero balances use it; otherwise removes its records from dlkm, slkm and zzkm
+// and its (zero) balance rows from bb and mxbb ("删除失败" and everything
 // put back when a step fails).
 shell::Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::string_view name,
                                     const FaultHook& faults = {});

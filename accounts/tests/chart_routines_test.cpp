@@ -11,6 +11,7 @@
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
+#include "accounts/opening_balances.h"
 #include "accounts/tests/chart_fixture.h"
 #include "platform/text/number_text.h"
 
@@ -201,14 +202,26 @@ TEST_F(ChartTest, DeletingAFirstLevelAccount) {
   EXPECT_EQ(DeleteGeneralAccount(m_context, "短期借款").message, NonZeroBalanceRefusal);
   ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "研发支出", "真", "人员").ok);
+  // Zero balance rows do not stop the delete and go with the account.
+  const Period opening{maintenance::SampleYear - 1, 12};
+  ASSERT_TRUE(StoreFirstLevelFigures(m_context, BalanceSource::CarriedForward, opening, "研发支出", 0, 0, "真").ok);
+  ASSERT_TRUE(
+      StoreDetailFigures(m_context, BalanceSource::CarriedForward, opening, "研发支出", "人员", 0, 0, "真").ok);
   const auto before = Snapshot();
-  for (const char* step : {"dlkm.edb", "slkm.edb", "zzkm.edb"}) {
+  for (const char* step : {"bb.edb", "mxbb.edb", "dlkm.edb", "slkm.edb", "zzkm.edb"}) {
     EXPECT_FALSE(DeleteGeneralAccount(m_context, "研发支出", [&](std::string_view s) { return s == step; }).ok);
     EXPECT_EQ(Snapshot(), before) << step;
   }
   ASSERT_TRUE(DeleteGeneralAccount(m_context, "研发支出").ok);
   EXPECT_EQ(CountWhere(GeneralAccountTableName, "总账科目", "研发支出"), 0);
   EXPECT_EQ(CountWhere(DetailAccountTableName, "总账科目", "研发支出"), 0);
+  EXPECT_EQ(CountWhere(GeneralBalanceTableName, "总账科目", "研发支出"), 0);
+  EXPECT_EQ(CountWhere(DetailBalanceTableName, "总账科目", "研发支出"), 0);
+  // A detail account's zero rows go with it too.
+  ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
+  ASSERT_TRUE(StoreDetailFigures(m_context, BalanceSource::CarriedForward, opening, "现金", "备用金", 0, 0, "真").ok);
+  ASSERT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
+  EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "备用金"), 0);
 }
 
 TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
