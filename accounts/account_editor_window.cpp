@@ -158,6 +158,9 @@ void AccountEditorWindow::ModifyClicked() {
   }
   m_chart.WriteRow(row, {input.name, input.shortcut, FundTypeOf(input.direction), input.number,
                          std::to_string(input.kind)});
+  // The tables follow a rename; the report formulas are texts the designer
+  // keeps as written, so the operator is told to correct them there.
+  if (oldName != input.name) m_chart.Say(shell::Outcome::Success(RenamedAccountNote(oldName)), Handle());
   m_name->SetFocus();
 }
 

@@ -77,6 +77,12 @@ bool ChartChange::Backup(std::string_view name) {
   return true;
 }
 
+bool ChartChange::BackupPath(std::string_view path) {
+  if (!fs::FileExists(path)) return true;
+  if (!m_backup.Take(path)) return Failed(m_backup.Error());
+  return true;
+}
+
 bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {
   const std::string path = m_context.UnitPath(name);
   if (!fs::FileExists(path)) return true;

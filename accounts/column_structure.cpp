@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
 #include "accounts/detail_accounts.h"
+#include "accounts/wage_set_links.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
@@ -98,6 +99,12 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
     columns.push_back(column);
   }
   if (int(columns.size()) > MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
+  // A column a wage set posts to is not dropped.
+  for (const std::string& old : ReadStructureColumns(context, account)) {
+    if (std::find(columns.begin(), columns.end(), old) != columns.end()) continue;
+    if (Outcome free = CheckNoWageSetPostsTo(context, account, old, "栏目“" + old + "”", "删除"); !free)
+      return free;
+  }
   const std::vector<std::string> dropped = DroppedColumnsWithAmounts(context, account, columns);
   if (!dropped.empty() && !(ask && ask(DroppedColumnsQuestion(dropped)))) return Outcome::Failure({});
   // The schemes hold a ratio per column by name: they stay valid when the

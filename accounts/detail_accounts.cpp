@@ -4,6 +4,8 @@
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
+#include "accounts/wage_set_links.h"
+#include "payroll/wage_set_accounts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
@@ -80,9 +82,14 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   const TextRename lines{{{"核算科目", acc}}, {"明细科目"}, from, to};
   const TextRename balances{{{"总账科目", acc}}, {"明细科目"}, from, to};
   const TextRename partners{{{"总账科目", acc}}, {"单位名称"}, from, to};
+  // Wage sets posting to the detail account follow the rename.
+  const std::string wageSets = payroll::ProgramWageSetPath();
+  const auto posting = payroll::WageSetsPostingTo(wageSets, context.DatabasePassword(), acc, from);
+  if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
+  const bool wagesFollow = from != to && !posting->empty();
   ChartChange change(context, faults);
   if (!change.Backup(DetailAccountTableName) || !change.BackupForRename(DetailBalanceTableName, balances) ||
-      !change.BackupForRename(PartnerTableName, partners))
+      !change.BackupForRename(PartnerTableName, partners) || (wagesFollow && !change.BackupPath(wageSets)))
     return change.Fail("数据备份失败");
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");
 
@@ -111,6 +118,14 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (!change.RenameVouchers(lines)) return change.Fail("修改失败");
   if (!change.Rename(DetailBalanceTableName, balances)) return change.Fail("修改失败");
   if (!change.Rename(PartnerTableName, partners)) return change.Fail("修改失败");
+  if (wagesFollow) {
+    std::string error;
+    if (!payroll::RenameWageSetDetail(wageSets, context.DatabasePassword(), acc, from, to, &error)) {
+      change.Failed(error);
+      return change.Fail("修改失败");
+    }
+    if (!change.Step(payroll::WageSetTableName)) return change.Fail("修改失败");
+  }
   if (!change.Finish()) return change.Fail("修改失败");
   return Outcome::Success();
 }
@@ -122,6 +137,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
   const std::string acc(account);
   const std::string detail(name);
+  if (Outcome free = CheckNoWageSetPostsTo(context, acc, detail, "科目", "删除"); !free) return free;
   {
     store::Table lines = shell::OpenDatabaseWithPassword(context.voucherDbPath, context.DatabasePassword());
     if (lines.IsOpen()) {

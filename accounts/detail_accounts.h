@@ -32,15 +32,15 @@ shell::Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std
 // 修改: gives the detail account `oldName` of `account` the name `newName`
 // and 方向 `direction`, and carries the new name into pz.edb (明细科目 of
 // the lines whose 核算科目 is the account), mxbb.edb (明细科目) and
-// dwxx.edb (单位名称 under the account). The tables go back as they were
-// when a step fails.
+// dwxx.edb (单位名称 under the account), and the wage sets of gzzt.edb
+// that post to it. The tables go back as they were when a step fails.
 shell::Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::string_view account,
                                        std::string_view direction, std::string_view oldName,
                                        std::string_view newName, const FaultHook& faults = {});
 
 // 删除: removes the detail account `name` of `account` with its (zero)
 // mxbb.edb rows, refused while voucher lines or non-zero detail balances use
-// it. `kindBecamePlain` tells when it was the
+// it or a wage set posts to it. `kindBecamePlain` tells when it was the
 // account's last one (the kind is then 1).
 shell::Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::string_view account,
                                        std::string_view name, bool* kindBecamePlain = nullptr,

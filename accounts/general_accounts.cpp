@@ -4,6 +4,8 @@
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
 #include "accounts/detail_accounts.h"
+#include "accounts/wage_set_links.h"
+#include "payroll/wage_set_accounts.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
@@ -28,6 +30,10 @@ constexpr std::string_view RenamedTables[] = {
 bool NonZero(const store::RecordView& r, int position) { return position > 0 && !text::IsZeroAmount(r.Number(position)); }
 
 }  // namespace
+
+std::string RenamedAccountNote(std::string_view oldName) {
+  return "科目已改名。报表公式中引用“" + std::string(oldName) + "”的单元格仍用原名称，请在报表设计中修改";
+}
 
 Outcome CheckGeneralAccountInput(const GeneralAccountInput& input) {
   if (input.name.empty()) return Outcome::Failure("请填写科目名称");
@@ -80,6 +86,16 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   const std::string toTable = context.UnitPath(ApportionedTableName(input.name));
   const std::string toTemplate = context.UnitPath(ApportionedTemplateName(input.name));
 
+  // The wage sets posting to the account follow a rename, so the next wage
+  // voucher goes to the renamed account.
+  const std::string wageSets = payroll::ProgramWageSetPath();
+  bool wagesFollow = false;
+  if (renamed) {
+    const auto posting = payroll::WageSetsPostingTo(wageSets, context.DatabasePassword(), from);
+    if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
+    wagesFollow = !posting->empty();
+  }
+
   ChartChange change(context, faults);
   if (!change.Backup(GeneralAccountTableName)) return change.Fail("数据备份失败");
   const TextRename tableRename{{}, {"总账科目"}, from, input.name};
@@ -87,6 +103,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     for (std::string_view table : RenamedTables) {
       if (!change.BackupForRename(table, tableRename)) return change.Fail("数据备份失败");
     }
+    if (wagesFollow && !change.BackupPath(wageSets)) return change.Fail("数据备份失败");
     if (!change.BeginVouchers()) return change.Fail("数据备份失败");
   }
   {
@@ -107,6 +124,14 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   }
   if (!change.RenameVouchers(TextRename{{}, {"总账科目", "核算科目"}, from, input.name}))
     return change.Fail("修改失败");
+  if (wagesFollow) {
+    std::string error;
+    if (!payroll::RenameWageSetAccount(wageSets, context.DatabasePassword(), from, input.name, &error)) {
+      change.Failed(error);
+      return change.Fail("修改失败");
+    }
+    if (!change.Step(payroll::WageSetTableName)) return change.Fail("修改失败");
+  }
 
   // The account's own files go last: when one cannot be renamed the other
   // goes back and the tables are restored.
@@ -134,6 +159,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
 Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::string_view name,
                              const FaultHook& faults) {
   const std::string account(name);
+  if (Outcome free = CheckNoWageSetPostsTo(context, account, {}, "科目", "删除"); !free) return free;
   {
     store::Table lines = shell::OpenDatabaseWithPassword(context.voucherDbPath, context.DatabasePassword());
     if (lines.IsOpen()) {

@@ -34,15 +34,20 @@ shell::Outcome AddGeneralAccount(const shell::AccountingContext& context, const 
 // 修改 of the account now named `oldName`: rewrites its record and, when the
 // name changes, carries it into 总账科目 and 核算科目 of pz.edb and 总账科目
 // of slkm, dlkm, bb, mxbb, dwxx, fpfa and zzk, then renames its
-// <name>fzpz.edb and <name>fzpzmb.edb. "修改失败" when no record bears the old
-// name. Report formulas naming the account keep their text.
+// <name>fzpz.edb and <name>fzpzmb.edb, and into the wage sets of gzzt.edb
+// that post to it. "修改失败" when no record bears the old name. Report
+// formulas naming the account keep their text (RenamedAccountNote says so).
 shell::Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::string_view oldName,
                                     const GeneralAccountInput& input, const FaultHook& faults = {});
+
+// Told after a rename: the report formulas still name `oldName`.
+std::string RenamedAccountNote(std::string_view oldName);
 
 inline constexpr std::string_view DeleteAccountQuestion = "确定要删除该一级科目及其明细科目吗？";
 
 // 删除 of `name` (the window asks DeleteAccountQuestion first): refused
-// while voucher lines with amounts or non-zero balances use it; otherwise removes its records from dlkm, slkm and zzkm
+// while voucher lines with amounts or non-zero balances use it, or a wage
+// set posts to it; otherwise removes its records from dlkm, slkm and zzkm
 // and its (zero) balance rows from bb and mxbb ("删除失败" and everything
 // put back when a step fails).
 shell::Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::string_view name,

@@ -13,6 +13,9 @@
 #include "accounts/general_accounts.h"
 #include "accounts/opening_balances.h"
 #include "accounts/tests/chart_fixture.h"
+#include "payroll/payroll_tables.h"
+#include "platform/store/table_files.h"
+#include "payroll/wage_set_accounts.h"
 #include "platform/text/number_text.h"
 
 namespace yj::accounts {
@@ -195,6 +198,69 @@ TEST_F(ChartTest, AFailureAtAnyStepOfAGeneralRenameLeavesEveryTableAndFile) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(Snapshot(), before);
   }
+}
+
+// The wage sets of gzk\gzzt.edb name the account and detail their wage
+// voucher posts to: renames reach them (and go back with a failed change),
+// and an account, detail account or column a set posts to is not removed.
+class WageSetChartTest : public ChartTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::CreateFolder(m_folder / "gzk"));
+    const std::string path = payroll::ProgramWageSetPath();
+    ASSERT_TRUE(store::CreateTable(path, payroll::WageSetFields(),
+                                   shell::DecipherPassword(m_context.DatabasePassword())));
+    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+    const std::pair<const char*, const char*> sets[] = {{"管理费用", "工资"}, {"银行存款", "工商银行"}, {"现金", ""}};
+    int n = 0;
+    for (const auto& [account, detail] : sets) {
+      ASSERT_TRUE(table.AddRecord({"套" + std::to_string(++n), "", "", "", "", account, detail}));
+    }
+    ASSERT_TRUE(table.Close());
+  }
+  std::vector<std::string> Sets() const {
+    std::vector<std::string> rows;
+    store::Table t = shell::OpenDatabaseWithPassword(payroll::ProgramWageSetPath(), m_context.DatabasePassword());
+    for (bool more = t.GoFirst(); more; more = t.GoNext()) rows.push_back(t.Text("总账科目") + "-" + t.Text("明细科目"));
+    return rows;
+  }
+};
+
+TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
+  const auto wagesBefore = fs::ReadFile(payroll::ProgramWageSetPath());
+  const auto before = Snapshot();
+  for (const char* step : {"pz.edb", "gzzt.edb", "fzpzmb.edb"}) {
+    SCOPED_TRACE(step);
+    EXPECT_FALSE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3},
+                                      [&](std::string_view s) { return s == step; })
+                     .ok);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(fs::ReadFile(payroll::ProgramWageSetPath()), wagesBefore);
+  }
+  ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok);
+  ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
+  EXPECT_EQ(Sets(), (std::vector<std::string>{"期间费用-工资", "银行存款-工行", "现金-"}));
+  EXPECT_EQ(RenamedAccountNote("管理费用"), "科目已改名。报表公式中引用“管理费用”的单元格仍用原名称，请在报表设计中修改");
+}
+
+TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
+  const auto before = Snapshot();
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用");
+  std::erase(columns, "工资");
+  const AskQuestion yes = [](const std::string&) { return true; };
+  EXPECT_EQ(SaveMultiColumnStructure(m_context, "管理费用", columns, "真", yes).message,
+            "工资套“套1”的工资凭证记入该栏目“工资”，不能删除");
+  EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "工商银行").message,
+            "工资套“套2”的工资凭证记入该科目，不能删除");
+  EXPECT_EQ(Snapshot(), before);
+  ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
+  {
+    store::Table t = shell::OpenDatabaseWithPassword(payroll::ProgramWageSetPath(), m_context.DatabasePassword());
+    ASSERT_TRUE(t.AddRecord({"套4", "", "", "", "", "研发支出", ""}));
+    ASSERT_TRUE(t.Close());
+  }
+  EXPECT_EQ(DeleteGeneralAccount(m_context, "研发支出").message, "工资套“套4”的工资凭证记入该科目，不能删除");
+  EXPECT_EQ(CountWhere(GeneralAccountTableName, "总账科目", "研发支出"), 1);
 }
 
 TEST_F(ChartTest, DeletingAFirstLevelAccount) {

@@ -185,7 +185,13 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
   EXPECT_EQ(w.SelectedAccount(), "研发支出");
   EXPECT_EQ(w.Grid().CellText(rows, 2), "资产类");
   e.SetInput({"研究支出", "yjzc", "5301", "假", 1});
-  e.ModifyClicked();
+  {
+    // A rename says that report formulas keep the old name.
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    e.ModifyClicked();
+    EXPECT_EQ(Asked(script), std::vector<std::string>{RenamedAccountNote("研发支出")});
+  }
   EXPECT_EQ(w.Grid().CellText(rows, 0), "研究支出");
   EXPECT_EQ(w.Grid().CellText(rows, 2), "负债权益类");
   {
