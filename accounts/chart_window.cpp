@@ -28,6 +28,7 @@ namespace {
 
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 591;
+constexpr int FindRowTop = 632;  // below the designed height: shown once the window is enlarged
 constexpr int SkinCaptionButton = 64;
 constexpr std::string_view SkinKey = "科目设置";
 constexpr std::string_view DefaultSkin = "skin\\bk\\3.jpg";
@@ -192,10 +193,36 @@ void ChartOfAccountsWindow::Build() {
 }
 
 void ChartOfAccountsWindow::Layout(int width, int height) {
-  // The grid takes the height the window gives; its columns follow in their
-  // shares of its width.
-  m_grid->SetGeometry(16, 72, 392 + std::max(0, width - WindowWidth), std::max(100, height - 127));
+  // The grid takes the width and height the window gives (its columns follow
+  // in their shares of its width); the detail lists, boxes and buttons move
+  // right by what the grid gained, and the find row stands under the grid,
+  // at its designed place until the window is tall enough to show it there.
+  const int dx = std::max(0, width - WindowWidth);
+  const int findTop = std::max(FindRowTop, height - 36);
+  const int gridHeight = std::max(100, std::min(height - 127, findTop - 8 - 72));
+  m_grid->SetGeometry(16, 72, 392 + dx, gridHeight);
   m_controls->heading.Move(16.0f, 39.0f, float(std::max(0, width - 339)), 30.0f);
+  Controls& c = *m_controls;
+  // A drawn control is moved only when its place changes: a move repaints
+  // the area it leaves.
+  const auto shift = [&](uikit::SkinControl& control, int left, int top) {
+    const uikit::RectF r = control.Rect();
+    if (int(r.left) != left || int(r.top) != top) control.Move(float(left), float(top));
+  };
+  const int labelLefts[4] = {424, 424, 608, 608}, labelTops[4] = {72, 386, 72, 386};
+  for (int i = 0; i < 4; ++i) shift(c.labels[i], labelLefts[i] + dx, labelTops[i]);
+  for (int i = 4; i < 6; ++i) shift(c.labels[i], i == 4 ? 16 : 296, findTop);
+  for (int i = 0; i < CommandCount; ++i) {
+    const ButtonSpec& b = Buttons[i];
+    if (i == Find) shift(c.buttons[i], b.left, findTop);
+    else shift(c.buttons[i], b.left + dx, b.top);
+  }
+  m_details->Move(424 + dx, 94, 168, 222);
+  m_detailBox->Move(424 + dx, 408, 168, 24);
+  m_columns->Move(608 + dx, 94, 176, 246);
+  m_columnBox->Move(608 + dx, 408, 176, 24);
+  m_findName->Move(80, findTop, 200, 24);
+  m_findShortcut->Move(360, findTop, 200, 24);
 }
 
 void ChartOfAccountsWindow::LoadFirstLevelAccounts() {

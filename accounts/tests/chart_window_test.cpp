@@ -96,6 +96,16 @@ TEST_F(ChartWindowTest, TheGridGrowsWithTheWindowAndTheSkinButtonIsKept) {
   win::MoveWindow(w.Handle(), 0, 0, 1000, 760, true);
   EXPECT_GT(w.Grid().Height(), height);
   EXPECT_GT(w.Grid().ColumnWidth(0), w.Grid().ColumnWidth(1));
+  // The enlarged grid leaves the lists, boxes and the find row in view.
+  const int gridRight = w.Grid().Left() + w.Grid().Width();
+  const int gridBottom = w.Grid().Top() + w.Grid().Height();
+  for (const char* name : {"三栏框", "编辑框8", "多栏列表框", "编辑框2"})
+    EXPECT_GE(w.Form().Get<forms::Control>(name)->Left(), gridRight) << name;
+  for (const char* name : {"编辑框37", "编辑框38"}) {
+    const forms::Control& box = *w.Form().Get<forms::Control>(name);
+    EXPECT_GE(box.Top(), gridBottom) << name;
+    EXPECT_LE(box.Top() + box.Height(), 760) << name;
+  }
   // The editor closed alone comes back from 编辑 or a double click, filled
   // only by the double click.
   w.Editor()->Form().Close();
