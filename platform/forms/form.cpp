@@ -350,6 +350,11 @@ void Form::SetBackColour(Colour colour) {
 void Form::Show(win::Hwnd owner) {
   if (!IsOpen()) return;
   if (owner) win::SetWindowLong(m_handle, win::GWL_HWNDPARENT, static_cast<std::intptr_t>(owner.value));
+  // A form opens inside the work area: a place worked out beside another
+  // window, or kept from a larger screen, never leaves part of it off-screen.
+  const win::Rect place = win::GetWindowRect(m_handle);
+  const win::Rect inside = win::KeepInside(place, win::GetWorkArea());
+  if (inside != place) win::MoveWindow(m_handle, inside.left, inside.top, inside.Width(), inside.Height(), false);
   win::ShowWindow(m_handle, win::SW_SHOWNORMAL);
 }
 

@@ -25,6 +25,19 @@ Rect GetWorkArea() {
   return screen ? ToRect(screen->availableGeometry()) : Rect{0, 0, 800, 600};
 }
 
+Rect KeepInside(Rect rect, const Rect& area) {
+  const auto shift = [](int start, int length, int areaStart, int areaEnd) {
+    if (start + length > areaEnd) start = areaEnd - length;
+    return start < areaStart ? areaStart : start;
+  };
+  const int width = rect.Width(), height = rect.Height();
+  rect.left = shift(rect.left, width, area.left, area.right);
+  rect.top = shift(rect.top, height, area.top, area.bottom);
+  rect.right = rect.left + width;
+  rect.bottom = rect.top + height;
+  return rect;
+}
+
 Rect GetScreenRect() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? ToRect(screen->geometry()) : Rect{0, 0, 800, 600};

@@ -13,6 +13,10 @@ namespace yj::win {
 // The primary screen without task bars and docks (SPI_GETWORKAREA).
 Rect GetWorkArea();
 Rect GetScreenRect();
+// `rect` moved (not resized) so that it lies inside `area`; a rect wider or
+// taller than the area keeps its size with its left or top edge on the
+// area's.
+Rect KeepInside(Rect rect, const Rect& area);
 // SM_CXSCREEN, SM_CYSCREEN, SM_CXMAXTRACK, SM_CYMAXTRACK, SM_CXDOUBLECLK,
 // SM_CYDOUBLECLK; 0 for others.
 int GetSystemMetrics(int index);

@@ -18,6 +18,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/system.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
 
@@ -363,6 +364,20 @@ TEST(Forms, ShowModalAnswersThroughTheSeam) {
     EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
     EXPECT_EQ(script.Asked()[0].reply.code, 3);
   }
+}
+
+// A form opens inside the work area, whatever place it was given beside
+// another window.
+TEST(Forms, AFormOpensInsideTheWorkArea) {
+  const win::Rect work = win::GetWorkArea();
+  Form editor("一级科目编辑窗", "一级科目编辑", 380, 261);
+  editor.Move(work.right - 100, work.bottom - 50, 380, 261);
+  editor.Show();
+  const win::Rect shown = win::GetWindowRect(editor.Handle());
+  EXPECT_GE(shown.left, work.left);
+  EXPECT_GE(shown.top, work.top);
+  EXPECT_LE(shown.right, work.right);
+  EXPECT_LE(shown.bottom, work.bottom);
 }
 
 TEST(Forms, TimerControlRunsOnTheManualClock) {

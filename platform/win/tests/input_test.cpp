@@ -96,6 +96,22 @@ TEST(Input, MoveWindowSendsSizeAtOnceEvenWhenHidden) {
   DestroyWindow(h);
 }
 
+TEST(Input, KeepInsideMovesARectIntoTheAreaWithoutResizingIt) {
+  const Rect area{0, 0, 1280, 760};
+  struct Case {
+    Rect rect;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {{100, 100, 480, 361}, {100, 100, 480, 361}},    // inside: unchanged
+      {{1044, 60, 1424, 321}, {900, 60, 1280, 321}},   // past the right edge
+      {{-30, -10, 350, 251}, {0, 0, 380, 261}},        // past the left and top edges
+      {{200, 700, 580, 961}, {200, 499, 580, 760}},    // past the bottom
+      {{500, 20, 1900, 120}, {0, 20, 1400, 120}},      // wider than the area: left edge on the area's
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeepInside(c.rect, area), c.expected) << c.rect.left << "," << c.rect.top;
+}
+
 TEST(Input, MaximiseGoesToTheWorkAreaAndRestores) {
   Recorder rec;
   Hwnd h = MakeWindow(rec);
