@@ -373,14 +373,27 @@ int Form::ShowModal(win::Hwnd owner) {
     return reply->code;
   }
   m_modalResult = 0;
-  const bool ownerWasEnabled = owner && win::IsWindowEnabled(owner);
-  if (owner) win::EnableWindow(owner, false);
+  // Modal to the program: while the form is open only it takes input, so
+  // every other window that takes input now (its opener among them, with
+  // its caption buttons, also when no owner was named) is disabled, and
+  // given back afterwards.
+  const win::Hwnd opener = owner ? owner : win::GetActiveWindow();
+  std::vector<win::Hwnd> disabled;
+  for (const win::Hwnd window : win::GetTopLevelWindows()) {
+    if (window == m_handle || !win::IsWindowEnabled(window)) continue;
+    win::EnableWindow(window, false);
+    disabled.push_back(window);
+  }
+  if (owner && win::IsWindowEnabled(owner)) {
+    win::EnableWindow(owner, false);
+    disabled.push_back(owner);
+  }
   Show(owner);
   win::RunModalLoop(m_handle);
-  if (ownerWasEnabled && win::IsWindow(owner)) {
-    win::EnableWindow(owner, true);
-    win::SetActiveWindow(owner);
+  for (const win::Hwnd window : disabled) {
+    if (win::IsWindow(window)) win::EnableWindow(window, true);
   }
+  if (opener && win::IsWindow(opener) && win::IsWindowEnabled(opener)) win::SetActiveWindow(opener);
   win::Reply reply;
   reply.code = m_modalResult;
   win::EndQuestion(reply);

@@ -366,6 +366,32 @@ TEST(Forms, ShowModalAnswersThroughTheSeam) {
   }
 }
 
+// A modal form opened without an owner (the carry-forward opened from the
+// account summary) still blocks every other window, so none of their
+// buttons, the caption buttons of skinned windows among them, takes a click
+// until it closes; afterwards all take input again.
+TEST(Forms, AModalFormWithoutOwnerBlocksEveryOtherWindow) {
+  Form opener("汇总窗", "科目汇总表", 300, 200);
+  Form other("凭证窗", "电子凭证", 300, 200);
+  Form hidden("隐藏窗", "隐藏", 100, 100);
+  opener.Show();
+  other.Show();
+  win::EnableWindow(hidden.Handle(), false);  // already disabled: stays so
+  win::ModalScript script;
+  Form dialog("结转窗", "年末结转", 200, 100);
+  std::vector<bool> enabled;
+  script.Drive([&](win::Hwnd shown) {
+    enabled = {win::IsWindowEnabled(opener.Handle()), win::IsWindowEnabled(other.Handle()),
+               win::IsWindowEnabled(shown)};
+    dialog.Close(1);
+  });
+  EXPECT_EQ(dialog.ShowModal(), 1);
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(win::IsWindowEnabled(opener.Handle()));
+  EXPECT_TRUE(win::IsWindowEnabled(other.Handle()));
+  EXPECT_FALSE(win::IsWindowEnabled(hidden.Handle()));
+}
+
 // A form opens inside the work area, whatever place it was given beside
 // another window.
 TEST(Forms, AFormOpensInsideTheWorkArea) {
