@@ -293,6 +293,13 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<VoucherLine> lines = Stamp(s, h, std::move(input), number, gridRows);
 
   const VoucherTotals totals = TotalVoucher(lines);
+  // Lines whose amounts are all zero are no voucher: refused as the posting
+  // service refuses a voucher without entries.
+  if (!lines.empty() && totals.debitCents == 0 && totals.creditCents == 0) {
+    WriteResult r;
+    r.messages.push_back(Outcome::Failure(std::string(NoAmountVoucherText)));
+    return r;
+  }
   if (!totals.Balanced()) {
     WriteResult r;
     r.difference = CentsText(totals.DifferenceCents());

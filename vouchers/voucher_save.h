@@ -84,6 +84,7 @@ void SetVoucherWriteFault(std::function<bool(std::string_view step)> fault);
 // Messages of the write path.
 inline constexpr std::string_view MonthMismatchText = "年份或月份与所选月份不符，请在月份列表中选择月份后再操作";
 inline constexpr std::string_view UnsafeAccountText = "科目名称含有不能用于文件名的字符，不能保存";
+inline constexpr std::string_view NoAmountVoucherText = "凭证没有金额，不能保存";
 inline constexpr std::string_view SpreadMismatchText = "多栏科目分摊金额与凭证金额不符，请重新分摊";
 
 }  // namespace yj::vouchers

@@ -128,6 +128,11 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
   EXPECT_EQ(r.difference, "0.01");
   EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷相差0.01,已复制到剪贴板",
                                                 "借贷不相等，请修改,有明细科目时必须符合规则"}));
+  // Lines without any amount are no voucher.
+  r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 0, 0, 1)});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{std::string(NoAmountVoucherText)}));
+  r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 0.001, 0, 1), Typed("银行存款", 0, 0.004, 2)});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{std::string(NoAmountVoucherText)}));
   // No lines: nothing written, nothing said.
   r = SaveNewVoucher(m_state, Header("3"), {});
   EXPECT_FALSE(r.ok);
