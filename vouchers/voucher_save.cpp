@@ -133,12 +133,19 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     store::Table t;
     t.Open(*scratch, s.books.password);
     const int gridRow = gridRows[i];
-    const std::int64_t found = t.FindFirst([&](const store::RecordView& r) {
+    // The row of the line's 行次 under the voucher's keys; failing that, the
+    // row of its 行次 alone: the scratch folder holds the apportionments of
+    // the voucher being edited only (it is emptied whenever another voucher,
+    // a month or a new voucher is taken up), and the 年, 月 or 号 a row was
+    // made under may have been corrected in the header since. The row is
+    // stamped with the line's final keys below.
+    std::int64_t found = t.FindFirst([&](const store::RecordView& r) {
       const int n = static_cast<int>(r.Int(NumberField));
       return r.Int(SideRowField) == gridRow && SameNumber(r.Number(YearField), l.year) &&
              SameNumber(r.Number(MonthField), l.month) &&
              std::find(acceptedNumbers.begin(), acceptedNumbers.end(), n) != acceptedNumbers.end();
     });
+    if (found == 0) found = t.FindFirst([&](const store::RecordView& r) { return r.Int(SideRowField) == gridRow; });
     if (found == 0 || !t.GoTo(found)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存2");
     SpreadRow row{l.account, {}};
     std::int64_t columnCents = 0;

@@ -768,13 +768,16 @@ void VoucherWindow::StartApportionment(int row) {
   request.postingSummary = g.CellText(row, col::Summary);
   request.scratchTablePath = ApportionmentScratchPath(request.selectedAccountName);
   if (!fs::FileExists(request.scratchTablePath)) {
-    // The scratch starts with the voucher's current side rows of the account.
+    // The scratch starts with the loaded voucher's side rows of the account,
+    // found by the keys the voucher was loaded with (not the header boxes,
+    // which the operator may be correcting); a new voucher has none.
     store::Table side;
     const std::string sidePath = m_books.SideTablePath(request.selectedAccountName);
-    if (side.Open(sidePath, m_books.password)) {
-      const int y = request.postingYear, m = request.postingMonth, n = request.postingVoucherNo;
+    if (!m_loaded.lines.empty() && side.Open(sidePath, m_books.password)) {
+      const double y = m_year.year;
+      const int m = m_selectedMonth, n = m_loaded.number;
       side.CopyTo(request.scratchTablePath, {}, [=](const store::RecordView& r) {
-        return r.Int(1) == y && r.Int(2) == m && r.Int(4) == n;
+        return SameNumber(r.Number(1), y) && r.Int(2) == m && r.Int(4) == n;
       });
     } else {
       store::Table model;

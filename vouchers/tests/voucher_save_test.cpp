@@ -174,6 +174,22 @@ TEST_F(VoucherSaveTest, MultiColumnLinesNeedAMatchingApportionment) {
   EXPECT_TRUE(fs::ListFiles(m_ftk).empty());
 }
 
+// A line apportioned while the header still showed another month and number
+// is found by its 行次 and posted under the keys the voucher is saved with.
+TEST_F(VoucherSaveTest, AnApportionmentMadeBeforeAHeaderCorrectionIsPosted) {
+  VoucherLine spread = Typed("管理费用", 30, 0, 1);
+  spread.color = "真假";
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 2, 28, 9, "新", 30, 0, 0, 1, "真", 10, 20});
+  const WriteResult r = SaveNewVoucher(m_state, Header("3"), {spread, Typed("银行存款", 0, 30, 2)});
+  ASSERT_TRUE(r.ok) << Texts(r)[0];
+  EXPECT_EQ(SideRows(), (std::vector<std::vector<double>>{{2, 1, 5, 15}, {3, 1, 10, 20}}));
+  store::Table t;
+  ASSERT_TRUE(t.Open(m_unit + "\\管理费用fzpz.edb", Password()));
+  ASSERT_TRUE(t.GoLast());
+  EXPECT_EQ(t.Int("月"), 3);
+  EXPECT_EQ(t.Int("日"), 15);
+}
+
 TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
   LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
   ASSERT_EQ(loaded.lines.size(), 2u);
