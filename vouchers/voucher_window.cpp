@@ -379,6 +379,9 @@ void VoucherWindow::LoadMonthVoucherList() {
   EmptyScratch();
   m_month = LoadMonth(m_books, m_year.year, m_selectedMonth);
   for (int n : m_month.numbers) c.vouchers.InsertRow(std::nullopt, text::IntToText(n));
+  // No voucher of the month is shown yet: the number box offers the month's
+  // next free number, never one left from the month shown before.
+  SetHeaderBox(4, text::IntToText(NextVoucherNumber(m_month.numbers)));
 }
 
 void VoucherWindow::SelectVoucherRow(int row) {

@@ -152,6 +152,18 @@ TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   EXPECT_TRUE(fs::FileExists(seen.scratchTablePath));
 }
 
+// Choosing a month shows no voucher yet: the number box offers that month's
+// next number, not the number of the voucher shown before.
+TEST_F(VoucherWindowTest, ChoosingAMonthOffersItsNextNumber) {
+  m_window->SelectVoucherRow(1);
+  EXPECT_EQ(m_window->HeaderBox(4), "1");
+  m_window->SelectMonth(4);
+  EXPECT_EQ(m_window->HeaderBox(4), "1");
+  m_window->SelectVoucherRow(0);
+  m_window->SelectMonth(3);
+  EXPECT_EQ(m_window->HeaderBox(4), "3");
+}
+
 }  // namespace
 }  // namespace yj::vouchers
 
