@@ -17,6 +17,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/win/menu.h"
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
@@ -47,6 +48,10 @@ constexpr const char* Caption = "砚霁软件电子凭证";
 constexpr int SkinCaptionButton = 64;
 constexpr const char* ImageCaptions[] = {"保存", "修改", "删除", "打印", "连打", "设置"};
 constexpr const char* PushCaptions[] = {"新建", "插入行", "删除行", "合计", "凭证号查询"};
+// The menu 功能键, items 1..6 with the keys that also run them.
+constexpr const char* FunctionKeyItems[] = {"&新建\tCtrl+N", "&插入\tCtrl+I", "&删除\tCtrl+D",
+                                            "&保存\tCtrl+S", "&修改\tCtrl+M", "&打印\tCtrl+P"};
+constexpr const char* FunctionKeys[] = {"Ctrl+N", "Ctrl+I", "Ctrl+D", "Ctrl+S", "Ctrl+M", "Ctrl+P"};
 constexpr const char* HeaderLabels[] = {"年", "月", "日", "第号：", "附件", "张"};
 constexpr const char* SignatureLabels[] = {"会计主管：", "出纳：", "审核：", "制单："};
 constexpr const char* SignatureBoxes[] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
@@ -98,6 +103,7 @@ struct VoucherWindow::Controls {
   uikit::SkinListView months;
   uikit::SkinListView vouchers;
   uikit::SkinButton pushes[5];
+  uikit::SkinButton functionMenu;  // opens the menu 功能键
   grid::Grid* grid = nullptr;    // 凭证表
   grid::Grid* totals = nullptr;  // 合计表
   forms::ListBox* accounts = nullptr;    // 科目列表框
@@ -192,6 +198,7 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.months.SetRowClickHandler([this](int row) { SelectMonth(row); });
   c.vouchers.SetRowClickHandler([this](int row) { SelectVoucherRow(row); });
   for (int i = 0; i < 5; ++i) c.pushes[i].Create(h, PushCaptions[i], 16 + 80 * i, 149, 80, 25);
+  c.functionMenu.Create(h, "功能键", 8, 33, 60, 20);
 
   c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
     Controls& k = *m_controls;
@@ -211,6 +218,10 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
       }
       return;
     }
+    if (id == k.functionMenu.Id()) {
+      PopUpFunctionMenu();
+      return;
+    }
     for (int i = 0; i < 5; ++i) {
       if (id != k.pushes[i].Id()) continue;
       switch (i) {
@@ -225,13 +236,8 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   });
   c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { LayOut(width, height); });
 
-  // The menu 功能键: &新建 &插入 &删除 (a line) &保存 (nothing) &修改 &打印.
-  forms::AddShortcut(h, "Ctrl+N", [this] { StartNewVoucher(); });
-  forms::AddShortcut(h, "Ctrl+I", [this] { InsertVoucherLine(); });
-  forms::AddShortcut(h, "Ctrl+D", [this] { DeleteVoucherLine(); });
-  forms::AddShortcut(h, "Ctrl+S", [] {});
-  forms::AddShortcut(h, "Ctrl+M", [this] { ModifyVoucher(); });
-  forms::AddShortcut(h, "Ctrl+P", [this] { PrintCurrentVoucher(); });
+  // The keys of the menu 功能键.
+  for (int i = 0; i < 6; ++i) forms::AddShortcut(h, FunctionKeys[i], [this, i] { RunFunctionKey(i + 1); });
 
   // Grid and lookup events.
   grid::GridEvents& events = c.grid->Events();
@@ -436,6 +442,28 @@ void VoucherWindow::StartNewVoucher() {
   c.vouchers.SelectedRow(0);
   const std::vector<std::string> names = FixedSignatures(m_books.unitFolder + "\\vedi.ini", VoucherPrintSection);
   for (int i = 0; i < 3; ++i) SetSignature(i + 1, names[std::size_t(i)]);
+}
+
+void VoucherWindow::PopUpFunctionMenu() {
+  const win::HMENU menu = win::CreatePopupMenu();
+  for (int i = 0; i < 6; ++i) win::AppendMenu(menu, win::MF_STRING, static_cast<std::uintptr_t>(i + 1), FunctionKeyItems[i]);
+  const uikit::RectF r = m_controls->functionMenu.Rect();
+  const win::Point at = win::ClientToScreen(Handle(), {static_cast<int>(r.left), static_cast<int>(r.top + r.height)});
+  const int item = win::TrackPopupMenu(menu, win::TPM_RETURNCMD, at.x, at.y, Handle());
+  win::DestroyMenu(menu);
+  RunFunctionKey(item);
+}
+
+void VoucherWindow::RunFunctionKey(int item) {
+  switch (item) {
+    case 1: StartNewVoucher(); break;
+    case 2: InsertVoucherLine(); break;
+    case 3: DeleteVoucherLine(); break;
+    case 4: break;  // &保存: the voucher is saved with the 保存 button only
+    case 5: ModifyVoucher(); break;
+    case 6: PrintCurrentVoucher(); break;
+    default: break;
+  }
 }
 
 void VoucherWindow::FindVoucherByNumber() {

@@ -61,6 +61,12 @@ class VoucherWindow {
   void DeleteVoucherLine();
   bool RecomputeVoucherTotals();
   void FindVoucherByNumber();
+  // The menu 功能键 (&新建 &插入 &删除 &保存 &修改 &打印, each with its Ctrl
+  // key shown): PopUpFunctionMenu shows it under its button and runs the
+  // chosen item; RunFunctionKey runs item 1..6 (&删除 removes the line
+  // under the cursor, not the voucher; &保存 does nothing).
+  void PopUpFunctionMenu();
+  void RunFunctionKey(int item);
   // Lists.
   void SelectMonth(int month);       // 1..12, then LoadMonthVoucherList
   void LoadMonthVoucherList();

@@ -152,6 +152,33 @@ TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   EXPECT_TRUE(fs::FileExists(seen.scratchTablePath));
 }
 
+// The menu 功能键 lists its six items with the keys that run them; &删除
+// removes the line under the cursor (not the voucher), &保存 does nothing.
+TEST_F(VoucherWindowTest, TheFunctionMenuShowsItsItemsAndKeys) {
+  m_window->SelectVoucherRow(1);
+  grid::Grid& g = m_window->VoucherGrid();
+  ASSERT_EQ(g.Rows(), 4);
+  m_window->SetCursor(3, 6);
+  const std::size_t stored = Lines().size();
+  {
+    win::ModalScript script;
+    script.Reply(3);  // &删除
+    m_window->PopUpFunctionMenu();
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
+    EXPECT_EQ(script.Asked()[0].question.text,
+              "&新建\tCtrl+N|&插入\tCtrl+I|&删除\tCtrl+D|&保存\tCtrl+S|&修改\tCtrl+M|&打印\tCtrl+P");
+  }
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(Lines().size(), stored);
+  win::ModalScript script;
+  m_window->RunFunctionKey(4);  // &保存
+  EXPECT_TRUE(script.Asked().empty());
+  EXPECT_EQ(Lines().size(), stored);
+  m_window->RunFunctionKey(2);  // &插入
+  EXPECT_EQ(g.Rows(), 4);
+}
+
 // Choosing a month shows no voucher yet: the number box offers that month's
 // next number, not the number of the voucher shown before.
 TEST_F(VoucherWindowTest, ChoosingAMonthOffersItsNextNumber) {
