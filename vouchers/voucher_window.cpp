@@ -243,13 +243,7 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   grid::GridEvents& events = c.grid->Events();
   events.cursorMoved = [this](int row, int column) { VoucherGridCursorMoved(row, column); };
   events.enter = [this](int, int) { ActivateVoucherCell(); };
-  events.doubleClick = [this](int row, int, int, int) {
-    if (row < FirstLineRow || row >= m_controls->grid->Rows()) {
-      m_controls->follow->SetVisible(false);
-      return;
-    }
-    ActivateVoucherCell();
-  };
+  events.doubleClick = [this](int row, int, int, int) { VoucherGridDoubleClick(row); };
   events.editEnded = [this](int row, int column) {
     if (column == col::Debit || column == col::Credit) RecolourAmountCells(*m_controls->grid, row);
   };
@@ -648,6 +642,20 @@ void VoucherWindow::ActivateVoucherCell() {
     c.follow->SetVisible(false);
     c.accounts->SetVisible(false);
   }
+}
+
+void VoucherWindow::VoucherGridDoubleClick(int row) {
+  if (row < FirstLineRow || row >= m_controls->grid->Rows()) {
+    m_controls->follow->SetVisible(false);
+    return;
+  }
+  // The cell action may open the allocation window; a double click that
+  // reaches the grid meanwhile must not start a second one.
+  if (m_cellAction.Busy()) return;
+  m_cellAction.Raise();
+  shell::ShowWaitPopup(m_cellAction, Handle());
+  ActivateVoucherCell();
+  m_cellAction.Lower();
 }
 
 void VoucherWindow::FillAccountChoices(const std::vector<AccountChoice>& choices) {

@@ -22,6 +22,7 @@
 
 #include "platform/win/win_types.h"
 #include "shell/accounting_context.h"
+#include "shell/wait_popup.h"
 #include "vouchers/voucher_books.h"
 #include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_save.h"
@@ -75,6 +76,9 @@ class VoucherWindow {
   // Grid and lookup.
   void VoucherGridCursorMoved(int row, int column);
   void ActivateVoucherCell();
+  // A double click on the grid at `row`: the cell action under the wait
+  // popup; a double click while one still runs does nothing.
+  void VoucherGridDoubleClick(int row);
   void FilterAccountList();
   void FollowBoxEnter();
   void FollowBoxArrow(int dRow, int column);
@@ -120,6 +124,7 @@ class VoucherWindow {
   int m_selectedMonth = 0;    // 0 none
   int m_selectedVoucher = 0;  // 1-based row of the voucher list, 0 none
   bool m_busy = false;
+  shell::WaitMarker m_cellAction;  // raised while a double click's cell action runs
   std::string m_spreadIcon;
   VoucherWindow* m_previous = nullptr;
 };

@@ -191,6 +191,26 @@ TEST_F(VoucherWindowTest, ChoosingAMonthOffersItsNextNumber) {
   EXPECT_EQ(m_window->HeaderBox(4), "3");
 }
 
+// A double click that reaches the grid while a double click's cell action
+// still runs (the allocation window is open) starts nothing.
+TEST_F(VoucherWindowTest, ADoubleClickWhileTheCellActionRunsDoesNothing) {
+  m_window->StartNewVoucher();
+  TypeLine("gl", 0, 30, 0);
+  ASSERT_TRUE(store::CreateTable(m_unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}),
+                                 Password()));
+  grid::Grid& g = m_window->VoucherGrid();
+  m_window->SetCursor(2, 26);
+  int opened = 0;
+  SetApportionmentOpener([&](const ApportionmentRequest&, const shell::AccountingContext&, win::Hwnd) {
+    if (++opened == 1) g.Events().doubleClick(2, 26, 0, 0);
+  });
+  g.Events().doubleClick(2, 26, 0, 0);
+  EXPECT_EQ(opened, 1);
+  g.Events().doubleClick(2, 26, 0, 0);  // once it has ended, a double click acts again
+  SetApportionmentOpener({});
+  EXPECT_EQ(opened, 2);
+}
+
 }  // namespace
 }  // namespace yj::vouchers
 
