@@ -56,6 +56,10 @@ LayoutValues::LayoutValues(const Report& report, const PassInfo* known)
 bool LayoutValues::ChangesAt(int level, int record) const {
   if (record == 0) return true;
   const Recordset& rs = m_grid->recordset;
+  // A filler record (PadToMultiple) stays in the group of the record before
+  // it: the padding fills up the last group instead of opening an empty
+  // group of its own with a second footer.
+  if (rs.Records()[static_cast<std::size_t>(record)].filler) return false;
   for (int l = 0; l <= level; ++l) {
     for (int f : m_groupKeys[static_cast<std::size_t>(l)]) {
       if (rs.Value(static_cast<std::size_t>(record), static_cast<std::size_t>(f)) !=

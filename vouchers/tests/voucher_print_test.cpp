@@ -138,6 +138,22 @@ TEST_F(VoucherPrintTest, OneVoucherTakesItsFooterFromTheLinesWhenFixed) {
   EXPECT_EQ(r->FindParameter("附件数")->value, "0");
 }
 
+// One voucher prints one 合计 row, under the blank rows that fill its page:
+// the filler records that pad it to six rows stay in its group.
+TEST_F(VoucherPrintTest, OneVoucherPrintsOneTotalRowUnderItsBlankRows) {
+  ASSERT_TRUE(PrepareCurrentVoucher(Tables(), 2024, 3, 1).printable);
+  for (const char* colour : {"0", "1"}) {  // T1, T2
+    SCOPED_TRACE(colour);
+    ASSERT_TRUE(ini::WriteIniString(m_unit + "\\vedi.ini", "记帐凭证", "边距文本",
+                                    std::string("20,20,15,15,0.8,0.5,0,A4,21.0,29.7,0,2,仿宋,") + colour + ",6"));
+    const report::Document doc = Run(Request(CurrentVoucherPrintPath(), 1));
+    ASSERT_EQ(doc.pages.size(), 1u);
+    int totals = 0;
+    for (const std::string& t : report::PageTexts(doc, 0)) totals += t == "合　      计" ? 1 : 0;
+    EXPECT_EQ(totals, 1);
+  }
+}
+
 }  // namespace
 }  // namespace yj::vouchers
 
