@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::vouchers {
@@ -78,17 +79,16 @@ void SetVoucherColumnWidths(grid::GridModel& g, int width) {
   g.SetColumnWidth(SpreadColumn, 32);
 }
 
-void SetUpTotalsGrid(grid::GridModel& t, int width) {
+void SetUpTotalsGrid(grid::GridModel& t, const grid::GridModel& voucherGrid) {
   t.SetColumns(4);
   t.SetRows(1);
   t.SetFixedRows(0);
   t.SetFixedColumns(0);
   t.SetCellText(0, 0, "合         计");
-  const int usable = std::max(0, width - 40);
-  t.SetColumnWidth(0, usable - 2 * static_cast<int>(usable * 0.13));
-  t.SetColumnWidth(1, static_cast<int>(usable * 0.13));
-  t.SetColumnWidth(2, static_cast<int>(usable * 0.13));
-  t.SetColumnWidth(3, 0);
+  t.SetColumnWidth(0, voucherGrid.ColumnX(col::Debit));
+  t.SetColumnWidth(1, voucherGrid.ColumnWidth(col::Debit));
+  t.SetColumnWidth(2, voucherGrid.ColumnWidth(col::Credit));
+  t.SetColumnWidth(3, voucherGrid.ColumnWidth(SpreadColumn));
   t.SetFontStyle(Cells(0, 0, 0, 2), grid::StyleBold);
   t.SetAlignment(Cells(0, 0, 0, 2), static_cast<int>(grid::HAlign::Center));
 }
@@ -154,8 +154,9 @@ VoucherTotals RecomputeGridTotals(grid::GridModel& g, grid::GridModel* totals) {
     t.creditCents += AmountCents(CellNumber(g, row, col::Credit));
   }
   if (totals) {
-    totals->SetCellText(0, 1, CentsText(t.debitCents));
-    totals->SetCellText(0, 2, CentsText(t.creditCents));
+    // Shown to the cent, as the amount cells above them.
+    totals->SetCellText(0, 1, text::MoneyText(static_cast<double>(t.debitCents) / 100.0));
+    totals->SetCellText(0, 2, text::MoneyText(static_cast<double>(t.creditCents) / 100.0));
   }
   int head = -1;
   std::int64_t debit = 0, credit = 0;

@@ -39,8 +39,11 @@ void SetUpVoucherGridHeadings(grid::GridModel& grid);
 // Column widths as fractions of the grid's width (摘要 0.26, 总账科目 0.15,
 // 明细科目 0.26, the amounts 0.13 each, 分摊 32 px, the rest hidden).
 void SetVoucherColumnWidths(grid::GridModel& grid, int gridWidthPx);
-// The totals grid 合计表: one row, "合         计" and the two totals.
-void SetUpTotalsGrid(grid::GridModel& totals, int gridWidthPx);
+// The totals grid 合计表: one row, "合         计" and the two totals, laid
+// out under the voucher grid (its columns as that grid's now are): the label
+// spans the columns before 借方金额, the totals stand under 借方金额 and
+// 贷方金额. Run again after the voucher grid's widths change.
+void SetUpTotalsGrid(grid::GridModel& totals, const grid::GridModel& voucherGrid);
 
 // Shows a voucher's lines (rows 2..), coloured by kind, with the
 // apportionment picture on "真假" lines.

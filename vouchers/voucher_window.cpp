@@ -265,7 +265,7 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.headerBoxes[2].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
   LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year);
   SetUpVoucherGridHeadings(*c.grid);
-  SetUpTotalsGrid(*c.totals, 800);
+  SetUpTotalsGrid(*c.totals, *c.grid);
   LayOut(WindowWidth, WindowHeight);
   SelectMonth(static_cast<int>(text::TextToNumber(HeaderBox(2))));
   if (!m_month.numbers.empty()) SelectVoucherRow(static_cast<int>(m_month.numbers.size()));
@@ -845,7 +845,7 @@ void VoucherWindow::LayOut(int width, int height) {
   c.grid->SetGeometry(GridLeft, GridTop, gridWidth, gridHeight);
   SetVoucherColumnWidths(*c.grid, gridWidth);
   c.totals->SetGeometry(GridLeft, GridTop + gridHeight, gridWidth, 30);
-  SetUpTotalsGrid(*c.totals, gridWidth);
+  SetUpTotalsGrid(*c.totals, *c.grid);
   c.follow->Move(c.follow->Left(), c.follow->Top(), c.grid->ColumnWidth(col::Account), 22);
   for (int i = 0; i < 6; ++i) Place(c.commands[i], width - 390 + 62 * i, 32);
   // The date row, centred over the grid; the number box at the grid's right edge.

@@ -13,7 +13,7 @@ class VoucherEntryTest : public ::testing::Test {
   void SetUp() override {
     SetUpVoucherGridHeadings(m_grid);
     SetVoucherColumnWidths(m_grid, 800);
-    SetUpTotalsGrid(m_totals, 800);
+    SetUpTotalsGrid(m_totals, m_grid);
   }
   int Row() { return AppendVoucherLine(m_grid); }
   void Amount(int row, double debit, double credit) {
@@ -39,7 +39,14 @@ TEST_F(VoucherEntryTest, AThreeColumnHeadCarriesItsSubLinesAndCountsOnce) {
   EXPECT_TRUE(t.Balanced());
   EXPECT_EQ(m_grid.CellText(head, col::Debit), "80.00");
   EXPECT_EQ(m_grid.TextColour(head, col::Debit), HeadColour);
-  EXPECT_EQ(m_totals.CellText(0, 1), "80");
+  // The totals show cents, as the amounts do, each under its amount column.
+  EXPECT_EQ(m_totals.CellText(0, 1), "80.00");
+  EXPECT_EQ(m_totals.CellText(0, 2), "80.00");
+  for (int c : {col::Debit, col::Credit}) {
+    const int total = c == col::Debit ? 1 : 2;
+    EXPECT_EQ(m_totals.ColumnX(total), m_grid.ColumnX(c));
+    EXPECT_EQ(m_totals.ColumnWidth(total), m_grid.ColumnWidth(c));
+  }
   // Sub-lines take the head's account and direction and the system flag.
   EXPECT_EQ(m_grid.CellText(a, col::PostingAccount), "应收账款");
   EXPECT_TRUE(m_grid.CellCheck(a, col::AutoMade));
