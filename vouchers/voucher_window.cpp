@@ -198,7 +198,7 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.months.SetRowClickHandler([this](int row) { SelectMonth(row); });
   c.vouchers.SetRowClickHandler([this](int row) { SelectVoucherRow(row); });
   for (int i = 0; i < 5; ++i) c.pushes[i].Create(h, PushCaptions[i], 16 + 80 * i, 149, 80, 25);
-  c.functionMenu.Create(h, "功能键", 8, 33, 60, 20);
+  c.functionMenu.Create(h, "功能键", 16, 110, 64, 22);  // on the banner, under the title
 
   c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
     Controls& k = *m_controls;
