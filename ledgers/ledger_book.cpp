@@ -106,6 +106,10 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
       });
     }
   }
+  // Month by month, entry order kept within a month.
+  std::stable_sort(book.entries.begin(), book.entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
+    return a.month - b.month < -text::AmountTolerance;
+  });
   book.carriedDebit = carriedDebit;
   book.carriedCredit = carriedCredit;
   book.carriedBalance = SideBalance(query.side, carriedDebit, carriedCredit);

@@ -8,6 +8,9 @@
 //   summaries of zzk.edb for the general ledger) gives both the period's
 //   entries, in record order, and the year's entries before the first month;
 //   one scan of the balance table gives the previous year's month-12 rows.
+// - Entries are listed month by month: a stable order by 月, record order
+//   kept within a month, so each month's total and cumulative row stand once
+//   and in calendar order whatever order the lines were entered in.
 // - The general account is matched on 总账科目; a detail account on 核算科目
 //   and 明细科目 (so the sub-lines of three-column heads are caught).
 // - The balance is on the side passed in: debit − credit for "真", credit −

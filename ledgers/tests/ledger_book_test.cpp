@@ -122,5 +122,24 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
   EXPECT_EQ(LedgerHeaderItems(query, book, "")[0], "");
 }
 
+// Lines entered out of calendar order (December's before June's, then more
+// of December) are listed month by month, entry order kept within a month,
+// so each month's total and cumulative row stand once and in order.
+TEST_F(LedgerBookTest, EntriesComeMonthByMonthWhateverOrderTheyWereEnteredIn) {
+  WriteVouchers({{2024, 12, 5, 1, "应收账款", "应收账款", "", 100, 0, "真", "十二月甲"},
+                 {2024, 6, 8, 1, "应收账款", "应收账款", "", 0.1, 0, "真", "六月"},
+                 {2024, 12, 9, 2, "应收账款", "应收账款", "", 0, 0.2, "真", "十二月乙"}});
+  const auto query = Query("1", "12");
+  const LedgerBook book = BuildLedgerBook(query);
+  ExpectRows(LedgerDisplayRows(query, book), {{LedgerRowKind::Carried, "", "上年结转", 100, 30, 70},
+                                              {LedgerRowKind::Entry, "6", "六月", 0.1, 0, 70.1},
+                                              {LedgerRowKind::MonthTotal, "6", "本月合计", 0.1, 0, 70.1},
+                                              {LedgerRowKind::Cumulative, "6", "累    计", 0.1, 0, 70.1},
+                                              {LedgerRowKind::Entry, "12", "十二月甲", 100, 0, 170.1},
+                                              {LedgerRowKind::Entry, "12", "十二月乙", 0, 0.2, 169.9},
+                                              {LedgerRowKind::MonthTotal, "12", "本月合计", 100, 0.2, 169.9},
+                                              {LedgerRowKind::Cumulative, "12", "累    计", 100.1, 0.2, 169.9}});
+}
+
 }  // namespace
 }  // namespace yj::ledgers

@@ -63,6 +63,34 @@ TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
   EXPECT_TRUE(fs::FileExists(pdf));
 }
 
+int CountOnPages(const report::Document& document, std::string_view text) {
+  int count = 0;
+  for (int p = 0; p < int(document.pages.size()); ++p)
+    for (const auto& t : report::PageTexts(document, p)) count += t == text;
+  return count;
+}
+
+// A ledger over several months shows each month's total once, in calendar
+// order, whatever order its lines were entered in.
+TEST_F(LedgerReportsTest, EachMonthIsTotalledOnce) {
+  WriteVouchers({{2024, 12, 5, 1, "应收账款", "应收账款", "", 100, 0, "真", "十二月甲"},
+                 {2024, 6, 8, 1, "应收账款", "应收账款", "", 0.1, 0, "真", "六月"},
+                 {2024, 12, 9, 2, "应收账款", "应收账款", "", 0, 0.2, "真", "十二月乙"}});
+  LedgerQuery query{unit, voucherPath, password, LedgerSource::Vouchers, "2024", "1", "12", "应收账款", "", "真"};
+  const LedgerBook book = BuildLedgerBook(query);
+  report::Report report;
+  ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);
+  const report::Document document = report::Generate(report);
+  EXPECT_EQ(CountOnPages(document, "本月合计"), 2);
+  EXPECT_EQ(CountOnPages(document, "累    计"), 2);
+  const report::Recordset& rs = *report.GetRecordset();
+  const std::size_t month = *rs.FieldIndex("月");
+  ASSERT_EQ(rs.RecordCount(), 3u);
+  EXPECT_EQ(rs.Value(0, month), "6");
+  EXPECT_EQ(rs.Value(1, month), "12");
+  EXPECT_EQ(rs.Value(2, month), "12");
+}
+
 TEST_F(LedgerReportsTest, SummaryFillsWholePagesOfTwoColumns) {
   SummaryReportInput input;
   input.boxes.year = "2024";
