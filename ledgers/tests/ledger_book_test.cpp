@@ -141,5 +141,33 @@ TEST_F(LedgerBookTest, EntriesComeMonthByMonthWhateverOrderTheyWereEnteredIn) {
                                               {LedgerRowKind::Cumulative, "12", "累    计", 100.1, 0.2, 169.9}});
 }
 
+// The side a balance stands on: a positive balance is on the account's own
+// side, a negative one on the other, and a balance within the tolerance of 0
+// (0.1 + 0.2 - 0.3 included) is 平.
+TEST(BalanceDirection, NamesTheSideTheBalanceStandsOn) {
+  struct Case {
+    const char* side;
+    double balance;
+    const char* direction;
+  };
+  const Case cases[] = {{"真", 200, "借"},  {"真", -200, "贷"}, {"真", 0, "平"},  {"真", 0.1 + 0.2 - 0.3, "平"},
+                        {"假", 200, "贷"},  {"假", -200, "借"}, {"假", 0, "平"},  {"", -0.01, "借"},
+                        {"真 ", 0.01, "借"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BalanceDirection(c.side, c.balance), c.direction) << c.side << " " << c.balance;
+}
+
+TEST_F(LedgerBookTest, DisplayRowsCarryTheSideOfEachBalance) {
+  auto query = Query("2", "3");
+  LedgerBook book;
+  book.carriedCredit = 200;
+  book.carriedBalance = -200;
+  book.entries = {{2, 4, 1, "收回", 200, 0}, {3, 1, 1, "借出", 50, 0}};
+  const auto rows = LedgerDisplayRows(query, book);
+  std::vector<std::string> directions;
+  for (const auto& row : rows) directions.push_back(row.direction);
+  EXPECT_EQ(directions, (std::vector<std::string>{"贷", "平", "平", "平", "借", "借", "借"}));
+}
+
 }  // namespace
 }  // namespace yj::ledgers
