@@ -138,7 +138,12 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
   if (counted == 0) return result;
   result.firstDay = text::NumberToText(firstDay);
   result.lastDay = text::NumberToText(lastDay) + " ";
-  const std::string summary = SummaryText(boxes, result.firstDay, result.lastDay);
+  // The range is stored as the boxes read once trimmed: a box that starts
+  // with a blank and is typed after keeps no blank in the summary text.
+  SummaryBoxes trimmed = boxes;
+  trimmed.first = firstText;
+  trimmed.last = lastText;
+  const std::string summary = SummaryText(trimmed, result.firstDay, result.lastDay);
   for (const Total& total : totals) {
     if (text::IsZeroAmount(total.debit) && text::IsZeroAmount(total.credit)) continue;
     result.rows.push_back({year, month, static_cast<double>(today), number, summary, total.account, total.debit,

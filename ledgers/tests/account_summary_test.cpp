@@ -147,5 +147,21 @@ TEST_F(AccountSummaryTest, SummaryNumberZeroIsStoredButNotListed) {
   EXPECT_TRUE(DeleteAccountSummary(zzkPath, password, 2024, 5, 0));
 }
 
+// The range boxes start with a blank; typing after it gives " 9". The stored
+// summary text holds the numbers alone, so the general ledger reads
+// "从9-9号凭证", the list "汇1号  9-9号".
+TEST_F(AccountSummaryTest, StoresTheRangeWithoutTheBoxesLeadingBlank) {
+  WriteVouchers({{2024, 5, 3, 9, "库存现金", "库存现金", "", 10, 0, "真"}});
+  const auto boxes = Boxes(" 9", " 9 ");
+  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  ASSERT_TRUE(c.computed) << c.outcome.message;
+  ASSERT_EQ(c.rows.size(), 1u);
+  EXPECT_EQ(c.rows[0].summary, "9&9&3&3 &主管&&&制单人");
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
+  const auto listed = ListAccountSummaries(zzkPath, password, 2024, 5);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].caption, "汇1号  9-9号  3-3 日");
+}
+
 }  // namespace
 }  // namespace yj::ledgers
