@@ -163,5 +163,31 @@ TEST_F(AccountSummaryTest, StoresTheRangeWithoutTheBoxesLeadingBlank) {
   EXPECT_EQ(listed[0].caption, "汇1号  9-9号  3-3 日");
 }
 
+// A table that is there but cannot be read (here: another password) is named
+// as unreadable; it never reads as a table without the summary or the lines.
+TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
+  const auto boxes = Boxes("1", "4", "3");
+  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
+  const shell::PasswordEntry wrong{password.cipher, password.key + "?"};
+  struct Case {
+    const char* what;
+    shell::Outcome outcome;
+    std::string table;
+  };
+  const Case cases[] = {
+      {"modify", ModifyAccountSummary(zzkPath, wrong, c, boxes), zzkPath},
+      {"delete", DeleteAccountSummary(zzkPath, wrong, 2024, 5, 3), zzkPath},
+      {"compute", ComputeAccountSummary(voucherPath, wrong, boxes, 5).outcome, voucherPath},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_FALSE(k.outcome);
+    EXPECT_EQ(k.outcome.message, "不能读取数据表：" + k.table);
+    EXPECT_EQ(k.outcome.icon, shell::ErrorIcon);
+  }
+  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3).size(), 4u);
+}
+
 }  // namespace
 }  // namespace yj::ledgers
