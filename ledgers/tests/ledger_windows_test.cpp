@@ -18,10 +18,14 @@
 #include "platform/forms/table_control.h"
 #include "platform/report/report_viewer.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
+#include "platform/ini/ini.h"
 #include "shell/grid_print.h"
+#include "shell/print_settings_table_window.h"
 
 namespace yj::ledgers {
 namespace {
@@ -134,6 +138,60 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   const auto texts = report::PageTexts(printed, 0);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "2024年5月应收账款明细报表"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "华东"), texts.end());
+}
+
+// The window opens on 往来明细报表 (page 0): the accounts chosen for 连续统计
+// stand left of every account, so "←" moves an account to the left; the
+// period has a day box; the trial-balance commands stand under its grid in
+// the order 当月合计, 本年实际, 本年累计, 打印.
+TEST_F(LedgerWindowsTest, AuxiliaryReportsLayOutTheirPagesInOrder) {
+  AuxiliaryReportsWindow w(context);
+  ASSERT_EQ(w.Pages().PageCount(), 2);
+  EXPECT_EQ(w.Pages().CurrentIndex(), 0);
+  EXPECT_EQ(w.Pages().Page(0).Text(), "往来明细报表");
+  EXPECT_EQ(w.Pages().Page(1).Text(), "资产负债试算平衡表");
+  EXPECT_EQ(w.DayBox().Text(), text::IntToText(TodayDay()));
+  EXPECT_GT(w.DayBox().Left(), w.MonthBox().Left());
+  EXPECT_GT(w.MonthBox().Left(), w.YearBox().Left());
+  forms::Form& f = w.Form();
+  const auto* add = f.Get<forms::Button>("按钮4");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->Text(), "←");
+  EXPECT_LT(w.StatisticsList().Left() + w.StatisticsList().Width(), add->Left());
+  EXPECT_LT(add->Left() + add->Width(), w.AccountList().Left());
+  w.AccountList().SetListIndex(0);
+  add->OnClick();
+  EXPECT_EQ(w.StatisticsList().ItemCount(), 1);
+  EXPECT_EQ(w.AccountList().ItemCount(), 0);
+  int left = 0;
+  for (const char* name : {"当月合计钮", "当月合计钮1", "本年累计钮", "打印按钮"}) {
+    const auto* b = f.Get<forms::Button>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_GT(b->Left(), left) << name;
+    EXPECT_GE(b->Top(), w.TrialGrid().Top() + w.TrialGrid().Height()) << name;
+    left = b->Left();
+  }
+  EXPECT_EQ(f.Get<forms::Button>("当月合计钮")->Text(), "当月合计");
+  EXPECT_EQ(f.Get<forms::Button>("当月合计钮1")->Text(), "本年实际");
+}
+
+// 打印设置 of the current-account page edits section 往来汇总, which 打印 reads.
+TEST_F(LedgerWindowsTest, CurrentAccountPrintSetupEditsItsSection) {
+  AuxiliaryReportsWindow w(context);
+  auto* setup = w.Form().Get<forms::Button>("按钮19");
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->Text(), "打印设置");
+  bool opened = false;
+  script.Drive([&](win::Hwnd) {
+    ASSERT_NE(shell::PrintSetupWindow::Current(), nullptr);
+    opened = true;
+    shell::PrintSetupWindow::Current()->SaveClicked();
+    shell::PrintSetupWindow::Current()->ExitClicked();
+  });
+  script.Reply(win::IDOK);
+  setup->OnClick();
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(ini::ReadIniString(unit + "\\vedi.ini", "往来汇总", "边距文本", "").empty());
 }
 
 TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
