@@ -67,6 +67,8 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   f.AddLabel("透明标签2", "月", periodLeft + 122, 14, 18, 22).SetTransparent(true);
   c.day = &f.AddEdit("往来日", text::IntToText(TodayDay()), periodLeft + 144, 12, 32, 24);
   f.AddLabel("透明标签3", "日", periodLeft + 180, 14, 18, 22).SetTransparent(true);
+  c.year->OnChange = [this] { PeriodChanged(); };
+  c.month->OnChange = [this] { PeriodChanged(); };
   c.pages = &f.AddTabFrame("报表选择夹", 8, 44, 964, 588);
   forms::TabPage& currentPage = c.pages->AddPage("往来页", "往来明细报表");
   forms::TabPage& trialPage = c.pages->AddPage("试算页", "资产负债试算平衡表");
@@ -279,6 +281,22 @@ void AuxiliaryReportsWindow::RunContinuousStatistics() {
   m_busy = true;
   for (int i = 0; i < c.statistics->ItemCount(); ++i) AppendCurrentAccount(c.statistics->Item(i));
   m_busy = false;
+}
+
+// The current-account page always shows the period of the boxes: a change of
+// the year or the month runs the report on show again. While a box is empty
+// (the user is retyping it) the grid and its title are cleared, without a
+// message on every keystroke.
+void AuxiliaryReportsWindow::PeriodChanged() {
+  if (m_busy || m_shown == ShownReport::None) return;
+  Controls& c = *m_controls;
+  if (text::Trim(c.year->Text()).empty() || text::Trim(c.month->Text()).empty()) {
+    c.current->SetSize(1, 3);
+    c.currentTitle->SetText("");
+    return;
+  }
+  if (m_shown == ShownReport::Statistics) RunContinuousStatistics();
+  else ShowCurrentAccount(m_shownAccount);
 }
 
 void AuxiliaryReportsWindow::AddStatisticsAccount() {

@@ -1,7 +1,8 @@
 // The auxiliary reports window 辅助报表: year, month and day boxes shared by
 // two pages. 往来明细报表 (page 0, where the window opens) shows the
 // current-account balances of a general account with detail accounts, or of
-// several chosen accounts one after the other (连续统计); 资产负债试算平衡表 shows the three trial
+// several chosen accounts one after the other (连续统计), and follows every
+// change of the year or month box; 资产负债试算平衡表 shows the three trial
 // balances (当月合计, 本年实际, 本年累计) in a nine-column grid. Each page
 // prints its grid; the current-account page also edits its print settings
 // (打印设置, section 往来汇总). The figures are trial_balance.h's and
@@ -50,6 +51,7 @@ class AuxiliaryReportsWindow {
   void PrintTrialBalance();
   void PrintCurrentAccounts();
   void CurrentAccountPrintSetup();                // 打印设置 (往来汇总)
+  void PeriodChanged();                           // 往来年 or 往来月 changed
 
   forms::Edit& YearBox();
   forms::Edit& MonthBox();

@@ -194,6 +194,34 @@ TEST_F(LedgerWindowsTest, CurrentAccountPrintSetupEditsItsSection) {
   EXPECT_FALSE(ini::ReadIniString(unit + "\\vedi.ini", "往来汇总", "边距文本", "").empty());
 }
 
+// The current-account report follows the period: a change of the year or
+// the month box runs it again for the account shown, title and figures.
+TEST_F(LedgerWindowsTest, CurrentAccountReportFollowsThePeriod) {
+  AuxiliaryReportsWindow w(context);
+  w.YearBox().SetText("2024");
+  w.MonthBox().SetText("5");
+  w.AccountCombo().SetListIndex(0);
+  forms::TableControl& grid = w.CurrentGrid();
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.Cell(2, 3), "200");
+  w.MonthBox().SetText("4");  // before May's line: the opening 300 alone
+  EXPECT_EQ(w.CurrentTitle().Text(), "2024年4月应收账款明细报表");
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.Cell(2, 3), "300");
+  w.MonthBox().SetText("");  // being retyped: cleared, no message
+  EXPECT_EQ(grid.Rows(), 1);
+  w.MonthBox().SetText("5");
+  EXPECT_EQ(w.CurrentTitle().Text(), "2024年5月应收账款明细报表");
+  EXPECT_EQ(grid.Cell(2, 3), "200");
+  // 连续统计 follows the period too.
+  w.AccountList().SetListIndex(0);
+  w.AddStatisticsAccount();
+  w.RunContinuousStatistics();
+  w.YearBox().SetText("2025");
+  EXPECT_EQ(w.CurrentTitle().Text(), "2025年5月往来综合明细表");
+  EXPECT_TRUE(script.Asked().empty());
+}
+
 TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   Create(unit + "\\fpfa.edb", AllocationSchemeFields());
   {
