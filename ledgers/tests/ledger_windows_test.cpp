@@ -90,6 +90,37 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   EXPECT_EQ(script.Asked()[2].question.text, "删除成功");
 }
 
+// The range row reads 年度 [ ] 月份 [ ] 从第 [ ] 号 到第 [ ] 号 汇 [ ] 号, and the
+// wheel steps the number boxes without a maximum.
+TEST_F(LedgerWindowsTest, SummaryRangeRowReadsAndStepsAsNumbered) {
+  AccountSummaryWindow w(context);
+  forms::Form& f = w.Form();
+  const char* labels[] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
+  int left = -1;
+  for (int i = 0; i < 6; ++i) {
+    const auto* label = f.Get<forms::Label>("标签" + std::to_string(i + 1));
+    ASSERT_NE(label, nullptr) << i;
+    EXPECT_EQ(label->Text(), labels[i]);
+    EXPECT_GT(label->Left(), left);
+    left = label->Left();
+  }
+  struct Case {
+    const char* box;
+    const char* text;
+    int notches;
+    const char* result;
+  };
+  const Case cases[] = {{"从第框", " ", 1, "2"},   {"到第框", "8", 2, "10"}, {"汇框", "99", 3, "102"},
+                        {"年度框", "2024", -1, "2023"}, {"从第框", "1", -1, "0"}, {"到第框", "-3", 1, "2"}};
+  for (const Case& c : cases) {
+    auto* box = f.Get<forms::Edit>(c.box);
+    ASSERT_NE(box, nullptr) << c.box;
+    box->SetText(c.text);
+    win::SendMessage(box->Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * c.notches), 0);
+    EXPECT_EQ(box->Text(), c.result) << c.box << " " << c.text;
+  }
+}
+
 TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount) {
   LedgerWindow w(context, LedgerKind::ThreeColumn);
   w.YearBox().SetText("2024");
