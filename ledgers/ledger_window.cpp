@@ -6,6 +6,7 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
+#include "ledgers/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/report/print_preview.h"
@@ -45,8 +46,8 @@ struct LedgerWindow::Controls {
   uikit::SkinWindow skin;
   forms::Label* title = nullptr;
   forms::Edit* year = nullptr;
-  forms::ComboBox* firstMonth = nullptr;
-  forms::ComboBox* lastMonth = nullptr;
+  forms::Edit* firstMonth = nullptr;
+  forms::Edit* lastMonth = nullptr;
   forms::Edit* search = nullptr;
   forms::ListBox* accounts = nullptr;
   forms::ListBox* details = nullptr;
@@ -65,18 +66,10 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
   c.title = &AddLedgerTitle(f, general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", Top);
-  const char* labels[] = {"年", "月", "到", "月"};
-  for (int i = 0; i < 4; ++i)
-    f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);
-  c.year = &f.AddEdit("年度框", TodayYearText(), 48, Top + 52, 76, 24);
-  c.firstMonth = &f.AddComboBox("起始月框", 168, Top + 52, 76, 24);
-  c.lastMonth = &f.AddComboBox("终止月框", 288, Top + 52, 76, 24);
-  for (int m = 1; m <= 12; ++m) {
-    c.firstMonth->AddItem(std::to_string(m));
-    c.lastMonth->AddItem(std::to_string(m));
-  }
-  c.firstMonth->SetText(TodayMonthText());
-  c.lastMonth->SetText(TodayMonthText());
+  const PeriodBoxes period = AddPeriodBoxes(f, Top + 52);
+  c.year = period.year;
+  c.firstMonth = period.firstMonth;
+  c.lastMonth = period.lastMonth;
   const std::vector<std::string> captions =
       general ? std::vector<std::string>{"打印", "预览", "调出", "打开"} : std::vector<std::string>{"打印", "预览", "打开"};
   for (std::size_t i = 0; i < captions.size(); ++i) {
@@ -129,8 +122,8 @@ LedgerWindow::~LedgerWindow() {
 LedgerWindow* LedgerWindow::Current() { return CurrentWindow(); }
 win::Hwnd LedgerWindow::Handle() const { return m_form->Handle(); }
 forms::Edit& LedgerWindow::YearBox() { return *m_controls->year; }
-forms::ComboBox& LedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
-forms::ComboBox& LedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
+forms::Edit& LedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
+forms::Edit& LedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
 forms::Edit& LedgerWindow::SearchBox() { return *m_controls->search; }
 forms::ListBox& LedgerWindow::Accounts() { return *m_controls->accounts; }
 forms::ListBox* LedgerWindow::Details() { return m_controls->details; }

@@ -17,7 +17,6 @@
 namespace yj::forms {
 class Form;
 class Edit;
-class ComboBox;
 class ListBox;
 class Label;
 }  // namespace yj::forms
@@ -53,8 +52,8 @@ class LedgerWindow {
 
   // For tests and rendering.
   forms::Edit& YearBox();
-  forms::ComboBox& FirstMonthBox();
-  forms::ComboBox& LastMonthBox();
+  forms::Edit& FirstMonthBox();
+  forms::Edit& LastMonthBox();
   forms::Edit& SearchBox();
   forms::ListBox& Accounts();
   forms::ListBox* Details();  // null in the general ledger

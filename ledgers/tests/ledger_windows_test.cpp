@@ -138,6 +138,39 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   EXPECT_TRUE(script.Asked().empty());
 }
 
+// The wheel steps the period boxes of the three ledger windows: the year
+// without a maximum, a month up to 31; a box not above 0 starts from 1.
+TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
+  LedgerWindow three(context, LedgerKind::ThreeColumn);
+  LedgerWindow general(context, LedgerKind::General);
+  MultiColumnLedgerWindow multi(context);
+  struct Boxes {
+    forms::Edit& year;
+    forms::Edit& first;
+    forms::Edit& last;
+  };
+  const Boxes windows[] = {{three.YearBox(), three.FirstMonthBox(), three.LastMonthBox()},
+                           {general.YearBox(), general.FirstMonthBox(), general.LastMonthBox()},
+                           {multi.YearBox(), multi.FirstMonthBox(), multi.LastMonthBox()}};
+  struct Case {
+    int box;  // 0 year, 1 first month, 2 last month
+    const char* text;
+    int notches;
+    const char* result;
+  };
+  const Case cases[] = {{0, "2024", 1, "2025"}, {0, "9999", 3, "10002"}, {0, "", 1, "2"},   {1, "11", 1, "12"},
+                        {1, "12", 1, "13"},     {1, "30", 3, "31"},       {2, "31", 1, "31"}, {2, "1", -1, "0"},
+                        {2, "0", -1, "0"},      {1, "x", 1, "2"}};
+  for (std::size_t k = 0; k < std::size(windows); ++k) {
+    for (const Case& c : cases) {
+      forms::Edit& box = c.box == 0 ? windows[k].year : c.box == 1 ? windows[k].first : windows[k].last;
+      box.SetText(c.text);
+      win::SendMessage(box.Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * c.notches), 0);
+      EXPECT_EQ(box.Text(), c.result) << "window " << k << " box " << c.box << " " << c.text << " " << c.notches;
+    }
+  }
+}
+
 TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   AuxiliaryReportsWindow w(context);
   w.YearBox().SetText("2024");
