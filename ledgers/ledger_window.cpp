@@ -88,11 +88,10 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   c.search = &f.AddEdit("查询框", "", 0, 400, ListWidth, 24);
   c.search->SetTooltip("输入快捷码查找科目");
   c.search->OnChange = [this] { FilterAccounts(); };
-  // A click in the search box starts a new search over every account.
-  c.search->OnClick = [this] {
-    if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
-    else FillAccounts("");
-  };
+  c.search->OnClick = [this] { ResetAccountList(); };
+  // In the three-column ledger a chosen account holds the list until Enter
+  // lets typing filter again; in the general ledger a key does nothing more.
+  if (!general) c.search->OnEnter = [this] { ClearAccountSelection(); };
   if (!general) {
     c.details = &f.AddListBox("明细科目列表", 0, 430, ListWidth, 200);
     c.details->OnSelect = [this] { DetailAccountChosen(); };
@@ -160,7 +159,20 @@ void LedgerWindow::FillAccounts(const std::string& prefix) {
   }
 }
 
-void LedgerWindow::FilterAccounts() { FillAccounts(m_controls->search->Text()); }
+void LedgerWindow::FilterAccounts() {
+  // In the three-column ledger typing does not filter while an account is
+  // chosen (Enter or a click in the box clears the choice first).
+  if (m_kind == LedgerKind::ThreeColumn && m_controls->accounts->ListIndex() >= 0) return;
+  FillAccounts(m_controls->search->Text());
+}
+
+void LedgerWindow::ClearAccountSelection() { m_controls->accounts->SetListIndex(-1); }
+
+void LedgerWindow::ResetAccountList() {
+  FillAccounts("");
+  if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
+  m_controls->search->SetFocus();
+}
 
 bool LedgerWindow::SelectAccount(const std::string& name) {
   forms::ListBox& list = *m_controls->accounts;

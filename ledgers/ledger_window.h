@@ -43,7 +43,9 @@ class LedgerWindow {
   win::Hwnd Handle() const;
 
   // Handlers.
-  void FilterAccounts();      // 查询框 changed
+  void FilterAccounts();         // 查询框 changed
+  void ClearAccountSelection();  // Enter in 查询框 (three-column ledger)
+  void ResetAccountList();       // a click in 查询框: every account, none chosen
   void GeneralAccountChosen();  // a click in the account list
   void DetailAccountChosen();   // a click in the detail list
   void OpenClicked();           // 打开

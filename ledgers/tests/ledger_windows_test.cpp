@@ -133,9 +133,28 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   w.Details()->SetListIndex(0);
   EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 300));
   EXPECT_EQ(w.Viewer().RowCount(), 1);
+  // Typing changes nothing while an account is chosen; Enter in the search
+  // box clears the choice, and typing filters again.
+  w.SearchBox().SetText("yf");
+  EXPECT_EQ(w.Accounts().ItemCount(), 3);
+  EXPECT_EQ(w.Accounts().ListIndex(), 1);
+  win::SendMessage(w.SearchBox().Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(w.Accounts().ListIndex(), -1);
+  w.SearchBox().SetText("y");
+  EXPECT_EQ(w.Accounts().ItemCount(), 2);
   w.SearchBox().SetText("yf");
   EXPECT_EQ(w.Accounts().ItemCount(), 1);
   EXPECT_TRUE(script.Asked().empty());
+}
+
+// The general ledger filters whatever is chosen, and Enter does nothing.
+TEST_F(LedgerWindowsTest, GeneralLedgerFiltersWhileAnAccountIsChosen) {
+  LedgerWindow w(context, LedgerKind::General);
+  ASSERT_TRUE(w.SelectAccount("应收账款"));
+  w.SearchBox().SetText("yf");
+  EXPECT_EQ(w.Accounts().ItemCount(), 1);
+  win::SendMessage(w.SearchBox().Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(w.Accounts().ItemCount(), 1);
 }
 
 // The wheel steps the period boxes of the three ledger windows: the year
