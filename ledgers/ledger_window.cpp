@@ -13,6 +13,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/report/report_viewer.h"
 #include "platform/store/table.h"
+#include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
@@ -52,6 +53,7 @@ struct LedgerWindow::Controls {
   forms::ListBox* accounts = nullptr;
   forms::ListBox* details = nullptr;
   std::vector<forms::Button*> buttons;
+  forms::Button* functionMenu = nullptr;  // the general ledger's menu 功能
   std::unique_ptr<report::ReportViewer> viewer;
 };
 
@@ -75,13 +77,13 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   for (std::size_t i = 0; i < captions.size(); ++i) {
     forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
     c.buttons.push_back(&b);
-    const std::string caption = captions[i];
-    b.OnClick = [this, caption] {
-      if (caption == "打印") PrintClicked();
-      else if (caption == "预览") PreviewClicked();
-      else if (caption == "打开") OpenClicked();
-      // 调出 has nothing to recall.
-    };
+    b.OnClick = [this, caption = captions[i]] { RunCommand(caption); };
+  }
+  if (general) {
+    // The menu 功能 holds the four commands of the buttons.
+    c.functionMenu = &f.AddButton("功能", "功能", 384, Top + 52, 52, 24);
+    c.functionMenu->SetTooltip("打印、预览、调出、打开");
+    c.functionMenu->OnClick = [this] { ShowFunctionMenu(); };
   }
   c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
   c.accounts->OnSelect = [this] { GeneralAccountChosen(); };
@@ -172,6 +174,25 @@ void LedgerWindow::ResetAccountList() {
   FillAccounts("");
   if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
   m_controls->search->SetFocus();
+}
+
+void LedgerWindow::RunCommand(const std::string& command) {
+  if (command == "打印") PrintClicked();
+  else if (command == "预览") PreviewClicked();
+  else if (command == "打开") OpenClicked();
+  // 调出 has nothing to recall.
+}
+
+void LedgerWindow::ShowFunctionMenu() {
+  static constexpr const char* Items[] = {"打印", "预览", "调出", "打开"};
+  const win::HMENU menu = win::CreatePopupMenu();
+  for (std::size_t i = 0; i < std::size(Items); ++i)
+    win::AppendMenu(menu, win::MF_STRING, i + 1, Items[i]);
+  win::Point at{m_controls->functionMenu->Left(), m_controls->functionMenu->Top() + m_controls->functionMenu->Height()};
+  at = win::ClientToScreen(Handle(), at);
+  const int chosen = win::TrackPopupMenu(menu, win::TPM_RETURNCMD, at.x, at.y, Handle());
+  win::DestroyMenu(menu);
+  if (chosen >= 1 && chosen <= static_cast<int>(std::size(Items))) RunCommand(Items[chosen - 1]);
 }
 
 bool LedgerWindow::SelectAccount(const std::string& name) {

@@ -46,6 +46,8 @@ class LedgerWindow {
   void FilterAccounts();         // 查询框 changed
   void ClearAccountSelection();  // Enter in 查询框 (three-column ledger)
   void ResetAccountList();       // a click in 查询框: every account, none chosen
+  void ShowFunctionMenu();       // the general ledger's menu 功能
+  void RunCommand(const std::string& command);  // 打印, 预览, 调出 or 打开
   void GeneralAccountChosen();  // a click in the account list
   void DetailAccountChosen();   // a click in the detail list
   void OpenClicked();           // 打开

@@ -157,6 +157,37 @@ TEST_F(LedgerWindowsTest, GeneralLedgerFiltersWhileAnAccountIsChosen) {
   EXPECT_EQ(w.Accounts().ItemCount(), 1);
 }
 
+// The general ledger's menu 功能 lists 打印, 预览, 调出 and 打开 and runs the
+// command of the button of the same name.
+TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
+  LedgerWindow w(context, LedgerKind::General);
+  w.YearBox().SetText("2024");
+  w.FirstMonthBox().SetText("5");
+  w.LastMonthBox().SetText("5");
+  auto* menu = w.Form().Get<forms::Button>("功能");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Visible());
+  script.Reply(3);  // 调出: nothing
+  menu->OnClick();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
+  EXPECT_EQ(script.Asked()[0].question.text, "打印|预览|调出|打开");
+  script.Reply(4).Reply(0);  // 打开 without an account
+  menu->OnClick();
+  ASSERT_EQ(script.Asked().size(), 3u);
+  EXPECT_EQ(script.Asked()[2].question.text, "没有选择打开科目");
+  w.Accounts().SetListIndex(0);  // 库存现金, opened at once: 2023's closing 50
+  EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 50));
+  w.YearBox().SetText("2023");
+  script.Reply(4);  // 打开 again, for 2023: nothing carried into it
+  menu->OnClick();
+  EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 0));
+  EXPECT_EQ(script.Asked().size(), 4u);
+  // The three-column ledger has no such menu.
+  LedgerWindow three(context, LedgerKind::ThreeColumn);
+  EXPECT_EQ(three.Form().Find("功能"), nullptr);
+}
+
 // The wheel steps the period boxes of the three ledger windows: the year
 // without a maximum, a month up to 31; a box not above 0 starts from 1.
 TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
