@@ -69,7 +69,10 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     const int accountField = table.FieldPosition(detail ? "核算科目" : "总账科目");
     const int detailField = detail ? table.FieldPosition("明细科目") : 0;
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    if (table.IsOpen() && (accountField == 0 || (detail && detailField == 0))) {
+    if (!table.IsOpen()) {
+      // A missing table holds no entries (a unit without saved summaries);
+      // one that is there but did not open is named above.
+    } else if (accountField == 0 || (detail && detailField == 0)) {
       book.unreadTables.push_back(path);
     } else {
       const bool read = table.Scan([&](const store::RecordView& r) {

@@ -122,6 +122,18 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
   EXPECT_EQ(LedgerHeaderItems(query, book, "")[0], "");
 }
 
+// A unit without saved summaries has no zzk.edb: its general ledger is the
+// carried row alone, and no table is named as unreadable.
+TEST_F(LedgerBookTest, GeneralLedgerOfAUnitWithoutSummaries) {
+  auto query = Query("2", "3");
+  query.source = LedgerSource::Summaries;
+  ASSERT_FALSE(fs::FileExists(zzkPath));
+  const LedgerBook book = BuildLedgerBook(query);
+  EXPECT_TRUE(book.entries.empty());
+  EXPECT_TRUE(book.unreadTables.empty());
+  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 70));
+}
+
 // Lines entered out of calendar order (December's before June's, then more
 // of December) are listed month by month, entry order kept within a month,
 // so each month's total and cumulative row stand once and in order.
