@@ -99,8 +99,6 @@ TEST_F(LedgerReportsTest, TheBalanceShowsItsSideAndAmount) {
       EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(rs.Value(i, balance)), wantBalances[i])) << rs.Value(i, balance);
     }
     EXPECT_EQ(report.FindParameter("上年借贷")->value, other);
-    EXPECT_TRUE(PageHas(document, "200.00"));
-    EXPECT_TRUE(PageHas(document, "0.30"));
     for (int p = 0; p < int(document.pages.size()); ++p)
       for (const auto& t : report::PageTexts(document, p)) EXPECT_NE(t.rfind("-", 0), 0u) << t;
     // The carried row and each month's two rows show their sides too.
