@@ -121,11 +121,11 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
                  {"当月合计钮1", "本年实际", TrialBalanceKind::YearActual},
                  {"本年累计钮", "本年累计", TrialBalanceKind::YearToDate}};
   for (int i = 0; i < 3; ++i) {
-    forms::Button& b = trialPage.AddButton(buttons[i].name, buttons[i].caption, 536 + 104 * i, 520, 102, 24);
+    forms::Button& b = trialPage.AddButton(buttons[i].name, buttons[i].caption, 530 + 104 * i, 520, 102, 24);
     const TrialBalanceKind kind = buttons[i].kind;
     b.OnClick = [this, kind] { ShowTrialBalance(kind); };
   }
-  trialPage.AddButton("打印按钮", "打印", 536 + 104 * 3, 520, 102, 24).OnClick = [this] { PrintTrialBalance(); };
+  trialPage.AddButton("打印按钮", "打印", 530 + 104 * 3, 520, 102, 24).OnClick = [this] { PrintTrialBalance(); };
   c.pages->SetCurrentIndex(0);
 
   // Accounts with detail accounts, once each, in byte order, with the side

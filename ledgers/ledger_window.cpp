@@ -81,7 +81,7 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   }
   if (general) {
     // The menu 功能 holds the four commands of the buttons.
-    c.functionMenu = &f.AddButton("功能", "功能", 384, Top + 52, 52, 24);
+    c.functionMenu = &f.AddButton("功能", "功能", 416, Top + 52, 52, 24);
     c.functionMenu->SetTooltip("打印、预览、调出、打开");
     c.functionMenu->OnClick = [this] { ShowFunctionMenu(); };
   }
