@@ -143,6 +143,7 @@ void RegisterLedgerWindowRenderables() {
     SamplePeriod(r->context, year, month);
     w.YearBox().SetText(year);
     w.MonthBox().SetText(month);
+    w.Pages().SetCurrentIndex(1);
     w.ShowTrialBalance(ledgers::TrialBalanceKind::YearToDate);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
@@ -155,7 +156,7 @@ void RegisterLedgerWindowRenderables() {
     SamplePeriod(r->context, year, month);
     w.YearBox().SetText(year);
     w.MonthBox().SetText(month);
-    w.Pages().SetCurrentIndex(1);
+    w.Pages().SetCurrentIndex(0);
     const int receivables = w.AccountCombo().FindItem("应收账款");
     if (receivables >= 0) w.AccountCombo().SetListIndex(receivables);
     w.Form().Show();

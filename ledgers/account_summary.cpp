@@ -51,6 +51,12 @@ bool ComputedFor(const SummaryComputation& computed, double year, double month) 
 
 constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总";
 
+// A table that exists but does not open is never read as empty: the user is
+// told it could not be read, as the other ledger windows say it.
+Outcome Unreadable(std::string_view path) {
+  return Outcome::Failure("不能读取数据表：" + std::string(path), shell::ErrorIcon);
+}
+
 }  // namespace
 
 std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, std::string_view lastDay) {
@@ -106,11 +112,15 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
   std::int64_t counted = 0;
   {
     store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
+    if (!table.IsOpen() && fs::FileExists(voucherPath)) {
+      result.outcome = Unreadable(voucherPath);
+      return result;
+    }
     const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
     const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
     const int accountField = table.FieldPosition("总账科目"), sideField = table.FieldPosition("方向");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    table.Scan([&](const store::RecordView& r) {
+    const bool read = table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
       if (!Same(r.Number(yearField), year) || !Same(r.Number(monthField), month)) return true;
       const double n = r.Number(numberField);
@@ -129,6 +139,10 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
       total.credit += r.Number(creditField);
       return true;
     });
+    if (!read) {
+      result.outcome = Unreadable(voucherPath);
+      return result;
+    }
   }
   result.voucherCount = static_cast<int>(highest);
   if (last - result.voucherCount > text::AmountTolerance) {
@@ -138,7 +152,12 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
   if (counted == 0) return result;
   result.firstDay = text::NumberToText(firstDay);
   result.lastDay = text::NumberToText(lastDay) + " ";
-  const std::string summary = SummaryText(boxes, result.firstDay, result.lastDay);
+  // The range is stored as the boxes read once trimmed: a box that starts
+  // with a blank and is typed after keeps no blank in the summary text.
+  SummaryBoxes trimmed = boxes;
+  trimmed.first = firstText;
+  trimmed.last = lastText;
+  const std::string summary = SummaryText(trimmed, result.firstDay, result.lastDay);
   for (const Total& total : totals) {
     if (text::IsZeroAmount(total.debit) && text::IsZeroAmount(total.credit)) continue;
     result.rows.push_back({year, month, static_cast<double>(today), number, summary, total.account, total.debit,
@@ -185,6 +204,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   const double number = text::TextToNumber(boxes.number);
   {
     store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
+    if (!table.IsOpen() && fs::FileExists(zzkPath)) return Unreadable(zzkPath);
     if (table.FindFirst(SummaryTest(year, month, number)) == 0) return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
@@ -201,6 +221,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
 Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
                              double month, double number) {
   store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
+  if (!table.IsOpen() && fs::FileExists(zzkPath)) return Unreadable(zzkPath);
   if (table.FindFirst(SummaryTest(year, month, number)) == 0) return Outcome::Failure("汇总号不存在");
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();
   ok = table.Close() && ok;

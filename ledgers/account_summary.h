@@ -11,6 +11,9 @@
 // - Save backs zzk.edb up first and puts it back when an append fails;
 //   modify replaces a stored summary in one step (table_rewrite.h). Either
 //   way a failure loses no summary.
+// - A table that exists but does not open is named as unreadable, never
+//   read as empty (so never "汇总号不存在" for a summary that is there).
+// - The range boxes are stored trimmed ("9", not " 9").
 // - Readers select by 年 and 月 and so never match the year-0 blank rows
 //   older files may hold; no blank rows are written.
 #pragma once

@@ -17,6 +17,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/launchers.h"
+#include "shell/number_box.h"
 #include "shell/print_settings_margin_window.h"
 #include "ledgers/window_skin.h"
 #include "uikit/skin_message_box.h"
@@ -37,6 +38,9 @@ constexpr int Top = SkinCaptionHeight;
 constexpr int ViewerTop = Top + 122;
 constexpr const char* Commands[] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
 constexpr const char* BoxNames[] = {"年度", "月份", "从第", "到第", "汇"};
+// The labels before and after the boxes: the row reads
+// 年度 [ ] 月份 [ ] 从第 [ ] 号 到第 [ ] 号 汇 [ ] 号.
+constexpr const char* RangeLabels[] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
 constexpr const char* SignatureNames[] = {"会计主管", "出纳", "审核", "制单"};
 
 }  // namespace
@@ -62,13 +66,16 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
   AddLedgerTitle(f, "    砚霁软件科目汇总表", Top);
+  for (int i = 0; i < 6; ++i)
+    f.AddLabel(std::string("标签") + std::to_string(i + 1), RangeLabels[i], 10 + 100 * i, Top + 54, 50, 22)
+        .SetTransparent(true);
   for (int i = 0; i < 5; ++i) {
-    f.AddLabel(std::string("标签") + std::to_string(i + 1), BoxNames[i], 14 + 100 * i, Top + 54, 44, 22).SetTransparent(true);
     if (i == 1) {
       c.months = &f.AddComboBox("月份框", 60 + 100 * i, Top + 52, 46, 24, forms::ComboStyle::DropDownList);
       for (int m = 1; m <= 12; ++m) c.months->AddItem(std::to_string(m));
     } else {
       c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, Top + 52, 46, 24);
+      c.boxes[i]->OnWheel = [this, i](int step) { StepSummaryBox(i, step); };
     }
   }
   c.boxes[0]->SetText(TodayYearText());
@@ -167,6 +174,13 @@ void AccountSummaryWindow::SetBoxes(const SummaryBoxes& b) {
   c.boxes[3]->SetText(b.last);
   c.boxes[4]->SetText(b.number);
   for (int i = 0; i < 4; ++i) c.signatures[i]->SetText(b.signatures[std::size_t(i)]);
+}
+
+// A wheel turn over a number box steps its number, without a maximum; a box
+// whose number is not above 0 starts again from 1.
+void AccountSummaryWindow::StepSummaryBox(int box, int step) {
+  forms::Edit* edit = m_controls->boxes[box];
+  if (edit) edit->SetText(shell::StepNumberText(edit->Text(), step, 0));
 }
 
 void AccountSummaryWindow::Say(const shell::Outcome& outcome) {

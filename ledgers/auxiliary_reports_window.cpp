@@ -16,6 +16,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
+#include "shell/print_settings_table_window.h"
 #include "shell/table_access.h"
 #include "uikit/skin_message_box.h"
 
@@ -37,6 +38,7 @@ constexpr const char* CurrentHeadings[] = {"总账科目", "明细科目", "往�
 struct AuxiliaryReportsWindow::Controls {
   forms::Edit* year = nullptr;
   forms::Edit* month = nullptr;
+  forms::Edit* day = nullptr;  // shown for the date; the reports read the year and month
   forms::TabFrame* pages = nullptr;
   forms::Label* trialTitle = nullptr;
   forms::TableControl* trial = nullptr;
@@ -57,49 +59,34 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   m_form = std::make_unique<forms::Form>("辅助报表", "辅助报表", 980, 640, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  f.AddLabel("年标签", "会计年度", 12, 14, 60, 22);
-  c.year = &f.AddEdit("往来年", TodayYearText(), 74, 12, 60, 24);
-  f.AddLabel("月标签", "月份", 150, 14, 36, 22);
-  c.month = &f.AddEdit("往来月", TodayMonthText(), 188, 12, 40, 24);
-  c.pages = &f.AddTabFrame("扩展选项卡", 8, 44, 964, 588);
-  forms::TabPage& trialPage = c.pages->AddPage("试算页", "资产负债试算平衡表");
+  // The period, shared by both pages, at the top right: year, month, day.
+  const int periodLeft = f.Width() - 248;
+  c.year = &f.AddEdit("往来年", TodayYearText(), periodLeft + 8, 12, 52, 24);
+  f.AddLabel("透明标签1", "年", periodLeft + 64, 14, 18, 22).SetTransparent(true);
+  c.month = &f.AddEdit("往来月", TodayMonthText(), periodLeft + 86, 12, 32, 24);
+  f.AddLabel("透明标签2", "月", periodLeft + 122, 14, 18, 22).SetTransparent(true);
+  c.day = &f.AddEdit("往来日", text::IntToText(TodayDay()), periodLeft + 144, 12, 32, 24);
+  f.AddLabel("透明标签3", "日", periodLeft + 180, 14, 18, 22).SetTransparent(true);
+  c.year->OnChange = [this] { PeriodChanged(); };
+  c.month->OnChange = [this] { PeriodChanged(); };
+  c.pages = &f.AddTabFrame("报表选择夹", 8, 44, 964, 588);
   forms::TabPage& currentPage = c.pages->AddPage("往来页", "往来明细报表");
-
-  // The trial balances.
-  const struct {
-    const char* name;
-    const char* caption;
-    TrialBalanceKind kind;
-  } buttons[] = {{"当月合计钮1", "本年实际", TrialBalanceKind::YearActual},
-                 {"当月合计钮", "当月合计", TrialBalanceKind::Month},
-                 {"本年累计钮", "本年累计", TrialBalanceKind::YearToDate}};
-  for (int i = 0; i < 3; ++i) {
-    forms::Button& b = trialPage.AddButton(buttons[i].name, buttons[i].caption, 8 + 92 * i, 8, 86, 28);
-    const TrialBalanceKind kind = buttons[i].kind;
-    b.OnClick = [this, kind] { ShowTrialBalance(kind); };
-  }
-  trialPage.AddButton("打印钮1", "打印", 8 + 92 * 3, 8, 86, 28).OnClick = [this] { PrintTrialBalance(); };
-  c.trialTitle = &trialPage.AddLabel("标题标签", "", 400, 12, 540, 24);
+  forms::TabPage& trialPage = c.pages->AddPage("试算页", "资产负债试算平衡表");
   forms::ControlFont bold;
   bold.sizePt = 11;
   bold.bold = true;
-  c.trialTitle->SetFont(bold);
-  c.trial = &trialPage.AddTableControl("平衡表", 8, 44, 940, 500);
-  c.trial->SetSize(1, 9);
-  for (int k = 0; k < 9; ++k) {
-    c.trial->SetCell(1, k + 1, TrialHeadings[k]);
-    c.trial->SetCellBold(1, k + 1, true);
-    c.trial->SetCellAlignment(1, k + 1, 1);
-    c.trial->SetColumnWidth(k + 1, k == 4 ? 16 : k == 0 || k == 5 ? 130 : 110);
-  }
 
-  // The current-account reports.
-  currentPage.AddLabel("科目名称标签", "科目名称", 8, 12, 60, 22);
-  c.combo = &currentPage.AddComboBox("组合框3", 70, 10, 160, 24, forms::ComboStyle::DropDownList);
-  currentPage.AddButton("打印钮2", "打印", 240, 8, 70, 28).OnClick = [this] { PrintCurrentAccounts(); };
-  c.currentTitle = &currentPage.AddLabel("标签33", "", 320, 12, 420, 24);
+  // Page 0, the current-account reports: the grid on the left; to its right
+  // the accounts chosen for 连续统计, the arrows, and every account with
+  // detail accounts; "←" moves an account from the right list to the left.
+  currentPage.AddLabel("标签32", "科目名称", 8, 12, 60, 22);
+  c.combo = &currentPage.AddComboBox("组合框3", 72, 8, 328, 24, forms::ComboStyle::DropDownList);
+  currentPage.AddButton("按钮31", "连续统计", 716, 8, 74, 26).OnClick = [this] { RunContinuousStatistics(); };
+  currentPage.AddButton("按钮19", "打印设置", 792, 8, 74, 26).OnClick = [this] { CurrentAccountPrintSetup(); };
+  currentPage.AddButton("按钮25", "打印", 868, 8, 74, 26).OnClick = [this] { PrintCurrentAccounts(); };
+  c.currentTitle = &currentPage.AddLabel("标签33", "", 8, 42, 560, 24);
   c.currentTitle->SetFont(bold);
-  c.current = &currentPage.AddTableControl("往来汇总表", 8, 44, 560, 500);
+  c.current = &currentPage.AddTableControl("往来汇总表", 8, 68, 560, 476);
   c.current->SetSize(1, 3);
   for (int k = 0; k < 3; ++k) {
     c.current->SetCell(1, k + 1, CurrentHeadings[k]);
@@ -107,14 +94,39 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
     c.current->SetCellAlignment(1, k + 1, 1);
     c.current->SetColumnWidth(k + 1, 170);
   }
-  currentPage.AddLabel("所有标签", "所有二级科目项目", 580, 44, 150, 22);
-  c.accountList = &currentPage.AddListBox("导航列表框1", 580, 68, 150, 476);
+  currentPage.AddLabel("标签1", "连续统计项目", 580, 46, 160, 22);
+  c.statistics = &currentPage.AddListBox("导航列表框", 580, 68, 160, 476);
+  currentPage.AddButton("按钮4", "←", 748, 240, 40, 28).OnClick = [this] { AddStatisticsAccount(); };
+  currentPage.AddButton("按钮6", "→", 748, 280, 40, 28).OnClick = [this] { RemoveStatisticsAccount(); };
+  currentPage.AddLabel("标签2", "所有二级科目项目", 796, 46, 150, 22);
+  c.accountList = &currentPage.AddListBox("导航列表框1", 796, 68, 150, 476);
   c.accountList->OnSelect = [this] { AccountListSelected(); };
-  currentPage.AddButton("按钮4", "←", 738, 200, 50, 28).OnClick = [this] { AddStatisticsAccount(); };
-  currentPage.AddButton("按钮6", "→", 738, 240, 50, 28).OnClick = [this] { RemoveStatisticsAccount(); };
-  currentPage.AddButton("按钮31", "连续统计", 738, 300, 60, 28).OnClick = [this] { RunContinuousStatistics(); };
-  currentPage.AddLabel("统计标签", "连续统计项目", 800, 44, 150, 22);
-  c.statistics = &currentPage.AddListBox("导航列表框", 800, 68, 150, 476);
+
+  // Page 1, the trial balances: title, grid, and the commands under it.
+  c.trialTitle = &trialPage.AddLabel("标题标签", "试算平衡表", 8, 10, 940, 24);
+  c.trialTitle->SetFont(bold);
+  c.trial = &trialPage.AddTableControl("平衡表", 8, 40, 940, 472);
+  c.trial->SetSize(1, 9);
+  for (int k = 0; k < 9; ++k) {
+    c.trial->SetCell(1, k + 1, TrialHeadings[k]);
+    c.trial->SetCellBold(1, k + 1, true);
+    c.trial->SetCellAlignment(1, k + 1, 1);
+    c.trial->SetColumnWidth(k + 1, k == 4 ? 16 : k == 0 || k == 5 ? 130 : 110);
+  }
+  const struct {
+    const char* name;
+    const char* caption;
+    TrialBalanceKind kind;
+  } buttons[] = {{"当月合计钮", "当月合计", TrialBalanceKind::Month},
+                 {"当月合计钮1", "本年实际", TrialBalanceKind::YearActual},
+                 {"本年累计钮", "本年累计", TrialBalanceKind::YearToDate}};
+  for (int i = 0; i < 3; ++i) {
+    forms::Button& b = trialPage.AddButton(buttons[i].name, buttons[i].caption, 530 + 104 * i, 520, 102, 24);
+    const TrialBalanceKind kind = buttons[i].kind;
+    b.OnClick = [this, kind] { ShowTrialBalance(kind); };
+  }
+  trialPage.AddButton("打印按钮", "打印", 530 + 104 * 3, 520, 102, 24).OnClick = [this] { PrintTrialBalance(); };
+  c.pages->SetCurrentIndex(0);
 
   // Accounts with detail accounts, once each, in byte order, with the side
   // slkm.edb gives them.
@@ -151,6 +163,7 @@ AuxiliaryReportsWindow* AuxiliaryReportsWindow::Current() { return CurrentWindow
 win::Hwnd AuxiliaryReportsWindow::Handle() const { return m_form->Handle(); }
 forms::Edit& AuxiliaryReportsWindow::YearBox() { return *m_controls->year; }
 forms::Edit& AuxiliaryReportsWindow::MonthBox() { return *m_controls->month; }
+forms::Edit& AuxiliaryReportsWindow::DayBox() { return *m_controls->day; }
 forms::TabFrame& AuxiliaryReportsWindow::Pages() { return *m_controls->pages; }
 forms::TableControl& AuxiliaryReportsWindow::TrialGrid() { return *m_controls->trial; }
 forms::TableControl& AuxiliaryReportsWindow::CurrentGrid() { return *m_controls->current; }
@@ -234,15 +247,20 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
   for (const std::string& table : report.unreadTables) Say("不能读取数据表：" + table, uikit::IconError);
 }
 
-void AuxiliaryReportsWindow::ReportAccountChosen() {
-  if (m_busy) return;
+void AuxiliaryReportsWindow::ShowCurrentAccount(const std::string& account) {
   Controls& c = *m_controls;
   c.current->SetSize(1, 3);
-  const std::string account = c.combo->Text();
   c.currentTitle->SetText(CurrentAccountTitle(c.year->Text(), c.month->Text(), account));
+  m_shown = ShownReport::Account;
+  m_shownAccount = account;
   m_busy = true;
   AppendCurrentAccount(account);
   m_busy = false;
+}
+
+void AuxiliaryReportsWindow::ReportAccountChosen() {
+  if (m_busy) return;
+  ShowCurrentAccount(m_controls->combo->Text());
 }
 
 void AuxiliaryReportsWindow::AccountListSelected() {
@@ -250,12 +268,7 @@ void AuxiliaryReportsWindow::AccountListSelected() {
   Controls& c = *m_controls;
   const int index = c.accountList->ListIndex();
   if (index < 0) return;
-  c.current->SetSize(1, 3);
-  const std::string account = c.accountList->Item(index);
-  c.currentTitle->SetText(CurrentAccountTitle(c.year->Text(), c.month->Text(), account));
-  m_busy = true;
-  AppendCurrentAccount(account);
-  m_busy = false;
+  ShowCurrentAccount(c.accountList->Item(index));
 }
 
 void AuxiliaryReportsWindow::RunContinuousStatistics() {
@@ -263,10 +276,27 @@ void AuxiliaryReportsWindow::RunContinuousStatistics() {
   Controls& c = *m_controls;
   c.currentTitle->SetText(ContinuousStatisticsTitle(c.year->Text(), c.month->Text()));
   c.current->SetSize(1, 3);
+  m_shown = ShownReport::Statistics;
   if (!PeriodGiven()) return;
   m_busy = true;
   for (int i = 0; i < c.statistics->ItemCount(); ++i) AppendCurrentAccount(c.statistics->Item(i));
   m_busy = false;
+}
+
+// The current-account page always shows the period of the boxes: a change of
+// the year or the month runs the report on show again. While a box is empty
+// (the user is retyping it) the grid and its title are cleared, without a
+// message on every keystroke.
+void AuxiliaryReportsWindow::PeriodChanged() {
+  if (m_busy || m_shown == ShownReport::None) return;
+  Controls& c = *m_controls;
+  if (text::Trim(c.year->Text()).empty() || text::Trim(c.month->Text()).empty()) {
+    c.current->SetSize(1, 3);
+    c.currentTitle->SetText("");
+    return;
+  }
+  if (m_shown == ShownReport::Statistics) RunContinuousStatistics();
+  else ShowCurrentAccount(m_shownAccount);
 }
 
 void AuxiliaryReportsWindow::AddStatisticsAccount() {
@@ -320,6 +350,13 @@ void PrintTable(const forms::TableControl& table, const std::string& title, cons
 void AuxiliaryReportsWindow::PrintTrialBalance() {
   PrintTable(*m_controls->trial, m_controls->trialTitle->Text(), m_context.organizationName,
              m_context.unitFolder + "\\vedi.ini", "平衡表", 2);
+}
+
+// 打印设置 of the current-account page: the page settings of section 往来汇总,
+// which 打印 reads.
+void AuxiliaryReportsWindow::CurrentAccountPrintSetup() {
+  std::vector<std::string> widths;
+  shell::OpenPrintSetupWindow(m_context.unitFolder + "\\vedi.ini", "往来汇总", " ", {}, widths, nullptr, 1);
 }
 
 void AuxiliaryReportsWindow::PrintCurrentAccounts() {

@@ -1,9 +1,12 @@
-// The auxiliary reports window 辅助报表: two pages. 资产负债试算平衡表 shows
-// the three trial balances (本年实际, 当月合计, 本年累计) of the year and
-// month boxes in a nine-column grid; 往来明细报表 shows the current-account
-// balances of a general account with detail accounts, or of several chosen
-// accounts one after the other (连续统计). Each page prints its grid. The
-// figures are trial_balance.h's and current_accounts.h's.
+// The auxiliary reports window 辅助报表: year, month and day boxes shared by
+// two pages. 往来明细报表 (page 0, where the window opens) shows the
+// current-account balances of a general account with detail accounts, or of
+// several chosen accounts one after the other (连续统计), and follows every
+// change of the year or month box; 资产负债试算平衡表 shows the three trial
+// balances (当月合计, 本年实际, 本年累计) in a nine-column grid. Each page
+// prints its grid; the current-account page also edits its print settings
+// (打印设置, section 往来汇总). The figures are trial_balance.h's and
+// current_accounts.h's.
 #pragma once
 
 #include <memory>
@@ -47,9 +50,12 @@ class AuxiliaryReportsWindow {
   void RemoveStatisticsAccount();                 // →
   void PrintTrialBalance();
   void PrintCurrentAccounts();
+  void CurrentAccountPrintSetup();                // 打印设置 (往来汇总)
+  void PeriodChanged();                           // 往来年 or 往来月 changed
 
   forms::Edit& YearBox();
   forms::Edit& MonthBox();
+  forms::Edit& DayBox();
   forms::TabFrame& Pages();
   forms::TableControl& TrialGrid();    // 平衡表: row 1 the headings
   forms::TableControl& CurrentGrid();  // 往来汇总表
@@ -61,6 +67,10 @@ class AuxiliaryReportsWindow {
 
  private:
   struct Controls;
+  // What the current-account grid shows, so a change of period can run it
+  // again.
+  enum class ShownReport { None, Account, Statistics };
+  void ShowCurrentAccount(const std::string& account);
   void AppendCurrentAccount(const std::string& account);
   void Say(const std::string& message, int icon = 0);
   bool PeriodGiven();
@@ -69,6 +79,8 @@ class AuxiliaryReportsWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
+  ShownReport m_shown = ShownReport::None;
+  std::string m_shownAccount;
   AuxiliaryReportsWindow* m_previous = nullptr;
 };
 

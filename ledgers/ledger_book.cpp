@@ -40,6 +40,12 @@ double SideBalance(std::string_view side, double debit, double credit) {
   return accounts::NormalizedSide(side) == accounts::DebitSide ? debit - credit : credit - debit;
 }
 
+std::string BalanceDirection(std::string_view side, double balance) {
+  if (text::IsZeroAmount(balance)) return "平";
+  const bool debitSide = accounts::NormalizedSide(side) == accounts::DebitSide;
+  return (balance > 0) == debitSide ? "借" : "贷";
+}
+
 std::string GeneralLedgerSummary(std::string_view storedSummary) {
   auto parts = shell::SplitText(storedSummary, "&");
   parts.resize(std::max<std::size_t>(parts.size(), 4));
@@ -63,7 +69,10 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     const int accountField = table.FieldPosition(detail ? "核算科目" : "总账科目");
     const int detailField = detail ? table.FieldPosition("明细科目") : 0;
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    if (table.IsOpen() && (accountField == 0 || (detail && detailField == 0))) {
+    if (!table.IsOpen()) {
+      // A missing table holds no entries (a unit without saved summaries);
+      // one that is there but did not open is named above.
+    } else if (accountField == 0 || (detail && detailField == 0)) {
       book.unreadTables.push_back(path);
     } else {
       const bool read = table.Scan([&](const store::RecordView& r) {
@@ -106,6 +115,10 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
       });
     }
   }
+  // Month by month, entry order kept within a month.
+  std::stable_sort(book.entries.begin(), book.entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
+    return a.month - b.month < -text::AmountTolerance;
+  });
   book.carriedDebit = carriedDebit;
   book.carriedCredit = carriedCredit;
   book.carriedBalance = SideBalance(query.side, carriedDebit, carriedCredit);
@@ -142,13 +155,13 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
   std::vector<LedgerDisplayRow> rows;
   rows.reserve(book.entries.size() + 25);
   const bool general = query.source == LedgerSource::Summaries;
-  const bool debitSide = accounts::NormalizedSide(query.side) == accounts::DebitSide;
   LedgerDisplayRow carried;
   carried.kind = LedgerRowKind::Carried;
   carried.summary = CarriedLabel(query.firstMonthText);
   carried.debit = book.carriedDebit;
   carried.credit = book.carriedCredit;
   carried.balance = book.carriedBalance;
+  carried.direction = BalanceDirection(query.side, carried.balance);
   rows.push_back(carried);
 
   double change = 0, cumulativeDebit = 0, cumulativeCredit = 0, monthDebit = 0, monthCredit = 0;
@@ -163,6 +176,7 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
     total.debit = monthDebit;
     total.credit = monthCredit;
     total.balance = balance;
+    total.direction = BalanceDirection(query.side, balance);
     rows.push_back(total);
     LedgerDisplayRow cumulative;
     cumulative.kind = LedgerRowKind::Cumulative;
@@ -171,12 +185,13 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
     cumulative.debit = cumulativeDebit;
     cumulative.credit = cumulativeCredit;
     cumulative.balance = balance;
+    cumulative.direction = total.direction;
     rows.push_back(cumulative);
     monthDebit = monthCredit = 0;
   };
   for (std::size_t i = 0; i < book.entries.size(); ++i) {
     const LedgerEntry& e = book.entries[i];
-    change += debitSide ? e.debit - e.credit : e.credit - e.debit;
+    change += SideBalance(query.side, e.debit, e.credit);
     monthDebit += e.debit;
     monthCredit += e.credit;
     LedgerDisplayRow row;
@@ -188,9 +203,9 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
     row.debit = e.debit;
     row.credit = e.credit;
     row.balance = change + book.carriedBalance;
+    row.direction = BalanceDirection(query.side, row.balance);
     rows.push_back(std::move(row));
-    // A month group ends where the next entry's month differs (entries keep
-    // the source's order, so a month may recur as its own group).
+    // A month group ends where the next entry's month differs.
     if (i + 1 == book.entries.size() || !Same(book.entries[i + 1].month, e.month)) closeMonth(e.month);
   }
   return rows;

@@ -8,12 +8,18 @@
 //   summaries of zzk.edb for the general ledger) gives both the period's
 //   entries, in record order, and the year's entries before the first month;
 //   one scan of the balance table gives the previous year's month-12 rows.
+// - Entries are listed month by month: a stable order by 月, record order
+//   kept within a month, so each month's total and cumulative row stand once
+//   and in calendar order whatever order the lines were entered in.
 // - The general account is matched on 总账科目; a detail account on 核算科目
 //   and 明细科目 (so the sub-lines of three-column heads are caught).
 // - The balance is on the side passed in: debit − credit for "真", credit −
 //   debit otherwise. The 累计 rows count from zero at the first month of the
 //   period; with the carried row above they add up to the 余额.
 // - Sums add in record order without rounding; the display rounds.
+// - A balance is shown as its amount with the side it stands on: 借 or 贷,
+//   平 at zero (BalanceDirection), never as a signed figure under a fixed
+//   side.
 #pragma once
 
 #include <string>
@@ -69,7 +75,8 @@ enum class LedgerRowKind { Carried, Entry, MonthTotal, Cumulative };
 struct LedgerDisplayRow {
   LedgerRowKind kind = LedgerRowKind::Entry;
   std::string month, day, word, number, summary;
-  double debit = 0, credit = 0, balance = 0;
+  double debit = 0, credit = 0, balance = 0;  // balance: signed, on the account's side
+  std::string direction;                      // BalanceDirection of the balance
 };
 
 // The rows of the printed ledger.
@@ -77,5 +84,11 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
 
 // The balance on a side: debit − credit for "真", credit − debit otherwise.
 double SideBalance(std::string_view side, double debit, double credit);
+
+// The side a balance on the account's side stands on: "平" at zero (within
+// the amount tolerance), else "借" or "贷": a positive balance of a "真"
+// account and a negative one of any other account are debit balances.
+// The amount shown beside it is the balance's magnitude.
+std::string BalanceDirection(std::string_view side, double balance);
 
 }  // namespace yj::ledgers

@@ -1,7 +1,9 @@
 // Loading the ledger templates and feeding them.
 #include "ledgers/ledger_reports.h"
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
@@ -27,6 +29,28 @@ void SetHeaderItems(report::Report& report, const std::vector<std::string>& item
 }
 
 std::string Amount(double value) { return text::NumberToText(value); }
+
+// The carried balance as the ledger templates show it: its side and amount.
+void SetCarriedBalance(report::Report& report, std::string_view side, double balance) {
+  report.SetParameter("上年借贷", BalanceDirection(side, balance));
+  report.SetParameter("上年余额", Amount(std::fabs(balance)));
+}
+
+// A running balance on the account's side, as the record's 借贷 and 余额.
+class RunningBalance {
+ public:
+  RunningBalance(std::string side, double carried) : m_side(std::move(side)), m_balance(carried) {}
+  // Adds one entry; gives {借贷, 余额}.
+  std::pair<std::string, std::string> Add(double debit, double credit) {
+    m_change += SideBalance(m_side, debit, credit);
+    const double balance = m_balance + m_change;
+    return {BalanceDirection(m_side, balance), Amount(std::fabs(balance))};
+  }
+
+ private:
+  std::string m_side;
+  double m_balance = 0, m_change = 0;
+};
 
 }  // namespace
 
@@ -112,14 +136,18 @@ report::TemplateResult PrepareLedgerReport(report::Report& report, const LedgerQ
   SetHeaderItems(report, LedgerHeaderItems(query, book, organization));
   report.SetParameter("累计借", "0");
   report.SetParameter("累计贷", "0");
+  SetCarriedBalance(report, query.side, book.carriedBalance);
   auto entries = std::make_shared<std::vector<LedgerEntry>>(book.entries);
   const std::string word = general ? "汇" : "";
-  report.onFetchRecords = [entries, word](report::Report& r) {
+  report.onFetchRecords = [entries, word, side = query.side, carried = book.carriedBalance](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();
     if (!rs) return;
-    for (const LedgerEntry& e : *entries)
+    RunningBalance running(side, carried);
+    for (const LedgerEntry& e : *entries) {
+      auto [direction, balance] = running.Add(e.debit, e.credit);
       AddRecord(*rs, {text::NumberToText(e.month), text::NumberToText(e.day), word, text::NumberToText(e.number),
-                      e.summary, Amount(e.debit), Amount(e.credit)});
+                      e.summary, Amount(e.debit), Amount(e.credit), direction, balance});
+    }
   };
   return loaded;
 }
@@ -141,14 +169,17 @@ report::TemplateResult PrepareMultiColumnReport(report::Report& report, const Mu
     if (report.detailGrid)
       if (report::Column* column = report.detailGrid->FindColumn("明" + n)) column->visible = used;
   }
+  SetCarriedBalance(report, query.side, ledger.carriedBalance);
   auto entries = std::make_shared<std::vector<MultiColumnEntry>>(ledger.entries);
-  report.onFetchRecords = [entries](report::Report& r) {
+  report.onFetchRecords = [entries, side = query.side, carried = ledger.carriedBalance](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();
     if (!rs) return;
+    RunningBalance running(side, carried);
     for (const MultiColumnEntry& e : *entries) {
+      auto [direction, balance] = running.Add(e.debit, e.credit);
       std::vector<std::string> values = {text::NumberToText(e.month), text::NumberToText(e.day), "记",
                                          text::NumberToText(e.number), e.summary, Amount(e.debit), Amount(e.credit),
-                                         " ", ""};
+                                         direction, balance};
       for (std::size_t k = 0; k < MaxReportColumns; ++k)
         values.push_back(k < e.columns.size() ? Amount(e.columns[k]) : "");
       AddRecord(*rs, values);

@@ -1,7 +1,8 @@
 // The printed ledgers: the seven report templates of the module and the
 // routines that load one into a report object and give it its parameters and
-// records. The running balance, the month totals and the cumulative rows are
-// the template's (a RunningSum field, group sums, Accumulate from zero); the
+// records. Each record carries its running balance as an amount and the side
+// it stands on (借, 贷, 平); the month totals and the cumulative rows are the
+// template's (group sums, Accumulate from zero); the
 // summary report pads its page columns itself (AppendBlankRow), never by
 // adding rows to a table. Header items reach the report as a list, so a ","
 // in an account or unit name moves nothing.

@@ -1,6 +1,9 @@
 // The report templates of the ledgers, in the engine's text form
-// (docs/report-templates.md), made by a few routines so that each debit
-// template and its credit twin differ only in the running balance.
+// (docs/report-templates.md), made by a few routines. A debit template and
+// its credit twin have the same content: the running balance, and the side
+// it stands on, come with each record from the ledger's own computation
+// (ledger_book.h), so the template never shows a signed figure under a fixed
+// side.
 #include "ledgers/ledger_reports.h"
 
 #include <string>
@@ -46,7 +49,7 @@ std::string PageFooter() {
 
 // The three-column and general ledgers, and with `columnCount` > 0 the
 // multi-column ledger.
-std::string LedgerText(bool general, bool debit, int columnCount) {
+std::string LedgerText(bool general, int columnCount) {
   const bool multi = columnCount > 0;
   const double row = 0.7;
   std::string t = "Object Report\n  Title='";
@@ -62,6 +65,8 @@ std::string LedgerText(bool general, bool debit, int columnCount) {
   t += "  End\n";
   for (const char* name : {"科目名", "核算单位", "年", "明细标题", "明细名称"}) t += Parameter(name);
   t += Parameter("上年名", false, "上年结转") + Parameter("累计名", false, "累    计");
+  // The carried balance as shown: the side it stands on and its amount.
+  t += Parameter("上年借贷") + Parameter("上年余额", true);
   for (const char* name : {"转上年借", "转上年贷", "转上年余", "累计借", "累计贷"}) t += Parameter(name, true);
   for (int k = 1; k <= columnCount; ++k) {
     t += Parameter("明细" + std::to_string(k));
@@ -96,10 +101,9 @@ std::string LedgerText(bool general, bool debit, int columnCount) {
   if (multi) t += "    FitWidth=T\n";
   t += "    Object Recordset\n";
   for (const char* name : {"月", "日", "字", "号", "摘要"}) t += Field(name, false);
-  t += Field("借方金额", true) + Field("贷方金额", true) + Field("借贷", false);
-  t += Field("余额", true,
-             std::string("        Compute=RunningSum\n        Expression='") +
-                 (debit ? "借方金额-贷方金额" : "贷方金额-借方金额") + "'\n        StartParameter='转上年余'\n");
+  // 余额 and 借贷 come with each record: the balance's amount and the side
+  // it stands on (借, 贷, 平 at zero).
+  t += Field("借方金额", true) + Field("贷方金额", true) + Field("借贷", false) + Field("余额", true);
   for (int k = 1; k <= columnCount; ++k) t += Field("明" + std::to_string(k), true);
   t += "    End\n";
   const std::string centre = "      Object ContentCell\n        TextAlign=MiddleCenter\n      End\n";
@@ -112,9 +116,7 @@ std::string LedgerText(bool general, bool debit, int columnCount) {
   const double amountWidth = multi ? 2.6 : 4.6;
   t += Column("借方", "借方金额", "借方金额", amountWidth, money + right);
   t += Column("贷方", "贷方金额", "贷方金额", amountWidth, money + right);
-  t += "    Object Column\n      Name='借贷'\n      Title='借贷'\n      Width=0.9\n      Text='";
-  t += debit ? "借" : "贷";
-  t += "'\n" + centre + "    End\n";
+  t += Column("借贷", "借贷", "借贷", 0.9, centre);
   t += Column("余额", "余额", "余额", amountWidth, money + right);
   for (int k = 1; k <= columnCount; ++k) {
     const std::string n = std::to_string(k);
@@ -137,7 +139,8 @@ std::string LedgerText(bool general, bool debit, int columnCount) {
   t += Box("MemoBox", "摘要", 0, row, "          Text='[#上年名#]'\n");
   t += Box("MemoBox", "借方", 0, row, std::string("          Text='[#转上年借#]'\n") + AmountFormat);
   t += Box("MemoBox", "贷方", 0, row, std::string("          Text='[#转上年贷#]'\n") + AmountFormat);
-  t += Box("MemoBox", "余额", 0, row, std::string("          Text='[#转上年余#]'\n") + AmountFormat);
+  t += Box("MemoBox", "借贷", 0, row, "          Text='[#上年借贷#]'\n          TextAlign=MiddleCenter\n");
+  t += Box("MemoBox", "余额", 0, row, std::string("          Text='[#上年余额#]'\n") + AmountFormat);
   for (int k = 1; k <= columnCount; ++k)
     t += Box("MemoBox", "明" + std::to_string(k), 0, row,
              "          Text='[#转上年明" + std::to_string(k) + "#]'\n" + AmountFormat);
@@ -154,6 +157,7 @@ std::string LedgerText(bool general, bool debit, int columnCount) {
   t += Box("StaticBox", "摘要", 0, row, "          Text='本月合计'\n          TextAlign=MiddleCenter\n");
   t += Box("SummaryBox", "借方", 0, row, std::string("          DataField='借方金额'\n") + AmountFormat);
   t += Box("SummaryBox", "贷方", 0, row, std::string("          DataField='贷方金额'\n") + AmountFormat);
+  t += Box("FieldBox", "借贷", 0, row, "          DataField='借贷'\n          TextAlign=MiddleCenter\n");
   t += Box("FieldBox", "余额", 0, row, std::string("          DataField='余额'\n") + AmountFormat);
   for (int k = 1; k <= columnCount; ++k)
     t += Box("SummaryBox", "明" + std::to_string(k), 0, row,
@@ -161,6 +165,7 @@ std::string LedgerText(bool general, bool debit, int columnCount) {
   t += Box("MemoBox", "摘要", row, row, "          Text='[#累计名#]'\n          TextAlign=MiddleCenter\n");
   t += Box("MemoBox", "借方", row, row, std::string("          Text='[#累计借#]'\n") + AmountFormat);
   t += Box("MemoBox", "贷方", row, row, std::string("          Text='[#累计贷#]'\n") + AmountFormat);
+  t += Box("FieldBox", "借贷", row, row, "          DataField='借贷'\n          TextAlign=MiddleCenter\n");
   t += Box("FieldBox", "余额", row, row, std::string("          DataField='余额'\n") + AmountFormat);
   for (int k = 1; k <= columnCount; ++k)
     t += Box("MemoBox", "明" + std::to_string(k), row, row,
@@ -212,12 +217,12 @@ std::string SummaryText() {
 std::string LedgerTemplateText(LedgerTemplate which) {
   switch (which) {
     case LedgerTemplate::Summary: return SummaryText();
-    case LedgerTemplate::DetailDebit: return LedgerText(false, true, 0);
-    case LedgerTemplate::DetailCredit: return LedgerText(false, false, 0);
-    case LedgerTemplate::GeneralDebit: return LedgerText(true, true, 0);
-    case LedgerTemplate::GeneralCredit: return LedgerText(true, false, 0);
-    case LedgerTemplate::MultiColumnDebit: return LedgerText(false, true, int(MaxReportColumns));
-    case LedgerTemplate::MultiColumnCredit: return LedgerText(false, false, int(MaxReportColumns));
+    case LedgerTemplate::DetailDebit: return LedgerText(false, 0);
+    case LedgerTemplate::DetailCredit: return LedgerText(false, 0);
+    case LedgerTemplate::GeneralDebit: return LedgerText(true, 0);
+    case LedgerTemplate::GeneralCredit: return LedgerText(true, 0);
+    case LedgerTemplate::MultiColumnDebit: return LedgerText(false, int(MaxReportColumns));
+    case LedgerTemplate::MultiColumnCredit: return LedgerText(false, int(MaxReportColumns));
   }
   return {};
 }

@@ -6,12 +6,14 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
+#include "ledgers/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_viewer.h"
 #include "platform/store/table.h"
+#include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
@@ -45,12 +47,13 @@ struct LedgerWindow::Controls {
   uikit::SkinWindow skin;
   forms::Label* title = nullptr;
   forms::Edit* year = nullptr;
-  forms::ComboBox* firstMonth = nullptr;
-  forms::ComboBox* lastMonth = nullptr;
+  forms::Edit* firstMonth = nullptr;
+  forms::Edit* lastMonth = nullptr;
   forms::Edit* search = nullptr;
   forms::ListBox* accounts = nullptr;
   forms::ListBox* details = nullptr;
   std::vector<forms::Button*> buttons;
+  forms::Button* functionMenu = nullptr;  // the general ledger's menu 功能
   std::unique_ptr<report::ReportViewer> viewer;
 };
 
@@ -65,41 +68,32 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
   c.title = &AddLedgerTitle(f, general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", Top);
-  const char* labels[] = {"年", "月", "到", "月"};
-  for (int i = 0; i < 4; ++i)
-    f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);
-  c.year = &f.AddEdit("年度框", TodayYearText(), 48, Top + 52, 76, 24);
-  c.firstMonth = &f.AddComboBox("起始月框", 168, Top + 52, 76, 24);
-  c.lastMonth = &f.AddComboBox("终止月框", 288, Top + 52, 76, 24);
-  for (int m = 1; m <= 12; ++m) {
-    c.firstMonth->AddItem(std::to_string(m));
-    c.lastMonth->AddItem(std::to_string(m));
-  }
-  c.firstMonth->SetText(TodayMonthText());
-  c.lastMonth->SetText(TodayMonthText());
+  const PeriodBoxes period = AddPeriodBoxes(f, Top + 52);
+  c.year = period.year;
+  c.firstMonth = period.firstMonth;
+  c.lastMonth = period.lastMonth;
   const std::vector<std::string> captions =
       general ? std::vector<std::string>{"打印", "预览", "调出", "打开"} : std::vector<std::string>{"打印", "预览", "打开"};
   for (std::size_t i = 0; i < captions.size(); ++i) {
     forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
     c.buttons.push_back(&b);
-    const std::string caption = captions[i];
-    b.OnClick = [this, caption] {
-      if (caption == "打印") PrintClicked();
-      else if (caption == "预览") PreviewClicked();
-      else if (caption == "打开") OpenClicked();
-      // 调出 has nothing to recall.
-    };
+    b.OnClick = [this, caption = captions[i]] { RunCommand(caption); };
+  }
+  if (general) {
+    // The menu 功能 holds the four commands of the buttons.
+    c.functionMenu = &f.AddButton("功能", "功能", 416, Top + 52, 52, 24);
+    c.functionMenu->SetTooltip("打印、预览、调出、打开");
+    c.functionMenu->OnClick = [this] { ShowFunctionMenu(); };
   }
   c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
   c.accounts->OnSelect = [this] { GeneralAccountChosen(); };
   c.search = &f.AddEdit("查询框", "", 0, 400, ListWidth, 24);
   c.search->SetTooltip("输入快捷码查找科目");
   c.search->OnChange = [this] { FilterAccounts(); };
-  // A click in the search box starts a new search over every account.
-  c.search->OnClick = [this] {
-    if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
-    else FillAccounts("");
-  };
+  c.search->OnClick = [this] { ResetAccountList(); };
+  // In the three-column ledger a chosen account holds the list until Enter
+  // lets typing filter again; in the general ledger a key does nothing more.
+  if (!general) c.search->OnEnter = [this] { ClearAccountSelection(); };
   if (!general) {
     c.details = &f.AddListBox("明细科目列表", 0, 430, ListWidth, 200);
     c.details->OnSelect = [this] { DetailAccountChosen(); };
@@ -129,8 +123,8 @@ LedgerWindow::~LedgerWindow() {
 LedgerWindow* LedgerWindow::Current() { return CurrentWindow(); }
 win::Hwnd LedgerWindow::Handle() const { return m_form->Handle(); }
 forms::Edit& LedgerWindow::YearBox() { return *m_controls->year; }
-forms::ComboBox& LedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
-forms::ComboBox& LedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
+forms::Edit& LedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
+forms::Edit& LedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
 forms::Edit& LedgerWindow::SearchBox() { return *m_controls->search; }
 forms::ListBox& LedgerWindow::Accounts() { return *m_controls->accounts; }
 forms::ListBox* LedgerWindow::Details() { return m_controls->details; }
@@ -167,7 +161,39 @@ void LedgerWindow::FillAccounts(const std::string& prefix) {
   }
 }
 
-void LedgerWindow::FilterAccounts() { FillAccounts(m_controls->search->Text()); }
+void LedgerWindow::FilterAccounts() {
+  // In the three-column ledger typing does not filter while an account is
+  // chosen (Enter or a click in the box clears the choice first).
+  if (m_kind == LedgerKind::ThreeColumn && m_controls->accounts->ListIndex() >= 0) return;
+  FillAccounts(m_controls->search->Text());
+}
+
+void LedgerWindow::ClearAccountSelection() { m_controls->accounts->SetListIndex(-1); }
+
+void LedgerWindow::ResetAccountList() {
+  FillAccounts("");
+  if (!m_controls->search->Text().empty()) m_controls->search->SetText("");
+  m_controls->search->SetFocus();
+}
+
+void LedgerWindow::RunCommand(const std::string& command) {
+  if (command == "打印") PrintClicked();
+  else if (command == "预览") PreviewClicked();
+  else if (command == "打开") OpenClicked();
+  // 调出 has nothing to recall.
+}
+
+void LedgerWindow::ShowFunctionMenu() {
+  static constexpr const char* Items[] = {"打印", "预览", "调出", "打开"};
+  const win::HMENU menu = win::CreatePopupMenu();
+  for (std::size_t i = 0; i < std::size(Items); ++i)
+    win::AppendMenu(menu, win::MF_STRING, i + 1, Items[i]);
+  win::Point at{m_controls->functionMenu->Left(), m_controls->functionMenu->Top() + m_controls->functionMenu->Height()};
+  at = win::ClientToScreen(Handle(), at);
+  const int chosen = win::TrackPopupMenu(menu, win::TPM_RETURNCMD, at.x, at.y, Handle());
+  win::DestroyMenu(menu);
+  if (chosen >= 1 && chosen <= static_cast<int>(std::size(Items))) RunCommand(Items[chosen - 1]);
+}
 
 bool LedgerWindow::SelectAccount(const std::string& name) {
   forms::ListBox& list = *m_controls->accounts;

@@ -17,7 +17,6 @@
 namespace yj::forms {
 class Form;
 class Edit;
-class ComboBox;
 class ListBox;
 class Label;
 }  // namespace yj::forms
@@ -44,7 +43,11 @@ class LedgerWindow {
   win::Hwnd Handle() const;
 
   // Handlers.
-  void FilterAccounts();      // 查询框 changed
+  void FilterAccounts();         // 查询框 changed
+  void ClearAccountSelection();  // Enter in 查询框 (three-column ledger)
+  void ResetAccountList();       // a click in 查询框: every account, none chosen
+  void ShowFunctionMenu();       // the general ledger's menu 功能
+  void RunCommand(const std::string& command);  // 打印, 预览, 调出 or 打开
   void GeneralAccountChosen();  // a click in the account list
   void DetailAccountChosen();   // a click in the detail list
   void OpenClicked();           // 打开
@@ -53,8 +56,8 @@ class LedgerWindow {
 
   // For tests and rendering.
   forms::Edit& YearBox();
-  forms::ComboBox& FirstMonthBox();
-  forms::ComboBox& LastMonthBox();
+  forms::Edit& FirstMonthBox();
+  forms::Edit& LastMonthBox();
   forms::Edit& SearchBox();
   forms::ListBox& Accounts();
   forms::ListBox* Details();  // null in the general ledger

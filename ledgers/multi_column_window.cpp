@@ -6,6 +6,7 @@
 
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
+#include "ledgers/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -41,8 +42,8 @@ constexpr int ViewerTop = Top + 88;
 struct MultiColumnLedgerWindow::Controls {
   uikit::SkinWindow skin;
   forms::Edit* year = nullptr;
-  forms::ComboBox* firstMonth = nullptr;
-  forms::ComboBox* lastMonth = nullptr;
+  forms::Edit* firstMonth = nullptr;
+  forms::Edit* lastMonth = nullptr;
   forms::ListBox* accounts = nullptr;
   std::vector<forms::Button*> buttons;
   std::unique_ptr<report::ReportViewer> viewer;
@@ -57,18 +58,10 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
   AddLedgerTitle(f, "    砚霁软件多栏明细账", Top);
-  const char* labels[] = {"年", "月", "到", "月"};
-  for (int i = 0; i < 4; ++i)
-    f.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, Top + 54, 32, 22).SetTransparent(true);
-  c.year = &f.AddEdit("年度框", TodayYearText(), 48, Top + 52, 76, 24);
-  c.firstMonth = &f.AddComboBox("起始月框", 168, Top + 52, 76, 24);
-  c.lastMonth = &f.AddComboBox("终止月框", 288, Top + 52, 76, 24);
-  for (int m = 1; m <= 12; ++m) {
-    c.firstMonth->AddItem(std::to_string(m));
-    c.lastMonth->AddItem(std::to_string(m));
-  }
-  c.firstMonth->SetText(TodayMonthText());
-  c.lastMonth->SetText(TodayMonthText());
+  const PeriodBoxes period = AddPeriodBoxes(f, Top + 52);
+  c.year = period.year;
+  c.firstMonth = period.firstMonth;
+  c.lastMonth = period.lastMonth;
   const char* captions[] = {"打印", "打印设置", "打开"};
   for (int i = 0; i < 3; ++i) {
     forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
@@ -118,8 +111,8 @@ MultiColumnLedgerWindow::~MultiColumnLedgerWindow() {
 MultiColumnLedgerWindow* MultiColumnLedgerWindow::Current() { return CurrentWindow(); }
 win::Hwnd MultiColumnLedgerWindow::Handle() const { return m_form->Handle(); }
 forms::Edit& MultiColumnLedgerWindow::YearBox() { return *m_controls->year; }
-forms::ComboBox& MultiColumnLedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
-forms::ComboBox& MultiColumnLedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
+forms::Edit& MultiColumnLedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
+forms::Edit& MultiColumnLedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
 forms::ListBox& MultiColumnLedgerWindow::Accounts() { return *m_controls->accounts; }
 report::ReportViewer& MultiColumnLedgerWindow::Viewer() { return *m_controls->viewer; }
 

@@ -15,7 +15,6 @@
 namespace yj::forms {
 class Form;
 class Edit;
-class ComboBox;
 class ListBox;
 }  // namespace yj::forms
 namespace yj::report {
@@ -43,8 +42,8 @@ class MultiColumnLedgerWindow {
   void PrintSetupClicked();
 
   forms::Edit& YearBox();
-  forms::ComboBox& FirstMonthBox();
-  forms::ComboBox& LastMonthBox();
+  forms::Edit& FirstMonthBox();
+  forms::Edit& LastMonthBox();
   forms::ListBox& Accounts();
   report::ReportViewer& Viewer();
   const MultiColumnLedger& Ledger() const { return m_ledger; }

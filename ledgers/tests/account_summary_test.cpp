@@ -147,5 +147,47 @@ TEST_F(AccountSummaryTest, SummaryNumberZeroIsStoredButNotListed) {
   EXPECT_TRUE(DeleteAccountSummary(zzkPath, password, 2024, 5, 0));
 }
 
+// The range boxes start with a blank; typing after it gives " 9". The stored
+// summary text holds the numbers alone, so the general ledger reads
+// "从9-9号凭证", the list "汇1号  9-9号".
+TEST_F(AccountSummaryTest, StoresTheRangeWithoutTheBoxesLeadingBlank) {
+  WriteVouchers({{2024, 5, 3, 9, "库存现金", "库存现金", "", 10, 0, "真"}});
+  const auto boxes = Boxes(" 9", " 9 ");
+  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  ASSERT_TRUE(c.computed) << c.outcome.message;
+  ASSERT_EQ(c.rows.size(), 1u);
+  EXPECT_EQ(c.rows[0].summary, "9&9&3&3 &主管&&&制单人");
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
+  const auto listed = ListAccountSummaries(zzkPath, password, 2024, 5);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].caption, "汇1号  9-9号  3-3 日");
+}
+
+// A table that is there but cannot be read (here: another password) is named
+// as unreadable; it never reads as a table without the summary or the lines.
+TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
+  const auto boxes = Boxes("1", "4", "3");
+  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
+  const shell::PasswordEntry wrong{password.cipher, password.key + "?"};
+  struct Case {
+    const char* what;
+    shell::Outcome outcome;
+    std::string table;
+  };
+  const Case cases[] = {
+      {"modify", ModifyAccountSummary(zzkPath, wrong, c, boxes), zzkPath},
+      {"delete", DeleteAccountSummary(zzkPath, wrong, 2024, 5, 3), zzkPath},
+      {"compute", ComputeAccountSummary(voucherPath, wrong, boxes, 5).outcome, voucherPath},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_FALSE(k.outcome);
+    EXPECT_EQ(k.outcome.message, "不能读取数据表：" + k.table);
+    EXPECT_EQ(k.outcome.icon, shell::ErrorIcon);
+  }
+  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3).size(), 4u);
+}
+
 }  // namespace
 }  // namespace yj::ledgers

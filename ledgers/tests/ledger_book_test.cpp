@@ -122,5 +122,64 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
   EXPECT_EQ(LedgerHeaderItems(query, book, "")[0], "");
 }
 
+// A unit without saved summaries has no zzk.edb: its general ledger is the
+// carried row alone, and no table is named as unreadable.
+TEST_F(LedgerBookTest, GeneralLedgerOfAUnitWithoutSummaries) {
+  auto query = Query("2", "3");
+  query.source = LedgerSource::Summaries;
+  ASSERT_FALSE(fs::FileExists(zzkPath));
+  const LedgerBook book = BuildLedgerBook(query);
+  EXPECT_TRUE(book.entries.empty());
+  EXPECT_TRUE(book.unreadTables.empty());
+  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 70));
+}
+
+// Lines entered out of calendar order (December's before June's, then more
+// of December) are listed month by month, entry order kept within a month,
+// so each month's total and cumulative row stand once and in order.
+TEST_F(LedgerBookTest, EntriesComeMonthByMonthWhateverOrderTheyWereEnteredIn) {
+  WriteVouchers({{2024, 12, 5, 1, "应收账款", "应收账款", "", 100, 0, "真", "十二月甲"},
+                 {2024, 6, 8, 1, "应收账款", "应收账款", "", 0.1, 0, "真", "六月"},
+                 {2024, 12, 9, 2, "应收账款", "应收账款", "", 0, 0.2, "真", "十二月乙"}});
+  const auto query = Query("1", "12");
+  const LedgerBook book = BuildLedgerBook(query);
+  ExpectRows(LedgerDisplayRows(query, book), {{LedgerRowKind::Carried, "", "上年结转", 100, 30, 70},
+                                              {LedgerRowKind::Entry, "6", "六月", 0.1, 0, 70.1},
+                                              {LedgerRowKind::MonthTotal, "6", "本月合计", 0.1, 0, 70.1},
+                                              {LedgerRowKind::Cumulative, "6", "累    计", 0.1, 0, 70.1},
+                                              {LedgerRowKind::Entry, "12", "十二月甲", 100, 0, 170.1},
+                                              {LedgerRowKind::Entry, "12", "十二月乙", 0, 0.2, 169.9},
+                                              {LedgerRowKind::MonthTotal, "12", "本月合计", 100, 0.2, 169.9},
+                                              {LedgerRowKind::Cumulative, "12", "累    计", 100.1, 0.2, 169.9}});
+}
+
+// The side a balance stands on: a positive balance is on the account's own
+// side, a negative one on the other, and a balance within the tolerance of 0
+// (0.1 + 0.2 - 0.3 included) is 平.
+TEST(BalanceDirection, NamesTheSideTheBalanceStandsOn) {
+  struct Case {
+    const char* side;
+    double balance;
+    const char* direction;
+  };
+  const Case cases[] = {{"真", 200, "借"},  {"真", -200, "贷"}, {"真", 0, "平"},  {"真", 0.1 + 0.2 - 0.3, "平"},
+                        {"假", 200, "贷"},  {"假", -200, "借"}, {"假", 0, "平"},  {"", -0.01, "借"},
+                        {"真 ", 0.01, "借"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BalanceDirection(c.side, c.balance), c.direction) << c.side << " " << c.balance;
+}
+
+TEST_F(LedgerBookTest, DisplayRowsCarryTheSideOfEachBalance) {
+  auto query = Query("2", "3");
+  LedgerBook book;
+  book.carriedCredit = 200;
+  book.carriedBalance = -200;
+  book.entries = {{2, 4, 1, "收回", 200, 0}, {3, 1, 1, "借出", 50, 0}};
+  const auto rows = LedgerDisplayRows(query, book);
+  std::vector<std::string> directions;
+  for (const auto& row : rows) directions.push_back(row.direction);
+  EXPECT_EQ(directions, (std::vector<std::string>{"贷", "平", "平", "平", "借", "借", "借"}));
+}
+
 }  // namespace
 }  // namespace yj::ledgers

@@ -63,6 +63,71 @@ TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
   EXPECT_TRUE(fs::FileExists(pdf));
 }
 
+int CountOnPages(const report::Document& document, std::string_view text) {
+  int count = 0;
+  for (int p = 0; p < int(document.pages.size()); ++p)
+    for (const auto& t : report::PageTexts(document, p)) count += t == text;
+  return count;
+}
+
+// The balance column shows the amount, the 借贷 column the side it stands on:
+// a debit-side account with a credit balance reads 贷 200.00, never a signed
+// figure beside a fixed 借; at zero it reads 平.
+TEST_F(LedgerReportsTest, TheBalanceShowsItsSideAndAmount) {
+  for (const char* side : {"真", "假"}) {
+    SCOPED_TRACE(side);
+    LedgerQuery query{unit, voucherPath, password, LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", side};
+    LedgerBook book;
+    const bool debitSide = std::string(side) == "真";
+    // A carried balance of 200 on the other side, then 200 back, then 0.1 + 0.2 beyond.
+    book.carriedDebit = debitSide ? 0 : 200;
+    book.carriedCredit = debitSide ? 200 : 0;
+    book.carriedBalance = -200;
+    book.entries = debitSide ? std::vector<LedgerEntry>{{2, 4, 1, "收回", 200, 0}, {3, 1, 1, "甲", 0.1, 0}, {3, 2, 2, "乙", 0.2, 0}}
+                             : std::vector<LedgerEntry>{{2, 4, 1, "收回", 0, 200}, {3, 1, 1, "甲", 0, 0.1}, {3, 2, 2, "乙", 0, 0.2}};
+    report::Report report;
+    ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);
+    const report::Document document = report::Generate(report);
+    const report::Recordset& rs = *report.GetRecordset();
+    ASSERT_EQ(rs.RecordCount(), 3u);
+    const std::size_t direction = *rs.FieldIndex("借贷"), balance = *rs.FieldIndex("余额");
+    const std::string own = debitSide ? "借" : "贷", other = debitSide ? "贷" : "借";
+    const std::string wantSides[] = {"平", own, own};
+    const double wantBalances[] = {0, 0.1, 0.3};
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(rs.Value(i, direction), wantSides[i]) << i;
+      EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(rs.Value(i, balance)), wantBalances[i])) << rs.Value(i, balance);
+    }
+    EXPECT_EQ(report.FindParameter("上年借贷")->value, other);
+    for (int p = 0; p < int(document.pages.size()); ++p)
+      for (const auto& t : report::PageTexts(document, p)) EXPECT_NE(t.rfind("-", 0), 0u) << t;
+    // The carried row and each month's two rows show their sides too.
+    EXPECT_EQ(CountOnPages(document, other), 1);
+    EXPECT_EQ(CountOnPages(document, "平"), 3);  // February's entry, its total and its 累计 row
+  }
+}
+
+// A ledger over several months shows each month's total once, in calendar
+// order, whatever order its lines were entered in.
+TEST_F(LedgerReportsTest, EachMonthIsTotalledOnce) {
+  WriteVouchers({{2024, 12, 5, 1, "应收账款", "应收账款", "", 100, 0, "真", "十二月甲"},
+                 {2024, 6, 8, 1, "应收账款", "应收账款", "", 0.1, 0, "真", "六月"},
+                 {2024, 12, 9, 2, "应收账款", "应收账款", "", 0, 0.2, "真", "十二月乙"}});
+  LedgerQuery query{unit, voucherPath, password, LedgerSource::Vouchers, "2024", "1", "12", "应收账款", "", "真"};
+  const LedgerBook book = BuildLedgerBook(query);
+  report::Report report;
+  ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);
+  const report::Document document = report::Generate(report);
+  EXPECT_EQ(CountOnPages(document, "本月合计"), 2);
+  EXPECT_EQ(CountOnPages(document, "累    计"), 2);
+  const report::Recordset& rs = *report.GetRecordset();
+  const std::size_t month = *rs.FieldIndex("月");
+  ASSERT_EQ(rs.RecordCount(), 3u);
+  EXPECT_EQ(rs.Value(0, month), "6");
+  EXPECT_EQ(rs.Value(1, month), "12");
+  EXPECT_EQ(rs.Value(2, month), "12");
+}
+
 TEST_F(LedgerReportsTest, SummaryFillsWholePagesOfTwoColumns) {
   SummaryReportInput input;
   input.boxes.year = "2024";

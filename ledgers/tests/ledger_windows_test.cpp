@@ -18,10 +18,14 @@
 #include "platform/forms/table_control.h"
 #include "platform/report/report_viewer.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
+#include "platform/ini/ini.h"
 #include "shell/grid_print.h"
+#include "shell/print_settings_table_window.h"
 
 namespace yj::ledgers {
 namespace {
@@ -86,6 +90,37 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   EXPECT_EQ(script.Asked()[2].question.text, "删除成功");
 }
 
+// The range row reads 年度 [ ] 月份 [ ] 从第 [ ] 号 到第 [ ] 号 汇 [ ] 号, and the
+// wheel steps the number boxes without a maximum.
+TEST_F(LedgerWindowsTest, SummaryRangeRowReadsAndStepsAsNumbered) {
+  AccountSummaryWindow w(context);
+  forms::Form& f = w.Form();
+  const char* labels[] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
+  int left = -1;
+  for (int i = 0; i < 6; ++i) {
+    const auto* label = f.Get<forms::Label>("标签" + std::to_string(i + 1));
+    ASSERT_NE(label, nullptr) << i;
+    EXPECT_EQ(label->Text(), labels[i]);
+    EXPECT_GT(label->Left(), left);
+    left = label->Left();
+  }
+  struct Case {
+    const char* box;
+    const char* text;
+    int notches;
+    const char* result;
+  };
+  const Case cases[] = {{"从第框", " ", 1, "2"},   {"到第框", "8", 2, "10"}, {"汇框", "99", 3, "102"},
+                        {"年度框", "2024", -1, "2023"}, {"从第框", "1", -1, "0"}, {"到第框", "-3", 1, "2"}};
+  for (const Case& c : cases) {
+    auto* box = f.Get<forms::Edit>(c.box);
+    ASSERT_NE(box, nullptr) << c.box;
+    box->SetText(c.text);
+    win::SendMessage(box->Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * c.notches), 0);
+    EXPECT_EQ(box->Text(), c.result) << c.box << " " << c.text;
+  }
+}
+
 TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount) {
   LedgerWindow w(context, LedgerKind::ThreeColumn);
   w.YearBox().SetText("2024");
@@ -98,9 +133,92 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   w.Details()->SetListIndex(0);
   EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 300));
   EXPECT_EQ(w.Viewer().RowCount(), 1);
+  // Typing changes nothing while an account is chosen; Enter in the search
+  // box clears the choice, and typing filters again.
+  w.SearchBox().SetText("yf");
+  EXPECT_EQ(w.Accounts().ItemCount(), 3);
+  EXPECT_EQ(w.Accounts().ListIndex(), 1);
+  win::SendMessage(w.SearchBox().Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(w.Accounts().ListIndex(), -1);
+  w.SearchBox().SetText("y");
+  EXPECT_EQ(w.Accounts().ItemCount(), 2);
   w.SearchBox().SetText("yf");
   EXPECT_EQ(w.Accounts().ItemCount(), 1);
   EXPECT_TRUE(script.Asked().empty());
+}
+
+// The general ledger filters whatever is chosen, and Enter does nothing.
+TEST_F(LedgerWindowsTest, GeneralLedgerFiltersWhileAnAccountIsChosen) {
+  LedgerWindow w(context, LedgerKind::General);
+  ASSERT_TRUE(w.SelectAccount("应收账款"));
+  w.SearchBox().SetText("yf");
+  EXPECT_EQ(w.Accounts().ItemCount(), 1);
+  win::SendMessage(w.SearchBox().Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(w.Accounts().ItemCount(), 1);
+}
+
+// The general ledger's menu 功能 lists 打印, 预览, 调出 and 打开 and runs the
+// command of the button of the same name.
+TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
+  LedgerWindow w(context, LedgerKind::General);
+  w.YearBox().SetText("2024");
+  w.FirstMonthBox().SetText("5");
+  w.LastMonthBox().SetText("5");
+  auto* menu = w.Form().Get<forms::Button>("功能");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Visible());
+  script.Reply(3);  // 调出: nothing
+  menu->OnClick();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
+  EXPECT_EQ(script.Asked()[0].question.text, "打印|预览|调出|打开");
+  script.Reply(4).Reply(0);  // 打开 without an account
+  menu->OnClick();
+  ASSERT_EQ(script.Asked().size(), 3u);
+  EXPECT_EQ(script.Asked()[2].question.text, "没有选择打开科目");
+  w.Accounts().SetListIndex(0);  // 库存现金, opened at once: 2023's closing 50
+  EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 50));
+  w.YearBox().SetText("2023");
+  script.Reply(4);  // 打开 again, for 2023: nothing carried into it
+  menu->OnClick();
+  EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 0));
+  EXPECT_EQ(script.Asked().size(), 4u);
+  // The three-column ledger has no such menu.
+  LedgerWindow three(context, LedgerKind::ThreeColumn);
+  EXPECT_EQ(three.Form().Find("功能"), nullptr);
+}
+
+// The wheel steps the period boxes of the three ledger windows: the year
+// without a maximum, a month up to 31; a box not above 0 starts from 1.
+TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
+  LedgerWindow three(context, LedgerKind::ThreeColumn);
+  LedgerWindow general(context, LedgerKind::General);
+  MultiColumnLedgerWindow multi(context);
+  struct Boxes {
+    forms::Edit& year;
+    forms::Edit& first;
+    forms::Edit& last;
+  };
+  const Boxes windows[] = {{three.YearBox(), three.FirstMonthBox(), three.LastMonthBox()},
+                           {general.YearBox(), general.FirstMonthBox(), general.LastMonthBox()},
+                           {multi.YearBox(), multi.FirstMonthBox(), multi.LastMonthBox()}};
+  struct Case {
+    int box;  // 0 year, 1 first month, 2 last month
+    const char* text;
+    int notches;
+    const char* result;
+  };
+  const Case cases[] = {{0, "2024", 1, "2025"}, {0, "9999", 3, "10002"}, {0, "", 1, "2"},   {1, "11", 1, "12"},
+                        {1, "12", 1, "13"},     {1, "30", 3, "31"},       {2, "31", 1, "31"}, {2, "1", -1, "0"},
+                        {2, "0", -1, "0"},      {1, "x", 1, "2"}};
+  for (std::size_t k = 0; k < std::size(windows); ++k) {
+    for (const Case& c : cases) {
+      forms::Edit& box = c.box == 0 ? windows[k].year : c.box == 1 ? windows[k].first : windows[k].last;
+      box.SetText(c.text);
+      win::SendMessage(box.Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * c.notches), 0);
+      EXPECT_EQ(box.Text(), c.result) << "window " << k << " box " << c.box << " " << c.text << " " << c.notches;
+    }
+  }
 }
 
 TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
@@ -134,6 +252,88 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   const auto texts = report::PageTexts(printed, 0);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "2024年5月应收账款明细报表"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "华东"), texts.end());
+}
+
+// The window opens on 往来明细报表 (page 0): the accounts chosen for 连续统计
+// stand left of every account, so "←" moves an account to the left; the
+// period has a day box; the trial-balance commands stand under its grid in
+// the order 当月合计, 本年实际, 本年累计, 打印.
+TEST_F(LedgerWindowsTest, AuxiliaryReportsLayOutTheirPagesInOrder) {
+  AuxiliaryReportsWindow w(context);
+  ASSERT_EQ(w.Pages().PageCount(), 2);
+  EXPECT_EQ(w.Pages().CurrentIndex(), 0);
+  EXPECT_EQ(w.Pages().Page(0).Text(), "往来明细报表");
+  EXPECT_EQ(w.Pages().Page(1).Text(), "资产负债试算平衡表");
+  EXPECT_EQ(w.DayBox().Text(), text::IntToText(TodayDay()));
+  EXPECT_GT(w.DayBox().Left(), w.MonthBox().Left());
+  EXPECT_GT(w.MonthBox().Left(), w.YearBox().Left());
+  forms::Form& f = w.Form();
+  const auto* add = f.Get<forms::Button>("按钮4");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->Text(), "←");
+  EXPECT_LT(w.StatisticsList().Left() + w.StatisticsList().Width(), add->Left());
+  EXPECT_LT(add->Left() + add->Width(), w.AccountList().Left());
+  w.AccountList().SetListIndex(0);
+  add->OnClick();
+  EXPECT_EQ(w.StatisticsList().ItemCount(), 1);
+  EXPECT_EQ(w.AccountList().ItemCount(), 0);
+  int left = 0;
+  for (const char* name : {"当月合计钮", "当月合计钮1", "本年累计钮", "打印按钮"}) {
+    const auto* b = f.Get<forms::Button>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_GT(b->Left(), left) << name;
+    EXPECT_GE(b->Top(), w.TrialGrid().Top() + w.TrialGrid().Height()) << name;
+    left = b->Left();
+  }
+  EXPECT_EQ(f.Get<forms::Button>("当月合计钮")->Text(), "当月合计");
+  EXPECT_EQ(f.Get<forms::Button>("当月合计钮1")->Text(), "本年实际");
+}
+
+// 打印设置 of the current-account page edits section 往来汇总, which 打印 reads.
+TEST_F(LedgerWindowsTest, CurrentAccountPrintSetupEditsItsSection) {
+  AuxiliaryReportsWindow w(context);
+  auto* setup = w.Form().Get<forms::Button>("按钮19");
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->Text(), "打印设置");
+  bool opened = false;
+  script.Drive([&](win::Hwnd) {
+    ASSERT_NE(shell::PrintSetupWindow::Current(), nullptr);
+    opened = true;
+    shell::PrintSetupWindow::Current()->SaveClicked();
+    shell::PrintSetupWindow::Current()->ExitClicked();
+  });
+  script.Reply(win::IDOK);
+  setup->OnClick();
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(ini::ReadIniString(unit + "\\vedi.ini", "往来汇总", "边距文本", "").empty());
+}
+
+// The current-account report follows the period: a change of the year or
+// the month box runs it again for the account shown, title and figures.
+TEST_F(LedgerWindowsTest, CurrentAccountReportFollowsThePeriod) {
+  AuxiliaryReportsWindow w(context);
+  w.YearBox().SetText("2024");
+  w.MonthBox().SetText("5");
+  w.AccountCombo().SetListIndex(0);
+  forms::TableControl& grid = w.CurrentGrid();
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.Cell(2, 3), "200");
+  w.MonthBox().SetText("4");  // before May's line: the opening 300 alone
+  EXPECT_EQ(w.CurrentTitle().Text(), "2024年4月应收账款明细报表");
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.Cell(2, 3), "300");
+  w.MonthBox().SetText("");  // being retyped: cleared, no message
+  EXPECT_EQ(grid.Rows(), 1);
+  w.MonthBox().SetText("5");
+  EXPECT_EQ(w.CurrentTitle().Text(), "2024年5月应收账款明细报表");
+  EXPECT_EQ(grid.Cell(2, 3), "200");
+  // 连续统计 follows the period too.
+  w.AccountList().SetListIndex(0);
+  w.AddStatisticsAccount();
+  w.RunContinuousStatistics();
+  w.YearBox().SetText("2025");
+  EXPECT_EQ(w.CurrentTitle().Text(), "2025年5月往来综合明细表");
+  EXPECT_TRUE(script.Asked().empty());
 }
 
 TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
