@@ -287,10 +287,9 @@ void PayrollWindow::RefreshWageTotals() {
 void PayrollWindow::SaveClicked() {
   grid::Grid& g = m_controls->grid;
   if (g.Rows() < 3) return;
-  if (uikit::ShowSkinMessageBox(m_form->Handle(), SaveQuestion(YearText(), SelectedMonth()), 1, "请认真核对时间") !=
-      uikit::MsgBoxOk)
-    return;
-  if (YearText().empty() || SelectedMonth() == 0) {
+  // The time and the set are checked before the question, so the question
+  // never names a year that cannot be saved.
+  if (WageYear(YearText()) == 0 || SelectedMonth() == 0) {
     Say("请填写时间");
     return;
   }
@@ -298,6 +297,9 @@ void PayrollWindow::SaveClicked() {
     Say("请选择帐套");
     return;
   }
+  if (uikit::ShowSkinMessageBox(m_form->Handle(), SaveQuestion(YearText(), SelectedMonth(), m_context), 1,
+                                "请认真核对时间") != uikit::MsgBoxOk)
+    return;
   const int day = text::DateFromSerial(text::Today()).day;
   const SaveResult r = SaveMonthWages(
       m_context, MonthWagesFromGrid(g, m_earningCount, YearText(), SelectedMonth(), SelectedSetName(), day));

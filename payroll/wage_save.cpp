@@ -78,9 +78,17 @@ int WageYear(std::string_view yearText) {
   return static_cast<int>(y);
 }
 
-std::string SaveQuestion(std::string_view yearText, int month) {
+std::string WageVoucherUnitText(const PayrollContext& context) {
+  if (context.unitCode.empty() && context.unitName.empty()) return context.unitFolder;
+  if (context.unitCode.empty()) return context.unitName;
+  if (context.unitName.empty()) return context.unitCode;
+  return context.unitCode + " " + context.unitName;
+}
+
+std::string SaveQuestion(std::string_view yearText, int month, const PayrollContext& context) {
   return "将要保存" + std::string(yearText) + "年" + text::IntToText(month) +
-         "的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。";
+         "的工资，如果该月工资存在，将被覆盖,凭证会同步修改。工资凭证记入核算单位：" + WageVoucherUnitText(context) +
+         "。继续操作请按确认。";
 }
 
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages) {

@@ -61,7 +61,10 @@ int WageYear(std::string_view yearText);
 
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages);
 
-// The confirmation asked before a save.
-std::string SaveQuestion(std::string_view yearText, int month);
+// The accounting unit that receives the wage voucher, as the user knows it:
+// its code and name (the unit folder when the login named neither).
+std::string WageVoucherUnitText(const PayrollContext& context);
+// The confirmation asked before a save; it names the unit of the voucher.
+std::string SaveQuestion(std::string_view yearText, int month, const PayrollContext& context);
 
 }  // namespace yj::payroll

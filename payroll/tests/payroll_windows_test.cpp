@@ -82,8 +82,8 @@ TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   w.SaveClicked();
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   w.SaveClicked();
-  EXPECT_EQ(Asked(), (std::vector<std::string>{SaveQuestion(m_year, m_month), "保持成功", SaveQuestion(m_year, m_month),
-                                               "保持成功"}));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{SaveQuestion(m_year, m_month, m_context), "保持成功",
+                                               SaveQuestion(m_year, m_month, m_context), "保持成功"}));
   const auto lines = VoucherLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(text::AmountsEqual(lines[0].debit, 0.25));
@@ -93,6 +93,36 @@ TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   EXPECT_EQ(g.CellText(2, 1), "");
   w.SelectMonth(m_month);
   EXPECT_EQ(g.CellText(2, 4), "0.30");
+}
+
+TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) {
+  m_context.unitCode = "1002";
+  m_context.unitName = "东方分公司";
+  PayrollWindow& w = Open();
+  Type(w, 2, 1, "100");
+  struct Case {
+    const char* year;
+    const char* said;
+  };
+  // A year that cannot be saved is refused before the question is asked.
+  for (const Case c : {Case{"abc", "请填写时间"}, Case{"", "请填写时间"}, Case{"20261", "请填写时间"}}) {
+    SCOPED_TRACE(c.year);
+    w.SetYearText(c.year);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    w.SaveClicked();
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.text, c.said);
+  }
+  EXPECT_TRUE(VoucherLines().empty());
+
+  w.SetYearText(m_year);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  ASSERT_EQ(Asked().size(), 2u);
+  EXPECT_NE(Asked()[0].find("工资凭证记入核算单位：1002 东方分公司"), std::string::npos) << Asked()[0];
+  EXPECT_EQ(Asked()[0].rfind("将要保存" + m_year + "年" + text::IntToText(m_month) + "的工资，", 0), 0u);
+  EXPECT_EQ(Asked()[1], "保持成功");
 }
 
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
