@@ -36,8 +36,9 @@ struct MonthWages {
   int day = 1;           // 日 of the voucher: today's day
 };
 
-// What the save shows, in order ("保持成功"; or "数据备份失败" then
-// "保存失败"; or "保存失败").
+// What the save shows, in order: "保持成功"; or "数据备份失败：<why>" then
+// "保存失败"; or "保存失败：<why>" (the table or the voucher that failed and
+// the store's text).
 struct SaveResult {
   bool ok = false;
   std::vector<std::string> messages;

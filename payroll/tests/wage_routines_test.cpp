@@ -195,7 +195,7 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
     const char* name;
     std::function<void()> breakIt, mendIt;
     std::string year;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // each a beginning: a failure then names its cause
   };
   const std::string lsk = m_program / "lsk";
   const Case cases[] = {
@@ -206,9 +206,15 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
          EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), "damaged");
          fs::WriteFile(VoucherPath(), vouchersBefore);
        },
-       "2026", {"保存失败"}},
+       "2026", {"保存失败：不能写入工资凭证："}},
+      {"damaged gzjl.edb", [&] { fs::WriteFile(m_context.WageTablePath(), "damaged"); },
+       [&] {
+         EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), "damaged");
+         fs::WriteFile(m_context.WageTablePath(), wagesBefore);
+       },
+       "2026", {"保存失败：不能打开工资表："}},
       {"unwritable lsk", [&] { fs::DeleteFolder(lsk); fs::WriteFile(lsk, "x"); },
-       [&] { fs::DeleteFile(lsk); fs::CreateFolder(lsk); }, "2026", {"数据备份失败", "保存失败"}},
+       [&] { fs::DeleteFile(lsk); fs::CreateFolder(lsk); }, "2026", {"数据备份失败：", "保存失败"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +222,14 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
     const SaveResult r = Save(c.year);
     c.mendIt();
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.messages, c.messages);
+    ASSERT_EQ(r.messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i) {
+      EXPECT_EQ(r.messages[i].rfind(c.messages[i], 0), 0u) << r.messages[i];
+      // A message that announces a cause carries one.
+      if (c.messages[i].ends_with("：")) {
+        EXPECT_GT(r.messages[i].size(), c.messages[i].size()) << r.messages[i];
+      }
+    }
     EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), wagesBefore);
     EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), vouchersBefore);
   }
