@@ -17,6 +17,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
+#include "shell/number_box.h"
 #include "shell/print_settings_table_window.h"
 #include "shell/single_window.h"
 #include "shell/skin_setting.h"
@@ -87,6 +88,10 @@ PayrollWindow::PayrollWindow(PayrollContext context)
 
   c.year = &f.AddEdit("编辑框1", "", 0, 0, 75, 20);
   c.year->SetMaxLengthBytes(10);
+  // The wheel steps the year, with no upper bound.
+  c.year->OnWheel = [this](int notches) {
+    m_controls->year->SetText(shell::StepNumberText(m_controls->year->Text(), notches, 0));
+  };
   grid::PlaceGridInWindow(c.grid, h, 8, 138, WindowWidth - 174, WindowHeight - 168);
   c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
 

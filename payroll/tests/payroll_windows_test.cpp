@@ -21,6 +21,8 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "platform/win/modal_seam.h"
 #include "uikit/skin_message_box.h"
 
@@ -194,6 +196,23 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   }
   EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
   EXPECT_EQ(w.WageGrid().Rows(), 2);
+}
+
+TEST_F(PayrollWindowTest, TheYearBoxStepsWithTheWheelWithoutMaximum) {
+  PayrollWindow& w = Open();
+  forms::Edit* year = w.Form().Get<forms::Edit>("编辑框1");
+  ASSERT_NE(year, nullptr);
+  auto wheel = [&](int notches) {
+    win::SendMessage(year->Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * notches), 0);
+  };
+  w.SetYearText("9998");
+  wheel(3);
+  EXPECT_EQ(w.YearText(), "10001");
+  wheel(-2);
+  EXPECT_EQ(w.YearText(), "9999");
+  w.SetYearText("abc");  // not a number: from 1
+  wheel(1);
+  EXPECT_EQ(w.YearText(), "2");
 }
 
 TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {
