@@ -198,6 +198,82 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   EXPECT_EQ(w.WageGrid().Rows(), 2);
 }
 
+TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
+  // Two stored sets of one name (as a name cut by the table once left), each
+  // with its own employees; the second is deleted, the first stays.
+  WageAccountSet second = Set();
+  second.employees = {"王芳"};
+  second.numbers = {"3"};
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({second.name, "王芳", "基本工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  ASSERT_EQ(design.SetList().ItemCount(), 2);
+  design.ShowSet(1);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  design.DeleteSet();
+  // Both questions; the second answered 确认 would take the wage tables of
+  // both sets, so the deletion is refused and says why.
+  ASSERT_EQ(Asked().size(), 3u);
+  EXPECT_EQ(Asked()[1], "要同时删除本帐套的工资记录吗？");
+  EXPECT_NE(Asked()[2].find("另有同名帐套"), std::string::npos) << Asked()[2];
+  EXPECT_EQ(ReadWageSets(m_context).size(), 2u);
+  EXPECT_EQ(design.SetList().ItemCount(), 2);
+
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel);
+  design.DeleteSet();
+  const auto left = ReadWageSets(m_context);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].employees, (std::vector<std::string>{"张伟", "李娜"}));
+  EXPECT_EQ(design.SetList().ItemCount(), 1);
+  EXPECT_EQ(w.SetNames(), std::vector<std::string>{"管理人员"});
+  store::Table tables;
+  ASSERT_TRUE(tables.Open(m_context.WageTablePath(), Password()));
+  EXPECT_EQ(tables.RecordCount(), 1);  // the wage tables stay
+}
+
+TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQuestions) {
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  ASSERT_TRUE(design.NewSet("新帐套"));
+  ASSERT_TRUE(design.NewSet("车间"));
+  design.ShowSet(2);  // 车间: once saved it stands with the stored sets, 新帐套 after it
+  m_script.Reply(uikit::MsgBoxOk);
+  design.SaveSet();
+  ASSERT_EQ(design.SetList().ItemCount(), 3);
+  EXPECT_EQ(design.SetList().Item(1), "车间");
+  EXPECT_EQ(design.SetList().Item(2), "新帐套");
+  EXPECT_EQ(design.SetList().ListIndex(), 1);
+  auto texts = [](const win::ModalScript& script) {
+    std::vector<std::string> asked;
+    for (const auto& q : script.Asked()) asked.push_back(q.question.text);
+    return asked;
+  };
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    design.DeleteSet();
+    EXPECT_EQ(texts(script), (std::vector<std::string>{"即将删除工资帐套，请确认操作", "要同时删除本帐套的工资记录吗？"}));
+  }
+  ASSERT_EQ(ReadWageSets(m_context).size(), 1u);
+  EXPECT_EQ(design.SetList().ItemCount(), 2);
+  EXPECT_EQ(design.SetList().Item(1), "新帐套");
+  {
+    // An unsaved name goes with the first question alone.
+    win::ModalScript script;
+    design.ShowSet(1);
+    script.Reply(uikit::MsgBoxOk);
+    design.DeleteSet();
+    EXPECT_EQ(texts(script), std::vector<std::string>{"即将删除工资帐套，请确认操作"});
+  }
+  EXPECT_EQ(design.SetList().ItemCount(), 1);
+}
+
 TEST_F(PayrollWindowTest, TheYearBoxStepsWithTheWheelWithoutMaximum) {
   PayrollWindow& w = Open();
   forms::Edit* year = w.Form().Get<forms::Edit>("编辑框1");

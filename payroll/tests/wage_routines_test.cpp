@@ -264,13 +264,50 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
 
   AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
   AddWageTable({"车间", "2026", "1", "", "&", "0", "0", "0"});
-  ASSERT_TRUE(DeleteWageSet(m_context, "管理人员", true).ok);
+  ASSERT_TRUE(DeleteWageSet(m_context, ReadStoredWageSets(m_context)[0].record, "管理人员", true).ok);
   sets = ReadWageSets(m_context);
   ASSERT_EQ(sets.size(), 1u);
   store::Table t;
   ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(t.RecordCount(), 1);
   EXPECT_EQ(t.Text(1), "车间");
+}
+
+TEST_F(PayrollFixture, ADeletionTakesOnlyTheRecordChosenOrSaysWhyNot) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set("甲")).ok);
+  ASSERT_TRUE(SaveWageSet(m_context, Set("乙")).ok);
+  {
+    // A second set named 甲, as a cut name once left behind.
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"甲", "王芳", "", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  AddWageTable({"甲", "2026", "1", "", "&", "0", "0", "0"});
+  const std::string setsBefore = fs::ReadFile(m_context.WageSetPath()).value_or("");
+  struct Refusal {
+    std::int64_t record;
+    const char* name;
+    bool withTables;
+    const char* says;
+  };
+  for (const Refusal& c : {Refusal{2, "甲", false, "已不在帐套表中"}, Refusal{9, "甲", false, "已不在帐套表中"},
+                           Refusal{3, "甲", true, "另有同名帐套"}}) {
+    const shell::Outcome r = DeleteWageSet(m_context, c.record, c.name, c.withTables);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+    EXPECT_EQ(fs::ReadFile(m_context.WageSetPath()).value_or(""), setsBefore);
+  }
+  ASSERT_TRUE(DeleteWageSet(m_context, 3, "甲", false).ok);
+  const auto left = ReadStoredWageSets(m_context);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].set.employees, (std::vector<std::string>{"张伟", "李娜"}));
+  EXPECT_EQ(left[1].set.name, "乙");
+  // Now the name is the set's own: its wage tables may go with it.
+  ASSERT_TRUE(DeleteWageSet(m_context, left[0].record, "甲", true).ok);
+  store::Table t;
+  ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
+  EXPECT_EQ(t.RecordCount(), 0);
 }
 
 TEST(Commission, TiersAreHalfOpenAndLinkedLinesReduced) {
