@@ -167,7 +167,7 @@ TravelWindow::TravelWindow(const TravelContext& context)
   for (forms::DatePicker* d : {c.departure, c.returned, c.prepared}) d->SetValue(Today());
   c.departure->OnChange = [this] { UpdateTripDays(); };
   c.returned->OnChange = [this] { UpdateTripDays(); };
-  c.grid.Events().changed = [this](int row, int) { UpdateRowSubtotal(row); };
+  c.grid.Events().changed = [this](int row, int col) { SettleClaimEntry(m_controls->grid, row, col); };
 
   // 2.-4. Routines and skin.
   c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {

@@ -220,6 +220,48 @@ grid::GridModel& MakeClaimGrid(grid::GridModel& g) {
   return g;
 }
 
+TEST(ClaimGrid, AnEnteredFigureIsKeptAsShownBeforeItIsMultiplied) {
+  struct Case {
+    int col;
+    const char* typed;
+    const char* kept;      // the cell's own text afterwards
+    int amountCol;         // the product it feeds (0: none)
+    const char* amount;
+  };
+  // Row factors before the entry: 天数 2 (col 7) and 3 (col 10), 标准 1.
+  const Case cases[] = {
+      {11, "0.125", "0.13", 12, "0.39"},  // rounded half up, then 3 x 0.13
+      {8, "0.335", "0.34", 9, "0.68"},
+      {11, "0.1", "0.1", 12, "0.30"},     // already as shown: left alone
+      {10, "2.6", "3", 12, "3.00"},       // whole days
+      {11, "abc", "abc", 12, "0.00"},     // not a number: as typed
+      {4, "0.004", "0.00", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+    grid::GridModel g;
+    MakeClaimGrid(g);
+    AppendClaimRow(g);
+    for (auto [col, value] : std::vector<std::pair<int, const char*>>{{7, "2"}, {8, "1"}, {10, "3"}, {11, "1"}})
+      g.SetCellText(2, col, value);
+    g.SetCellText(2, c.col, c.typed);
+    SettleClaimEntry(g, 2, c.col);
+    EXPECT_EQ(g.RawText(2, c.col), c.kept);
+    if (c.amountCol != 0) {
+      EXPECT_EQ(g.CellText(2, c.amountCol), c.amount);
+    }
+    // The subtotal adds the amounts as shown.
+    double shown = 0;
+    for (int col : {4, 5, 6, 9, 12}) shown += text::TextToNumber(g.CellText(2, col));
+    EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(g.CellText(2, 13)), text::RoundTo(shown, 2)));
+  }
+  grid::GridModel g;
+  MakeClaimGrid(g);
+  g.SetCellText(1, 11, "标准");
+  SettleClaimEntry(g, 1, 11);  // header rows are never touched
+  EXPECT_EQ(g.RawText(1, 11), "标准");
+}
+
 TEST(ClaimGrid, FactorsGiveAmountsAndTheSubtotal) {
   grid::GridModel g;
   MakeClaimGrid(g);
