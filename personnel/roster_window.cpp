@@ -1,6 +1,7 @@
 // The roster window. See roster_window.h.
 #include "personnel/roster_window.h"
 
+#include <algorithm>
 #include <random>
 
 #include "personnel/birthday_window.h"
@@ -149,6 +150,9 @@ void RosterWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
   if (!c.banner.IsCreated()) return;
   c.banner.Move(0.f, 32.f, static_cast<float>(width), 100.f, false);
+  // The title ends where the toolbar begins, so it never lies over the
+  // buttons and takes their clicks.
+  c.title.Move(std::nullopt, std::nullopt, static_cast<float>(std::max(0, width - 500 - 16 - 4)), std::nullopt, false);
   for (int i = 0; i < 8; ++i) c.tools[i].Move(static_cast<float>(width - 500 + i * 62), 32.f, std::nullopt, std::nullopt, false);
   for (int i = 0; i < 4; ++i)
     c.settings[i].Move(static_cast<float>(width - 370 + i * 70), 110.f, std::nullopt, std::nullopt, false);

@@ -21,10 +21,15 @@
 #include "platform/win/message_loop.h"
 #include "shell/tree_table.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "shell/tests/window_driving.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
 namespace {
+
+using shell::testing::ClickAt;
 
 class RosterWindowTest : public testing::PersonnelTest {
  protected:
@@ -82,6 +87,19 @@ TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   EXPECT_EQ(std::find(left.begin(), left.end(), shown), left.end()) << shown;
   EXPECT_EQ(m_roster->Context().countLabel, "共2人");
   EXPECT_EQ(Messages(), (std::vector<std::string>{"确定要删除当前选中记录吗?", "确定要删除当前选中记录吗?"}));
+}
+
+TEST_F(RosterWindowTest, TheTitleLeavesTheWholeFaceOfTheToolbarToItsButtons) {
+  // The title label lies at (16, 39), 30 high: a click at the middle of
+  // 新建's face, level with the title, opens the card.
+  const win::Rect window = win::GetWindowRect(m_roster->Handle());
+  const int left = window.Width() - 500;
+  m_roster->Form().Show();
+  win::PumpMessages();
+  ClickAt(m_roster->Handle(), left + 31, 50);
+  win::PumpMessages();
+  ASSERT_NE(m_roster->EditWindow(), nullptr);
+  EXPECT_TRUE(m_roster->EditWindow()->IsOpen());
 }
 
 TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
