@@ -130,10 +130,15 @@ RosterWindow::RosterWindow(PersonnelContext context)
     return static_cast<std::int64_t>(text::TextToNumber(m_viewer->CellText(row, RecordNumberColumn)));
   };
   m_context.viewMode = RosterViewMode::WholeRoster;
-  m_viewer->Attach(MakeRosterReport(m_context));
-  m_viewer->Start();
+  AttachReport();
   c.count.Text(m_context.countLabel);
   Layout(WindowWidth, WindowHeight);
+}
+
+void RosterWindow::AttachReport() {
+  m_reportColumns = m_context.columnTable;
+  m_viewer->Attach(MakeRosterReport(m_context));
+  m_viewer->Start();
 }
 
 RosterWindow::~RosterWindow() {
@@ -175,17 +180,12 @@ void RosterWindow::ChangeSkin() {
 }
 
 void RosterWindow::Refresh() {
-  // A new column design needs a new report; otherwise the events do it all.
-  const auto& report = m_viewer->AttachedReport();
-  bool sameColumns = report && report->detailGrid &&
-                     report->detailGrid->columns.size() == m_context.columnTable.size() + 1;
-  for (std::size_t k = 0; sameColumns && k < m_context.columnTable.size(); ++k)
-    sameColumns = report->detailGrid->columns[k].name == m_context.columnTable[k].name;
-  if (sameColumns) {
+  // Any change of the column list (names, widths or what is shown) needs a
+  // new report; otherwise the events do it all.
+  if (m_viewer->AttachedReport() && m_reportColumns == m_context.columnTable) {
     m_viewer->Refresh();
   } else {
-    m_viewer->Attach(MakeRosterReport(m_context));
-    m_viewer->Start();
+    AttachReport();
   }
   m_controls->count.Text(m_context.countLabel);
   m_controls->query.Text(m_context.queryLabel);

@@ -50,6 +50,8 @@ class RosterWindow {
 
  private:
   void Layout(int width, int height);
+  // Builds the report from the current column list and starts the viewer.
+  void AttachReport();
   void DeleteCurrent();
   void ChangeSkin();
   void RowDoubleClicked();
@@ -59,6 +61,7 @@ class RosterWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<report::ReportViewer> m_viewer;
+  RosterColumnTable m_reportColumns;  // the column list the shown report was built from
   std::unique_ptr<RosterEditWindow> m_edit;
   std::unique_ptr<RosterQueryWindow> m_query;
   std::unique_ptr<BirthdayWindow> m_birthdays;

@@ -102,6 +102,20 @@ TEST_F(RosterWindowTest, TheTitleLeavesTheWholeFaceOfTheToolbarToItsButtons) {
   EXPECT_TRUE(m_roster->EditWindow()->IsOpen());
 }
 
+TEST_F(RosterWindowTest, AnySavedChangeOfTheColumnsShowsAtOnce) {
+  auto widthOf = [&](const std::string& name) {
+    for (const auto& column : m_roster->Viewer().AttachedReport()->detailGrid->columns)
+      if (column.name == name) return column.widthCm;
+    return -1.0;
+  };
+  const double before = widthOf("姓名");
+  for (auto& row : m_roster->Context().columnTable)
+    if (row.name == "姓名") row.width = "40";  // the width alone
+  m_roster->Refresh();
+  EXPECT_GT(widthOf("姓名"), before);
+  EXPECT_EQ(m_roster->Viewer().RowCount(), 3);
+}
+
 TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
   report::ReportViewer& viewer = m_roster->Viewer();
   ASSERT_TRUE(viewer.SetCurrentRow(1));
