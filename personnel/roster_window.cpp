@@ -11,6 +11,7 @@
 #include "personnel/optional_items_window.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/registration_card.h"
+#include "personnel/roster_records.h"
 #include "personnel/roster_employees.h"
 #include "personnel/roster_design_window.h"
 #include "personnel/roster_edit_window.h"
@@ -211,11 +212,21 @@ void RosterWindow::DeleteCurrent() {
     uikit::ShowSkinMessageBox(Handle(), "请选择删除对象", 32);
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), "确定要删除当前选中记录吗?", 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(Handle(), DeleteQuestion(record), 1) != uikit::MsgBoxOk) return;
   const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
   if (!outcome.ok) uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+// The question names the employee of the chosen row by 档案编号 and 姓名.
+std::string RosterWindow::DeleteQuestion(std::int64_t record) const {
+  const FieldTexts values = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  auto field = [&](const char* name) {
+    const auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+  };
+  return "确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名");
 }
 
 void RosterWindow::ToolbarAction(int n) {

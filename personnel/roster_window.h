@@ -6,6 +6,7 @@
 // is open; the other personnel windows read and change it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,7 @@ class RosterWindow {
   void Layout(int width, int height);
   // Builds the report from the current column list and starts the viewer.
   void AttachReport();
+  std::string DeleteQuestion(std::int64_t record) const;
   void DeleteCurrent();
   void ChangeSkin();
   void RowDoubleClicked();

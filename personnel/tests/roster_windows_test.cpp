@@ -78,6 +78,7 @@ TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   ASSERT_TRUE(viewer.SortByColumn("姓名"));
   ASSERT_TRUE(viewer.SetCurrentRow(0));
   const std::string shown = viewer.CellText(0, "姓名");
+  const std::string number = viewer.CellText(0, "档案编号");
   m_script.Reply(uikit::MsgBoxCancel).Reply(uikit::MsgBoxOk);
   m_roster->ToolbarAction(3);  // 取消: nothing goes
   EXPECT_EQ(Names().size(), 3u);
@@ -86,7 +87,9 @@ TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   EXPECT_EQ(left.size(), 2u);
   EXPECT_EQ(std::find(left.begin(), left.end(), shown), left.end()) << shown;
   EXPECT_EQ(m_roster->Context().countLabel, "共2人");
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"确定要删除当前选中记录吗?", "确定要删除当前选中记录吗?"}));
+  // The question names the employee of the row.
+  const std::string question = "确定要删除当前选中记录吗?\n档案编号：" + number + "  姓名：" + shown;
+  EXPECT_EQ(Messages(), (std::vector<std::string>{question, question}));
 }
 
 TEST_F(RosterWindowTest, TheTitleLeavesTheWholeFaceOfTheToolbarToItsButtons) {
