@@ -1,6 +1,7 @@
 // The roster edit window. See roster_edit_window.h.
 #include "personnel/roster_edit_window.h"
 
+#include "personnel/form_menu.h"
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_records.h"
@@ -100,12 +101,21 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   };
   m_choice->OnChange = m_choice->OnSelect;
   m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { PickDepartment(m_departments.CurrentIndex(*m_tree)); };
+  // Enter ends the overlay editor: the value is already in the cell, the
+  // card takes the keys again.
+  m_choice->OnEnter = [this] { ReturnToCard(); };
+  m_date->OnEnter = [this] { ReturnToCard(); };
+  m_tree->OnEnter = [this] {
+    PickDepartment(m_departments.CurrentIndex(*m_tree));
+    ReturnToCard();
+  };
   auto& events = m_card->Events();
   events.editorStarted = [this](int row, int column, grid::GridRect editor) {
     EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
   };
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };
+  events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
 
   LoadBlankCard();
   m_positions = ScanCardReference(m_layers.reference);
@@ -140,6 +150,18 @@ void RosterEditWindow::Command(int n) {
     case 8: SizeWindow(); break;
     default: break;
   }
+}
+
+void RosterEditWindow::ReturnToCard() {
+  HideEditors();
+  m_card->SetFocus();
+}
+
+// 表格操作: the same commands as the buttons 上一个, 下一个, 打印 and 保存.
+void RosterEditWindow::TableMenu(int screenX, int screenY) {
+  const int command =
+      ChooseFromFormMenu(Handle(), screenX, screenY, {{6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}});
+  if (command != 0) Command(command);
 }
 
 void RosterEditWindow::Layout(int width, int height) {

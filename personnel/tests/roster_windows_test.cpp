@@ -217,6 +217,57 @@ TEST_F(RosterWindowTest, OverlayEditorsFollowTheCellKind) {
   EXPECT_EQ(edit.CardValues().at("个人简历"), "第一行\r\n第二行");
 }
 
+TEST_F(RosterWindowTest, EnterEndsTheOverlayEditorsAndTheMenuBrowses) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"行政", 0, 0, 2, 0, 2}}).ok);
+  report::ReportViewer& viewer = m_roster->Viewer();
+  ASSERT_TRUE(viewer.SetCurrentRow(0));
+  m_roster->Context().rosterEditIsNew = false;
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  auto* tree = edit.Form().Get<forms::TreeBox>("颜色分类树型框");
+  auto* choice = edit.Form().Get<forms::ComboBox>("组合框1");
+  auto* date = edit.Form().Get<forms::DatePicker>("日期框1");
+  ASSERT_TRUE(tree && choice && date);
+  auto enter = [](forms::Control& box) { win::SendMessage(box.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0); };
+
+  for (forms::Control* box : std::initializer_list<forms::Control*>{choice, date}) {
+    box->SetVisible(true);
+    enter(*box);
+    EXPECT_FALSE(box->Visible()) << box->Name();
+  }
+  // Enter in the tree chooses the node as a double click does.
+  int deptRow = 0, deptColumn = 0;
+  for (int r = 1; r <= card.Rows(); ++r)
+    for (int c = 1; c < card.Columns(); ++c)
+      if (card.CellText(r, c) == "部门") deptRow = r, deptColumn = c + 1;
+  ASSERT_GT(deptRow, 0);
+  card.SetCurrentCell(deptRow, deptColumn);
+  card.BeginEdit();
+  ASSERT_TRUE(tree->Visible());
+  tree->Select(tree->Children(tree->Children(0)[0])[0]);
+  enter(*tree);
+  EXPECT_FALSE(tree->Visible());
+  EXPECT_EQ(card.CellText(deptRow, deptColumn), "行政");
+  EXPECT_EQ(edit.DepartmentPath(), "总部\\行政");
+
+  // 表格操作 on a right click: 下一个, then 上一个.
+  const std::string first = edit.RecordId();
+  m_script.Reply(7);
+  card.Events().contextMenu(10, 10);
+  EXPECT_EQ(viewer.CurrentRow(), 1);
+  EXPECT_NE(edit.RecordId(), first);
+  m_script.Reply(6);
+  card.Events().contextMenu(10, 10);
+  EXPECT_EQ(edit.RecordId(), first);
+  m_script.Reply(0);  // closed without a choice
+  card.Events().contextMenu(10, 10);
+  EXPECT_EQ(edit.RecordId(), first);
+  ASSERT_EQ(m_script.Asked().size(), 3u);
+  EXPECT_EQ(m_script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
+  EXPECT_EQ(m_script.Asked()[0].question.text, "上一个|下一个|打印编辑表|保存编辑表");
+}
+
 TEST_F(RosterWindowTest, ASecondLaunchRaisesTheOpenRoster) {
   shell::LoginContext login;
   login.passwords = m_material;
