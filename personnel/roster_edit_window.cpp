@@ -5,6 +5,7 @@
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_records.h"
+#include "personnel/tool_buttons.h"
 #include "personnel/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
@@ -69,9 +70,9 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   // buttons, 6 for 窗口调整.
   const int pictures[8] = {1, 2, 3, 4, 5, 8, 9, 6};
   for (int i = 0; i < 8; ++i) {
-    c.buttons[i].Create(h, ButtonCaptions[i], width - 522 + i * 62, 32, 62, 60);
     const auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + text::IntToText(pictures[i]) + ".png"));
-    if (bytes) c.buttons[i].SetImage(*bytes);
+    c.buttons[i].Create(h, ButtonCaptions[i], width - 522 + i * 62, 32, ToolButtonWidth, ToolButtonHeight,
+                        ToolButtonFace(bytes.value_or("")));
   }
   m_card = std::make_unique<grid::Card>();
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);

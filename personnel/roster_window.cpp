@@ -18,6 +18,7 @@
 #include "personnel/roster_query_window.h"
 #include "personnel/roster_report.h"
 #include "personnel/sorted_view_window.h"
+#include "personnel/tool_buttons.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
@@ -100,8 +101,8 @@ RosterWindow::RosterWindow(PersonnelContext context)
   for (int i = 0; i < 8; ++i) {
     // The print button shows picture 7 and 表格扩展 picture 4.
     const int number = i == 3 ? 7 : i == 6 ? 4 : i + 1;
-    c.tools[i].Create(h, ToolCaptions[i], WindowWidth - 500 + i * 62, 32, 62, 60);
-    c.tools[i].SetImage(PictureBytes("skin\\rs\\" + text::IntToText(number) + ".png"));
+    c.tools[i].Create(h, ToolCaptions[i], WindowWidth - 500 + i * 62, 32, ToolButtonWidth, ToolButtonHeight,
+                      ToolButtonFace(PictureBytes("skin\\rs\\" + text::IntToText(number) + ".png")));
   }
   for (int i = 0; i < 5; ++i) {
     const int left = i < 4 ? WindowWidth - 370 + i * 70 : WindowWidth - 399 + 4 * 80;
