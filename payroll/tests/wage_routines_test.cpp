@@ -1,5 +1,6 @@
 // The wage grid's text form and arithmetic, the month save with its voucher,
 // wage sets, fills, commission and statistics.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
+#include "ledgers/multi_column_ledger.h"
+#include "maintenance/sample_books.h"
 #include "payroll/wage_statistics.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/date_time.h"
@@ -233,6 +236,48 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
     EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), wagesBefore);
     EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), vouchersBefore);
   }
+}
+
+// The sample books keep 管理费用 as a multi-column account with a column 工资,
+// and the sample wage set posts to 管理费用 / 工资. Its saved month must show
+// in that account's multi-column ledger under 工资, as a line typed in the
+// voucher window with 工资 chosen as its 明细科目 does, counted once.
+TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) {
+  ASSERT_TRUE(maintenance::WriteSampleBooks(m_context.unitFolder, Password()).ok);
+  ASSERT_TRUE(maintenance::WriteSamplePayroll(m_context.payrollFolder, Password()).ok);
+  const WageAccountSet set = *FindWageSet(m_context, "管理人员");
+  ASSERT_EQ(set.account, "管理费用");
+  ledgers::MultiColumnQuery query;
+  query.unitFolder = m_context.unitFolder;
+  query.voucherPath = VoucherPath();
+  query.databasePassword = m_context.databasePassword;
+  query.yearText = text::IntToText(maintenance::SampleYear);
+  query.firstMonthText = query.lastMonthText = text::IntToText(maintenance::SampleMonth);
+  query.account = "管理费用";
+  query.side = "真";
+  const ledgers::MultiColumnLedger before = ledgers::BuildMultiColumnLedger(query);
+  ASSERT_TRUE(before.outcome.ok) << before.outcome.message;
+
+  grid::GridModel g;
+  BuildEmptyWageGrid(g, set);
+  g.SetCellText(2, 1, "3000.1");
+  g.SetCellText(2, 2, "0.2");
+  RecomputeWageGrid(g, set.EarningCount());
+  const SaveResult saved = SaveMonthWages(
+      m_context, MonthWagesFromGrid(g, set.EarningCount(), query.yearText, maintenance::SampleMonth, set.name, 28));
+  ASSERT_TRUE(saved.ok) << saved.messages.front();
+
+  const ledgers::MultiColumnLedger after = ledgers::BuildMultiColumnLedger(query);
+  ASSERT_TRUE(after.outcome.ok) << after.outcome.message;
+  EXPECT_TRUE(after.unmatched.empty());
+  ASSERT_EQ(after.entries.size(), before.entries.size() + 1);
+  const auto column = std::find(after.columns.begin(), after.columns.end(), "工资") - after.columns.begin();
+  ASSERT_LT(column, static_cast<long>(after.columns.size()));
+  const ledgers::MultiColumnEntry& wages = after.entries.back();
+  EXPECT_EQ(wages.summary, "发放本月工资(管理人员)");
+  EXPECT_TRUE(text::AmountsEqual(wages.debit, 3000.3));
+  for (std::size_t k = 0; k < wages.columns.size(); ++k)
+    EXPECT_TRUE(text::AmountsEqual(wages.columns[k], static_cast<long>(k) == column ? 3000.3 : 0)) << after.columns[k];
 }
 
 TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
