@@ -14,6 +14,8 @@ struct PayrollContext {
   std::string personnelFolder;   // rsk: hmc.edb, rsbm.edb
   std::string commissionFolder;  // tck: tc.ini, fcbl.edb, zetc.edb
   std::string unitFolder;        // the logged-in unit: pz.edb, zzkm.edb
+  std::string unitCode;          // the logged-in unit, named where the wage
+  std::string unitName;          //   voucher goes (the save's question)
   std::string organizationName;  // shown on the banner and printed titles
   std::string operatorName;      // 制单 of the wage voucher
   shell::PasswordEntry databasePassword;

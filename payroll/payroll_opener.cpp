@@ -14,6 +14,8 @@ PayrollContext MakePayrollContext(const shell::LoginContext& login) {
   c.personnelFolder = or_(login.personnelFolder, "rsk");
   c.commissionFolder = or_(login.commissionFolder, "tck");
   c.unitFolder = login.unitFolder.empty() ? fs::InProgramFolder("hsk\\" + login.unitCode) : login.unitFolder;
+  c.unitCode = login.unitCode;
+  c.unitName = login.unitName;
   c.organizationName = login.organizationName;
   c.operatorName = login.operatorName;
   c.databasePassword = login.passwords.DatabasePassword();

@@ -17,6 +17,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
+#include "shell/number_box.h"
 #include "shell/print_settings_table_window.h"
 #include "shell/single_window.h"
 #include "shell/skin_setting.h"
@@ -87,6 +88,10 @@ PayrollWindow::PayrollWindow(PayrollContext context)
 
   c.year = &f.AddEdit("编辑框1", "", 0, 0, 75, 20);
   c.year->SetMaxLengthBytes(10);
+  // The wheel steps the year, with no upper bound.
+  c.year->OnWheel = [this](int notches) {
+    m_controls->year->SetText(shell::StepNumberText(m_controls->year->Text(), notches, 0));
+  };
   grid::PlaceGridInWindow(c.grid, h, 8, 138, WindowWidth - 174, WindowHeight - 168);
   c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
 
@@ -287,10 +292,9 @@ void PayrollWindow::RefreshWageTotals() {
 void PayrollWindow::SaveClicked() {
   grid::Grid& g = m_controls->grid;
   if (g.Rows() < 3) return;
-  if (uikit::ShowSkinMessageBox(m_form->Handle(), SaveQuestion(YearText(), SelectedMonth()), 1, "请认真核对时间") !=
-      uikit::MsgBoxOk)
-    return;
-  if (YearText().empty() || SelectedMonth() == 0) {
+  // The time and the set are checked before the question, so the question
+  // never names a year that cannot be saved.
+  if (WageYear(YearText()) == 0 || SelectedMonth() == 0) {
     Say("请填写时间");
     return;
   }
@@ -298,6 +302,9 @@ void PayrollWindow::SaveClicked() {
     Say("请选择帐套");
     return;
   }
+  if (uikit::ShowSkinMessageBox(m_form->Handle(), SaveQuestion(YearText(), SelectedMonth(), m_context), 1,
+                                "请认真核对时间") != uikit::MsgBoxOk)
+    return;
   const int day = text::DateFromSerial(text::Today()).day;
   const SaveResult r = SaveMonthWages(
       m_context, MonthWagesFromGrid(g, m_earningCount, YearText(), SelectedMonth(), SelectedSetName(), day));

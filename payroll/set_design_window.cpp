@@ -65,7 +65,7 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
   for (const auto& a : shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().unitFolder, "zzkm.edb"),
                                                   m_payroll.Context().databasePassword))
     if (!a.name.empty()) m_account->AddItem(a.name);
-  for (const auto& s : ReadWageSets(m_payroll.Context())) m_sets->AddItem(s.name);
+  ReloadSets(0);
   f.OnDestroying = [this] {
     if (m_saved && OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
   };
@@ -117,6 +117,7 @@ bool SetDesignWindow::NewSet(const std::string& name) {
     return false;
   }
   m_sets->AddItem(name);
+  m_records.push_back(0);
   m_sets->SetListIndex(m_sets->ItemCount() - 1);
   m_earningItems.clear();
   m_deductionItems.clear();
@@ -175,8 +176,13 @@ void SetDesignWindow::SaveSet() {
     uikit::ShowSkinMessageBox(m_form->Handle(), refused);
     return;
   }
-  const shell::Outcome done = SaveWageSet(m_payroll.Context(), s);
-  if (done.ok) m_saved = true;
+  std::int64_t record = 0;
+  const shell::Outcome done = SaveWageSet(m_payroll.Context(), s, &record);
+  if (done.ok) {
+    m_saved = true;
+    // The list shows the set as stored, in the store's order.
+    ReloadSets(record, at);
+  }
   uikit::ShowSkinMessageBox(m_form->Handle(), done.message, 0, uikit::DefaultMessageBoxTitle, done.icon);
 }
 
@@ -188,10 +194,12 @@ void SetDesignWindow::DeleteSet() {
   }
   if (uikit::ShowSkinMessageBox(m_form->Handle(), "即将删除工资帐套，请确认操作", 1) != uikit::MsgBoxOk) return;
   const std::string name = m_sets->Item(at);
-  if (FindWageSet(m_payroll.Context(), name)) {
+  const std::int64_t record = m_records[static_cast<std::size_t>(at)];
+  if (record > 0) {
+    // A stored set: exactly the record the list item was read from.
     const bool withTables =
         uikit::ShowSkinMessageBox(m_form->Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
-    const shell::Outcome done = DeleteWageSet(m_payroll.Context(), name, withTables);
+    const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
     if (!done.ok) {
       uikit::ShowSkinMessageBox(m_form->Handle(), done.message, 0, uikit::DefaultMessageBoxTitle, done.icon);
       return;
@@ -199,10 +207,35 @@ void SetDesignWindow::DeleteSet() {
     if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
   }
   m_sets->RemoveItem(at);
+  m_records.erase(m_records.begin() + at);
+  // Record numbers after the deleted one have moved.
+  if (record > 0) ReloadSets(0);
   m_earningItems.clear();
   m_deductionItems.clear();
   m_chosen = {};
   ShowLists();
+}
+
+void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
+  // Names never saved stay at the end, in their order; the item just saved
+  // (savedItem) is now one of the stored sets.
+  std::vector<std::string> unsaved;
+  for (int i = 0; i < m_sets->ItemCount(); ++i)
+    if (m_records[static_cast<std::size_t>(i)] == 0 && i != savedItem) unsaved.push_back(m_sets->Item(i));
+  m_sets->Clear();
+  m_records.clear();
+  int selected = -1;
+  for (const StoredWageSet& stored : ReadStoredWageSets(m_payroll.Context())) {
+    if (stored.record == selectRecord) selected = m_sets->ItemCount();
+    m_sets->AddItem(stored.set.name);
+    m_records.push_back(stored.record);
+  }
+  for (const std::string& name : unsaved) {
+    m_sets->AddItem(name);
+    m_records.push_back(0);
+  }
+  if (selected >= 0) m_sets->SetListIndex(selected);
+  Refresh();
 }
 
 void SetDesignWindow::ChooseEmployees() {

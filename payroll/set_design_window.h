@@ -3,6 +3,7 @@
 // A set is written when 保存帐套 is pressed; a deletion writes at once.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class SetDesignWindow {
  private:
   void Refresh();
   void ShowLists();
+  // Fills the set list from gzzt.edb (record order), then the names not yet
+  // saved; selects the set of `selectRecord`. `savedItem` is the list item
+  // just saved (no longer an unsaved name), -1 for none.
+  void ReloadSets(std::int64_t selectRecord, int savedItem = -1);
   PayrollWindow& m_payroll;
   std::unique_ptr<forms::Form> m_form;
   forms::ListBox* m_sets = nullptr;
@@ -57,6 +62,7 @@ class SetDesignWindow {
   forms::StatusBar* m_status = nullptr;
   std::vector<std::string> m_earningItems, m_deductionItems;
   EmployeeList m_chosen;
+  std::vector<std::int64_t> m_records;  // per set-list item: its gzzt.edb record, 0 never saved
   bool m_saved = false;
 };
 

@@ -78,9 +78,17 @@ int WageYear(std::string_view yearText) {
   return static_cast<int>(y);
 }
 
-std::string SaveQuestion(std::string_view yearText, int month) {
+std::string WageVoucherUnitText(const PayrollContext& context) {
+  if (context.unitCode.empty() && context.unitName.empty()) return context.unitFolder;
+  if (context.unitCode.empty()) return context.unitName;
+  if (context.unitName.empty()) return context.unitCode;
+  return context.unitCode + " " + context.unitName;
+}
+
+std::string SaveQuestion(std::string_view yearText, int month, const PayrollContext& context) {
   return "将要保存" + std::string(yearText) + "年" + text::IntToText(month) +
-         "的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。";
+         "的工资，如果该月工资存在，将被覆盖,凭证会同步修改。工资凭证记入核算单位：" + WageVoucherUnitText(context) +
+         "。继续操作请按确认。";
 }
 
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages) {
@@ -103,15 +111,19 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   const std::string monthFile = fs::JoinPath(context.payrollFolder, wages.setName + wages.yearText + "年" + monthText + "月");
   if (!backup.Take(context.WageTablePath(), "jlbf.edb") ||
       (fs::FileExists(monthFile) && !backup.Take(monthFile, "wjbf"))) {
-    result.messages = {"数据备份失败", std::string(FailedText)};
+    result.messages = {"数据备份失败：" + backup.Error(), std::string(FailedText)};
     return result;
   }
 
-  // The wage table.
+  // The wage table. A failure keeps the store's text, so the message can
+  // name the cause.
   bool written = false;
+  std::string cause;
   {
     store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
-    if (t.IsOpen()) {
+    if (!t.IsOpen()) {
+      cause = "不能打开工资表：" + t.LastError();
+    } else {
       const std::string earned = text::NumberToText(text::RoundTo(wages.earned, 2));
       const std::string deducted = text::NumberToText(text::RoundTo(wages.deducted, 2));
       const std::string split = text::IntToText(wages.earningCount);
@@ -125,7 +137,11 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
         written = t.AddRecord({wages.setName, wages.yearText, monthText, wages.data, wages.header, split, earned,
                                deducted});
       }
-      written = t.Close() && written;
+      if (!written) cause = "不能写入工资表：" + t.LastError();
+      if (!t.Close() && written) {
+        written = false;
+        cause = "不能写入工资表：" + t.LastError();
+      }
     }
   }
   // The voucher, the last write.
@@ -137,9 +153,10 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
       result.messages = {std::string(SavedText)};
       return result;
     }
+    cause = "不能写入工资凭证：" + added.error;
   }
   backup.RestoreAll();
-  result.messages = {std::string(FailedText)};
+  result.messages = {std::string(FailedText) + "：" + cause};
   return result;
 }
 

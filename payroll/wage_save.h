@@ -36,8 +36,9 @@ struct MonthWages {
   int day = 1;           // 日 of the voucher: today's day
 };
 
-// What the save shows, in order ("保持成功"; or "数据备份失败" then
-// "保存失败"; or "保存失败").
+// What the save shows, in order: "保持成功"; or "数据备份失败：<why>" then
+// "保存失败"; or "保存失败：<why>" (the table or the voucher that failed and
+// the store's text).
 struct SaveResult {
   bool ok = false;
   std::vector<std::string> messages;
@@ -61,7 +62,10 @@ int WageYear(std::string_view yearText);
 
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages);
 
-// The confirmation asked before a save.
-std::string SaveQuestion(std::string_view yearText, int month);
+// The accounting unit that receives the wage voucher, as the user knows it:
+// its code and name (the unit folder when the login named neither).
+std::string WageVoucherUnitText(const PayrollContext& context);
+// The confirmation asked before a save; it names the unit of the voucher.
+std::string SaveQuestion(std::string_view yearText, int month, const PayrollContext& context);
 
 }  // namespace yj::payroll

@@ -49,6 +49,17 @@ std::vector<WageAccountSet> ReadWageSets(const PayrollContext& context) {
   return sets;
 }
 
+std::vector<StoredWageSet> ReadStoredWageSets(const PayrollContext& context) {
+  std::vector<StoredWageSet> sets;
+  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+  if (!t.IsOpen()) return sets;
+  t.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && !r.IsDamaged()) sets.push_back({r.RecordNumber(), ReadSet(r)});
+    return true;
+  });
+  return sets;
+}
+
 std::optional<WageAccountSet> FindWageSet(const PayrollContext& context, std::string_view name) {
   for (auto& s : ReadWageSets(context))
     if (s.name == name) return s;
@@ -69,30 +80,54 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
   return {};
 }
 
-shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set) {
+shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set, std::int64_t* savedRecord) {
   store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
   if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
   const std::vector<store::Value> values = SetValues(set);
   const std::int64_t at = t.FindFirst([&](const store::RecordView& r) { return r.Text(1) == set.name; });
   bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);
+  if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
   ok = t.Close() && ok;
   if (!ok) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
   return shell::Outcome::Success("保存完成");
 }
 
-shell::Outcome DeleteWageSet(const PayrollContext& context, std::string_view name, bool withTables) {
+shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record, std::string_view name,
+                             bool withTables) {
+  const std::string quoted = "“" + std::string(name) + "”";
+  // The record must still be the set the user chose; with its tables, no
+  // other set may share the name.
+  {
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+    if (!t.IsOpen()) return shell::Outcome::Failure("删除失败：" + t.LastError(), shell::ErrorIcon);
+    if (record < 1 || !t.GoTo(record) || t.IsDeleted() || t.Text(1) != name)
+      return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
+                                     shell::ErrorIcon);
+    if (withTables && t.Count([&](const store::RecordView& r) {
+          return !r.IsDeleted() && r.RecordNumber() != record && r.Text(1) == name;
+        }) > 0)
+      return shell::Outcome::Failure("另有同名帐套" + quoted + "，工资记录无法区分，没有删除。请先修改帐套名称。",
+                                     shell::ErrorIcon);
+  }
   shell::TableBackup backup;
   if (!backup.Take(context.WageSetPath()) || (withTables && !backup.Take(context.WageTablePath())))
-    return shell::Outcome::Failure("数据备份失败", shell::ErrorIcon);
-  auto ofSet = [&](const store::RecordView& r) { return r.Text(1) == name; };
-  auto purge = [&](const std::string& path) {
-    store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
-    bool ok = t.IsOpen() && t.DeleteWhere(ofSet) && t.Purge();
+    return shell::Outcome::Failure("数据备份失败：" + backup.Error(), shell::ErrorIcon);
+  std::string cause;
+  const bool setDeleted = [&] {
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+    bool ok = t.IsOpen() && t.GoTo(record) && t.MarkDeleted() && t.Purge();
+    if (!ok) cause = t.LastError();
     return t.Close() && ok;
-  };
-  if (!purge(context.WageSetPath()) || (withTables && !purge(context.WageTablePath()))) {
+  }();
+  const bool tablesDeleted = !setDeleted || !withTables || [&] {
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
+    bool ok = t.IsOpen() && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; }) && t.Purge();
+    if (!ok) cause = t.LastError();
+    return t.Close() && ok;
+  }();
+  if (!setDeleted || !tablesDeleted) {
     backup.RestoreAll();
-    return shell::Outcome::Failure("删除失败", shell::ErrorIcon);
+    return shell::Outcome::Failure("删除失败：" + cause, shell::ErrorIcon);
   }
   return shell::Outcome::Success();
 }

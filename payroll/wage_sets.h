@@ -6,6 +6,7 @@
 // as one "!"-joined text, so no name or item may hold "!" or "&".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ inline constexpr std::string_view DefaultWageDetail = "工资";
 // The sets of gzzt.edb in record order (flagged records left out). A table
 // that does not open gives none.
 std::vector<WageAccountSet> ReadWageSets(const PayrollContext& context);
+// The same sets with the number of the record each was read from, so a
+// window can act on exactly the set it shows (names may repeat).
+struct StoredWageSet {
+  std::int64_t record = 0;
+  WageAccountSet set;
+};
+std::vector<StoredWageSet> ReadStoredWageSets(const PayrollContext& context);
 // The first set of that name.
 std::optional<WageAccountSet> FindWageSet(const PayrollContext& context, std::string_view name);
 
@@ -45,11 +53,18 @@ bool IsStorableListText(std::string_view text);
 std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::string>& otherNames);
 
 // Rewrites the first record of the set's name, or adds one. Empty accounts
-// become 管理费用 / 工资 (each on its own).
-shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set);
-// Deletes every record of the set in gzzt.edb and, with `withTables`, its
-// wage tables in gzjl.edb. Both tables are copied to lsk first; a failed
-// copy stops before any write, a failed write puts the copies back.
-shell::Outcome DeleteWageSet(const PayrollContext& context, std::string_view name, bool withTables);
+// become 管理费用 / 工资 (each on its own). `savedRecord`, when given,
+// receives the number of the record written.
+shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set,
+                           std::int64_t* savedRecord = nullptr);
+// Deletes the set stored in `record` of gzzt.edb and, with `withTables`,
+// its wage tables in gzjl.edb (every record of its name). Refused, writing
+// nothing and saying why, when that record no longer holds a live set named
+// `name` (the list shown is out of date), or when the wage tables are to go
+// and another set has the same name (their tables cannot be told apart).
+// Both tables are copied to lsk first; a failed copy stops before any
+// write, a failed write puts the copies back.
+shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record, std::string_view name,
+                             bool withTables);
 
 }  // namespace yj::payroll

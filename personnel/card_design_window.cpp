@@ -1,6 +1,7 @@
 // The card design window. See card_design_window.h.
 #include "personnel/card_design_window.h"
 
+#include "personnel/form_menu.h"
 #include "personnel/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
@@ -87,6 +88,7 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   };
   events.leftButtonDown = [this](int, int) { m_fields->SetVisible(false); };
   events.wheel = [this] { m_fields->SetVisible(false); };
+  events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
   m_card->SetCurrentCell(2, 2);
   m_card->SetZoom(ApplicableZoom(size.zoom));
 }
@@ -104,6 +106,15 @@ void CardDesignWindow::Layout(int width, int height) {
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
   WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
+}
+
+// 表格操作: the row, column, merge and save commands of the buttons
+// (分开行列 is 分开合并).
+void CardDesignWindow::TableMenu(int screenX, int screenY) {
+  const int command = ChooseFromFormMenu(m_form->Handle(), screenX, screenY,
+                                         {{1, "上插入行"}, {2, "下插入行"}, {3, "删除行"}, {4, "前插入列"},
+                                          {5, "后插入列"}, {6, "删除列"}, {7, "合并行列"}, {8, "分开行列"}, {9, "保存"}});
+  if (command != 0) Command(command);
 }
 
 void CardDesignWindow::Bind(int index) {

@@ -37,6 +37,8 @@ class CardDesignWindow {
 
   // Commands 1..11 in button order.
   void Command(int n);
+  // The form's menu 表格操作 (a right click on the card) at a screen point.
+  void TableMenu(int screenX, int screenY);
   // Binds the current cell to field `index` of the list (the last, empty
   // item unbinds it).
   void Bind(int index);

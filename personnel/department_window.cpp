@@ -1,6 +1,7 @@
 // The department window. See department_window.h.
 #include "personnel/department_window.h"
 
+#include "personnel/form_menu.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_queries.h"
 #include "platform/forms/controls.h"
@@ -8,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
 #include "platform/win/window.h"
 #include "uikit/skin_message_box.h"
 
@@ -25,6 +27,8 @@ DepartmentWindow::DepartmentWindow(PersonnelContext& context) : m_context(contex
   f.AddButton("按钮2", "保存(&W)", 260, 180, 84, 28).OnClick = [this] { Save(); };
   f.AddLabel("透明标签1", "“加同级(S)”表示快捷键Alt+S", 16, 444, 330, 24);
   m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { Rename(); };
+  m_tree->OnRightClick = [this](int x, int y) { EditMenu(x, y); };
+  m_tree->OnNodeTextEdited = [this](forms::TreeNode item) { LabelEdited(item); };
   shell::FillTreeFromTable(*m_tree, m_items, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
 }
@@ -38,19 +42,60 @@ void DepartmentWindow::Show(int select) {
   if (select >= 0 && select < static_cast<int>(m_items.items.size())) m_tree->Select(m_items.items[std::size_t(select)]);
 }
 
-void DepartmentWindow::AddSibling() {
+int DepartmentWindow::AddSiblingNode() {
   const int current = m_items.CurrentIndex(*m_tree);
   const int added = shell::AddSiblingTreeNode(m_items.nodes, current);
   Show(current < 0 ? -1 : added);
-  if (current >= 0) Rename();
+  return current < 0 ? -1 : added;
+}
+
+int DepartmentWindow::AddChildNode() {
+  const int current = m_items.CurrentIndex(*m_tree);
+  if (current < 0) return -1;
+  const int added = shell::AddChildTreeNode(m_items.nodes, current);
+  Show(added);
+  return added;
+}
+
+void DepartmentWindow::AddSibling() {
+  if (AddSiblingNode() >= 0) Rename();
 }
 
 void DepartmentWindow::AddChild() {
-  const int current = m_items.CurrentIndex(*m_tree);
-  if (current < 0) return;
-  const int added = shell::AddChildTreeNode(m_items.nodes, current);
-  Show(added);
-  Rename();
+  if (AddChildNode() >= 0) Rename();
+}
+
+void DepartmentWindow::EditLabel(int index) {
+  if (index < 0 || index >= static_cast<int>(m_items.items.size())) return;
+  m_tree->EditNodeText(m_items.items[std::size_t(index)]);
+}
+
+// The label typed in place: a new node's name. Nothing in the roster names
+// a node that was only just added, so no 部门 path is rewritten.
+void DepartmentWindow::LabelEdited(forms::TreeNode item) {
+  const int index = m_items.IndexOf(item);
+  if (index < 0) return;
+  std::string& title = m_items.nodes[std::size_t(index)].title;
+  const std::string typed = m_tree->NodeText(item);
+  if (typed.empty() || text::Find(typed, "\\") != std::string_view::npos) {
+    m_tree->SetNodeText(item, title);
+    if (!typed.empty()) uikit::ShowSkinMessageBox(m_form->Handle(), "部门名称不能含有“\\”", 0);
+    return;
+  }
+  title = typed;
+}
+
+// 分类修改: 添加颜色同级 and 添加颜色下级 add a node and open its label for
+// typing (no name prompt); 修改颜色 asks the new name; 删除颜色 deletes.
+void DepartmentWindow::EditMenu(int screenX, int screenY) {
+  switch (ChooseFromFormMenu(m_form->Handle(), screenX, screenY,
+                             {{1, "添加颜色同级"}, {2, "添加颜色下级"}, {3, "修改颜色"}, {4, "删除颜色"}})) {
+    case 1: EditLabel(AddSiblingNode()); break;
+    case 2: EditLabel(AddChildNode()); break;
+    case 3: Rename(); break;
+    case 4: Delete(); break;
+    default: break;
+  }
 }
 
 void DepartmentWindow::Rename() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "personnel/personnel_context.h"
+#include "platform/forms/tree_box.h"
 #include "shell/tree_table.h"
 
 namespace yj::forms {
@@ -30,9 +31,17 @@ class DepartmentWindow {
   void Rename();
   void Delete();
   void Save();
+  // The form's menu 分类修改 (a right click on the tree) at a screen point.
+  void EditMenu(int screenX, int screenY);
 
  private:
   void Show(int select);
+  // Add a node and select it; its index, -1 when none was selected (a
+  // sibling is then added at the top level, unselected).
+  int AddSiblingNode();
+  int AddChildNode();
+  void EditLabel(int index);
+  void LabelEdited(forms::TreeNode item);
   PersonnelContext& m_context;
   std::unique_ptr<forms::Form> m_form;
   forms::TreeBox* m_tree = nullptr;

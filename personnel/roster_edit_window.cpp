@@ -1,9 +1,11 @@
 // The roster edit window. See roster_edit_window.h.
 #include "personnel/roster_edit_window.h"
 
+#include "personnel/form_menu.h"
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_records.h"
+#include "personnel/tool_buttons.h"
 #include "personnel/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
@@ -68,9 +70,9 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   // buttons, 6 for 窗口调整.
   const int pictures[8] = {1, 2, 3, 4, 5, 8, 9, 6};
   for (int i = 0; i < 8; ++i) {
-    c.buttons[i].Create(h, ButtonCaptions[i], width - 522 + i * 62, 32, 62, 60);
     const auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + text::IntToText(pictures[i]) + ".png"));
-    if (bytes) c.buttons[i].SetImage(*bytes);
+    c.buttons[i].Create(h, ButtonCaptions[i], width - 522 + i * 62, 32, ToolButtonWidth, ToolButtonHeight,
+                        ToolButtonFace(bytes.value_or("")));
   }
   m_card = std::make_unique<grid::Card>();
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
@@ -100,12 +102,21 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   };
   m_choice->OnChange = m_choice->OnSelect;
   m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { PickDepartment(m_departments.CurrentIndex(*m_tree)); };
+  // Enter ends the overlay editor: the value is already in the cell, the
+  // card takes the keys again.
+  m_choice->OnEnter = [this] { ReturnToCard(); };
+  m_date->OnEnter = [this] { ReturnToCard(); };
+  m_tree->OnEnter = [this] {
+    PickDepartment(m_departments.CurrentIndex(*m_tree));
+    ReturnToCard();
+  };
   auto& events = m_card->Events();
   events.editorStarted = [this](int row, int column, grid::GridRect editor) {
     EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
   };
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };
+  events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
 
   LoadBlankCard();
   m_positions = ScanCardReference(m_layers.reference);
@@ -140,6 +151,18 @@ void RosterEditWindow::Command(int n) {
     case 8: SizeWindow(); break;
     default: break;
   }
+}
+
+void RosterEditWindow::ReturnToCard() {
+  HideEditors();
+  m_card->SetFocus();
+}
+
+// 表格操作: the same commands as the buttons 上一个, 下一个, 打印 and 保存.
+void RosterEditWindow::TableMenu(int screenX, int screenY) {
+  const int command =
+      ChooseFromFormMenu(Handle(), screenX, screenY, {{6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}});
+  if (command != 0) Command(command);
 }
 
 void RosterEditWindow::Layout(int width, int height) {

@@ -53,6 +53,8 @@ class RosterEditWindow {
   void SizeWindow();
   // Button commands 1..8 (新建 修改 删除 打印 保存 上一个 下一个 窗口调整).
   void Command(int n);
+  // The form's menu 表格操作 (a right click on the card) at a screen point.
+  void TableMenu(int screenX, int screenY);
   // Shows the record of the roster window's current row.
   void ShowRosterRecord();
   // The card's values with 照片 and 部门.
@@ -65,6 +67,8 @@ class RosterEditWindow {
  private:
   void LoadBlankCard();
   void HideEditors();
+  // Hides the overlay editors and gives the keys back to the card.
+  void ReturnToCard();
   void EditorStarted(int row, int column, int x, int y, int width, int height);
   void Say(const std::string& text, int icon = 0);
   void Layout(int width, int height);

@@ -1,6 +1,7 @@
 // The roster window. See roster_window.h.
 #include "personnel/roster_window.h"
 
+#include <algorithm>
 #include <random>
 
 #include "personnel/birthday_window.h"
@@ -10,12 +11,14 @@
 #include "personnel/optional_items_window.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/registration_card.h"
+#include "personnel/roster_records.h"
 #include "personnel/roster_employees.h"
 #include "personnel/roster_design_window.h"
 #include "personnel/roster_edit_window.h"
 #include "personnel/roster_query_window.h"
 #include "personnel/roster_report.h"
 #include "personnel/sorted_view_window.h"
+#include "personnel/tool_buttons.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
@@ -98,8 +101,8 @@ RosterWindow::RosterWindow(PersonnelContext context)
   for (int i = 0; i < 8; ++i) {
     // The print button shows picture 7 and 表格扩展 picture 4.
     const int number = i == 3 ? 7 : i == 6 ? 4 : i + 1;
-    c.tools[i].Create(h, ToolCaptions[i], WindowWidth - 500 + i * 62, 32, 62, 60);
-    c.tools[i].SetImage(PictureBytes("skin\\rs\\" + text::IntToText(number) + ".png"));
+    c.tools[i].Create(h, ToolCaptions[i], WindowWidth - 500 + i * 62, 32, ToolButtonWidth, ToolButtonHeight,
+                      ToolButtonFace(PictureBytes("skin\\rs\\" + text::IntToText(number) + ".png")));
   }
   for (int i = 0; i < 5; ++i) {
     const int left = i < 4 ? WindowWidth - 370 + i * 70 : WindowWidth - 399 + 4 * 80;
@@ -129,10 +132,15 @@ RosterWindow::RosterWindow(PersonnelContext context)
     return static_cast<std::int64_t>(text::TextToNumber(m_viewer->CellText(row, RecordNumberColumn)));
   };
   m_context.viewMode = RosterViewMode::WholeRoster;
-  m_viewer->Attach(MakeRosterReport(m_context));
-  m_viewer->Start();
+  AttachReport();
   c.count.Text(m_context.countLabel);
   Layout(WindowWidth, WindowHeight);
+}
+
+void RosterWindow::AttachReport() {
+  m_reportColumns = m_context.columnTable;
+  m_viewer->Attach(MakeRosterReport(m_context));
+  m_viewer->Start();
 }
 
 RosterWindow::~RosterWindow() {
@@ -149,6 +157,9 @@ void RosterWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
   if (!c.banner.IsCreated()) return;
   c.banner.Move(0.f, 32.f, static_cast<float>(width), 100.f, false);
+  // The title ends where the toolbar begins, so it never lies over the
+  // buttons and takes their clicks.
+  c.title.Move(std::nullopt, std::nullopt, static_cast<float>(std::max(0, width - 500 - 16 - 4)), std::nullopt, false);
   for (int i = 0; i < 8; ++i) c.tools[i].Move(static_cast<float>(width - 500 + i * 62), 32.f, std::nullopt, std::nullopt, false);
   for (int i = 0; i < 4; ++i)
     c.settings[i].Move(static_cast<float>(width - 370 + i * 70), 110.f, std::nullopt, std::nullopt, false);
@@ -171,17 +182,12 @@ void RosterWindow::ChangeSkin() {
 }
 
 void RosterWindow::Refresh() {
-  // A new column design needs a new report; otherwise the events do it all.
-  const auto& report = m_viewer->AttachedReport();
-  bool sameColumns = report && report->detailGrid &&
-                     report->detailGrid->columns.size() == m_context.columnTable.size() + 1;
-  for (std::size_t k = 0; sameColumns && k < m_context.columnTable.size(); ++k)
-    sameColumns = report->detailGrid->columns[k].name == m_context.columnTable[k].name;
-  if (sameColumns) {
+  // Any change of the column list (names, widths or what is shown) needs a
+  // new report; otherwise the events do it all.
+  if (m_viewer->AttachedReport() && m_reportColumns == m_context.columnTable) {
     m_viewer->Refresh();
   } else {
-    m_viewer->Attach(MakeRosterReport(m_context));
-    m_viewer->Start();
+    AttachReport();
   }
   m_controls->count.Text(m_context.countLabel);
   m_controls->query.Text(m_context.queryLabel);
@@ -207,11 +213,21 @@ void RosterWindow::DeleteCurrent() {
     uikit::ShowSkinMessageBox(Handle(), "请选择删除对象", 32);
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), "确定要删除当前选中记录吗?", 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(Handle(), DeleteQuestion(record), 1) != uikit::MsgBoxOk) return;
   const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
   if (!outcome.ok) uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+}
+
+// The question names the employee of the chosen row by 档案编号 and 姓名.
+std::string RosterWindow::DeleteQuestion(std::int64_t record) const {
+  const FieldTexts values = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  auto field = [&](const char* name) {
+    const auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+  };
+  return "确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名");
 }
 
 void RosterWindow::ToolbarAction(int n) {

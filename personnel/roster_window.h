@@ -6,6 +6,7 @@
 // is open; the other personnel windows read and change it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ class RosterWindow {
 
  private:
   void Layout(int width, int height);
+  // Builds the report from the current column list and starts the viewer.
+  void AttachReport();
+  std::string DeleteQuestion(std::int64_t record) const;
   void DeleteCurrent();
   void ChangeSkin();
   void RowDoubleClicked();
@@ -59,6 +63,7 @@ class RosterWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<report::ReportViewer> m_viewer;
+  RosterColumnTable m_reportColumns;  // the column list the shown report was built from
   std::unique_ptr<RosterEditWindow> m_edit;
   std::unique_ptr<RosterQueryWindow> m_query;
   std::unique_ptr<BirthdayWindow> m_birthdays;

@@ -83,6 +83,19 @@ void UpdateRowSubtotal(grid::GridModel& g, int row) {
   g.SetCellText(row, SubtotalColumn, text::NumberToText(text::RoundTo(total, 2)));
 }
 
+void SettleClaimEntry(grid::GridModel& g, int row, int col) {
+  if (row < ClaimHeaderRows || row >= g.Rows()) return;
+  const bool entered = (col >= 4 && col <= 8) || col == 10 || col == 11;
+  if (entered && col < g.Columns()) {
+    const std::string raw = text::Trim(g.RawText(row, col));
+    const std::string shown = g.CellText(row, col);
+    if (text::IsNumberText(raw) && text::IsNumberText(shown) &&
+        !text::AmountsEqual(text::TextToNumber(raw), text::TextToNumber(shown)))
+      g.SetCellText(row, col, shown);
+  }
+  UpdateRowSubtotal(g, row);
+}
+
 void AppendClaimRow(grid::GridModel& g) { g.AppendRow(); }
 
 bool DeleteClaimRow(grid::GridModel& g, int row) {

@@ -45,6 +45,13 @@ void AddClaimChoice(grid::GridModel& grid, int column, const std::string& value)
 // rounded to cents. Header rows and rows outside the grid are left alone.
 void UpdateRowSubtotal(grid::GridModel& grid, int row);
 
+// After an entry in a data row: a figure typed into an amount, 天数 or 标准
+// column (4-8, 10, 11) is kept as the grid shows it, rounded to its
+// column's decimals, so that 金额 = 天数 x 标准 multiplies out from the
+// figures shown, stored and printed (3 days at 0.125 show 0.13 and give
+// 0.39). Texts that are not numbers are left as typed. Then the row's 小计.
+void SettleClaimEntry(grid::GridModel& grid, int row, int col);
+
 // 插入行: one empty row at the end.
 void AppendClaimRow(grid::GridModel& grid);
 // 删除行: the row, unless it is a header row or outside the grid.

@@ -1,6 +1,8 @@
 // The history window. See travel_query_window.h.
 #include "travel/travel_query_window.h"
 
+#include <algorithm>
+
 #include "platform/forms/form.h"
 #include "platform/win/window.h"
 #include "travel/claim_query.h"
@@ -8,6 +10,14 @@
 #include "uikit/skin_message_box.h"
 
 namespace yj::travel {
+
+win::Point HistoryWindowPlace(const win::Rect& claim, int width, int height, const win::Rect& workArea) {
+  constexpr int Gap = 8;
+  const int top = std::clamp(claim.top, workArea.top, std::max(workArea.top, workArea.bottom - height));
+  if (claim.right + Gap + width <= workArea.right) return {claim.right + Gap, top};
+  if (claim.left - Gap - width >= workArea.left) return {claim.left - Gap - width, top};
+  return {std::max(workArea.left, workArea.right - width), top};
+}
 
 TravelQueryWindow::TravelQueryWindow(const TravelContext& context, TravelWindow& travelWindow)
     : m_context(context), m_travelWindow(travelWindow) {

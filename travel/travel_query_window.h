@@ -20,6 +20,14 @@ namespace yj::travel {
 
 class TravelWindow;
 
+// Where the history window opens (its top-left corner, screen pixels):
+// beside the claim (`claim`, the panel with the header and the grid), to its
+// right or else to its left, level with its top and inside the work area,
+// so it hides none of the claim. When neither side has room it stands at the
+// work area's right edge, over the claim's last columns rather than its
+// first.
+win::Point HistoryWindowPlace(const win::Rect& claim, int width, int height, const win::Rect& workArea);
+
 class TravelQueryWindow {
  public:
   TravelQueryWindow(const TravelContext& context, TravelWindow& travelWindow);

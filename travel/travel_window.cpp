@@ -12,6 +12,7 @@
 #include "platform/report/report.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/single_window.h"
 #include "shell/skin_setting.h"
@@ -167,7 +168,7 @@ TravelWindow::TravelWindow(const TravelContext& context)
   for (forms::DatePicker* d : {c.departure, c.returned, c.prepared}) d->SetValue(Today());
   c.departure->OnChange = [this] { UpdateTripDays(); };
   c.returned->OnChange = [this] { UpdateTripDays(); };
-  c.grid.Events().changed = [this](int row, int) { UpdateRowSubtotal(row); };
+  c.grid.Events().changed = [this](int row, int col) { SettleClaimEntry(m_controls->grid, row, col); };
 
   // 2.-4. Routines and skin.
   c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
@@ -405,6 +406,14 @@ void TravelWindow::QueryClicked() {
     return;
   }
   m_query = std::make_unique<TravelQueryWindow>(m_context, *this);
+  // Beside the claim, not over its first columns: a plain window without a
+  // frame to drag must open where it hides nothing.
+  const Controls& c = *m_controls;
+  const win::Point origin = win::ClientToScreen(m_form->Handle(), {c.panelLeft, c.panelTop});
+  const win::Rect claim{origin.x, origin.y, origin.x + PanelWidth, origin.y + PanelHeight};
+  const win::Rect own = win::GetWindowRect(m_query->Handle());
+  const win::Point at = HistoryWindowPlace(claim, own.Width(), own.Height(), win::GetWorkArea());
+  win::MoveWindow(m_query->Handle(), at.x, at.y, own.Width(), own.Height());
   m_query->Form().Show();
 }
 

@@ -1,6 +1,9 @@
 // SkinImage over draw::Image.
 #include "uikit/skin_image.h"
 
+#include <algorithm>
+
+#include "platform/draw/graphics.h"
 #include "platform/win/window.h"
 
 namespace yj::uikit {
@@ -51,6 +54,24 @@ bool SkinImage::FrameDelays(std::vector<int>& delays) const {
 void SkinImage::RotateFlip(int type) {
   if (type < 0 || type > 7) return;
   m_image.RotateFlip(static_cast<draw::RotateFlipType>(type));
+}
+
+std::string FitPictureBytes(std::string_view bytes, int maxWidth, int maxHeight) {
+  const draw::Image image = draw::Image::FromBytes(bytes);
+  const int width = image.Width(), height = image.Height();
+  if (image.IsNull() || maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight))
+    return std::string(bytes);
+  const double scale = std::min(double(maxWidth) / width, double(maxHeight) / height);
+  const int fittedWidth = std::max(1, int(width * scale));
+  const int fittedHeight = std::max(1, int(height * scale));
+  draw::Bitmap fitted(fittedWidth, fittedHeight);
+  {
+    draw::Graphics g(fitted);
+    g.SetInterpolationMode(draw::InterpolationMode::HighQuality);
+    g.DrawImage(image, draw::RectF{0, 0, float(fittedWidth), float(fittedHeight)},
+                draw::RectF{0, 0, float(width), float(height)});
+  }
+  return draw::EncodeBitmap(fitted, "png");
 }
 
 }  // namespace yj::uikit

@@ -5,6 +5,7 @@
 // frames with delays in hundredths of a second.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,5 +58,11 @@ class SkinImage {
  private:
   draw::Image m_image;
 };
+
+// The bytes of the picture scaled down evenly to fit within maxWidth x
+// maxHeight, as PNG with its transparency; bytes that fit already, or that
+// hold no picture, come back unchanged. For buttons whose face must leave
+// room for their caption.
+std::string FitPictureBytes(std::string_view bytes, int maxWidth, int maxHeight);
 
 }  // namespace yj::uikit

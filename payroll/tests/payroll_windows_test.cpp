@@ -21,6 +21,8 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "platform/win/modal_seam.h"
 #include "uikit/skin_message_box.h"
 
@@ -82,8 +84,8 @@ TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   w.SaveClicked();
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   w.SaveClicked();
-  EXPECT_EQ(Asked(), (std::vector<std::string>{SaveQuestion(m_year, m_month), "保持成功", SaveQuestion(m_year, m_month),
-                                               "保持成功"}));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{SaveQuestion(m_year, m_month, m_context), "保持成功",
+                                               SaveQuestion(m_year, m_month, m_context), "保持成功"}));
   const auto lines = VoucherLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(text::AmountsEqual(lines[0].debit, 0.25));
@@ -93,6 +95,36 @@ TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   EXPECT_EQ(g.CellText(2, 1), "");
   w.SelectMonth(m_month);
   EXPECT_EQ(g.CellText(2, 4), "0.30");
+}
+
+TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) {
+  m_context.unitCode = "1002";
+  m_context.unitName = "东方分公司";
+  PayrollWindow& w = Open();
+  Type(w, 2, 1, "100");
+  struct Case {
+    const char* year;
+    const char* said;
+  };
+  // A year that cannot be saved is refused before the question is asked.
+  for (const Case c : {Case{"abc", "请填写时间"}, Case{"", "请填写时间"}, Case{"20261", "请填写时间"}}) {
+    SCOPED_TRACE(c.year);
+    w.SetYearText(c.year);
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk);
+    w.SaveClicked();
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked()[0].question.text, c.said);
+  }
+  EXPECT_TRUE(VoucherLines().empty());
+
+  w.SetYearText(m_year);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  w.SaveClicked();
+  ASSERT_EQ(Asked().size(), 2u);
+  EXPECT_NE(Asked()[0].find("工资凭证记入核算单位：1002 东方分公司"), std::string::npos) << Asked()[0];
+  EXPECT_EQ(Asked()[0].rfind("将要保存" + m_year + "年" + text::IntToText(m_month) + "的工资，", 0), 0u);
+  EXPECT_EQ(Asked()[1], "保持成功");
 }
 
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
@@ -164,6 +196,99 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   }
   EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
   EXPECT_EQ(w.WageGrid().Rows(), 2);
+}
+
+TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
+  // Two stored sets of one name (as a name cut by the table once left), each
+  // with its own employees; the second is deleted, the first stays.
+  WageAccountSet second = Set();
+  second.employees = {"王芳"};
+  second.numbers = {"3"};
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({second.name, "王芳", "基本工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  ASSERT_EQ(design.SetList().ItemCount(), 2);
+  design.ShowSet(1);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  design.DeleteSet();
+  // Both questions; the second answered 确认 would take the wage tables of
+  // both sets, so the deletion is refused and says why.
+  ASSERT_EQ(Asked().size(), 3u);
+  EXPECT_EQ(Asked()[1], "要同时删除本帐套的工资记录吗？");
+  EXPECT_NE(Asked()[2].find("另有同名帐套"), std::string::npos) << Asked()[2];
+  EXPECT_EQ(ReadWageSets(m_context).size(), 2u);
+  EXPECT_EQ(design.SetList().ItemCount(), 2);
+
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel);
+  design.DeleteSet();
+  const auto left = ReadWageSets(m_context);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].employees, (std::vector<std::string>{"张伟", "李娜"}));
+  EXPECT_EQ(design.SetList().ItemCount(), 1);
+  EXPECT_EQ(w.SetNames(), std::vector<std::string>{"管理人员"});
+  store::Table tables;
+  ASSERT_TRUE(tables.Open(m_context.WageTablePath(), Password()));
+  EXPECT_EQ(tables.RecordCount(), 1);  // the wage tables stay
+}
+
+TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQuestions) {
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  ASSERT_TRUE(design.NewSet("新帐套"));
+  ASSERT_TRUE(design.NewSet("车间"));
+  design.ShowSet(2);  // 车间: once saved it stands with the stored sets, 新帐套 after it
+  m_script.Reply(uikit::MsgBoxOk);
+  design.SaveSet();
+  ASSERT_EQ(design.SetList().ItemCount(), 3);
+  EXPECT_EQ(design.SetList().Item(1), "车间");
+  EXPECT_EQ(design.SetList().Item(2), "新帐套");
+  EXPECT_EQ(design.SetList().ListIndex(), 1);
+  auto texts = [](const win::ModalScript& script) {
+    std::vector<std::string> asked;
+    for (const auto& q : script.Asked()) asked.push_back(q.question.text);
+    return asked;
+  };
+  {
+    win::ModalScript script;
+    script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+    design.DeleteSet();
+    EXPECT_EQ(texts(script), (std::vector<std::string>{"即将删除工资帐套，请确认操作", "要同时删除本帐套的工资记录吗？"}));
+  }
+  ASSERT_EQ(ReadWageSets(m_context).size(), 1u);
+  EXPECT_EQ(design.SetList().ItemCount(), 2);
+  EXPECT_EQ(design.SetList().Item(1), "新帐套");
+  {
+    // An unsaved name goes with the first question alone.
+    win::ModalScript script;
+    design.ShowSet(1);
+    script.Reply(uikit::MsgBoxOk);
+    design.DeleteSet();
+    EXPECT_EQ(texts(script), std::vector<std::string>{"即将删除工资帐套，请确认操作"});
+  }
+  EXPECT_EQ(design.SetList().ItemCount(), 1);
+}
+
+TEST_F(PayrollWindowTest, TheYearBoxStepsWithTheWheelWithoutMaximum) {
+  PayrollWindow& w = Open();
+  forms::Edit* year = w.Form().Get<forms::Edit>("编辑框1");
+  ASSERT_NE(year, nullptr);
+  auto wheel = [&](int notches) {
+    win::SendMessage(year->Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * notches), 0);
+  };
+  w.SetYearText("9998");
+  wheel(3);
+  EXPECT_EQ(w.YearText(), "10001");
+  wheel(-2);
+  EXPECT_EQ(w.YearText(), "9999");
+  w.SetYearText("abc");  // not a number: from 1
+  wheel(1);
+  EXPECT_EQ(w.YearText(), "2");
 }
 
 TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {

@@ -1,5 +1,6 @@
 // The wage grid's text form and arithmetic, the month save with its voucher,
 // wage sets, fills, commission and statistics.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
+#include "ledgers/multi_column_ledger.h"
+#include "maintenance/sample_books.h"
 #include "payroll/wage_statistics.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/date_time.h"
@@ -195,7 +198,7 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
     const char* name;
     std::function<void()> breakIt, mendIt;
     std::string year;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // each a beginning: a failure then names its cause
   };
   const std::string lsk = m_program / "lsk";
   const Case cases[] = {
@@ -206,9 +209,15 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
          EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), "damaged");
          fs::WriteFile(VoucherPath(), vouchersBefore);
        },
-       "2026", {"保存失败"}},
+       "2026", {"保存失败：不能写入工资凭证："}},
+      {"damaged gzjl.edb", [&] { fs::WriteFile(m_context.WageTablePath(), "damaged"); },
+       [&] {
+         EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), "damaged");
+         fs::WriteFile(m_context.WageTablePath(), wagesBefore);
+       },
+       "2026", {"保存失败：不能打开工资表："}},
       {"unwritable lsk", [&] { fs::DeleteFolder(lsk); fs::WriteFile(lsk, "x"); },
-       [&] { fs::DeleteFile(lsk); fs::CreateFolder(lsk); }, "2026", {"数据备份失败", "保存失败"}},
+       [&] { fs::DeleteFile(lsk); fs::CreateFolder(lsk); }, "2026", {"数据备份失败：", "保存失败"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,10 +225,59 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
     const SaveResult r = Save(c.year);
     c.mendIt();
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.messages, c.messages);
+    ASSERT_EQ(r.messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i) {
+      EXPECT_EQ(r.messages[i].rfind(c.messages[i], 0), 0u) << r.messages[i];
+      // A message that announces a cause carries one.
+      if (c.messages[i].ends_with("：")) {
+        EXPECT_GT(r.messages[i].size(), c.messages[i].size()) << r.messages[i];
+      }
+    }
     EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), wagesBefore);
     EXPECT_EQ(fs::ReadFile(VoucherPath()).value_or(""), vouchersBefore);
   }
+}
+
+// The sample books keep 管理费用 as a multi-column account with a column 工资,
+// and the sample wage set posts to 管理费用 / 工资. Its saved month must show
+// in that account's multi-column ledger under 工资, as a line typed in the
+// voucher window with 工资 chosen as its 明细科目 does, counted once.
+TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) {
+  ASSERT_TRUE(maintenance::WriteSampleBooks(m_context.unitFolder, Password()).ok);
+  ASSERT_TRUE(maintenance::WriteSamplePayroll(m_context.payrollFolder, Password()).ok);
+  const WageAccountSet set = *FindWageSet(m_context, "管理人员");
+  ASSERT_EQ(set.account, "管理费用");
+  ledgers::MultiColumnQuery query;
+  query.unitFolder = m_context.unitFolder;
+  query.voucherPath = VoucherPath();
+  query.databasePassword = m_context.databasePassword;
+  query.yearText = text::IntToText(maintenance::SampleYear);
+  query.firstMonthText = query.lastMonthText = text::IntToText(maintenance::SampleMonth);
+  query.account = "管理费用";
+  query.side = "真";
+  const ledgers::MultiColumnLedger before = ledgers::BuildMultiColumnLedger(query);
+  ASSERT_TRUE(before.outcome.ok) << before.outcome.message;
+
+  grid::GridModel g;
+  BuildEmptyWageGrid(g, set);
+  g.SetCellText(2, 1, "3000.1");
+  g.SetCellText(2, 2, "0.2");
+  RecomputeWageGrid(g, set.EarningCount());
+  const SaveResult saved = SaveMonthWages(
+      m_context, MonthWagesFromGrid(g, set.EarningCount(), query.yearText, maintenance::SampleMonth, set.name, 28));
+  ASSERT_TRUE(saved.ok) << saved.messages.front();
+
+  const ledgers::MultiColumnLedger after = ledgers::BuildMultiColumnLedger(query);
+  ASSERT_TRUE(after.outcome.ok) << after.outcome.message;
+  EXPECT_TRUE(after.unmatched.empty());
+  ASSERT_EQ(after.entries.size(), before.entries.size() + 1);
+  const auto column = std::find(after.columns.begin(), after.columns.end(), "工资") - after.columns.begin();
+  ASSERT_LT(column, static_cast<long>(after.columns.size()));
+  const ledgers::MultiColumnEntry& wages = after.entries.back();
+  EXPECT_EQ(wages.summary, "发放本月工资(管理人员)");
+  EXPECT_TRUE(text::AmountsEqual(wages.debit, 3000.3));
+  for (std::size_t k = 0; k < wages.columns.size(); ++k)
+    EXPECT_TRUE(text::AmountsEqual(wages.columns[k], static_cast<long>(k) == column ? 3000.3 : 0)) << after.columns[k];
 }
 
 TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
@@ -251,13 +309,50 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
 
   AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
   AddWageTable({"车间", "2026", "1", "", "&", "0", "0", "0"});
-  ASSERT_TRUE(DeleteWageSet(m_context, "管理人员", true).ok);
+  ASSERT_TRUE(DeleteWageSet(m_context, ReadStoredWageSets(m_context)[0].record, "管理人员", true).ok);
   sets = ReadWageSets(m_context);
   ASSERT_EQ(sets.size(), 1u);
   store::Table t;
   ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(t.RecordCount(), 1);
   EXPECT_EQ(t.Text(1), "车间");
+}
+
+TEST_F(PayrollFixture, ADeletionTakesOnlyTheRecordChosenOrSaysWhyNot) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set("甲")).ok);
+  ASSERT_TRUE(SaveWageSet(m_context, Set("乙")).ok);
+  {
+    // A second set named 甲, as a cut name once left behind.
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"甲", "王芳", "", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  AddWageTable({"甲", "2026", "1", "", "&", "0", "0", "0"});
+  const std::string setsBefore = fs::ReadFile(m_context.WageSetPath()).value_or("");
+  struct Refusal {
+    std::int64_t record;
+    const char* name;
+    bool withTables;
+    const char* says;
+  };
+  for (const Refusal& c : {Refusal{2, "甲", false, "已不在帐套表中"}, Refusal{9, "甲", false, "已不在帐套表中"},
+                           Refusal{3, "甲", true, "另有同名帐套"}}) {
+    const shell::Outcome r = DeleteWageSet(m_context, c.record, c.name, c.withTables);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+    EXPECT_EQ(fs::ReadFile(m_context.WageSetPath()).value_or(""), setsBefore);
+  }
+  ASSERT_TRUE(DeleteWageSet(m_context, 3, "甲", false).ok);
+  const auto left = ReadStoredWageSets(m_context);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].set.employees, (std::vector<std::string>{"张伟", "李娜"}));
+  EXPECT_EQ(left[1].set.name, "乙");
+  // Now the name is the set's own: its wage tables may go with it.
+  ASSERT_TRUE(DeleteWageSet(m_context, left[0].record, "甲", true).ok);
+  store::Table t;
+  ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
+  EXPECT_EQ(t.RecordCount(), 0);
 }
 
 TEST(Commission, TiersAreHalfOpenAndLinkedLinesReduced) {

@@ -21,10 +21,15 @@
 #include "platform/win/message_loop.h"
 #include "shell/tree_table.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "shell/tests/window_driving.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
 namespace {
+
+using shell::testing::ClickAt;
 
 class RosterWindowTest : public testing::PersonnelTest {
  protected:
@@ -73,6 +78,7 @@ TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   ASSERT_TRUE(viewer.SortByColumn("姓名"));
   ASSERT_TRUE(viewer.SetCurrentRow(0));
   const std::string shown = viewer.CellText(0, "姓名");
+  const std::string number = viewer.CellText(0, "档案编号");
   m_script.Reply(uikit::MsgBoxCancel).Reply(uikit::MsgBoxOk);
   m_roster->ToolbarAction(3);  // 取消: nothing goes
   EXPECT_EQ(Names().size(), 3u);
@@ -81,7 +87,36 @@ TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   EXPECT_EQ(left.size(), 2u);
   EXPECT_EQ(std::find(left.begin(), left.end(), shown), left.end()) << shown;
   EXPECT_EQ(m_roster->Context().countLabel, "共2人");
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"确定要删除当前选中记录吗?", "确定要删除当前选中记录吗?"}));
+  // The question names the employee of the row.
+  const std::string question = "确定要删除当前选中记录吗?\n档案编号：" + number + "  姓名：" + shown;
+  EXPECT_EQ(Messages(), (std::vector<std::string>{question, question}));
+}
+
+TEST_F(RosterWindowTest, TheTitleLeavesTheWholeFaceOfTheToolbarToItsButtons) {
+  // The title label lies at (16, 39), 30 high: a click at the middle of
+  // 新建's face, level with the title, opens the card.
+  const win::Rect window = win::GetWindowRect(m_roster->Handle());
+  const int left = window.Width() - 500;
+  m_roster->Form().Show();
+  win::PumpMessages();
+  ClickAt(m_roster->Handle(), left + 31, 50);
+  win::PumpMessages();
+  ASSERT_NE(m_roster->EditWindow(), nullptr);
+  EXPECT_TRUE(m_roster->EditWindow()->IsOpen());
+}
+
+TEST_F(RosterWindowTest, AnySavedChangeOfTheColumnsShowsAtOnce) {
+  auto widthOf = [&](const std::string& name) {
+    for (const auto& column : m_roster->Viewer().AttachedReport()->detailGrid->columns)
+      if (column.name == name) return column.widthCm;
+    return -1.0;
+  };
+  const double before = widthOf("姓名");
+  for (auto& row : m_roster->Context().columnTable)
+    if (row.name == "姓名") row.width = "40";  // the width alone
+  m_roster->Refresh();
+  EXPECT_GT(widthOf("姓名"), before);
+  EXPECT_EQ(m_roster->Viewer().RowCount(), 3);
 }
 
 TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
@@ -180,6 +215,57 @@ TEST_F(RosterWindowTest, OverlayEditorsFollowTheCellKind) {
   EXPECT_EQ(card.CellText(deptRow, deptColumn), "行政");
   EXPECT_EQ(edit.DepartmentPath(), "总部\\行政");
   EXPECT_EQ(edit.CardValues().at("个人简历"), "第一行\r\n第二行");
+}
+
+TEST_F(RosterWindowTest, EnterEndsTheOverlayEditorsAndTheMenuBrowses) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"行政", 0, 0, 2, 0, 2}}).ok);
+  report::ReportViewer& viewer = m_roster->Viewer();
+  ASSERT_TRUE(viewer.SetCurrentRow(0));
+  m_roster->Context().rosterEditIsNew = false;
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  auto* tree = edit.Form().Get<forms::TreeBox>("颜色分类树型框");
+  auto* choice = edit.Form().Get<forms::ComboBox>("组合框1");
+  auto* date = edit.Form().Get<forms::DatePicker>("日期框1");
+  ASSERT_TRUE(tree && choice && date);
+  auto enter = [](forms::Control& box) { win::SendMessage(box.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0); };
+
+  for (forms::Control* box : std::initializer_list<forms::Control*>{choice, date}) {
+    box->SetVisible(true);
+    enter(*box);
+    EXPECT_FALSE(box->Visible()) << box->Name();
+  }
+  // Enter in the tree chooses the node as a double click does.
+  int deptRow = 0, deptColumn = 0;
+  for (int r = 1; r <= card.Rows(); ++r)
+    for (int c = 1; c < card.Columns(); ++c)
+      if (card.CellText(r, c) == "部门") deptRow = r, deptColumn = c + 1;
+  ASSERT_GT(deptRow, 0);
+  card.SetCurrentCell(deptRow, deptColumn);
+  card.BeginEdit();
+  ASSERT_TRUE(tree->Visible());
+  tree->Select(tree->Children(tree->Children(0)[0])[0]);
+  enter(*tree);
+  EXPECT_FALSE(tree->Visible());
+  EXPECT_EQ(card.CellText(deptRow, deptColumn), "行政");
+  EXPECT_EQ(edit.DepartmentPath(), "总部\\行政");
+
+  // 表格操作 on a right click: 下一个, then 上一个.
+  const std::string first = edit.RecordId();
+  m_script.Reply(7);
+  card.Events().contextMenu(10, 10);
+  EXPECT_EQ(viewer.CurrentRow(), 1);
+  EXPECT_NE(edit.RecordId(), first);
+  m_script.Reply(6);
+  card.Events().contextMenu(10, 10);
+  EXPECT_EQ(edit.RecordId(), first);
+  m_script.Reply(0);  // closed without a choice
+  card.Events().contextMenu(10, 10);
+  EXPECT_EQ(edit.RecordId(), first);
+  ASSERT_EQ(m_script.Asked().size(), 3u);
+  EXPECT_EQ(m_script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
+  EXPECT_EQ(m_script.Asked()[0].question.text, "上一个|下一个|打印编辑表|保存编辑表");
 }
 
 TEST_F(RosterWindowTest, ASecondLaunchRaisesTheOpenRoster) {

@@ -3,6 +3,10 @@
 // visibility, the birthday link and the window-size window.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include "personnel/birthday_window.h"
 #include "personnel/card_design_window.h"
 #include "personnel/column_visibility_window.h"
@@ -26,6 +30,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "uikit/skin_message_box.h"
 
@@ -123,6 +128,49 @@ TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
   EXPECT_EQ(Messages().back(), "保存完成！");
 }
 
+TEST_F(SettingsWindowTest, DepartmentMenuAddsNodesWhoseLabelIsTypedInPlace) {
+  DepartmentWindow departments(Context());
+  departments.Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(departments.Form().Handle()));
+  auto& items = departments.Items();
+  forms::TreeBox& tree = departments.Tree();
+  tree.Select(items.items[1]);  // 总部\财务
+  auto typeLabel = [&](const char* typed) {
+    ASSERT_TRUE(tree.IsEditingNodeText());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    win::PumpMessages();  // the editor closes from the message loop
+    EXPECT_FALSE(tree.IsEditingNodeText());
+  };
+  m_script.Reply(1);  // 添加颜色同级
+  win::SendMessage(tree.Handle(), win::WM_RBUTTONUP, 0, win::MakeLParam(5, 5));
+  ASSERT_EQ(items.nodes.size(), 4u);
+  EXPECT_EQ(items.nodes[3].title, "新项目");
+  typeLabel("HR");
+  m_script.Reply(2);  // 添加颜色下级, under the new node
+  win::SendMessage(tree.Handle(), win::WM_RBUTTONUP, 0, win::MakeLParam(5, 5));
+  ASSERT_EQ(items.nodes.size(), 5u);
+  typeLabel("Team1");
+  // No name prompt on the way: only the two menus were shown.
+  ASSERT_EQ(m_script.Asked().size(), 2u);
+  EXPECT_EQ(m_script.Asked()[0].question.text, "添加颜色同级|添加颜色下级|修改颜色|删除颜色");
+  m_script.Reply(uikit::MsgBoxOk);
+  departments.Save();
+  const auto saved = shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db());
+  ASSERT_EQ(saved->size(), 5u);
+  EXPECT_EQ((*saved)[3].title, "HR");
+  EXPECT_EQ((*saved)[4].title, "Team1");
+  EXPECT_EQ((*saved)[4].level, 3);
+  // 修改颜色 asks the name as the 修改 button does.
+  tree.Select(items.items[4]);
+  m_script.Reply(3).Reply(win::DialogAccepted, "Team2");
+  win::SendMessage(tree.Handle(), win::WM_RBUTTONUP, 0, win::MakeLParam(5, 5));
+  EXPECT_EQ(items.nodes[4].title, "Team2");
+}
+
 TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   OptionalItemsWindow items(Context());
   auto& nodes = items.Items().nodes;
@@ -168,6 +216,29 @@ TEST_F(SettingsWindowTest, CardDesignBindsBothLayersAndSaves) {
   EXPECT_TRUE(saved.display.cells[3][1].locked);  // a label is locked in the file
   EXPECT_FALSE(card.IsLocked(4, 2));              // but editable in the designer
   EXPECT_EQ(Messages(), (std::vector<std::string>{"保存完成！"}));
+}
+
+TEST_F(SettingsWindowTest, CardDesignMenuRunsTheTableCommands) {
+  CardDesignWindow design(Context());
+  grid::Card& card = design.Card();
+  const int rows = card.Rows(), columns = card.Columns();
+  card.SetCurrentCell(3, 2);
+  struct Case {
+    int item;
+    int rowsAfter, columnsAfter;
+  };
+  for (const Case c : {Case{2, rows + 1, columns}, Case{5, rows + 1, columns + 1}, Case{3, rows, columns + 1},
+                       Case{6, rows, columns}}) {
+    m_script.Reply(c.item);
+    card.Events().contextMenu(20, 20);
+    EXPECT_EQ(card.Rows(), c.rowsAfter) << c.item;
+    EXPECT_EQ(card.Columns(), c.columnsAfter) << c.item;
+    EXPECT_EQ(design.Reference().Rows(), c.rowsAfter) << c.item;
+  }
+  m_script.Reply(9).Reply(uikit::MsgBoxOk);  // 保存
+  card.Events().contextMenu(20, 20);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"保存完成！"});
+  EXPECT_EQ(m_script.Asked()[0].question.text, "上插入行|下插入行|删除行|前插入列|后插入列|删除列|合并行列|分开行列|保存");
 }
 
 TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {

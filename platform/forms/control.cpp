@@ -75,6 +75,13 @@ win::LRESULT ControlProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, 
         return 0;
       }
       break;
+    case win::WM_RBUTTONUP:
+      if (control->OnRightClick) {
+        const win::Point at = win::ClientToScreen(hwnd, win::PointFromLParam(lParam));
+        Fire(control->OnRightClick, at.x, at.y);
+        return 0;
+      }
+      break;
     case win::WM_LBUTTONDBLCLK: {
       const win::LRESULT result = win::DefWindowProc(hwnd, message, wParam, lParam);
       Fire(control->OnDoubleClick);

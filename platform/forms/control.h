@@ -81,6 +81,9 @@ class Control {
   // (positive away from the user). When set, the control itself does not
   // act on the wheel.
   std::function<void(int notches)> OnWheel;
+  // The right mouse button released over the control, at that screen point
+  // (where a pop-up menu of the control opens).
+  std::function<void(int screenX, int screenY)> OnRightClick;
 
   struct Impl;
   Impl& GetImpl() const { return *m_impl; }

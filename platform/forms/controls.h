@@ -102,6 +102,9 @@ class ComboBox : public Control {
   std::function<void()> OnSelect;
   // The text of the edit part changed.
   std::function<void()> OnChange;
+  // Enter pressed in the box. When set, the box itself does not act on that
+  // Enter (an editable box does not add its text as an item).
+  std::function<void()> OnEnter;
 
  protected:
   ComboBox(Form& form, std::string name, ComboStyle style);
@@ -201,6 +204,8 @@ class DatePicker : public Control {
   void SetValue(const Date& date);
   // Text as the system writes dates: "2024-03-05".
   std::function<void()> OnChange;
+  // Enter pressed in the box (the box itself does not act on it).
+  std::function<void()> OnEnter;
 
  protected:
   DatePicker(Form& form, std::string name);

@@ -54,6 +54,8 @@ T& Container::Adopt(std::unique_ptr<T> control, int x, int y, int w, int h) {
   detail::AttachControl(ref, widget);
   ref.m_handle = win::HandleOf(widget);
   if constexpr (std::is_same_v<T, Edit>) detail::InstallEditProc(ref);
+  if constexpr (std::is_same_v<T, ComboBox> || std::is_same_v<T, DatePicker> || std::is_same_v<T, TreeBox>)
+    detail::InstallEnterProc(ref, ref.OnEnter);
   widget->show();
   form.Register(std::move(control));
   return ref;

@@ -60,6 +60,9 @@ bool IsDefaultButton(const Control& control, bool cancel);
 void SetDefaultButton(Form& form, Control* button, bool cancel);
 // The edit box's own procedure (key filter, Enter) over the control procedure.
 void InstallEditProc(Edit& edit);
+// Enter in a combo box, date box or tree box runs its OnEnter, when set, in
+// place of the box's own reaction to the key.
+void InstallEnterProc(Control& control, const std::function<void()>& onEnter);
 
 }  // namespace detail
 }  // namespace yj::forms

@@ -1,4 +1,5 @@
 // The tree box over QTreeWidget; node ids live in the items' data.
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
 
@@ -60,7 +61,30 @@ TreeBox::TreeBox(Form& form, std::string name) : Control(form, std::move(name), 
                    [this](QTreeWidgetItem* current, QTreeWidgetItem*) { Fire(OnSelect, IdOf(current)); });
   QObject::connect(tree, &QTreeWidget::itemDoubleClicked, guard,
                    [this](QTreeWidgetItem* item, int) { Fire(OnNodeDoubleClick, IdOf(item)); });
+  // The end of an in-place edit begun by EditNodeText: the item is no longer
+  // editable by the user's own keys or clicks, and its owner hears of it.
+  QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::closeEditor, guard, [this](QWidget*) {
+    const TreeNode node = m_editing;
+    m_editing = 0;
+    auto* box = As<QTreeWidget>(*this);
+    if (QTreeWidgetItem* item = ItemOf(box, node)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (node != 0) Fire(OnNodeTextEdited, node);
+  });
 }
+
+void TreeBox::EditNodeText(TreeNode node) {
+  auto* tree = As<QTreeWidget>(*this);
+  QTreeWidgetItem* item = ItemOf(tree, node);
+  if (!item) return;
+  tree->setCurrentItem(item);
+  tree->scrollToItem(item);
+  item->setFlags(item->flags() | Qt::ItemIsEditable);
+  m_editing = node;
+  tree->setFocus(Qt::OtherFocusReason);
+  tree->editItem(item, 0);
+}
+
+bool TreeBox::IsEditingNodeText() const { return m_editing != 0; }
 
 TreeNode TreeBox::AddNode(TreeNode parent, std::string_view text, int image) {
   auto* tree = As<QTreeWidget>(*this);

@@ -42,12 +42,24 @@ class TreeBox : public Control {
   bool IsExpanded(TreeNode node) const;
   void ExpandAll();
 
+  // Starts in-place editing of the node's text (the node is selected
+  // first). When the user ends it, OnNodeTextEdited reports the node; the
+  // node then holds the text typed (Esc keeps the old one).
+  void EditNodeText(TreeNode node);
+  bool IsEditingNodeText() const;
+
   std::function<void(TreeNode node)> OnSelect;
   std::function<void(TreeNode node)> OnNodeDoubleClick;
+  std::function<void(TreeNode node)> OnNodeTextEdited;
+  // Enter pressed in the tree (the tree itself does not act on it).
+  std::function<void()> OnEnter;
 
  protected:
   TreeBox(Form& form, std::string name);
   friend class Container;
+
+ private:
+  TreeNode m_editing = 0;
 };
 
 }  // namespace yj::forms

@@ -39,6 +39,9 @@ struct CardEvents {
   // A left-button press / a mouse-wheel turn on the card.
   std::function<void(int row, int col)> leftButtonDown;
   std::function<void()> wheel;
+  // A right-button press on the card, at that screen point (where the
+  // owner's pop-up menu opens).
+  std::function<void(int screenX, int screenY)> contextMenu;
 };
 
 class Card : public CardModel {

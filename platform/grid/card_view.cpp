@@ -311,6 +311,11 @@ void CardView::MoveBy(int dRow, int dCol) {
 }
 
 void CardView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton && m_events.contextMenu) {
+    const QPoint at = e->globalPosition().toPoint();
+    m_events.contextMenu(at.x(), at.y());
+    return;
+  }
   if (e->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   auto [row, col] = CellAt(e->position().toPoint());

@@ -23,6 +23,7 @@
 #include "travel/claim_save.h"
 #include "travel/claim_table.h"
 #include "travel/recent_lists.h"
+#include "travel/travel_query_window.h"
 
 namespace yj::travel {
 namespace {
@@ -220,6 +221,48 @@ grid::GridModel& MakeClaimGrid(grid::GridModel& g) {
   return g;
 }
 
+TEST(ClaimGrid, AnEnteredFigureIsKeptAsShownBeforeItIsMultiplied) {
+  struct Case {
+    int col;
+    const char* typed;
+    const char* kept;      // the cell's own text afterwards
+    int amountCol;         // the product it feeds (0: none)
+    const char* amount;
+  };
+  // Row factors before the entry: 天数 2 (col 7) and 3 (col 10), 标准 1.
+  const Case cases[] = {
+      {11, "0.125", "0.13", 12, "0.39"},  // rounded half up, then 3 x 0.13
+      {8, "0.335", "0.34", 9, "0.68"},
+      {11, "0.1", "0.1", 12, "0.30"},     // already as shown: left alone
+      {10, "2.6", "3", 12, "3.00"},       // whole days
+      {11, "abc", "abc", 12, "0.00"},     // not a number: as typed
+      {4, "0.004", "0.00", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+    grid::GridModel g;
+    MakeClaimGrid(g);
+    AppendClaimRow(g);
+    for (auto [col, value] : std::vector<std::pair<int, const char*>>{{7, "2"}, {8, "1"}, {10, "3"}, {11, "1"}})
+      g.SetCellText(2, col, value);
+    g.SetCellText(2, c.col, c.typed);
+    SettleClaimEntry(g, 2, c.col);
+    EXPECT_EQ(g.RawText(2, c.col), c.kept);
+    if (c.amountCol != 0) {
+      EXPECT_EQ(g.CellText(2, c.amountCol), c.amount);
+    }
+    // The subtotal adds the amounts as shown.
+    double shown = 0;
+    for (int col : {4, 5, 6, 9, 12}) shown += text::TextToNumber(g.CellText(2, col));
+    EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(g.CellText(2, 13)), text::RoundTo(shown, 2)));
+  }
+  grid::GridModel g;
+  MakeClaimGrid(g);
+  g.SetCellText(1, 11, "标准");
+  SettleClaimEntry(g, 1, 11);  // header rows are never touched
+  EXPECT_EQ(g.RawText(1, 11), "标准");
+}
+
 TEST(ClaimGrid, FactorsGiveAmountsAndTheSubtotal) {
   grid::GridModel g;
   MakeClaimGrid(g);
@@ -330,6 +373,30 @@ TEST(ClaimGrid, SeparatorsInCellsBecomeFullWidth) {
   TextToClaimGrid(back, ClaimGridToText(g, "&", "!"), "&", "!");
   EXPECT_EQ(back.RawText(2, 2), "北京！东＆西");
   EXPECT_EQ(back.RawText(2, 3), "");
+}
+
+TEST(HistoryWindow, OpensBesideTheClaimInsideTheWorkArea) {
+  struct Case {
+    const char* name;
+    win::Rect claim, workArea;
+    win::Point at;
+  };
+  const int w = 225, h = 406;
+  const Case cases[] = {
+      {"room on the right", {140, 60, 1140, 532}, {0, 0, 1400, 900}, {1148, 60}},
+      {"room on the left only", {300, 60, 1300, 532}, {0, 0, 1400, 900}, {67, 60}},
+      {"no room: over the last columns", {12, 60, 1012, 532}, {0, 0, 1024, 768}, {799, 60}},
+      {"kept above the bottom", {140, 700, 1140, 1172}, {0, 0, 1400, 900}, {1148, 494}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const win::Point at = HistoryWindowPlace(c.claim, w, h, c.workArea);
+    EXPECT_EQ(at, c.at);
+    EXPECT_GE(at.x, c.workArea.left);
+    EXPECT_LE(at.x + w, c.workArea.right);
+    // Never over the claim's first columns.
+    EXPECT_TRUE(at.x >= c.claim.left + 400 || at.x + w <= c.claim.left);
+  }
 }
 
 TEST(RecentLists, AddsNewNonEmptyValuesOnce) {

@@ -55,6 +55,27 @@ TEST(SkinImageTest, LoadsFromBytesAndFilesAndReleases) {
   EXPECT_FALSE(image.HasImage());
 }
 
+TEST(SkinImageTest, FittedPicturesKeepTheirShapeAndTransparency) {
+  draw::Bitmap face(48, 24);
+  face.Fill(0x80FF0000);  // half-transparent red
+  const std::string bytes = draw::EncodeBitmap(face, "png");
+  struct Case {
+    int maxWidth, maxHeight;
+    int width, height;  // of the fitted picture
+  };
+  for (const Case c : {Case{32, 32, 32, 16}, Case{48, 12, 24, 12}, Case{48, 24, 48, 24}, Case{100, 100, 48, 24}}) {
+    SCOPED_TRACE(std::to_string(c.maxWidth) + "x" + std::to_string(c.maxHeight));
+    SkinImage fitted;
+    ASSERT_TRUE(fitted.LoadFromBytes(FitPictureBytes(bytes, c.maxWidth, c.maxHeight)));
+    EXPECT_EQ(fitted.Width(), c.width);
+    EXPECT_EQ(fitted.Height(), c.height);
+    EXPECT_NEAR(int(fitted.PixelAt(c.width / 2, c.height / 2) >> 24), 0x80, 2);
+  }
+  EXPECT_EQ(FitPictureBytes(bytes, 100, 100), bytes);  // a picture that fits is left as it is
+  EXPECT_EQ(FitPictureBytes("garbage", 10, 10), "garbage");
+  EXPECT_EQ(FitPictureBytes("", 10, 10), "");
+}
+
 TEST(SkinImageTest, AnimatedGifFramesAndDelays) {
   SkinImage image;
   ASSERT_TRUE(image.LoadFromBytes(MakeGif(4, 4, {{0, 10}, {1, 0}, {2, 30}, {3, 40}, {0, 50}})));

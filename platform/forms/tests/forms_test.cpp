@@ -21,6 +21,8 @@
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
+#include "platform/win/messages.h"
+#include "platform/forms/tree_box.h"
 
 namespace yj::forms {
 namespace {
@@ -235,6 +237,64 @@ TEST(Forms, TreeBoxNodes) {
   tree.RemoveNode(sales);
   EXPECT_FALSE(tree.IsNode(east));
   EXPECT_EQ(tree.NodeCount(), 3);
+}
+
+TEST(Forms, EnterReachesComboDateAndTreeBoxesThatAskForIt) {
+  Form form("测试窗", "测试", 400, 300);
+  ComboBox& combo = form.AddComboBox("组合框1", 10, 10, 120, 24, ComboStyle::DropDown);
+  DatePicker& date = form.AddDatePicker("日期框1", 10, 40, 120, 24);
+  TreeBox& tree = form.AddTreeBox("树型框", 150, 10, 200, 200);
+  tree.Select(tree.AddNode(0, "总部"));
+  form.Show();
+  QApplication::setActiveWindow(win::WidgetOf(form.Handle()));
+  for (Control* box : std::initializer_list<Control*>{&combo, &date, &tree}) {
+    SCOPED_TRACE(box->Name());
+    int entered = 0;
+    std::function<void()>& onEnter = box == &combo ? combo.OnEnter : box == &date ? date.OnEnter : tree.OnEnter;
+    onEnter = [&] { ++entered; };
+    box->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(entered, 1);
+    onEnter = nullptr;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // no handler: the box's own
+    EXPECT_EQ(entered, 1);
+  }
+  // The editable combo box keeps its list when Enter is its owner's.
+  combo.OnEnter = [] {};
+  combo.SetFocus();
+  QTest::keyClicks(QApplication::focusWidget(), "abc");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(combo.ItemCount(), 0);
+}
+
+TEST(Forms, TreeNodeTextIsEditedInPlaceAndARightClickIsReported) {
+  Form form("测试窗", "测试", 300, 300);
+  TreeBox& tree = form.AddTreeBox("树型框", 10, 10, 200, 200);
+  const TreeNode top = tree.AddNode(0, "总部");
+  const TreeNode added = tree.AddNode(top, "新项目");
+  form.Show();
+  QApplication::setActiveWindow(win::WidgetOf(form.Handle()));
+  std::vector<TreeNode> edited;
+  tree.OnNodeTextEdited = [&](TreeNode node) { edited.push_back(node); };
+  tree.EditNodeText(added);
+  ASSERT_TRUE(tree.IsEditingNodeText());
+  EXPECT_EQ(tree.Selected(), added);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "Sales");
+  QTest::keyClick(editor, Qt::Key_Return);
+  win::PumpMessages();  // the editor closes from the message loop
+  EXPECT_FALSE(tree.IsEditingNodeText());
+  EXPECT_EQ(edited, std::vector<TreeNode>{added});
+  EXPECT_EQ(tree.NodeText(added), "Sales");
+
+  int rightX = -1, rightY = -1;
+  tree.OnRightClick = [&](int x, int y) { rightX = x, rightY = y; };
+  win::SendMessage(tree.Handle(), win::WM_RBUTTONUP, 0, win::MakeLParam(5, 7));
+  const win::Point expected = win::ClientToScreen(tree.Handle(), {5, 7});
+  EXPECT_EQ(rightX, expected.x);
+  EXPECT_EQ(rightY, expected.y);
 }
 
 TEST(Forms, TableControlSavesAndLoadsItsWholeContent) {
