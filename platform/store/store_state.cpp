@@ -892,7 +892,7 @@ bool TableState::Commit() {
       for (const CommitSpan& s : spans) {
         for (std::size_t i = s.begin; i < s.end; ++i) at[i] = originals.data() + s.at + (numbers[i] - s.first) * disk;
       }
-      SaveOriginals(numbers, at, disk);
+      if (!SaveOriginals(numbers, at, disk)) return false;
     }
     std::vector<std::pair<std::uint64_t, const unsigned char*>> saved;
     saved.reserve(originals.size() / disk);

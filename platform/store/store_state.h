@@ -66,6 +66,12 @@ struct UndoRecord {
   std::unordered_map<std::uint64_t, std::vector<unsigned char>> originals;
   std::uint64_t originalBytes = 0;
   std::vector<IndexHead> indexes;
+  // When set (a change set's mark), receives the on-disk bytes of records a
+  // commit is about to overwrite, before the overwrite; false stops the
+  // commit with nothing written.
+  std::function<bool(const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
+                     std::uint32_t diskRecordBytes, std::string* error)>
+      journal;
 };
 
 class TableState : public MemoSource {
@@ -86,6 +92,11 @@ class TableState : public MemoSource {
   bool ReadOnly() const { return m_readOnly; }
   bool Enciphered() const { return m_header.Enciphered(); }
   const Schema& GetSchema() const { return m_header.schema; }
+  std::uint64_t TableStamp() const { return m_header.tableStamp; }
+  std::uint32_t DiskRecordBytes() const;
+  bool HasMemo() const { return m_memo != nullptr; }
+  // The index files attached to the table.
+  std::vector<std::filesystem::path> IndexPaths() const;
   CipherParams Cipher() const;
   std::uint64_t Count() const { return m_committed + m_pendingCount; }
   const std::string& LastError() const { return m_error; }
@@ -215,8 +226,9 @@ class TableState : public MemoSource {
   bool RebuildIndex(AttachedIndex& index);
   void RollBackAfterFailedCommit();
   // Gives each mark the bytes on disk of the listed records (numbers[i] at
-  // bytes[i]) that it does not hold yet.
-  void SaveOriginals(const std::vector<std::uint64_t>& numbers,
+  // bytes[i]) that it does not hold yet; journalled marks write them to
+  // their journal first. False (nothing kept) when a journal failed.
+  bool SaveOriginals(const std::vector<std::uint64_t>& numbers,
                      const std::vector<const unsigned char*>& bytes, std::uint32_t disk);
   bool ReopenIndex(std::unique_ptr<AttachedIndex>& index);
 
