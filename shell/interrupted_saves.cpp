@@ -10,7 +10,7 @@ namespace yj::shell {
 
 std::vector<std::string> SharedDataFolders() {
   std::vector<std::string> folders;
-  for (const char* name : {"cdk", "khk", "rsk", "gzk", "tck", "lsk"}) folders.push_back(fs::InProgramFolder(name));
+  for (const char* name : {"cdk", "hsk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck", "jgk", "cwk", "dzk", "lsk"}) folders.push_back(fs::InProgramFolder(name));
   return folders;
 }
 

@@ -19,7 +19,8 @@
 
 namespace yj::shell {
 
-// cdk, khk, rsk, gzk, tck and lsk of the program folder.
+// The program folder's shared folders (cdk, hsk, gzk, rsk, the partner,
+// goods, commission, documents and statement folders, lsk).
 std::vector<std::string> SharedDataFolders();
 // The unit folder and the shared folders of a logged-in context.
 std::vector<std::string> ContextFolders(const LoginContext& context);
