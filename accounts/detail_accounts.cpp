@@ -46,7 +46,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
   if (NameTaken(context, account, name)) return Outcome::Failure(std::string(Duplicate));
 
   ChartChange change(context);
-  if (!change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
+  if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
     return change.Fail("数据备份失败");
   store::Table table =
       shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
@@ -60,6 +60,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
     change.Failed(kind.message);
     return change.Fail("添加失败");
   }
+  if (!change.Finish()) return change.Fail("添加失败");
   return Outcome::Success();
 }
 
@@ -80,7 +81,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   const TextRename balances{{{"总账科目", acc}}, {"明细科目"}, from, to};
   const TextRename partners{{{"总账科目", acc}}, {"单位名称"}, from, to};
   ChartChange change(context, faults);
-  if (!change.Backup(DetailAccountTableName) || !change.BackupForRename(DetailBalanceTableName, balances) ||
+  if (!change.JournalTables() || !change.Backup(DetailAccountTableName) ||
+      !change.BackupForRename(DetailBalanceTableName, balances) ||
       !change.BackupForRename(PartnerTableName, partners))
     return change.Fail("数据备份失败");
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");
@@ -146,7 +148,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     }
   }
   ChartChange change(context, faults);
-  if (!change.Backup(DetailAccountTableName) || !change.Backup(GeneralAccountTableName))
+  if (!change.JournalTables() || !change.Backup(DetailAccountTableName) || !change.Backup(GeneralAccountTableName))
     return change.Fail("数据备份失败");
   bool lastOne = false;
   {
@@ -155,11 +157,11 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     if (!table.IsOpen()) return Outcome::Failure(table.LastError(), shell::ErrorIcon);
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
-    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) ||
-        !table.Purge()) {
+    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; })) {
       change.Failed(table.LastError());
       return change.Fail("删除失败");
     }
+    change.PurgeAfterFinish(DetailAccountTableName);
     lastOne = table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc; }) == 0;
     if (!table.Close()) {
       change.Failed(store::LastStoreError());
