@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "shell/delimited_text.h"
 #include "shell/table_access.h"
-#include "shell/table_backup.h"
 
 namespace yj::payroll {
 
@@ -81,18 +81,25 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
 }
 
 shell::Outcome DeleteWageSet(const PayrollContext& context, std::string_view name, bool withTables) {
-  shell::TableBackup backup;
-  if (!backup.Take(context.WageSetPath()) || (withTables && !backup.Take(context.WageTablePath())))
-    return shell::Outcome::Failure("数据备份失败", shell::ErrorIcon);
+  // gzzt.edb and gzjl.edb change as one change set of the payroll folder:
+  // a failure, or a kill at any moment (undone at the next start), leaves
+  // both as they were. The set's records are flagged, and purged once the
+  // change is kept.
+  store::ChangeSet change;
+  if (!change.Begin(context.payrollFolder)) return shell::Outcome::Failure("删除失败", shell::ErrorIcon);
   auto ofSet = [&](const store::RecordView& r) { return r.Text(1) == name; };
-  auto purge = [&](const std::string& path) {
+  auto flag = [&](const std::string& path) {
     store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
-    bool ok = t.IsOpen() && t.DeleteWhere(ofSet) && t.Purge();
+    bool ok = t.IsOpen() && change.Enlist(t) && t.DeleteWhere(ofSet);
     return t.Close() && ok;
   };
-  if (!purge(context.WageSetPath()) || (withTables && !purge(context.WageTablePath()))) {
-    backup.RestoreAll();
+  if (!flag(context.WageSetPath()) || (withTables && !flag(context.WageTablePath())) || !change.Commit()) {
+    change.RollBack();
     return shell::Outcome::Failure("删除失败", shell::ErrorIcon);
+  }
+  for (const std::string& path : {context.WageSetPath(), context.WageTablePath()}) {
+    store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
+    if (t.IsOpen()) t.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return shell::Outcome::Success();
 }

@@ -48,8 +48,8 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 // become 管理费用 / 工资 (each on its own).
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set);
 // Deletes every record of the set in gzzt.edb and, with `withTables`, its
-// wage tables in gzjl.edb. Both tables are copied to lsk first; a failed
-// copy stops before any write, a failed write puts the copies back.
+// wage tables in gzjl.edb, as one change set of the payroll folder: a failed
+// write, or a kill at any moment, leaves both tables as they were.
 shell::Outcome DeleteWageSet(const PayrollContext& context, std::string_view name, bool withTables);
 
 }  // namespace yj::payroll

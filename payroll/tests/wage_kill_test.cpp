@@ -1,6 +1,7 @@
-// The wage month save killed at every file change and at random moments:
-// after the next start gzjl.edb and pz.edb read as before the save or as
-// after it (the month and its wage voucher together), with no voucher key
+// The wage month save and the wage-set deletion killed at every file change
+// and at random moments: after the next start gzzt.edb, gzjl.edb and pz.edb
+// read as before the change or as after it (a month and its wage voucher
+// together, a set and its wage tables together), with no voucher key
 // doubled.
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ class WageKillTest : public PayrollFixture {
 
   std::string Snapshot() const {
     std::string all;
-    for (const std::string& table : {m_context.WageTablePath(), VoucherPath()}) {
+    for (const std::string& table : {m_context.WageSetPath(), m_context.WageTablePath(), VoucherPath()}) {
       all += table + ":\n";
       store::Table t;
       if (!t.Open(table, Password())) {
@@ -53,19 +54,23 @@ class WageKillTest : public PayrollFixture {
   grid::GridModel m_grid;
 };
 
-// A new month, and a month saved again (its record rewritten in place and
-// its voucher replaced).
-TEST_F(WageKillTest, EveryKillLeavesTheMonthAndItsVoucherBeforeOrAfterTheSave) {
-  for (const bool again : {false, true}) {
-    SCOPED_TRACE(again ? "saved again" : "first save");
-    if (again) {
+// A new month; a month saved again (its record rewritten in place and its
+// voucher replaced); a set deleted with its wage tables.
+TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChange) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
+  enum class Step { FirstSave, SavedAgain, SetDeleted };
+  for (const Step step : {Step::FirstSave, Step::SavedAgain, Step::SetDeleted}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    if (step == Step::SavedAgain) {
       ASSERT_TRUE(Save().ok);
       m_grid.SetCellText(2, 1, "100");
       RecomputeWageGrid(m_grid, 2);
     }
     yj::testing::KillCheck check;
     check.folder = m_program.Path();
-    check.routine = [this] { return Save().ok; };
+    check.routine = [this, step] {
+      return step == Step::SetDeleted ? DeleteWageSet(m_context, "管理人员", true).ok : Save().ok;
+    };
     check.recover = [this] {
       std::vector<std::string> folders = shell::SharedDataFolders();
       folders.push_back(m_context.unitFolder);
