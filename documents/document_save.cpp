@@ -190,6 +190,17 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   // lines and the copies go back over the other tables.
   store::ChangeSet change;
   if (!change.Begin(c.documentsFolder)) return failed(change.LastError());
+  // Every table joins before the first write, so one journal sync covers all.
+  {
+    std::vector<std::string> tables{yearPath};
+    if (updatesPartner) tables.push_back(partnerPath);
+    if (!statementPath.empty()) tables.push_back(statementPath);
+    if (!lines.empty()) tables.push_back(fs::JoinPath(c.unitFolder, "pz.edb"));
+    for (const std::string& path : tables) {
+      store::Table t = shell::OpenDatabaseWithPassword(path, c.databasePassword);
+      if (t.IsOpen() && !change.Enlist(t)) return failed(change.LastError());
+    }
+  }
   vouchers::AddedVoucher added;
   store::Table voucherTable;
   auto undo = [&] {

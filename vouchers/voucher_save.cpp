@@ -44,6 +44,21 @@ bool FlagWhere(store::Table& t, const store::RecordTest& test) {
   return true;
 }
 
+// Every existing table of the write joins the change set before the first
+// of them is written, so their journal entries reach the disk with one sync.
+bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const std::vector<std::string>& accounts) {
+  std::vector<std::string> paths{s.books.VoucherTablePath(), s.books.MonthViewPath(), s.books.YearCopyPath()};
+  for (const std::string& account : accounts) {
+    const std::string path = s.books.SideTablePath(account);
+    if (!path.empty() && fs::FileExists(path)) paths.push_back(path);
+  }
+  for (const std::string& path : paths) {
+    store::Table t;
+    if (!t.Open(path, s.books.password) || !change.Enlist(t)) return false;
+  }
+  return true;
+}
+
 bool Commit(store::Table& t, std::string_view step) {
   if (Faulted(step)) return false;
   return t.Flush();
@@ -304,7 +319,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<std::string> touched;
   std::vector<std::int64_t> added;
   bool fieldFailed = false;
-  const bool ok = change.Begin(s.books.unitFolder) &&
+  const bool ok = change.Begin(s.books.unitFolder) && EnlistTables(change, s, accounts) &&
                   WriteSideTables(s, change, accounts, spread, s.year->year, s.month->month, removed, touched) &&
                   WriteVoucherTable(s, change, lines, oldNumber, added, fieldFailed) &&
                   WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber) &&
@@ -377,7 +392,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
 
   store::ChangeSet change;
   std::vector<std::string> touched;
-  bool ok = change.Begin(s.books.unitFolder);
+  bool ok = change.Begin(s.books.unitFolder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines));
   for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
     if (!ok) break;
     const std::string path = s.books.SideTablePath(account);

@@ -37,6 +37,8 @@ constexpr std::uint32_t MaxEntryBody = 1U << 30;
 constexpr std::uint64_t IndexStateOffset = 128;
 constexpr std::uint32_t IndexStateBytes = 64;
 
+bool g_journalOnDisk = true;
+
 enum Kind : unsigned char { KindTable = 1, KindOriginals = 2, KindCreated = 3, KindRenamed = 4 };
 
 class Body {
@@ -297,7 +299,22 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
 }
 
 
-bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, std::string* error) {
+void SetChangeJournalOnDiskForBenchmarks(bool onDisk) { g_journalOnDisk = onDisk; }
+
+bool ChangeJournalOnDisk() { return g_journalOnDisk; }
+
+bool ChangeJournalWriter::SyncBeforeWrite(std::string* error) {
+  if (!m_unsynced && !m_folderUnsynced) return true;
+  if ((m_unsynced && !m_file.Sync()) || (m_folderUnsynced && !SyncFolder(m_folder))) {
+    if (error) *error = "写入修改日志失败（" + SystemErrorText() + "）";
+    return false;
+  }
+  m_unsynced = m_folderUnsynced = false;
+  return true;
+}
+
+bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sync, std::string* error) {
+  if (!g_journalOnDisk) return true;
   auto fail = [&] {
     if (error) *error = "写入修改日志失败（" + SystemErrorText() + "）";
     return false;
@@ -339,11 +356,12 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, std::st
   Put32(head + 4, Checksum32(body.data(), body.size(), m_stamp ^ at));
   out.insert(out.end(), head, head + EntryHeadBytes);
   out.insert(out.end(), body.begin(), body.end());
-  if (!m_file.WriteAt(m_end, out.data(), out.size()) || !m_file.Sync()) return fail();
-  // The journal's own name must last too before anything it guards is written.
-  if (first && !SyncFolder(m_folder)) return fail();
+  if (!m_file.WriteAt(m_end, out.data(), out.size())) return fail();
   m_end += out.size();
-  return true;
+  m_unsynced = true;
+  // The journal's own name must last too before anything it guards is written.
+  m_folderUnsynced = m_folderUnsynced || first;
+  return !sync || SyncBeforeWrite(error);
 }
 
 bool ChangeJournalWriter::AppendTable(std::uint32_t id, const ChangeTableImage& t, std::string* error) {
@@ -358,7 +376,7 @@ bool ChangeJournalWriter::AppendTable(std::uint32_t id, const ChangeTableImage& 
   b.U64(t.edtLength);
   b.U16(static_cast<std::uint16_t>(t.indexes.size()));
   for (const auto& index : t.indexes) b.Path(index);
-  return Append(b.Done(), error);
+  return Append(b.Done(), false, error);
 }
 
 bool ChangeJournalWriter::AppendOriginals(std::uint32_t id, std::uint32_t diskRecordBytes,
@@ -372,13 +390,13 @@ bool ChangeJournalWriter::AppendOriginals(std::uint32_t id, std::uint32_t diskRe
     b.U64(number);
     b.Bytes(bytes, diskRecordBytes);
   }
-  return Append(b.Done(), error);
+  return Append(b.Done(), true, error);
 }
 
 bool ChangeJournalWriter::AppendCreated(const std::filesystem::path& file, std::string* error) {
   Body b(KindCreated);
   b.Path(file);
-  return Append(b.Done(), error);
+  return Append(b.Done(), true, error);
 }
 
 bool ChangeJournalWriter::AppendRenamed(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -386,7 +404,7 @@ bool ChangeJournalWriter::AppendRenamed(const std::filesystem::path& from, const
   Body b(KindRenamed);
   b.Path(from);
   b.Path(to);
-  return Append(b.Done(), error);
+  return Append(b.Done(), true, error);
 }
 
 bool ChangeJournalWriter::Remove(std::string* error) {

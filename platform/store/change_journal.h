@@ -50,9 +50,13 @@ class ChangeJournalWriter {
  public:
   explicit ChangeJournalWriter(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-  // Each append is synced before it returns; false with `error` when the
-  // journal could not be written (then nothing guarded by it may be written).
+  // Each append is synced before it returns, but a table's: that one only
+  // has to be on disk before the table's first write, so it is synced by
+  // SyncBeforeWrite (or by the next synced append), and tables enlisted
+  // together cost one sync. False with `error` when the journal could not
+  // be written (then nothing guarded by it may be written).
   bool AppendTable(std::uint32_t id, const ChangeTableImage& image, std::string* error);
+  bool SyncBeforeWrite(std::string* error);
   bool AppendOriginals(std::uint32_t id, std::uint32_t diskRecordBytes,
                        const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
                        std::string* error);
@@ -66,13 +70,21 @@ class ChangeJournalWriter {
   void Abandon() { m_file.Close(); }
 
  private:
-  bool Append(const std::vector<unsigned char>& body, std::string* error);
+  bool Append(const std::vector<unsigned char>& body, bool sync, std::string* error);
 
   std::filesystem::path m_folder;
   StoreFile m_file;
   std::uint64_t m_end = 0;
   std::uint64_t m_stamp = 0;
+  bool m_unsynced = false;        // appended bytes not yet synced
+  bool m_folderUnsynced = false;  // the journal's name not yet synced
 };
+
+// For the benchmarks only: with false, change sets keep their images in
+// memory alone and write no journal (the cost of a save without the
+// protection against kills, measured beside the one with it).
+void SetChangeJournalOnDiskForBenchmarks(bool onDisk);
+bool ChangeJournalOnDisk();
 
 // Roll-back steps for files, shared by the program's own roll-back and the
 // recovery after a kill; each is done already when its result stands.

@@ -79,10 +79,13 @@ bool ChangeSet::Enlist(const Table& table) {
     raw->DropMark(mark.get());
     return Fail(why + "：" + table.Path());
   }
-  mark->journal = [journal = m_journal.get(), id](
-                      const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
-                      std::uint32_t diskRecordBytes,
-                      std::string* error) { return journal->AppendOriginals(id, diskRecordBytes, records, error); };
+  if (detail::ChangeJournalOnDisk()) {  // otherwise (benchmarks) the marks alone, as plain undo marks
+    mark->journal = [journal = m_journal.get(), id](
+                        const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
+                        std::uint32_t diskRecordBytes,
+                        std::string* error) { return journal->AppendOriginals(id, diskRecordBytes, records, error); };
+    mark->beforeWrite = [journal = m_journal.get()](std::string* error) { return journal->SyncBeforeWrite(error); };
+  }
   auto step = std::make_unique<Step>();
   step->mark = std::move(mark);
   m_steps.push_back(std::move(step));
@@ -118,7 +121,7 @@ bool ChangeSet::EnlistRename(std::string_view from, std::string_view to) {
 bool ChangeSet::Commit() {
   if (!m_active) return Fail("修改尚未开始");
   for (const auto& step : m_steps) {
-    if (step->mark && step->mark->state && !step->mark->state->Commit()) {
+    if (step->mark && step->mark->state && (!step->mark->state->Commit() || !step->mark->state->SyncDeferred())) {
       const std::string why = step->mark->state->LastError();
       RollBack();
       return Fail(why);

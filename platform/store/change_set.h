@@ -24,7 +24,10 @@
 // - A file is enlisted before it is created (EnlistNewFile) or renamed
 //   (EnlistRename); rolling back deletes it or renames it back.
 // - Commit commits every enlisted table, then removes the journal (synced):
-//   that removal is the moment the change counts as made.
+//   that removal is the moment the change counts as made. The journal is on
+//   disk before any enlisted table is written; since it puts the tables back
+//   whatever part of their commits reached the disk, those commits leave
+//   their syncs to Commit, which syncs each table once.
 // - RollBack (also run by the destructor of a change neither committed nor
 //   rolled back) puts every enlisted table and file back, newest first, and
 //   removes the journal. If the roll-back itself fails the journal stays.

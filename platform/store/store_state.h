@@ -72,6 +72,9 @@ struct UndoRecord {
   std::function<bool(const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
                      std::uint32_t diskRecordBytes, std::string* error)>
       journal;
+  // When set (a change set's mark), called before a commit writes anything
+  // to the table's files; false stops the commit with nothing written.
+  std::function<bool(std::string* error)> beforeWrite;
 };
 
 class TableState : public MemoSource {
@@ -167,6 +170,9 @@ class TableState : public MemoSource {
   bool Commit();
   // Commits when the changes held in memory have grown large.
   bool CommitIfLarge();
+  // Syncs what commits under a change set wrote without syncing (the change
+  // set calls it before its own commit).
+  bool SyncDeferred();
   // Replaces the table's files with a new table filled by `fill` (which may
   // read this table), then reopens on the new files.
   bool Rewrite(const Schema& schema, const CipherParams& cipher, const std::function<bool(TableWriter&)>& fill);
@@ -243,6 +249,7 @@ class TableState : public MemoSource {
   HeaderSlot m_slot;
   int m_activeSlot = 0;
   std::uint64_t m_committed = 0;
+  bool m_syncOwed = false;
   std::unique_ptr<MemoFile> m_memo;
 
   std::unordered_map<std::uint64_t, std::vector<unsigned char>> m_dirty;
