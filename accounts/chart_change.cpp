@@ -74,14 +74,44 @@ bool ChartChange::Backup(std::string_view name) {
   const std::string path = m_context.UnitPath(name);
   if (!fs::FileExists(path)) return true;
   if (!m_backup.Take(path)) return Failed(m_backup.Error());
+  if (m_change.IsActive()) {
+    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+    if (!table.IsOpen()) return Failed(table.LastError());
+    if (!m_change.Enlist(table)) return Failed(m_change.LastError());
+  }
   return true;
 }
 
 bool ChartChange::BackupPath(std::string_view path) {
   if (!fs::FileExists(path)) return true;
   if (!m_backup.Take(path)) return Failed(m_backup.Error());
+  if (m_change.IsActive()) {
+    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+    if (!table.IsOpen()) return Failed(table.LastError());
+    if (!m_change.Enlist(table)) return Failed(m_change.LastError());
+  }
   return true;
 }
+
+bool ChartChange::JournalTables() {
+  if (!m_change.Begin(m_context.currentUnitFolder)) return Failed(m_change.LastError());
+  return true;
+}
+
+bool ChartChange::MoveFiles(std::string_view fromPath, std::string_view toPath) {
+  if (m_change.IsActive()) {
+    for (std::string_view extension : {".edb", ".edt", ".enx"}) {
+      const std::string from = Companion(fromPath, extension);
+      if (fs::FileExists(from) && !m_change.EnlistRename(from, Companion(toPath, extension)))
+        return Failed(m_change.LastError());
+    }
+  }
+  std::string error;
+  if (!MoveTableFiles(fromPath, toPath, &error)) return Failed(error);
+  return true;
+}
+
+void ChartChange::PurgeAfterFinish(std::string_view name) { m_purges.emplace_back(name); }
 
 bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {
   const std::string path = m_context.UnitPath(name);
@@ -96,6 +126,11 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
 }
 
 bool ChartChange::BeginVouchers() {
+  if (m_change.IsActive() && fs::FileExists(m_context.voucherDbPath)) {
+    store::Table table = shell::OpenDatabaseWithPassword(m_context.voucherDbPath, m_context.DatabasePassword());
+    if (!table.IsOpen()) return Failed(table.LastError());
+    if (!m_change.Enlist(table)) return Failed(m_change.LastError());
+  }
   if (!m_vouchers.Begin()) return Failed(m_vouchers.Error());
   return true;
 }
@@ -126,8 +161,13 @@ bool ChartChange::Failed(std::string error) {
 }
 
 shell::Outcome ChartChange::Fail(std::string_view message) {
-  m_vouchers.Revert();
-  m_backup.RestoreAll();
+  const bool journalled = m_change.IsActive();
+  if (!journalled || !m_change.RollBack()) {
+    m_vouchers.Revert();
+    m_backup.RestoreAll();
+  } else {
+    m_vouchers.Revert();  // already put back with the set; its mark goes
+  }
   std::string text(message);
   if (!m_error.empty()) text += text.empty() ? m_error : "：" + m_error;
   return shell::Outcome::Failure(text, shell::ErrorIcon);
@@ -136,8 +176,16 @@ shell::Outcome ChartChange::Fail(std::string_view message) {
 bool ChartChange::Finish() {
   if (!m_vouchers.Commit()) {
     m_error = m_vouchers.Error();
-    m_backup.RestoreAll();
+    if (!m_change.IsActive() || !m_change.RollBack()) m_backup.RestoreAll();
     return false;
+  }
+  if (m_change.IsActive() && !m_change.Commit()) {  // a failed commit has rolled the set back
+    m_error = m_change.LastError();
+    return false;
+  }
+  for (const std::string& name : m_purges) {
+    store::Table table = shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
+    if (table.IsOpen()) table.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return true;
 }

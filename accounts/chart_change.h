@@ -8,6 +8,15 @@
 // fails (nothing written yet); then the writes, each checked; Finish() when
 // all succeeded, Fail() when one did not.
 //
+// A change whose tables are only changed in place until Finish (flags, not
+// purges; no file written over another) calls JournalTables() first: it is
+// then one change set of the unit folder (platform/store/change_set.h).
+// Every table it backs up and the voucher table join the set before they are
+// written, its files are renamed through MoveFiles, and a kill at any moment
+// is undone when the unit is next opened. Fail rolls the set back (the
+// copies go back only when that roll-back fails); purges wait for Finish
+// (PurgeAfterFinish).
+//
 // The fault hook is the tests' seam: it is asked after each named step has
 // written, and answering true makes that step count as failed.
 #pragma once
@@ -19,6 +28,7 @@
 #include <vector>
 
 #include "accounts/voucher_table_change.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "shell/accounting_context.h"
 #include "shell/outcome.h"
@@ -64,6 +74,16 @@ class ChartChange {
   bool BeginVouchers();
   VoucherTableChange& Vouchers() { return m_vouchers; }
 
+  // Makes the change one change set of the unit folder (above); call before
+  // the first Backup. False (nothing written) when it cannot begin.
+  bool JournalTables();
+  // Renames a closed table file with its .edt and .enx as MoveTableFiles
+  // does, each rename part of the change set; the new names must be free.
+  bool MoveFiles(std::string_view fromPath, std::string_view toPath);
+  // Purges the flagged records of the unit table `name` once the change is
+  // kept (tidying only: readers pass over flagged records).
+  void PurgeAfterFinish(std::string_view name);
+
   // One ReplaceWhere pass over the unit table `name` (a table the unit does
   // not have: nothing to do); the step is named by the table.
   bool Rename(std::string_view name, const TextRename& rename);
@@ -86,6 +106,8 @@ class ChartChange {
   FaultHook m_faults;
   shell::TableBackup m_backup;
   VoucherTableChange m_vouchers;
+  store::ChangeSet m_change;
+  std::vector<std::string> m_purges;
   std::string m_error;
   std::vector<std::string> m_renamed;  // the tables BackupForRename found work in
 };

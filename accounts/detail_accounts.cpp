@@ -49,7 +49,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
   if (NameTaken(context, account, name)) return Outcome::Failure(std::string(Duplicate));
 
   ChartChange change(context);
-  if (!change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
+  if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
     return change.Fail("数据备份失败");
   store::Table table =
       shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
@@ -63,6 +63,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
     change.Failed(kind.message);
     return change.Fail("添加失败");
   }
+  if (!change.Finish()) return change.Fail("添加失败");
   return Outcome::Success();
 }
 
@@ -88,7 +89,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
   const bool wagesFollow = from != to && !posting->empty();
   ChartChange change(context, faults);
-  if (!change.Backup(DetailAccountTableName) || !change.BackupForRename(DetailBalanceTableName, balances) ||
+  if (!change.JournalTables() || !change.Backup(DetailAccountTableName) ||
+      !change.BackupForRename(DetailBalanceTableName, balances) ||
       !change.BackupForRename(PartnerTableName, partners) || (wagesFollow && !change.BackupPath(wageSets)))
     return change.Fail("数据备份失败");
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");
@@ -163,7 +165,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     }
   }
   ChartChange change(context, faults);
-  if (!change.Backup(DetailAccountTableName) || !change.Backup(GeneralAccountTableName) ||
+  if (!change.JournalTables() || !change.Backup(DetailAccountTableName) || !change.Backup(GeneralAccountTableName) ||
       !change.Backup(DetailBalanceTableName))
     return change.Fail("数据备份失败");
   // Its balance rows left are all zero (checked above): they go with it.
@@ -174,10 +176,11 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     const int d = table.FieldPosition("明细科目");
     if (!table.IsOpen() ||
         !table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) ||
-        !table.Purge() || !table.Close()) {
+        !table.Close()) {
       change.Failed(table.IsOpen() ? store::LastStoreError() : table.LastError());
       return change.Fail("删除失败");
     }
+    change.PurgeAfterFinish(DetailBalanceTableName);
     if (!change.Step(DetailBalanceTableName)) return change.Fail("删除失败");
   }
   bool lastOne = false;
@@ -187,11 +190,11 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     if (!table.IsOpen()) return Outcome::Failure(table.LastError(), shell::ErrorIcon);
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
-    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) ||
-        !table.Purge()) {
+    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; })) {
       change.Failed(table.LastError());
       return change.Fail("删除失败");
     }
+    change.PurgeAfterFinish(DetailAccountTableName);
     lastOne = table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc; }) == 0;
     if (!table.Close()) {
       change.Failed(store::LastStoreError());

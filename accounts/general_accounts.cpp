@@ -97,7 +97,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   }
 
   ChartChange change(context, faults);
-  if (!change.Backup(GeneralAccountTableName)) return change.Fail("数据备份失败");
+  if (!change.JournalTables() || !change.Backup(GeneralAccountTableName)) return change.Fail("数据备份失败");
   const TextRename tableRename{{}, {"总账科目"}, from, input.name};
   if (renamed) {
     for (std::string_view table : RenamedTables) {
@@ -138,21 +138,15 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   const bool hasTable = fs::FileExists(fromTable);
   const bool hasTemplate = fs::FileExists(fromTemplate);
   std::string error;
-  if (hasTable && !MoveTableFiles(fromTable, toTable, &error)) {
-    change.Failed(error);
-    return change.Fail("修改失败");
-  }
-  if (hasTemplate && (!MoveTableFiles(fromTemplate, toTemplate, &error) || !change.Step("fzpzmb.edb"))) {
+  if (hasTable && !change.MoveFiles(fromTable, toTable)) return change.Fail("修改失败");
+  if (hasTemplate && (!change.MoveFiles(fromTemplate, toTemplate) || !change.Step("fzpzmb.edb"))) {
     if (fs::FileExists(toTemplate) && !fs::FileExists(fromTemplate)) MoveTableFiles(toTemplate, fromTemplate);
-    if (hasTable) MoveTableFiles(toTable, fromTable);
+    if (hasTable && fs::FileExists(toTable)) MoveTableFiles(toTable, fromTable);
     if (change.Error().empty()) change.Failed(error);
     return change.Fail("修改失败");
   }
-  if (!change.Finish()) {
-    if (hasTemplate) MoveTableFiles(toTemplate, fromTemplate);
-    if (hasTable) MoveTableFiles(toTable, fromTable);
-    return change.Fail("修改失败");
-  }
+  // A failed finish has put the files back with the change set already.
+  if (!change.Finish()) return change.Fail("修改失败");
   return Outcome::Success();
 }
 
@@ -190,6 +184,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   constexpr std::string_view DeletedFrom[] = {GeneralBalanceTableName, DetailBalanceTableName, ColumnAccountTableName,
                                               DetailAccountTableName, GeneralAccountTableName};
   ChartChange change(context, faults);
+  if (!change.JournalTables()) return change.Fail("数据备份失败");
   for (std::string_view table : DeletedFrom) {
     if (!change.Backup(table)) return change.Fail("数据备份失败");
   }
@@ -203,11 +198,11 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
       return change.Fail("删除失败");
     }
     const int a = table.FieldPosition("总账科目");
-    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == account; }) || !table.Purge() ||
-        !table.Close()) {
+    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == account; }) || !table.Close()) {
       change.Failed(store::LastStoreError());
       return change.Fail("删除失败");
     }
+    change.PurgeAfterFinish(tableName);
     if (!change.Step(tableName)) return change.Fail("删除失败");
   }
   if (!change.Finish()) return change.Fail("删除失败");

@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "accounts/account_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
-#include "shell/table_backup.h"
 
 namespace yj::accounts {
 
@@ -23,6 +24,11 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
   const double value = text::TextToNumber(text);
   if (value != std::floor(value) || value < low || value > high) return std::nullopt;
   return static_cast<int>(value);
+}
+
+std::function<bool(std::string_view)>& Fault() {
+  static std::function<bool(std::string_view)> fault;
+  return fault;
 }
 
 // Adds the opening rows (year − 1, 12) of a balance table to the reducer, in
@@ -54,18 +60,27 @@ bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& passwor
   return read;
 }
 
-// Deletes the rows (year, month) of a balance table and appends `rows`.
-bool ReplacePeriod(const std::string& path, const shell::PasswordEntry& password, int year, int month, bool detail,
-                   const std::vector<AccountBalanceRow>& rows, std::string& error) {
+// Flags the rows (year, month) of a balance table and appends `rows`, as
+// part of `change` (the flagged rows are purged after its commit).
+bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shell::PasswordEntry& password, int year,
+                   int month, bool detail, const std::vector<AccountBalanceRow>& rows, std::string& error) {
   store::Table table = shell::OpenDatabaseWithPassword(path, password);
   if (!table.IsOpen()) {
     error = table.LastError();
     return false;
   }
+  if (!change.Enlist(table)) {
+    error = change.LastError();
+    return false;
+  }
+  if (Fault() && Fault()(fs::FileName(path))) {
+    error = "写入失败：" + path;
+    return false;
+  }
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
   const bool ok = table.DeleteWhere([&](const store::RecordView& r) {
     return Same(r.Number(y), year) && Same(r.Number(m), month);
-  }) && table.Purge();
+  });
   if (!ok) {
     error = table.LastError();
     return false;
@@ -102,6 +117,8 @@ bool ReplacePeriod(const std::string& path, const shell::PasswordEntry& password
 }
 
 }  // namespace
+
+void SetYearEndWriteFault(std::function<bool(std::string_view table)> fault) { Fault() = std::move(fault); }
 
 std::optional<Period> ParsePeriod(std::string_view yearText, std::string_view monthText) {
   const auto year = WholeNumber(yearText, 1900, 9999);
@@ -162,12 +179,22 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
     return outcome;
   }
 
-  shell::TableBackup backup;
-  if (!backup.Take(generalPath) || !backup.Take(detailPath)) return fail(backup.Error());
-  if (!ReplacePeriod(generalPath, password, year, month, false, generalResult.rows, error) ||
-      !ReplacePeriod(detailPath, password, year, month, true, detailResult.rows, error)) {
-    backup.RestoreAll();
+  // Both balance tables change as one change set of the unit folder: a
+  // failure, or a kill at any moment (undone when the unit is next opened),
+  // leaves both as they were.
+  store::ChangeSet change;
+  if (!change.Begin(context.currentUnitFolder)) return fail(change.LastError());
+  if (!ReplacePeriod(change, generalPath, password, year, month, false, generalResult.rows, error) ||
+      !ReplacePeriod(change, detailPath, password, year, month, true, detailResult.rows, error)) {
+    change.RollBack();
     return fail(error);
+  }
+  if (!change.Commit()) return fail(change.LastError());
+  // The replaced rows are flagged; readers pass over them. Purging them is
+  // tidying only: a purge that fails leaves them flagged.
+  for (const std::string& path : {generalPath, detailPath}) {
+    store::Table table = shell::OpenDatabaseWithPassword(path, password);
+    if (table.IsOpen()) table.Purge();
   }
   outcome.generalRows = static_cast<int>(generalResult.rows.size());
   outcome.detailRows = static_cast<int>(detailResult.rows.size());

@@ -12,10 +12,14 @@
 // chart, and one still without a side is named in the outcome.
 //
 // The run reads pz.edb once and each opening table once, replaces the rows
-// (Y, M) of both tables and leaves every other period alone. Both tables are
-// copied aside first and copied back when any write fails.
+// (Y, M) of both tables and leaves every other period alone. Both tables
+// change as one change set of the unit folder (platform/store/change_set.h):
+// a failed write, or a kill at any moment, leaves both as they were (the
+// kill undone when the unit is next opened). The replaced rows are flagged,
+// and purged after the commit.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +52,9 @@ struct YearEndOutcome {
 // unit. An invalid period fails with "请填写正确的结转年度和月份" and writes
 // nothing.
 YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, int year, int month);
+// For tests: asked with the table's file name ("bb.edb", "mxbb.edb") before
+// its rows are replaced; true makes that write fail.
+void SetYearEndWriteFault(std::function<bool(std::string_view table)> fault);
 
 // The message the window shows for an outcome: "结转完成", the accounts left
 // out, "没有可结转的数据" or "结转失败" with the store's text.

@@ -12,6 +12,9 @@
 //                            lines: ≤ 1.5 × MaxNumber/1m
 //   Delete/1k, Delete/1m, Modify/1k, Modify/1m   the loaded voucher deleted
 //                            or modified (saved first, untimed): 1m ≤ 2 × 1k
+//   SaveWithoutJournal/1m    the save of Save/1m with its change set kept in
+//                            memory only (no journal on disk, so no
+//                            protection against kills): Save/1m ≤ 1.5 × it
 // pz.edb is enciphered under the database password, as the program keeps
 // it. Medians of 5 repetitions; the ratios are printed at the end.
 //
@@ -32,6 +35,7 @@
 #include "documents/document_save.h"
 #include "documents/document_tables.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_journal.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
@@ -130,6 +134,12 @@ void Save(benchmark::State& st, Books* b) {
   }
 }
 
+void SaveWithoutJournal(benchmark::State& st, Books* b) {
+  store::detail::SetChangeJournalOnDiskForBenchmarks(false);
+  Save(st, b);
+  store::detail::SetChangeJournalOnDiskForBenchmarks(true);
+}
+
 void DeleteOrModify(benchmark::State& st, Books* b, bool modify) {
   for (auto _ : st) {
     st.PauseTiming();
@@ -218,11 +228,13 @@ class Reporter : public TimeGatheringReporter {
     std::cout << "\n| work | AddVoucher/1m (ms) | MaxNumber/1m (ms) | ratio | limit |\n|---|---|---|---|---|\n";
     Line("AddVoucher", m_times["AddVoucher/1m"], m_times["MaxNumber/1m"], 1.5);
     Line("DocumentSave", m_times["DocumentSave/1m"], m_times["MaxNumber/1m"], 1.5);
+    std::cout << "\n| work | Save/1m (ms) | SaveWithoutJournal/1m (ms) | ratio | limit |\n|---|---|---|---|---|\n";
+    Line("Save with its change set", m_times["Save/1m"], m_times["SaveWithoutJournal/1m"], 1.5);
   }
 
  private:
   static void Line(const std::string& w, double a, double b, double limit) {
-    const double ratio = w == "AddVoucher" || w == "DocumentSave" ? a / b : b / a;
+    const double ratio = w == "AddVoucher" || w == "DocumentSave" || w == "Save with its change set" ? a / b : b / a;
     std::cout << "| " << w << " | " << a << " | " << b << " | " << ratio << " | " << limit << " |\n";
   }
 };
@@ -264,6 +276,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   Books* big = &g_books["1m"];
+  benchmark::RegisterBenchmark("SaveWithoutJournal/1m", SaveWithoutJournal, big)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("AddVoucher/1m", AddVoucher, big)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DocumentSave/1m", DocumentSave, big)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("MaxNumber/1m", MaxNumber, big)->Unit(benchmark::kMillisecond);

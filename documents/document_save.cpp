@@ -7,9 +7,9 @@
 #include "documents/document_posting.h"
 #include "documents/document_tables.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "platform/store/undo_mark.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "shell/sibling_tables.h"
@@ -183,20 +183,37 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     return result;
   }
 
-  // The voucher: one commit; taken back when a later write fails. The mark
-  // on pz.edb puts its bytes back; should that fail, the service's undo
-  // flags the added lines instead.
+  // Every write below is one change set, journalled in the documents folder
+  // (which the start-up recovers before any unit is opened): a failure takes
+  // all of it back, and so does the next start after a kill.
+  // Should the roll-back fail, the service's undo flags the added voucher
+  // lines and the copies go back over the other tables.
+  store::ChangeSet change;
+  if (!change.Begin(c.documentsFolder)) return failed(change.LastError());
+  // Every table joins before the first write, so one journal sync covers all.
+  {
+    std::vector<std::string> tables{yearPath};
+    if (updatesPartner) tables.push_back(partnerPath);
+    if (!statementPath.empty()) tables.push_back(statementPath);
+    if (!lines.empty()) tables.push_back(fs::JoinPath(c.unitFolder, "pz.edb"));
+    for (const std::string& path : tables) {
+      store::Table t = shell::OpenDatabaseWithPassword(path, c.databasePassword);
+      if (t.IsOpen() && !change.Enlist(t)) return failed(change.LastError());
+    }
+  }
   vouchers::AddedVoucher added;
   store::Table voucherTable;
-  store::UndoMark voucherMark;
   auto undo = [&] {
-    if (added.ok && !(voucherMark.IsHeld() && voucherMark.Restore()))
-      vouchers::UndoVoucher(c.unitFolder, c.databasePassword, added);
+    if (change.RollBack()) return;
+    if (added.ok) vouchers::UndoVoucher(c.unitFolder, c.databasePassword, added);
     backup.RestoreAll();
   };
   if (!lines.empty()) {
     voucherTable = shell::OpenDatabaseWithPassword(fs::JoinPath(c.unitFolder, "pz.edb"), c.databasePassword);
-    if (voucherTable.IsOpen()) voucherMark.Take(voucherTable);
+    if (voucherTable.IsOpen() && !change.Enlist(voucherTable)) {
+      undo();
+      return failed(change.LastError());
+    }
     vouchers::NewVoucher v;
     v.year = static_cast<int>(text::TextToNumber(e.year));
     v.month = static_cast<int>(text::TextToNumber(e.month));
@@ -213,7 +230,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
 
   if (updatesPartner) {
     store::Table partners = shell::OpenDatabaseWithPassword(partnerPath, c.databasePassword);
-    bool ok = fault != SaveFault::Partner && partners.IsOpen() &&
+    bool ok = fault != SaveFault::Partner && partners.IsOpen() && change.Enlist(partners) &&
               partners.ReplaceWhere([&](const store::RecordView& r) { return r.Text("单位编号") == e.partnerCode; },
                                     [&](const store::RecordView& r, store::RecordEdit& edit) {
                                       const double own = text::TextToNumber(r.Text("挂账金额"));
@@ -231,7 +248,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   if (!statementPath.empty()) {
     store::Table statement = shell::OpenDatabaseWithPassword(statementPath, c.databasePassword);
     const double a = text::RoundTo(text::TextToNumber(e.amount), 2);
-    bool ok = fault != SaveFault::Statement && statement.IsOpen() &&
+    bool ok = fault != SaveFault::Statement && statement.IsOpen() && change.Enlist(statement) &&
               statement.AddRecord({store::Value::Date(std::floor(e.date)), e.number, e.partner, e.preparer, a, a});
     ok = ok && statement.Close();
     if (!ok) {
@@ -243,7 +260,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
 
   {
     store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.databasePassword);
-    bool ok = fault != SaveFault::Document && year.IsOpen() &&
+    bool ok = fault != SaveFault::Document && year.IsOpen() && change.Enlist(year) &&
               year.AddRecord({store::Value::Date(e.date), e.number, e.partner,
                               text::RoundTo(text::TextToNumber(e.amount), 2), e.reconciliation,
                               DocumentDetailText(e)});
@@ -256,7 +273,10 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     }
   }
 
-  voucherMark.Release();
+  if (!change.Commit()) {
+    undo();
+    return failed(change.LastError());
+  }
   result.saved = true;
   result.messages.push_back({statements ? "保存成功" : "保存完成", 0, false});
   return result;

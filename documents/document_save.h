@@ -4,9 +4,12 @@
 // the year table (and, in the statements mode, of the partner and statement
 // tables) into lsk -> the voucher through vouchers::AddVoucher (one commit;
 // pz.edb is never copied) -> the partner update and the statement line
-// (statements mode) -> the document record. When a write fails, the voucher
-// is taken back with vouchers::UndoVoucher and the copies this save took go
-// back over their tables, so every table is as it was, byte for byte.
+// (statements mode) -> the document record. The writes are one change set
+// journalled in the documents folder (platform/store/change_set.h): when one
+// fails every table is put back as it was, byte for byte, and a kill half
+// way is undone at the next start. The copies in lsk are still made (the
+// system names them); they go back over the tables only should the
+// roll-back itself fail.
 // A missing year table (and cwk) is created by the save.
 #pragma once
 

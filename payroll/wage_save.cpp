@@ -3,6 +3,7 @@
 
 #include "payroll/wage_grid.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
@@ -115,14 +116,21 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     return result;
   }
 
-  // The wage table. A failure keeps the store's text, so the message can
-  // name the cause.
+  // The wage table and the voucher are one change set, journalled in the
+  // payroll folder (which the start-up recovers): a failure takes both back,
+  // and so does the next start after a kill. A failure keeps the store's
+  // text, so the message can name the cause.
+  store::ChangeSet change;
   bool written = false;
   std::string cause;
-  {
+  if (!change.Begin(context.payrollFolder)) {
+    cause = change.LastError();
+  } else {
     store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
     if (!t.IsOpen()) {
       cause = "不能打开工资表：" + t.LastError();
+    } else if (!change.Enlist(t)) {
+      cause = change.LastError();
     } else {
       const std::string earned = text::NumberToText(text::RoundTo(wages.earned, 2));
       const std::string deducted = text::NumberToText(text::RoundTo(wages.deducted, 2));
@@ -146,16 +154,21 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   }
   // The voucher, the last write.
   if (written) {
-    const vouchers::AddedVoucher added = PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
-    if (added.ok) {
+    store::Table voucherTable =
+        shell::OpenDatabaseWithPassword(fs::JoinPath(context.unitFolder, "pz.edb"), context.databasePassword);
+    const vouchers::AddedVoucher added = voucherTable.IsOpen() && change.Enlist(voucherTable)
+                                             ? PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net)
+                                             : vouchers::AddedVoucher{};
+    if (added.ok && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added.number;
       result.messages = {std::string(SavedText)};
       return result;
     }
-    cause = "不能写入工资凭证：" + added.error;
+    cause = "不能写入工资凭证：" + (added.ok ? change.LastError() : added.error);
   }
-  backup.RestoreAll();
+  // The copies go back only when the roll-back itself failed.
+  if (!change.RollBack()) backup.RestoreAll();
   result.messages = {std::string(FailedText) + "：" + cause};
   return result;
 }

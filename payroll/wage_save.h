@@ -4,9 +4,10 @@
 //
 // gzjl.edb (and the per-month file set + year + "年" + month + "月" when it
 // exists) is copied to lsk before any write; a failed copy writes nothing.
-// pz.edb is never copied: it changes only through the voucher service, which
-// is all or nothing. When the table write or the voucher fails, the wage
-// tables are put back from this save's copies.
+// pz.edb is never copied. The table write and the voucher are one change set
+// journalled in the payroll folder: when either fails both are rolled back,
+// and a kill half way is rolled back at the next start. The copies go back
+// only when the roll-back itself fails.
 #pragma once
 
 #include <string>

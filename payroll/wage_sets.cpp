@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "shell/delimited_text.h"
 #include "shell/table_access.h"
-#include "shell/table_backup.h"
 
 namespace yj::payroll {
 
@@ -109,25 +109,34 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
       return shell::Outcome::Failure("另有同名帐套" + quoted + "，工资记录无法区分，没有删除。请先修改帐套名称。",
                                      shell::ErrorIcon);
   }
-  shell::TableBackup backup;
-  if (!backup.Take(context.WageSetPath()) || (withTables && !backup.Take(context.WageTablePath())))
-    return shell::Outcome::Failure("数据备份失败：" + backup.Error(), shell::ErrorIcon);
+  // gzzt.edb and gzjl.edb change as one change set of the payroll folder:
+  // a failure, or a kill at any moment (undone at the next start), leaves
+  // both as they were. The records are flagged, and purged once the change
+  // is kept.
+  store::ChangeSet change;
+  if (!change.Begin(context.payrollFolder))
+    return shell::Outcome::Failure("删除失败：" + change.LastError(), shell::ErrorIcon);
   std::string cause;
   const bool setDeleted = [&] {
     store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
-    bool ok = t.IsOpen() && t.GoTo(record) && t.MarkDeleted() && t.Purge();
-    if (!ok) cause = t.LastError();
+    bool ok = t.IsOpen() && change.Enlist(t) && t.GoTo(record) && t.MarkDeleted();
+    if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();
   const bool tablesDeleted = !setDeleted || !withTables || [&] {
     store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
-    bool ok = t.IsOpen() && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; }) && t.Purge();
-    if (!ok) cause = t.LastError();
+    bool ok = t.IsOpen() && change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; });
+    if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();
-  if (!setDeleted || !tablesDeleted) {
-    backup.RestoreAll();
+  if (!setDeleted || !tablesDeleted || !change.Commit()) {
+    if (cause.empty()) cause = change.LastError();
+    change.RollBack();
     return shell::Outcome::Failure("删除失败：" + cause, shell::ErrorIcon);
+  }
+  for (const std::string& path : {context.WageSetPath(), context.WageTablePath()}) {
+    store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
+    if (t.IsOpen()) t.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return shell::Outcome::Success();
 }

@@ -62,8 +62,8 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
 // nothing and saying why, when that record no longer holds a live set named
 // `name` (the list shown is out of date), or when the wage tables are to go
 // and another set has the same name (their tables cannot be told apart).
-// Both tables are copied to lsk first; a failed copy stops before any
-// write, a failed write puts the copies back.
+// Both tables change as one change set of the payroll folder: a failed
+// write, or a kill at any moment, leaves both tables as they were.
 shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record, std::string_view name,
                              bool withTables);
 

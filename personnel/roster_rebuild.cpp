@@ -8,12 +8,12 @@
 #include "personnel/roster_employees.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/table_access.h"
-#include "shell/table_backup.h"
 
 namespace yj::personnel {
 
@@ -103,9 +103,22 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   const std::string password = shell::DecipherPassword(databasePassword);
   fs::CreateFolder(scratchFolder);
 
-  shell::TableBackup backup;
-  if (fs::FileExists(rosterPath) && !backup.Take(rosterPath)) {
-    result.outcome = Failed(backup.Error());
+  // The roster and the design change as one change set of the personnel
+  // folder: the old files step aside under new names (no copy), the new ones
+  // take their places, and a failure or a kill at any moment (undone at the
+  // next start) puts the old ones back.
+  const std::string iniPath = PersonnelIniPath(personnelFolder);
+  const std::vector<std::string> replaced{rosterPath, fs::ReplaceExtension(rosterPath, ".edt"), iniPath};
+  auto aside = [](const std::string& path) { return path + ".old"; };
+  store::ChangeSet change;
+  if (!change.Begin(personnelFolder)) {
+    result.outcome = Failed(change.LastError());
+    return result;
+  }
+  // Left by a rebuild that was kept but not tidied up.
+  for (const std::string& path : replaced) fs::DeleteFile(aside(path));
+  if (store::IsTableOpen(rosterPath)) {
+    result.outcome = Failed("花名册正在使用，不能重建：" + rosterPath);
     return result;
   }
   if (!store::CreateTable(scratchPath, RosterFields(design), password)) {
@@ -135,22 +148,32 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
       return result;
     }
   }
-  if (!store::CopyTableFiles(scratchPath, rosterPath)) {
-    std::string error = store::LastStoreError();
-    backup.RestoreAll();
+  for (const std::string& path : replaced) {
+    if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)))) {
+      std::string error = change.LastError().empty() ? "不能改名：" + path : change.LastError();
+      change.RollBack();
+      result.outcome = Failed(error);
+      return result;
+    }
+  }
+  if (!change.EnlistNewFile(rosterPath) || !store::CopyTableFiles(scratchPath, rosterPath)) {
+    std::string error = change.LastError().empty() ? store::LastStoreError() : change.LastError();
+    change.RollBack();
     result.outcome = Failed(error);
     return result;
   }
-  const std::string iniPath = PersonnelIniPath(personnelFolder);
   result.columnListText = RosterColumnListText(design);
-  const bool written = ini::WriteIniString(iniPath, RosterDesignSection, "表格字段", DesignColumnsText(design)) &&
+  const bool hadIni = fs::FileExists(aside(iniPath));
+  const bool written = change.EnlistNewFile(iniPath) && (!hadIni || fs::CopyFile(aside(iniPath), iniPath)) &&
+                       ini::WriteIniString(iniPath, RosterDesignSection, "表格字段", DesignColumnsText(design)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, "条款字段", DesignClausesText(design)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, ColumnListKey, result.columnListText);
-  if (!written) {
-    backup.RestoreAll();
+  if (!written || !change.Commit()) {
+    change.RollBack();
     result.outcome = Failed("无法写入" + iniPath);
     return result;
   }
+  for (const std::string& path : replaced) fs::DeleteFile(aside(path));
   result.outcome = shell::Outcome::Success("保存成功！");
   result.outcome.icon = shell::InformationIcon;
   return result;

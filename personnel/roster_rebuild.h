@@ -1,14 +1,17 @@
 // Saving a roster design: the checks before anything is written, the fields
 // whose values a new design would drop, and the rebuild of hmc.edb.
 //
-// The rebuild keeps the roster safe at every step: hmc.edb (with hmc.edt)
-// is copied to lsk first; the new table is built in the scratch table
-// lsk\lsrssjk.edb, every record carried over by field name (values converted
-// by the store: a text that reads as no date becomes empty, a narrowed text
-// is cut at a character boundary), the count checked; the scratch files
-// then replace the roster as one step. On any failure the copy goes back
-// and the design keys stay as they were; they (表格字段, 条款字段, 字段名) are
-// written only after the roster was replaced.
+// The rebuild keeps the roster safe at every step: the new table is built in
+// the scratch table lsk\lsrssjk.edb, every record carried over by field name
+// (values converted by the store: a text that reads as no date becomes
+// empty, a narrowed text is cut at a character boundary), the count
+// checked. Then, as one change set of the personnel folder, hmc.edb, hmc.edt
+// and vedi.ini step aside (renamed to "<name>.old", never copied), the
+// scratch files become the roster and the design keys (表格字段, 条款字段,
+// 字段名) are written into a new vedi.ini. On any failure, or after a kill
+// at any moment (at the next start), the old files come back; once the
+// change is kept the ".old" files go. A roster open in the program is not
+// rebuilt.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/fs/fs.h"
+#include "shell/interrupted_saves.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::shell {
@@ -26,6 +27,7 @@ void Launch(ModuleWindow module, const LoginContext& context, int type, win::Hwn
     uikit::ShowSkinMessageBox(mainWindow, ModuleNotAvailableText(caption), 0, "系统提示:", uikit::IconInformation);
     return;
   }
+  RecoverAndReport(mainWindow, ContextFolders(context));
   LoginContext copy = context;
   found->second(copy, type, mainWindow);
 }
@@ -70,6 +72,7 @@ void OpenAccountingWindow(const LoginContext& context, int type, win::Hwnd mainW
   if (caption.empty()) return;  // no such window type
   auto found = AccountingOpeners().find(type);
   if (found != AccountingOpeners().end() && found->second) {
+    RecoverAndReport(mainWindow, ContextFolders(context));
     AccountingContext accounting = LoadAccountingContext(context, type);
     AccountingWindowOpener opener = found->second;  // the opener may replace itself
     opener(accounting, mainWindow);

@@ -11,6 +11,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/interrupted_saves.h"
 #include "shell/launchers.h"
 #include "shell/skin_setting.h"
 #include "shell/window_sizing.h"
@@ -107,6 +108,8 @@ StartupResult MainWindow::Start() {
   // The report engine works inside the program: there is no server to
   // register.
 
+  // A save cut short last time is undone before the login reads anything.
+  RecoverAndReport(m_hwnd, SharedDataFolders());
   m_context.operatorDbPath = fs::InProgramFolder("cdk\\pswd.edb");
   std::optional<LoginResult> login;
   if (m_services.runLogin) login = m_services.runLogin(MakeLoginRequest(true));
@@ -157,6 +160,9 @@ LoginWindowRequest MainWindow::MakeLoginRequest(bool atStartup) const {
 }
 
 void MainWindow::ApplyLoginResult(const LoginResult& login) {
+  // The unit's books are read from here on: a save of them cut short is
+  // undone first.
+  RecoverAndReport(m_hwnd, {fs::InProgramFolder("hsk\\" + login.unitCode)});
   ApplyLogin(m_context, login);
   m_dashboard.LoginInfoLabel().Text("分 组：" + m_context.groupName + "    姓 名：" + m_context.operatorName);
   m_dashboard.UnitLabel().Text("核算单位：" + m_context.unitName);

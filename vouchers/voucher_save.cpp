@@ -1,5 +1,7 @@
 // The write path of the voucher window: checks, then side tables, pz.edb and
-// the working copies, each one commit, taken back newest first on failure.
+// the working copies, each one commit, all in one change set of the unit
+// folder: taken back newest first on failure, and after a kill on the next
+// opening of the unit.
 #include "vouchers/voucher_save.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "platform/store/undo_mark.h"
+#include "platform/store/change_set.h"
 #include "platform/text/number_text.h"
 #include "vouchers/voucher_rules.h"
 
@@ -30,27 +32,6 @@ std::function<bool(std::string_view)>& Fault() {
 }
 bool Faulted(std::string_view step) { return Fault() && Fault()(step); }
 
-// The undo marks of one write, taken on each table before it changes.
-class Journal {
- public:
-  bool Mark(const store::Table& t) {
-    m_marks.emplace_back();
-    return m_marks.back().Take(t);
-  }
-  // Puts every marked table back, newest first.
-  void UndoAll() {
-    for (auto it = m_marks.rbegin(); it != m_marks.rend(); ++it) it->Restore();
-    m_marks.clear();
-  }
-  void ReleaseAll() {
-    for (auto& m : m_marks) m.Release();
-    m_marks.clear();
-  }
-
- private:
-  std::vector<store::UndoMark> m_marks;
-};
-
 // Flags the unflagged records passing `test`.
 bool FlagWhere(store::Table& t, const store::RecordTest& test) {
   std::vector<std::int64_t> found;
@@ -60,6 +41,21 @@ bool FlagWhere(store::Table& t, const store::RecordTest& test) {
   });
   for (std::int64_t n : found)
     if (!t.GoTo(n) || !t.MarkDeleted()) return false;
+  return true;
+}
+
+// Every existing table of the write joins the change set before the first
+// of them is written, so their journal entries reach the disk with one sync.
+bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const std::vector<std::string>& accounts) {
+  std::vector<std::string> paths{s.books.VoucherTablePath(), s.books.MonthViewPath(), s.books.YearCopyPath()};
+  for (const std::string& account : accounts) {
+    const std::string path = s.books.SideTablePath(account);
+    if (!path.empty() && fs::FileExists(path)) paths.push_back(path);
+  }
+  for (const std::string& path : paths) {
+    store::Table t;
+    if (!t.Open(path, s.books.password) || !change.Enlist(t)) return false;
+  }
   return true;
 }
 
@@ -178,7 +174,7 @@ std::vector<std::string> MultiColumnAccounts(const std::vector<VoucherLine>& lin
 }
 
 // The side tables: the rows of the removed keys flagged, the new rows added.
-bool WriteSideTables(const VoucherWindowState& s, Journal& journal, const std::vector<std::string>& accounts,
+bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, const std::vector<std::string>& accounts,
                      const std::vector<SpreadRow>& rows, double year, double month,
                      const std::vector<int>& removedNumbers, std::vector<std::string>& touched) {
   for (const std::string& account : accounts) {
@@ -189,11 +185,13 @@ bool WriteSideTables(const VoucherWindowState& s, Journal& journal, const std::v
       if (!adds) continue;
       const auto scratch = AccountTablePath(s.scratchFolder, account, "lspz.edb");
       store::Table model;
-      if (!scratch || !model.Open(*scratch, s.books.password) || !store::CreateTableLike(path, model)) return false;
+      if (!scratch || !model.Open(*scratch, s.books.password) || !change.EnlistNewFile(path) ||
+          !store::CreateTableLike(path, model))
+        return false;
     }
     store::Table t;
     if (!t.Open(path, s.books.password)) return false;
-    if (!journal.Mark(t)) return false;
+    if (!change.Enlist(t)) return false;
     touched.push_back(path);
     const bool flagged = FlagWhere(t, [&](const store::RecordView& r) {
       const int n = static_cast<int>(r.Int(NumberField));
@@ -218,11 +216,11 @@ bool WriteSideTables(const VoucherWindowState& s, Journal& journal, const std::v
 
 // pz.edb: the old voucher's lines flagged through the index (each checked to
 // be the one expected; a mismatch falls back to a search), the lines added.
-bool WriteVoucherTable(const VoucherWindowState& s, Journal& journal, const std::vector<VoucherLine>& lines,
+bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, const std::vector<VoucherLine>& lines,
                        std::optional<int> oldNumber, std::vector<std::int64_t>& addedRecords, bool& fieldFailed) {
   store::Table t;
   if (!t.Open(s.books.VoucherTablePath(), s.books.password)) return false;
-  if (!journal.Mark(t)) return false;
+  if (!change.Enlist(t)) return false;
   const double year = s.year->year, month = s.month->month;
   if (oldNumber) {
     const auto isOld = [&](const store::RecordView& r) {
@@ -258,11 +256,11 @@ bool WriteVoucherTable(const VoucherWindowState& s, Journal& journal, const std:
 }
 
 // A working copy: the old voucher's lines flagged, the lines added.
-bool WriteCopy(const VoucherWindowState& s, Journal& journal, const std::string& path, std::string_view step,
+bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std::string& path, std::string_view step,
                const std::vector<VoucherLine>& lines, std::optional<int> oldNumber) {
   store::Table t;
   if (!t.Open(path, s.books.password)) return false;
-  if (!journal.Mark(t)) return false;
+  if (!change.Enlist(t)) return false;
   const double year = s.year->year, month = s.month->month;
   if (oldNumber && !FlagWhere(t, [&](const store::RecordView& r) {
         return SameNumber(r.Number(YearField), year) && SameNumber(r.Number(MonthField), month) &&
@@ -331,23 +329,23 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<int> removed{number};
   if (oldNumber && *oldNumber != number) removed.push_back(*oldNumber);
 
-  Journal journal;
+  store::ChangeSet change;
   std::vector<std::string> touched;
   std::vector<std::int64_t> added;
   bool fieldFailed = false;
-  const bool ok = WriteSideTables(s, journal, accounts, spread, s.year->year, s.month->month, removed, touched) &&
-                  WriteVoucherTable(s, journal, lines, oldNumber, added, fieldFailed) &&
-                  WriteCopy(s, journal, s.books.MonthViewPath(), "month", lines, oldNumber) &&
-                  WriteCopy(s, journal, s.books.YearCopyPath(), "year", lines, oldNumber);
+  const bool ok = change.Begin(s.books.unitFolder) && EnlistTables(change, s, accounts) &&
+                  WriteSideTables(s, change, accounts, spread, s.year->year, s.month->month, removed, touched) &&
+                  WriteVoucherTable(s, change, lines, oldNumber, added, fieldFailed) &&
+                  WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber) &&
+                  WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber) && change.Commit();
   WriteResult r;
   if (!ok) {
-    journal.UndoAll();
+    change.RollBack();
     if (fieldFailed) r.messages.push_back(Outcome::Failure("添加数据失败", shell::ErrorIcon));
     r.messages.push_back(Outcome::Failure(modifying ? "修改失败" : "保存失败", shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;
   }
-  journal.ReleaseAll();
   PurgeTables(touched, s.books.password);
   const int month = static_cast<int>(std::llround(s.month->month));
   if (oldNumber) s.year->records.erase({month, *oldNumber});
@@ -406,10 +404,11 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   const int month = static_cast<int>(std::llround(s.month->month));
   if (s.year->records.find({month, loaded.number}) == s.year->records.end()) return WriteResult{};
 
-  Journal journal;
+  store::ChangeSet change;
   std::vector<std::string> touched;
-  bool ok = true;
+  bool ok = change.Begin(s.books.unitFolder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines));
   for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
+    if (!ok) break;
     const std::string path = s.books.SideTablePath(account);
     if (path.empty() || !fs::FileExists(path)) continue;
     store::Table t;
@@ -417,7 +416,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
       ok = false;
       break;
     }
-    if (!journal.Mark(t)) {
+    if (!change.Enlist(t)) {
       ok = false;
       break;
     }
@@ -432,17 +431,16 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   }
   std::vector<std::int64_t> none;
   bool fieldFailed = false;
-  ok = ok && WriteVoucherTable(s, journal, {}, loaded.number, none, fieldFailed) &&
-       WriteCopy(s, journal, s.books.MonthViewPath(), "month", {}, loaded.number) &&
-       WriteCopy(s, journal, s.books.YearCopyPath(), "year", {}, loaded.number);
+  ok = ok && WriteVoucherTable(s, change, {}, loaded.number, none, fieldFailed) &&
+       WriteCopy(s, change, s.books.MonthViewPath(), "month", {}, loaded.number) &&
+       WriteCopy(s, change, s.books.YearCopyPath(), "year", {}, loaded.number) && change.Commit();
   WriteResult r;
   if (!ok) {
-    journal.UndoAll();
+    change.RollBack();
     r.messages.push_back(Outcome::Failure("删除失败！", shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;
   }
-  journal.ReleaseAll();
   PurgeTables(touched, s.books.password);
   s.year->records.erase({month, loaded.number});
   auto& numbers = s.month->numbers;

@@ -5,9 +5,11 @@
 // Order of a write, each table's change one store commit:
 //   checks (nothing written) → side tables <总账科目>fzpz.edb → pz.edb →
 //   the month view and the year copy.
-// Before a table changes, its change is recorded; when a later step fails,
-// every recorded change is taken back, newest first, and the window rebuilds
-// its working copies. No step copies pz.edb. The number and the clash test
+// Every table joins one change set of the unit folder before it changes
+// (platform/store/change_set.h): when a later step fails, every change is
+// taken back, newest first, and the window rebuilds its working copies; when
+// the program is killed half way, the next opening of the unit takes them
+// back. No step copies pz.edb. The number and the clash test
 // come from the month list; the old lines are flagged through the year
 // index, not searched; the new lines are one append. Side tables are purged
 // only after every step succeeded.

@@ -9,7 +9,6 @@
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/year_end.h"
 #include "platform/store/table.h"
-#include "platform/store/undo_mark.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
@@ -152,13 +151,10 @@ TEST_F(YearEndTest, AFailedWriteReportsTheStoresTextAndPutsBothTablesBack) {
   AddLines({{2009, 1, "现金", "现金", "", 5, 0, "真"}, {2009, 1, "应收账款", "应收账款", "华东", 5, 0, "真"}});
   const auto generalBefore = Balances("bb.edb"), detailBefore = Balances("mxbb.edb");
   YearEndOutcome outcome;
-  {
-    // A mark held on mxbb refuses its rewrite after bb was written.
-    store::Table held = Open("mxbb.edb");
-    store::UndoMark mark;
-    ASSERT_TRUE(mark.Take(held));
-    outcome = RunYearEndCarryForward(m_context, 2009, 12);
-  }
+  // mxbb's write fails after bb was written.
+  SetYearEndWriteFault([](std::string_view table) { return table == "mxbb.edb"; });
+  outcome = RunYearEndCarryForward(m_context, 2009, 12);
+  SetYearEndWriteFault({});
   EXPECT_EQ(outcome.status, YearEndOutcome::Status::Failed);
   EXPECT_EQ(YearEndMessage(outcome).rfind("结转失败：", 0), 0u) << YearEndMessage(outcome);
   EXPECT_EQ(Balances("bb.edb"), generalBefore);

@@ -15,9 +15,13 @@ namespace {
 
 std::int64_t g_killCountdown = 0;
 bool g_killTears = false;
+std::uint64_t g_fileChanges = 0;
 
 // True when this change is the one the crash test dies at.
-bool KillPointReached() { return g_killCountdown > 0 && --g_killCountdown == 0; }
+bool KillPointReached() {
+  ++g_fileChanges;
+  return g_killCountdown > 0 && --g_killCountdown == 0;
+}
 
 [[noreturn]] void KillNow() {
   ::raise(SIGKILL);
@@ -30,6 +34,8 @@ void SetKillPointForTesting(std::int64_t countdown, bool tear) {
   g_killCountdown = countdown;
   g_killTears = tear;
 }
+
+std::uint64_t FileChangesForTesting() { return g_fileChanges; }
 
 StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
   if (this != &other) {
@@ -47,6 +53,7 @@ bool StoreFile::Open(const std::filesystem::path& path, Mode mode, std::string* 
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
     case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
   }
   do {
     m_fd = ::open(path.c_str(), flags, 0644);

@@ -14,7 +14,7 @@ namespace yj::store::detail {
 
 class StoreFile {
  public:
-  enum class Mode { Read, ReadWrite, Create };  // Create: new or truncated, read-write
+  enum class Mode { Read, ReadWrite, Create, OpenOrCreate };  // Create: new or truncated; OpenOrCreate keeps what is there
 
   StoreFile() = default;
   ~StoreFile() { Close(); }
@@ -60,5 +60,8 @@ bool FileExistsNative(const std::filesystem::path& path);
 // `tear`, a fatal write first writes only part of its bytes, as a write cut
 // short by the kill would. 0 turns it off.
 void SetKillPointForTesting(std::int64_t countdown, bool tear);
+// For crash tests: the file changes made so far by this process, so a test
+// can count the steps of a routine and then kill it at each one.
+std::uint64_t FileChangesForTesting();
 
 }  // namespace yj::store::detail

@@ -866,8 +866,19 @@ bool TableState::Commit() {
     return false;
   };
 
+  // A change set holding the table has its journal on disk first. Its
+  // journal puts the table back whatever part of this commit reached the
+  // disk, so the commit's syncs wait for the change set's commit.
+  bool deferSyncs = false;
+  for (UndoRecord* mark : m_marks) {
+    if (mark->beforeWrite && !mark->beforeWrite(&why)) {
+      m_error = why + "：" + m_programPath;
+      return false;
+    }
+    deferSyncs = deferSyncs || mark->beforeWrite;
+  }
   // Memo values first, so no record on disk points past them.
-  if (m_memo && !m_memo->Flush(true, &why)) {
+  if (m_memo && !m_memo->Flush(!deferSyncs, &why)) {
     m_error = why + "：" + m_programPath;
     return false;
   }
@@ -892,7 +903,7 @@ bool TableState::Commit() {
       for (const CommitSpan& s : spans) {
         for (std::size_t i = s.begin; i < s.end; ++i) at[i] = originals.data() + s.at + (numbers[i] - s.first) * disk;
       }
-      SaveOriginals(numbers, at, disk);
+      if (!SaveOriginals(numbers, at, disk)) return false;
     }
     std::vector<std::pair<std::uint64_t, const unsigned char*>> saved;
     saved.reserve(originals.size() / disk);
@@ -933,7 +944,7 @@ bool TableState::Commit() {
       done += n;
     }
   }
-  if ((journaled || m_pendingCount > 0) && !m_edb.Sync()) return failWrite(journaled);
+  if ((journaled || m_pendingCount > 0) && !deferSyncs && !m_edb.Sync()) return failWrite(journaled);
 
   HeaderSlot next;
   next.sequence = m_slot.sequence + 1;
@@ -943,11 +954,12 @@ bool TableState::Commit() {
   if (next.recordCount != m_slot.recordCount || next.changeCounter != m_slot.changeCounter) {
     unsigned char slotBytes[SlotBytes];
     EncodeSlot(next, m_header.tableStamp, slotBytes);
-    if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, slotBytes, SlotBytes) || !m_edb.Sync())
+    if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, slotBytes, SlotBytes) || (!deferSyncs && !m_edb.Sync()))
       return failWrite(journaled);
     m_slot = next;
     m_activeSlot = target;
   }
+  m_syncOwed = m_syncOwed || deferSyncs;
   if (journaled) {
     // Durable removal: a journal coming back after a power cut would undo
     // this commit (leaving the table consistent, but older).
@@ -998,6 +1010,17 @@ bool TableState::Commit() {
     }
     if (index.file.TailTooLong()) RebuildIndex(index);
   }
+  return true;
+}
+
+bool TableState::SyncDeferred() {
+  if (!m_syncOwed) return true;
+  std::string why;
+  if (!m_edb.Sync() || (m_memo && !m_memo->Flush(true, &why))) {
+    m_error = "写入表文件失败（" + SystemErrorText() + "）：" + m_programPath;
+    return false;
+  }
+  m_syncOwed = false;
   return true;
 }
 

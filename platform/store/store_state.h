@@ -66,6 +66,15 @@ struct UndoRecord {
   std::unordered_map<std::uint64_t, std::vector<unsigned char>> originals;
   std::uint64_t originalBytes = 0;
   std::vector<IndexHead> indexes;
+  // When set (a change set's mark), receives the on-disk bytes of records a
+  // commit is about to overwrite, before the overwrite; false stops the
+  // commit with nothing written.
+  std::function<bool(const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
+                     std::uint32_t diskRecordBytes, std::string* error)>
+      journal;
+  // When set (a change set's mark), called before a commit writes anything
+  // to the table's files; false stops the commit with nothing written.
+  std::function<bool(std::string* error)> beforeWrite;
 };
 
 class TableState : public MemoSource {
@@ -86,6 +95,11 @@ class TableState : public MemoSource {
   bool ReadOnly() const { return m_readOnly; }
   bool Enciphered() const { return m_header.Enciphered(); }
   const Schema& GetSchema() const { return m_header.schema; }
+  std::uint64_t TableStamp() const { return m_header.tableStamp; }
+  std::uint32_t DiskRecordBytes() const;
+  bool HasMemo() const { return m_memo != nullptr; }
+  // The index files attached to the table.
+  std::vector<std::filesystem::path> IndexPaths() const;
   CipherParams Cipher() const;
   std::uint64_t Count() const { return m_committed + m_pendingCount; }
   const std::string& LastError() const { return m_error; }
@@ -156,6 +170,9 @@ class TableState : public MemoSource {
   bool Commit();
   // Commits when the changes held in memory have grown large.
   bool CommitIfLarge();
+  // Syncs what commits under a change set wrote without syncing (the change
+  // set calls it before its own commit).
+  bool SyncDeferred();
   // Replaces the table's files with a new table filled by `fill` (which may
   // read this table), then reopens on the new files.
   bool Rewrite(const Schema& schema, const CipherParams& cipher, const std::function<bool(TableWriter&)>& fill);
@@ -215,8 +232,9 @@ class TableState : public MemoSource {
   bool RebuildIndex(AttachedIndex& index);
   void RollBackAfterFailedCommit();
   // Gives each mark the bytes on disk of the listed records (numbers[i] at
-  // bytes[i]) that it does not hold yet.
-  void SaveOriginals(const std::vector<std::uint64_t>& numbers,
+  // bytes[i]) that it does not hold yet; journalled marks write them to
+  // their journal first. False (nothing kept) when a journal failed.
+  bool SaveOriginals(const std::vector<std::uint64_t>& numbers,
                      const std::vector<const unsigned char*>& bytes, std::uint32_t disk);
   bool ReopenIndex(std::unique_ptr<AttachedIndex>& index);
 
@@ -231,6 +249,7 @@ class TableState : public MemoSource {
   HeaderSlot m_slot;
   int m_activeSlot = 0;
   std::uint64_t m_committed = 0;
+  bool m_syncOwed = false;
   std::unique_ptr<MemoFile> m_memo;
 
   std::unordered_map<std::uint64_t, std::vector<unsigned char>> m_dirty;

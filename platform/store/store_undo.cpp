@@ -77,8 +77,23 @@ bool TableState::TakeMark(UndoRecord& mark) {
 
 void TableState::DropMark(UndoRecord* mark) { std::erase(m_marks, mark); }
 
-void TableState::SaveOriginals(const std::vector<std::uint64_t>& numbers,
+bool TableState::SaveOriginals(const std::vector<std::uint64_t>& numbers,
                                const std::vector<const unsigned char*>& bytes, std::uint32_t disk) {
+  // Journals first: a record's bytes reach every journal before any mark
+  // counts them as kept.
+  for (UndoRecord* mark : m_marks) {
+    if (!mark->journal) continue;
+    std::vector<std::pair<std::uint64_t, const unsigned char*>> fresh;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      if (numbers[i] > mark->recordCount || mark->originals.contains(numbers[i])) continue;
+      fresh.emplace_back(numbers[i], bytes[i]);
+    }
+    std::string why;
+    if (!fresh.empty() && !mark->journal(fresh, disk, &why)) {
+      m_error = why + "：" + m_programPath;
+      return false;
+    }
+  }
   for (UndoRecord* mark : m_marks) {
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       if (numbers[i] > mark->recordCount || mark->originals.contains(numbers[i])) continue;
@@ -86,6 +101,18 @@ void TableState::SaveOriginals(const std::vector<std::uint64_t>& numbers,
       mark->originalBytes += disk;
     }
   }
+  return true;
+}
+
+std::uint32_t TableState::DiskRecordBytes() const {
+  const RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
+  return coder.DiskBytes();
+}
+
+std::vector<std::filesystem::path> TableState::IndexPaths() const {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& index : m_indexes) paths.push_back(index->file.Path());
+  return paths;
 }
 
 bool TableState::ReopenIndex(std::unique_ptr<AttachedIndex>& index) {
@@ -154,7 +181,7 @@ bool TableState::RestoreMark(UndoRecord& mark) {
   for (UndoRecord* m : later) {
     m->state.reset();  // dropped: its UndoMark is no longer held
   }
-  SaveOriginals(numbers, currentAt, disk);
+  if (!SaveOriginals(numbers, currentAt, disk)) return false;
 
   std::string why;
   const auto fail = [&](bool journaled) {

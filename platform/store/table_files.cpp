@@ -174,4 +174,6 @@ bool DeleteTableFiles(std::string_view path) {
   return ok || StoreFail("删除表文件失败：" + shown);
 }
 
+bool IsTableOpen(std::string_view path) { return detail::TableState::FindOpen(fs::NativePath(path)) != nullptr; }
+
 }  // namespace yj::store

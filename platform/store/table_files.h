@@ -44,4 +44,8 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath,
 // program is not deleted.
 bool DeleteTableFiles(std::string_view path);
 
+// Whether a table at `path` is open in this program (a Table on it, or an
+// undo mark or change set holding it); such a table is never moved aside.
+bool IsTableOpen(std::string_view path);
+
 }  // namespace yj::store

@@ -4,6 +4,7 @@
 // switch, the skin change, help, and the dashboard layout.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -14,6 +15,8 @@
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/store/change_set.h"
+#include "platform/store/table_files.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/system.h"
@@ -151,6 +154,42 @@ TEST_F(MainWindowTest, FirstStartSetsUpLogsInAndMaximises) {
   window.reset();
   auto again = Started();
   EXPECT_EQ(m_firstRuns, 1);
+}
+
+// A save cut short (here: a child process that stops before its commit)
+// is undone before the folder is read again, and the operator is told: at
+// start-up for the shared folders, at login for the unit's folder.
+TEST_F(MainWindowTest, AnInterruptedSaveIsUndoneAndSaidAtStartAndAtLogin) {
+  Started().reset();
+  const std::vector<std::string> folders{m_folder / "cdk", m_folder / "hsk\\1001"};
+  for (const std::string& folder : folders) {
+    const std::string table = fs::JoinPath(folder, "t.edb");
+    ASSERT_TRUE(store::CreateTable(table, {{"编号", store::FieldType::Int, 0}}));
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      store::ChangeSet change;
+      store::Table t;
+      const bool ok = change.Begin(folder) && t.Open(table) && change.Enlist(t) && t.AddRecord({1}) && t.Flush();
+      ::_exit(ok ? 0 : 1);  // stops before the commit, as a kill would
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(store::HasInterruptedChange(folder));
+  }
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  auto window = Started();
+  EXPECT_EQ(AskedTexts(script), (std::vector<std::string>{std::string(store::InterruptedSaveUndoneText),
+                                                          std::string(store::InterruptedSaveUndoneText)}));
+  for (const std::string& folder : folders) {
+    EXPECT_FALSE(store::HasInterruptedChange(folder));
+    store::Table t;
+    ASSERT_TRUE(t.Open(fs::JoinPath(folder, "t.edb")));
+    EXPECT_EQ(t.RecordCount(), 0);
+  }
 }
 
 TEST_F(MainWindowTest, SecondInstanceIsRefusedAndLeavesTheFirstAlone) {

@@ -1,0 +1,90 @@
+// The account editor's changes over several tables (a general account
+// renamed with its files, a general account deleted, detail accounts added,
+// renamed and deleted), each killed at every file change and at random
+// moments: after the next opening of the unit every table of the unit reads
+// as before the change or as after it, and so do the file names.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "accounts/detail_accounts.h"
+#include "accounts/general_accounts.h"
+#include "accounts/tests/chart_fixture.h"
+#include "shell/interrupted_saves.h"
+#include "testing/kill_harness.h"
+
+namespace yj::accounts {
+namespace {
+
+struct Change {
+  const char* name;
+  std::function<void(const shell::AccountingContext&)> prepare;  // in the test, before the kills
+  std::function<bool(const shell::AccountingContext&)> run;
+};
+
+class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInterface<Change> {
+ protected:
+  // The name of every table of the unit, and its live records. (The work
+  // files of a purge cut short are no tables: the next open settles them.)
+  std::string UnitState() const {
+    std::string all;
+    for (const std::string& name : fs::ListFiles(m_context.currentUnitFolder, "*.edb")) {
+      all += name + "\n";
+      store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
+      if (!t.IsOpen()) {
+        all += "cannot open: " + t.LastError() + "\n";
+        continue;
+      }
+      t.Scan([&](const store::RecordView& r) {
+        if (r.IsDeleted()) return true;
+        for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
+        all += "\n";
+        return true;
+      });
+    }
+    return all;
+  }
+};
+
+TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
+  const Change& change = GetParam();
+  if (change.prepare) change.prepare(m_context);
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] { return change.run(m_context); };
+  check.recover = [this] { shell::RecoverInterruptedSaves({m_context.currentUnitFolder}); };
+  check.snapshot = [this] { return UnitState(); };
+  check.randomKills = 10;
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  EXPECT_NE(out.before, out.after);
+  EXPECT_EQ(out.killedAtStep, out.steps);
+  EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
+}
+
+const Change Changes[] = {
+    {"RenameGeneral", {},
+     [](const shell::AccountingContext& c) {
+       return ModifyGeneralAccount(c, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok;
+     }},
+    {"DeleteGeneral",
+     [](const shell::AccountingContext& c) {
+       ASSERT_TRUE(AddGeneralAccount(c, {"研发支出", "yfzc", "9999", "真", 1}).ok);
+       ASSERT_TRUE(AddThreeColumnDetail(c, "研发支出", "真", "人员").ok);
+     },
+     [](const shell::AccountingContext& c) { return DeleteGeneralAccount(c, "研发支出").ok; }},
+    {"AddDetail", {}, [](const shell::AccountingContext& c) { return AddThreeColumnDetail(c, "现金", "真", "备用金").ok; }},
+    {"RenameDetail", {},
+     [](const shell::AccountingContext& c) {
+       return RenameThreeColumnDetail(c, "银行存款", "真", "工商银行", "工行").ok;
+     }},
+    {"DeleteDetail",
+     [](const shell::AccountingContext& c) { ASSERT_TRUE(AddThreeColumnDetail(c, "现金", "真", "备用金").ok); },
+     [](const shell::AccountingContext& c) { return DeleteThreeColumnDetail(c, "现金", "备用金").ok; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChartKillTest, ::testing::ValuesIn(Changes),
+                         [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace yj::accounts

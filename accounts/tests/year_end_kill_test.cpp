@@ -1,0 +1,51 @@
+// The year-end carry-forward killed at every file change and at random
+// moments: after the next opening of the unit bb.edb and mxbb.edb read both
+// as before the run or both as after it.
+#include <gtest/gtest.h>
+
+#include "accounts/tests/chart_fixture.h"
+#include "accounts/year_end.h"
+#include "shell/interrupted_saves.h"
+#include "testing/kill_harness.h"
+
+namespace yj::accounts {
+namespace {
+
+class YearEndKillTest : public testing::ChartTest {};
+
+TEST_F(YearEndKillTest, EveryKillLeavesBothBalanceTablesBeforeOrAfterTheRun) {
+  const std::vector<std::string> general{"年", "月", "总账科目", "借方金额", "贷方金额", "余额", "方向"};
+  std::vector<std::string> detail = general;
+  detail.insert(detail.begin() + 3, "明细科目");
+  // A first run, so the second replaces rows (flagged in place) and adds.
+  ASSERT_NE(RunYearEndCarryForward(m_context, 2009, 12).status, YearEndOutcome::Status::Failed);
+  {
+    store::Table pz = shell::OpenDatabaseWithPassword(m_context.voucherDbPath, m_context.DatabasePassword());
+    ASSERT_TRUE(pz.IsOpen());
+    ASSERT_TRUE(pz.AddBlankRecord());
+    for (const auto& [name, value] : std::vector<std::pair<const char*, store::Value>>{
+             {"年", 2009.0}, {"月", 3.0}, {"总账科目", "现金"}, {"核算科目", "现金"}, {"借方金额", 0.1 + 0.2},
+             {"方向", "真"}})
+      ASSERT_TRUE(pz.Write(name, value));
+    ASSERT_TRUE(pz.Close());
+  }
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] { return RunYearEndCarryForward(m_context, 2009, 12).status == YearEndOutcome::Status::Done; };
+  check.recover = [this] { shell::RecoverInterruptedSaves({m_context.currentUnitFolder}); };
+  check.snapshot = [&] {
+    std::string all;
+    for (const auto& row : Rows("bb.edb", general)) all += "bb " + row + "\n";
+    for (const auto& row : Rows("mxbb.edb", detail)) all += "mxbb " + row + "\n";
+    return all;
+  };
+  check.randomKills = 10;
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  EXPECT_NE(out.before, out.after);
+  EXPECT_EQ(out.killedAtStep, out.steps);
+  EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
+}
+
+}  // namespace
+}  // namespace yj::accounts

@@ -1,0 +1,93 @@
+// The wage month save and the wage-set deletion killed at every file change
+// and at random moments: after the next start gzzt.edb, gzjl.edb and pz.edb
+// read as before the change or as after it (a month and its wage voucher
+// together, a set and its wage tables together), with no voucher key
+// doubled.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "payroll/tests/payroll_fixture.h"
+#include "payroll/wage_grid.h"
+#include "payroll/wage_save.h"
+#include "shell/interrupted_saves.h"
+#include "testing/kill_harness.h"
+
+namespace yj::payroll {
+namespace {
+
+class WageKillTest : public PayrollFixture {
+ protected:
+  void SetUp() override {
+    PayrollFixture::SetUp();
+    ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+    BuildEmptyWageGrid(m_grid, Set());
+    m_grid.SetCellText(2, 1, "0.1");
+    m_grid.SetCellText(2, 2, "0.2");
+    m_grid.SetCellText(3, 1, "1000");
+    RecomputeWageGrid(m_grid, 2);
+  }
+  SaveResult Save() { return SaveMonthWages(m_context, MonthWagesFromGrid(m_grid, 2, "2026", 12, "管理人员", 12)); }
+
+  std::string Snapshot() const {
+    std::string all;
+    for (const std::string& table : {m_context.WageSetPath(), m_context.WageTablePath(), VoucherPath()}) {
+      all += table + ":\n";
+      store::Table t;
+      if (!t.Open(table, Password())) {
+        all += "cannot open: " + t.LastError() + "\n";
+        continue;
+      }
+      std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>, int> keys;
+      t.Scan([&](const store::RecordView& r) {
+        if (r.IsDeleted()) return true;
+        for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
+        all += "\n";
+        if (table == VoucherPath() && ++keys[{r.Int(1), r.Int(2), r.Int(4), r.Int(5)}] == 2) all += "DOUBLED KEY\n";
+        return true;
+      });
+    }
+    return all;
+  }
+
+  grid::GridModel m_grid;
+};
+
+// A new month; a month saved again (its record rewritten in place and its
+// voucher replaced); a set deleted with its wage tables.
+TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChange) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
+  enum class Step { FirstSave, SavedAgain, SetDeleted };
+  for (const Step step : {Step::FirstSave, Step::SavedAgain, Step::SetDeleted}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    if (step == Step::SavedAgain) {
+      ASSERT_TRUE(Save().ok);
+      m_grid.SetCellText(2, 1, "100");
+      RecomputeWageGrid(m_grid, 2);
+    }
+    yj::testing::KillCheck check;
+    check.folder = m_program.Path();
+    check.routine = [this, step] {
+      if (step != Step::SetDeleted) return Save().ok;
+      for (const StoredWageSet& set : ReadStoredWageSets(m_context))
+        if (set.name == "管理人员") return DeleteWageSet(m_context, set.record, set.name, true).ok;
+      return false;
+    };
+    check.recover = [this] {
+      std::vector<std::string> folders = shell::SharedDataFolders();
+      folders.push_back(m_context.unitFolder);
+      shell::RecoverInterruptedSaves(folders);
+    };
+    check.snapshot = [this] { return Snapshot(); };
+    const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+    ASSERT_TRUE(out.error.empty()) << out.error;
+    EXPECT_NE(out.before, out.after);
+    EXPECT_EQ(out.killedAtStep, out.steps);
+    EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
+    EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
+  }
+}
+
+}  // namespace
+}  // namespace yj::payroll

@@ -1,0 +1,49 @@
+// The roster rebuild killed at every file change and at random moments:
+// after the next start hmc.edb and the design in vedi.ini are both the old
+// ones or both the new ones.
+#include <gtest/gtest.h>
+
+#include "personnel/roster_columns.h"
+#include "personnel/roster_rebuild.h"
+#include "personnel/tests/personnel_fixture.h"
+#include "platform/fs/fs.h"
+#include "shell/interrupted_saves.h"
+#include "testing/kill_harness.h"
+
+namespace yj::personnel {
+namespace {
+
+using testing::PersonnelTest;
+
+TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
+  AddEmployee("1", "甲", "总部", {{"性别", store::Value("男")}, {"个人简历", store::Value("很长的简历")}});
+  AddEmployee("2", "乙", "总部\\财务部", {{"性别", store::Value("女")}});
+  RosterDesign design = ReadRosterDesign(Folder());
+  design.columns.insert(design.columns.begin() + 1, {"新栏目", 10, "8"});
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] { return RebuildRosterTable(m_folder.Path(), Folder(), design, Db()).outcome.ok; };
+  check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+  check.snapshot = [&] {
+    std::string all = fs::ReadFile(PersonnelIniPath(Folder())).value_or("no design") + "\n";
+    store::Table t = Open("rsk\\hmc.edb");
+    if (!t.IsOpen()) return all + "cannot open: " + t.LastError();
+    for (int i = 1; i <= t.FieldCount(); ++i) all += t.FieldName(i) + "|";
+    all += "\n";
+    t.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted()) return true;
+      for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
+      all += "\n";
+      return true;
+    });
+    return all;
+  };
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  ASSERT_TRUE(out.error.empty()) << out.error;
+  EXPECT_NE(out.before, out.after);
+  EXPECT_EQ(out.killedAtStep, out.steps);
+  EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
+}
+
+}  // namespace
+}  // namespace yj::personnel

@@ -1,0 +1,199 @@
+// ChangeSet: undo marks on the enlisted tables, kept informed of every
+// overwrite, with a journal on disk that holds the same images (change
+// journal), so the program puts the change back itself when a step fails and
+// the next start puts it back after a kill.
+#include "platform/store/change_set.h"
+
+#include <filesystem>
+
+#include "platform/fs/native_path.h"
+#include "platform/store/change_journal.h"
+#include "platform/store/store_state.h"
+#include "platform/store/table_impl.h"
+
+namespace yj::store {
+
+namespace {
+
+std::filesystem::path Absolute(std::string_view programPath) {
+  std::error_code ec;
+  const auto native = fs::NativePath(programPath);
+  const auto abs = std::filesystem::absolute(native, ec);
+  return (ec ? native : abs).lexically_normal();
+}
+
+}  // namespace
+
+struct ChangeSet::Step {
+  enum class Kind { Table, Created, Renamed } kind = Kind::Table;
+  std::unique_ptr<detail::UndoRecord> mark;  // Table
+  std::filesystem::path from, to;            // Created (from), Renamed
+};
+
+ChangeSet::ChangeSet() = default;
+
+ChangeSet::~ChangeSet() {
+  if (m_active) RollBack();
+}
+
+bool ChangeSet::Fail(std::string text) {
+  m_error = std::move(text);
+  return detail::StoreFail(m_error);
+}
+
+bool ChangeSet::Begin(std::string_view folder) {
+  if (m_active) return Fail("上一次修改尚未完成");
+  m_error.clear();
+  const auto native = Absolute(folder);
+  std::string why;
+  if (!detail::RollBackChangeJournal(native, nullptr, &why)) return Fail(why);
+  m_journal = std::make_unique<detail::ChangeJournalWriter>(native);
+  m_steps.clear();
+  m_active = true;
+  return true;
+}
+
+bool ChangeSet::Enlist(const Table& table) {
+  if (!m_active) return Fail("修改尚未开始");
+  detail::TableState* raw = table.State();
+  if (!table.IsOpen() || raw == nullptr) return Fail("表文件没有打开");
+  if (table.IsReadOnly()) return Fail("表文件以只读方式打开，不能修改：" + table.Path());
+  for (const auto& step : m_steps)
+    if (step->mark && step->mark->state.get() == raw) return true;
+  auto mark = std::make_unique<detail::UndoRecord>();
+  mark->state = detail::TableState::FindOpen(raw->NativePath());
+  if (mark->state.get() != raw) return Fail("表文件没有打开");
+  if (!raw->TakeMark(*mark)) return Fail(raw->LastError());
+  detail::ChangeTableImage image;
+  image.path = raw->NativePath();
+  image.tableStamp = raw->TableStamp();
+  image.diskRecordBytes = raw->DiskRecordBytes();
+  image.edbLength = mark->edbLength;
+  image.slots = mark->slots;
+  image.hasEdt = mark->edtLength.has_value();
+  image.edtLength = mark->edtLength.value_or(0);
+  image.indexes = raw->IndexPaths();
+  const auto id = static_cast<std::uint32_t>(m_steps.size());
+  std::string why;
+  if (!m_journal->AppendTable(id, image, &why)) {
+    raw->DropMark(mark.get());
+    return Fail(why + "：" + table.Path());
+  }
+  if (detail::ChangeJournalOnDisk()) {  // otherwise (benchmarks) the marks alone, as plain undo marks
+    mark->journal = [journal = m_journal.get(), id](
+                        const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
+                        std::uint32_t diskRecordBytes,
+                        std::string* error) { return journal->AppendOriginals(id, diskRecordBytes, records, error); };
+    mark->beforeWrite = [journal = m_journal.get()](std::string* error) { return journal->SyncBeforeWrite(error); };
+  }
+  auto step = std::make_unique<Step>();
+  step->mark = std::move(mark);
+  m_steps.push_back(std::move(step));
+  return true;
+}
+
+bool ChangeSet::EnlistNewFile(std::string_view path) {
+  if (!m_active) return Fail("修改尚未开始");
+  auto step = std::make_unique<Step>();
+  step->kind = Step::Kind::Created;
+  step->from = Absolute(path);
+  // Rolling back deletes it: a file there already is never enlisted.
+  if (std::filesystem::exists(step->from)) return Fail("文件已存在：" + std::string(path));
+  std::string why;
+  if (!m_journal->AppendCreated(step->from, &why)) return Fail(why);
+  m_steps.push_back(std::move(step));
+  return true;
+}
+
+bool ChangeSet::EnlistRename(std::string_view from, std::string_view to) {
+  if (!m_active) return Fail("修改尚未开始");
+  auto step = std::make_unique<Step>();
+  step->kind = Step::Kind::Renamed;
+  step->from = Absolute(from);
+  step->to = Absolute(to);
+  if (std::filesystem::exists(step->to)) return Fail("文件已存在：" + std::string(to));
+  std::string why;
+  if (!m_journal->AppendRenamed(step->from, step->to, &why)) return Fail(why);
+  m_steps.push_back(std::move(step));
+  return true;
+}
+
+bool ChangeSet::Commit() {
+  if (!m_active) return Fail("修改尚未开始");
+  for (const auto& step : m_steps) {
+    if (step->mark && step->mark->state && (!step->mark->state->Commit() || !step->mark->state->SyncDeferred())) {
+      const std::string why = step->mark->state->LastError();
+      RollBack();
+      return Fail(why);
+    }
+  }
+  std::string why;
+  if (!m_journal->Remove(&why)) {
+    // The journal may come back at the next start and undo the change:
+    // undo it now, so the program and the files agree.
+    RollBack();
+    return Fail(why);
+  }
+  for (const auto& step : m_steps) {
+    if (step->mark && step->mark->state) step->mark->state->DropMark(step->mark.get());
+  }
+  m_steps.clear();
+  m_active = false;
+  return true;
+}
+
+bool ChangeSet::RollBack() {
+  if (!m_active) return true;
+  bool ok = true;
+  std::string why;
+  for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+    Step& step = **it;
+    switch (step.kind) {
+      case Step::Kind::Table: {
+        auto& state = step.mark->state;
+        if (!state) break;
+        if (!state->RestoreMark(*step.mark)) {
+          ok = false;
+          m_error = state->LastError();
+        }
+        state->DropMark(step.mark.get());
+        state.reset();  // lets a table the change created close before it goes
+        break;
+      }
+      case Step::Kind::Created:
+        if (!detail::UndoCreatedFile(step.from, &why)) {
+          ok = false;
+          m_error = why;
+        }
+        break;
+      case Step::Kind::Renamed:
+        if (!detail::UndoRenamedFile(step.from, step.to, &why)) {
+          ok = false;
+          m_error = why;
+        }
+        break;
+    }
+  }
+  m_steps.clear();
+  m_active = false;
+  if (!ok) {
+    // The journal stays for the recovery at the next opening of the folder.
+    m_journal->Abandon();
+    return detail::StoreFail(m_error);
+  }
+  if (!m_journal->Remove(&why)) return Fail(why);
+  return true;
+}
+
+ChangeRecovery RecoverInterruptedChanges(std::string_view folder) {
+  ChangeRecovery r;
+  r.ok = detail::RollBackChangeJournal(Absolute(folder), &r.rolledBack, &r.error);
+  if (!r.ok) detail::StoreFail(r.error);
+  return r;
+}
+
+bool HasInterruptedChange(std::string_view folder) {
+  return detail::FileExistsNative(detail::ChangeJournalPath(Absolute(folder)));
+}
+
+}  // namespace yj::store

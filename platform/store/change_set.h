@@ -1,0 +1,113 @@
+// ChangeSet: a save that writes several tables (or creates or renames table
+// files) as one change that lands whole or not at all, also when the program
+// is killed half way.
+//
+//   ChangeSet change;
+//   if (!change.Begin(unitFolder)) return fail(change.LastError());
+//   Table side, pz;  ... open ...
+//   if (!change.Enlist(side)) return fail(...);   // before its first write
+//   ... change side, side.Flush() ...
+//   if (!change.Enlist(pz)) return fail(...);      // RollBack() runs on destruction
+//   ... change pz, pz.Flush() ...
+//   if (!change.Commit()) return fail(change.LastError());
+//
+// Rules:
+// - The change keeps one journal file, `change.ecs`, in the folder given to
+//   Begin (the unit's or the module's folder); it may list tables of other
+//   folders too. Enlisting a table commits what it holds, then journals the
+//   table as it stands on disk (lengths of `.edb` and `.edt`, both header
+//   slots, the attached `.enx` files) and syncs the journal. Each later
+//   commit of the table journals the bytes of the records it overwrites in
+//   place, the first time each, before it overwrites them. Added records
+//   and memo values cost the journal nothing: the cost grows with the
+//   records changed, never with the table, and no table is copied.
+// - A file is enlisted before it is created (EnlistNewFile) or renamed
+//   (EnlistRename); rolling back deletes it or renames it back.
+// - Commit commits every enlisted table, then removes the journal (synced):
+//   that removal is the moment the change counts as made. The journal is on
+//   disk before any enlisted table is written; since it puts the tables back
+//   whatever part of their commits reached the disk, those commits leave
+//   their syncs to Commit, which syncs each table once.
+// - RollBack (also run by the destructor of a change neither committed nor
+//   rolled back) puts every enlisted table and file back, newest first, and
+//   removes the journal. If the roll-back itself fails the journal stays.
+// - After a kill, the journal is still there. RecoverInterruptedChanges rolls
+//   it back before any table of the folder is read or written again (at
+//   start-up, at login to a unit, when a module opens its folder). Rolling
+//   back puts fixed states back, so a kill during it leaves a journal that
+//   rolls back again to the same result.
+// - While a table is enlisted, whole-file rewrites of it (Purge, Clear,
+//   RenameField, SetPassword, a copy onto it) are refused, as under an
+//   UndoMark; do them after Commit, or write the new file under a new name
+//   enlisted with EnlistNewFile.
+// - One change at a time per folder: the journal is locked while a change is
+//   under way, and Begin fails while another program's change is.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/table.h"
+
+namespace yj::store {
+
+namespace detail {
+class ChangeJournalWriter;
+struct UndoRecord;
+}  // namespace detail
+
+// The message the program shows when a roll-back of an interrupted save
+// happened.
+inline constexpr std::string_view InterruptedSaveUndoneText = "上次保存被中断，已撤销未完成的修改";
+
+class ChangeSet {
+ public:
+  ChangeSet();
+  ~ChangeSet();  // rolls back a change that was begun and not committed
+  ChangeSet(const ChangeSet&) = delete;
+  ChangeSet& operator=(const ChangeSet&) = delete;
+
+  // Starts a change journalled in `folder`. A journal left there by an
+  // interrupted change is rolled back first. False with LastError() when
+  // that fails or another program's change is under way.
+  bool Begin(std::string_view folder);
+  // Joins an open, writable table to the change; a table enlisted already is
+  // left as it is. Call before the first write to it.
+  bool Enlist(const Table& table);
+  // A file (a table's `.edb`, with its `.edt`, or any other file) about to
+  // be created where none is.
+  bool EnlistNewFile(std::string_view path);
+  // A file about to be renamed from `from` to `to` (where none is).
+  bool EnlistRename(std::string_view from, std::string_view to);
+  // Commits every enlisted table and removes the journal. On a failure the
+  // change is rolled back and false returned.
+  bool Commit();
+  // Puts everything back; true when it all went back (the journal is gone).
+  bool RollBack();
+  bool IsActive() const { return m_active; }
+  const std::string& LastError() const { return m_error; }
+
+ private:
+  struct Step;
+  bool Fail(std::string text);
+
+  std::unique_ptr<detail::ChangeJournalWriter> m_journal;
+  std::vector<std::unique_ptr<Step>> m_steps;  // in the order they joined
+  std::string m_error;
+  bool m_active = false;
+};
+
+struct ChangeRecovery {
+  bool ok = true;           // false: the roll-back could not be done now (error says why)
+  bool rolledBack = false;  // an interrupted change was found and undone
+  std::string error;
+};
+
+// Rolls back a change left unfinished in `folder` (program text path).
+ChangeRecovery RecoverInterruptedChanges(std::string_view folder);
+// Whether a journal of an unfinished change lies in `folder`.
+bool HasInterruptedChange(std::string_view folder);
+
+}  // namespace yj::store

@@ -1,0 +1,299 @@
+// Change sets: a change over several tables and files commits whole, rolls
+// back whole (by the program, or from its journal after a kill, also a kill
+// during the roll-back), and journals only what it changes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/store/change_set.h"
+#include "platform/store/tests/store_test_support.h"
+#include "platform/store/undo_mark.h"
+#include "testing/kill_harness.h"
+
+namespace yj::store::testing {
+namespace {
+
+constexpr const char* Password = "change-pw";
+
+class ChangeSetTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateTable(PathOf("a.edb"), SimpleFields()));
+    {
+      Table a;
+      ASSERT_TRUE(a.Open(PathOf("a.edb")));
+      ASSERT_TRUE(a.CreateIndex("abh.enx", "编号"));
+      for (int i = 1; i <= 30; ++i) ASSERT_TRUE(a.AddRecord({i, "甲" + std::to_string(i), i * 1.5, 0.0, "备注"}));
+      ASSERT_TRUE(a.Close());
+    }
+    ASSERT_TRUE(CreateTable(PathOf("b.edb"), SimpleFields(), Password));
+    {
+      Table b;
+      ASSERT_TRUE(b.Open(PathOf("b.edb"), Password));
+      for (int i = 1; i <= 10; ++i) ASSERT_TRUE(b.AddRecord({i, "乙" + std::to_string(i), 0.1, 0.0, "乙备注"}));
+      ASSERT_TRUE(b.Close());
+    }
+    ASSERT_TRUE(CreateTable(PathOf("d.edb"), {{"编号", FieldType::Int, 0}}));
+    {
+      Table d;
+      ASSERT_TRUE(d.Open(PathOf("d.edb")));
+      ASSERT_TRUE(d.AddRecord({7}));
+      ASSERT_TRUE(d.Close());
+    }
+  }
+
+  OpenOptions AOptions() const { return OpenOptions{"", {"abh.enx"}, false}; }
+
+  // The change: records of a rewritten in place (twice, over two commits),
+  // added and flagged; b changed by a computed replacement and an added
+  // record; c created; d renamed to e. Stops before the commit when
+  // `commit` is false. False when a step failed.
+  bool Change(ChangeSet& change, bool commit = true) const {
+    if (!change.Begin(m_folder.Path())) return false;
+    Table a;
+    if (!a.Open(PathOf("a.edb"), AOptions()) || !change.Enlist(a)) return false;
+    if (!a.GoTo(3) || !a.Write("名称", "改") || !a.Write("金额", 0.1 + 0.2)) return false;
+    if (!a.GoTo(5) || !a.MarkDeleted()) return false;
+    if (!a.AddRecord({31, "新", 2.5, 0.0, "新的备注"}) || !a.Flush()) return false;
+    if (!a.GoTo(3) || !a.Write("编号", 300) || !a.GoTo(17) || !a.Write("名称", "再改") || !a.Flush()) return false;
+    Table b;
+    if (!b.Open(PathOf("b.edb"), Password) || !change.Enlist(b)) return false;
+    if (!b.ReplaceWhere([](const RecordView& r) { return r.Int(1) % 2 == 0; },
+                        [](const RecordView& r, RecordEdit& e) { e.Set(3, r.Number(3) + 0.2); }))
+      return false;
+    if (!b.AddRecord({11, "乙11", 0.3, 0.0, "加"}) || !b.Close()) return false;
+    if (!change.EnlistNewFile(PathOf("c.edb")) || !CreateTable(PathOf("c.edb"), SimpleFields())) return false;
+    Table c;
+    if (!c.Open(PathOf("c.edb")) || !change.Enlist(c) || !c.AddRecord({1, "丙", 1.0, 0.0, "丙"}) || !c.Close())
+      return false;
+    if (!change.EnlistRename(PathOf("d.edb"), PathOf("e.edb")) ||
+        !fs::RenameFile(PathOf("d.edb"), PathOf("e.edb")))
+      return false;
+    if (!a.Close()) return false;
+    return !commit || change.Commit();
+  }
+
+  // Every table as the program reads it, its index checked against its
+  // records: a mix of before and after shows.
+  std::string Snapshot() const {
+    std::string all;
+    for (const char* name : {"a.edb", "b.edb", "c.edb", "d.edb", "e.edb"}) {
+      all += std::string(name) + ":";
+      if (!fs::FileExists(PathOf(name))) {
+        all += "-\n";
+        continue;
+      }
+      Table t;
+      const bool isA = std::string(name) == "a.edb";
+      if (!(isA ? t.Open(PathOf(name), AOptions()) : t.Open(PathOf(name), Password))) {
+        all += "cannot open: " + t.LastError() + "\n";
+        continue;
+      }
+      t.Scan([&](const RecordView& r) {
+        all += r.IsDamaged() ? "!" : (r.IsDeleted() ? "*" : " ");
+        for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
+        if (isA && !r.IsDeleted() && t.FindByIndex("abh", r.Int(1)) != r.RecordNumber()) all += "index!";
+        return true;
+      });
+      all += "\n";
+    }
+    all += fs::FileExists(PathOf("change.ecs")) ? "journal\n" : "";
+    return all;
+  }
+
+  // A change stopped before its commit in a child process, which leaves
+  // its journal as a kill would.
+  void LeaveInterruptedChange() {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ChangeSet change;
+      ::_exit(Change(change, false) ? 0 : 1);  // no destructor: nothing rolls back
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(HasInterruptedChange(m_folder.Path()));
+  }
+};
+
+TEST_F(ChangeSetTest, CommitKeepsTheWholeChangeAndLeavesNoJournal) {
+  const std::string before = Snapshot();
+  ChangeSet change;
+  ASSERT_TRUE(Change(change)) << change.LastError();
+  EXPECT_FALSE(change.IsActive());
+  EXPECT_FALSE(HasInterruptedChange(m_folder.Path()));
+  const std::string after = Snapshot();
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find("a.edb:"), std::string::npos);
+  EXPECT_NE(after.find(" 300|改|"), std::string::npos) << after;
+  EXPECT_NE(after.find("c.edb: 1|丙|"), std::string::npos) << after;
+  EXPECT_NE(after.find("d.edb:-"), std::string::npos) << after;
+  EXPECT_NE(after.find("e.edb: 7|"), std::string::npos) << after;
+  EXPECT_EQ(after.find("index!"), std::string::npos) << after;
+}
+
+// A change given up by the program (explicitly, or by letting the change
+// go) puts every file back byte for byte: records, slots, lengths, the
+// memo file; the created table goes and the renamed one comes back.
+TEST_F(ChangeSetTest, RollBackPutsEveryFileBackByteForByte) {
+  const std::string before = Snapshot();
+  const std::vector<std::string> files{"a.edb", "a.edt", "b.edb", "b.edt", "d.edb"};
+  std::vector<std::string> raw;
+  for (const auto& f : files) raw.push_back(ReadRaw(f));
+  for (const bool explicitly : {true, false}) {
+    {
+      ChangeSet change;
+      ASSERT_TRUE(Change(change, false)) << change.LastError();
+      if (explicitly) {
+        ASSERT_TRUE(change.RollBack()) << change.LastError();
+      }
+    }
+    EXPECT_EQ(Snapshot(), before) << (explicitly ? "RollBack" : "destructor");
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadRaw(files[i]), raw[i]) << files[i];
+    EXPECT_FALSE(fs::FileExists(PathOf("c.edb")));
+    EXPECT_FALSE(fs::FileExists(PathOf("e.edb")));
+    EXPECT_FALSE(HasInterruptedChange(m_folder.Path()));
+  }
+}
+
+// After a kill the journal is still there: recovery (or the next change
+// on the folder) rolls it back and says so once; the tables open as before.
+TEST_F(ChangeSetTest, AJournalLeftByAStopIsRolledBackOnceBeforeTheFolderIsUsed) {
+  const std::string before = Snapshot();
+  for (const bool byBegin : {false, true}) {
+    LeaveInterruptedChange();
+    if (byBegin) {
+      ChangeSet next;
+      ASSERT_TRUE(next.Begin(m_folder.Path())) << next.LastError();
+      ASSERT_TRUE(next.Commit());
+    } else {
+      const ChangeRecovery first = RecoverInterruptedChanges(m_folder.Path());
+      EXPECT_TRUE(first.ok) << first.error;
+      EXPECT_TRUE(first.rolledBack);
+      const ChangeRecovery second = RecoverInterruptedChanges(m_folder.Path());
+      EXPECT_TRUE(second.ok);
+      EXPECT_FALSE(second.rolledBack);
+    }
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+// A file that is not a journal of ours (or a header torn while it was first
+// written) was never acted upon: it goes and no table is touched.
+TEST_F(ChangeSetTest, AForeignOrTornJournalTouchesNoTable) {
+  const std::string before = Snapshot();
+  for (const std::string& bytes : {std::string("not a journal"), std::string("YJCHANGE\x01"),
+                                   std::string(32, '\0')}) {
+    WriteRaw("change.ecs", bytes);
+    const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(r.rolledBack);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+// The journal holds the records a change overwrote, not the table: one
+// record changed in a large table journals a few hundred bytes.
+TEST_F(ChangeSetTest, TheJournalGrowsWithTheRecordsChangedNotWithTheTable) {
+  {
+    Table a;
+    ASSERT_TRUE(a.Open(PathOf("a.edb"), AOptions()));
+    for (int i = 31; i <= 20000; ++i) ASSERT_TRUE(a.AddRecord({i, "甲", 1.0, 0.0, ""}));
+    ASSERT_TRUE(a.Close());
+  }
+  ChangeSet change;
+  ASSERT_TRUE(change.Begin(m_folder.Path()));
+  Table a;
+  ASSERT_TRUE(a.Open(PathOf("a.edb"), AOptions()));
+  ASSERT_TRUE(change.Enlist(a));
+  ASSERT_TRUE(a.GoTo(9000) && a.Write("金额", 2.0) && a.AddRecord({20001, "新", 1.0, 0.0, "x"}) && a.Flush());
+  const auto journal = fs::FileSize(PathOf("change.ecs"));
+  ASSERT_TRUE(journal.has_value());
+  EXPECT_LT(*journal, 1024);
+  EXPECT_GT(ReadRaw("a.edb").size(), 400000u);
+  ASSERT_TRUE(change.Commit());
+}
+
+// While enlisted a table cannot be rewritten whole (its journal could not
+// put it back); after the commit it can. A second change on the folder
+// waits for the first.
+TEST_F(ChangeSetTest, EnlistedTablesRefuseRewritesAndOneChangeRunsPerFolder) {
+  ChangeSet change;
+  ASSERT_TRUE(change.Begin(m_folder.Path()));
+  Table a;
+  ASSERT_TRUE(a.Open(PathOf("a.edb"), AOptions()));
+  ASSERT_TRUE(change.Enlist(a));
+  ASSERT_TRUE(a.GoTo(1) && a.MarkDeleted() && a.Flush());
+  EXPECT_FALSE(a.Purge());
+  ChangeSet second;
+  EXPECT_FALSE(second.Begin(m_folder.Path()));
+  EXPECT_EQ(second.LastError(), "另一个保存正在进行，请稍后再试");
+  EXPECT_TRUE(change.Commit()) << change.LastError();
+  EXPECT_TRUE(a.Purge()) << a.LastError();
+  EXPECT_EQ(a.RecordCount(), 29);
+}
+
+// A file that exists is never enlisted as new (the roll-back would delete
+// it), nor a rename onto an existing file (it would be lost).
+TEST_F(ChangeSetTest, ExistingFilesAreNeverEnlistedAsNewOrAsRenameTargets) {
+  ChangeSet change;
+  ASSERT_TRUE(change.Begin(m_folder.Path()));
+  EXPECT_FALSE(change.EnlistNewFile(PathOf("a.edb")));
+  EXPECT_FALSE(change.EnlistRename(PathOf("d.edb"), PathOf("b.edb")));
+  ASSERT_TRUE(change.RollBack());
+  EXPECT_TRUE(fs::FileExists(PathOf("a.edb")));
+  EXPECT_TRUE(fs::FileExists(PathOf("b.edb")));
+}
+
+// ---- kills --------------------------------------------------------------
+
+class ChangeSetCrash : public ChangeSetTest {
+ protected:
+  void Expect(const yj::testing::KillOutcome& out, bool sameBeforeAndAfter) {
+    ASSERT_TRUE(out.error.empty()) << out.error;
+    EXPECT_GT(out.steps, 10);
+    EXPECT_EQ(out.killedAtStep, out.steps);
+    EXPECT_EQ(out.before == out.after, sameBeforeAndAfter);
+    EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " mixed, first: " << out.mixed.front();
+  }
+  yj::testing::KillCheck Check(std::function<bool()> routine) {
+    yj::testing::KillCheck c;
+    c.folder = m_folder.Path();
+    c.routine = std::move(routine);
+    c.recover = [this] { RecoverInterruptedChanges(m_folder.Path()); };
+    c.snapshot = [this] { return Snapshot(); };
+    return c;
+  }
+};
+
+TEST_F(ChangeSetCrash, EveryKillLeavesEveryTableBeforeOrEveryTableAfter) {
+  Expect(yj::testing::KillAtEveryStep(Check([this] {
+           ChangeSet change;
+           return Change(change);
+         })),
+         false);
+}
+
+// A change that fails and is rolled back by the program, killed at every
+// step of its writes and of its roll-back: always all before.
+TEST_F(ChangeSetCrash, AKillDuringTheProgramsRollBackStillRollsBack) {
+  Expect(yj::testing::KillAtEveryStep(Check([this] {
+           ChangeSet change;
+           return Change(change, false) && change.RollBack();
+         })),
+         true);
+}
+
+// The recovery itself killed at every step leaves a journal that the next
+// recovery finishes.
+TEST_F(ChangeSetCrash, AKillDuringRecoveryStillRollsBack) {
+  LeaveInterruptedChange();
+  Expect(yj::testing::KillAtEveryStep(Check([this] { return RecoverInterruptedChanges(m_folder.Path()).ok; })),
+         true);
+}
+
+}  // namespace
+}  // namespace yj::store::testing

@@ -1,0 +1,52 @@
+// Fork-and-kill checks of a save that writes several tables: the real
+// routine runs in a child process that is killed at each of its file
+// changes in turn (half of them leaving a write half done) and at random
+// moments; after every kill the parent opens the folder as the program
+// would (its recovery first) and the tables must read exactly as before the
+// routine or exactly as after it, never a mix.
+//
+// One harness for every routine: a test gives the folder the routine works
+// in, the routine, how the program recovers the folder, and a snapshot of
+// every table the routine may touch (the live records, in a form where a
+// mix shows; any invariant broken can be written into it).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yj::testing {
+
+struct KillCheck {
+  // The folder tree the routine changes (a program text path); it is put
+  // back as it stood before every run.
+  std::string folder;
+  // The routine, in the child; true when it succeeded.
+  std::function<bool()> routine;
+  // What the program does when it opens the folder again.
+  std::function<void()> recover;
+  // Every table's live records, as the program reads them.
+  std::function<std::string()> snapshot;
+  // Kills at random moments, on top of one kill at every file change.
+  int randomKills = 20;
+  unsigned seed = 20261213;
+};
+
+struct KillOutcome {
+  int steps = 0;           // file changes of one uninterrupted run
+  int killedAtStep = 0;
+  int killedAtRandom = 0;
+  std::string before, after;
+  // One line per run that left neither state: "step 7 (torn): <snapshot>".
+  std::vector<std::string> mixed;
+  std::string error;  // the harness itself could not run
+};
+
+KillOutcome KillAtEveryStep(const KillCheck& check);
+
+// For tests that build their own kill loops: the file changes made so far
+// by this process, and the change at which it kills itself.
+std::uint64_t FileChangesSoFar();
+void KillAtFileChange(std::int64_t countdown, bool tear);
+
+}  // namespace yj::testing
