@@ -51,6 +51,7 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
     m_excludedBefore = m_shownKind >= 3 && m_table->RawText(0, col) == "排除行" ? m_table->RawText(row, col) : "";
   };
   m_table->Events().changed = [this](int row, int col) {
+    if (m_shownKind == 2 && col == 0) return AccountTyped(row);
     if (m_shownKind < 3 || m_table->RawText(0, col) != "排除行" || m_excludedBefore.empty()) return;
     const std::string chosen(m_table->RawText(row, col));
     const std::string before = std::exchange(m_excludedBefore, std::string());
@@ -259,13 +260,21 @@ void FormulaEditorWindow::SearchChanged() {
   for (const auto& row : m_foundRows) m_found->AddItem(row.name);
 }
 
+void FormulaEditorWindow::AccountTyped(int row) {
+  // The term's 余额 follows the account's side, so the flag comes from the
+  // chart whatever way the account reached the cell; an account the chart
+  // does not hold leaves the flag as it was.
+  const std::string flag = DirectionFlagFor(m_context.accountTable, m_table->RawText(row, 0));
+  if (!flag.empty()) m_table->SetCellText(row, 5, flag);
+}
+
 void FormulaEditorWindow::AccountChosen() {
   const int index = m_found->ListIndex();
   const int r = m_table->CursorRow();
   if (m_shownKind != 2 || index < 0 || index >= static_cast<int>(m_foundRows.size()) || r < 1) return;
   const auto& account = m_foundRows[std::size_t(index)];
   m_table->SetCellText(r, 0, account.name);
-  m_table->SetCellText(r, 5, account.direction == "真" ? "1" : "2");
+  m_table->SetCellText(r, 5, DirectionFlagFor({account}, account.name));
 }
 
 }  // namespace yj::reports

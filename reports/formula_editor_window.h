@@ -51,6 +51,9 @@ class FormulaEditorWindow {
   void MoveClicked(CursorStep step);
   void SearchChanged();
   void AccountChosen();
+  // A new text in 一级科目 of the table's row (typed or chosen from the
+  // cell's list): the direction flag of that account.
+  void AccountTyped(int row);
   // 明细框 over the 明细科目 cell of the table's cursor row (when its 一级科目
   // is set), listing that account's details; choosing one fills the cell.
   forms::ComboBox& DetailBox();

@@ -274,6 +274,28 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
   EXPECT_EQ(e.Table().RawText(1, 5), "1");
 
+  // An account typed or chosen in the cell's own list sets the flag from the
+  // chart too: 1 for a debit-side account, 2 for a credit-side one; an
+  // account the chart does not hold keeps the flag.
+  struct Typed {
+    const char* account;
+    const char* flagBefore;
+    const char* flag;
+  };
+  context.accountTable.push_back({"短期借款", "假", "dqjk", "3"});
+  for (const Typed& c : {Typed{"应收账款", "", "1"}, Typed{"短期借款", "1", "2"}, Typed{"银行存款", "2", "1"},
+                         Typed{"没有的科目", "2", "2"}, Typed{"没有的科目", "", ""}}) {
+    e.Table().SetCellText(1, 5, c.flagBefore);
+    bool cancel = false;
+    e.Table().Events().beforeChange(1, 0, c.account, cancel);
+    e.Table().SetCellText(1, 0, c.account);
+    e.Table().Events().changed(1, 0);
+    EXPECT_EQ(e.Table().RawText(1, 5), c.flag) << c.account << " after " << c.flagBefore;
+  }
+  context.accountTable.pop_back();
+  e.Table().SetCellText(1, 0, "银行存款");
+  e.Table().SetCellText(1, 5, "1");
+
   // 明细框 lists the details of the row's account from slkm.edb.
   Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
   {
@@ -551,3 +573,9 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
 
 }  // namespace
 }  // namespace yj::reports
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+
+#include "platform/win/qt_window.h"
+#include "reports/designer_editing.h"
+#include "reports/new_report_window.h"
