@@ -33,6 +33,16 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
   return input;
 }
 
+void ShowBlankSheet(grid::GridModel& grid) {
+  grid.ReplaceContent(grid::GridContent{});
+  grid.SetColumns(2);
+  grid.SetRows(1);
+  grid.SetFixedRows(1);
+  grid.SetFixedColumns(1);
+  grid.SetAllowEdit(false);
+  grid.SetColumnWidth(0, 0);
+}
+
 ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::AccountingContext& context,
                                        const ReportRequest& request) {
   ReportEvaluation evaluation;
@@ -44,18 +54,13 @@ ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::Accou
     loaded = result.ok;
     if (!loaded) evaluation.diagnostics.push_back({0, 0, "报表格式文件" + path + "不能读取：" + result.error});
   }
-  if (loaded) {
-    grid.ReplaceContent(std::move(content));
-  } else {
-    grid.ReplaceContent(grid::GridContent{});
-    grid.SetColumns(2);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedColumns(1);
+  if (!loaded) {
+    ShowBlankSheet(grid);
+    return evaluation;
   }
+  grid.ReplaceContent(std::move(content));
   grid.SetAllowEdit(false);
   grid.SetColumnWidth(0, 0);
-  if (!loaded) return evaluation;
   ReportEvaluation computed = EvaluateReport(grid, EvaluationInput(context, request));
   evaluation.diagnostics.insert(evaluation.diagnostics.end(), computed.diagnostics.begin(), computed.diagnostics.end());
   evaluation.unreadTables = std::move(computed.unreadTables);

@@ -573,9 +573,66 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
 
 }  // namespace
 }  // namespace yj::reports
+
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 
 #include "platform/win/qt_window.h"
 #include "reports/designer_editing.h"
 #include "reports/new_report_window.h"
+namespace yj::reports {
+namespace {
+
+// A user's click on row `row` of a list box.
+void ClickRow(forms::ListBox& list, int row) {
+  auto* view = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(row)).center());
+}
+
+TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAsTheyStandNow) {
+  ReportManagerWindow w(context);
+  w.Form().Show();
+  grid::Grid& sheet = w.Sheet();
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  script.Reply(0);  // the circle of row 4, named at every evaluation
+  ClickRow(w.ReportList(), 2);
+  ASSERT_EQ(sheet.RawText(1, 2), "500");
+
+  // Another month: the March figures leave the sheet at once, and a click on
+  // the report that is still selected evaluates February.
+  w.DateBox(1).SetText("2");
+  EXPECT_EQ(sheet.Rows(), 1);
+  EXPECT_TRUE(w.LastEvaluation().diagnostics.empty());
+  script.Reply(0);
+  ClickRow(w.ReportList(), 2);
+  EXPECT_EQ(sheet.RawText(1, 2), "");             // no February summary
+  EXPECT_EQ(sheet.RawText(1, 3), "2,000.00");     // the carried balance alone
+
+  // Another source likewise.
+  w.SourceBox().SetListIndex(1);
+  EXPECT_EQ(sheet.Rows(), 1);
+  script.Reply(0);
+  ClickRow(w.ReportList(), 2);
+  EXPECT_EQ(sheet.RawText(1, 2), "0.1");          // February's voucher line
+  EXPECT_EQ(sheet.RawText(1, 3), "1,999.90");     // 0.1 − 0.2 + 2000
+  EXPECT_EQ(script.Asked().size(), 3u);
+
+  // The day only dates the printout: the figures stay.
+  w.DateBox(2).SetText("28");
+  EXPECT_EQ(sheet.RawText(1, 2), "0.1");
+
+  // A second click on an attachment previews it again.
+  ASSERT_TRUE(WriteAttachmentTemplates());
+  script.Reply(win::DialogAccepted).Reply(win::DialogAccepted);
+  ClickRow(w.AttachmentList(), 0);
+  const auto first = w.Attachment();
+  ClickRow(w.AttachmentList(), 0);
+  EXPECT_NE(w.Attachment(), first);
+  EXPECT_EQ(script.Asked().size(), 5u);
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
+}  // namespace
+}  // namespace yj::reports
