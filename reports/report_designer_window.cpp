@@ -311,16 +311,28 @@ void ReportDesignerWindow::ReportChosen() {
   grid::Grid& g = *m_controls->grid;
   const std::string path = ReportGridPath(name);
   if (path.empty() || !fs::FileExists(path)) {
-    g.ReplaceContent(grid::GridContent{});
-    g.SetColumns(2);
-    g.SetRows(2);
-    g.SetFixedRows(1);
-    g.SetFixedColumns(1);
-    g.SetColumnWidth(0, RowNumberColumnWidthPx);
+    ShowEmptyDesign();
+    return;
   } else if (const grid::FileResult loaded = g.Load(path); !loaded.ok) {
+    // The grid must not keep another report's design under this name, where
+    // 保存报表 would write it over this report's file.
+    ShowEmptyDesign();
     Say("报表格式文件" + path + "不能读取：" + loaded.error, uikit::IconError);
     return;
   }
+  NumberGridRows(g);
+  g.SetAllowEdit(true);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::ShowEmptyDesign() {
+  grid::Grid& g = *m_controls->grid;
+  g.ReplaceContent(grid::GridContent{});
+  g.SetColumns(2);
+  g.SetRows(2);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(1);
+  g.SetColumnWidth(0, RowNumberColumnWidthPx);
   NumberGridRows(g);
   g.SetAllowEdit(true);
   ShowCellStatus();
@@ -347,7 +359,16 @@ void ReportDesignerWindow::DeleteClicked() {
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
   const shell::Outcome deleted = DeleteReport(m_context.currentUnitFolder, m_context.DatabasePassword(), name);
   if (!deleted) return Say(deleted.message, uikit::IconError);
-  FillReportList();
+  // The deleted design must not stay on screen: the report that moves into
+  // its place is loaded, or the grid is emptied when it was the last one.
+  forms::ListBox& list = *m_controls->reports;
+  const int index = list.ListIndex();
+  list.SetListIndex(-1);
+  list.RemoveItem(index);
+  if (index < list.ItemCount())
+    list.SetListIndex(index);  // loads it (ReportChosen)
+  else
+    ShowEmptyDesign();
 }
 
 void ReportDesignerWindow::PrintClicked() {

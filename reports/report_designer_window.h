@@ -101,6 +101,8 @@ class ReportDesignerWindow {
  private:
   struct Controls;
   void Layout(int width, int height);
+  // An empty 2 × 2 design, numbered, the status showing no cursor.
+  void ShowEmptyDesign();
   std::string SelectedName() const;
   void Say(const std::string& text, int icon = 0);
   // The save dialog with `filter` and the grid saved to the chosen file;

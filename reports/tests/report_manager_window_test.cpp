@@ -573,13 +573,14 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
 
 }  // namespace
 }  // namespace yj::reports
-
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 
 #include "platform/win/qt_window.h"
 #include "reports/designer_editing.h"
 #include "reports/new_report_window.h"
+
+
 namespace yj::reports {
 namespace {
 
@@ -632,6 +633,35 @@ TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAs
   EXPECT_NE(w.Attachment(), first);
   EXPECT_EQ(script.Asked().size(), 5u);
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
+TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTheGridAfterTheLast) {
+  grid::GridModel other;
+  other.SetColumns(3);
+  other.SetRows(3);
+  other.SetCellText(1, 1, "1|分配");
+  ASSERT_TRUE(grid::SaveGridFile(other.Content(), ReportGridPath("利润分配表")).ok);
+  ReportDesignerWindow d(context);
+  grid::Grid& g = d.DesignGrid();
+  d.ReportList().SetListIndex(2);  // 利润表
+  ASSERT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
+  script.Reply(0);
+  d.DeleteClicked();
+  ASSERT_EQ(d.ReportList().ItemCount(), 3);
+  EXPECT_EQ(d.ReportList().ListIndex(), 2);
+  EXPECT_EQ(d.ReportList().Item(2), "利润分配表");
+  EXPECT_EQ(g.RawText(1, 1), "1|分配");  // the report that moved into its place
+  EXPECT_EQ(g.Rows(), 3);
+
+  script.Reply(0);
+  d.DeleteClicked();  // the last one
+  ASSERT_EQ(d.ReportList().ItemCount(), 2);
+  EXPECT_EQ(d.ReportList().ListIndex(), -1);
+  EXPECT_EQ(g.Rows(), 2);
+  EXPECT_EQ(g.Columns(), 2);
+  EXPECT_EQ(g.RawText(1, 1), "");
+  EXPECT_EQ(g.RawText(1, 0), "1");
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
 }
 
 }  // namespace
