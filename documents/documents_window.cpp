@@ -78,6 +78,9 @@ struct DocumentsWindow::Controls {
   // Hidden holders.
   std::string fundText, partnerCode, lastNumber, lastAmount, runningBalance, pickedPartner;
   bool partnerPicked = false;
+  // What the receipt text was composed from (ReceiptTextBasis), empty while
+  // no text stands; the save refuses a text whose boxes have changed since.
+  std::string textBasis;
 };
 
 DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
@@ -312,6 +315,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
                                                                     c.purpose})
     box->SetText("");
   c.balance->SetListIndex(-1);
+  c.textBasis.clear();
   c.fundText.clear();
   c.partnerCode.clear();
   c.lastNumber.clear();
@@ -530,6 +534,7 @@ void DocumentsWindow::IssueClicked() {
   if (out.textWritten) {
     c.reconciliation->SetText(e.reconciliation);
     c.runningBalance = e.runningBalance;
+    c.textBasis = ReceiptTextBasis(e);
   }
   c.partnerCode = e.partnerCode;
   c.number->SetText(e.number);
@@ -545,6 +550,7 @@ void DocumentsWindow::RefreshSlip() {
     ApplyLoanSettlementSlipText(e);
     c.reconciliation->SetText(e.reconciliation);
     c.runningBalance = e.runningBalance;
+    c.textBasis = ReceiptTextBasis(e);
   }
   auto fresh = std::make_shared<report::Report>();
   std::string error;
@@ -569,8 +575,12 @@ win::Hwnd DocumentsWindow::PreviewWindow() {
 void DocumentsWindow::SaveClicked() {
   Controls& c = *m_controls;
   if (!c.save->Enabled()) return;
+  const DocumentEntry entry = Entry();
+  // The receipt text (and the balance in it) must tell the amounts saved.
+  if (!c.textBasis.empty() && ReceiptTextBasis(entry) != c.textBasis)
+    return Say("开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存", 32);
   c.save->SetEnabled(false);  // a second click while saving writes nothing
-  const SaveResult r = SaveDocument(m_launch.context, Entry());
+  const SaveResult r = SaveDocument(m_launch.context, entry);
   c.save->SetEnabled(true);
   for (const SaveMessage& m : r.messages) {
     if (m.skin) uikit::ShowSkinMessageBox(m_form->Handle(), m.text, 0, uikit::DefaultMessageBoxTitle, m.icon);
