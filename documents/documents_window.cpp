@@ -81,6 +81,7 @@ struct DocumentsWindow::Controls {
   // What the receipt text was composed from (ReceiptTextBasis), empty while
   // no text stands; the save refuses a text whose boxes have changed since.
   std::string textBasis;
+  bool resetting = false;  // the type change empties the boxes: no handler speaks
 };
 
 DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
@@ -235,14 +236,8 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.search->OnDoubleClick = [this] { EndPartnerSearch(); };
   c.found->OnDoubleClick = [this] { PickPartnerFromList(); };
   c.fund->OnSelect = [this] { ApplyFundType(m_controls->fund->ListIndex()); };
-  c.balance->OnSelect = [this] { ApplyFundBalanceChoice(m_controls->balance->ListIndex()); };
-  c.bank->OnClick = [this] {
-    Controls& k = *m_controls;
-    const std::string keep = k.bank->Text();
-    k.bank->Clear();
-    for (const auto& b : LoadBankAccounts(m_launch.context.unitFolder, m_launch.context.databasePassword))
-      k.bank->AddItem(b);
-    k.bank->SetText(keep);
+  c.balance->OnSelect = [this] {
+    if (!m_controls->resetting) ApplyFundBalanceChoice(m_controls->balance->ListIndex());
   };
   c.date->OnChange = [this] { ApplyPickedDate(); };
   auto followBoxes = [this] {
@@ -314,7 +309,11 @@ void DocumentsWindow::ApplyDocumentType(int index) {
                                                                     c.expenseItem, c.reconciliation, c.handler,
                                                                     c.purpose})
     box->SetText("");
+  c.resetting = true;
   c.balance->SetListIndex(-1);
+  c.fund->SetListIndex(-1);  // the shown choice goes with its value
+  c.bank->SetText("");
+  c.resetting = false;
   c.textBasis.clear();
   c.fundText.clear();
   c.partnerCode.clear();
@@ -451,6 +450,13 @@ void DocumentsWindow::ApplyFundType(int index) {
   Controls& c = *m_controls;
   c.fundText = index >= 0 ? c.fund->Item(index) : std::string();
   ShowPanels(c.type->ListIndex());
+  if (c.resetting || !c.bank->Visible()) return;
+  // The bank accounts as the unit's chart holds them now, listed once.
+  const std::string keep = c.bank->Text();
+  c.bank->Clear();
+  for (const auto& b : LoadBankAccounts(m_launch.context.unitFolder, m_launch.context.databasePassword))
+    c.bank->AddItem(b);
+  c.bank->SetText(keep);
 }
 
 void DocumentsWindow::ApplyFundBalanceChoice(int index) {

@@ -197,5 +197,32 @@ TEST_F(DocumentsWindowTest, ASaveRefusesAReceiptTextComposedFromOtherAmounts) {
   EXPECT_EQ(Asked(script, from), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
 }
 
+TEST_F(DocumentsWindowTest, TheFundTypeListsTheBankAccountsAndATypeChangeClearsItWithoutAWord) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  auto* fund = w.Form().Get<forms::ComboBox>("组合框6");
+  auto* bank = w.Form().Get<forms::ComboBox>("银行账号框");
+  w.Choose("单据类型选择框", 0);
+  w.Choose("组合框6", 1);  // 银行存款
+  ASSERT_TRUE(bank->Visible());
+  ASSERT_EQ(bank->ItemCount(), 1);
+  EXPECT_EQ(bank->Item(0), "基本户");
+  w.ApplyFundType(1);  // chosen again: listed once
+  EXPECT_EQ(bank->ItemCount(), 1);
+
+  // Another type: the fund box shows no choice, as 开单 sees none.
+  w.Choose("单据类型选择框", 4);
+  EXPECT_EQ(fund->ListIndex(), -1);
+  EXPECT_EQ(fund->Text(), "");
+  EXPECT_EQ(w.Entry().fundText, "");
+
+  // Leaving 借款报销 after a fund-balance choice says nothing.
+  w.Choose("单据类型选择框", 9);
+  w.Choose("资金平衡框", 0);
+  const std::size_t from = script.Asked().size();
+  w.Choose("单据类型选择框", 0);
+  EXPECT_TRUE(Asked(script, from).empty());
+}
+
 }  // namespace
 }  // namespace yj::documents
