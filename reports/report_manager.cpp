@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accounts/chart_data.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
@@ -30,6 +31,7 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
   input.source = request.sourceIndex == 0 ? ledgers::TotalsSource::Summary : ledgers::TotalsSource::Vouchers;
   input.yearText = request.yearText;
   input.monthText = request.monthText;
+  for (const accounts::ChartRow& row : accounts::LoadChartRows(context)) input.chartAccounts.push_back(row.name);
   return input;
 }
 
