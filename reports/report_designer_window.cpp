@@ -258,9 +258,13 @@ void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }
 
 void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   grid::Grid& g = *m_controls->grid;
-  if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return;
-  if (!m_editor) m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
-  else m_editor->LoadFromDesigner();
+  if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return Say("请将光标放置对应单元格中");
+  if (!m_editor) {
+    m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
+    m_editor->OnDesignerCursorMoved = [this] { ShowCellStatus(); };
+  } else {
+    m_editor->LoadFromDesigner();
+  }
   m_editor->Form().Show(Handle());
 }
 

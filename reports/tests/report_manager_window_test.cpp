@@ -664,5 +664,45 @@ TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTh
   EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
 }
 
+TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollowTheKind) {
+  context.accountTable = {{"银行存款", "真", "yhck", "1"}};
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 3);
+  d.OpenFormulaEditorAtCursor();
+  FormulaEditorWindow& e = *d.Editor();
+  e.MoveClicked(CursorStep::Down);
+  EXPECT_EQ(d.StatusLabel().Text().substr(0, std::string("行：2 列：3").size()), "行：2 列：3");
+
+  // 插入行 and 删除行 are off for 表内横向计算 only.
+  struct Kind {
+    int row, column;
+    bool rowButtons;
+  };
+  for (const Kind& k : {Kind{2, 3, false}, Kind{1, 2, true}, Kind{3, 2, true}}) {
+    g.SetCursor(k.row, k.column);
+    d.OpenFormulaEditorAtCursor();
+    EXPECT_EQ(e.RowButton(true).Enabled(), k.rowButtons) << k.row << "," << k.column;
+    EXPECT_EQ(e.RowButton(false).Enabled(), k.rowButtons) << k.row << "," << k.column;
+  }
+
+  // The arrows stand in the group box 移动光标.
+  const forms::Control* group = e.Form().Find("分组框1");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Text(), "移动光标");
+  for (const char* arrow : {"按钮4", "按钮5", "按钮6", "按钮7"})
+    EXPECT_EQ(win::GetParent(e.Form().Find(arrow)->Handle()), group->Handle()) << arrow;
+
+  // A double-click on 明细框 hides it.
+  g.SetCursor(1, 2);
+  d.OpenFormulaEditorAtCursor();
+  e.Table().SetCursor(1, 1);
+  e.TableCursorMoved();
+  ASSERT_TRUE(e.DetailBox().Visible());
+  win::SendMessage(e.DetailBox().Handle(), win::WM_LBUTTONDBLCLK, 0, 0);
+  EXPECT_FALSE(e.DetailBox().Visible());
+}
+
 }  // namespace
 }  // namespace yj::reports
