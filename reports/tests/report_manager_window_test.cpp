@@ -207,7 +207,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
   EXPECT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
   EXPECT_EQ(g.RawText(3, 0), "3");
   g.SetCursor(1, 1);
-  d.GridButton(1);  // a row below row 1
+  d.GridButton(6);  // 添加行: a row below row 1
   EXPECT_EQ(g.RawText(3, 2), "2|应收账款**+*本月合计*贷方*1");
   g.SetCellText(2, 1, "1|新的一行");
   script.Reply(0);
@@ -479,7 +479,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTh
   d.ReportList().SetListIndex(2);
   grid::Grid& g = d.DesignGrid();
   g.SetCursor(1, 2);
-  script.Reply(107);  // 设置单元格类型 ▸ 货币型
+  script.Reply(107);  // 设置单元格类型 > 货币型
   d.PopUpMenu(true);
   EXPECT_EQ(g.ColumnTypeOf(2), grid::ColumnType::Currency);
   const win::HMENU menu = d.BuildCellMenu();
@@ -495,7 +495,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTh
   script.Reply(win::DialogAccepted, "7");  // 加线条
   d.RunMenuItem(709);
   EXPECT_EQ(g.DiagonalOf(1, 2), 3);
-  script.Reply(710);  // 编辑 ▸ 删线条 chosen from the menu
+  script.Reply(710);  // 编辑 > 删线条 chosen from the menu
   d.PopUpMenu(false);
   EXPECT_EQ(g.DiagonalOf(1, 2), 0);
   d.RunMenuItem(503);
@@ -662,6 +662,83 @@ TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTh
   EXPECT_EQ(g.RawText(1, 1), "");
   EXPECT_EQ(g.RawText(1, 0), "1");
   EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
+}
+
+TEST_F(ReportManagerWindowTest, TheDesignerButtonsAndMenusStandAsLaidOut) {
+  ReportDesignerWindow d(context);
+  EXPECT_EQ(d.Form().Find("标题")->Text(), "砚霁软件财务报告设置中心");
+  const char* captions[] = {"打印", "单元格编辑", "行列编辑", "计算公式", "总体设置",
+                            "添加行", "添加列", "删除行", "删除列", "清空"};
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(d.Form().Find("表格按钮" + std::to_string(i + 1))->Text(), captions[i]) << i;
+
+  // The menus' items in order; "-" a separator, ">" a sub-menu.
+  auto items = [](win::HMENU menu) {
+    std::vector<std::string> out;
+    for (int i = 0; i < win::GetMenuItemCount(menu); ++i) {
+      const win::UINT state = win::GetMenuState(menu, static_cast<win::UINT>(i), win::MF_BYPOSITION);
+      out.push_back(state & win::MF_SEPARATOR ? "-"
+                                              : win::GetMenuString(menu, static_cast<win::UINT>(i), win::MF_BYPOSITION) +
+                                                    (state & win::MF_POPUP ? ">" : ""));
+    }
+    win::DestroyMenu(menu);
+    return out;
+  };
+  EXPECT_EQ(items(d.BuildPrintMenu()), (std::vector<std::string>{"打印(&P)\tCtrl+P", "打印预览", "打印到打印机"}));
+  const win::HMENU cell = d.BuildCellMenu();
+  EXPECT_EQ(items(win::GetSubMenu(cell, 3)), (std::vector<std::string>{"左对齐", "居中", "右对齐", "-", "取对齐方式"}));
+  EXPECT_EQ(items(cell), (std::vector<std::string>{"设置单元格类型>", "表格颜色", "字体", "对齐方式>", "-", "日期格式>",
+                                                   "货币前缀>", "图片显示方式>", "置单元格小数位数", "边距", "允许选择块",
+                                                   "选择区文字颜色", "-"}));
+  EXPECT_EQ(items(d.BuildEditMenu()),
+            (std::vector<std::string>{"删除行", "删除列", "插入行", "插入列", "添加行", "添加列", "合并\tCtrl+G", "拆分",
+                                      "加线条", "删线条", "选择", "全选\tCtrl+A", "-"}));
+
+  // 打印 > 打印预览 through the button's menu.
+  d.ReportList().SetListIndex(2);
+  script.Reply(802).Reply(win::DialogAccepted);
+  d.GridButton(1);
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_NE(script.Asked()[0].question.text.find("打印到打印机"), std::string::npos);
+
+  // 计算公式: the editor on the cursor cell, or where to put the cursor.
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(-1, -1);
+  script.Reply(0);
+  d.GridButton(4);
+  EXPECT_EQ(script.Asked().back().question.text, "请将光标放置对应单元格中");
+  EXPECT_EQ(d.Editor(), nullptr);
+  g.SetCursor(1, 2);
+  d.GridButton(4);
+  ASSERT_NE(d.Editor(), nullptr);
+  EXPECT_EQ(d.Editor()->KindBox().ListIndex(), 1);
+}
+
+TEST_F(ReportManagerWindowTest, ClearingEmptiesTheCellsFromRowTwoAndColumnOneAndKeepsTheirFormats) {
+  struct Case {
+    int rows, columns;
+    std::vector<std::string> kept;  // the cells (r,c) that keep their text, as "r,c"
+  };
+  for (const Case& c : {Case{5, 4, {"0,0", "0,1", "0,3", "1,0", "1,1", "1,3", "2,0", "4,0"}},
+                        Case{2, 4, {"0,0", "0,1", "0,3", "1,0", "1,1", "1,3"}},
+                        Case{5, 1, {"0,0", "1,0", "2,0", "4,0"}}}) {
+    grid::GridModel g;
+    g.SetColumns(c.columns);
+    g.SetRows(c.rows);
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < c.columns; ++k) g.SetCellText(r, k, std::to_string(r) + "," + std::to_string(k));
+    if (c.rows > 3 && c.columns > 2) g.SetFontStyle({3, 2, 3, 2}, grid::StyleBold);
+    ClearDesignCells(g);
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < c.columns; ++k) {
+        const std::string name = std::to_string(r) + "," + std::to_string(k);
+        const bool kept = r < 2 || k == 0;
+        EXPECT_EQ(g.RawText(r, k), kept ? name : "") << c.rows << "x" << c.columns << " " << name;
+      }
+    if (c.rows > 3 && c.columns > 2) {
+      EXPECT_NE(g.FontStyle(3, 2) & grid::StyleBold, 0);
+    }
+  }
 }
 
 TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollowTheKind) {
