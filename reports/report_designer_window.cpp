@@ -156,15 +156,18 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
 forms::Edit& ReportDesignerWindow::TitleEditor() { return *m_controls->titleEditor; }
 
 void ReportDesignerWindow::HeaderClicked(int row, int column) {
-  // Only the titles of the title row are edited here: the number column
-  // (column 0) is renumbered by the designer.
+  // The box edits the title (row 0) of the column, whichever header row was
+  // clicked: it stands over that title, as high as the clicked row, and
+  // starts with the clicked cell's text. The number column (column 0) is
+  // renumbered by the designer and takes no title.
   grid::Grid& g = *m_controls->grid;
-  if (row != 0 || column < 1 || column >= g.Columns()) return;
-  const grid::GridRect box = g.CellRect(row, column);
-  if (box.width <= 0 || box.height <= 0) return;
+  if (row < 0 || row >= g.Rows() || column < 1 || column >= g.Columns()) return;
+  const grid::GridRect title = g.CellRect(0, column);
+  const int heightPx = g.CellRect(row, column).height;
+  if (title.width <= 0 || heightPx <= 0) return;
   forms::Edit& editor = *m_controls->titleEditor;
   m_titleColumn = -1;  // filling the box is no edit of the title
-  editor.Move(box.x, box.y, box.width, box.height);
+  editor.Move(title.x, title.y, title.width, heightPx);
   editor.SetText(g.RawText(row, column));
   m_titleColumn = column;
   editor.SetVisible(true);

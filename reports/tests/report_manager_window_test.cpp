@@ -781,5 +781,22 @@ TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollo
   EXPECT_FALSE(e.DetailBox().Visible());
 }
 
+TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColumn) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  forms::Edit& box = d.TitleEditor();
+  const std::string rowOne(g.RawText(1, 2));
+  g.Events().headerClick(1, 2);
+  ASSERT_TRUE(box.Visible());
+  EXPECT_EQ(box.Left(), g.CellRect(0, 2).x);
+  EXPECT_EQ(box.Top(), g.CellRect(0, 2).y);
+  EXPECT_EQ(box.Text(), rowOne);
+  box.SelectAll();
+  box.TypeText("本期数");
+  EXPECT_EQ(g.RawText(0, 2), "本期数");
+  EXPECT_EQ(g.RawText(1, 2), rowOne);
+}
+
 }  // namespace
 }  // namespace yj::reports
