@@ -150,6 +150,8 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+N", [this] { NewFileClicked(); });
   forms::AddShortcut(f.Handle(), "Ctrl+O", [this] { OpenFileClicked(); });
   forms::AddShortcut(f.Handle(), "Ctrl+S", [this] { SaveFileClicked(); });
+  // Once skinned, the window's size reaches the layout through its skin.
+  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   ApplyReportSkin(c.skin, f, "报表编辑", nullptr);
 }
 

@@ -119,6 +119,8 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
 
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
+  // Once skinned, the window's size reaches the layout through its skin.
+  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   // The skin button shows its picture in the banner as well.
   ApplyReportSkin(c.skin, f, std::string(ReportManagerCaption), [this](const std::string& bytes) {
     if (!bytes.empty()) m_controls->banner->SetPictureBytes(bytes);

@@ -800,3 +800,28 @@ TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColu
 
 }  // namespace
 }  // namespace yj::reports
+
+
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
+  ReportManagerWindow manager(context);
+  ReportDesignerWindow designer(context);
+  struct Case {
+    win::Hwnd window;
+    const forms::Control* list;
+    int rightMarginPx;
+  };
+  for (const Case& c : {Case{manager.Handle(), &manager.ReportList(), 6}, Case{designer.Handle(), &designer.ReportList(), 8}}) {
+    win::MoveWindow(c.window, 0, 0, 1280, 800, true);
+    const int width = win::GetClientRect(c.window).Width();
+    ASSERT_GT(width, 1180);
+    EXPECT_EQ(c.list->Left() + c.list->Width(), width - c.rightMarginPx);
+  }
+  EXPECT_EQ(designer.Form().Find("表格按钮10")->Left(), win::GetClientRect(designer.Handle()).Width() - 565 + 320);
+}
+
+}  // namespace
+}  // namespace yj::reports
