@@ -802,6 +802,58 @@ TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColu
 }  // namespace yj::reports
 
 
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TablePropertiesRefuseCountsOutsideTheLimitsAndAskBeforeCuttingText) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);  // 4 rows, 3 columns under the titles
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 1);
+  d.TablePropertiesClicked();
+  TablePropertiesWindow& w = d.TableProperties();
+  const grid::GridContent before = g.Content();
+  struct Case {
+    double rows, columns;
+    const char* says;  // what the message holds ("" none)
+    int reply;         // the answer to a question
+    int wantRows, wantColumns;
+  };
+  const Case cases[] = {
+      {4, -5, "表格列数须是1到", 0, 5, 4},
+      {99999999, 3, "表格行数须是1到", 0, 5, 4},
+      {4, 2.5, "表格列数须是1到", 0, 5, 4},
+      {4, 1, "2列（第2列起）", 1, 5, 4},  // 取消: nothing cut
+      {2, 3, "2行（第3行起）", 1, 5, 4},
+      {9, 3, "", 0, 10, 4},               // growing asks nothing
+      {9, 1, "2列（第2列起）", 0, 10, 2},  // 确认
+  };
+  for (const Case& c : cases) {
+    TableProperties p = w.Values();
+    p.rows = c.rows;
+    p.columns = c.columns;
+    w.SetValues(p);
+    // SetValues writes whole numbers: put the typed texts in as they stand.
+    w.Form().Find("表格行数编辑框")->SetText(text::NumberToText(c.rows));
+    w.Form().Find("表格列数编辑框")->SetText(text::NumberToText(c.columns));
+    const std::size_t asked = script.Asked().size();
+    if (*c.says) script.Reply(c.reply);
+    w.OkClicked();
+    ASSERT_EQ(script.Asked().size(), asked + (*c.says ? 1 : 0)) << c.rows << " " << c.columns;
+    if (*c.says) {
+      EXPECT_NE(script.Asked().back().question.text.find(c.says), std::string::npos) << script.Asked().back().question.text;
+    }
+    EXPECT_EQ(g.Rows(), c.wantRows) << c.rows << " " << c.columns;
+    EXPECT_EQ(g.Columns(), c.wantColumns) << c.rows << " " << c.columns;
+    if (c.wantRows == 5) {
+      EXPECT_EQ(g.Content(), before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yj::reports
+
 
 namespace yj::reports {
 namespace {
