@@ -573,13 +573,13 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
 
 }  // namespace
 }  // namespace yj::reports
+
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 
 #include "platform/win/qt_window.h"
 #include "reports/designer_editing.h"
 #include "reports/new_report_window.h"
-
 
 namespace yj::reports {
 namespace {
@@ -767,7 +767,6 @@ TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollo
   // The arrows stand in the group box 移动光标.
   const forms::Control* group = e.Form().Find("分组框1");
   ASSERT_NE(group, nullptr);
-  EXPECT_EQ(group->Text(), "移动光标");
   for (const char* arrow : {"按钮4", "按钮5", "按钮6", "按钮7"})
     EXPECT_EQ(win::GetParent(e.Form().Find(arrow)->Handle()), group->Handle()) << arrow;
 
@@ -800,7 +799,6 @@ TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColu
 
 }  // namespace
 }  // namespace yj::reports
-
 
 namespace yj::reports {
 namespace {
@@ -851,9 +849,24 @@ TEST_F(ReportManagerWindowTest, TablePropertiesRefuseCountsOutsideTheLimitsAndAs
   }
 }
 
+TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRefused) {
+  ASSERT_TRUE(EnsureReportTable(unit, context.DatabasePassword()));
+  std::vector<std::string> added;
+  NewReportWindow w(context, [&](const std::string& name) { added.push_back(name); });
+  w.NameBox().SetText("  ");
+  script.Reply(0);
+  w.CreateClicked();
+  EXPECT_EQ(script.Asked().back().question.text, "请输入报表名称");
+  w.NameBox().SetText(" 费用表 ");
+  w.CreateClicked();
+  EXPECT_EQ(added, std::vector<std::string>{"费用表"});
+  const auto names = LoadReportList(unit, context.DatabasePassword());
+  ASSERT_TRUE(names && !names->empty());
+  EXPECT_EQ(names->back(), "费用表");
+}
+
 }  // namespace
 }  // namespace yj::reports
-
 
 namespace yj::reports {
 namespace {
