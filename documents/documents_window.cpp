@@ -1,6 +1,8 @@
 // The financial documents window. See documents_window.h.
 #include "documents/documents_window.h"
 
+#include <functional>
+
 #include "documents/document_issue.h"
 #include "documents/document_save.h"
 #include "documents/document_slip.h"
@@ -14,6 +16,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/login_window_skin.h"
 #include "shell/single_window.h"
@@ -38,6 +41,21 @@ DocumentsWindow*& OpenWindow() {
 DocumentsWindow*& CurrentWindow() {
   static DocumentsWindow* current = nullptr;
   return current;
+}
+
+// Runs `action` for Enter in the control and keeps the key from it; every
+// other key goes on as before.
+void OnEnterKey(const forms::Control& control, std::function<void()> action) {
+  const win::WindowProc previous = win::GetWindowProc(control.Handle());
+  win::SetWindowProc(control.Handle(), [previous, action = std::move(action)](win::Hwnd h, win::UINT m, win::WPARAM w,
+                                                                             win::LPARAM l) -> win::LRESULT {
+    if (m == win::WM_KEYDOWN && w == win::VK_RETURN) {
+      action();
+      return 0;
+    }
+    if (m == win::WM_CHAR && w == '\r') return 0;
+    return win::CallWindowProc(previous, h, m, w, l);
+  });
 }
 
 std::string BackgroundPicture() {
@@ -239,6 +257,11 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.balance->OnSelect = [this] {
     if (!m_controls->resetting) ApplyFundBalanceChoice(m_controls->balance->ListIndex());
   };
+  // Enter moves on: from the type to the amount, from the partner box into
+  // the search with its list, from the found list to the partner picked.
+  OnEnterKey(*c.type, [this] { m_controls->amount->SetFocus(); });
+  OnEnterKey(*c.partner, [this] { StartPartnerSearch(true); });
+  OnEnterKey(*c.found, [this] { PickPartnerFromList(); });
   c.date->OnChange = [this] { ApplyPickedDate(); };
   auto followBoxes = [this] {
     Controls& k = *m_controls;

@@ -142,6 +142,7 @@ TEST_F(DocumentsWindowTest, StatementsModeSearchReadsTheRecordTheEntryCameFrom) 
 
 }  // namespace
 }  // namespace yj::documents
+
 namespace yj::documents {
 namespace {
 
@@ -222,6 +223,46 @@ TEST_F(DocumentsWindowTest, TheFundTypeListsTheBankAccountsAndATypeChangeClearsI
   const std::size_t from = script.Asked().size();
   w.Choose("单据类型选择框", 0);
   EXPECT_TRUE(Asked(script, from).empty());
+}
+
+TEST_F(DocumentsWindowTest, EnterMovesFromTheTypeToTheAmountAndFinishesThePartnerSearch) {
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) { t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""}); });
+  m_context.makeVouchers = 0;
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+  auto* type = w.Form().Get<forms::ComboBox>("单据类型选择框");
+  w.Choose("单据类型选择框", 4);  // 付货款
+  type->SetFocus();
+  QTest::keyClick(win::WidgetOf(type->Handle()), Qt::Key_Return);
+  EXPECT_TRUE(w.Form().Find("实际发生金额")->HasFocus());
+
+  // Enter in the partner box: the search with its list.
+  auto* partner = w.Form().Get<forms::ComboBox>("单位名称框");
+  partner->SetFocus();
+  auto* partnerWidget = qobject_cast<QComboBox*>(win::WidgetOf(partner->Handle()));
+  ASSERT_NE(partnerWidget, nullptr);
+  QTest::keyClick(partnerWidget->lineEdit() ? static_cast<QWidget*>(partnerWidget->lineEdit()) : partnerWidget,
+                  Qt::Key_Return);
+  auto* search = w.Form().Get<forms::Edit>("编辑框1");
+  auto* found = w.Form().Get<forms::ListBox>("列表框1");
+  EXPECT_TRUE(search->Visible());
+  EXPECT_TRUE(found->Visible());
+  EXPECT_FALSE(partner->Visible());
+  EXPECT_TRUE(search->HasFocus());
+
+  // Typing filters; Enter goes to the list; Enter there picks the partner.
+  search->TypeText("HB");
+  ASSERT_EQ(found->ItemCount(), 2);
+  QTest::keyClick(win::WidgetOf(search->Handle()), Qt::Key_Return);
+  ASSERT_TRUE(found->HasFocus());
+  QTest::keyClick(win::WidgetOf(found->Handle()), Qt::Key_Down);
+  QTest::keyClick(win::WidgetOf(found->Handle()), Qt::Key_Return);
+  EXPECT_TRUE(partner->Visible());
+  EXPECT_FALSE(found->Visible());
+  EXPECT_EQ(partner->Text(), "华北印刷");
+  EXPECT_EQ(w.Entry().partnerCode, "G03");
 }
 
 }  // namespace
