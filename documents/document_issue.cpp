@@ -108,4 +108,12 @@ IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {
   return out;
 }
 
+std::string ReceiptTextBasis(const DocumentEntry& e) {
+  std::string basis;
+  for (const std::string* part : {&e.typeText, &e.partner, &e.amount, &e.expenseAmount, &e.lastAmount, &e.lastNumber,
+                                  &e.fundText})
+    basis += *part + '\x01';
+  return basis + text::IntToText(e.balanceChoice);
+}
+
 }  // namespace yj::documents

@@ -34,4 +34,9 @@ struct IssueOutcome {
 // the entry's date.
 IssueOutcome IssueDocument(DocumentEntry& entry, bool manualNumbering, int serial);
 
+// The boxes the receipt text and its balance are composed from (type,
+// partner, amounts, last document, fund type and fund balance), as one
+// value: two entries with the same basis get the same text.
+std::string ReceiptTextBasis(const DocumentEntry& entry);
+
 }  // namespace yj::documents

@@ -1,6 +1,8 @@
 // The financial documents window. See documents_window.h.
 #include "documents/documents_window.h"
 
+#include <functional>
+
 #include "documents/document_issue.h"
 #include "documents/document_save.h"
 #include "documents/document_slip.h"
@@ -14,6 +16,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/login_window_skin.h"
 #include "shell/single_window.h"
@@ -38,6 +41,21 @@ DocumentsWindow*& OpenWindow() {
 DocumentsWindow*& CurrentWindow() {
   static DocumentsWindow* current = nullptr;
   return current;
+}
+
+// Runs `action` for Enter in the control and keeps the key from it; every
+// other key goes on as before.
+void OnEnterKey(const forms::Control& control, std::function<void()> action) {
+  const win::WindowProc previous = win::GetWindowProc(control.Handle());
+  win::SetWindowProc(control.Handle(), [previous, action = std::move(action)](win::Hwnd h, win::UINT m, win::WPARAM w,
+                                                                             win::LPARAM l) -> win::LRESULT {
+    if (m == win::WM_KEYDOWN && w == win::VK_RETURN) {
+      action();
+      return 0;
+    }
+    if (m == win::WM_CHAR && w == '\r') return 0;
+    return win::CallWindowProc(previous, h, m, w, l);
+  });
 }
 
 std::string BackgroundPicture() {
@@ -78,6 +96,10 @@ struct DocumentsWindow::Controls {
   // Hidden holders.
   std::string fundText, partnerCode, lastNumber, lastAmount, runningBalance, pickedPartner;
   bool partnerPicked = false;
+  // What the receipt text was composed from (ReceiptTextBasis), empty while
+  // no text stands; the save refuses a text whose boxes have changed since.
+  std::string textBasis;
+  bool resetting = false;  // the type change empties the boxes: no handler speaks
 };
 
 DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
@@ -232,15 +254,14 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.search->OnDoubleClick = [this] { EndPartnerSearch(); };
   c.found->OnDoubleClick = [this] { PickPartnerFromList(); };
   c.fund->OnSelect = [this] { ApplyFundType(m_controls->fund->ListIndex()); };
-  c.balance->OnSelect = [this] { ApplyFundBalanceChoice(m_controls->balance->ListIndex()); };
-  c.bank->OnClick = [this] {
-    Controls& k = *m_controls;
-    const std::string keep = k.bank->Text();
-    k.bank->Clear();
-    for (const auto& b : LoadBankAccounts(m_launch.context.unitFolder, m_launch.context.databasePassword))
-      k.bank->AddItem(b);
-    k.bank->SetText(keep);
+  c.balance->OnSelect = [this] {
+    if (!m_controls->resetting) ApplyFundBalanceChoice(m_controls->balance->ListIndex());
   };
+  // Enter moves on: from the type to the amount, from the partner box into
+  // the search with its list, from the found list to the partner picked.
+  OnEnterKey(*c.type, [this] { m_controls->amount->SetFocus(); });
+  OnEnterKey(*c.partner, [this] { StartPartnerSearch(true); });
+  OnEnterKey(*c.found, [this] { PickPartnerFromList(); });
   c.date->OnChange = [this] { ApplyPickedDate(); };
   auto followBoxes = [this] {
     Controls& k = *m_controls;
@@ -311,7 +332,12 @@ void DocumentsWindow::ApplyDocumentType(int index) {
                                                                     c.expenseItem, c.reconciliation, c.handler,
                                                                     c.purpose})
     box->SetText("");
+  c.resetting = true;
   c.balance->SetListIndex(-1);
+  c.fund->SetListIndex(-1);  // the shown choice goes with its value
+  c.bank->SetText("");
+  c.resetting = false;
+  c.textBasis.clear();
   c.fundText.clear();
   c.partnerCode.clear();
   c.lastNumber.clear();
@@ -447,6 +473,13 @@ void DocumentsWindow::ApplyFundType(int index) {
   Controls& c = *m_controls;
   c.fundText = index >= 0 ? c.fund->Item(index) : std::string();
   ShowPanels(c.type->ListIndex());
+  if (c.resetting || !c.bank->Visible()) return;
+  // The bank accounts as the unit's chart holds them now, listed once.
+  const std::string keep = c.bank->Text();
+  c.bank->Clear();
+  for (const auto& b : LoadBankAccounts(m_launch.context.unitFolder, m_launch.context.databasePassword))
+    c.bank->AddItem(b);
+  c.bank->SetText(keep);
 }
 
 void DocumentsWindow::ApplyFundBalanceChoice(int index) {
@@ -530,6 +563,7 @@ void DocumentsWindow::IssueClicked() {
   if (out.textWritten) {
     c.reconciliation->SetText(e.reconciliation);
     c.runningBalance = e.runningBalance;
+    c.textBasis = ReceiptTextBasis(e);
   }
   c.partnerCode = e.partnerCode;
   c.number->SetText(e.number);
@@ -545,6 +579,7 @@ void DocumentsWindow::RefreshSlip() {
     ApplyLoanSettlementSlipText(e);
     c.reconciliation->SetText(e.reconciliation);
     c.runningBalance = e.runningBalance;
+    c.textBasis = ReceiptTextBasis(e);
   }
   auto fresh = std::make_shared<report::Report>();
   std::string error;
@@ -569,8 +604,12 @@ win::Hwnd DocumentsWindow::PreviewWindow() {
 void DocumentsWindow::SaveClicked() {
   Controls& c = *m_controls;
   if (!c.save->Enabled()) return;
+  const DocumentEntry entry = Entry();
+  // The receipt text (and the balance in it) must tell the amounts saved.
+  if (!c.textBasis.empty() && ReceiptTextBasis(entry) != c.textBasis)
+    return Say("开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存", 32);
   c.save->SetEnabled(false);  // a second click while saving writes nothing
-  const SaveResult r = SaveDocument(m_launch.context, Entry());
+  const SaveResult r = SaveDocument(m_launch.context, entry);
   c.save->SetEnabled(true);
   for (const SaveMessage& m : r.messages) {
     if (m.skin) uikit::ShowSkinMessageBox(m_form->Handle(), m.text, 0, uikit::DefaultMessageBoxTitle, m.icon);

@@ -74,6 +74,11 @@ void DeleteColumnAt(grid::GridModel& grid, int cursorColumn) {
   NumberGridRows(grid);
 }
 
+void ClearDesignCells(grid::GridModel& grid) {
+  for (int r = 2; r < grid.Rows(); ++r)
+    for (int c = 1; c < grid.Columns(); ++c) grid.ClearCell(r, c);
+}
+
 const std::vector<std::string>& ListTypeSampleItems() {
   static const std::vector<std::string> items = {"是", "否", "合计", "小计"};
   return items;

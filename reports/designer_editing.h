@@ -38,6 +38,10 @@ void InsertColumnAt(grid::GridModel& grid, int cursorColumn);
 void DeleteRowAt(grid::GridModel& grid, int cursorRow);
 void DeleteColumnAt(grid::GridModel& grid, int cursorColumn);
 
+// 清空: empties the content of every cell from row 2 and column 1 to the
+// last row and column; rows 0 and 1, column 0 and all formats stay.
+void ClearDesignCells(grid::GridModel& grid);
+
 // 设置单元格类型: type 1..7 of the cursor column (others ignored); 列表型
 // fills the grid's drop-down list with sample items first.
 void SetCursorColumnType(grid::GridModel& grid, int cursorColumn, int type);

@@ -2,6 +2,7 @@
 #include "reports/formula_editor_window.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "platform/forms/controls.h"
@@ -44,6 +45,7 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
   m_details = &f.AddComboBox("明细框", 0, 0, 160, 24, forms::ComboStyle::DropDownList);
   m_details->SetVisible(false);
   m_details->OnSelect = [this] { DetailChosen(); };
+  m_details->OnDoubleClick = [this] { m_details->SetVisible(false); };
   m_table->Events().cursorMoved = [this](int, int) { TableCursorMoved(); };
   // A row number chosen in an 排除行 cell joins the numbers already there:
   // 3, then 5, then 7 gives 3/5/7.
@@ -51,6 +53,7 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
     m_excludedBefore = m_shownKind >= 3 && m_table->RawText(0, col) == "排除行" ? m_table->RawText(row, col) : "";
   };
   m_table->Events().changed = [this](int row, int col) {
+    if (m_shownKind == 2 && col == 0) return AccountTyped(row);
     if (m_shownKind < 3 || m_table->RawText(0, col) != "排除行" || m_excludedBefore.empty()) return;
     const std::string chosen(m_table->RawText(row, col));
     const std::string before = std::exchange(m_excludedBefore, std::string());
@@ -60,9 +63,11 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
   m_search->OnChange = [this] { SearchChanged(); };
   m_found = &f.AddListBox("列表框1", 580, 70, 170, 190);
   m_found->OnSelect = [this] { AccountChosen(); };
-  const char* buttons[] = {"保存", "插入行", "删除行", "从表格选择", "清空单元格"};
+  const std::pair<const char*, const char*> buttons[] = {
+      {"按钮1", "保存"}, {"按钮2", "插入行"}, {"按钮3", "删除行"}, {"按钮8", "从表格选择"}, {"按钮9", "清空单元格"}};
   for (int i = 0; i < 5; ++i) {
-    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), buttons[i], 8 + 92 * i, 272, 86, 30);
+    forms::Button& b = f.AddButton(buttons[i].first, buttons[i].second, 8 + 92 * i, 272, 86, 30);
+    if (i == 1 || i == 2) m_rowButtons[i - 1] = &b;
     b.OnClick = [this, i] {
       switch (i) {
         case 0: SaveClicked(); break;
@@ -73,12 +78,16 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
       }
     };
   }
-  const std::pair<const char*, CursorStep> arrows[] = {
-      {"↑", CursorStep::Up}, {"↓", CursorStep::Down}, {"←", CursorStep::Left}, {"→", CursorStep::Right}};
+  // The arrows in their group box 移动光标: 按钮7 ↑, 按钮5 ↓, 按钮4 ←, 按钮6 →.
+  const std::tuple<const char*, const char*, CursorStep> arrows[] = {{"按钮7", "↑", CursorStep::Up},
+                                                                      {"按钮5", "↓", CursorStep::Down},
+                                                                      {"按钮4", "←", CursorStep::Left},
+                                                                      {"按钮6", "→", CursorStep::Right}};
+  forms::GroupBox& moves = f.AddGroupBox("分组框1", "移动光标", 472, 258, 176, 52);
   for (int i = 0; i < 4; ++i) {
-    forms::Button& b = f.AddButton(std::string("移动") + std::to_string(i + 1), arrows[i].first, 480 + 40 * i, 272, 36, 30);
-    const CursorStep step = arrows[i].second;
-    b.OnClick = [this, step] { MoveClicked(step); };
+    const auto& [name, caption, step] = arrows[i];
+    forms::Button& b = moves.AddButton(name, caption, 8 + 40 * i, 18, 36, 26);
+    b.OnClick = [this, step = step] { MoveClicked(step); };
   }
   LoadFromDesigner();
 }
@@ -90,6 +99,7 @@ forms::Edit& FormulaEditorWindow::FixedTextBox() { return *m_fixed; }
 forms::Edit& FormulaEditorWindow::SearchBox() { return *m_search; }
 forms::ListBox& FormulaEditorWindow::FoundAccounts() { return *m_found; }
 forms::ComboBox& FormulaEditorWindow::DetailBox() { return *m_details; }
+forms::Button& FormulaEditorWindow::RowButton(bool insert) { return *m_rowButtons[insert ? 0 : 1]; }
 
 void FormulaEditorWindow::TableCursorMoved() {
   const int r = m_table->CursorRow(), c = m_table->CursorColumn();
@@ -127,6 +137,8 @@ void FormulaEditorWindow::ShowKind(int kind) {
   m_table->SetVisible(!fixed);
   m_search->SetVisible(m_shownKind == 2);
   m_found->SetVisible(m_shownKind == 2);
+  // 表内横向计算 has exactly one term row.
+  for (forms::Button* b : m_rowButtons) b->SetEnabled(m_shownKind != 3);
   if (fixed) return;
   const std::vector<std::string> titles = TitlesOf(m_shownKind);
   m_table->ReplaceContent(grid::GridContent{});
@@ -249,6 +261,7 @@ void FormulaEditorWindow::MoveClicked(CursorStep step) {
                                                 m_designer.Rows(), m_designer.Columns());
   if (m_designer.IsCell(row, column)) m_designer.SetCursor(row, column);
   LoadFromDesigner();
+  if (OnDesignerCursorMoved) OnDesignerCursorMoved();
 }
 
 void FormulaEditorWindow::SearchChanged() {
@@ -259,13 +272,21 @@ void FormulaEditorWindow::SearchChanged() {
   for (const auto& row : m_foundRows) m_found->AddItem(row.name);
 }
 
+void FormulaEditorWindow::AccountTyped(int row) {
+  // The term's 余额 follows the account's side, so the flag comes from the
+  // chart whatever way the account reached the cell; an account the chart
+  // does not hold leaves the flag as it was.
+  const std::string flag = DirectionFlagFor(m_context.accountTable, m_table->RawText(row, 0));
+  if (!flag.empty()) m_table->SetCellText(row, 5, flag);
+}
+
 void FormulaEditorWindow::AccountChosen() {
   const int index = m_found->ListIndex();
   const int r = m_table->CursorRow();
   if (m_shownKind != 2 || index < 0 || index >= static_cast<int>(m_foundRows.size()) || r < 1) return;
   const auto& account = m_foundRows[std::size_t(index)];
   m_table->SetCellText(r, 0, account.name);
-  m_table->SetCellText(r, 5, account.direction == "真" ? "1" : "2");
+  m_table->SetCellText(r, 5, DirectionFlagFor({account}, account.name));
 }
 
 }  // namespace yj::reports

@@ -5,6 +5,7 @@
 // holds a text), and walks the designer's cells with its arrow buttons.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ class Form;
 class Edit;
 class ComboBox;
 class ListBox;
+class Button;
 }  // namespace yj::forms
 namespace yj::grid {
 class Grid;
@@ -51,11 +53,19 @@ class FormulaEditorWindow {
   void MoveClicked(CursorStep step);
   void SearchChanged();
   void AccountChosen();
+  // A new text in 一级科目 of the table's row (typed or chosen from the
+  // cell's list): the direction flag of that account.
+  void AccountTyped(int row);
   // 明细框 over the 明细科目 cell of the table's cursor row (when its 一级科目
   // is set), listing that account's details; choosing one fills the cell.
   forms::ComboBox& DetailBox();
   void TableCursorMoved();
   void DetailChosen();
+  // Runs after an arrow button moved the designer's cursor (the designer
+  // shows the new cell in its status).
+  std::function<void()> OnDesignerCursorMoved;
+  // 插入行 (按钮2) and 删除行 (按钮3).
+  forms::Button& RowButton(bool insert);
 
  private:
   void Say(const std::string& text, int icon = 0);
@@ -69,6 +79,7 @@ class FormulaEditorWindow {
   forms::ListBox* m_found = nullptr;
   forms::ComboBox* m_details = nullptr;
   grid::Grid* m_table = nullptr;
+  forms::Button* m_rowButtons[2] = {};  // 插入行, 删除行
   int m_shownKind = 2;
   int m_loadedRow = -1, m_loadedColumn = -1;
   std::vector<shell::AccountTableRow> m_foundRows;

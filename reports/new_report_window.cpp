@@ -3,6 +3,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/text/gbk.h"
 #include "reports/report_tables.h"
 #include "uikit/skin_message_box.h"
 
@@ -25,7 +26,8 @@ NewReportWindow::~NewReportWindow() = default;
 win::Hwnd NewReportWindow::Handle() const { return m_form->Handle(); }
 
 void NewReportWindow::CreateClicked() {
-  const std::string name = m_name->Text();
+  // Blanks around a name would reach its file name: they are dropped.
+  const std::string name = text::Trim(m_name->Text());
   const shell::Outcome added = AddReport(m_context.currentUnitFolder, m_context.DatabasePassword(), name);
   if (!added) {
     uikit::ShowSkinMessageBox(Handle(), added.message);

@@ -1,5 +1,6 @@
-// The report designer's pop-up menus 单元格(&C) (grid button 单元格编辑) and
-// 编辑(&E) (grid button 行列编辑), and what each item does to the design grid.
+// The report designer's pop-up menus 单元格(&C) (grid button 单元格编辑),
+// 编辑(&E) (grid button 行列编辑) and 打印设置 (grid button 打印), and what
+// each item does to the design grid.
 // Typed numbers are kept within what a design file accepts.
 #include <algorithm>
 
@@ -26,49 +27,58 @@ enum : int {
   DecimalsItem = 601, ReadAlignItem, MarginItem, FontItem, SelectedTextItem, BlockItem, ColoursItem,
   DeleteRowItem = 701, DeleteColumnItem, InsertRowItem, InsertColumnItem, AppendRowItem, AppendColumnItem,
   MergeItem, SplitItem, LineItem, RemoveLineItem, SelectAllItem, RangeItem,
+  PrintItem = 801, PreviewItem, PrintSetupItem, PrinterItem,
 };
 
+// Items with id 0 are separators.
 win::HMENU Submenu(std::initializer_list<std::pair<int, const char*>> items) {
   const win::HMENU menu = win::CreatePopupMenu();
-  for (const auto& [id, text] : items) win::AppendMenu(menu, win::MF_STRING, static_cast<std::uintptr_t>(id), text);
+  for (const auto& [id, text] : items)
+    win::AppendMenu(menu, id == 0 ? win::MF_SEPARATOR : win::MF_STRING, static_cast<std::uintptr_t>(id), text);
   return menu;
+}
+
+// Shows the menu at the mouse and destroys it; the chosen id or 0.
+int TrackAtMouse(win::HMENU menu, win::Hwnd owner) {
+  const win::Point at = win::GetCursorPos();
+  const int id = win::TrackPopupMenu(menu, win::TPM_RETURNCMD, at.x, at.y, owner);
+  win::DestroyMenu(menu);
+  return id;
 }
 
 }  // namespace
 
 win::HMENU ReportDesignerWindow::BuildCellMenu() const {
   const win::HMENU menu = win::CreatePopupMenu();
+  auto popup = [menu](win::HMENU submenu, const char* text) {
+    win::AppendMenu(menu, win::MF_POPUP, static_cast<std::uintptr_t>(submenu), text);
+  };
   const win::HMENU types = Submenu({{TypeItem + 1, "文本型"}, {TypeItem + 2, "数值型"}, {TypeItem + 3, "日期型"},
                                     {TypeItem + 4, "列表型"}, {TypeItem + 5, "复选型"}, {TypeItem + 6, "图片型"},
                                     {TypeItem + 7, "货币型"}});
   if (m_checkedType >= 1) win::CheckMenuItem(types, static_cast<win::UINT>(TypeItem + m_checkedType), win::MF_CHECKED);
-  win::AppendMenu(menu, win::MF_POPUP, static_cast<std::uintptr_t>(types), "设置单元格类型");
-  win::AppendMenu(menu, win::MF_POPUP,
-                  static_cast<std::uintptr_t>(Submenu({{DateItem + 8, "长日期格式"}, {DateItem + 1, "短日期格式1( - 分隔)"},
-                                                       {DateItem + 2, "短日期格式2( / 分隔)"}, {DateItem + 3, "短日期格式3( . 分隔)"},
-                                                       {DateItem + 4, "美式格式1"}, {DateItem + 5, "美式格式2"},
-                                                       {DateItem + 6, "美式格式3"}, {DateItem + 7, "美式格式4"}})),
-                  "日期格式");
-  win::AppendMenu(menu, win::MF_POPUP,
-                  static_cast<std::uintptr_t>(Submenu({{CurrencyItem + 8, "人民币"}, {CurrencyItem + 1, "美元 "},
-                                                       {CurrencyItem + 2, "欧元"}, {CurrencyItem + 3, "英镑"},
-                                                       {CurrencyItem + 4, "自定义"}})),
-                  "货币前缀");
-  win::AppendMenu(menu, win::MF_POPUP,
-                  static_cast<std::uintptr_t>(Submenu({{PictureItem + 5, "平铺"}, {PictureItem + 1, "拉伸"},
-                                                       {PictureItem + 2, "居中"}, {PictureItem + 3, "左上角"},
-                                                       {PictureItem + 4, "适合大小"}})),
-                  "图片显示方式");
-  win::AppendMenu(menu, win::MF_STRING, DecimalsItem, "置单元格小数位数");
-  win::AppendMenu(menu, win::MF_POPUP,
-                  static_cast<std::uintptr_t>(Submenu({{AlignItem + 1, "左对齐"}, {AlignItem + 2, "居中"}, {AlignItem + 3, "右对齐"}})),
-                  "对齐方式");
-  win::AppendMenu(menu, win::MF_STRING, ReadAlignItem, "取对齐方式");
-  win::AppendMenu(menu, win::MF_STRING, MarginItem, "边距");
-  win::AppendMenu(menu, win::MF_STRING, FontItem, "字体");
-  win::AppendMenu(menu, win::MF_STRING, SelectedTextItem, "选择区文字颜色");
-  win::AppendMenu(menu, win::MF_STRING | (m_blockSelection ? win::MF_CHECKED : 0), BlockItem, "允许选择块");
+  popup(types, "设置单元格类型");
   win::AppendMenu(menu, win::MF_STRING, ColoursItem, "表格颜色");
+  win::AppendMenu(menu, win::MF_STRING, FontItem, "字体");
+  popup(Submenu({{AlignItem + 1, "左对齐"}, {AlignItem + 2, "居中"}, {AlignItem + 3, "右对齐"}, {0, ""},
+                 {ReadAlignItem, "取对齐方式"}}),
+        "对齐方式");
+  win::AppendMenu(menu, win::MF_SEPARATOR, 0, "");
+  popup(Submenu({{DateItem + 8, "长日期格式"}, {DateItem + 1, "短日期格式1( - 分隔)"}, {DateItem + 2, "短日期格式2( / 分隔)"},
+                 {DateItem + 3, "短日期格式3( . 分隔)"}, {DateItem + 4, "美式格式1"}, {DateItem + 5, "美式格式2"},
+                 {DateItem + 6, "美式格式3"}, {DateItem + 7, "美式格式4"}}),
+        "日期格式");
+  popup(Submenu({{CurrencyItem + 8, "人民币"}, {CurrencyItem + 1, "美元 "}, {CurrencyItem + 2, "欧元"},
+                 {CurrencyItem + 3, "英镑"}, {CurrencyItem + 4, "自定义"}}),
+        "货币前缀");
+  popup(Submenu({{PictureItem + 5, "平铺"}, {PictureItem + 1, "拉伸"}, {PictureItem + 2, "居中"},
+                 {PictureItem + 3, "左上角"}, {PictureItem + 4, "适合大小"}}),
+        "图片显示方式");
+  win::AppendMenu(menu, win::MF_STRING, DecimalsItem, "置单元格小数位数");
+  win::AppendMenu(menu, win::MF_STRING, MarginItem, "边距");
+  win::AppendMenu(menu, win::MF_STRING | (m_blockSelection ? win::MF_CHECKED : 0), BlockItem, "允许选择块");
+  win::AppendMenu(menu, win::MF_STRING, SelectedTextItem, "选择区文字颜色");
+  win::AppendMenu(menu, win::MF_SEPARATOR, 0, "");
   return menu;
 }
 
@@ -76,15 +86,21 @@ win::HMENU ReportDesignerWindow::BuildEditMenu() const {
   return Submenu({{DeleteRowItem, "删除行"}, {DeleteColumnItem, "删除列"}, {InsertRowItem, "插入行"},
                   {InsertColumnItem, "插入列"}, {AppendRowItem, "添加行"}, {AppendColumnItem, "添加列"},
                   {MergeItem, "合并\tCtrl+G"}, {SplitItem, "拆分"}, {LineItem, "加线条"}, {RemoveLineItem, "删线条"},
-                  {SelectAllItem, "全选\tCtrl+A"}, {RangeItem, "选择"}});
+                  {RangeItem, "选择"}, {SelectAllItem, "全选\tCtrl+A"}, {0, ""}});
+}
+
+win::HMENU ReportDesignerWindow::BuildPrintMenu() const {
+  // 设置打印表头 belongs here too, defined hidden and disabled: a hidden item
+  // is not shown, so it is left out.
+  return Submenu({{PrintItem, "打印(&P)\tCtrl+P"}, {PreviewItem, "打印预览"}, {PrinterItem, "打印到打印机"}});
+}
+
+void ReportDesignerWindow::PopUpPrintMenu() {
+  if (const int id = TrackAtMouse(BuildPrintMenu(), Handle()); id > 0) RunMenuItem(id);
 }
 
 void ReportDesignerWindow::PopUpMenu(bool cellMenu) {
-  const win::HMENU menu = cellMenu ? BuildCellMenu() : BuildEditMenu();
-  const win::Point at = win::GetCursorPos();
-  const int id = win::TrackPopupMenu(menu, win::TPM_RETURNCMD, at.x, at.y, Handle());
-  win::DestroyMenu(menu);
-  if (id > 0) RunMenuItem(id);
+  if (const int id = TrackAtMouse(cellMenu ? BuildCellMenu() : BuildEditMenu(), Handle()); id > 0) RunMenuItem(id);
 }
 
 void ReportDesignerWindow::RunMenuItem(int id) {
@@ -169,6 +185,10 @@ void ReportDesignerWindow::RunMenuItem(int id) {
       case RemoveLineItem: if (cell) g.SetDiagonal({r, c, r, c}, 0); break;
       case SelectAllItem: g.SelectAll(); break;
       case RangeItem: RangeClicked(); break;
+      case PrintItem: PrintGridClicked(); break;
+      case PreviewItem: PrintPreviewClicked(); break;
+      case PrintSetupItem: PrintSetupClicked(); break;
+      case PrinterItem: PrintToPrinterClicked(); break;
       default: break;
     }
   }

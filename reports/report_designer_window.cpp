@@ -35,7 +35,11 @@ constexpr int ButtonsTop = ReportCaptionHeight + 80;
 constexpr int GridTop = ButtonsTop + 40;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
-constexpr const char* GridButtons[] = {"添加行", "添加列", "删除行", "删除列", "合并", "拆分", "总体设置", "打印设置", "打印预览", "选择", "表格颜色", "单元格编辑", "行列编辑"};
+// Grid buttons 1..5 stand at the left under the banner, 6..10 follow the
+// window's right edge (Layout).
+constexpr const char* GridButtons[] = {"打印", "单元格编辑", "行列编辑", "计算公式", "总体设置",
+                                       "添加行", "添加列", "删除行", "删除列", "清空"};
+constexpr int GridButtonCount = 10;
 
 // The grid's raw cell texts for GridCellsToText.
 struct GridCells : shell::GridTextSource {
@@ -73,7 +77,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
   fs::CreateFolder(fs::InProgramFolder("grf"));
 
-  c.title = &f.AddLabel("标题", "砚霁软件报表设计", 16, ReportCaptionHeight + 18, 400, 40);
+  c.title = &f.AddLabel("标题", "砚霁软件财务报告设置中心", 16, ReportCaptionHeight + 18, 400, 40);
   c.title->SetTransparent(true);
   c.title->SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
@@ -103,21 +107,14 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     c.reportFaces.push_back(&face);
     c.reportCaptions.push_back(&caption);
   }
-  for (int i = 0; i < 13; ++i) {
-    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], 8 + 72 * i, ButtonsTop, 70, 28);
-    b.OnClick = [this, i] {
-      if (i == 6) TablePropertiesClicked();
-      else if (i == 7) PrintSetupClicked();
-      else if (i == 8) PrintPreviewClicked();
-      else if (i == 9) RangeClicked();
-      else if (i == 10) CellColoursClicked();
-      else if (i == 11) PopUpMenu(true);
-      else if (i == 12) PopUpMenu(false);
-      else GridButton(i + 1);
-    };
+  for (int i = 0; i < GridButtonCount; ++i) {
+    const bool left = i < 5;
+    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], left ? 16 + 88 * i : 0,
+                                   left ? ButtonsTop : ButtonsTop + 8, left ? 88 : 80, left ? 26 : 20);
+    b.OnClick = [this, i] { GridButton(i + 1); };
     c.gridButtons.push_back(&b);
   }
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 950, ButtonsTop + 6, 200, 22);
+  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 16 + 88 * 4 + 100, ButtonsTop, 200, 24);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
@@ -153,21 +150,26 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+N", [this] { NewFileClicked(); });
   forms::AddShortcut(f.Handle(), "Ctrl+O", [this] { OpenFileClicked(); });
   forms::AddShortcut(f.Handle(), "Ctrl+S", [this] { SaveFileClicked(); });
+  // Once skinned, the window's size reaches the layout through its skin.
+  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   ApplyReportSkin(c.skin, f, "报表编辑", nullptr);
 }
 
 forms::Edit& ReportDesignerWindow::TitleEditor() { return *m_controls->titleEditor; }
 
 void ReportDesignerWindow::HeaderClicked(int row, int column) {
-  // Only the titles of the title row are edited here: the number column
-  // (column 0) is renumbered by the designer.
+  // The box edits the title (row 0) of the column, whichever header row was
+  // clicked: it stands over that title, as high as the clicked row, and
+  // starts with the clicked cell's text. The number column (column 0) is
+  // renumbered by the designer and takes no title.
   grid::Grid& g = *m_controls->grid;
-  if (row != 0 || column < 1 || column >= g.Columns()) return;
-  const grid::GridRect box = g.CellRect(row, column);
-  if (box.width <= 0 || box.height <= 0) return;
+  if (row < 0 || row >= g.Rows() || column < 1 || column >= g.Columns()) return;
+  const grid::GridRect title = g.CellRect(0, column);
+  const int heightPx = g.CellRect(row, column).height;
+  if (title.width <= 0 || heightPx <= 0) return;
   forms::Edit& editor = *m_controls->titleEditor;
   m_titleColumn = -1;  // filling the box is no edit of the title
-  editor.Move(box.x, box.y, box.width, box.height);
+  editor.Move(title.x, title.y, title.width, heightPx);
   editor.SetText(g.RawText(row, column));
   m_titleColumn = column;
   editor.SetVisible(true);
@@ -258,9 +260,13 @@ void ReportDesignerWindow::TablePropertiesClicked() { m_properties->Fill(); }
 
 void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   grid::Grid& g = *m_controls->grid;
-  if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return;
-  if (!m_editor) m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
-  else m_editor->LoadFromDesigner();
+  if (!g.IsCell(g.CursorRow(), g.CursorColumn())) return Say("请将光标放置对应单元格中");
+  if (!m_editor) {
+    m_editor = std::make_unique<FormulaEditorWindow>(m_context, g);
+    m_editor->OnDesignerCursorMoved = [this] { ShowCellStatus(); };
+  } else {
+    m_editor->LoadFromDesigner();
+  }
   m_editor->Form().Show(Handle());
 }
 
@@ -271,6 +277,8 @@ forms::Label& ReportDesignerWindow::StatusLabel() { return *m_controls->status; 
 
 void ReportDesignerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
+  for (int i = 5; i < GridButtonCount; ++i) c.gridButtons[std::size_t(i)]->Move(width - 565 + 80 * (i - 5), ButtonsTop + 8, 80, 20);
+  c.title->Move(16, ReportCaptionHeight + 18, std::max(100, width - 339), 40);
   for (std::size_t i = 0; i < c.reportFaces.size(); ++i) {
     const int left = width - 4 * 84 - 8 + static_cast<int>(i) * 84;
     c.reportFaces[i]->Move(left + 16, ReportCaptionHeight + 6, 48, 48);
@@ -311,16 +319,28 @@ void ReportDesignerWindow::ReportChosen() {
   grid::Grid& g = *m_controls->grid;
   const std::string path = ReportGridPath(name);
   if (path.empty() || !fs::FileExists(path)) {
-    g.ReplaceContent(grid::GridContent{});
-    g.SetColumns(2);
-    g.SetRows(2);
-    g.SetFixedRows(1);
-    g.SetFixedColumns(1);
-    g.SetColumnWidth(0, RowNumberColumnWidthPx);
+    ShowEmptyDesign();
+    return;
   } else if (const grid::FileResult loaded = g.Load(path); !loaded.ok) {
+    // The grid must not keep another report's design under this name, where
+    // 保存报表 would write it over this report's file.
+    ShowEmptyDesign();
     Say("报表格式文件" + path + "不能读取：" + loaded.error, uikit::IconError);
     return;
   }
+  NumberGridRows(g);
+  g.SetAllowEdit(true);
+  ShowCellStatus();
+}
+
+void ReportDesignerWindow::ShowEmptyDesign() {
+  grid::Grid& g = *m_controls->grid;
+  g.ReplaceContent(grid::GridContent{});
+  g.SetColumns(2);
+  g.SetRows(2);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(1);
+  g.SetColumnWidth(0, RowNumberColumnWidthPx);
   NumberGridRows(g);
   g.SetAllowEdit(true);
   ShowCellStatus();
@@ -347,7 +367,16 @@ void ReportDesignerWindow::DeleteClicked() {
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
   const shell::Outcome deleted = DeleteReport(m_context.currentUnitFolder, m_context.DatabasePassword(), name);
   if (!deleted) return Say(deleted.message, uikit::IconError);
-  FillReportList();
+  // The deleted design must not stay on screen: the report that moves into
+  // its place is loaded, or the grid is emptied when it was the last one.
+  forms::ListBox& list = *m_controls->reports;
+  const int index = list.ListIndex();
+  list.SetListIndex(-1);
+  list.RemoveItem(index);
+  if (index < list.ItemCount())
+    list.SetListIndex(index);  // loads it (ReportChosen)
+  else
+    ShowEmptyDesign();
 }
 
 void ReportDesignerWindow::PrintClicked() {
@@ -364,12 +393,16 @@ void ReportDesignerWindow::GridButton(int n) {
   grid::Grid& g = *m_controls->grid;
   const int r = g.CursorRow(), c = g.CursorColumn();
   switch (n) {
-    case 1: AddRowBelow(g, r); break;
-    case 2: AddColumnAfter(g, c); break;
-    case 3: if (r >= 0) DeleteRowAt(g, r); break;
-    case 4: if (c >= 0) DeleteColumnAt(g, c); break;
-    case 5: g.Merge(g.Selection()); break;
-    case 6: if (r >= 0) g.SplitAt(r, c); break;
+    case 1: return PopUpPrintMenu();
+    case 2: return PopUpMenu(true);
+    case 3: return PopUpMenu(false);
+    case 4: return OpenFormulaEditorAtCursor();
+    case 5: return TablePropertiesClicked();
+    case 6: AddRowBelow(g, r); break;
+    case 7: AddColumnAfter(g, c); break;
+    case 8: if (r >= 0) DeleteRowAt(g, r); break;
+    case 9: if (c >= 0) DeleteColumnAt(g, c); break;
+    case 10: ClearDesignCells(g); break;
     default: break;
   }
   ShowCellStatus();

@@ -1,7 +1,8 @@
 // The report designer (报表编辑), accounting window type 9: the unit's list
 // of reports, the design grid 会计设置表 of the chosen report, the report
-// buttons 新建报表 / 删除报表 / 保存报表 / 打印 and the grid buttons for rows,
-// columns and merges. Saving writes grf\<名称>.egd and then the cells into
+// buttons 新建报表 / 删除报表 / 保存报表 / 打印 and the ten grid buttons (the
+// print, cell and row/column menus, the formula editor, the table
+// properties, rows, columns and 清空). Saving writes grf\<名称>.egd and then the cells into
 // bbzt.edb's 数据; deleting asks first (取消 确认).
 #pragma once
 
@@ -49,10 +50,12 @@ class ReportDesignerWindow {
   void SaveClicked();
   void DeleteClicked();
   void PrintClicked();
-  // Grid buttons: 添加行, 添加列, 删除行, 删除列, 合并, 拆分.
+  // Grid buttons 1..10: 打印 (the print menu), 单元格编辑, 行列编辑, 计算公式,
+  // 总体设置, 添加行, 添加列, 删除行, 删除列, 清空.
   void GridButton(int n);
   // A double-click in the grid (or 计算公式): the formula editor on the
-  // cursor cell, opened once and owned by this window.
+  // cursor cell, opened once and owned by this window; without a cursor
+  // cell it says where to put the cursor.
   void OpenFormulaEditorAtCursor();
   FormulaEditorWindow* Editor() { return m_editor.get(); }
   // 总体设置: the 表格属性 dialog, loaded once with the designer.
@@ -72,6 +75,10 @@ class ReportDesignerWindow {
   // one item's work. The check marks of 设置单元格类型 and 允许选择块 are the
   // window's, not saved.
   void PopUpMenu(bool cellMenu);
+  // The grid button 打印's menu: 打印(&P), 打印预览, 打印到打印机
+  // (设置打印表头 is defined hidden and disabled: it is not shown).
+  void PopUpPrintMenu();
+  win::HMENU BuildPrintMenu() const;
   // 打印(&P) [Ctrl+P]: the grid printed on the default printer (fit to the
   // page, black on white); Ctrl+G merges, Ctrl+A selects all.
   void PrintGridClicked();
@@ -101,6 +108,8 @@ class ReportDesignerWindow {
  private:
   struct Controls;
   void Layout(int width, int height);
+  // An empty 2 × 2 design, numbered, the status showing no cursor.
+  void ShowEmptyDesign();
   std::string SelectedName() const;
   void Say(const std::string& text, int icon = 0);
   // The save dialog with `filter` and the grid saved to the chosen file;

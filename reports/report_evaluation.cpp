@@ -1,6 +1,7 @@
 // Evaluating designed reports. See report_evaluation.h.
 #include "reports/report_evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -114,6 +115,31 @@ std::string NoteText(const FormulaNote& note) {
   return where.empty() ? note.text : where + "：" + note.text;
 }
 
+// What a formula names outside the grid, reported by its term ("第N段") and
+// read as 0: a row range that reaches no row of the grid, a column that is
+// not one of its columns.
+class OutsideCheck {
+ public:
+  OutsideCheck(int rows, int columns) : m_rows(rows), m_columns(columns) {}
+  void Rows(std::size_t term, double first, double last, std::vector<std::string>& out) const {
+    if (!std::isfinite(first) || !std::isfinite(last)) return;
+    const auto [from, to] = RowRange(first, last, m_rows);
+    const bool outside = first - (m_rows - 1) > text::AmountTolerance || last < 1 - text::AmountTolerance;
+    if (from <= to || !outside) return;
+    out.push_back(Term(term) + "第" + text::NumberToText(first) + "行至第" + text::NumberToText(last) +
+                  "行不在表格之内（表格共" + std::to_string(m_rows - 1) + "行），按0计");
+  }
+  void Column(std::size_t term, const char* what, double column, std::vector<std::string>& out) const {
+    if (text::AmountsEqual(column, 0) || Address(column, m_columns) > 0) return;
+    out.push_back(Term(term) + what + text::NumberToText(column) + "不在表格之内（表格共" +
+                  std::to_string(m_columns - 1) + "列）");
+  }
+
+ private:
+  static std::string Term(std::size_t term) { return "第" + std::to_string(term + 1) + "段："; }
+  int m_rows, m_columns;
+};
+
 std::int64_t CellKey(int row, int column) { return (static_cast<std::int64_t>(row) << 32) | static_cast<std::uint32_t>(column); }
 
 }  // namespace
@@ -173,33 +199,56 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
   std::vector<std::pair<FormulaCell, RowFormula>> rowCells;
   std::vector<std::pair<FormulaCell, ColumnFormula>> columnCells;
   FigureBook book;
+  const OutsideCheck outside(rows, columns);
   for (int r = 1; r < rows; ++r) {
     for (int c = 1; c < columns; ++c) {
       if (isPicture(r, c)) continue;
       const std::string t(grid.RawText(r, c));
       const std::string_view body = FormulaBody(t);
       std::vector<FormulaNote> notes;
+      std::vector<std::string> named;  // accounts and places the grid or chart lacks
       switch (CellKindOf(t)) {
         case CellKind::Plain: continue;
         case CellKind::Fixed: grid.SetCellText(r, c, body); continue;
-        case CellKind::Account:
+        case CellKind::Account: {
           accountCells.push_back({{r, c}, ParseAccountFormula(body)});
-          book.Want(accountCells.back().second);
-          notes = accountCells.back().second.notes;
+          const AccountFormula& f = accountCells.back().second;
+          book.Want(f);
+          notes = f.notes;
+          for (std::size_t i = 0; f.valued && !input.chartAccounts.empty() && i < f.terms.size(); ++i) {
+            const std::string& general = f.terms[i].general();
+            if (f.terms[i].op != Operator::None &&
+                std::find(input.chartAccounts.begin(), input.chartAccounts.end(), general) == input.chartAccounts.end())
+              named.push_back("第" + std::to_string(i + 1) + "段：科目“" + general + "”不在科目表中（未建立或已改名）");
+          }
           grid.SetCellText(r, c, "");
           break;
-        case CellKind::Row:
+        }
+        case CellKind::Row: {
           rowCells.push_back({{r, c}, ParseRowFormula(body)});
-          notes = rowCells.back().second.notes;
+          const RowFormula& f = rowCells.back().second;
+          notes = f.notes;
+          if (f.op != Operator::None) {
+            outside.Rows(0, f.firstRow, f.lastRow, named);
+            outside.Column(0, "运算列", f.leftColumn, named);
+            outside.Column(0, "被运算列", f.rightColumn, named);
+            outside.Column(0, "结果列", f.resultColumn, named);
+          }
           grid.SetCellText(r, c, "");
           break;
-        case CellKind::Column:
+        }
+        case CellKind::Column: {
           columnCells.push_back({{r, c}, ParseColumnFormula(body)});
-          notes = columnCells.back().second.notes;
+          const ColumnFormula& f = columnCells.back().second;
+          notes = f.notes;
+          for (std::size_t i = 0; i < f.terms.size(); ++i)
+            if (f.terms[i].op != Operator::None) outside.Rows(i, f.terms[i].firstRow, f.terms[i].lastRow, named);
           grid.SetCellText(r, c, "");
           break;
+        }
       }
       for (const FormulaNote& note : notes) say(r, c, NoteText(note));
+      for (const std::string& text : named) say(r, c, text);
     }
   }
 

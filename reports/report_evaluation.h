@@ -14,7 +14,9 @@
 //
 // Row 0 (the title row) and column 0 (the row numbers) take no part. Rows and
 // columns outside 1..last read as 0 and receive nothing; a range that goes
-// past the last row stops there. Row- and column-calculation cells show the
+// past the last row stops there. A range wholly outside the rows, and a
+// column outside the columns, is reported, as is an account the chart does
+// not hold (both read as 0). Row- and column-calculation cells show the
 // empty text until their result lands. A result that is not a finite number
 // shows the empty text and is reported. Picture cells are left alone.
 #pragma once
@@ -50,6 +52,10 @@ struct ReportEvaluationInput {
   std::string yearText;   // the 年 and 月 boxes, read once as numbers
   std::string monthText;
   FiguresSource figures;  // empty: ledgers::GatherAccountTotals
+  // The general accounts of the chart; a term naming another account (one
+  // never created, or renamed since the formula was written) is reported.
+  // Empty: not checked.
+  std::vector<std::string> chartAccounts;
 };
 
 struct ReportEvaluation {

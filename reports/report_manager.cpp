@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accounts/chart_data.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
@@ -30,7 +31,18 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
   input.source = request.sourceIndex == 0 ? ledgers::TotalsSource::Summary : ledgers::TotalsSource::Vouchers;
   input.yearText = request.yearText;
   input.monthText = request.monthText;
+  for (const accounts::ChartRow& row : accounts::LoadChartRows(context)) input.chartAccounts.push_back(row.name);
   return input;
+}
+
+void ShowBlankSheet(grid::GridModel& grid) {
+  grid.ReplaceContent(grid::GridContent{});
+  grid.SetColumns(2);
+  grid.SetRows(1);
+  grid.SetFixedRows(1);
+  grid.SetFixedColumns(1);
+  grid.SetAllowEdit(false);
+  grid.SetColumnWidth(0, 0);
 }
 
 ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::AccountingContext& context,
@@ -44,18 +56,13 @@ ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::Accou
     loaded = result.ok;
     if (!loaded) evaluation.diagnostics.push_back({0, 0, "报表格式文件" + path + "不能读取：" + result.error});
   }
-  if (loaded) {
-    grid.ReplaceContent(std::move(content));
-  } else {
-    grid.ReplaceContent(grid::GridContent{});
-    grid.SetColumns(2);
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    grid.SetFixedColumns(1);
+  if (!loaded) {
+    ShowBlankSheet(grid);
+    return evaluation;
   }
+  grid.ReplaceContent(std::move(content));
   grid.SetAllowEdit(false);
   grid.SetColumnWidth(0, 0);
-  if (!loaded) return evaluation;
   ReportEvaluation computed = EvaluateReport(grid, EvaluationInput(context, request));
   evaluation.diagnostics.insert(evaluation.diagnostics.end(), computed.diagnostics.begin(), computed.diagnostics.end());
   evaluation.unreadTables = std::move(computed.unreadTables);

@@ -42,6 +42,9 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
 // columns when there is none, or the name cannot be a file name), forbids
 // editing, hides column 0 and evaluates. A design that exists but does not
 // load is reported and gives the blank sheet.
+// The blank sheet: one title row, two columns (the first hidden), no editing.
+void ShowBlankSheet(grid::GridModel& grid);
+
 ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::AccountingContext& context,
                                        const ReportRequest& request);
 

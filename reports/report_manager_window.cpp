@@ -93,11 +93,14 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
     forms::Edit* box = c.dates[i];
     const int upper = DateUpperBounds[i];
     box->OnWheel = [box, upper](int notches) { box->SetText(StepDateBox(box->Text(), notches, upper)); };
+    // The 日 box only dates the printout; the others change the figures.
+    if (i < 2) box->OnChange = [this] { PeriodChanged(); };
   }
   f.AddLabel("来源标签", "数据来源", 380, 112 + BannerTop, 64, 22);
   c.source = &f.AddComboBox("组合框1", 448, 108 + BannerTop, 110, 24, forms::ComboStyle::DropDownList);
   for (std::string_view item : SourceItems) c.source->AddItem(item);
   c.source->SetListIndex(0);
+  c.source->OnSelect = [this] { PeriodChanged(); };
 
   c.sheet = &f.AddGrid("会计报表", 8, SheetTop, 800, 500);
   c.sheet->SetRows(1);
@@ -116,6 +119,8 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
 
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
+  // Once skinned, the window's size reaches the layout through its skin.
+  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   // The skin button shows its picture in the banner as well.
   ApplyReportSkin(c.skin, f, std::string(ReportManagerCaption), [this](const std::string& bytes) {
     if (!bytes.empty()) m_controls->banner->SetPictureBytes(bytes);
@@ -171,6 +176,15 @@ void ReportManagerWindow::ReportChosen() {
   if (!m_evaluation.diagnostics.empty() || !m_evaluation.unreadTables.empty())
     uikit::ShowSkinMessageBox(Handle(), DiagnosticsText(m_evaluation), 0, uikit::DefaultMessageBoxTitle,
                               uikit::IconWarning);
+}
+
+void ReportManagerWindow::PeriodChanged() {
+  // Figures of another period or source must not stay on screen (nor go to
+  // the printer) under the new boxes: the sheet empties until the next click
+  // on a report evaluates it with them.
+  if (m_busy) return;
+  ShowBlankSheet(*m_controls->sheet);
+  m_evaluation = {};
 }
 
 void ReportManagerWindow::AttachmentChosen() {

@@ -47,6 +47,8 @@ class ReportManagerWindow {
   // A click on the report list's row (evaluates it) or the attachments'.
   void ReportChosen();
   void AttachmentChosen();
+  // A change of the 年 or 月 box or of the source: the sheet is emptied.
+  void PeriodChanged();
   // The print buttons 1 彩色打印, 2 自定打印, 3 打印设置.
   void PrintReport(int n);
   // The last evaluation's reports, and the attachment last previewed.

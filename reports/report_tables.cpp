@@ -72,7 +72,7 @@ std::optional<std::vector<std::string>> LoadReportList(std::string_view unitFold
 }
 
 std::optional<std::string> CheckReportName(std::string_view name) {
-  if (name.empty()) return std::string("请输入报表名称");
+  if (text::Trim(name).empty()) return std::string("请输入报表名称");
   if (name.size() > static_cast<std::size_t>(ReportNameWidthBytes)) return std::string("报表名称不能超过30个字节（15个汉字）");
   if (name.find("..") != std::string_view::npos) return std::string("报表名称不能含有“..”");
   for (std::size_t i = 0; i < name.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
+#include "platform/text/number_text.h"
 #include "reports/designer_editing.h"
 
 namespace yj::reports {
@@ -68,6 +69,46 @@ void ApplyTableProperties(grid::GridModel& g, const TableProperties& p) {
   g.SetAllowColumnResize(p.allowColumnResize);
   g.SetAllowEdit(p.allowEdit);
   NumberGridRows(g);
+}
+
+TableCountCheck CheckTableCounts(const grid::GridModel& g, const TableProperties& p) {
+  TableCountCheck check;
+  auto whole = [](double v, double high) {
+    return std::isfinite(v) && std::fabs(v - std::round(v)) < 1e-7 && v > 0.5 && v < high + 0.5;
+  };
+  const double columnLimit = grid::MaxGridColumns - 1;
+  if (!whole(p.columns, columnLimit)) {
+    check.refusal = "表格列数须是1到" + text::IntToText(static_cast<int>(columnLimit)) + "之间的整数";
+    return check;
+  }
+  const int columns = static_cast<int>(std::round(p.columns)) + 1;
+  const double rowLimit = static_cast<double>(std::min<long long>(grid::MaxGridRows, grid::MaxGridCells / columns) - 1);
+  if (!whole(p.rows, rowLimit)) {
+    check.refusal = "表格行数须是1到" + text::IntToText(static_cast<std::int64_t>(rowLimit)) + "之间的整数（" +
+                    text::IntToText(columns - 1) + "列时）";
+    return check;
+  }
+  const int rows = static_cast<int>(std::round(p.rows)) + 1;
+  // The numbers of column 0 are the designer's own and are not counted.
+  auto holdsText = [&](int r, int c) { return c > 0 && !g.RawText(r, c).empty(); };
+  int textRows = 0, textColumns = 0;
+  for (int r = rows; r < g.Rows(); ++r) {
+    bool any = false;
+    for (int c = 0; c < g.Columns() && !any; ++c) any = holdsText(r, c);
+    textRows += any ? 1 : 0;
+  }
+  for (int c = columns; c < g.Columns(); ++c) {
+    bool any = false;
+    for (int r = 0; r < std::min(rows, g.Rows()) && !any; ++r) any = holdsText(r, c);
+    textColumns += any ? 1 : 0;
+  }
+  if (textRows + textColumns == 0) return check;
+  std::string lost;
+  if (textRows > 0) lost += text::IntToText(textRows) + "行（第" + text::IntToText(rows) + "行起）";
+  if (textColumns > 0)
+    lost += (lost.empty() ? "" : "、") + text::IntToText(textColumns) + "列（第" + text::IntToText(columns) + "列起）";
+  check.question = "改小表格将删除有内容（文字或公式）的" + lost + "，确认吗？";
+  return check;
 }
 
 void ApplyUniformColumnWidth(grid::GridModel& g, double widthPx) {

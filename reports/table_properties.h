@@ -34,6 +34,15 @@ TableProperties ReadTableProperties(const grid::GridModel& grid);
 // (never the title row or number column), zebra, colours, switches; then the
 // rows are renumbered. The uniform sizes are not touched here.
 void ApplyTableProperties(grid::GridModel& grid, const TableProperties& p);
+// 确定's checks, made before anything changes: a row or column count outside
+// the limits is refused (`refusal`, a whole number from 1 up to the limit);
+// a smaller count that would cut rows or columns holding text gives the
+// question to ask first (`question`). Both empty: apply at once.
+struct TableCountCheck {
+  std::string refusal;
+  std::string question;
+};
+TableCountCheck CheckTableCounts(const grid::GridModel& grid, const TableProperties& p);
 // 统一列宽 (column 0 then gets width 0) and 统一行高.
 void ApplyUniformColumnWidth(grid::GridModel& grid, double widthPx);
 void ApplyUniformRowHeight(grid::GridModel& grid, double heightPx);

@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
+#include "uikit/skin_message_box.h"
 
 namespace yj::reports {
 
@@ -116,7 +117,18 @@ TableProperties TablePropertiesWindow::Values() const {
   return p;
 }
 
-void TablePropertiesWindow::OkClicked() { ApplyTableProperties(m_designer, Values()); }
+void TablePropertiesWindow::OkClicked() {
+  const TableProperties p = Values();
+  const TableCountCheck check = CheckTableCounts(m_designer, p);
+  if (!check.refusal.empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), check.refusal, 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    return;
+  }
+  if (!check.question.empty() && uikit::ShowSkinMessageBox(m_form->Handle(), check.question, 1,
+                                                           uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+    return;
+  ApplyTableProperties(m_designer, p);
+}
 void TablePropertiesWindow::UniformWidthClicked() { ApplyUniformColumnWidth(m_designer, Values().allColumnsWidth); }
 void TablePropertiesWindow::UniformHeightClicked() { ApplyUniformRowHeight(m_designer, Values().allRowsHeight); }
 

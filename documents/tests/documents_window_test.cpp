@@ -3,12 +3,19 @@
 // every message is answered by a scripted reply.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
 #include "documents/document_slip.h"
 #include "documents/documents_window.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 
 namespace yj::documents {
 namespace {
@@ -131,6 +138,131 @@ TEST_F(DocumentsWindowTest, StatementsModeSearchReadsTheRecordTheEntryCameFrom) 
   w.SetBox("单位名称框", "另一家");  // typed: no number, no balance
   EXPECT_TRUE(w.Entry().partnerCode.empty());
   EXPECT_FALSE(w.Entry().partnerPicked);
+}
+
+}  // namespace
+}  // namespace yj::documents
+
+namespace yj::documents {
+namespace {
+
+TEST_F(DocumentsWindowTest, ASaveRefusesAReceiptTextComposedFromOtherAmounts) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.SetBox("年编辑框", "2024");
+  w.SetBox("月编辑框", "3");
+  w.SetBox("日编辑框", "7");
+  auto text = [&] { return w.Form().Find("对账信息框")->Text(); };
+
+  // 收货款 issued for 500, then the amount changed to 600 without 开单.
+  w.Choose("单据类型选择框", 0);
+  w.SetBox("实际发生金额", "500");
+  w.SetBox("单位名称框", "东方商行");
+  w.Choose("组合框6", 0);
+  w.IssueClicked();
+  ASSERT_NE(text().find("伍佰元整"), std::string::npos);
+  w.SetBox("实际发生金额", "600");
+  std::size_t from = script.Asked().size();
+  w.SaveClicked();
+  ASSERT_EQ(Asked(script, from).size(), 1u);
+  EXPECT_NE(Asked(script, from)[0].first.find("请重新开单"), std::string::npos);
+  EXPECT_TRUE(Lines().empty());
+  w.IssueClicked();
+  EXPECT_NE(text().find("陆佰元整"), std::string::npos);
+  from = script.Asked().size();
+  w.SaveClicked();
+  EXPECT_EQ(Asked(script, from), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
+  EXPECT_EQ(Lines().size(), 2u);
+
+  // 借款报销 issued with 100 of receipts, then 1200 of receipts and 200 paid
+  // out: the text would still tell of 100.
+  w.Choose("单据类型选择框", 9);
+  w.Choose("资金平衡框", 1);
+  w.SetBox("单位名称框", "王五");
+  w.SetBox("实际发生金额", "50");
+  w.SetBox("费用金额框", "100");
+  w.SetBox("费用明细科目框", "办公费");
+  w.IssueClicked();
+  ASSERT_NE(text().find("100"), std::string::npos);
+  w.SetBox("实际发生金额", "200");
+  w.SetBox("费用金额框", "1200");
+  from = script.Asked().size();
+  w.SaveClicked();
+  ASSERT_EQ(Asked(script, from).size(), 1u);
+  EXPECT_NE(Asked(script, from)[0].first.find("请重新开单"), std::string::npos);
+  EXPECT_EQ(Lines().size(), 2u);
+  w.IssueClicked();
+  EXPECT_NE(text().find("1200"), std::string::npos);
+  from = script.Asked().size();
+  w.SaveClicked();
+  EXPECT_EQ(Asked(script, from), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
+}
+
+TEST_F(DocumentsWindowTest, TheFundTypeListsTheBankAccountsAndATypeChangeClearsItWithoutAWord) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  auto* fund = w.Form().Get<forms::ComboBox>("组合框6");
+  auto* bank = w.Form().Get<forms::ComboBox>("银行账号框");
+  w.Choose("单据类型选择框", 0);
+  w.Choose("组合框6", 1);  // 银行存款
+  ASSERT_TRUE(bank->Visible());
+  ASSERT_EQ(bank->ItemCount(), 1);
+  EXPECT_EQ(bank->Item(0), "基本户");
+  w.ApplyFundType(1);  // chosen again: listed once
+  EXPECT_EQ(bank->ItemCount(), 1);
+
+  // Another type: the fund box shows no choice, as 开单 sees none.
+  w.Choose("单据类型选择框", 4);
+  EXPECT_EQ(fund->ListIndex(), -1);
+  EXPECT_EQ(fund->Text(), "");
+  EXPECT_EQ(w.Entry().fundText, "");
+
+  // Leaving 借款报销 after a fund-balance choice says nothing.
+  w.Choose("单据类型选择框", 9);
+  w.Choose("资金平衡框", 0);
+  const std::size_t from = script.Asked().size();
+  w.Choose("单据类型选择框", 0);
+  EXPECT_TRUE(Asked(script, from).empty());
+}
+
+TEST_F(DocumentsWindowTest, EnterMovesFromTheTypeToTheAmountAndFinishesThePartnerSearch) {
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) { t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""}); });
+  m_context.makeVouchers = 0;
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+  auto* type = w.Form().Get<forms::ComboBox>("单据类型选择框");
+  w.Choose("单据类型选择框", 4);  // 付货款
+  type->SetFocus();
+  QTest::keyClick(win::WidgetOf(type->Handle()), Qt::Key_Return);
+  EXPECT_TRUE(w.Form().Find("实际发生金额")->HasFocus());
+
+  // Enter in the partner box: the search with its list.
+  auto* partner = w.Form().Get<forms::ComboBox>("单位名称框");
+  partner->SetFocus();
+  auto* partnerWidget = qobject_cast<QComboBox*>(win::WidgetOf(partner->Handle()));
+  ASSERT_NE(partnerWidget, nullptr);
+  QTest::keyClick(partnerWidget->lineEdit() ? static_cast<QWidget*>(partnerWidget->lineEdit()) : partnerWidget,
+                  Qt::Key_Return);
+  auto* search = w.Form().Get<forms::Edit>("编辑框1");
+  auto* found = w.Form().Get<forms::ListBox>("列表框1");
+  EXPECT_TRUE(search->Visible());
+  EXPECT_TRUE(found->Visible());
+  EXPECT_FALSE(partner->Visible());
+  EXPECT_TRUE(search->HasFocus());
+
+  // Typing filters; Enter goes to the list; Enter there picks the partner.
+  search->TypeText("HB");
+  ASSERT_EQ(found->ItemCount(), 2);
+  QTest::keyClick(win::WidgetOf(search->Handle()), Qt::Key_Return);
+  ASSERT_TRUE(found->HasFocus());
+  QTest::keyClick(win::WidgetOf(found->Handle()), Qt::Key_Down);
+  QTest::keyClick(win::WidgetOf(found->Handle()), Qt::Key_Return);
+  EXPECT_TRUE(partner->Visible());
+  EXPECT_FALSE(found->Visible());
+  EXPECT_EQ(partner->Text(), "华北印刷");
+  EXPECT_EQ(w.Entry().partnerCode, "G03");
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include <QtWidgets/QToolTip>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
@@ -218,6 +221,39 @@ void Edit::TypeText(std::string_view text) {
 
 // ---- ComboBox -----------------------------------------------------------------------
 
+namespace {
+
+// Runs a callback when the watched widget is pressed (mouse or key), before
+// the widget handles the press.
+class PressWatcher : public QObject {
+ public:
+  PressWatcher(QObject* parent, std::function<void()> pressed) : QObject(parent), m_pressed(std::move(pressed)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) m_pressed();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_pressed;
+};
+
+// A user's choice of the item that is selected already counts as a choice:
+// OnSelect runs for it too (a list reloads, a report is evaluated again).
+// A choice of another item runs OnSelect once, through the index change.
+template <class View, class Signal>
+void SelectOnEveryChoice(View* view, QWidget* pressed, QObject* guard, Signal choice, std::function<int()> current,
+                         std::function<void()> select) {
+  auto before = std::make_shared<int>(-2);
+  pressed->installEventFilter(new PressWatcher(guard, [before, current] { *before = current(); }));
+  QObject::connect(view, choice, guard, [before, current, select](auto) {
+    const int was = std::exchange(*before, -2);
+    if (was >= 0 && was == current()) select();
+  });
+}
+
+}  // namespace
+
 ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
     : Control(form, std::move(name), ControlKind::ComboBox) {
   auto* box = new QComboBox;
@@ -227,6 +263,8 @@ ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
   QObject* guard = GetImpl().guard.get();
   QObject::connect(box, &QComboBox::currentIndexChanged, guard, [this](int) { Fire(OnSelect); });
   QObject::connect(box, &QComboBox::editTextChanged, guard, [this](const QString&) { Fire(OnChange); });
+  SelectOnEveryChoice(
+      box, box, guard, &QComboBox::activated, [box] { return box->currentIndex(); }, [this] { Fire(OnSelect); });
 }
 
 void ComboBox::AddItem(std::string_view text) {
@@ -295,6 +333,9 @@ ListBox::ListBox(Form& form, std::string name, bool checkList)
   GetImpl().widget = list;
   QObject* guard = GetImpl().guard.get();
   QObject::connect(list, &QListWidget::currentRowChanged, guard, [this](int) { Fire(OnSelect); });
+  SelectOnEveryChoice(
+      list, list->viewport(), guard, &QListWidget::clicked, [list] { return list->currentRow(); },
+      [this] { Fire(OnSelect); });
   QObject::connect(list, &QListWidget::itemChanged, guard, [this, list](QListWidgetItem* item) {
     if (m_checkList) Fire(OnCheck, list->row(item));
   });

@@ -98,7 +98,8 @@ class ComboBox : public Control {
   void SetListIndex(int index);
   int FindItem(std::string_view text) const;
 
-  // The selected item changed (by the user or by code).
+  // The selected item changed (by the user or by code), or the user chose
+  // the item already selected from the list.
   std::function<void()> OnSelect;
   // The text of the edit part changed.
   std::function<void()> OnChange;
@@ -131,6 +132,8 @@ class ListBox : public Control {
   bool Checked(int index) const;
   void SetChecked(int index, bool checked);
 
+  // The selected item changed (by the user or by code), or the user clicked
+  // the item already selected.
   std::function<void()> OnSelect;
   // Check-list boxes: the item whose check changed.
   std::function<void(int index)> OnCheck;

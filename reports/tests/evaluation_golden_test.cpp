@@ -21,11 +21,13 @@ using testing_support::ReadData;
 struct Scenario {
   std::vector<std::pair<ledgers::AccountKey, ledgers::AccountFigures>> figures;
   std::vector<std::vector<std::string>> rows;  // rows from 1, cells from column 1
+  std::vector<std::string> chart;              // the chart's general accounts (none: not checked)
 };
 
 // Sections: "[figures]" lines "总账科目<TAB>明细科目<TAB>nine numbers" (month
 // debit, credit; to-date debit, credit; carried debit, credit; first found,
-// debit, credit), then "[grid]" with one line per row, cells by TAB.
+// debit, credit), "[chart]" with one general account a line, then "[grid]"
+// with one line per row, cells by TAB.
 Scenario ReadScenario(const std::string& name) {
   Scenario s;
   std::string section;
@@ -53,6 +55,8 @@ Scenario ReadScenario(const std::string& name) {
           found >> f.firstDebit >> f.firstCredit;
       f.firstFound = found != 0;
       s.figures.push_back({{cells[0], cells[1]}, f});
+    } else if (section == "[chart]") {
+      s.chart.push_back(line);
     } else if (section == "[grid]") {
       s.rows.push_back(cells);
     }
@@ -73,6 +77,7 @@ std::string Evaluate(const std::string& name, int* gatherings = nullptr) {
   ReportEvaluationInput input;
   input.yearText = "2024";
   input.monthText = "3";
+  input.chartAccounts = s.chart;
   input.figures = [&](const ledgers::AccountTotalsRequest& request) {
     if (gatherings) ++*gatherings;
     ledgers::AccountTotals totals;
@@ -112,6 +117,10 @@ TEST(ReportEvaluationGolden, CirclesAndOrderAreNamedCellByCellAndValuesKeepTheFi
 
 TEST(ReportEvaluationGolden, WrongFormulasAreNamedAndLoseNothing) {
   ExpectGolden("eval_wrong.out.txt", Evaluate("eval_wrong.txt"));
+}
+
+TEST(ReportEvaluationGolden, AccountsOutsideTheChartAndPlacesOutsideTheGridAreNamed) {
+  ExpectGolden("eval_outside.out.txt", Evaluate("eval_outside.txt"));
 }
 
 TEST(ReportEvaluation, DiagnosticsListTwentyThenCountTheRest) {

@@ -22,10 +22,11 @@ TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicates
   ASSERT_TRUE(EnsureReportTable(unit, password));
   EXPECT_EQ(*LoadReportList(unit, password), DefaultReportNames());
   EXPECT_EQ(AddReport(unit, password, "利润表").message, "名称存在，请修改");
-  for (const char* bad : {"", "..\\x", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb",
+  for (const char* bad : {"", "  ", " \t ", "..\\x", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb",
                           "一二三四五六七八九十一二三四五六"})
     EXPECT_FALSE(AddReport(unit, password, bad)) << bad;
   EXPECT_TRUE(ReportGridPath("..\\x").empty());
+  EXPECT_TRUE(ReportGridPath("  ").empty());
   EXPECT_TRUE(AddReport(unit, password, "费用表"));
   EXPECT_EQ(LoadReportList(unit, password)->size(), 5u);
   // A name whose double-byte character has the trail byte '|' (0x7C) is fine.

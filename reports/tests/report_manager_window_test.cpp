@@ -207,7 +207,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
   EXPECT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
   EXPECT_EQ(g.RawText(3, 0), "3");
   g.SetCursor(1, 1);
-  d.GridButton(1);  // a row below row 1
+  d.GridButton(6);  // 添加行: a row below row 1
   EXPECT_EQ(g.RawText(3, 2), "2|应收账款**+*本月合计*贷方*1");
   g.SetCellText(2, 1, "1|新的一行");
   script.Reply(0);
@@ -273,6 +273,28 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   e.FoundAccounts().SetListIndex(0);
   EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
   EXPECT_EQ(e.Table().RawText(1, 5), "1");
+
+  // An account typed or chosen in the cell's own list sets the flag from the
+  // chart too: 1 for a debit-side account, 2 for a credit-side one; an
+  // account the chart does not hold keeps the flag.
+  struct Typed {
+    const char* account;
+    const char* flagBefore;
+    const char* flag;
+  };
+  context.accountTable.push_back({"短期借款", "假", "dqjk", "3"});
+  for (const Typed& c : {Typed{"应收账款", "", "1"}, Typed{"短期借款", "1", "2"}, Typed{"银行存款", "2", "1"},
+                         Typed{"没有的科目", "2", "2"}, Typed{"没有的科目", "", ""}}) {
+    e.Table().SetCellText(1, 5, c.flagBefore);
+    bool cancel = false;
+    e.Table().Events().beforeChange(1, 0, c.account, cancel);
+    e.Table().SetCellText(1, 0, c.account);
+    e.Table().Events().changed(1, 0);
+    EXPECT_EQ(e.Table().RawText(1, 5), c.flag) << c.account << " after " << c.flagBefore;
+  }
+  context.accountTable.pop_back();
+  e.Table().SetCellText(1, 0, "银行存款");
+  e.Table().SetCellText(1, 5, "1");
 
   // 明细框 lists the details of the row's account from slkm.edb.
   Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
@@ -457,7 +479,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTh
   d.ReportList().SetListIndex(2);
   grid::Grid& g = d.DesignGrid();
   g.SetCursor(1, 2);
-  script.Reply(107);  // 设置单元格类型 ▸ 货币型
+  script.Reply(107);  // 设置单元格类型 > 货币型
   d.PopUpMenu(true);
   EXPECT_EQ(g.ColumnTypeOf(2), grid::ColumnType::Currency);
   const win::HMENU menu = d.BuildCellMenu();
@@ -473,7 +495,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTh
   script.Reply(win::DialogAccepted, "7");  // 加线条
   d.RunMenuItem(709);
   EXPECT_EQ(g.DiagonalOf(1, 2), 3);
-  script.Reply(710);  // 编辑 ▸ 删线条 chosen from the menu
+  script.Reply(710);  // 编辑 > 删线条 chosen from the menu
   d.PopUpMenu(false);
   EXPECT_EQ(g.DiagonalOf(1, 2), 0);
   d.RunMenuItem(503);
@@ -547,6 +569,323 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
   EXPECT_EQ(script.Asked().back().question.text, "打开表格文件出错!");
   EXPECT_EQ(g.RawText(1, 2), title);
   EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+
+#include "platform/win/qt_window.h"
+#include "reports/designer_editing.h"
+#include "reports/new_report_window.h"
+
+namespace yj::reports {
+namespace {
+
+// A user's click on row `row` of a list box.
+void ClickRow(forms::ListBox& list, int row) {
+  auto* view = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(row)).center());
+}
+
+TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAsTheyStandNow) {
+  ReportManagerWindow w(context);
+  w.Form().Show();
+  grid::Grid& sheet = w.Sheet();
+  w.DateBox(0).SetText("2024");
+  w.DateBox(1).SetText("3");
+  script.Reply(0);  // the circle of row 4, named at every evaluation
+  ClickRow(w.ReportList(), 2);
+  ASSERT_EQ(sheet.RawText(1, 2), "500");
+
+  // Another month: the March figures leave the sheet at once, and a click on
+  // the report that is still selected evaluates February.
+  w.DateBox(1).SetText("2");
+  EXPECT_EQ(sheet.Rows(), 1);
+  EXPECT_TRUE(w.LastEvaluation().diagnostics.empty());
+  script.Reply(0);
+  ClickRow(w.ReportList(), 2);
+  EXPECT_EQ(sheet.RawText(1, 2), "");             // no February summary
+  EXPECT_EQ(sheet.RawText(1, 3), "2,000.00");     // the carried balance alone
+
+  // Another source likewise.
+  w.SourceBox().SetListIndex(1);
+  EXPECT_EQ(sheet.Rows(), 1);
+  script.Reply(0);
+  ClickRow(w.ReportList(), 2);
+  EXPECT_EQ(sheet.RawText(1, 2), "0.1");          // February's voucher line
+  EXPECT_EQ(sheet.RawText(1, 3), "1,999.90");     // 0.1 − 0.2 + 2000
+  EXPECT_EQ(script.Asked().size(), 3u);
+
+  // The day only dates the printout: the figures stay.
+  w.DateBox(2).SetText("28");
+  EXPECT_EQ(sheet.RawText(1, 2), "0.1");
+
+  // A second click on an attachment previews it again.
+  ASSERT_TRUE(WriteAttachmentTemplates());
+  script.Reply(win::DialogAccepted).Reply(win::DialogAccepted);
+  ClickRow(w.AttachmentList(), 0);
+  const auto first = w.Attachment();
+  ClickRow(w.AttachmentList(), 0);
+  EXPECT_NE(w.Attachment(), first);
+  EXPECT_EQ(script.Asked().size(), 5u);
+  if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
+}
+
+TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTheGridAfterTheLast) {
+  grid::GridModel other;
+  other.SetColumns(3);
+  other.SetRows(3);
+  other.SetCellText(1, 1, "1|分配");
+  ASSERT_TRUE(grid::SaveGridFile(other.Content(), ReportGridPath("利润分配表")).ok);
+  ReportDesignerWindow d(context);
+  grid::Grid& g = d.DesignGrid();
+  d.ReportList().SetListIndex(2);  // 利润表
+  ASSERT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
+  script.Reply(0);
+  d.DeleteClicked();
+  ASSERT_EQ(d.ReportList().ItemCount(), 3);
+  EXPECT_EQ(d.ReportList().ListIndex(), 2);
+  EXPECT_EQ(d.ReportList().Item(2), "利润分配表");
+  EXPECT_EQ(g.RawText(1, 1), "1|分配");  // the report that moved into its place
+  EXPECT_EQ(g.Rows(), 3);
+
+  script.Reply(0);
+  d.DeleteClicked();  // the last one
+  ASSERT_EQ(d.ReportList().ItemCount(), 2);
+  EXPECT_EQ(d.ReportList().ListIndex(), -1);
+  EXPECT_EQ(g.Rows(), 2);
+  EXPECT_EQ(g.Columns(), 2);
+  EXPECT_EQ(g.RawText(1, 1), "");
+  EXPECT_EQ(g.RawText(1, 0), "1");
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润分配表")));
+}
+
+TEST_F(ReportManagerWindowTest, TheDesignerButtonsAndMenusStandAsLaidOut) {
+  ReportDesignerWindow d(context);
+  EXPECT_EQ(d.Form().Find("标题")->Text(), "砚霁软件财务报告设置中心");
+  const char* captions[] = {"打印", "单元格编辑", "行列编辑", "计算公式", "总体设置",
+                            "添加行", "添加列", "删除行", "删除列", "清空"};
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(d.Form().Find("表格按钮" + std::to_string(i + 1))->Text(), captions[i]) << i;
+
+  // The menus' items in order; "-" a separator, ">" a sub-menu.
+  auto items = [](win::HMENU menu) {
+    std::vector<std::string> out;
+    for (int i = 0; i < win::GetMenuItemCount(menu); ++i) {
+      const win::UINT state = win::GetMenuState(menu, static_cast<win::UINT>(i), win::MF_BYPOSITION);
+      out.push_back(state & win::MF_SEPARATOR ? "-"
+                                              : win::GetMenuString(menu, static_cast<win::UINT>(i), win::MF_BYPOSITION) +
+                                                    (state & win::MF_POPUP ? ">" : ""));
+    }
+    win::DestroyMenu(menu);
+    return out;
+  };
+  EXPECT_EQ(items(d.BuildPrintMenu()), (std::vector<std::string>{"打印(&P)\tCtrl+P", "打印预览", "打印到打印机"}));
+  const win::HMENU cell = d.BuildCellMenu();
+  EXPECT_EQ(items(win::GetSubMenu(cell, 3)), (std::vector<std::string>{"左对齐", "居中", "右对齐", "-", "取对齐方式"}));
+  EXPECT_EQ(items(cell), (std::vector<std::string>{"设置单元格类型>", "表格颜色", "字体", "对齐方式>", "-", "日期格式>",
+                                                   "货币前缀>", "图片显示方式>", "置单元格小数位数", "边距", "允许选择块",
+                                                   "选择区文字颜色", "-"}));
+  EXPECT_EQ(items(d.BuildEditMenu()),
+            (std::vector<std::string>{"删除行", "删除列", "插入行", "插入列", "添加行", "添加列", "合并\tCtrl+G", "拆分",
+                                      "加线条", "删线条", "选择", "全选\tCtrl+A", "-"}));
+
+  // 打印 > 打印预览 through the button's menu.
+  d.ReportList().SetListIndex(2);
+  script.Reply(802).Reply(win::DialogAccepted);
+  d.GridButton(1);
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_NE(script.Asked()[0].question.text.find("打印到打印机"), std::string::npos);
+
+  // 计算公式: the editor on the cursor cell, or where to put the cursor.
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(-1, -1);
+  script.Reply(0);
+  d.GridButton(4);
+  EXPECT_EQ(script.Asked().back().question.text, "请将光标放置对应单元格中");
+  EXPECT_EQ(d.Editor(), nullptr);
+  g.SetCursor(1, 2);
+  d.GridButton(4);
+  ASSERT_NE(d.Editor(), nullptr);
+  EXPECT_EQ(d.Editor()->KindBox().ListIndex(), 1);
+}
+
+TEST_F(ReportManagerWindowTest, ClearingEmptiesTheCellsFromRowTwoAndColumnOneAndKeepsTheirFormats) {
+  struct Case {
+    int rows, columns;
+    std::vector<std::string> kept;  // the cells (r,c) that keep their text, as "r,c"
+  };
+  for (const Case& c : {Case{5, 4, {"0,0", "0,1", "0,3", "1,0", "1,1", "1,3", "2,0", "4,0"}},
+                        Case{2, 4, {"0,0", "0,1", "0,3", "1,0", "1,1", "1,3"}},
+                        Case{5, 1, {"0,0", "1,0", "2,0", "4,0"}}}) {
+    grid::GridModel g;
+    g.SetColumns(c.columns);
+    g.SetRows(c.rows);
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < c.columns; ++k) g.SetCellText(r, k, std::to_string(r) + "," + std::to_string(k));
+    if (c.rows > 3 && c.columns > 2) g.SetFontStyle({3, 2, 3, 2}, grid::StyleBold);
+    ClearDesignCells(g);
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < c.columns; ++k) {
+        const std::string name = std::to_string(r) + "," + std::to_string(k);
+        const bool kept = r < 2 || k == 0;
+        EXPECT_EQ(g.RawText(r, k), kept ? name : "") << c.rows << "x" << c.columns << " " << name;
+      }
+    if (c.rows > 3 && c.columns > 2) {
+      EXPECT_NE(g.FontStyle(3, 2) & grid::StyleBold, 0);
+    }
+  }
+}
+
+TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollowTheKind) {
+  context.accountTable = {{"银行存款", "真", "yhck", "1"}};
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 3);
+  d.OpenFormulaEditorAtCursor();
+  FormulaEditorWindow& e = *d.Editor();
+  e.MoveClicked(CursorStep::Down);
+  EXPECT_EQ(d.StatusLabel().Text().substr(0, std::string("行：2 列：3").size()), "行：2 列：3");
+
+  // 插入行 and 删除行 are off for 表内横向计算 only.
+  struct Kind {
+    int row, column;
+    bool rowButtons;
+  };
+  for (const Kind& k : {Kind{2, 3, false}, Kind{1, 2, true}, Kind{3, 2, true}}) {
+    g.SetCursor(k.row, k.column);
+    d.OpenFormulaEditorAtCursor();
+    EXPECT_EQ(e.RowButton(true).Enabled(), k.rowButtons) << k.row << "," << k.column;
+    EXPECT_EQ(e.RowButton(false).Enabled(), k.rowButtons) << k.row << "," << k.column;
+  }
+
+  // The arrows stand in the group box 移动光标.
+  const forms::Control* group = e.Form().Find("分组框1");
+  ASSERT_NE(group, nullptr);
+  for (const char* arrow : {"按钮4", "按钮5", "按钮6", "按钮7"})
+    EXPECT_EQ(win::GetParent(e.Form().Find(arrow)->Handle()), group->Handle()) << arrow;
+
+  // A double-click on 明细框 hides it.
+  g.SetCursor(1, 2);
+  d.OpenFormulaEditorAtCursor();
+  e.Table().SetCursor(1, 1);
+  e.TableCursorMoved();
+  ASSERT_TRUE(e.DetailBox().Visible());
+  win::SendMessage(e.DetailBox().Handle(), win::WM_LBUTTONDBLCLK, 0, 0);
+  EXPECT_FALSE(e.DetailBox().Visible());
+}
+
+TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColumn) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);
+  grid::Grid& g = d.DesignGrid();
+  forms::Edit& box = d.TitleEditor();
+  const std::string rowOne(g.RawText(1, 2));
+  g.Events().headerClick(1, 2);
+  ASSERT_TRUE(box.Visible());
+  EXPECT_EQ(box.Left(), g.CellRect(0, 2).x);
+  EXPECT_EQ(box.Top(), g.CellRect(0, 2).y);
+  EXPECT_EQ(box.Text(), rowOne);
+  box.SelectAll();
+  box.TypeText("本期数");
+  EXPECT_EQ(g.RawText(0, 2), "本期数");
+  EXPECT_EQ(g.RawText(1, 2), rowOne);
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, TablePropertiesRefuseCountsOutsideTheLimitsAndAskBeforeCuttingText) {
+  ReportDesignerWindow d(context);
+  d.ReportList().SetListIndex(2);  // 4 rows, 3 columns under the titles
+  grid::Grid& g = d.DesignGrid();
+  g.SetCursor(1, 1);
+  d.TablePropertiesClicked();
+  TablePropertiesWindow& w = d.TableProperties();
+  const grid::GridContent before = g.Content();
+  struct Case {
+    double rows, columns;
+    const char* says;  // what the message holds ("" none)
+    int reply;         // the answer to a question
+    int wantRows, wantColumns;
+  };
+  const Case cases[] = {
+      {4, -5, "表格列数须是1到", 0, 5, 4},
+      {99999999, 3, "表格行数须是1到", 0, 5, 4},
+      {4, 2.5, "表格列数须是1到", 0, 5, 4},
+      {4, 1, "2列（第2列起）", 1, 5, 4},  // 取消: nothing cut
+      {2, 3, "2行（第3行起）", 1, 5, 4},
+      {9, 3, "", 0, 10, 4},               // growing asks nothing
+      {9, 1, "2列（第2列起）", 0, 10, 2},  // 确认
+  };
+  for (const Case& c : cases) {
+    TableProperties p = w.Values();
+    p.rows = c.rows;
+    p.columns = c.columns;
+    w.SetValues(p);
+    // SetValues writes whole numbers: put the typed texts in as they stand.
+    w.Form().Find("表格行数编辑框")->SetText(text::NumberToText(c.rows));
+    w.Form().Find("表格列数编辑框")->SetText(text::NumberToText(c.columns));
+    const std::size_t asked = script.Asked().size();
+    if (*c.says) script.Reply(c.reply);
+    w.OkClicked();
+    ASSERT_EQ(script.Asked().size(), asked + (*c.says ? 1 : 0)) << c.rows << " " << c.columns;
+    if (*c.says) {
+      EXPECT_NE(script.Asked().back().question.text.find(c.says), std::string::npos) << script.Asked().back().question.text;
+    }
+    EXPECT_EQ(g.Rows(), c.wantRows) << c.rows << " " << c.columns;
+    EXPECT_EQ(g.Columns(), c.wantColumns) << c.rows << " " << c.columns;
+    if (c.wantRows == 5) {
+      EXPECT_EQ(g.Content(), before);
+    }
+  }
+}
+
+TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRefused) {
+  ASSERT_TRUE(EnsureReportTable(unit, context.DatabasePassword()));
+  std::vector<std::string> added;
+  NewReportWindow w(context, [&](const std::string& name) { added.push_back(name); });
+  w.NameBox().SetText("  ");
+  script.Reply(0);
+  w.CreateClicked();
+  EXPECT_EQ(script.Asked().back().question.text, "请输入报表名称");
+  w.NameBox().SetText(" 费用表 ");
+  w.CreateClicked();
+  EXPECT_EQ(added, std::vector<std::string>{"费用表"});
+  const auto names = LoadReportList(unit, context.DatabasePassword());
+  ASSERT_TRUE(names && !names->empty());
+  EXPECT_EQ(names->back(), "费用表");
+}
+
+}  // namespace
+}  // namespace yj::reports
+
+namespace yj::reports {
+namespace {
+
+TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
+  ReportManagerWindow manager(context);
+  ReportDesignerWindow designer(context);
+  struct Case {
+    win::Hwnd window;
+    const forms::Control* list;
+    int rightMarginPx;
+  };
+  for (const Case& c : {Case{manager.Handle(), &manager.ReportList(), 6}, Case{designer.Handle(), &designer.ReportList(), 8}}) {
+    win::MoveWindow(c.window, 0, 0, 1280, 800, true);
+    const int width = win::GetClientRect(c.window).Width();
+    ASSERT_GT(width, 1180);
+    EXPECT_EQ(c.list->Left() + c.list->Width(), width - c.rightMarginPx);
+  }
+  EXPECT_EQ(designer.Form().Find("表格按钮10")->Left(), win::GetClientRect(designer.Handle()).Width() - 565 + 320);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <gtest/gtest.h>
 
 #include "platform/draw/bitmap.h"
@@ -188,6 +189,52 @@ TEST(Forms, ComboListAndCheckListBoxes) {
   EXPECT_EQ(checked, std::vector<int>{2});
   groups.SetListIndex(1);
   EXPECT_EQ(groups.Text(), "数据清理");
+}
+
+// A user's choice runs OnSelect once, whether or not it changes the
+// selection: a second click on the selected report evaluates it again, the
+// same item picked again from a combo's list reloads what depends on it.
+TEST(Forms, EveryChoiceOfAListOrComboItemRunsOnSelectOnce) {
+  Form form("测试窗", "测试", 400, 300);
+  ListBox& list = form.AddListBox("报表", 10, 10, 150, 200);
+  for (const char* name : {"资产负债表", "利润表", "现金流量表"}) list.AddItem(name);
+  ComboBox& combo = form.AddComboBox("资金", 200, 10, 120, 22, ComboStyle::DropDownList);
+  for (const char* name : {"现金", "银行存款"}) combo.AddItem(name);
+  std::vector<int> listSelects, comboSelects;
+  list.OnSelect = [&] { listSelects.push_back(list.ListIndex()); };
+  combo.OnSelect = [&] { comboSelects.push_back(combo.ListIndex()); };
+  form.Show();
+  win::PumpMessages();
+  listSelects.clear();  // the list may take the focus, and its first row with it
+
+  auto* view = qobject_cast<QListWidget*>(W(list));
+  ASSERT_NE(view, nullptr);
+  auto click = [&](int row) {
+    const QPoint at = view->visualItemRect(view->item(row)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  };
+  click(1);
+  click(1);
+  click(2);
+  list.SetListIndex(0);  // by the program: once
+  click(0);
+  EXPECT_EQ(listSelects, (std::vector<int>{1, 1, 2, 0, 0}));
+
+  // The combo's list opened by F4 and closed by Enter on the item shown.
+  auto* box = qobject_cast<QComboBox*>(W(combo));
+  ASSERT_NE(box, nullptr);
+  auto choose = [&](int key) {
+    combo.SetFocus();
+    QTest::keyClick(box, Qt::Key_F4);
+    ASSERT_TRUE(box->view()->isVisible());
+    if (key) QTest::keyClick(box->view(), static_cast<Qt::Key>(key));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+  };
+  combo.SetListIndex(1);
+  choose(0);       // 银行存款 again
+  choose(Qt::Key_Up);  // 现金: a change, once
+  choose(0);       // 现金 again
+  EXPECT_EQ(comboSelects, (std::vector<int>{1, 1, 0, 0}));
 }
 
 TEST(Forms, DatePickerAndPictureBox) {
