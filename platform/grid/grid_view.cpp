@@ -546,10 +546,7 @@ void GridView::EndEdit(bool commit) {
     return;
   }
   const int row = m_editRow, col = m_editCol;
-  m_editing = false;
-  if (m_editor) m_editor->hide();
-  m_editor = nullptr;
-  setFocus(Qt::OtherFocusReason);
+  CloseEditor();
   if (m_events.editEnded) m_events.editEnded(row, col);
 }
 
@@ -562,15 +559,23 @@ bool GridView::EditorHasFocus() const {
   return list && (focus == list || list->isAncestorOf(focus));
 }
 
+void GridView::CloseEditor() {
+  // The grid takes the keyboard back only from its own editor (an edit ended
+  // by Enter, Tab or Escape). An edit ended because the user clicked or
+  // tabbed into another control leaves the keyboard there: taking it back
+  // would send what the user types next into the grid's cell.
+  const bool keepKeyboard = EditorHasFocus() || QApplication::focusWidget() == nullptr;
+  m_editing = false;
+  if (m_editor) m_editor->hide();
+  m_editor = nullptr;
+  if (keepKeyboard) setFocus(Qt::OtherFocusReason);
+}
 
 void GridView::Commit(const QString& text, bool chosen) {
   if (!m_editing || m_committing) return;
   m_committing = true;
   const int row = m_editRow, col = m_editCol;
-  m_editing = false;
-  if (m_editor) m_editor->hide();
-  m_editor = nullptr;
-  setFocus(Qt::OtherFocusReason);
+  CloseEditor();
   const std::string newText = draw::FromQString(text);
   const bool isList = m_model.Column(col).type == ColumnType::List ||
                       m_model.Column(col).type == ColumnType::DropDown;

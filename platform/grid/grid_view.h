@@ -74,6 +74,8 @@ class GridView : public QAbstractScrollArea {
   void ToggleCheck(int row, int col);
   void Commit(const QString& text, bool chosen);
   bool EditorHasFocus() const;
+  // Hides the editor and ends the edit state; see the .cpp for the focus.
+  void CloseEditor();
   void PlaceEditor();
 
   GridModel& m_model;

@@ -200,6 +200,28 @@ TEST_F(GridView, ClickingElsewhereStoresTheEditFirst) {
   EXPECT_EQ(grid.RawText(2, 1), "abc");
 }
 
+TEST_F(GridView, AnEditEndedByFocusElsewhereLeavesTheKeyboardThere) {
+  QLineEdit number(&host);  // a box beside the grid (a voucher's 第号)
+  number.setGeometry(30, 5, 80, 22);
+  number.show();
+  Click(3, 2);
+  Type("12");
+  ASSERT_TRUE(grid.IsEditing());
+  number.setFocus(Qt::MouseFocusReason);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.RawText(3, 2), "12");
+  EXPECT_EQ(QApplication::focusWidget(), &number);
+  Type("7");
+  EXPECT_EQ(number.text(), QStringLiteral("7"));
+  EXPECT_EQ(grid.RawText(3, 2), "12");
+  EXPECT_FALSE(grid.IsEditing());
+  // An edit ended by Enter keeps the keyboard in the grid.
+  Click(4, 2);
+  Type("3");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), GridWidget(grid));
+}
+
 TEST_F(GridView, ListCellsOfferTheGridListAndReportTheChoice) {
   Click(2, 3);
   Key(Qt::Key_F2);
