@@ -127,7 +127,11 @@ win::LRESULT EditKeyProc(Edit& edit, const win::WindowProc& previous, win::Hwnd 
     if (!keyPress(character)) return 0;  // refused: Qt never sees the character
   }
   if (message == win::WM_KEYDOWN && wParam == win::VK_RETURN && edit.OnEnter) {
+    // The box's own Enter routine handles the key: it goes no further, so
+    // neither the form's default button nor a button of the window around
+    // the box clicks as well.
     Fire(edit.OnEnter);
+    return 0;
   }
   return win::CallWindowProc(previous, hwnd, message, wParam, lParam);
 }

@@ -154,6 +154,26 @@ TEST(Forms, KeyPressMayRefuseACharacterAndLimitsCountBytes) {
   EXPECT_EQ(amount.Text(), "-12.50");
 }
 
+TEST(Forms, AnEditBoxsOwnEnterRoutineTakesTheKey) {
+  Form form("测试窗", "测试", 300, 200);
+  Button& save = form.AddButton("保存", "保存", 10, 10, 80, 24);
+  Edit& follow = form.AddEdit("跟随", "", 10, 50, 100, 22);
+  Edit& plain = form.AddEdit("摘要", "", 10, 80, 100, 22);
+  save.SetDefault(true);
+  std::vector<std::string> events;
+  save.OnClick = [&] { events.push_back("保存"); };
+  follow.OnEnter = [&] { events.push_back("跟随"); };
+  form.Show();
+  win::PumpMessages();
+  follow.SetFocus();
+  QTest::keyClick(W(follow), Qt::Key_Return);
+  QTest::keyClick(W(follow), Qt::Key_Return);
+  // A box without a routine of its own leaves Enter to the form.
+  plain.SetFocus();
+  QTest::keyClick(W(plain), Qt::Key_Return);
+  EXPECT_EQ(events, (std::vector<std::string>{"跟随", "跟随", "保存"}));
+}
+
 TEST(Forms, ComboListAndCheckListBoxes) {
   Form form("测试窗", "测试", 400, 300);
   ComboBox& paper = form.AddComboBox("纸张", 10, 10, 100, 22);
