@@ -119,7 +119,10 @@ void SkinWindow::OnKeyUp(win::Hwnd hwnd, win::WPARAM key, win::LPARAM lParam) {
     if (index != 0) SendControlMessage(windowIndex, index, hwnd, win::WM_KEYUP, key, lParam, 1);
     return;
   }
-  if (CtrlHeld()) return;
+  // A Tab that a control inside the window took (the grid moves its cursor
+  // with it) moves no focus here; the traversal would take the keyboard
+  // from that control.
+  if (CtrlHeld() || KeyboardInChildWindow(hwnd)) return;
 
   // Tab: the next control that can take the focus, after the focused one,
   // wrapping; every control is looked at once at most.
