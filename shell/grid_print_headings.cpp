@@ -2,6 +2,7 @@
 #include "shell/grid_print_headings.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/grid/grid_model.h"
 #include "platform/text/gbk.h"
@@ -17,6 +18,7 @@ GridHeadings ReadGridHeadings(const grid::GridModel& grid) {
   h.headingRows = GridHeadingRows(grid);
   const int n = grid.Columns();
   std::string lastTop;
+  std::vector<bool> ownItem;  // the column has a title of its own under its group title
   for (int c = 0; c < n; ++c) {
     if (h.headingRows == 1) {
       const std::string title = grid.CellText(0, c);
@@ -28,6 +30,7 @@ GridHeadings ReadGridHeadings(const grid::GridModel& grid) {
     if (top.empty()) top = lastTop;
     else lastTop = top;
     const std::string bottom = grid.CellText(1, c);
+    ownItem.push_back(!bottom.empty());
     if (bottom.empty()) {
       h.columnTitles.push_back(top);
       h.groupTitles.push_back(top);
@@ -50,10 +53,16 @@ GridHeadings ReadGridHeadings(const grid::GridModel& grid) {
     current = GridColumnGroup{};
     open = false;
   };
+  // A titled item that no column beside it joins is a group of its own, so
+  // its group title is printed over it (应扣项目 over a lone 社保).
+  auto alone = [&](int c) {
+    if (!blank(c) && ownItem[c]) h.groups.push_back(GridColumnGroup{h.groupTitles[c], {c}});
+  };
   for (int c = 0; c < n; ++c) {
     const bool last = c == n - 1;
     if (c == 0) {
       if (blank(1)) start(h.groupTitles[0], 0);
+      else alone(0);
       continue;
     }
     if (blank(c)) {
@@ -63,6 +72,7 @@ GridHeadings ReadGridHeadings(const grid::GridModel& grid) {
     } else {
       end();
       if (!last && blank(c + 1)) start(h.groupTitles[c], c);
+      else alone(c);
     }
   }
   end();

@@ -44,8 +44,10 @@ int GridFirstDataRow(const grid::GridModel& grid);
 // when the second's group title is empty; a later column with an empty group
 // title joins the current group (an untitled one starts when none is open),
 // which ends when the next column's group title is not empty; a column with a
-// group title starts a group when the next column's is empty, else belongs
-// to none. A group at the last column ends there.
+// group title starts a group when the next column's is empty; else, when it
+// has a title of its own in row 1, it is a group of one under its group title
+// (a lone item keeps its heading), and otherwise belongs to none. A group at
+// the last column ends there.
 GridHeadings ReadGridHeadings(const grid::GridModel& grid);
 
 }  // namespace yj::shell

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/text/control_characters.h"
 #include "platform/text/gbk.h"
 
 namespace yj::uikit {
@@ -132,7 +133,7 @@ EditTextModel::Outcome EditTextModel::Paste(std::string_view text) {
       // Paste inserts text only: a control character (Backspace, a line
       // break, the unit separator 0x1F, DEL) is dropped, never acted on.
       const auto byte = static_cast<unsigned char>(ch[0]);
-      if (byte < 0x20 || byte == 0x7F) continue;
+      if (text::IsControlCharacter(byte)) continue;
       step = TypeByte(byte);
       m_pendingLead = 0;  // a lone lead byte at the end of the clipboard text
     }

@@ -2,13 +2,18 @@
 // keys (edit commands, Enter and Space as a click, Ctrl+Tab for a tab
 // control), Tab traversal on the key-up, and Alt mnemonics.
 //
-// Two faults of the classic handling are mended here:
+// Three faults of the classic handling are mended here:
 // - Tab in a window where no control can take the focus looks at every
 //   control once and leaves the focus as it was (the classic search never
 //   ended).
 // - A mnemonic matches only a letter or digit key typed with Alt; function
 //   keys and keypad keys, whose key codes equal letter codes, never click a
 //   control (Alt+F4 closes the window and nothing else).
+// - A key that a window inside this one had and left (Enter in a platform
+//   edit box, a key the grid's cell editor does not take) comes up to this
+//   window; the key routines see it, but no window-less control receives it
+//   and it clicks nothing: Enter clicks a button only when the button has
+//   the keyboard, never the button that was clicked last.
 #include <algorithm>
 
 #include "platform/win/messages.h"
@@ -35,6 +40,16 @@ bool IsEditCommandKey(int key) {
 bool IsCharacterKey(int key) { return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'); }
 
 int UpperAscii(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+// The keyboard focus is on a window inside `hwnd` (a platform control).
+bool KeyboardInChildWindow(win::Hwnd hwnd) {
+  const win::Hwnd focus = win::GetFocus();
+  if (!focus || focus == hwnd) return false;
+  for (win::Hwnd w = win::GetParent(focus); w; w = win::GetParent(w)) {
+    if (w == hwnd) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -66,6 +81,7 @@ void SkinWindow::OnKeyDown(win::Hwnd hwnd, win::WPARAM key, win::LPARAM lParam) 
     if (routine(hwnd, focusedId, code, lParam) != -1) return;
     if (!StillAttached(alive)) return;
   }
+  if (KeyboardInChildWindow(hwnd)) return;
   int index = CurrentIndexOf(focused);
   if (index == 0) return;
 
@@ -98,11 +114,15 @@ void SkinWindow::OnKeyUp(win::Hwnd hwnd, win::WPARAM key, win::LPARAM lParam) {
       if (routine(hwnd, focusedId, code, lParam) != -1) return;
       if (!StillAttached(alive)) return;
     }
+    if (KeyboardInChildWindow(hwnd)) return;
     const int index = CurrentIndexOf(focused);
     if (index != 0) SendControlMessage(windowIndex, index, hwnd, win::WM_KEYUP, key, lParam, 1);
     return;
   }
-  if (CtrlHeld()) return;
+  // A Tab that a control inside the window took (the grid moves its cursor
+  // with it) moves no focus here; the traversal would take the keyboard
+  // from that control.
+  if (CtrlHeld() || KeyboardInChildWindow(hwnd)) return;
 
   // Tab: the next control that can take the focus, after the focused one,
   // wrapping; every control is looked at once at most.
@@ -159,6 +179,7 @@ void SkinWindow::OnChar(win::Hwnd hwnd, win::WPARAM character, win::LPARAM lPara
     if (routine(hwnd, focusedId, static_cast<int>(character), lParam) != -1) return;
     if (!StillAttached(alive)) return;
   }
+  if (KeyboardInChildWindow(hwnd)) return;
   const int index = CurrentIndexOf(focused);
   if (index != 0) SendControlMessage(windowIndex, index, hwnd, win::WM_CHAR, character, lParam, 1);
 }

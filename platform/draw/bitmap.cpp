@@ -73,8 +73,7 @@ void Bitmap::Reset(int width, int height) { m_impl->image = MakeImage(width, hei
 
 bool Bitmap::SavePng(std::string_view path) const {
   if (IsNull()) return false;
-  const auto native = fs::NativePath(path);
-  QImageWriter writer(QString::fromStdString(native.string()), "png");
+  QImageWriter writer(QString::fromStdString(fs::NativePathUtf8(path)), "png");
   return writer.write(m_impl->image);
 }
 

@@ -138,10 +138,14 @@ void StartForms() {
   QApplication::setFont(font);
 }
 
-void AttachControl(Control& control, QWidget* widget) {
+win::Hwnd AttachChildWindow(QWidget* widget) {
   win::Hwnd parent;
   for (QWidget* w = widget->parentWidget(); w && !parent; w = w->parentWidget()) parent = win::HandleOf(w);
-  const win::Hwnd handle = win::AttachWidget(widget, ControlClass, parent);
+  return win::AttachWidget(widget, ControlClass, parent);
+}
+
+void AttachControl(Control& control, QWidget* widget) {
+  const win::Hwnd handle = AttachChildWindow(widget);
   win::SetProp(handle, ControlProp, reinterpret_cast<std::intptr_t>(&control));
 }
 

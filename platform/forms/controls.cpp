@@ -1,5 +1,6 @@
 // The simple standard controls over Qt widgets.
 #include <QtCore/QDate>
+#include <QtCore/QMimeData>
 #include <QtGui/QPixmap>
 #include <QtGui/QValidator>
 #include <QtWidgets/QCheckBox>
@@ -26,6 +27,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
+#include "platform/text/control_characters.h"
 #include "platform/text/gbk.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/timers.h"
@@ -91,13 +93,42 @@ void Label::SetTransparent(bool transparent) {
 
 namespace {
 
-// Refuses text over the byte limit and, for decimal boxes, anything that is
-// not a beginning of a decimal number.
+// Drops the control characters from what was put into `text` since it read
+// `before` (the part between their common beginning and end): pasted or
+// dropped text, since typing never inserts one. What stood there already is
+// left alone. `cursor` follows the removals before it.
+void DropInsertedControlCharacters(const QString& before, QString& text, int& cursor) {
+  qsizetype head = 0;
+  while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < before.size() - head && tail < text.size() - head &&
+         before[before.size() - 1 - tail] == text[text.size() - 1 - tail]) {
+    ++tail;
+  }
+  for (qsizetype i = text.size() - tail - 1; i >= head; --i) {
+    if (!text::IsControlCharacter(text[i].unicode())) continue;
+    text.remove(i, 1);
+    if (cursor > i) --cursor;
+  }
+}
+
+// Keeps pasted control characters out, and refuses text over the byte limit
+// and, for decimal boxes, anything that is not a beginning of a decimal
+// number. A text the program sets is taken as it stands.
 class EditValidator : public QValidator {
  public:
   int maxBytes = 0;
   bool decimalOnly = false;
-  State validate(QString& input, int&) const override {
+  bool settingFromProgram = false;
+  State validate(QString& input, int& cursor) const override {
+    if (!settingFromProgram) DropInsertedControlCharacters(m_accepted, input, cursor);
+    const State state = Check(input);
+    if (state != Invalid || settingFromProgram) m_accepted = input;
+    return state;
+  }
+
+ private:
+  State Check(const QString& input) const {
     if (maxBytes > 0 && static_cast<int>(G(input).size()) > maxBytes) return Invalid;
     if (decimalOnly) {
       bool point = false;
@@ -113,7 +144,24 @@ class EditValidator : public QValidator {
     }
     return Acceptable;
   }
+  mutable QString m_accepted;  // the box's text as last accepted
 };
+
+// A multi-line box takes pasted and dropped text without its control
+// characters, line breaks excepted.
+class MultiLineBox : public QPlainTextEdit {
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!source || !source->hasText()) return;
+    QString text = source->text();
+    text.removeIf([](QChar c) { return c != u'\n' && text::IsControlCharacter(c.unicode()); });
+    insertPlainText(text);
+  }
+};
+
+EditValidator* ValidatorOf(QLineEdit* line) {
+  return line ? dynamic_cast<EditValidator*>(const_cast<QValidator*>(line->validator())) : nullptr;
+}
 
 win::LRESULT EditKeyProc(Edit& edit, const win::WindowProc& previous, win::Hwnd hwnd, win::UINT message,
                          win::WPARAM wParam, win::LPARAM lParam) {
@@ -130,7 +178,11 @@ win::LRESULT EditKeyProc(Edit& edit, const win::WindowProc& previous, win::Hwnd 
     if (!keyPress(character)) return 0;  // refused: Qt never sees the character
   }
   if (message == win::WM_KEYDOWN && wParam == win::VK_RETURN && edit.OnEnter) {
+    // The box's own Enter routine handles the key: it goes no further, so
+    // neither the form's default button nor a button of the window around
+    // the box clicks as well.
     Fire(edit.OnEnter);
+    return 0;
   }
   return win::CallWindowProc(previous, hwnd, message, wParam, lParam);
 }
@@ -151,7 +203,7 @@ Edit::Edit(Form& form, std::string name, const EditOptions& options)
     : Control(form, std::move(name), ControlKind::Edit) {
   QObject* guard = GetImpl().guard.get();
   if (options.multiLine) {
-    auto* box = new QPlainTextEdit;
+    auto* box = new MultiLineBox;
     box->setReadOnly(options.readOnly);
     box->setTabChangesFocus(true);
     GetImpl().widget = box;
@@ -171,7 +223,10 @@ Edit::Edit(Form& form, std::string name, const EditOptions& options)
 
 void Edit::ApplyText(std::string_view text) {
   if (auto* line = As<QLineEdit>(*this)) {
+    EditValidator* validator = ValidatorOf(line);
+    if (validator) validator->settingFromProgram = true;
     line->setText(Q(text));
+    if (validator) validator->settingFromProgram = false;
   } else if (auto* box = As<QPlainTextEdit>(*this)) {
     box->setPlainText(Q(text));
   }
@@ -196,13 +251,13 @@ bool Edit::ReadOnly() const {
 
 void Edit::SetDecimalOnly(bool decimalOnly) {
   if (auto* line = As<QLineEdit>(*this)) {
-    if (auto* v = dynamic_cast<EditValidator*>(const_cast<QValidator*>(line->validator()))) v->decimalOnly = decimalOnly;
+    if (auto* v = ValidatorOf(line)) v->decimalOnly = decimalOnly;
   }
 }
 
 void Edit::SetMaxLengthBytes(int bytes) {
   if (auto* line = As<QLineEdit>(*this)) {
-    if (auto* v = dynamic_cast<EditValidator*>(const_cast<QValidator*>(line->validator()))) v->maxBytes = bytes;
+    if (auto* v = ValidatorOf(line)) v->maxBytes = bytes;
   }
 }
 

@@ -104,10 +104,10 @@ QString QtFilter(std::string_view filter) {
 
 QString NativeOf(std::string_view programPath) {
   if (programPath.empty()) return {};
-  return QString::fromStdString(fs::NativePath(programPath).string());
+  return QString::fromStdString(fs::NativePathUtf8(programPath));
 }
 
-std::string ProgramOf(const QString& native) { return fs::ProgramPath(std::filesystem::path(native.toStdString())); }
+std::string ProgramOf(const QString& native) { return fs::ProgramPath(std::filesystem::path(native.toStdU16String())); }
 
 win::Question MakeQuestion(win::QuestionKind kind, win::Hwnd owner, std::string_view title, std::string_view text) {
   win::Question q;

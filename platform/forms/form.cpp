@@ -154,6 +154,7 @@ grid::Grid& Container::AddGrid(std::string name, int x, int y, int w, int h) {
   QWidget* widget = grid::GridWidget(ref);
   widget->setParent(static_cast<QWidget*>(HostWidget()));
   widget->setObjectName(Q(name));
+  detail::AttachChildWindow(widget);
   ref.SetGeometry(x, y, w, h);
   ref.SetVisible(true);
   form.m_grids.push_back({std::move(name), std::move(owned)});

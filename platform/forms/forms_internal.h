@@ -50,6 +50,10 @@ void Fire(const F& callback, A&&... args) {
 }
 // Gives a control's widget its handle and the control window procedure.
 void AttachControl(Control& control, QWidget* widget);
+// Gives a widget that is no Control (a grid) a child window of its own, so
+// the window system sees where the keyboard is: a skinned window then knows
+// that the grid, not the window, has it.
+win::Hwnd AttachChildWindow(QWidget* widget);
 QString Q(std::string_view gbk);
 // COLORREF (0x00BBGGRR) as a Qt colour.
 QColor FromColourRef(Colour c);

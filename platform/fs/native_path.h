@@ -8,9 +8,15 @@
 namespace yj::fs {
 
 // '\' and '/' both separate (trail bytes skipped); GBK names become native
-// (UTF-8 on Linux).
+// (UTF-8 on Linux). Every conversion here goes through the GBK and UTF-8
+// routines of platform/text, never through the C library's locale: under
+// the "C" locale the standard library's own conversions (path::wstring(),
+// path::string() on Windows) throw on any Chinese name.
 std::filesystem::path NativePath(std::string_view programPath);
 // A native path as a program text (GBK), keeping '/' as it stands.
 std::string ProgramPath(const std::filesystem::path& native);
+// A program text path as the native path in UTF-8: the file name handed to
+// Qt and the other libraries that take UTF-8 names.
+std::string NativePathUtf8(std::string_view programPath);
 
 }  // namespace yj::fs

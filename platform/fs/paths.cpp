@@ -126,9 +126,17 @@ std::filesystem::path NativePath(std::string_view programPath) {
     }
   }
   if (start < programPath.size()) flush(programPath.size());
-  return std::filesystem::path(native);
+  return std::filesystem::path(std::u8string(native.begin(), native.end()));
 }
 
-std::string ProgramPath(const std::filesystem::path& native) { return text::Utf8ToGbk(native.native()); }
+std::string ProgramPath(const std::filesystem::path& native) {
+  const std::u8string utf8 = native.u8string();
+  return text::Utf8ToGbk(std::string(utf8.begin(), utf8.end()));
+}
+
+std::string NativePathUtf8(std::string_view programPath) {
+  const std::u8string utf8 = NativePath(programPath).u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 }  // namespace yj::fs

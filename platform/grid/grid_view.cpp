@@ -370,11 +370,25 @@ bool GridView::focusNextPrevChild(bool) {
 
 void GridView::keyPressEvent(QKeyEvent* e) {
   if (m_editing && m_editor) {
-    // Keys that reach the grid while its editor is open belong to the editor.
+    // While a cell is edited the editor takes the keys, each key once. A key
+    // the editor did not take comes up to the grid by the usual propagation:
+    // it is the window's (its shortcuts, its key routine) or nobody's, so the
+    // grid lets it go on. Handing it back to the editor would loop until the
+    // stack runs out.
+    if (m_forwardingKey || EditorHasFocus()) {
+      e->ignore();
+      return;
+    }
+    // The grid itself had the keyboard (a key sent to it while the editor is
+    // open): the editor gets it once; what it leaves has gone on to the
+    // window through the editor's parents already.
+    m_forwardingKey = true;
     QApplication::sendEvent(m_combo && m_editor == m_combo && m_combo->lineEdit()
                                 ? static_cast<QWidget*>(m_combo->lineEdit())
                                 : m_editor,
                             e);
+    m_forwardingKey = false;
+    e->accept();
     return;
   }
   const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
@@ -532,21 +546,36 @@ void GridView::EndEdit(bool commit) {
     return;
   }
   const int row = m_editRow, col = m_editCol;
+  CloseEditor();
+  if (m_events.editEnded) m_events.editEnded(row, col);
+}
+
+bool GridView::EditorHasFocus() const {
+  const QWidget* focus = QApplication::focusWidget();
+  if (!m_editor || !focus) return false;
+  if (focus == m_editor || m_editor->isAncestorOf(focus)) return true;
+  // The drop-down list of a list cell is a window of its own.
+  const QWidget* list = m_combo && m_editor == m_combo ? m_combo->view() : nullptr;
+  return list && (focus == list || list->isAncestorOf(focus));
+}
+
+void GridView::CloseEditor() {
+  // The grid takes the keyboard back only from its own editor (an edit ended
+  // by Enter, Tab or Escape). An edit ended because the user clicked or
+  // tabbed into another control leaves the keyboard there: taking it back
+  // would send what the user types next into the grid's cell.
+  const bool keepKeyboard = EditorHasFocus() || QApplication::focusWidget() == nullptr;
   m_editing = false;
   if (m_editor) m_editor->hide();
   m_editor = nullptr;
-  setFocus(Qt::OtherFocusReason);
-  if (m_events.editEnded) m_events.editEnded(row, col);
+  if (keepKeyboard) setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::Commit(const QString& text, bool chosen) {
   if (!m_editing || m_committing) return;
   m_committing = true;
   const int row = m_editRow, col = m_editCol;
-  m_editing = false;
-  if (m_editor) m_editor->hide();
-  m_editor = nullptr;
-  setFocus(Qt::OtherFocusReason);
+  CloseEditor();
   const std::string newText = draw::FromQString(text);
   const bool isList = m_model.Column(col).type == ColumnType::List ||
                       m_model.Column(col).type == ColumnType::DropDown;

@@ -73,6 +73,9 @@ class GridView : public QAbstractScrollArea {
   void MoveBy(int dRow, int dCol, bool extend);
   void ToggleCheck(int row, int col);
   void Commit(const QString& text, bool chosen);
+  bool EditorHasFocus() const;
+  // Hides the editor and ends the edit state; see the .cpp for the focus.
+  void CloseEditor();
   void PlaceEditor();
 
   GridModel& m_model;
@@ -89,6 +92,7 @@ class GridView : public QAbstractScrollArea {
 
   bool m_editing = false;
   bool m_committing = false;
+  bool m_forwardingKey = false;  // a key of the grid is being handed to the editor
   int m_editRow = -1, m_editCol = -1;
   QWidget* m_editor = nullptr;
   QPointer<QLineEdit> m_lineEdit;

@@ -34,7 +34,7 @@ std::optional<std::string> AskSavePath(QWidget* owner, std::string_view title, s
                                                       qtFilters.join(QStringLiteral(";;")));
   win::Reply answer;
   answer.code = chosen.isEmpty() ? win::DialogCancelled : win::DialogAccepted;
-  if (!chosen.isEmpty()) answer.text = fs::ProgramPath(std::filesystem::path(chosen.toStdString()));
+  if (!chosen.isEmpty()) answer.text = fs::ProgramPath(std::filesystem::path(chosen.toStdU16String()));
   win::EndQuestion(answer);
   if (chosen.isEmpty()) return std::nullopt;
   return answer.text;

@@ -21,7 +21,7 @@ namespace {
 constexpr int PdfDpi = 1200;
 
 QString NativeFile(std::string_view path) {
-  return QString::fromStdString(fs::NativePath(path).string());
+  return QString::fromStdString(fs::NativePathUtf8(path));
 }
 
 // Paints every sheet on a device whose painter is open.

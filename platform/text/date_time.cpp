@@ -5,6 +5,11 @@
 // fraction subtracted from the (negative) day number: -1.25 is 1899-12-29
 // 06:00. Conversions to parts round to the nearest second, so 13:04:05 stored
 // as a fraction always reads back as 13:04:05.
+//
+// Only serials of the years 1 to 9999 are dates (IsValidSerial). Anything
+// else, which a damaged or foreign table can hold in a date field, reads as
+// no date (zero parts, empty texts) before any integer arithmetic, so a huge
+// value never overflows a conversion.
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -51,9 +56,18 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 // 1899-12-30 in days since 1970-01-01.
 const std::int64_t SerialEpoch = DaysFromCivil(1899, 12, 30);
 
-// A point in time as whole seconds since 1899-12-30 00:00 on a straight line.
+// 0001-01-01 00:00:00 and the first serial that rounds past 9999-12-31
+// 23:59:59; a serial between -693594 and -693593 is a time of 0001-01-01.
+constexpr double FirstSerialOut = -693594.0;
+constexpr double LastSerialOut = 2958466.0 - 0.5 / SecondsPerDay;
+
+bool IsValidSerial(double serial) {
+  return std::isfinite(serial) && serial > FirstSerialOut && serial < LastSerialOut;
+}
+
+// A point in time as whole seconds since 1899-12-30 00:00 on a straight line;
+// the serial is valid (IsValidSerial).
 std::int64_t SecondsFromSerial(double serial) {
-  if (!std::isfinite(serial)) return 0;
   if (serial >= 0) return std::llround(serial * SecondsPerDay);
   const double day = std::trunc(serial);
   return static_cast<std::int64_t>(day) * SecondsPerDay + std::llround((day - serial) * SecondsPerDay);
@@ -137,6 +151,7 @@ double DateSerial(const DateParts& parts) {
 }
 
 DateParts DateFromSerial(double serial) {
+  if (!IsValidSerial(serial)) return DateParts{0, 0, 0, 0, 0, 0};
   const std::int64_t seconds = SecondsFromSerial(serial);
   const std::int64_t day = FloorDiv(seconds, SecondsPerDay);
   std::int64_t rest = seconds - day * SecondsPerDay;
@@ -151,12 +166,14 @@ DateParts DateFromSerial(double serial) {
 std::string DateText(double serial) { return FormatDate(serial, "yyyy-MM-dd"); }
 
 std::string DateTimeText(double serial) {
+  if (!IsValidSerial(serial)) return {};
   const DateParts p = DateFromSerial(serial);
   if (p.hour == 0 && p.minute == 0 && p.second == 0) return DateText(serial);
   return FormatDate(serial, "yyyy-MM-dd HH:mm:ss");
 }
 
 std::string FormatDate(double serial, std::string_view pattern) {
+  if (!IsValidSerial(serial)) return {};
   const DateParts p = DateFromSerial(serial);
   std::string out;
   std::size_t i = 0;
@@ -222,10 +239,12 @@ std::optional<double> ParseDate(std::string_view text) {
 }
 
 double AddDays(double serial, int days) {
+  if (!IsValidSerial(serial)) return serial;
   return SerialFromSeconds(SecondsFromSerial(serial) + static_cast<std::int64_t>(days) * SecondsPerDay);
 }
 
 double AddMonths(double serial, int months) {
+  if (!IsValidSerial(serial)) return serial;
   DateParts p = DateFromSerial(serial);
   const std::int64_t monthIndex = static_cast<std::int64_t>(p.year) * 12 + (p.month - 1) + months;
   p.year = static_cast<int>(FloorDiv(monthIndex, 12));

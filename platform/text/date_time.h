@@ -18,6 +18,9 @@ struct DateParts {
 // Out-of-range months and days roll over as in a calendar (month 13 = January
 // of the next year).
 double DateSerial(const DateParts& parts);
+// A serial outside the years 1 to 9999 (NaN, infinite, huge: what a damaged
+// date field may hold) is no date: DateFromSerial gives all parts 0, the
+// texts below are empty and date arithmetic returns it as it is.
 DateParts DateFromSerial(double serial);
 bool IsValidDate(int year, int month, int day);
 int DaysInMonth(int year, int month);

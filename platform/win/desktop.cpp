@@ -13,8 +13,7 @@ namespace yj::win {
 bool OpenWithDesktopViewer(std::string_view path) {
   if (!fs::FileExists(path)) return false;
   if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return true;
-  const std::filesystem::path native = fs::NativePath(path);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(native.string())));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fs::NativePathUtf8(path))));
 }
 
 }  // namespace yj::win

@@ -11,20 +11,16 @@ namespace yj::win {
 
 namespace {
 
-QString ToQt(std::string_view gbk) {
-  const std::string utf8 = text::GbkToUtf8(gbk);
-  return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
+QString FromUtf8(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 }  // namespace
 
 bool StartDetachedProgram(std::string_view program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& pathArguments) {
   QStringList list;
-  for (const std::string& a : arguments) list << ToQt(a);
-  for (const std::string& p : pathArguments) list << QString::fromStdWString(fs::NativePath(p).wstring());
-  const QString native = QString::fromStdWString(fs::NativePath(program).wstring());
-  return QProcess::startDetached(native, list);
+  for (const std::string& a : arguments) list << FromUtf8(text::GbkToUtf8(a));
+  for (const std::string& p : pathArguments) list << FromUtf8(fs::NativePathUtf8(p));
+  return QProcess::startDetached(FromUtf8(fs::NativePathUtf8(program)), list);
 }
 
 }  // namespace yj::win

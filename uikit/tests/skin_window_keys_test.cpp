@@ -1,7 +1,11 @@
 // Keyboard of a skinned window with real Qt key events: key routines, Enter
 // and Space as a click, edit commands, Tab traversal on the key-up, Ctrl+Tab,
 // Alt mnemonics.
+#include <QtWidgets/QLineEdit>
+
 #include <algorithm>
+
+#include "platform/win/qt_window.h"
 
 #include "uikit/tests/skin_window_fixture.h"
 
@@ -104,6 +108,34 @@ TEST_F(SkinWindowKeys, EditBoxGetsItsCommandKeysTwice) {
     EXPECT_EQ(form.log, k.expected) << k.key;
     form.KeyUp(k.key, k.modifiers);
   }
+}
+
+// A platform control inside the skinned window (an edit box, the grid) has
+// the keyboard: what it leaves comes up to the window, where the key routines
+// see it but the skin-focused button is neither clicked nor sent the key.
+TEST_F(SkinWindowKeys, KeysLeftByAPlatformControlClickNothing) {
+  auto* line = new QLineEdit(form.Widget());
+  line->setGeometry(20, 200, 120, 24);
+  line->show();
+  const win::Hwnd box = win::AttachWidget(line, testing::FormClass, form.hwnd);
+  win::SetFocus(box);
+  form.skin->SetFocusControl(a->Id());  // the button clicked last
+  std::vector<int> routine;
+  form.skin->SetKeyDownHandler([&](win::Hwnd, int, int key, win::LPARAM) { return routine.push_back(key), -1; });
+  form.log.clear();
+  // The edit box leaves Enter and F5 to the window around it.
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_F5}) QTest::keyClick(line, key);
+  EXPECT_EQ(routine, (std::vector<int>{win::VK_RETURN, win::VK_F1 + 4}));
+  EXPECT_TRUE(std::none_of(form.log.begin(), form.log.end(),
+                           [](const std::string& e) { return e.rfind("A.", 0) == 0 || e == "click A"; }))
+      << ::testing::PrintToString(form.log);
+  // With the keyboard back on the window, Enter clicks the focused button.
+  win::SetFocus(form.hwnd);
+  form.skin->SetFocusControl(a->Id());
+  form.log.clear();
+  form.KeyDown(Qt::Key_Return);
+  EXPECT_EQ(form.log.empty() ? std::string() : form.log.front(), "A.activate");
+  delete line;
 }
 
 TEST_F(SkinWindowKeys, ActivationRepaintsTheFocusedControl) {

@@ -4,11 +4,16 @@
 // apportionment hand-off.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include "accounts/account_tables.h"
 #include "platform/grid/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "shell/accounting_context.h"
 #include "vouchers/apportionment.h"
 #include "vouchers/tests/voucher_fixture.h"
@@ -88,6 +93,41 @@ TEST_F(VoucherWindowTest, ListsTheMonthAndEntersAndSavesAVoucher) {
   EXPECT_EQ(lines[4].account, "现金");
   EXPECT_EQ(lines[4].number, 3);
   EXPECT_EQ(lines[5].row, 2);
+}
+
+// Typing into a cell, then a click into the 附件 or 第号 box: the box takes
+// the keyboard (the edit of the cell is stored, and nothing more goes in).
+TEST_F(VoucherWindowTest, AClickIntoAHeaderBoxTakesTheKeyboardFromTheGrid) {
+  m_window->StartNewVoucher();
+  m_window->InsertVoucherLine();
+  grid::Grid& g = m_window->VoucherGrid();
+  const int row = g.Rows() - 1;
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  const int right = g.Left() + g.Width();
+  struct Case {
+    int box;  // 5 附件, 4 第号
+    QPoint at;
+  };
+  for (const Case& c : {Case{5, QPoint(right - 130, 161)}, Case{4, QPoint(right - 20, 161)}}) {
+    m_window->SetHeaderBox(c.box, "");
+    g.SetCursor(row, col::Summary);
+    g.SetFocus();
+    for (char key : {'X', 'y'}) QTest::keyClick(QApplication::focusWidget(), key);
+    ASSERT_TRUE(g.IsEditing());
+    QTest::mouseClick(form, Qt::LeftButton, {}, c.at);
+    EXPECT_FALSE(g.IsEditing()) << c.box;
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(m_window->HeaderBox(c.box), "5") << c.box;
+    EXPECT_EQ(g.CellText(row, col::Summary), "Xy") << c.box;
+  }
+  // Tab in the grid moves its cursor and leaves the keyboard there.
+  g.SetCursor(row, col::Summary);
+  g.SetFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(g.CursorColumn(), col::Account);
+  EXPECT_NE(win::GetFocus(), m_window->Handle());
 }
 
 TEST_F(VoucherWindowTest, SystemMadeVouchersCannotBeChanged) {

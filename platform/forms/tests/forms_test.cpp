@@ -1,6 +1,7 @@
 // Forms hold controls by name; real Qt input reaches the controls' events
 // through their window procedures; forms close and show modally through the
 // modal seam.
+#include <QtGui/QClipboard>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
@@ -156,6 +157,63 @@ TEST(Forms, KeyPressMayRefuseACharacterAndLimitsCountBytes) {
   amount.SetDecimalOnly(true);
   Type(W(amount), "-12a.5.0");
   EXPECT_EQ(amount.Text(), "-12.50");
+}
+
+TEST(Forms, AnEditBoxsOwnEnterRoutineTakesTheKey) {
+  Form form("测试窗", "测试", 300, 200);
+  Button& save = form.AddButton("保存", "保存", 10, 10, 80, 24);
+  Edit& follow = form.AddEdit("跟随", "", 10, 50, 100, 22);
+  Edit& plain = form.AddEdit("摘要", "", 10, 80, 100, 22);
+  save.SetDefault(true);
+  std::vector<std::string> events;
+  save.OnClick = [&] { events.push_back("保存"); };
+  follow.OnEnter = [&] { events.push_back("跟随"); };
+  form.Show();
+  win::PumpMessages();
+  follow.SetFocus();
+  QTest::keyClick(W(follow), Qt::Key_Return);
+  QTest::keyClick(W(follow), Qt::Key_Return);
+  // A box without a routine of its own leaves Enter to the form.
+  plain.SetFocus();
+  QTest::keyClick(W(plain), Qt::Key_Return);
+  EXPECT_EQ(events, (std::vector<std::string>{"跟随", "跟随", "保存"}));
+}
+
+TEST(Forms, PasteDropsControlCharactersAndKeepsWhatTheProgramSet) {
+  Form form("测试窗", "测试", 300, 200);
+  Edit& name = form.AddEdit("姓名", "", 10, 10, 200, 22);
+  EditOptions limited;
+  limited.maxLengthBytes = 4;
+  Edit& code = form.AddEdit("编号", "", 10, 40, 200, 22, limited);
+  EditOptions multi;
+  multi.multiLine = true;
+  Edit& note = form.AddEdit("备注", "", 10, 70, 200, 80, multi);
+  form.Show();
+  win::PumpMessages();
+  auto paste = [](Edit& edit, const char* gbk) {
+    QApplication::clipboard()->setText(draw::ToQString(gbk));
+    edit.SetFocus();
+    QTest::keyClick(W(edit), Qt::Key_V, Qt::ControlModifier);
+  };
+  struct Case {
+    Edit* edit;
+    const char* before;
+    const char* pasted;
+    const char* after;
+  };
+  const Case cases[] = {
+      {&name, "", "ab\bc\x1f" "d\te\r\n\x7f", "abcde"},
+      {&name, "甲\t乙", "丙\x01", "甲\t乙丙"},  // the program's tab stays, the pasted byte goes
+      {&code, "", "1\b2\t3\n4", "1234"},       // the limit counts what is left
+      {&note, "", "第一行\r\n第二\x1f行\t", "第一行\n第二行"},
+  };
+  for (const Case& c : cases) {
+    c.edit->SetText(c.before);
+    c.edit->SetFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(W(*c.edit))) line->end(false);
+    paste(*c.edit, c.pasted);
+    EXPECT_EQ(c.edit->Text(), c.after) << c.pasted;
+  }
 }
 
 TEST(Forms, ComboListAndCheckListBoxes) {

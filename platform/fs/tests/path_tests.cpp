@@ -1,6 +1,7 @@
 // Program text paths: splitting and joining GBK paths, native names.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +58,18 @@ TEST(NativePaths, BothSeparatorsAndUtf8Names) {
   EXPECT_EQ(NativePath("\\").native(), "/");
   EXPECT_EQ(NativePath("").native(), "");
   EXPECT_EQ(ProgramPath(std::filesystem::path("/tmp/" + utf8Cheng + "/b")), "/tmp/" + Cheng + "/b");
+}
+
+// Chinese names convert through the GBK and UTF-8 routines, whatever the C
+// library's locale says: under "C" its own conversions throw.
+TEST(NativePaths, ChineseNamesConvertWithoutTheLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "C");
+  const std::string updater = "\\tmp\\" + Cheng + "\\在线升级";
+  const std::string utf8 = "/tmp/" + text::GbkToUtf8(Cheng) + "/" + text::GbkToUtf8("在线升级");
+  EXPECT_EQ(NativePathUtf8(updater), utf8);
+  EXPECT_EQ(ProgramPath(NativePath(updater)), "/tmp/" + Cheng + "/在线升级");
+  std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(ProgramFolder, IsTheExecutablesFolderUnlessSet) {

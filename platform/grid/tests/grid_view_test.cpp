@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +200,28 @@ TEST_F(GridView, ClickingElsewhereStoresTheEditFirst) {
   EXPECT_EQ(grid.RawText(2, 1), "abc");
 }
 
+TEST_F(GridView, AnEditEndedByFocusElsewhereLeavesTheKeyboardThere) {
+  QLineEdit number(&host);  // a box beside the grid (a voucher's 第号)
+  number.setGeometry(30, 5, 80, 22);
+  number.show();
+  Click(3, 2);
+  Type("12");
+  ASSERT_TRUE(grid.IsEditing());
+  number.setFocus(Qt::MouseFocusReason);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.RawText(3, 2), "12");
+  EXPECT_EQ(QApplication::focusWidget(), &number);
+  Type("7");
+  EXPECT_EQ(number.text(), QStringLiteral("7"));
+  EXPECT_EQ(grid.RawText(3, 2), "12");
+  EXPECT_FALSE(grid.IsEditing());
+  // An edit ended by Enter keeps the keyboard in the grid.
+  Click(4, 2);
+  Type("3");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), GridWidget(grid));
+}
+
 TEST_F(GridView, ListCellsOfferTheGridListAndReportTheChoice) {
   Click(2, 3);
   Key(Qt::Key_F2);
@@ -208,6 +233,90 @@ TEST_F(GridView, ListCellsOfferTheGridListAndReportTheChoice) {
   EXPECT_EQ(Take(), (Log{"cursor 2,3", "beforeEdit 2,3", "beforeChange 2,3 甲", "changed 2,3",
                          "newText 2,3 甲", "editEnded 2,3"}));
   EXPECT_EQ(grid.RawText(2, 3), "甲");
+}
+
+// Records the keys that reach the window around the grid, as its shortcuts
+// and key routine would see them.
+class KeysSeen : public QObject {
+ public:
+  std::vector<QKeyCombination> keys;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(e)->keyCombination());
+    return false;
+  }
+};
+
+TEST_F(GridView, EveryKeyWhileEditingReachesTheEditorOnceAndTheRestTheWindow) {
+  grid.SetColumnType(5, ColumnType::DropDown);
+  grid.SetColumnItems(5, {"现金", "银行"});
+  QApplication::clipboard()->setText(QStringLiteral("Q"));
+  KeysSeen window;
+  host.installEventFilter(&window);
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    char ascii;  // the character the key types, 0 for none
+  };
+  // Keys an editor takes (capitals, shifted characters) and keys it does not
+  // (bare modifiers, F-keys, Ctrl+S); then Ctrl+A and Ctrl+V.
+  const Press typing[] = {
+      {Qt::Key_Shift, Qt::ShiftModifier, 0},       {Qt::Key_Control, Qt::ControlModifier, 0},
+      {Qt::Key_A, Qt::ShiftModifier, 'A'},          {Qt::Key_ParenLeft, Qt::ShiftModifier, '('},
+      {Qt::Key_Bar, Qt::ShiftModifier, '|'},        {Qt::Key_NumberSign, Qt::ShiftModifier, '#'},
+      {Qt::Key_Ampersand, Qt::ShiftModifier, '&'},  {Qt::Key_Percent, Qt::ShiftModifier, '%'},
+      {Qt::Key_X, Qt::NoModifier, 'x'},             {Qt::Key_F5, Qt::NoModifier, 0},
+      {Qt::Key_S, Qt::ControlModifier, 0},
+  };
+  const Press replacing[] = {{Qt::Key_A, Qt::ControlModifier, 0}, {Qt::Key_V, Qt::ControlModifier, 0}};
+  auto send = [&](const auto& presses) {
+    for (const Press& p : presses) {
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_NE(target, nullptr);
+      QKeyEvent down(QEvent::KeyPress, p.key, p.mods, p.ascii ? QString(QChar(p.ascii)) : QString());
+      QApplication::sendEvent(target, &down);
+      ASSERT_TRUE(grid.IsEditing());
+    }
+  };
+  struct Cell {
+    const char* what;
+    int col;
+  };
+  for (const Cell cell : {Cell{"text", 1}, Cell{"number", 2}, Cell{"list", 3}, Cell{"drop-down", 5}}) {
+    Click(3, cell.col);
+    ASSERT_TRUE(grid.BeginEdit()) << cell.what;
+    window.keys.clear();
+    // The line box of a text cell, or of a drop-down cell's box.
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget())) edit = box->lineEdit();
+    send(typing);
+    if (edit) {
+      EXPECT_EQ(edit->text(), QStringLiteral("A(|#&%x")) << cell.what;
+    }
+    send(replacing);
+    if (edit) {
+      EXPECT_EQ(edit->text(), QStringLiteral("Q")) << cell.what;
+    }
+    // What the editor left went on to the window, once each.
+    // (A modifier key's own event does not list its modifier.)
+    std::vector<QKeyCombination> expected{QKeyCombination(Qt::Key_Shift), QKeyCombination(Qt::Key_Control),
+                                          QKeyCombination(Qt::Key_F5),
+                                          QKeyCombination(Qt::ControlModifier, Qt::Key_S)};
+    if (cell.col == 3) {
+      // A list takes no typing (its letters search the items): what it
+      // leaves reaches the window once, the keys it never takes among it.
+      for (QKeyCombination k : expected) {
+        EXPECT_EQ(std::count(window.keys.begin(), window.keys.end(), k), 1) << cell.what;
+      }
+      for (QKeyCombination k : window.keys) {
+        EXPECT_EQ(std::count(window.keys.begin(), window.keys.end(), k), 1) << cell.what;
+      }
+    } else {
+      ASSERT_NE(edit, nullptr) << cell.what;
+      EXPECT_EQ(window.keys, expected) << cell.what;
+    }
+    grid.EndEdit(false);
+  }
+  host.removeEventFilter(&window);
 }
 
 TEST_F(GridView, CheckCellsToggleByClickAndSpace) {

@@ -247,6 +247,20 @@ TEST_F(TableDamage, ADamagedMemoValueStopsEveryScanWithNothingWritten) {
   EXPECT_NE(err.str().find("\xe7\xac\xac" "3"), std::string::npos);  // names record 3 (UTF-8 output)
 }
 
+// A date field of a foreign or damaged table may hold any double; one beyond
+// the years 1 to 9999 reads as no date, as text and as a value.
+TEST_F(TableDamage, ADateFieldHoldingAHugeValueReadsAsNoDate) {
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("d.edb")));
+  for (const double serial : {1e300, -1e300, 9.3e18, 3e6}) {
+    ASSERT_TRUE(t.AddRecord({9, "远", 0.0, Value::Date(serial), ""}));
+    EXPECT_EQ(t.Text("日期"), "") << serial;
+    EXPECT_EQ(t.Get("日期").AsText(), "") << serial;
+  }
+  ASSERT_TRUE(t.AddRecord({10, "近", 0.0, Value::Date(45296.5), ""}));
+  EXPECT_EQ(t.Text("日期"), "2024-01-05 12:00:00");
+}
+
 TEST_F(TableDamage, BytesBeyondTheCountedRecordsAreIgnored) {
   WriteRaw("d.edb", m_good + std::string(RecordBytes() + 13, '\x5a'));
   Table t;

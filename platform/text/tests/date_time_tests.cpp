@@ -1,6 +1,8 @@
 // Date serials, date texts, parsing, date arithmetic and the test clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/text/date_time.h"
@@ -47,6 +49,25 @@ TEST(DateSerial, RoundTripsEverySecondItKeeps) {
   // A fraction just short of a second reads as that second.
   EXPECT_EQ(DateTimeText(Serial(2024, 1, 5, 13, 4, 5) - 1e-9), "2024-01-05 13:04:05");
   EXPECT_EQ(DateTimeText(Serial(2024, 1, 6) - 1e-9), "2024-01-06");
+}
+
+// A date field of a damaged table can hold any double: beyond the years 1 to
+// 9999 it is no date, read without overflowing any conversion.
+TEST(DateSerial, ValuesBeyondTheCalendarAreNoDate) {
+  const double first = Serial(1, 1, 1), last = Serial(9999, 12, 31, 23, 59, 59);
+  for (const double serial : {1e300, -1e300, 1e19, -1e19, 9.3e13, 2958466.0, -693594.0, last + 1.0 / 86400,
+                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(DateText(serial), "") << serial;
+    EXPECT_EQ(DateTimeText(serial), "") << serial;
+    EXPECT_EQ(FormatDate(serial, "yyyy年M月d日"), "") << serial;
+    const DateParts p = DateFromSerial(serial);
+    EXPECT_FALSE(IsValidDate(p.year, p.month, p.day)) << serial;
+    EXPECT_EQ(std::isnan(serial) ? 0.0 : AddDays(serial, 1), std::isnan(serial) ? 0.0 : serial);
+  }
+  EXPECT_TRUE(std::isnan(AddMonths(std::numeric_limits<double>::quiet_NaN(), 1)));
+  EXPECT_EQ(DateTimeText(first), "0001-01-01");
+  EXPECT_EQ(DateTimeText(last), "9999-12-31 23:59:59");
+  EXPECT_EQ(DateTimeText(-693593.5), "0001-01-01 12:00:00");
 }
 
 TEST(DateTexts, DefaultFormsAndPatterns) {
