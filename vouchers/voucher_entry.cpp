@@ -150,28 +150,27 @@ VoucherTotals RecomputeGridTotals(grid::GridModel& g, grid::GridModel* totals) {
   VoucherTotals t;
   for (int row = FirstLineRow; row < g.Rows(); ++row) {
     if (AmountsBlue(g, row)) continue;
-    t.debitCents += AmountCents(CellNumber(g, row, col::Debit));
-    t.creditCents += AmountCents(CellNumber(g, row, col::Credit));
+    t.AddLine(CellNumber(g, row, col::Debit), CellNumber(g, row, col::Credit));
   }
   if (totals) {
-    totals->SetCellText(0, 1, CentsText(t.debitCents));
-    totals->SetCellText(0, 2, CentsText(t.creditCents));
+    // Beyond the range the sums mean nothing: the totals stay blank.
+    totals->SetCellText(0, 1, t.outOfRange ? std::string() : CentsText(t.debitCents));
+    totals->SetCellText(0, 2, t.outOfRange ? std::string() : CentsText(t.creditCents));
   }
   int head = -1;
-  std::int64_t debit = 0, credit = 0;
+  VoucherTotals sum;
   auto close = [&] {
-    if (head < 0) return;
-    g.SetCellText(head, col::Debit, CentsText(debit));
-    g.SetCellText(head, col::Credit, CentsText(credit));
+    if (head < 0 || sum.outOfRange) return;  // out of range: the totals refuse the voucher
+    g.SetCellText(head, col::Debit, CentsText(sum.debitCents));
+    g.SetCellText(head, col::Credit, CentsText(sum.creditCents));
   };
   for (int row = FirstLineRow; row < g.Rows(); ++row) {
     if (T(g, row, col::Color) == HeadLine) {
       close();
       head = row;
-      debit = credit = 0;
+      sum = {};
     } else if (head >= 0 && T(g, row, col::Account).empty()) {
-      debit += AmountCents(CellNumber(g, row, col::Debit));
-      credit += AmountCents(CellNumber(g, row, col::Credit));
+      sum.AddLine(CellNumber(g, row, col::Debit), CellNumber(g, row, col::Credit));
     }
   }
   close();

@@ -141,12 +141,13 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     });
     if (found == 0 || !t.GoTo(found)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存2");
     SpreadRow row{l.account, {}};
-    std::int64_t columnCents = 0;
+    VoucherTotals columns;  // the columns' sum, range-checked
     for (int f = 1; f <= t.FieldCount(); ++f) {
       row.values.emplace_back(t.FieldName(f), t.Get(f));
-      if (f >= SideFirstColumn) columnCents += AmountCents(t.Number(f));
+      if (f >= SideFirstColumn) columns.AddLine(t.Number(f), 0);
     }
-    if (columnCents != SignedSpreadCents(l.direction, l.debit, l.credit))
+    const std::optional<std::int64_t> spread = SignedSpreadCents(l.direction, l.debit, l.credit);
+    if (columns.outOfRange || !spread || columns.debitCents != *spread)
       return Outcome::Failure(std::string(SpreadMismatchText));
     // The row is stamped with the line's final keys.
     for (auto& [name, value] : row.values) {
@@ -292,7 +293,12 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<int> gridRows;
   std::vector<VoucherLine> lines = Stamp(s, h, std::move(input), number, gridRows);
 
+  for (const VoucherLine& l : lines) {
+    if (!AmountCents(l.debit) || !AmountCents(l.credit))
+      return Refuse("第" + text::IntToText(l.row) + "行" + AmountRangeText() + "，不能保存");
+  }
   const VoucherTotals totals = TotalVoucher(lines);
+  if (totals.outOfRange) return Refuse("借贷合计" + AmountRangeText() + "，不能保存");
   if (!totals.Balanced()) {
     WriteResult r;
     r.difference = CentsText(totals.DifferenceCents());
@@ -351,8 +357,10 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
 
 }  // namespace
 
-std::int64_t SignedSpreadCents(std::string_view direction, double debit, double credit) {
-  const std::int64_t cents = AmountCents(debit) - AmountCents(credit);
+std::optional<std::int64_t> SignedSpreadCents(std::string_view direction, double debit, double credit) {
+  const std::optional<std::int64_t> d = AmountCents(debit), c = AmountCents(credit);
+  if (!d || !c) return std::nullopt;
+  const std::int64_t cents = *d - *c;
   return direction == HeadLine ? cents : -cents;
 }
 

@@ -570,6 +570,10 @@ void VoucherWindow::DeleteVoucherLine() {
 bool VoucherWindow::RecomputeVoucherTotals() {
   const VoucherTotals t = RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   if (t.Balanced()) return true;
+  if (t.outOfRange) {
+    Say(shell::Outcome::Failure("借贷合计" + AmountRangeText()));
+    return false;
+  }
   const std::string difference = CentsText(t.DifferenceCents());
   win::SetClipboardText(difference);
   win::MessageBeep(0xFFFFFFFF);

@@ -128,6 +128,17 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
   EXPECT_EQ(r.difference, "0.01");
   EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷相差0.01,已复制到剪贴板",
                                                 "借贷不相等，请修改,有明细科目时必须符合规则"}));
+  // Beyond the exact range: refused by line, never "保存成功".
+  r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 1e20, 0, 1), Typed("银行存款", 0, 2e20, 2)});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"第1行金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
+  r = SaveNewVoucher(m_state, Header("3"),
+                     {Typed("现金", 900000000000000, 0, 1), Typed("银行存款", 0, 900000000000001, 2)});
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.difference.empty());
+  r = SaveNewVoucher(m_state, Header("3"),
+                     {Typed("现金", 999999999999.99, 0, 1), Typed("现金", 999999999999.99, 0, 2),
+                      Typed("银行存款", 0, 999999999999.99, 3), Typed("银行存款", 0, 999999999999.99, 4)});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷合计金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
   // No lines: nothing written, nothing said.
   r = SaveNewVoucher(m_state, Header("3"), {});
   EXPECT_FALSE(r.ok);
