@@ -9,6 +9,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
+#include "shell/field_width.h"
 #include "shell/folder_compare.h"
 #include "shell/folder_copy.h"
 #include "shell/operator_groups.h"
@@ -102,23 +103,27 @@ bool CopyVerified(std::string_view from, std::string_view to) {
   return false;
 }
 
-// The texts as the table will keep them: each cut at its field's width, at
-// a character boundary, as the store cuts them. The duplicate checks and the
-// operators' unit lists then see the name that is stored, not a longer one
-// whose cut could equal another unit's name.
-UnitInput CutToUnitFields(UnitInput input, const PasswordEntry& databasePassword) {
+// Refuses a text longer than its field: the table would keep it cut, the
+// operators' unit lists would carry the cut name, and a cut name could
+// equal another unit's name. A table that does not open refuses nothing
+// here (the write reports it).
+Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePassword) {
   store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-  if (!table.IsOpen()) return input;
-  auto cut = [&](std::string& value, std::string_view field) {
-    const int position = table.FieldPosition(field);
-    if (position > 0 && table.FieldTypeAt(position) == store::FieldType::Text && table.FieldWidth(position) > 0)
-      value = text::Left(value, table.FieldWidth(position));
-  };
-  cut(input.name, "单位名称");
-  cut(input.address, "单位地址");
-  cut(input.legalRepresentative, "法人代表");
-  cut(input.phone, "单位税号");
-  return input;
+  if (!table.IsOpen()) return Outcome::Success();
+  const struct {
+    const char* caption;
+    const char* field;
+    const std::string& value;
+  } boxes[] = {{"单位名称", "单位名称", input.name},
+               {"单位地址", "单位地址", input.address},
+               {"法人代表", "法人代表", input.legalRepresentative},
+               {"联系电话", "单位税号", input.phone}};
+  for (const auto& box : boxes) {
+    const std::uint32_t width = TextFieldWidth(table, box.field);
+    if (width == 0) continue;
+    if (Outcome fits = CheckFieldWidth(box.caption, box.value, width); !fits) return fits;
+  }
+  return Outcome::Success();
 }
 
 }  // namespace
@@ -130,6 +135,18 @@ std::string UnitDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFolderN
 std::string UnitBooksFolder(std::string_view codeText) { return fs::InProgramFolder("hsk\\" + std::string(codeText)); }
 
 std::string UnitCodeText(double code) { return text::IntToText(static_cast<std::int64_t>(std::llround(code))); }
+
+UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
+  UnitBoxWidths widths;
+  widths.code = static_cast<std::uint32_t>(MaxCodeDigits);
+  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+  if (!table.IsOpen()) return widths;
+  widths.name = TextFieldWidth(table, "单位名称");
+  widths.legalRepresentative = TextFieldWidth(table, "法人代表");
+  widths.phone = TextFieldWidth(table, "单位税号");
+  widths.address = TextFieldWidth(table, "单位地址");
+  return widths;
+}
 
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
   std::vector<AccountingUnit> units;
@@ -154,7 +171,8 @@ Outcome ValidateUnitInput(const UnitInput& input) {
 
 Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databasePassword) {
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
-  const UnitInput input = CutToUnitFields(typed, databasePassword);
+  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
+  const UnitInput& input = typed;
   const double code = CodeNumber(input.code);
   for (const auto& unit : ReadAccountingUnits(databasePassword)) {
     if (SameCode(unit.code, code) || unit.name == input.name) return Outcome::Failure("单位代码或名称重复，请修改");
@@ -184,7 +202,8 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
 Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode) {
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
-  const UnitInput input = CutToUnitFields(typed, databasePassword);
+  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
+  const UnitInput& input = typed;
   const std::vector<AccountingUnit> units = ReadAccountingUnits(databasePassword);
   const double code = CodeNumber(input.code);
   const AccountingUnit* firstOfName = nullptr;
