@@ -9,8 +9,10 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/grid_print.h"
+#include "shell/number_box.h"
 #include "shell/print_settings_table_window.h"
 #include "uikit/skin_message_box.h"
 
@@ -32,6 +34,24 @@ std::string Amount(double value) { return text::NumberToText(value); }
 // Totals are sums of many amounts: shown to the cent.
 std::string Total(double value) { return text::NumberToText(text::RoundTo(value, 2)); }
 double Number(const std::string& text) { return text::TextToNumber(text); }
+
+// The debit and credit an amount-box pair gives: a box left empty keeps the
+// stored figure (not entered, never a 0 over it); a refusal names the box.
+struct TypedSides {
+  double debit = 0, credit = 0;
+  std::string refusal;  // empty when both boxes may be stored
+};
+TypedSides ReadTypedSides(const std::string& debitText, const std::string& creditText, double storedDebit,
+                          double storedCredit, const std::string& debitCaption, const std::string& creditCaption) {
+  const text::NumberReading debit = text::ReadAmount(debitText), credit = text::ReadAmount(creditText);
+  TypedSides sides;
+  if (!debit.ok && !debit.empty) sides.refusal = shell::NumberRefusal(debitCaption, debit);
+  else if (!credit.ok && !credit.empty) sides.refusal = shell::NumberRefusal(creditCaption, credit);
+  else if (debit.empty && credit.empty) sides.refusal = "请填写" + debitCaption + "或" + creditCaption;
+  sides.debit = debit.empty ? storedDebit : debit.value;
+  sides.credit = credit.empty ? storedCredit : credit.value;
+  return sides;
+}
 
 Period Today(BalanceSource source) {
   const text::DateParts today = text::DateFromSerial(text::Today());
@@ -216,10 +236,7 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
   const char* debitBox = assetSide ? "编辑框31" : "编辑框34";
   const char* creditBox = assetSide ? "编辑框32" : "编辑框35";
   const char* balanceBox = assetSide ? "编辑框6" : "编辑框7";
-  const double debit = Number(Box(debitBox).Text()), credit = Number(Box(creditBox).Text());
   const std::string side(assetSide ? DebitSide : CreditSide);
-  const double balance = BalanceOnSide(side, debit, credit);
-  Box(balanceBox).SetText(Amount(balance));
   if (m_firstSource == BalanceSource::None) {
     Say("请选择会计时间");
     return;
@@ -236,6 +253,16 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     Say("请选择科目名称");
     return;
   }
+  const TypedSides sides =
+      ReadTypedSides(Box(debitBox).Text(), Box(creditBox).Text(), Number(m_grid->CellText(row, column + 1)),
+                     Number(m_grid->CellText(row, column + 2)), "借方累计", "贷方累计");
+  if (!sides.refusal.empty()) {
+    Say(sides.refusal);
+    return;
+  }
+  const double debit = sides.debit, credit = sides.credit;
+  const double balance = BalanceOnSide(side, debit, credit);
+  Box(balanceBox).SetText(Amount(balance));
   m_context.accountSideText = side;
   const shell::Outcome outcome =
       StoreFirstLevelFigures(m_context, m_firstSource, *period, m_grid->CellText(row, column), debit, credit, side);
@@ -308,7 +335,8 @@ void OpeningBalanceWindow::BuildDetailTab() {
   Box("编辑框53").OnGotFocus = [this] {
     const std::string& side = m_context.accountSideText;
     if (side != DebitSide && side != CreditSide) return;
-    Box("编辑框53").SetText(Amount(BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()))));
+    const double balance = BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()));
+    Box("编辑框53").SetText(Amount(balance));
   };
   carried.OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
   handKept.OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
@@ -406,9 +434,6 @@ void OpeningBalanceWindow::StoreDetail() {
   }
   const std::string side(asset ? DebitSide : CreditSide);
   m_context.accountSideText = side;
-  const double debit = Number(Box("编辑框51").Text()), credit = Number(Box("编辑框52").Text());
-  const double balance = BalanceOnSide(side, debit, credit);
-  Box("编辑框53").SetText(Amount(balance));
   const auto period = TypedPeriod("编辑框11", "编辑框12");
   if (!period) {
     Say("请填写上年（月）余额时间");
@@ -426,6 +451,16 @@ void OpeningBalanceWindow::StoreDetail() {
     return;
   }
   if (m_detailSource == BalanceSource::None) return;
+  auto stored = [&](const char* list) { return index < List(list).ItemCount() ? Number(List(list).Item(index)) : 0.0; };
+  const TypedSides sides = ReadTypedSides(Box("编辑框51").Text(), Box("编辑框52").Text(), stored("借方列表框"),
+                                          stored("贷方列表框"), "借方金额", "贷方金额");
+  if (!sides.refusal.empty()) {
+    Say(sides.refusal);
+    return;
+  }
+  const double debit = sides.debit, credit = sides.credit;
+  const double balance = BalanceOnSide(side, debit, credit);
+  Box("编辑框53").SetText(Amount(balance));
   const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, *period,
                                                     generals.Item(generals.ListIndex()), details.Item(index), debit,
                                                     credit, side);

@@ -6,6 +6,7 @@
 
 #include "accounts/account_tables.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 #include "shell/table_backup.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr double Tolerance = 1e-7;
 
 bool Same(double a, double b) { return std::fabs(a - b) <= Tolerance; }
-
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  if (!text::IsNumberText(text)) return std::nullopt;
-  const double value = text::TextToNumber(text);
-  if (value != std::floor(value) || value < low || value > high) return std::nullopt;
-  return static_cast<int>(value);
-}
 
 // Adds the opening rows (year − 1, 12) of a balance table to the reducer, in
 // table order. False with the store's text when the table cannot be read.
@@ -104,10 +98,9 @@ bool ReplacePeriod(const std::string& path, const shell::PasswordEntry& password
 }  // namespace
 
 std::optional<Period> ParsePeriod(std::string_view yearText, std::string_view monthText) {
-  const auto year = WholeNumber(yearText, 1900, 9999);
-  const auto month = WholeNumber(monthText, 1, 12);
-  if (!year || !month) return std::nullopt;
-  return Period{*year, *month};
+  const text::NumberReading year = text::ReadYear(yearText), month = text::ReadMonth(monthText);
+  if (!year.ok || !month.ok) return std::nullopt;
+  return Period{static_cast<int>(year.value), static_cast<int>(month.value)};
 }
 
 YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, int year, int month) {

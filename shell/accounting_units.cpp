@@ -7,11 +7,13 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/field_width.h"
 #include "shell/folder_compare.h"
 #include "shell/folder_copy.h"
+#include "shell/number_box.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
 #include "shell/table_access.h"
@@ -22,6 +24,7 @@ namespace yj::shell {
 namespace {
 
 constexpr std::size_t MaxCodeDigits = 15;
+constexpr std::int64_t MaxUnitCode = 999999999999999;  // 15 digits
 
 double CodeNumber(std::string_view digits) { return text::TextToNumber(digits); }
 
@@ -166,6 +169,9 @@ Outcome ValidateUnitInput(const UnitInput& input) {
   for (char c : input.code) {
     if (c < '0' || c > '9') return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
   }
+  // Code 0 would name the books folder hsk\0: codes count from 1.
+  if (const text::NumberReading code = text::ReadWholeNumber(input.code, 1, MaxUnitCode); !code.ok)
+    return Outcome::Failure(NumberRefusal("单位代码", code), WarningIcon);
   return ValidateListText(input.name, "单位名称");
 }
 

@@ -10,7 +10,9 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/store/undo_mark.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/number_box.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -73,6 +75,12 @@ bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 
 Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorName) {
   if (Blank(h.year) || Blank(h.month)) return Outcome::Failure("请填写时间");
+  // The day must lie within the voucher's month: 12月45日 is no date.
+  const text::NumberReading year = text::ReadYear(h.year), month = text::ReadMonth(h.month);
+  if (!year.ok || !month.ok) return Outcome::Failure("请填写时间");
+  if (const text::NumberReading day = text::ReadDay(h.day, static_cast<int>(year.value), static_cast<int>(month.value));
+      !day.ok)
+    return Outcome::Failure(shell::NumberRefusal("日", day));
   if (Num(h.number) - 1 < -text::AmountTolerance) return Outcome::Failure("请填写凭证号码");
   if (h.maker != operatorName) return Outcome::Failure("不能修改他人制作的凭证");
   return Outcome::Success();

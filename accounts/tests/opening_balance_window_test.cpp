@@ -180,6 +180,48 @@ TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(OpeningBalanceWindowTest, AmountBoxesTakeOnlyAmountsAndAnEmptyBoxKeepsTheStoredFigure) {
+  OpeningBalanceWindow& w = *m_window;
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  grid::Grid& g = w.Grid();
+  const int cash = RowOf(0, "现金");
+  g.SetCursor(cash, 0);
+  const std::string storedDebit = g.CellText(cash, 1);
+  ASSERT_FALSE(storedDebit.empty());
+  const auto before = Snapshot();
+  struct Case {
+    const char* debit;
+    const char* credit;
+    const char* message;
+  } cases[] = {
+      {"abc", "", "借方累计：只能是数字，最多两位小数"},
+      {"4x00", "", "借方累计：只能是数字，最多两位小数"},
+      {"1e3", "", "借方累计：只能是数字，最多两位小数"},
+      {"12.345", "", "借方累计：最多两位小数"},
+      {"1000000000000", "", "借方累计：超出金额范围（绝对值最大 999,999,999,999.99）"},
+      {"", "x", "贷方累计：只能是数字，最多两位小数"},
+      {"", " ", "请填写借方累计或贷方累计"},
+  };
+  for (const auto& c : cases) {
+    w.Box("编辑框31").SetText(c.debit);
+    w.Box("编辑框32").SetText(c.credit);
+    EXPECT_EQ(Press("按钮6"), std::vector<std::string>{c.message}) << c.debit << "/" << c.credit;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.CellText(cash, 1), storedDebit);
+
+  // Only the credit typed: the stored debit stays, never a 0 over it.
+  w.Box("编辑框31").SetText("");
+  w.Box("编辑框32").SetText("100");
+  EXPECT_TRUE(Press("按钮6").empty());
+  EXPECT_EQ(g.CellText(cash, 1), storedDebit);
+  EXPECT_EQ(g.CellText(cash, 2), "100");
+  w.Press("按钮9");
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), storedDebit);
+}
+
 TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQueryFinds) {
   OpeningBalanceWindow& w = *m_window;
   auto& field1 = *w.Form().Get<forms::ComboBox>("组合框1");

@@ -117,6 +117,12 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
       {{"2024", "2", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
       {{"2025", "3", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
       {{"2024", "3", "1", "2", "", "", "", "", "张三"}, "编号重复，请修改"},
+      // The day lies within the month: no 3月45日, 2月30日 or a day in letters.
+      {{"2024", "3", "45", "3", "", "", "", "", "张三"}, "日：必须是 1 到 31 之间的整数"},
+      {{"2024", "3", "0", "3", "", "", "", "", "张三"}, "日：必须是 1 到 31 之间的整数"},
+      {{"2024", "3", "x", "3", "", "", "", "", "张三"}, "日：必须是 1 到 31 之间的整数"},
+      {{"2024", "3", "", "3", "", "", "", "", "张三"}, "日：不能为空"},
+      {{"2024", "3.0", "1", "3", "", "", "", "", "张三"}, "请填写时间"},
   };
   for (const auto& c : cases) {
     const WriteResult r = SaveNewVoucher(m_state, c.header, lines);
