@@ -30,9 +30,6 @@ const char* const PartnerCaptions[] = {"单位编码：", "单位地址：", "�
 // The record fields the ten boxes show: 2 and 4 to 12 (0-based 1, 3..11).
 constexpr int PartnerBoxFields[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
-std::string Amount(double value) { return text::NumberToText(value); }
-// Totals are sums of many amounts: shown to the cent.
-std::string Total(double value) { return text::NumberToText(text::RoundTo(value, 2)); }
 double Number(const std::string& text) { return text::TextToNumber(text); }
 
 // The debit and credit an amount-box pair gives: a box left empty keeps the
@@ -121,10 +118,10 @@ void OpeningBalanceWindow::BuildFirstTab() {
   p.AddButton("按钮25", "↑", 760, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
   p.AddButton("按钮26", "↓", 760, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
   Box("编辑框6").OnGotFocus = [this] {
-    Box("编辑框6").SetText(Amount(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
+    Box("编辑框6").SetText(text::MoneyText(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
   };
   Box("编辑框7").OnGotFocus = [this] {
-    Box("编辑框7").SetText(Amount(Number(Box("编辑框35").Text()) - Number(Box("编辑框34").Text())));
+    Box("编辑框7").SetText(text::MoneyText(Number(Box("编辑框35").Text()) - Number(Box("编辑框34").Text())));
   };
   carried.OnClick = [this] { FirstSourceClicked(BalanceSource::CarriedForward); };
   handKept.OnClick = [this] { FirstSourceClicked(BalanceSource::HandKept); };
@@ -180,9 +177,9 @@ void OpeningBalanceWindow::OpenFirstLevel() {
       const int row = static_cast<int>(i) + 1;
       g.SetCellText(row, column, side[i].account);
       if (!side[i].stored) continue;
-      g.SetCellText(row, column + 1, Amount(side[i].debit));
-      g.SetCellText(row, column + 2, Amount(side[i].credit));
-      g.SetCellText(row, column + 3, Amount(side[i].balance));
+      g.SetCellText(row, column + 1, text::MoneyText(side[i].debit));
+      g.SetCellText(row, column + 2, text::MoneyText(side[i].credit));
+      g.SetCellText(row, column + 3, text::MoneyText(side[i].balance));
     }
   };
   fill(sheet.assets, 0);
@@ -191,8 +188,8 @@ void OpeningBalanceWindow::OpenFirstLevel() {
   g.SetCellText(last, 0, "资产合计");
   g.SetCellText(last, 5, "负债权益合计");
   for (int i = 0; i < 3; ++i) {
-    g.SetCellText(last, 1 + i, Total(sheet.assetTotals[i]));
-    g.SetCellText(last, 6 + i, Total(sheet.liabilityTotals[i]));
+    g.SetCellText(last, 1 + i, text::MoneyText(sheet.assetTotals[i]));
+    g.SetCellText(last, 6 + i, text::MoneyText(sheet.liabilityTotals[i]));
   }
   g.SetAlignment({1, 0, last, 0}, static_cast<int>(grid::HAlign::Left));
   g.SetAlignment({1, 5, last, 5}, static_cast<int>(grid::HAlign::Left));
@@ -262,7 +259,7 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
   }
   const double debit = sides.debit, credit = sides.credit;
   const double balance = BalanceOnSide(side, debit, credit);
-  Box(balanceBox).SetText(Amount(balance));
+  Box(balanceBox).SetText(text::MoneyText(balance));
   m_context.accountSideText = side;
   const shell::Outcome outcome =
       StoreFirstLevelFigures(m_context, m_firstSource, *period, m_grid->CellText(row, column), debit, credit, side);
@@ -274,8 +271,8 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
   for (int i = 0; i < 3; ++i) {
     const int c = column + 1 + i;
     const double total = Number(m_grid->CellText(last, c)) - Number(m_grid->CellText(row, c)) + values[i];
-    m_grid->SetCellText(last, c, Total(total));
-    m_grid->SetCellText(row, c, Amount(values[i]));
+    m_grid->SetCellText(last, c, text::MoneyText(total));
+    m_grid->SetCellText(row, c, text::MoneyText(values[i]));
   }
   Box(debitBox).SetText("");
   Box(creditBox).SetText("");
@@ -336,7 +333,7 @@ void OpeningBalanceWindow::BuildDetailTab() {
     const std::string& side = m_context.accountSideText;
     if (side != DebitSide && side != CreditSide) return;
     const double balance = BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()));
-    Box("编辑框53").SetText(Amount(balance));
+    Box("编辑框53").SetText(text::MoneyText(balance));
   };
   carried.OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
   handKept.OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
@@ -397,9 +394,9 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   }
   for (const DetailLine& line : sheet.lines) {
     List("明细列表框").AddItem(line.detail);
-    List("借方列表框").AddItem(Amount(line.debit));
-    List("贷方列表框").AddItem(Amount(line.credit));
-    List("余额列表框").AddItem(Amount(line.balance));
+    List("借方列表框").AddItem(text::MoneyText(line.debit));
+    List("贷方列表框").AddItem(text::MoneyText(line.credit));
+    List("余额列表框").AddItem(text::MoneyText(line.balance));
   }
   SumDetailBalances();
 }
@@ -422,7 +419,7 @@ void OpeningBalanceWindow::SumDetailBalances() {
   forms::ListBox& balances = List("余额列表框");
   double total = 0;
   for (int i = 0; i < balances.ItemCount(); ++i) total += Number(balances.Item(i));
-  Box("合计编辑框").SetText(Total(total));
+  Box("合计编辑框").SetText(text::MoneyText(total));
 }
 
 void OpeningBalanceWindow::StoreDetail() {
@@ -460,7 +457,7 @@ void OpeningBalanceWindow::StoreDetail() {
   }
   const double debit = sides.debit, credit = sides.credit;
   const double balance = BalanceOnSide(side, debit, credit);
-  Box("编辑框53").SetText(Amount(balance));
+  Box("编辑框53").SetText(text::MoneyText(balance));
   const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, *period,
                                                     generals.Item(generals.ListIndex()), details.Item(index), debit,
                                                     credit, side);
@@ -468,9 +465,9 @@ void OpeningBalanceWindow::StoreDetail() {
     Say(outcome.message);
     return;
   }
-  List("借方列表框").SetItem(index, Amount(debit));
-  List("贷方列表框").SetItem(index, Amount(credit));
-  List("余额列表框").SetItem(index, Amount(balance));
+  List("借方列表框").SetItem(index, text::MoneyText(debit));
+  List("贷方列表框").SetItem(index, text::MoneyText(credit));
+  List("余额列表框").SetItem(index, text::MoneyText(balance));
   if (index + 1 < details.ItemCount()) DetailLineChosen(index + 1);
   Box("编辑框51").SetText("");
   Box("编辑框52").SetText("");

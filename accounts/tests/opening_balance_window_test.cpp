@@ -13,6 +13,7 @@
 #include "platform/grid/grid.h"
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
@@ -67,7 +68,7 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   EXPECT_EQ(g.CellText(0, 0), "资产类科目");
   EXPECT_EQ(g.CellText(last, 0), "资产合计");
   const int cash = RowOf(0, "现金");
-  EXPECT_EQ(g.CellText(cash, 3), "8000");
+  EXPECT_EQ(g.CellText(cash, 3), "8000.00");
   const std::string assetTotal = g.CellText(last, 3);
   const std::size_t stored = Rows("bb.edb", {"总账科目"}).size();
 
@@ -76,16 +77,15 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   w.Box("编辑框31").SetText("0.1");
   w.Box("编辑框32").SetText("0.2");
   EXPECT_TRUE(Press("按钮6").empty());
-  EXPECT_EQ(g.CellText(cash, 3), "-0.1");
-  EXPECT_EQ(text::NumberToText(text::RoundTo(text::TextToNumber(g.CellText(last, 3)), 2)),
-            text::NumberToText(text::RoundTo(text::TextToNumber(assetTotal) - 8000 - 0.1, 2)));
+  EXPECT_EQ(g.CellText(cash, 3), "-0.10");
+  EXPECT_EQ(g.CellText(last, 3), text::MoneyText(text::TextToNumber(assetTotal) - 8000 - 0.1));
   // Liability side on a row of its own.
   const int loan = RowOf(5, "短期借款");
   g.SetCursor(loan, 0);
   w.Box("编辑框34").SetText("1000");
   w.Box("编辑框35").SetText("400");
   EXPECT_TRUE(Press("按钮7").empty());
-  EXPECT_EQ(g.CellText(loan, 8), "-600");
+  EXPECT_EQ(g.CellText(loan, 8), "-600.00");
   EXPECT_EQ(Rows("bb.edb", {"总账科目"}).size(), stored);  // rewritten, not added
 
   // The header and totals rows are refused.
@@ -133,7 +133,7 @@ TEST_F(OpeningBalanceWindowTest, HandKeptBooksBecomeMergeLinesOfAccountsWithoutD
   EXPECT_TRUE(Press("按钮6").empty());
   EXPECT_EQ(CountWhere("pz.edb", "摘要", "\\并入手工帐数据"), 1);
   w.Press("按钮9");
-  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 3), "200");
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 3), "200.00");
 }
 
 TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
@@ -152,7 +152,7 @@ TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
   w.ShowDetailBalances();
   EXPECT_TRUE(w.Form().Get<forms::RadioButton>("单选框3")->Checked());
   ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
-  EXPECT_EQ(w.List("余额列表框").Item(0), "0");
+  EXPECT_EQ(w.List("余额列表框").Item(0), "0.00");
   EXPECT_EQ(CountWhere("mxbb.edb", "年", "2010"), w.List("明细列表框").ItemCount());
 
   w.DetailLineChosen(0);
@@ -217,7 +217,7 @@ TEST_F(OpeningBalanceWindowTest, AmountBoxesTakeOnlyAmountsAndAnEmptyBoxKeepsThe
   w.Box("编辑框32").SetText("100");
   EXPECT_TRUE(Press("按钮6").empty());
   EXPECT_EQ(g.CellText(cash, 1), storedDebit);
-  EXPECT_EQ(g.CellText(cash, 2), "100");
+  EXPECT_EQ(g.CellText(cash, 2), "100.00");
   w.Press("按钮9");
   EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), storedDebit);
 }
