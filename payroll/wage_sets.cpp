@@ -80,7 +80,9 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
   store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
   if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
   const shell::Outcome fits =
-      shell::CheckTextsFitTable(t, {{"帐套", set.name}, {"总账科目", set.account}, {"明细科目", set.detail}});
+      shell::CheckTextsFitTable(t, {{"帐套名称", "帐套", set.name},
+                                    {"总账科目", "总账科目", set.account},
+                                    {"明细科目", "明细科目", set.detail}});
   if (!fits) return fits;
   const std::vector<store::Value> values = SetValues(set);
   const std::int64_t at = t.FindFirst([&](const store::RecordView& r) { return r.Text(1) == set.name; });

@@ -113,20 +113,10 @@ bool CopyVerified(std::string_view from, std::string_view to) {
 Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePassword) {
   store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
   if (!table.IsOpen()) return Outcome::Success();
-  const struct {
-    const char* caption;
-    const char* field;
-    const std::string& value;
-  } boxes[] = {{"单位名称", "单位名称", input.name},
-               {"单位地址", "单位地址", input.address},
-               {"法人代表", "法人代表", input.legalRepresentative},
-               {"联系电话", "单位税号", input.phone}};
-  for (const auto& box : boxes) {
-    const std::uint32_t width = TextFieldWidth(table, box.field);
-    if (width == 0) continue;
-    if (Outcome fits = CheckFieldWidth(box.caption, box.value, width); !fits) return fits;
-  }
-  return Outcome::Success();
+  return CheckTextsFitTable(table, {{"单位名称", "单位名称", input.name},
+                                    {"单位地址", "单位地址", input.address},
+                                    {"法人代表", "法人代表", input.legalRepresentative},
+                                    {"联系电话", "单位税号", input.phone}});
 }
 
 }  // namespace

@@ -13,12 +13,25 @@ Outcome CheckFieldWidth(std::string_view caption, std::string_view text, std::ui
                           "个字节（一个汉字占两个字节）");
 }
 
+namespace {
+
+Outcome CheckOne(const store::Table& table, const TypedText& typed) {
+  const std::uint32_t width = TextFieldWidth(table, typed.field);
+  if (width == 0) return Outcome::Success();
+  return CheckFieldWidth(typed.caption, typed.value, width);
+}
+
+}  // namespace
+
+Outcome CheckTextsFitTable(const store::Table& table, std::initializer_list<TypedText> texts) {
+  for (const TypedText& typed : texts)
+    if (Outcome fits = CheckOne(table, typed); !fits) return fits;
+  return Outcome::Success();
+}
+
 Outcome CheckTextsFitTable(const store::Table& table, const std::map<std::string, std::string>& values) {
-  for (const auto& [name, value] : values) {
-    const std::uint32_t width = TextFieldWidth(table, name);
-    if (width == 0) continue;
-    if (Outcome fits = CheckFieldWidth(name, value, width); !fits) return fits;
-  }
+  for (const auto& [name, value] : values)
+    if (Outcome fits = CheckOne(table, {name, name, value}); !fits) return fits;
   return Outcome::Success();
 }
 

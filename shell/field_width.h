@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,8 +23,16 @@ namespace yj::shell {
 // typed: "档案编号不能超过10个字节（一个汉字占两个字节）".
 Outcome CheckFieldWidth(std::string_view caption, std::string_view text, std::uint32_t widthBytes);
 
-// The same for every value (by field name) that goes into a text field of
-// the open table; names the table lacks and other types are passed over.
+// A typed text, the caption of its box and the field it is stored in.
+struct TypedText {
+  std::string_view caption;
+  std::string_view field;
+  std::string_view value;
+};
+// The same for each typed text that goes into a text field of the open
+// table; fields the table lacks and other types are passed over.
+Outcome CheckTextsFitTable(const store::Table& table, std::initializer_list<TypedText> texts);
+// The same for values by field name, the field's name being the caption.
 Outcome CheckTextsFitTable(const store::Table& table, const std::map<std::string, std::string>& values);
 
 // The width of the text field `name` of the open table; 0 when it has no
