@@ -3,6 +3,7 @@
 // its account; the trial balance and current-account grids; the allocation
 // window applying a scheme and saving the corrected row.
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/report/report_viewer.h"
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "platform/report/layout.h"
@@ -122,10 +125,16 @@ TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
 
   w.PrintTrialBalance();
   ASSERT_NE(shell::LastGridPrintReport(), nullptr);
-  const auto texts = report::PageTexts(report::Generate(*shell::LastGridPrintReport()), 0);
+  const report::Document printed = report::Generate(*shell::LastGridPrintReport());
+  if (const char* dir = std::getenv("YANJI_RENDER_DIR"); dir && *dir) {  // for looking at it
+    EXPECT_TRUE(report::ExportPdf(printed, fs::JoinPath(text::Utf8ToGbk(dir), "trial-balance.pdf")).ok);
+  }
+  const auto texts = report::PageTexts(printed, 0);
   for (const char* want : {"8206.78", "80.00", "956034.27"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
-  for (const auto& t : texts) EXPECT_EQ(t.find("8206.7800"), std::string::npos) << t;
+  for (const auto& t : texts) {
+    EXPECT_EQ(t.find("8206.7800"), std::string::npos) << t;
+  }
 }
 
 TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
