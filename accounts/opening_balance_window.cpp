@@ -12,6 +12,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/grid_print.h"
+#include "shell/number_box.h"
 #include "shell/print_settings_table_window.h"
 #include "uikit/skin_message_box.h"
 
@@ -33,19 +34,24 @@ const char* const PartnerCaptions[] = {"单位编码：", "单位地址：", "�
 // The record fields the ten boxes show: 2 and 4 to 12 (0-based 1, 3..11).
 constexpr int PartnerBoxFields[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
-std::string Amount(double value) { return text::NumberToText(value); }
-// Totals are sums of many amounts: shown to the cent.
-std::string Total(double value) { return text::NumberToText(text::RoundTo(value, 2)); }
 double Number(const std::string& text) { return text::TextToNumber(text); }
 
-// An amount box read by the amount rule: its value, or the message that
-// refuses it (caption first). An empty box is "not entered", never 0, so a
-// second click after a store (the boxes are emptied) writes nothing.
-std::optional<double> ReadAmountBox(const std::string& boxText, std::string_view caption, std::string& message) {
-  const text::NumberReading reading = text::ReadAmount(boxText);
-  if (reading.ok) return reading.value;
-  message = std::string(caption) + reading.error;
-  return std::nullopt;
+// The debit and credit an amount-box pair gives: a box left empty keeps the
+// stored figure (not entered, never a 0 over it); a refusal names the box.
+struct TypedSides {
+  double debit = 0, credit = 0;
+  std::string refusal;  // empty when both boxes may be stored
+};
+TypedSides ReadTypedSides(const std::string& debitText, const std::string& creditText, double storedDebit,
+                          double storedCredit, const std::string& debitCaption, const std::string& creditCaption) {
+  const text::NumberReading debit = text::ReadAmount(debitText), credit = text::ReadAmount(creditText);
+  TypedSides sides;
+  if (!debit.ok && !debit.empty) sides.refusal = shell::NumberRefusal(debitCaption, debit);
+  else if (!credit.ok && !credit.empty) sides.refusal = shell::NumberRefusal(creditCaption, credit);
+  else if (debit.empty && credit.empty) sides.refusal = "请填写" + debitCaption + "或" + creditCaption;
+  sides.debit = debit.empty ? storedDebit : debit.value;
+  sides.credit = credit.empty ? storedCredit : credit.value;
+  return sides;
 }
 
 Period Today(BalanceSource source) {
@@ -116,10 +122,10 @@ void OpeningBalanceWindow::BuildFirstTab() {
   p.AddButton("按钮25", "↑", 760, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
   p.AddButton("按钮26", "↓", 760, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
   Box("编辑框6").OnGotFocus = [this] {
-    Box("编辑框6").SetText(Amount(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
+    Box("编辑框6").SetText(text::MoneyText(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
   };
   Box("编辑框7").OnGotFocus = [this] {
-    Box("编辑框7").SetText(Amount(Number(Box("编辑框35").Text()) - Number(Box("编辑框34").Text())));
+    Box("编辑框7").SetText(text::MoneyText(Number(Box("编辑框35").Text()) - Number(Box("编辑框34").Text())));
   };
   carried.OnClick = [this] { FirstSourceClicked(BalanceSource::CarriedForward); };
   handKept.OnClick = [this] { FirstSourceClicked(BalanceSource::HandKept); };
@@ -178,9 +184,9 @@ void OpeningBalanceWindow::OpenFirstLevel() {
       const int row = static_cast<int>(i) + 1;
       g.SetCellText(row, column, side[i].account);
       if (!side[i].stored) continue;
-      g.SetCellText(row, column + 1, Amount(side[i].debit));
-      g.SetCellText(row, column + 2, Amount(side[i].credit));
-      g.SetCellText(row, column + 3, Amount(side[i].balance));
+      g.SetCellText(row, column + 1, text::MoneyText(side[i].debit));
+      g.SetCellText(row, column + 2, text::MoneyText(side[i].credit));
+      g.SetCellText(row, column + 3, text::MoneyText(side[i].balance));
     }
   };
   fill(sheet.assets, 0);
@@ -189,8 +195,8 @@ void OpeningBalanceWindow::OpenFirstLevel() {
   g.SetCellText(last, 0, "资产合计");
   g.SetCellText(last, 5, "负债权益合计");
   for (int i = 0; i < 3; ++i) {
-    g.SetCellText(last, 1 + i, Total(sheet.assetTotals[i]));
-    g.SetCellText(last, 6 + i, Total(sheet.liabilityTotals[i]));
+    g.SetCellText(last, 1 + i, text::MoneyText(sheet.assetTotals[i]));
+    g.SetCellText(last, 6 + i, text::MoneyText(sheet.liabilityTotals[i]));
   }
   g.SetAlignment({1, 0, last, 0}, static_cast<int>(grid::HAlign::Left));
   g.SetAlignment({1, 5, last, 5}, static_cast<int>(grid::HAlign::Left));
@@ -238,10 +244,7 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
   const char* debitBox = assetSide ? "编辑框31" : "编辑框34";
   const char* creditBox = assetSide ? "编辑框32" : "编辑框35";
   const char* balanceBox = assetSide ? "编辑框6" : "编辑框7";
-  const double debit = Number(Box(debitBox).Text()), credit = Number(Box(creditBox).Text());
   const std::string side(assetSide ? DebitSide : CreditSide);
-  const double balance = BalanceOnSide(side, debit, credit);
-  Box(balanceBox).SetText(Amount(balance));
   if (m_firstSource == BalanceSource::None) {
     Say("请选择会计时间");
     return;
@@ -258,12 +261,16 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
     Say("请选择科目名称");
     return;
   }
-  std::string refusal;
-  if (!ReadAmountBox(Box(debitBox).Text(), "借方累计", refusal) ||
-      !ReadAmountBox(Box(creditBox).Text(), "贷方累计", refusal)) {
-    Say(refusal);
+  const TypedSides sides =
+      ReadTypedSides(Box(debitBox).Text(), Box(creditBox).Text(), Number(m_grid->CellText(row, column + 1)),
+                     Number(m_grid->CellText(row, column + 2)), "借方累计", "贷方累计");
+  if (!sides.refusal.empty()) {
+    Say(sides.refusal);
     return;
   }
+  const double debit = sides.debit, credit = sides.credit;
+  const double balance = BalanceOnSide(side, debit, credit);
+  Box(balanceBox).SetText(text::MoneyText(balance));
   m_context.accountSideText = side;
   // The figures belong to the period the grid shows, whatever the boxes say
   // since it was opened.
@@ -278,8 +285,8 @@ void OpeningBalanceWindow::StoreFirstLevel(bool assetSide) {
   for (int i = 0; i < 3; ++i) {
     const int c = column + 1 + i;
     const double total = Number(m_grid->CellText(last, c)) - Number(m_grid->CellText(row, c)) + values[i];
-    m_grid->SetCellText(last, c, Total(total));
-    m_grid->SetCellText(row, c, Amount(values[i]));
+    m_grid->SetCellText(last, c, text::MoneyText(total));
+    m_grid->SetCellText(row, c, text::MoneyText(values[i]));
   }
   Box(debitBox).SetText("");
   Box(creditBox).SetText("");
@@ -339,7 +346,8 @@ void OpeningBalanceWindow::BuildDetailTab() {
   Box("编辑框53").OnGotFocus = [this] {
     const std::string& side = m_context.accountSideText;
     if (side != DebitSide && side != CreditSide) return;
-    Box("编辑框53").SetText(Amount(BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()))));
+    const double balance = BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()));
+    Box("编辑框53").SetText(text::MoneyText(balance));
   };
   carried.OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
   handKept.OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
@@ -404,9 +412,9 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   m_detailPeriod = *period;
   for (const DetailLine& line : sheet.lines) {
     List("明细列表框").AddItem(line.detail);
-    List("借方列表框").AddItem(Amount(line.debit));
-    List("贷方列表框").AddItem(Amount(line.credit));
-    List("余额列表框").AddItem(Amount(line.balance));
+    List("借方列表框").AddItem(text::MoneyText(line.debit));
+    List("贷方列表框").AddItem(text::MoneyText(line.credit));
+    List("余额列表框").AddItem(text::MoneyText(line.balance));
   }
   SumDetailBalances();
 }
@@ -429,7 +437,7 @@ void OpeningBalanceWindow::SumDetailBalances() {
   forms::ListBox& balances = List("余额列表框");
   double total = 0;
   for (int i = 0; i < balances.ItemCount(); ++i) total += Number(balances.Item(i));
-  Box("合计编辑框").SetText(Total(total));
+  Box("合计编辑框").SetText(text::MoneyText(total));
 }
 
 void OpeningBalanceWindow::StoreDetail() {
@@ -441,9 +449,6 @@ void OpeningBalanceWindow::StoreDetail() {
   }
   const std::string side(asset ? DebitSide : CreditSide);
   m_context.accountSideText = side;
-  const double debit = Number(Box("编辑框51").Text()), credit = Number(Box("编辑框52").Text());
-  const double balance = BalanceOnSide(side, debit, credit);
-  Box("编辑框53").SetText(Amount(balance));
   const auto period = TypedPeriod("编辑框11", "编辑框12");
   if (!period) {
     Say("请填写上年（月）余额时间");
@@ -461,12 +466,16 @@ void OpeningBalanceWindow::StoreDetail() {
     return;
   }
   if (m_detailSource == BalanceSource::None) return;
-  std::string refusal;
-  if (!ReadAmountBox(Box("编辑框51").Text(), "借方金额", refusal) ||
-      !ReadAmountBox(Box("编辑框52").Text(), "贷方金额", refusal)) {
-    Say(refusal);
+  auto stored = [&](const char* list) { return index < List(list).ItemCount() ? Number(List(list).Item(index)) : 0.0; };
+  const TypedSides sides = ReadTypedSides(Box("编辑框51").Text(), Box("编辑框52").Text(), stored("借方列表框"),
+                                          stored("贷方列表框"), "借方金额", "贷方金额");
+  if (!sides.refusal.empty()) {
+    Say(sides.refusal);
     return;
   }
+  const double debit = sides.debit, credit = sides.credit;
+  const double balance = BalanceOnSide(side, debit, credit);
+  Box("编辑框53").SetText(text::MoneyText(balance));
   const shell::Outcome outcome = StoreDetailFigures(m_context, m_detailSource, m_detailPeriod.value_or(*period),
                                                     generals.Item(generals.ListIndex()), details.Item(index), debit,
                                                     credit, side);
@@ -474,9 +483,9 @@ void OpeningBalanceWindow::StoreDetail() {
     Say(outcome.message);
     return;
   }
-  List("借方列表框").SetItem(index, Amount(debit));
-  List("贷方列表框").SetItem(index, Amount(credit));
-  List("余额列表框").SetItem(index, Amount(balance));
+  List("借方列表框").SetItem(index, text::MoneyText(debit));
+  List("贷方列表框").SetItem(index, text::MoneyText(credit));
+  List("余额列表框").SetItem(index, text::MoneyText(balance));
   if (index + 1 < details.ItemCount()) DetailLineChosen(index + 1);
   Box("编辑框51").SetText("");
   Box("编辑框52").SetText("");

@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
@@ -18,13 +19,6 @@ namespace {
 constexpr double Tolerance = 1e-7;
 
 bool Same(double a, double b) { return std::fabs(a - b) <= Tolerance; }
-
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  if (!text::IsNumberText(text)) return std::nullopt;
-  const double value = text::TextToNumber(text);
-  if (value != std::floor(value) || value < low || value > high) return std::nullopt;
-  return static_cast<int>(value);
-}
 
 std::function<bool(std::string_view)>& Fault() {
   static std::function<bool(std::string_view)> fault;
@@ -121,10 +115,9 @@ bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shel
 void SetYearEndWriteFault(std::function<bool(std::string_view table)> fault) { Fault() = std::move(fault); }
 
 std::optional<Period> ParsePeriod(std::string_view yearText, std::string_view monthText) {
-  const auto year = WholeNumber(yearText, 1900, 9999);
-  const auto month = WholeNumber(monthText, 1, 12);
-  if (!year || !month) return std::nullopt;
-  return Period{*year, *month};
+  const text::NumberReading year = text::ReadYear(yearText), month = text::ReadMonth(monthText);
+  if (!year.ok || !month.ok) return std::nullopt;
+  return Period{static_cast<int>(year.value), static_cast<int>(month.value)};
 }
 
 YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, int year, int month) {

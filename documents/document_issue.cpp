@@ -5,6 +5,7 @@
 #include "documents/document_tables.h"
 #include "platform/store/table.h"
 #include "platform/text/chinese_text.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
@@ -16,7 +17,7 @@ constexpr int QuestionIcon = 32;
 std::string TwoDigits(std::string_view t) { return t.size() == 1 ? "0" + std::string(t) : std::string(t); }
 
 double Num(const std::string& t) { return text::TextToNumber(t); }
-std::string Money(double v) { return text::NumberToText(text::RoundTo(v, 2)); }
+std::string Money(double v) { return text::NumberToText(text::RoundMoney(v)); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "documents/document_tables.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::documents {
@@ -16,8 +17,8 @@ vouchers::PostingLine Line(const DocumentEntry& e, std::string summary, std::str
   l.summary = std::move(summary);
   l.account = std::move(account);
   l.detail = std::move(detail);
-  l.debit = text::RoundTo(debit, 2);
-  l.credit = text::RoundTo(credit, 2);
+  l.debit = text::RoundMoney(debit);
+  l.credit = text::RoundMoney(credit);
   l.direction = std::move(direction);
   l.reconciliation = e.reconciliation;
   l.sourceNumber = e.number;

@@ -11,6 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/sibling_tables.h"
 #include "shell/table_access.h"
@@ -235,7 +236,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
                                     [&](const store::RecordView& r, store::RecordEdit& edit) {
                                       const double own = text::TextToNumber(r.Text("挂账金额"));
                                       edit.Set("上次单据号", e.number);
-                                      edit.Set("挂账金额", text::NumberToText(text::RoundTo(*NewOpenAmount(e, own), 2)));
+                                      edit.Set("挂账金额", text::NumberToText(text::RoundMoney(*NewOpenAmount(e, own))));
                                     });
     ok = ok && partners.Close();
     if (!ok) {
@@ -247,7 +248,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
 
   if (!statementPath.empty()) {
     store::Table statement = shell::OpenDatabaseWithPassword(statementPath, c.databasePassword);
-    const double a = text::RoundTo(text::TextToNumber(e.amount), 2);
+    const double a = text::RoundMoney(text::TextToNumber(e.amount));
     bool ok = fault != SaveFault::Statement && statement.IsOpen() && change.Enlist(statement) &&
               statement.AddRecord({store::Value::Date(std::floor(e.date)), e.number, e.partner, e.preparer, a, a});
     ok = ok && statement.Close();
@@ -262,7 +263,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.databasePassword);
     bool ok = fault != SaveFault::Document && year.IsOpen() && change.Enlist(year) &&
               year.AddRecord({store::Value::Date(e.date), e.number, e.partner,
-                              text::RoundTo(text::TextToNumber(e.amount), 2), e.reconciliation,
+                              text::RoundMoney(text::TextToNumber(e.amount)), e.reconciliation,
                               DocumentDetailText(e)});
     ok = ok && year.Close();
     if (!ok) {

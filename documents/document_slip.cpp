@@ -1,6 +1,7 @@
 #include "documents/document_slip.h"
 
 #include "documents/document_tables.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/report_templates.h"
 
@@ -41,7 +42,7 @@ void ApplyLoanSettlementSlipText(DocumentEntry& e) {
   const double l = text::TextToNumber(e.lastAmount), x = text::TextToNumber(e.expenseAmount),
                a = text::TextToNumber(e.amount);
   const bool returns = e.balanceChoice == ReturnsCash;
-  e.runningBalance = text::NumberToText(text::RoundTo(returns ? l - x - a : l + a - x, 2));
+  e.runningBalance = text::NumberToText(text::RoundMoney(returns ? l - x - a : l + a - x));
   e.reconciliation = "共借款￥：" + e.lastAmount + "元，本次报销人民币(小写)：￥" + e.expenseAmount +
                      (returns ? "元。归还现金" : "元。退给现金") + e.amount + "元。上次单据编号为：" + e.lastNumber +
                      "。尚有余额：" + e.runningBalance + "。";
@@ -62,7 +63,7 @@ SlipRecords SlipValues(const DocumentEntry& e, std::string_view organization) {
   std::string remark = e.remark;
   if (type == DocumentType::GoodsReceipt) {
     const std::string running = text::NumberToText(
-        text::RoundTo(text::TextToNumber(e.lastAmount) - text::TextToNumber(e.amount), 2));
+        text::RoundMoney(text::TextToNumber(e.lastAmount) - text::TextToNumber(e.amount)));
     remark = "上次往来余额：" + e.lastAmount + "元。累计对账余额：" + running + "元。";
   }
   if (loan) remark = e.reconciliation;

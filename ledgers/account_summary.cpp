@@ -11,8 +11,10 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
+#include "shell/number_box.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
 #include "shell/table_backup.h"
@@ -50,6 +52,8 @@ bool ComputedFor(const SummaryComputation& computed, double year, double month) 
 }
 
 constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总";
+// The largest voucher number a range box takes.
+constexpr std::int64_t MaxVoucherNumber = 999999;
 
 // A table that exists but does not open is never read as empty: the user is
 // told it could not be read, as the other ledger windows say it.
@@ -91,7 +95,15 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
     result.outcome = Outcome::Failure("年月起始号码不能空");
     return result;
   }
-  const double first = text::TextToNumber(firstText), last = text::TextToNumber(lastText);
+  // Voucher numbers are whole numbers from 1; "x" or "1.5" is no range.
+  const text::NumberReading firstRead = text::ReadWholeNumber(firstText, 1, MaxVoucherNumber);
+  const text::NumberReading lastRead = text::ReadWholeNumber(lastText, 1, MaxVoucherNumber);
+  if (!firstRead.ok || !lastRead.ok) {
+    result.outcome =
+        Outcome::Failure(!firstRead.ok ? shell::NumberRefusal("从第", firstRead) : shell::NumberRefusal("到第", lastRead));
+    return result;
+  }
+  const double first = firstRead.value, last = lastRead.value;
   if (first - last > text::AmountTolerance) {
     result.outcome = Outcome::Failure("凭证号序列错误");
     return result;

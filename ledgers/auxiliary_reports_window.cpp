@@ -13,6 +13,7 @@
 #include "platform/grid/grid.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
@@ -193,9 +194,9 @@ void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
   auto fill = [&](const std::vector<TrialBalanceLine>& lines, const TrialBalanceLine& total, int first) {
     auto put = [&](int row, const TrialBalanceLine& line) {
       grid.SetCell(row, first, line.account);
-      grid.SetCell(row, first + 1, text::NumberToText(line.debit));
-      grid.SetCell(row, first + 2, text::NumberToText(line.credit));
-      grid.SetCell(row, first + 3, text::NumberToText(line.balance));
+      grid.SetCell(row, first + 1, text::MoneyText(line.debit));
+      grid.SetCell(row, first + 2, text::MoneyText(line.credit));
+      grid.SetCell(row, first + 3, text::MoneyText(line.balance));
     };
     for (std::size_t i = 0; i < lines.size(); ++i) put(static_cast<int>(i) + 2, lines[i]);
     put(rows, total);
@@ -231,12 +232,12 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
     ++row;
     grid.SetCell(row, 1, line.general);
     grid.SetCell(row, 2, line.detail);
-    grid.SetCell(row, 3, text::NumberToText(line.balance));
+    grid.SetCell(row, 3, text::MoneyText(line.balance));
   }
   if (report.hasTotal) {
     ++row;
     grid.SetCell(row, 2, "合计");
-    grid.SetCell(row, 3, text::NumberToText(report.total));
+    grid.SetCell(row, 3, text::MoneyText(report.total));
     for (int k = 1; k <= 3; ++k) grid.SetCellBold(row, k, true);
   }
   if (!report.withoutSide.empty()) {

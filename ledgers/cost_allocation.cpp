@@ -6,6 +6,7 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
@@ -82,7 +83,7 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
 std::vector<double> SchemeShares(double amount, const std::vector<double>& percentages) {
   std::vector<double> shares;
   shares.reserve(percentages.size());
-  for (double percent : percentages) shares.push_back(text::RoundTo(amount * percent / 100, 2));
+  for (double percent : percentages) shares.push_back(text::RoundMoney(amount * percent / 100));
   return shares;
 }
 
@@ -116,7 +117,7 @@ bool CorrectAllocationTotal(std::vector<double>& amounts, double amount) {
     for (std::size_t k = 1; k < amounts.size(); ++k)
       if (std::fabs(amounts[k]) > std::fabs(amounts[target])) target = k;
   }
-  amounts[target] = text::RoundTo(amounts[target] + difference, 2);
+  amounts[target] = text::RoundMoney(amounts[target] + difference);
   return true;
 }
 

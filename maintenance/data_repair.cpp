@@ -8,6 +8,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/sibling_tables.h"
@@ -48,12 +49,12 @@ void Total(Numbers& n, int k, int c) {
   for (int r = 0; r < k; ++r) {
     double sum = 0;
     for (int i = 0; i < c; ++i) sum += n[std::size_t(r)][std::size_t(i)];
-    n[std::size_t(r)][std::size_t(c)] = text::RoundTo(sum, 2);
+    n[std::size_t(r)][std::size_t(c)] = text::RoundMoney(sum);
   }
   for (int i = 0; i <= c; ++i) {
     double sum = 0;
     for (int r = 0; r < k; ++r) sum += n[std::size_t(r)][std::size_t(i)];
-    n[std::size_t(k)][std::size_t(i)] = text::RoundTo(sum, 2);
+    n[std::size_t(k)][std::size_t(i)] = text::RoundMoney(sum);
   }
 }
 
@@ -61,7 +62,7 @@ std::string GridText(const Numbers& n) {
   Cells cells;
   for (const auto& row : n) {
     std::vector<std::string> line;
-    for (double v : row) line.push_back(text::NumberToText(text::RoundTo(v, 2)));
+    for (double v : row) line.push_back(text::NumberToText(text::RoundMoney(v)));
     cells.push_back(line);
   }
   return JoinGrid(cells);

@@ -5,6 +5,7 @@
 #include "platform/ini/ini.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/sibling_tables.h"
 #include "shell/table_access.h"
@@ -84,13 +85,12 @@ double TierRate(const std::vector<CommissionTier>& tiers, double total) {
 }
 
 std::string CommissionText(const CommissionSettings& settings, const MonthSales& sales) {
-  if (settings.kind == "2") return text::NumberToText(text::RoundTo(sales.ownCommission, 2));
+  if (settings.kind == "2") return text::NumberToText(text::RoundMoney(sales.ownCommission));
   const double total = sales.plain + sales.linked;
   if (total <= text::AmountTolerance) return {};
   const double rate = TierRate(settings.tiers, total);
-  return text::NumberToText(text::RoundTo(text::RoundTo(sales.plain * rate, 2) +
-                                              text::RoundTo(sales.linked * rate * settings.reduction, 2),
-                                          2));
+  return text::NumberToText(text::RoundMoney(text::RoundMoney(sales.plain * rate) +
+                                              text::RoundMoney(sales.linked * rate * settings.reduction)));
 }
 
 }  // namespace yj::payroll

@@ -4,6 +4,7 @@
 // written down.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace yj::payroll {
 
 inline constexpr std::string_view WageSetTableName = "gzzt.edb";
 inline constexpr std::string_view WageTableName = "gzjl.edb";
+// Widths of the text fields a user types into: 帐套, 总账科目, 明细科目.
+inline constexpr std::uint32_t WageSetNameWidth = 30;
+inline constexpr std::uint32_t WageAccountWidth = 18;
+inline constexpr std::uint32_t WageDetailWidth = 40;
 
 // WageAccountSet: 帐套 text(30), 姓名, 加方, 减方, 编号 (memo: lists joined
 // by "!"), 总账科目 text(18), 明细科目 text(40).

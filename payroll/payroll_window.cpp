@@ -14,6 +14,7 @@
 #include "platform/ini/ini.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
@@ -56,8 +57,6 @@ std::string SkinPicture() {
                                                      fs::InProgramFolder("skin\\bk\\3.jpg")),
                                    WindowWidth, WindowHeight);
 }
-
-std::string Money(double v) { return text::FormatFixed(text::RoundTo(v, 2), 2); }
 
 }  // namespace
 
@@ -276,9 +275,9 @@ void PayrollWindow::ShowTotals() {
   Controls& c = *m_controls;
   const WageTotals t = ComputeWageTotals(c.grid, m_earningCount);
   c.labels[4].Text(text::IntToText(t.employees));
-  c.labels[6].Text(Money(t.earned));
-  c.labels[8].Text(Money(t.deducted));
-  c.labels[10].Text(Money(t.net));
+  c.labels[6].Text(text::MoneyText(t.earned));
+  c.labels[8].Text(text::MoneyText(t.deducted));
+  c.labels[10].Text(text::MoneyText(t.net));
 }
 
 void PayrollWindow::RefreshWageTotals() {

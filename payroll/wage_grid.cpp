@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "payroll/wage_sets.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/grid_text.h"
@@ -148,7 +149,7 @@ double ComputeWageRowNet(grid::GridModel& g, int row, int earningCount) {
   const int k = ClampK(g, earningCount);
   double net = 0;
   for (int col = 1; col <= c - 2; ++col) net += col <= k ? Value(g, row, col) : -Value(g, row, col);
-  net = text::RoundTo(net, 2);
+  net = text::RoundMoney(net);
   g.SetCellNumber(row, c - 1, net);
   return net;
 }
@@ -166,9 +167,9 @@ WageTotals ComputeWageTotals(const grid::GridModel& g, int earningCount) {
   if (r < 3 || c < 2) return t;
   const int k = ClampK(g, earningCount);
   for (int col = 1; col <= c - 2; ++col) (col <= k ? t.earned : t.deducted) += Value(g, r - 1, col);
-  t.earned = text::RoundTo(t.earned, 2);
-  t.deducted = text::RoundTo(t.deducted, 2);
-  t.net = text::RoundTo(Value(g, r - 1, c - 1), 2);
+  t.earned = text::RoundMoney(t.earned);
+  t.deducted = text::RoundMoney(t.deducted);
+  t.net = text::RoundMoney(Value(g, r - 1, c - 1));
   return t;
 }
 
@@ -235,10 +236,10 @@ std::string FillWageColumn(grid::GridModel& g, int column, FillMode mode, std::s
       if (empty)
         g.ClearCell(row, column);
       else
-        g.SetCellNumber(row, column, text::RoundTo(value, 2));
+        g.SetCellNumber(row, column, text::RoundMoney(value));
     } else {
       const double now = Value(g, row, column);
-      g.SetCellNumber(row, column, text::RoundTo(mode == FillMode::Add ? now + value : now - value, 2));
+      g.SetCellNumber(row, column, text::RoundMoney(mode == FillMode::Add ? now + value : now - value));
     }
   }
   RecomputeWageGrid(g, earningCount);
@@ -254,7 +255,7 @@ void WriteWageColumn(grid::GridModel& g, int column, const std::vector<std::stri
     if (v.empty())
       g.ClearCell(row, column);
     else
-      g.SetCellNumber(row, column, text::RoundTo(text::TextToNumber(v), 2));
+      g.SetCellNumber(row, column, text::RoundMoney(text::TextToNumber(v)));
   }
   RecomputeWageGrid(g, earningCount);
 }

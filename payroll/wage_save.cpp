@@ -5,6 +5,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 #include "shell/table_backup.h"
@@ -43,7 +44,7 @@ vouchers::NewVoucher WageVoucher(const WageAccountSet& set, int year, int month,
   v.day = day;
   v.maker = std::string(maker);
   v.replace = vouchers::ReplaceKey{year, month, set.name};
-  amount = text::RoundTo(amount, 2);
+  amount = text::RoundMoney(amount);
   const std::string summary = "发放本月工资(" + set.name + ")";
   vouchers::PostingLine debit;
   debit.summary = summary;
@@ -132,8 +133,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     } else if (!change.Enlist(t)) {
       cause = change.LastError();
     } else {
-      const std::string earned = text::NumberToText(text::RoundTo(wages.earned, 2));
-      const std::string deducted = text::NumberToText(text::RoundTo(wages.deducted, 2));
+      const std::string earned = text::NumberToText(text::RoundMoney(wages.earned));
+      const std::string deducted = text::NumberToText(text::RoundMoney(wages.deducted));
       const std::string split = text::IntToText(wages.earningCount);
       const std::int64_t at = t.FindFirst([&](const store::RecordView& r) {
         return r.Text(2) == wages.yearText && r.Text(3) == monthText && r.Text(1) == wages.setName;

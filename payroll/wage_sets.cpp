@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "platform/store/change_set.h"
+#include "payroll/payroll_tables.h"
 #include "platform/store/table.h"
 #include "shell/delimited_text.h"
+#include "shell/field_width.h"
 #include "shell/table_access.h"
 
 namespace yj::payroll {
@@ -73,6 +75,11 @@ bool IsStorableListText(std::string_view text) {
 std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::string>& otherNames) {
   if (set.name.empty() || set.name.find_first_not_of(' ') == std::string::npos) return "帐套名称不能为空";
   if (!IsStorableListText(set.name)) return "帐套名称不能含有“!”或“&”";
+  // A longer name would be cut on saving and no longer match its own record.
+  if (shell::Outcome fits = shell::CheckFieldWidth("帐套名称", set.name, WageSetNameWidth); !fits) return fits.message;
+  if (shell::Outcome fits = shell::CheckFieldWidth("总账科目", set.account, WageAccountWidth); !fits)
+    return fits.message;
+  if (shell::Outcome fits = shell::CheckFieldWidth("明细科目", set.detail, WageDetailWidth); !fits) return fits.message;
   if (std::find(otherNames.begin(), otherNames.end(), set.name) != otherNames.end()) return "帐套名称已经存在";
   for (const auto* list : {&set.earnings, &set.deductions, &set.employees})
     for (const auto& item : *list)
@@ -83,6 +90,11 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set, std::int64_t* savedRecord) {
   store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
   if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
+  const shell::Outcome fits =
+      shell::CheckTextsFitTable(t, {{"帐套名称", "帐套", set.name},
+                                    {"总账科目", "总账科目", set.account},
+                                    {"明细科目", "明细科目", set.detail}});
+  if (!fits) return fits;
   const std::vector<store::Value> values = SetValues(set);
   const std::int64_t at = t.FindFirst([&](const store::RecordView& r) { return r.Text(1) == set.name; });
   bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);

@@ -8,6 +8,7 @@
 #include "platform/grid/grid_model.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/password_material.h"
@@ -92,9 +93,9 @@ WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePe
     row[1] += t.deducted;
   }
   for (auto& [set, row] : bySet) {
-    row[0] = text::RoundTo(row[0], 2);
-    row[1] = text::RoundTo(row[1], 2);
-    row[2] = text::RoundTo(row[0] - row[1], 2);
+    row[0] = text::RoundMoney(row[0]);
+    row[1] = text::RoundMoney(row[1]);
+    row[2] = text::RoundMoney(row[0] - row[1]);
     s.rowTitles.push_back(set);
     s.values.push_back(row);
   }
@@ -133,7 +134,7 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
       s.values.emplace_back(width, 0.0);
     }
     std::vector<double>& row = s.values[it->second];
-    for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundTo(row[j] + CellNumber(cells[j]), 2);
+    for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundMoney(row[j] + CellNumber(cells[j]));
   }
   if (!WriteMonthTable(context, s)) s.error = "数据结构错误";
   return s;

@@ -4,6 +4,7 @@
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "shell/field_width.h"
 #include "shell/table_access.h"
 
 namespace yj::personnel {
@@ -71,6 +72,7 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& val
   {
     store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
     if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); }) != 0)
       return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
     if (!roster.AddBlankRecord() || !WriteValues(roster, values) || !roster.Close())
@@ -92,6 +94,7 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
   {
     store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
     if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     const std::int64_t at = roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
     if (at == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
     if (number != id) {

@@ -49,6 +49,11 @@ void WindowSizeWindow::TargetResized(int width, int height) {
 }
 
 void WindowSizeWindow::Save() {
+  const WindowSizeTexts typed{m_width->Text(), m_height->Text(), m_zoom->Text()};
+  if (const std::string refused = CheckWindowSize(typed); !refused.empty()) {
+    uikit::ShowSkinMessageBox(m_form->Handle(), refused, 0);
+    return;
+  }
   if (!WriteWindowSize(m_target.iniPath, m_target.section, {m_width->Text(), m_height->Text(), m_zoom->Text()})) {
     uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
     return;

@@ -5,7 +5,9 @@
 
 #include "platform/grid/card_model.h"
 #include "platform/ini/ini.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/number_box.h"
 
 namespace yj::personnel {
 
@@ -28,10 +30,25 @@ bool WriteWindowExtent(std::string_view iniPath, std::string_view section, int w
          ini::WriteIniString(iniPath, section, "高度", text::IntToText(height));
 }
 
+namespace {
+constexpr std::int64_t MinExtent = 10, MaxExtent = 100000;
+}  // namespace
+
+std::string CheckWindowSize(const WindowSizeTexts& size) {
+  const std::pair<const char*, text::NumberReading> readings[] = {
+      {"窗口宽度", text::ReadWholeNumber(size.width, MinExtent, MaxExtent)},
+      {"窗口高度", text::ReadWholeNumber(size.height, MinExtent, MaxExtent)},
+      {"表格缩放", text::ReadWholeNumber(size.zoom, grid::CardMinZoom, grid::CardMaxZoom)},
+  };
+  for (const auto& [caption, reading] : readings)
+    if (!reading.ok) return shell::NumberRefusal(caption, reading);
+  return {};
+}
+
 std::optional<int> ApplicableExtent(std::string_view typed) {
-  const double value = text::TextToNumber(typed);
-  if (value < 10 || value > 100000) return std::nullopt;
-  return static_cast<int>(value);
+  const text::NumberReading reading = text::ReadWholeNumber(typed, MinExtent, MaxExtent);
+  if (!reading.ok) return std::nullopt;
+  return static_cast<int>(reading.value);
 }
 
 int ApplicableZoom(std::string_view typed) {

@@ -21,6 +21,10 @@ bool WriteWindowSize(std::string_view iniPath, std::string_view section, const W
 // Width and height only (the windows store them whenever they change).
 bool WriteWindowExtent(std::string_view iniPath, std::string_view section, int width, int height);
 
+// The typed sizes a save refuses, or "" when they may be stored: width and
+// height whole numbers of pixels from 10 to 100000, the zoom a whole per
+// cent within the card's range.
+std::string CheckWindowSize(const WindowSizeTexts& size);
 // A typed width or height the window takes: its number when at least 10.
 std::optional<int> ApplicableExtent(std::string_view typed);
 // A typed zoom: its number, kept to the card's 10..400.

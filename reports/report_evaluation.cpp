@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/grid/grid_model.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::reports {
@@ -152,15 +153,20 @@ AccountValue AccountFormulaValue(const AccountFormula& formula,
                                  const std::function<const AccountFigures*(const AccountKey&)>& figures) {
   if (!formula.valued) return {};
   double result = 0;
+  bool amountsOnly = true;  // only "+" and "-": the result is an amount too
   for (const AccountTerm& term : formula.terms) {
     if (term.op == Operator::None) continue;
     // A term value is a sum of amounts of whole cents: rounded to the cent
     // so that the noise of adding many doubles never shows in a statement.
-    const double value = text::RoundTo(TermValue(term, figures({term.general(), term.detail()})), 2);
+    const double value = text::RoundMoney(TermValue(term, figures({term.general(), term.detail()})));
     result = Apply(term.op, result, value);
+    amountsOnly = amountsOnly && (term.op == Operator::Add || term.op == Operator::Subtract);
   }
   if (!std::isfinite(result)) return {"", false};
-  return {text::NumberToText(result), true};
+  if (amountsOnly) result = text::RoundMoney(result);
+  // The in-table calculations read the cell back: its text must give the
+  // same double (a ratio keeps all its digits).
+  return {text::NumberTextExact(result), true};
 }
 
 std::string EvaluateAccountFormula(std::string_view body, const ReportEvaluationInput& input) {
@@ -191,7 +197,10 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
                                  "不是有限的数（除数为0），显示为空");
       return;
     }
-    grid.SetCellText(r, c, text::NumberToText(v));
+    // Sums of cell values lose the noise of binary addition (beyond ten
+    // decimals); products and quotients are already rounded to the cent. The
+    // text reads back as the value written.
+    grid.SetCellText(r, c, text::NumberTextExact(text::RoundTo(v, 10)));
   };
 
   // 1. The first pass: fixed texts, and the formula lists in reading order.
@@ -334,7 +343,7 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
       if (IsExcludedRow(f.excludedRows, r)) continue;
       const double x = p > 0 ? valueAt(r, p) : 0, y = q > 0 ? valueAt(r, q) : 0;
       double v = Apply(f.op, x, y);
-      if ((f.op == Operator::Multiply || f.op == Operator::Divide) && std::isfinite(v)) v = text::RoundTo(v, 2);
+      if ((f.op == Operator::Multiply || f.op == Operator::Divide) && std::isfinite(v)) v = text::RoundMoney(v);
       if (z > 0) writeValue(r, z, v, cell);
     }
   }
@@ -349,7 +358,7 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
       for (int r = from; r <= to; ++r) {
         if (IsExcludedRow(t.excludedRows, r)) continue;
         v = Apply(t.op, v, valueAt(r, cell.column));
-        if ((t.op == Operator::Multiply || t.op == Operator::Divide) && std::isfinite(v)) v = text::RoundTo(v, 2);
+        if ((t.op == Operator::Multiply || t.op == Operator::Divide) && std::isfinite(v)) v = text::RoundMoney(v);
       }
       total += v;
     }

@@ -7,10 +7,13 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
+#include "shell/field_width.h"
 #include "shell/folder_compare.h"
 #include "shell/folder_copy.h"
+#include "shell/number_box.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
 #include "shell/table_access.h"
@@ -21,6 +24,7 @@ namespace yj::shell {
 namespace {
 
 constexpr std::size_t MaxCodeDigits = 15;
+constexpr std::int64_t MaxUnitCode = 999999999999999;  // 15 digits
 
 double CodeNumber(std::string_view digits) { return text::TextToNumber(digits); }
 
@@ -102,23 +106,17 @@ bool CopyVerified(std::string_view from, std::string_view to) {
   return false;
 }
 
-// The texts as the table will keep them: each cut at its field's width, at
-// a character boundary, as the store cuts them. The duplicate checks and the
-// operators' unit lists then see the name that is stored, not a longer one
-// whose cut could equal another unit's name.
-UnitInput CutToUnitFields(UnitInput input, const PasswordEntry& databasePassword) {
+// Refuses a text longer than its field: the table would keep it cut, the
+// operators' unit lists would carry the cut name, and a cut name could
+// equal another unit's name. A table that does not open refuses nothing
+// here (the write reports it).
+Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePassword) {
   store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-  if (!table.IsOpen()) return input;
-  auto cut = [&](std::string& value, std::string_view field) {
-    const int position = table.FieldPosition(field);
-    if (position > 0 && table.FieldTypeAt(position) == store::FieldType::Text && table.FieldWidth(position) > 0)
-      value = text::Left(value, table.FieldWidth(position));
-  };
-  cut(input.name, "单位名称");
-  cut(input.address, "单位地址");
-  cut(input.legalRepresentative, "法人代表");
-  cut(input.phone, "单位税号");
-  return input;
+  if (!table.IsOpen()) return Outcome::Success();
+  return CheckTextsFitTable(table, {{"单位名称", "单位名称", input.name},
+                                    {"单位地址", "单位地址", input.address},
+                                    {"法人代表", "法人代表", input.legalRepresentative},
+                                    {"联系电话", "单位税号", input.phone}});
 }
 
 }  // namespace
@@ -130,6 +128,18 @@ std::string UnitDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFolderN
 std::string UnitBooksFolder(std::string_view codeText) { return fs::InProgramFolder("hsk\\" + std::string(codeText)); }
 
 std::string UnitCodeText(double code) { return text::IntToText(static_cast<std::int64_t>(std::llround(code))); }
+
+UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
+  UnitBoxWidths widths;
+  widths.code = static_cast<std::uint32_t>(MaxCodeDigits);
+  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+  if (!table.IsOpen()) return widths;
+  widths.name = TextFieldWidth(table, "单位名称");
+  widths.legalRepresentative = TextFieldWidth(table, "法人代表");
+  widths.phone = TextFieldWidth(table, "单位税号");
+  widths.address = TextFieldWidth(table, "单位地址");
+  return widths;
+}
 
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
   std::vector<AccountingUnit> units;
@@ -149,12 +159,16 @@ Outcome ValidateUnitInput(const UnitInput& input) {
   for (char c : input.code) {
     if (c < '0' || c > '9') return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
   }
+  // Code 0 would name the books folder hsk\0: codes count from 1.
+  if (const text::NumberReading code = text::ReadWholeNumber(input.code, 1, MaxUnitCode); !code.ok)
+    return Outcome::Failure(NumberRefusal("单位代码", code), WarningIcon);
   return ValidateListText(input.name, "单位名称");
 }
 
 Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databasePassword) {
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
-  const UnitInput input = CutToUnitFields(typed, databasePassword);
+  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
+  const UnitInput& input = typed;
   const double code = CodeNumber(input.code);
   for (const auto& unit : ReadAccountingUnits(databasePassword)) {
     if (SameCode(unit.code, code) || unit.name == input.name) return Outcome::Failure("单位代码或名称重复，请修改");
@@ -184,7 +198,8 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
 Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode) {
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
-  const UnitInput input = CutToUnitFields(typed, databasePassword);
+  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
+  const UnitInput& input = typed;
   const std::vector<AccountingUnit> units = ReadAccountingUnits(databasePassword);
   const double code = CodeNumber(input.code);
   const AccountingUnit* firstOfName = nullptr;

@@ -2,9 +2,10 @@
 // changing and deleting a unit with its books folder hsk\<单位代码>.
 //
 // Invariants kept here:
-//   - a unit code is a whole number written with digits only (at most 15);
-//     it is stored as a number, and the folder name is always made from the
-//     stored number (IntToText), never from the text as typed;
+//   - a unit code is a whole number from 1 written with digits only (at most
+//     15; no folder hsk\0); it is stored as a number, and the folder name is
+//     always made from the stored number (IntToText), never from the text as
+//     typed;
 //   - 单位代码 and 单位名称 are each unique; the table keeps at least one
 //     unit;
 //   - unit names and codes hold no list separator, so the operators' unit
@@ -71,13 +72,23 @@ std::string UnitCodeText(double code);
 // the table does not open.
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword);
 
+// The most bytes each unit box takes, so a typed text always fits its field:
+// 代码 15 digits, the others their hsdw.edb text widths (0, no limit, when
+// the table does not open).
+struct UnitBoxWidths {
+  std::uint32_t code = 15, name = 0, legalRepresentative = 0, phone = 0, address = 0;
+};
+UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword);
+
 // The input checks shared by 保存 and 修改: "请填写单位代码和单位名称" when the
 // code or name is empty, "单位代码只能由数字组成" for a code that is not 1 to 15
-// digits, and refusal of a name holding "|", "&" or "!".
+// digits, refusal of the code 0, and refusal of a name holding "|", "&" or
+// "!".
 Outcome ValidateUnitInput(const UnitInput& input);
 
-// 保存 and 修改 store the texts cut at their field widths (at a character
-// boundary), and compare and carry into the operators' lists the cut texts.
+// 保存 and 修改 refuse a text longer than its field, naming the box and the
+// field's width ("单位名称不能超过40个字节（一个汉字占两个字节）"): what is
+// stored, compared and carried into the operators' lists is what was typed.
 //
 // 保存: refuses duplicates ("单位代码或名称重复，请修改") and a code whose folder
 // already exists; makes the folder from the template unit, verifies the

@@ -1,9 +1,13 @@
-// Wheel steps of number boxes.
+// Refusals and wheel steps of number boxes.
 #include "shell/number_box.h"
 
 #include "platform/text/number_text.h"
 
 namespace yj::shell {
+
+std::string NumberRefusal(std::string_view caption, const text::NumberReading& reading) {
+  return std::string(caption) + "：" + reading.error;
+}
 
 std::string StepNumberText(std::string_view text, int step, int maximum) {
   double number = text::TextToNumber(text);

@@ -1,13 +1,24 @@
-// Stepping the number of a number box with the mouse wheel.
+// Number boxes: the message that refuses a typed number, and stepping the
+// number of a box with the mouse wheel.
 //
-// The arithmetic is a pure routine on the box's text; the wheel handler of a
-// box reads its text, calls StepNumberText and writes the result back.
+// Every box or grid cell that takes a number reads its text with the rule of
+// its kind (text::ReadAmount, ReadWholeNumber, ReadYear, ReadMonth, ReadDay)
+// where the text is read, and refuses anything else with NumberRefusal
+// before anything is stored. The wheel arithmetic is a pure routine on the
+// box's text; the wheel handler reads the text, calls StepNumberText and
+// writes the result back.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/text/number_rules.h"
+
 namespace yj::shell {
+
+// "借方金额：只能是数字，最多两位小数": the box's caption, then what the rule
+// refused.
+std::string NumberRefusal(std::string_view caption, const text::NumberReading& reading);
 
 // The box text after one wheel step:
 //   1. a text whose number is not above 0 (a non-number counts as 0) first

@@ -100,6 +100,11 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
     c.labels[i].Create(h, captions[i], lefts[i], tops[i], 90, 24, label);
     c.edits[i].Create(h, "", lefts[i] + 96, tops[i], widths[i], 24, edit);
   }
+  // Each box takes at most what its field keeps.
+  const UnitBoxWidths limits = ReadUnitBoxWidths(m_context.passwords.DatabasePassword());
+  const std::uint32_t limitBytes[5] = {limits.code, limits.name, limits.legalRepresentative, limits.phone,
+                                       limits.address};
+  for (int i = 0; i < 5; ++i) c.edits[i].MaxLength(static_cast<int>(limitBytes[i]));
   for (int i = 0; i < ButtonCount; ++i) c.buttons[i].Create(h, ButtonCaptions[i], 224 + 94 * i, 548, 84, 30);
 
   c.grid->SetSize(1, 5);

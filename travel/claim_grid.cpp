@@ -2,6 +2,7 @@
 #include "travel/claim_grid.h"
 
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 
@@ -80,7 +81,7 @@ void UpdateRowSubtotal(grid::GridModel& g, int row) {
   if (row < ClaimHeaderRows || row >= g.Rows() || g.Columns() <= SubtotalColumn) return;
   double total = 0;
   for (int c : {4, 5, 6, TravelAmountColumn, StayAmountColumn}) total += text::TextToNumber(g.CellText(row, c));
-  g.SetCellText(row, SubtotalColumn, text::NumberToText(text::RoundTo(total, 2)));
+  g.SetCellText(row, SubtotalColumn, text::NumberToText(text::RoundMoney(total)));
 }
 
 void SettleClaimEntry(grid::GridModel& g, int row, int col) {

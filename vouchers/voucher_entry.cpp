@@ -150,29 +150,28 @@ VoucherTotals RecomputeGridTotals(grid::GridModel& g, grid::GridModel* totals) {
   VoucherTotals t;
   for (int row = FirstLineRow; row < g.Rows(); ++row) {
     if (AmountsBlue(g, row)) continue;
-    t.debitCents += AmountCents(CellNumber(g, row, col::Debit));
-    t.creditCents += AmountCents(CellNumber(g, row, col::Credit));
+    t.AddLine(CellNumber(g, row, col::Debit), CellNumber(g, row, col::Credit));
   }
   if (totals) {
-    // Shown to the cent, as the amount cells above them.
-    totals->SetCellText(0, 1, text::MoneyText(static_cast<double>(t.debitCents) / 100.0));
-    totals->SetCellText(0, 2, text::MoneyText(static_cast<double>(t.creditCents) / 100.0));
+    // Shown to the cent, as the amount cells above them; beyond the range the
+    // sums mean nothing and the totals stay blank.
+    totals->SetCellText(0, 1, t.outOfRange ? std::string() : text::MoneyText(static_cast<double>(t.debitCents) / 100.0));
+    totals->SetCellText(0, 2, t.outOfRange ? std::string() : text::MoneyText(static_cast<double>(t.creditCents) / 100.0));
   }
   int head = -1;
-  std::int64_t debit = 0, credit = 0;
+  VoucherTotals sum;
   auto close = [&] {
-    if (head < 0) return;
-    g.SetCellText(head, col::Debit, CentsText(debit));
-    g.SetCellText(head, col::Credit, CentsText(credit));
+    if (head < 0 || sum.outOfRange) return;  // out of range: the totals refuse the voucher
+    g.SetCellText(head, col::Debit, CentsText(sum.debitCents));
+    g.SetCellText(head, col::Credit, CentsText(sum.creditCents));
   };
   for (int row = FirstLineRow; row < g.Rows(); ++row) {
     if (T(g, row, col::Color) == HeadLine) {
       close();
       head = row;
-      debit = credit = 0;
+      sum = {};
     } else if (head >= 0 && T(g, row, col::Account).empty()) {
-      debit += AmountCents(CellNumber(g, row, col::Debit));
-      credit += AmountCents(CellNumber(g, row, col::Credit));
+      sum.AddLine(CellNumber(g, row, col::Debit), CellNumber(g, row, col::Credit));
     }
   }
   close();

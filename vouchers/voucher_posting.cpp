@@ -56,7 +56,12 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
     l.autoMade = p.autoMade.value_or(true);
     lines.push_back(std::move(l));
   }
-  if (!TotalVoucher(lines).Balanced()) {
+  const VoucherTotals totals = TotalVoucher(lines);
+  if (totals.outOfRange) {
+    result.error = AmountRangeText();
+    return result;
+  }
+  if (!totals.Balanced()) {
     result.error = UnbalancedVoucherText;
     return result;
   }

@@ -5,13 +5,36 @@
 #include <cmath>
 
 #include "platform/fs/contained_path.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::vouchers {
 
-std::int64_t AmountCents(double amount) { return std::llround(text::RoundTo(amount, 2) * 100.0); }
+namespace {
 
-double CentAmount(double amount) { return text::RoundTo(amount, 2); }
+// Adds `amount` to a sum of cents, keeping the sum within the range.
+bool AddCents(std::int64_t& sum, double amount) {
+  const std::optional<std::int64_t> cents = AmountCents(amount);
+  if (!cents) return false;
+  const std::optional<std::int64_t> max = text::MoneyCents(text::MaxAmount);
+  sum += *cents;  // both within +-1e14: no overflow
+  return sum <= *max && sum >= -*max;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> AmountCents(double amount) { return text::MoneyCents(amount); }
+
+double CentAmount(double amount) { return text::RoundMoney(amount); }
+
+std::string AmountRangeText() {
+  return "金额超出范围（绝对值最大 " + text::MoneyTextThousands(text::MaxAmount) + "）";
+}
+
+void VoucherTotals::AddLine(double debit, double credit) {
+  if (outOfRange) return;
+  outOfRange = !AddCents(debitCents, debit) || !AddCents(creditCents, credit);
+}
 
 std::string CentsText(std::int64_t cents) { return text::NumberToText(static_cast<double>(cents) / 100.0); }
 
@@ -19,29 +42,32 @@ VoucherTotals TotalVoucher(const std::vector<VoucherLine>& lines) {
   VoucherTotals t;
   for (const auto& l : lines) {
     if (l.color == HeadLine) continue;
-    t.debitCents += AmountCents(l.debit);
-    t.creditCents += AmountCents(l.credit);
+    t.AddLine(l.debit, l.credit);
   }
   return t;
 }
 
 void RollUpHeads(std::vector<VoucherLine>& lines) {
+  // A head beyond the range keeps the plain sum; its sub-lines are counted
+  // in the voucher's totals, which refuse it.
   VoucherLine* head = nullptr;
-  std::int64_t debit = 0, credit = 0;
+  VoucherTotals sum;
+  double plainDebit = 0, plainCredit = 0;
   auto close = [&] {
-    if (head) {
-      head->debit = static_cast<double>(debit) / 100.0;
-      head->credit = static_cast<double>(credit) / 100.0;
-    }
+    if (!head) return;
+    head->debit = sum.outOfRange ? plainDebit : static_cast<double>(sum.debitCents) / 100.0;
+    head->credit = sum.outOfRange ? plainCredit : static_cast<double>(sum.creditCents) / 100.0;
   };
   for (auto& l : lines) {
     if (!l.account.empty()) {
       close();
       head = l.color == HeadLine ? &l : nullptr;
-      debit = credit = 0;
+      sum = {};
+      plainDebit = plainCredit = 0;
     } else if (head) {
-      debit += AmountCents(l.debit);
-      credit += AmountCents(l.credit);
+      sum.AddLine(l.debit, l.credit);
+      plainDebit += l.debit;
+      plainCredit += l.credit;
     }
   }
   close();

@@ -8,6 +8,8 @@
 // - Balance to the cent: amounts are stored rounded to the cent; a voucher
 //   balances when its debit and credit totals, "真" head lines left out, are
 //   equal as whole cents. The sums are integers, so they never drift.
+// - Range: an amount or total beyond text::MaxAmount has no exact cents; it
+//   never balances and is refused before anything is written.
 // - A voucher is made by the system when its first line naming a 总账科目
 //   has 自动生成 TRUE; only the operator stored in 制单 may modify or delete
 //   a voucher.
@@ -23,17 +25,25 @@
 
 namespace yj::vouchers {
 
-// An amount as whole cents, after the one rounding to the cent.
-std::int64_t AmountCents(double amount);
+// An amount as whole cents, after the one rounding to the cent; nullopt
+// beyond text::MaxAmount (or not finite).
+std::optional<std::int64_t> AmountCents(double amount);
 // An amount rounded to the cent, as it is stored.
 double CentAmount(double amount);
 // Cents as the plain amount text: 1 -> "0.01", -250 -> "-2.5".
 std::string CentsText(std::int64_t cents);
 
+// "金额超出范围（绝对值最大 999,999,999,999.99）"
+std::string AmountRangeText();
+
 struct VoucherTotals {
   std::int64_t debitCents = 0;
   std::int64_t creditCents = 0;
-  bool Balanced() const { return debitCents == creditCents; }
+  // An amount or a total beyond text::MaxAmount: the sums mean nothing.
+  bool outOfRange = false;
+  // Adds one line's amounts.
+  void AddLine(double debit, double credit);
+  bool Balanced() const { return !outOfRange && debitCents == creditCents; }
   std::int64_t DifferenceCents() const { return debitCents - creditCents; }
 };
 // The totals of a voucher's lines, "真" head lines left out.

@@ -12,7 +12,9 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/store/change_set.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/number_box.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -69,6 +71,12 @@ bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 
 Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorName) {
   if (Blank(h.year) || Blank(h.month)) return Outcome::Failure("请填写时间");
+  // The day must lie within the voucher's month: 12月45日 is no date.
+  const text::NumberReading year = text::ReadYear(h.year), month = text::ReadMonth(h.month);
+  if (!year.ok || !month.ok) return Outcome::Failure("请填写时间");
+  if (const text::NumberReading day = text::ReadDay(h.day, static_cast<int>(year.value), static_cast<int>(month.value));
+      !day.ok)
+    return Outcome::Failure(shell::NumberRefusal("日", day));
   if (Num(h.number) - 1 < -text::AmountTolerance) return Outcome::Failure("请填写凭证号码");
   if (h.maker != operatorName) return Outcome::Failure("不能修改他人制作的凭证");
   return Outcome::Success();
@@ -144,12 +152,13 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     if (found == 0) found = t.FindFirst([&](const store::RecordView& r) { return r.Int(SideRowField) == gridRow; });
     if (found == 0 || !t.GoTo(found)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存2");
     SpreadRow row{l.account, {}};
-    std::int64_t columnCents = 0;
+    VoucherTotals columns;  // the columns' sum, range-checked
     for (int f = 1; f <= t.FieldCount(); ++f) {
       row.values.emplace_back(t.FieldName(f), t.Get(f));
-      if (f >= SideFirstColumn) columnCents += AmountCents(t.Number(f));
+      if (f >= SideFirstColumn) columns.AddLine(t.Number(f), 0);
     }
-    if (columnCents != SignedSpreadCents(l.direction, l.debit, l.credit))
+    const std::optional<std::int64_t> spread = SignedSpreadCents(l.direction, l.debit, l.credit);
+    if (columns.outOfRange || !spread || columns.debitCents != *spread)
       return Outcome::Failure(std::string(SpreadMismatchText));
     // The row is stamped with the line's final keys.
     for (auto& [name, value] : row.values) {
@@ -297,7 +306,12 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<int> gridRows;
   std::vector<VoucherLine> lines = Stamp(s, h, std::move(input), number, gridRows);
 
+  for (const VoucherLine& l : lines) {
+    if (!AmountCents(l.debit) || !AmountCents(l.credit))
+      return Refuse("第" + text::IntToText(l.row) + "行" + AmountRangeText() + "，不能保存");
+  }
   const VoucherTotals totals = TotalVoucher(lines);
+  if (totals.outOfRange) return Refuse("借贷合计" + AmountRangeText() + "，不能保存");
   // Lines whose amounts are all zero are no voucher: refused as the posting
   // service refuses a voucher without entries.
   if (!lines.empty() && totals.debitCents == 0 && totals.creditCents == 0) {
@@ -363,8 +377,10 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
 
 }  // namespace
 
-std::int64_t SignedSpreadCents(std::string_view direction, double debit, double credit) {
-  const std::int64_t cents = AmountCents(debit) - AmountCents(credit);
+std::optional<std::int64_t> SignedSpreadCents(std::string_view direction, double debit, double credit) {
+  const std::optional<std::int64_t> d = AmountCents(debit), c = AmountCents(credit);
+  if (!d || !c) return std::nullopt;
+  const std::int64_t cents = *d - *c;
   return direction == HeadLine ? cents : -cents;
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +77,9 @@ WriteResult DeleteVoucher(const VoucherWindowState& state, const VoucherHeader& 
 // the rows of the lines below move up one 行次, in every scratch table.
 bool RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password);
 
-// The amount a multi-column line spreads, signed by its 方向, in cents.
-std::int64_t SignedSpreadCents(std::string_view direction, double debit, double credit);
+// The amount a multi-column line spreads, signed by its 方向, in cents;
+// nullopt when an amount is beyond text::MaxAmount.
+std::optional<std::int64_t> SignedSpreadCents(std::string_view direction, double debit, double credit);
 
 // For tests: called before each table's commit with a name for the step
 // ("side:<account>", "pz", "month", "year"); true makes that step fail.

@@ -16,12 +16,14 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/launchers.h"
+#include "shell/number_box.h"
 #include "shell/skin_setting.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
@@ -244,6 +246,14 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   events.cursorMoved = [this](int row, int column) { VoucherGridCursorMoved(row, column); };
   events.enter = [this](int, int) { ActivateVoucherCell(); };
   events.doubleClick = [this](int row, int, int, int) { VoucherGridDoubleClick(row); };
+  events.beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
+    if (column != col::Debit && column != col::Credit) return;
+    // An amount cell takes an amount or nothing; anything else stays out.
+    const text::NumberReading reading = text::ReadAmount(typed);
+    if (reading.ok || reading.empty) return;
+    cancel = true;
+    Say(shell::Outcome::Failure(shell::NumberRefusal(column == col::Debit ? "借方金额" : "贷方金额", reading)));
+  };
   events.editEnded = [this](int row, int column) {
     if (column == col::Debit || column == col::Credit) RecolourAmountCells(*m_controls->grid, row);
   };
@@ -595,6 +605,10 @@ void VoucherWindow::DeleteVoucherLine() {
 bool VoucherWindow::RecomputeVoucherTotals() {
   const VoucherTotals t = RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   if (t.Balanced()) return true;
+  if (t.outOfRange) {
+    Say(shell::Outcome::Failure("借贷合计" + AmountRangeText()));
+    return false;
+  }
   const std::string difference = CentsText(t.DifferenceCents());
   win::SetClipboardText(difference);
   win::MessageBeep(0xFFFFFFFF);

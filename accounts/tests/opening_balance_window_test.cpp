@@ -13,6 +13,7 @@
 #include "platform/grid/grid.h"
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
@@ -67,7 +68,7 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   EXPECT_EQ(g.CellText(0, 0), "资产类科目");
   EXPECT_EQ(g.CellText(last, 0), "资产合计");
   const int cash = RowOf(0, "现金");
-  EXPECT_EQ(g.CellText(cash, 3), "8000");
+  EXPECT_EQ(g.CellText(cash, 3), "8000.00");
   const std::string assetTotal = g.CellText(last, 3);
   const std::size_t stored = Rows("bb.edb", {"总账科目"}).size();
 
@@ -76,16 +77,15 @@ TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   w.Box("编辑框31").SetText("0.1");
   w.Box("编辑框32").SetText("0.2");
   EXPECT_TRUE(Press("按钮6").empty());
-  EXPECT_EQ(g.CellText(cash, 3), "-0.1");
-  EXPECT_EQ(text::NumberToText(text::RoundTo(text::TextToNumber(g.CellText(last, 3)), 2)),
-            text::NumberToText(text::RoundTo(text::TextToNumber(assetTotal) - 8000 - 0.1, 2)));
+  EXPECT_EQ(g.CellText(cash, 3), "-0.10");
+  EXPECT_EQ(g.CellText(last, 3), text::MoneyText(text::TextToNumber(assetTotal) - 8000 - 0.1));
   // Liability side on a row of its own.
   const int loan = RowOf(5, "短期借款");
   g.SetCursor(loan, 0);
   w.Box("编辑框34").SetText("1000");
   w.Box("编辑框35").SetText("400");
   EXPECT_TRUE(Press("按钮7").empty());
-  EXPECT_EQ(g.CellText(loan, 8), "-600");
+  EXPECT_EQ(g.CellText(loan, 8), "-600.00");
   EXPECT_EQ(Rows("bb.edb", {"总账科目"}).size(), stored);  // rewritten, not added
 
   // The header and totals rows are refused.
@@ -217,7 +217,7 @@ TEST_F(OpeningBalanceWindowTest, HandKeptBooksBecomeMergeLinesOfAccountsWithoutD
   EXPECT_TRUE(Press("按钮6").empty());
   EXPECT_EQ(CountWhere("pz.edb", "摘要", "\\并入手工帐数据"), 1);
   w.Press("按钮9");
-  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 3), "200");
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 3), "200.00");
 }
 
 TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
@@ -236,7 +236,7 @@ TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
   w.ShowDetailBalances();
   EXPECT_TRUE(w.Form().Get<forms::RadioButton>("单选框3")->Checked());
   ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
-  EXPECT_EQ(w.List("余额列表框").Item(0), "0");
+  EXPECT_EQ(w.List("余额列表框").Item(0), "0.00");
   EXPECT_EQ(CountWhere("mxbb.edb", "年", "2010"), w.List("明细列表框").ItemCount());
 
   w.DetailLineChosen(0);
@@ -263,6 +263,48 @@ TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
   EXPECT_EQ(Press("按钮12"), std::vector<std::string>{"请填写会计年度"});
   EXPECT_EQ(Press("按钮19"), std::vector<std::string>{"请选择科目方向"});
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(OpeningBalanceWindowTest, AmountBoxesTakeOnlyAmountsAndAnEmptyBoxKeepsTheStoredFigure) {
+  OpeningBalanceWindow& w = *m_window;
+  Click("上总单选框");
+  Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
+  w.Press("按钮9");
+  grid::Grid& g = w.Grid();
+  const int cash = RowOf(0, "现金");
+  g.SetCursor(cash, 0);
+  const std::string storedDebit = g.CellText(cash, 1);
+  ASSERT_FALSE(storedDebit.empty());
+  const auto before = Snapshot();
+  struct Case {
+    const char* debit;
+    const char* credit;
+    const char* message;
+  } cases[] = {
+      {"abc", "", "借方累计：只能是数字，最多两位小数"},
+      {"4x00", "", "借方累计：只能是数字，最多两位小数"},
+      {"1e3", "", "借方累计：只能是数字，最多两位小数"},
+      {"12.345", "", "借方累计：最多两位小数"},
+      {"1000000000000", "", "借方累计：超出金额范围（绝对值最大 999,999,999,999.99）"},
+      {"", "x", "贷方累计：只能是数字，最多两位小数"},
+      {"", " ", "请填写借方累计或贷方累计"},
+  };
+  for (const auto& c : cases) {
+    w.Box("编辑框31").SetText(c.debit);
+    w.Box("编辑框32").SetText(c.credit);
+    EXPECT_EQ(Press("按钮6"), std::vector<std::string>{c.message}) << c.debit << "/" << c.credit;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.CellText(cash, 1), storedDebit);
+
+  // Only the credit typed: the stored debit stays, never a 0 over it.
+  w.Box("编辑框31").SetText("");
+  w.Box("编辑框32").SetText("100");
+  EXPECT_TRUE(Press("按钮6").empty());
+  EXPECT_EQ(g.CellText(cash, 1), storedDebit);
+  EXPECT_EQ(g.CellText(cash, 2), "100.00");
+  w.Press("按钮9");
+  EXPECT_EQ(g.CellText(RowOf(0, "现金"), 1), storedDebit);
 }
 
 TEST_F(OpeningBalanceWindowTest, TheHiddenPartnerTabSavesByPairAndSelectsWhatAQueryFinds) {

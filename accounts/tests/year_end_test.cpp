@@ -168,7 +168,10 @@ TEST(PeriodTest, OnlyWholeYearsAndMonthsInRange) {
     bool valid;
   } cases[] = {{"2009", "12", true}, {"1900", "1", true},  {"9999", "12", true}, {"", "12", false},
                {"2009", "", false},  {"1899", "1", false}, {"2009", "13", false}, {"2009", "0", false},
-               {"20x9", "1", false}, {"2009", "1.5", false}, {" 2009 ", "6", true}};
+               {"20x9", "1", false}, {"2009", "1.5", false}, {" 2009 ", "6", true},
+               // Forms a lenient number reader takes: exponents, signs, decimals.
+               {"2e3", "1", false}, {"+2026", "1", false}, {"2026", "1e1", false}, {"2026", "12.0", false},
+               {"2026.0", "1", false}, {"2026", "+3", false}};
   for (const Case& c : cases) EXPECT_EQ(ParsePeriod(c.year, c.month).has_value(), c.valid) << c.year << "/" << c.month;
 }
 

@@ -72,6 +72,10 @@ TEST_F(AccountSummaryTest, RefusesBadRanges) {
   };
   const Case cases[] = {{" ", "3", "年月起始号码不能空"},
                         {"3", "2", "凭证号序列错误"},
+                        {"x", "3", "从第：必须是 1 到 999999 之间的整数"},
+                        {"1.5", "3", "从第：必须是 1 到 999999 之间的整数"},
+                        {"0", "3", "从第：必须是 1 到 999999 之间的整数"},
+                        {"1", "3x", "到第：必须是 1 到 999999 之间的整数"},
                         {"1", "5", "凭证尾号超出范围，请修改"}};
   for (const Case& c : cases) {
     const auto result = ComputeAccountSummary(voucherPath, password, Boxes(c.first, c.last), 5);

@@ -3,6 +3,7 @@
 // its account; the trial balance and current-account grids; the allocation
 // window applying a scheme and saving the corrected row.
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/report/report_viewer.h"
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -221,6 +224,37 @@ TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
   }
 }
 
+TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
+  // 956034.27 - 947827.49 is 8206.78000000003 as a double.
+  WriteVouchers({{2024, 5, 2, 1, "库存现金", "库存现金", "", 956034.27, 0, "真"},
+                 {2024, 5, 3, 2, "库存现金", "库存现金", "", 0, 947827.49, "真"},
+                 {2024, 5, 4, 3, "应付账款", "应付账款", "", 0, 80, "假"}});
+  AuxiliaryReportsWindow w(context);
+  w.YearBox().SetText("2024");
+  w.MonthBox().SetText("5");
+  w.ShowTrialBalance(TrialBalanceKind::Month);
+  forms::TableControl& grid = w.TrialGrid();
+  ASSERT_EQ(grid.Rows(), 3);
+  const std::vector<std::string> debitRow = {grid.Cell(2, 1), grid.Cell(2, 2), grid.Cell(2, 3), grid.Cell(2, 4)};
+  EXPECT_EQ(debitRow, (std::vector<std::string>{"库存现金", "956034.27", "947827.49", "8206.78"}));
+  const std::vector<std::string> creditRow = {grid.Cell(2, 6), grid.Cell(2, 7), grid.Cell(2, 8), grid.Cell(2, 9)};
+  EXPECT_EQ(creditRow, (std::vector<std::string>{"应付账款", "0.00", "80.00", "80.00"}));
+  EXPECT_EQ(grid.Cell(3, 4), "8206.78");
+
+  w.PrintTrialBalance();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  const report::Document printed = report::Generate(*shell::LastGridPrintReport());
+  if (const char* dir = std::getenv("YANJI_RENDER_DIR"); dir && *dir) {  // for looking at it
+    EXPECT_TRUE(report::ExportPdf(printed, fs::JoinPath(text::Utf8ToGbk(dir), "trial-balance.pdf")).ok);
+  }
+  const auto texts = report::PageTexts(printed, 0);
+  for (const char* want : {"8206.78", "80.00", "956034.27"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+  for (const auto& t : texts) {
+    EXPECT_EQ(t.find("8206.7800"), std::string::npos) << t;
+  }
+}
+
 TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   AuxiliaryReportsWindow w(context);
   w.YearBox().SetText("2024");
@@ -229,7 +263,7 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   forms::TableControl& grid = w.TrialGrid();
   ASSERT_EQ(grid.Rows(), 4);  // headings, two debit-side accounts, 累计
   EXPECT_EQ(grid.Cell(2, 1), "库存现金");
-  EXPECT_EQ(grid.Cell(2, 4), "150.1");
+  EXPECT_EQ(grid.Cell(2, 4), "150.10");
   EXPECT_EQ(grid.Cell(4, 1), "累计：");
   EXPECT_EQ(grid.Cell(2, 6), "应付账款");
   EXPECT_EQ(w.TrialTitle().Text(), "2024年5月本年累计试算平衡表");
@@ -239,7 +273,7 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   forms::TableControl& current = w.CurrentGrid();
   ASSERT_EQ(current.Rows(), 3);
   EXPECT_EQ(current.Cell(2, 2), "华东");
-  EXPECT_EQ(current.Cell(2, 3), "200");
+  EXPECT_EQ(current.Cell(2, 3), "200.00");
   EXPECT_EQ(current.Cell(3, 2), "合计");
   script.Reply(0);
   w.RemoveStatisticsAccount();

@@ -288,12 +288,18 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   };
   const Case cases[] = {{"", {}, "帐套名称不能为空"}, {"a!b", {}, "帐套名称不能含有“!”或“&”"},
                         {"管理人员", {}, "帐套名称已经存在"}, {"新", {"a&b"}, "“a&b”含有“!”或“&”，不能保存"},
+                        // 32 bytes: the stored name would be cut and match no later save.
+                        {"一二三四五六七八九十一二三四五六", {}, "帐套名称不能超过30个字节（一个汉字占两个字节）"},
                         {"新", {"工资"}, ""}};
   for (const Case& c : cases) {
     WageAccountSet s = Set(c.name);
     s.earnings = c.items;
     EXPECT_EQ(CheckWageSet(s, {"管理人员"}), c.error) << c.name;
   }
+  // The save refuses it too, so no record is added under a cut name.
+  EXPECT_EQ(SaveWageSet(m_context, Set("一二三四五六七八九十一二三四五六")).message,
+            "帐套名称不能超过30个字节（一个汉字占两个字节）");
+  EXPECT_TRUE(ReadWageSets(m_context).empty());
   WageAccountSet s = Set();
   ASSERT_TRUE(SaveWageSet(m_context, s).ok);
   s.account = "销售费用";

@@ -111,6 +111,26 @@ TEST_F(PersonnelTest, OptionalItemsAndWindowSizesInTheIni) {
   EXPECT_EQ(ApplicableZoom("150"), 150);
 }
 
+TEST(WindowSizeCheck, TakesWholePixelsAndPerCentOnly) {
+  struct Case {
+    WindowSizeTexts size;
+    std::string refused;
+  } cases[] = {
+      {{"900", "700", "120"}, ""},
+      {{"abc", "700", "120"}, "窗口宽度：必须是 10 到 100000 之间的整数"},
+      {{"900x", "700", "120"}, "窗口宽度：必须是 10 到 100000 之间的整数"},
+      {{"900", "7e2", "120"}, "窗口高度：必须是 10 到 100000 之间的整数"},
+      {{"900", "700.5", "120"}, "窗口高度：必须是 10 到 100000 之间的整数"},
+      {{"900", "5", "120"}, "窗口高度：必须是 10 到 100000 之间的整数"},
+      {{"900", "700", "大"}, "表格缩放：必须是 10 到 400 之间的整数"},
+      {{"900", "700", ""}, "表格缩放：不能为空"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckWindowSize(c.size), c.refused) << c.size.width << " " << c.size.height;
+  // A box being typed into resizes only on a whole number of pixels.
+  EXPECT_FALSE(ApplicableExtent("90x"));
+  EXPECT_FALSE(ApplicableExtent("1e3"));
+}
+
 TEST_F(PersonnelTest, RosterReportTitlesFollowTheQuery) {
   AddEmployee("1", "甲", "总部\\财务");
   AddEmployee("2", "乙", "总部\\财务");

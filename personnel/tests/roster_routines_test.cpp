@@ -240,6 +240,26 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   EXPECT_EQ(LastDepartmentLevel("总部"), "总部");
 }
 
+TEST_F(PersonnelTest, NumbersLongerThanTheFieldAreRefusedRatherThanCutIntoOne) {
+  // 档案编号 is text(10): two 11-byte numbers would both be stored as
+  // "B009000000", and deleting one would delete both.
+  RosterTables tables{Roster(), Roster(), false, Db()};
+  const std::string before = fs::ReadFile(Roster()).value_or("");
+  EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "B0090000001"}, {"姓名", "甲"}}).message,
+            "档案编号不能超过10个字节（一个汉字占两个字节）");
+  EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "B1"}, {"姓名", "一二三四五六七八九十甲"}}).message,
+            "姓名不能超过20个字节（一个汉字占两个字节）");
+  EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
+
+  ASSERT_TRUE(AddRosterRecord(tables, {{"档案编号", "B009000000"}, {"姓名", "甲"}}).ok);
+  ASSERT_TRUE(AddRosterRecord(tables, {{"档案编号", "B009000001"}, {"姓名", "乙"}}).ok);
+  EXPECT_EQ(ModifyRosterRecord(tables, "B009000001", 2, {{"档案编号", "B0090000002"}}).message,
+            "档案编号不能超过10个字节（一个汉字占两个字节）");
+  ASSERT_TRUE(DeleteRosterRecordById(tables, "B009000001").ok);
+  ASSERT_EQ(ReadRosterEmployees(Folder(), Db()).size(), 1u);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db())[0].name, "甲");
+}
+
 TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
   AddEmployee("1", "甲", "", {{"出生年月", Day(1990, 3, 15)}});
   AddEmployee("2", "乙", "", {{"出生年月", Day(1988, 2, 29)}});

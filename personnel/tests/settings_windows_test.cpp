@@ -269,6 +269,14 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
   EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
+
+  // Letters are refused with a message and nothing is stored.
+  sizes.HeightBox().SetText("6oo");
+  m_script.Reply(uikit::MsgBoxOk);
+  sizes.Save();
+  ASSERT_FALSE(m_script.Asked().empty());
+  EXPECT_EQ(m_script.Asked().back().question.text, "窗口高度：必须是 10 到 100000 之间的整数");
+  EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
 }
 
 }  // namespace

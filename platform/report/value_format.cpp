@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "platform/text/chinese_text.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::report {
@@ -192,13 +194,14 @@ std::string FormatValue(std::string_view valueText, FieldType type, std::string_
 
 std::vector<std::string> MoneyDigits(double value, int slotCount, bool currencySign) {
   std::vector<std::string> out(static_cast<std::size_t>(std::max(slotCount, 0)));
-  const double rounded = text::RoundTo(value, 2);
-  if (!std::isfinite(rounded) || std::fabs(rounded) >= 9e15) return {};
-  const auto cents = static_cast<std::uint64_t>(std::llround(std::fabs(rounded) * 100));
-  std::string digits = std::to_string(cents);
+  // Beyond the amount range there are no exact cents to write.
+  const std::optional<std::int64_t> signedCents = text::MoneyCents(value);
+  if (!signedCents) return {};
+  const bool negative = *signedCents < 0;
+  std::string digits = std::to_string(negative ? -*signedCents : *signedCents);
   while (digits.size() < 3) digits.insert(digits.begin(), '0');
   std::vector<std::string> cells;
-  if (rounded < 0) cells.emplace_back("-");
+  if (negative) cells.emplace_back("-");
   if (currencySign) cells.emplace_back(CurrencySign);
   for (char d : digits) cells.emplace_back(1, d);
   if (cells.size() > out.size()) {

@@ -1,7 +1,20 @@
-// Field types: the codes the system stores and the names it shows.
+// Field types: the codes the system stores and the names it shows, and what
+// a text field keeps of a text.
 #include "platform/store/field.h"
 
+#include "platform/text/gbk.h"
+
 namespace yj::store {
+
+std::string StoredText(std::string_view text, std::uint32_t widthBytes) {
+  text = text.substr(0, text.find('\0'));
+  if (text.size() <= widthBytes) return std::string(text);
+  return text::Left(text, widthBytes);
+}
+
+bool TextFitsField(std::string_view text, std::uint32_t widthBytes) {
+  return text.size() <= widthBytes && text.find('\0') == std::string_view::npos;
+}
 
 bool IsFieldTypeCode(int code) { return (code >= 1 && code <= 8) || (code >= 10 && code <= 12); }
 

@@ -45,6 +45,14 @@ bool IsMemoType(FieldType type);
 // The system's name of a type ("文本型", "日期时间型", ...).
 std::string FieldTypeName(FieldType type);
 
+// What a text field `widthBytes` wide keeps of `text`: the bytes before the
+// first zero byte, cut at the last character boundary that fits (never half
+// a double-byte character). The store writes every text field through it.
+std::string StoredText(std::string_view text, std::uint32_t widthBytes);
+// True when `text` reads back from such a field exactly as given. A save
+// refuses a value that does not, and a duplicate test compares StoredText.
+bool TextFitsField(std::string_view text, std::uint32_t widthBytes);
+
 // A field to create. `width` counts bytes and matters for Text only.
 struct FieldSpec {
   std::string name;

@@ -172,10 +172,7 @@ bool WriteValue(const StoredField& f, unsigned char* image, const Value& value, 
   unsigned char* p = image + f.offset;
   switch (f.type) {
     case FieldType::Text: {
-      std::string s = value.AsText();
-      const auto zero = s.find('\0');
-      if (zero != std::string::npos) s.resize(zero);
-      if (s.size() > f.width) s = text::Left(s, f.width);
+      const std::string s = StoredText(value.AsText(), f.width);
       std::memset(p, 0, f.width);
       std::memcpy(p, s.data(), s.size());
       return true;

@@ -6,9 +6,11 @@
 // receipts). Money is rounded to the cent with the rounding helper first.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/text/chinese_text.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::text {
@@ -70,13 +72,15 @@ std::string CapitalNumber(std::int64_t value) {
 }
 
 std::string CapitalMoney(double amount) {
-  const double rounded = RoundTo(amount, 2);
-  if (!std::isfinite(rounded) || std::fabs(rounded) >= 9e15) return {};
-  const auto cents = static_cast<std::uint64_t>(std::llround(std::fabs(rounded) * 100));
+  // Beyond the amount range there are no exact cents to write.
+  const std::optional<std::int64_t> signedCents = MoneyCents(amount);
+  if (!signedCents) return {};
+  const bool negative = *signedCents < 0;
+  const auto cents = static_cast<std::uint64_t>(negative ? -*signedCents : *signedCents);
   if (cents == 0) return "零元整";
   const std::uint64_t yuan = cents / 100;
   const unsigned jiao = static_cast<unsigned>(cents / 10 % 10), fen = static_cast<unsigned>(cents % 10);
-  std::string out = rounded < 0 ? "负" : "";
+  std::string out = negative ? "负" : "";
   if (yuan != 0) out += Positive(yuan) + "元";
   if (jiao == 0 && fen == 0) return out + "整";
   if (jiao != 0) {

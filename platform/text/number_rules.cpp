@@ -78,7 +78,7 @@ NumberReading ReadUnsignedInRange(std::string_view text, std::int64_t min, std::
 NumberReading ReadAmount(std::string_view text) {
   std::string_view t = Trim(text);
   if (t.empty()) return Empty();
-  const char* const notAmount = "只能输入金额：数字，最多两位小数";
+  const char* const notAmount = "只能是数字，最多两位小数";
   bool negative = false;
   if (t.front() == '+' || t.front() == '-') {
     negative = t.front() == '-';

@@ -6,6 +6,7 @@
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid_model.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "reports/report_evaluation.h"
 #include "reports/report_tables.h"
@@ -127,15 +128,20 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
     }
     return value;
   }
+  // March 2024 from the voucher lines.
+  ReportEvaluationInput MarchFromVouchers() const {
+    ReportEvaluationInput input;
+    input.unitFolder = unit;
+    input.databasePassword = password;
+    input.source = ledgers::TotalsSource::Vouchers;
+    input.yearText = "2024";
+    input.monthText = "3";
+    return input;
+  }
 };
 
 TEST_F(AccountEngineTest, EveryTermMatchesTheTermByTermReadingFromBothSourcesOfTruth) {
-  ReportEvaluationInput input;
-  input.unitFolder = unit;
-  input.databasePassword = password;
-  input.source = ledgers::TotalsSource::Vouchers;
-  input.yearText = "2024";
-  input.monthText = "3";
+  const ReportEvaluationInput input = MarchFromVouchers();
   grid::GridModel grid;
   grid.SetRows(1);
   grid.SetColumns(2);
@@ -159,6 +165,21 @@ TEST_F(AccountEngineTest, EveryTermMatchesTheTermByTermReadingFromBothSourcesOfT
     const std::string shown = plain == "0" ? "" : expected[i] > 999 ? text::FormatThousands(expected[i], 2) : plain;
     EXPECT_EQ(grid.RawText(static_cast<int>(i) + 1, 1), shown) << i;
   }
+}
+
+TEST_F(AccountEngineTest, AQuotientReadsBackAsTheSameNumberAndASumHasNoNoise) {
+  const ReportEvaluationInput input = MarchFromVouchers();
+  // 99.2 / 1003: the in-table calculations read the cell back, so its text
+  // must give the very same double, not 15 digits of it.
+  const double month = text::RoundMoney(Reference("银行存款", "", "本月合计", "借方", true));
+  const double carried = text::RoundMoney(Reference("银行存款", "", "上年结转", "借方", true));
+  ASSERT_GT(carried, 0);
+  const std::string quotient =
+      EvaluateAccountFormula("银行存款**+*本月合计*借方*1#银行存款**/*上年结转*借方*1", input);
+  EXPECT_EQ(text::TextToNumber(quotient), month / carried) << quotient;
+  // 0.2 - 0.05 + 99 and the like: a sum of amounts is an amount, to the cent.
+  const std::string sum = EvaluateAccountFormula("银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1", input);
+  EXPECT_EQ(sum, text::NumberToText(text::RoundMoney(month - Reference("银行存款", "", "本月合计", "贷方", true))));
 }
 
 TEST_F(AccountEngineTest, ASourceThatExistsButDoesNotOpenIsNamed) {

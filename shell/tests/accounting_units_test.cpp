@@ -59,6 +59,9 @@ TEST_F(UnitTest, InputChecks) {
       {Input("1.5", "新"), "单位代码只能由数字组成"},
       {Input("-3", "新"), "单位代码只能由数字组成"},
       {Input("1234567890123456", "新"), "单位代码只能由数字组成"},
+      // 0 would make the books folder hsk\0.
+      {Input("0", "新"), "单位代码：必须是 1 到 999999999999999 之间的整数"},
+      {Input("000", "新"), "单位代码：必须是 1 到 999999999999999 之间的整数"},
       {Input("1003", "新!部"), "单位名称中不能含有 | & ! 字符"},
       {Input("1003", "新|部"), "单位名称中不能含有 | & ! 字符"},
       {Input("1001", "新"), "单位代码或名称重复，请修改"},
@@ -136,17 +139,24 @@ TEST_F(UnitTest, ModifyRefusals) {
   EXPECT_TRUE(ModifyAccountingUnit(1, Input("1001", "总部"), Db(), "1001").ok);
 }
 
-// A name longer than 单位名称 (40 bytes) is stored cut at a character
-// boundary; the lists and the duplicate checks see the cut name.
-TEST_F(UnitTest, NamesAreComparedAndListedAsStored) {
-  std::string stored;
-  for (int i = 0; i < 20; ++i) stored += "长";
-  ASSERT_TRUE(ModifyAccountingUnit(2, Input("1002", stored + "名称"), Db(), "1001").ok);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:" + stored}));
-  EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&" + stored + "!1002", stored + "!1002"}));
-  EXPECT_EQ(CreateAccountingUnit(Input("1003", stored + "单位"), Db()).message, "单位代码或名称重复，请修改");
-  EXPECT_EQ(ModifyAccountingUnit(1, Input("1001", stored + "x"), Db(), "1001").message, "代码或名称重复，请修改");
-  EXPECT_EQ(Names().size(), 2u);
+// A name longer than 单位名称 (40 bytes) would be stored cut, and the cut
+// name could equal another unit's: it is refused, naming the field and its
+// width, and nothing changes.
+TEST_F(UnitTest, TextsLongerThanTheirFieldsAreRefusedNotCut) {
+  std::string longest;
+  for (int i = 0; i < 20; ++i) longest += "长";
+  ASSERT_TRUE(ModifyAccountingUnit(2, Input("1002", longest), Db(), "1001").ok);  // exactly 40 bytes
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:" + longest}));
+  const auto entries = StoredUnitEntries();
+  EXPECT_EQ(ModifyAccountingUnit(2, Input("1002", longest + "名称"), Db(), "1001").message,
+            "单位名称不能超过40个字节（一个汉字占两个字节）");
+  EXPECT_EQ(CreateAccountingUnit(Input("1003", longest + "单位"), Db()).message,
+            "单位名称不能超过40个字节（一个汉字占两个字节）");
+  EXPECT_EQ(ModifyAccountingUnit(1, Input("1001", longest + "x"), Db(), "1001").message,
+            "单位名称不能超过40个字节（一个汉字占两个字节）");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:" + longest}));
+  EXPECT_EQ(StoredUnitEntries(), entries);
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003"));
 }
 
 TEST_F(UnitTest, AFailedModifyPutsTheTablesBackAndKeepsTheFolder) {

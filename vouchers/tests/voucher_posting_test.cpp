@@ -4,6 +4,7 @@
 
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
+#include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
 namespace {
@@ -83,6 +84,10 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   EXPECT_EQ(added.error, UnbalancedVoucherText);
   v.lines.clear();
   EXPECT_FALSE(Add(v).ok);
+  // Equal sides beyond the exact range are refused as such, not as balanced.
+  added = Add(Wage("A", 1e20));
+  EXPECT_FALSE(added.ok);
+  EXPECT_EQ(added.error, AmountRangeText());
   EXPECT_EQ(Bytes(), before);
 
   // A unit without pz.edb fails with the store's reason.

@@ -1,6 +1,9 @@
 // Numbering, balance to the cent, the system-made test and account table paths.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/text/number_rules.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -43,6 +46,32 @@ TEST(VoucherRules, BalancesAsWholeCentsWithHeadsLeftOut) {
   many.push_back(L("b", 0, 1000));
   EXPECT_TRUE(TotalVoucher(many).Balanced());
   EXPECT_TRUE(TotalVoucher({L("a", 123456789012.34, 0), L("b", 0, 123456789012.33), L("c", 0, 0.01)}).Balanced());
+}
+
+TEST(VoucherRules, AmountsBeyondTheExactRangeNeverBalance) {
+  // Beyond 999,999,999,999.99 a double has no exact cents: such a voucher is
+  // out of range, even when its two sides look alike.
+  struct Case {
+    double debit, credit;
+    bool outOfRange;
+  } cases[] = {
+      {1e20, 2e20, true},
+      {1e20, 1e20, true},
+      {900000000000000, 900000000000001, true},
+      {-1e300, 0, true},
+      {text::MaxAmount, text::MaxAmount, false},
+      {-text::MaxAmount, -text::MaxAmount, false},
+  };
+  for (const auto& c : cases) {
+    const VoucherTotals t = TotalVoucher({L("a", c.debit, 0), L("b", 0, c.credit)});
+    EXPECT_EQ(t.outOfRange, c.outOfRange) << c.debit << " / " << c.credit;
+    EXPECT_EQ(t.Balanced(), !c.outOfRange) << c.debit << " / " << c.credit;
+  }
+  // Two lines in range whose sum is not.
+  EXPECT_TRUE(TotalVoucher({L("a", text::MaxAmount, 0), L("b", 0.01, 0), L("c", 0, 1)}).outOfRange);
+  EXPECT_FALSE(AmountCents(1e20).has_value());
+  EXPECT_FALSE(AmountCents(std::nan("")).has_value());
+  EXPECT_EQ(AmountCents(-0.29), -29);
 }
 
 TEST(VoucherRules, HeadsCarryTheirSubLinesSum) {

@@ -117,6 +117,12 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
       {{"2024", "2", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
       {{"2025", "3", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
       {{"2024", "3", "1", "2", "", "", "", "", "张三"}, "编号重复，请修改"},
+      // The day lies within the month: no 3月45日, 2月30日 or a day in letters.
+      {{"2024", "3", "45", "3", "", "", "", "", "张三"}, "日：必须是 1 到 31 之间的整数"},
+      {{"2024", "3", "0", "3", "", "", "", "", "张三"}, "日：必须是 1 到 31 之间的整数"},
+      {{"2024", "3", "x", "3", "", "", "", "", "张三"}, "日：必须是 1 到 31 之间的整数"},
+      {{"2024", "3", "", "3", "", "", "", "", "张三"}, "日：不能为空"},
+      {{"2024", "3.0", "1", "3", "", "", "", "", "张三"}, "请填写时间"},
   };
   for (const auto& c : cases) {
     const WriteResult r = SaveNewVoucher(m_state, c.header, lines);
@@ -133,6 +139,17 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
   EXPECT_EQ(Texts(r), (std::vector<std::string>{std::string(NoAmountVoucherText)}));
   r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 0.001, 0, 1), Typed("银行存款", 0, 0.004, 2)});
   EXPECT_EQ(Texts(r), (std::vector<std::string>{std::string(NoAmountVoucherText)}));
+  // Beyond the exact range: refused by line, never "保存成功".
+  r = SaveNewVoucher(m_state, Header("3"), {Typed("现金", 1e20, 0, 1), Typed("银行存款", 0, 2e20, 2)});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"第1行金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
+  r = SaveNewVoucher(m_state, Header("3"),
+                     {Typed("现金", 900000000000000, 0, 1), Typed("银行存款", 0, 900000000000001, 2)});
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.difference.empty());
+  r = SaveNewVoucher(m_state, Header("3"),
+                     {Typed("现金", 999999999999.99, 0, 1), Typed("现金", 999999999999.99, 0, 2),
+                      Typed("银行存款", 0, 999999999999.99, 3), Typed("银行存款", 0, 999999999999.99, 4)});
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"借贷合计金额超出范围（绝对值最大 999,999,999,999.99），不能保存"}));
   // No lines: nothing written, nothing said.
   r = SaveNewVoucher(m_state, Header("3"), {});
   EXPECT_FALSE(r.ok);

@@ -130,6 +130,34 @@ TEST_F(VoucherWindowTest, AClickIntoAHeaderBoxTakesTheKeyboardFromTheGrid) {
   EXPECT_NE(win::GetFocus(), m_window->Handle());
 }
 
+TEST_F(VoucherWindowTest, AmountCellsRefuseWhatIsNoAmount) {
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 0, 0);
+  grid::Grid& g = m_window->VoucherGrid();
+  const int row = g.Rows() - 1;
+  struct Case {
+    int column;
+    const char* typed;
+    const char* said;  // "" when the cell takes it
+  } cases[] = {
+      {10, "abc", "借方金额：只能是数字，最多两位小数"},
+      {11, "4x00", "贷方金额：只能是数字，最多两位小数"},
+      {10, "1.234", "借方金额：最多两位小数"},
+      {10, "1e20", "借方金额：只能是数字，最多两位小数"},
+      {10, "1000000000000", "借方金额：超出金额范围（绝对值最大 999,999,999,999.99）"},
+      {10, "12.30", ""},
+      {11, "", ""},  // emptied: no amount on that side
+  };
+  for (const auto& c : cases) {
+    win::ModalScript script;
+    script.Reply(0);
+    bool cancel = false;
+    g.Events().beforeChange(row, c.column, c.typed, cancel);
+    EXPECT_EQ(cancel, *c.said != 0) << c.typed;
+    EXPECT_EQ(Said(script), *c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{}) << c.typed;
+  }
+}
+
 TEST_F(VoucherWindowTest, SystemMadeVouchersCannotBeChanged) {
   m_window->SelectVoucherRow(2);
   win::ModalScript script;

@@ -78,6 +78,8 @@ TEST(ReportFormat, MoneyLineDigits) {
   // Signs give way before digits; digits that do not fit give nothing.
   EXPECT_EQ(MoneyDigits(1234.5, 6, true), (V{"1", "2", "3", "4", "5", "0"}));
   EXPECT_TRUE(MoneyDigits(123456.78, 5, true).empty());
+  // Beyond the amount range: no digits rather than wrong cents.
+  EXPECT_TRUE(MoneyDigits(12345678901234.56, 20, false).empty());
   EXPECT_EQ(MoneySlotNames(11), (V{"亿", "千", "百", "十", "万", "千", "百", "十", "元", "角", "分"}));
 }
 

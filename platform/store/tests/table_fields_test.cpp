@@ -137,7 +137,13 @@ TEST_F(TableFields, LongTextsAreCutAtACharacterBoundary) {
   for (const auto& c : cases) {
     ASSERT_TRUE(t.AddRecord({c.written}));
     EXPECT_EQ(t.Text(1), c.stored);
+    // What a duplicate test compares and what a save checks: the same cut,
+    // and "fits" exactly when the text reads back as written.
+    EXPECT_EQ(StoredText(c.written, 5), c.stored);
+    EXPECT_EQ(TextFitsField(c.written, 5), c.written == c.stored) << c.written;
   }
+  EXPECT_TRUE(TextFitsField("会计a", 5));
+  EXPECT_TRUE(TextFitsField("", 5));
   ASSERT_TRUE(t.Close());
   ASSERT_TRUE(t.Open(PathOf("t.edb")));
   ASSERT_TRUE(t.GoTo(2));

@@ -70,6 +70,10 @@ TEST(CapitalMoney, ReceiptWording) {
       {0.004, "零元整"},
       {1000 - 400.1, "伍佰玖拾玖元玖角"},
       {1e9, "壹拾亿元整"},
+      {999999999999.99, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+      // Beyond the amount range there are no exact cents: nothing is written.
+      {12345678901234.56, ""},
+      {1e20, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CapitalMoney(c.amount), c.want) << c.amount;
 }

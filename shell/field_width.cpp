@@ -1,0 +1,44 @@
+// Typed texts checked against the widths of their table fields.
+#include "shell/field_width.h"
+
+#include "platform/store/field.h"
+#include "platform/text/number_text.h"
+
+namespace yj::shell {
+
+Outcome CheckFieldWidth(std::string_view caption, std::string_view text, std::uint32_t widthBytes) {
+  if (store::TextFitsField(text, widthBytes)) return Outcome::Success();
+  if (text.size() <= widthBytes) return Outcome::Failure(std::string(caption) + "不能含有零字节");
+  return Outcome::Failure(std::string(caption) + "不能超过" + text::IntToText(widthBytes) +
+                          "个字节（一个汉字占两个字节）");
+}
+
+namespace {
+
+Outcome CheckOne(const store::Table& table, const TypedText& typed) {
+  const std::uint32_t width = TextFieldWidth(table, typed.field);
+  if (width == 0) return Outcome::Success();
+  return CheckFieldWidth(typed.caption, typed.value, width);
+}
+
+}  // namespace
+
+Outcome CheckTextsFitTable(const store::Table& table, std::initializer_list<TypedText> texts) {
+  for (const TypedText& typed : texts)
+    if (Outcome fits = CheckOne(table, typed); !fits) return fits;
+  return Outcome::Success();
+}
+
+Outcome CheckTextsFitTable(const store::Table& table, const std::map<std::string, std::string>& values) {
+  for (const auto& [name, value] : values)
+    if (Outcome fits = CheckOne(table, {name, name, value}); !fits) return fits;
+  return Outcome::Success();
+}
+
+std::uint32_t TextFieldWidth(const store::Table& table, std::string_view name) {
+  const int position = table.FieldPosition(name);
+  if (position == 0 || table.FieldTypeAt(position) != store::FieldType::Text) return 0;
+  return table.FieldWidth(position);
+}
+
+}  // namespace yj::shell
