@@ -249,7 +249,7 @@ bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].isFolder || entries[i].size == 0) continue;
     fileIndex[i] = files.size();
-    files.push_back({entries[i].native, entries[i].size});
+    files.push_back({&entries[i].native, entries[i].size});
   }
   int openError = 0;
   zip_t* za = zip_open(Utf8Bytes(part).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);

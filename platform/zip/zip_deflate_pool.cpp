@@ -59,7 +59,7 @@ DeflatePool::DeflatePool(std::vector<File> files, int level, unsigned threads) :
   threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, m_jobs.size())));
   // Enough lead that no worker waits for the caller while it copies one
   // block out, and little enough to keep memory low.
-  m_slots.resize(std::size_t(threads) * 2);
+  m_slots.resize(std::size_t(threads) + 2);
   m_workers.reserve(threads);
   for (unsigned t = 0; t < threads; ++t) m_workers.emplace_back([this, level] { Work(level); });
 }
@@ -116,7 +116,7 @@ void DeflatePool::Work(int level) {
     lock.lock();
     if (!ok && !m_failed) {
       m_failed = true;
-      m_failedFile = m_files[m_jobs[j].file].native;
+      m_failedFile = *m_files[m_jobs[j].file].native;
       m_reason = done.reason;
     }
     Slot& slot = m_slots[j % m_slots.size()];
@@ -134,7 +134,7 @@ bool DeflatePool::Deflate(const Job& job, void* opaque, std::string& input, Slot
     return false;
   };
   const File& file = m_files[job.file];
-  FileHandle f = OpenForReading(file.native);
+  FileHandle f = OpenForReading(*file.native);
   if (!f) return fail(text::SystemErrorText(errno));
   const std::uint32_t dictionary = static_cast<std::uint32_t>(std::min<std::uint64_t>(DictionaryBytes, job.offset));
   const std::size_t want = std::size_t(dictionary) + job.length;

@@ -1,7 +1,9 @@
 // Inside platform/zip only: the files of an archive deflated on worker
 // threads, handed back in archive order.
 //
-// Each file is cut into blocks of BlockBytes. A worker reads one block (and
+// Each file is cut into blocks of BlockBytes (64 KiB: small enough that the
+// blocks in flight cost little memory, large enough that priming each with
+// 32 KiB of dictionary costs little time). A worker reads one block (and
 // the 32 KiB before it, which primes the compressor's dictionary, so a file
 // compresses almost as well as in one piece), deflates it as raw deflate
 // data ending on a byte boundary (a sync flush; the file's last block ends
@@ -11,8 +13,9 @@
 // large file or of many small ones at once.
 //
 // Memory stays bounded: a worker takes a block only while fewer than
-// WindowBlocks blocks wait for the caller, so at most that many compressed
-// blocks, plus one block being read per worker, are held at any time.
+// WindowBlocks blocks (one per worker and two more) wait for the caller, so
+// at most that many compressed blocks, plus one block being read and one
+// zlib state per worker, are held at any time.
 //
 // The caller takes the blocks strictly in order (Take); the workers never
 // touch the caller's state, so progress and cancelling stay on the caller's
@@ -32,10 +35,10 @@ namespace yj::zip::detail {
 
 class DeflatePool {
  public:
-  static constexpr std::uint32_t BlockBytes = 128 * 1024;
+  static constexpr std::uint32_t BlockBytes = 64 * 1024;
 
   struct File {
-    std::filesystem::path native;
+    const std::filesystem::path* native = nullptr;  // the caller's, alive as long as the pool
     std::uint64_t size = 0;  // as listed; the file must still have it
   };
   struct Block {

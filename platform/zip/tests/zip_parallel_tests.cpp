@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -116,7 +117,8 @@ TEST_F(ZipParallel, AFileThatChangedSizeSinceTheWalkFailsNamingIt) {
                         {"t\\shrank.txt", 3 * B, "文件在备份时变短了"},
                         {"t\\gone.txt", 10, ""}};
   for (const Case& c : cases) {
-    DeflatePool pool({{native("t\\grew.txt").parent_path() / "other", 0}, {native(c.name), c.listedSize}}, 6, 4);
+    const std::filesystem::path empty = native("t\\other"), path = native(c.name);
+    DeflatePool pool({{&empty, 0}, {&path, c.listedSize}}, 6, 4);
     DeflatePool::Block block;
     bool failed = false;
     while (!failed && !(block.file == 1 && block.last)) failed = !pool.Take(block);
