@@ -89,10 +89,10 @@ shell::MainWindowServices ProgramServices() {
     return maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
   };
   services.startupBackupCheck = [](const shell::PasswordMaterial& passwords) {
-    return maintenance::RunStartupBackupCheck(passwords.SettingsPassword()).outcome;
+    return maintenance::RunStartupBackupCheck(passwords.SettingsPassword(), passwords.DatabasePassword()).outcome;
   };
   services.shutdownBackup = [](const shell::PasswordMaterial& passwords) {
-    return maintenance::RunShutdownBackup(passwords.SettingsPassword()).outcome;
+    return maintenance::RunShutdownBackup(passwords.SettingsPassword(), passwords.DatabasePassword()).outcome;
   };
   services.openWithViewer = [](std::string_view path) { return win::OpenWithDesktopViewer(path); };
   // The shell's own module windows; the business modules connect theirs

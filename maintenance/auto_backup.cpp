@@ -2,11 +2,10 @@
 #include "maintenance/auto_backup.h"
 
 #include <cmath>
-#include <vector>
 
+#include "maintenance/data_archives.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
-#include "platform/zip/zip.h"
 #include "shell/encrypted_ini.h"
 
 namespace yj::maintenance {
@@ -31,29 +30,30 @@ bool IsStartupBackupDue(std::string_view lastBackupTime, double today) {
   return std::floor(today) > std::floor(*last);
 }
 
-shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword, AutoBackupKind kind) {
+shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
+                             const shell::PasswordEntry& databasePassword, AutoBackupKind kind) {
   const std::string store = fs::InProgramFolder("zdbf");
   const std::string staging = fs::JoinPath(store, "bf");
   auto fail = [&](std::string why) {
     fs::DeleteFolder(staging);
     return shell::Outcome::Failure("自动备份失败：" + why, shell::ErrorIcon);
   };
-  if (!fs::CreateFolder(store)) return fail("不能建立目录 " + store);
+  if (!fs::CreateFolder(store)) return fail("不能建立目录 " + fs::ShownPath(store));
   // The archive is written straight from the data folders (a missing one
   // becomes an empty folder entry); a staging folder left by an older
   // version is removed.
-  if (!fs::DeleteFolder(staging)) return fail("不能清空目录 " + staging);
-  std::vector<zip::ArchiveRoot> roots;
-  for (std::string_view folder : AutoBackupFolders) roots.push_back({std::string(folder), fs::InProgramFolder(folder)});
-  const zip::ZipResult zipped = zip::CompressRoots(roots, AutoBackupArchivePath(kind));
-  if (!zipped.ok) return fail(zipped.error);
+  if (!fs::DeleteFolder(staging)) return fail("不能清空目录 " + fs::ShownPath(staging));
+  std::string error;
+  if (!WriteDataArchive(AutoBackupNames(), AutoBackupArchivePath(kind), databasePassword, {}, error))
+    return fail(error);
   if (!shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(settingsPassword), BackupTimeSection,
                                      TimeKey(kind), text::DateTimeText(text::Now())))
     return shell::Outcome::Failure("自动备份失败：不能记录备份时间", shell::ErrorIcon);
   return shell::Outcome::Success();
 }
 
-BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword) {
+BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword,
+                                  const shell::PasswordEntry& databasePassword) {
   BackupCheck check;
   fs::CreateFolder(fs::InProgramFolder("bfk"));
   const std::string password = shell::DecipherPassword(settingsPassword);
@@ -61,16 +61,17 @@ BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword) 
   const std::string last = shell::ReadEncryptedIniValue(SettingsFilePath(), password, BackupTimeSection, "备份时间1");
   if (!IsStartupBackupDue(last, text::Today())) return check;
   check.ran = true;
-  check.outcome = RunAutoBackup(settingsPassword, AutoBackupKind::Startup);
+  check.outcome = RunAutoBackup(settingsPassword, databasePassword, AutoBackupKind::Startup);
   return check;
 }
 
-BackupCheck RunShutdownBackup(const shell::PasswordEntry& settingsPassword) {
+BackupCheck RunShutdownBackup(const shell::PasswordEntry& settingsPassword,
+                              const shell::PasswordEntry& databasePassword) {
   BackupCheck check;
   const std::string password = shell::DecipherPassword(settingsPassword);
   if (shell::ReadEncryptedIniValue(SettingsFilePath(), password, "是否关机备份", "1") != "0") return check;
   check.ran = true;
-  check.outcome = RunAutoBackup(settingsPassword, AutoBackupKind::Shutdown);
+  check.outcome = RunAutoBackup(settingsPassword, databasePassword, AutoBackupKind::Shutdown);
   return check;
 }
 

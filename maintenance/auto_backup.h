@@ -11,7 +11,9 @@
 //              backup, "2024-01-05 13:04:05"
 //
 // A run is complete or has no effect on what it reports: a file that cannot
-// be read or an archive that cannot be written fails the run, the archive
+// be read, a damaged table (every table is read through under the database
+// password first, as a restore checks it) or an archive that cannot be
+// written fails the run, the archive
 // replaces the older one only when it is complete (platform/zip), and the
 // time is recorded only after the archive was written. A staging folder
 // zdbf\bf left by an older version is removed.
@@ -42,7 +44,8 @@ std::string AutoBackupArchivePath(AutoBackupKind kind);
 bool IsStartupBackupDue(std::string_view lastBackupTime, double today);
 
 // RunAutoBackup: one backup of the kind, as above. Failure texts are GBK.
-shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword, AutoBackupKind kind);
+shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
+                             const shell::PasswordEntry& databasePassword, AutoBackupKind kind);
 
 // RunStartupBackupCheck's data duties: creates the folder bfk when missing;
 // when the start-up switch is on and the day has no start-up backup yet,
@@ -52,10 +55,12 @@ struct BackupCheck {
   bool ran = false;
   shell::Outcome outcome;
 };
-BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword);
+BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword,
+                                  const shell::PasswordEntry& databasePassword);
 
 // The shutdown duty of the main window's may-close handler: runs the
 // shutdown backup when its switch is exactly "0".
-BackupCheck RunShutdownBackup(const shell::PasswordEntry& settingsPassword);
+BackupCheck RunShutdownBackup(const shell::PasswordEntry& settingsPassword,
+                              const shell::PasswordEntry& databasePassword);
 
 }  // namespace yj::maintenance

@@ -184,7 +184,7 @@ void BackupWindow::BackupClicked() {
   c.progress->SetVisible(true);
   std::string time;
   const shell::Outcome outcome = RunManualBackup(
-      m_context.passwords.SettingsPassword(), folder, time, [this](std::uint64_t done, std::uint64_t total) {
+      m_context.passwords.SettingsPassword(), m_context.passwords.DatabasePassword(), folder, time, [this](std::uint64_t done, std::uint64_t total) {
         m_controls->progress->SetValue(total == 0 ? 100 : int(done * 100 / total));
         win::PumpMessages();
         return true;

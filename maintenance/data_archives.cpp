@@ -32,9 +32,16 @@ std::string ToLowerAscii(std::string s) {
   return s;
 }
 
+// The roots of an archive. A missing data folder becomes an empty folder
+// entry; a missing settings file (none written yet) is left out, since an
+// empty folder of its name would make the archive one the restore refuses.
 std::vector<zip::ArchiveRoot> RootsOf(const std::vector<std::string>& names) {
   std::vector<zip::ArchiveRoot> roots;
-  for (const std::string& name : names) roots.push_back({name, fs::InProgramFolder(name)});
+  for (const std::string& name : names) {
+    const std::string path = fs::InProgramFolder(name);
+    if (name == SettingsFileName && !fs::FileExists(path)) continue;
+    roots.push_back({name, path});
+  }
   return roots;
 }
 
@@ -58,6 +65,36 @@ void Collect(const std::string& root, const std::string& relative, std::vector<s
 
 bool EndsWithEdb(std::string_view name) {
   return name.size() > 4 && ToLowerAscii(std::string(name.substr(name.size() - 4))) == ".edb";
+}
+
+// A table an archive holds: a non-empty *.edb. An empty one is a marker file
+// (cdk\cdk.edb of first-run setup), not a table.
+bool IsArchivedTable(const std::string& path) { return EndsWithEdb(path) && fs::FileSize(path).value_or(0) > 0; }
+
+// One damaged table, as backups and restores name it.
+std::string DamagedTableText(const std::string& relative, const std::string& why) {
+  return "表文件 " + fs::ShownPath(relative) + " 已损坏（" + why + "）";
+}
+
+// The keys of cdk.ini that record the backups. They describe archives that
+// lie outside the data a restore brings back, so a restored cdk.ini takes
+// them from the current one.
+struct RecordKey {
+  std::string_view section, key;
+};
+constexpr RecordKey BackupRecordKeys[] = {
+    {"备份目录", "路径"}, {"备份目录", "备份时间"}, {"自动备份", "备份时间1"}, {"自动备份", "备份时间2"}};
+
+// Writes the current backup record into the restored settings file `staged`
+// (a key the current file does not hold keeps the restored value).
+bool KeepBackupRecord(const std::string& staged, const shell::PasswordEntry& settingsPassword) {
+  const std::string password = shell::DecipherPassword(settingsPassword);
+  for (const RecordKey& k : BackupRecordKeys) {
+    const std::string current = shell::ReadEncryptedIniValue(SettingsFilePath(), password, k.section, k.key);
+    if (current.empty()) continue;
+    if (!shell::WriteEncryptedIniValue(staged, password, k.section, k.key, current)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -113,48 +150,104 @@ bool WriteBackupSwitch(const shell::PasswordEntry& settingsPassword, bool startu
                                        startup ? "是否开机备份" : "是否关机备份", "1", on ? "0" : "1");
 }
 
-shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword, std::string_view backupFolder,
+std::string CheckArchivedTables(const std::vector<std::string>& names, const shell::PasswordEntry& databasePassword) {
+  const std::string password = shell::DecipherPassword(databasePassword);
+  std::string damaged;
+  for (const std::string& name : names) {
+    const std::string root = fs::InProgramFolder(name);
+    std::vector<std::string> files, folders;
+    if (fs::FolderExists(root)) {
+      Collect(root, "", files, folders);
+      for (std::string& file : files) file = name + "\\" + file;
+    } else if (fs::FileExists(root)) {
+      files.push_back(name);
+    }
+    for (const std::string& relative : files) {
+      const std::string path = fs::InProgramFolder(relative);
+      if (!IsArchivedTable(path)) continue;
+      const store::TableCheck check = store::VerifyTable(path, password);
+      if (!check.ok) damaged += DamagedTableText(relative, check.error) + "\n";
+    }
+  }
+  if (!damaged.empty()) damaged.pop_back();
+  return damaged;
+}
+
+bool WriteDataArchive(const std::vector<std::string>& names, std::string_view archivePath,
+                      const shell::PasswordEntry& databasePassword, const ArchiveProgress& progress,
+                      std::string& error) {
+  const std::string damaged = CheckArchivedTables(names, databasePassword);
+  if (!damaged.empty()) {
+    error = damaged;
+    return false;
+  }
+  const zip::ZipResult zipped = zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress));
+  if (!zipped.ok) error = zipped.error;
+  return zipped.ok;
+}
+
+shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
+                               const shell::PasswordEntry& databasePassword, std::string_view backupFolder,
                                std::string& time, const ArchiveProgress& progress) {
   if (backupFolder.empty()) return shell::Outcome::Failure("没有备份路径，请选择路径");
   if (IsInsideDataFolders(backupFolder))
     return shell::Outcome::Failure("备份目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
+  if (!fs::CreateFolder(backupFolder))
+    return shell::Outcome::Failure("备份失败：不能建立目录 " + fs::ShownPath(backupFolder), shell::ErrorIcon);
+  std::string error;
+  if (!WriteDataArchive(ManualBackupNames(), fs::JoinPath(backupFolder, "main.yj"), databasePassword, progress, error))
+    return shell::Outcome::Failure("备份失败：" + error, shell::ErrorIcon);
+  // The record names the folder and the time of one whole archive.
   const std::string password = shell::DecipherPassword(settingsPassword);
   const std::string settings = SettingsFilePath();
-  shell::WriteEncryptedIniValue(settings, password, "备份目录", "路径", backupFolder);
-  if (!fs::CreateFolder(backupFolder))
-    return shell::Outcome::Failure("备份失败：不能建立目录 " + std::string(backupFolder), shell::ErrorIcon);
-  const zip::ZipResult zipped =
-      zip::CompressRoots(RootsOf(ManualBackupNames()), fs::JoinPath(backupFolder, "main.yj"), ZipProgressOf(progress));
-  if (!zipped.ok) return shell::Outcome::Failure("备份失败：" + zipped.error, shell::ErrorIcon);
-  time = text::DateTimeText(text::Now());
-  shell::WriteEncryptedIniValue(settings, password, "备份目录", "备份时间", time);
+  const std::string now = text::DateTimeText(text::Now());
+  if (!shell::WriteEncryptedIniValue(settings, password, "备份目录", "路径", backupFolder) ||
+      !shell::WriteEncryptedIniValue(settings, password, "备份目录", "备份时间", now))
+    return shell::Outcome::Failure("备份已写出，但不能记录备份时间：" + fs::ShownPath(settings), shell::ErrorIcon);
+  time = now;
   return shell::Outcome::Success("备份完成");
 }
 
-shell::Outcome RunExport(std::string_view exportFolder, const ArchiveProgress& progress) {
+shell::Outcome RunExport(std::string_view exportFolder, const shell::PasswordEntry& databasePassword,
+                         const ArchiveProgress& progress) {
   if (exportFolder.empty()) return shell::Outcome::Failure("尚未选择目录文件路径");
   const std::string folder(exportFolder);
+  const std::string shown = fs::ShownPath(folder);
   if (IsInsideDataFolders(folder))
     return shell::Outcome::Failure("导出目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
-  if (!fs::CreateFolder(folder)) return shell::Outcome::Failure("数据导出到" + folder + "失败", shell::ErrorIcon);
-  const zip::ZipResult zipped =
-      zip::CompressRoots(RootsOf(ExportNames()), fs::JoinPath(folder, "out.yj"), ZipProgressOf(progress));
-  if (!zipped.ok) return shell::Outcome::Failure("数据导出到" + folder + "失败：" + zipped.error, shell::ErrorIcon);
-  return shell::Outcome::Success("数据导出到" + folder + "成功");
+  if (!fs::CreateFolder(folder))
+    return shell::Outcome::Failure("数据导出到" + shown + "失败：不能建立目录", shell::ErrorIcon);
+  std::string error;
+  if (!WriteDataArchive(ExportNames(), fs::JoinPath(folder, "out.yj"), databasePassword, progress, error))
+    return shell::Outcome::Failure("数据导出到" + shown + "失败：" + error, shell::ErrorIcon);
+  return shell::Outcome::Success("数据导出到" + shown + "成功");
 }
 
 shell::Outcome RestoreArchive(const RestoreRequest& request) {
   const std::string staging = RestoreStagingPath();
   const std::string aside = RestoreAsidePath();
+  // A refused restore leaves nothing behind: the staging folder goes, and so
+  // does the folder of originals moved aside once every one of them is back
+  // in its place. An original that could not be put back stays there, and
+  // the message says where.
   auto refuse = [&](const std::string& why) {
     fs::DeleteFolder(staging);
-    return shell::Outcome::Failure(request.failureText + "：" + why + "。数据没有改变。", shell::ErrorIcon);
+    std::vector<std::string> parked, parkedFolders;
+    if (fs::FolderExists(aside)) Collect(aside, "", parked, parkedFolders);
+    if (parked.empty()) {
+      fs::DeleteFolder(aside);
+      return shell::Outcome::Failure(request.failureText + "：" + why + "。数据没有改变。", shell::ErrorIcon);
+    }
+    return shell::Outcome::Failure(request.failureText + "：" + why + "。有些原有文件没能放回原处，保存在 " +
+                                       fs::ShownPath(aside) + " 中。",
+                                   shell::ErrorIcon);
   };
-  if (!fs::FileExists(request.archivePath)) return refuse("找不到备份文件 " + request.archivePath);
+  if (!fs::FileExists(request.archivePath))
+    return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
   store::CloseAllTables();
   if (!fs::CreateFolder(fs::InProgramFolder("zdbf")) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
       !fs::CreateFolder(staging))
-    return refuse("不能建立临时目录 " + staging);
+    return refuse("不能建立临时目录 " + fs::ShownPath(staging));
 
   // 1. Extract beside the data; nothing of the data is touched yet.
   const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging);
@@ -179,15 +272,17 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   Collect(staging, "", files, folders);
   const std::string databasePassword = shell::DecipherPassword(request.databasePassword);
   for (const std::string& relative : files) {
-    // An empty .edb is a marker file (cdk\cdk.edb of first-run setup), not a table.
-    if (!EndsWithEdb(relative) || fs::FileSize(fs::JoinPath(staging, relative)).value_or(0) == 0) continue;
-    const store::TableCheck check = store::VerifyTable(fs::JoinPath(staging, relative), databasePassword);
-    if (!check.ok) return refuse("表文件 " + relative + " 已损坏（" + check.error + "）");
+    const std::string path = fs::JoinPath(staging, relative);
+    if (!IsArchivedTable(path)) continue;
+    const store::TableCheck check = store::VerifyTable(path, databasePassword);
+    if (!check.ok) return refuse(DamagedTableText(relative, check.error));
   }
   if (std::find(topFiles.begin(), topFiles.end(), SettingsFileName) != topFiles.end()) {
     const auto state = ini::OpenEncipheredFile(fs::JoinPath(staging, SettingsFileName),
                                                shell::DecipherPassword(request.settingsPassword));
     if (state.state != ini::EncipheredFileState::Read) return refuse("设置文件 cdk.ini 无法读取");
+    if (!KeepBackupRecord(fs::JoinPath(staging, SettingsFileName), request.settingsPassword))
+      return refuse("不能写入设置文件 cdk.ini");
   }
 
   // 4. The safety archive of what will be replaced.
@@ -223,7 +318,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
     if (fs::FolderExists(target)) continue;
     if (!fs::CreateFolder(target)) {
       undo();
-      return refuse("不能建立目录 " + target);
+      return refuse("不能建立目录 " + fs::ShownPath(target));
     }
     created.push_back(relative);
   }
@@ -235,14 +330,14 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       const std::string parked = fs::JoinPath(aside, relative);
       if (!fs::CreateFolder(fs::ParentFolder(parked)) || !fs::RenameFile(target, parked)) {
         undo();
-        return refuse("不能移动文件 " + target);
+        return refuse("不能移动文件 " + fs::ShownPath(target));
       }
     }
     const bool seamAllows = !request.beforeMove || request.beforeMove(relative);
     if (!seamAllows || !fs::CreateFolder(fs::ParentFolder(target)) || !fs::RenameFile(from, target)) {
       if (m.hadOriginal) fs::RenameFile(fs::JoinPath(aside, relative), target);
       undo();
-      return refuse("不能移动文件 " + target);
+      return refuse("不能移动文件 " + fs::ShownPath(target));
     }
     moved.push_back(m);
   }

@@ -19,7 +19,10 @@
 // restored file moved into its place. When any move fails, every restored
 // file is moved out again and every original back, and the failure says
 // that nothing changed. Files of the program folder that the archive does
-// not hold stay as they are.
+// not hold stay as they are. A restored cdk.ini keeps the backup record of
+// the current one ([备份目录] 路径, 备份时间; [自动备份] 备份时间1, 备份时间2):
+// the record describes archives that lie outside the restored data and are
+// still there.
 #pragma once
 
 #include <cstdint>
@@ -45,17 +48,39 @@ std::vector<std::string> ExportNames();        // the 12 export folders
 // (or inside one): a backup or export written there would back up itself.
 bool IsInsideDataFolders(std::string_view folder);
 
-// The manual backup into `backupFolder`\main.yj. Writes [备份目录] 路径 first;
-// on success writes [备份目录] 备份时间 and answers the time in `time`.
-// Failures: "没有备份路径，请选择路径"; a folder inside the data: refused;
-// a failed compression: "备份失败：" + the reason (the file that could not be
-// read), and no time is recorded.
-shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword, std::string_view backupFolder,
+// Every table (a non-empty *.edb; an empty one is a marker file) that an
+// archive of the named top-level files and folders of the program folder
+// would hold, read through under the database password. Empty when all
+// read; otherwise one line per damaged table, naming it. The restore checks
+// the same tables the same way, so an archive that passed this check never
+// fails the restore's.
+std::string CheckArchivedTables(const std::vector<std::string>& names, const shell::PasswordEntry& databasePassword);
+
+// Writes the archive of the named top-level files and folders of the program
+// folder after checking their tables as above. A damaged table refuses the
+// whole archive, so an older archive of that name (the last good one) stays;
+// `error` then says which tables are damaged, or why the archive could not
+// be written.
+bool WriteDataArchive(const std::vector<std::string>& names, std::string_view archivePath,
+                      const shell::PasswordEntry& databasePassword, const ArchiveProgress& progress,
+                      std::string& error);
+
+// The manual backup into `backupFolder`\main.yj. Only when the archive is
+// whole does it record the backup: [备份目录] 路径 and 备份时间 together (the
+// time is answered in `time`), so the record always names a folder that
+// holds the archive of that time. The archive's cdk.ini is the one before
+// this backup.
+// Failures, recording nothing: "没有备份路径，请选择路径"; a folder inside the
+// data: refused; a damaged table or a failed compression: "备份失败：" + the
+// reason.
+shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
+                               const shell::PasswordEntry& databasePassword, std::string_view backupFolder,
                                std::string& time, const ArchiveProgress& progress = {});
 
 // The export into `exportFolder`\out.yj: "数据导出到<folder>成功", or
-// "数据导出到<folder>失败" with the reason.
-shell::Outcome RunExport(std::string_view exportFolder, const ArchiveProgress& progress = {});
+// "数据导出到<folder>失败" with the reason (a damaged table refuses it).
+shell::Outcome RunExport(std::string_view exportFolder, const shell::PasswordEntry& databasePassword,
+                         const ArchiveProgress& progress = {});
 
 struct RestoreRequest {
   std::string archivePath;

@@ -159,21 +159,35 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   const std::string password = shell::DecipherPassword(databasePassword);
   const std::string path = fs::InProgramFolder("hsk\\" + std::string(unitCode) + "\\pz.edb");
   const std::string copy = fs::InProgramFolder("lsk\\pzbf.edb");
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
-  if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), 48);
   const bool byRange = kind == VoucherCleanup::ByDateRange;
   const std::string failure = byRange ? "删除失败" : "清理失败";
+  const std::string success = byRange ? "删除成功" : "清理成功";
+  const double first = std::floor(from), last = std::floor(to);
+  const store::RecordTest inRange = [&](const store::RecordView& r) {
+    const double day = text::DateSerial({int(r.Number("年")), int(r.Number("月")), int(r.Number("日")), 0, 0, 0});
+    return day >= first && day <= last;
+  };
+  // A run that deletes nothing (a range that ends before it starts, or holds
+  // no line; an empty table) writes nothing, so the safety copy of the last
+  // run that did delete stays.
+  if (byRange && first > last) return shell::Outcome::Success(success);
+  {
+    store::Table table;
+    if (table.Open(path, password)) {
+      const bool nothing = byRange ? table.FindFirst(inRange) == 0 : table.RecordCount() == 0;
+      table.Close();
+      if (nothing) return shell::Outcome::Success(success);
+    }
+  }
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), 48);
   bool ok;
   {
     store::Table table;
     if (!table.Open(path, password)) {
       ok = false;
     } else if (byRange) {
-      const double first = std::floor(from), last = std::floor(to);
-      ok = table.DeleteWhere([&](const store::RecordView& r) {
-        const double day = text::DateSerial({int(r.Number("年")), int(r.Number("月")), int(r.Number("日")), 0, 0, 0});
-        return day >= first && day <= last;
-      }) && table.Purge();
+      ok = table.DeleteWhere(inRange) && table.Purge();
     } else {
       ok = table.Clear();
     }
@@ -183,7 +197,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     store::CopyTableFiles(copy, path);
     return shell::Outcome::Failure(failure, shell::ErrorIcon);
   }
-  return shell::Outcome::Success(byRange ? "删除成功" : "清理成功");
+  return shell::Outcome::Success(success);
 }
 
 }  // namespace yj::maintenance

@@ -102,7 +102,7 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
   const std::vector<std::string> provinces = shell::SplitText(DemoProvinces(), "、");
 
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
-  if (!departments) return shell::Outcome::Failure("不能打开部门表：" + DepartmentTablePath(), shell::ErrorIcon);
+  if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);
 
   store::Table table;
   if (!table.Open(RosterTablePath(), shell::DecipherPassword(databasePassword)) || !table.Clear())

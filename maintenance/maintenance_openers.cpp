@@ -26,6 +26,7 @@ void InstallMaintenanceOpeners(shell::MainWindowServices& services) {
     values.mainCaption = win::IsWindow(main) ? win::GetWindowText(main) : std::string(shell::ProgramTitle);
     values.helpPage = std::string(page);
     values.openViewer = viewer;
+    values.startAtOnce = true;  // the shell asks only when the manual is missing
     RunManualDownloadWindow(values);
   };
   // The windows' help goes the main window's way: the manual, or its

@@ -86,14 +86,14 @@ shell::Outcome InstallManualArchive(std::string_view archivePath) {
     fs::DeleteFolder(staging);
     return shell::Outcome::Failure("说明书没有安装：" + why, shell::ErrorIcon);
   };
-  if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging)) return fail("不能建立目录 " + staging);
+  if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging)) return fail("不能建立目录 " + fs::ShownPath(staging));
   const zip::ZipResult extracted = zip::ExtractArchive(archivePath, staging);
   if (!extracted.ok) return fail(extracted.error);
   const auto folders = fs::ListFolders(staging);
   if (!fs::ListFiles(staging).empty() || folders.size() != 1 || folders[0] != ManualFolder)
     return fail("压缩文件中有说明书以外的内容");
   if (!fs::CopyFolderTree(fs::JoinPath(staging, ManualFolder), fs::InProgramFolder(ManualFolder)))
-    return fail("不能写入目录 " + fs::InProgramFolder(ManualFolder));
+    return fail("不能写入目录 " + fs::ShownPath(fs::InProgramFolder(ManualFolder)));
   fs::DeleteFolder(staging);
   return shell::Outcome::Success(std::string(StatusDone));
 }
@@ -112,12 +112,23 @@ ManualDownload::~ManualDownload() {
 
 bool ManualDownload::Running() const { return m_running; }
 
-void ManualDownload::Fail(std::string why) {
+void ManualDownload::Finish(const shell::Outcome& outcome) {
   m_running = false;
   fs::DeleteFile(ManifestPart());
   fs::DeleteFile(ArchivePart());
   if (m_events.progress) m_events.progress(100);
-  if (m_events.finished) m_events.finished(shell::Outcome::Failure("下载失败：" + why, shell::ErrorIcon));
+  if (m_events.finished) m_events.finished(outcome);
+}
+
+void ManualDownload::Fail(const std::string& why) {
+  Finish(shell::Outcome::Failure("下载失败：" + why, shell::ErrorIcon));
+}
+
+void ManualDownload::Failed(const net::DownloadResult& result) {
+  if (result.status == net::DownloadStatus::Cancelled)
+    Finish(shell::Outcome::Failure("下载已取消", shell::ErrorIcon));
+  else
+    Fail(result.error);
 }
 
 bool ManualDownload::Start(std::string_view server, Events events) {
@@ -126,16 +137,13 @@ bool ManualDownload::Start(std::string_view server, Events events) {
   m_server = std::string(server);
   m_running = true;
   if (!fs::CreateFolder(UpdateFolder())) {
-    Fail("不能建立目录 " + UpdateFolder());
+    Fail("不能建立目录 " + fs::ShownPath(UpdateFolder()));
     return true;
   }
   if (m_events.status) m_events.status(StatusDownloading);
   net::DownloadCallbacks callbacks;
   callbacks.finished = [this](const net::DownloadResult& result) {
-    if (result.status != net::DownloadStatus::Done) {
-      Fail(result.status == net::DownloadStatus::Cancelled ? "下载已取消" : result.error);
-      return;
-    }
+    if (result.status != net::DownloadStatus::Done) return Failed(result);
     ManifestArrived();
   };
   std::string error;
@@ -157,10 +165,7 @@ void ManualDownload::ManifestArrived() {
     if (m_events.progress) m_events.progress(int(received * 99 / std::max<std::int64_t>(1, m_manifest.size)));
   };
   callbacks.finished = [this](const net::DownloadResult& result) {
-    if (result.status != net::DownloadStatus::Done) {
-      Fail(result.status == net::DownloadStatus::Cancelled ? "下载已取消" : result.error);
-      return;
-    }
+    if (result.status != net::DownloadStatus::Done) return Failed(result);
     ArchiveArrived();
   };
   std::string error;
@@ -175,13 +180,15 @@ void ManualDownload::ArchiveArrived() {
   if (!bytes) return Fail("不能读取下载的文件");
   if (std::int64_t(bytes->size()) != m_manifest.size) return Fail("下载的文件大小不对");
   if (cipher::Sha256Hex(*bytes) != m_manifest.sha256) return Fail("下载的文件校验不符");
-  if (!fs::RenameFile(ArchivePart(), ArchivePath())) return Fail("不能写入文件 " + ArchivePath());
   if (m_events.status) m_events.status(StatusExtracting);
-  const shell::Outcome installed = InstallManualArchive(ArchivePath());
-  m_running = false;
-  if (m_events.progress) m_events.progress(100);
-  if (installed.ok && m_events.status) m_events.status(StatusDone);
-  if (m_events.finished) m_events.finished(installed);
+  // Installed from the part file: update\sms.zip only ever holds an archive
+  // that was installed, and a refused one leaves no file behind.
+  const shell::Outcome installed = InstallManualArchive(ArchivePart());
+  if (!installed.ok) return Finish(installed);
+  fs::DeleteFile(ArchivePath());
+  if (!fs::RenameFile(ArchivePart(), ArchivePath())) fs::DeleteFile(ArchivePart());
+  if (m_events.status) m_events.status(StatusDone);
+  Finish(installed);
 }
 
 void ManualDownload::Cancel() {
@@ -190,13 +197,13 @@ void ManualDownload::Cancel() {
 
 shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view version) {
   const std::string folder = fs::InProgramFolder("updata");
-  if (!fs::CreateFolder(folder)) return shell::Outcome::Failure("不能建立目录 " + folder, shell::ErrorIcon);
+  if (!fs::CreateFolder(folder)) return shell::Outcome::Failure("不能建立目录 " + fs::ShownPath(folder), shell::ErrorIcon);
   fs::DeleteFile(fs::JoinPath(folder, "updata.edb"));
   const std::string request = fs::InProgramFolder("updata.ini");
   const bool written = ini::WriteIniString(request, "更新", "名称", title) &&
                        ini::WriteIniString(request, "更新", "更新地址", UpdateServerAddress() + "/other/updata/yanji.zip") &&
                        ini::WriteIniString(request, "更新", "当前版本", version);
-  if (!written) return shell::Outcome::Failure("不能写入升级请求 " + request, shell::ErrorIcon);
+  if (!written) return shell::Outcome::Failure("不能写入升级请求 " + fs::ShownPath(request), shell::ErrorIcon);
   std::string updater = Setting(UpdaterVariable);
   if (updater.empty()) {
 #ifdef _WIN32
@@ -205,9 +212,10 @@ shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view vers
     updater = fs::InProgramFolder("在线升级");
 #endif
   }
-  if (!fs::FileExists(updater)) return shell::Outcome::Failure("找不到升级程序 " + updater, shell::WarningIcon);
+  if (!fs::FileExists(updater))
+    return shell::Outcome::Failure("找不到升级程序 " + fs::ShownPath(updater), shell::WarningIcon);
   if (!win::StartDetachedProgram(updater, {}, {request}))
-    return shell::Outcome::Failure("升级程序不能启动 " + updater, shell::ErrorIcon);
+    return shell::Outcome::Failure("升级程序不能启动 " + fs::ShownPath(updater), shell::ErrorIcon);
   return shell::Outcome::Success();
 }
 

@@ -9,9 +9,10 @@
 // The manual download fetches the manifest "/other/updatg/sms.manifest"
 // (at most 4 KB; lines name=<file>, size=<bytes>, sha256=<hex>), then the
 // archive it names into update\sms.zip.part, stopping past the manifest's
-// size; only when size and SHA-256 match does it replace update\sms.zip.
-// The archive is extracted beside the data and installed only when every
-// entry is a regular file or folder under 软件说明/; otherwise nothing is.
+// size. Only when size and SHA-256 match is it extracted beside the data,
+// and installed only when every entry is a regular file or folder under
+// 软件说明/; only an installed archive replaces update\sms.zip. Anything
+// refused leaves no file behind.
 // Nothing downloaded is ever run.
 //
 // The update hand-over writes updata.ini [更新] 名称, 更新地址, 当前版本 and
@@ -30,6 +31,7 @@
 
 namespace yj::net {
 class HttpDownload;
+struct DownloadResult;
 }
 
 namespace yj::maintenance {
@@ -75,7 +77,10 @@ class ManualDownload {
   bool Running() const;
 
  private:
-  void Fail(std::string why);
+  // Ends the run: removes the partial files and reports `outcome`.
+  void Finish(const shell::Outcome& outcome);
+  void Fail(const std::string& why);  // "下载失败：" + why
+  void Failed(const net::DownloadResult& result);
   void ManifestArrived();
   void ArchiveArrived();
 

@@ -15,6 +15,8 @@ namespace yj::maintenance {
 namespace {
 constexpr int WindowWidth = 395;
 constexpr int WindowHeight = 154;
+// The status after a failure; the reason follows in a message box.
+constexpr std::string_view FailedStatus = "下载失败！";
 }  // namespace
 
 struct ManualDownloadWindow::Controls {
@@ -46,6 +48,7 @@ ManualDownloadWindow::ManualDownloadWindow(ManualWindowValues values)
   SkinMaintenanceWindow(f, c.skin, m_values.mainCaption, WindowWidth, WindowHeight);
   c.hint.Create(f.Handle(), "下载提示：", 40, 112, 64, 16);
   c.status.Create(f.Handle(), StatusWaiting, 112, 112, 240, 16);
+  if (m_values.startAtOnce) DownloadClicked();
 }
 
 ManualDownloadWindow::~ManualDownloadWindow() {
@@ -78,12 +81,15 @@ void ManualDownloadWindow::DownloadClicked() {
   events.finished = [this](const shell::Outcome& outcome) {
     m_controls->download->SetEnabled(true);
     m_controls->progress->SetValue(100);
-    if (!outcome.ok) m_controls->status.Text(outcome.message);
+    if (outcome.ok || m_closing) return;
+    m_controls->status.Text(FailedStatus);
+    forms::MessageBox(Handle(), outcome.message, "");
   };
   m_download.Start(m_values.server, events);
 }
 
 bool ManualDownloadWindow::MayClose() {
+  m_closing = true;
   if (m_download.Running()) m_download.Cancel();
   return true;
 }

@@ -2,7 +2,9 @@
 // (manual_download.h) while the status line and the progress bar follow it;
 // 打开 shows the manual with the shell's viewer, or downloads it first when
 // it is missing. 下载更新 is disabled while a download runs; closing the
-// window cancels it and removes its partial files.
+// window cancels it and removes its partial files. A failure shows a short
+// status and its whole reason in a message box (the status line is one
+// short line).
 #pragma once
 
 #include <functional>
@@ -26,6 +28,9 @@ struct ManualWindowValues {
   std::string helpPage;                                  // HelpPageName
   std::function<bool(std::string_view path)> openViewer; // the shell's viewer
   std::string server = UpdateServerAddress();
+  // Help asked for a manual that is missing: the download starts as the
+  // window opens, without waiting for 下载更新.
+  bool startAtOnce = false;
 };
 
 // Runs the window modally, without owner.
@@ -57,6 +62,7 @@ class ManualDownloadWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   ManualDownload m_download;
+  bool m_closing = false;
 };
 
 }  // namespace yj::maintenance

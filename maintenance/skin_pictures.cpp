@@ -184,7 +184,7 @@ shell::Outcome Save(const draw::Bitmap& bitmap, std::string_view format, std::st
   const std::string path = fs::InProgramFolder(relativePath);
   const std::string bytes = draw::EncodeBitmap(bitmap, format, format == "jpeg" ? 90 : -1);
   if (bytes.empty() || !fs::CreateFolder(fs::ParentFolder(path)) || !fs::WriteFile(path, bytes))
-    return shell::Outcome::Failure("不能写入图片：" + path, shell::ErrorIcon);
+    return shell::Outcome::Failure("不能写入图片：" + fs::ShownPath(path), shell::ErrorIcon);
   return shell::Outcome::Success();
 }
 

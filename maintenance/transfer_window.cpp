@@ -139,7 +139,7 @@ void TransferWindow::ExportClicked() {
   c.progress->SetValue(0);
   c.progress->SetVisible(true);
   for (forms::Button* b : {c.exportButton, c.quit, c.browseExport}) b->SetEnabled(false);
-  const shell::Outcome outcome = RunExport(folder, [this](std::uint64_t done, std::uint64_t total) {
+  const shell::Outcome outcome = RunExport(folder, m_context.passwords.DatabasePassword(), [this](std::uint64_t done, std::uint64_t total) {
     m_controls->progress->SetValue(total == 0 ? 100 : int(done * 100 / total));
     win::PumpMessages();
     return true;

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev libgl-dev
-  libsodium-dev libzip-dev libxxhash-dev
+  libsodium-dev libzip-dev zlib1g-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-arphic-uming fonts-wqy-zenhei
   poppler-utils

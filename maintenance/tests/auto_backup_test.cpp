@@ -5,6 +5,8 @@
 
 #include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
 #include "platform/zip/zip.h"
 #include "shell/encrypted_ini.h"
 
@@ -16,11 +18,19 @@ using testing::SeededFolderTest;
 class AutoBackupTest : public SeededFolderTest {
  protected:
   void SetUp() override {
+    // The books: a table of one record under the database password.
     ASSERT_TRUE(fs::CreateFolder(Path("hsk\\1001")));
-    ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "books"));
+    ASSERT_TRUE(store::CreateTable(Path("hsk\\1001\\pz.edb"), {{"摘要", store::FieldType::Text, 20}}, DbText()));
+    {
+      store::Table books = Open("hsk\\1001\\pz.edb");
+      ASSERT_TRUE(books.AddRecord({std::string("books")}));
+      ASSERT_TRUE(books.Close());
+    }
+    m_books = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
     ASSERT_TRUE(fs::CreateFolder(Path("cdk")));
     ASSERT_TRUE(fs::WriteFile(Path("cdk\\pswd.edb"), "operators"));
   }
+  std::string m_books;
   void Switch(std::string_view section, std::string_view value) {
     ASSERT_TRUE(
         shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(Settings()), section, "1", value));
@@ -54,24 +64,24 @@ TEST(StartupBackupDueTest, ADayLaterThanTheLastBackupIsDue) {
 TEST_F(AutoBackupTest, StartupSwitchMustBeExactlyZero) {
   for (std::string_view value : {"1", " 0", "00"}) {
     Switch("是否开机备份", value);
-    EXPECT_FALSE(RunStartupBackupCheck(Settings()).ran) << value;
+    EXPECT_FALSE(RunStartupBackupCheck(Settings(), Db()).ran) << value;
   }
   EXPECT_TRUE(fs::FolderExists(Path("bfk")));
   EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)));
   // No settings file at all: off as well.
   ASSERT_TRUE(fs::DeleteFile(SettingsFilePath()));
-  EXPECT_FALSE(RunStartupBackupCheck(Settings()).ran);
+  EXPECT_FALSE(RunStartupBackupCheck(Settings(), Db()).ran);
 }
 
 TEST_F(AutoBackupTest, StartupBackupRunsOncePerDay) {
   Switch("是否开机备份", "0");
-  const BackupCheck first = RunStartupBackupCheck(Settings());
+  const BackupCheck first = RunStartupBackupCheck(Settings(), Db());
   ASSERT_TRUE(first.ran);
   ASSERT_TRUE(first.outcome.ok) << first.outcome.message;
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");
-  EXPECT_FALSE(RunStartupBackupCheck(Settings()).ran);
+  EXPECT_FALSE(RunStartupBackupCheck(Settings(), Db()).ran);
   SetToday(2024, 3, 16, 1);
-  EXPECT_TRUE(RunStartupBackupCheck(Settings()).ran);
+  EXPECT_TRUE(RunStartupBackupCheck(Settings(), Db()).ran);
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-16 01:00:00");
 }
 
@@ -79,10 +89,10 @@ TEST_F(AutoBackupTest, ArchiveHoldsTheDataFoldersOnly) {
   // Leftovers of an interrupted run must not reach the archive.
   ASSERT_TRUE(fs::CreateFolder(Path("zdbf\\bf\\hsk")));
   ASSERT_TRUE(fs::WriteFile(Path("zdbf\\bf\\hsk\\stale.edb"), "stale"));
-  ASSERT_TRUE(RunAutoBackup(Settings(), AutoBackupKind::Startup).ok);
+  ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup).ok);
   EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")));
   const std::string extracted = Extract(AutoBackupKind::Startup);
-  EXPECT_EQ(fs::ReadFile(fs::JoinPath(extracted, "hsk\\1001\\pz.edb")), std::optional<std::string>("books"));
+  EXPECT_EQ(fs::ReadFile(fs::JoinPath(extracted, "hsk\\1001\\pz.edb")), std::optional<std::string>(m_books));
   EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "hsk\\stale.edb")));
   EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk")));
   EXPECT_FALSE(fs::Exists(fs::JoinPath(extracted, "cdk.ini")));
@@ -93,10 +103,10 @@ TEST_F(AutoBackupTest, ArchiveHoldsTheDataFoldersOnly) {
 }
 
 TEST_F(AutoBackupTest, ShutdownBackupRunsAtEveryCloseWhileSwitchedOn) {
-  EXPECT_FALSE(RunShutdownBackup(Settings()).ran);  // no settings file
+  EXPECT_FALSE(RunShutdownBackup(Settings(), Db()).ran);  // no settings file
   Switch("是否关机备份", "0");
   for (int close = 0; close < 2; ++close) {
-    const BackupCheck check = RunShutdownBackup(Settings());
+    const BackupCheck check = RunShutdownBackup(Settings(), Db());
     EXPECT_TRUE(check.ran);
     EXPECT_TRUE(check.outcome.ok) << check.outcome.message;
   }
@@ -104,29 +114,48 @@ TEST_F(AutoBackupTest, ShutdownBackupRunsAtEveryCloseWhileSwitchedOn) {
   EXPECT_FALSE(fs::Exists(AutoBackupArchivePath(AutoBackupKind::Startup)));
   EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 10:00:00");
   Switch("是否关机备份", "1");
-  EXPECT_FALSE(RunShutdownBackup(Settings()).ran);
+  EXPECT_FALSE(RunShutdownBackup(Settings(), Db()).ran);
 }
 
 TEST_F(AutoBackupTest, AFailedArchiveRecordsNoTime) {
   // A folder in the archive's place: the archive cannot be written.
   ASSERT_TRUE(fs::CreateFolder(AutoBackupArchivePath(AutoBackupKind::Startup)));
-  const shell::Outcome outcome = RunAutoBackup(Settings(), AutoBackupKind::Startup);
+  const shell::Outcome outcome = RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "");
   EXPECT_FALSE(fs::Exists(Path("zdbf\\bf")));
 }
 
 TEST_F(AutoBackupTest, AFailedRunSaysWhyAndKeepsTheLastGoodTime) {
-  ASSERT_TRUE(RunAutoBackup(Settings(), AutoBackupKind::Shutdown).ok);
+  ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Shutdown).ok);
   EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 10:00:00");
   SetToday(2024, 3, 16);
   ASSERT_TRUE(fs::DeleteFile(AutoBackupArchivePath(AutoBackupKind::Shutdown)));
   ASSERT_TRUE(fs::CreateFolder(AutoBackupArchivePath(AutoBackupKind::Shutdown)));
-  const shell::Outcome outcome = RunAutoBackup(Settings(), AutoBackupKind::Shutdown);
+  const shell::Outcome outcome = RunAutoBackup(Settings(), Db(), AutoBackupKind::Shutdown);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.message.rfind("自动备份失败：", 0), 0u) << outcome.message;
   EXPECT_GT(outcome.message.size(), std::string("自动备份失败：").size());  // and why
   EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 10:00:00");
+}
+
+TEST_F(AutoBackupTest, ADamagedTableFailsTheRunNamingItAndKeepsTheLastGoodArchive) {
+  ASSERT_TRUE(RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup).ok);
+  const std::string good = *fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup));
+  SetToday(2024, 3, 16);
+  // A table of another installation (another password) and a damaged record.
+  ASSERT_TRUE(fs::CreateFolder(Path("gzk")));
+  ASSERT_TRUE(store::CreateTable(Path("gzk\\gzzt.edb"), {{"名称", store::FieldType::Text, 20}}, "another"));
+  std::string books = m_books;
+  books[books.size() - 5] = char(books[books.size() - 5] ^ 0x40);
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), books));
+
+  const shell::Outcome outcome = RunAutoBackup(Settings(), Db(), AutoBackupKind::Startup);
+  EXPECT_FALSE(outcome.ok);
+  for (std::string_view named : {"hsk\\1001\\pz.edb", "gzk\\gzzt.edb"})
+    EXPECT_NE(outcome.message.find(fs::ShownPath(named)), std::string::npos) << named << ": " << outcome.message;
+  EXPECT_EQ(fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup)), std::optional<std::string>(good));
+  EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "maintenance/first_run.h"
 #include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "shell/encrypted_ini.h"
 
@@ -47,7 +49,7 @@ class DataArchivesTest : public testing::SeededFolderTest {
 
 TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) {
   std::string time;
-  const shell::Outcome done = RunManualBackup(Settings(), Path("out"), time);
+  const shell::Outcome done = RunManualBackup(Settings(), Db(), Path("out"), time);
   ASSERT_TRUE(done.ok) << done.message;
   EXPECT_EQ(done.message, "备份完成");
   EXPECT_EQ(Setting("备份目录", "备份时间"), time);
@@ -56,14 +58,19 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
 
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\new.txt"), "made later"));
+  // A shutdown backup made after the manual one.
+  ASSERT_TRUE(shell::WriteEncryptedIniValue(Path("cdk.ini"), shell::DecipherPassword(Settings()), "自动备份",
+                                            "备份时间2", "2024-03-15 18:00:00"));
   const shell::Outcome restored = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(restored.message, "恢复成功");
   auto after = Data();
   EXPECT_EQ(after.erase("hsk\\new.txt"), 1u);  // a file the archive does not hold stays
-  // cdk.ini comes back as it was when the backup began: the new folder, no time yet.
+  // cdk.ini comes back as it was when the backup began, but keeps the record
+  // of the backups, which still lie where it says.
   EXPECT_EQ(Setting("备份目录", "路径"), Path("out"));
-  EXPECT_EQ(Setting("备份目录", "备份时间"), "");
+  EXPECT_EQ(Setting("备份目录", "备份时间"), time);
+  EXPECT_EQ(Setting("自动备份", "备份时间2"), "2024-03-15 18:00:00");
   auto expected = before;
   after.erase("cdk.ini");
   expected.erase("cdk.ini");
@@ -75,21 +82,66 @@ TEST_F(DataArchivesTest, ManualBackupRestoresTheDataAndKeepsFilesItDoesNotHold) 
 
 TEST_F(DataArchivesTest, BackupsRefuseAFolderInsideTheDataAndAFailedOneRecordsNoTime) {
   std::string time;
-  EXPECT_EQ(RunManualBackup(Settings(), "", time).message, "没有备份路径，请选择路径");
-  EXPECT_FALSE(RunManualBackup(Settings(), Path("hsk\\bf"), time).ok);
+  EXPECT_EQ(RunManualBackup(Settings(), Db(), "", time).message, "没有备份路径，请选择路径");
+  EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("hsk\\bf"), time).ok);
   EXPECT_FALSE(fs::FolderExists(Path("hsk\\bf")));
   ASSERT_TRUE(fs::WriteFile(Path("afile"), "x"));
-  const shell::Outcome failed = RunManualBackup(Settings(), Path("afile"), time);
+  const shell::Outcome failed = RunManualBackup(Settings(), Db(), Path("afile"), time);
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.message.rfind("备份失败", 0), 0u) << failed.message;
   EXPECT_EQ(Setting("备份目录", "备份时间"), "");
-  EXPECT_FALSE(RunExport(Path("cdk")).ok);
+  EXPECT_FALSE(RunExport(Path("cdk"), Db()).ok);
+}
+
+TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
+  const std::string good = *fs::ReadFile(Path("out\\main.yj"));
+  SetToday(2024, 3, 20);
+  ASSERT_TRUE(fs::WriteFile(Path("afile"), "x"));
+  std::string later;
+  EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("afile"), later).ok);  // a file in the folder's place
+  ASSERT_TRUE(fs::CreateFolder(Path("bk2")));
+  std::string pz = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
+  pz[pz.size() - 5] = char(pz[pz.size() - 5] ^ 0x40);
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), pz));
+  EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("bk2"), later).ok);  // a damaged table
+  EXPECT_FALSE(RunManualBackup(Settings(), Db(), Path("out"), later).ok);
+  // The record still names the folder and time of the archive that is whole.
+  EXPECT_EQ(Setting("备份目录", "路径"), Path("out"));
+  EXPECT_EQ(Setting("备份目录", "备份时间"), time);
+  EXPECT_EQ(fs::ReadFile(Path("out\\main.yj")), std::optional<std::string>(good));
+  EXPECT_FALSE(fs::Exists(Path("bk2\\main.yj")));
+  EXPECT_TRUE(later.empty());
+}
+
+TEST_F(DataArchivesTest, BackupAndExportRefuseADamagedOrForeignTableNamingIt) {
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> run;
+    const char* archive;
+  };
+  const std::vector<Case> cases = {
+      {"manual backup", [&] { std::string t; return RunManualBackup(Settings(), Db(), Path("out"), t); }, "out\\main.yj"},
+      {"export", [&] { return RunExport(Path("out"), Db()); }, "out\\out.yj"},
+  };
+  std::string pz = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
+  pz[pz.size() - 5] = char(pz[pz.size() - 5] ^ 0x40);
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), pz));
+  ASSERT_TRUE(store::CreateTable(Path("cdk\\foreign.edb"), {{"名称", store::FieldType::Text, 8}}, "another"));
+  for (const Case& c : cases) {
+    const shell::Outcome outcome = c.run();
+    EXPECT_FALSE(outcome.ok) << c.what;
+    for (std::string_view named : {"hsk\\1001\\pz.edb", "cdk\\foreign.edb"})
+      EXPECT_NE(outcome.message.find(fs::ShownPath(named)), std::string::npos) << c.what << ": " << outcome.message;
+    EXPECT_FALSE(fs::Exists(Path(c.archive))) << c.what;
+  }
 }
 
 TEST_F(DataArchivesTest, ExportImportsIntoASecondProgramFolder) {
-  const shell::Outcome exported = RunExport(Path("out"));
+  const shell::Outcome exported = RunExport(Path("out"), Db());
   ASSERT_TRUE(exported.ok) << exported.message;
-  EXPECT_EQ(exported.message, "数据导出到" + Path("out") + "成功");
+  EXPECT_EQ(exported.message, "数据导出到" + fs::ShownPath(Path("out")) + "成功");  // one separator
   const std::string archive = Path("out\\out.yj");
   const auto source = Data();
 
@@ -109,7 +161,7 @@ TEST_F(DataArchivesTest, ExportImportsIntoASecondProgramFolder) {
 }
 
 TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
-  ASSERT_TRUE(RunExport(Path("out")).ok);
+  ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
   // A damaged table: a byte flipped inside the voucher table of the archive's tree.
   std::string pz = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
   pz[pz.size() - 5] = char(pz[pz.size() - 5] ^ 0x40);
@@ -151,6 +203,8 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   EXPECT_EQ(moves, 5);
   EXPECT_EQ(Data(), current);
   EXPECT_FALSE(fs::FolderExists(Path("jgk")));  // a folder the archive would have made is gone again
+  EXPECT_FALSE(fs::Exists(RestoreAsidePath()));   // and nothing is left behind
+  EXPECT_FALSE(fs::Exists(RestoreStagingPath()));
   EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
 }
 

@@ -122,5 +122,30 @@ TEST_F(DataCleanupTest, VoucherCleanupByRangeAndAll) {
   EXPECT_EQ(CleanVoucherLines(Db(), "9999", VoucherCleanup::All, 0, 0).message, "备份失败，请重新操作");
 }
 
+TEST_F(DataCleanupTest, AVoucherCleanupThatDeletesNothingKeepsTheLastSafetyCopy) {
+  const std::int64_t vouchers = Count("hsk\\1001\\pz.edb");
+  ASSERT_GT(vouchers, 0);
+  const double today = text::Today();
+  ASSERT_EQ(CleanVoucherLines(Db(), "1001", VoucherCleanup::ByDateRange, today - 40, today + 40).message, "删除成功");
+  ASSERT_EQ(Count("hsk\\1001\\pz.edb"), 0);
+  const std::string copy = *fs::ReadFile(Path("lsk\\pzbf.edb"));
+  struct Case {
+    const char* what;
+    VoucherCleanup kind;
+    double from, to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a range that ends before it starts", VoucherCleanup::ByDateRange, today, today - 1, "删除成功"},
+      {"a range without lines", VoucherCleanup::ByDateRange, today + 1, today + 30, "删除成功"},
+      {"everything of an empty table", VoucherCleanup::All, 0, 0, "清理成功"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).message, c.message) << c.what;
+    EXPECT_EQ(fs::ReadFile(Path("lsk\\pzbf.edb")), std::optional<std::string>(copy)) << c.what;
+    EXPECT_EQ(Count("lsk\\pzbf.edb"), vouchers) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace yj::maintenance

@@ -155,6 +155,31 @@ TEST_F(MaintenanceWindowsTest, ClosingTheManualWindowCancelsTheDownload) {
   EXPECT_FALSE(fs::FileExists(Path("update\\sms.zip.part")));
 }
 
+TEST_F(MaintenanceWindowsTest, HelpForAMissingManualStartsTheDownloadAndAFailureSaysWhyWhole) {
+  yj::testing::LocalHttpServer server;
+  server.Set("/other/updatg/sms.manifest", {404, "none"});
+  ManualWindowValues values;
+  values.server = server.BaseUrl();
+  {
+    ManualDownloadWindow waiting(values);  // opened by hand: waits for 下载更新
+    EXPECT_EQ(waiting.StatusText(), StatusWaiting);
+    EXPECT_FALSE(waiting.Downloading());
+  }
+  values.startAtOnce = true;
+  win::ModalScript script;
+  script.Reply(0);
+  ManualDownloadWindow window(values);
+  window.Form().Show();
+  EXPECT_TRUE(window.Downloading());
+  EXPECT_EQ(window.StatusText(), StatusDownloading);
+  while (window.Downloading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The status line is short; the whole reason, said once, is in the box.
+  EXPECT_EQ(window.StatusText(), "下载失败！");
+  EXPECT_EQ(Texts(script), (std::vector<std::string>{"下载失败：服务器上没有这个文件"}));
+  EXPECT_FALSE(fs::Exists(Path("update\\sms.zip")));
+  window.Form().Close();
+}
+
 }  // namespace
 }  // namespace yj::maintenance
 
@@ -188,7 +213,7 @@ namespace {
 
 TEST_F(MaintenanceWindowsTest, ARestoreWaitsUntilOtherModuleWindowsAreClosed) {
   std::string time;
-  ASSERT_TRUE(RunManualBackup(Settings(), Path("out"), time).ok);
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
   BackupWindow window(Context());
   window.CellChosen(2, 3);
   forms::Form other("别的窗", "凭证录入", 200, 100);

@@ -90,10 +90,12 @@ TEST_F(ManualDownloadTest, BadDownloadsInstallNothingAndLeaveNoPartialFile) {
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_FALSE(fs::FileExists(Manual())) << c.what;
     EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip.part")) << c.what;
+    EXPECT_FALSE(fs::FileExists(m_folder / "update\\sms.zip")) << c.what;  // a refused archive is not kept
+    EXPECT_FALSE(fs::Exists(m_folder / "update\\sms")) << c.what;
     EXPECT_FALSE(fs::FileExists(m_folder / "run.sh")) << c.what;
   }
   m_server.Set("/other/updatg/sms.manifest", {404, "none"});
-  EXPECT_FALSE(Run().ok);
+  EXPECT_EQ(Run().message, "下载失败：服务器上没有这个文件");  // the reason said once, in Chinese
   m_server.Set("/other/updatg/sms.manifest", {200, "name=../x\nsize=5\nsha256=" + sha});
   EXPECT_FALSE(Run().ok);
 }

@@ -35,6 +35,10 @@ std::string Extension(std::string_view path);
 std::string ReplaceExtension(std::string_view path, std::string_view newExt);
 // Normalises separators to '\' (program form), leaving trail bytes alone.
 std::string ToProgramSeparators(std::string_view path);
+// The path as messages show it: every separator the platform's own ('/' on
+// Linux, '\' on Windows), so a program folder "/opt/yanji" joined with
+// "hsk\1001" shows as one path, not as "/opt/yanji\hsk\1001".
+std::string ShownPath(std::string_view path);
 
 bool Exists(std::string_view path);
 bool FileExists(std::string_view path);

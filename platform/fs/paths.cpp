@@ -104,6 +104,18 @@ std::string ToProgramSeparators(std::string_view path) {
   return out;
 }
 
+std::string ShownPath(std::string_view path) {
+#ifdef _WIN32
+  return ToProgramSeparators(path);
+#else
+  std::string out(path);
+  for (std::size_t i = 0; i < out.size(); i += CharLength(out, i)) {
+    if (out[i] == '\\') out[i] = '/';
+  }
+  return out;
+#endif
+}
+
 std::filesystem::path NativePath(std::string_view programPath) {
   std::string native;
   native.reserve(programPath.size() + programPath.size() / 2);

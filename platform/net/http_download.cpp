@@ -12,7 +12,6 @@
 
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
-#include "platform/text/gbk.h"
 
 namespace yj::net {
 
@@ -24,7 +23,33 @@ bool IsLoopbackHost(const QString& host) {
   return address.setAddress(host) && address.isLoopback();
 }
 
-std::string Ascii(const QString& s) { return text::Utf8ToGbk(s.toUtf8().toStdString()); }
+// The reason of a failed request in the program's language; Qt's own texts
+// are English ("Connection refused").
+std::string NetworkErrorText(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return "无法连接服务器（连接被拒绝）";
+    case QNetworkReply::RemoteHostClosedError: return "服务器断开了连接";
+    case QNetworkReply::HostNotFoundError: return "找不到服务器";
+    case QNetworkReply::TimeoutError: return "连接超时";
+    case QNetworkReply::OperationCanceledError: return "下载已取消";
+    case QNetworkReply::SslHandshakeFailedError: return "安全连接失败，服务器的证书不可信";
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return "网络不通";
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError: return "服务器转向了不允许的地址";
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: return "代理服务器出错";
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::AuthenticationRequiredError: return "服务器拒绝访问";
+    case QNetworkReply::ContentNotFoundError: return "服务器上没有这个文件";
+    case QNetworkReply::ServiceUnavailableError: return "服务器暂时不能服务";
+    case QNetworkReply::InternalServerError: return "服务器内部出错";
+    default: return "网络错误 " + std::to_string(int(error));
+  }
+}
 
 }  // namespace
 
@@ -83,7 +108,7 @@ struct HttpDownload::Impl {
       return;
     }
     if (file->write(chunk) != chunk.size()) {
-      Finish(DownloadStatus::Failed, "无法写入文件：" + targetPath);
+      Finish(DownloadStatus::Failed, "无法写入文件：" + fs::ShownPath(targetPath));
       return;
     }
     written += chunk.size();
@@ -95,16 +120,16 @@ struct HttpDownload::Impl {
     ReadAvailable();
     if (!running || !reply) return;
     if (reply->error() != QNetworkReply::NoError) {
-      Finish(DownloadStatus::Failed, "下载失败：" + Ascii(reply->errorString()));
+      Finish(DownloadStatus::Failed, NetworkErrorText(reply->error()));
       return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200) {
-      Finish(DownloadStatus::Failed, "下载失败：服务器回答 " + std::to_string(status));
+      Finish(DownloadStatus::Failed, "服务器回答 " + std::to_string(status));
       return;
     }
     if (!file->flush()) {
-      Finish(DownloadStatus::Failed, "无法写入文件：" + targetPath);
+      Finish(DownloadStatus::Failed, "无法写入文件：" + fs::ShownPath(targetPath));
       return;
     }
     Finish(DownloadStatus::Done, {});

@@ -29,7 +29,8 @@ enum class DownloadStatus { Done, Failed, Cancelled, TooLarge };
 
 struct DownloadResult {
   DownloadStatus status = DownloadStatus::Done;
-  std::string error;         // GBK; empty when done
+  std::string error;         // GBK, in Chinese: the reason alone ("连接超时"),
+                             // the caller says what failed; empty when done
   std::int64_t bytes = 0;    // bytes written
 };
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text/system_errors.h"
+
 namespace yj::store::detail {
 namespace {
 
@@ -160,7 +162,7 @@ bool StoreFile::Lock(bool exclusive) {
   return rc == 0;
 }
 
-std::string SystemErrorText() { return std::strerror(errno); }
+std::string SystemErrorText() { return text::SystemErrorText(errno); }
 
 bool SyncFolder(const std::filesystem::path& folder) {
   if (KillPointReached()) KillNow();

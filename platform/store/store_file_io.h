@@ -45,7 +45,7 @@ class StoreFile {
   int m_fd = -1;
 };
 
-// The text of the last system error (errno).
+// The text of the last system error (errno), in Chinese.
 std::string SystemErrorText();
 
 bool SyncFolder(const std::filesystem::path& folder);

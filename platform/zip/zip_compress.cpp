@@ -3,17 +3,22 @@
 //
 // The trees are walked first (sorted by name, each folder's entry before its
 // contents, symbolic links followed, a link back to an enclosing folder
-// skipped), so the total for progress is known. libzip then writes the archive
-// under "<archive>.part" while each file is read through our own source, which
-// counts progress and can cancel. Only a complete archive, flushed to disk,
-// is renamed over "<archive>"; on any failure the ".part" file is removed and
-// an older archive stays as it was.
+// skipped), so the total for progress is known. The files' data are deflated
+// at level 6 on worker threads (zip_deflate_pool.h) while libzip writes the
+// archive under "<archive>.part" on the calling thread, taking each entry's
+// deflated data as it stands through our own source, which counts progress
+// and can cancel. Entries are written in the order walked. Only a complete
+// archive, flushed to disk, is renamed over "<archive>"; on any failure the
+// ".part" file is removed and an older archive stays as it was.
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +27,11 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/text/system_errors.h"
 #include "platform/zip/zip.h"
+#include "platform/zip/zip_deflate_pool.h"
 #include "platform/zip/zip_internal.h"
 
 namespace yj::zip {
@@ -103,64 +111,75 @@ bool Walk(const stdfs::path& dir, const std::string& prefix, std::set<stdfs::pat
 // What the file sources of one compression share.
 struct CompressJob {
   ProgressMeter* meter = nullptr;
+  detail::DeflatePool* pool = nullptr;
   stdfs::path failedFile;  // the file that could not be read, if any
+  std::string failedWhy;   // and why
 };
 
-// A libzip source reading one file of the tree.
-struct FileSource {
+// A libzip source handing over one file's data as the pool deflated it:
+// libzip copies deflated data as it stands when the source says its data is
+// deflated (the stat's compression method), so it compresses nothing
+// itself. The CRC is known once the last block has been read, and libzip
+// asks for it only then.
+struct DeflatedSource {
   CompressJob* job = nullptr;
   const TreeEntry* entry = nullptr;
-  std::FILE* file = nullptr;
-  std::uint64_t position = 0;
-  std::uint64_t counted = 0;  // bytes already reported, so a re-read counts once
+  std::size_t file = 0;  // the entry's index among the pool's files
+  std::string current;   // the block being handed over
+  std::size_t position = 0;
+  bool sawLast = false;
+  bool complete = false;  // every byte handed over; the CRC is known
+  std::uint32_t crc = 0;
   zip_error_t error{};
 };
 
-std::FILE* OpenForReading(const stdfs::path& p) {
-#ifdef _WIN32
-  return _wfopen(p.c_str(), L"rb");
-#else
-  return std::fopen(p.c_str(), "rb");
-#endif
-}
-
-zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-  auto* s = static_cast<FileSource*>(userdata);
+zip_int64_t DeflatedSourceCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* s = static_cast<DeflatedSource*>(userdata);
   switch (cmd) {
     case ZIP_SOURCE_OPEN:
-      s->file = OpenForReading(s->entry->native);
-      if (!s->file) {
-        s->job->failedFile = s->entry->native;
-        zip_error_set(&s->error, ZIP_ER_OPEN, errno);
-        return -1;
-      }
+      s->current.clear();
       s->position = 0;
+      s->sawLast = false;
+      s->complete = false;
+      s->crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
       return 0;
     case ZIP_SOURCE_READ: {
-      if (s->job->meter->Cancelled()) {
-        zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
-        return -1;
-      }
-      const std::size_t n = std::fread(data, 1, static_cast<std::size_t>(std::min<zip_uint64_t>(len, 1u << 30)), s->file);
-      if (n == 0 && std::ferror(s->file)) {
-        s->job->failedFile = s->entry->native;
-        zip_error_set(&s->error, ZIP_ER_READ, errno);
-        return -1;
-      }
-      s->position += n;
-      if (s->position > s->counted) {
-        const bool goOn = s->job->meter->Advance(s->position - s->counted);
-        s->counted = s->position;
-        if (!goOn) {
+      while (s->position == s->current.size()) {
+        if (s->sawLast) return 0;
+        detail::DeflatePool::Block block;
+        if (!s->job->pool->Take(block)) {
+          s->job->failedFile = s->job->pool->FailedFile();
+          s->job->failedWhy = s->job->pool->Reason();
+          zip_error_set(&s->error, ZIP_ER_READ, 0);
+          return -1;
+        }
+        // The pool hands blocks over in archive order, and libzip reads the
+        // entries in that order.
+        assert(block.file == s->file);
+        s->crc = static_cast<std::uint32_t>(crc32_combine(s->crc, block.crc, block.length));
+        s->current = std::move(block.deflated);
+        s->position = 0;
+        s->sawLast = block.last;
+        if (!s->job->meter->Advance(block.length)) {
           zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
           return -1;
         }
       }
+      const std::size_t n = std::min<std::size_t>(len, s->current.size() - s->position);
+      std::memcpy(data, s->current.data() + s->position, n);
+      s->position += n;
+      if (s->sawLast && s->position == s->current.size()) {
+        // libzip frees its sources only when the archive is closed: a
+        // finished source holds no data meanwhile.
+        s->complete = true;
+        std::string().swap(s->current);
+        s->position = 0;
+      }
       return static_cast<zip_int64_t>(n);
     }
     case ZIP_SOURCE_CLOSE:
-      if (s->file) std::fclose(s->file);
-      s->file = nullptr;
+      std::string().swap(s->current);
+      s->position = 0;
       return 0;
     case ZIP_SOURCE_STAT: {
       auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &s->error);
@@ -168,13 +187,17 @@ zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
       zip_stat_init(st);
       st->size = s->entry->size;
       st->mtime = s->entry->mtime;
-      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD;
+      if (s->complete) {
+        st->crc = s->crc;
+        st->valid |= ZIP_STAT_CRC;
+      }
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&s->error, data, len);
     case ZIP_SOURCE_FREE:
-      if (s->file) std::fclose(s->file);
       zip_error_fini(&s->error);
       delete s;
       return 0;
@@ -184,6 +207,21 @@ zip_int64_t FileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
     default:
       zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
+  }
+}
+
+// libzip's error as the program says it: a system error in Chinese.
+std::string ZipErrorText(zip_error_t* error) {
+  if (zip_error_system_type(error) == ZIP_ET_SYS) return text::SystemErrorText(zip_error_code_system(error));
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_MEMORY: return text::SystemErrorText(ENOMEM);
+    case ZIP_ER_WRITE: return "写入出错";
+    case ZIP_ER_READ: return "读取出错";
+    case ZIP_ER_OPEN: return "不能打开文件";
+    case ZIP_ER_TMPOPEN: return "不能建立临时文件";
+    case ZIP_ER_RENAME: return "不能改名";
+    case ZIP_ER_CLOSE: return "不能关闭文件";
+    default: return "压缩出错（" + std::to_string(zip_error_code_zip(error)) + "）";
   }
 }
 
@@ -202,46 +240,63 @@ bool WriteEmptyArchive(const stdfs::path& p) {
   return !out.fail();
 }
 
-// Writes the entries into the archive `part` at `deflateLevel` (0: libzip's
-// default); on failure `reason` says why.
-bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries, zip_uint32_t deflateLevel,
-                  CompressJob& job, std::string& reason) {
+// Writes the entries into the archive `part`, their files deflated by the
+// pool at `deflateLevel`; on failure `reason` says why.
+bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries, int deflateLevel, CompressJob& job,
+                  std::string& reason) {
+  std::vector<detail::DeflatePool::File> files;
+  std::vector<std::size_t> fileIndex(entries.size(), 0);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].isFolder || entries[i].size == 0) continue;
+    fileIndex[i] = files.size();
+    files.push_back({&entries[i].native, entries[i].size});
+  }
   int openError = 0;
   zip_t* za = zip_open(Utf8Bytes(part).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
   if (!za) {
     zip_error_t ze;
     zip_error_init_with_code(&ze, openError);
-    reason = zip_error_strerror(&ze);
+    reason = ZipErrorText(&ze);
     zip_error_fini(&ze);
     return false;
   }
-  for (const TreeEntry& e : entries) {
+  detail::DeflatePool pool(std::move(files), deflateLevel);
+  job.pool = &pool;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TreeEntry& e = entries[i];
     zip_int64_t index;
+    zip_source_t* src = nullptr;
     if (e.isFolder) {
       index = zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_UTF_8);
     } else {
-      auto* state = new FileSource{&job, &e};
-      zip_error_init(&state->error);
-      zip_source_t* src = zip_source_function(za, FileSourceCallback, state);
+      if (e.size == 0) {
+        src = zip_source_buffer(za, nullptr, 0, 0);  // stored: nothing to deflate
+      } else {
+        auto* state = new DeflatedSource;
+        state->job = &job;
+        state->entry = &e;
+        state->file = fileIndex[i];
+        zip_error_init(&state->error);
+        src = zip_source_function(za, DeflatedSourceCallback, state);
+        if (!src) {
+          zip_error_fini(&state->error);
+          delete state;
+        }
+      }
       if (!src) {
-        zip_error_fini(&state->error);
-        delete state;
         index = -1;
       } else if ((index = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8)) < 0) {
         zip_source_free(src);
-      } else if (deflateLevel != 0 &&
-                 zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, deflateLevel) < 0) {
-        index = -1;
       }
     }
     if (index < 0 || zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), e.mtime, 0) < 0) {
-      reason = zip_error_strerror(zip_get_error(za));
+      reason = ZipErrorText(zip_get_error(za));
       zip_discard(za);
       return false;
     }
   }
   if (zip_close(za) < 0) {
-    reason = zip_error_strerror(zip_get_error(za));
+    reason = ZipErrorText(zip_get_error(za));
     zip_discard(za);
     return false;
   }
@@ -251,12 +306,13 @@ bool WriteArchive(const stdfs::path& part, const std::vector<TreeEntry>& entries
 // Writes the walked entries under "<archive>.part" and renames the complete,
 // flushed archive over `archivePath`.
 ZipResult WriteEntries(const std::vector<TreeEntry>& entries, std::string_view archivePath,
-                       zip_uint32_t deflateLevel, const ZipProgress& progress) {
+                       const ZipProgress& progress) {
+  constexpr int DeflateLevel = 6;
   const stdfs::path target = fs::NativePath(archivePath);
   std::uint64_t total = 0;
   for (const TreeEntry& e : entries) total += e.size;
   ProgressMeter meter(progress, total);
-  CompressJob job{&meter, {}};
+  CompressJob job{&meter, nullptr, {}, {}};
 
   std::error_code ec;
   stdfs::path part = target;
@@ -264,17 +320,18 @@ ZipResult WriteEntries(const std::vector<TreeEntry>& entries, std::string_view a
   stdfs::remove(part, ec);
   std::string reason;
   const bool written =
-      entries.empty() ? WriteEmptyArchive(part) : WriteArchive(part, entries, deflateLevel, job, reason);
+      entries.empty() ? WriteEmptyArchive(part) : WriteArchive(part, entries, DeflateLevel, job, reason);
   if (!written || !detail::FlushFileToDisk(part)) {
     stdfs::remove(part, ec);
     if (meter.Cancelled()) return Fail("操作已取消");
-    if (!job.failedFile.empty()) return Fail("无法读取文件：" + ShowPath(job.failedFile));
-    return Fail("无法写入压缩文件：" + std::string(archivePath) + (reason.empty() ? "" : "（" + reason + "）"));
+    if (!job.failedFile.empty())
+      return Fail("无法读取文件：" + ShowPath(job.failedFile) + (job.failedWhy.empty() ? "" : "（" + job.failedWhy + "）"));
+    return Fail("无法写入压缩文件：" + fs::ShownPath(archivePath) + (reason.empty() ? "" : "（" + reason + "）"));
   }
   stdfs::rename(part, target, ec);
   if (ec) {
     stdfs::remove(part, ec);
-    return Fail("无法写入压缩文件：" + std::string(archivePath));
+    return Fail("无法写入压缩文件：" + fs::ShownPath(archivePath) + "（" + text::SystemErrorText(ec.value()) + "）");
   }
   detail::FlushFolderToDisk(target.parent_path());
   meter.IgnoreCancel();  // the archive is complete: too late to cancel
@@ -293,12 +350,11 @@ ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, 
   std::string error;
   std::set<stdfs::path> ancestors{stdfs::canonical(root, ec)};
   if (!Walk(root, "", ancestors, entries, error)) return Fail(error);
-  return WriteEntries(entries, archivePath, 0, progress);
+  return WriteEntries(entries, archivePath, progress);
 }
 
 ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view archivePath,
                         const ZipProgress& progress) {
-  constexpr zip_uint32_t DeflateLevel = 6;
   std::vector<TreeEntry> entries;
   std::string error;
   std::error_code ec;
@@ -321,7 +377,7 @@ ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view 
     std::set<stdfs::path> ancestors{stdfs::canonical(native, ec)};
     if (!Walk(native, name + "/", ancestors, entries, error)) return Fail(error);
   }
-  return WriteEntries(entries, archivePath, DeflateLevel, progress);
+  return WriteEntries(entries, archivePath, progress);
 }
 
 }  // namespace yj::zip

@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,8 +36,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
+#include "platform/text/system_errors.h"
 #include "platform/zip/zip.h"
 #include "platform/zip/zip_internal.h"
 
@@ -321,15 +324,17 @@ ZipResult Extraction::WriteFile(const PlannedEntry& e, ProgressMeter& meter) {
   std::error_code ec;
   const stdfs::path part = PartOf(e.native);
   std::FILE* out = OpenForWriting(part);
-  if (!out) return Fail("无法写入文件：" + ShowPath(e.native));
+  if (!out) return Fail("无法写入文件：" + ShowPath(e.native) + "（" + text::SystemErrorText(errno) + "）");
   bool sinkFailed = false;
   const bool ok = ReadEntry(
       e, meter, [out](const char* data, std::size_t n) { return std::fwrite(data, 1, n, out) == n; }, sinkFailed);
+  const int writeError = errno;
   const bool closed = std::fclose(out) == 0;
   if (!ok || !closed) {
+    const int why = closed ? writeError : errno;
     stdfs::remove(part, ec);
     if (!ok && !sinkFailed) return Damaged(e.shownName);
-    return Fail("无法写入文件：" + ShowPath(e.native));
+    return Fail("无法写入文件：" + ShowPath(e.native) + "（" + text::SystemErrorText(why) + "）");
   }
   if (e.hasTime) {
     const auto when = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(e.mtime));
@@ -375,7 +380,7 @@ ZipResult Extraction::Write(ProgressMeter& meter) {
       for (const PlannedEntry& rest : m_entries) {
         if (!rest.path.isFolder) stdfs::remove(PartOf(rest.native), ec);
       }
-      return Fail("无法写入文件：" + ShowPath(e.native));
+      return Fail("无法写入文件：" + ShowPath(e.native) + "（" + text::SystemErrorText(ec.value()) + "）");
     }
   }
   return ZipResult{};
@@ -386,7 +391,7 @@ ZipResult Extraction::Write(ProgressMeter& meter) {
 ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFolder, const ZipProgress& progress) {
   const stdfs::path archive = fs::NativePath(archivePath);
   const stdfs::path target = fs::NativePath(targetFolder);
-  const std::string archiveText(archivePath);
+  const std::string archiveText = fs::ShownPath(archivePath);
   std::error_code ec;
   if (!stdfs::is_regular_file(archive, ec)) return Fail("压缩文件不存在：" + archiveText);
   // libzip reads an empty file as an empty archive; a real one is never empty.
@@ -410,7 +415,8 @@ ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFo
 
   meter.IgnoreCancel();  // from here on files are replaced: the extraction runs to its end
   stdfs::create_directories(target, ec);
-  if (!stdfs::is_directory(target, ec)) return Fail("无法创建文件夹：" + std::string(targetFolder));
+  if (!stdfs::is_directory(target, ec))
+    return Fail("无法创建文件夹：" + fs::ShownPath(targetFolder) + "（" + text::SystemErrorText(ec.value()) + "）");
   r = extraction.Write(meter);
   if (!r.ok) return r;
   meter.Finish();

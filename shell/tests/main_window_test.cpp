@@ -99,7 +99,7 @@ class MainWindowTest : public ::testing::Test {
       return maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
     };
     services.shutdownBackup = [](const PasswordMaterial& passwords) {
-      return maintenance::RunShutdownBackup(passwords.SettingsPassword()).outcome;
+      return maintenance::RunShutdownBackup(passwords.SettingsPassword(), passwords.DatabasePassword()).outcome;
     };
     services.openWithViewer = [this](std::string_view path) {
       m_opened.emplace_back(path);

@@ -28,6 +28,17 @@ TEST(ProgramPaths, TrailBytesAreNeverSeparators) {
   EXPECT_EQ(ToProgramSeparators("/x/" + Cheng + "/b"), "\\x\\" + Cheng + "\\b");
 }
 
+TEST(ProgramPaths, ShownPathsUseOneSeparator) {
+  // A program folder joined with a program text path mixes both separators;
+  // a message shows the path with the platform's own one, and the trail
+  // byte of 誠 stays a character.
+#ifdef _WIN32
+  EXPECT_EQ(ShownPath("C:/yanji\\bk1/" + Cheng + "\\main.yj"), "C:\\yanji\\bk1\\" + Cheng + "\\main.yj");
+#else
+  EXPECT_EQ(ShownPath("/tmp/bk1\\" + Cheng + "\\main.yj"), "/tmp/bk1/" + Cheng + "/main.yj");
+#endif
+}
+
 TEST(ProgramPaths, NamesAndExtensions) {
   struct Case {
     std::string got, want;

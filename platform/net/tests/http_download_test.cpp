@@ -68,6 +68,27 @@ TEST_F(HttpDownloadTest, CancelWhileTheBodyStallsRemovesThePartialFile) {
   EXPECT_FALSE(m_download.Running());
 }
 
+TEST_F(HttpDownloadTest, FailuresGiveTheReasonAloneInChinese) {
+  std::string closed;  // the address of a server that has gone
+  {
+    yj::testing::LocalHttpServer gone;
+    closed = gone.BaseUrl();
+  }
+  m_result.reset();
+  DownloadCallbacks callbacks;
+  callbacks.finished = [this](const DownloadResult& r) { m_result = r; };
+  ASSERT_TRUE(m_download.Start(closed + "/x", m_folder / "got.bin", 1000, callbacks));
+  Wait();
+  EXPECT_EQ(m_result->status, DownloadStatus::Failed);
+  EXPECT_EQ(m_result->error, "无法连接服务器（连接被拒绝）");
+
+  ASSERT_TRUE(Start("/missing", 1000));
+  Wait();
+  EXPECT_EQ(m_result->status, DownloadStatus::Failed);
+  EXPECT_EQ(m_result->error.find("下载失败"), std::string::npos) << m_result->error;  // the caller says that
+  EXPECT_GE(static_cast<unsigned char>(m_result->error[0]), 0x80u) << m_result->error;
+}
+
 TEST(HttpAddresses, OnlyHttpsOrLoopback) {
   EXPECT_TRUE(IsAllowedAddress("https://example.invalid/a"));
   EXPECT_TRUE(IsAllowedAddress("http://127.0.0.1:8080/a"));

@@ -115,7 +115,7 @@ TEST_F(ZipSafety, DamagedArchivesAreErrorsAndWriteNothing) {
 TEST_F(ZipSafety, MissingArchiveIsAnError) {
   const ZipResult r = ExtractArchive(m_program / "main.zip", m_target);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "压缩文件不存在：" + (m_program / "main.zip"));
+  EXPECT_EQ(r.error, "压缩文件不存在：" + fs::ShownPath(m_program / "main.zip"));  // one separator
 }
 
 TEST_F(ZipSafety, CancelWhileCheckingWritesNothing) {
