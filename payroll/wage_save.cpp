@@ -157,9 +157,13 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   if (written) {
     store::Table voucherTable =
         shell::OpenDatabaseWithPassword(fs::JoinPath(context.unitFolder, "pz.edb"), context.databasePassword);
-    const vouchers::AddedVoucher added = voucherTable.IsOpen() && change.Enlist(voucherTable)
-                                             ? PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net)
-                                             : vouchers::AddedVoucher{};
+    vouchers::AddedVoucher added;
+    if (!voucherTable.IsOpen())
+      added.error = voucherTable.LastError();
+    else if (!change.Enlist(voucherTable))
+      added.error = change.LastError();
+    else
+      added = PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
     if (added.ok && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added.number;

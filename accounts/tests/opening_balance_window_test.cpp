@@ -170,7 +170,8 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
 }
 
 // After a store the boxes are empty (and on tab 2 the next line is
-// selected): a second click is refused and leaves every stored figure.
+// selected): a second click is refused and leaves every stored figure (an
+// empty box means "not entered", never 0).
 TEST_F(OpeningBalanceWindowTest, AnExtraClickAfterAStoreWritesNothing) {
   OpeningBalanceWindow& w = *m_window;
   Click("上总单选框");
@@ -181,9 +182,7 @@ TEST_F(OpeningBalanceWindowTest, AnExtraClickAfterAStoreWritesNothing) {
   w.Box("编辑框32").SetText("0");
   EXPECT_TRUE(Press("按钮6").empty());
   const auto stored = Snapshot();
-  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"借方累计不能为空"});
-  w.Box("编辑框31").SetText("350000");
-  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"贷方累计不能为空"});
+  EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请填写借方累计或贷方累计"});
   EXPECT_EQ(Snapshot(), stored);
 
   Click("上明单选框");
@@ -199,7 +198,7 @@ TEST_F(OpeningBalanceWindowTest, AnExtraClickAfterAStoreWritesNothing) {
   EXPECT_EQ(w.List("明细列表框").ListIndex(), 1);
   const std::string next = w.List("借方列表框").Item(1);
   const auto detailStored = Snapshot();
-  EXPECT_EQ(Press("按钮19"), std::vector<std::string>{"借方金额不能为空"});
+  EXPECT_EQ(Press("按钮19"), std::vector<std::string>{"请填写借方金额或贷方金额"});
   EXPECT_EQ(Snapshot(), detailStored);
   EXPECT_EQ(w.List("借方列表框").Item(1), next);
 }

@@ -351,16 +351,16 @@ TEST_F(LedgerWindowsTest, CurrentAccountReportFollowsThePeriod) {
   w.AccountCombo().SetListIndex(0);
   forms::TableControl& grid = w.CurrentGrid();
   ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(grid.Cell(2, 3), "200");
+  EXPECT_EQ(grid.Cell(2, 3), "200.00");
   w.MonthBox().SetText("4");  // before May's line: the opening 300 alone
   EXPECT_EQ(w.CurrentTitle().Text(), "2024年4月应收账款明细报表");
   ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(grid.Cell(2, 3), "300");
+  EXPECT_EQ(grid.Cell(2, 3), "300.00");
   w.MonthBox().SetText("");  // being retyped: cleared, no message
   EXPECT_EQ(grid.Rows(), 1);
   w.MonthBox().SetText("5");
   EXPECT_EQ(w.CurrentTitle().Text(), "2024年5月应收账款明细报表");
-  EXPECT_EQ(grid.Cell(2, 3), "200");
+  EXPECT_EQ(grid.Cell(2, 3), "200.00");
   // 连续统计 follows the period too.
   w.AccountList().SetListIndex(0);
   w.AddStatisticsAccount();

@@ -71,7 +71,7 @@ TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChan
     check.routine = [this, step] {
       if (step != Step::SetDeleted) return Save().ok;
       for (const StoredWageSet& set : ReadStoredWageSets(m_context))
-        if (set.name == "管理人员") return DeleteWageSet(m_context, set.record, set.name, true).ok;
+        if (set.set.name == "管理人员") return DeleteWageSet(m_context, set.record, set.set.name, true).ok;
       return false;
     };
     check.recover = [this] {
