@@ -142,8 +142,12 @@ class Layouter {
       used += m_cols[i].w;
     }
     if (start < m_cols.size()) m_slices.emplace_back(start, m_cols.size());
+    for (const ColumnGeom& cg : m_cols) m_order.push_back(cg.column->name);
+    m_sliceTo = m_cols.size();
     if (m_slice >= 0 && m_slice < static_cast<int>(m_slices.size())) {
       const auto [from, to] = m_slices[static_cast<std::size_t>(m_slice)];
+      m_sliceFrom = from;
+      m_sliceTo = to;
       m_cols = std::vector<ColumnGeom>(m_cols.begin() + static_cast<std::ptrdiff_t>(from),
                                        m_cols.begin() + static_cast<std::ptrdiff_t>(to));
     }
@@ -770,8 +774,9 @@ class Layouter {
             std::vector<std::pair<double, double>> covered;  // vertical spans inside the band
             for (const Box& box : s.boxes) {
               if (!box.visible || box.alignColumn.empty() || box.alignColumnEnd.empty()) continue;
-              const ColumnGeom* a = FindGeom(m_cols, box.alignColumn);
-              const ColumnGeom* b = FindGeom(m_cols, box.alignColumnEnd);
+              const ColumnGeom* a = nullptr;
+              const ColumnGeom* b = nullptr;
+              SpanGeom(box.alignColumn, box.alignColumnEnd, a, b);
               if (a && b && a->x < x - Epsilon && b->x + b->w > x + Epsilon) {
                 covered.emplace_back(std::max(0.0, box.topCm), std::min(h, box.topCm + box.heightCm));
               }
@@ -837,8 +842,9 @@ class Layouter {
       }
       const ColumnGeom* money = nullptr;
       if (cols && !box.alignColumn.empty()) {
-        const ColumnGeom* a = FindGeom(*cols, box.alignColumn);
-        const ColumnGeom* b = box.alignColumnEnd.empty() ? a : FindGeom(*cols, box.alignColumnEnd);
+        const ColumnGeom* a = nullptr;
+        const ColumnGeom* b = nullptr;
+        SpanGeom(box.alignColumn, box.alignColumnEnd.empty() ? box.alignColumn : box.alignColumnEnd, a, b);
         if (!a || !b) continue;  // the column is hidden: so is the box
         x = x0 + a->x;
         w = b->x + b->w - a->x;
@@ -854,11 +860,22 @@ class Layouter {
     }
   }
 
-  static const ColumnGeom* FindGeom(const std::vector<ColumnGeom>& cols, const std::string& name) {
-    for (const ColumnGeom& cg : cols) {
-      if (cg.column->name == name) return &cg;
-    }
-    return nullptr;
+  // The columns of this run a box from column `first` to column `last`
+  // spans: a column in an earlier run stands for the run's first column, one
+  // in a later run for its last. Null when a column is hidden or the span
+  // lies outside the run.
+  void SpanGeom(const std::string& first, const std::string& last, const ColumnGeom*& a,
+                const ColumnGeom*& b) const {
+    a = b = nullptr;
+    const auto at = [&](const std::string& name) {
+      return static_cast<std::size_t>(std::find(m_order.begin(), m_order.end(), name) - m_order.begin());
+    };
+    const std::size_t i = at(first), j = at(last);
+    if (i >= m_order.size() || j >= m_order.size() || m_cols.empty()) return;
+    if (std::max(i, j) < m_sliceFrom || std::min(i, j) >= m_sliceTo) return;
+    const auto clamp = [&](std::size_t k) { return std::clamp(k, m_sliceFrom, m_sliceTo - 1) - m_sliceFrom; };
+    a = &m_cols[clamp(i)];
+    b = &m_cols[clamp(j)];
   }
 
   // A box placed directly on the page (the page boxes), taking no room.
@@ -1005,6 +1022,8 @@ class Layouter {
   Document m_doc;
   const DetailGrid* m_grid = nullptr;
   int m_slice = -1;
+  std::vector<std::string> m_order;  // every shown column's name, left to right
+  std::size_t m_sliceFrom = 0, m_sliceTo = 0;  // this run: m_order[from, to)
   std::vector<std::pair<std::size_t, std::size_t>> m_slices;
   int m_recordCount = 0;
   FontSpec m_reportFont, m_gridFont;

@@ -353,7 +353,16 @@ const LaidItem* ItemOf(const Document& doc, const std::string& text) {
 TEST(ReportLayout, AGridWiderThanThePageContinuesOnTheFollowingPages) {
   {
     WideReport w;
+    // A footer box over columns 3 to 6 shows on both sides of the break.
+    Group& whole = w.report.detailGrid->AddGroup("全部");
+    whole.footer.heightCm = 0.6;
+    Box& total = whole.footer.AddBox(BoxKind::Static, "合计框");
+    total.text = "合计行";
+    total.alignColumn = "列3";
+    total.alignColumnEnd = "列6";
     const Document doc = Generate(w.report);
+    EXPECT_TRUE(Has(PageTexts(doc, 0), "合计行"));
+    EXPECT_TRUE(Has(PageTexts(doc, 1), "合计行"));
     ASSERT_GE(doc.pages.size(), 2u);
     const std::vector<std::string> all = AllTexts(doc);
     for (int c = 1; c <= 9; ++c) {
