@@ -133,8 +133,16 @@ TEST_F(PersonnelTest, RosterReportTitlesFollowTheQuery) {
   context.viewMode = RosterViewMode::QueryResult;
   context.queryTablePath = Roster();  // the query table holds the same two
   auto report = MakeRosterReport(context);
-  report::Generate(*report);
+  const report::Document queried = report::Generate(*report);
   EXPECT_EQ(context.countLabel, "共2人");
+  // The right header text ends at the right margin, not past the paper.
+  int rightHeaders = 0;
+  for (const report::LaidItem& item : queried.pages[0].items) {
+    if (item.text != "查询对象：部门") continue;
+    ++rightHeaders;
+    EXPECT_NEAR(item.x + item.w, queried.pages[0].widthCm, 1e-6);
+  }
+  EXPECT_EQ(rightHeaders, 1);
   EXPECT_EQ(report->FindBox("副标题")->text, "范围查询结果");
   EXPECT_EQ(report->FindBox("页眉左")->text, "总部\\财务     共2人");
   EXPECT_EQ(report->FindBox("页眉右")->text, "查询对象：部门");
