@@ -393,6 +393,32 @@ TEST(ReportLayout, AnAmountColumnIsAsWideAsItsWidestFigure) {
   EXPECT_GE(figure->w, 10 * digitCm + 0.1);
 }
 
+// A name in a one-line row is shown whole on its line; in a row tall enough
+// for two lines it wraps in the width the template gives it.
+TEST(ReportLayout, ANameInAOneLineRowIsNotWrappedOutOfIt) {
+  const struct {
+    double rowCm;
+    bool widened;
+  } cases[] = {{0.6, true}, {1.2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rowCm);
+    SmallReport s(0, false);
+    s.report.detailGrid->columns[0].widthCm = 1.5;
+    s.report.detailGrid->columns[0].contentCell.wordWrap = true;
+    s.report.detailGrid->content.heightCm = c.rowCm;
+    s.rows = {{"华东贸易有限公司", 1}};
+    const Document doc = Generate(s.report);
+    const LaidItem* name = ItemOf(doc, "华东贸易有限公司项");
+    ASSERT_NE(name, nullptr);
+    const double nineEms = 9 * name->font.sizePt / 72.0 * 2.54;
+    if (c.widened) {
+      EXPECT_GE(name->w, nineEms);
+    } else {
+      EXPECT_NEAR(name->w, 1.5, 1e-9);
+    }
+  }
+}
+
 TEST(ReportLayout, FitWidthScalesColumnsToThePageWhenEveryFigureStaysWhole) {
   WideReport w;
   w.report.detailGrid->fitWidth = true;
