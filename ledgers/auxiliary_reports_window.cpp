@@ -343,6 +343,14 @@ void PrintTable(const forms::TableControl& table, const std::string& title, cons
   printed.SetFixedColumns(0);
   for (int r = 1; r <= table.Rows(); ++r)
     for (int k = 1; k <= table.Columns(); ++k) printed.SetCellText(r - 1, k - 1, table.Cell(r, k));
+  // The columns print as wide as the table shows them (the print widens
+  // them further where a figure or a name needs it).
+  int width = 0;
+  for (int k = 1; k <= table.Columns(); ++k) {
+    printed.SetColumnWidth(k - 1, table.ColumnWidth(k));
+    width += table.ColumnWidth(k);
+  }
+  printed.SetGeometry(0, 0, width, printed.Height());
   shell::OpenGridPrintWindow(title, "", "核算单位：" + organization, "", "", pageOption, printed, 0, iniPath, section);
 }
 

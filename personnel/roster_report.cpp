@@ -75,8 +75,11 @@ void BuildRosterTitles(report::Report& report, std::string_view title, std::stri
   AddRosterTitleBox(report, "副标题头", true, "副标题", subtitle, 0, width, 14, true, report::align::TopCenter)
       .centerView = true;
   AddRosterTitleBox(report, "页眉头", true, "页眉左", headerLeft, 0, half, 12, false, report::align::BottomLeft);
+  // Held against the band's right edge, which is the right margin whatever
+  // paper and margins the roster prints on.
   AddRosterTitleBox(report, "页眉头", false, "页眉右", headerRight, width - half, half, 12, false,
-                    report::align::BottomRight);
+                    report::align::BottomRight)
+      .dock = report::Dock::Right;
   report::Section& footer = report.EnsurePageFooter();
   footer.heightCm = Item(printSettings, 5) / 10;
   report::Box& pages = footer.AddBox(BoxKind::Memo, "页码");

@@ -286,6 +286,12 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   const auto texts = report::PageTexts(printed, 0);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "2024年5月应收账款明细报表"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "华东"), texts.end());
+  // The printed columns are the table's, not the grid's default width.
+  const report::DetailGrid& detail = *shell::LastGridPrintReport()->detailGrid;
+  ASSERT_EQ(detail.columns.size(), static_cast<std::size_t>(current.Columns()));
+  for (int k = 1; k <= current.Columns(); ++k) {
+    EXPECT_NEAR(detail.columns[static_cast<std::size_t>(k - 1)].widthCm, report::PixelsToCm(current.ColumnWidth(k)), 1e-9);
+  }
 }
 
 // The window opens on 往来明细报表 (page 0): the accounts chosen for 连续统计

@@ -1,5 +1,7 @@
 // The registration card's layers, the catalogue of ready-made values, the
 // stored window sizes and the roster report's texts.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "personnel/optional_items.h"
@@ -131,22 +133,36 @@ TEST(WindowSizeCheck, TakesWholePixelsAndPerCentOnly) {
   EXPECT_FALSE(ApplicableExtent("1e3"));
 }
 
+// The context the roster prints in: the seeded folder's columns and page.
+PersonnelContext RosterContext(const std::string& folder, const std::string& roster, const shell::PasswordEntry& db) {
+  PersonnelContext context;
+  context.personnelFolder = folder;
+  context.rosterTablePath = roster;
+  context.databasePassword = db;
+  context.columnTable = LoadRosterColumnTable(folder, db);
+  context.printSettings = RosterPrintSettingsAtCreation(folder);
+  context.titleLabel = "某公司职工花名册";
+  return context;
+}
+
 TEST_F(PersonnelTest, RosterReportTitlesFollowTheQuery) {
   AddEmployee("1", "甲", "总部\\财务");
   AddEmployee("2", "乙", "总部\\财务");
-  PersonnelContext context;
-  context.personnelFolder = Folder();
-  context.rosterTablePath = Roster();
-  context.databasePassword = Db();
-  context.columnTable = LoadRosterColumnTable(Folder(), Db());
-  context.printSettings = RosterPrintSettingsAtCreation(Folder());
-  context.titleLabel = "某公司职工花名册";
+  PersonnelContext context = RosterContext(Folder(), Roster(), Db());
   context.queryLabel = "部门：总部\\财务";
   context.viewMode = RosterViewMode::QueryResult;
   context.queryTablePath = Roster();  // the query table holds the same two
   auto report = MakeRosterReport(context);
-  report::Generate(*report);
+  const report::Document queried = report::Generate(*report);
   EXPECT_EQ(context.countLabel, "共2人");
+  // The right header text ends at the right margin, not past the paper.
+  int rightHeaders = 0;
+  for (const report::LaidItem& item : queried.pages[0].items) {
+    if (item.text != "查询对象：部门") continue;
+    ++rightHeaders;
+    EXPECT_NEAR(item.x + item.w, queried.pages[0].widthCm, 1e-6);
+  }
+  EXPECT_EQ(rightHeaders, 1);
   EXPECT_EQ(report->FindBox("副标题")->text, "范围查询结果");
   EXPECT_EQ(report->FindBox("页眉左")->text, "总部\\财务     共2人");
   EXPECT_EQ(report->FindBox("页眉右")->text, "查询对象：部门");
@@ -168,6 +184,30 @@ TEST_F(PersonnelTest, RosterReportTitlesFollowTheQuery) {
   EXPECT_EQ(report->printer.paperSizeCode, report::Printer::CustomPaper);
   EXPECT_EQ(report->printer.orientation, 2);
   EXPECT_DOUBLE_EQ(report->printer.leftMarginCm, 2.0);
+}
+
+// The roster's columns are far wider together than the paper: every shown
+// column prints, the ones past the right edge on the following pages.
+TEST_F(PersonnelTest, RosterPrintsEveryShownColumn) {
+  AddEmployee("1", "甲", "总部\\财务");
+  PersonnelContext context = RosterContext(Folder(), Roster(), Db());
+  context.viewMode = RosterViewMode::WholeRoster;
+  auto report = MakeRosterReport(context);
+  const report::Document doc = report::Generate(*report);
+  std::vector<std::string> all;
+  for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+    for (const std::string& t : report::PageTexts(doc, p)) all.push_back(t);
+  }
+  int shown = 0;
+  for (const report::Column& column : report->detailGrid->columns) {
+    if (!column.visible || column.title.empty()) continue;
+    ++shown;
+    EXPECT_NE(std::find(all.begin(), all.end(), column.title), all.end()) << column.title;
+  }
+  EXPECT_GT(shown, 20);
+  // The grid stays inside the page.
+  for (const report::LaidTitle& t : doc.titles) EXPECT_LE(t.x + t.w, doc.pages[0].widthCm + 1e-6) << t.column;
+  for (const report::LaidRow& r : doc.rows) EXPECT_LE(r.x + r.w, doc.pages[0].widthCm + 1e-6);
 }
 
 }  // namespace

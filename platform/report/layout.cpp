@@ -13,6 +13,7 @@
 #include "platform/report/expression.h"
 #include "platform/report/layout_values.h"
 #include "platform/report/value_format.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 
 namespace yj::report {
@@ -49,7 +50,10 @@ struct ColumnGeom {
 
 class Layouter {
  public:
-  Layouter(const Report& report, const PassInfo* known) : m_report(report), m_values(report, known) {
+  // `slice`: the run of grid columns this layout prints (see ColumnSlices);
+  // -1 lays out every column.
+  Layouter(const Report& report, const PassInfo* known, int slice = -1)
+      : m_report(report), m_values(report, known), m_slice(slice) {
     m_grid = report.detailGrid ? &*report.detailGrid : nullptr;
     m_recordCount = m_values.RecordCount();
     for (int l = 0; l < m_values.Levels(); ++l) {
@@ -90,24 +94,132 @@ class Layouter {
     const DetailGrid& g = *m_grid;
     m_pageColumns = std::max(1, g.pageColumnCount);
     m_pcWidth = (m_contentW - g.pageColumnSpacingCm * (m_pageColumns - 1)) / m_pageColumns;
-    double total = 0;
+    m_gridFont = g.font.Over(m_reportFont);
+    std::vector<double> least;  // the width each column's content needs (OneLineContentCm)
     for (const Column& c : g.columns) {
       if (!c.visible) continue;
-      m_cols.push_back({&c, total, std::max(0.0, c.widthCm)});
-      total += std::max(0.0, c.widthCm);
+      least.push_back(OneLineContentCm(c));
+      m_cols.push_back({&c, 0, std::max({0.0, c.widthCm, least.back()})});
     }
+    double total = 0;
+    for (const ColumnGeom& cg : m_cols) total += cg.w;
     if (g.fitWidth && total > Epsilon) {
-      const double scale = m_pcWidth / total;
-      for (ColumnGeom& cg : m_cols) {
-        cg.x *= scale;
-        cg.w *= scale;
+      // Scaled to the page column; a column that would become narrower than
+      // its widest figure keeps that width and the others share the rest.
+      // When even that does not fit, the columns keep their widths and
+      // continue on the following pages.
+      std::vector<bool> pinned(m_cols.size(), false);
+      double scale = 0;
+      for (std::size_t round = 0; round <= m_cols.size(); ++round) {
+        double free = 0, fixed = 0;
+        for (std::size_t i = 0; i < m_cols.size(); ++i) {
+          if (pinned[i]) fixed += least[i];
+          else free += m_cols[i].w;
+        }
+        scale = free > Epsilon ? (m_pcWidth - fixed) / free : 0;
+        if (scale <= Epsilon) break;
+        bool more = false;
+        for (std::size_t i = 0; i < m_cols.size(); ++i) {
+          if (!pinned[i] && m_cols[i].w * scale < least[i] - Epsilon) pinned[i] = more = true;
+        }
+        if (!more) break;
       }
-      total = m_pcWidth;
+      if (scale > Epsilon) {
+        for (std::size_t i = 0; i < m_cols.size(); ++i) m_cols[i].w = pinned[i] ? least[i] : m_cols[i].w * scale;
+      }
     }
-    m_gridW = total;
-    m_gridFont = g.font.Over(m_reportFont);
+    // Columns wider together than the page column print in runs, each run
+    // on pages of its own.
+    const double room = m_pcWidth - (g.centerView ? 0.0 : std::max(0.0, g.leftCm));
+    std::size_t start = 0;
+    double used = 0;
+    for (std::size_t i = 0; i < m_cols.size(); ++i) {
+      if (i > start && used + m_cols[i].w > room + Epsilon) {
+        m_slices.emplace_back(start, i);
+        start = i;
+        used = 0;
+      }
+      used += m_cols[i].w;
+    }
+    if (start < m_cols.size()) m_slices.emplace_back(start, m_cols.size());
+    for (const ColumnGeom& cg : m_cols) m_order.push_back(cg.column->name);
+    m_sliceTo = m_cols.size();
+    if (m_slice >= 0 && m_slice < static_cast<int>(m_slices.size())) {
+      const auto [from, to] = m_slices[static_cast<std::size_t>(m_slice)];
+      m_sliceFrom = from;
+      m_sliceTo = to;
+      m_cols = std::vector<ColumnGeom>(m_cols.begin() + static_cast<std::ptrdiff_t>(from),
+                                       m_cols.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    double x = 0;
+    for (ColumnGeom& cg : m_cols) {
+      cg.x = x;
+      x += cg.w;
+    }
+    m_gridW = x;
   }
 
+  // The width a column's content needs on one line in the column's content
+  // font: its widest figure (a number as shown) whole; other texts up to
+  // half the page column, so a long name is not wrapped out of its row
+  // while a long remark still wraps (or shrinks, when the cell shrinks).
+  // 0 for a column that shows no record's values.
+  double OneLineContentCm(const Column& c) const {
+    if (c.dataField.empty() || (c.moneyLine && c.moneyDigits > 0)) return 0;
+    const Recordset& rs = m_grid->recordset;
+    const auto f = rs.FieldIndex(c.dataField);
+    if (!f) return 0;
+    const Field& field = rs.fields[*f];
+    const std::string& format = c.contentCell.format.empty() ? field.format : c.contentCell.format;
+    const FontSpec font = c.contentCell.font.Over(m_grid->content.font.Over(m_gridFont));
+    const double sizePt = font.sizePt > 0 ? font.sizePt : 10.5;
+    double figure = 0, other = 0;
+    for (int r = 0; r < m_recordCount; ++r) {
+      const std::string shown = FormatValue(rs.Value(static_cast<std::size_t>(r), *f), field.type, format);
+      if (shown.empty()) continue;
+      const double w = OneLineWidthCm(shown, sizePt);
+      double& widest = IsFigure(shown) ? figure : other;
+      widest = std::max(widest, w);
+    }
+    // A row tall enough for two lines lets a long text wrap as designed.
+    const double lineCm = sizePt / 72.0 * 2.54 * 1.2;
+    if (c.contentCell.shrinkToFit || m_grid->content.heightCm >= 2 * lineCm) other = 0;
+    return std::max(figure, std::min(other, m_pcWidth / 2));
+  }
+
+  // The width of a text on one line, with the cell's padding. A double-byte
+  // character is an em wide; a single-byte one is taken at 0.6 em (digits
+  // are half an em in the report fonts, a little more is allowed for fonts
+  // with wider ones).
+  static double OneLineWidthCm(const std::string& shown, double sizePt) {
+    const double emCm = sizePt / 72.0 * 2.54;
+    double ems = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (text::IsLeadByte(static_cast<unsigned char>(shown[i])) && i + 1 < shown.size()) {
+        ++i;
+        ems += 1;
+      } else {
+        ems += 0.6;
+      }
+    }
+    return ems * emCm + 0.2;
+  }
+
+  // A figure: digits with signs, separators, a point or a percent sign.
+  static bool IsFigure(const std::string& shown) {
+    bool digit = false;
+    for (const char ch : shown) {
+      if (ch >= '0' && ch <= '9') digit = true;
+      else if (ch != '.' && ch != ',' && ch != '-' && ch != '+' && ch != '%' && ch != ' ') return false;
+    }
+    return digit;
+  }
+
+ public:
+  // The runs of grid columns, each as wide as the page column allows.
+  int ColumnSlices() const { return std::max<int>(1, static_cast<int>(m_slices.size())); }
+
+ private:
   // ---- Values (layout_values.h) ---------------------------------------------
 
   int InstanceEnd(int level, int record) const { return m_values.InstanceEnd(level, record); }
@@ -662,8 +774,9 @@ class Layouter {
             std::vector<std::pair<double, double>> covered;  // vertical spans inside the band
             for (const Box& box : s.boxes) {
               if (!box.visible || box.alignColumn.empty() || box.alignColumnEnd.empty()) continue;
-              const ColumnGeom* a = FindGeom(m_cols, box.alignColumn);
-              const ColumnGeom* b = FindGeom(m_cols, box.alignColumnEnd);
+              const ColumnGeom* a = nullptr;
+              const ColumnGeom* b = nullptr;
+              SpanGeom(box.alignColumn, box.alignColumnEnd, a, b);
               if (a && b && a->x < x - Epsilon && b->x + b->w > x + Epsilon) {
                 covered.emplace_back(std::max(0.0, box.topCm), std::min(h, box.topCm + box.heightCm));
               }
@@ -729,8 +842,9 @@ class Layouter {
       }
       const ColumnGeom* money = nullptr;
       if (cols && !box.alignColumn.empty()) {
-        const ColumnGeom* a = FindGeom(*cols, box.alignColumn);
-        const ColumnGeom* b = box.alignColumnEnd.empty() ? a : FindGeom(*cols, box.alignColumnEnd);
+        const ColumnGeom* a = nullptr;
+        const ColumnGeom* b = nullptr;
+        SpanGeom(box.alignColumn, box.alignColumnEnd.empty() ? box.alignColumn : box.alignColumnEnd, a, b);
         if (!a || !b) continue;  // the column is hidden: so is the box
         x = x0 + a->x;
         w = b->x + b->w - a->x;
@@ -746,11 +860,22 @@ class Layouter {
     }
   }
 
-  static const ColumnGeom* FindGeom(const std::vector<ColumnGeom>& cols, const std::string& name) {
-    for (const ColumnGeom& cg : cols) {
-      if (cg.column->name == name) return &cg;
-    }
-    return nullptr;
+  // The columns of this run a box from column `first` to column `last`
+  // spans: a column in an earlier run stands for the run's first column, one
+  // in a later run for its last. Null when a column is hidden or the span
+  // lies outside the run.
+  void SpanGeom(const std::string& first, const std::string& last, const ColumnGeom*& a,
+                const ColumnGeom*& b) const {
+    a = b = nullptr;
+    const auto at = [&](const std::string& name) {
+      return static_cast<std::size_t>(std::find(m_order.begin(), m_order.end(), name) - m_order.begin());
+    };
+    const std::size_t i = at(first), j = at(last);
+    if (i >= m_order.size() || j >= m_order.size() || m_cols.empty()) return;
+    if (std::max(i, j) < m_sliceFrom || std::min(i, j) >= m_sliceTo) return;
+    const auto clamp = [&](std::size_t k) { return std::clamp(k, m_sliceFrom, m_sliceTo - 1) - m_sliceFrom; };
+    a = &m_cols[clamp(i)];
+    b = &m_cols[clamp(j)];
   }
 
   // A box placed directly on the page (the page boxes), taking no room.
@@ -896,6 +1021,10 @@ class Layouter {
   PassInfo m_learnt;
   Document m_doc;
   const DetailGrid* m_grid = nullptr;
+  int m_slice = -1;
+  std::vector<std::string> m_order;  // every shown column's name, left to right
+  std::size_t m_sliceFrom = 0, m_sliceTo = 0;  // this run: m_order[from, to)
+  std::vector<std::pair<std::size_t, std::size_t>> m_slices;
   int m_recordCount = 0;
   FontSpec m_reportFont, m_gridFont;
 
@@ -919,13 +1048,52 @@ class Layouter {
 
 }  // namespace
 
-Document LayOut(const Report& report) {
-  Layouter first(report, nullptr);
+namespace {
+
+Document LayOutSlice(const Report& report, int slice) {
+  Layouter first(report, nullptr, slice);
   Document draft = first.Run();
   PassInfo info = first.Learnt();
   info.pageCount = static_cast<int>(draft.pages.size());
-  Layouter second(report, &info);
+  Layouter second(report, &info, slice);
   return second.Run();
+}
+
+}  // namespace
+
+Document LayOut(const Report& report) {
+  const int slices = Layouter(report, nullptr).ColumnSlices();
+  if (slices <= 1) return LayOutSlice(report, -1);
+  // A grid wider than the page: every run of columns is laid out as a report
+  // of its own, and each page of the first run is followed by the pages that
+  // continue its rows to the right (they keep its page number).
+  std::vector<Document> parts;
+  for (int s = 0; s < slices; ++s) parts.push_back(LayOutSlice(report, s));
+  Document doc = parts.front();
+  doc.pages.clear();
+  doc.rows.clear();
+  doc.titles.clear();
+  std::size_t most = 0;
+  for (const Document& part : parts) most = std::max(most, part.pages.size());
+  const double slotH = parts.front().pages.empty() ? 0 : parts.front().pages.front().heightCm;
+  const double top = parts.front().pages.empty() ? 0 : parts.front().pages.front().originYCm;
+  for (std::size_t p = 0; p < most; ++p) {
+    for (Document& part : parts) {
+      if (p >= part.pages.size()) continue;
+      const int index = static_cast<int>(doc.pages.size());
+      LaidPage page = std::move(part.pages[p]);
+      page.sheet = index / doc.pagesPerSheet;
+      page.originYCm = top + (index % doc.pagesPerSheet) * slotH;
+      doc.pages.push_back(std::move(page));
+      for (const LaidRow& row : part.rows) {
+        if (row.page == static_cast<int>(p)) doc.rows.push_back({index, row.x, row.y, row.w, row.h, row.record});
+      }
+      for (const LaidTitle& title : part.titles) {
+        if (title.page == static_cast<int>(p)) doc.titles.push_back({index, title.x, title.y, title.w, title.h, title.column});
+      }
+    }
+  }
+  return doc;
 }
 
 std::vector<std::string> PageTexts(const Document& document, int pageIndex) {

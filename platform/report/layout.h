@@ -10,6 +10,13 @@
 // do not); the page footer at the bottom. Items are in centimetres relative
 // to the top-left corner of the page's content area (inside the margins).
 //
+// A column is at least as wide as its widest figure (and a short text column
+// as its widest text on one line). Columns wider together than the page
+// column are never cut: with fitWidth the others give up width to the
+// figures; otherwise (or when even that does not fit) the columns print in
+// runs, and each page of the first run is followed by the pages carrying
+// the same rows in the next runs, with the same page number.
+//
 // Page numbers and page counts are known when texts are evaluated: the
 // layout runs twice and the second run reads the page numbers of the first.
 #pragma once

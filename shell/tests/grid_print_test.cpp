@@ -254,6 +254,40 @@ TEST(GridPrintReport, RepeatedAndEmptyHeadingsGetFieldsOfTheirOwn) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "3"), texts.end());
 }
 
+// A sheet of nine columns wider than A4 portrait, its amount column
+// narrower than its widest figure: every heading and every figure prints
+// whole, the columns that do not fit continuing on the following pages.
+TEST(GridPrintReport, AGridWiderThanThePaperIsNeverCut) {
+  testing::TempProgramFolder program;
+  Texts head, row1, row2;
+  for (int c = 1; c <= 9; ++c) {
+    head.push_back("栏目" + std::to_string(c));
+    row1.push_back(c == 8 ? "1313737.14" : "甲" + std::to_string(c));
+    row2.push_back(c == 8 ? "0.3" : "乙" + std::to_string(c));
+  }
+  std::vector<int> widths(9, 110);
+  widths[7] = 45;
+  auto g = MakeGrid({1, {head, row1, row2}, widths});
+  const auto r = BuildGridPrintReport(Request("报表", "", "", "", "", 1, g.get(), 990));
+  const report::Document doc = report::Generate(*r);
+  ASSERT_GE(doc.pages.size(), 2u);
+  Texts all;
+  for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+    for (const std::string& t : report::PageTexts(doc, p)) all.push_back(t);
+    for (const report::LaidItem& item : doc.pages[static_cast<std::size_t>(p)].items) {
+      EXPECT_LE(item.x + item.w, doc.pages[static_cast<std::size_t>(p)].widthCm + 1e-6) << item.text;
+      if (item.text == "1313737.14") {
+        EXPECT_GE(item.w, 10 * item.font.sizePt / 72.0 * 2.54 / 2 + 0.1);
+      }
+    }
+  }
+  for (const std::string& t : head) EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
+  for (const std::string& t : row1) EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
+  // The title prints over every run of columns.
+  EXPECT_EQ(std::count(all.begin(), all.end(), "报表"), static_cast<long>(doc.pages.size()));
+  KeepPdf(*r, program.Path(), "wide_sheet");
+}
+
 TEST(GridPrintReport, TitlesAndHeadingTexts) {
   auto g = MakeGrid({1, {{"科目", "余额"}, {"现金", "10"}}});
   const double gridCm = report::PixelsToCm(600);  // 15.875 cm

@@ -275,6 +275,7 @@ TEST(ReportLayout, APageGroupSumsEachPage) {
   SmallReport s(3, false);
   DetailGrid& grid = *s.report.detailGrid;
   grid.pageColumnCount = 2;
+  grid.columns[0].widthCm = grid.columns[1].widthCm = 2;  // the grid fits a page column
   grid.groups[0].byFields.clear();
   grid.groups[0].pageGroup = true;
   grid.groups[0].accumulations.clear();
@@ -298,6 +299,139 @@ TEST(ReportLayout, TitlesRepeatUnderEveryGroupHeader) {
   const auto count = std::count_if(doc.titles.begin(), doc.titles.end(),
                                    [](const LaidTitle& t) { return t.column == "名列"; });
   EXPECT_EQ(count, 3);
+}
+
+
+// A grid of nine columns of 3 cm on A5 portrait (12.8 cm inside the
+// margins); column 8 holds amounts that need more than its 1.2 cm.
+struct WideReport {
+  Report report;
+  int records = 3;
+
+  WideReport() {
+    report.printer.SetPaperName("A5");
+    report.printer.leftMarginCm = report.printer.rightMarginCm = 1;
+    DetailGrid& grid = report.EnsureDetailGrid();
+    for (int c = 1; c <= 9; ++c) {
+      const std::string n = std::to_string(c);
+      grid.recordset.AddField("字段" + n, c == 8 ? FieldType::Float : FieldType::String).format = c == 8 ? "0.00" : "";
+      grid.AddColumn("列" + n, "标题" + n, "字段" + n, c == 8 ? 1.2 : 3);
+    }
+    report.onFetchRecords = [this](Report& r) {
+      Recordset& rs = *r.GetRecordset();
+      for (int i = 0; i < records; ++i) {
+        rs.Append();
+        for (int c = 1; c <= 9; ++c) {
+          rs.SetField("字段" + std::to_string(c), c == 8 ? (i == 1 ? "1313737.14" : "0.3")
+                                                         : "值" + std::to_string(c) + "-" + std::to_string(i));
+        }
+        rs.Post();
+      }
+    };
+  }
+};
+
+// Every text of the document, whatever page it is on.
+std::vector<std::string> AllTexts(const Document& doc) {
+  std::vector<std::string> all;
+  for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+    for (std::string& t : PageTexts(doc, p)) all.push_back(std::move(t));
+  }
+  return all;
+}
+
+// Where a text is laid out (the first such item).
+const LaidItem* ItemOf(const Document& doc, const std::string& text) {
+  for (const LaidPage& page : doc.pages) {
+    for (const LaidItem& item : page.items) {
+      if (item.kind == ItemKind::Text && item.text == text) return &item;
+    }
+  }
+  return nullptr;
+}
+
+TEST(ReportLayout, AGridWiderThanThePageContinuesOnTheFollowingPages) {
+  {
+    WideReport w;
+    // A footer box over columns 3 to 6 shows on both sides of the break.
+    Group& whole = w.report.detailGrid->AddGroup("全部");
+    whole.footer.heightCm = 0.6;
+    Box& total = whole.footer.AddBox(BoxKind::Static, "合计框");
+    total.text = "合计行";
+    total.alignColumn = "列3";
+    total.alignColumnEnd = "列6";
+    const Document doc = Generate(w.report);
+    EXPECT_TRUE(Has(PageTexts(doc, 0), "合计行"));
+    EXPECT_TRUE(Has(PageTexts(doc, 1), "合计行"));
+    ASSERT_GE(doc.pages.size(), 2u);
+    const std::vector<std::string> all = AllTexts(doc);
+    for (int c = 1; c <= 9; ++c) {
+      EXPECT_TRUE(Has(all, "标题" + std::to_string(c))) << c;
+      if (c != 8) {
+        EXPECT_TRUE(Has(all, "值" + std::to_string(c) + "-2")) << c;
+      }
+    }
+    EXPECT_TRUE(Has(all, "1313737.14"));
+    // Nothing reaches past the page's right edge.
+    for (const LaidPage& page : doc.pages) {
+      for (const LaidItem& item : page.items) EXPECT_LE(item.x + item.w, page.widthCm + 1e-6) << item.text;
+    }
+    // The page of columns 1 to 4 is followed by the pages that continue its rows.
+    EXPECT_TRUE(Has(PageTexts(doc, 0), "标题1"));
+    EXPECT_FALSE(Has(PageTexts(doc, 0), "标题9"));
+    EXPECT_EQ(std::count_if(doc.rows.begin(), doc.rows.end(), [](const LaidRow& r) { return r.record == 2; }),
+              static_cast<long>(doc.pages.size()));
+  }
+}
+
+TEST(ReportLayout, AnAmountColumnIsAsWideAsItsWidestFigure) {
+  WideReport w;
+  const Document doc = Generate(w.report);
+  const LaidItem* figure = ItemOf(doc, "1313737.14");
+  ASSERT_NE(figure, nullptr);
+  const double digitCm = figure->font.sizePt / 72.0 * 2.54 / 2;
+  EXPECT_GE(figure->w, 10 * digitCm + 0.1);
+}
+
+// A name in a one-line row is shown whole on its line; in a row tall enough
+// for two lines it wraps in the width the template gives it.
+TEST(ReportLayout, ANameInAOneLineRowIsNotWrappedOutOfIt) {
+  const struct {
+    double rowCm;
+    bool widened;
+  } cases[] = {{0.6, true}, {1.2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rowCm);
+    SmallReport s(0, false);
+    s.report.detailGrid->columns[0].widthCm = 1.5;
+    s.report.detailGrid->columns[0].contentCell.wordWrap = true;
+    s.report.detailGrid->content.heightCm = c.rowCm;
+    s.rows = {{"华东贸易有限公司", 1}};
+    const Document doc = Generate(s.report);
+    const LaidItem* name = ItemOf(doc, "华东贸易有限公司项");
+    ASSERT_NE(name, nullptr);
+    const double nineEms = 9 * name->font.sizePt / 72.0 * 2.54;
+    if (c.widened) {
+      EXPECT_GE(name->w, nineEms);
+    } else {
+      EXPECT_NEAR(name->w, 1.5, 1e-9);
+    }
+  }
+}
+
+TEST(ReportLayout, FitWidthScalesColumnsToThePageWhenEveryFigureStaysWhole) {
+  WideReport w;
+  w.report.detailGrid->fitWidth = true;
+  const Document doc = Generate(w.report);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const std::vector<std::string> texts = PageTexts(doc, 0);
+  EXPECT_TRUE(Has(texts, "标题1"));
+  EXPECT_TRUE(Has(texts, "标题9"));
+  // The other columns gave up width so the amounts stay whole.
+  const LaidItem* figure = ItemOf(doc, "1313737.14");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_GE(figure->w, 10 * figure->font.sizePt / 72.0 * 2.54 / 2 + 0.1);
+  for (const LaidItem& item : doc.pages[0].items) EXPECT_LE(item.x + item.w, doc.pages[0].widthCm + 1e-6);
 }
 
 }  // namespace
