@@ -494,12 +494,15 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
     m_combo->clear();
     m_combo->setEditable(spec.type == ColumnType::DropDown);
     for (const auto& item : m_model.ItemsFor(col)) m_combo->addItem(draw::ToQString(item));
-    int at = m_combo->findText(current);
+    // The box's current item is the cell's value, or none. Filling an empty
+    // box makes its first item current on its own; left so, a cell holding
+    // another item's text opens its list on the wrong row, and the click
+    // that opens it lands on that row and chooses it, closing the editor.
+    const int at = m_combo->findText(current);
+    m_combo->setCurrentIndex(at);
     if (spec.type == ColumnType::DropDown) {
       m_combo->setEditText(typed ? *typed : current);
       if (m_combo->lineEdit()) m_combo->lineEdit()->installEventFilter(this);
-    } else {
-      m_combo->setCurrentIndex(at);
     }
     m_combo->setFont(font);
     m_combo->blockSignals(false);

@@ -240,6 +240,13 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 
 #include "reports/formula_editor_window.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+
+#include "platform/grid/grid_qt.h"
+#include "platform/win/message_loop.h"
+
 namespace yj::reports {
 namespace {
 
@@ -315,6 +322,22 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   EXPECT_EQ(e.Table().RawText(1, 1), "建设银行");
   EXPECT_FALSE(e.DetailBox().Visible());
   e.Table().SetCellText(1, 1, "");
+
+  // 计算时间 and 借贷余 open their lists again while they hold a choice.
+  e.Form().Show();
+  win::PumpMessages();
+  for (int column : {3, 4}) {
+    ASSERT_FALSE(e.Table().RawText(1, column).empty()) << column;
+    e.Table().SetCursor(1, column);
+    ASSERT_TRUE(e.Table().BeginEdit()) << column;
+    auto* box = grid::GridWidget(e.Table())->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr) << column;
+    QTest::keyClick(box, Qt::Key_F4);
+    EXPECT_TRUE(box->view()->isVisible()) << column;
+    EXPECT_TRUE(e.Table().IsEditing()) << column;
+    box->hidePopup();
+    e.Table().EndEdit(false);
+  }
 
   // Saved into another cell that holds a text: asked first; 取消 keeps it.
   g.SetCursor(1, 3);

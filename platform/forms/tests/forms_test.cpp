@@ -6,10 +6,13 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
@@ -618,6 +621,47 @@ TEST(Forms, BarsBalloonsAndProgress) {
   form.Move(0, 0, 500, 400);
   EXPECT_EQ(status.Top(), 400 - status.Height());
   EXPECT_EQ(status.Width(), 500);
+}
+
+// The rows of a combo box's open list are at least as tall as their text,
+// so neighbouring texts never overlap: in both styles, at the forms' own font
+// and at a larger one set on the box.
+TEST(Forms, ComboListRowsAreAsTallAsTheirText) {
+  struct Case {
+    const char* what;
+    ComboStyle style;
+    double sizePt;  // 0: the forms' own font
+  };
+  const Case cases[] = {{"editable", ComboStyle::DropDown, 0},
+                        {"list", ComboStyle::DropDownList, 0},
+                        {"editable, 16 pt", ComboStyle::DropDown, 16},
+                        {"list, 16 pt", ComboStyle::DropDownList, 16}};
+  for (const Case& c : cases) {
+    Form form("测试窗", "测试", 400, 300);
+    ComboBox& combo = form.AddComboBox("银行账号框", 10, 10, 160, 22, c.style);
+    for (const char* item : {"工商银行 6222", "建设银行 6217", "办公费", "差旅费"}) combo.AddItem(item);
+    if (c.sizePt > 0) {
+      ControlFont font;
+      font.sizePt = c.sizePt;
+      combo.SetFont(font);
+    }
+    form.Show();
+    win::PumpMessages();
+    auto* box = qobject_cast<QComboBox*>(W(combo));
+    ASSERT_NE(box, nullptr) << c.what;
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(view->isVisible()) << c.what;
+    const QFontMetrics metrics(view->font());
+    for (int row = 0; row + 1 < box->count(); ++row) {
+      const QRect here = view->visualRect(view->model()->index(row, 0));
+      const QRect next = view->visualRect(view->model()->index(row + 1, 0));
+      const int text = std::max(metrics.height(), metrics.boundingRect(box->itemText(row)).height());
+      EXPECT_GE(next.top() - here.top(), text) << c.what << ", row " << row;
+      EXPECT_GE(here.height(), text) << c.what << ", row " << row;
+    }
+    box->hidePopup();
+  }
 }
 
 }  // namespace

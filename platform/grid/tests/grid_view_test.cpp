@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -390,6 +391,44 @@ TEST_F(GridView, WidthFractionsFollowTheGridWidth) {
   EXPECT_EQ(grid.ColumnWidth(1), static_cast<int>(0.5 * client));
   grid.SetGeometry(30, 40, 402, 320);
   EXPECT_EQ(grid.ColumnWidth(1), static_cast<int>(0.5 * grid.ClientWidth()));
+}
+
+// A list or drop-down cell opens its list by a click on the box's arrow or
+// by F4 whatever it holds: empty, an item (first or later) or a typed text.
+// The list stays open, the edit goes on and the cell keeps its value until
+// an item is chosen.
+TEST_F(GridView, ListCellsOpenTheirListWhateverTheyHold) {
+  grid.SetColumnType(5, ColumnType::DropDown);
+  grid.SetColumnItems(5, {"现金", "银行", "其他"});
+  struct Case {
+    int col;
+    const char* value;
+  };
+  const Case cases[] = {{5, ""}, {5, "现金"}, {5, "银行"}, {5, "手写"}, {3, ""}, {3, "甲"}, {3, "丙"}};
+  for (const bool byKey : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.col == 5 ? "drop-down" : "list") + " holding '" + c.value +
+                               (byKey ? "' by F4" : "' by a click");
+      grid.SetCellText(3, c.col, c.value);
+      Click(3, c.col);
+      QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(3, c.col));
+      ASSERT_TRUE(grid.IsEditing()) << what;
+      auto* combo = GridWidget(grid)->findChild<QComboBox*>();
+      ASSERT_NE(combo, nullptr) << what;
+      EXPECT_EQ(combo->currentText(), draw::ToQString(c.value)) << what;
+      if (byKey) {
+        Key(Qt::Key_F4);
+      } else {
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 4, combo->height() / 2));
+      }
+      EXPECT_TRUE(combo->view()->isVisible()) << what;
+      EXPECT_TRUE(grid.IsEditing()) << what;
+      EXPECT_EQ(grid.RawText(3, c.col), c.value) << what;
+      combo->hidePopup();
+      grid.EndEdit(false);
+      Take();
+    }
+  }
 }
 
 }  // namespace
