@@ -8,7 +8,8 @@
 // column; columns of width 0 (hidden) are not printed; every text box's text
 // has every space removed; every field and column of the report has a name
 // of its own (a heading that repeats, or is empty, gets "#" and its column
-// number), while the printed titles are the grid's.
+// number), while the printed titles are the grid's; a merged range of the
+// data rows prints its text across the printed columns it covers.
 //
 // The payslip printer of the payroll module builds its own report with
 // AddReportTextBox, ReadGridHeadings (grid_print_headings.h) and
