@@ -266,8 +266,13 @@ std::shared_ptr<report::Report> BuildGridPrintReport(const GridPrintRequest& req
 
   const std::vector<std::string> margins = GridPrintMarginItems(request.iniPath, request.section);
   ApplyReportPageSetup(*report, margins, request.pageOption, request.iniPath, request.section);
-  BuildReportTitles(*report, request, report::PixelsToCm(request.gridWidthPx), margins[margin_item::Footer]);
+  const report::Printer& page = report->printer;
+  const double titleWidthCm = request.fitPageWidth
+                                  ? page.SheetWidthCm() - page.leftMarginCm - page.rightMarginCm
+                                  : report::PixelsToCm(request.gridWidthPx);
+  BuildReportTitles(*report, request, titleWidthCm, margins[margin_item::Footer]);
   std::vector<int> columns = BuildReportColumnsFromGrid(*report, *snapshot);
+  if (request.fitPageWidth) report->detailGrid->fitWidth = true;
   report->onFetchRecords = [snapshot, columns = std::move(columns)](report::Report& r) {
     if (report::Recordset* records = r.GetRecordset()) FetchGridRecords(*records, *snapshot, columns);
   };

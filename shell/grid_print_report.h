@@ -46,6 +46,10 @@ struct GridPrintRequest {
   int flag = 0;                           // accepted and not used
   std::string iniPath;                    // empty: the default page
   std::string section;
+  // The columns scaled to the page's width (up or down; figures stay whole),
+  // the titles and heading texts across the page; otherwise as the grid
+  // shows them.
+  bool fitPageWidth = false;
 };
 
 // The ten items of the margin list a grid print uses: 边距文本 of the
