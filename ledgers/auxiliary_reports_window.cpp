@@ -334,8 +334,10 @@ void AuxiliaryReportsWindow::RemoveStatisticsAccount() {
 
 namespace {
 
+// Prints a table through the grid print. With `fitPageWidth` its columns
+// are scaled to the page's width, amounts kept whole.
 void PrintTable(const forms::TableControl& table, const std::string& title, const std::string& organization,
-                const std::string& iniPath, const std::string& section, int pageOption) {
+                const std::string& iniPath, const std::string& section, int pageOption, bool fitPageWidth) {
   grid::Grid printed;
   printed.SetRows(table.Rows());
   printed.SetColumns(table.Columns());
@@ -351,14 +353,23 @@ void PrintTable(const forms::TableControl& table, const std::string& title, cons
     width += table.ColumnWidth(k);
   }
   printed.SetGeometry(0, 0, width, printed.Height());
-  shell::OpenGridPrintWindow(title, "", "核算单位：" + organization, "", "", pageOption, printed, 0, iniPath, section);
+  shell::GridPrintRequest request;
+  request.title = title;
+  request.leftText = "核算单位：" + organization;
+  request.pageOption = pageOption;
+  request.grid = &printed;
+  request.gridWidthPx = printed.Width();
+  request.iniPath = iniPath;
+  request.section = section;
+  request.fitPageWidth = fitPageWidth;
+  shell::OpenGridPrintWindow(request);
 }
 
 }  // namespace
 
 void AuxiliaryReportsWindow::PrintTrialBalance() {
   PrintTable(*m_controls->trial, m_controls->trialTitle->Text(), m_context.organizationName,
-             m_context.unitFolder + "\\vedi.ini", "平衡表", 2);
+             m_context.unitFolder + "\\vedi.ini", "平衡表", 2, true);
 }
 
 // 打印设置 of the current-account page: the page settings of section 往来汇总,
@@ -370,7 +381,7 @@ void AuxiliaryReportsWindow::CurrentAccountPrintSetup() {
 
 void AuxiliaryReportsWindow::PrintCurrentAccounts() {
   PrintTable(*m_controls->current, m_controls->currentTitle->Text(), m_context.organizationName,
-             m_context.unitFolder + "\\vedi.ini", "往来汇总", 1);
+             m_context.unitFolder + "\\vedi.ini", "往来汇总", 1, false);
 }
 
 void OpenAuxiliaryReportsWindow(win::Hwnd owner, const LedgerContext& context) {

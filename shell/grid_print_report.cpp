@@ -1,6 +1,7 @@
 // The report of a grid print, built in code.
 #include "shell/grid_print_report.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <set>
@@ -64,6 +65,25 @@ int ContentAlignment(int gridAlign) {
 // when the grid has no row 2.
 int AlignmentRow(const grid::GridModel& grid) {
   return grid.Rows() > 2 ? 2 : GridFirstDataRow(grid);
+}
+
+// A merged range of the data rows (a report's title over its columns) prints
+// its text once across the printed columns it covers, as the grid shows it,
+// instead of inside its first column.
+void AddMergedSpans(report::DetailGrid& detail, const grid::GridModel& grid, const std::vector<int>& printed) {
+  const int firstDataRow = GridFirstDataRow(grid);
+  for (const grid::CellRange& merged : grid.Merges()) {
+    if (merged.top < firstDataRow) continue;
+    std::size_t first = printed.size(), last = 0;
+    for (std::size_t k = 0; k < printed.size(); ++k) {
+      if (printed[k] < merged.left || printed[k] > merged.right) continue;
+      first = std::min(first, k);
+      last = k;
+    }
+    if (first >= printed.size() || last <= first) continue;  // one printed column or none
+    detail.spans.push_back({merged.top - firstDataRow, first, last,
+                            ContentAlignment(grid.Alignment(merged.top, merged.left))});
+  }
 }
 
 }  // namespace
@@ -204,6 +224,7 @@ std::vector<int> BuildReportColumnsFromGrid(report::Report& report, const grid::
     Set(&column.contentCell, 15, "1");
   }
 
+  AddMergedSpans(detail, grid, printed);
   if (!twoRows) return printed;
   bool anyGroup = false;
   for (const GridColumnGroup& group : headings.groups) {
@@ -245,8 +266,13 @@ std::shared_ptr<report::Report> BuildGridPrintReport(const GridPrintRequest& req
 
   const std::vector<std::string> margins = GridPrintMarginItems(request.iniPath, request.section);
   ApplyReportPageSetup(*report, margins, request.pageOption, request.iniPath, request.section);
-  BuildReportTitles(*report, request, report::PixelsToCm(request.gridWidthPx), margins[margin_item::Footer]);
+  const report::Printer& page = report->printer;
+  const double titleWidthCm = request.fitPageWidth
+                                  ? page.SheetWidthCm() - page.leftMarginCm - page.rightMarginCm
+                                  : report::PixelsToCm(request.gridWidthPx);
+  BuildReportTitles(*report, request, titleWidthCm, margins[margin_item::Footer]);
   std::vector<int> columns = BuildReportColumnsFromGrid(*report, *snapshot);
+  if (request.fitPageWidth) report->detailGrid->fitWidth = true;
   report->onFetchRecords = [snapshot, columns = std::move(columns)](report::Report& r) {
     if (report::Recordset* records = r.GetRecordset()) FetchGridRecords(*records, *snapshot, columns);
   };

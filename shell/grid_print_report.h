@@ -8,7 +8,8 @@
 // column; columns of width 0 (hidden) are not printed; every text box's text
 // has every space removed; every field and column of the report has a name
 // of its own (a heading that repeats, or is empty, gets "#" and its column
-// number), while the printed titles are the grid's.
+// number), while the printed titles are the grid's; a merged range of the
+// data rows prints its text across the printed columns it covers.
 //
 // The payslip printer of the payroll module builds its own report with
 // AddReportTextBox, ReadGridHeadings (grid_print_headings.h) and
@@ -45,6 +46,10 @@ struct GridPrintRequest {
   int flag = 0;                           // accepted and not used
   std::string iniPath;                    // empty: the default page
   std::string section;
+  // The columns scaled to the page's width (up or down; figures stay whole),
+  // the titles and heading texts across the page; otherwise as the grid
+  // shows them.
+  bool fitPageWidth = false;
 };
 
 // The ten items of the margin list a grid print uses: 边距文本 of the

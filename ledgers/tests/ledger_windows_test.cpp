@@ -253,6 +253,15 @@ TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
   for (const auto& t : texts) {
     EXPECT_EQ(t.find("8206.7800"), std::string::npos) << t;
   }
+  // The table, narrower than the landscape page, is scaled up to the page's
+  // width, every column on the one page and none narrower than it shows.
+  ASSERT_EQ(printed.pages.size(), 1u);
+  ASSERT_FALSE(printed.rows.empty());
+  EXPECT_NEAR(printed.rows.front().w, printed.pages.front().widthCm, 1e-6);
+  ASSERT_EQ(printed.titles.size(), static_cast<std::size_t>(grid.Columns()));
+  for (int k = 1; k <= grid.Columns(); ++k) {
+    EXPECT_GE(printed.titles[static_cast<std::size_t>(k - 1)].w, report::PixelsToCm(grid.ColumnWidth(k))) << k;
+  }
 }
 
 TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {

@@ -173,8 +173,15 @@ class Layouter {
     const std::string& format = c.contentCell.format.empty() ? field.format : c.contentCell.format;
     const FontSpec font = c.contentCell.font.Over(m_grid->content.font.Over(m_gridFont));
     const double sizePt = font.sizePt > 0 ? font.sizePt : 10.5;
+    const std::size_t index = static_cast<std::size_t>(&c - m_grid->columns.data());
     double figure = 0, other = 0;
     for (int r = 0; r < m_recordCount; ++r) {
+      // A text spanning columns takes its room from all of them.
+      if (std::any_of(m_grid->spans.begin(), m_grid->spans.end(), [&](const DetailGrid::CellSpan& s) {
+            return s.record == r && s.first <= index && index <= s.last && s.first < s.last;
+          })) {
+        continue;
+      }
       const std::string shown = FormatValue(rs.Value(static_cast<std::size_t>(r), *f), field.type, format);
       if (shown.empty()) continue;
       const double w = OneLineWidthCm(shown, sizePt);
@@ -722,6 +729,36 @@ class Layouter {
     return EvaluateText(c.text, Resolver(ctx));
   }
 
+  // The index of a laid-out column in the grid's columns.
+  std::size_t GridColumnIndex(const ColumnGeom& cg) const {
+    return static_cast<std::size_t>(cg.column - m_grid->columns.data());
+  }
+
+  // The span of the record that holds the laid-out column, if any.
+  const DetailGrid::CellSpan* SpanAt(int record, const ColumnGeom& cg) const {
+    if (record < 0) return nullptr;
+    const std::size_t index = GridColumnIndex(cg);
+    for (const DetailGrid::CellSpan& span : m_grid->spans) {
+      if (span.record == record && span.first <= index && index <= span.last) return &span;
+    }
+    return nullptr;
+  }
+
+  // A span's text once across the columns of this page it covers, from its
+  // first column here; a span continued from the page before prints again.
+  void SpanCell(const DetailGrid::CellSpan& span, int record, std::size_t i, double left, double y,
+                const FontSpec& contentFont) {
+    double w = 0;
+    for (std::size_t k = i; k < m_cols.size() && SpanAt(record, m_cols[k]) == &span; ++k) w += m_cols[k].w;
+    const Column& anchor = m_grid->columns[span.first];
+    const std::string text = CellValue(anchor, record, nullptr);
+    if (text.empty()) return;
+    CellStyle style = anchor.contentCell;
+    style.textAlign = span.textAlign;
+    style.shrinkToFit = false;
+    CellText(left + m_cols[i].x, y, w, m_rowH, text, style, anchor.contentCell.font.Over(contentFont));
+  }
+
   void EmitRow(int record, double y) {
     const double left = GridLeft();
     const FontSpec contentFont = m_grid->content.font.Over(m_gridFont);
@@ -732,6 +769,14 @@ class Layouter {
       const Column& c = *cg.column;
       const double x = left + cg.x;
       if (c.contentCell.backColour) AddFill(x, y, cg.w, m_rowH, *c.contentCell.backColour);
+      if (const DetailGrid::CellSpan* span = SpanAt(record, cg)) {
+        if (i == 0 || SpanAt(record, m_cols[i - 1]) != span) SpanCell(*span, record, i, left, y, contentFont);
+        const bool inside = i + 1 < m_cols.size() && SpanAt(record, m_cols[i + 1]) == span;
+        if (colLines && i + 1 < m_cols.size() && !inside) {
+          AddLine(x + cg.w, y, 0, m_rowH, m_grid->columnLineColour, m_grid->lineWidthPt);
+        }
+        continue;
+      }
       if (record >= 0) {
         double number = 0;
         const std::string text = CellValue(c, record, &number);

@@ -283,6 +283,16 @@ struct DetailGrid {
   bool fitWidth = false;    // column widths scaled to fill the page column
   bool centerView = false;  // grid centred in the page column
   double leftCm = 0;        // offset of the grid in the page column
+  // Cells printed as one, the way a merged range of a grid shows: in record
+  // `record` the content of column `first` spans the columns up to `last`
+  // (indices into `columns`, both inclusive; invisible columns take no
+  // room), with no column lines between them and in the span's alignment.
+  struct CellSpan {
+    int record = 0;
+    std::size_t first = 0, last = 0;
+    int textAlign = align::MiddleCenter;
+  };
+  std::vector<CellSpan> spans;
 
   Column& AddColumn(std::string name, std::string title, std::string dataField, double widthCm);
   Column* FindColumn(std::string_view name);

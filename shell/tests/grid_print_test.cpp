@@ -4,6 +4,7 @@
 //
 // With YANJI_PRINT_OUT set, the tests leave the PDF files of the printed
 // examples there for a look (pdftoppm -r 60 -png FILE.pdf NAME).
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
@@ -286,6 +287,73 @@ TEST(GridPrintReport, AGridWiderThanThePaperIsNeverCut) {
   // The title prints over every run of columns.
   EXPECT_EQ(std::count(all.begin(), all.end(), "报表"), static_cast<long>(doc.pages.size()));
   KeepPdf(*r, program.Path(), "wide_sheet");
+}
+
+// A title merged over some columns of a data row (报表管理's sheets) prints
+// whole, once across the printed columns it covers on each page, with no
+// column line through it; a merge crossing a page break prints again over
+// the columns that continue on the next page.
+TEST(GridPrintReport, AMergedTitlePrintsAcrossTheColumnsItCovers) {
+  struct Case {
+    const char* what;
+    int columns, widthPx, left, right;
+  };
+  const Case cases[] = {
+      {"across every column of a page", 5, 80, 0, 4},
+      {"over the middle columns", 6, 80, 2, 4},
+      {"across a sheet wider than the paper", 9, 110, 0, 8},
+  };
+  testing::TempProgramFolder program;
+  const std::string title = "二〇二四年度资产负债表（单位：元）";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texts head, titleRow, data;
+    for (int k = 1; k <= c.columns; ++k) {
+      head.push_back("栏" + std::to_string(k));
+      titleRow.push_back(k - 1 == c.left ? title : "");
+      data.push_back("甲" + std::to_string(k));
+    }
+    auto g = MakeGrid({1, {head, titleRow, data}, std::vector<int>(static_cast<std::size_t>(c.columns), c.widthPx)});
+    ASSERT_TRUE(g->Merge({1, c.left, 1, c.right}));
+    const auto r = BuildGridPrintReport(Request("报表", "", "", "", "", 1, g.get(), c.columns * c.widthPx));
+    const report::Document doc = report::Generate(*r);
+    int printedOnPages = 0;
+    for (const report::LaidPage& page : doc.pages) {
+      double from = 1e9, to = -1e9;  // the covered columns' headings on this page
+      std::vector<const report::LaidItem*> titles;
+      for (const report::LaidItem& item : page.items) {
+        for (int k = c.left; k <= c.right; ++k) {
+          if (item.text == head[static_cast<std::size_t>(k)]) {
+            from = std::min(from, item.x);
+            to = std::max(to, item.x + item.w);
+          }
+        }
+        if (item.kind == report::ItemKind::Text && item.text.find("资产负债表") != std::string::npos) {
+          titles.push_back(&item);
+        }
+      }
+      if (to < from) {
+        EXPECT_TRUE(titles.empty());
+        continue;
+      }
+      ASSERT_EQ(titles.size(), 1u);
+      const report::LaidItem& t = *titles.front();
+      ++printedOnPages;
+      EXPECT_EQ(t.text, title);
+      EXPECT_NEAR(t.x, from, 1e-6);
+      EXPECT_NEAR(t.x + t.w, to, 1e-6);
+      for (const report::LaidItem& line : page.items) {
+        const bool throughTitle = line.kind == report::ItemKind::Line && line.w == 0 && line.x > from + 1e-6 &&
+                                  line.x < to - 1e-6 && line.y < t.y + t.h - 1e-6 && line.y + line.h > t.y + 1e-6;
+        EXPECT_FALSE(throughTitle) << line.x;
+      }
+    }
+    EXPECT_GE(printedOnPages, c.columns == 9 ? 2 : 1);
+    // The other cells of the sheet still print in their columns.
+    const Texts first = report::PageTexts(doc, 0);
+    EXPECT_NE(std::find(first.begin(), first.end(), "甲1"), first.end());
+    if (c.columns == 9) KeepPdf(*r, program.Path(), "merged_title");
+  }
 }
 
 TEST(GridPrintReport, TitlesAndHeadingTexts) {
