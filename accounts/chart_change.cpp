@@ -70,17 +70,7 @@ ChartChange::ChartChange(const shell::AccountingContext& context, FaultHook faul
       m_faults(std::move(faults)),
       m_vouchers(context.voucherDbPath, context.DatabasePassword()) {}
 
-bool ChartChange::Backup(std::string_view name) {
-  const std::string path = m_context.UnitPath(name);
-  if (!fs::FileExists(path)) return true;
-  if (!m_backup.Take(path)) return Failed(m_backup.Error());
-  if (m_change.IsActive()) {
-    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
-    if (!table.IsOpen()) return Failed(table.LastError());
-    if (!m_change.Enlist(table)) return Failed(m_change.LastError());
-  }
-  return true;
-}
+bool ChartChange::Backup(std::string_view name) { return BackupPath(m_context.UnitPath(name)); }
 
 bool ChartChange::BackupPath(std::string_view path) {
   if (!fs::FileExists(path)) return true;

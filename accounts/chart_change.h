@@ -64,8 +64,9 @@ class ChartChange {
   // Copies the unit table `name` to lsk; a table the unit does not have is
   // left out (true).
   bool Backup(std::string_view name);
-  // Copies a table outside the unit folder (the wage sets of gzk) to lsk; a
-  // missing table is left out (true).
+  // Backup for a table named by its whole path, also outside the unit folder
+  // (the wage sets of gzk): copied to lsk and, in a journalled change, joined
+  // to the change set; a missing table is left out (true).
   bool BackupPath(std::string_view path);
   // Backs up the unit table `name` when `rename` will change one of its
   // records (one FindFirst); a table it leaves alone is neither copied nor
