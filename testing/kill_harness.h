@@ -12,6 +12,8 @@
 #pragma once
 
 #include <functional>
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,19 @@ struct KillOutcome {
 };
 
 KillOutcome KillAtEveryStep(const KillCheck& check);
+
+// The checks every kill test makes of its outcome: the harness ran, the
+// change did change something, every file change was a kill point, and no
+// kill left a mix of before and after.
+inline void ExpectEveryKillLeftBeforeOrAfter(const KillOutcome& out) {
+  if (!out.error.empty()) {
+    ADD_FAILURE() << out.error;
+    return;
+  }
+  EXPECT_NE(out.before, out.after);
+  EXPECT_EQ(out.killedAtStep, out.steps);
+  EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
+}
 
 // For tests that build their own kill loops: the file changes made so far
 // by this process, and the change at which it kills itself.

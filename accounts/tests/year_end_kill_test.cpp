@@ -41,10 +41,7 @@ TEST_F(YearEndKillTest, EveryKillLeavesBothBalanceTablesBeforeOrAfterTheRun) {
   };
   check.randomKills = 10;
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
-  ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_NE(out.before, out.after);
-  EXPECT_EQ(out.killedAtStep, out.steps);
-  EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
 }
 
 }  // namespace

@@ -61,11 +61,8 @@ TEST_P(DocumentKillTest, EveryKillLeavesTheTablesBeforeOrAfterTheSave) {
   };
   check.snapshot = [this] { return Snapshot(); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
-  ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_NE(out.before, out.after);
-  EXPECT_EQ(out.killedAtStep, out.steps);
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
   EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
-  EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
 }
 
 // 1: the voucher and the document; 0: the statements mode, which also

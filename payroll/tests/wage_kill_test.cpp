@@ -81,11 +81,8 @@ TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChan
     };
     check.snapshot = [this] { return Snapshot(); };
     const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
-    ASSERT_TRUE(out.error.empty()) << out.error;
-    EXPECT_NE(out.before, out.after);
-    EXPECT_EQ(out.killedAtStep, out.steps);
+    yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
     EXPECT_EQ(out.after.find("DOUBLED KEY"), std::string::npos);
-    EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
   }
 }
 

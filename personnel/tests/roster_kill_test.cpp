@@ -39,10 +39,7 @@ TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
     return all;
   };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
-  ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_NE(out.before, out.after);
-  EXPECT_EQ(out.killedAtStep, out.steps);
-  EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
 }
 
 }  // namespace
