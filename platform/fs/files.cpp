@@ -19,6 +19,7 @@
 
 #include "platform/fs/file_ops.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 
 namespace yj::fs {
@@ -69,6 +70,7 @@ bool ReplaceFile(const stdfs::path& target, Fill fill) {
   if (fd < 0) return false;
   bool ok = fill(fd) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
+  if (ok) detail::FileChangeStep();  // a kill here leaves the target as it was
   if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(tempPath.c_str());
@@ -161,6 +163,7 @@ bool WriteFile(std::string_view path, std::string_view bytes) {
 
 bool AppendFile(std::string_view path, std::string_view bytes) {
   const stdfs::path p = NativePath(path);
+  detail::FileChangeStep();
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
@@ -172,6 +175,7 @@ bool CopyFile(std::string_view from, std::string_view to) { return CopyNativeFil
 
 bool RenameFile(std::string_view from, std::string_view to) {
   const stdfs::path a = NativePath(from), b = NativePath(to);
+  detail::FileChangeStep();
   if (::rename(a.c_str(), b.c_str()) == 0) {
     SyncFolderOf(b);
     return true;
@@ -183,6 +187,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
 
 bool DeleteFile(std::string_view path) {
   const stdfs::path p = NativePath(path);
+  detail::FileChangeStep();
   if (::unlink(p.c_str()) == 0) return true;
   return errno == ENOENT || errno == ENOTDIR;
 }

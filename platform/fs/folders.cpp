@@ -16,6 +16,7 @@
 
 #include "platform/fs/file_ops.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
 
@@ -102,11 +103,26 @@ bool CopyTree(const stdfs::path& from, const stdfs::path& to, const stdfs::path&
   return all;
 }
 
+// Removes a tree entry by entry, deepest first, each removal one file
+// change (a kill part way leaves part of the tree).
+void RemoveTree(const stdfs::path& p) {
+  std::error_code ec;
+  if (stdfs::is_directory(stdfs::symlink_status(p, ec))) {
+    std::vector<stdfs::path> entries;
+    for (stdfs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (const stdfs::path& entry : entries) RemoveTree(entry);
+  }
+  detail::FileChangeStep();
+  stdfs::remove(p, ec);
+}
+
 }  // namespace
 
 bool CreateFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);
   std::error_code ec;
+  if (stdfs::is_directory(p, ec)) return true;
+  detail::FileChangeStep();
   stdfs::create_directories(p, ec);
   return stdfs::is_directory(p, ec);
 }
@@ -120,7 +136,7 @@ bool DeleteFolder(std::string_view path) {
   const stdfs::file_status st = stdfs::symlink_status(p, ec);
   if (!stdfs::exists(st)) return true;
   if (!stdfs::is_directory(st)) return false;  // a file or a link is not a folder
-  stdfs::remove_all(p, ec);
+  RemoveTree(p);
   return !stdfs::exists(stdfs::symlink_status(p, ec));
 }
 

@@ -6,38 +6,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fs/kill_point.h"
 #include "platform/text/system_errors.h"
 
 namespace yj::store::detail {
 namespace {
 
-std::int64_t g_killCountdown = 0;
-bool g_killTears = false;
-std::uint64_t g_fileChanges = 0;
+// The store's file changes count among all file changes of the process
+// (platform/fs kill points), so a crash test kills at each in turn.
+bool KillPointReached() { return fs::detail::FileChangeKillPoint(); }
 
-// True when this change is the one the crash test dies at.
-bool KillPointReached() {
-  ++g_fileChanges;
-  return g_killCountdown > 0 && --g_killCountdown == 0;
-}
-
-[[noreturn]] void KillNow() {
-  ::raise(SIGKILL);
-  for (;;) ::pause();
-}
+[[noreturn]] void KillNow() { fs::detail::KillProcessNow(); }
 
 }  // namespace
 
-void SetKillPointForTesting(std::int64_t countdown, bool tear) {
-  g_killCountdown = countdown;
-  g_killTears = tear;
-}
+void SetKillPointForTesting(std::int64_t countdown, bool tear) { fs::detail::SetKillPointForTesting(countdown, tear); }
 
-std::uint64_t FileChangesForTesting() { return g_fileChanges; }
+std::uint64_t FileChangesForTesting() { return fs::detail::FileChangesForTesting(); }
 
 StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
   if (this != &other) {
@@ -99,7 +87,7 @@ bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size
   if (m_fd < 0) return false;
   const auto* p = static_cast<const char*>(data);
   if (KillPointReached()) {
-    if (g_killTears && size > 1) {
+    if (fs::detail::KillTears() && size > 1) {
       const ssize_t torn = ::pwrite(m_fd, p, size / 2, static_cast<off_t>(offset));
       (void)torn;
     }
@@ -191,6 +179,11 @@ bool RemoveFile(const std::filesystem::path& path) {
 bool FileExistsNative(const std::filesystem::path& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathExistsNative(const std::filesystem::path& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace yj::store::detail

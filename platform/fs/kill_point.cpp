@@ -1,0 +1,36 @@
+// The shared count of file changes and the kill point of the crash tests.
+#include "platform/fs/kill_point.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+namespace yj::fs::detail {
+namespace {
+
+std::int64_t g_killCountdown = 0;
+bool g_killTears = false;
+std::uint64_t g_fileChanges = 0;
+
+}  // namespace
+
+bool FileChangeKillPoint() {
+  ++g_fileChanges;
+  return g_killCountdown > 0 && --g_killCountdown == 0;
+}
+
+bool KillTears() { return g_killTears; }
+
+void KillProcessNow() {
+  ::raise(SIGKILL);
+  for (;;) ::pause();
+}
+
+void SetKillPointForTesting(std::int64_t countdown, bool tear) {
+  g_killCountdown = countdown;
+  g_killTears = tear;
+}
+
+std::uint64_t FileChangesForTesting() { return g_fileChanges; }
+
+}  // namespace yj::fs::detail

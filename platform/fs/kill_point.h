@@ -1,0 +1,30 @@
+// Kill points for the crash tests: every file change made through
+// platform/fs or the table store (a write, sync, truncation, copy, rename,
+// deletion, a folder made or removed) counts one step, and a test process
+// may ask to be killed at a given step, so a test kills a routine at each of
+// its file changes in turn. Off (no countdown) in the program.
+#pragma once
+
+#include <cstdint>
+
+namespace yj::fs::detail {
+
+// Counts one file change; true when the process is to die at it (the
+// caller then calls KillProcessNow, after a torn write if KillTears()).
+bool FileChangeKillPoint();
+bool KillTears();
+[[noreturn]] void KillProcessNow();
+
+// After `countdown` more file changes the process kills itself with
+// SIGKILL; with `tear`, a fatal write first writes part of its bytes. 0
+// turns it off.
+void SetKillPointForTesting(std::int64_t countdown, bool tear);
+// The file changes made so far by this process.
+std::uint64_t FileChangesForTesting();
+
+// Counts a change that cannot be torn and dies at it when asked.
+inline void FileChangeStep() {
+  if (FileChangeKillPoint()) KillProcessNow();
+}
+
+}  // namespace yj::fs::detail
