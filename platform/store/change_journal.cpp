@@ -10,7 +10,7 @@
 //   2 Originals: id (4), record bytes on disk (4), count (4), then per
 //                record: number (8), bytes as on disk
 //   3 Created:   path
-//   4 Renamed:   old path, new path
+//   4 Renamed:   old path, new path (of a file or a folder)
 // Paths are native, absolute: length (2) and bytes.
 #include "platform/store/change_journal.h"
 
@@ -289,9 +289,10 @@ bool UndoCreatedFile(const std::filesystem::path& file, std::string* error) {
 }
 
 bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
-  // Done already when the old name is back (or the rename never happened).
-  if (FileExistsNative(from) || !FileExistsNative(to)) return true;
-  if (!RenameOver(to, from) || !SyncFolder(from.parent_path())) {
+  // A file or a whole folder. Done already when the old name is back (or
+  // the rename never happened).
+  if (PathExistsNative(from) || !PathExistsNative(to)) return true;
+  if (!RenameOver(to, from) || !SyncFolder(from.parent_path()) || !SyncFolder(to.parent_path())) {
     if (error) *error = "撤销修改时改回文件名失败（" + SystemErrorText() + "）：" + from.string();
     return false;
   }

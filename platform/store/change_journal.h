@@ -10,7 +10,7 @@
 //   - Originals: the bytes on disk of records a commit is about to overwrite
 //     in place, each record the first time only;
 //   - Created: a file about to be created (it goes on roll-back);
-//   - Renamed: a file about to be renamed (it is renamed back).
+//   - Renamed: a file or folder about to be renamed (it is renamed back).
 // Removing the journal (synced) is the commit of the whole change.
 //
 // Rolling back reads the entries up to the first that does not check out (a

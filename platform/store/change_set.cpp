@@ -111,7 +111,7 @@ bool ChangeSet::EnlistRename(std::string_view from, std::string_view to) {
   step->kind = Step::Kind::Renamed;
   step->from = Absolute(from);
   step->to = Absolute(to);
-  if (std::filesystem::exists(step->to)) return Fail("文件已存在：" + std::string(to));
+  if (detail::PathExistsNative(step->to)) return Fail("文件已存在：" + std::string(to));
   std::string why;
   if (!m_journal->AppendRenamed(step->from, step->to, &why)) return Fail(why);
   m_steps.push_back(std::move(step));
@@ -125,6 +125,16 @@ bool ChangeSet::Commit() {
       const std::string why = step->mark->state->LastError();
       RollBack();
       return Fail(why);
+    }
+  }
+  // Renames reach the disk with their folders; both names last before the
+  // journal goes, or a power cut could keep neither the old state nor the
+  // new one.
+  for (const auto& step : m_steps) {
+    if (step->kind != Step::Kind::Renamed) continue;
+    if (!detail::SyncFolder(step->from.parent_path()) || !detail::SyncFolder(step->to.parent_path())) {
+      RollBack();
+      return Fail("写入目录失败：" + step->to.string());
     }
   }
   std::string why;

@@ -21,8 +21,11 @@
 //   place, the first time each, before it overwrites them. Added records
 //   and memo values cost the journal nothing: the cost grows with the
 //   records changed, never with the table, and no table is copied.
-// - A file is enlisted before it is created (EnlistNewFile) or renamed
-//   (EnlistRename); rolling back deletes it or renames it back.
+// - A file is enlisted before it is created (EnlistNewFile), a file or a
+//   whole folder before it is renamed or moved elsewhere on the same disk
+//   (EnlistRename); rolling back deletes the file or renames it back. A
+//   folder swap is two renames: the old folder aside, the new one into its
+//   place; the folders' contents cost the journal nothing.
 // - Commit commits every enlisted table, then removes the journal (synced):
 //   that removal is the moment the change counts as made. The journal is on
 //   disk before any enlisted table is written; since it puts the tables back
@@ -79,7 +82,8 @@ class ChangeSet {
   // A file (a table's `.edb`, with its `.edt`, or any other file) about to
   // be created where none is.
   bool EnlistNewFile(std::string_view path);
-  // A file about to be renamed from `from` to `to` (where none is).
+  // A file or folder about to be renamed from `from` to `to` (where nothing
+  // is); Commit makes both names last before the journal goes.
   bool EnlistRename(std::string_view from, std::string_view to);
   // Commits every enlisted table and removes the journal. On a failure the
   // change is rolled back and false returned.

@@ -54,6 +54,8 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
 // True when the file is gone afterwards.
 bool RemoveFile(const std::filesystem::path& path);
 bool FileExistsNative(const std::filesystem::path& path);
+// A file, a folder or a link of that name.
+bool PathExistsNative(const std::filesystem::path& path);
 
 // For the crash test only: after `countdown` more file changes (writes,
 // syncs, renames, deletions, truncations) the process kills itself with SIGKILL; with

@@ -1,4 +1,4 @@
-// Change sets: a change over several tables and files commits whole, rolls
+// Change sets: a change over several tables, files and folders commits whole, rolls
 // back whole (by the program, or from its journal after a kill, also a kill
 // during the roll-back), and journals only what it changes.
 #include <sys/wait.h>
@@ -41,6 +41,18 @@ class ChangeSetTest : public StoreTest {
       ASSERT_TRUE(d.AddRecord({7}));
       ASSERT_TRUE(d.Close());
     }
+    // Two folders of books for a folder swap, and the folder the old one
+    // is moved into.
+    for (const auto& [folder, name] : {std::pair{"books", "旧"}, std::pair{"staged", "新"}}) {
+      ASSERT_TRUE(fs::CreateFolder(PathOf(std::string(folder) + "\\sub")));
+      const std::string path = PathOf(std::string(folder) + "\\t.edb");
+      ASSERT_TRUE(CreateTable(path, SimpleFields(), Password));
+      Table t;
+      ASSERT_TRUE(t.Open(path, Password));
+      ASSERT_TRUE(t.AddRecord({1, name, 1.0, 0.0, name}));
+      ASSERT_TRUE(t.Close());
+    }
+    ASSERT_TRUE(fs::CreateFolder(PathOf("aside")));
   }
 
   OpenOptions AOptions() const { return OpenOptions{"", {"abh.enx"}, false}; }
@@ -70,6 +82,12 @@ class ChangeSetTest : public StoreTest {
     if (!change.EnlistRename(PathOf("d.edb"), PathOf("e.edb")) ||
         !fs::RenameFile(PathOf("d.edb"), PathOf("e.edb")))
       return false;
+    // The folder swap: the old books aside into another folder, the staged
+    // books into their place.
+    if (!change.EnlistRename(PathOf("books"), PathOf("aside\\books")) ||
+        !fs::RenameFile(PathOf("books"), PathOf("aside\\books")) ||
+        !change.EnlistRename(PathOf("staged"), PathOf("books")) || !fs::RenameFile(PathOf("staged"), PathOf("books")))
+      return false;
     if (!a.Close()) return false;
     return !commit || change.Commit();
   }
@@ -78,7 +96,8 @@ class ChangeSetTest : public StoreTest {
   // records: a mix of before and after shows.
   std::string Snapshot() const {
     std::string all;
-    for (const char* name : {"a.edb", "b.edb", "c.edb", "d.edb", "e.edb"}) {
+    for (const char* name : {"a.edb", "b.edb", "c.edb", "d.edb", "e.edb", "books\\t.edb", "staged\\t.edb",
+                             "aside\\books\\t.edb"}) {
       all += std::string(name) + ":";
       if (!fs::FileExists(PathOf(name))) {
         all += "-\n";
@@ -132,6 +151,10 @@ TEST_F(ChangeSetTest, CommitKeepsTheWholeChangeAndLeavesNoJournal) {
   EXPECT_NE(after.find("c.edb: 1|丙|"), std::string::npos) << after;
   EXPECT_NE(after.find("d.edb:-"), std::string::npos) << after;
   EXPECT_NE(after.find("e.edb: 7|"), std::string::npos) << after;
+  EXPECT_NE(after.find("books\\t.edb: 1|新|"), std::string::npos) << after;
+  EXPECT_NE(after.find("aside\\books\\t.edb: 1|旧|"), std::string::npos) << after;
+  EXPECT_NE(after.find("staged\\t.edb:-"), std::string::npos) << after;
+  EXPECT_TRUE(fs::FolderExists(PathOf("books\\sub")));
   EXPECT_EQ(after.find("index!"), std::string::npos) << after;
 }
 
@@ -155,6 +178,8 @@ TEST_F(ChangeSetTest, RollBackPutsEveryFileBackByteForByte) {
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadRaw(files[i]), raw[i]) << files[i];
     EXPECT_FALSE(fs::FileExists(PathOf("c.edb")));
     EXPECT_FALSE(fs::FileExists(PathOf("e.edb")));
+    EXPECT_FALSE(fs::FolderExists(PathOf("aside\\books")));
+    EXPECT_TRUE(fs::FolderExists(PathOf("staged\\sub")));
     EXPECT_FALSE(HasInterruptedChange(m_folder.Path()));
   }
 }
@@ -243,6 +268,7 @@ TEST_F(ChangeSetTest, ExistingFilesAreNeverEnlistedAsNewOrAsRenameTargets) {
   ASSERT_TRUE(change.Begin(m_folder.Path()));
   EXPECT_FALSE(change.EnlistNewFile(PathOf("a.edb")));
   EXPECT_FALSE(change.EnlistRename(PathOf("d.edb"), PathOf("b.edb")));
+  EXPECT_FALSE(change.EnlistRename(PathOf("staged"), PathOf("books")));
   ASSERT_TRUE(change.RollBack());
   EXPECT_TRUE(fs::FileExists(PathOf("a.edb")));
   EXPECT_TRUE(fs::FileExists(PathOf("b.edb")));
