@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
@@ -44,10 +45,11 @@ const AccountingUnit* FindUnit(const std::vector<AccountingUnit>& units, std::in
 
 // Rewrites 单位 of every group whose members list the unit of `oldCode`:
 // each such entry becomes `replacement`, or is dropped when there is none.
-bool UpdateOperatorUnits(const PasswordEntry& databasePassword, double oldCode,
+// The operator table joins `change` before its first write.
+bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& databasePassword, double oldCode,
                          const std::optional<UnitRef>& replacement) {
   store::Table table = OpenDatabaseWithPassword(OperatorDbPath(), databasePassword);
-  if (!table.IsOpen()) return false;
+  if (!table.IsOpen() || !change.Enlist(table)) return false;
   for (bool more = table.GoFirst(); more; more = table.GoNext()) {
     if (table.IsDeleted()) continue;
     const std::string stored = table.Text("单位");
@@ -71,6 +73,17 @@ bool UpdateOperatorUnits(const PasswordEntry& databasePassword, double oldCode,
     if (changed && !table.Write("单位", JoinTextArray(entries, "|"))) return false;
   }
   return table.Close();
+}
+
+// A recode or a deletion changes the unit table, the operator table and the
+// unit's folder as one change set journalled in the system folder, which the
+// start-up recovers before the login reads these tables: a failure, or a
+// kill at any moment, leaves all three as they were.
+std::string UnitChangeFolder() { return fs::InProgramFolder(SystemFolderName); }
+
+// Renames a folder as a step of `change`.
+bool MoveFolder(store::ChangeSet& change, const std::string& from, const std::string& to) {
+  return change.EnlistRename(from, to) && fs::RenameFile(from, to);
 }
 
 bool ClearTable(const std::string& path, const std::string& password) {
@@ -223,28 +236,31 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
       return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + UnitCodeText(code), WarningIcon);
   }
 
+  // The copies of the two tables in lsk; they go back only when the change
+  // set itself cannot be rolled back.
   TableBackup backup;
   if (!backup.Take(UnitDbPath()) || !backup.Take(OperatorDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
   const double oldCode = original->code;
-  auto fail = [&]() {
-    backup.RestoreAll();
-    return Outcome::Failure(std::string(ModifyFailedMessage));
-  };
-  {
+  store::ChangeSet change;
+  const bool changed = [&] {
+    if (!change.Begin(UnitChangeFolder())) return false;
     store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-    if (!table.IsOpen() || !table.GoTo(recordNumber) ||
+    if (!table.IsOpen() || !change.Enlist(table) || !table.GoTo(recordNumber) ||
         !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
-        !table.Close()) {
-      table.Close();
-      return fail();
+        !table.Close())
+      return false;
+    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}))
+      return false;
+    // The books move with one rename: never a copy half made or half gone.
+    if (recoded && fs::FolderExists(oldFolder) && !MoveFolder(change, oldFolder, newFolder)) return false;
+    return change.Commit();
+  }();
+  if (!changed) {
+    if (!change.RollBack()) {
+      backup.RestoreAll();
+      if (recoded && !fs::FolderExists(oldFolder)) fs::RenameFile(newFolder, oldFolder);
     }
-  }
-  if (!UpdateOperatorUnits(databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)})) return fail();
-  if (recoded && fs::FolderExists(oldFolder)) {
-    if (!CopyVerified(oldFolder, newFolder)) return fail();
-    // The books are safe in the new folder; a folder that does not go away
-    // completely leaves only a stale copy behind.
-    fs::DeleteFolder(oldFolder);
+    return Outcome::Failure(std::string(ModifyFailedMessage));
   }
   return Outcome::Success("修改成功");
 }
@@ -261,27 +277,39 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   const double code = unit->code;
   const std::string folder = UnitBooksFolder(unit->CodeText());
   const std::string safety = fs::InProgramFolder("lsk\\dwbf\\" + unit->CodeText());
+  // The copies of the two tables in lsk; they go back only when the change
+  // set itself cannot be rolled back.
   TableBackup backup;
   if (!backup.Take(OperatorDbPath()) || !backup.Take(UnitDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
   const bool hasFolder = fs::FolderExists(folder);
-  if (hasFolder) {
-    fs::DeleteFolder(safety);
-    if (!CopyVerified(folder, safety)) return Outcome::Failure("数据备份失败", ErrorIcon);
-  }
-  auto fail = [&]() {
-    backup.RestoreAll();
-    if (hasFolder && !FolderCopyVerified(safety, folder)) CopyFolderTree(safety, folder);
-    return Outcome::Failure("操作失败", ErrorIcon);
-  };
-  {
+  // The books are not copied: the folder itself moves aside to lsk\dwbf and
+  // stays there as the safety copy (an older one of that code goes first).
+  if (hasFolder && (!fs::DeleteFolder(safety) || !fs::CreateFolder(fs::ParentFolder(safety))))
+    return Outcome::Failure("数据备份失败", ErrorIcon);
+
+  store::ChangeSet change;
+  const bool deleted = [&] {
+    if (!change.Begin(UnitChangeFolder())) return false;
     store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-    const bool removed = table.IsOpen() && table.DeleteWhere([&](const store::RecordView& r) {
+    const bool flagged = table.IsOpen() && change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
       return SameCode(r.Number("单位代码"), code);
-    }) && table.Purge();
-    if (!table.Close() || !removed) return fail();
+    });
+    if (!table.Close() || !flagged) return false;
+    if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt)) return false;
+    if (hasFolder && !MoveFolder(change, folder, safety)) return false;
+    return change.Commit();
+  }();
+  if (!deleted) {
+    if (!change.RollBack()) {
+      backup.RestoreAll();
+      if (hasFolder && !fs::FolderExists(folder)) fs::RenameFile(safety, folder);
+    }
+    return Outcome::Failure("操作失败", ErrorIcon);
   }
-  if (!UpdateOperatorUnits(databasePassword, code, std::nullopt)) return fail();
-  if (hasFolder && !fs::DeleteFolder(folder)) return fail();
+  // The flagged record is purged once the change is kept; should the purge
+  // fail, the record stays flagged, and a flagged record is no unit.
+  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
+  if (table.IsOpen()) table.Purge();
   return Outcome::Success();
 }
 

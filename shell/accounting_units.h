@@ -12,9 +12,11 @@
 //     lists (name "!" code, joined by "&" and "|") stay readable;
 //   - renaming, recoding or deleting a unit carries the change into every
 //     operator's unit list in pswd.edb;
-//   - a unit folder is moved or deleted only after a copy of it has been
-//     verified; tables are copied to lsk before a change that writes more
-//     than one of them and copied back when a later step fails.
+//   - a new unit's folder is the verified copy of the template; a recode
+//     or a deletion is one change set journalled in cdk: the unit's row,
+//     the operators' lists and the rename of its folder (to hsk\<new code>,
+//     or aside to lsk\dwbf\<code>) land together or not at all, also when
+//     the program is killed half way (the next start rolls it back).
 //
 // The windows ask before a destructive action; these routines assume the
 // operator has confirmed (DeleteAccountingUnit: the question "本操作将删除
@@ -98,22 +100,25 @@ Outcome CreateAccountingUnit(const UnitInput& input, const PasswordEntry& databa
 
 // 修改 of the unit at `recordNumber`: "代码或名称重复，请修改" when another unit
 // has the code or the name; refuses a new code for the unit logged in
-// (`loginUnitCode`) and a new code whose folder exists. Backs up hsdw.edb and
-// pswd.edb, rewrites the record, carries the name and code into the
-// operators' unit lists and, for a new code, moves the books folder (copy,
-// verify, delete the old). Answers "修改成功", or "修改失败" with the tables
-// restored and the old folder kept; UnitNotFoundMessage when no record is at
-// `recordNumber` (checked after the duplicates).
+// (`loginUnitCode`) and a new code whose folder exists. Copies hsdw.edb and
+// pswd.edb to lsk, then, as one change set, rewrites the record, carries the
+// name and code into the operators' unit lists and, for a new code, renames
+// the books folder hsk\<old> to hsk\<new>. Answers "修改成功", or "修改失败"
+// with the tables and the folder as they were (the lsk copies go back only
+// when the change set cannot be rolled back); UnitNotFoundMessage when no
+// record is at `recordNumber` (checked after the duplicates).
 Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& input, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode);
 
 // 删除 of the unit at `recordNumber`, after the operator confirmed.
 // "只有一个核算单位，不能删除，否则不能登陆" for the last unit; the unit logged in
-// is refused. Backs up pswd.edb and hsdw.edb and copies the books folder to
-// lsk\dwbf\<code> (verified; the copy stays as a safety copy); a failed copy
-// stops with "数据备份失败" and nothing changed. Then deletes the record,
-// removes the unit from the operators' lists and deletes the folder; on a
-// failure "操作失败" (error icon), the tables and the folder are put back.
+// is refused. Copies pswd.edb and hsdw.edb to lsk; a failed copy stops with
+// "数据备份失败" and nothing changed. Then, as one change set, flags the
+// record, removes the unit from the operators' lists and moves the books
+// folder to lsk\dwbf\<code>, where it stays as the safety copy (replacing
+// an older one); the record is purged after. On a failure "操作失败" (error
+// icon), the tables and the folder are as they were (the lsk copies go back
+// only when the change set cannot be rolled back).
 // A record number that names no unit does nothing (failure, no message).
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode);

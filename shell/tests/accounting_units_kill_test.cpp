@@ -1,0 +1,83 @@
+// A unit's recode and deletion killed at every file change and at random
+// moments: the next start leaves the unit whole as before (its row, its
+// folder, the operators' entries) or whole as after, never a row without its
+// folder or a folder under a code no row names.
+#include <gtest/gtest.h>
+
+#include "shell/accounting_units.h"
+#include "shell/interrupted_saves.h"
+#include "shell/tests/operator_fixture.h"
+#include "testing/kill_harness.h"
+
+namespace yj::shell {
+namespace {
+
+class UnitKillTest : public testing::OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteUnits({{1001, "总部"}, {1002, "分部"}, {1005, "东部"}});
+    WriteOperators({{"管理员", {"yyy", "乙"}, {"907", "p"}, {"总部!1001&分部!1002", "分部!1002&东部!1005"}}});
+    for (const char* code : {"1001", "1002", "1005"}) {
+      const std::string folder = m_folder / ("hsk\\" + std::string(code));
+      ASSERT_TRUE(fs::CreateFolder(folder + "\\sub"));
+      ASSERT_TRUE(store::CreateTable(folder + "\\pz.edb", {{"摘要", store::FieldType::Text, 20}}, DbText()));
+      store::Table table;
+      ASSERT_TRUE(table.Open(folder + "\\pz.edb", DbText()));
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(table.AddRecord({std::string(code) + "行"}));
+      ASSERT_TRUE(table.Close());
+      ASSERT_TRUE(fs::WriteFile(folder + "\\vedi.ini", "[单位]\r\n代码=" + std::string(code) + "\r\n"));
+      ASSERT_TRUE(fs::WriteFile(folder + "\\sub\\a.txt", code));
+    }
+  }
+
+  // The units with every field, the operators' entries, and every folder of
+  // hsk with its files and the voucher lines it holds, as the program reads
+  // them after its recovery. The safety copies in lsk are no part of the
+  // books.
+  std::string Snapshot() {
+    std::string s;
+    for (const auto& u : ReadAccountingUnits(Db()))
+      s += u.CodeText() + ":" + u.name + ":" + u.address + ":" + u.legalRepresentative + ":" + u.phone + "\n";
+    for (const auto& e : StoredUnitEntries()) s += "entry " + e + "\n";
+    for (const auto& code : fs::ListFolders(m_folder / "hsk")) {
+      const std::string folder = m_folder / ("hsk\\" + code);
+      s += "hsk\\" + code + ":";
+      for (const auto& f : fs::ListFiles(folder)) s += " " + f;
+      for (const auto& f : fs::ListFiles(folder + "\\sub")) s += " sub\\" + f + "=" + fs::ReadFile(folder + "\\sub\\" + f).value_or("?");
+      store::Table pz;
+      if (pz.Open(folder + "\\pz.edb", DbText())) {
+        pz.Scan([&](const store::RecordView& r) {
+          s += (r.IsDeleted() ? " *" : " ") + r.Text(1);
+          return true;
+        });
+      }
+      s += "\n";
+    }
+    if (fs::FileExists(m_folder / "cdk\\change.ecs")) s += "journal\n";
+    return s;
+  }
+};
+
+TEST_F(UnitKillTest, EveryKillOfARecodeOrADeletionLeavesTheUnitWholeBeforeOrAfter) {
+  struct Case {
+    const char* what;
+    std::function<bool()> routine;
+  };
+  const std::vector<Case> cases{
+      {"recode 1002 to 1003", [this] { return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001").ok; }},
+      {"delete 1002", [this] { return DeleteAccountingUnit(2, Db(), "1001").ok; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yj::testing::KillCheck check;
+    check.folder = m_folder.Path();
+    check.routine = c.routine;
+    check.recover = [] { RecoverInterruptedSaves(SharedDataFolders()); };
+    check.snapshot = [this] { return Snapshot(); };
+    check.randomKills = 10;
+    yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  }
+}
+
+}  // namespace
+}  // namespace yj::shell
