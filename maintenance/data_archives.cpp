@@ -6,6 +6,7 @@
 #include "maintenance/auto_backup.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/verify_table.h"
 #include "platform/text/date_time.h"
@@ -93,6 +94,26 @@ bool KeepBackupRecord(const std::string& staged, const shell::PasswordEntry& set
     const std::string current = shell::ReadEncryptedIniValue(SettingsFilePath(), password, k.section, k.key);
     if (current.empty()) continue;
     if (!shell::WriteEncryptedIniValue(staged, password, k.section, k.key, current)) return false;
+  }
+  return true;
+}
+
+// Copies into the staged folder `staged` every file and folder of the live
+// folder `live` that the archive does not hold. Left out: a change-set
+// journal, and a table's own journal (.ejn) whose table the archive brings;
+// both belong to the data being replaced.
+bool CompleteStagedFolder(const std::string& live, const std::string& staged) {
+  if (!fs::CreateFolder(staged)) return false;
+  for (const std::string& name : fs::ListFiles(live)) {
+    const std::string target = fs::JoinPath(staged, name);
+    if (fs::Exists(target) || name == "change.ecs") continue;
+    if (ToLowerAscii(fs::Extension(name)) == ".ejn" && fs::Exists(fs::ReplaceExtension(target, ".edb"))) continue;
+    if (!fs::CopyFile(fs::JoinPath(live, name), target)) return false;
+  }
+  for (const std::string& name : fs::ListFolders(live)) {
+    const std::string target = fs::JoinPath(staged, name);
+    if (fs::FileExists(target)) continue;  // the archive's file wins
+    if (!CompleteStagedFolder(fs::JoinPath(live, name), target)) return false;
   }
   return true;
 }
@@ -245,8 +266,13 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   if (!fs::FileExists(request.archivePath))
     return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
   store::CloseAllTables();
-  if (!fs::CreateFolder(fs::InProgramFolder("zdbf")) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
-      !fs::CreateFolder(staging))
+  // A swap cut short by a kill is put back before its folders are cleared.
+  const std::string zdbf = fs::InProgramFolder("zdbf");
+  if (const store::ChangeRecovery r = store::RecoverInterruptedChanges(zdbf); !r.ok)
+    return shell::Outcome::Failure(request.failureText + "：上次恢复被中断，不能放回原有数据（" + r.error + "）",
+                                   shell::ErrorIcon);
+  if (!fs::CreateFolder(zdbf) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
+      !fs::CreateFolder(staging) || !fs::CreateFolder(aside))
     return refuse("不能建立临时目录 " + fs::ShownPath(staging));
 
   // 1. Extract beside the data; nothing of the data is touched yet.
@@ -298,48 +324,45 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
     if (!saved.ok) return refuse("不能保存现有数据（" + saved.error + "）");
   }
 
-  // 5. Move in, file by file; undo everything on the first failure.
-  struct Moved {
-    std::string relative;
-    bool hadOriginal = false;
-  };
-  std::vector<Moved> moved;
-  std::vector<std::string> created;  // folders the restore made, parents first
-  auto undo = [&] {
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-      const std::string target = fs::InProgramFolder(it->relative);
-      fs::RenameFile(target, fs::JoinPath(staging, it->relative));
-      if (it->hadOriginal) fs::RenameFile(fs::JoinPath(aside, it->relative), target);
-    }
-    for (auto it = created.rbegin(); it != created.rend(); ++it) fs::DeleteFolder(fs::InProgramFolder(*it));
-  };
-  for (const std::string& relative : folders) {
-    const std::string target = fs::InProgramFolder(relative);
-    if (fs::FolderExists(target)) continue;
-    if (!fs::CreateFolder(target)) {
-      undo();
-      return refuse("不能建立目录 " + fs::ShownPath(target));
-    }
-    created.push_back(relative);
+  // 5. Each staged folder is made whole: what the program folder holds and
+  //    the archive does not is copied in, so the swap keeps it.
+  for (const std::string& name : topFolders) {
+    const std::string live = fs::InProgramFolder(name);
+    if (fs::FolderExists(live) && !CompleteStagedFolder(live, fs::JoinPath(staging, name)))
+      return refuse("不能复制 " + fs::ShownPath(live) + " 中的文件");
   }
-  for (const std::string& relative : files) {
-    const std::string target = fs::InProgramFolder(relative);
-    const std::string from = fs::JoinPath(staging, relative);
-    Moved m{relative, fs::Exists(target)};
-    if (m.hadOriginal) {
-      const std::string parked = fs::JoinPath(aside, relative);
-      if (!fs::CreateFolder(fs::ParentFolder(parked)) || !fs::RenameFile(target, parked)) {
-        undo();
-        return refuse("不能移动文件 " + fs::ShownPath(target));
-      }
+
+  // 6. The swap, one change set journalled in zdbf: each live folder (and
+  //    cdk.ini) is renamed aside into hfjy, the staged one into its place.
+  //    A failure renames everything back; so does the next start after a
+  //    kill, before any table is read.
+  store::ChangeSet change;
+  std::string failed;
+  const bool swapped = [&] {
+    if (!change.Begin(zdbf)) {
+      failed = change.LastError();
+      return false;
     }
-    const bool seamAllows = !request.beforeMove || request.beforeMove(relative);
-    if (!seamAllows || !fs::CreateFolder(fs::ParentFolder(target)) || !fs::RenameFile(from, target)) {
-      if (m.hadOriginal) fs::RenameFile(fs::JoinPath(aside, relative), target);
-      undo();
-      return refuse("不能移动文件 " + fs::ShownPath(target));
+    std::vector<std::string> names = topFolders;
+    names.insert(names.end(), topFiles.begin(), topFiles.end());
+    for (const std::string& name : names) {
+      const std::string live = fs::InProgramFolder(name);
+      const std::string staged = fs::JoinPath(staging, name);
+      const std::string parked = fs::JoinPath(aside, name);
+      failed = "不能移动 " + fs::ShownPath(live);
+      if (fs::Exists(live) && (!change.EnlistRename(live, parked) || !fs::RenameFile(live, parked))) return false;
+      if (request.beforeMove && !request.beforeMove(name)) return false;
+      if (!change.EnlistRename(staged, live) || !fs::RenameFile(staged, live)) return false;
     }
-    moved.push_back(m);
+    failed = "不能完成恢复（" + change.LastError() + "）";
+    return change.Commit();
+  }();
+  if (!swapped) {
+    if (change.RollBack()) return refuse(failed);
+    // The journal stays: the next start renames the rest back.
+    return shell::Outcome::Failure(request.failureText + "：" + failed + "。原有数据保存在 " + fs::ShownPath(aside) +
+                                       " 中，下次启动时将放回原处。",
+                                   shell::ErrorIcon);
   }
   fs::DeleteFolder(staging);
   fs::DeleteFolder(aside);

@@ -8,21 +8,25 @@
 //   main1.yj / main2.yj (zdbf) the 11 data folders (auto_backup.h)
 //   out.yj   (export folder)  cdk rsk gzk hsk tck spk jgk khk gyk xsk cgk cwk
 //
-// A restore never leaves the data half replaced. In order: the archive is
-// extracted into the staging folder zdbf\hfzc of the program folder
-// (platform/zip refuses entries outside it, links and bad checksums before
-// it writes anything); every top-level name must be one the kind of archive
-// may hold; every table (*.edb) must read through under the database
-// password and cdk.ini must decipher under the settings password; what the
-// archive will replace is archived into the safety archive zdbf\hfq.yj;
-// then file by file each original is moved aside into zdbf\hfjy and the
-// restored file moved into its place. When any move fails, every restored
-// file is moved out again and every original back, and the failure says
-// that nothing changed. Files of the program folder that the archive does
-// not hold stay as they are. A restored cdk.ini keeps the backup record of
-// the current one ([备份目录] 路径, 备份时间; [自动备份] 备份时间1, 备份时间2):
-// the record describes archives that lie outside the restored data and are
-// still there.
+// A restore never leaves the data half replaced, also when the program is
+// killed. In order: a swap that a kill cut short is put back first; the
+// archive is extracted into the staging folder zdbf\hfzc of the program
+// folder (platform/zip refuses entries outside it, links and bad checksums
+// before it writes anything); every top-level name must be one the kind of
+// archive may hold; every table (*.edb) must read through under the
+// database password and cdk.ini must decipher under the settings password;
+// what the archive will replace is archived into the safety archive
+// zdbf\hfq.yj; each staged folder is completed with the files of the live
+// folder that the archive does not hold (they stay as they are); then, as
+// one change set journalled in zdbf, each live top-level folder (and
+// cdk.ini) is renamed aside into zdbf\hfjy and the staged one renamed into
+// its place. When a rename fails, every one is undone and the failure says
+// that nothing changed; after a kill the next start undoes them (the
+// start-up recovers zdbf before any other folder), so every data folder is
+// either as before or as the archive has it. A restored cdk.ini keeps the
+// backup record of the current one ([备份目录] 路径, 备份时间; [自动备份]
+// 备份时间1, 备份时间2): the record describes archives that lie outside the
+// restored data and are still there.
 #pragma once
 
 #include <cstdint>
@@ -89,8 +93,8 @@ struct RestoreRequest {
   shell::PasswordEntry settingsPassword;
   std::string successText;  // "恢复成功" / "导入成功"
   std::string failureText;  // "恢复失败" / "导入失败"
-  // Test seam: asked before each file is moved into place; false makes that
-  // move fail.
+  // Test seam: asked before each top-level folder or file is moved into
+  // place (with its name); false makes that move fail.
   std::function<bool(std::string_view relativePath)> beforeMove;
 };
 

@@ -10,7 +10,8 @@ namespace yj::shell {
 
 std::vector<std::string> SharedDataFolders() {
   std::vector<std::string> folders;
-  for (const char* name : {"cdk", "hsk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck", "jgk", "cwk", "dzk", "lsk"}) folders.push_back(fs::InProgramFolder(name));
+  // zdbf first: a restore cut short puts the data folders themselves back.
+  for (const char* name : {"zdbf", "cdk", "hsk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck", "jgk", "cwk", "dzk", "lsk"}) folders.push_back(fs::InProgramFolder(name));
   return folders;
 }
 

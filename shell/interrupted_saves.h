@@ -19,8 +19,9 @@
 
 namespace yj::shell {
 
-// The program folder's shared folders (cdk, hsk, gzk, rsk, the partner,
-// goods, commission, documents and statement folders, lsk).
+// The program folder's shared folders: zdbf (where a restore journals its
+// folder swap; first, since it puts the other folders back), cdk, hsk, gzk,
+// rsk, the partner, goods, commission, documents and statement folders, lsk.
 std::vector<std::string> SharedDataFolders();
 // The unit folder and the shared folders of a logged-in context.
 std::vector<std::string> ContextFolders(const LoginContext& context);

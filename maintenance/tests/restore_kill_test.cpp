@@ -1,0 +1,102 @@
+// A restore and an import killed at every file change and at random
+// moments: after the next start every data folder (and cdk.ini) holds
+// exactly what it held before, or exactly what the archive brings with the
+// files it does not hold, never a mix.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "maintenance/data_archives.h"
+#include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/enciphered_file.h"
+#include "platform/store/table_files.h"
+#include "platform/zip/tests/zip_test_support.h"
+#include "shell/encrypted_ini.h"
+#include "shell/interrupted_saves.h"
+#include "testing/kill_harness.h"
+
+namespace yj::maintenance {
+namespace {
+
+class RestoreKillTest : public testing::SeededFolderTest {
+ protected:
+  // A small program folder of a few tables and files (no pristine tree), so
+  // each of the many runs copies little.
+  void SetUp() override {
+    MakeTable("cdk\\pswd.edb", {"管理员"});
+    MakeTable("hsk\\1001\\pz.edb", {"一", "二", "三"});
+    MakeTable("gzk\\gzzt.edb", {"帐套"});
+    ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\vedi.ini"), "[x]\r\n"));
+    ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.txt"), "gzk"));
+    ASSERT_TRUE(fs::CreateFolder(Path("rsk\\empty")));
+    ASSERT_TRUE(SetSwitch("0"));
+    std::string time;
+    ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out\\m"), time).ok);
+    ASSERT_TRUE(RunExport(Path("out\\e"), Db()).ok);
+    // What has changed since: a voucher line more, a file made and one
+    // deleted, a switch turned, an operator added.
+    AddRecord("hsk\\1001\\pz.edb", "四");
+    AddRecord("cdk\\pswd.edb", "乙");
+    ASSERT_TRUE(fs::WriteFile(Path("hsk\\new.txt"), "made later"));
+    ASSERT_TRUE(fs::DeleteFile(Path("gzk\\a.txt")));
+    ASSERT_TRUE(SetSwitch("1"));
+  }
+
+  void MakeTable(const std::string& relative, const std::vector<std::string>& rows) {
+    ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(Path(relative))));
+    ASSERT_TRUE(store::CreateTable(Path(relative), {{"名称", store::FieldType::Text, 20}}, DbText()));
+    for (const auto& row : rows) AddRecord(relative, row);
+  }
+  void AddRecord(const std::string& relative, const std::string& row) {
+    store::Table table = Open(relative);
+    ASSERT_TRUE(table.IsOpen() && table.AddRecord({row}) && table.Close());
+  }
+  bool SetSwitch(const std::string& value) {
+    return shell::WriteEncryptedIniValue(Path("cdk.ini"), shell::DecipherPassword(Settings()), "是否开机备份", "1",
+                                         value);
+  }
+
+  // Every file and folder of the program folder but the backup stores and
+  // the archives, with cdk.ini deciphered (it is enciphered anew whenever
+  // it is written).
+  std::string Snapshot() const {
+    std::map<std::string, std::string> all;
+    for (const std::string& name : fs::ListFolders(m_folder.Path())) {
+      if (name == "zdbf" || name == "lsk" || name == "out") continue;
+      all[name + "\\"] = "<folder>";
+      for (auto& [k, v] : zip::testing::Snapshot(Path(name))) all[name + "\\" + k] = v;
+    }
+    for (const std::string& name : fs::ListFiles(m_folder.Path())) all[name] = "<file>";
+    const auto settings = ini::OpenEncipheredFile(Path("cdk.ini"), shell::DecipherPassword(Settings()));
+    all["cdk.ini"] = settings.bytes;
+    std::string s;
+    for (const auto& [k, v] : all) s += k + "=" + v + "\n";
+    return s;
+  }
+};
+
+TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheArchiveHasIt) {
+  struct Case {
+    const char* what;
+    RestoreRequest request;
+  };
+  const std::vector<Case> cases{
+      {"restore of a manual backup",
+       {Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}}},
+      {"import of an export", {Path("out\\e\\out.yj"), ExportNames(), Db(), Settings(), "导入成功", "导入失败", {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yj::testing::KillCheck check;
+    check.folder = m_folder.Path();
+    check.routine = [&c] { return RestoreArchive(c.request).ok; };
+    check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+    check.snapshot = [this] { return Snapshot(); };
+    check.randomKills = 10;
+    yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  }
+}
+
+}  // namespace
+}  // namespace yj::maintenance
