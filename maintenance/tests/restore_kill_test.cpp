@@ -3,7 +3,10 @@
 // exactly what it held before, or exactly what the archive brings with the
 // files it does not hold, never a mix.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <map>
 
 #include "maintenance/data_archives.h"
@@ -96,6 +99,37 @@ TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheA
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
   }
+}
+
+// A restore started again before any recovery (the program stopped in the
+// middle of a swap, with the unit folder aside) first puts the swap back: the
+// originals moved aside are not cleared with the staging folders, so a file
+// the archive does not hold survives.
+TEST_F(RestoreKillTest, ARestoreAfterAnInterruptedSwapPutsItBackFirst) {
+  RestoreRequest request{Path("out\\m\\main.yj"), ManualBackupNames(), Db(), Settings(), "恢复成功", "恢复失败", {}};
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    request.beforeMove = [](std::string_view name) {
+      if (name == "hsk") ::_exit(0);  // stops with hsk aside: no destructor rolls back
+      return true;
+    };
+    (void)RestoreArchive(request);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_FALSE(fs::FolderExists(Path("hsk")));
+  ASSERT_TRUE(fs::FileExists(Path("zdbf\\change.ecs")));
+
+  const shell::Outcome restored = RestoreArchive(request);
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(fs::ReadFile(Path("hsk\\new.txt")), "made later");
+  EXPECT_EQ(fs::ReadFile(Path("gzk\\a.txt")), "gzk");
+  EXPECT_FALSE(fs::Exists(Path("zdbf\\change.ecs")));
+  EXPECT_FALSE(fs::Exists(RestoreAsidePath()));
 }
 
 }  // namespace
