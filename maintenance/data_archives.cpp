@@ -354,12 +354,16 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       if (request.beforeMove && !request.beforeMove(name)) return false;
       if (!change.EnlistRename(staged, live) || !fs::RenameFile(staged, live)) return false;
     }
+    if (change.Commit()) return true;
     failed = "不能完成恢复（" + change.LastError() + "）";
-    return change.Commit();
+    return false;
   }();
   if (!swapped) {
-    if (change.RollBack()) return refuse(failed);
-    // The journal stays: the next start renames the rest back.
+    // (A failed commit has rolled back already; a journal still there means
+    // that roll-back could not finish.)
+    if (change.RollBack() && !store::HasInterruptedChange(zdbf)) return refuse(failed);
+    // The journal stays, and so do the folders it names: the next start
+    // renames the rest back.
     return shell::Outcome::Failure(request.failureText + "：" + failed + "。原有数据保存在 " + fs::ShownPath(aside) +
                                        " 中，下次启动时将放回原处。",
                                    shell::ErrorIcon);
