@@ -94,6 +94,11 @@ StartupResult MainWindow::Start() {
   m_keyAhead = std::async(std::launch::async, [entry = m_context.passwords.DatabasePassword()] {
     return store::DeriveTableKeyAhead(DecipherPassword(entry));
   });
+  // A save or a restore cut short last time is undone before anything reads
+  // the data: the start-up backup would otherwise archive a half-made change
+  // over the last good archive, and the first-run check could take data
+  // folders moved aside for missing ones.
+  RecoverAndReport(m_hwnd, SharedDataFolders());
   if (m_services.startupBackupCheck) ReportBackup(m_services.startupBackupCheck(m_context.passwords));
   win::SetWindowText(m_hwnd, std::string(ProgramTitle) + std::string(ProgramVersion));
 
@@ -108,8 +113,6 @@ StartupResult MainWindow::Start() {
   // The report engine works inside the program: there is no server to
   // register.
 
-  // A save cut short last time is undone before the login reads anything.
-  RecoverAndReport(m_hwnd, SharedDataFolders());
   m_context.operatorDbPath = fs::InProgramFolder("cdk\\pswd.edb");
   std::optional<LoginResult> login;
   if (m_services.runLogin) login = m_services.runLogin(MakeLoginRequest(true));

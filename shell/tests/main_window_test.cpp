@@ -192,6 +192,44 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsUndoneAndSaidAtStartAndAtLogin) {
   }
 }
 
+// A restore cut short with the books folder moved aside is put back before
+// the start-up backup archives the data folders: the backup sees the books,
+// and they are where they were.
+TEST_F(MainWindowTest, AnInterruptedFolderSwapIsUndoneBeforeTheStartupBackup) {
+  Started().reset();
+  const std::string books = m_folder / "hsk";
+  const std::string aside = m_folder / "zdbf\\hfjy\\hsk";
+  ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(aside)));
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    store::ChangeSet change;
+    const bool ok = change.Begin(m_folder / "zdbf") && change.EnlistRename(books, aside) && fs::RenameFile(books, aside);
+    ::_exit(ok ? 0 : 1);  // stops in the middle of the swap, as a kill would
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_FALSE(fs::FolderExists(books));
+
+  MainWindowServices services = Services();
+  bool booksSeenByBackup = false;
+  services.startupBackupCheck = [&](const PasswordMaterial&) {
+    booksSeenByBackup = fs::FileExists(m_folder / "hsk\\1001\\pz.edb");
+    return Outcome::Success();
+  };
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk);
+  MainWindow window(std::move(services));
+  EXPECT_EQ(window.Start(), StartupResult::Running);
+  EXPECT_TRUE(booksSeenByBackup);
+  EXPECT_EQ(AskedTexts(script), (std::vector<std::string>{std::string(store::InterruptedSaveUndoneText)}));
+  EXPECT_TRUE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb"));
+  EXPECT_FALSE(fs::Exists(aside));
+  EXPECT_EQ(m_firstRuns, 1);
+}
+
 TEST_F(MainWindowTest, SecondInstanceIsRefusedAndLeavesTheFirstAlone) {
   auto first = Started();
   win::ModalScript script;
