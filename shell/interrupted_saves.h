@@ -3,8 +3,8 @@
 // it worked in; it is rolled back before any table of that folder is read or
 // written again, and the operator is told.
 //
-// When: at start-up for the program's shared folders (before the login reads
-// cdk\pswd.edb), at login for the unit's folder, and when a module opens,
+// When: at start-up for the program's shared folders (before the start-up
+// backup, the first-run check and the login read them), at login for the unit's folder, and when a module opens,
 // for the unit's and the module's folders. A save whose tables lie in a
 // shared folder and the unit folder keeps its journal in the shared folder,
 // which start-up recovers before any unit is opened.
