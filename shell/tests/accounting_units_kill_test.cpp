@@ -43,7 +43,8 @@ class UnitKillTest : public testing::OperatorDataTest {
       const std::string folder = m_folder / ("hsk\\" + code);
       s += "hsk\\" + code + ":";
       for (const auto& f : fs::ListFiles(folder)) s += " " + f;
-      for (const auto& f : fs::ListFiles(folder + "\\sub")) s += " sub\\" + f + "=" + fs::ReadFile(folder + "\\sub\\" + f).value_or("?");
+      for (const auto& f : fs::ListFiles(folder + "\\sub"))
+        s += " sub\\" + f + "=" + fs::ReadFile(folder + "\\sub\\" + f).value_or("?");
       store::Table pz;
       if (pz.Open(folder + "\\pz.edb", DbText())) {
         pz.Scan([&](const store::RecordView& r) {
@@ -64,7 +65,8 @@ TEST_F(UnitKillTest, EveryKillOfARecodeOrADeletionLeavesTheUnitWholeBeforeOrAfte
     std::function<bool()> routine;
   };
   const std::vector<Case> cases{
-      {"recode 1002 to 1003", [this] { return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001").ok; }},
+      {"recode 1002 to 1003",
+       [this] { return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001").ok; }},
       {"delete 1002", [this] { return DeleteAccountingUnit(2, Db(), "1001").ok; }},
   };
   for (const Case& c : cases) {
