@@ -34,18 +34,9 @@ class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInte
     std::string all;
     for (const std::string& name : fs::ListFiles(m_context.currentUnitFolder, "*.edb")) {
       if (name.find('#') != std::string::npos) continue;
-      all += name + "\n";
-      store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
-      if (!t.IsOpen()) {
-        all += "cannot open: " + t.LastError() + "\n";
-        continue;
-      }
-      t.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted()) return true;
-        for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
-        all += "\n";
-        return true;
-      });
+      all += name + "\n" +
+             yj::testing::LiveRecords(
+                 shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword()));
     }
     return all;
   }

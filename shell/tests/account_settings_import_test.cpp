@@ -220,17 +220,7 @@ TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
       if (name.find('#') != std::string::npos) continue;
       all += name + "\n";
       if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
-      store::Table t = OpenDatabaseWithPassword(fs::JoinPath(m_current, name), Password());
-      if (!t.IsOpen()) {
-        all += "cannot open: " + t.LastError() + "\n";
-        continue;
-      }
-      t.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted()) return true;
-        for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
-        all += "\n";
-        return true;
-      });
+      all += yj::testing::LiveRecords(OpenDatabaseWithPassword(fs::JoinPath(m_current, name), Password()));
     }
     return all;
   };
