@@ -7,6 +7,7 @@
 #include "maintenance/demo_partners.h"
 #include "maintenance/sample_dates.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
@@ -181,21 +182,35 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   }
   fs::CreateFolder(fs::InProgramFolder("lsk"));
   if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  // The deletion is one change set of the unit folder: the lines are
+  // flagged in place (journalled), the change is kept, and only then are the
+  // flagged lines purged (tidying: readers skip them). A failure, or a kill
+  // at any moment (rolled back when the unit is next opened), leaves every
+  // line; the safety copy goes back over the table only when that roll-back
+  // itself fails.
+  const std::string unitFolder = fs::ParentFolder(path);
   bool ok;
   {
-    store::Table table;
-    if (!table.Open(path, password)) {
-      ok = false;
-    } else if (byRange) {
-      ok = table.DeleteWhere(inRange) && table.Purge();
-    } else {
-      ok = table.Clear();
+    store::ChangeSet change;
+    ok = change.Begin(unitFolder);
+    if (ok) {
+      store::Table table;
+      ok = table.Open(path, password) && change.Enlist(table) &&
+           table.DeleteWhere(byRange ? inRange : [](const store::RecordView&) { return true; }) && table.Close();
     }
-    ok = table.Close() && ok;
+    ok = ok && change.Commit();
+    if (!ok && (!change.RollBack() || store::HasInterruptedChange(unitFolder))) store::CopyTableFiles(copy, path);
   }
-  if (!ok) {
-    store::CopyTableFiles(copy, path);
-    return shell::Outcome::Failure(failure, shell::ErrorIcon);
+  if (!ok) return shell::Outcome::Failure(failure, shell::ErrorIcon);
+  {
+    store::Table table;
+    if (table.Open(path, password)) {
+      if (byRange) {
+        table.Purge();
+      } else {
+        table.Clear();
+      }
+    }
   }
   return shell::Outcome::Success(success);
 }

@@ -62,7 +62,10 @@ shell::Outcome RestoreCleanupStore();
 
 // The voucher clean-up of pz.edb of unit `unitCode`: by date range (both
 // ends included; dates as serials) or everything. pz.edb (with .edt) is
-// first copied to lsk\pzbf.edb; a failed deletion copies it back. A run
+// first copied to lsk\pzbf.edb; the lines are then flagged as one change
+// set of the unit folder and purged after its commit, so a failure or a
+// kill leaves every line (the copy goes back only when the roll-back
+// itself fails). A run
 // that deletes nothing (no line in the range, a reversed range, an empty
 // table) says so as a success and writes nothing, so lsk\pzbf.edb keeps the
 // lines of the last run that deleted some.

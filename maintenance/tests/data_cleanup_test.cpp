@@ -1,6 +1,6 @@
 // The clean-up window's work on a first-run program folder: demo database
 // (with partners and commission), blank database, taking them back, voucher
-// clean-up; a failed safety copy changes nothing.
+// clean-up, also killed half way; a failed safety copy changes nothing.
 #include "maintenance/data_cleanup.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "shell/delimited_text.h"
+#include "shell/interrupted_saves.h"
+#include "testing/kill_harness.h"
 
 namespace yj::maintenance {
 namespace {
@@ -144,6 +146,34 @@ TEST_F(DataCleanupTest, AVoucherCleanupThatDeletesNothingKeepsTheLastSafetyCopy)
     EXPECT_EQ(CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).message, c.message) << c.what;
     EXPECT_EQ(fs::ReadFile(Path("lsk\\pzbf.edb")), std::optional<std::string>(copy)) << c.what;
     EXPECT_EQ(Count("lsk\\pzbf.edb"), vouchers) << c.what;
+  }
+}
+
+// Killed at every file change and at random moments, a voucher clean-up
+// leaves every line of the unit or exactly the lines it keeps, once the unit
+// is opened again (the safety copy in lsk is the program's own file, not
+// part of the books).
+TEST_F(DataCleanupTest, EveryKillOfAVoucherCleanupLeavesTheLinesBeforeOrAfter) {
+  const double today = text::Today();
+  struct Case {
+    const char* what;
+    VoucherCleanup kind;
+    double from, to;
+  };
+  const Case cases[] = {
+      {"by date range", VoucherCleanup::ByDateRange, today - 40, today + 40},
+      {"everything", VoucherCleanup::All, 0, 0},
+  };
+  const std::string unitFolder = Path("hsk\\1001");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yj::testing::KillCheck check;
+    check.folder = unitFolder;
+    check.routine = [&] { return CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).ok; };
+    check.recover = [&] { shell::RecoverInterruptedSaves({unitFolder}); };
+    check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
+    check.randomKills = 10;
+    yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
   }
 }
 
