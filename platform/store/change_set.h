@@ -77,8 +77,7 @@ class ChangeSet {
   // left as it is. Call before the first write to it.
   bool Enlist(const Table& table);
   // A file (a table's `.edb`, with its `.edt`, or any other file) about to
-  // be created where none is; rolling back deletes it, and the work files
-  // of a copy onto it (CopyTableFiles) that was cut short.
+  // be created where none is.
   bool EnlistNewFile(std::string_view path);
   // A file about to be renamed from `from` to `to` (where none is).
   bool EnlistRename(std::string_view from, std::string_view to);
