@@ -12,6 +12,7 @@
 #include "maintenance/first_run.h"
 #include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "shell/delimited_text.h"
@@ -170,7 +171,13 @@ TEST_F(DataCleanupTest, EveryKillOfAVoucherCleanupLeavesTheLinesBeforeOrAfter) {
     SCOPED_TRACE(c.what);
     yj::testing::KillCheck check;
     check.folder = unitFolder;
-    check.routine = [&] { return CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).ok; };
+    // The harness puts back only the unit folder: each run first removes
+    // what an earlier run left of the safety copy, so that every run makes
+    // the same file changes.
+    check.routine = [&] {
+      store::DeleteTableFiles(Path("lsk\\pzbf.edb"));
+      return CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).ok;
+    };
     check.recover = [&] { shell::RecoverInterruptedSaves({unitFolder}); };
     check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
     check.randomKills = 10;
