@@ -2,6 +2,7 @@
 #include "accounts/chart_change.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/fs/fs.h"
 #include "shell/table_access.h"
@@ -75,11 +76,25 @@ bool ChartChange::Backup(std::string_view name) { return BackupPath(m_context.Un
 bool ChartChange::BackupPath(std::string_view path) {
   if (!fs::FileExists(path)) return true;
   if (!m_backup.Take(path)) return Failed(m_backup.Error());
-  if (m_change.IsActive()) {
-    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
-    if (!table.IsOpen()) return Failed(table.LastError());
-    if (!m_change.Enlist(table)) return Failed(m_change.LastError());
-  }
+  return !m_change.IsActive() || JoinPath(path);
+}
+
+bool ChartChange::Join(std::string_view name) {
+  assert(m_change.IsActive());
+  const std::string path = m_context.UnitPath(name);
+  return !fs::FileExists(path) || JoinPath(path);
+}
+
+bool ChartChange::JoinPath(std::string_view path) {
+  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+  if (!table.IsOpen()) return Failed(table.LastError());
+  if (!m_change.Enlist(table)) return Failed(m_change.LastError());
+  return true;
+}
+
+bool ChartChange::WillCreate(std::string_view path) {
+  assert(m_change.IsActive());
+  if (!m_change.EnlistNewFile(path)) return Failed(m_change.LastError());
   return true;
 }
 

@@ -78,6 +78,13 @@ class ChartChange {
   // Makes the change one change set of the unit folder (above); call before
   // the first Backup. False (nothing written) when it cannot begin.
   bool JournalTables();
+  // Joins the unit table `name` to the change set without a copy in lsk
+  // (for changes that keep no named copy); a table the unit does not have is
+  // left out (true).
+  bool Join(std::string_view name);
+  // A table about to be created at `path` (a whole path, where none is):
+  // rolling the change back deletes it with its .edt.
+  bool WillCreate(std::string_view path);
   // Renames a closed table file with its .edt and .enx as MoveTableFiles
   // does, each rename part of the change set; the new names must be free.
   bool MoveFiles(std::string_view fromPath, std::string_view toPath);
@@ -103,6 +110,9 @@ class ChartChange {
   const std::string& Error() const { return m_error; }
 
  private:
+  // Enlists the existing table at `path` in the change set.
+  bool JoinPath(std::string_view path);
+
   const shell::AccountingContext& m_context;
   FaultHook m_faults;
   shell::TableBackup m_backup;

@@ -125,27 +125,27 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   const std::string linesPath = context.UnitPath(ApportionedTableName(acc));
   const std::string newTemplate = context.UnitPath(acc + "fzpzmb#.edb");
   const std::string newLines = context.UnitPath(acc + "fzpz#.edb");
+  const std::string oldTemplate = context.UnitPath(acc + "fzpzmb#old.edb");
+  const std::string oldLines = context.UnitPath(acc + "fzpz#old.edb");
   const bool hadTemplate = fs::FileExists(templatePath);
   const bool hadLines = fs::FileExists(linesPath);
   const std::string password = shell::DecipherPassword(context.DatabasePassword());
 
+  // One change set of the unit folder: the new pair is created under its
+  // work names, dlkm, fpfa and zzkm are changed in place (flags, purged
+  // after the change is kept), the old pair steps aside and the new pair
+  // takes its names. A failure, or a kill at any moment (undone when the
+  // unit is next opened), leaves the old structure and lines; no table is
+  // copied.
   ChartChange change(context, faults);
-  const std::string linesName = ApportionedTableName(acc);
-  const std::string templateName = ApportionedTemplateName(acc);
-  for (std::string_view table : {ColumnAccountTableName, std::string_view(linesName), std::string_view(templateName),
-                                 ledgers::AllocationSchemeTableName, GeneralAccountTableName}) {
-    if (!change.Backup(table)) return change.Fail("数据备份失败");
-  }
-  auto fail = [&]() {
-    store::DeleteTableFiles(newTemplate);
-    store::DeleteTableFiles(newLines);
-    if (!hadTemplate) store::DeleteTableFiles(templatePath);
-    if (!hadLines) store::DeleteTableFiles(linesPath);
-    return change.Fail(failed);
-  };
+  if (!change.JournalTables()) return change.Fail(failed);
+  // Work files left by a save that was kept but not tidied up.
+  for (const std::string& path : {newTemplate, newLines, oldTemplate, oldLines}) store::DeleteTableFiles(path);
+  auto fail = [&]() { return change.Fail(failed); };
 
   // The new pair beside the old one, with the old lines carried over.
   const std::vector<store::FieldSpec> fields = ApportionedLineFields(columns);
+  if (!change.WillCreate(newTemplate) || !change.WillCreate(newLines)) return fail();
   if (!store::CreateTable(newTemplate, fields, password) || !store::CreateTable(newLines, fields, password)) {
     change.Failed(store::LastStoreError());
     return fail();
@@ -160,8 +160,10 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   }
   if (!change.Step("fzpz#")) return fail();
 
-  // The columns in list order.
+  // The columns in list order: the account's records flagged, the new ones
+  // added after the others.
   {
+    if (!change.Join(ColumnAccountTableName)) return fail();
     store::Table table =
         shell::OpenDatabaseWithPassword(context.UnitPath(ColumnAccountTableName), context.DatabasePassword());
     if (!table.IsOpen()) {
@@ -169,7 +171,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
       return fail();
     }
     const int a = table.FieldPosition("总账科目");
-    bool ok = table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) && table.Purge();
+    bool ok = table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; });
     for (const std::string& column : columns) {
       ok = ok && table.AddRecord({"", "", acc, column, std::string(direction)});
     }
@@ -177,39 +179,44 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
       change.Failed(store::LastStoreError());
       return fail();
     }
+    change.PurgeAfterFinish(ColumnAccountTableName);
     if (!change.Step(ColumnAccountTableName)) return fail();
   }
   // The allocation schemes of the account hold ratios per column: dropped
   // when the set of columns changed.
   const std::string schemes = context.UnitPath(ledgers::AllocationSchemeTableName);
   if (!sameColumns && fs::FileExists(schemes)) {
+    if (!change.Join(ledgers::AllocationSchemeTableName)) return fail();
     store::Table table = shell::OpenDatabaseWithPassword(schemes, context.DatabasePassword());
     if (!table.IsOpen()) {
       change.Failed(table.LastError());
       return fail();
     }
     const int a = table.FieldPosition("总账科目");
-    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) || !table.Purge() ||
-        !table.Close()) {
+    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) || !table.Close()) {
       change.Failed(store::LastStoreError());
       return fail();
     }
+    change.PurgeAfterFinish(ledgers::AllocationSchemeTableName);
   }
   if (!change.Step(ledgers::AllocationSchemeTableName)) return fail();
+  if (!change.Join(GeneralAccountTableName)) return fail();
   if (Outcome kind = SetAccountKind(context, acc, MultiColumnAccount); !kind) {
     change.Failed(kind.message);
     return fail();
   }
   if (!change.Step(GeneralAccountTableName)) return fail();
 
-  // The new tables take the places of the old ones.
-  std::string error;
-  if (!MoveTableFiles(newTemplate, templatePath, &error) || !change.Step("fzpzmb.edb") ||
-      !MoveTableFiles(newLines, linesPath, &error) || !change.Step("fzpz.edb")) {
-    if (change.Error().empty()) change.Failed(error);
+  // The new tables take the places of the old ones, which step aside.
+  if ((hadTemplate && !change.MoveFiles(templatePath, oldTemplate)) || !change.MoveFiles(newTemplate, templatePath) ||
+      !change.Step("fzpzmb.edb"))
     return fail();
-  }
+  if ((hadLines && !change.MoveFiles(linesPath, oldLines)) || !change.MoveFiles(newLines, linesPath) ||
+      !change.Step("fzpz.edb"))
+    return fail();
   if (!change.Finish()) return fail();
+  store::DeleteTableFiles(oldTemplate);
+  store::DeleteTableFiles(oldLines);
   return Outcome::Success(acc + "账户创建成功");
 }
 

@@ -5,12 +5,14 @@
 // Saving builds the new pair of tables beside the old one (<account>fzpzmb#
 // and <account>fzpz#, a name no account can give since "#" is not allowed in
 // names), carries every apportioned line over (amounts of columns that stay
-// keep their values), rewrites the account's dlkm.edb records, drops its
+// keep their values), replaces the account's dlkm.edb records, drops its
 // allocation schemes from fpfa.edb when the set of columns changed (a
-// reorder keeps them: their ratios name their columns), sets its kind to 3, and only then puts
-// the new tables in place of the old. dlkm, fzpz, fzpzmb, fpfa and zzkm are
-// copied to lsk first and go back when a step fails, so a failure or an
-// interruption leaves the old structure and lines.
+// reorder keeps them: their ratios name their columns), sets its kind to 3,
+// and only then renames the old pair aside and the new pair into place. All
+// of it is one change set of the unit folder (store::ChangeSet, through
+// ChartChange), so a failure, or a kill at any moment (rolled back when the
+// unit is next opened), leaves the old structure and lines; no table is
+// copied.
 #pragma once
 
 #include <functional>

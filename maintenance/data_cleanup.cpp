@@ -7,6 +7,7 @@
 #include "maintenance/demo_partners.h"
 #include "maintenance/sample_dates.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
@@ -18,6 +19,9 @@ namespace yj::maintenance {
 namespace {
 
 constexpr std::string_view BackupFailed = "备份失败，请重新操作";
+// Appended to the name of a data file that a restore replaces, until the
+// restore is kept ("#" stands in no table name).
+constexpr char AsideSuffix[] = "#old";
 
 // Copies the folders into a fresh qlk.new and puts it in the place of qlk.
 bool RefreshCleanupStore(const std::vector<std::string>& folders) {
@@ -130,26 +134,51 @@ shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
 
 shell::Outcome RestoreCleanupStore() {
   store::CloseAllTables();
-  const std::string store = fs::InProgramFolder("qlk");
-  if (IsEmptyFolder(store)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
+  const std::string storeFolder = fs::InProgramFolder("qlk");
+  if (IsEmptyFolder(storeFolder)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
+  // The moves below are one change set journalled in lsk, which the start-up
+  // recovers before anything reads the data folders: a failure, or a kill
+  // at any moment, leaves the data and the store as they were.
+  const std::string journalFolder = fs::InProgramFolder("lsk");
+  fs::CreateFolder(journalFolder);
+  store::ChangeSet change;
+  if (!change.Begin(journalFolder)) return shell::Outcome::Failure("恢复失败！" + change.LastError(), shell::ErrorIcon);
+  // Old files left by a restore that was kept but not tidied up.
+  for (const std::string& name : CleanupRestoreFolders()) {
+    for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), std::string("*") + AsideSuffix, true))
+      fs::DeleteFile(path);
+  }
   const std::string scratch = fs::InProgramFolder("lsbf");
   if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
       !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch)) {
     fs::DeleteFolder(scratch);
     return shell::Outcome::Failure(std::string(BackupFailed), 48);
   }
-  if (!shell::CopyFolderTree(store, fs::ProgramFolder())) {
-    const bool back = shell::CopyFolderTree(scratch, fs::ProgramFolder());
+  // Each file of the store moves over its namesake in the data folders,
+  // which steps aside; then each file of lsbf (the data as they were) moves
+  // into the store, so a second restore switches back. Nothing is copied.
+  std::vector<std::string> aside;
+  const auto move = [&](const std::string& from, const std::string& to) {
+    return fs::CreateFolder(fs::ParentFolder(to)) && change.EnlistRename(from, to) && fs::RenameFile(from, to);
+  };
+  const auto moveTree = [&](const std::string& source, const std::string& target) {
+    for (const std::string& path : ListFolderFiles(source, {}, true)) {
+      const std::string to = fs::JoinPath(target, std::string_view(path).substr(source.size() + 1));
+      if (fs::FileExists(to)) {
+        if (!move(to, to + AsideSuffix)) return false;
+        aside.push_back(to + AsideSuffix);
+      }
+      if (!move(path, to)) return false;
+    }
+    return true;
+  };
+  if (!moveTree(storeFolder, fs::ProgramFolder()) || !moveTree(scratch, storeFolder) || !change.Commit()) {
+    const bool back = change.RollBack() && !store::HasInterruptedChange(journalFolder);
     return shell::Outcome::Failure(back ? "恢复失败！数据没有改变。" : "恢复失败！备份数据保存在 lsbf 中。",
                                    shell::ErrorIcon);
   }
-  const std::string old = fs::InProgramFolder("qlk.old");
-  fs::DeleteFolder(old);
-  if (!fs::RenameFile(store, old) || !fs::RenameFile(scratch, store)) {
-    if (!fs::FolderExists(store)) fs::RenameFile(old, store);
-    return shell::Outcome::Failure("恢复成功！但恢复过程出现问题，不能再复转", shell::ErrorIcon);
-  }
-  fs::DeleteFolder(old);
+  for (const std::string& path : aside) fs::DeleteFile(path);
+  fs::DeleteFolder(scratch);
   return shell::Outcome::Success("恢复成功！");
 }
 
@@ -181,21 +210,35 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   }
   fs::CreateFolder(fs::InProgramFolder("lsk"));
   if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  // The deletion is one change set of the unit folder: the lines are
+  // flagged in place (journalled), the change is kept, and only then are the
+  // flagged lines purged (tidying: readers skip them). A failure, or a kill
+  // at any moment (rolled back when the unit is next opened), leaves every
+  // line; the safety copy goes back over the table only when that roll-back
+  // itself fails.
+  const std::string unitFolder = fs::ParentFolder(path);
   bool ok;
   {
-    store::Table table;
-    if (!table.Open(path, password)) {
-      ok = false;
-    } else if (byRange) {
-      ok = table.DeleteWhere(inRange) && table.Purge();
-    } else {
-      ok = table.Clear();
+    store::ChangeSet change;
+    ok = change.Begin(unitFolder);
+    if (ok) {
+      store::Table table;
+      ok = table.Open(path, password) && change.Enlist(table) &&
+           table.DeleteWhere(byRange ? inRange : [](const store::RecordView&) { return true; }) && table.Close();
     }
-    ok = table.Close() && ok;
+    ok = ok && change.Commit();
+    if (!ok && (!change.RollBack() || store::HasInterruptedChange(unitFolder))) store::CopyTableFiles(copy, path);
   }
-  if (!ok) {
-    store::CopyTableFiles(copy, path);
-    return shell::Outcome::Failure(failure, shell::ErrorIcon);
+  if (!ok) return shell::Outcome::Failure(failure, shell::ErrorIcon);
+  {
+    store::Table table;
+    if (table.Open(path, password)) {
+      if (byRange) {
+        table.Purge();
+      } else {
+        table.Clear();
+      }
+    }
   }
   return shell::Outcome::Success(success);
 }

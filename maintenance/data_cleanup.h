@@ -8,10 +8,12 @@
 // they were ("备份失败，请重新操作").
 //   demo database:  gzk, hsk, rsk, spk (the folders of ys) and gyk, khk, tck
 //   blank database: gzk, hsk, rsk, spk
-// 清理库恢复 copies qlk over the data folders after saving the folders it
-// may change (cgk cwk gyk gzk hsk khk rsk spk tck xsk) in lsbf; when the copy
-// fails, lsbf goes back over the data; afterwards lsbf becomes qlk, so a
-// second restore switches back. An empty or missing store is refused.
+// 清理库恢复 saves the folders it may change (cgk cwk gyk gzk hsk khk rsk
+// spk tck xsk) in lsbf, then moves each file of qlk over its namesake in the
+// data folders and each file of lsbf into qlk, so a second restore switches
+// back; the moves are one change set journalled in lsk, so a failure or a
+// kill leaves the data and the store as they were. An empty or missing
+// store is refused.
 //
 // Every operation closes all tables first.
 #pragma once
@@ -62,7 +64,10 @@ shell::Outcome RestoreCleanupStore();
 
 // The voucher clean-up of pz.edb of unit `unitCode`: by date range (both
 // ends included; dates as serials) or everything. pz.edb (with .edt) is
-// first copied to lsk\pzbf.edb; a failed deletion copies it back. A run
+// first copied to lsk\pzbf.edb; the lines are then flagged as one change
+// set of the unit folder and purged after its commit, so a failure or a
+// kill leaves every line (the copy goes back only when the roll-back
+// itself fails). A run
 // that deletes nothing (no line in the range, a reversed range, an empty
 // table) says so as a success and writes nothing, so lsk\pzbf.edb keeps the
 // lines of the last run that deleted some.

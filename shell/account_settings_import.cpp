@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table_files.h"
 #include "shell/accounting_units.h"
 #include "shell/table_access.h"
-#include "shell/table_backup.h"
 
 namespace yj::shell {
 
@@ -145,26 +145,34 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view 
     return refused;
   const std::string sourceFolder = UnitBooksFolder(sourceCodeText);
 
-  // Safety copies of the current tables first; without them nothing is
-  // replaced. A table the current unit does not have yet needs no copy; on
-  // a failure its new copy is deleted instead.
-  TableBackup backup;
-  std::vector<std::string> added;
+  // One change set of the current unit's folder, and no copy (none is
+  // asked for): each current table with its companions steps aside under a
+  // work name ("#" stands in no table name), the other unit's table is
+  // copied into its place, and the old files go once the change is kept. A
+  // failure, or a kill at any moment (rolled back when the unit is next
+  // opened), leaves the unit's own chart.
+  const auto aside = [](const std::string& path) { return fs::ReplaceExtension(path, "") + "#old" + fs::Extension(path); };
+  std::vector<std::string> replaced;
   for (std::string_view table : ImportedAccountTables) {
     const std::string target = fs::JoinPath(currentUnitFolder, table);
-    if (!fs::FileExists(target)) {
-      added.push_back(target);
-    } else if (!backup.Take(target, "导入前" + std::string(table))) {
-      return Outcome::Failure("导入失败", ErrorIcon);
-    }
+    if (store::IsTableOpen(target)) return Outcome::Failure("导入失败", ErrorIcon);
+    for (std::string_view extension : {".edb", ".edt", ".enx"}) replaced.push_back(fs::ReplaceExtension(target, extension));
+  }
+  store::ChangeSet change;
+  if (!change.Begin(currentUnitFolder)) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
+  for (const std::string& path : replaced) fs::DeleteFile(aside(path));  // left by an import kept but not tidied up
+  for (const std::string& path : replaced) {
+    if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
+      return Outcome::Failure("导入失败", ErrorIcon);  // the change set rolls back as it goes
   }
   for (std::string_view table : ImportedAccountTables) {
-    if (!store::CopyTableFiles(fs::JoinPath(sourceFolder, table), fs::JoinPath(currentUnitFolder, table))) {
-      backup.RestoreAll();
-      for (const std::string& path : added) store::DeleteTableFiles(path);
+    const std::string target = fs::JoinPath(currentUnitFolder, table);
+    if (!change.EnlistNewFile(target) || !change.EnlistNewFile(fs::ReplaceExtension(target, ".enx")) ||
+        !store::CopyTableFiles(fs::JoinPath(sourceFolder, table), target))
       return Outcome::Failure("导入失败", ErrorIcon);
-    }
   }
+  if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
+  for (const std::string& path : replaced) fs::DeleteFile(aside(path));
   return Outcome::Success("导入成功");
 }
 

@@ -4,9 +4,12 @@
 // unit.
 //
 // Invariants kept here:
-//   - both tables of the current unit are copied to lsk before the first
-//     one is replaced; when a later copy fails the copies go back, so the
-//     unit never keeps one table of the other unit beside one of its own;
+//   - both tables are replaced in one change set of the current unit's
+//     folder (store::ChangeSet; no copy is kept): the current files step
+//     aside, the other unit's are copied into their places, and a failure,
+//     or a kill at any moment (rolled back when the unit is next opened),
+//     puts the current files back, so the unit never keeps one table of the
+//     other unit beside one of its own;
 //   - the current unit is never its own source, and a source folder lacking
 //     either table is refused before anything is written;
 //   - a source without first-level accounts is refused, and so is one that
@@ -42,7 +45,8 @@ Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_
 // Copies the chart of accounts of the unit whose code is `sourceCodeText`
 // (its folder hsk\<code>) into `currentUnitFolder`. Answers "导入成功";
 // the refusals of CheckAccountSettingsSource; "导入失败" (error icon)
-// when a copy fails, with the current unit's tables put back.
+// when a copy fails or a table is open, with the current unit's tables put
+// back.
 Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder,
                               const PasswordEntry& databasePassword);
 

@@ -75,6 +75,18 @@ bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGK
 
 }  // namespace
 
+std::string LiveRecords(const store::Table& table) {
+  if (!table.IsOpen()) return "cannot open: " + table.LastError() + "\n";
+  std::string all;
+  table.Scan([&](const store::RecordView& r) {
+    if (r.IsDeleted()) return true;
+    for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
+    all += "\n";
+    return true;
+  });
+  return all;
+}
+
 std::uint64_t FileChangesSoFar() { return store::detail::FileChangesForTesting(); }
 
 void KillAtFileChange(std::int64_t countdown, bool tear) { store::detail::SetKillPointForTesting(countdown, tear); }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/table.h"
+
 namespace yj::testing {
 
 struct KillCheck {
@@ -58,6 +60,10 @@ inline void ExpectEveryKillLeftBeforeOrAfter(const KillOutcome& out) {
   EXPECT_EQ(out.killedAtStep, out.steps);
   EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
 }
+
+// A snapshot's part for one table: its live records, one line each, the
+// fields joined by "|"; "cannot open: <why>" for a table that did not open.
+std::string LiveRecords(const store::Table& table);
 
 // For tests that build their own kill loops: the file changes made so far
 // by this process, and the change at which it kills itself.

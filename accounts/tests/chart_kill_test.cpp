@@ -1,12 +1,14 @@
 // The account editor's changes over several tables (a general account
 // renamed with its files, a general account deleted, detail accounts added,
-// renamed and deleted), each killed at every file change and at random
-// moments: after the next opening of the unit every table of the unit reads
-// as before the change or as after it, and so do the file names.
+// renamed and deleted, a multi-column structure saved), each killed at every
+// file change and at random moments: after the next opening of the unit every
+// table of the unit reads as before the change or as after it, and so do the
+// file names.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
 #include "accounts/tests/chart_fixture.h"
@@ -25,22 +27,16 @@ struct Change {
 class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInterface<Change> {
  protected:
   // The name of every table of the unit, and its live records. (The work
-  // files of a purge cut short are no tables: the next open settles them.)
+  // files of a purge cut short are no tables: the next open settles them;
+  // nor are the work files named with "#", a character no account name
+  // has: the next save of a structure clears them.)
   std::string UnitState() const {
     std::string all;
     for (const std::string& name : fs::ListFiles(m_context.currentUnitFolder, "*.edb")) {
-      all += name + "\n";
-      store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
-      if (!t.IsOpen()) {
-        all += "cannot open: " + t.LastError() + "\n";
-        continue;
-      }
-      t.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted()) return true;
-        for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
-        all += "\n";
-        return true;
-      });
+      if (name.find('#') != std::string::npos) continue;
+      all += name + "\n" +
+             yj::testing::LiveRecords(
+                 shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword()));
     }
     return all;
   }
@@ -78,6 +74,19 @@ const Change Changes[] = {
     {"DeleteDetail",
      [](const shell::AccountingContext& c) { ASSERT_TRUE(AddThreeColumnDetail(c, "现金", "真", "备用金").ok); },
      [](const shell::AccountingContext& c) { return DeleteThreeColumnDetail(c, "现金", "备用金").ok; }},
+    // A new set of columns: the lines carried over, the columns rewritten,
+    // the allocation schemes dropped.
+    {"SaveStructure", {},
+     [](const shell::AccountingContext& c) {
+       return SaveMultiColumnStructure(c, "管理费用", {"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}, "真",
+                                       [](const std::string&) { return true; })
+           .ok;
+     }},
+    // A first structure: new tables, and the account becomes multi-column.
+    {"FirstStructure", {},
+     [](const shell::AccountingContext& c) {
+       return SaveMultiColumnStructure(c, "现金", {"零钱", "备用金"}, "真", {}).ok;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChartKillTest, ::testing::ValuesIn(Changes),

@@ -332,7 +332,8 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_EQ(LoadColumnNames(m_context, "管理费用"), ReadStructureColumns(m_context, "管理费用"));
   EXPECT_TRUE(text::AmountsEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
-  EXPECT_FALSE(fs::FileExists(m_context.UnitPath("管理费用fzpz#.edb")));
+  for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})
+    EXPECT_FALSE(fs::FileExists(m_context.UnitPath(work))) << work;
 }
 
 // Reordering the columns keeps the allocation schemes (their ratios name

@@ -1,6 +1,6 @@
 // The clean-up window's work on a first-run program folder: demo database
 // (with partners and commission), blank database, taking them back, voucher
-// clean-up; a failed safety copy changes nothing.
+// clean-up, also killed half way; a failed safety copy changes nothing.
 #include "maintenance/data_cleanup.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,13 @@
 #include "maintenance/first_run.h"
 #include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "shell/delimited_text.h"
+#include "shell/interrupted_saves.h"
+#include "testing/kill_harness.h"
+#include "testing/temp_program_folder.h"
 
 namespace yj::maintenance {
 namespace {
@@ -145,6 +149,110 @@ TEST_F(DataCleanupTest, AVoucherCleanupThatDeletesNothingKeepsTheLastSafetyCopy)
     EXPECT_EQ(fs::ReadFile(Path("lsk\\pzbf.edb")), std::optional<std::string>(copy)) << c.what;
     EXPECT_EQ(Count("lsk\\pzbf.edb"), vouchers) << c.what;
   }
+}
+
+// Killed at every file change and at random moments, a voucher clean-up
+// leaves every line of the unit or exactly the lines it keeps, once the unit
+// is opened again (the safety copy in lsk is the program's own file, not
+// part of the books).
+TEST_F(DataCleanupTest, EveryKillOfAVoucherCleanupLeavesTheLinesBeforeOrAfter) {
+  const double today = text::Today();
+  struct Case {
+    const char* what;
+    VoucherCleanup kind;
+    double from, to;
+  };
+  const Case cases[] = {
+      {"by date range", VoucherCleanup::ByDateRange, today - 40, today + 40},
+      {"everything", VoucherCleanup::All, 0, 0},
+  };
+  const std::string unitFolder = Path("hsk\\1001");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yj::testing::KillCheck check;
+    check.folder = unitFolder;
+    // The harness puts back only the unit folder: each run first removes
+    // what an earlier run left of the safety copy, so that every run makes
+    // the same file changes.
+    check.routine = [&] {
+      store::DeleteTableFiles(Path("lsk\\pzbf.edb"));
+      return CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).ok;
+    };
+    check.recover = [&] { shell::RecoverInterruptedSaves({unitFolder}); };
+    check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
+    check.randomKills = 10;
+    yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+  }
+}
+
+// 清理库恢复 on a small program folder of plain files: the data as they are
+// now, and the store qlk as the last clean-up left it.
+class CleanupStoreRestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::pair<const char*, const char*> files[] = {
+        {"hsk\\1001\\pz.edb", "lines now"},         {"hsk\\1001\\zzkm.edb", "chart now"},
+        {"gzk\\gzjl.edb", "wages now"},             {"rsk\\added.edb", "made after the clean-up"},
+        {"qlk\\hsk\\1001\\pz.edb", "lines then"},   {"qlk\\hsk\\1001\\zzkm.edb", "chart then"},
+        {"qlk\\gzk\\gzjl.edb", "wages then"},       {"qlk\\spk\\spzl.edb", "goods then"},
+    };
+    for (const auto& [path, content] : files) {
+      ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(m_folder / path)));
+      ASSERT_TRUE(fs::WriteFile(m_folder / path, content));
+    }
+  }
+
+  // The files of the data folders and of the store with their contents;
+  // work files named with "#" are none of them.
+  std::string State() const {
+    std::string all;
+    std::vector<std::string> tops = CleanupRestoreFolders();
+    tops.push_back("qlk");
+    for (const std::string& top : tops) {
+      for (const std::string& path : ListFolderFiles(m_folder / top, {}, true)) {
+        if (path.find('#') != std::string::npos) continue;
+        all += path.substr(m_folder.Path().size()) + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
+      }
+    }
+    return all;
+  }
+
+  yj::testing::TempProgramFolder m_folder;
+};
+
+// Killed at every file change and at random moments: once the program starts
+// again, the data folders and the store are both as before the restore or
+// both as after it (the data as the store had them, the store as the data
+// were).
+TEST_F(CleanupStoreRestoreTest, EveryKillLeavesTheDataAndTheStoreBeforeOrAfter) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [] { return RestoreCleanupStore().ok; };
+  check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+  check.snapshot = [this] { return State(); };
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
+// A file of the store that cannot take its place (a folder of that name
+// stands there) fails the restore after other files have moved: they all go
+// back, and a second try after the obstacle is gone goes through.
+TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "qlk\\rsk"));
+  ASSERT_TRUE(fs::WriteFile(m_folder / "qlk\\rsk\\档案", "roster then"));
+  ASSERT_TRUE(fs::CreateFolder(m_folder / "rsk\\档案"));
+  const std::string before = State();
+  const shell::Outcome failed = RestoreCleanupStore();
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.message, "恢复失败！数据没有改变。");
+  EXPECT_EQ(State(), before);
+  ASSERT_TRUE(fs::DeleteFolder(m_folder / "rsk\\档案"));
+  const shell::Outcome restored = RestoreCleanupStore();
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+  EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\pz.edb"), "lines now");
+  EXPECT_EQ(fs::ReadFile(m_folder / "rsk\\added.edb"), "made after the clean-up");
+  EXPECT_FALSE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb#old"));
+  EXPECT_FALSE(fs::Exists(m_folder / "lsbf"));
 }
 
 }  // namespace

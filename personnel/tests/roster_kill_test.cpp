@@ -29,14 +29,7 @@ TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
     store::Table t = Open("rsk\\hmc.edb");
     if (!t.IsOpen()) return all + "cannot open: " + t.LastError();
     for (int i = 1; i <= t.FieldCount(); ++i) all += t.FieldName(i) + "|";
-    all += "\n";
-    t.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted()) return true;
-      for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
-      all += "\n";
-      return true;
-    });
-    return all;
+    return all + "\n" + yj::testing::LiveRecords(t);
   };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);

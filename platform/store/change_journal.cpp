@@ -273,9 +273,11 @@ bool PutTableBack(HeldTable& held, const ChangeTableImage& t, std::string* error
 std::filesystem::path ChangeJournalPath(const std::filesystem::path& folder) { return folder / ChangeJournalName; }
 
 bool UndoCreatedFile(const std::filesystem::path& file, std::string* error) {
-  std::vector<std::filesystem::path> gone{file};
+  // With the work files a copy onto it leaves when it is cut short.
+  std::vector<std::filesystem::path> gone{file, TempPath(file)};
   if (file.extension() == ".edb") {
     gone.push_back(CompanionPath(file, ".edt"));
+    gone.push_back(TempPath(CompanionPath(file, ".edt")));
     gone.push_back(JournalPath(file));
   }
   for (const auto& p : gone) {

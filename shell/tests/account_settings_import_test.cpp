@@ -1,7 +1,7 @@
 // The account-settings import: the chart of accounts of another unit copied
 // with its companion files, the refusals made before anything is written,
-// the current tables put back when a copy fails, and the window driven
-// through its question.
+// the current tables put back when a copy fails or the program is killed
+// half way, and the window driven through its question.
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,8 +14,11 @@
 #include "platform/forms/form.h"
 #include "shell/account_settings_import.h"
 #include "shell/account_settings_import_window.h"
+#include "shell/interrupted_saves.h"
+#include "shell/table_access.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
+#include "testing/kill_harness.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::shell {
@@ -92,8 +95,9 @@ TEST_F(AccountSettingsImportTest, CopiesBothTablesWithCompanionsAndLeavesTheRest
   for (const char* name : {"zzkm.edb", "zzkm.edt", "slkm.edb"}) EXPECT_EQ(after.at(name), source.at(name)) << name;
   EXPECT_EQ(after.at("dlkm.edb"), before.at("dlkm.edb"));
   EXPECT_EQ(FilesOf("1002"), source);
-  // The safety copies were taken before the tables were replaced.
-  EXPECT_EQ(fs::ReadFile(m_folder / "lsk\\导入前zzkm.edb"), before.at("zzkm.edb"));
+  // Nothing of the change is left behind: no journal, no old or work files.
+  EXPECT_EQ(fs::ListFiles(m_current), (std::vector<std::string>{"dlkm.edb", "dlkm.edt", "slkm.edb", "slkm.edt",
+                                                                "zzkm.edb", "zzkm.edt"}));
 }
 
 TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {
@@ -198,6 +202,29 @@ TEST_F(AccountSettingsImportTest, DeletesANewFirstTableWhenTheUnitHadNone) {
   EXPECT_FALSE(ImportAccountSettings("1002", m_current, Password()));
   ASSERT_TRUE(held.Close());
   EXPECT_EQ(FilesOf("1001"), before);
+}
+
+// Killed at every file change and at random moments, the import leaves the
+// current unit with its own chart or with the other unit's, both tables
+// alike, once the unit is opened again.
+TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] { return ImportAccountSettings("1002", m_current, Password()).ok; };
+  check.recover = [&] { RecoverInterruptedSaves({m_current}); };
+  check.snapshot = [&] {
+    // Every table of the unit with its live records; work files named with
+    // "#" are no tables of the unit.
+    std::string all;
+    for (const std::string& name : fs::ListFiles(m_current)) {
+      if (name.find('#') != std::string::npos) continue;
+      all += name + "\n";
+      if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
+      all += yj::testing::LiveRecords(OpenDatabaseWithPassword(fs::JoinPath(m_current, name), Password()));
+    }
+    return all;
+  };
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }
 
 TEST_F(AccountSettingsImportTest, WindowAsksBeforeReplacingAndStaysOpen) {
