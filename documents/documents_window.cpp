@@ -18,6 +18,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/field_width.h"
 #include "shell/login_window_skin.h"
 #include "shell/single_window.h"
 #include "shell/skin_setting.h"
@@ -26,6 +27,7 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::documents {
 
@@ -142,7 +144,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.manual = &f.AddCheckBox("手工编号框", "手工编号", 632, 76, 152, 18);
   label("标签16", "NO：", 620, 98, 34);
   c.number = &f.AddEdit("单据编号框", "", 654, 96, 128, 22);
-  c.number->SetMaxLengthBytes(static_cast<int>(DocumentNumberWidth));
+  shell::LimitToField(*c.number, FinancialDocumentFields(), "单据号");
 
   // 外形框1 and its panels.
   f.AddGroupBox("外形框1", "", 16, 120, 768, 72);
@@ -185,7 +187,8 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
     label((std::string(name) + "标签").c_str(), caption, x, y + 2, 76);
     return &f.AddComboBox(name, x + 76, y, w, 22);
   };
-  c.purpose = edit("用途框", "用途", 24, 442, 150);
+  // The purpose is the summary of the document's voucher lines.
+  c.purpose = &shell::LimitToField(*edit("用途框", "用途", 24, 442, 150), vouchers::VoucherLineFields(), "摘要");
   c.remark = edit("备注框", "备注", 222, 442, 150);
   c.department = edit("部门框", "部门", 420, 442, 110);
   c.attachments = edit("附件框", "附件", 578, 442, 60);
@@ -193,7 +196,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.cashier = combo("出纳框", "出纳", 190, 476, 80);
   c.auditor = combo("审核框", "审核(证明)", 356, 476, 80);
   c.handler = combo("经手框", "经手员工", 522, 476, 80);
-  c.preparer = edit("制单人框", "制单人", 680, 476, 60);
+  c.preparer = &shell::LimitToField(*edit("制单人框", "制单人", 680, 476, 60), StatementLineFields(), "制单人");
   c.preparer->Move(722, 476, 58, 22);
 
   c.issue = &f.AddButton("按钮2", "开单", 464, 517, 76, 24);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ledgers/allocation_schemes.h"
+#include "ledgers/ledger_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -12,6 +13,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/field_width.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::ledgers {
@@ -138,7 +140,7 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   forms::Form& f = *m_form;
   forms::Label& hint = f.AddLabel("标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32);
   hint.SetWordWrap(true);
-  m_name = &f.AddEdit("编辑框1", "", 5, 40, 232, 24);
+  m_name = &shell::LimitToField(f.AddEdit("编辑框1", "", 5, 40, 232, 24), AllocationSchemeFields(), "方案名称");
   m_name->OnGotFocus = [this] { m_name->SetText(""); };
   f.AddButton("方案编辑", "保存", 285, 40, 88, 24).OnClick = [this] { SaveClicked(); };
   m_grid = &f.AddTableControl("方案表", 8, 72, 232, 184);

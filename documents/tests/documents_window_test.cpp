@@ -10,12 +10,15 @@
 #include <QtWidgets/QListWidget>
 
 #include "documents/document_slip.h"
+#include "documents/document_tables.h"
 #include "documents/documents_window.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "testing/bound_boxes.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::documents {
 namespace {
@@ -39,6 +42,14 @@ class DocumentsWindowTest : public DocumentFixture {
     return out;
   }
 };
+
+TEST_F(DocumentsWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"单据编号框", FinancialDocumentFields(), "单据号"},
+                                                          {"制单人框", StatementLineFields(), "制单人"},
+                                                          {"用途框", vouchers::VoucherLineFields(), "摘要"}});
+}
 
 TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
   win::ModalScript script;

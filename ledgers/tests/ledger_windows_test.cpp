@@ -11,6 +11,7 @@
 #include "ledgers/auxiliary_reports_window.h"
 #include "ledgers/cost_allocation_window.h"
 #include "ledgers/ledger_reports.h"
+#include "ledgers/ledger_tables.h"
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
@@ -29,6 +30,7 @@
 #include "platform/ini/ini.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
+#include "testing/bound_boxes.h"
 
 namespace yj::ledgers {
 namespace {
@@ -447,6 +449,13 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
   ASSERT_EQ(w.Ledger().entries.size(), 1u);
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}));
+  AllocationSchemeWindow w(context, "管理费用");
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框1", AllocationSchemeFields(), "方案名称"}});
 }
 
 TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "payroll/auto_fill_window.h"
+#include "payroll/payroll_tables.h"
 #include "payroll/payroll_window.h"
 #include "payroll/payslip_report.h"
 #include "payroll/set_design_window.h"
@@ -24,6 +25,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "platform/win/modal_seam.h"
+#include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::payroll {
@@ -125,6 +127,11 @@ TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) 
   EXPECT_NE(Asked()[0].find("工资凭证记入核算单位：1002 东方分公司"), std::string::npos) << Asked()[0];
   EXPECT_EQ(Asked()[0].rfind("将要保存" + m_year + "年" + text::IntToText(m_month) + "的工资，", 0), 0u);
   EXPECT_EQ(Asked()[1], "保持成功");
+}
+
+TEST_F(PayrollWindowTest, TheYearBoxTakesAtMostItsFieldsWidth) {
+  PayrollWindow& w = Open();
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框1", WageTableFields(), "年"}});
 }
 
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
