@@ -150,7 +150,6 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   f.AddGroupBox("外形框1", "", 16, 120, 768, 72);
   c.amountLabel = label("标签10", "金额", 24, 130);
   c.amount = &f.AddEdit("实际发生金额", "", 24, 150, 90, 22);
-  c.amount->SetDecimalOnly(true);
   c.unitLabel = label("标签14", "元", 116, 152, 24);
   c.partnerLabel = label("标签2", "*单位名称", 148, 130, 100);
   c.partner = &f.AddComboBox("单位名称框", 148, 150, 172, 22);
@@ -168,7 +167,6 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.bank = &f.AddComboBox("银行账号框", 424, 150, 116, 22);
   c.expenseLabel = label("标签5", "抵作费用金额", 546, 130, 90);
   c.expense = &f.AddEdit("费用金额框", "", 546, 150, 80, 22);
-  c.expense->SetDecimalOnly(true);
   c.expenseUnit = label("标签15", "元", 628, 152, 20);
   c.expenseItemLabel = label("标签3", "*费用科目", 652, 130, 100);
   c.expenseItem = &f.AddComboBox("费用明细科目框", 652, 150, 124, 22);
@@ -556,6 +554,8 @@ bool DocumentsWindow::ManualNumbering() const { return m_controls->manual->Check
 void DocumentsWindow::IssueClicked() {
   Controls& c = *m_controls;
   DocumentEntry e = Entry();
+  if (const std::string refused = AmountRefusal(e, c.amountLabel->Text(), c.expenseLabel->Text()); !refused.empty())
+    return Say(refused, 16);
   const int serial = NextDocumentSerial(YearDocumentTablePath(m_launch.context.documentsFolder, e.year),
                                         m_launch.context.databasePassword, e.date);
   const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial);
@@ -608,6 +608,9 @@ void DocumentsWindow::SaveClicked() {
   Controls& c = *m_controls;
   if (!c.save->Enabled()) return;
   const DocumentEntry entry = Entry();
+  if (const std::string refused = AmountRefusal(entry, c.amountLabel->Text(), c.expenseLabel->Text());
+      !refused.empty())
+    return Say(refused, 16);
   // The receipt text (and the balance in it) must tell the amounts saved.
   if (!c.textBasis.empty() && ReceiptTextBasis(entry) != c.textBasis)
     return Say("开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存", 32);

@@ -93,6 +93,27 @@ TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
   EXPECT_EQ(Rows(m_program / "cwk\\bjbdcwltt.edb").size(), 1u);
 }
 
+TEST_F(DocumentsWindowTest, AnAmountOutsideTheRuleIsRefusedBeforeIssueOrSave) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.SetBox("年编辑框", "2024");
+  w.SetBox("月编辑框", "3");
+  w.SetBox("日编辑框", "7");
+  w.Choose("单据类型选择框", 0);
+  w.Choose("组合框6", 0);
+  w.SetBox("单位名称框", "东方商行");
+  // The box takes what is typed; the rule speaks at 开单 and 保存.
+  w.Form().Get<forms::Edit>("实际发生金额")->TypeText("12.345");
+  EXPECT_EQ(w.Form().Find("实际发生金额")->Text(), "12.345");
+  const std::size_t before = script.Asked().size();
+  w.IssueClicked();
+  w.SaveClicked();
+  EXPECT_EQ(Asked(script, before), (std::vector<std::pair<std::string, int>>{{"金额：最多两位小数", 16},
+                                                                             {"金额：最多两位小数", 16}}));
+  EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "");
+  EXPECT_TRUE(Lines().empty());
+}
+
 TEST_F(DocumentsWindowTest, SeparatorAndBalanceChoiceMessages) {
   win::ModalScript script;
   DocumentsWindow& w = Open(script);
