@@ -78,6 +78,7 @@ enum class FillMode { Set = 0, Add = 1, Subtract = 2 };
 bool IsFillableWageColumn(const grid::GridModel& grid, int column);
 // Fills a column for every employee row. Set writes the amount (an empty
 // amount empties the cells); Add and Subtract change every value by it. The
+// amount is read by the amount rule (text::ReadAmount). The
 // message refusing the fill, or "" when it was done.
 std::string FillWageColumn(grid::GridModel& grid, int column, FillMode mode, std::string_view amount,
                            int earningCount);

@@ -120,7 +120,10 @@ TEST(WageGridArithmetic, FillModes) {
   };
   const Case cases[] = {{FillMode::Set, "0.1", "", "0.10"},        {FillMode::Set, "", "", ""},
                         {FillMode::Add, "0.2", "", "10.20"},       {FillMode::Subtract, "10.3", "", "-0.30"},
-                        {FillMode::Set, "abc", "请输入正确的金额", "10.00"}};
+                        {FillMode::Set, "abc", "请输入正确的金额", "10.00"},
+                        {FillMode::Set, "1e3", "请输入正确的金额", "10.00"},
+                        {FillMode::Add, "0.005", "请输入正确的金额", "10.00"},
+                        {FillMode::Set, "1000000000000", "请输入正确的金额", "10.00"}};
   for (const Case& c : cases) {
     grid::GridModel g;
     FillWageGrid(g, "甲!乙&基本!扣款", "10!1&!1", 1);
