@@ -66,6 +66,12 @@ forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>&
   return box;
 }
 
+forms::ComboBox& LimitToField(forms::ComboBox& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field) {
+  box.SetMaxLengthBytes(BoundWidth(fields, field));
+  return box;
+}
+
 uikit::SkinEdit& LimitToField(uikit::SkinEdit& box, const std::vector<store::FieldSpec>& fields,
                               std::string_view field) {
   box.MaxLength(BoundWidth(fields, field));

@@ -21,6 +21,7 @@
 #include "shell/outcome.h"
 
 namespace yj::forms {
+class ComboBox;
 class Edit;
 }
 namespace yj::uikit {
@@ -59,6 +60,8 @@ std::uint32_t TextFieldWidth(const std::vector<store::FieldSpec>& fields, std::s
 // bytes, typed, pasted or from an input method, never half a character. The
 // field must be a text field of the description. Answers the box.
 forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field);
+forms::ComboBox& LimitToField(forms::ComboBox& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field);
 uikit::SkinEdit& LimitToField(uikit::SkinEdit& box, const std::vector<store::FieldSpec>& fields,
                               std::string_view field);
 

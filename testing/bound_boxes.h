@@ -1,7 +1,9 @@
 // A check for window tests: each edit box whose text is stored in a table's
-// text field takes at most that field's width. The box is emptied and given
-// a text of double-byte characters longer than the field; what it keeps must
-// read back from the field as typed and fill it to within one byte.
+// text field takes at most that field's width. An edit box is emptied and
+// given a text of double-byte characters longer than the field; what it
+// keeps must read back from the field as typed and fill it to within one
+// byte. A drop-down box's edit part must carry the field's width as its
+// limit (the limit itself is tried on the forms' own tests).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,10 +29,14 @@ struct BoundBox {
 inline void ExpectBoxesTakeTheirFieldsWidth(const forms::Form& form, const std::vector<BoundBox>& boxes) {
   for (const BoundBox& bound : boxes) {
     SCOPED_TRACE(bound.box + " -> " + bound.field);
-    auto* edit = form.Get<forms::Edit>(bound.box);
-    ASSERT_NE(edit, nullptr);
     const std::uint32_t width = shell::TextFieldWidth(bound.fields, bound.field);
     ASSERT_GT(width, 0u);
+    if (auto* combo = form.Get<forms::ComboBox>(bound.box)) {
+      EXPECT_EQ(combo->MaxLengthBytes(), static_cast<int>(width));
+      continue;
+    }
+    auto* edit = form.Get<forms::Edit>(bound.box);
+    ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->MaxLengthBytes(), static_cast<int>(width));
     const std::string before = edit->Text();
     const bool readOnly = edit->ReadOnly();

@@ -343,11 +343,52 @@ int ComboBox::FindItem(std::string_view text) const {
   auto* box = As<QComboBox>(*this);
   return box ? box->findText(Q(text), Qt::MatchExactly) : -1;
 }
+namespace {
+
+// The validator of an editable combo box's edit part; nullptr for a list.
+draw::TypedTextValidator* ComboValidator(QComboBox* box) {
+  return box && box->lineEdit() ? ValidatorOf(box->lineEdit()) : nullptr;
+}
+
+// Runs `set` with the box's validator taking the text as the program sets it.
+template <class Set>
+void SetFromProgram(QComboBox* box, Set set) {
+  draw::TypedTextValidator* validator = ComboValidator(box);
+  if (validator) validator->settingFromProgram = true;
+  set();
+  if (validator) validator->settingFromProgram = false;
+}
+
+}  // namespace
+
+void ComboBox::SetMaxLengthBytes(int bytes) {
+  auto* box = As<QComboBox>(*this);
+  if (!box || !box->isEditable()) return;
+  draw::TypedTextValidator* validator = ComboValidator(box);
+  if (!validator) {
+    validator = new draw::TypedTextValidator;
+    validator->setParent(box);
+    // The validator starts from the text the box shows.
+    validator->settingFromProgram = true;
+    QString shown = box->currentText();
+    int cursor = 0;
+    validator->validate(shown, cursor);
+    validator->settingFromProgram = false;
+    box->lineEdit()->setValidator(validator);
+  }
+  validator->maxBytes = bytes;
+}
+
+int ComboBox::MaxLengthBytes() const {
+  const draw::TypedTextValidator* validator = ComboValidator(As<QComboBox>(*this));
+  return validator ? validator->maxBytes : 0;
+}
+
 void ComboBox::ApplyText(std::string_view text) {
   auto* box = As<QComboBox>(*this);
   if (!box) return;
   if (box->isEditable()) {
-    box->setEditText(Q(text));
+    SetFromProgram(box, [&] { box->setEditText(Q(text)); });
   } else {
     box->setCurrentIndex(box->findText(Q(text), Qt::MatchExactly));
   }

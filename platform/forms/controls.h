@@ -101,6 +101,11 @@ class ComboBox : public Control {
   int ListIndex() const;
   void SetListIndex(int index);
   int FindItem(std::string_view text) const;
+  // The edit part of a drop-down box takes at most `bytes` GBK bytes, as an
+  // edit box does (0: no limit); a text the program sets is shown as it
+  // stands, an item chosen from the list is taken as a paste would be.
+  void SetMaxLengthBytes(int bytes);
+  int MaxLengthBytes() const;
 
   // The selected item changed (by the user or by code), or the user chose
   // the item already selected from the list.

@@ -286,6 +286,38 @@ TEST(Forms, ALimitedBoxKeepsWholeCharactersThatFitFromEveryInput) {
   EXPECT_EQ(box.Text(), "123456");
 }
 
+// The edit part of a drop-down box keeps to its limit as an edit box does; a
+// text the program sets stands whole.
+TEST(Forms, ALimitedDropDownBoxKeepsWholeCharactersThatFit) {
+  Form form("测试窗", "测试", 300, 200);
+  ComboBox& box = form.AddComboBox("单位名称框", 10, 10, 200, 22);
+  box.AddItem("甲");
+  box.SetText("东方商行有限公司");
+  box.SetMaxLengthBytes(6);
+  EXPECT_EQ(box.MaxLengthBytes(), 6);
+  EXPECT_EQ(box.Text(), "东方商行有限公司");
+  form.Show();
+  win::PumpMessages();
+  QLineEdit* line = qobject_cast<QComboBox*>(W(box))->lineEdit();
+  ASSERT_NE(line, nullptr);
+  box.SetFocus();
+  line->end(false);
+  QTest::keyClick(line, Qt::Key_Backspace);
+  EXPECT_EQ(box.Text(), "东方商行有限公");
+  box.SetText("");
+  Type(line, "东方商行");
+  EXPECT_EQ(box.Text(), "东方商");
+  box.SetText("a");
+  line->end(false);
+  QApplication::clipboard()->setText(draw::ToQString("东方商行"));
+  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.Text(), "a东方");
+  // A list-only box has no edit part to limit.
+  ComboBox& list = form.AddComboBox("纸张", 10, 40, 100, 22, ComboStyle::DropDownList);
+  list.SetMaxLengthBytes(4);
+  EXPECT_EQ(list.MaxLengthBytes(), 0);
+}
+
 TEST(Forms, ComboListAndCheckListBoxes) {
   Form form("测试窗", "测试", 400, 300);
   ComboBox& paper = form.AddComboBox("纸张", 10, 10, 100, 22);
