@@ -152,7 +152,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.amount = &f.AddEdit("实际发生金额", "", 24, 150, 90, 22);
   c.unitLabel = label("标签14", "元", 116, 152, 24);
   c.partnerLabel = label("标签2", "*单位名称", 148, 130, 100);
-  c.partner = &f.AddComboBox("单位名称框", 148, 150, 172, 22);
+  c.partner = &shell::LimitToField(f.AddComboBox("单位名称框", 148, 150, 172, 22), FinancialDocumentFields(), "单位名称");
   c.search = &f.AddEdit("编辑框1", "", 148, 150, 172, 22);
   c.search->SetVisible(false);
   c.found = &f.AddListBox("列表框1", 148, 172, 188, 184);
@@ -164,12 +164,14 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.balance = &f.AddComboBox("资金平衡框", 332, 150, 88, 22, forms::ComboStyle::DropDownList);
   for (const auto& item : BalanceChoiceItems()) c.balance->AddItem(item);
   c.bankLabel = label("标签13", "银行账号", 424, 130);
-  c.bank = &f.AddComboBox("银行账号框", 424, 150, 116, 22);
+  // The bank account and the expense item are 明细科目 of the voucher lines.
+  c.bank = &shell::LimitToField(f.AddComboBox("银行账号框", 424, 150, 116, 22), vouchers::VoucherLineFields(), "明细科目");
   c.expenseLabel = label("标签5", "抵作费用金额", 546, 130, 90);
   c.expense = &f.AddEdit("费用金额框", "", 546, 150, 80, 22);
   c.expenseUnit = label("标签15", "元", 628, 152, 20);
   c.expenseItemLabel = label("标签3", "*费用科目", 652, 130, 100);
-  c.expenseItem = &f.AddComboBox("费用明细科目框", 652, 150, 124, 22);
+  c.expenseItem =
+      &shell::LimitToField(f.AddComboBox("费用明细科目框", 652, 150, 124, 22), vouchers::VoucherLineFields(), "明细科目");
 
   forms::EditOptions multi;
   multi.multiLine = true;

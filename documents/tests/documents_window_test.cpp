@@ -48,7 +48,10 @@ TEST_F(DocumentsWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
   DocumentsWindow& w = Open(script);
   yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"单据编号框", FinancialDocumentFields(), "单据号"},
                                                           {"制单人框", StatementLineFields(), "制单人"},
-                                                          {"用途框", vouchers::VoucherLineFields(), "摘要"}});
+                                                          {"用途框", vouchers::VoucherLineFields(), "摘要"},
+                                                          {"单位名称框", FinancialDocumentFields(), "单位名称"},
+                                                          {"银行账号框", vouchers::VoucherLineFields(), "明细科目"},
+                                                          {"费用明细科目框", vouchers::VoucherLineFields(), "明细科目"}});
 }
 
 TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {

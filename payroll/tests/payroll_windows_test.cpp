@@ -129,9 +129,12 @@ TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) 
   EXPECT_EQ(Asked()[1], "保持成功");
 }
 
-TEST_F(PayrollWindowTest, TheYearBoxTakesAtMostItsFieldsWidth) {
+TEST_F(PayrollWindowTest, TheBoxesSavedToFieldsTakeAtMostTheirWidth) {
   PayrollWindow& w = Open();
   yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框1", WageTableFields(), "年"}});
+  SetDesignWindow design(w);
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(
+      design.Form(), {{"组合框1", WageSetFields(), "总账科目"}, {"组合框2", WageSetFields(), "明细科目"}});
 }
 
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
