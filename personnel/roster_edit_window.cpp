@@ -234,6 +234,7 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
       if (items.empty()) return;  // the card's own editor takes the text
       m_card->EndEdit(true);
       m_filling = true;
+      m_choice->SetMaxLengthBytes(static_cast<int>(RosterTextWidth(m_context.Tables(), field)));
       m_choice->Clear();
       for (const auto& item : items) m_choice->AddItem(item);
       m_choice->SetText(m_card->CellText(row, column));

@@ -6,10 +6,12 @@
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 
+#include "personnel/optional_items.h"
 #include "personnel/personnel_opener.h"
 #include "personnel/roster_edit_window.h"
 #include "personnel/roster_queries.h"
@@ -24,11 +26,14 @@
 #include "platform/grid/card.h"
 #include "platform/grid/card_qt.h"
 #include "platform/report/layout.h"
+#include "platform/store/field.h"
+#include "platform/store/table.h"
 #include "platform/report/report_viewer.h"
 #include "platform/win/message_loop.h"
 #include "shell/tree_table.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/messages.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/tests/window_driving.h"
 #include "uikit/skin_message_box.h"
@@ -197,6 +202,29 @@ TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
     card.EndEdit(true);
     EXPECT_EQ(card.CellText(row, column), c.kept) << c.label;
   }
+  // A field with ready-made values: its drop-down box keeps to the width too.
+  ASSERT_TRUE(WriteOptionalItems(m_roster->Context().personnelIniPath, {{"民族", "汉族&回族"}}));
+  std::uint32_t width = 0;
+  {
+    store::Table roster = Open("rsk\\hmc.edb");
+    width = roster.FieldWidth(roster.FieldPosition("民族"));
+  }
+  ASSERT_GT(width, 0u);
+  const auto [row, column] = ValueCellOf(card, "民族");
+  card.SetCurrentCell(row, column);
+  card.BeginEdit();
+  auto* choice = edit.Form().Get<forms::ComboBox>("组合框1");
+  ASSERT_TRUE(choice->Visible());
+  choice->SetText("");
+  auto* combo = qobject_cast<QComboBox*>(win::WidgetOf(choice->Handle()));
+  ASSERT_TRUE(combo && combo->lineEdit());
+  QLineEdit* line = combo->lineEdit();
+  QApplication::clipboard()->setText(draw::ToQString("维吾尔族哈萨克族柯尔克孜族塔吉克族"));
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  const std::string kept = card.CellText(row, column);
+  EXPECT_TRUE(store::TextFitsField(kept, width)) << kept;
+  EXPECT_GE(kept.size() + 1, width) << kept;
 }
 
 TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
