@@ -95,6 +95,13 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   };
   grid::PlaceGridInWindow(c.grid, h, 8, 138, WindowWidth - 174, WindowHeight - 168);
   c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
+  // An item cell takes an amount or nothing; anything else stays out.
+  c.grid.Events().beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
+    const std::string refused = WageCellRefusal(m_controls->grid, column, typed);
+    if (refused.empty()) return;
+    cancel = true;
+    Say(refused, uikit::IconError);
+  };
 
   // The skin, the banner label and the controls.
   c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {

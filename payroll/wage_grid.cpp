@@ -8,6 +8,7 @@
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/grid_text.h"
+#include "shell/number_box.h"
 
 namespace yj::payroll {
 
@@ -223,6 +224,13 @@ bool WageGridHasEmployee(const grid::GridModel& g, std::string_view name) {
 
 bool IsFillableWageColumn(const grid::GridModel& g, int column) {
   return Rows(g) >= 3 && column >= 1 && column <= Columns(g) - 2;
+}
+
+std::string WageCellRefusal(const grid::GridModel& g, int column, std::string_view typed) {
+  if (!IsFillableWageColumn(g, column)) return {};
+  const text::NumberReading reading = text::ReadAmount(typed);
+  if (reading.ok || reading.empty) return {};
+  return shell::NumberRefusal(g.CellText(1, column), reading);
 }
 
 std::string FillWageColumn(grid::GridModel& g, int column, FillMode mode, std::string_view amount, int earningCount) {

@@ -65,6 +65,22 @@ class PayrollWindowTest : public PayrollFixture {
   win::ModalScript m_script;
 };
 
+TEST_F(PayrollWindowTest, AnItemCellRefusesWhatIsNoAmountAndSaysWhy) {
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  const std::size_t before = Asked().size();
+  bool cancel = false;
+  m_script.Reply(uikit::MsgBoxOk);
+  g.Events().beforeChange(2, 1, "4x00", cancel);
+  EXPECT_TRUE(cancel);
+  ASSERT_EQ(Asked().size(), before + 1);
+  EXPECT_EQ(Asked().back(), g.CellText(1, 1) + "：只能是数字，最多两位小数");
+  cancel = false;
+  g.Events().beforeChange(2, 1, "12.50", cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(Asked().size(), before + 1);
+}
+
 TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   PayrollWindow& w = Open();
   grid::Grid& g = w.WageGrid();
