@@ -11,9 +11,11 @@
 #include "platform/ini/ini.h"
 #include "platform/report/report.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/number_box.h"
 #include "shell/single_window.h"
 #include "shell/skin_setting.h"
 #include "shell/login_window_skin.h"
@@ -376,6 +378,11 @@ void TravelWindow::SaveClicked() {
   const ClaimNumber number = ParseClaimNumber(NumberText());
   if (!number.number) {
     Say(number.message);
+    return;
+  }
+  // The advance is an amount: the amount rule, or nothing.
+  if (const text::NumberReading advance = text::ReadAmount(c.advance->Text()); !advance.ok && !advance.empty) {
+    Say(shell::NumberRefusal("预支", advance), uikit::IconError);
     return;
   }
   // Separators inside values would shift or split the stored claim: the
