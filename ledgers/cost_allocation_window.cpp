@@ -11,9 +11,11 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/field_width.h"
+#include "shell/number_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::ledgers {
@@ -82,6 +84,17 @@ std::vector<double> CostAllocationWindow::Amounts() const {
   return amounts;
 }
 
+std::string CostAllocationWindow::AmountRefusal() const {
+  std::vector<std::pair<std::string, std::string>> typed = {{"分摊额", m_amount->Text()}};
+  for (std::size_t k = 0; k < m_row.columns.size(); ++k)
+    typed.emplace_back(m_row.columns[k], m_grid->Cell(2, static_cast<int>(k) + 1));
+  for (const auto& [caption, text] : typed) {
+    const text::NumberReading reading = text::ReadAmount(text);
+    if (!reading.ok && !reading.empty) return shell::NumberRefusal(caption, reading);
+  }
+  return {};
+}
+
 void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
   for (std::size_t k = 0; k < amounts.size(); ++k)
     m_grid->SetCell(2, static_cast<int>(k) + 1, text::FormatFixed(amounts[k], 2));
@@ -104,6 +117,10 @@ void CostAllocationWindow::CheckTotal(bool ask) {
 }
 
 void CostAllocationWindow::ApplyClicked() {
+  if (const std::string refused = AmountRefusal(); !refused.empty()) {
+    uikit::ShowSkinMessageBox(Handle(), refused, 0, uikit::DefaultMessageBoxTitle, shell::ErrorIcon);
+    return;
+  }
   const std::string scheme = m_schemes->Text();
   if (scheme.empty()) {
     CheckTotal(true);
@@ -116,6 +133,10 @@ void CostAllocationWindow::ApplyClicked() {
 }
 
 void CostAllocationWindow::SaveClicked() {
+  if (const std::string refused = AmountRefusal(); !refused.empty()) {
+    uikit::ShowSkinMessageBox(Handle(), refused, 0, uikit::DefaultMessageBoxTitle, shell::ErrorIcon);
+    return;
+  }
   CheckTotal(true);
   const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.databasePassword, m_line.rowNumber, Amounts());
   if (!outcome) {
