@@ -38,12 +38,8 @@ int NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntr
 
 std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCaption,
                           std::string_view expenseCaption) {
-  for (const auto& [caption, typed] : {std::pair{amountCaption, std::string_view(entry.amount)},
-                                       std::pair{expenseCaption, std::string_view(entry.expenseAmount)}}) {
-    const text::NumberReading reading = text::ReadAmount(typed);
-    if (!reading.ok && !reading.empty) return shell::NumberRefusal(caption, reading);
-  }
-  return {};
+  std::string refused = shell::AmountRefusal(amountCaption, entry.amount);
+  return refused.empty() ? shell::AmountRefusal(expenseCaption, entry.expenseAmount) : refused;
 }
 
 IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {

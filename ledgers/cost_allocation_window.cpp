@@ -11,7 +11,6 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/text/gbk.h"
-#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/field_width.h"
@@ -88,10 +87,8 @@ std::string CostAllocationWindow::AmountRefusal() const {
   std::vector<std::pair<std::string, std::string>> typed = {{"分摊额", m_amount->Text()}};
   for (std::size_t k = 0; k < m_row.columns.size(); ++k)
     typed.emplace_back(m_row.columns[k], m_grid->Cell(2, static_cast<int>(k) + 1));
-  for (const auto& [caption, text] : typed) {
-    const text::NumberReading reading = text::ReadAmount(text);
-    if (!reading.ok && !reading.empty) return shell::NumberRefusal(caption, reading);
-  }
+  for (const auto& [caption, text] : typed)
+    if (std::string refused = shell::AmountRefusal(caption, text); !refused.empty()) return refused;
   return {};
 }
 

@@ -227,10 +227,7 @@ bool IsFillableWageColumn(const grid::GridModel& g, int column) {
 }
 
 std::string WageCellRefusal(const grid::GridModel& g, int column, std::string_view typed) {
-  if (!IsFillableWageColumn(g, column)) return {};
-  const text::NumberReading reading = text::ReadAmount(typed);
-  if (reading.ok || reading.empty) return {};
-  return shell::NumberRefusal(g.CellText(1, column), reading);
+  return IsFillableWageColumn(g, column) ? shell::AmountRefusal(g.CellText(1, column), typed) : std::string();
 }
 
 std::string FillWageColumn(grid::GridModel& g, int column, FillMode mode, std::string_view amount, int earningCount) {

@@ -11,7 +11,6 @@
 #include "platform/ini/ini.h"
 #include "platform/report/report.h"
 #include "platform/text/date_time.h"
-#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
@@ -381,8 +380,8 @@ void TravelWindow::SaveClicked() {
     return;
   }
   // The advance is an amount: the amount rule, or nothing.
-  if (const text::NumberReading advance = text::ReadAmount(c.advance->Text()); !advance.ok && !advance.empty) {
-    Say(shell::NumberRefusal("预支", advance), uikit::IconError);
+  if (const std::string refused = shell::AmountRefusal("预支", c.advance->Text()); !refused.empty()) {
+    Say(refused, uikit::IconError);
     return;
   }
   // Separators inside values would shift or split the stored claim: the

@@ -254,10 +254,10 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   events.beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
     if (column != col::Debit && column != col::Credit) return;
     // An amount cell takes an amount or nothing; anything else stays out.
-    const text::NumberReading reading = text::ReadAmount(typed);
-    if (reading.ok || reading.empty) return;
+    const std::string refused = shell::AmountRefusal(column == col::Debit ? "借方金额" : "贷方金额", typed);
+    if (refused.empty()) return;
     cancel = true;
-    Say(shell::Outcome::Failure(shell::NumberRefusal(column == col::Debit ? "借方金额" : "贷方金额", reading)));
+    Say(shell::Outcome::Failure(refused));
   };
   events.editEnded = [this](int row, int column) {
     if (column == col::Debit || column == col::Credit) RecolourAmountCells(*m_controls->grid, row);
