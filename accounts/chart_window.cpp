@@ -4,6 +4,7 @@
 #include <random>
 
 #include "accounts/account_editor_window.h"
+#include "accounts/account_tables.h"
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "platform/forms/form.h"
@@ -13,6 +14,7 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/account_settings_import_window.h"
+#include "shell/field_width.h"
 #include "shell/skin_setting.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
@@ -107,9 +109,9 @@ void ChartOfAccountsWindow::Build() {
 
   m_grid = &f.AddGrid("科目表", 16, 72, 392, 464);
   m_details = &f.AddListBox("三栏框", 424, 94, 168, 222);
-  m_detailBox = &f.AddEdit("编辑框8", "", 424, 408, 168, 24);
+  m_detailBox = &shell::LimitToField(f.AddEdit("编辑框8", "", 424, 408, 168, 24), DetailAccountFields(), "明细科目");
   m_columns = &f.AddListBox("多栏列表框", 608, 94, 176, 246);
-  m_columnBox = &f.AddEdit("编辑框2", "", 608, 408, 176, 24);
+  m_columnBox = &shell::LimitToField(f.AddEdit("编辑框2", "", 608, 408, 176, 24), ColumnAccountFields(), "明细科目");
   m_findName = &f.AddEdit("编辑框37", "", 80, 632, 200, 24);
   m_findShortcut = &f.AddEdit("编辑框38", "", 360, 632, 200, 24);
   m_details->OnSelect = [this] {

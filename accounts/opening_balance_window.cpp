@@ -11,6 +11,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/field_width.h"
 #include "shell/grid_print.h"
 #include "shell/number_box.h"
 #include "shell/print_settings_table_window.h"
@@ -507,7 +508,8 @@ void OpeningBalanceWindow::BuildPartnerTab() {
   forms::GroupBox& frame = p.AddGroupBox("分组框10", "单位信息", 340, 10, 430, 300);
   for (int i = 0; i < 10; ++i) {
     frame.AddLabel(std::string("往来字段") + std::to_string(i), PartnerCaptions[i], 12, 22 + 27 * i, 90, 20);
-    frame.AddEdit(PartnerBoxes[i], "", 104, 20 + 27 * i, 310, 22);
+    shell::LimitToField(frame.AddEdit(PartnerBoxes[i], "", 104, 20 + 27 * i, 310, 22), PartnerFields(),
+                        PartnerFields()[std::size_t(PartnerBoxFields[i])].name);
   }
   p.AddButton("按钮16", "保存", 560, 318, 66, 26).OnClick = [this] { SavePartnerClicked(); };
   p.AddButton("按钮30", "删除", 640, 318, 66, 26).OnClick = [this] { DeletePartnerClicked(); };

@@ -2,10 +2,12 @@
 #include "accounts/partners.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "accounts/account_tables.h"
 #include "platform/store/table.h"
+#include "shell/field_width.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
@@ -84,6 +86,11 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
   if (record[2].empty()) return shell::Outcome::Failure("请选择单位名称名称");
   store::Table t = OpenPartners(context);
   if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError());
+  // A text the field would cut is refused before anything is written.
+  std::map<std::string, std::string> typed;
+  for (int k = 1; k <= t.FieldCount() && k <= static_cast<int>(record.size()); ++k)
+    typed[t.FieldName(k)] = record[static_cast<std::size_t>(k - 1)];
+  if (shell::Outcome fits = shell::CheckTextsFitTable(t, typed); !fits) return fits;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
   const std::int64_t found =
       t.FindFirst([&](const store::RecordView& r) { return r.Text(g) == record[0] && r.Text(n) == record[2]; });

@@ -7,6 +7,7 @@
 #include "platform/text/chinese_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/number_box.h"
 #include "shell/table_access.h"
 
 namespace yj::documents {
@@ -33,6 +34,12 @@ int NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntr
   const double day = std::floor(date);
   const auto count = table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
   return static_cast<int>(count) + 1;
+}
+
+std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCaption,
+                          std::string_view expenseCaption) {
+  std::string refused = shell::AmountRefusal(amountCaption, entry.amount);
+  return refused.empty() ? shell::AmountRefusal(expenseCaption, entry.expenseAmount) : refused;
 }
 
 IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {

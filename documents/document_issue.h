@@ -29,6 +29,13 @@ struct IssueOutcome {
   bool textWritten = false;  // reconciliation and running balance composed
 };
 
+// The amount rule (text::ReadAmount) over the two amount boxes, each named
+// by the caption it shows: "金额：只能是数字，最多两位小数". Empty when both
+// read as amounts or are empty (what must be filled in is said by 开单).
+// 开单 and 保存 refuse before anything else when it is not empty.
+std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCaption,
+                          std::string_view expenseCaption);
+
 // Runs 开单 on `entry`: writes reconciliation, runningBalance, partnerCode
 // and (with automatic numbering) number. `serial` is NextDocumentSerial of
 // the entry's date.

@@ -18,6 +18,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/field_width.h"
 #include "shell/login_window_skin.h"
 #include "shell/single_window.h"
 #include "shell/skin_setting.h"
@@ -26,6 +27,7 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::documents {
 
@@ -142,16 +144,15 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.manual = &f.AddCheckBox("手工编号框", "手工编号", 632, 76, 152, 18);
   label("标签16", "NO：", 620, 98, 34);
   c.number = &f.AddEdit("单据编号框", "", 654, 96, 128, 22);
-  c.number->SetMaxLengthBytes(static_cast<int>(DocumentNumberWidth));
+  shell::LimitToField(*c.number, FinancialDocumentFields(), "单据号");
 
   // 外形框1 and its panels.
   f.AddGroupBox("外形框1", "", 16, 120, 768, 72);
   c.amountLabel = label("标签10", "金额", 24, 130);
   c.amount = &f.AddEdit("实际发生金额", "", 24, 150, 90, 22);
-  c.amount->SetDecimalOnly(true);
   c.unitLabel = label("标签14", "元", 116, 152, 24);
   c.partnerLabel = label("标签2", "*单位名称", 148, 130, 100);
-  c.partner = &f.AddComboBox("单位名称框", 148, 150, 172, 22);
+  c.partner = &shell::LimitToField(f.AddComboBox("单位名称框", 148, 150, 172, 22), FinancialDocumentFields(), "单位名称");
   c.search = &f.AddEdit("编辑框1", "", 148, 150, 172, 22);
   c.search->SetVisible(false);
   c.found = &f.AddListBox("列表框1", 148, 172, 188, 184);
@@ -163,13 +164,14 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.balance = &f.AddComboBox("资金平衡框", 332, 150, 88, 22, forms::ComboStyle::DropDownList);
   for (const auto& item : BalanceChoiceItems()) c.balance->AddItem(item);
   c.bankLabel = label("标签13", "银行账号", 424, 130);
-  c.bank = &f.AddComboBox("银行账号框", 424, 150, 116, 22);
+  // The bank account and the expense item are 明细科目 of the voucher lines.
+  c.bank = &shell::LimitToField(f.AddComboBox("银行账号框", 424, 150, 116, 22), vouchers::VoucherLineFields(), "明细科目");
   c.expenseLabel = label("标签5", "抵作费用金额", 546, 130, 90);
   c.expense = &f.AddEdit("费用金额框", "", 546, 150, 80, 22);
-  c.expense->SetDecimalOnly(true);
   c.expenseUnit = label("标签15", "元", 628, 152, 20);
   c.expenseItemLabel = label("标签3", "*费用科目", 652, 130, 100);
-  c.expenseItem = &f.AddComboBox("费用明细科目框", 652, 150, 124, 22);
+  c.expenseItem =
+      &shell::LimitToField(f.AddComboBox("费用明细科目框", 652, 150, 124, 22), vouchers::VoucherLineFields(), "明细科目");
 
   forms::EditOptions multi;
   multi.multiLine = true;
@@ -185,7 +187,8 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
     label((std::string(name) + "标签").c_str(), caption, x, y + 2, 76);
     return &f.AddComboBox(name, x + 76, y, w, 22);
   };
-  c.purpose = edit("用途框", "用途", 24, 442, 150);
+  // The purpose is the summary of the document's voucher lines.
+  c.purpose = &shell::LimitToField(*edit("用途框", "用途", 24, 442, 150), vouchers::VoucherLineFields(), "摘要");
   c.remark = edit("备注框", "备注", 222, 442, 150);
   c.department = edit("部门框", "部门", 420, 442, 110);
   c.attachments = edit("附件框", "附件", 578, 442, 60);
@@ -193,7 +196,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.cashier = combo("出纳框", "出纳", 190, 476, 80);
   c.auditor = combo("审核框", "审核(证明)", 356, 476, 80);
   c.handler = combo("经手框", "经手员工", 522, 476, 80);
-  c.preparer = edit("制单人框", "制单人", 680, 476, 60);
+  c.preparer = &shell::LimitToField(*edit("制单人框", "制单人", 680, 476, 60), StatementLineFields(), "制单人");
   c.preparer->Move(722, 476, 58, 22);
 
   c.issue = &f.AddButton("按钮2", "开单", 464, 517, 76, 24);
@@ -553,6 +556,8 @@ bool DocumentsWindow::ManualNumbering() const { return m_controls->manual->Check
 void DocumentsWindow::IssueClicked() {
   Controls& c = *m_controls;
   DocumentEntry e = Entry();
+  if (const std::string refused = AmountRefusal(e, c.amountLabel->Text(), c.expenseLabel->Text()); !refused.empty())
+    return Say(refused, 16);
   const int serial = NextDocumentSerial(YearDocumentTablePath(m_launch.context.documentsFolder, e.year),
                                         m_launch.context.databasePassword, e.date);
   const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial);
@@ -605,6 +610,9 @@ void DocumentsWindow::SaveClicked() {
   Controls& c = *m_controls;
   if (!c.save->Enabled()) return;
   const DocumentEntry entry = Entry();
+  if (const std::string refused = AmountRefusal(entry, c.amountLabel->Text(), c.expenseLabel->Text());
+      !refused.empty())
+    return Say(refused, 16);
   // The receipt text (and the balance in it) must tell the amounts saved.
   if (!c.textBasis.empty() && ReceiptTextBasis(entry) != c.textBasis)
     return Say("开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存", 32);

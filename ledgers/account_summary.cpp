@@ -14,6 +14,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
+#include "shell/field_width.h"
 #include "shell/number_box.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
@@ -170,6 +171,14 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
   trimmed.first = firstText;
   trimmed.last = lastText;
   const std::string summary = SummaryText(trimmed, result.firstDay, result.lastDay);
+  // The range and the signatures are kept in 摘要: a text it would cut would
+  // lose the last signatures.
+  if (Outcome fits = shell::CheckFieldWidth("凭证号范围与电子签名合计", summary,
+                                            shell::TextFieldWidth(SummaryEntryFields(), "摘要"));
+      !fits) {
+    result.outcome = fits;
+    return result;
+  }
   for (const Total& total : totals) {
     if (text::IsZeroAmount(total.debit) && text::IsZeroAmount(total.credit)) continue;
     result.rows.push_back({year, month, static_cast<double>(today), number, summary, total.account, total.debit,

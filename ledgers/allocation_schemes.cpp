@@ -12,6 +12,7 @@
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "shell/field_width.h"
 #include "shell/table_access.h"
 
 namespace yj::ledgers {
@@ -80,6 +81,12 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
                                     std::string_view account, std::string_view name,
                                     const std::vector<SchemeShare>& shares) {
   if (name.empty()) return shell::Outcome::Failure("请填写一个便于识别的方案名称");
+  // A name the field would cut could never be found again to be replaced:
+  // every save would add another scheme.
+  if (shell::Outcome fits =
+          shell::CheckFieldWidth("方案名称", name, shell::TextFieldWidth(AllocationSchemeFields(), "方案名称"));
+      !fits)
+    return fits;
   double sum = 0;
   for (const auto& share : shares) sum += share.percent;
   if (!text::AmountsEqual(sum, 100)) return shell::Outcome::Failure("分配比例相加要等于100");

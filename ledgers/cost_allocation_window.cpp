@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ledgers/allocation_schemes.h"
+#include "ledgers/ledger_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -12,6 +13,8 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/field_width.h"
+#include "shell/number_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::ledgers {
@@ -80,6 +83,15 @@ std::vector<double> CostAllocationWindow::Amounts() const {
   return amounts;
 }
 
+std::string CostAllocationWindow::AmountRefusal() const {
+  std::vector<std::pair<std::string, std::string>> typed = {{"分摊额", m_amount->Text()}};
+  for (std::size_t k = 0; k < m_row.columns.size(); ++k)
+    typed.emplace_back(m_row.columns[k], m_grid->Cell(2, static_cast<int>(k) + 1));
+  for (const auto& [caption, text] : typed)
+    if (std::string refused = shell::AmountRefusal(caption, text); !refused.empty()) return refused;
+  return {};
+}
+
 void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
   for (std::size_t k = 0; k < amounts.size(); ++k)
     m_grid->SetCell(2, static_cast<int>(k) + 1, text::FormatFixed(amounts[k], 2));
@@ -102,6 +114,10 @@ void CostAllocationWindow::CheckTotal(bool ask) {
 }
 
 void CostAllocationWindow::ApplyClicked() {
+  if (const std::string refused = AmountRefusal(); !refused.empty()) {
+    uikit::ShowSkinMessageBox(Handle(), refused, 0, uikit::DefaultMessageBoxTitle, shell::ErrorIcon);
+    return;
+  }
   const std::string scheme = m_schemes->Text();
   if (scheme.empty()) {
     CheckTotal(true);
@@ -114,6 +130,10 @@ void CostAllocationWindow::ApplyClicked() {
 }
 
 void CostAllocationWindow::SaveClicked() {
+  if (const std::string refused = AmountRefusal(); !refused.empty()) {
+    uikit::ShowSkinMessageBox(Handle(), refused, 0, uikit::DefaultMessageBoxTitle, shell::ErrorIcon);
+    return;
+  }
   CheckTotal(true);
   const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.databasePassword, m_line.rowNumber, Amounts());
   if (!outcome) {
@@ -138,7 +158,7 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   forms::Form& f = *m_form;
   forms::Label& hint = f.AddLabel("标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32);
   hint.SetWordWrap(true);
-  m_name = &f.AddEdit("编辑框1", "", 5, 40, 232, 24);
+  m_name = &shell::LimitToField(f.AddEdit("编辑框1", "", 5, 40, 232, 24), AllocationSchemeFields(), "方案名称");
   m_name->OnGotFocus = [this] { m_name->SetText(""); };
   f.AddButton("方案编辑", "保存", 285, 40, 88, 24).OnClick = [this] { SaveClicked(); };
   m_grid = &f.AddTableControl("方案表", 8, 72, 232, 184);

@@ -53,6 +53,9 @@ class CostAllocationWindow {
   bool Saved() const { return m_saved; }
 
  private:
+  // The amount rule over 分摊额 and each column's amount, naming the box or
+  // the column; "" when every one is an amount or empty.
+  std::string AmountRefusal() const;
   void CheckTotal(bool ask);
   void SetAmounts(const std::vector<double>& amounts);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "payroll/payroll_tables.h"
 #include "payroll/payroll_windows.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
@@ -17,6 +18,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/field_width.h"
 #include "shell/grid_print.h"
 #include "shell/number_box.h"
 #include "shell/print_settings_table_window.h"
@@ -86,13 +88,20 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   m_open = true;
 
   c.year = &f.AddEdit("编辑框1", "", 0, 0, 75, 20);
-  c.year->SetMaxLengthBytes(10);
+  shell::LimitToField(*c.year, WageTableFields(), "年");
   // The wheel steps the year, with no upper bound.
   c.year->OnWheel = [this](int notches) {
     m_controls->year->SetText(shell::StepNumberText(m_controls->year->Text(), notches, 0));
   };
   grid::PlaceGridInWindow(c.grid, h, 8, 138, WindowWidth - 174, WindowHeight - 168);
   c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
+  // An item cell takes an amount or nothing; anything else stays out.
+  c.grid.Events().beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
+    const std::string refused = WageCellRefusal(m_controls->grid, column, typed);
+    if (refused.empty()) return;
+    cancel = true;
+    Say(refused, uikit::IconError);
+  };
 
   // The skin, the banner label and the controls.
   c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {

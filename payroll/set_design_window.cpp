@@ -1,6 +1,7 @@
 // The set design window. See set_design_window.h.
 #include "payroll/set_design_window.h"
 
+#include "payroll/payroll_tables.h"
 #include "payroll/payroll_window.h"
 #include "payroll/payroll_windows.h"
 #include "platform/forms/dialogs.h"
@@ -8,6 +9,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/field_width.h"
 #include "shell/login_context.h"
 #include "uikit/skin_message_box.h"
 
@@ -31,9 +33,9 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
   m_sets = &f.AddListBox("结构列表", 16, 28, 184, 200);
   m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
   f.AddLabel("标签1", "自动核算时的一级科目", 16, 236, 184, 18);
-  m_account = &f.AddComboBox("组合框1", 16, 256, 184, 22);
+  m_account = &shell::LimitToField(f.AddComboBox("组合框1", 16, 256, 184, 22), WageSetFields(), "总账科目");
   f.AddLabel("标签2", "自动核算时的明细科目", 16, 286, 184, 18);
-  m_detail = &f.AddComboBox("组合框2", 16, 306, 184, 22);
+  m_detail = &shell::LimitToField(f.AddComboBox("组合框2", 16, 306, 184, 22), WageSetFields(), "明细科目");
   f.AddButton("按钮8", "新建帐套", 16, 340, 60, 26).OnClick = [this] {
     const forms::InputResult r = forms::InputBox(m_form->Handle(), "填写帐套名称", "新建工资帐套");
     if (r.ok) NewSet(r.text);

@@ -8,6 +8,7 @@
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
 #include "shell/grid_text.h"
+#include "shell/number_box.h"
 
 namespace yj::payroll {
 
@@ -225,11 +226,17 @@ bool IsFillableWageColumn(const grid::GridModel& g, int column) {
   return Rows(g) >= 3 && column >= 1 && column <= Columns(g) - 2;
 }
 
+std::string WageCellRefusal(const grid::GridModel& g, int column, std::string_view typed) {
+  return IsFillableWageColumn(g, column) ? shell::AmountRefusal(g.CellText(1, column), typed) : std::string();
+}
+
 std::string FillWageColumn(grid::GridModel& g, int column, FillMode mode, std::string_view amount, int earningCount) {
   if (!IsFillableWageColumn(g, column)) return "请将光标置于工资表对应列中";
-  const bool empty = amount.find_first_not_of(' ') == std::string_view::npos;
-  if (!empty && !text::IsNumberText(amount)) return "请输入正确的金额";
-  const double value = empty ? 0.0 : text::TextToNumber(amount);
+  // The amount rule: at most two decimals, within the amount range.
+  const text::NumberReading reading = text::ReadAmount(amount);
+  const bool empty = reading.empty;
+  if (!empty && !reading.ok) return "请输入正确的金额";
+  const double value = empty ? 0.0 : reading.value;
   g.RemoveAllSums();
   for (int row = WageHeaderRows; row <= Rows(g) - 2; ++row) {
     if (mode == FillMode::Set) {

@@ -76,8 +76,14 @@ std::vector<std::string> WageGridEmployees(const grid::GridModel& grid);
 enum class FillMode { Set = 0, Add = 1, Subtract = 2 };
 // True when `column` may be filled: 1 .. C-2.
 bool IsFillableWageColumn(const grid::GridModel& grid, int column);
+// What a text typed into a cell of `column` may not be: the item columns
+// take an amount by the amount rule (text::ReadAmount) or nothing. The
+// refusal names the item ("基本：只能是数字，最多两位小数"); "" when the cell
+// takes the text.
+std::string WageCellRefusal(const grid::GridModel& grid, int column, std::string_view typed);
 // Fills a column for every employee row. Set writes the amount (an empty
 // amount empties the cells); Add and Subtract change every value by it. The
+// amount is read by the amount rule (text::ReadAmount). The
 // message refusing the fill, or "" when it was done.
 std::string FillWageColumn(grid::GridModel& grid, int column, FillMode mode, std::string_view amount,
                            int earningCount);

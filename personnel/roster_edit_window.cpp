@@ -114,6 +114,12 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   events.editorStarted = [this](int row, int column, grid::GridRect editor) {
     EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
   };
+  // A value cell takes at most its field's width.
+  events.editorByteLimit = [this](int row, int column) {
+    for (const CardValueCell& cell : CardValueCells(m_layers.reference))
+      if (cell.row == row && cell.column == column) return static_cast<int>(RosterTextWidth(m_context.Tables(), cell.field));
+    return 0;
+  };
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };
   events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
@@ -228,6 +234,7 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
       if (items.empty()) return;  // the card's own editor takes the text
       m_card->EndEdit(true);
       m_filling = true;
+      m_choice->SetMaxLengthBytes(static_cast<int>(RosterTextWidth(m_context.Tables(), field)));
       m_choice->Clear();
       for (const auto& item : items) m_choice->AddItem(item);
       m_choice->SetText(m_card->CellText(row, column));

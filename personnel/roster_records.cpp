@@ -164,4 +164,9 @@ std::string LastDepartmentLevel(std::string_view path) {
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::uint32_t RosterTextWidth(const RosterTables& tables, std::string_view field) {
+  const store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
+  return roster.IsOpen() ? shell::TextFieldWidth(roster, field) : 0;
+}
+
 }  // namespace yj::personnel

@@ -63,6 +63,11 @@ shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_vi
 FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
                            std::int64_t recordNumber);
 
+// The width in bytes of the text field `field` of hmc.edb: the most a card
+// cell of that field takes. 0 when the table does not open or has no such
+// text field (no limit: the save then says what is wrong).
+std::uint32_t RosterTextWidth(const RosterTables& tables, std::string_view field);
+
 // What the card shows of a department path: the text after its last "\".
 std::string LastDepartmentLevel(std::string_view path);
 

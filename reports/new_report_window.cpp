@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "reports/report_tables.h"
+#include "shell/field_width.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::reports {
@@ -15,7 +16,7 @@ NewReportWindow::NewReportWindow(const shell::AccountingContext& context,
   m_form = std::make_unique<forms::Form>("新建报表窗", "新建报表", 320, 120);
   forms::Form& f = *m_form;
   f.AddLabel("标签1", "请填写报表标题", 16, 16, 200, 22);
-  m_name = &f.AddEdit("编辑框2", "", 16, 44, 200, 24);
+  m_name = &shell::LimitToField(f.AddEdit("编辑框2", "", 16, 44, 200, 24), ReportDefinitionFields(), "名称");
   forms::Button& create = f.AddButton("按钮1", "创建", 228, 42, 76, 28);
   create.SetDefault(true);
   create.OnClick = [this] { CreateClicked(); };

@@ -1,8 +1,12 @@
 // Typed texts checked against the widths of their table fields.
 #include "shell/field_width.h"
 
+#include <cassert>
+
+#include "platform/forms/controls.h"
 #include "platform/store/field.h"
 #include "platform/text/number_text.h"
+#include "uikit/skin_edit.h"
 
 namespace yj::shell {
 
@@ -39,6 +43,39 @@ std::uint32_t TextFieldWidth(const store::Table& table, std::string_view name) {
   const int position = table.FieldPosition(name);
   if (position == 0 || table.FieldTypeAt(position) != store::FieldType::Text) return 0;
   return table.FieldWidth(position);
+}
+
+std::uint32_t TextFieldWidth(const std::vector<store::FieldSpec>& fields, std::string_view name) {
+  for (const store::FieldSpec& spec : fields)
+    if (spec.name == name) return spec.type == store::FieldType::Text ? spec.width : 0;
+  return 0;
+}
+
+namespace {
+
+int BoundWidth(const std::vector<store::FieldSpec>& fields, std::string_view field) {
+  const std::uint32_t width = TextFieldWidth(fields, field);
+  assert(width > 0 && "a box is bound to a text field of its table");
+  return static_cast<int>(width);
+}
+
+}  // namespace
+
+forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field) {
+  box.SetMaxLengthBytes(BoundWidth(fields, field));
+  return box;
+}
+
+forms::ComboBox& LimitToField(forms::ComboBox& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field) {
+  box.SetMaxLengthBytes(BoundWidth(fields, field));
+  return box;
+}
+
+uikit::SkinEdit& LimitToField(uikit::SkinEdit& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field) {
+  box.MaxLength(BoundWidth(fields, field));
+  return box;
 }
 
 }  // namespace yj::shell

@@ -13,9 +13,20 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/store/field.h"
 
 #include "platform/store/table.h"
 #include "shell/outcome.h"
+
+namespace yj::forms {
+class ComboBox;
+class Edit;
+}
+namespace yj::uikit {
+class SkinEdit;
+}
 
 namespace yj::shell {
 
@@ -38,5 +49,20 @@ Outcome CheckTextsFitTable(const store::Table& table, const std::map<std::string
 // The width of the text field `name` of the open table; 0 when it has no
 // such text field.
 std::uint32_t TextFieldWidth(const store::Table& table, std::string_view name);
+
+// The width of the text field `name` in a table's description (the
+// `...Fields()` routine of the module that owns the table); 0 when it has
+// no such text field.
+std::uint32_t TextFieldWidth(const std::vector<store::FieldSpec>& fields, std::string_view name);
+
+// Binds a box whose text is stored in the text field `field` of the table
+// described by `fields`: the box takes at most the field's width in GBK
+// bytes, typed, pasted or from an input method, never half a character. The
+// field must be a text field of the description. Answers the box.
+forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field);
+forms::ComboBox& LimitToField(forms::ComboBox& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field);
+uikit::SkinEdit& LimitToField(uikit::SkinEdit& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field);
 
 }  // namespace yj::shell

@@ -9,6 +9,11 @@ std::string NumberRefusal(std::string_view caption, const text::NumberReading& r
   return std::string(caption) + "：" + reading.error;
 }
 
+std::string AmountRefusal(std::string_view caption, std::string_view typed) {
+  const text::NumberReading reading = text::ReadAmount(typed);
+  return reading.ok || reading.empty ? std::string() : NumberRefusal(caption, reading);
+}
+
 std::string StepNumberText(std::string_view text, int step, int maximum) {
   double number = text::TextToNumber(text);
   if (number <= text::AmountTolerance) number = 1;

@@ -19,6 +19,9 @@ namespace yj::shell {
 // "借方金额：只能是数字，最多两位小数": the box's caption, then what the rule
 // refused.
 std::string NumberRefusal(std::string_view caption, const text::NumberReading& reading);
+// The same for a typed amount read by text::ReadAmount; "" when the text is
+// an amount or empty (not entered).
+std::string AmountRefusal(std::string_view caption, std::string_view typed);
 
 // The box text after one wheel step:
 //   1. a text whose number is not above 0 (a non-number counts as 0) first

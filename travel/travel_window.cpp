@@ -14,6 +14,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/number_box.h"
 #include "shell/single_window.h"
 #include "shell/skin_setting.h"
 #include "shell/login_window_skin.h"
@@ -376,6 +377,11 @@ void TravelWindow::SaveClicked() {
   const ClaimNumber number = ParseClaimNumber(NumberText());
   if (!number.number) {
     Say(number.message);
+    return;
+  }
+  // The advance is an amount: the amount rule, or nothing.
+  if (const std::string refused = shell::AmountRefusal("预支", c.advance->Text()); !refused.empty()) {
+    Say(refused, uikit::IconError);
     return;
   }
   // Separators inside values would shift or split the stored claim: the

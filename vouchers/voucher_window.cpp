@@ -22,6 +22,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/field_width.h"
 #include "shell/launchers.h"
 #include "shell/number_box.h"
 #include "shell/skin_setting.h"
@@ -40,6 +41,7 @@
 #include "vouchers/voucher_print_settings.h"
 #include "vouchers/voucher_print_settings_window.h"
 #include "vouchers/voucher_print_window.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::vouchers {
 
@@ -57,6 +59,8 @@ constexpr const char* FunctionKeys[] = {"Ctrl+N", "Ctrl+I", "Ctrl+D", "Ctrl+S", 
 constexpr const char* HeaderLabels[] = {"年", "月", "日", "第号：", "附件", "张"};
 constexpr const char* SignatureLabels[] = {"会计主管：", "出纳：", "审核：", "制单："};
 constexpr const char* SignatureBoxes[] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
+// The fields of pz.edb the signature boxes are saved in.
+constexpr const char* SignatureFields[] = {"会计主管", "出纳", "审核", "制单"};
 constexpr int GridLeft = 16, GridTop = 182;
 
 VoucherWindow*& CurrentWindow() {
@@ -138,7 +142,8 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   for (int i = 0; i < 4; ++i) {
     forms::EditOptions o;
     o.readOnly = i == 3;  // the preparer comes from the data
-    c.signatures[i] = &f.AddEdit(SignatureBoxes[i], "", 0, 0, 110, 22, o);
+    c.signatures[i] = &shell::LimitToField(f.AddEdit(SignatureBoxes[i], "", 0, 0, 110, 22, o), VoucherLineFields(),
+                                           SignatureFields[i]);
   }
   c.accounts->SetVisible(false);
   c.directions->SetVisible(false);
@@ -249,10 +254,10 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   events.beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
     if (column != col::Debit && column != col::Credit) return;
     // An amount cell takes an amount or nothing; anything else stays out.
-    const text::NumberReading reading = text::ReadAmount(typed);
-    if (reading.ok || reading.empty) return;
+    const std::string refused = shell::AmountRefusal(column == col::Debit ? "借方金额" : "贷方金额", typed);
+    if (refused.empty()) return;
     cancel = true;
-    Say(shell::Outcome::Failure(shell::NumberRefusal(column == col::Debit ? "借方金额" : "贷方金额", reading)));
+    Say(shell::Outcome::Failure(refused));
   };
   events.editEnded = [this](int row, int column) {
     if (column == col::Debit || column == col::Credit) RecolourAmountCells(*m_controls->grid, row);

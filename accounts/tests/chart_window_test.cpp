@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "accounts/account_editor_window.h"
+#include "accounts/account_tables.h"
 #include "accounts/chart_window.h"
 #include "accounts/tests/chart_fixture.h"
 #include "platform/forms/controls.h"
@@ -19,6 +20,7 @@
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
 #include "shell/launchers.h"
+#include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
@@ -183,6 +185,14 @@ TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {
   EXPECT_EQ(w.Grid().CellText(row, 4), "3");
   EXPECT_EQ(ReadStructureColumns(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
   EXPECT_EQ(LoadColumnNames(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
+}
+
+TEST_F(ChartWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(
+      m_window->Form(), {{"编辑框8", DetailAccountFields(), "明细科目"}, {"编辑框2", ColumnAccountFields(), "明细科目"}});
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(m_window->Editor()->Form(), {{"编号框", GeneralAccountFields(), "编号"},
+                                                                            {"快捷框", GeneralAccountFields(), "快捷方式"},
+                                                                            {"名称框", GeneralAccountFields(), "总账科目"}});
 }
 
 TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/opening_balance_window.h"
+#include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
 #include "maintenance/sample_books.h"
 #include "platform/forms/controls.h"
@@ -18,6 +19,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
 #include "shell/grid_print.h"
+#include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {
@@ -55,6 +57,20 @@ class OpeningBalanceWindowTest : public testing::ChartTest {
 
   std::unique_ptr<OpeningBalanceWindow> m_window;
 };
+
+TEST_F(OpeningBalanceWindowTest, ThePartnerBoxesTakeAtMostTheirFieldsWidth) {
+  const std::vector<store::FieldSpec> partner = PartnerFields();
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(m_window->Form(), {{"编辑框15", partner, "单位编码"},
+                                                                  {"编辑框17", partner, "单位地址"},
+                                                                  {"编辑框18", partner, "单位电话"},
+                                                                  {"编辑框19", partner, "联系人"},
+                                                                  {"编辑框20", partner, "联系人电话"},
+                                                                  {"编辑框21", partner, "联系人手机号码"},
+                                                                  {"编辑框22", partner, "开户银行1"},
+                                                                  {"编辑框23", partner, "开户账号1"},
+                                                                  {"编辑框24", partner, "开户银行2"},
+                                                                  {"编辑框25", partner, "开户账号2"}});
+}
 
 TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   OpeningBalanceWindow& w = *m_window;

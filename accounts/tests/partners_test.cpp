@@ -42,6 +42,9 @@ TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
   const auto before = Snapshot();
   EXPECT_EQ(SavePartner(m_context, PartnerRecord{"", "", "华东商贸公司"}).message, "请选择科目名称");
   EXPECT_EQ(SavePartner(m_context, PartnerRecord{"应收账款"}).message, "请选择单位名称名称");
+  // A text the field would cut is refused, naming the field and its width.
+  const PartnerRecord tooLong = {"应收账款", "K001", "华东商贸公司", "", "", "", "", "", "", "6222021234567890123456789012345"};
+  EXPECT_EQ(SavePartner(m_context, tooLong).message, "开户账号1不能超过30个字节（一个汉字占两个字节）");
   EXPECT_EQ(DeletePartner(m_context, "应收账款", "").message, "请选择单位名称名称");
   EXPECT_EQ(Snapshot(), before);
 }

@@ -13,6 +13,34 @@ TEST(DocumentNumber, PadsMonthAndDayAndTakesTheYearsLastTwo) {
   EXPECT_EQ(DocumentNumber("", "2025", "1", "01", 1), "250101t1");
 }
 
+// Both amount boxes read by the amount rule, each refusal naming the
+// caption its box shows; empty boxes are left to 开单's own checks.
+TEST(DocumentAmounts, BothBoxesFollowTheAmountRule) {
+  struct Case {
+    const char* amount;
+    const char* expense;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"500", "", ""},
+      {"", "", ""},
+      {"-12.5", "0.30", ""},
+      {"999999999999.99", "", ""},
+      {"abc", "", "金额：只能是数字，最多两位小数"},
+      {"4x00", "", "金额：只能是数字，最多两位小数"},
+      {"1e3", "", "金额：只能是数字，最多两位小数"},
+      {"1.234", "", "金额：最多两位小数"},
+      {"1000000000000", "", "金额：超出金额范围（绝对值最大 999,999,999,999.99）"},
+      {"10", "2,000", "抵作费用金额：只能是数字，最多两位小数"},
+  };
+  for (const Case& c : cases) {
+    DocumentEntry e;
+    e.amount = c.amount;
+    e.expenseAmount = c.expense;
+    EXPECT_EQ(AmountRefusal(e, "金额", "抵作费用金额"), c.refused) << c.amount << " / " << c.expense;
+  }
+}
+
 class DocumentIssueTest : public DocumentFixture {};
 
 TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {

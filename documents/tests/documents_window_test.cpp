@@ -10,12 +10,15 @@
 #include <QtWidgets/QListWidget>
 
 #include "documents/document_slip.h"
+#include "documents/document_tables.h"
 #include "documents/documents_window.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "testing/bound_boxes.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::documents {
 namespace {
@@ -39,6 +42,17 @@ class DocumentsWindowTest : public DocumentFixture {
     return out;
   }
 };
+
+TEST_F(DocumentsWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"单据编号框", FinancialDocumentFields(), "单据号"},
+                                                          {"制单人框", StatementLineFields(), "制单人"},
+                                                          {"用途框", vouchers::VoucherLineFields(), "摘要"},
+                                                          {"单位名称框", FinancialDocumentFields(), "单位名称"},
+                                                          {"银行账号框", vouchers::VoucherLineFields(), "明细科目"},
+                                                          {"费用明细科目框", vouchers::VoucherLineFields(), "明细科目"}});
+}
 
 TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
   win::ModalScript script;
@@ -80,6 +94,27 @@ TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(Lines()[0].account, "现金");
   EXPECT_EQ(Rows(m_program / "cwk\\bjbdcwltt.edb").size(), 1u);
+}
+
+TEST_F(DocumentsWindowTest, AnAmountOutsideTheRuleIsRefusedBeforeIssueOrSave) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.SetBox("年编辑框", "2024");
+  w.SetBox("月编辑框", "3");
+  w.SetBox("日编辑框", "7");
+  w.Choose("单据类型选择框", 0);
+  w.Choose("组合框6", 0);
+  w.SetBox("单位名称框", "东方商行");
+  // The box takes what is typed; the rule speaks at 开单 and 保存.
+  w.Form().Get<forms::Edit>("实际发生金额")->TypeText("12.345");
+  EXPECT_EQ(w.Form().Find("实际发生金额")->Text(), "12.345");
+  const std::size_t before = script.Asked().size();
+  w.IssueClicked();
+  w.SaveClicked();
+  EXPECT_EQ(Asked(script, before), (std::vector<std::pair<std::string, int>>{{"金额：最多两位小数", 16},
+                                                                             {"金额：最多两位小数", 16}}));
+  EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "");
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(DocumentsWindowTest, SeparatorAndBalanceChoiceMessages) {

@@ -83,6 +83,15 @@ TEST_F(AccountSummaryTest, RefusesBadRanges) {
     EXPECT_EQ(result.outcome.message, c.message);
     EXPECT_FALSE(result.computed);
   }
+  // Signatures that 摘要 could not keep whole beside the range are refused,
+  // not stored with the last ones cut.
+  SummaryBoxes longNames = Boxes("1", "4");
+  longNames.signatures = {"财务主管欧阳明远", "出纳司马长风", "审核上官云飞", "制单诸葛文清"};
+  const auto refused = ComputeAccountSummary(voucherPath, password, longNames, 5);
+  EXPECT_EQ(refused.outcome.message, "凭证号范围与电子签名合计不能超过60个字节（一个汉字占两个字节）");
+  EXPECT_FALSE(refused.computed);
+  longNames.signatures = {"主管欧阳明远", "出纳司马长风", "审核上官云", "诸葛文清"};
+  EXPECT_TRUE(ComputeAccountSummary(voucherPath, password, longNames, 5).computed);
 }
 
 TEST_F(AccountSummaryTest, SaveListModifyDelete) {

@@ -11,6 +11,7 @@
 #include "ledgers/auxiliary_reports_window.h"
 #include "ledgers/cost_allocation_window.h"
 #include "ledgers/ledger_reports.h"
+#include "ledgers/ledger_tables.h"
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
@@ -29,6 +30,7 @@
 #include "platform/ini/ini.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
+#include "testing/bound_boxes.h"
 
 namespace yj::ledgers {
 namespace {
@@ -408,6 +410,24 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   ASSERT_EQ(amounts.size(), 3u);
   EXPECT_TRUE(text::AmountsEqual(amounts[0], 3.34));
   EXPECT_TRUE(text::AmountsEqual(amounts[1], 3.33));
+  // 分摊额 and the column amounts follow the amount rule before any work.
+  const struct {
+    int column;  // 0: 分摊额
+    const char* typed;
+    const char* said;
+  } refusals[] = {{0, "abc", "分摊额：只能是数字，最多两位小数"}, {2, "3.333", "房租：最多两位小数"}};
+  for (const auto& r : refusals) {
+    const std::string kept = r.column == 0 ? w.AmountBox().Text() : w.Grid().Cell(2, r.column);
+    if (r.column == 0) w.AmountBox().SetText(r.typed); else w.Grid().SetCell(2, r.column, r.typed);
+    win::ModalScript refusal;
+    refusal.Reply(0).Reply(0);
+    w.ApplyClicked();
+    w.SaveClicked();
+    ASSERT_EQ(refusal.Asked().size(), 2u);
+    EXPECT_EQ(refusal.Asked()[1].question.text, r.said);
+    EXPECT_FALSE(w.Saved());
+    if (r.column == 0) w.AmountBox().SetText(kept); else w.Grid().SetCell(2, r.column, kept);
+  }
   w.SaveClicked();
   EXPECT_TRUE(w.Saved());
   EXPECT_TRUE(script.Asked().empty());
@@ -447,6 +467,13 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
   ASSERT_EQ(w.Ledger().entries.size(), 1u);
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}));
+  AllocationSchemeWindow w(context, "管理费用");
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框1", AllocationSchemeFields(), "方案名称"}});
 }
 
 TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {

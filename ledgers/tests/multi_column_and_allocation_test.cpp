@@ -159,10 +159,16 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 30}, {"房租", 70.9}}).message,
             "分配比例相加要等于100");
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "乙", {{"工资", 100}}).message, "完成");
+  // A name longer than the field is refused, not stored cut (and then added
+  // again on every save).
+  const std::string longName = "制造费用按工时与产量综合分配方案一";  // 34 bytes
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", longName, {{"工资", 100}}).message,
+              "方案名称不能超过30个字节（一个汉字占两个字节）");
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50.5}, {"房租", 49.5}}));
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "销售费用", "甲", {{"运费", 100}}));
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"房租", 20}, {"工资", 80}}));
-  EXPECT_EQ(SchemeNamesInTableOrder(unit, password, "管理费用"), (std::vector<std::string>{"乙", "甲"}));
+  EXPECT_EQ(SchemeNamesInTableOrder(unit, password, "管理费用"), (std::vector<std::string>{"乙", "甲"}));  // nothing cut
   const auto loaded = LoadAllocationScheme(unit, password, "管理费用", "甲");
   ASSERT_EQ(loaded.size(), 2u);
   EXPECT_EQ(loaded[0].column, "房租");

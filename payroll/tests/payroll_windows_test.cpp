@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "payroll/auto_fill_window.h"
+#include "payroll/payroll_tables.h"
 #include "payroll/payroll_window.h"
 #include "payroll/payslip_report.h"
 #include "payroll/set_design_window.h"
@@ -24,6 +25,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "platform/win/modal_seam.h"
+#include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::payroll {
@@ -62,6 +64,22 @@ class PayrollWindowTest : public PayrollFixture {
   int m_month = 1;
   win::ModalScript m_script;
 };
+
+TEST_F(PayrollWindowTest, AnItemCellRefusesWhatIsNoAmountAndSaysWhy) {
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  const std::size_t before = Asked().size();
+  bool cancel = false;
+  m_script.Reply(uikit::MsgBoxOk);
+  g.Events().beforeChange(2, 1, "4x00", cancel);
+  EXPECT_TRUE(cancel);
+  ASSERT_EQ(Asked().size(), before + 1);
+  EXPECT_EQ(Asked().back(), g.CellText(1, 1) + "：只能是数字，最多两位小数");
+  cancel = false;
+  g.Events().beforeChange(2, 1, "12.50", cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(Asked().size(), before + 1);
+}
 
 TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   PayrollWindow& w = Open();
@@ -125,6 +143,14 @@ TEST_F(PayrollWindowTest, TheSaveChecksTheTimeFirstAndNamesTheUnitOfTheVoucher) 
   EXPECT_NE(Asked()[0].find("工资凭证记入核算单位：1002 东方分公司"), std::string::npos) << Asked()[0];
   EXPECT_EQ(Asked()[0].rfind("将要保存" + m_year + "年" + text::IntToText(m_month) + "的工资，", 0), 0u);
   EXPECT_EQ(Asked()[1], "保持成功");
+}
+
+TEST_F(PayrollWindowTest, TheBoxesSavedToFieldsTakeAtMostTheirWidth) {
+  PayrollWindow& w = Open();
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框1", WageTableFields(), "年"}});
+  SetDesignWindow design(w);
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(
+      design.Form(), {{"组合框1", WageSetFields(), "总账科目"}, {"组合框2", WageSetFields(), "明细科目"}});
 }
 
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {

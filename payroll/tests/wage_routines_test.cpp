@@ -111,6 +111,27 @@ TEST(WageGridArithmetic, NetPayTotalsAndRowChangesKeepCents) {
   EXPECT_TRUE(text::AmountsEqual(ComputeWageTotals(g, 2).net, 0));
 }
 
+// The item cells take an amount by the amount rule or nothing; the name and
+// total columns are not the rule's to judge.
+TEST(WageGridArithmetic, ItemCellsTakeAnAmountOrNothing) {
+  grid::GridModel g;
+  FillWageGrid(g, "甲!乙&基本!扣款", "10!1&!1", 1);
+  struct Case {
+    int column;
+    const char* typed;
+    const char* refused;
+  };
+  const Case cases[] = {{1, "12.30", ""},
+                        {2, "", ""},
+                        {1, "-0.5", ""},
+                        {1, "abc", "基本：只能是数字，最多两位小数"},
+                        {2, "1e3", "扣款：只能是数字，最多两位小数"},
+                        {1, "0.005", "基本：最多两位小数"},
+                        {1, "1000000000000", "基本：超出金额范围（绝对值最大 999,999,999,999.99）"},
+                        {0, "abc", ""}};
+  for (const Case& c : cases) EXPECT_EQ(WageCellRefusal(g, c.column, c.typed), c.refused) << c.typed;
+}
+
 TEST(WageGridArithmetic, FillModes) {
   struct Case {
     FillMode mode;
@@ -120,7 +141,10 @@ TEST(WageGridArithmetic, FillModes) {
   };
   const Case cases[] = {{FillMode::Set, "0.1", "", "0.10"},        {FillMode::Set, "", "", ""},
                         {FillMode::Add, "0.2", "", "10.20"},       {FillMode::Subtract, "10.3", "", "-0.30"},
-                        {FillMode::Set, "abc", "请输入正确的金额", "10.00"}};
+                        {FillMode::Set, "abc", "请输入正确的金额", "10.00"},
+                        {FillMode::Set, "1e3", "请输入正确的金额", "10.00"},
+                        {FillMode::Add, "0.005", "请输入正确的金额", "10.00"},
+                        {FillMode::Set, "1000000000000", "请输入正确的金额", "10.00"}};
   for (const Case& c : cases) {
     grid::GridModel g;
     FillWageGrid(g, "甲!乙&基本!扣款", "10!1&!1", 1);

@@ -3,8 +3,15 @@
 // card (also over a query result), and the printed roster and card.
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
 #include <algorithm>
 
+#include "personnel/optional_items.h"
 #include "personnel/personnel_opener.h"
 #include "personnel/roster_edit_window.h"
 #include "personnel/roster_queries.h"
@@ -15,13 +22,18 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/grid/card.h"
+#include "platform/grid/card_qt.h"
 #include "platform/report/layout.h"
+#include "platform/store/field.h"
+#include "platform/store/table.h"
 #include "platform/report/report_viewer.h"
 #include "platform/win/message_loop.h"
 #include "shell/tree_table.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/messages.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/tests/window_driving.h"
 #include "uikit/skin_message_box.h"
@@ -59,13 +71,18 @@ class RosterWindowTest : public testing::PersonnelTest {
       if (q.question.kind == win::QuestionKind::SkinMessageBox) texts.push_back(q.question.text);
     return texts;
   }
-  // Sets the text of the value cell right of a label on the card.
-  static void Type(RosterEditWindow& edit, const std::string& label, const std::string& value) {
-    grid::Card& card = edit.Card();
+  // The value cell right of a label on the card; (0, 0) when there is none.
+  static std::pair<int, int> ValueCellOf(const grid::Card& card, const std::string& label) {
     for (int r = 1; r <= card.Rows(); ++r)
       for (int c = 1; c < card.Columns(); ++c)
-        if (card.CellText(r, c) == label) return edit.SetCellValue(r, c + 1, value);
-    FAIL() << label;
+        if (card.CellText(r, c) == label) return {r, c + 1};
+    return {0, 0};
+  }
+  // Sets the text of the value cell right of a label on the card.
+  static void Type(RosterEditWindow& edit, const std::string& label, const std::string& value) {
+    const auto [row, column] = ValueCellOf(edit.Card(), label);
+    if (row == 0) FAIL() << label;
+    edit.SetCellValue(row, column, value);
   }
 
   win::ModalScript m_script;
@@ -157,6 +174,59 @@ TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
                                                   "确定要删除选中的记录吗?"}));
 }
 
+// The card's own editor takes at most the width of the cell's field, so two
+// numbers that differ past the width cannot both be typed and stored alike.
+TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  auto valueCellOf = [&](const std::string& label) { return ValueCellOf(card, label); };
+  struct Case {
+    const char* label;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"档案编号", "B0090000001", "B009000000"},                 // 10 bytes
+      {"姓名", "甲乙丙丁戊己庚辛壬癸子", "甲乙丙丁戊己庚辛壬癸"},  // 20 bytes
+  };
+  for (const Case& c : cases) {
+    const auto [row, column] = valueCellOf(c.label);
+    ASSERT_GT(row, 0) << c.label;
+    card.SetCurrentCell(row, column);
+    ASSERT_TRUE(card.BeginEdit());
+    auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->setText(draw::ToQString(c.typed));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(card.EditorText(), c.kept) << c.label;
+    card.EndEdit(true);
+    EXPECT_EQ(card.CellText(row, column), c.kept) << c.label;
+  }
+  // A field with ready-made values: its drop-down box keeps to the width too.
+  ASSERT_TRUE(WriteOptionalItems(m_roster->Context().personnelIniPath, {{"民族", "汉族&回族"}}));
+  std::uint32_t width = 0;
+  {
+    store::Table roster = Open("rsk\\hmc.edb");
+    width = roster.FieldWidth(roster.FieldPosition("民族"));
+  }
+  ASSERT_GT(width, 0u);
+  const auto [row, column] = ValueCellOf(card, "民族");
+  card.SetCurrentCell(row, column);
+  card.BeginEdit();
+  auto* choice = edit.Form().Get<forms::ComboBox>("组合框1");
+  ASSERT_TRUE(choice->Visible());
+  choice->SetText("");
+  auto* combo = qobject_cast<QComboBox*>(win::WidgetOf(choice->Handle()));
+  ASSERT_TRUE(combo && combo->lineEdit());
+  QLineEdit* line = combo->lineEdit();
+  QApplication::clipboard()->setText(draw::ToQString("维吾尔族哈萨克族柯尔克孜族塔吉克族"));
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  const std::string kept = card.CellText(row, column);
+  EXPECT_TRUE(store::TextFitsField(kept, width)) << kept;
+  EXPECT_GE(kept.size() + 1, width) << kept;
+}
+
 TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   RosterQueryWindow query(m_roster->Context());
   // The seeded tree does not hold the test's departments: query by path.
@@ -189,12 +259,7 @@ TEST_F(RosterWindowTest, OverlayEditorsFollowTheCellKind) {
   m_roster->Context().rosterEditIsNew = false;
   RosterEditWindow edit(m_roster->Context());
   grid::Card& card = edit.Card();
-  auto valueCellOf = [&](const std::string& label) -> std::pair<int, int> {
-    for (int r = 1; r <= card.Rows(); ++r)
-      for (int c = 1; c < card.Columns(); ++c)
-        if (card.CellText(r, c) == label) return {r, c + 1};
-    return {0, 0};
-  };
+  auto valueCellOf = [&](const std::string& label) { return ValueCellOf(card, label); };
   auto* memo = edit.Form().Get<forms::Edit>("超级编辑框1");
   auto* tree = edit.Form().Get<forms::TreeBox>("颜色分类树型框");
   ASSERT_TRUE(memo && tree);

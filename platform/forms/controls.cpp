@@ -27,6 +27,7 @@
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
+#include "platform/draw/typed_text_validator.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
@@ -96,60 +97,6 @@ void Label::SetTransparent(bool transparent) {
 
 namespace {
 
-// Drops the control characters from what was put into `text` since it read
-// `before` (the part between their common beginning and end): pasted or
-// dropped text, since typing never inserts one. What stood there already is
-// left alone. `cursor` follows the removals before it.
-void DropInsertedControlCharacters(const QString& before, QString& text, int& cursor) {
-  qsizetype head = 0;
-  while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
-  qsizetype tail = 0;
-  while (tail < before.size() - head && tail < text.size() - head &&
-         before[before.size() - 1 - tail] == text[text.size() - 1 - tail]) {
-    ++tail;
-  }
-  for (qsizetype i = text.size() - tail - 1; i >= head; --i) {
-    if (!text::IsControlCharacter(text[i].unicode())) continue;
-    text.remove(i, 1);
-    if (cursor > i) --cursor;
-  }
-}
-
-// Keeps pasted control characters out, and refuses text over the byte limit
-// and, for decimal boxes, anything that is not a beginning of a decimal
-// number. A text the program sets is taken as it stands.
-class EditValidator : public QValidator {
- public:
-  int maxBytes = 0;
-  bool decimalOnly = false;
-  bool settingFromProgram = false;
-  State validate(QString& input, int& cursor) const override {
-    if (!settingFromProgram) DropInsertedControlCharacters(m_accepted, input, cursor);
-    const State state = Check(input);
-    if (state != Invalid || settingFromProgram) m_accepted = input;
-    return state;
-  }
-
- private:
-  State Check(const QString& input) const {
-    if (maxBytes > 0 && static_cast<int>(G(input).size()) > maxBytes) return Invalid;
-    if (decimalOnly) {
-      bool point = false;
-      for (int i = 0; i < input.size(); ++i) {
-        const QChar c = input[i];
-        if (c == '-' && i == 0) continue;
-        if (c == '.' && !point) {
-          point = true;
-          continue;
-        }
-        if (!c.isDigit()) return Invalid;
-      }
-    }
-    return Acceptable;
-  }
-  mutable QString m_accepted;  // the box's text as last accepted
-};
-
 // A multi-line box takes pasted and dropped text without its control
 // characters, line breaks excepted.
 class MultiLineBox : public QPlainTextEdit {
@@ -162,8 +109,8 @@ class MultiLineBox : public QPlainTextEdit {
   }
 };
 
-EditValidator* ValidatorOf(QLineEdit* line) {
-  return line ? dynamic_cast<EditValidator*>(const_cast<QValidator*>(line->validator())) : nullptr;
+draw::TypedTextValidator* ValidatorOf(QLineEdit* line) {
+  return line ? dynamic_cast<draw::TypedTextValidator*>(const_cast<QValidator*>(line->validator())) : nullptr;
 }
 
 win::LRESULT EditKeyProc(Edit& edit, const win::WindowProc& previous, win::Hwnd hwnd, win::UINT message,
@@ -213,7 +160,7 @@ Edit::Edit(Form& form, std::string name, const EditOptions& options)
     QObject::connect(box, &QPlainTextEdit::textChanged, guard, [this] { Fire(OnChange); });
   } else {
     auto* box = new QLineEdit;
-    auto* validator = new EditValidator;
+    auto* validator = new draw::TypedTextValidator;
     validator->setParent(box);
     validator->maxBytes = options.maxLengthBytes;
     box->setValidator(validator);
@@ -226,7 +173,7 @@ Edit::Edit(Form& form, std::string name, const EditOptions& options)
 
 void Edit::ApplyText(std::string_view text) {
   if (auto* line = As<QLineEdit>(*this)) {
-    EditValidator* validator = ValidatorOf(line);
+    draw::TypedTextValidator* validator = ValidatorOf(line);
     if (validator) validator->settingFromProgram = true;
     line->setText(Q(text));
     if (validator) validator->settingFromProgram = false;
@@ -262,6 +209,13 @@ void Edit::SetMaxLengthBytes(int bytes) {
   if (auto* line = As<QLineEdit>(*this)) {
     if (auto* v = ValidatorOf(line)) v->maxBytes = bytes;
   }
+}
+
+int Edit::MaxLengthBytes() const {
+  if (auto* line = As<QLineEdit>(*this)) {
+    if (auto* v = ValidatorOf(line)) return v->maxBytes;
+  }
+  return 0;
 }
 
 void Edit::SelectAll() {
@@ -389,11 +343,52 @@ int ComboBox::FindItem(std::string_view text) const {
   auto* box = As<QComboBox>(*this);
   return box ? box->findText(Q(text), Qt::MatchExactly) : -1;
 }
+namespace {
+
+// The validator of an editable combo box's edit part; nullptr for a list.
+draw::TypedTextValidator* ComboValidator(QComboBox* box) {
+  return box && box->lineEdit() ? ValidatorOf(box->lineEdit()) : nullptr;
+}
+
+// Runs `set` with the box's validator taking the text as the program sets it.
+template <class Set>
+void SetFromProgram(QComboBox* box, Set set) {
+  draw::TypedTextValidator* validator = ComboValidator(box);
+  if (validator) validator->settingFromProgram = true;
+  set();
+  if (validator) validator->settingFromProgram = false;
+}
+
+}  // namespace
+
+void ComboBox::SetMaxLengthBytes(int bytes) {
+  auto* box = As<QComboBox>(*this);
+  if (!box || !box->isEditable()) return;
+  draw::TypedTextValidator* validator = ComboValidator(box);
+  if (!validator) {
+    validator = new draw::TypedTextValidator;
+    validator->setParent(box);
+    // The validator starts from the text the box shows.
+    validator->settingFromProgram = true;
+    QString shown = box->currentText();
+    int cursor = 0;
+    validator->validate(shown, cursor);
+    validator->settingFromProgram = false;
+    box->lineEdit()->setValidator(validator);
+  }
+  validator->maxBytes = bytes;
+}
+
+int ComboBox::MaxLengthBytes() const {
+  const draw::TypedTextValidator* validator = ComboValidator(As<QComboBox>(*this));
+  return validator ? validator->maxBytes : 0;
+}
+
 void ComboBox::ApplyText(std::string_view text) {
   auto* box = As<QComboBox>(*this);
   if (!box) return;
   if (box->isEditable()) {
-    box->setEditText(Q(text));
+    SetFromProgram(box, [&] { box->setEditText(Q(text)); });
   } else {
     box->setCurrentIndex(box->findText(Q(text), Qt::MatchExactly));
   }

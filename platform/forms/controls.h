@@ -60,7 +60,11 @@ class Edit : public Control {
   bool ReadOnly() const;
   // Only a decimal number may be typed (digits, one point, a leading minus).
   void SetDecimalOnly(bool decimalOnly);
+  // At most `bytes` GBK bytes may be typed, pasted or put in by an input
+  // method (0: no limit); a paste is cut after the last whole character that
+  // fits. A text the program sets is shown as it stands.
   void SetMaxLengthBytes(int bytes);
+  int MaxLengthBytes() const;
   void SelectAll();
   // Types text at the cursor as the user would (runs the change event).
   void TypeText(std::string_view text);
@@ -97,6 +101,11 @@ class ComboBox : public Control {
   int ListIndex() const;
   void SetListIndex(int index);
   int FindItem(std::string_view text) const;
+  // The edit part of a drop-down box takes at most `bytes` GBK bytes, as an
+  // edit box does (0: no limit); a text the program sets is shown as it
+  // stands, an item chosen from the list is taken as a paste would be.
+  void SetMaxLengthBytes(int bytes);
+  int MaxLengthBytes() const;
 
   // The selected item changed (by the user or by code), or the user chose
   // the item already selected from the list.

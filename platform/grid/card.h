@@ -34,6 +34,10 @@ struct CardEvents {
   // The in-cell editor started on the cell; `editor` is its box in the
   // coordinates of the card's parent window.
   std::function<void(int row, int col, GridRect editor)> editorStarted;
+  // Asked as the in-cell editor starts on a cell: the most GBK bytes it
+  // takes there (0 or unset: no limit). Typing, pasting and input-method
+  // text stop at the limit, never inside a double-byte character.
+  std::function<int(int row, int col)> editorByteLimit;
   // The user stored a new text into the cell.
   std::function<void(int row, int col)> changed;
   // A left-button press / a mouse-wheel turn on the card.

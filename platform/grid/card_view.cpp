@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/draw/typed_text_validator.h"
 #include "platform/grid/grid_painter.h"
 
 namespace yj::grid {
@@ -386,6 +387,9 @@ bool CardView::BeginEdit(const QString* typed) {
   if (!m_editor) {
     m_editor = new QLineEdit(viewport());
     m_editor->setFrame(false);
+    m_validator = new draw::TypedTextValidator;
+    m_validator->setParent(m_editor);
+    m_editor->setValidator(m_validator);
     m_editor->installEventFilter(this);
     QObject::connect(m_editor, &QLineEdit::textEdited, m_editor, [this](const QString&) {
       if (m_editing) FireCommand();
@@ -400,7 +404,16 @@ bool CardView::BeginEdit(const QString* typed) {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * 96.0 / 72.0 *
                                                           m_model.Zoom() / 100.0))));
   m_editor->setFont(f);
-  m_editor->setText(typed ? *typed : draw::ToQString(cell->text));
+  m_validator->maxBytes = m_events.editorByteLimit ? m_events.editorByteLimit(row, col) : 0;
+  m_validator->settingFromProgram = true;
+  m_editor->setText(draw::ToQString(cell->text));
+  m_validator->settingFromProgram = false;
+  // The key that started the editor is typed into the emptied box, so it
+  // passes the limit as every later key does.
+  if (typed) {
+    m_editor->clear();
+    m_editor->insert(*typed);
+  }
   if (!typed) m_editor->selectAll();
   PlaceEditor();
   m_editor->show();

@@ -18,6 +18,10 @@ class QLineEdit;
 class QPagedPaintDevice;
 class QPainter;
 
+namespace yj::draw {
+class TypedTextValidator;
+}
+
 namespace yj::grid {
 
 // x of each column's left edge (columns + 1 entries, index 0 = column 1) at
@@ -74,6 +78,7 @@ class CardView : public QAbstractScrollArea {
   int m_editRow = 0, m_editCol = 0;
   bool m_dragSelecting = false;
   QPointer<QLineEdit> m_editor;
+  draw::TypedTextValidator* m_validator = nullptr;  // owned by the editor
 };
 
 }  // namespace yj::grid

@@ -205,9 +205,17 @@ TEST_F(AccountEngineTest, ASourceThatExistsButDoesNotOpenIsNamed) {
 #include "platform/forms/controls.h"
 #include "platform/win/modal_seam.h"
 #include "reports/new_report_window.h"
+#include "testing/bound_boxes.h"
 
 namespace yj::reports {
 namespace {
+
+TEST_F(ReportBooksTest, TheNewReportNameBoxTakesAtMostItsFieldsWidth) {
+  shell::AccountingContext context;
+  context.currentUnitFolder = unit;
+  NewReportWindow w(context, [](const std::string&) {});
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框2", ReportDefinitionFields(), "名称"}});
+}
 
 TEST_F(ReportBooksTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsafeOne) {
   ASSERT_TRUE(EnsureReportTable(unit, password));

@@ -198,6 +198,25 @@ TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
   EXPECT_EQ(Asked().back(), "编号只能是大于0的整数");
 }
 
+TEST_F(TravelWindowTest, AnAdvanceOutsideTheAmountRuleIsRefusedBeforeTheSave) {
+  TravelWindow& w = Open();
+  w.SetNumberText("8");
+  w.NameBox().SetText("李四");
+  auto* advance = w.Form().Get<forms::Edit>("预支框");
+  ASSERT_NE(advance, nullptr);
+  for (const char* typed : {"abc", "1e3", "500.005"}) {
+    advance->SetText(typed);
+    m_script.Reply(uikit::MsgBoxOk);
+    Press(w, 4);
+    EXPECT_EQ(Asked().back().rfind("预支：", 0), 0u) << typed;
+    EXPECT_TRUE(StoredNumbers().empty()) << typed;
+  }
+  advance->SetText("500.5");
+  m_script.Reply(uikit::MsgBoxOk);
+  Press(w, 4);
+  EXPECT_EQ(Asked().back(), "保存成功");
+}
+
 TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   TravelWindow& w = Open();
   w.SetNumberText("12");

@@ -15,8 +15,10 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "shell/accounting_context.h"
+#include "testing/bound_boxes.h"
 #include "vouchers/apportionment.h"
 #include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_table.h"
 #include "vouchers/voucher_window.h"
 
 namespace yj::vouchers {
@@ -128,6 +130,14 @@ TEST_F(VoucherWindowTest, AClickIntoAHeaderBoxTakesTheKeyboardFromTheGrid) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(g.CursorColumn(), col::Account);
   EXPECT_NE(win::GetFocus(), m_window->Handle());
+}
+
+TEST_F(VoucherWindowTest, TheSignatureBoxesTakeAtMostTheirFieldsWidth) {
+  const std::vector<store::FieldSpec> lines = VoucherLineFields();
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(m_window->Form(), {{"电子主管框", lines, "会计主管"},
+                                                                  {"电子出纳框", lines, "出纳"},
+                                                                  {"电子审核框", lines, "审核"},
+                                                                  {"电子制单框", lines, "制单"}});
 }
 
 TEST_F(VoucherWindowTest, AmountCellsRefuseWhatIsNoAmount) {

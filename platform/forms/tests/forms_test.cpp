@@ -2,6 +2,7 @@
 // through their window procedures; forms close and show modally through the
 // modal seam.
 #include <QtGui/QClipboard>
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
@@ -217,6 +218,104 @@ TEST(Forms, PasteDropsControlCharactersAndKeepsWhatTheProgramSet) {
     paste(*c.edit, c.pasted);
     EXPECT_EQ(c.edit->Text(), c.after) << c.pasted;
   }
+}
+
+// A box with a byte limit takes, from a paste or an input method's text,
+// the whole characters that fit and never half of a double-byte one; typing
+// at the limit is refused; a deletion is always taken, even from a longer
+// text the program set.
+TEST(Forms, ALimitedBoxKeepsWholeCharactersThatFitFromEveryInput) {
+  Form form("测试窗", "测试", 300, 200);
+  Edit& box = form.AddEdit("编号", "", 10, 10, 200, 22);
+  box.SetMaxLengthBytes(5);
+  EXPECT_EQ(box.MaxLengthBytes(), 5);
+  form.Show();
+  win::PumpMessages();
+  QLineEdit* line = qobject_cast<QLineEdit*>(W(box));
+  ASSERT_NE(line, nullptr);
+  enum class Input { Type, Paste, InputMethod };
+  auto put = [&](Input input, const char* gbk) {
+    switch (input) {
+      case Input::Type:
+        Type(line, gbk);
+        break;
+      case Input::Paste:
+        QApplication::clipboard()->setText(draw::ToQString(gbk));
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Input::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(draw::ToQString(gbk));
+        QApplication::sendEvent(line, &commit);
+        break;
+      }
+    }
+  };
+  struct Case {
+    Input input;
+    const char* before;
+    int caret;  // -1: at the end
+    const char* put;
+    const char* after;
+  };
+  const Case cases[] = {
+      {Input::Type, "", -1, "abcdefg", "abcde"},
+      {Input::Type, "abcd", -1, "中", "abcd"},           // two bytes do not fit in one
+      {Input::Paste, "", -1, "会计科目名称", "会计"},      // 科 would straddle the limit
+      {Input::Paste, "a", -1, "中文字", "a中文"},
+      {Input::Paste, "ab", 1, "中文字", "a中b"},          // in the middle, the end kept
+      {Input::Paste, "abcde", -1, "x", "abcde"},
+      {Input::InputMethod, "ab", -1, "财务软件", "ab财"},
+      {Input::InputMethod, "", -1, "1\x1f" "2", "12"},
+  };
+  for (const Case& c : cases) {
+    box.SetText(c.before);
+    box.SetFocus();
+    if (c.caret < 0) line->end(false); else line->setCursorPosition(c.caret);
+    put(c.input, c.put);
+    EXPECT_EQ(box.Text(), c.after) << c.before << " + " << c.put;
+    EXPECT_LE(line->cursorPosition(), line->text().size());
+  }
+  // A longer text the program set stands, and may be shortened.
+  box.SetText("1234567");
+  EXPECT_EQ(box.Text(), "1234567");
+  line->end(false);
+  QTest::keyClick(line, Qt::Key_Backspace);
+  EXPECT_EQ(box.Text(), "123456");
+  Type(line, "8");
+  EXPECT_EQ(box.Text(), "123456");
+}
+
+// The edit part of a drop-down box keeps to its limit as an edit box does; a
+// text the program sets stands whole.
+TEST(Forms, ALimitedDropDownBoxKeepsWholeCharactersThatFit) {
+  Form form("测试窗", "测试", 300, 200);
+  ComboBox& box = form.AddComboBox("单位名称框", 10, 10, 200, 22);
+  box.AddItem("甲");
+  box.SetText("东方商行有限公司");
+  box.SetMaxLengthBytes(6);
+  EXPECT_EQ(box.MaxLengthBytes(), 6);
+  EXPECT_EQ(box.Text(), "东方商行有限公司");
+  form.Show();
+  win::PumpMessages();
+  QLineEdit* line = qobject_cast<QComboBox*>(W(box))->lineEdit();
+  ASSERT_NE(line, nullptr);
+  box.SetFocus();
+  line->end(false);
+  QTest::keyClick(line, Qt::Key_Backspace);
+  EXPECT_EQ(box.Text(), "东方商行有限公");
+  box.SetText("");
+  Type(line, "东方商行");
+  EXPECT_EQ(box.Text(), "东方商");
+  box.SetText("a");
+  line->end(false);
+  QApplication::clipboard()->setText(draw::ToQString("东方商行"));
+  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.Text(), "a东方");
+  // A list-only box has no edit part to limit.
+  ComboBox& list = form.AddComboBox("纸张", 10, 40, 100, 22, ComboStyle::DropDownList);
+  list.SetMaxLengthBytes(4);
+  EXPECT_EQ(list.MaxLengthBytes(), 0);
 }
 
 TEST(Forms, ComboListAndCheckListBoxes) {

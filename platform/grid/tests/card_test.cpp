@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
 #include <functional>
 
+#include "platform/draw/qt_bridge.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/binary_io.h"
 #include "platform/grid/card.h"
@@ -235,6 +238,55 @@ TEST_F(CardView, TypedTextIsStoredWhenTheUserMovesOn) {
   EXPECT_EQ(Take(), (Log{"command 3,3", "command 3,3", "down 4,3", "changed 3,3", "current 4,3",
                          "command 4,3", "editor 4,3"}));
   EXPECT_EQ(card.CellText(3, 3), "ab");
+}
+
+// The editor takes at most the byte limit its cell is given, from typing,
+// a paste or an input method, and never half of a double-byte character;
+// a cell without a limit takes any length.
+TEST_F(CardView, TheEditorKeepsToTheByteLimitOfItsCell) {
+  card.SetInputMark(4, 3, true);
+  card.Events().editorByteLimit = [](int row, int col) { return row == 3 && col == 3 ? 5 : 0; };
+  auto* view = CardViewOf(card);
+  auto editor = [&] { return CardWidget(card)->findChild<QLineEdit*>(); };
+  auto paste = [&](const char* gbk) {
+    QApplication::clipboard()->setText(draw::ToQString(gbk));
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+  };
+  auto commitFromInputMethod = [&](const char* gbk) {
+    QInputMethodEvent commit;
+    commit.setCommitString(draw::ToQString(gbk));
+    QApplication::sendEvent(editor(), &commit);
+  };
+  struct Case {
+    int row;
+    std::function<void()> input;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {3, [&] { Type("abcdefg"); }, "abcde"},
+      {3, [&] { paste("人事档案卡"); }, "人事"},  // 档 would straddle the limit
+      {3, [&] { Type("a"); paste("人事档案"); }, "a人事"},
+      {3, [&] { Type("abcd"); commitFromInputMethod("档案"); }, "abcd"},
+      {3, [&] { commitFromInputMethod("档案编号"); }, "档案"},
+      {4, [&] { paste("人事档案卡人事档案卡"); }, "人事档案卡人事档案卡"},
+  };
+  for (const Case& c : cases) {
+    card.SetCellText(c.row, 3, "");
+    Click(c.row, 3);
+    ASSERT_TRUE(card.IsEditing());
+    c.input();
+    view->EndEdit(true);
+    EXPECT_EQ(card.CellText(c.row, 3), c.stored);
+  }
+  // A longer text already in the cell is shown whole and may be shortened.
+  card.SetCellText(3, 3, "1234567");
+  Click(3, 3);
+  EXPECT_EQ(card.EditorText(), "1234567");
+  QTest::keyClick(editor(), Qt::Key_End);
+  QTest::keyClick(editor(), Qt::Key_Backspace);
+  Type("8");
+  view->EndEdit(true);
+  EXPECT_EQ(card.CellText(3, 3), "123456");
 }
 
 TEST_F(CardView, LockedCellsAndPicturesTakeNoEditor) {
