@@ -114,10 +114,20 @@ class VoucherWriter {
     Add({Year, m_month, m_day, m_number, account, account, column, Money(debit), Money(credit), Side(account),
          m_summary, ++m_row, "假", true});
   }
-  // A line that every computation must pass over (flagged or damaged).
-  void Skipped(const std::string& account, std::int64_t debit, std::int64_t credit) {
+  // Lines that every computation must pass over.
+  void Flagged(const std::string& account, std::int64_t debit, std::int64_t credit) {
     Plain(account, debit, credit);
-    m_books.skipped.push_back(static_cast<int>(m_books.lines.size()));
+    m_books.flagged.push_back(static_cast<int>(m_books.lines.size()));
+  }
+  void FlaggedSubLine(const std::string& account, const std::string& detail, std::int64_t debit,
+                      std::int64_t credit) {
+    Add({Year, m_month, m_day, m_number, "", account, detail, Money(debit), Money(credit), Side(account), m_summary,
+         ++m_row, "假", true});
+    m_books.flagged.push_back(static_cast<int>(m_books.lines.size()));
+  }
+  void Damaged(const std::string& account, std::int64_t debit, std::int64_t credit) {
+    Plain(account, debit, credit);
+    m_books.damaged = static_cast<int>(m_books.lines.size());
   }
 
   const std::vector<std::pair<std::vector<store::Value>, std::vector<double>>>& ApportionedRows() const {
@@ -206,8 +216,9 @@ void Generate(GeneratedBooks& books, VoucherWriter& w) {
           }
           break;
       }
-      if (month == 4 && number == 10) w.Skipped("库存现金", 77777, 0);
-      if (month == 5 && number == 20) w.Skipped("库存现金", 0, 55555);
+      if (month == 3 && number == 10) w.Flagged("短期借款", 0, 77777);
+      if (month == 11 && number == 30) w.FlaggedSubLine("应收账款", "西南电子公司", 66666, 0);
+      if (month == 5 && number == 20) w.Damaged("库存现金", 0, 55555);
     }
     const int last = VouchersPerMonth;
     if (month == 3) {
@@ -289,7 +300,7 @@ const GeneratedAccount& GeneratedBooks::Account(std::string_view name) const {
 }
 
 bool GeneratedBooks::Skipped(int number) const {
-  return std::find(skipped.begin(), skipped.end(), number) != skipped.end();
+  return number == damaged || std::find(flagged.begin(), flagged.end(), number) != flagged.end();
 }
 
 GeneratedBooks WriteGeneratedBooks(const std::string& unitFolder, const std::string& password) {
@@ -315,10 +326,10 @@ GeneratedBooks WriteGeneratedBooks(const std::string& unitFolder, const std::str
   WriteTable(posting.UnitPath(accounts::DetailAccountTableName), accounts::DetailAccountFields(), password, details);
   WriteTable(posting.UnitPath(accounts::ColumnAccountTableName), accounts::ColumnAccountFields(), password, columns);
 
-  // The flagged line first, then the damaged one (a damaged record cannot be
-  // flagged afterwards).
-  posting.WritePostings(books.lines, {books.skipped.front()});
-  posting.DamageRecord("pz.edb", books.skipped.back());
+  // The lines flagged first, then the one damaged (a damaged record cannot
+  // be flagged afterwards).
+  posting.WritePostings(books.lines, books.flagged);
+  posting.DamageRecord("pz.edb", books.damaged);
 
   // An opening row flagged as deleted, and a row of another month: neither
   // is an opening balance.
@@ -333,10 +344,20 @@ GeneratedBooks WriteGeneratedBooks(const std::string& unitFolder, const std::str
     apportioned.push_back(fixed);
     for (double a : amounts) apportioned.back().push_back(a);
   }
+  // A flagged row of April among them: 888.88 spread over the columns.
+  const auto april = std::find_if(apportioned.begin(), apportioned.end(),
+                                  [](const auto& row) { return row[1].AsNumber() == 4; });
+  const int flaggedRow = static_cast<int>(april - apportioned.begin()) + 1;
+  apportioned.insert(april, {Year, 4.0, 1.0, 0, "作废", 888.88, 0.0, 0.0, 1, "真", 355.55, 266.66, 177.78, 88.89});
   for (const auto& a : books.chart) {
     if (a.kind != accounts::MultiColumnAccount) continue;
-    WriteTable(posting.UnitPath(accounts::ApportionedTableName(a.name)), accounts::ApportionedLineFields(a.details),
-               password, a.name == "管理费用" ? apportioned : std::vector<std::vector<store::Value>>{});
+    const std::string path = posting.UnitPath(accounts::ApportionedTableName(a.name));
+    const bool spread = a.name == "管理费用";
+    WriteTable(path, accounts::ApportionedLineFields(a.details), password,
+               spread ? apportioned : std::vector<std::vector<store::Value>>{});
+    if (!spread) continue;
+    store::Table table;
+    EXPECT_TRUE(table.Open(path, password) && table.GoTo(flaggedRow) && table.MarkDeleted() && table.Close());
   }
   return books;
 }

@@ -14,8 +14,10 @@
 //   明细科目 as the documents module writes them;
 // - amounts of one cent to 999,999,999.99, 0.1 and 0.2 on two lines of one
 //   voucher, debits and credits on both sides of each kind of account;
-// - one flagged line and one damaged line (record numbers in `skipped`)
-//   that every computation must pass over, and one flagged opening row;
+// - flagged lines (a 短期借款 line in March, a 西南电子公司 sub-line in
+//   November) and a damaged line (库存现金, May), record numbers in
+//   `flagged` and `damaged`, that every computation must pass over; a
+//   flagged opening row and a flagged apportioned row of April;
 // - the opening rows balance: assets equal liabilities and equity, each
 //   general row the sum of its detail rows.
 #pragma once
@@ -39,7 +41,8 @@ struct GeneratedAccount {
 struct GeneratedBooks {
   std::vector<GeneratedAccount> chart;
   std::vector<PostingLine> lines;       // pz.edb in record order
-  std::vector<int> skipped;             // record numbers of pz.edb flagged or damaged
+  std::vector<int> flagged;             // record numbers of pz.edb flagged as deleted
+  int damaged = 0;                      // record number of pz.edb's damaged record
   std::vector<OpeningRow> generalOpening, detailOpening;  // the live rows
   // Apportioned lines per multi-column account, in record order: the line's
   // month and the column amounts.

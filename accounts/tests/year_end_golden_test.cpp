@@ -118,7 +118,7 @@ TEST_F(YearEndGolden, GeneratedYear) {
   std::vector<yj::testing::PostingLine> live;
   for (std::size_t i = 0; i < books.lines.size(); ++i)
     if (!books.Skipped(static_cast<int>(i) + 1)) live.push_back(books.lines[i]);
-  ASSERT_EQ(live.size() + 2, books.lines.size());
+  ASSERT_EQ(live.size() + books.flagged.size() + 1, books.lines.size());
   yj::testing::ExpectGolden("year_end_generated.txt", CarryAndCheck(yj::testing::GeneratedYear, live));
 }
 

@@ -195,7 +195,7 @@ class GeneratedBooksGolden : public BooksGolden {
       if (!written.Skipped(static_cast<int>(i) + 1)) m_books.lines.push_back(written.lines[i]);
     ReadOpeningRows();
     // The fixture is what the tests below say it is.
-    ASSERT_EQ(m_books.lines.size() + 2, written.lines.size());
+    ASSERT_EQ(m_books.lines.size() + written.flagged.size() + 1, written.lines.size());
     ASSERT_FALSE(m_books.general.empty());
     ASSERT_EQ(m_books.general.size(), written.generalOpening.size());
     std::vector<std::int64_t> flagged, damaged;
@@ -206,8 +206,8 @@ class GeneratedBooksGolden : public BooksGolden {
       else if (r.IsDeleted()) flagged.push_back(r.RecordNumber());
       return true;
     });
-    EXPECT_EQ(flagged, (std::vector<std::int64_t>{written.skipped.front()}));
-    EXPECT_EQ(damaged, (std::vector<std::int64_t>{written.skipped.back()}));
+    EXPECT_EQ(flagged, std::vector<std::int64_t>(written.flagged.begin(), written.flagged.end()));
+    EXPECT_EQ(damaged, (std::vector<std::int64_t>{written.damaged}));
   }
   yj::testing::GeneratedBooks m_generated;
 };
