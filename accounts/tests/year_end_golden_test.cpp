@@ -17,6 +17,7 @@
 #include "shell/table_access.h"
 #include "testing/generated_books.h"
 #include "testing/golden.h"
+#include "testing/sample_postings.h"
 
 namespace yj::accounts {
 namespace {
@@ -102,14 +103,8 @@ class YearEndGolden : public testing::ChartTest {
 };
 
 TEST_F(YearEndGolden, SampleUnit) {
-  std::vector<yj::testing::PostingLine> lines;
-  for (const auto& l : maintenance::SampleVoucherLines()) {
-    // A multi-column line names its column only in its apportioned row.
-    const std::string detail = l.color == "真假" ? "" : l.detailAccount;
-    lines.push_back({double(maintenance::SampleYear), double(maintenance::SampleMonth), double(l.day), l.number,
-                     l.generalAccount, l.postingAccount, detail, l.debit, l.credit, l.direction});
-  }
-  yj::testing::ExpectGolden("year_end_sample.txt", CarryAndCheck(maintenance::SampleYear, lines));
+  yj::testing::ExpectGolden("year_end_sample.txt",
+                            CarryAndCheck(maintenance::SampleYear, yj::testing::SamplePostings()));
 }
 
 TEST_F(YearEndGolden, GeneratedYear) {

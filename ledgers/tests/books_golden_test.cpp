@@ -32,6 +32,7 @@
 #include "shell/password_material.h"
 #include "testing/generated_books.h"
 #include "testing/golden.h"
+#include "testing/sample_postings.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::ledgers {
@@ -218,13 +219,7 @@ class SampleBooksGolden : public BooksGolden {
     BooksGolden::SetUp();
     ASSERT_TRUE(maintenance::WriteSampleBooks(m_unit, Password()).ok);
     m_books.year = maintenance::SampleYear;
-    for (const auto& l : maintenance::SampleVoucherLines()) {
-      // A multi-column line names its column only in its apportioned row.
-      const std::string detail = l.color == "真假" ? "" : l.detailAccount;
-      m_books.lines.push_back({double(maintenance::SampleYear), double(maintenance::SampleMonth), double(l.day),
-                               l.number, l.generalAccount, l.postingAccount, detail, l.debit, l.credit,
-                               l.direction, l.summary, l.row, l.color, l.madeBySystem});
-    }
+    m_books.lines = yj::testing::SamplePostings();
     ReadOpeningRows();
   }
 };
