@@ -1,6 +1,6 @@
 // A larger set of books for the golden tests, generated deterministically
 // (the same bytes on every machine and every run): a year of vouchers
-// (GeneratedYear, about three thousand lines over twelve months) on a small
+// (GeneratedYear, some 3,700 lines over twelve months) on a small
 // chart with three-column detail accounts, partner accounts and two
 // multi-column accounts, their opening rows (month 12 of the year before),
 // the chart tables and the apportioned lines of the multi-column accounts.

@@ -197,6 +197,7 @@ class GeneratedBooksGolden : public BooksGolden {
     ReadOpeningRows();
     // The fixture is what the tests below say it is.
     ASSERT_EQ(m_books.lines.size() + written.flagged.size() + 1, written.lines.size());
+    ASSERT_GT(m_books.lines.size(), 3000u);  // a year of books, not a handful of lines
     ASSERT_FALSE(m_books.general.empty());
     ASSERT_EQ(m_books.general.size(), written.generalOpening.size());
     std::vector<std::int64_t> flagged, damaged;
