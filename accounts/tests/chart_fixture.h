@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "shell/accounting_context.h"
 #include "shell/table_access.h"
+#include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::accounts::testing {
@@ -28,6 +29,11 @@ class ChartTest : public ::testing::Test {
     EXPECT_TRUE(
         maintenance::WriteSampleBooks(m_context.currentUnitFolder, shell::DecipherPassword(m_context.DatabasePassword()))
             .ok);
+  }
+
+  // The unit's pz.edb, bb.edb and mxbb.edb as the books' tests write them.
+  yj::testing::PostingBooks Postings() const {
+    return {m_context.currentUnitFolder, shell::DecipherPassword(m_context.DatabasePassword())};
   }
 
   // Every file of the unit folder by name.

@@ -19,16 +19,7 @@ TEST_F(YearEndKillTest, EveryKillLeavesBothBalanceTablesBeforeOrAfterTheRun) {
   detail.insert(detail.begin() + 3, "明细科目");
   // A first run, so the second replaces rows (flagged in place) and adds.
   ASSERT_NE(RunYearEndCarryForward(m_context, 2009, 12).status, YearEndOutcome::Status::Failed);
-  {
-    store::Table pz = shell::OpenDatabaseWithPassword(m_context.voucherDbPath, m_context.DatabasePassword());
-    ASSERT_TRUE(pz.IsOpen());
-    ASSERT_TRUE(pz.AddBlankRecord());
-    for (const auto& [name, value] : std::vector<std::pair<const char*, store::Value>>{
-             {"年", 2009.0}, {"月", 3.0}, {"总账科目", "现金"}, {"核算科目", "现金"}, {"借方金额", 0.1 + 0.2},
-             {"方向", "真"}})
-      ASSERT_TRUE(pz.Write(name, value));
-    ASSERT_TRUE(pz.Close());
-  }
+  Postings().AddPostings({{2009, 3, 0, 0, "现金", "现金", "", 0.1 + 0.2, 0, "真", ""}});
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [this] { return RunYearEndCarryForward(m_context, 2009, 12).status == YearEndOutcome::Status::Done; };

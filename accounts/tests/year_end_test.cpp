@@ -34,25 +34,18 @@ class YearEndTest : public testing::ChartTest {
     return shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
   }
   void AddLines(const std::vector<Line>& lines) {
-    store::Table t = Open("pz.edb");
-    for (const Line& l : lines) {
-      ASSERT_TRUE(t.AddBlankRecord());
-      const std::vector<std::pair<const char*, store::Value>> values = {
-          {"年", l.year},          {"月", l.month},         {"总账科目", l.general}, {"核算科目", l.booked},
-          {"明细科目", l.detail},  {"借方金额", l.debit},   {"贷方金额", l.credit},  {"方向", l.side}};
-      for (const auto& [name, value] : values) ASSERT_TRUE(t.Write(name, value));
-    }
-    ASSERT_TRUE(t.Close());
+    std::vector<yj::testing::PostingLine> postings;
+    for (const Line& l : lines)
+      postings.push_back({l.year, l.month, 0, 0, l.general, l.booked, l.detail, l.debit, l.credit, l.side, ""});
+    Postings().AddPostings(postings);
   }
   void AddGeneral(double y, double m, std::string account, double debit, double credit, std::string side) {
-    store::Table t = Open("bb.edb");
-    ASSERT_TRUE(t.AddRecord({y, m, account, debit, credit, BalanceOnSide(side, debit, credit), side, 0.0}));
+    Postings().AddOpeningRows({{y, m, account, "", debit, credit, side, BalanceOnSide(side, debit, credit)}}, false);
   }
   void AddDetail(double y, double m, std::string account, std::string detail, double debit, double credit,
                  std::string side) {
-    store::Table t = Open("mxbb.edb");
-    ASSERT_TRUE(
-        t.AddRecord({y, m, account, detail, debit, credit, BalanceOnSide(side, debit, credit), side, 0.0}));
+    Postings().AddOpeningRows({{y, m, account, detail, debit, credit, side, BalanceOnSide(side, debit, credit)}},
+                              true);
   }
   // "年,月,总账科目,[明细科目,]借方,贷方,余额,方向" of every row.
   std::vector<std::string> Balances(std::string_view table) const {

@@ -5,6 +5,7 @@
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/text/number_text.h"
+#include "testing/posting_books.h"
 
 namespace yj::documents {
 namespace {
@@ -47,9 +48,7 @@ TEST_F(DocumentSaveTest, KeepsTheDocumentAndPostsItsVoucher) {
   other.month = 3;
   other.number = 7;
   earlier.push_back(other);
-  Add(Unit("pz.edb"), [&](store::Table& t) {
-    for (const auto& l : earlier) t.AddRecord(vouchers::VoucherLineValues(l));
-  });
+  yj::testing::PostingBooks(Unit(""), Password()).AddVoucherLines(earlier);
 
   DocumentEntry e = Receipt();
   e.amount = text::NumberToText(0.1 + 0.2);

@@ -8,15 +8,15 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "reports/report_evaluation.h"
-#include "reports/tests/golden.h"
+#include "testing/golden.h"
 #include "shell/delimited_text.h"
 
 namespace yj::reports {
 namespace {
 
-using testing_support::ExpectGolden;
-using testing_support::Lines;
-using testing_support::ReadData;
+using yj::testing::ExpectGolden;
+using yj::testing::Lines;
+using yj::testing::ReadData;
 
 struct Scenario {
   std::vector<std::pair<ledgers::AccountKey, ledgers::AccountFigures>> figures;

@@ -5,14 +5,14 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "reports/cell_formula.h"
-#include "reports/tests/golden.h"
+#include "testing/golden.h"
 
 namespace yj::reports {
 namespace {
 
-using testing_support::ExpectGolden;
-using testing_support::Lines;
-using testing_support::ReadData;
+using yj::testing::ExpectGolden;
+using yj::testing::Lines;
+using yj::testing::ReadData;
 
 std::string Numbers(const std::vector<double>& values) {
   std::string s;

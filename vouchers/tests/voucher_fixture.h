@@ -11,6 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/password_material.h"
+#include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_table.h"
@@ -27,10 +28,7 @@ class VoucherFixture : public ::testing::Test {
   std::string VoucherPath() const { return m_unit + "\\pz.edb"; }
 
   void AddLines(const std::vector<VoucherLine>& lines) {
-    store::Table t;
-    ASSERT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
-    for (const auto& l : lines) ASSERT_TRUE(t.AddRecord(VoucherLineValues(l)));
-    ASSERT_TRUE(t.Close());
+    yj::testing::PostingBooks(m_unit, Password()).AddVoucherLines(lines);
   }
   // The unflagged lines, in record order.
   std::vector<VoucherLine> Lines() const {

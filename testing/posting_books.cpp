@@ -1,0 +1,128 @@
+// Postings written for the books' tests.
+#include "testing/posting_books.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "accounts/account_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "platform/store/table_files.h"
+#include "vouchers/voucher_table.h"
+
+namespace yj::testing {
+
+vouchers::VoucherLine ToVoucherLine(const PostingLine& p) {
+  vouchers::VoucherLine l;
+  l.year = p.year;
+  l.month = p.month;
+  l.day = p.day;
+  l.number = p.number;
+  l.row = p.row;
+  l.color = p.kind;
+  l.summary = p.summary;
+  l.account = p.general;
+  l.postingAccount = p.posting;
+  l.detail = p.detail;
+  l.debit = p.debit;
+  l.credit = p.credit;
+  l.direction = p.side;
+  l.autoMade = p.autoMade;
+  return l;
+}
+
+namespace {
+
+std::vector<store::Value> OpeningValues(const OpeningRow& r, bool detail) {
+  if (detail) return {r.year, r.month, r.general, r.detail, r.debit, r.credit, r.balance, r.side, r.day};
+  return {r.year, r.month, r.general, r.debit, r.credit, r.balance, r.side, r.day};
+}
+
+void Flag(const std::string& path, const std::string& password, const std::vector<int>& records) {
+  if (records.empty()) return;
+  store::Table table;
+  ASSERT_TRUE(table.Open(path, password)) << table.LastError();
+  for (int record : records) {
+    ASSERT_TRUE(table.GoTo(record)) << path << " record " << record;
+    ASSERT_TRUE(table.MarkDeleted()) << table.LastError();
+  }
+  ASSERT_TRUE(table.Close()) << table.LastError();
+}
+
+void Append(const std::string& path, const std::string& password, const std::vector<std::vector<store::Value>>& rows) {
+  store::Table table;
+  ASSERT_TRUE(table.Open(path, password)) << path << ": " << table.LastError();
+  for (const auto& values : rows) ASSERT_TRUE(table.AddRecord(values)) << table.LastError();
+  ASSERT_TRUE(table.Close()) << table.LastError();
+}
+
+std::uint32_t Get32(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+}  // namespace
+
+PostingBooks::PostingBooks(std::string unitFolder, std::string password)
+    : m_unit(std::move(unitFolder)), m_password(std::move(password)) {}
+
+std::string PostingBooks::VoucherPath() const { return UnitPath(vouchers::VoucherTableName); }
+std::string PostingBooks::UnitPath(std::string_view table) const { return fs::JoinPath(m_unit, table); }
+
+void PostingBooks::WritePostings(const std::vector<PostingLine>& lines, const std::vector<int>& flagged) const {
+  ASSERT_TRUE(fs::CreateFolder(m_unit));
+  ASSERT_TRUE(store::CreateTable(VoucherPath(), vouchers::VoucherLineFields(), m_password));
+  AddPostings(lines);
+  Flag(VoucherPath(), m_password, flagged);
+}
+
+void PostingBooks::AddPostings(const std::vector<PostingLine>& lines) const {
+  std::vector<vouchers::VoucherLine> voucherLines;
+  voucherLines.reserve(lines.size());
+  for (const PostingLine& p : lines) voucherLines.push_back(ToVoucherLine(p));
+  AddVoucherLines(voucherLines);
+}
+
+void PostingBooks::AddVoucherLines(const std::vector<vouchers::VoucherLine>& lines) const {
+  std::vector<std::vector<store::Value>> rows;
+  rows.reserve(lines.size());
+  for (const auto& l : lines) rows.push_back(vouchers::VoucherLineValues(l));
+  Append(VoucherPath(), m_password, rows);
+}
+
+void PostingBooks::WriteOpeningRows(const std::vector<OpeningRow>& rows, bool detail,
+                                    const std::vector<int>& flagged) const {
+  const std::string path = UnitPath(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);
+  ASSERT_TRUE(fs::CreateFolder(m_unit));
+  ASSERT_TRUE(store::CreateTable(path, detail ? accounts::DetailBalanceFields() : accounts::GeneralBalanceFields(),
+                                 m_password));
+  AddOpeningRows(rows, detail);
+  Flag(path, m_password, flagged);
+}
+
+void PostingBooks::AddOpeningRows(const std::vector<OpeningRow>& rows, bool detail) const {
+  std::vector<std::vector<store::Value>> values;
+  values.reserve(rows.size());
+  for (const OpeningRow& r : rows) values.push_back(OpeningValues(r, detail));
+  Append(UnitPath(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName), m_password, values);
+}
+
+// The prelude of a table file gives the bytes before the first record (at
+// byte 16) and the bytes of a record image (at byte 20); an enciphered
+// table puts a 12-byte tag before each image (docs/store-format.md).
+void PostingBooks::DamageRecord(std::string_view table, int record) const {
+  const std::string path = UnitPath(table);
+  std::optional<std::string> bytes = fs::ReadFile(path);
+  ASSERT_TRUE(bytes.has_value()) << path;
+  ASSERT_GE(bytes->size(), 24u);
+  const std::size_t onDisk = Get32(*bytes, 20) + (m_password.empty() ? 0 : 12);
+  const std::size_t last = Get32(*bytes, 16) + static_cast<std::size_t>(record) * onDisk - 1;
+  ASSERT_LT(last, bytes->size()) << path << " has no record " << record;
+  (*bytes)[last] = static_cast<char>((*bytes)[last] ^ 0x10);
+  ASSERT_TRUE(fs::WriteFile(path, *bytes));
+}
+
+}  // namespace yj::testing
