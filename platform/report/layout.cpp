@@ -1095,38 +1095,65 @@ class Layouter {
 
 namespace {
 
-Document LayOutSlice(const Report& report, int slice) {
+// One run of columns laid out twice: the first run learns the page count
+// and the pages of records and groups that the second one prints.
+struct SliceLayout {
+  PassInfo info;
+  Document doc;
+};
+
+SliceLayout LayOutSlice(const Report& report, int slice) {
   Layouter first(report, nullptr, slice);
   Document draft = first.Run();
-  PassInfo info = first.Learnt();
-  info.pageCount = static_cast<int>(draft.pages.size());
-  Layouter second(report, &info, slice);
-  return second.Run();
+  SliceLayout out;
+  out.info = first.Learnt();
+  out.info.pageCount = static_cast<int>(draft.pages.size());
+  Layouter second(report, &out.info, slice);
+  out.doc = second.Run();
+  return out;
 }
 
 }  // namespace
 
 Document LayOut(const Report& report) {
   const int slices = Layouter(report, nullptr).ColumnSlices();
-  if (slices <= 1) return LayOutSlice(report, -1);
+  if (slices <= 1) return LayOutSlice(report, -1).doc;
   // A grid wider than the page: every run of columns is laid out as a report
   // of its own, and each page of the first run is followed by the pages that
-  // continue its rows to the right (they keep its page number).
-  std::vector<Document> parts;
+  // continue its rows to the right. Every printed sheet counts: the page
+  // numbers run over the sheets in the order they print, and the page count
+  // is the number of sheets, so the footers agree with the pile of paper.
+  std::vector<SliceLayout> parts;
   for (int s = 0; s < slices; ++s) parts.push_back(LayOutSlice(report, s));
-  Document doc = parts.front();
+  std::size_t most = 0;
+  for (const SliceLayout& part : parts) most = std::max(most, part.doc.pages.size());
+  int sheets = 0;
+  for (std::size_t p = 0; p < most; ++p) {
+    for (SliceLayout& part : parts) {
+      if (p < part.doc.pages.size()) part.info.sheetNumbers.push_back(++sheets);
+    }
+  }
+  for (int s = 0; s < slices; ++s) {
+    SliceLayout& part = parts[static_cast<std::size_t>(s)];
+    part.info.sheetCount = sheets;
+    part.doc = Layouter(report, &part.info, s).Run();  // the same pages, numbered as sheets
+  }
+  Document doc = parts.front().doc;
   doc.pages.clear();
   doc.rows.clear();
   doc.titles.clear();
-  std::size_t most = 0;
-  for (const Document& part : parts) most = std::max(most, part.pages.size());
-  const double slotH = parts.front().pages.empty() ? 0 : parts.front().pages.front().heightCm;
-  const double top = parts.front().pages.empty() ? 0 : parts.front().pages.front().originYCm;
+  const LaidPage* firstPage = parts.front().doc.pages.empty() ? nullptr : &parts.front().doc.pages.front();
+  const double slotH = firstPage ? firstPage->heightCm : 0;
+  const double top = firstPage ? firstPage->originYCm : 0;
+  most = 0;
+  for (const SliceLayout& part : parts) most = std::max(most, part.doc.pages.size());
   for (std::size_t p = 0; p < most; ++p) {
-    for (Document& part : parts) {
+    for (SliceLayout& slice : parts) {
+      Document& part = slice.doc;
       if (p >= part.pages.size()) continue;
       const int index = static_cast<int>(doc.pages.size());
       LaidPage page = std::move(part.pages[p]);
+      page.number = index + 1;
       page.sheet = index / doc.pagesPerSheet;
       page.originYCm = top + (index % doc.pagesPerSheet) * slotH;
       doc.pages.push_back(std::move(page));

@@ -286,6 +286,13 @@ TEST(GridPrintReport, AGridWiderThanThePaperIsNeverCut) {
   for (const std::string& t : row1) EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
   // The title prints over every run of columns.
   EXPECT_EQ(std::count(all.begin(), all.end(), "报表"), static_cast<long>(doc.pages.size()));
+  // Each sheet's footer counts the sheets.
+  const std::string count = std::to_string(doc.pages.size());
+  for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+    const Texts texts = report::PageTexts(doc, p);
+    const std::string footer = "第" + std::to_string(p + 1) + "页/共" + count + "页";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), footer), texts.end()) << footer;
+  }
   KeepPdf(*r, program.Path(), "wide_sheet");
 }
 
