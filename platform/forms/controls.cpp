@@ -16,7 +16,6 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
+#include "platform/win/combo_list_rows.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
@@ -310,34 +310,13 @@ void SelectOnEveryChoice(View* view, QWidget* pressed, QObject* guard, Signal ch
   });
 }
 
-// Rows of a combo box's list as tall as their text, with a little room
-// above and below. The list of an editable box otherwise spaces its rows by
-// the font's line height, less than its Chinese glyphs cover (rows 12 px
-// apart for 13 px of text at the forms' 12 px font), so neighbouring texts
-// overlap.
-class TextHighRows : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  static constexpr int Margin = 2;  // pixels above and below the text
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QFontMetrics metrics(option.font);
-    const int text = std::max(metrics.height(), metrics.boundingRect(index.data(Qt::DisplayRole).toString()).height());
-    size.setHeight(std::max(size.height(), text + 2 * Margin));
-    return size;
-  }
-};
-
 }  // namespace
 
 ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
     : Control(form, std::move(name), ControlKind::ComboBox) {
   auto* box = new QComboBox;
-  box->setEditable(style == ComboStyle::DropDown);
+  win::SetComboEditable(*box, style == ComboStyle::DropDown);
   box->setInsertPolicy(QComboBox::NoInsert);
-  // A drop-down list box keeps the style's menu rows, which are taller.
-  if (box->isEditable()) box->setItemDelegate(new TextHighRows(box));
   GetImpl().widget = box;
   QObject* guard = GetImpl().guard.get();
   QObject::connect(box, &QComboBox::currentIndexChanged, guard, [this](int) { Fire(OnSelect); });
