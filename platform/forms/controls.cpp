@@ -1,5 +1,6 @@
 // The simple standard controls over Qt widgets.
 #include <QtCore/QDate>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
@@ -384,9 +385,38 @@ std::string ComboBox::CurrentText() const {
 
 // ---- ListBox ---------------------------------------------------------------------------
 
+namespace {
+
+// A list that takes the keyboard focus keeps its selection as it was. Qt
+// makes the first row current when a list without a current row gets the
+// focus (by Tab, by code, when its window opens), which a window reads as
+// the user's choice of that row (报表管理 evaluated its first report on
+// opening). An arrow key or a click still chooses a row.
+class FocusKeepsChoiceList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || currentIndex().isValid()) {
+      QListWidget::focusInEvent(event);
+      return;
+    }
+    {
+      const QSignalBlocker block(selection);
+      QListWidget::focusInEvent(event);
+      selection->clearCurrentIndex();
+    }
+    viewport()->update();
+  }
+};
+
+}  // namespace
+
 ListBox::ListBox(Form& form, std::string name, bool checkList)
     : Control(form, std::move(name), ControlKind::ListBox), m_checkList(checkList) {
-  auto* list = new QListWidget;
+  auto* list = new FocusKeepsChoiceList;
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   GetImpl().widget = list;
   QObject* guard = GetImpl().guard.get();
