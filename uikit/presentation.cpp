@@ -72,7 +72,14 @@ void RedrawWindowRect(int windowIndex, const RectF& rect, bool show, bool freshB
     draw::CopyRect(record->composeBuffer, p.x, p.y, p.width, p.height, record->backgroundBuffer, p.x, p.y);
     RepaintTitleIn(*record, rect);
   }
+  // The controls under the rectangle draw again only inside it: elsewhere
+  // they would draw over their own picture, and a half-transparent text or
+  // fill would darken with every repaint.
+  if (record->composeGraphics) ClipToRect(*record->composeGraphics, rect, 0);
   RepaintOverlapping(windowIndex, 1, int(record->controls.size()), rect);
+  record = Registry().Window(windowIndex);
+  if (!record) return;
+  if (record->composeGraphics) ResetClipRegion(*record->composeGraphics);
   DrawWindowFrameInRect(windowIndex, rect, false);
   record = Registry().Window(windowIndex);
   if (!record) return;

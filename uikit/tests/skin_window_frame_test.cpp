@@ -342,6 +342,31 @@ TEST(SkinWindowFrame, AControlOverTheTitleLeavesTheTitleWhole) {
   }
 }
 
+// Repainting a rectangle (a control moved or hidden) repaints the controls
+// under it only inside that rectangle: drawn again over their own picture
+// elsewhere, a half-transparent text or fill would grow darker with every
+// repaint (the banner title of 电子凭证 stood bright and shadowed except
+// where a button had first lain).
+TEST(SkinWindowFrame, ARepaintedRectangleLeavesTheControlsAroundItAsTheyWere) {
+  SkinForm form;
+  form.Skin();
+  testing::LogControl& under = form.Add("under", RectF{50, 60, 200, 40}, ControlKind::Label, false);
+  under.colour = 0x60FF0000;  // half transparent: a second layer shows
+  under.Redraw();
+  win::PumpMessages();
+  const WindowRecord* record = Registry().Window(form.skin->WindowIndex());
+  ASSERT_NE(record, nullptr);
+  const Argb farFromTheMove = record->composeBuffer.Pixel(200, 80);
+  testing::LogControl& over = form.Add("over", RectF{40, 50, 40, 30}, ControlKind::Label, false);
+  for (int i = 0; i < 3; ++i) {
+    over.Move(40.0f + 60 * (i % 2), 250.0f);
+    win::PumpMessages();
+    over.Move(40.0f, 50.0f);
+    win::PumpMessages();
+  }
+  EXPECT_EQ(record->composeBuffer.Pixel(200, 80), farFromTheMove);
+}
+
 TEST(SkinWindowFrame, AFullRepaintShowsThePaintOverlay) {
   SkinForm form;
   form.Skin();
