@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ class AuxiliaryReportsWindow {
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
   ShownReport m_shown = ShownReport::None;
+  // The trial balance the trial-balance grid shows, so a change of period
+  // computes it again.
+  std::optional<TrialBalanceKind> m_shownTrial;
   std::string m_shownAccount;
   AuxiliaryReportsWindow* m_previous = nullptr;
 };

@@ -67,9 +67,10 @@ int AlignmentRow(const grid::GridModel& grid) {
   return grid.Rows() > 2 ? 2 : GridFirstDataRow(grid);
 }
 
-// A merged range of the data rows (a report's title over its columns) prints
-// its text once across the printed columns it covers, as the grid shows it,
-// instead of inside its first column.
+// A merged range of the data rows (a report's title over its columns, a
+// caption over several rows) prints its text once in one box over the
+// printed columns and the rows it covers, as the grid shows it, instead of
+// inside its first cell.
 void AddMergedSpans(report::DetailGrid& detail, const grid::GridModel& grid, const std::vector<int>& printed) {
   const int firstDataRow = GridFirstDataRow(grid);
   for (const grid::CellRange& merged : grid.Merges()) {
@@ -80,9 +81,11 @@ void AddMergedSpans(report::DetailGrid& detail, const grid::GridModel& grid, con
       first = std::min(first, k);
       last = k;
     }
-    if (first >= printed.size() || last <= first) continue;  // one printed column or none
+    if (first >= printed.size()) continue;  // no printed column
+    const int lastRow = std::min(merged.bottom, grid.Rows() - 1);
+    if (last == first && lastRow <= merged.top) continue;  // one printed cell
     detail.spans.push_back({merged.top - firstDataRow, first, last,
-                            ContentAlignment(grid.Alignment(merged.top, merged.left))});
+                            ContentAlignment(grid.Alignment(merged.top, merged.left)), lastRow - firstDataRow});
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
 #include "uikit/draw_shapes.h"
+#include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
 #include "uikit/toolkit_messages.h"
 #include "uikit/window_frame.h"
@@ -53,14 +54,32 @@ win::LRESULT SendControlMessage(int windowIndex, int controlIndex, win::Hwnd hwn
   return result;
 }
 
+namespace {
+
+// A part of the composition just given back its background gets the
+// window's title again where the title lies (the background holds none).
+void RepaintTitleIn(const WindowRecord& record, const RectF& rect) {
+  if (SkinWindow* skin = SkinWindow::FromHandle(record.hwnd)) skin->RepaintTitleIn(rect);
+}
+
+}  // namespace
+
 void RedrawWindowRect(int windowIndex, const RectF& rect, bool show, bool freshBackground) {
   WindowRecord* record = Registry().Window(windowIndex);
   if (!record || RedrawSuspended(*record)) return;
   const PixelRect p = ToPixelRect(rect);
   if (freshBackground) {
     draw::CopyRect(record->composeBuffer, p.x, p.y, p.width, p.height, record->backgroundBuffer, p.x, p.y);
+    RepaintTitleIn(*record, rect);
   }
+  // The controls under the rectangle draw again only inside it: elsewhere
+  // they would draw over their own picture, and a half-transparent text or
+  // fill would darken with every repaint.
+  if (record->composeGraphics) ClipToRect(*record->composeGraphics, rect, 0);
   RepaintOverlapping(windowIndex, 1, int(record->controls.size()), rect);
+  record = Registry().Window(windowIndex);
+  if (!record) return;
+  if (record->composeGraphics) ResetClipRegion(*record->composeGraphics);
   DrawWindowFrameInRect(windowIndex, rect, false);
   record = Registry().Window(windowIndex);
   if (!record) return;
@@ -83,6 +102,7 @@ void DrawControlBackground(int windowIndex, int controlIndex, const RectF& rect,
   if (fadeValue != 0) AlphaBlendWindowRect(windowIndex, rect, 255);
   const PixelRect p = ToPixelRect(rect);
   draw::CopyRect(record->composeBuffer, p.x, p.y, p.width, p.height, record->backgroundBuffer, p.x, p.y);
+  RepaintTitleIn(*record, rect);
   if (record->composeGraphics) ClipToRect(*record->composeGraphics, rect, 0);
   RepaintOverlapping(windowIndex, 1, controlIndex - 1, rect);
 }

@@ -160,6 +160,11 @@ class SkinWindow {
   // inside the window; `present` makes each show itself.
   void RedrawControls(std::optional<int> controlId = std::nullopt, bool present = false);
   void TitleText(std::string_view text, bool restoreBackground = false, bool showNow = false);
+  // Draws the title again inside `rect` (window pixels) after that part of
+  // the composition was given back its background: the title is drawn into
+  // the composition only, so a control repainted or moved over it would
+  // otherwise wipe it away (or leave its own old picture there).
+  void RepaintTitleIn(const RectF& rect);
   void LayoutCaptionButtons(int margin);
   // The background picture (the message box takes over a copy of it; a
   // picture installed here is shown by the next full repaint).
@@ -254,6 +259,9 @@ class SkinWindow {
   bool IsVisibleAt(int controlIndex) const;
   // The window's registry record, or nullptr when not attached.
   WindowRecord* Record() const;
+  // Where the title's text goes, or none when the window shows no title.
+  std::optional<RectF> TitleRect() const;
+  void DrawTitle(WindowRecord& record, const RectF& title, std::string_view text);
   void ShowSystemMenu(win::Hwnd hwnd, win::LPARAM lParam);
   void MoveKeyboardFocusToWindow(win::Hwnd hwnd);
 

@@ -321,32 +321,59 @@ void SkinWindow::RedrawControls(std::optional<int> controlId, bool present) {
 
 std::string CutWindowTitle(std::string_view title) { return text::Left(title, MaxTitleBytes); }
 
-void SkinWindow::TitleText(std::string_view text, bool restoreBackground, bool showNow) {
-  WindowRecord* record = Record();
-  if (record == nullptr) return;
-  if (m_state.cornerRadius == 1 || m_captionFlags == 0 || (m_captionFlags & CaptionTitle) == 0) return;
+namespace {
+
+// The title's text rectangle, and the room its glow takes around it (two
+// pixels left and up, three down: DrawGlowText).
+RectF TitleGlowRect(const RectF& title) {
+  return MakeRectF(title.left - 3, title.top - 3, title.width + 6, title.height + 7);
+}
+
+}  // namespace
+
+std::optional<RectF> SkinWindow::TitleRect() const {
+  if (m_state.cornerRadius == 1 || m_captionFlags == 0 || (m_captionFlags & CaptionTitle) == 0) return std::nullopt;
   const int margin = win::IsZoomed(m_hwnd) ? 0 : FrameMargin;
   const int left = margin + ((m_captionFlags & CaptionIcon) ? 28 : 8);
   const int buttons = static_cast<int>(m_captionButtons.size());
   const int reserved = margin + 5 + 28 * buttons + ((m_captionFlags & CaptionClose) ? 11 : 0);
   const int width = m_windowSize.width - left - reserved;
-  if (width <= 0) return;
-  const RectF title = MakeRectF(float(left), float(margin + 6), float(width), 17);
+  if (width <= 0) return std::nullopt;
+  return MakeRectF(float(left), float(margin + 6), float(width), 17);
+}
 
+void SkinWindow::DrawTitle(WindowRecord& record, const RectF& title, std::string_view text) {
+  if (!record.composeGraphics) return;
+  const bool dark = IsBackgroundDark(m_state.windowIndex, title);
+  TextOptions options;
+  options.color = ColorToArgb(dark ? White : Black, TitleGlowAlpha);
+  options.alignment = 3;
+  options.trimming = 3;
+  options.effect = EffectGlow;
+  DrawTextInRect(title, *record.composeGraphics, text, DefaultFont(), options);
+}
+
+void SkinWindow::TitleText(std::string_view text, bool restoreBackground, bool showNow) {
+  WindowRecord* record = Record();
+  if (record == nullptr) return;
+  const std::optional<RectF> title = TitleRect();
+  if (!title) return;
   if (restoreBackground) {
-    const PixelRect p = ToPixelRect(title);
+    const PixelRect p = ToPixelRect(*title);
     draw::CopyRect(record->composeBuffer, p.x, p.y, p.width, p.height, record->backgroundBuffer, p.x, p.y);
   }
-  if (record->composeGraphics) {
-    const bool dark = IsBackgroundDark(m_state.windowIndex, title);
-    TextOptions options;
-    options.color = ColorToArgb(dark ? White : Black, TitleGlowAlpha);
-    options.alignment = 3;
-    options.trimming = 3;
-    options.effect = EffectGlow;
-    DrawTextInRect(title, *record->composeGraphics, text, DefaultFont(), options);
-  }
-  if (showNow) RedrawWindowRect(m_state.windowIndex, title, true, false);
+  DrawTitle(*record, *title, text);
+  if (showNow) RedrawWindowRect(m_state.windowIndex, *title, true, false);
+}
+
+void SkinWindow::RepaintTitleIn(const RectF& rect) {
+  WindowRecord* record = Record();
+  if (record == nullptr || !record->composeGraphics) return;
+  const std::optional<RectF> title = TitleRect();
+  if (!title || !RectsIntersect(TitleGlowRect(*title), rect)) return;
+  ClipToRect(*record->composeGraphics, rect, 0);
+  DrawTitle(*record, *title, GetWindowTitleText(m_hwnd));
+  ResetClipRegion(*record->composeGraphics);
 }
 
 void SkinWindow::LayoutCaptionButtons(int margin) {

@@ -1,5 +1,6 @@
 // The simple standard controls over Qt widgets.
 #include <QtCore/QDate>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
@@ -16,7 +17,6 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/draw/typed_text_validator.h"
+#include "platform/win/combo_list_rows.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
@@ -264,34 +265,13 @@ void SelectOnEveryChoice(View* view, QWidget* pressed, QObject* guard, Signal ch
   });
 }
 
-// Rows of a combo box's list as tall as their text, with a little room
-// above and below. The list of an editable box otherwise spaces its rows by
-// the font's line height, less than its Chinese glyphs cover (rows 12 px
-// apart for 13 px of text at the forms' 12 px font), so neighbouring texts
-// overlap.
-class TextHighRows : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  static constexpr int Margin = 2;  // pixels above and below the text
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QFontMetrics metrics(option.font);
-    const int text = std::max(metrics.height(), metrics.boundingRect(index.data(Qt::DisplayRole).toString()).height());
-    size.setHeight(std::max(size.height(), text + 2 * Margin));
-    return size;
-  }
-};
-
 }  // namespace
 
 ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
     : Control(form, std::move(name), ControlKind::ComboBox) {
   auto* box = new QComboBox;
-  box->setEditable(style == ComboStyle::DropDown);
+  win::SetComboEditable(*box, style == ComboStyle::DropDown);
   box->setInsertPolicy(QComboBox::NoInsert);
-  // A drop-down list box keeps the style's menu rows, which are taller.
-  if (box->isEditable()) box->setItemDelegate(new TextHighRows(box));
   GetImpl().widget = box;
   QObject* guard = GetImpl().guard.get();
   QObject::connect(box, &QComboBox::currentIndexChanged, guard, [this](int) { Fire(OnSelect); });
@@ -400,9 +380,38 @@ std::string ComboBox::CurrentText() const {
 
 // ---- ListBox ---------------------------------------------------------------------------
 
+namespace {
+
+// A list that takes the keyboard focus keeps its selection as it was. Qt
+// makes the first row current when a list without a current row gets the
+// focus (by Tab, by code, when its window opens), which a window reads as
+// the user's choice of that row (报表管理 evaluated its first report on
+// opening). An arrow key or a click still chooses a row.
+class FocusKeepsChoiceList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || currentIndex().isValid()) {
+      QListWidget::focusInEvent(event);
+      return;
+    }
+    {
+      const QSignalBlocker block(selection);
+      QListWidget::focusInEvent(event);
+      selection->clearCurrentIndex();
+    }
+    viewport()->update();
+  }
+};
+
+}  // namespace
+
 ListBox::ListBox(Form& form, std::string name, bool checkList)
     : Control(form, std::move(name), ControlKind::ListBox), m_checkList(checkList) {
-  auto* list = new QListWidget;
+  auto* list = new FocusKeepsChoiceList;
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   GetImpl().widget = list;
   QObject* guard = GetImpl().guard.get();

@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/win/combo_list_rows.h"
 
 namespace yj::grid {
 
@@ -492,7 +493,7 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
     }
     m_combo->blockSignals(true);
     m_combo->clear();
-    m_combo->setEditable(spec.type == ColumnType::DropDown);
+    win::SetComboEditable(*m_combo, spec.type == ColumnType::DropDown);
     for (const auto& item : m_model.ItemsFor(col)) m_combo->addItem(draw::ToQString(item));
     // The box's current item is the cell's value, or none. Filling an empty
     // box makes its first item current on its own; left so, a cell holding

@@ -178,7 +178,7 @@ class Layouter {
     for (int r = 0; r < m_recordCount; ++r) {
       // A text spanning columns takes its room from all of them.
       if (std::any_of(m_grid->spans.begin(), m_grid->spans.end(), [&](const DetailGrid::CellSpan& s) {
-            return s.record == r && s.first <= index && index <= s.last && s.first < s.last;
+            return s.Holds(r, index) && (s.first < s.last || s.record < s.LastRecord());
           })) {
         continue;
       }
@@ -370,6 +370,8 @@ class Layouter {
     m_y = m_detailTop;
     m_colTop = m_y;
     m_rowsInColumn = 0;
+    m_openSpans.clear();
+    m_rowLineOpen = false;
     m_columnFresh = true;
     m_runActive = false;
     const int style = m_grid->title.repeatStyle;
@@ -393,6 +395,7 @@ class Layouter {
 
   // Blank rows, the grid's border, and the column's share of the detail area.
   void FinishColumn() {
+    CloseOpenRowLine();
     if (m_grid->content.appendBlankRows && m_rowH > Epsilon) {
       const int rows = m_grid->content.rowsPerPage;
       int blanks = 0;
@@ -739,24 +742,61 @@ class Layouter {
     if (record < 0) return nullptr;
     const std::size_t index = GridColumnIndex(cg);
     for (const DetailGrid::CellSpan& span : m_grid->spans) {
-      if (span.record == record && span.first <= index && index <= span.last) return &span;
+      if (span.Holds(record, index)) return &span;
     }
     return nullptr;
   }
 
   // A span's text once across the columns of this page it covers, from its
-  // first column here; a span continued from the page before prints again.
+  // first column here, in a box that grows over the span's following rows
+  // in this page column; a span continued from the page (or page column)
+  // before prints again.
   void SpanCell(const DetailGrid::CellSpan& span, int record, std::size_t i, double left, double y,
                 const FontSpec& contentFont) {
+    auto& items = Page().items;
+    for (OpenSpan& open : m_openSpans) {
+      if (open.span != &span || std::abs(open.bottom - y) > Epsilon) continue;
+      for (std::size_t k = open.itemsFrom; k < open.itemsTo; ++k) items[k].h += m_rowH;
+      open.bottom += m_rowH;
+      return;
+    }
     double w = 0;
     for (std::size_t k = i; k < m_cols.size() && SpanAt(record, m_cols[k]) == &span; ++k) w += m_cols[k].w;
     const Column& anchor = m_grid->columns[span.first];
-    const std::string text = CellValue(anchor, record, nullptr);
-    if (text.empty()) return;
-    CellStyle style = anchor.contentCell;
-    style.textAlign = span.textAlign;
-    style.shrinkToFit = false;
-    CellText(left + m_cols[i].x, y, w, m_rowH, text, style, anchor.contentCell.font.Over(contentFont));
+    const std::string text = CellValue(anchor, span.record, nullptr);
+    OpenSpan open{&span, y + m_rowH, items.size(), items.size()};
+    if (!text.empty()) {
+      CellStyle style = anchor.contentCell;
+      style.textAlign = span.textAlign;
+      style.shrinkToFit = false;
+      CellText(left + m_cols[i].x, y, w, m_rowH, text, style, anchor.contentCell.font.Over(contentFont));
+    }
+    open.itemsTo = Page().items.size();
+    m_openSpans.push_back(open);
+  }
+
+  // The line under a row, left open under the columns of a span that goes
+  // on into the next record.
+  void RowLineBelow(int record, double y) {
+    const double left = GridLeft();
+    double from = 0;
+    m_rowLineOpen = false;
+    for (std::size_t i = 0; i < m_cols.size(); ++i) {
+      const DetailGrid::CellSpan* span = SpanAt(record, m_cols[i]);
+      if (!span || record >= span->LastRecord()) continue;
+      if (m_cols[i].x > from + Epsilon) AddLine(left + from, y, m_cols[i].x - from, 0, m_grid->rowLineColour, m_grid->lineWidthPt);
+      from = m_cols[i].x + m_cols[i].w;
+      m_rowLineOpen = true;
+    }
+    if (m_gridW > from + Epsilon) AddLine(left + from, y, m_gridW - from, 0, m_grid->rowLineColour, m_grid->lineWidthPt);
+  }
+
+  // Closes a row line left open when the span's next record does not follow
+  // (a break, a group band).
+  void CloseOpenRowLine() {
+    if (!m_rowLineOpen) return;
+    m_rowLineOpen = false;
+    if ((m_grid->gridLines & 2) != 0) AddLine(GridLeft(), m_y, m_gridW, 0, m_grid->rowLineColour, m_grid->lineWidthPt);
   }
 
   void EmitRow(int record, double y) {
@@ -794,7 +834,7 @@ class Layouter {
     if (!m_cols.empty()) {
       if (colLines) AddLine(left, y, 0, m_rowH, m_grid->columnLineColour, m_grid->lineWidthPt);
       if (colLines) AddLine(left + m_gridW, y, 0, m_rowH, m_grid->columnLineColour, m_grid->lineWidthPt);
-      if (rowLines) AddLine(left, y + m_rowH, m_gridW, 0, m_grid->rowLineColour, m_grid->lineWidthPt);
+      if (rowLines) RowLineBelow(record, y + m_rowH);
       if (rowLines && m_rowsInColumn == 0 && TitleHeight() <= Epsilon) {
         AddLine(left, y, m_gridW, 0, m_grid->rowLineColour, m_grid->lineWidthPt);
       }
@@ -804,6 +844,7 @@ class Layouter {
 
   // A group header or footer across the grid.
   void PlaceGridBand(const Section& s, const TextContext& ctx) {
+    CloseOpenRowLine();
     const double left = GridLeft();
     const double h = s.heightCm;
     PlaceSection(s, left, m_y, m_gridW, ctx, m_gridFont, &m_cols);
@@ -1089,44 +1130,80 @@ class Layouter {
   bool m_runActive = false;
   std::size_t m_runItem = 0;
   double m_runY = 0;
+  // The spans printed in this page column: the box of each grows while its
+  // records follow (items [itemsFrom, itemsTo) of the page, ending at `bottom`).
+  struct OpenSpan {
+    const DetailGrid::CellSpan* span;
+    double bottom;
+    std::size_t itemsFrom, itemsTo;
+  };
+  std::vector<OpenSpan> m_openSpans;
+  bool m_rowLineOpen = false;  // the last row's line was left open under a span
 };
 
 }  // namespace
 
 namespace {
 
-Document LayOutSlice(const Report& report, int slice) {
+// One run of columns laid out twice: the first run learns the page count
+// and the pages of records and groups that the second one prints.
+struct SliceLayout {
+  PassInfo info;
+  Document doc;
+};
+
+SliceLayout LayOutSlice(const Report& report, int slice) {
   Layouter first(report, nullptr, slice);
   Document draft = first.Run();
-  PassInfo info = first.Learnt();
-  info.pageCount = static_cast<int>(draft.pages.size());
-  Layouter second(report, &info, slice);
-  return second.Run();
+  SliceLayout out;
+  out.info = first.Learnt();
+  out.info.pageCount = static_cast<int>(draft.pages.size());
+  Layouter second(report, &out.info, slice);
+  out.doc = second.Run();
+  return out;
 }
 
 }  // namespace
 
 Document LayOut(const Report& report) {
   const int slices = Layouter(report, nullptr).ColumnSlices();
-  if (slices <= 1) return LayOutSlice(report, -1);
+  if (slices <= 1) return LayOutSlice(report, -1).doc;
   // A grid wider than the page: every run of columns is laid out as a report
   // of its own, and each page of the first run is followed by the pages that
-  // continue its rows to the right (they keep its page number).
-  std::vector<Document> parts;
+  // continue its rows to the right. Every printed sheet counts: the page
+  // numbers run over the sheets in the order they print, and the page count
+  // is the number of sheets, so the footers agree with the pile of paper.
+  std::vector<SliceLayout> parts;
   for (int s = 0; s < slices; ++s) parts.push_back(LayOutSlice(report, s));
-  Document doc = parts.front();
+  std::size_t most = 0;
+  for (const SliceLayout& part : parts) most = std::max(most, part.doc.pages.size());
+  int sheets = 0;
+  for (std::size_t p = 0; p < most; ++p) {
+    for (SliceLayout& part : parts) {
+      if (p < part.doc.pages.size()) part.info.sheetNumbers.push_back(++sheets);
+    }
+  }
+  for (int s = 0; s < slices; ++s) {
+    SliceLayout& part = parts[static_cast<std::size_t>(s)];
+    part.info.sheetCount = sheets;
+    part.doc = Layouter(report, &part.info, s).Run();  // the same pages, numbered as sheets
+  }
+  Document doc = parts.front().doc;
   doc.pages.clear();
   doc.rows.clear();
   doc.titles.clear();
-  std::size_t most = 0;
-  for (const Document& part : parts) most = std::max(most, part.pages.size());
-  const double slotH = parts.front().pages.empty() ? 0 : parts.front().pages.front().heightCm;
-  const double top = parts.front().pages.empty() ? 0 : parts.front().pages.front().originYCm;
+  const LaidPage* firstPage = parts.front().doc.pages.empty() ? nullptr : &parts.front().doc.pages.front();
+  const double slotH = firstPage ? firstPage->heightCm : 0;
+  const double top = firstPage ? firstPage->originYCm : 0;
+  most = 0;
+  for (const SliceLayout& part : parts) most = std::max(most, part.doc.pages.size());
   for (std::size_t p = 0; p < most; ++p) {
-    for (Document& part : parts) {
+    for (SliceLayout& slice : parts) {
+      Document& part = slice.doc;
       if (p >= part.pages.size()) continue;
       const int index = static_cast<int>(doc.pages.size());
       LaidPage page = std::move(part.pages[p]);
+      page.number = index + 1;
       page.sheet = index / doc.pagesPerSheet;
       page.originYCm = top + (index % doc.pagesPerSheet) * slotH;
       doc.pages.push_back(std::move(page));

@@ -127,8 +127,16 @@ double LayoutValues::Aggregate(std::string_view field, SummaryFunction fn, int f
 std::optional<NamedValue> LayoutValues::SystemVar(std::string_view name, const TextContext& ctx, int page) const {
   const std::string n = text::UpperAscii(name);
   auto number = [](int v) { return NamedValue{std::to_string(v), FieldType::Integer, {}}; };
-  if (n == "PAGENUMBER") return number(page + 1);
-  if (n == "PAGECOUNT") return number(m_known ? m_known->pageCount : 0);
+  if (n == "PAGENUMBER") {
+    if (m_known && page >= 0 && static_cast<std::size_t>(page) < m_known->sheetNumbers.size()) {
+      return number(m_known->sheetNumbers[static_cast<std::size_t>(page)]);
+    }
+    return number(page + 1);
+  }
+  if (n == "PAGECOUNT") {
+    if (!m_known) return number(0);
+    return number(m_known->sheetCount > 0 ? m_known->sheetCount : m_known->pageCount);
+  }
   if (n == "RECORDNO") return NamedValue{ctx.record >= 0 ? std::to_string(ctx.record + 1) : "", FieldType::Integer, {}};
   if (n == "RECORDCOUNT") return number(m_recordCount);
   if (n == "CURRENTDATETIME") return NamedValue{text::DateTimeText(text::Now()), FieldType::String, {}};

@@ -17,6 +17,11 @@ namespace yj::report::detail {
 // What the first run of the layout learnt, for the second.
 struct PassInfo {
   int pageCount = 0;
+  // A grid printed in runs of columns: the sheet number each page of this
+  // run is printed as, and the number of sheets of every run together
+  // (empty and 0: the pages are numbered as laid out).
+  std::vector<int> sheetNumbers;
+  int sheetCount = 0;
   std::vector<int> pageFirstRecord, pageLastRecord;
   // [level][instance] first and last page index of each group instance.
   std::vector<std::vector<int>> instanceFirstPage, instanceLastPage;

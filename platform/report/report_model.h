@@ -13,6 +13,7 @@
 // field added after records exist gives them empty values).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -283,14 +284,22 @@ struct DetailGrid {
   bool fitWidth = false;    // column widths scaled to fill the page column
   bool centerView = false;  // grid centred in the page column
   double leftCm = 0;        // offset of the grid in the page column
-  // Cells printed as one, the way a merged range of a grid shows: in record
-  // `record` the content of column `first` spans the columns up to `last`
-  // (indices into `columns`, both inclusive; invisible columns take no
-  // room), with no column lines between them and in the span's alignment.
+  // Cells printed as one, the way a merged range of a grid shows: the
+  // content of column `first` in record `record` spans the columns up to
+  // `last` (indices into `columns`, both inclusive; invisible columns take
+  // no room) and the records up to `lastRecord` (-1: `record` alone), with
+  // no column or row lines inside it and in the span's alignment. Records
+  // of a span that land on a following page (or page column) print the
+  // text again in the part there.
   struct CellSpan {
     int record = 0;
     std::size_t first = 0, last = 0;
     int textAlign = align::MiddleCenter;
+    int lastRecord = -1;
+    int LastRecord() const { return std::max(record, lastRecord); }
+    bool Holds(int r, std::size_t column) const {
+      return record <= r && r <= LastRecord() && first <= column && column <= last;
+    }
   };
   std::vector<CellSpan> spans;
 

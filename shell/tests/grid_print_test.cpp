@@ -286,39 +286,58 @@ TEST(GridPrintReport, AGridWiderThanThePaperIsNeverCut) {
   for (const std::string& t : row1) EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
   // The title prints over every run of columns.
   EXPECT_EQ(std::count(all.begin(), all.end(), "报表"), static_cast<long>(doc.pages.size()));
+  // Each sheet's footer counts the sheets.
+  const std::string count = std::to_string(doc.pages.size());
+  for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+    const Texts texts = report::PageTexts(doc, p);
+    const std::string footer = "第" + std::to_string(p + 1) + "页/共" + count + "页";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), footer), texts.end()) << footer;
+  }
   KeepPdf(*r, program.Path(), "wide_sheet");
 }
 
-// A title merged over some columns of a data row (报表管理's sheets) prints
-// whole, once across the printed columns it covers on each page, with no
-// column line through it; a merge crossing a page break prints again over
-// the columns that continue on the next page.
-TEST(GridPrintReport, AMergedTitlePrintsAcrossTheColumnsItCovers) {
+// A title merged over some columns of a data row (报表管理's sheets), or
+// over several rows too, prints whole, once in one box over the printed
+// columns and the rows it covers on each page, with no column or row line
+// through it; a merge crossing a page break prints again over the columns
+// that continue on the next page.
+TEST(GridPrintReport, AMergedTitlePrintsAcrossTheColumnsAndRowsItCovers) {
   struct Case {
     const char* what;
-    int columns, widthPx, left, right;
+    int columns, widthPx, left, right, rows;
   };
   const Case cases[] = {
-      {"across every column of a page", 5, 80, 0, 4},
-      {"over the middle columns", 6, 80, 2, 4},
-      {"across a sheet wider than the paper", 9, 110, 0, 8},
+      {"across every column of a page", 5, 80, 0, 4, 1},
+      {"over the middle columns", 6, 80, 2, 4, 1},
+      {"across a sheet wider than the paper", 9, 110, 0, 8, 1},
+      {"over three rows and the middle columns", 6, 80, 2, 4, 3},
+      {"over two rows of one column", 5, 80, 1, 1, 2},
+      {"over two rows of a sheet wider than the paper", 9, 110, 0, 8, 2},
   };
   testing::TempProgramFolder program;
   const std::string title = "二〇二四年度资产负债表（单位：元）";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Texts head, titleRow, data;
+    Texts head, data;
+    std::vector<Texts> sheet;
     for (int k = 1; k <= c.columns; ++k) {
       head.push_back("栏" + std::to_string(k));
-      titleRow.push_back(k - 1 == c.left ? title : "");
       data.push_back("甲" + std::to_string(k));
     }
-    auto g = MakeGrid({1, {head, titleRow, data}, std::vector<int>(static_cast<std::size_t>(c.columns), c.widthPx)});
-    ASSERT_TRUE(g->Merge({1, c.left, 1, c.right}));
+    sheet.push_back(head);
+    for (int r = 0; r < c.rows; ++r) {
+      Texts row(static_cast<std::size_t>(c.columns));
+      if (r == 0) row[static_cast<std::size_t>(c.left)] = title;
+      sheet.push_back(row);
+    }
+    sheet.push_back(data);
+    auto g = MakeGrid({1, sheet, std::vector<int>(static_cast<std::size_t>(c.columns), c.widthPx)});
+    ASSERT_TRUE(g->Merge({1, c.left, c.rows, c.right}));
     const auto r = BuildGridPrintReport(Request("报表", "", "", "", "", 1, g.get(), c.columns * c.widthPx));
     const report::Document doc = report::Generate(*r);
     int printedOnPages = 0;
-    for (const report::LaidPage& page : doc.pages) {
+    for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+      const report::LaidPage& page = doc.pages[static_cast<std::size_t>(p)];
       double from = 1e9, to = -1e9;  // the covered columns' headings on this page
       std::vector<const report::LaidItem*> titles;
       for (const report::LaidItem& item : page.items) {
@@ -342,17 +361,31 @@ TEST(GridPrintReport, AMergedTitlePrintsAcrossTheColumnsItCovers) {
       EXPECT_EQ(t.text, title);
       EXPECT_NEAR(t.x, from, 1e-6);
       EXPECT_NEAR(t.x + t.w, to, 1e-6);
+      // The box reaches from the top of the merge's first record to the
+      // bottom of its last.
+      double top = 1e9, bottom = -1e9;
+      for (const report::LaidRow& row : doc.rows) {
+        if (row.page != p || row.record < 0 || row.record >= c.rows) continue;
+        top = std::min(top, row.y);
+        bottom = std::max(bottom, row.y + row.h);
+      }
+      EXPECT_NEAR(t.y, top, 1e-6);
+      EXPECT_NEAR(t.y + t.h, bottom, 1e-6);
       for (const report::LaidItem& line : page.items) {
-        const bool throughTitle = line.kind == report::ItemKind::Line && line.w == 0 && line.x > from + 1e-6 &&
-                                  line.x < to - 1e-6 && line.y < t.y + t.h - 1e-6 && line.y + line.h > t.y + 1e-6;
-        EXPECT_FALSE(throughTitle) << line.x;
+        if (line.kind != report::ItemKind::Line) continue;
+        const bool down = line.w == 0 && line.x > from + 1e-6 && line.x < to - 1e-6 &&
+                          line.y < t.y + t.h - 1e-6 && line.y + line.h > t.y + 1e-6;
+        const bool across = line.h == 0 && line.y > t.y + 1e-6 && line.y < t.y + t.h - 1e-6 &&
+                            line.x < to - 1e-6 && line.x + line.w > from + 1e-6;
+        EXPECT_FALSE(down) << line.x;
+        EXPECT_FALSE(across) << line.y;
       }
     }
     EXPECT_GE(printedOnPages, c.columns == 9 ? 2 : 1);
     // The other cells of the sheet still print in their columns.
     const Texts first = report::PageTexts(doc, 0);
     EXPECT_NE(std::find(first.begin(), first.end(), "甲1"), first.end());
-    if (c.columns == 9) KeepPdf(*r, program.Path(), "merged_title");
+    if (c.columns == 9 && c.rows == 2) KeepPdf(*r, program.Path(), "merged_title");
   }
 }
 

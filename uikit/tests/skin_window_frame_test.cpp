@@ -8,6 +8,7 @@
 #include "uikit/draw_shapes.h"
 #include "uikit/registry.h"
 #include "uikit/tests/skin_window_fixture.h"
+#include "uikit/window_frame.h"
 
 namespace yj::uikit {
 namespace {
@@ -302,6 +303,68 @@ TEST(SkinWindowFrame, DetachSelfTakesTheRoutinesOffToo) {
   EXPECT_EQ(hooked, 0);
   EXPECT_EQ(sized, 0);
   EXPECT_EQ(painted, 0);
+}
+
+// The title is drawn into the composition only: a control that paints over
+// it, or moves away from it, gives the title back where it covered it, as
+// a full repaint shows it (the first characters were wiped or left under a
+// control's old picture before).
+TEST(SkinWindowFrame, AControlOverTheTitleLeavesTheTitleWhole) {
+  const struct {
+    const char* what;
+    bool moveAway;
+  } cases[] = {{"painted over the title and moved away", true}, {"painted beside the title's first characters", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SkinForm form(400, 300, win::WS_POPUP | win::WS_MAXIMIZEBOX | win::WS_MINIMIZEBOX, "砚霁软件电子凭证");
+    SkinSettings settings = SkinForm::DefaultSettings();
+    settings.captionFlags = *settings.captionFlags | CaptionTitle;
+    form.Skin(settings);
+    const WindowRecord* record = Registry().Window(form.skin->WindowIndex());
+    ASSERT_NE(record, nullptr);
+    const draw::Bitmap whole = record->composeBuffer.Clone();  // the title as a full repaint draws it
+    // A control laid out later, first created over the title's start.
+    testing::LogControl& label = form.Add("label", RectF{0, 0, 70, 22}, ControlKind::Label, false);
+    label.colour = 0xFF00FF00;
+    if (c.moveAway) {
+      label.Move(100.0f, 200.0f);
+    } else {
+      label.Move(0.0f, 24.0f);
+    }
+    win::PumpMessages();
+    // The title's text and glow over the control's old place (the frame's
+    // rounded corner left out).
+    int differing = 0;
+    for (int y = FrameMargin + 2; y < 24; ++y) {
+      for (int x = FrameMargin + 5; x < 80; ++x) differing += record->composeBuffer.Pixel(x, y) != whole.Pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// Repainting a rectangle (a control moved or hidden) repaints the controls
+// under it only inside that rectangle: drawn again over their own picture
+// elsewhere, a half-transparent text or fill would grow darker with every
+// repaint (the banner title of 电子凭证 stood bright and shadowed except
+// where a button had first lain).
+TEST(SkinWindowFrame, ARepaintedRectangleLeavesTheControlsAroundItAsTheyWere) {
+  SkinForm form;
+  form.Skin();
+  testing::LogControl& under = form.Add("under", RectF{50, 60, 200, 40}, ControlKind::Label, false);
+  under.colour = 0x60FF0000;  // half transparent: a second layer shows
+  under.Redraw();
+  win::PumpMessages();
+  const WindowRecord* record = Registry().Window(form.skin->WindowIndex());
+  ASSERT_NE(record, nullptr);
+  const Argb farFromTheMove = record->composeBuffer.Pixel(200, 80);
+  testing::LogControl& over = form.Add("over", RectF{40, 50, 40, 30}, ControlKind::Label, false);
+  for (int i = 0; i < 3; ++i) {
+    over.Move(40.0f + 60 * (i % 2), 250.0f);
+    win::PumpMessages();
+    over.Move(40.0f, 50.0f);
+    win::PumpMessages();
+  }
+  EXPECT_EQ(record->composeBuffer.Pixel(200, 80), farFromTheMove);
 }
 
 TEST(SkinWindowFrame, AFullRepaintShowsThePaintOverlay) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
@@ -395,6 +396,47 @@ TEST(Forms, EveryChoiceOfAListOrComboItemRunsOnSelectOnce) {
   choose(Qt::Key_Up);  // 现金: a change, once
   choose(0);       // 现金 again
   EXPECT_EQ(comboSelects, (std::vector<int>{1, 1, 0, 0}));
+}
+
+// A list box that takes the keyboard focus chooses nothing (its window
+// reads a current row as the user's choice): not when its form opens, not
+// by code, not by Tab. An arrow key then chooses the first row.
+TEST(Forms, AListThatTakesTheFocusChoosesNothing) {
+  Form form("测试窗", "测试", 400, 300);
+  ListBox& list = form.AddListBox("报表", 10, 10, 150, 200);
+  for (const char* name : {"资产负债表", "利润表", "现金流量表"}) list.AddItem(name);
+  Edit& other = form.AddEdit("年", "2024", 200, 10, 80, 22);
+  std::vector<int> selects;
+  list.OnSelect = [&] { selects.push_back(list.ListIndex()); };
+  form.Show();
+  QApplication::setActiveWindow(W(list)->window());
+  win::PumpMessages();
+  const struct {
+    const char* what;
+    std::function<void()> focus;
+  } ways[] = {
+      {"the form opening", [] {}},
+      {"code", [&] {
+         other.SetFocus();
+         list.SetFocus();
+       }},
+      {"Tab", [&] {
+         other.SetFocus();
+         QTest::keyClick(W(other), Qt::Key_Tab);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.focus();
+    win::PumpMessages();
+    EXPECT_TRUE(list.HasFocus() || std::string(way.what) == "the form opening");
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_TRUE(selects.empty());
+  }
+  list.SetFocus();
+  QTest::keyClick(W(list), Qt::Key_Down);
+  EXPECT_EQ(list.ListIndex(), 0);
+  EXPECT_EQ(selects, (std::vector<int>{0}));
 }
 
 TEST(Forms, DatePickerAndPictureBox) {

@@ -431,5 +431,37 @@ TEST_F(GridView, ListCellsOpenTheirListWhateverTheyHold) {
   }
 }
 
+// The open list of a drop-down or list cell spaces its rows at least as far
+// apart as their text is tall, as the forms' drop-downs do, so neighbouring
+// texts never overlap; also when the one editor goes from a list cell to a
+// drop-down cell and back.
+TEST_F(GridView, ListCellRowsAreAsTallAsTheirText) {
+  grid.SetColumnType(5, ColumnType::DropDown);
+  grid.SetColumnItems(5, {"工商银行 6222", "建设银行 6217", "办公费", "差旅费"});
+  for (const int col : {5, 3, 5, 3}) {
+    const std::string what = col == 5 ? "drop-down" : "list";
+    Click(3, col);
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(3, col));
+    ASSERT_TRUE(grid.IsEditing()) << what;
+    auto* combo = GridWidget(grid)->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr) << what;
+    EXPECT_EQ(combo->isEditable(), col == 5) << what;
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible()) << what;
+    const QFontMetrics metrics(view->font());
+    for (int row = 0; row + 1 < combo->count(); ++row) {
+      const QRect here = view->visualRect(view->model()->index(row, 0));
+      const QRect next = view->visualRect(view->model()->index(row + 1, 0));
+      const int text = std::max(metrics.height(), metrics.boundingRect(combo->itemText(row)).height());
+      EXPECT_GE(next.top() - here.top(), text) << what << ", row " << row;
+      EXPECT_GE(here.height(), text) << what << ", row " << row;
+    }
+    combo->hidePopup();
+    grid.EndEdit(false);
+    Take();
+  }
+}
+
 }  // namespace
 }  // namespace yj::grid

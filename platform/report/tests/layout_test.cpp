@@ -384,6 +384,32 @@ TEST(ReportLayout, AGridWiderThanThePageContinuesOnTheFollowingPages) {
   }
 }
 
+// A grid printed in runs of columns: every sheet has a number of its own,
+// in the order the sheets print, and the count is the number of sheets.
+TEST(ReportLayout, PageNumbersCountEverySheetOfAWideGrid) {
+  const struct {
+    int records, leastSheets;
+  } cases[] = {{3, 2}, {80, 4}};  // one page of rows; several
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    WideReport w;
+    w.records = c.records;
+    Section& footer = w.report.EnsurePageFooter();
+    footer.heightCm = 0.5;
+    Box& number = footer.AddBox(BoxKind::Memo, "页码");
+    number.text = "第[#SystemVar(PageNumber)#]页/共[#SystemVar(PageCount)#]页";
+    number.widthCm = 5;
+    const Document doc = Generate(w.report);
+    const int sheets = static_cast<int>(doc.pages.size());
+    ASSERT_GE(sheets, c.leastSheets);
+    for (int p = 0; p < sheets; ++p) {
+      const std::string expected = "第" + std::to_string(p + 1) + "页/共" + std::to_string(sheets) + "页";
+      EXPECT_TRUE(Has(PageTexts(doc, p), expected)) << expected;
+      EXPECT_EQ(doc.pages[static_cast<std::size_t>(p)].number, p + 1);
+    }
+  }
+}
+
 TEST(ReportLayout, AnAmountColumnIsAsWideAsItsWidestFigure) {
   WideReport w;
   const Document doc = Generate(w.report);
