@@ -181,7 +181,6 @@ void AuxiliaryReportsWindow::Say(const std::string& message, int icon) {
 void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
   if (m_busy) return;
   m_busy = true;
-  m_shownTrial = kind;
   Controls& c = *m_controls;
   const std::string yearText = c.year->Text(), monthText = c.month->Text();
   c.trialTitle->SetText(TrialBalanceTitle(yearText, monthText, kind));
@@ -285,27 +284,20 @@ void AuxiliaryReportsWindow::RunContinuousStatistics() {
   m_busy = false;
 }
 
-// Both pages always show the period of the boxes: a change of the year or
-// the month computes the trial balance and the current-account report on
-// show again. While a box is empty (the user is retyping it) their grids
-// and titles are cleared, without a message on every keystroke.
+// The current-account page always shows the period of the boxes: a change of
+// the year or the month runs the report on show again. While a box is empty
+// (the user is retyping it) the grid and its title are cleared, without a
+// message on every keystroke.
 void AuxiliaryReportsWindow::PeriodChanged() {
-  if (m_busy) return;
+  if (m_busy || m_shown == ShownReport::None) return;
   Controls& c = *m_controls;
   if (text::Trim(c.year->Text()).empty() || text::Trim(c.month->Text()).empty()) {
-    if (m_shownTrial) {
-      c.trial->SetSize(1, 9);
-      c.trialTitle->SetText("");
-    }
-    if (m_shown != ShownReport::None) {
-      c.current->SetSize(1, 3);
-      c.currentTitle->SetText("");
-    }
+    c.current->SetSize(1, 3);
+    c.currentTitle->SetText("");
     return;
   }
-  if (m_shownTrial) ShowTrialBalance(*m_shownTrial);
   if (m_shown == ShownReport::Statistics) RunContinuousStatistics();
-  else if (m_shown == ShownReport::Account) ShowCurrentAccount(m_shownAccount);
+  else ShowCurrentAccount(m_shownAccount);
 }
 
 void AuxiliaryReportsWindow::AddStatisticsAccount() {

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,9 +80,6 @@ class AuxiliaryReportsWindow {
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
   ShownReport m_shown = ShownReport::None;
-  // The trial balance the trial-balance grid shows, so a change of period
-  // computes it again.
-  std::optional<TrialBalanceKind> m_shownTrial;
   std::string m_shownAccount;
   AuxiliaryReportsWindow* m_previous = nullptr;
 };

@@ -387,40 +387,6 @@ TEST_F(LedgerWindowsTest, CurrentAccountReportFollowsThePeriod) {
   EXPECT_TRUE(script.Asked().empty());
 }
 
-// The trial balance follows the period as well: a change of the month
-// computes the trial balance shown again, title and figures; a box being
-// retyped clears it, without a message.
-TEST_F(LedgerWindowsTest, TrialBalanceFollowsThePeriod) {
-  WriteVouchers({{2024, 5, 2, 1, "库存现金", "库存现金", "", 0.1, 0, "真"},
-                 {2024, 5, 3, 2, "库存现金", "库存现金", "", 0.2, 0, "真"},
-                 {2024, 4, 3, 1, "库存现金", "库存现金", "", 30, 0, "真"}});
-  AuxiliaryReportsWindow w(context);
-  w.YearBox().SetText("2024");
-  w.MonthBox().SetText("5");
-  w.ShowTrialBalance(TrialBalanceKind::Month);
-  forms::TableControl& grid = w.TrialGrid();
-  ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(grid.Cell(2, 2), "0.30");
-  const struct {
-    const char* month;
-    int rows;
-    const char* debit;  // 库存现金's debit total, or the 累计 row's
-    const char* title;
-  } steps[] = {{"4", 3, "30.00", "2024年4月当月实际发生余额表(不含上年结转)"},
-               {"", 1, "", ""},
-               {"6", 2, "0.00", "2024年6月当月实际发生余额表(不含上年结转)"}};
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.month);
-    w.MonthBox().SetText(step.month);
-    EXPECT_EQ(w.TrialTitle().Text(), step.title);
-    ASSERT_EQ(grid.Rows(), step.rows);
-    if (step.rows > 1) {
-      EXPECT_EQ(grid.Cell(2, 2), step.debit);
-    }
-  }
-  EXPECT_TRUE(script.Asked().empty());
-}
-
 TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   Create(unit + "\\fpfa.edb", AllocationSchemeFields());
   {
