@@ -13,9 +13,14 @@
 // large file or of many small ones at once.
 //
 // Memory stays bounded: a worker takes a block only while fewer than
-// WindowBlocks blocks (one per worker and two more) wait for the caller, so
-// at most that many compressed blocks, plus one block being read and one
-// zlib state per worker, are held at any time.
+// WindowBlocks blocks (three per worker) wait for the caller, so at most that
+// many compressed blocks, plus one block being read and one zlib state per
+// worker, are held at any time. The lead of three blocks a worker lets the
+// others go on while one of them is held up (the system gave its processor
+// to another program, or it reads a file the disk is slow to give). A worker
+// deflates into a buffer of its own and hands over a copy of exactly the
+// deflated bytes, so a waiting block costs what it holds (a fraction of its
+// 64 KiB for text), not the worst case it was given room for.
 //
 // The caller takes the blocks strictly in order (Take); the workers never
 // touch the caller's state, so progress and cancelling stay on the caller's
@@ -38,7 +43,7 @@ class DeflatePool {
   static constexpr std::uint32_t BlockBytes = 64 * 1024;
 
   struct File {
-    const std::filesystem::path* native = nullptr;  // the caller's, alive as long as the pool
+    const std::filesystem::path::string_type* native = nullptr;  // the caller's, alive as long as the pool
     std::uint64_t size = 0;  // as listed; the file must still have it
   };
   struct Block {
@@ -80,11 +85,18 @@ class DeflatePool {
     std::string reason;
   };
   void Work(int level);
-  // Reads and deflates one job into `slot`; false with slot.reason on failure.
-  bool Deflate(const Job& job, void* stream, std::string& input, Slot& slot) const;
+  // Reads and deflates one job into `slot`, through the worker's own
+  // buffers; false with slot.reason on failure.
+  bool Deflate(const Job& job, void* stream, std::string& input, std::string& output, Slot& slot) const;
 
   std::vector<File> m_files;
-  std::vector<Job> m_jobs;
+  // The next job in archive order; called under the lock. Jobs are made as
+  // the workers take them, so a tree of many files costs no list of them.
+  Job NextJob();
+
+  std::size_t m_jobCount = 0;  // blocks of all files
+  std::size_t m_nextFile = 0;  // where the next job starts
+  std::uint64_t m_nextOffset = 0;
   std::vector<Slot> m_slots;  // job j waits in slot j % size
 
   std::mutex m_mutex;

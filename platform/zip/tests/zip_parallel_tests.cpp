@@ -117,7 +117,7 @@ TEST_F(ZipParallel, AFileThatChangedSizeSinceTheWalkFailsNamingIt) {
                         {"t\\shrank.txt", 3 * B, "文件在备份时变短了"},
                         {"t\\gone.txt", 10, ""}};
   for (const Case& c : cases) {
-    const std::filesystem::path empty = native("t\\other"), path = native(c.name);
+    const std::filesystem::path::string_type empty = native("t\\other").native(), path = native(c.name).native();
     DeflatePool pool({{&empty, 0}, {&path, c.listedSize}}, 6, 4);
     DeflatePool::Block block;
     bool failed = false;
