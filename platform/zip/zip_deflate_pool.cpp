@@ -21,6 +21,8 @@ namespace {
 
 // The deflate dictionary: the 32 KiB window the format allows.
 constexpr std::uint32_t DictionaryBytes = 32 * 1024;
+// The part of a full block deflated first to see whether it shrinks at all.
+constexpr std::uint32_t SampleBytes = 4 * 1024;
 
 // Reads `length` bytes at `offset` of the file into `out`. With `atEnd` the
 // bytes must be the file's last: a file that grew since it was listed would
@@ -85,14 +87,15 @@ struct StreamDeleter {
 
 }  // namespace
 
-DeflatePool::DeflatePool(std::vector<File> files, int level, unsigned threads) : m_files(std::move(files)) {
+DeflatePool::DeflatePool(std::vector<File> files, int level, unsigned threads)
+    : m_files(std::move(files)), m_level(level) {
   for (const File& f : m_files) m_jobCount += static_cast<std::size_t>((f.size + BlockBytes - 1) / BlockBytes);
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, m_jobCount)));
   // Enough lead that no worker waits for the caller while it writes one
   // block out or while another worker is held up, and little enough to keep
   // memory low.
-  m_slots.resize(std::size_t(threads) * 3);
+  m_slots.resize(std::size_t(threads) * 2);
   m_workers.reserve(threads);
   for (unsigned t = 0; t < threads; ++t) m_workers.emplace_back([this, level] { Work(level); });
 }
@@ -177,6 +180,17 @@ void DeflatePool::Work(int level) {
   }
 }
 
+bool DeflatePool::SampleShrinks(void* opaque, const unsigned char* data, std::string& out) const {
+  auto* stream = static_cast<z_stream*>(opaque);
+  if (deflateReset(stream) != Z_OK || deflateParams(stream, m_level, Z_DEFAULT_STRATEGY) != Z_OK) return true;
+  out.resize(std::max<std::size_t>(out.size(), deflateBound(stream, SampleBytes) + 16));
+  stream->next_in = const_cast<Bytef*>(data);
+  stream->avail_in = SampleBytes;
+  stream->next_out = reinterpret_cast<Bytef*>(out.data());
+  stream->avail_out = static_cast<uInt>(out.size());
+  return deflate(stream, Z_FINISH) != Z_STREAM_END || stream->total_out < SampleBytes;
+}
+
 bool DeflatePool::Deflate(const Job& job, void* opaque, std::string& input, std::string& out, Slot& slot) const {
   auto fail = [&](std::string reason) {
     slot.reason = std::move(reason);
@@ -195,8 +209,17 @@ bool DeflatePool::Deflate(const Job& job, void* opaque, std::string& input, std:
   slot.block.length = job.length;
   slot.block.last = job.last;
   slot.block.crc = static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), data + dictionary, job.length));
-  if (deflateReset(stream) != Z_OK) return fail("压缩出错");
-  if (dictionary > 0 && deflateSetDictionary(stream, data, dictionary) != Z_OK) return fail("压缩出错");
+  // Data that do not compress (pictures, enciphered tables) come out of
+  // deflate as stored blocks whatever the level, but a level above 0 first
+  // searches every position for a match in vain: most of the work of a
+  // backup of pictures. So a full block whose first 4 KiB do not shrink at
+  // the pool's level is stored straight away (level 0: deflate's own stored
+  // blocks, in the same stream). A smaller block is deflated as it is; the
+  // sample costs a full block of text a sixteenth more work.
+  const bool store = job.length == BlockBytes && !SampleShrinks(stream, data + dictionary, out);
+  if (deflateReset(stream) != Z_OK || deflateParams(stream, store ? 0 : m_level, Z_DEFAULT_STRATEGY) != Z_OK)
+    return fail("压缩出错");
+  if (!store && dictionary > 0 && deflateSetDictionary(stream, data, dictionary) != Z_OK) return fail("压缩出错");
 
   // deflateBound covers a finished stream; a sync flush adds an empty stored
   // block of 5 bytes at most. The loop grows the buffer should it not do.

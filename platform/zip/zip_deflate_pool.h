@@ -9,13 +9,15 @@
 // data ending on a byte boundary (a sync flush; the file's last block ends
 // the stream) and computes its CRC-32. The blocks of a file joined in order
 // are therefore one valid deflate stream of the file, and the CRCs combine
-// into the file's CRC. Any number of workers can work on the blocks of one
+// into the file's CRC. A full block whose first 4 KiB do not shrink is
+// stored (deflate's stored blocks), as deflate would store it anyway after
+// searching it in vain. Any number of workers can work on the blocks of one
 // large file or of many small ones at once.
 //
 // Memory stays bounded: a worker takes a block only while fewer than
-// WindowBlocks blocks (three per worker) wait for the caller, so at most that
+// WindowBlocks blocks (two per worker) wait for the caller, so at most that
 // many compressed blocks, plus one block being read and one zlib state per
-// worker, are held at any time. The lead of three blocks a worker lets the
+// worker, are held at any time. The lead of two blocks a worker lets the
 // others go on while one of them is held up (the system gave its processor
 // to another program, or it reads a file the disk is slow to give). A worker
 // deflates into a buffer of its own and hands over a copy of exactly the
@@ -85,11 +87,15 @@ class DeflatePool {
     std::string reason;
   };
   void Work(int level);
+  // Whether the first SampleBytes of `data` shrink when deflated at the
+  // pool's level (scratch output in `out`); true when it cannot be told.
+  bool SampleShrinks(void* stream, const unsigned char* data, std::string& out) const;
   // Reads and deflates one job into `slot`, through the worker's own
   // buffers; false with slot.reason on failure.
   bool Deflate(const Job& job, void* stream, std::string& input, std::string& output, Slot& slot) const;
 
   std::vector<File> m_files;
+  int m_level;
   // The next job in archive order; called under the lock. Jobs are made as
   // the workers take them, so a tree of many files costs no list of them.
   Job NextJob();
