@@ -9,13 +9,20 @@
 // data ending on a byte boundary (a sync flush; the file's last block ends
 // the stream) and computes its CRC-32. The blocks of a file joined in order
 // are therefore one valid deflate stream of the file, and the CRCs combine
-// into the file's CRC. Any number of workers can work on the blocks of one
+// into the file's CRC. A full block whose first 4 KiB do not shrink is
+// stored (deflate's stored blocks), as deflate would store it anyway after
+// searching it in vain. Any number of workers can work on the blocks of one
 // large file or of many small ones at once.
 //
 // Memory stays bounded: a worker takes a block only while fewer than
-// WindowBlocks blocks (one per worker and two more) wait for the caller, so
-// at most that many compressed blocks, plus one block being read and one
-// zlib state per worker, are held at any time.
+// WindowBlocks blocks (two per worker) wait for the caller, so at most that
+// many compressed blocks, plus one block being read and one zlib state per
+// worker, are held at any time. The lead of two blocks a worker lets the
+// others go on while one of them is held up (the system gave its processor
+// to another program, or it reads a file the disk is slow to give). A worker
+// deflates into a buffer of its own and hands over a copy of exactly the
+// deflated bytes, so a waiting block costs what it holds (a fraction of its
+// 64 KiB for text), not the worst case it was given room for.
 //
 // The caller takes the blocks strictly in order (Take); the workers never
 // touch the caller's state, so progress and cancelling stay on the caller's
@@ -38,7 +45,7 @@ class DeflatePool {
   static constexpr std::uint32_t BlockBytes = 64 * 1024;
 
   struct File {
-    const std::filesystem::path* native = nullptr;  // the caller's, alive as long as the pool
+    const std::filesystem::path::string_type* native = nullptr;  // the caller's, alive as long as the pool
     std::uint64_t size = 0;  // as listed; the file must still have it
   };
   struct Block {
@@ -80,11 +87,22 @@ class DeflatePool {
     std::string reason;
   };
   void Work(int level);
-  // Reads and deflates one job into `slot`; false with slot.reason on failure.
-  bool Deflate(const Job& job, void* stream, std::string& input, Slot& slot) const;
+  // Whether the first SampleBytes of `data` shrink when deflated at the
+  // pool's level (scratch output in `out`); true when it cannot be told.
+  bool SampleShrinks(void* stream, const unsigned char* data, std::string& out) const;
+  // Reads and deflates one job into `slot`, through the worker's own
+  // buffers; false with slot.reason on failure.
+  bool Deflate(const Job& job, void* stream, std::string& input, std::string& output, Slot& slot) const;
 
   std::vector<File> m_files;
-  std::vector<Job> m_jobs;
+  int m_level;
+  // The next job in archive order; called under the lock. Jobs are made as
+  // the workers take them, so a tree of many files costs no list of them.
+  Job NextJob();
+
+  std::size_t m_jobCount = 0;  // blocks of all files
+  std::size_t m_nextFile = 0;  // where the next job starts
+  std::uint64_t m_nextOffset = 0;
   std::vector<Slot> m_slots;  // job j waits in slot j % size
 
   std::mutex m_mutex;

@@ -103,6 +103,41 @@ TEST_F(ZipParallel, FilesOfEveryBlockBoundaryComeBackWholeInTheirOrder) {
   }
 }
 
+// Each block is deflated or stored on its own merits: text shrinks, noise is
+// stored without growing beyond the stored blocks' headers, and text after a
+// block of noise in the same file still shrinks.
+TEST_F(ZipParallel, TextShrinksNoiseIsStoredAndEachBlockIsJudgedOnItsOwn) {
+  constexpr std::size_t B = DeflatePool::BlockBytes;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    double atMost;  // compressed size / size
+  };
+  const std::vector<Case> cases = {
+      {"text.edb", TextBytes(10 * B), 0.40},
+      {"noise.jpg", NoiseBytes(10 * B), 1.001},
+      {"noise_then_text.edb", NoiseBytes(B) + TextBytes(9 * B), 0.50},
+      {"text_then_noise.edb", TextBytes(9 * B) + NoiseBytes(B), 0.50},
+  };
+  for (const Case& c : cases) Put(std::string("d\\") + c.name, c.bytes);
+  const std::string archive = m_program / "main.yj";
+  ASSERT_TRUE(CompressRoots({{"d", m_program / "d"}}, archive).ok);
+
+  int err = 0;
+  zip_t* za = zip_open(testing::Utf8Path(archive).c_str(), ZIP_RDONLY, &err);
+  ASSERT_NE(za, nullptr);
+  for (const Case& c : cases) {
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(za, (std::string("d/") + c.name).c_str(), 0, &st), 0) << c.name;
+    EXPECT_LE(double(st.comp_size), c.atMost * double(c.bytes.size())) << c.name;
+  }
+  zip_discard(za);
+  const ZipResult back = ExtractArchive(archive, m_program / "back");
+  ASSERT_TRUE(back.ok) << back.error;
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::ReadFile(m_program / "back\\d\\" + c.name), std::optional<std::string>(c.bytes)) << c.name;
+}
+
 TEST_F(ZipParallel, AFileThatChangedSizeSinceTheWalkFailsNamingIt) {
   constexpr std::size_t B = DeflatePool::BlockBytes;
   Put("t\\grew.txt", TextBytes(2 * B + 5));
@@ -117,7 +152,7 @@ TEST_F(ZipParallel, AFileThatChangedSizeSinceTheWalkFailsNamingIt) {
                         {"t\\shrank.txt", 3 * B, "文件在备份时变短了"},
                         {"t\\gone.txt", 10, ""}};
   for (const Case& c : cases) {
-    const std::filesystem::path empty = native("t\\other"), path = native(c.name);
+    const std::filesystem::path::string_type empty = native("t\\other").native(), path = native(c.name).native();
     DeflatePool pool({{&empty, 0}, {&path, c.listedSize}}, 6, 4);
     DeflatePool::Block block;
     bool failed = false;
