@@ -173,7 +173,11 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     return result;
   };
 
-  shell::TableBackup backup;
+  // The copies the system keeps in lsk before the save writes. The change
+  // set below is what puts the tables back, after a failure or a kill; the
+  // copies go back only should its roll-back fail while the program runs,
+  // so they are scratch copies, written without syncs.
+  shell::TableBackup backup(store::CopyDurability::Scratch);
   bool copied = backup.Take(yearPath, "cwtbf.edb");
   if (copied && !partnerPath.empty()) copied = backup.Take(partnerPath, "cwjybf.edb");
   if (copied && !statementPath.empty()) copied = backup.Take(statementPath);

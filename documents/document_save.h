@@ -9,7 +9,8 @@
 // fails every table is put back as it was, byte for byte, and a kill half
 // way is undone at the next start. The copies in lsk are still made (the
 // system names them); they go back over the tables only should the
-// roll-back itself fail.
+// roll-back itself fail, so they are written as scratch copies (no syncs:
+// after a crash the change set's journal, not a copy, puts things back).
 // A missing year table (and cwk) is created by the save.
 #pragma once
 

@@ -15,7 +15,7 @@ bool TableBackup::Take(std::string_view tablePath, std::string_view backupName) 
   }
   const std::string name = backupName.empty() ? fs::FileName(tablePath) : std::string(backupName);
   Copy copy{std::string(tablePath), fs::JoinPath(folder, name)};
-  if (!store::CopyTableFiles(copy.original, copy.backup)) {
+  if (!store::CopyTableFiles(copy.original, copy.backup, {}, m_durability)) {
     m_error = store::LastStoreError();
     return false;
   }

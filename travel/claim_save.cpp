@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/store/undo_mark.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
@@ -38,18 +39,23 @@ SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimTo
   if (!old.empty() && !(confirm && confirm())) return {shell::Outcome::Failure({}), false, false};
 
   const ClaimHeader header = SafeHeader(claim.header);
-  const bool added = table.AddRecord({store::Value(number), store::Value::Date(DateSerialOf(header.prepared)),
-                                      store::Value(HeaderToText(header)), store::Value(claim.gridText)});
-  if (!added) return {shell::Outcome::Failure("保存失败", shell::ErrorIcon), false, false};
-  if (!old.empty()) {
-    bool flagged = true;
-    for (std::int64_t at : old) flagged = table.GoTo(at) && table.MarkDeleted() && flagged;
-    // Flagged records are already out of every search; the purge only
-    // reclaims their room.
-    if (!flagged || !table.Purge()) {
-      return {shell::Outcome::Failure("保存失败：" + table.LastError(), shell::ErrorIcon), true, false};
-    }
+  // The new record and the old ones' flags land in one commit; when any of
+  // it fails the table goes back to the old claim.
+  const SaveResult failed{shell::Outcome::Failure("保存失败", shell::ErrorIcon), false, false};
+  store::UndoMark mark;
+  if (!mark.Take(table)) return failed;
+  bool stored = table.AddRecord({store::Value(number), store::Value::Date(DateSerialOf(header.prepared)),
+                                 store::Value(HeaderToText(header)), store::Value(claim.gridText)});
+  for (std::int64_t at : old) stored = stored && table.GoTo(at) && table.MarkDeleted();
+  if (!stored || !table.Flush()) {
+    mark.Restore();
+    return failed;
   }
+  mark.Release();
+  // The claim is stored and the old records are out of every search: the
+  // purge only reclaims their room. When it cannot be done now they stay
+  // flagged until a later purge, and the save has still succeeded.
+  if (!old.empty()) table.Purge();
   return {shell::Outcome::Success("保存成功"), true, !old.empty()};
 }
 

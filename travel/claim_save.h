@@ -2,10 +2,13 @@
 // record and replacing an older claim of the same number.
 //
 // Replacing keeps the old claim until the new one is stored: the new record
-// is added first, then the old record(s) are flagged by their record numbers
-// and purged. When the add fails the table keeps the old claim and the
-// caller hears "保存失败" (icon 16). Nothing else of the table changes; a
-// replaced claim moves to the end of the record order.
+// is added and the old record(s) are flagged by their record numbers in one
+// commit. When any of it fails the table keeps the old claim and the caller
+// hears "保存失败" (icon 16). Then the flagged records are purged; that only
+// reclaims their room (no search sees them), so a purge that cannot be done
+// leaves them flagged for a later purge and the save stands. Nothing else
+// of the table changes; a replaced claim moves to the end of the record
+// order.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +42,8 @@ struct ClaimToSave {
 };
 
 // What the save did: `outcome` carries the message to show (none when the
-// user declined to replace); `saved` tells whether the record is stored.
+// user declined to replace); `saved` tells whether the record is stored,
+// and a stored claim always comes with "保存成功".
 struct SaveResult {
   shell::Outcome outcome;
   bool saved = false;

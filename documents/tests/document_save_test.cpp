@@ -261,5 +261,26 @@ TEST_F(DocumentSaveTest, AFailedCopyStopsTheSaveBeforeAnyWrite) {
   EXPECT_TRUE(Snapshot() == before);
 }
 
+// The copies the system names hold the tables as they were before the save:
+// cwtbf.edb the year table, cwjybf.edb the partner table of the type.
+TEST_F(DocumentSaveTest, TheNamedCopiesHoldTheTablesAsBeforeTheSave) {
+  m_context.makeVouchers = 0;
+  DocumentEntry e = Receipt();
+  e.typeText = "付货款";
+  e.partner = "华北纸业";
+  e.partnerCode = "G01";
+  e.amount = "300";
+  ASSERT_TRUE(SaveDocument(m_context, e).saved);
+  const std::string suppliers = m_program / "gyk\\gysz.edb";
+  const std::vector<std::string> before{Bytes(YearPath()), Bytes(fs::ReplaceExtension(YearPath(), ".edt")),
+                                        Bytes(suppliers)};
+  e.number = "SH240307t2";
+  ASSERT_TRUE(SaveDocument(m_context, e).saved);
+  const std::vector<std::string> copies{Bytes(m_program / "lsk\\cwtbf.edb"), Bytes(m_program / "lsk\\cwtbf.edt"),
+                                        Bytes(m_program / "lsk\\cwjybf.edb")};
+  EXPECT_TRUE(copies == before);
+  EXPECT_NE(Bytes(YearPath()), before[0]);
+}
+
 }  // namespace
 }  // namespace yj::documents

@@ -41,12 +41,17 @@ bool WriteEmptyTable(std::string_view path, const detail::Schema& schema, const 
   return true;
 }
 
-// Copies a file to `to` and syncs it.
-bool CopyOneFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+// Copies a file to `to`. Durable: into a new file, synced. Scratch: over
+// the file there, in place and cut to the source's length, without syncs
+// (a new file renamed over an old one would make the file system flush it
+// at once, as it does for a replace by rename).
+bool CopyOneFile(const std::filesystem::path& from, const std::filesystem::path& to, bool durable,
+                 std::string* error) {
   detail::StoreFile in;
   detail::StoreFile out;
   std::string why;
-  if (!in.Open(from, detail::StoreFile::Mode::Read, &why) || !out.Open(to, detail::StoreFile::Mode::Create, &why)) {
+  const auto mode = durable ? detail::StoreFile::Mode::Create : detail::StoreFile::Mode::OpenOrCreate;
+  if (!in.Open(from, detail::StoreFile::Mode::Read, &why) || !out.Open(to, mode, &why)) {
     if (error) *error = "复制表文件失败（" + why + "）";
     return false;
   }
@@ -65,7 +70,7 @@ bool CopyOneFile(const std::filesystem::path& from, const std::filesystem::path&
     }
     offset += *got;
   }
-  if (!out.Sync()) {
+  if (durable ? !out.Sync() : (out.Size().value_or(0) != offset && !out.Truncate(offset))) {
     if (error) *error = "复制表文件失败（" + detail::SystemErrorText() + "）";
     return false;
   }
@@ -103,7 +108,8 @@ bool CreateTableLike(std::string_view path, const Table& source, const std::vect
   return WriteEmptyTable(path, *schema, state->Cipher());
 }
 
-bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const std::vector<std::string>& indexFiles) {
+bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const std::vector<std::string>& indexFiles,
+                    CopyDurability durability) {
   const std::string shownFrom(fromPath);
   const std::string shownTo(toPath);
   const auto from = fs::NativePath(fromPath);
@@ -142,10 +148,18 @@ bool CopyTableFiles(std::string_view fromPath, std::string_view toPath, const st
     if (source != fromEnx) files.emplace_back(source, target);
   }
 
+  if (durability == CopyDurability::Scratch) {
+    for (const auto& [source, target] : files) {
+      if (!CopyOneFile(source, target, false, &why)) return StoreFail(why + "：" + shownTo);
+    }
+    if (!detail::FileExistsNative(fromEdt) && !detail::RemoveFile(toEdt))
+      return StoreFail("复制表文件失败（" + detail::SystemErrorText() + "）：" + shownTo);
+    return true;
+  }
   std::vector<detail::ReplaceStep> steps;
   for (const auto& [source, target] : files) {
     const auto temp = detail::TempPath(target);
-    if (!CopyOneFile(source, temp, &why)) {
+    if (!CopyOneFile(source, temp, true, &why)) {
       for (const auto& pair : files) detail::RemoveFile(detail::TempPath(pair.second));
       return StoreFail(why + "：" + shownTo);
     }

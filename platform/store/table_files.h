@@ -31,13 +31,26 @@ bool CreateTable(std::string_view path, const std::vector<FieldSpec>& fields, st
 // when names are given.
 bool CreateTableLike(std::string_view path, const Table& source, const std::vector<std::string>& fieldNames = {});
 
+// How a copy of table files lands.
+// - Durable: the copy is written and synced under temporary names, then
+//   renamed over the target under a small journal: a crash leaves the old
+//   copy or the new one, and the copy survives a power cut.
+// - Scratch: for a copy that is read back, if ever, only while this program
+//   runs (the safety copies a save keeps beside the change set that protects
+//   it across a crash): the same bytes written over the old copy in place,
+//   without syncs, temporary files or journal, so it costs the writing of
+//   the bytes alone. After a crash, or a copy that failed half way, such a
+//   copy may be old or torn.
+enum class CopyDurability { Durable, Scratch };
+
 // Copies a table file with its memo file and, when present, the index file of
 // the same name (`<name>.enx`) and the named index files (file names in the
 // source folder), to `toPath` (the `.edb` path of the copy; companions take
 // its folder and name). A table open in this program is flushed first. The
-// copy replaces a table at `toPath` as one step.
+// copy replaces a table at `toPath` (as one step when durable).
 bool CopyTableFiles(std::string_view fromPath, std::string_view toPath,
-                    const std::vector<std::string>& indexFiles = {});
+                    const std::vector<std::string>& indexFiles = {},
+                    CopyDurability durability = CopyDurability::Durable);
 
 // Deletes a table file with its memo file, its index file of the same name
 // and its journal; true when they are gone afterwards. A table open in this

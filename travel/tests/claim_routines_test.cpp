@@ -13,6 +13,7 @@
 #include "platform/ini/ini.h"
 #include "platform/store/table_files.h"
 #include "platform/store/table.h"
+#include "platform/store/undo_mark.h"
 #include "platform/text/number_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
@@ -146,6 +147,25 @@ TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
     EXPECT_EQ(r.outcome.icon, 16);
   }
   EXPECT_EQ(Stored(), std::vector<std::string>{"1:张三"});
+}
+
+TEST_F(ClaimTableTest, AReplacementWhosePurgeCannotRunIsStillSaved) {
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).saved);
+  {
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+    // A mark held on the table refuses the purge's rewrite of the file.
+    store::UndoMark held;
+    ASSERT_TRUE(held.Take(t));
+    const SaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
+    EXPECT_TRUE(r.saved);
+    EXPECT_TRUE(r.outcome.ok);
+    EXPECT_EQ(r.outcome.message, "保存成功");
+    held.Release();
+  }
+  // The old claim is out of every search; only its room waits for a purge.
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"*1:张三", "1:赵六"}));
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "孙七"), [] { return true; }).saved);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"1:孙七"});
 }
 
 TEST_F(ClaimTableTest, AClaimTableThatDoesNotOpenIsNamed) {

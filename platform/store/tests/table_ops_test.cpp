@@ -306,6 +306,44 @@ TEST_F(TableOps, CopiesATableWithItsMemoFileAndIndex) {
   EXPECT_FALSE(std::filesystem::exists(NativeOf("pz.edt")));
 }
 
+// A scratch copy skips the syncs and the replace journal only: its files
+// are the durable copy's, byte for byte, it replaces an older copy (a memo
+// file the source lacks included) and refuses what the durable copy
+// refuses.
+TEST_F(TableOps, AScratchCopyLeavesTheSameFilesAsADurableOne) {
+  ASSERT_TRUE(m_table.AddRecord({2024, 4, 1, "未提交", 1, "尚在内存"}));  // flushed by the copy
+  ASSERT_TRUE(CreateTable(PathOf("plain.edb"), {{"编号", FieldType::Int, 0}}));
+  ASSERT_TRUE(fs::CreateFolder(PathOf("lsk")));
+  for (const CopyDurability durability : {CopyDurability::Durable, CopyDurability::Scratch}) {
+    const std::string copy = durability == CopyDurability::Durable ? "durable" : "scratch";
+    SCOPED_TRACE(copy);
+    // An older copy with a memo file stands at the target.
+    ASSERT_TRUE(CreateTable(PathOf("lsk\\" + copy + ".edb"), SimpleFields()));
+    ASSERT_TRUE(CopyTableFiles(PathOf("pz.edb"), PathOf("lsk\\" + copy + ".edb"), {}, durability))
+        << LastStoreError();
+    EXPECT_EQ(ReadRaw("lsk/" + copy + ".edb"), ReadRaw("pz.edb"));
+    EXPECT_EQ(ReadRaw("lsk/" + copy + ".edt"), ReadRaw("pz.edt"));
+    {
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf("lsk\\" + copy + ".edb")));
+      ASSERT_TRUE(t.GoTo(7));
+      EXPECT_EQ(t.Text("摘要"), "尚在内存");
+    }
+    ASSERT_TRUE(CopyTableFiles(PathOf("plain.edb"), PathOf("lsk\\" + copy + ".edb"), {}, durability));
+    EXPECT_EQ(ReadRaw("lsk/" + copy + ".edb"), ReadRaw("plain.edb"));
+    EXPECT_FALSE(std::filesystem::exists(NativeOf("lsk/" + copy + ".edt")));
+    EXPECT_FALSE(CopyTableFiles(PathOf("pz.edb"), PathOf("pz.edb"), {}, durability));
+    EXPECT_FALSE(CopyTableFiles(PathOf("none.edb"), PathOf("lsk\\" + copy + ".edb"), {}, durability));
+    EXPECT_FALSE(CopyTableFiles(PathOf("plain.edb"), PathOf("pz.edb"), {}, durability));  // open here
+  }
+  // Nothing is left beside the copies: no temporary file, no journal.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(NativeOf("lsk")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"durable.edb", "scratch.edb"}));
+}
+
 TEST_F(TableOps, OpenersOfOneFileShareItsRecords) {
   Table second;
   ASSERT_TRUE(second.Open(PathOf("pz.edb")));
