@@ -30,7 +30,7 @@ constexpr const char* BalanceFieldNames[] = {"年", "月", "总账科目", "明�
 }  // namespace
 
 std::string NormalizedSide(std::string_view stored) {
-  const std::string side = text::TrimRight(stored);
+  const std::string side = text::Trim(stored);
   if (side == DebitSide || side == CreditSide) return side;
   return {};
 }

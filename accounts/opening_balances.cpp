@@ -183,7 +183,7 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
       if (r.IsDeleted() || r.IsDamaged()) return true;
       std::string name = r.Text(g);
       if (name.empty() || withDetails.count(name)) return true;
-      (NormalizedSide(r.Text(s)) == DebitSide ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
+      (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
       return true;
     });
   }

@@ -36,13 +36,9 @@ store::Table OpenNamingFailure(const std::string& path, const shell::PasswordEnt
 
 }  // namespace
 
-double SideBalance(std::string_view side, double debit, double credit) {
-  return accounts::NormalizedSide(side) == accounts::DebitSide ? debit - credit : credit - debit;
-}
-
 std::string BalanceDirection(std::string_view side, double balance) {
   if (text::IsZeroAmount(balance)) return "平";
-  const bool debitSide = accounts::NormalizedSide(side) == accounts::DebitSide;
+  const bool debitSide = accounts::IsDebitSide(side);
   return (balance > 0) == debitSide ? "借" : "贷";
 }
 
@@ -121,7 +117,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
   });
   book.carriedDebit = carriedDebit;
   book.carriedCredit = carriedCredit;
-  book.carriedBalance = SideBalance(query.side, carriedDebit, carriedCredit);
+  book.carriedBalance = accounts::BalanceOnSide(query.side, carriedDebit, carriedCredit);
   return book;
 }
 
@@ -191,7 +187,7 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
   };
   for (std::size_t i = 0; i < book.entries.size(); ++i) {
     const LedgerEntry& e = book.entries[i];
-    change += SideBalance(query.side, e.debit, e.credit);
+    change += accounts::BalanceOnSide(query.side, e.debit, e.credit);
     monthDebit += e.debit;
     monthCredit += e.credit;
     LedgerDisplayRow row;

@@ -33,7 +33,7 @@ bool IsFileSafeAccountName(std::string_view account) {
 }
 
 bool SignedColumnAmount(std::string_view side, double debit, double credit, double& amount) {
-  const bool debitSide = accounts::NormalizedSide(side) == accounts::DebitSide;
+  const bool debitSide = accounts::IsDebitSide(side);
   if (!text::IsZeroAmount(debit) && text::IsZeroAmount(credit)) {
     amount = debitSide ? debit : -debit;
     return true;
@@ -145,7 +145,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   ledger.entries = std::move(period);
   ledger.carriedDebit = carriedDebit;
   ledger.carriedCredit = carriedCredit;
-  ledger.carriedBalance = SideBalance(query.side, carriedDebit, carriedCredit);
+  ledger.carriedBalance = accounts::BalanceOnSide(query.side, carriedDebit, carriedCredit);
   ledger.carriedColumns = std::move(carriedColumns);
   if (ledger.entries.empty()) {
     ledger.outcome = shell::Outcome::Failure("没有记录");
@@ -177,7 +177,6 @@ std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery
                                                           const MultiColumnLedger& ledger) {
   std::vector<MultiColumnDisplayRow> rows;
   const std::size_t columnCount = ledger.columns.size();
-  const bool debitSide = accounts::NormalizedSide(query.side) == accounts::DebitSide;
   MultiColumnDisplayRow carried;
   carried.kind = MultiColumnRowKind::Carried;
   carried.summary = CarriedLabel(query.firstMonthText);
@@ -192,7 +191,7 @@ std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery
   cumulative.columns.assign(columnCount, 0.0);
   for (std::size_t i = 0; i < ledger.entries.size(); ++i) {
     const MultiColumnEntry& e = ledger.entries[i];
-    change += debitSide ? e.debit - e.credit : e.credit - e.debit;
+    change += accounts::BalanceOnSide(query.side, e.debit, e.credit);
     MultiColumnDisplayRow row;
     row.month = text::NumberToText(e.month);
     row.day = text::NumberToText(e.day);

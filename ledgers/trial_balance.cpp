@@ -24,14 +24,14 @@ class SideTotals {
     m_lines[it->second].debit += debit;
     m_lines[it->second].credit += credit;
   }
-  std::vector<TrialBalanceLine> Lines(bool debitSide, TrialBalanceLine& total) {
+  std::vector<TrialBalanceLine> Lines(std::string_view side, TrialBalanceLine& total) {
     total = {"累计：", 0, 0, 0};
     for (auto& line : m_lines) {
-      line.balance = debitSide ? line.debit - line.credit : line.credit - line.debit;
+      line.balance = accounts::BalanceOnSide(side, line.debit, line.credit);
       total.debit += line.debit;
       total.credit += line.credit;
     }
-    total.balance = debitSide ? total.debit - total.credit : total.credit - total.debit;
+    total.balance = accounts::BalanceOnSide(side, total.debit, total.credit);
     return std::move(m_lines);
   }
 
@@ -84,8 +84,8 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
   if (kind == TrialBalanceKind::YearToDate)
     scan(std::string(unitFolder) + "\\" + std::string(accounts::GeneralBalanceTableName), year - 1,
          [](double m) { return Same(m, 12); });
-  result.debitSide = debitSide.Lines(true, result.debitTotal);
-  result.creditSide = creditSide.Lines(false, result.creditTotal);
+  result.debitSide = debitSide.Lines(accounts::DebitSide, result.debitTotal);
+  result.creditSide = creditSide.Lines(accounts::CreditSide, result.creditTotal);
   return result;
 }
 

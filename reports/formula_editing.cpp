@@ -172,7 +172,7 @@ std::vector<shell::AccountTableRow> SearchAccountsByShortcut(const shell::Accoun
 
 std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_view name) {
   for (const auto& row : accounts)
-    if (row.name == name) return row.direction == "真" ? "1" : "2";
+    if (row.name == name) return accounts::IsDebitSide(row.direction) ? "1" : "2";
   return {};
 }
 
