@@ -1,7 +1,6 @@
 // Opening balances: reads of one pass per table, keyed stores, the reset.
 #include "accounts/opening_balances.h"
 
-#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -10,15 +9,12 @@
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
 
 namespace {
-
-constexpr double Tolerance = 1e-7;
-
-bool Same(double a, double b) { return std::fabs(a - b) <= Tolerance; }
 
 struct Named {
   const char* name;
@@ -36,7 +32,7 @@ std::string SourcePath(const shell::AccountingContext& context, BalanceSource so
 }
 
 bool InPeriod(const store::RecordView& r, int y, int m, const Period& period) {
-  return Same(r.Number(y), period.year) && Same(r.Number(m), period.month);
+  return text::SameNumber(r.Number(y), period.year) && text::SameNumber(r.Number(m), period.month);
 }
 
 // A merge line of the period: 号 0 and the summary text.
@@ -45,7 +41,7 @@ struct MergeFields {
   explicit MergeFields(const store::Table& t)
       : number(t.FieldPosition("号")), summary(t.FieldPosition("摘要")), detail(t.FieldPosition("明细科目")) {}
   bool Matches(const store::RecordView& r) const {
-    return Same(r.Number(number), 0) && r.Text(summary) == MergeLineSummary;
+    return text::SameNumber(r.Number(number), 0) && r.Text(summary) == MergeLineSummary;
   }
 };
 

@@ -18,8 +18,6 @@ namespace yj::ledgers {
 
 namespace {
 
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-
 // Month, day and number texts: whole numbers take the short way.
 std::string CountText(double value) {
   if (value == static_cast<double>(static_cast<std::int64_t>(value)) && value > -1e9 && value < 1e9)
@@ -73,7 +71,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     } else {
       const bool read = table.Scan([&](const store::RecordView& r) {
         if (r.IsDeleted() || r.IsDamaged()) return true;
-        if (!Same(r.Number(yearField), year)) return true;
+        if (!text::SameNumber(r.Number(yearField), year)) return true;
         if (r.Text(accountField) != query.account) return true;
         if (detail && r.Text(detailField) != query.detail) return true;
         const double month = r.Number(monthField);
@@ -102,7 +100,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     if (!detail || detailField != 0) {
       table.Scan([&](const store::RecordView& r) {
         if (r.IsDeleted() || r.IsDamaged()) return true;
-        if (!Same(r.Number("年"), year - 1) || !Same(r.Number("月"), 12)) return true;
+        if (!text::SameNumber(r.Number("年"), year - 1) || !text::SameNumber(r.Number("月"), 12)) return true;
         if (r.Text("总账科目") != query.account) return true;
         if (detail && r.Text(detailField) != query.detail) return true;
         carriedDebit += r.Number("借方金额");
@@ -202,7 +200,7 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
     row.direction = BalanceDirection(query.side, row.balance);
     rows.push_back(std::move(row));
     // A month group ends where the next entry's month differs.
-    if (i + 1 == book.entries.size() || !Same(book.entries[i + 1].month, e.month)) closeMonth(e.month);
+    if (i + 1 == book.entries.size() || !text::SameNumber(book.entries[i + 1].month, e.month)) closeMonth(e.month);
   }
   return rows;
 }

@@ -18,8 +18,6 @@ namespace yj::ledgers {
 
 namespace {
 
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-
 constexpr int ApportionedFixedFields = 10;
 
 }  // namespace
@@ -82,7 +80,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const int columnCount = static_cast<int>(ledger.columns.size());
     const bool read = table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (!Same(r.Number(yearField), year)) return true;
+      if (!text::SameNumber(r.Number(yearField), year)) return true;
       const double month = r.Number(monthField);
       if (month - first < -text::AmountTolerance) {
         carriedDebit += r.Number(debitField);
@@ -114,7 +112,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
     table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (r.Text(accountField) != query.account || !Same(r.Number(yearField), year)) return true;
+      if (r.Text(accountField) != query.account || !text::SameNumber(r.Number(yearField), year)) return true;
       const std::string detail = r.Text(detailField);
       if (detail.empty()) return true;
       const double month = r.Number(monthField);
@@ -206,7 +204,7 @@ std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery
     month.debit += e.debit;
     month.credit += e.credit;
     for (std::size_t k = 0; k < columnCount; ++k) month.columns[k] += e.columns[k];
-    if (i + 1 == ledger.entries.size() || !Same(ledger.entries[i + 1].month, e.month)) {
+    if (i + 1 == ledger.entries.size() || !text::SameNumber(ledger.entries[i + 1].month, e.month)) {
       cumulative.debit += month.debit;
       cumulative.credit += month.credit;
       for (std::size_t k = 0; k < columnCount; ++k) cumulative.columns[k] += month.columns[k];

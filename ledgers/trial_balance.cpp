@@ -14,8 +14,6 @@ namespace yj::ledgers {
 
 namespace {
 
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-
 class SideTotals {
  public:
   void Add(const std::string& account, double debit, double credit) {
@@ -67,7 +65,7 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
     const bool read = table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (!Same(r.Number(yearField), wantYear) || !monthTest(r.Number(monthField))) return true;
+      if (!text::SameNumber(r.Number(yearField), wantYear) || !monthTest(r.Number(monthField))) return true;
       addRow(r, accountField, sideField, debitField, creditField);
       return true;
     });
@@ -76,14 +74,14 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
   scan(std::string(voucherPath), year, [&](double m) {
     switch (kind) {
       case TrialBalanceKind::YearActual: return true;
-      case TrialBalanceKind::Month: return Same(m, month);
+      case TrialBalanceKind::Month: return text::SameNumber(m, month);
       case TrialBalanceKind::YearToDate: return m - month <= text::AmountTolerance;
     }
     return false;
   });
   if (kind == TrialBalanceKind::YearToDate)
     scan(std::string(unitFolder) + "\\" + std::string(accounts::GeneralBalanceTableName), year - 1,
-         [](double m) { return Same(m, 12); });
+         [](double m) { return text::SameNumber(m, 12); });
   result.debitSide = debitSide.Lines(accounts::DebitSide, result.debitTotal);
   result.creditSide = creditSide.Lines(accounts::CreditSide, result.creditTotal);
   return result;

@@ -58,7 +58,7 @@ QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view year
   }
   const double year = text::TextToNumber(yearText), month = text::TextToNumber(monthText);
   result.outcome = CopyPrintLines(tables, QueryPrintTablePath(), [&](const store::RecordView& r) {
-    return SameNumber(r.Number("年"), year) && SameNumber(r.Number("月"), month);
+    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
   });
   if (!result.outcome) return result;
   store::Table t;
@@ -87,7 +87,7 @@ PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vect
   query.Open(QueryPrintTablePath(), tables.password);
   const bool copied = query.CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
     const double n = r.Number("号");
-    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return SameNumber(n, w); });
+    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
   });
   if (!copied) {
     result.outcome = Outcome::Success();  // no query made yet: nothing to print
@@ -114,7 +114,7 @@ PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yea
   }
   result.outcome = CopyPrintLines(tables, PrintTablePath(), [&](const store::RecordView& r) {
     const double m = r.Number("月");
-    return SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
+    return text::SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
            to - m >= -text::AmountTolerance;
   });
   result.printable = result.outcome.ok;
@@ -124,7 +124,8 @@ PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yea
 PrepareResult PrepareCurrentVoucher(const PrintTables& tables, double year, double month, double number) {
   PrepareResult result;
   const store::RecordTest test = [&](const store::RecordView& r) {
-    return SameNumber(r.Number("年"), year) && SameNumber(r.Number("月"), month) && SameNumber(r.Number("号"), number);
+    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month) &&
+           text::SameNumber(r.Number("号"), number);
   };
   store::Table pz;
   pz.Open(tables.voucherTablePath, tables.password);
