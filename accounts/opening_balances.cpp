@@ -146,8 +146,7 @@ void CollectGenerals(const std::string& path, const shell::PasswordEntry& passwo
                      std::vector<DetailGeneral>& out, std::unordered_set<std::string>& seen) {
   store::Table table = shell::OpenDatabaseWithPassword(path, password);
   const int g = table.FieldPosition("总账科目"), s = table.FieldPosition("方向");
-  table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  table.ScanLive([&](const store::RecordView& r) {
     std::string name = r.Text(g);
     if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
     return true;
@@ -175,8 +174,7 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
   {
     store::Table chart = shell::OpenDatabaseWithPassword(context.UnitPath(GeneralAccountTableName), password);
     const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
-    chart.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    chart.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text(g);
       if (name.empty() || withDetails.count(name)) return true;
       (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
@@ -189,8 +187,8 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
     store::Table table = shell::OpenDatabaseWithPassword(SourcePath(context, source, false), password);
     const SheetFields f(table);
     const MergeFields merge(table);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, f.year, f.month, period)) return true;
+    table.ScanLive([&](const store::RecordView& r) {
+      if (!InPeriod(r, f.year, f.month, period)) return true;
       if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
       std::string name = r.Text(f.general);
       stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
@@ -255,8 +253,8 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
     store::Table table = shell::OpenDatabaseWithPassword(path, password);
     const SheetFields f(table);
     const MergeFields merge(table);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
+    table.ScanLive([&](const store::RecordView& r) {
+      if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
         return true;
       }
       if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
@@ -269,8 +267,8 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
     store::Table accounts = shell::OpenDatabaseWithPassword(context.UnitPath(name), password);
     const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
-    accounts.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted() && !r.IsDamaged() && r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
+    accounts.ScanLive([&](const store::RecordView& r) {
+      if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
       return true;
     });
     if (!sheet.lines.empty()) break;

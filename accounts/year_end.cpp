@@ -37,8 +37,7 @@ bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& passwor
     error = "余额表字段不全";
     return false;
   }
-  const bool read = table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  const bool read = table.ScanLive([&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number(y), year - 1) || !text::SameNumber(r.Number(m), 12)) return true;
     reducer.Add(r.Text(general), detail ? r.Text(name) : std::string(), r.Number(debit), r.Number(credit),
                 r.Text(side));
@@ -138,8 +137,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
     const int side = lines.FieldPosition("方向");
     if (y == 0 || m == 0 || account == 0 || booked == 0 || name == 0 || debit == 0 || credit == 0 || side == 0)
       return fail("凭证表字段不全");
-    const bool read = lines.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = lines.ScanLive([&](const store::RecordView& r) {
       if (!text::SameNumber(r.Number(y), year) || r.Number(m) - month > text::AmountTolerance) return true;
       const std::string lineSide = r.Text(side);
       const double d = r.Number(debit), c = r.Number(credit);

@@ -133,8 +133,7 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
     const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
     const int accountField = table.FieldPosition("总账科目"), sideField = table.FieldPosition("方向");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
       if (!text::SameNumber(r.Number(yearField), year) || !text::SameNumber(r.Number(monthField), month)) return true;
       const double n = r.Number(numberField);
       if (first - n > text::AmountTolerance || n - last > text::AmountTolerance) return true;
@@ -255,8 +254,7 @@ std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const 
   std::vector<StoredSummary> list;
   std::vector<std::string> seen;
   store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-  table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  table.ScanLive([&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return true;
     const std::string number = text::NumberToText(r.Number("号"));
     if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
@@ -274,8 +272,8 @@ std::vector<SummaryRow> LoadStoredSummary(std::string_view zzkPath, const shell:
   std::vector<SummaryRow> rows;
   store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
   const auto test = SummaryTest(year, month, number);
-  table.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged() && test(r)) rows.push_back(ReadSummaryRow(r));
+  table.ScanLive([&](const store::RecordView& r) {
+    if (test(r)) rows.push_back(ReadSummaryRow(r));
     return true;
   });
   return rows;

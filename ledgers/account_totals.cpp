@@ -64,8 +64,7 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
       const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
       const bool detailsReadable = postingField != 0 && detailField != 0 && !detailKeys.empty();
       std::string key;
-      const bool read = table.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
+      const bool read = table.ScanLive([&](const store::RecordView& r) {
         if (!text::SameNumber(r.Number(yearField), year)) return true;
         const double m = r.Number(monthField);
         if (m - month > text::AmountTolerance) return true;
@@ -104,8 +103,7 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
     const int generalField = table.FieldPosition("总账科目"), detailField = table.FieldPosition("明细科目");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
     if (detail && detailField == 0) return;
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
       if (!text::SameNumber(r.Number(yearField), year - 1) || !text::SameNumber(r.Number(monthField), 12)) return true;
       auto it = detail ? keys.find(DetailKey(r.Text(generalField), r.Text(detailField)))
                        : keys.find(r.Text(generalField));

@@ -28,8 +28,7 @@ CurrentAccountReport ComputeCurrentAccountReport(std::string_view voucherPath, s
       report.unreadTables.push_back(path);
       return;
     }
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
       if (r.Text(accountField) != account || !test(r.Number(yearField), r.Number(monthField))) return true;
       const std::string detail = r.Text(detailField);
       if (detail.empty()) return true;

@@ -69,8 +69,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     } else if (accountField == 0 || (detail && detailField == 0)) {
       book.unreadTables.push_back(path);
     } else {
-      const bool read = table.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
+      const bool read = table.ScanLive([&](const store::RecordView& r) {
         if (!text::SameNumber(r.Number(yearField), year)) return true;
         if (r.Text(accountField) != query.account) return true;
         if (detail && r.Text(detailField) != query.detail) return true;
@@ -98,8 +97,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     store::Table table = OpenNamingFailure(path, query.databasePassword, book.unreadTables);
     const int detailField = table.FieldPosition("明细科目");
     if (!detail || detailField != 0) {
-      table.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
+      table.ScanLive([&](const store::RecordView& r) {
         if (!text::SameNumber(r.Number("年"), year - 1) || !text::SameNumber(r.Number("月"), 12)) return true;
         if (r.Text("总账科目") != query.account) return true;
         if (detail && r.Text(detailField) != query.detail) return true;

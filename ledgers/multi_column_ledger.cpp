@@ -78,8 +78,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const int summaryField = table.FieldPosition("摘要");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
     const int columnCount = static_cast<int>(ledger.columns.size());
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
       if (!text::SameNumber(r.Number(yearField), year)) return true;
       const double month = r.Number(monthField);
       if (month - first < -text::AmountTolerance) {
@@ -110,8 +109,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const int summaryField = table.FieldPosition("摘要"), accountField = table.FieldPosition("核算科目");
     const int detailField = table.FieldPosition("明细科目");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    table.ScanLive([&](const store::RecordView& r) {
       if (r.Text(accountField) != query.account || !text::SameNumber(r.Number(yearField), year)) return true;
       const std::string detail = r.Text(detailField);
       if (detail.empty()) return true;

@@ -63,8 +63,7 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
     const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
     const int accountField = table.FieldPosition("总账科目"), sideField = table.FieldPosition("方向");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
       if (!text::SameNumber(r.Number(yearField), wantYear) || !monthTest(r.Number(monthField))) return true;
       addRow(r, accountField, sideField, debitField, creditField);
       return true;

@@ -181,8 +181,8 @@ std::vector<std::string> ListDetailAccounts(std::string_view unitFolder, const s
   std::vector<std::string> details;
   store::Table table = shell::OpenDatabaseWithPassword(
       std::string(unitFolder) + "\\" + std::string(accounts::DetailAccountTableName), databasePassword);
-  table.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
+  table.ScanLive([&](const store::RecordView& r) {
+    if (r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
     return true;
   });
   return details;

@@ -75,8 +75,7 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
   // One pass: the lines to replace and the month's highest number without them.
   int highest = 0;
   const double year = v.year, month = v.month;
-  t.Scan([&](const store::RecordView& r) {
-    if (r.IsDamaged() || r.IsDeleted()) return true;
+  t.ScanLive([&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number(YearField), year) || !text::SameNumber(r.Number(MonthField), month)) return true;
     if (v.replace && text::SameNumber(v.replace->year, year) && text::SameNumber(v.replace->month, month) &&
         r.Text(PayrollField) == v.replace->payrollAccount) {
@@ -89,9 +88,9 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
   if (v.replace && !(v.replace->year == v.year && v.replace->month == v.month)) {
     // A key of another month: its lines are found by a pass of their own.
     const ReplaceKey key = *v.replace;
-    t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDamaged() && !r.IsDeleted() && text::SameNumber(r.Number(YearField), key.year) &&
-          text::SameNumber(r.Number(MonthField), key.month) && r.Text(PayrollField) == key.payrollAccount)
+    t.ScanLive([&](const store::RecordView& r) {
+      if (text::SameNumber(r.Number(YearField), key.year) && text::SameNumber(r.Number(MonthField), key.month) &&
+          r.Text(PayrollField) == key.payrollAccount)
         result.replacedRecords.push_back(r.RecordNumber());
       return true;
     });

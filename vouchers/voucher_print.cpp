@@ -64,8 +64,7 @@ QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view year
   store::Table t;
   t.Open(QueryPrintTablePath(), tables.password);
   std::set<std::string> met;
-  t.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  t.ScanLive([&](const store::RecordView& r) {
     std::string n = r.Text("号");
     if (met.insert(n).second) result.numbers.push_back(std::move(n));
     return true;
@@ -172,8 +171,7 @@ std::shared_ptr<report::Report> BuildVoucherReport(const VoucherReportRequest& r
                        ini::ReadIniString(request.iniPath, request.section, "固定", "否") == "是";
     store::Table t;
     t.Open(request.tablePath, request.password);
-    t.Scan([&](const store::RecordView& rec) {
-      if (rec.IsDeleted() || rec.IsDamaged()) return true;
+    t.ScanLive([&](const store::RecordView& rec) {
       rs->Append();
       const bool head = rec.Text(15) == HeadLine;
       for (int i = 0; i < 14; ++i) {

@@ -37,8 +37,8 @@ bool Faulted(std::string_view step) { return Fault() && Fault()(step); }
 // Flags the unflagged records passing `test`.
 bool FlagWhere(store::Table& t, const store::RecordTest& test) {
   std::vector<std::int64_t> found;
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged() && test(r)) found.push_back(r.RecordNumber());
+  t.ScanLive([&](const store::RecordView& r) {
+    if (test(r)) found.push_back(r.RecordNumber());
     return true;
   });
   for (std::int64_t n : found)

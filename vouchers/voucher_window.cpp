@@ -740,9 +740,8 @@ void VoucherWindow::FillDetailAccountList() {
     store::Table t;
     t.Open(m_books.unitFolder + "\\" + tableName, m_books.password);
     std::vector<AccountChoice> details;
-    t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == account)
-        details.push_back({r.Text("明细科目"), r.Text("方向")});
+    t.ScanLive([&](const store::RecordView& r) {
+      if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
       return true;
     });
     if (details.empty()) continue;
