@@ -30,7 +30,7 @@ constexpr const char* BalanceFieldNames[] = {"年", "月", "总账科目", "明�
 }  // namespace
 
 std::string NormalizedSide(std::string_view stored) {
-  const std::string side = text::TrimRight(stored);
+  const std::string side = text::Trim(stored);
   if (side == DebitSide || side == CreditSide) return side;
   return {};
 }
@@ -67,16 +67,14 @@ SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEnt
   {
     store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(GeneralAccountTableName),
                                                          databasePassword);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    table.ScanLive([&](const store::RecordView& r) {
       generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));
       return true;
     });
   }
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
     store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(name), databasePassword);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    table.ScanLive([&](const store::RecordView& r) {
       const std::string side = NormalizedSide(r.Text("方向"));
       if (!side.empty()) details->try_emplace(PairKey(r.Text("总账科目"), r.Text("明细科目")), side);
       return true;
@@ -115,8 +113,7 @@ AccountBalancesOutcome ComputeAccountBalances(std::string_view tablePath, const 
     const int general = table.FieldPosition("总账科目"), detail = table.FieldPosition("明细科目");
     const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
     const int side = table.FieldPosition("方向");
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
       reducer.Add(r.Text(general), r.Text(detail), r.Number(debit), r.Number(credit), r.Text(side));
       return true;
     });

@@ -71,7 +71,7 @@ class AccountBalanceReducer {
   std::vector<Entry> m_entries;
 };
 
-// "真" or "假" from a stored 方向 (trailing blanks removed), else "".
+// "真" or "假" from a stored 方向 (blanks around it removed), else "".
 std::string NormalizedSide(std::string_view stored);
 
 // The sides of the unit's chart: slkm and dlkm give a detail pair's side,

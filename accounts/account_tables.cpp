@@ -1,6 +1,8 @@
 // Field lists of the chart-of-accounts and balance tables.
 #include "accounts/account_tables.h"
 
+#include "platform/text/gbk.h"
+
 namespace yj::accounts {
 
 using store::FieldSpec;
@@ -83,10 +85,10 @@ std::vector<FieldSpec> ApportionedLineFields(const std::vector<std::string>& col
 std::string ApportionedTableName(std::string_view account) { return std::string(account) + "fzpz.edb"; }
 std::string ApportionedTemplateName(std::string_view account) { return std::string(account) + "fzpzmb.edb"; }
 
-double BalanceOnSide(std::string_view direction, double debit, double credit) {
-  if (direction == DebitSide) return debit - credit;
-  if (direction == CreditSide) return credit - debit;
-  return 0;
+bool IsDebitSide(std::string_view side) { return text::Trim(side) == DebitSide; }
+
+double BalanceOnSide(std::string_view side, double debit, double credit) {
+  return IsDebitSide(side) ? debit - credit : credit - debit;
 }
 
 }  // namespace yj::accounts

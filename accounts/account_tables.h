@@ -72,8 +72,15 @@ inline constexpr int MaxStructureColumns = 12;
 std::string ApportionedTableName(std::string_view account);
 std::string ApportionedTemplateName(std::string_view account);
 
-// The balance on the account's side: debit - credit for "真", credit - debit
-// for "假", 0 for any other direction. No rounding.
-double BalanceOnSide(std::string_view direction, double debit, double credit);
+// The one side rule of the books. A stored 方向 is read without the blanks
+// around it (" 真" and "真  " are "真"). "真" is the debit side; every other
+// side, "假", a blank and an unknown text alike, is the credit side, as the
+// ledgers read it (their credit template and running balance serve any side
+// but "真").
+bool IsDebitSide(std::string_view side);
+// The balance on that side: debit − credit on the debit side, credit − debit
+// on the credit side (so a blank or unknown side gives credit − debit, never
+// a silent 0). No rounding: the caller rounds what it shows or stores.
+double BalanceOnSide(std::string_view side, double debit, double credit);
 
 }  // namespace yj::accounts

@@ -21,8 +21,8 @@ std::vector<std::string> LoadNames(const shell::AccountingContext& context, std:
   if (!table.IsOpen()) return names;
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
-  table.Scan([&](const store::RecordView& record) {
-    if (!record.IsDeleted() && record.Text(accountField) == account) names.push_back(record.Text(nameField));
+  table.ScanLive([&](const store::RecordView& record) {
+    if (record.Text(accountField) == account) names.push_back(record.Text(nameField));
     return true;
   });
   return names;
@@ -65,8 +65,8 @@ std::vector<ChartRow> LoadChartRows(const shell::AccountingContext& context) {
   const int shortcut = table.FieldPosition("快捷方式");
   const int number = table.FieldPosition("编号");
   const int kind = table.FieldPosition("属性");
-  table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.Text(name).empty()) return true;
+  table.ScanLive([&](const store::RecordView& r) {
+    if (r.Text(name).empty()) return true;
     rows.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
                     text::IntToText(r.Int(kind))});
     return true;

@@ -47,8 +47,7 @@ std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContex
   }
   if (dropped.empty()) return found;
   std::set<int> withAmount;
-  lines.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted()) return true;
+  lines.ScanLive([&](const store::RecordView& r) {
     for (const auto& [position, name] : dropped) {
       if (!text::IsZeroAmount(r.Number(position))) withAmount.insert(position);
     }
@@ -68,8 +67,8 @@ std::vector<std::string> SchemeNames(const shell::AccountingContext& context, st
   store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
   const int a = table.FieldPosition("总账科目");
   const int scheme = table.FieldPosition("方案名称");
-  table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.Text(a) != account) return true;
+  table.ScanLive([&](const store::RecordView& r) {
+    if (r.Text(a) != account) return true;
     std::string name = r.Text(scheme);
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
     return true;

@@ -1,7 +1,6 @@
 // Opening balances: reads of one pass per table, keyed stores, the reset.
 #include "accounts/opening_balances.h"
 
-#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -10,15 +9,12 @@
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
 
 namespace {
-
-constexpr double Tolerance = 1e-7;
-
-bool Same(double a, double b) { return std::fabs(a - b) <= Tolerance; }
 
 struct Named {
   const char* name;
@@ -36,7 +32,7 @@ std::string SourcePath(const shell::AccountingContext& context, BalanceSource so
 }
 
 bool InPeriod(const store::RecordView& r, int y, int m, const Period& period) {
-  return Same(r.Number(y), period.year) && Same(r.Number(m), period.month);
+  return text::SameNumber(r.Number(y), period.year) && text::SameNumber(r.Number(m), period.month);
 }
 
 // A merge line of the period: 号 0 and the summary text.
@@ -45,7 +41,7 @@ struct MergeFields {
   explicit MergeFields(const store::Table& t)
       : number(t.FieldPosition("号")), summary(t.FieldPosition("摘要")), detail(t.FieldPosition("明细科目")) {}
   bool Matches(const store::RecordView& r) const {
-    return Same(r.Number(number), 0) && r.Text(summary) == MergeLineSummary;
+    return text::SameNumber(r.Number(number), 0) && r.Text(summary) == MergeLineSummary;
   }
 };
 
@@ -150,8 +146,7 @@ void CollectGenerals(const std::string& path, const shell::PasswordEntry& passwo
                      std::vector<DetailGeneral>& out, std::unordered_set<std::string>& seen) {
   store::Table table = shell::OpenDatabaseWithPassword(path, password);
   const int g = table.FieldPosition("总账科目"), s = table.FieldPosition("方向");
-  table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  table.ScanLive([&](const store::RecordView& r) {
     std::string name = r.Text(g);
     if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
     return true;
@@ -179,11 +174,10 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
   {
     store::Table chart = shell::OpenDatabaseWithPassword(context.UnitPath(GeneralAccountTableName), password);
     const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
-    chart.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    chart.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text(g);
       if (name.empty() || withDetails.count(name)) return true;
-      (NormalizedSide(r.Text(s)) == DebitSide ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
+      (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
       return true;
     });
   }
@@ -193,8 +187,8 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
     store::Table table = shell::OpenDatabaseWithPassword(SourcePath(context, source, false), password);
     const SheetFields f(table);
     const MergeFields merge(table);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, f.year, f.month, period)) return true;
+    table.ScanLive([&](const store::RecordView& r) {
+      if (!InPeriod(r, f.year, f.month, period)) return true;
       if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
       std::string name = r.Text(f.general);
       stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
@@ -259,8 +253,8 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
     store::Table table = shell::OpenDatabaseWithPassword(path, password);
     const SheetFields f(table);
     const MergeFields merge(table);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || !InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
+    table.ScanLive([&](const store::RecordView& r) {
+      if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
         return true;
       }
       if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
@@ -273,8 +267,8 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
     store::Table accounts = shell::OpenDatabaseWithPassword(context.UnitPath(name), password);
     const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
-    accounts.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted() && !r.IsDamaged() && r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
+    accounts.ScanLive([&](const store::RecordView& r) {
+      if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
       return true;
     });
     if (!sheet.lines.empty()) break;

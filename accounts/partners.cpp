@@ -33,8 +33,7 @@ std::vector<std::string> DistinctAccounts(const shell::AccountingContext& contex
   std::unordered_set<std::string> seen;
   store::Table t = shell::OpenDatabaseWithPassword(context.UnitPath(table), context.DatabasePassword());
   const int g = t.FieldPosition("总账科目");
-  t.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  t.ScanLive([&](const store::RecordView& r) {
     std::string name = r.Text(g);
     if (seen.insert(name).second) accounts.push_back(std::move(name));
     return true;
@@ -61,8 +60,8 @@ std::vector<std::string> PartnerNames(const shell::AccountingContext& context, s
   std::vector<std::string> names;
   store::Table t = shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
   const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged() && r.Text(g) == account) names.push_back(r.Text(d));
+  t.ScanLive([&](const store::RecordView& r) {
+    if (r.Text(g) == account) names.push_back(r.Text(d));
     return true;
   });
   return names;
@@ -73,8 +72,8 @@ std::optional<PartnerRecord> FindPartner(const shell::AccountingContext& context
   store::Table t = OpenPartners(context);
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
   std::optional<PartnerRecord> found;
-  t.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged() || r.Text(g) != account || r.Text(n) != name) return true;
+  t.ScanLive([&](const store::RecordView& r) {
+    if (r.Text(g) != account || r.Text(n) != name) return true;
     found = ReadRecord(r);
     return false;
   });
@@ -130,8 +129,8 @@ std::optional<PartnerRecord> QueryPartner(const shell::AccountingContext& contex
   const int p1 = t.FieldPosition(field1);
   const int p2 = field2.empty() ? 0 : t.FieldPosition(field2);
   std::optional<PartnerRecord> found;
-  t.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged() || r.Text(p1) != value1 || (p2 > 0 && r.Text(p2) != value2)) return true;
+  t.ScanLive([&](const store::RecordView& r) {
+    if (r.Text(p1) != value1 || (p2 > 0 && r.Text(p2) != value2)) return true;
     found = ReadRecord(r);
     return false;
   });

@@ -2,8 +2,6 @@
 // table, reduced in memory, then one delete-and-append per balance table.
 #include "accounts/year_end.h"
 
-#include <cmath>
-
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
@@ -15,10 +13,6 @@
 namespace yj::accounts {
 
 namespace {
-
-constexpr double Tolerance = 1e-7;
-
-bool Same(double a, double b) { return std::fabs(a - b) <= Tolerance; }
 
 std::function<bool(std::string_view)>& Fault() {
   static std::function<bool(std::string_view)> fault;
@@ -43,9 +37,8 @@ bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& passwor
     error = "余额表字段不全";
     return false;
   }
-  const bool read = table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
-    if (!Same(r.Number(y), year - 1) || !Same(r.Number(m), 12)) return true;
+  const bool read = table.ScanLive([&](const store::RecordView& r) {
+    if (!text::SameNumber(r.Number(y), year - 1) || !text::SameNumber(r.Number(m), 12)) return true;
     reducer.Add(r.Text(general), detail ? r.Text(name) : std::string(), r.Number(debit), r.Number(credit),
                 r.Text(side));
     return true;
@@ -73,7 +66,7 @@ bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shel
   }
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
   const bool ok = table.DeleteWhere([&](const store::RecordView& r) {
-    return Same(r.Number(y), year) && Same(r.Number(m), month);
+    return text::SameNumber(r.Number(y), year) && text::SameNumber(r.Number(m), month);
   });
   if (!ok) {
     error = table.LastError();
@@ -144,9 +137,8 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
     const int side = lines.FieldPosition("方向");
     if (y == 0 || m == 0 || account == 0 || booked == 0 || name == 0 || debit == 0 || credit == 0 || side == 0)
       return fail("凭证表字段不全");
-    const bool read = lines.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (!Same(r.Number(y), year) || r.Number(m) - month > Tolerance) return true;
+    const bool read = lines.ScanLive([&](const store::RecordView& r) {
+      if (!text::SameNumber(r.Number(y), year) || r.Number(m) - month > text::AmountTolerance) return true;
       const std::string lineSide = r.Text(side);
       const double d = r.Number(debit), c = r.Number(credit);
       std::string generalName = r.Text(account);

@@ -28,8 +28,8 @@ std::vector<std::string> Split(const std::string& s) {
 std::vector<std::string> DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
   std::vector<std::string> out;
   store::Table t = shell::OpenDatabaseWithPassword(path, pw);
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && r.Text("总账科目") == account) out.push_back(r.Text("明细科目"));
+  t.ScanLive([&](const store::RecordView& r) {
+    if (r.Text("总账科目") == account) out.push_back(r.Text("明细科目"));
     return true;
   });
   return out;

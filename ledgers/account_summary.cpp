@@ -26,11 +26,10 @@ namespace {
 
 using shell::Outcome;
 
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-
 store::RecordTest SummaryTest(double year, double month, double number) {
   return [=](const store::RecordView& r) {
-    return Same(r.Number("年"), year) && Same(r.Number("月"), month) && Same(r.Number("号"), number);
+    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month) &&
+           text::SameNumber(r.Number("号"), number);
   };
 }
 
@@ -49,7 +48,8 @@ bool AddSummaryRows(store::Table& table, const std::vector<SummaryRow>& rows, do
 }
 
 bool ComputedFor(const SummaryComputation& computed, double year, double month) {
-  return computed.computed && !computed.rows.empty() && Same(computed.year, year) && Same(computed.month, month);
+  return computed.computed && !computed.rows.empty() && text::SameNumber(computed.year, year) &&
+         text::SameNumber(computed.month, month);
 }
 
 constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总";
@@ -82,7 +82,7 @@ int HighestVoucherNumber(std::string_view voucherPath, const shell::PasswordEntr
                          double month) {
   store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
   const auto highest = table.Max("号", [&](const store::RecordView& r) {
-    return Same(r.Number("年"), year) && Same(r.Number("月"), month);
+    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
   });
   return highest ? static_cast<int>(*highest) : 0;
 }
@@ -133,9 +133,8 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
     const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
     const int accountField = table.FieldPosition("总账科目"), sideField = table.FieldPosition("方向");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (!Same(r.Number(yearField), year) || !Same(r.Number(monthField), month)) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
+      if (!text::SameNumber(r.Number(yearField), year) || !text::SameNumber(r.Number(monthField), month)) return true;
       const double n = r.Number(numberField);
       if (first - n > text::AmountTolerance || n - last > text::AmountTolerance) return true;
       std::string account = r.Text(accountField);
@@ -255,9 +254,8 @@ std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const 
   std::vector<StoredSummary> list;
   std::vector<std::string> seen;
   store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-  table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
-    if (!Same(r.Number("年"), year) || !Same(r.Number("月"), month)) return true;
+  table.ScanLive([&](const store::RecordView& r) {
+    if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return true;
     const std::string number = text::NumberToText(r.Number("号"));
     if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
     seen.push_back(number);
@@ -274,8 +272,8 @@ std::vector<SummaryRow> LoadStoredSummary(std::string_view zzkPath, const shell:
   std::vector<SummaryRow> rows;
   store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
   const auto test = SummaryTest(year, month, number);
-  table.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged() && test(r)) rows.push_back(ReadSummaryRow(r));
+  table.ScanLive([&](const store::RecordView& r) {
+    if (test(r)) rows.push_back(ReadSummaryRow(r));
     return true;
   });
   return rows;

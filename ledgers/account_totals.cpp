@@ -24,8 +24,6 @@ std::string DetailKey(std::string_view general, std::string_view detail) {
   return key;
 }
 
-bool NearlyEqual(double a, double b) { return text::AmountsEqual(a, b); }
-
 // Opens a table for reading; a table that exists but does not open is named.
 store::Table OpenForTotals(const std::string& path, const shell::PasswordEntry& password,
                            std::vector<std::string>& unread) {
@@ -66,12 +64,11 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
       const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
       const bool detailsReadable = postingField != 0 && detailField != 0 && !detailKeys.empty();
       std::string key;
-      const bool read = table.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
-        if (!NearlyEqual(r.Number(yearField), year)) return true;
+      const bool read = table.ScanLive([&](const store::RecordView& r) {
+        if (!text::SameNumber(r.Number(yearField), year)) return true;
         const double m = r.Number(monthField);
         if (m - month > text::AmountTolerance) return true;
-        const bool inMonth = NearlyEqual(m, month);
+        const bool inMonth = text::SameNumber(m, month);
         auto add = [&](std::size_t index) {
           AccountFigures& f = totals.figures[index];
           const double debit = r.Number(debitField), credit = r.Number(creditField);
@@ -106,9 +103,8 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
     const int generalField = table.FieldPosition("总账科目"), detailField = table.FieldPosition("明细科目");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
     if (detail && detailField == 0) return;
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (!NearlyEqual(r.Number(yearField), year - 1) || !NearlyEqual(r.Number(monthField), 12)) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
+      if (!text::SameNumber(r.Number(yearField), year - 1) || !text::SameNumber(r.Number(monthField), 12)) return true;
       auto it = detail ? keys.find(DetailKey(r.Text(generalField), r.Text(detailField)))
                        : keys.find(r.Text(generalField));
       if (it == keys.end()) return true;

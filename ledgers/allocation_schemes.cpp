@@ -27,8 +27,8 @@ template <typename Visit>
 void ScanAccountRows(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
                      Visit&& visit) {
   store::Table table = shell::OpenDatabaseWithPassword(SchemePath(unitFolder), password);
-  table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged() || r.Text("总账科目") != account) return true;
+  table.ScanLive([&](const store::RecordView& r) {
+    if (r.Text("总账科目") != account) return true;
     visit(r);
     return true;
   });

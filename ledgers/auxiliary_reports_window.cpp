@@ -136,8 +136,7 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
     std::set<std::string> seen;
     store::Table table = shell::OpenDatabaseWithPassword(
         m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    table.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
       return true;

@@ -23,7 +23,7 @@ store::RecordTest RowTest(int rowNumber) {
 }  // namespace
 
 std::optional<double> AmountToSpread(const ApportionmentLine& line) {
-  const bool debitSide = accounts::NormalizedSide(line.side) == accounts::DebitSide;
+  const bool debitSide = accounts::IsDebitSide(line.side);
   const bool hasDebit = !text::IsZeroAmount(line.debit), hasCredit = !text::IsZeroAmount(line.credit);
   if (hasDebit && hasCredit) return std::nullopt;
   if (!hasCredit) return debitSide ? line.debit : -line.debit;

@@ -9,10 +9,6 @@
 
 namespace yj::ledgers {
 
-namespace {
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-}  // namespace
-
 CurrentAccountReport ComputeCurrentAccountReport(std::string_view voucherPath, std::string_view unitFolder,
                                                  const shell::PasswordEntry& password, std::string_view account,
                                                  double year, double month) {
@@ -32,8 +28,7 @@ CurrentAccountReport ComputeCurrentAccountReport(std::string_view voucherPath, s
       report.unreadTables.push_back(path);
       return;
     }
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
       if (r.Text(accountField) != account || !test(r.Number(yearField), r.Number(monthField))) return true;
       const std::string detail = r.Text(detailField);
       if (detail.empty()) return true;
@@ -43,9 +38,9 @@ CurrentAccountReport ComputeCurrentAccountReport(std::string_view voucherPath, s
     if (!read) report.unreadTables.push_back(path);
   };
   scan(std::string(voucherPath), "核算科目",
-       [&](double y, double m) { return Same(y, year) && m - month <= text::AmountTolerance; });
+       [&](double y, double m) { return text::SameNumber(y, year) && m - month <= text::AmountTolerance; });
   scan(std::string(unitFolder) + "\\" + std::string(accounts::DetailBalanceTableName), "总账科目",
-       [&](double y, double m) { return Same(y, year - 1) && Same(m, 12); });
+       [&](double y, double m) { return text::SameNumber(y, year - 1) && text::SameNumber(m, 12); });
   auto result = reducer.Finish(year, month, accounts::ChartSideLookup(unitFolder, password));
   report.rows = std::move(result.rows);
   report.withoutSide = std::move(result.withoutSide);

@@ -18,8 +18,6 @@ namespace yj::ledgers {
 
 namespace {
 
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-
 // Month, day and number texts: whole numbers take the short way.
 std::string CountText(double value) {
   if (value == static_cast<double>(static_cast<std::int64_t>(value)) && value > -1e9 && value < 1e9)
@@ -36,13 +34,9 @@ store::Table OpenNamingFailure(const std::string& path, const shell::PasswordEnt
 
 }  // namespace
 
-double SideBalance(std::string_view side, double debit, double credit) {
-  return accounts::NormalizedSide(side) == accounts::DebitSide ? debit - credit : credit - debit;
-}
-
 std::string BalanceDirection(std::string_view side, double balance) {
   if (text::IsZeroAmount(balance)) return "平";
-  const bool debitSide = accounts::NormalizedSide(side) == accounts::DebitSide;
+  const bool debitSide = accounts::IsDebitSide(side);
   return (balance > 0) == debitSide ? "借" : "贷";
 }
 
@@ -75,9 +69,8 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     } else if (accountField == 0 || (detail && detailField == 0)) {
       book.unreadTables.push_back(path);
     } else {
-      const bool read = table.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
-        if (!Same(r.Number(yearField), year)) return true;
+      const bool read = table.ScanLive([&](const store::RecordView& r) {
+        if (!text::SameNumber(r.Number(yearField), year)) return true;
         if (r.Text(accountField) != query.account) return true;
         if (detail && r.Text(detailField) != query.detail) return true;
         const double month = r.Number(monthField);
@@ -104,9 +97,8 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
     store::Table table = OpenNamingFailure(path, query.databasePassword, book.unreadTables);
     const int detailField = table.FieldPosition("明细科目");
     if (!detail || detailField != 0) {
-      table.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
-        if (!Same(r.Number("年"), year - 1) || !Same(r.Number("月"), 12)) return true;
+      table.ScanLive([&](const store::RecordView& r) {
+        if (!text::SameNumber(r.Number("年"), year - 1) || !text::SameNumber(r.Number("月"), 12)) return true;
         if (r.Text("总账科目") != query.account) return true;
         if (detail && r.Text(detailField) != query.detail) return true;
         carriedDebit += r.Number("借方金额");
@@ -121,7 +113,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
   });
   book.carriedDebit = carriedDebit;
   book.carriedCredit = carriedCredit;
-  book.carriedBalance = SideBalance(query.side, carriedDebit, carriedCredit);
+  book.carriedBalance = accounts::BalanceOnSide(query.side, carriedDebit, carriedCredit);
   return book;
 }
 
@@ -191,7 +183,7 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
   };
   for (std::size_t i = 0; i < book.entries.size(); ++i) {
     const LedgerEntry& e = book.entries[i];
-    change += SideBalance(query.side, e.debit, e.credit);
+    change += accounts::BalanceOnSide(query.side, e.debit, e.credit);
     monthDebit += e.debit;
     monthCredit += e.credit;
     LedgerDisplayRow row;
@@ -206,7 +198,7 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
     row.direction = BalanceDirection(query.side, row.balance);
     rows.push_back(std::move(row));
     // A month group ends where the next entry's month differs.
-    if (i + 1 == book.entries.size() || !Same(book.entries[i + 1].month, e.month)) closeMonth(e.month);
+    if (i + 1 == book.entries.size() || !text::SameNumber(book.entries[i + 1].month, e.month)) closeMonth(e.month);
   }
   return rows;
 }

@@ -82,9 +82,6 @@ struct LedgerDisplayRow {
 // The rows of the printed ledger.
 std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const LedgerBook& book);
 
-// The balance on a side: debit − credit for "真", credit − debit otherwise.
-double SideBalance(std::string_view side, double debit, double credit);
-
 // The side a balance on the account's side stands on: "平" at zero (within
 // the amount tolerance), else "借" or "贷": a positive balance of a "真"
 // account and a negative one of any other account are debit balances.

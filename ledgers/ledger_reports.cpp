@@ -42,7 +42,7 @@ class RunningBalance {
   RunningBalance(std::string side, double carried) : m_side(std::move(side)), m_balance(carried) {}
   // Adds one entry; gives {借贷, 余额}.
   std::pair<std::string, std::string> Add(double debit, double credit) {
-    m_change += SideBalance(m_side, debit, credit);
+    m_change += accounts::BalanceOnSide(m_side, debit, credit);
     const double balance = m_balance + m_change;
     return {BalanceDirection(m_side, balance), Amount(std::fabs(balance))};
   }
@@ -127,7 +127,7 @@ report::TemplateResult PrepareSummaryReport(report::Report& report, const Summar
 
 report::TemplateResult PrepareLedgerReport(report::Report& report, const LedgerQuery& query, const LedgerBook& book,
                                            std::string_view organization) {
-  const bool debit = accounts::NormalizedSide(query.side) == accounts::DebitSide;
+  const bool debit = accounts::IsDebitSide(query.side);
   const bool general = query.source == LedgerSource::Summaries;
   const LedgerTemplate which = general ? (debit ? LedgerTemplate::GeneralDebit : LedgerTemplate::GeneralCredit)
                                        : (debit ? LedgerTemplate::DetailDebit : LedgerTemplate::DetailCredit);
@@ -154,7 +154,7 @@ report::TemplateResult PrepareLedgerReport(report::Report& report, const LedgerQ
 
 report::TemplateResult PrepareMultiColumnReport(report::Report& report, const MultiColumnQuery& query,
                                                 const MultiColumnLedger& ledger, std::string_view organization) {
-  const bool debit = accounts::NormalizedSide(query.side) == accounts::DebitSide;
+  const bool debit = accounts::IsDebitSide(query.side);
   auto loaded = shell::LoadReportTemplate(
       report, LedgerTemplateName(debit ? LedgerTemplate::MultiColumnDebit : LedgerTemplate::MultiColumnCredit));
   if (!loaded.ok) return loaded;

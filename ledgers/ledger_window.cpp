@@ -225,8 +225,8 @@ void LedgerWindow::GeneralAccountChosen() {
     if (const auto* account = SelectedAccount()) {
       store::Table table = shell::OpenDatabaseWithPassword(
           m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
-      table.Scan([&](const store::RecordView& r) {
-        if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
+      table.ScanLive([&](const store::RecordView& r) {
+        if (r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
         return true;
       });
     }

@@ -18,8 +18,6 @@ namespace yj::ledgers {
 
 namespace {
 
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-
 constexpr int ApportionedFixedFields = 10;
 
 }  // namespace
@@ -33,7 +31,7 @@ bool IsFileSafeAccountName(std::string_view account) {
 }
 
 bool SignedColumnAmount(std::string_view side, double debit, double credit, double& amount) {
-  const bool debitSide = accounts::NormalizedSide(side) == accounts::DebitSide;
+  const bool debitSide = accounts::IsDebitSide(side);
   if (!text::IsZeroAmount(debit) && text::IsZeroAmount(credit)) {
     amount = debitSide ? debit : -debit;
     return true;
@@ -80,9 +78,8 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const int summaryField = table.FieldPosition("摘要");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
     const int columnCount = static_cast<int>(ledger.columns.size());
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (!Same(r.Number(yearField), year)) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
+      if (!text::SameNumber(r.Number(yearField), year)) return true;
       const double month = r.Number(monthField);
       if (month - first < -text::AmountTolerance) {
         carriedDebit += r.Number(debitField);
@@ -112,9 +109,8 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const int summaryField = table.FieldPosition("摘要"), accountField = table.FieldPosition("核算科目");
     const int detailField = table.FieldPosition("明细科目");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (r.Text(accountField) != query.account || !Same(r.Number(yearField), year)) return true;
+    table.ScanLive([&](const store::RecordView& r) {
+      if (r.Text(accountField) != query.account || !text::SameNumber(r.Number(yearField), year)) return true;
       const std::string detail = r.Text(detailField);
       if (detail.empty()) return true;
       const double month = r.Number(monthField);
@@ -145,7 +141,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   ledger.entries = std::move(period);
   ledger.carriedDebit = carriedDebit;
   ledger.carriedCredit = carriedCredit;
-  ledger.carriedBalance = SideBalance(query.side, carriedDebit, carriedCredit);
+  ledger.carriedBalance = accounts::BalanceOnSide(query.side, carriedDebit, carriedCredit);
   ledger.carriedColumns = std::move(carriedColumns);
   if (ledger.entries.empty()) {
     ledger.outcome = shell::Outcome::Failure("没有记录");
@@ -177,7 +173,6 @@ std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery
                                                           const MultiColumnLedger& ledger) {
   std::vector<MultiColumnDisplayRow> rows;
   const std::size_t columnCount = ledger.columns.size();
-  const bool debitSide = accounts::NormalizedSide(query.side) == accounts::DebitSide;
   MultiColumnDisplayRow carried;
   carried.kind = MultiColumnRowKind::Carried;
   carried.summary = CarriedLabel(query.firstMonthText);
@@ -192,7 +187,7 @@ std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery
   cumulative.columns.assign(columnCount, 0.0);
   for (std::size_t i = 0; i < ledger.entries.size(); ++i) {
     const MultiColumnEntry& e = ledger.entries[i];
-    change += debitSide ? e.debit - e.credit : e.credit - e.debit;
+    change += accounts::BalanceOnSide(query.side, e.debit, e.credit);
     MultiColumnDisplayRow row;
     row.month = text::NumberToText(e.month);
     row.day = text::NumberToText(e.day);
@@ -207,7 +202,7 @@ std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery
     month.debit += e.debit;
     month.credit += e.credit;
     for (std::size_t k = 0; k < columnCount; ++k) month.columns[k] += e.columns[k];
-    if (i + 1 == ledger.entries.size() || !Same(ledger.entries[i + 1].month, e.month)) {
+    if (i + 1 == ledger.entries.size() || !text::SameNumber(ledger.entries[i + 1].month, e.month)) {
       cumulative.debit += month.debit;
       cumulative.credit += month.credit;
       for (std::size_t k = 0; k < columnCount; ++k) cumulative.columns[k] += month.columns[k];

@@ -81,8 +81,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     std::unordered_set<std::string> seen;
     store::Table table = shell::OpenDatabaseWithPassword(
         m_context.unitFolder + "\\" + std::string(accounts::ColumnAccountTableName), m_context.databasePassword);
-    table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    table.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (name.empty() || !seen.insert(name).second) return true;
       c.accounts->AddItem(name);

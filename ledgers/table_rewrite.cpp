@@ -19,8 +19,8 @@ bool ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& passwor
     ok = work.IsOpen();
     const int fields = source.FieldCount();
     std::vector<store::Value> values(static_cast<std::size_t>(fields));
-    ok = ok && source.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || drop(r)) return true;
+    ok = ok && source.ScanLive([&](const store::RecordView& r) {
+      if (drop(r)) return true;
       for (int i = 1; i <= fields; ++i) values[static_cast<std::size_t>(i - 1)] = r.Get(i);
       if (!work.AddRecord(values)) {
         ok = false;

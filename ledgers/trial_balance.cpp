@@ -14,8 +14,6 @@ namespace yj::ledgers {
 
 namespace {
 
-bool Same(double a, double b) { return text::AmountsEqual(a, b); }
-
 class SideTotals {
  public:
   void Add(const std::string& account, double debit, double credit) {
@@ -24,14 +22,14 @@ class SideTotals {
     m_lines[it->second].debit += debit;
     m_lines[it->second].credit += credit;
   }
-  std::vector<TrialBalanceLine> Lines(bool debitSide, TrialBalanceLine& total) {
+  std::vector<TrialBalanceLine> Lines(std::string_view side, TrialBalanceLine& total) {
     total = {"累计：", 0, 0, 0};
     for (auto& line : m_lines) {
-      line.balance = debitSide ? line.debit - line.credit : line.credit - line.debit;
+      line.balance = accounts::BalanceOnSide(side, line.debit, line.credit);
       total.debit += line.debit;
       total.credit += line.credit;
     }
-    total.balance = debitSide ? total.debit - total.credit : total.credit - total.debit;
+    total.balance = accounts::BalanceOnSide(side, total.debit, total.credit);
     return std::move(m_lines);
   }
 
@@ -65,9 +63,8 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
     const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
     const int accountField = table.FieldPosition("总账科目"), sideField = table.FieldPosition("方向");
     const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const bool read = table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
-      if (!Same(r.Number(yearField), wantYear) || !monthTest(r.Number(monthField))) return true;
+    const bool read = table.ScanLive([&](const store::RecordView& r) {
+      if (!text::SameNumber(r.Number(yearField), wantYear) || !monthTest(r.Number(monthField))) return true;
       addRow(r, accountField, sideField, debitField, creditField);
       return true;
     });
@@ -76,16 +73,16 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
   scan(std::string(voucherPath), year, [&](double m) {
     switch (kind) {
       case TrialBalanceKind::YearActual: return true;
-      case TrialBalanceKind::Month: return Same(m, month);
+      case TrialBalanceKind::Month: return text::SameNumber(m, month);
       case TrialBalanceKind::YearToDate: return m - month <= text::AmountTolerance;
     }
     return false;
   });
   if (kind == TrialBalanceKind::YearToDate)
     scan(std::string(unitFolder) + "\\" + std::string(accounts::GeneralBalanceTableName), year - 1,
-         [](double m) { return Same(m, 12); });
-  result.debitSide = debitSide.Lines(true, result.debitTotal);
-  result.creditSide = creditSide.Lines(false, result.creditTotal);
+         [](double m) { return text::SameNumber(m, 12); });
+  result.debitSide = debitSide.Lines(accounts::DebitSide, result.debitTotal);
+  result.creditSide = creditSide.Lines(accounts::CreditSide, result.creditTotal);
   return result;
 }
 

@@ -172,7 +172,7 @@ std::vector<shell::AccountTableRow> SearchAccountsByShortcut(const shell::Accoun
 
 std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_view name) {
   for (const auto& row : accounts)
-    if (row.name == name) return row.direction == "真" ? "1" : "2";
+    if (row.name == name) return accounts::IsDebitSide(row.direction) ? "1" : "2";
   return {};
 }
 
@@ -181,8 +181,8 @@ std::vector<std::string> ListDetailAccounts(std::string_view unitFolder, const s
   std::vector<std::string> details;
   store::Table table = shell::OpenDatabaseWithPassword(
       std::string(unitFolder) + "\\" + std::string(accounts::DetailAccountTableName), databasePassword);
-  table.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
+  table.ScanLive([&](const store::RecordView& r) {
+    if (r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
     return true;
   });
   return details;

@@ -63,8 +63,8 @@ std::optional<std::vector<std::string>> LoadReportList(std::string_view unitFold
   store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
   if (!table.IsOpen()) return std::nullopt;
   std::vector<std::string> names;
-  if (!table.Scan([&](const store::RecordView& r) {
-        if (!r.IsDeleted() && !r.IsDamaged()) names.push_back(r.Text("名称"));
+  if (!table.ScanLive([&](const store::RecordView& r) {
+        names.push_back(r.Text("名称"));
         return true;
       }))
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -29,9 +30,9 @@ bool LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   CompactVoucherTable(books.VoucherTablePath(), books.password);
   store::Table pz;
   const bool opened = pz.Open(books.VoucherTablePath(), books.password);
-  const store::RecordTest inYear = [year](const store::RecordView& r) { return SameNumber(r.Number(1), year); };
-  pz.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged() || !SameNumber(r.Number(1), year)) return true;
+  const store::RecordTest inYear = [year](const store::RecordView& r) { return text::SameNumber(r.Number(1), year); };
+  pz.ScanLive([&](const store::RecordView& r) {
+    if (!text::SameNumber(r.Number(1), year)) return true;
     index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
     return true;
   });
@@ -49,11 +50,10 @@ MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
   store::Table copy;
   copy.Open(books.YearCopyPath(), books.password);
   copy.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
-              [month](const store::RecordView& r) { return SameNumber(r.Number(2), month); });
+              [month](const store::RecordView& r) { return text::SameNumber(r.Number(2), month); });
   store::Table view;
   view.Open(books.MonthViewPath(), books.password);
-  view.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  view.ScanLive([&](const store::RecordView& r) {
     const int n = static_cast<int>(r.Int(4));
     if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
     return true;
@@ -71,8 +71,8 @@ std::vector<VoucherLine> LoadVoucherLines(const VoucherBooks& books, int number)
               [number](const store::RecordView& r) { return r.Int(4) == number; });
   store::Table t;
   t.Open(scratch, books.password);
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged()) lines.push_back(ReadVoucherLine(r));
+  t.ScanLive([&](const store::RecordView& r) {
+    lines.push_back(ReadVoucherLine(r));
     return true;
   });
   return lines;

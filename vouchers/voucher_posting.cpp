@@ -5,6 +5,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/number_text.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -74,10 +75,9 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
   // One pass: the lines to replace and the month's highest number without them.
   int highest = 0;
   const double year = v.year, month = v.month;
-  t.Scan([&](const store::RecordView& r) {
-    if (r.IsDamaged() || r.IsDeleted()) return true;
-    if (!SameNumber(r.Number(YearField), year) || !SameNumber(r.Number(MonthField), month)) return true;
-    if (v.replace && SameNumber(v.replace->year, year) && SameNumber(v.replace->month, month) &&
+  t.ScanLive([&](const store::RecordView& r) {
+    if (!text::SameNumber(r.Number(YearField), year) || !text::SameNumber(r.Number(MonthField), month)) return true;
+    if (v.replace && text::SameNumber(v.replace->year, year) && text::SameNumber(v.replace->month, month) &&
         r.Text(PayrollField) == v.replace->payrollAccount) {
       result.replacedRecords.push_back(r.RecordNumber());
       return true;
@@ -88,9 +88,9 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
   if (v.replace && !(v.replace->year == v.year && v.replace->month == v.month)) {
     // A key of another month: its lines are found by a pass of their own.
     const ReplaceKey key = *v.replace;
-    t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDamaged() && !r.IsDeleted() && SameNumber(r.Number(YearField), key.year) &&
-          SameNumber(r.Number(MonthField), key.month) && r.Text(PayrollField) == key.payrollAccount)
+    t.ScanLive([&](const store::RecordView& r) {
+      if (text::SameNumber(r.Number(YearField), key.year) && text::SameNumber(r.Number(MonthField), key.month) &&
+          r.Text(PayrollField) == key.payrollAccount)
         result.replacedRecords.push_back(r.RecordNumber());
       return true;
     });
@@ -133,8 +133,8 @@ bool UndoVoucher(std::string_view unitFolder, const shell::PasswordEntry& databa
   store::Table t;
   if (!t.Open(VoucherPath(unitFolder), shell::DecipherPassword(databasePassword))) return false;
   auto isAdded = [&](std::int64_t n) {
-    return t.GoTo(n) && !t.IsDeleted() && SameNumber(t.Number(YearField), added.year) &&
-           SameNumber(t.Number(MonthField), added.month) && t.Int(NumberField) == added.number;
+    return t.GoTo(n) && !t.IsDeleted() && text::SameNumber(t.Number(YearField), added.year) &&
+           text::SameNumber(t.Number(MonthField), added.month) && t.Int(NumberField) == added.number;
   };
   bool ok = true;
   for (std::int64_t n : added.addedRecords) ok = isAdded(n) && t.MarkDeleted() && ok;

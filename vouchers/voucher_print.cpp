@@ -58,14 +58,13 @@ QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view year
   }
   const double year = text::TextToNumber(yearText), month = text::TextToNumber(monthText);
   result.outcome = CopyPrintLines(tables, QueryPrintTablePath(), [&](const store::RecordView& r) {
-    return SameNumber(r.Number("年"), year) && SameNumber(r.Number("月"), month);
+    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
   });
   if (!result.outcome) return result;
   store::Table t;
   t.Open(QueryPrintTablePath(), tables.password);
   std::set<std::string> met;
-  t.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  t.ScanLive([&](const store::RecordView& r) {
     std::string n = r.Text("号");
     if (met.insert(n).second) result.numbers.push_back(std::move(n));
     return true;
@@ -87,7 +86,7 @@ PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vect
   query.Open(QueryPrintTablePath(), tables.password);
   const bool copied = query.CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
     const double n = r.Number("号");
-    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return SameNumber(n, w); });
+    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
   });
   if (!copied) {
     result.outcome = Outcome::Success();  // no query made yet: nothing to print
@@ -114,7 +113,7 @@ PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yea
   }
   result.outcome = CopyPrintLines(tables, PrintTablePath(), [&](const store::RecordView& r) {
     const double m = r.Number("月");
-    return SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
+    return text::SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
            to - m >= -text::AmountTolerance;
   });
   result.printable = result.outcome.ok;
@@ -124,7 +123,8 @@ PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yea
 PrepareResult PrepareCurrentVoucher(const PrintTables& tables, double year, double month, double number) {
   PrepareResult result;
   const store::RecordTest test = [&](const store::RecordView& r) {
-    return SameNumber(r.Number("年"), year) && SameNumber(r.Number("月"), month) && SameNumber(r.Number("号"), number);
+    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month) &&
+           text::SameNumber(r.Number("号"), number);
   };
   store::Table pz;
   pz.Open(tables.voucherTablePath, tables.password);
@@ -171,8 +171,7 @@ std::shared_ptr<report::Report> BuildVoucherReport(const VoucherReportRequest& r
                        ini::ReadIniString(request.iniPath, request.section, "固定", "否") == "是";
     store::Table t;
     t.Open(request.tablePath, request.password);
-    t.Scan([&](const store::RecordView& rec) {
-      if (rec.IsDeleted() || rec.IsDamaged()) return true;
+    t.ScanLive([&](const store::RecordView& rec) {
       rs->Append();
       const bool head = rec.Text(15) == HeadLine;
       for (int i = 0; i < 14; ++i) {

@@ -2,7 +2,6 @@
 #include "vouchers/voucher_rules.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/fs/contained_path.h"
 #include "platform/text/number_rules.h"
@@ -93,8 +92,6 @@ bool IsSystemMade(const std::vector<VoucherLine>& lines) {
 bool MayChangeVoucher(std::string_view storedMaker, std::string_view operatorName) {
   return storedMaker == operatorName;
 }
-
-bool SameNumber(double a, double b) { return std::fabs(a - b) <= text::AmountTolerance; }
 
 std::optional<std::string> AccountTablePath(std::string_view folder, std::string_view account,
                                             std::string_view suffix) {

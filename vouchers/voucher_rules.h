@@ -64,9 +64,6 @@ bool IsSystemMade(const std::vector<VoucherLine>& lines);
 // Only the preparer stored on the voucher may modify or delete it.
 bool MayChangeVoucher(std::string_view storedMaker, std::string_view operatorName);
 
-// Two year or month numbers are the same when they differ by at most 1e-7.
-bool SameNumber(double a, double b);
-
 // The path of a per-account table ("<account>fzpz.edb" ...) in `folder`;
 // nullopt when the account name would leave the folder or is no plain file
 // name.

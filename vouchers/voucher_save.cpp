@@ -37,8 +37,8 @@ bool Faulted(std::string_view step) { return Fault() && Fault()(step); }
 // Flags the unflagged records passing `test`.
 bool FlagWhere(store::Table& t, const store::RecordTest& test) {
   std::vector<std::int64_t> found;
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged() && test(r)) found.push_back(r.RecordNumber());
+  t.ScanLive([&](const store::RecordView& r) {
+    if (test(r)) found.push_back(r.RecordNumber());
     return true;
   });
   for (std::int64_t n : found)
@@ -83,7 +83,8 @@ Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorNa
 }
 
 bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
-  return s.year && s.month && SameNumber(Num(h.year), s.year->year) && SameNumber(Num(h.month), s.month->month);
+  return s.year && s.month && text::SameNumber(Num(h.year), s.year->year) &&
+         text::SameNumber(Num(h.month), s.month->month);
 }
 
 WriteResult Refuse(std::string_view text, int icon = shell::NoIcon) {
@@ -145,8 +146,8 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     // stamped with the line's final keys below.
     std::int64_t found = t.FindFirst([&](const store::RecordView& r) {
       const int n = static_cast<int>(r.Int(NumberField));
-      return r.Int(SideRowField) == gridRow && SameNumber(r.Number(YearField), l.year) &&
-             SameNumber(r.Number(MonthField), l.month) &&
+      return r.Int(SideRowField) == gridRow && text::SameNumber(r.Number(YearField), l.year) &&
+             text::SameNumber(r.Number(MonthField), l.month) &&
              std::find(acceptedNumbers.begin(), acceptedNumbers.end(), n) != acceptedNumbers.end();
     });
     if (found == 0) found = t.FindFirst([&](const store::RecordView& r) { return r.Int(SideRowField) == gridRow; });
@@ -204,7 +205,7 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
     touched.push_back(path);
     const bool flagged = FlagWhere(t, [&](const store::RecordView& r) {
       const int n = static_cast<int>(r.Int(NumberField));
-      return SameNumber(r.Number(YearField), year) && SameNumber(r.Number(MonthField), month) &&
+      return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
              std::find(removedNumbers.begin(), removedNumbers.end(), n) != removedNumbers.end();
     });
     if (!flagged) return false;
@@ -233,15 +234,15 @@ bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, co
   const double year = s.year->year, month = s.month->month;
   if (oldNumber) {
     const auto isOld = [&](const store::RecordView& r) {
-      return SameNumber(r.Number(YearField), year) && SameNumber(r.Number(MonthField), month) &&
+      return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
              r.Int(NumberField) == *oldNumber;
     };
     bool indexed = true;
     const auto found = s.year->records.find({static_cast<int>(std::llround(month)), *oldNumber});
     std::vector<std::int64_t> records = found == s.year->records.end() ? std::vector<std::int64_t>{} : found->second;
     for (std::int64_t n : records) {
-      if (!t.GoTo(n) || t.IsDeleted() || !SameNumber(t.Number(YearField), year) ||
-          !SameNumber(t.Number(MonthField), month) || t.Int(NumberField) != *oldNumber) {
+      if (!t.GoTo(n) || t.IsDeleted() || !text::SameNumber(t.Number(YearField), year) ||
+          !text::SameNumber(t.Number(MonthField), month) || t.Int(NumberField) != *oldNumber) {
         indexed = false;
         break;
       }
@@ -272,7 +273,7 @@ bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std:
   if (!change.Enlist(t)) return false;
   const double year = s.year->year, month = s.month->month;
   if (oldNumber && !FlagWhere(t, [&](const store::RecordView& r) {
-        return SameNumber(r.Number(YearField), year) && SameNumber(r.Number(MonthField), month) &&
+        return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
                r.Int(NumberField) == *oldNumber;
       }))
     return false;
@@ -439,8 +440,9 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     touched.push_back(path);
     ok = FlagWhere(t,
                    [&](const store::RecordView& r) {
-                     return SameNumber(r.Number(YearField), s.year->year) &&
-                            SameNumber(r.Number(MonthField), s.month->month) && r.Int(NumberField) == loaded.number;
+                     return text::SameNumber(r.Number(YearField), s.year->year) &&
+                            text::SameNumber(r.Number(MonthField), s.month->month) &&
+                            r.Int(NumberField) == loaded.number;
                    }) &&
          Commit(t, "side:" + account) && t.Close();
     if (!ok) break;

@@ -381,7 +381,7 @@ void VoucherWindow::SelectMonth(int month) {
 
 void VoucherWindow::LoadMonthVoucherList() {
   Controls& c = *m_controls;
-  if (!SameNumber(text::TextToNumber(HeaderBox(1)), m_year.year)) {
+  if (!text::SameNumber(text::TextToNumber(HeaderBox(1)), m_year.year)) {
     LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year);  // ReloadYearCopy
   }
   ClearVoucherLines(*c.grid);
@@ -740,9 +740,8 @@ void VoucherWindow::FillDetailAccountList() {
     store::Table t;
     t.Open(m_books.unitFolder + "\\" + tableName, m_books.password);
     std::vector<AccountChoice> details;
-    t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == account)
-        details.push_back({r.Text("明细科目"), r.Text("方向")});
+    t.ScanLive([&](const store::RecordView& r) {
+      if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
       return true;
     });
     if (details.empty()) continue;
@@ -835,7 +834,7 @@ void VoucherWindow::StartApportionment(int row) {
       const double y = m_year.year;
       const int m = m_selectedMonth, n = m_loaded.number;
       side.CopyTo(request.scratchTablePath, {}, [=](const store::RecordView& r) {
-        return SameNumber(r.Number(1), y) && r.Int(2) == m && r.Int(4) == n;
+        return text::SameNumber(r.Number(1), y) && r.Int(2) == m && r.Int(4) == n;
       });
     } else {
       store::Table model;

@@ -12,7 +12,7 @@
 // records keep their numbers, stay in RecordCount() and are visited by
 // navigation (IsDeleted() tells them) until Purge removes them. Condition
 // routines (FindFirst, Count, Sum, Max, ReplaceWhere, DeleteWhere, CopyTo,
-// SortTo, AppendFrom, FindByIndex) pass over flagged records; UndeleteWhere
+// SortTo, AppendFrom, FindByIndex) and ScanLive pass over flagged records; UndeleteWhere
 // looks at flagged records only.
 //
 // Writes: a written field, an added record or a deletion flag is visible at
@@ -207,6 +207,11 @@ class Table {
   // the visit returns false to stop. False when the table is not open or a
   // read failed.
   bool Scan(const std::function<bool(const RecordView&)>& visit) const;
+  // The same over the live records only: flagged and damaged records are
+  // passed over, as the condition routines pass them. The scan for readers
+  // of the books; Scan is for the tools that must see every record (checks,
+  // repairs, undeleting).
+  bool ScanLive(const std::function<bool(const RecordView&)>& visit) const;
 
   // ---- New files from this table ------------------------------------------
   // Writes the matching records into a new table file at `targetPath`,

@@ -161,20 +161,30 @@ class MemoWatch {
   bool m_failed = false;
 };
 
-}  // namespace
-
-bool Table::Scan(const std::function<bool(const RecordView&)>& visit) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开");
-  TableState* state = m_impl->state.get();
+// Scan and ScanLive: every record, or only those neither flagged nor damaged.
+bool ScanRecords(const Table::Impl& impl, bool liveOnly, const std::function<bool(const RecordView&)>& visit) {
+  if (!impl.state) return impl.Fail("表未打开");
+  TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   MemoWatch watch(state);
   const bool ok = state->ScanLazy(1, state->Count(), {false, -1},
                                   [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+                                    if (liveOnly && (!image || Deleted(image, lazy))) return true;
                                     const bool more =
                                         visit(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
                                     return !watch.Failed(number) && more;
                                   });
-  return (ok && !watch.HasFailed()) || m_impl->FailFromState();
+  return (ok && !watch.HasFailed()) || impl.FailFromState();
+}
+
+}  // namespace
+
+bool Table::Scan(const std::function<bool(const RecordView&)>& visit) const {
+  return ScanRecords(*m_impl, false, visit);
+}
+
+bool Table::ScanLive(const std::function<bool(const RecordView&)>& visit) const {
+  return ScanRecords(*m_impl, true, visit);
 }
 
 namespace {

@@ -245,6 +245,7 @@ double RoundTo(double value, int decimals) {
 
 bool AmountsEqual(double a, double b) { return std::fabs(a - b) <= AmountTolerance; }
 bool IsZeroAmount(double a) { return std::fabs(a) <= AmountTolerance; }
+bool SameNumber(double a, double b) { return std::fabs(a - b) <= AmountTolerance; }
 
 std::string FormatFixed(double value, int decimals) {
   if (decimals < 0) decimals = 0;

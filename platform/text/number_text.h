@@ -33,6 +33,12 @@ constexpr double AmountTolerance = 1e-7;
 bool AmountsEqual(double a, double b);
 bool IsZeroAmount(double a);
 
+// Numbers that are no money, read from a field, cell or box (a year, a month,
+// a voucher or summary number, a 行次), compare as the system compares them:
+// equal when they differ by at most 1e-7 (AmountTolerance; a ≤ b likewise
+// means a − b ≤ 1e-7). Money compares with `MoneyEqual` (number_rules.h).
+bool SameNumber(double a, double b);
+
 // Fixed decimals with thousands separators: 1234567.8, 2 -> "1,234,567.80".
 std::string FormatThousands(double value, int decimals);
 // Fixed decimals without separators: 3.5, 2 -> "3.50".

@@ -84,6 +84,50 @@ TEST_F(TableDamage, BadFilesFailToOpenWithAClearError) {
   EXPECT_NE(OpenError().find("表文件不存在"), std::string::npos);
 }
 
+TEST_F(TableDamage, TheLiveScanPassesOverFlaggedAndDamagedRecords) {
+  // Record 2 damaged on disk, record 3 flagged; in the clear and enciphered
+  // (whose scan reads the flag bytes ahead of the records).
+  for (const std::string password : {"", "口令"}) {
+    SCOPED_TRACE("password \"" + password + "\"");
+    ASSERT_TRUE(CreateTable(PathOf("s.edb"), SimpleFields(), password));
+    {
+      Table t;
+      ASSERT_TRUE(t.Open(PathOf("s.edb"), password));
+      for (int i = 1; i <= 4; ++i) ASSERT_TRUE(t.AddRecord({i, "名" + std::to_string(i), 0.1 * i, Value(), "备注"}));
+      ASSERT_TRUE(t.GoTo(3));
+      ASSERT_TRUE(t.MarkDeleted());
+      ASSERT_TRUE(t.Close());
+    }
+    std::string bytes = ReadRaw("s.edb");
+    // An enciphered record carries more bytes than its fields: take the
+    // stride from the file.
+    const std::size_t first = Le32(bytes, 16), stride = (bytes.size() - first) / 4;
+    bytes[first + stride + 7] ^= 0x20;
+    WriteRaw("s.edb", bytes);
+
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("s.edb"), password));
+    std::vector<std::int64_t> live, all;
+    std::vector<std::string> names;
+    EXPECT_TRUE(t.ScanLive([&](const RecordView& r) {
+      live.push_back(r.RecordNumber());
+      names.push_back(r.Text("名称"));
+      return true;
+    }));
+    EXPECT_EQ(live, (std::vector<std::int64_t>{1, 4}));
+    EXPECT_EQ(names, (std::vector<std::string>{"名1", "名4"}));
+    EXPECT_TRUE(t.Scan([&](const RecordView& r) { return all.push_back(r.RecordNumber()), true; }));
+    EXPECT_EQ(all, (std::vector<std::int64_t>{1, 2, 3, 4}));
+
+    // A visit that stops ends the scan; a closed table is an error.
+    live.clear();
+    EXPECT_TRUE(t.ScanLive([&](const RecordView& r) { return live.push_back(r.RecordNumber()), false; }));
+    EXPECT_EQ(live, (std::vector<std::int64_t>{1}));
+    t.Close();
+    EXPECT_FALSE(t.ScanLive([](const RecordView&) { return true; }));
+  }
+}
+
 TEST_F(TableDamage, MemoFileMustBeTheTablesOwn) {
   std::filesystem::remove(NativeOf("d.edt"));
   EXPECT_NE(OpenError().find("备注文件(.edt)不存在"), std::string::npos);

@@ -130,6 +130,17 @@ TEST(Amounts, EqualWithinTolerance) {
   EXPECT_FALSE(IsZeroAmount(0.01));
 }
 
+TEST(Numbers, PeriodNumbersCompareWithinTheSystemsTolerance) {
+  struct Case {
+    double stored, wanted;
+    bool same;
+  } cases[] = {
+      {2024, 2024, true},         {2024, 2023, false},      {12, 12 + 0.5e-7, true}, {12, 12 + 2e-7, false},
+      {0.1 + 0.2 + 2.7, 3, true}, {2024.5, 2024, false},    {0, -0.0, true},         {1, 0, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameNumber(c.stored, c.wanted), c.same) << c.stored << " vs " << c.wanted;
+}
+
 TEST(FormatNumbers, FixedAndThousands) {
   EXPECT_EQ(FormatThousands(1234567.8, 2), "1,234,567.80");
   EXPECT_EQ(FormatThousands(-1234.5, 0), "-1,235");
