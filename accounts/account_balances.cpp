@@ -63,9 +63,8 @@ AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double 
 SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
   auto generals = std::make_shared<std::unordered_map<std::string, std::string>>();
   auto details = std::make_shared<std::unordered_map<std::string, std::string>>();
-  const std::string folder(unitFolder);
   {
-    store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(GeneralAccountTableName),
+    store::Table table = shell::OpenDatabaseWithPassword(fs::JoinPath(unitFolder, GeneralAccountTableName),
                                                          databasePassword);
     table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
@@ -74,7 +73,7 @@ SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEnt
     });
   }
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(name), databasePassword);
+    store::Table table = shell::OpenDatabaseWithPassword(fs::JoinPath(unitFolder, name), databasePassword);
     table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
       const std::string side = NormalizedSide(r.Text("方向"));

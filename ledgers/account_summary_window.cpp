@@ -16,6 +16,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/launchers.h"
 #include "shell/number_box.h"
 #include "shell/print_settings_margin_window.h"
@@ -134,7 +135,7 @@ forms::ListBox& AccountSummaryWindow::SummaryList() { return *m_controls->list; 
 forms::Label& AccountSummaryWindow::CountLabel() { return *m_controls->count; }
 report::ReportViewer& AccountSummaryWindow::Viewer() { return *m_controls->viewer; }
 std::string AccountSummaryWindow::ZzkPath() const {
-  return m_context.unitFolder + "\\" + std::string(SummaryTableName);
+  return fs::JoinPath(m_context.unitFolder, SummaryTableName);
 }
 
 void AccountSummaryWindow::Layout(int width, int height) {
@@ -194,7 +195,7 @@ void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
   input.boxes = Boxes();
   input.organization = m_context.organizationName;
   input.rows = rows;
-  const std::string ini = m_context.unitFolder + "\\vedi.ini";
+  const std::string ini = fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName);
   auto fresh = std::make_shared<report::Report>();
   const auto loaded =
       PrepareSummaryReport(*fresh, input, MarginItems(ini::ReadIniString(ini, "科目汇总表", "边距文本", ""), SummaryMarginDefault));
@@ -292,7 +293,7 @@ void AccountSummaryWindow::PrintClicked() {
 }
 
 void AccountSummaryWindow::PrintSetupClicked() {
-  shell::OpenMarginSetupWindow(m_context.unitFolder + "\\vedi.ini", "科目汇总表", SummaryMarginDefault);
+  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName), "科目汇总表", SummaryMarginDefault);
   ShowRows(m_shown);
 }
 

@@ -10,12 +10,14 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
 #include "shell/table_access.h"
@@ -135,7 +137,7 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   {
     std::set<std::string> seen;
     store::Table table = shell::OpenDatabaseWithPassword(
-        m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
+        fs::JoinPath(m_context.unitFolder, accounts::DetailAccountTableName), m_context.databasePassword);
     table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
       std::string name = r.Text("总账科目");
@@ -369,19 +371,19 @@ void PrintTable(const forms::TableControl& table, const std::string& title, cons
 
 void AuxiliaryReportsWindow::PrintTrialBalance() {
   PrintTable(*m_controls->trial, m_controls->trialTitle->Text(), m_context.organizationName,
-             m_context.unitFolder + "\\vedi.ini", "平衡表", 2, true);
+             fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName), "平衡表", 2, true);
 }
 
 // 打印设置 of the current-account page: the page settings of section 往来汇总,
 // which 打印 reads.
 void AuxiliaryReportsWindow::CurrentAccountPrintSetup() {
   std::vector<std::string> widths;
-  shell::OpenPrintSetupWindow(m_context.unitFolder + "\\vedi.ini", "往来汇总", " ", {}, widths, nullptr, 1);
+  shell::OpenPrintSetupWindow(fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName), "往来汇总", " ", {}, widths, nullptr, 1);
 }
 
 void AuxiliaryReportsWindow::PrintCurrentAccounts() {
   PrintTable(*m_controls->current, m_controls->currentTitle->Text(), m_context.organizationName,
-             m_context.unitFolder + "\\vedi.ini", "往来汇总", 1, false);
+             fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName), "往来汇总", 1, false);
 }
 
 void OpenAuxiliaryReportsWindow(win::Hwnd owner, const LedgerContext& context) {

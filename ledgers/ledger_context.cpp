@@ -3,14 +3,14 @@
 
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
-#include "vouchers/voucher_table.h"
+#include "shell/book_tables.h"
 
 namespace yj::ledgers {
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login) {
   LedgerContext context;
   context.unitFolder = login.unitFolder;
-  context.voucherPath = login.unitFolder + "\\" + std::string(vouchers::VoucherTableName);
+  context.voucherPath = shell::VoucherTablePath(login.unitFolder);
   context.organizationName = login.organizationName;
   context.operatorName = login.operatorName;
   context.databasePassword = login.passwords.DatabasePassword();

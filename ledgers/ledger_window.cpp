@@ -9,6 +9,7 @@
 #include "ledgers/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/fs/fs.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_viewer.h"
@@ -17,6 +18,7 @@
 #include "platform/win/window.h"
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
+#include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/table_access.h"
 #include "ledgers/window_skin.h"
@@ -224,7 +226,7 @@ void LedgerWindow::GeneralAccountChosen() {
     details.Clear();
     if (const auto* account = SelectedAccount()) {
       store::Table table = shell::OpenDatabaseWithPassword(
-          m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
+          fs::JoinPath(m_context.unitFolder, accounts::DetailAccountTableName), m_context.databasePassword);
       table.Scan([&](const store::RecordView& r) {
         if (!r.IsDeleted() && !r.IsDamaged() && r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
         return true;
@@ -291,7 +293,7 @@ bool LedgerWindow::RunQuery(bool detail) {
 // general ledger with its template's page.
 void LedgerWindow::ApplyPageSetup() {
   if (!m_report || m_kind != LedgerKind::ThreeColumn) return;
-  const std::string text = ini::ReadIniString(m_context.unitFolder + "\\vedi.ini", "总账格式", "边距文本", "");
+  const std::string text = ini::ReadIniString(fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName), "总账格式", "边距文本", "");
   ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
 }
 

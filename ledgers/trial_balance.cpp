@@ -82,7 +82,7 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
     return false;
   });
   if (kind == TrialBalanceKind::YearToDate)
-    scan(std::string(unitFolder) + "\\" + std::string(accounts::GeneralBalanceTableName), year - 1,
+    scan(fs::JoinPath(unitFolder, accounts::GeneralBalanceTableName), year - 1,
          [](double m) { return Same(m, 12); });
   result.debitSide = debitSide.Lines(true, result.debitTotal);
   result.creditSide = creditSide.Lines(false, result.creditTotal);
