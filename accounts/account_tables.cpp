@@ -80,9 +80,6 @@ std::vector<FieldSpec> ApportionedLineFields(const std::vector<std::string>& col
   return fields;
 }
 
-std::string ApportionedTableName(std::string_view account) { return std::string(account) + "fzpz.edb"; }
-std::string ApportionedTemplateName(std::string_view account) { return std::string(account) + "fzpzmb.edb"; }
-
 double BalanceOnSide(std::string_view direction, double debit, double credit) {
   if (direction == DebitSide) return debit - credit;
   if (direction == CreditSide) return credit - debit;

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
@@ -25,6 +26,7 @@
 #include "shell/operator_groups.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
+#include "vouchers/apportionment.h"
 
 namespace yj::app {
 
@@ -165,11 +167,11 @@ void RegisterLedgerWindowRenderables() {
   win::RegisterRenderable("cost-allocation", "多栏账簿费用分摊窗口", [] {
     auto r = std::make_shared<Rendered<ledgers::CostAllocationWindow>>();
     const std::string account = "管理费用";
-    const std::string scratch = fs::InProgramFolder("ftk\\" + account + "lspz.edb");
+    const std::string scratch = vouchers::ApportionmentScratchPath(account);
     fs::CreateFolder(fs::InProgramFolder("ftk"));
     {
       store::Table structure = shell::OpenDatabaseWithPassword(
-          r->context.unitFolder + "\\" + accounts::ApportionedTemplateName(account), r->context.databasePassword);
+          accounts::AccountTablePath(r->context.unitFolder, account, accounts::ApportionedTemplateSuffix).value(), r->context.databasePassword);
       store::CreateTableLike(scratch, structure);
     }
     ledgers::ApportionmentLine line{account, 1000, 0, 2024, 1, 15, 9, 1, "支付办公费", "真"};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/period_boxes.h"
@@ -16,6 +17,7 @@
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/print_settings_margin_window.h"
 #include "shell/table_access.h"
@@ -80,7 +82,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     // Each multi-column account once, in dlkm.edb's order, with its side.
     std::unordered_set<std::string> seen;
     store::Table table = shell::OpenDatabaseWithPassword(
-        m_context.unitFolder + "\\" + std::string(accounts::ColumnAccountTableName), m_context.databasePassword);
+        fs::JoinPath(m_context.unitFolder, accounts::ColumnAccountTableName), m_context.databasePassword);
     table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
       std::string name = r.Text("总账科目");
@@ -142,11 +144,13 @@ void MultiColumnLedgerWindow::QueryClicked() {
     return;
   }
   const std::string account = c.accounts->Item(row);
-  if (!IsFileSafeAccountName(account)) {
+  const std::optional<std::string> templatePath =
+      accounts::AccountTablePath(m_context.unitFolder, account, accounts::ApportionedTemplateSuffix);
+  if (!templatePath) {
     Say("科目名称不能用作文件名，不能打开本科目：" + account);
     return;
   }
-  if (!fs::FileExists(m_context.unitFolder + "\\" + accounts::ApportionedTemplateName(account))) {
+  if (!fs::FileExists(*templatePath)) {
     Say("未创建本科目多栏结构，请从科目设置中创建");
     return;
   }
@@ -185,13 +189,13 @@ void MultiColumnLedgerWindow::QueryClicked() {
 
 void MultiColumnLedgerWindow::PrintClicked() {
   if (!m_report) return;
-  const std::string text = ini::ReadIniString(m_context.unitFolder + "\\vedi.ini", "多栏格式", "边距文本", "");
+  const std::string text = ini::ReadIniString(fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName), "多栏格式", "边距文本", "");
   ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? MultiMarginDefault : text, ","), !text.empty());
   report::PrintPreview(*m_report);
 }
 
 void MultiColumnLedgerWindow::PrintSetupClicked() {
-  shell::OpenMarginSetupWindow(m_context.unitFolder + "\\vedi.ini", "多栏格式", MultiMarginDefault);
+  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.unitFolder, shell::UnitSettingsFileName), "多栏格式", MultiMarginDefault);
 }
 
 void OpenMultiColumnLedgerWindow(win::Hwnd owner, const LedgerContext& context) {

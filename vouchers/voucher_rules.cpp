@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fs/contained_path.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
@@ -95,11 +94,5 @@ bool MayChangeVoucher(std::string_view storedMaker, std::string_view operatorNam
 }
 
 bool SameNumber(double a, double b) { return std::fabs(a - b) <= text::AmountTolerance; }
-
-std::optional<std::string> AccountTablePath(std::string_view folder, std::string_view account,
-                                            std::string_view suffix) {
-  if (!fs::IsPlainFileName(account)) return std::nullopt;
-  return fs::PathInFolder(folder, std::string(account) + std::string(suffix));
-}
 
 }  // namespace yj::vouchers

@@ -67,10 +67,4 @@ bool MayChangeVoucher(std::string_view storedMaker, std::string_view operatorNam
 // Two year or month numbers are the same when they differ by at most 1e-7.
 bool SameNumber(double a, double b);
 
-// The path of a per-account table ("<account>fzpz.edb" ...) in `folder`;
-// nullopt when the account name would leave the folder or is no plain file
-// name.
-std::optional<std::string> AccountTablePath(std::string_view folder, std::string_view account,
-                                            std::string_view suffix);
-
 }  // namespace yj::vouchers
