@@ -76,7 +76,7 @@ struct Rendered {
 
 // The sample vouchers' year and month (first-run setup moves them to today's).
 void SamplePeriod(const ledgers::LedgerContext& context, std::string& year, std::string& month) {
-  store::Table pz = shell::OpenDatabaseWithPassword(context.voucherPath, context.databasePassword);
+  store::Table pz = shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
   year = ledgers::TodayYearText();
   month = ledgers::TodayMonthText();
   if (pz.GoFirst()) {
@@ -95,7 +95,7 @@ void RegisterLedgerWindowRenderables() {
     ledgers::SummaryBoxes boxes = w.Boxes();
     SamplePeriod(r->context, boxes.year, boxes.month);
     boxes.first = "1";
-    boxes.last = std::to_string(ledgers::HighestVoucherNumber(r->context.voucherPath, r->context.databasePassword,
+    boxes.last = std::to_string(ledgers::HighestVoucherNumber(r->context.books.VoucherTablePath(), r->context.books.databasePassword,
                                                               std::stod(boxes.year), std::stod(boxes.month)));
     boxes.number = "2";
     w.SetBoxes(boxes);
@@ -171,7 +171,7 @@ void RegisterLedgerWindowRenderables() {
     fs::CreateFolder(fs::InProgramFolder("ftk"));
     {
       store::Table structure = shell::OpenDatabaseWithPassword(
-          accounts::AccountTablePath(r->context.unitFolder, account, accounts::ApportionedTemplateSuffix).value(), r->context.databasePassword);
+          accounts::AccountTablePath(r->context.books.folder, account, accounts::ApportionedTemplateSuffix).value(), r->context.books.databasePassword);
       store::CreateTableLike(scratch, structure);
     }
     ledgers::ApportionmentLine line{account, 1000, 0, 2024, 1, 15, 9, 1, "支付办公费", "真"};
