@@ -63,9 +63,8 @@ AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double 
 SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
   auto generals = std::make_shared<std::unordered_map<std::string, std::string>>();
   auto details = std::make_shared<std::unordered_map<std::string, std::string>>();
-  const std::string folder(unitFolder);
   {
-    store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(GeneralAccountTableName),
+    store::Table table = shell::OpenDatabaseWithPassword(fs::JoinPath(unitFolder, GeneralAccountTableName),
                                                          databasePassword);
     table.ScanLive([&](const store::RecordView& r) {
       generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));
@@ -73,7 +72,7 @@ SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEnt
     });
   }
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table table = shell::OpenDatabaseWithPassword(folder + "\\" + std::string(name), databasePassword);
+    store::Table table = shell::OpenDatabaseWithPassword(fs::JoinPath(unitFolder, name), databasePassword);
     table.ScanLive([&](const store::RecordView& r) {
       const std::string side = NormalizedSide(r.Text("方向"));
       if (!side.empty()) details->try_emplace(PairKey(r.Text("总账科目"), r.Text("明细科目")), side);

@@ -82,9 +82,6 @@ std::vector<FieldSpec> ApportionedLineFields(const std::vector<std::string>& col
   return fields;
 }
 
-std::string ApportionedTableName(std::string_view account) { return std::string(account) + "fzpz.edb"; }
-std::string ApportionedTemplateName(std::string_view account) { return std::string(account) + "fzpzmb.edb"; }
-
 bool IsDebitSide(std::string_view side) { return text::Trim(side) == DebitSide; }
 
 double BalanceOnSide(std::string_view side, double debit, double credit) {

@@ -16,15 +16,16 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "shell/book_tables.h"
 
 namespace yj::accounts {
 
-inline constexpr std::string_view GeneralAccountTableName = "zzkm.edb";
-inline constexpr std::string_view DetailAccountTableName = "slkm.edb";
-inline constexpr std::string_view ColumnAccountTableName = "dlkm.edb";
-inline constexpr std::string_view GeneralBalanceTableName = "bb.edb";
-inline constexpr std::string_view DetailBalanceTableName = "mxbb.edb";
-inline constexpr std::string_view PartnerTableName = "dwxx.edb";
+using shell::ColumnAccountTableName;
+using shell::DetailAccountTableName;
+using shell::DetailBalanceTableName;
+using shell::GeneralAccountTableName;
+using shell::GeneralBalanceTableName;
+using shell::PartnerTableName;
 
 inline constexpr std::string_view DebitSide = "真";
 inline constexpr std::string_view CreditSide = "假";
@@ -68,9 +69,7 @@ std::vector<store::FieldSpec> ApportionedLineFields(const std::vector<std::strin
 // holds (the multi-column ledger's limit).
 inline constexpr int ApportionedFixedFieldCount = 10;
 inline constexpr int MaxStructureColumns = 12;
-// "<account>fzpz.edb" and "<account>fzpzmb.edb".
-std::string ApportionedTableName(std::string_view account);
-std::string ApportionedTemplateName(std::string_view account);
+// Their file names come from accounts::AccountTablePath (account_table_path.h).
 
 // The one side rule of the books. A stored 方向 is read without the blanks
 // around it (" 真" and "真  " are "真"). "真" is the debit side; every other

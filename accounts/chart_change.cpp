@@ -5,8 +5,8 @@
 #include <cassert>
 
 #include "platform/fs/fs.h"
+#include "shell/book_tables.h"
 #include "shell/table_access.h"
-#include "vouchers/voucher_table.h"
 
 namespace yj::accounts {
 
@@ -152,7 +152,7 @@ bool ChartChange::Rename(std::string_view name, const TextRename& rename) {
 
 bool ChartChange::RenameVouchers(const TextRename& rename) {
   if (!m_vouchers.Rename(rename)) return Failed(m_vouchers.Error());
-  return Step(vouchers::VoucherTableName);
+  return Step(shell::VoucherTableName);
 }
 
 bool ChartChange::Step(std::string_view step) {

@@ -1,6 +1,7 @@
 // Reading the chart of accounts. See chart_data.h.
 #include "accounts/chart_data.h"
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
@@ -103,8 +104,9 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
 
 std::vector<std::string> ReadStructureColumns(const shell::AccountingContext& context, std::string_view account) {
   std::vector<std::string> columns;
-  const std::string path = context.UnitPath(ApportionedTemplateName(account));
-  if (!fs::FileExists(path)) return columns;
+  const std::string path =
+      AccountTablePath(context.currentUnitFolder, account, ApportionedTemplateSuffix).value_or(std::string());
+  if (path.empty() || !fs::FileExists(path)) return columns;
   store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
   if (!table.IsOpen()) return columns;
   for (int i = ApportionedFixedFieldCount + 1; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));

@@ -5,14 +5,15 @@
 #include <set>
 
 #include "accounts/account_names.h"
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
 #include "accounts/detail_accounts.h"
 #include "accounts/wage_set_links.h"
-#include "ledgers/ledger_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
@@ -34,8 +35,9 @@ std::string Joined(const std::vector<std::string>& names, std::string_view separ
 std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContext& context, std::string_view account,
                                                    const std::vector<std::string>& kept) {
   std::vector<std::string> found;
-  const std::string path = context.UnitPath(ApportionedTableName(account));
-  if (!fs::FileExists(path)) return found;
+  const std::string path =
+      AccountTablePath(context.currentUnitFolder, account, ApportionedTableSuffix).value_or(std::string());
+  if (path.empty() || !fs::FileExists(path)) return found;
   store::Table lines = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
   if (!lines.IsOpen()) return found;
   std::vector<std::pair<int, std::string>> dropped;
@@ -62,7 +64,7 @@ std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContex
 // The names of the account's allocation schemes in fpfa.edb, each once.
 std::vector<std::string> SchemeNames(const shell::AccountingContext& context, std::string_view account) {
   std::vector<std::string> names;
-  const std::string path = context.UnitPath(ledgers::AllocationSchemeTableName);
+  const std::string path = context.UnitPath(shell::AllocationSchemeTableName);
   if (!fs::FileExists(path)) return names;
   store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
   const int a = table.FieldPosition("总账科目");
@@ -90,6 +92,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
                                  const std::vector<std::string>& listed, std::string_view direction,
                                  const AskQuestion& ask, const FaultHook& faults) {
   if (account.empty()) return Outcome::Failure("请选择总账科目名称");
+  if (!AccountTableName(account, ApportionedTableSuffix)) return Outcome::Failure(UnsafeAccountTableMessage(account));
   if (HasThreeColumnDetails(context, account)) return Outcome::Failure("存在三栏时不能添加多栏");
   std::vector<std::string> columns;
   for (const std::string& column : listed) {
@@ -120,12 +123,17 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
 
   const std::string acc(account);
   const std::string failed = acc + "创建失败";
-  const std::string templatePath = context.UnitPath(ApportionedTemplateName(acc));
-  const std::string linesPath = context.UnitPath(ApportionedTableName(acc));
-  const std::string newTemplate = context.UnitPath(acc + "fzpzmb#.edb");
-  const std::string newLines = context.UnitPath(acc + "fzpz#.edb");
-  const std::string oldTemplate = context.UnitPath(acc + "fzpzmb#old.edb");
-  const std::string oldLines = context.UnitPath(acc + "fzpz#old.edb");
+  // The name was checked above, so every one of these is a path in the
+  // unit folder.
+  const auto named = [&](std::string_view suffix) {
+    return AccountTablePath(context.currentUnitFolder, acc, suffix).value_or(std::string());
+  };
+  const std::string templatePath = named(ApportionedTemplateSuffix);
+  const std::string linesPath = named(ApportionedTableSuffix);
+  const std::string newTemplate = named("fzpzmb#.edb");
+  const std::string newLines = named("fzpz#.edb");
+  const std::string oldTemplate = named("fzpzmb#old.edb");
+  const std::string oldLines = named("fzpz#old.edb");
   const bool hadTemplate = fs::FileExists(templatePath);
   const bool hadLines = fs::FileExists(linesPath);
   const std::string password = shell::DecipherPassword(context.DatabasePassword());
@@ -183,9 +191,9 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   }
   // The allocation schemes of the account hold ratios per column: dropped
   // when the set of columns changed.
-  const std::string schemes = context.UnitPath(ledgers::AllocationSchemeTableName);
+  const std::string schemes = context.UnitPath(shell::AllocationSchemeTableName);
   if (!sameColumns && fs::FileExists(schemes)) {
-    if (!change.Join(ledgers::AllocationSchemeTableName)) return fail();
+    if (!change.Join(shell::AllocationSchemeTableName)) return fail();
     store::Table table = shell::OpenDatabaseWithPassword(schemes, context.DatabasePassword());
     if (!table.IsOpen()) {
       change.Failed(table.LastError());
@@ -196,9 +204,9 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
       change.Failed(store::LastStoreError());
       return fail();
     }
-    change.PurgeAfterFinish(ledgers::AllocationSchemeTableName);
+    change.PurgeAfterFinish(shell::AllocationSchemeTableName);
   }
-  if (!change.Step(ledgers::AllocationSchemeTableName)) return fail();
+  if (!change.Step(shell::AllocationSchemeTableName)) return fail();
   if (!change.Join(GeneralAccountTableName)) return fail();
   if (Outcome kind = SetAccountKind(context, acc, MultiColumnAccount); !kind) {
     change.Failed(kind.message);
@@ -208,10 +216,10 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
 
   // The new tables take the places of the old ones, which step aside.
   if ((hadTemplate && !change.MoveFiles(templatePath, oldTemplate)) || !change.MoveFiles(newTemplate, templatePath) ||
-      !change.Step("fzpzmb.edb"))
+      !change.Step(ApportionedTemplateSuffix))
     return fail();
   if ((hadLines && !change.MoveFiles(linesPath, oldLines)) || !change.MoveFiles(newLines, linesPath) ||
-      !change.Step("fzpz.edb"))
+      !change.Step(ApportionedTableSuffix))
     return fail();
   if (!change.Finish()) return fail();
   store::DeleteTableFiles(oldTemplate);

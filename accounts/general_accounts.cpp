@@ -2,13 +2,14 @@
 #include "accounts/general_accounts.h"
 
 #include "accounts/account_names.h"
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/detail_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "payroll/wage_set_accounts.h"
-#include "ledgers/ledger_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
@@ -25,7 +26,7 @@ store::Table OpenUnitTable(const shell::AccountingContext& context, std::string_
 // zzkm.edb and pz.edb.
 constexpr std::string_view RenamedTables[] = {
     DetailAccountTableName, ColumnAccountTableName,          GeneralBalanceTableName, DetailBalanceTableName,
-    PartnerTableName,       ledgers::AllocationSchemeTableName, ledgers::SummaryTableName};
+    PartnerTableName,       shell::AllocationSchemeTableName, shell::SummaryTableName};
 
 bool NonZero(const store::RecordView& r, int position) { return position > 0 && !text::IsZeroAmount(r.Number(position)); }
 
@@ -81,10 +82,19 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
         }) != 0)
       return Outcome::Failure("编号重复");
   }
-  const std::string fromTable = context.UnitPath(ApportionedTableName(from));
-  const std::string fromTemplate = context.UnitPath(ApportionedTemplateName(from));
-  const std::string toTable = context.UnitPath(ApportionedTableName(input.name));
-  const std::string toTemplate = context.UnitPath(ApportionedTemplateName(input.name));
+  // The account's own tables follow the name. An old name that is no file
+  // name has none; a new one that is none is refused before any write.
+  const auto named = [&](std::string_view name, std::string_view suffix) {
+    return AccountTablePath(context.currentUnitFolder, name, suffix).value_or(std::string());
+  };
+  const std::string fromTable = named(from, ApportionedTableSuffix);
+  const std::string fromTemplate = named(from, ApportionedTemplateSuffix);
+  const std::string toTable = named(input.name, ApportionedTableSuffix);
+  const std::string toTemplate = named(input.name, ApportionedTemplateSuffix);
+  const bool hasTable = !fromTable.empty() && fs::FileExists(fromTable);
+  const bool hasTemplate = !fromTemplate.empty() && fs::FileExists(fromTemplate);
+  if ((hasTable || hasTemplate) && (toTable.empty() || toTemplate.empty()))
+    return Outcome::Failure(UnsafeAccountTableMessage(input.name));
 
   // The wage sets posting to the account follow a rename, so the next wage
   // voucher goes to the renamed account.
@@ -135,11 +145,9 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
 
   // The account's own files go last: when one cannot be renamed the other
   // goes back and the tables are restored.
-  const bool hasTable = fs::FileExists(fromTable);
-  const bool hasTemplate = fs::FileExists(fromTemplate);
   std::string error;
   if (hasTable && !change.MoveFiles(fromTable, toTable)) return change.Fail("修改失败");
-  if (hasTemplate && (!change.MoveFiles(fromTemplate, toTemplate) || !change.Step("fzpzmb.edb"))) {
+  if (hasTemplate && (!change.MoveFiles(fromTemplate, toTemplate) || !change.Step(ApportionedTemplateSuffix))) {
     if (fs::FileExists(toTemplate) && !fs::FileExists(fromTemplate)) MoveTableFiles(toTemplate, fromTemplate);
     if (hasTable && fs::FileExists(toTable)) MoveTableFiles(toTable, fromTable);
     if (change.Error().empty()) change.Failed(error);

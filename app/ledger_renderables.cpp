@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
@@ -25,6 +26,7 @@
 #include "shell/operator_groups.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
+#include "vouchers/apportionment.h"
 
 namespace yj::app {
 
@@ -74,7 +76,7 @@ struct Rendered {
 
 // The sample vouchers' year and month (first-run setup moves them to today's).
 void SamplePeriod(const ledgers::LedgerContext& context, std::string& year, std::string& month) {
-  store::Table pz = shell::OpenDatabaseWithPassword(context.voucherPath, context.databasePassword);
+  store::Table pz = shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
   year = ledgers::TodayYearText();
   month = ledgers::TodayMonthText();
   if (pz.GoFirst()) {
@@ -93,7 +95,7 @@ void RegisterLedgerWindowRenderables() {
     ledgers::SummaryBoxes boxes = w.Boxes();
     SamplePeriod(r->context, boxes.year, boxes.month);
     boxes.first = "1";
-    boxes.last = std::to_string(ledgers::HighestVoucherNumber(r->context.voucherPath, r->context.databasePassword,
+    boxes.last = std::to_string(ledgers::HighestVoucherNumber(r->context.books.VoucherTablePath(), r->context.books.databasePassword,
                                                               std::stod(boxes.year), std::stod(boxes.month)));
     boxes.number = "2";
     w.SetBoxes(boxes);
@@ -165,11 +167,11 @@ void RegisterLedgerWindowRenderables() {
   win::RegisterRenderable("cost-allocation", "多栏账簿费用分摊窗口", [] {
     auto r = std::make_shared<Rendered<ledgers::CostAllocationWindow>>();
     const std::string account = "管理费用";
-    const std::string scratch = fs::InProgramFolder("ftk\\" + account + "lspz.edb");
+    const std::string scratch = vouchers::ApportionmentScratchPath(account);
     fs::CreateFolder(fs::InProgramFolder("ftk"));
     {
       store::Table structure = shell::OpenDatabaseWithPassword(
-          r->context.unitFolder + "\\" + accounts::ApportionedTemplateName(account), r->context.databasePassword);
+          accounts::AccountTablePath(r->context.books.folder, account, accounts::ApportionedTemplateSuffix).value(), r->context.books.databasePassword);
       store::CreateTableLike(scratch, structure);
     }
     ledgers::ApportionmentLine line{account, 1000, 0, 2024, 1, 15, 9, 1, "支付办公费", "真"};

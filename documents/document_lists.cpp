@@ -7,6 +7,7 @@
 #include "platform/ini/ini.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/encrypted_ini.h"
 #include "shell/table_access.h"
 
@@ -64,11 +65,11 @@ std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
 }
 
 std::vector<std::string> LoadBankAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
-  return DetailsUnder(fs::JoinPath(unitFolder, "slkm.edb"), databasePassword, "银行存款");
+  return DetailsUnder(fs::JoinPath(unitFolder, shell::DetailAccountTableName), databasePassword, "银行存款");
 }
 
 std::vector<std::string> LoadExpenseItems(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
-  return DetailsUnder(fs::JoinPath(unitFolder, "dlkm.edb"), databasePassword, "管理费用");
+  return DetailsUnder(fs::JoinPath(unitFolder, shell::ColumnAccountTableName), databasePassword, "管理费用");
 }
 
 std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed) {

@@ -13,6 +13,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/sibling_tables.h"
 #include "shell/table_access.h"
 #include "shell/table_backup.h"
@@ -200,7 +201,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     std::vector<std::string> tables{yearPath};
     if (updatesPartner) tables.push_back(partnerPath);
     if (!statementPath.empty()) tables.push_back(statementPath);
-    if (!lines.empty()) tables.push_back(fs::JoinPath(c.unitFolder, "pz.edb"));
+    if (!lines.empty()) tables.push_back(shell::VoucherTablePath(c.unitFolder));
     for (const std::string& path : tables) {
       store::Table t = shell::OpenDatabaseWithPassword(path, c.databasePassword);
       if (t.IsOpen() && !change.Enlist(t)) return failed(change.LastError());
@@ -214,7 +215,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     backup.RestoreAll();
   };
   if (!lines.empty()) {
-    voucherTable = shell::OpenDatabaseWithPassword(fs::JoinPath(c.unitFolder, "pz.edb"), c.databasePassword);
+    voucherTable = shell::OpenDatabaseWithPassword(shell::VoucherTablePath(c.unitFolder), c.databasePassword);
     if (voucherTable.IsOpen() && !change.Enlist(voucherTable)) {
       undo();
       return failed(change.LastError());

@@ -1,5 +1,6 @@
 #include "documents/document_tables.h"
 
+#include "platform/fs/fs.h"
 #include "shell/year_code.h"
 
 namespace yj::documents {
@@ -25,7 +26,7 @@ std::vector<FieldSpec> StatementLineFields() {
 }
 
 std::string YearDocumentTablePath(std::string_view documentsFolder, std::string_view year) {
-  return std::string(documentsFolder) + "\\" + shell::YearToLetterCode(year) + "cwltt.edb";
+  return fs::JoinPath(documentsFolder, shell::YearToLetterCode(year) + "cwltt.edb");
 }
 
 const std::vector<DocumentTypeInfo>& DocumentTypes() {

@@ -18,6 +18,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/field_width.h"
 #include "shell/login_window_skin.h"
 #include "shell/single_window.h"
@@ -292,7 +293,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
 
   // Warnings: the year's table and the unit's voucher table.
   if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, c.year->Text()))) Say("数据库尚未建立1", 0);
-  if (!fs::FileExists(fs::JoinPath(ctx.unitFolder, "pz.edb"))) Say("数据库尚未建立2", 0);
+  if (!fs::FileExists(shell::VoucherTablePath(ctx.unitFolder))) Say("数据库尚未建立2", 0);
   c.skin.RedrawControls();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/launchers.h"
 #include "shell/number_box.h"
 #include "shell/print_settings_margin_window.h"
@@ -85,7 +86,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   for (int i = 0; i < 4; ++i) {
     c.signatureLabels[i] = &f.AddLabel(std::string("签名标签") + std::to_string(i + 1),
                                        std::string(SignatureNames[i]) + "：", 0, 0, 70, 22);
-    c.signatures[i] = &f.AddEdit(std::string("电子") + SignatureNames[i] + "框", i == 3 ? m_context.operatorName : "",
+    c.signatures[i] = &f.AddEdit(std::string("电子") + SignatureNames[i] + "框", i == 3 ? m_context.books.operatorName : "",
                                  0, 0, 76, 22);
   }
   for (std::size_t i = 0; i < std::size(Commands); ++i) {
@@ -108,10 +109,10 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 800, 500);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
 
-  if (!fs::FileExists(m_context.voucherPath)) {
+  if (!fs::FileExists(m_context.books.VoucherTablePath())) {
     m_usable = false;
     forms::MessageBox(f.Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
-  } else if (!EnsureSummaryTable(ZzkPath(), m_context.databasePassword)) {
+  } else if (!EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword)) {
     m_usable = false;
     Say(shell::Outcome::Failure("不能建立科目汇总表zzk.edb", uikit::IconError));
   }
@@ -134,7 +135,7 @@ forms::ListBox& AccountSummaryWindow::SummaryList() { return *m_controls->list; 
 forms::Label& AccountSummaryWindow::CountLabel() { return *m_controls->count; }
 report::ReportViewer& AccountSummaryWindow::Viewer() { return *m_controls->viewer; }
 std::string AccountSummaryWindow::ZzkPath() const {
-  return m_context.unitFolder + "\\" + std::string(SummaryTableName);
+  return fs::JoinPath(m_context.books.folder, SummaryTableName);
 }
 
 void AccountSummaryWindow::Layout(int width, int height) {
@@ -192,9 +193,9 @@ void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
   m_shown = rows;
   SummaryReportInput input;
   input.boxes = Boxes();
-  input.organization = m_context.organizationName;
+  input.organization = m_context.books.organizationName;
   input.rows = rows;
-  const std::string ini = m_context.unitFolder + "\\vedi.ini";
+  const std::string ini = fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName);
   auto fresh = std::make_shared<report::Report>();
   const auto loaded =
       PrepareSummaryReport(*fresh, input, MarginItems(ini::ReadIniString(ini, "科目汇总表", "边距文本", ""), SummaryMarginDefault));
@@ -213,14 +214,14 @@ void AccountSummaryWindow::ListStored() {
   list.AddItem("    双击查看汇总记录");
   list.AddItem("");
   const SummaryBoxes b = Boxes();
-  m_stored = ListAccountSummaries(ZzkPath(), m_context.databasePassword, text::TextToNumber(b.year),
+  m_stored = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
                                   text::TextToNumber(b.month));
   for (const auto& stored : m_stored) list.AddItem(stored.caption);
 }
 
 void AccountSummaryWindow::MonthChosen() {
   const SummaryBoxes b = Boxes();
-  const int count = HighestVoucherNumber(m_context.voucherPath, m_context.databasePassword,
+  const int count = HighestVoucherNumber(m_context.books.VoucherTablePath(), m_context.books.databasePassword,
                                          text::TextToNumber(b.year), text::TextToNumber(b.month));
   m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count) + "张");
   ListStored();
@@ -229,7 +230,7 @@ void AccountSummaryWindow::MonthChosen() {
 void AccountSummaryWindow::ComputeClicked() {
   if (m_busy) return;
   m_busy = true;
-  SummaryComputation computed = ComputeAccountSummary(m_context.voucherPath, m_context.databasePassword, Boxes(),
+  SummaryComputation computed = ComputeAccountSummary(m_context.books.VoucherTablePath(), m_context.books.databasePassword, Boxes(),
                                                       TodayDay());
   m_busy = false;
   if (!computed.outcome) {
@@ -243,20 +244,20 @@ void AccountSummaryWindow::ComputeClicked() {
 
 void AccountSummaryWindow::SaveClicked() {
   if (m_busy) return;
-  const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.databasePassword, m_computed, Boxes());
+  const shell::Outcome outcome = SaveAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, Boxes());
   if (outcome) ListStored();
   Say(outcome);
 }
 
 void AccountSummaryWindow::ModifyClicked() {
   if (m_busy) return;
-  Say(ModifyAccountSummary(ZzkPath(), m_context.databasePassword, m_computed, Boxes()));
+  Say(ModifyAccountSummary(ZzkPath(), m_context.books.databasePassword, m_computed, Boxes()));
 }
 
 void AccountSummaryWindow::DeleteClicked() {
   if (m_busy) return;
   const SummaryBoxes b = Boxes();
-  const shell::Outcome outcome = DeleteAccountSummary(ZzkPath(), m_context.databasePassword, text::TextToNumber(b.year),
+  const shell::Outcome outcome = DeleteAccountSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
                                                       text::TextToNumber(b.month), text::TextToNumber(b.number));
   if (outcome) {
     const int selected = m_controls->list->ListIndex();
@@ -281,7 +282,7 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   const SummaryBoxes b = Boxes();
   const double number = CaptionNumber(m_controls->list->Item(index));
   const auto rows =
-      LoadStoredSummary(ZzkPath(), m_context.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+      LoadStoredSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), number);
   if (rows.empty()) return;
   SetBoxes(BoxesOfStoredSummary(rows.front()));
   ShowRows(rows);
@@ -292,20 +293,20 @@ void AccountSummaryWindow::PrintClicked() {
 }
 
 void AccountSummaryWindow::PrintSetupClicked() {
-  shell::OpenMarginSetupWindow(m_context.unitFolder + "\\vedi.ini", "科目汇总表", SummaryMarginDefault);
+  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "科目汇总表", SummaryMarginDefault);
   ShowRows(m_shown);
 }
 
 void AccountSummaryWindow::YearEndClicked() {
   // The carry-forward works on the accounting context of the same unit.
   shell::AccountingContext accounting;
-  accounting.currentUnitFolder = m_context.unitFolder;
-  accounting.voucherDbPath = m_context.voucherPath;
-  accounting.organizationName = m_context.organizationName;
-  accounting.currentOperatorName = m_context.operatorName;
+  accounting.currentUnitFolder = m_context.books.folder;
+  accounting.voucherDbPath = m_context.books.VoucherTablePath();
+  accounting.organizationName = m_context.books.organizationName;
+  accounting.currentOperatorName = m_context.books.operatorName;
   accounting.accountTable = m_context.accountTable;
-  accounting.passwords.cipherTable = {std::string(), m_context.databasePassword.cipher};
-  accounting.passwords.cipherKey = m_context.databasePassword.key;
+  accounting.passwords.cipherTable = {std::string(), m_context.books.databasePassword.cipher};
+  accounting.passwords.cipherKey = m_context.books.databasePassword.key;
   accounts::OpenYearEndCarryForwardWindow(accounting);
 }
 

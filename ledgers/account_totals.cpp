@@ -8,8 +8,8 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/table_access.h"
-#include "vouchers/voucher_table.h"
 
 namespace yj::ledgers {
 
@@ -48,13 +48,13 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
       detailKeys.try_emplace(DetailKey(key.general, key.detail), i);
   }
 
-  const std::string folder = request.unitFolder + "\\";
   const double year = request.year, month = request.month;
 
   // The source: month and year-to-date figures.
   {
-    const std::string path =
-        folder + std::string(request.source == TotalsSource::Summary ? SummaryTableName : vouchers::VoucherTableName);
+    const std::string path = request.source == TotalsSource::Summary
+                                 ? fs::JoinPath(request.unitFolder, SummaryTableName)
+                                 : shell::VoucherTablePath(request.unitFolder);
     store::Table table = OpenForTotals(path, request.databasePassword, totals.unreadTables);
     if (table.IsOpen()) {
       const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
@@ -121,8 +121,8 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
     });
     if (!read) totals.unreadTables.push_back(path);
   };
-  carry(folder + std::string(accounts::GeneralBalanceTableName), generalKeys, false);
-  carry(folder + std::string(accounts::DetailBalanceTableName), detailKeys, true);
+  carry(fs::JoinPath(request.unitFolder, accounts::GeneralBalanceTableName), generalKeys, false);
+  carry(fs::JoinPath(request.unitFolder, accounts::DetailBalanceTableName), detailKeys, true);
   return totals;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/multi_column_ledger.h"
@@ -20,7 +21,7 @@ namespace yj::ledgers {
 namespace {
 
 std::string SchemePath(std::string_view unitFolder) {
-  return std::string(unitFolder) + "\\" + std::string(AllocationSchemeTableName);
+  return fs::JoinPath(unitFolder, AllocationSchemeTableName);
 }
 
 template <typename Visit>
@@ -104,10 +105,10 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
 bool StructureColumns(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
                       std::vector<std::string>& columns) {
   columns.clear();
-  if (!IsFileSafeAccountName(account)) return false;
-  const std::string path = std::string(unitFolder) + "\\" + accounts::ApportionedTemplateName(account);
-  if (!fs::FileExists(path)) return false;
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
+  const std::optional<std::string> path =
+      accounts::AccountTablePath(unitFolder, account, accounts::ApportionedTemplateSuffix);
+  if (!path || !fs::FileExists(*path)) return false;
+  store::Table table = shell::OpenDatabaseWithPassword(*path, password);
   if (!table.IsOpen()) return false;
   for (int i = 11; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
   return true;

@@ -10,12 +10,14 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
 #include "shell/table_access.h"
@@ -135,7 +137,7 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   {
     std::set<std::string> seen;
     store::Table table = shell::OpenDatabaseWithPassword(
-        m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
+        fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName), m_context.books.databasePassword);
     table.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
@@ -183,7 +185,7 @@ void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
   Controls& c = *m_controls;
   const std::string yearText = c.year->Text(), monthText = c.month->Text();
   c.trialTitle->SetText(TrialBalanceTitle(yearText, monthText, kind));
-  const TrialBalance t = ComputeTrialBalance(m_context.voucherPath, m_context.unitFolder, m_context.databasePassword,
+  const TrialBalance t = ComputeTrialBalance(m_context.books.VoucherTablePath(), m_context.books.folder, m_context.books.databasePassword,
                                              kind, text::TextToNumber(yearText), text::TextToNumber(monthText));
   const int rows = static_cast<int>(std::max(t.debitSide.size(), t.creditSide.size())) + 2;
   forms::TableControl& grid = *c.trial;
@@ -222,7 +224,7 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
   }
   Controls& c = *m_controls;
   const CurrentAccountReport report =
-      ComputeCurrentAccountReport(m_context.voucherPath, m_context.unitFolder, m_context.databasePassword, account,
+      ComputeCurrentAccountReport(m_context.books.VoucherTablePath(), m_context.books.folder, m_context.books.databasePassword, account,
                                   std::trunc(text::TextToNumber(c.year->Text())), std::trunc(text::TextToNumber(c.month->Text())));
   forms::TableControl& grid = *c.current;
   int row = grid.Rows();
@@ -367,20 +369,20 @@ void PrintTable(const forms::TableControl& table, const std::string& title, cons
 }  // namespace
 
 void AuxiliaryReportsWindow::PrintTrialBalance() {
-  PrintTable(*m_controls->trial, m_controls->trialTitle->Text(), m_context.organizationName,
-             m_context.unitFolder + "\\vedi.ini", "平衡表", 2, true);
+  PrintTable(*m_controls->trial, m_controls->trialTitle->Text(), m_context.books.organizationName,
+             fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "平衡表", 2, true);
 }
 
 // 打印设置 of the current-account page: the page settings of section 往来汇总,
 // which 打印 reads.
 void AuxiliaryReportsWindow::CurrentAccountPrintSetup() {
   std::vector<std::string> widths;
-  shell::OpenPrintSetupWindow(m_context.unitFolder + "\\vedi.ini", "往来汇总", " ", {}, widths, nullptr, 1);
+  shell::OpenPrintSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "往来汇总", " ", {}, widths, nullptr, 1);
 }
 
 void AuxiliaryReportsWindow::PrintCurrentAccounts() {
-  PrintTable(*m_controls->current, m_controls->currentTitle->Text(), m_context.organizationName,
-             m_context.unitFolder + "\\vedi.ini", "往来汇总", 1, false);
+  PrintTable(*m_controls->current, m_controls->currentTitle->Text(), m_context.books.organizationName,
+             fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "往来汇总", 1, false);
 }
 
 void OpenAuxiliaryReportsWindow(win::Hwnd owner, const LedgerContext& context) {

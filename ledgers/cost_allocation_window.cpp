@@ -50,7 +50,7 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   f.AddButton("按钮1", "分摊", 632, 106, 80, 22).OnClick = [this] { ApplyClicked(); };
   f.AddButton("按钮2", "保存", 700, 132, 80, 24).OnClick = [this] { SaveClicked(); };
 
-  const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.databasePassword, m_line, m_row);
+  const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line, m_row);
   if (!opened && !opened.message.empty())
     uikit::ShowSkinMessageBox(f.Handle(), opened.message, 0, uikit::DefaultMessageBoxTitle, opened.icon);
   const int columns = static_cast<int>(m_row.columns.size());
@@ -100,7 +100,7 @@ void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
 void CostAllocationWindow::ListSchemes() {
   m_schemes->Clear();
   m_schemes->AddItem("");
-  for (const auto& name : SchemeNamesInTableOrder(m_context.unitFolder, m_context.databasePassword, m_line.account))
+  for (const auto& name : SchemeNamesInTableOrder(m_context.books.folder, m_context.books.databasePassword, m_line.account))
     m_schemes->AddItem(name);
 }
 
@@ -124,7 +124,7 @@ void CostAllocationWindow::ApplyClicked() {
     return;
   }
   const auto percentages =
-      SchemePercentages(m_context.unitFolder, m_context.databasePassword, m_line.account, scheme, m_row.columns);
+      SchemePercentages(m_context.books.folder, m_context.books.databasePassword, m_line.account, scheme, m_row.columns);
   SetAmounts(SchemeShares(text::TextToNumber(m_amount->Text()), percentages));
   CheckTotal(false);
 }
@@ -135,7 +135,7 @@ void CostAllocationWindow::SaveClicked() {
     return;
   }
   CheckTotal(true);
-  const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.databasePassword, m_line.rowNumber, Amounts());
+  const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line.rowNumber, Amounts());
   if (!outcome) {
     uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
     return;
@@ -166,7 +166,7 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   m_list->OnSelect = [this] { SchemeChosen(); };
 
   std::vector<std::string> columns;
-  if (!StructureColumns(m_context.unitFolder, m_context.databasePassword, m_account, columns)) {
+  if (!StructureColumns(m_context.books.folder, m_context.books.databasePassword, m_account, columns)) {
     m_usable = false;
     return;
   }
@@ -195,7 +195,7 @@ forms::TableControl& AllocationSchemeWindow::Grid() { return *m_grid; }
 
 void AllocationSchemeWindow::FillNames() {
   m_list->Clear();
-  for (const auto& name : SchemeNamesSorted(m_context.unitFolder, m_context.databasePassword, m_account))
+  for (const auto& name : SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account))
     m_list->AddItem(name);
 }
 
@@ -204,7 +204,7 @@ void AllocationSchemeWindow::SchemeChosen() {
   if (index < 0) return;
   const std::string name = m_list->Item(index);
   m_name->SetText(name);
-  const auto shares = LoadAllocationScheme(m_context.unitFolder, m_context.databasePassword, m_account, name);
+  const auto shares = LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name);
   m_grid->SetSize(1 + static_cast<int>(shares.size()), 2);
   for (std::size_t i = 0; i < shares.size(); ++i) {
     m_grid->SetCell(static_cast<int>(i) + 2, 1, shares[i].column);
@@ -217,7 +217,7 @@ void AllocationSchemeWindow::SaveClicked() {
   for (int r = 2; r <= m_grid->Rows(); ++r) shares.push_back({m_grid->Cell(r, 1), text::TextToNumber(m_grid->Cell(r, 2))});
   const std::string name = m_name->Text();
   const shell::Outcome outcome =
-      SaveAllocationScheme(m_context.unitFolder, m_context.databasePassword, m_account, name, shares);
+      SaveAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name, shares);
   bool listed = false;
   for (int i = 0; i < m_list->ItemCount(); ++i) listed = listed || m_list->Item(i) == name;
   if (outcome && !listed) m_list->AddItem(name);

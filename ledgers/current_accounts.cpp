@@ -39,7 +39,7 @@ CurrentAccountReport ComputeCurrentAccountReport(std::string_view voucherPath, s
   };
   scan(std::string(voucherPath), "核算科目",
        [&](double y, double m) { return text::SameNumber(y, year) && m - month <= text::AmountTolerance; });
-  scan(std::string(unitFolder) + "\\" + std::string(accounts::DetailBalanceTableName), "总账科目",
+  scan(fs::JoinPath(unitFolder, accounts::DetailBalanceTableName), "总账科目",
        [&](double y, double m) { return text::SameNumber(y, year - 1) && text::SameNumber(m, 12); });
   auto result = reducer.Finish(year, month, accounts::ChartSideLookup(unitFolder, password));
   report.rows = std::move(result.rows);

@@ -55,7 +55,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
   const bool detail = !general && !query.detail.empty();
   double carriedDebit = 0, carriedCredit = 0;
   {
-    const std::string path = general ? query.unitFolder + "\\" + std::string(SummaryTableName) : query.voucherPath;
+    const std::string path = general ? fs::JoinPath(query.unitFolder, SummaryTableName) : query.voucherPath;
     store::Table table = OpenNamingFailure(path, query.databasePassword, book.unreadTables);
     const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
     const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
@@ -92,8 +92,8 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
   {
     // The opening rows: the previous year's month 12, appended after the
     // year's earlier entries.
-    const std::string path = query.unitFolder + "\\" +
-                             std::string(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);
+    const std::string path =
+        fs::JoinPath(query.unitFolder, detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);
     store::Table table = OpenNamingFailure(path, query.databasePassword, book.unreadTables);
     const int detailField = table.FieldPosition("明细科目");
     if (!detail || detailField != 0) {

@@ -3,30 +3,15 @@
 
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
-#include "vouchers/voucher_table.h"
 
 namespace yj::ledgers {
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login) {
-  LedgerContext context;
-  context.unitFolder = login.unitFolder;
-  context.voucherPath = login.unitFolder + "\\" + std::string(vouchers::VoucherTableName);
-  context.organizationName = login.organizationName;
-  context.operatorName = login.operatorName;
-  context.databasePassword = login.passwords.DatabasePassword();
-  context.accountTable = login.accountTable;
-  return context;
+  return {accounts::UnitBooksFromLogin(login), login.accountTable};
 }
 
 LedgerContext LedgerContextFromAccounting(const shell::AccountingContext& accounting) {
-  LedgerContext context;
-  context.unitFolder = accounting.currentUnitFolder;
-  context.voucherPath = accounting.voucherDbPath;
-  context.organizationName = accounting.organizationName;
-  context.operatorName = accounting.currentOperatorName;
-  context.databasePassword = accounting.DatabasePassword();
-  context.accountTable = accounting.accountTable;
-  return context;
+  return {accounts::UnitBooksFromAccounting(accounting), accounting.accountTable};
 }
 
 std::string TodayYearText() { return text::IntToText(text::DateFromSerial(text::Today()).year); }

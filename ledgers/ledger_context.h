@@ -1,11 +1,12 @@
 // The values the ledger windows share, filled by the module's opener from
-// the login (or accounting) context: the unit, its voucher table, the
-// organisation printed in titles, the database password entry and the
-// unit's general accounts.
+// the login (or accounting) context: the unit's books (folder, database
+// password entry, organisation printed in titles, operator; the voucher
+// table's path comes from them) and the unit's general accounts.
 #pragma once
 
 #include <string>
 
+#include "accounts/unit_books.h"
 #include "shell/accounting_context.h"
 #include "shell/login_context.h"
 #include "shell/password_material.h"
@@ -13,11 +14,7 @@
 namespace yj::ledgers {
 
 struct LedgerContext {
-  std::string unitFolder;
-  std::string voucherPath;  // unitFolder + "\pz.edb"
-  std::string organizationName;
-  std::string operatorName;
-  shell::PasswordEntry databasePassword;
+  accounts::UnitBooks books;         // the unit folder, password, organisation, operator
   shell::AccountTable accountTable;  // 总账科目, 方向, 快捷方式 in table order
 };
 

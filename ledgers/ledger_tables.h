@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "shell/book_tables.h"
 
 namespace yj::ledgers {
 
-inline constexpr std::string_view SummaryTableName = "zzk.edb";
-inline constexpr std::string_view AllocationSchemeTableName = "fpfa.edb";
-inline constexpr std::string_view AllocationTemplateTableName = "fpfamb.edb";
-inline constexpr std::string_view BalanceWorkTableName = "wl.edb";
+using shell::AllocationSchemeTableName;
+using shell::AllocationTemplateTableName;
+using shell::BalanceWorkTableName;
+using shell::SummaryTableName;
 
 // SummaryEntry: 年, 月, 日, 号, 摘要, 总账科目, 借方金额, 贷方金额, 方向, each
 // with the type and width of the pz.edb field of the same name.

@@ -9,6 +9,7 @@
 #include "ledgers/period_boxes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/fs/fs.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_viewer.h"
@@ -17,6 +18,7 @@
 #include "platform/win/window.h"
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
+#include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/table_access.h"
 #include "ledgers/window_skin.h"
@@ -104,9 +106,9 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
 
   // The empty ledger of the opening.
   m_report = std::make_shared<report::Report>();
-  m_query = {m_context.unitFolder, m_context.voucherPath, m_context.databasePassword,
+  m_query = {m_context.books.folder, m_context.books.VoucherTablePath(), m_context.books.databasePassword,
              general ? LedgerSource::Summaries : LedgerSource::Vouchers, "", "1", "1", "", "", "真"};
-  if (PrepareLedgerReport(*m_report, m_query, m_book, m_context.organizationName).ok) {
+  if (PrepareLedgerReport(*m_report, m_query, m_book, m_context.books.organizationName).ok) {
     c.viewer->Attach(m_report);
     c.viewer->Start();
   }
@@ -224,7 +226,7 @@ void LedgerWindow::GeneralAccountChosen() {
     details.Clear();
     if (const auto* account = SelectedAccount()) {
       store::Table table = shell::OpenDatabaseWithPassword(
-          m_context.unitFolder + "\\" + std::string(accounts::DetailAccountTableName), m_context.databasePassword);
+          fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName), m_context.books.databasePassword);
       table.ScanLive([&](const store::RecordView& r) {
         if (r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
         return true;
@@ -262,9 +264,9 @@ bool LedgerWindow::RunQuery(bool detail) {
   }
   m_busy = true;
   c.viewer->Stop();
-  LedgerQuery query{m_context.unitFolder,
-                    m_context.voucherPath,
-                    m_context.databasePassword,
+  LedgerQuery query{m_context.books.folder,
+                    m_context.books.VoucherTablePath(),
+                    m_context.books.databasePassword,
                     m_kind == LedgerKind::General ? LedgerSource::Summaries : LedgerSource::Vouchers,
                     text::Trim(c.year->Text()),
                     text::Trim(c.firstMonth->Text()),
@@ -275,7 +277,7 @@ bool LedgerWindow::RunQuery(bool detail) {
   m_query = query;
   m_book = BuildLedgerBook(m_query);
   auto fresh = std::make_shared<report::Report>();
-  const auto loaded = PrepareLedgerReport(*fresh, m_query, m_book, m_context.organizationName);
+  const auto loaded = PrepareLedgerReport(*fresh, m_query, m_book, m_context.books.organizationName);
   if (loaded.ok) {
     m_report = fresh;
     c.viewer->Attach(m_report);
@@ -291,7 +293,7 @@ bool LedgerWindow::RunQuery(bool detail) {
 // general ledger with its template's page.
 void LedgerWindow::ApplyPageSetup() {
   if (!m_report || m_kind != LedgerKind::ThreeColumn) return;
-  const std::string text = ini::ReadIniString(m_context.unitFolder + "\\vedi.ini", "总账格式", "边距文本", "");
+  const std::string text = ini::ReadIniString(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "总账格式", "边距文本", "");
   ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "accounts/account_balances.h"
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_book.h"
 #include "platform/fs/fs.h"
@@ -22,14 +23,6 @@ constexpr int ApportionedFixedFields = 10;
 
 }  // namespace
 
-bool IsFileSafeAccountName(std::string_view account) {
-  if (account.empty()) return false;
-  if (text::Find(account, "\\") != std::string_view::npos || text::Find(account, "/") != std::string_view::npos ||
-      text::Find(account, ":") != std::string_view::npos || text::Find(account, "..") != std::string_view::npos)
-    return false;
-  return true;
-}
-
 bool SignedColumnAmount(std::string_view side, double debit, double credit, double& amount) {
   const bool debitSide = accounts::IsDebitSide(side);
   if (!text::IsZeroAmount(debit) && text::IsZeroAmount(credit)) {
@@ -45,11 +38,13 @@ bool SignedColumnAmount(std::string_view side, double debit, double credit, doub
 
 MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   MultiColumnLedger ledger;
-  if (!IsFileSafeAccountName(query.account)) {
+  const std::optional<std::string> checkedPath =
+      accounts::AccountTablePath(query.unitFolder, query.account, accounts::ApportionedTableSuffix);
+  if (!checkedPath) {
     ledger.outcome = shell::Outcome::Failure("科目名称不能用作文件名，不能打开本科目：" + query.account);
     return ledger;
   }
-  const std::string apportionedPath = query.unitFolder + "\\" + accounts::ApportionedTableName(query.account);
+  const std::string& apportionedPath = *checkedPath;
   if (!fs::FileExists(apportionedPath)) {
     ledger.outcome = shell::Outcome::Failure("");
     return ledger;

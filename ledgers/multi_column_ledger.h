@@ -56,10 +56,6 @@ struct MultiColumnLedger {
 
 MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query);
 
-// True when an account name can be part of a table file name: no "\", "/",
-// ":" or "..", not empty.
-bool IsFileSafeAccountName(std::string_view account);
-
 // The signed column amount of a voucher line: debit on a "真" account, −debit
 // otherwise; −credit / credit when the debit is 0; none when both are set.
 bool SignedColumnAmount(std::string_view side, double debit, double credit, double& amount);

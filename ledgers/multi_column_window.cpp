@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/period_boxes.h"
@@ -16,6 +17,7 @@
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/print_settings_margin_window.h"
 #include "shell/table_access.h"
@@ -80,7 +82,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     // Each multi-column account once, in dlkm.edb's order, with its side.
     std::unordered_set<std::string> seen;
     store::Table table = shell::OpenDatabaseWithPassword(
-        m_context.unitFolder + "\\" + std::string(accounts::ColumnAccountTableName), m_context.databasePassword);
+        fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName), m_context.books.databasePassword);
     table.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (name.empty() || !seen.insert(name).second) return true;
@@ -92,8 +94,8 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   m_report = std::make_shared<report::Report>();
-  MultiColumnQuery empty{m_context.unitFolder, m_context.voucherPath, m_context.databasePassword, "", "1", "1", "", "真"};
-  if (PrepareMultiColumnReport(*m_report, empty, m_ledger, m_context.organizationName).ok) {
+  MultiColumnQuery empty{m_context.books.folder, m_context.books.VoucherTablePath(), m_context.books.databasePassword, "", "1", "1", "", "真"};
+  if (PrepareMultiColumnReport(*m_report, empty, m_ledger, m_context.books.organizationName).ok) {
     c.viewer->Attach(m_report);
     c.viewer->Start();
   }
@@ -141,19 +143,21 @@ void MultiColumnLedgerWindow::QueryClicked() {
     return;
   }
   const std::string account = c.accounts->Item(row);
-  if (!IsFileSafeAccountName(account)) {
+  const std::optional<std::string> templatePath =
+      accounts::AccountTablePath(m_context.books.folder, account, accounts::ApportionedTemplateSuffix);
+  if (!templatePath) {
     Say("科目名称不能用作文件名，不能打开本科目：" + account);
     return;
   }
-  if (!fs::FileExists(m_context.unitFolder + "\\" + accounts::ApportionedTemplateName(account))) {
+  if (!fs::FileExists(*templatePath)) {
     Say("未创建本科目多栏结构，请从科目设置中创建");
     return;
   }
   m_busy = true;
   c.viewer->Stop();
-  MultiColumnQuery query{m_context.unitFolder,
-                         m_context.voucherPath,
-                         m_context.databasePassword,
+  MultiColumnQuery query{m_context.books.folder,
+                         m_context.books.VoucherTablePath(),
+                         m_context.books.databasePassword,
                          text::Trim(c.year->Text()),
                          text::Trim(c.firstMonth->Text()),
                          text::Trim(c.lastMonth->Text()),
@@ -164,7 +168,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
   if (ledger.outcome.ok) {
     m_ledger = std::move(ledger);
     auto fresh = std::make_shared<report::Report>();
-    const auto loaded = PrepareMultiColumnReport(*fresh, query, m_ledger, m_context.organizationName);
+    const auto loaded = PrepareMultiColumnReport(*fresh, query, m_ledger, m_context.books.organizationName);
     if (loaded.ok) {
       m_report = fresh;
       c.viewer->Attach(m_report);
@@ -184,13 +188,13 @@ void MultiColumnLedgerWindow::QueryClicked() {
 
 void MultiColumnLedgerWindow::PrintClicked() {
   if (!m_report) return;
-  const std::string text = ini::ReadIniString(m_context.unitFolder + "\\vedi.ini", "多栏格式", "边距文本", "");
+  const std::string text = ini::ReadIniString(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "多栏格式", "边距文本", "");
   ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? MultiMarginDefault : text, ","), !text.empty());
   report::PrintPreview(*m_report);
 }
 
 void MultiColumnLedgerWindow::PrintSetupClicked() {
-  shell::OpenMarginSetupWindow(m_context.unitFolder + "\\vedi.ini", "多栏格式", MultiMarginDefault);
+  shell::OpenMarginSetupWindow(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "多栏格式", MultiMarginDefault);
 }
 
 void OpenMultiColumnLedgerWindow(win::Hwnd owner, const LedgerContext& context) {

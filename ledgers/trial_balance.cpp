@@ -79,7 +79,7 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
     return false;
   });
   if (kind == TrialBalanceKind::YearToDate)
-    scan(std::string(unitFolder) + "\\" + std::string(accounts::GeneralBalanceTableName), year - 1,
+    scan(fs::JoinPath(unitFolder, accounts::GeneralBalanceTableName), year - 1,
          [](double m) { return text::SameNumber(m, 12); });
   result.debitSide = debitSide.Lines(accounts::DebitSide, result.debitTotal);
   result.creditSide = creditSide.Lines(accounts::CreditSide, result.creditTotal);

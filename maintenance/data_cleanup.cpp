@@ -11,6 +11,8 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "shell/accounting_units.h"
+#include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/folder_copy.h"
 
@@ -186,7 +188,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
                                  VoucherCleanup kind, double from, double to) {
   store::CloseAllTables();
   const std::string password = shell::DecipherPassword(databasePassword);
-  const std::string path = fs::InProgramFolder("hsk\\" + std::string(unitCode) + "\\pz.edb");
+  const std::string path = shell::VoucherTablePath(shell::UnitBooksFolder(unitCode));
   const std::string copy = fs::InProgramFolder("lsk\\pzbf.edb");
   const bool byRange = kind == VoucherCleanup::ByDateRange;
   const std::string failure = byRange ? "删除失败" : "清理失败";

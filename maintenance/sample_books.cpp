@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
 #include "ledgers/ledger_tables.h"
@@ -295,9 +296,11 @@ shell::Outcome WriteSampleBooks(std::string_view unitFolder, const std::string& 
       {std::string(ledgers::AllocationSchemeTableName), ledgers::AllocationSchemeFields(), &schemes},
       {std::string(ledgers::AllocationTemplateTableName), ledgers::AllocationSchemeFields(), &none},
       {std::string(ledgers::BalanceWorkTableName), ledgers::BalanceWorkFields(), &none},
-      {accounts::ApportionedTableName(MultiColumnAccountName), accounts::ApportionedLineFields(ExpenseColumns),
+      {accounts::AccountTableName(MultiColumnAccountName, accounts::ApportionedTableSuffix).value(),
+       accounts::ApportionedLineFields(ExpenseColumns),
        &apportioned},
-      {accounts::ApportionedTemplateName(MultiColumnAccountName), accounts::ApportionedLineFields(ExpenseColumns),
+      {accounts::AccountTableName(MultiColumnAccountName, accounts::ApportionedTemplateSuffix).value(),
+       accounts::ApportionedLineFields(ExpenseColumns),
        &none},
   };
   const TableRows summary = SummaryRows(lines, preparer);

@@ -9,6 +9,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/field_width.h"
 #include "shell/login_context.h"
 #include "uikit/skin_message_box.h"
@@ -64,7 +65,7 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
   for (const char* text : {"当前帐套名称", "", "应发栏目", "0", "应扣栏目", "0", "职工人数", "0"})
     m_status->AddPanel(std::string_view(text).size() > 2 ? 90 : 60, text);
 
-  for (const auto& a : shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().unitFolder, "zzkm.edb"),
+  for (const auto& a : shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().unitFolder, shell::GeneralAccountTableName),
                                                   m_payroll.Context().databasePassword))
     if (!a.name.empty()) m_account->AddItem(a.name);
   ReloadSets(0);

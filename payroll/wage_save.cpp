@@ -7,6 +7,7 @@
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/table_access.h"
 #include "shell/table_backup.h"
 
@@ -156,7 +157,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   // The voucher, the last write.
   if (written) {
     store::Table voucherTable =
-        shell::OpenDatabaseWithPassword(fs::JoinPath(context.unitFolder, "pz.edb"), context.databasePassword);
+        shell::OpenDatabaseWithPassword(shell::VoucherTablePath(context.unitFolder), context.databasePassword);
     vouchers::AddedVoucher added;
     if (!voucherTable.IsOpen())
       added.error = voucherTable.LastError();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "accounts/account_tables.h"
+#include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "reports/cell_formula.h"
@@ -180,7 +181,7 @@ std::vector<std::string> ListDetailAccounts(std::string_view unitFolder, const s
                                             std::string_view general) {
   std::vector<std::string> details;
   store::Table table = shell::OpenDatabaseWithPassword(
-      std::string(unitFolder) + "\\" + std::string(accounts::DetailAccountTableName), databasePassword);
+      fs::JoinPath(unitFolder, accounts::DetailAccountTableName), databasePassword);
   table.ScanLive([&](const store::RecordView& r) {
     if (r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
     return true;

@@ -18,7 +18,7 @@ bool SameName(const store::RecordView& r, std::string_view name) { return r.Text
 bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view name) {
   const std::string units = fs::InProgramFolder("hsk");
   for (const std::string& code : fs::ListFolders(units)) {
-    const std::string folder = units + "\\" + code;
+    const std::string folder = fs::JoinPath(units, code);
     if (text::EqualsIgnoreAsciiCase(folder, unitFolder)) continue;
     const std::string path = ReportTablePath(folder);
     if (!fs::FileExists(path)) continue;
@@ -43,7 +43,7 @@ const std::vector<std::string>& DefaultReportNames() {
 }
 
 std::string ReportTablePath(std::string_view unitFolder) {
-  return std::string(unitFolder) + "\\" + std::string(ReportTableName);
+  return fs::JoinPath(unitFolder, ReportTableName);
 }
 
 bool EnsureReportTable(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {

@@ -88,9 +88,9 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, std::stri
   std::string error;
   std::set<std::string> sourceAccounts, ignored;
   std::set<NamePair> sourceDetails;
-  if (!CollectNames(fs::JoinPath(sourceFolder, "zzkm.edb"), password, {"总账科目"}, {}, sourceAccounts, nullptr,
+  if (!CollectNames(fs::JoinPath(sourceFolder, GeneralAccountTableName), password, {"总账科目"}, {}, sourceAccounts, nullptr,
                     error) ||
-      !CollectNames(fs::JoinPath(sourceFolder, "slkm.edb"), password, {"总账科目"}, "明细科目", ignored,
+      !CollectNames(fs::JoinPath(sourceFolder, DetailAccountTableName), password, {"总账科目"}, "明细科目", ignored,
                     &sourceDetails, error))
     return Outcome::Failure(error, ErrorIcon);
   if (sourceAccounts.empty()) return Outcome::Failure("被导入单位没有会计科目，不能导入", WarningIcon);
@@ -100,11 +100,11 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, std::stri
   std::set<std::string> used, currentGenerals;
   std::set<NamePair> usedDetails, currentDetails;
   const auto path = [&](std::string_view table) { return fs::JoinPath(currentUnitFolder, table); };
-  if (!CollectNames(path("pz.edb"), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails, error) ||
-      !CollectNames(path("bb.edb"), password, {"总账科目"}, {}, used, nullptr, error) ||
-      !CollectNames(path("mxbb.edb"), password, {"总账科目"}, "明细科目", used, &usedDetails, error) ||
-      !CollectNames(path("dlkm.edb"), password, {"总账科目"}, {}, used, nullptr, error) ||
-      !CollectNames(path("slkm.edb"), password, {"总账科目"}, "明细科目", currentGenerals, &currentDetails, error))
+  if (!CollectNames(VoucherTablePath(currentUnitFolder), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails, error) ||
+      !CollectNames(path(GeneralBalanceTableName), password, {"总账科目"}, {}, used, nullptr, error) ||
+      !CollectNames(path(DetailBalanceTableName), password, {"总账科目"}, "明细科目", used, &usedDetails, error) ||
+      !CollectNames(path(ColumnAccountTableName), password, {"总账科目"}, {}, used, nullptr, error) ||
+      !CollectNames(path(DetailAccountTableName), password, {"总账科目"}, "明细科目", currentGenerals, &currentDetails, error))
     return Outcome::Failure(error, ErrorIcon);
 
   std::vector<std::string> missing;
@@ -131,8 +131,8 @@ Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_
   }
   for (std::string_view table : ImportedAccountTables) {
     if (!fs::FileExists(fs::JoinPath(sourceFolder, table))) {
-      return Outcome::Failure("被导入单位的目录中没有会计科目表：hsk\\" + std::string(sourceCodeText) + "\\" +
-                                  std::string(table),
+      return Outcome::Failure("被导入单位的目录中没有会计科目表：" +
+                                  fs::JoinPath(fs::JoinPath("hsk", sourceCodeText), table),
                               WarningIcon);
     }
   }

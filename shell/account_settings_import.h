@@ -26,13 +26,14 @@
 
 #include <string_view>
 
+#include "shell/book_tables.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 
 namespace yj::shell {
 
 // The tables the import copies, in the order they are copied.
-inline constexpr std::string_view ImportedAccountTables[] = {"zzkm.edb", "slkm.edb"};
+inline constexpr std::string_view ImportedAccountTables[] = {GeneralAccountTableName, DetailAccountTableName};
 
 // The checks made before anything is asked or written: "请选择一个被导入单位"
 // for an empty code, a refusal (warning icon) for the current unit, for a

@@ -2,6 +2,7 @@
 #include "shell/accounting_context.h"
 
 #include "platform/fs/fs.h"
+#include "shell/book_tables.h"
 
 namespace yj::shell {
 
@@ -16,7 +17,7 @@ AccountingContext LoadAccountingContext(const LoginContext& login, int type) {
   context.currentUnitFolder = login.unitFolder;
   context.currentOperatorName = login.operatorName;
   context.organizationName = login.organizationName;
-  context.voucherDbPath = fs::JoinPath(context.currentUnitFolder, "pz.edb");
+  context.voucherDbPath = VoucherTablePath(context.currentUnitFolder);
   context.accountTable = login.accountTable;
   return context;
 }

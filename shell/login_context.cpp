@@ -3,6 +3,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/operator_groups.h"
 #include "shell/table_access.h"
 
@@ -22,7 +23,7 @@ AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& dat
   return rows;
 }
 
-std::string LoginContext::GeneralAccountPath() const { return fs::JoinPath(unitFolder, "zzkm.edb"); }
+std::string LoginContext::GeneralAccountPath() const { return fs::JoinPath(unitFolder, GeneralAccountTableName); }
 
 void ApplyLogin(LoginContext& context, const LoginResult& login) {
   context.operatorName = login.operatorName;

@@ -319,7 +319,7 @@ void PermissionsWindow::DeleteUnit() {
 }
 
 std::string PermissionsWindow::GroupTreePath() {
-  return fs::InProgramFolder(std::string(SystemFolderName) + "\\" + std::string(GroupTreeTableName));
+  return fs::InProgramFolder(fs::JoinPath(SystemFolderName, GroupTreeTableName));
 }
 
 // The tree is read again when the classification window closes. A renamed

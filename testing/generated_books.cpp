@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -351,7 +352,7 @@ GeneratedBooks WriteGeneratedBooks(const std::string& unitFolder, const std::str
   apportioned.insert(april, {Year, 4.0, 1.0, 0, "作废", 888.88, 0.0, 0.0, 1, "真", 355.55, 266.66, 177.78, 88.89});
   for (const auto& a : books.chart) {
     if (a.kind != accounts::MultiColumnAccount) continue;
-    const std::string path = posting.UnitPath(accounts::ApportionedTableName(a.name));
+    const std::string path = posting.UnitPath(accounts::AccountTableName(a.name, accounts::ApportionedTableSuffix).value());
     const bool spread = a.name == "管理费用";
     WriteTable(path, accounts::ApportionedLineFields(a.details), password,
                spread ? apportioned : std::vector<std::vector<store::Value>>{});

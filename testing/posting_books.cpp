@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "shell/book_tables.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::testing {
@@ -69,7 +70,7 @@ std::uint32_t Get32(const std::string& bytes, std::size_t at) {
 PostingBooks::PostingBooks(std::string unitFolder, std::string password)
     : m_unit(std::move(unitFolder)), m_password(std::move(password)) {}
 
-std::string PostingBooks::VoucherPath() const { return UnitPath(vouchers::VoucherTableName); }
+std::string PostingBooks::VoucherPath() const { return shell::VoucherTablePath(m_unit); }
 std::string PostingBooks::UnitPath(std::string_view table) const { return fs::JoinPath(m_unit, table); }
 
 void PostingBooks::WritePostings(const std::vector<PostingLine>& lines, const std::vector<int>& flagged) const {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "accounts/account_table_path.h"
 #include "platform/fs/fs.h"
 #include "shell/launchers.h"
 #include "vouchers/voucher_rules.h"
@@ -31,7 +32,7 @@ std::string ApportionmentNotAvailableText() { return shell::ModuleNotAvailableTe
 std::string ApportionmentScratchFolder() { return fs::InProgramFolder("ftk"); }
 
 std::string ApportionmentScratchPath(std::string_view account) {
-  return AccountTablePath(ApportionmentScratchFolder(), account, "lspz.edb").value_or(std::string());
+  return accounts::AccountTablePath(ApportionmentScratchFolder(), account, accounts::ApportionmentScratchSuffix).value_or(std::string());
 }
 
 }  // namespace yj::vouchers

@@ -3,24 +3,26 @@
 
 #include <algorithm>
 
+#include "accounts/account_table_path.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::vouchers {
 
-std::string VoucherBooks::VoucherTablePath() const { return fs::JoinPath(unitFolder, VoucherTableName); }
+std::string VoucherBooks::VoucherTablePath() const { return shell::VoucherTablePath(unitFolder); }
 std::string VoucherBooks::YearCopyPath() const { return fs::JoinPath(unitFolder, "dnpzxsk.edb"); }
 std::string VoucherBooks::MonthViewPath() const { return fs::JoinPath(unitFolder, "dypzxsk.edb"); }
 std::string VoucherBooks::SideTablePath(std::string_view account) const {
-  return AccountTablePath(unitFolder, account, "fzpz.edb").value_or(std::string());
+  return accounts::AccountTablePath(unitFolder, account, accounts::ApportionedTableSuffix).value_or(std::string());
 }
 std::string VoucherBooks::SideTemplatePath(std::string_view account) const {
-  return AccountTablePath(unitFolder, account, "fzpzmb.edb").value_or(std::string());
+  return accounts::AccountTablePath(unitFolder, account, accounts::ApportionedTemplateSuffix).value_or(std::string());
 }
 
 bool LoadYear(const VoucherBooks& books, double year, YearIndex& index) {

@@ -6,6 +6,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -16,8 +17,6 @@ namespace {
 
 // Field positions of pz.edb used here.
 constexpr int YearField = 1, MonthField = 2, NumberField = 4, PayrollField = 24;
-
-std::string VoucherPath(std::string_view unitFolder) { return fs::JoinPath(unitFolder, VoucherTableName); }
 
 }  // namespace
 
@@ -68,7 +67,7 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
   }
 
   store::Table t;
-  if (!t.Open(VoucherPath(unitFolder), shell::DecipherPassword(databasePassword))) {
+  if (!t.Open(shell::VoucherTablePath(unitFolder), shell::DecipherPassword(databasePassword))) {
     result.error = t.LastError();
     return result;
   }
@@ -131,7 +130,7 @@ bool UndoVoucher(std::string_view unitFolder, const shell::PasswordEntry& databa
                  const AddedVoucher& added) {
   if (!added.ok || (added.addedRecords.empty() && added.replacedRecords.empty())) return true;
   store::Table t;
-  if (!t.Open(VoucherPath(unitFolder), shell::DecipherPassword(databasePassword))) return false;
+  if (!t.Open(shell::VoucherTablePath(unitFolder), shell::DecipherPassword(databasePassword))) return false;
   auto isAdded = [&](std::int64_t n) {
     return t.GoTo(n) && !t.IsDeleted() && text::SameNumber(t.Number(YearField), added.year) &&
            text::SameNumber(t.Number(MonthField), added.month) && t.Int(NumberField) == added.number;

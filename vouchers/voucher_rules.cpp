@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/fs/contained_path.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
@@ -93,10 +92,5 @@ bool MayChangeVoucher(std::string_view storedMaker, std::string_view operatorNam
   return storedMaker == operatorName;
 }
 
-std::optional<std::string> AccountTablePath(std::string_view folder, std::string_view account,
-                                            std::string_view suffix) {
-  if (!fs::IsPlainFileName(account)) return std::nullopt;
-  return fs::PathInFolder(folder, std::string(account) + std::string(suffix));
-}
 
 }  // namespace yj::vouchers

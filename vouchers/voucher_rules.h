@@ -64,10 +64,5 @@ bool IsSystemMade(const std::vector<VoucherLine>& lines);
 // Only the preparer stored on the voucher may modify or delete it.
 bool MayChangeVoucher(std::string_view storedMaker, std::string_view operatorName);
 
-// The path of a per-account table ("<account>fzpz.edb" ...) in `folder`;
-// nullopt when the account name would leave the folder or is no plain file
-// name.
-std::optional<std::string> AccountTablePath(std::string_view folder, std::string_view account,
-                                            std::string_view suffix);
 
 }  // namespace yj::vouchers

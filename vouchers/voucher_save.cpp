@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "accounts/account_table_path.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -132,7 +133,7 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const VoucherLine& l = lines[i];
     if (l.color != MultiColumnLine) continue;
-    const auto scratch = AccountTablePath(s.scratchFolder, l.account, "lspz.edb");
+    const auto scratch = accounts::AccountTablePath(s.scratchFolder, l.account, accounts::ApportionmentScratchSuffix);
     if (!scratch || s.books.SideTablePath(l.account).empty()) return Outcome::Failure(std::string(UnsafeAccountText));
     if (!fs::FileExists(*scratch)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
     store::Table t;
@@ -193,7 +194,7 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
     const bool adds = std::any_of(rows.begin(), rows.end(), [&](const SpreadRow& r) { return r.account == account; });
     if (!fs::FileExists(path)) {
       if (!adds) continue;
-      const auto scratch = AccountTablePath(s.scratchFolder, account, "lspz.edb");
+      const auto scratch = accounts::AccountTablePath(s.scratchFolder, account, accounts::ApportionmentScratchSuffix);
       store::Table model;
       if (!scratch || !model.Open(*scratch, s.books.password) || !change.EnlistNewFile(path) ||
           !store::CreateTableLike(path, model))

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "shell/book_tables.h"
 
 namespace yj::vouchers {
 
-inline constexpr std::string_view VoucherTableName = "pz.edb";
+using shell::VoucherTableName;
 
 // The 25 fields in order: 年, 月, 日 (double), 号, 行次 (int), 颜色 text(4),
 // 摘要 text(60), 总账科目, 核算科目 text(18), 明细科目 text(40), 借方金额,

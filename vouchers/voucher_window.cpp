@@ -22,6 +22,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/book_tables.h"
 #include "shell/field_width.h"
 #include "shell/launchers.h"
 #include "shell/number_box.h"
@@ -449,7 +450,7 @@ void VoucherWindow::StartNewVoucher() {
   m_loaded = {};
   m_selectedVoucher = 0;
   c.vouchers.SelectedRow(0);
-  const std::vector<std::string> names = FixedSignatures(m_books.unitFolder + "\\vedi.ini", VoucherPrintSection);
+  const std::vector<std::string> names = FixedSignatures(fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName), VoucherPrintSection);
   for (int i = 0; i < 3; ++i) SetSignature(i + 1, names[std::size_t(i)]);
 }
 
@@ -564,7 +565,7 @@ void VoucherWindow::PrintCurrentVoucher() {
   if (!p.printable) return;
   VoucherReportRequest request;
   request.tablePath = CurrentVoucherPrintPath();
-  request.iniPath = m_books.unitFolder + "\\vedi.ini";
+  request.iniPath = fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName);
   request.mode = 1;
   request.password = m_books.password;
   request.organizationName = m_context.organizationName;
@@ -572,13 +573,13 @@ void VoucherWindow::PrintCurrentVoucher() {
 }
 
 void VoucherWindow::OpenBatchPrint() {
-  OpenVoucherPrintWindow({{m_books.VoucherTablePath(), m_books.password}, m_books.unitFolder + "\\vedi.ini",
+  OpenVoucherPrintWindow({{m_books.VoucherTablePath(), m_books.password}, fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName),
                           m_context.organizationName},
                          Handle());
 }
 
 void VoucherWindow::OpenPrintSettings() {
-  OpenVoucherPrintSetupWindow(m_books.unitFolder + "\\vedi.ini", VoucherPrintSection, Handle());
+  OpenVoucherPrintSetupWindow(fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName), VoucherPrintSection, Handle());
 }
 
 // ---- Lines ------------------------------------------------------------------------
@@ -736,9 +737,9 @@ void VoucherWindow::FillDetailAccountList() {
     c.accounts->SetVisible(false);
     return;
   }
-  for (const char* tableName : {"slkm.edb", "dlkm.edb"}) {
+  for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
     store::Table t;
-    t.Open(m_books.unitFolder + "\\" + tableName, m_books.password);
+    t.Open(fs::JoinPath(m_books.unitFolder, tableName), m_books.password);
     std::vector<AccountChoice> details;
     t.ScanLive([&](const store::RecordView& r) {
       if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
@@ -756,7 +757,7 @@ void VoucherWindow::FillDetailAccountList() {
 
 int VoucherWindow::AccountKind(const std::string& account) const {
   store::Table t;
-  t.Open(m_books.unitFolder + "\\zzkm.edb", m_books.password);
+  t.Open(fs::JoinPath(m_books.unitFolder, shell::GeneralAccountTableName), m_books.password);
   const std::int64_t found =
       t.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
   if (found == 0 || !t.GoTo(found)) return 0;

@@ -150,10 +150,9 @@ class BooksGolden : public ::testing::Test {
   }
   LedgerContext Context() const {
     LedgerContext c;
-    c.unitFolder = m_unit;
-    c.voucherPath = VoucherPath();
-    c.organizationName = "砚霁公司";
-    c.databasePassword = m_password;
+    c.books.folder = m_unit;
+    c.books.organizationName = "砚霁公司";
+    c.books.databasePassword = m_password;
     c.accountTable = shell::LoadGeneralAccounts(m_unit + "\\zzkm.edb", m_password);
     return c;
   }
@@ -371,7 +370,7 @@ void TrialBalancesGolden(const LedgerContext& context, const Books& books, int m
                          const std::string& prefix) {
   for (const TrialCase& c : TrialCases) {
     SCOPED_TRACE(c.name);
-    const TrialBalance t = ComputeTrialBalance(context.voucherPath, context.unitFolder, context.databasePassword,
+    const TrialBalance t = ComputeTrialBalance(context.books.VoucherTablePath(), context.books.folder, context.books.databasePassword,
                                                c.kind, books.year, month);
     EXPECT_TRUE(t.unreadTables.empty());
     ASSERT_FALSE(t.debitSide.empty());

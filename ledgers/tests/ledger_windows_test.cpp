@@ -53,10 +53,9 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
     t.Open(unit + "\\slkm.edb", Password());
     t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"});
     t.Close();
-    context.unitFolder = unit;
-    context.voucherPath = voucherPath;
-    context.organizationName = "砚霁公司";
-    context.databasePassword = password;
+    context.books.folder = unit;
+    context.books.organizationName = "砚霁公司";
+    context.books.databasePassword = password;
     context.accountTable = {{"库存现金", "真", "xj", "1"}, {"应收账款", "真", "ys", "2"}, {"应付账款", "假", "yf", "3"}};
   }
   LedgerContext context;

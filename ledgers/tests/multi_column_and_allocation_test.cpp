@@ -84,6 +84,21 @@ TEST_F(MultiColumnTest, RefusalsAndNoRecords) {
   EXPECT_NE(refused.outcome.message.find("12"), std::string::npos);
 }
 
+// Every name that cannot be a file name is refused with its reason, not
+// only those holding a separator.
+TEST_F(MultiColumnTest, AnAccountThatIsNoFileNameIsRefusedByName) {
+  auto query = Query("1", "2");
+  for (const char* account : {"..\\管理费用", "管理/费用", "管理*费用", "管理?费用", "管理|费用", "管理<费用>"}) {
+    query.account = account;
+    const MultiColumnLedger ledger = BuildMultiColumnLedger(query);
+    EXPECT_FALSE(ledger.outcome) << account;
+    EXPECT_EQ(ledger.outcome.message, "科目名称不能用作文件名，不能打开本科目：" + query.account);
+    std::vector<std::string> columns{"stale"};
+    EXPECT_FALSE(StructureColumns(unit, password, account, columns)) << account;
+    EXPECT_TRUE(columns.empty());
+  }
+}
+
 TEST(CostAllocationTest, AmountToSpreadIsSignedBySide) {
   struct Case {
     double debit, credit;

@@ -13,9 +13,8 @@ class YearEndButtonTest : public ::testing::Test, protected testing_support::Led
 TEST_F(YearEndButtonTest, YearEndOpensTheCarryForwardWindowModally) {
   WriteVouchers({{2024, 5, 2, 1, "库存现金", "库存现金", "", 100, 0, "真"}});
   LedgerContext context;
-  context.unitFolder = unit;
-  context.voucherPath = voucherPath;
-  context.databasePassword = password;
+  context.books.folder = unit;
+  context.books.databasePassword = password;
   AccountSummaryWindow w(context);
   ASSERT_TRUE(w.Usable());
   win::ModalScript script;

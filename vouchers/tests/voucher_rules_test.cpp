@@ -90,13 +90,5 @@ TEST(VoucherRules, SystemMadeIsReadFromTheFirstLineNamingAnAccount) {
   EXPECT_FALSE(MayChangeVoucher("张三", "李四"));
 }
 
-TEST(VoucherRules, AccountTablePathsStayInTheirFolder) {
-  EXPECT_EQ(AccountTablePath("u", "管理费用", "fzpz.edb").value_or(""), "u\\管理费用fzpz.edb");
-  for (const char* bad : {"..", "a\\b", "a/b", "c:", "a*", "a?", "a\"", "a<", "a>", "a|", ""})
-    EXPECT_FALSE(AccountTablePath("u", bad, "fzpz.edb")) << bad;
-  // A double-byte character whose trail byte is 0x5C is no separator.
-  EXPECT_TRUE(AccountTablePath("u", std::string("\xb0\x5c"), "fzpz.edb"));
-}
-
 }  // namespace
 }  // namespace yj::vouchers
