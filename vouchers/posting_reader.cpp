@@ -56,9 +56,10 @@ bool VisitPostings(const store::Table& table, const PostingPeriod& period,
                    const std::function<bool(std::size_t slot)>& merge) {
   if (!table.IsOpen()) return false;
   const PostingFields fields(table);
-  return table.ScanInParts(
+  return store::ScanInParts(
+      table,
       [&](std::size_t slot, const store::RecordView& record) {
-        // One posting per slot, reused: its texts keep their buffers.
+        // One posting per reader thread, reused: its texts keep their buffers.
         thread_local Posting posting;
         if (fields.Read(record, period, posting)) add(slot, posting);
       },

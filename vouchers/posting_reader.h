@@ -22,6 +22,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/store/part_scan.h"
 #include "platform/store/record_view.h"
 #include "platform/store/table.h"
 
@@ -69,7 +70,7 @@ class PostingFields {
 // Visits the live postings of the period: `add` on a reader thread with the
 // slot of the posting's block, `merge` on the calling thread with each slot
 // in record order (false stops the visit). False when the table is not open
-// or could not be read (its LastError() says why).
+// or could not be read (store::LastStoreError() says why).
 bool VisitPostings(const store::Table& table, const PostingPeriod& period,
                    const std::function<void(std::size_t slot, const Posting&)>& add,
                    const std::function<bool(std::size_t slot)>& merge);
@@ -80,7 +81,7 @@ bool VisitPostings(const store::Table& table, const PostingPeriod& period,
 // thread, in record order.
 template <class Partial, class Add, class Merge>
 bool ReducePostings(const store::Table& table, const PostingPeriod& period, Partial& total, Add add, Merge merge) {
-  std::array<Partial, store::Table::ScanPartSlots> partials;
+  std::array<Partial, store::ScanPartSlots> partials;
   return VisitPostings(
       table, period, [&](std::size_t slot, const Posting& posting) { add(partials[slot], posting); },
       [&](std::size_t slot) {

@@ -207,18 +207,6 @@ class Table {
   // the visit returns false to stop. False when the table is not open or a
   // read failed.
   bool Scan(const std::function<bool(const RecordView&)>& visit) const;
-  // Visits every record in parts, for a computation that reads on the
-  // scan's reader threads: `read` gets each record (flagged and damaged ones
-  // included) on the thread that decoded its block, with the part slot
-  // (0 .. ScanPartSlots - 1) the block holds; `merge` then gets that slot on
-  // the calling thread, blocks in record order, and returns false to stop.
-  // A slot is read into again only after its merge, so a computation keeps
-  // one partial result per slot without locks. Neither may change the table;
-  // `read` must not read memo or byte-set fields. False when the table is
-  // not open or a read failed.
-  static constexpr std::size_t ScanPartSlots = 12;
-  bool ScanInParts(const std::function<void(std::size_t slot, const RecordView&)>& read,
-                   const std::function<bool(std::size_t slot)>& merge) const;
 
   // ---- New files from this table ------------------------------------------
   // Writes the matching records into a new table file at `targetPath`,

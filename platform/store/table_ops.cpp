@@ -177,19 +177,6 @@ bool Table::Scan(const std::function<bool(const RecordView&)>& visit) const {
   return (ok && !watch.HasFailed()) || m_impl->FailFromState();
 }
 
-bool Table::ScanInParts(const std::function<void(std::size_t slot, const RecordView&)>& read,
-                        const std::function<bool(std::size_t slot)>& merge) const {
-  static_assert(ScanPartSlots == TableState::ScanPartSlots);
-  if (!m_impl->state) return m_impl->Fail("表未打开");
-  TableState* state = m_impl->state.get();
-  const Schema* schema = &state->GetSchema();
-  TableState::PartHooks hooks{[&](std::size_t slot, std::uint64_t number, const unsigned char* image) {
-                                read(slot, RecordView(state, schema, image, static_cast<std::int64_t>(number)));
-                              },
-                              merge};
-  return state->ScanParts(hooks) || m_impl->FailFromState();
-}
-
 namespace {
 
 // Visits the records that pass the test (not flagged, not damaged). False

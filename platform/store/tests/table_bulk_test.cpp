@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/store/part_scan.h"
 #include "platform/store/tests/store_test_support.h"
 
 namespace yj::store::testing {
@@ -182,16 +183,17 @@ TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
       std::vector<std::int64_t> numbers;
       std::string texts;
     };
-    std::array<Seen, Table::ScanPartSlots> parts;
+    std::array<Seen, ScanPartSlots> parts;
     Seen all;
     int mixed = 0;
-    ASSERT_TRUE(t.ScanInParts(
+    ASSERT_TRUE(ScanInParts(
+        t,
         [&](std::size_t slot, const RecordView& r) {
           parts[slot].numbers.push_back(r.IsDamaged() ? -r.RecordNumber() : r.RecordNumber());
           if (r.RecordNumber() == 12345 || r.RecordNumber() > Count) parts[slot].texts += r.Text(2) + ";";
         },
         [&](std::size_t slot) {
-          mixed += slot >= Table::ScanPartSlots;
+          mixed += slot >= ScanPartSlots;
           all.numbers.insert(all.numbers.end(), parts[slot].numbers.begin(), parts[slot].numbers.end());
           all.texts += parts[slot].texts;
           parts[slot] = {};
@@ -203,7 +205,8 @@ TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
     EXPECT_EQ(all.numbers, want);
     EXPECT_EQ(all.texts, "改过;新加;");
     int merges = 0;
-    ASSERT_TRUE(t.ScanInParts([](std::size_t, const RecordView&) {}, [&](std::size_t) { return ++merges < 2; }));
+    ASSERT_TRUE(
+        ScanInParts(t, [](std::size_t, const RecordView&) {}, [&](std::size_t) { return ++merges < 2; }));
     EXPECT_EQ(merges, 2);  // a merge that returns false stops the scan
   }
   double where = 0;
