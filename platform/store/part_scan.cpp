@@ -11,8 +11,9 @@ bool ScanInParts(const Table& table, const std::function<void(std::size_t slot, 
   detail::TableState* state = table.State();
   if (!state) return detail::StoreFail("表未打开");
   const detail::Schema* schema = &state->GetSchema();
-  detail::TableState::PartHooks hooks{[&](std::size_t slot, std::uint64_t number, const unsigned char* image) {
-                                        read(slot, RecordView(state, schema, image, static_cast<std::int64_t>(number)));
+  detail::TableState::PartHooks hooks{[&](std::size_t slot, std::uint64_t number, const unsigned char* image,
+                                          detail::LazyRecord* lazy) {
+                                        read(slot, RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
                                       },
                                       merge};
   return state->ScanParts(hooks) || detail::StoreFail(state->LastError());

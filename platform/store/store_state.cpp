@@ -581,7 +581,9 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
 
 bool TableState::ScanParts(const PartHooks& parts) const {
   std::uint64_t resumeAt = 0;
-  return ScanOnce(1, Count(), ScanNeeds{}, {}, resumeAt, &parts);
+  // Records come deciphered in part; reads through their lazy records
+  // decipher the rest on the reader threads.
+  return ScanOnce(1, Count(), ScanNeeds{false, -1, false, true}, {}, resumeAt, &parts);
 }
 
 bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
@@ -635,13 +637,22 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
           slot.numbers[i] = slot.images[i] ? ReadNumber(*numberField, slot.images[i], nullptr) : 0;
       }
       if (parts) {
+        // The part's reads decipher what else they need on this thread,
+        // with this thread's coder.
+        LazyBlocks lazy{byBlocks ? &c : nullptr, slot.bytes.data(), slot.images.size(), slot.images.data(),
+                        slot.done.data(), &learned, nullptr, nullptr};
         for (std::size_t i = 0; i < n; ++i) {
           const unsigned char* image = slot.images[i];
+          LazyRecord record{&lazy, i};
+          LazyRecord* lazyRecord = image && byBlocks ? &record : nullptr;
           if (!m_dirty.empty()) {
             auto it = m_dirty.find(number + i);
-            if (it != m_dirty.end()) image = it->second.data();
+            if (it != m_dirty.end()) {
+              image = it->second.data();
+              lazyRecord = nullptr;
+            }
           }
-          parts->read(slotIndex, number + i, image);
+          parts->read(slotIndex, number + i, image, lazyRecord);
         }
       }
     };
@@ -793,7 +804,7 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
     const std::uint64_t from = std::max(first, committed + 1);
     if (from > last) return true;
     for (std::uint64_t number = from; number <= last; ++number)
-      parts->read(0, number, m_pending.data() + (number - committed - 1) * rb);
+      parts->read(0, number, m_pending.data() + (number - committed - 1) * rb, nullptr);
     parts->merge(0);
     return true;
   }

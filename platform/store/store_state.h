@@ -157,7 +157,7 @@ class TableState : public MemoSource {
   // differs.
   bool ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit) const;
 
-  // A scan in parts: each block of records is read, whole, by `read` on the
+  // A scan in parts: each block of records is read by `read` on the
   // thread that decoded it (a worker of a parallel scan, or the calling
   // thread), into the part slot the block holds (0 .. ScanPartSlots - 1);
   // then `merge` takes that slot on the calling thread, blocks in record
@@ -167,7 +167,7 @@ class TableState : public MemoSource {
   // is read on the calling thread only).
   static constexpr std::size_t ScanPartSlots = 12;
   struct PartHooks {
-    std::function<void(std::size_t slot, std::uint64_t number, const unsigned char* image)> read;
+    std::function<void(std::size_t slot, std::uint64_t number, const unsigned char* image, LazyRecord* lazy)> read;
     std::function<bool(std::size_t slot)> merge;
   };
   bool ScanParts(const PartHooks& parts) const;
