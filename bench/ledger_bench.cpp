@@ -11,6 +11,10 @@
 // Works, each "<work>/<lines>/<variant>" (variant store or store_enciphered):
 //   Scan            the reference: the store summing 借方金额 over every record
 //   PlainRead       the file read whole in 1 MiB blocks (shown beside it)
+//   FieldScan       a plain scan reading the twelve fields of a posting from
+//                   every live line of the year (shown beside PostingVisit)
+//   PostingVisit    the posting reader over the same lines and fields,
+//                   counting them per slot and merging in record order
 //   TrialBalance    the year-to-date trial balance of month 12 with bb.edb
 //   LedgerAccount   the three-column ledger of the busiest account, months
 //                   1-12: entries and carried figures, ready for the feed
@@ -58,6 +62,7 @@
 #include "platform/text/number_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
+#include "vouchers/posting_reader.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::bench {
@@ -171,6 +176,56 @@ void PlainRead(benchmark::State& state, const SizeData* d, bool enciphered) {
   }
 }
 
+void FieldScan(benchmark::State& state, const SizeData* d, bool enciphered) {
+  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  const int year = table.FieldPosition("年"), month = table.FieldPosition("月"), day = table.FieldPosition("日");
+  const int number = table.FieldPosition("号"), row = table.FieldPosition("行次"), color = table.FieldPosition("颜色");
+  const int account = table.FieldPosition("总账科目"), detail = table.FieldPosition("明细科目");
+  const int posting = table.FieldPosition("核算科目"), debit = table.FieldPosition("借方金额");
+  const int credit = table.FieldPosition("贷方金额"), direction = table.FieldPosition("方向");
+  const int autoMade = table.FieldPosition("自动生成");
+  std::int64_t count = 0;
+  for (auto _ : state) {
+    count = 0;
+    double sum = 0;
+    table.Scan([&](const store::RecordView& r) {
+      if (r.IsDeleted() || r.IsDamaged() || !text::AmountsEqual(r.Number(year), 2024)) return true;
+      sum += r.Number(month) + r.Number(day) + static_cast<double>(r.Int(number) + r.Int(row));
+      count += static_cast<std::int64_t>(r.Text(color).size() + r.Text(account).size() + r.Text(detail).size() +
+                                         r.Text(posting).size() + r.Text(direction).size()) +
+               (r.Bool(autoMade) ? 1 : 0);
+      sum += r.Number(debit) - r.Number(credit);
+      return true;
+    });
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * d->lines);
+}
+
+void PostingVisit(benchmark::State& state, const SizeData* d, bool enciphered) {
+  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  struct Partial {
+    std::int64_t postings = 0;
+    double net = 0;
+  };
+  for (auto _ : state) {
+    Partial total;
+    vouchers::ReducePostings(
+        table, vouchers::PostingPeriod{2024}, total,
+        [](Partial& p, const vouchers::Posting& posting) {
+          ++p.postings;
+          p.net += posting.debit - posting.credit;
+        },
+        [](Partial& t, const Partial& p) {
+          t.postings += p.postings;
+          t.net += p.net;
+        });
+    benchmark::DoNotOptimize(total.net);
+  }
+  state.SetItemsProcessed(state.iterations() * d->lines);
+}
+
 void TrialBalance(benchmark::State& state, const SizeData* d, bool enciphered) {
   const std::string folder = Folder(*d, enciphered);
   for (auto _ : state) {
@@ -256,6 +311,8 @@ void RegisterAll() {
       };
       reg("Scan", [p, enciphered](benchmark::State& s) { Scan(s, p, enciphered); });
       reg("PlainRead", [p, enciphered](benchmark::State& s) { PlainRead(s, p, enciphered); });
+      reg("FieldScan", [p, enciphered](benchmark::State& s) { FieldScan(s, p, enciphered); });
+      reg("PostingVisit", [p, enciphered](benchmark::State& s) { PostingVisit(s, p, enciphered); });
       reg("TrialBalance", [p, enciphered](benchmark::State& s) { TrialBalance(s, p, enciphered); });
       reg("LedgerAccount", [p, enciphered](benchmark::State& s) { Ledger(s, p, enciphered, false); });
       reg("LedgerDetail", [p, enciphered](benchmark::State& s) { Ledger(s, p, enciphered, true); });

@@ -1,88 +1,114 @@
-// The trial balances: one pass over the voucher lines and the opening rows.
+// The trial balances: postings and opening rows reduced per side.
 #include "ledgers/trial_balance.h"
 
-#include <unordered_map>
+#include <limits>
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
 namespace yj::ledgers {
 
+vouchers::PostingPeriod TrialBalanceLinePeriod(TrialBalanceKind kind, double year, double month) {
+  vouchers::PostingPeriod period{year};
+  if (kind != TrialBalanceKind::YearActual) period.lastMonth = month;
+  if (kind == TrialBalanceKind::Month) period.firstMonth = month;
+  return period;
+}
+
+vouchers::PostingPeriod TrialBalanceOpeningPeriod(double year) { return {year - 1, 12, 12}; }
+
+void TrialBalanceTotals::Side::Add(const std::string& account, double debit, double credit) {
+  auto [it, added] = index.try_emplace(account, lines.size());
+  if (added) lines.push_back({account, 0, 0, 0});
+  lines[it->second].debit += debit;
+  lines[it->second].credit += credit;
+}
+
+void TrialBalanceTotals::Add(const vouchers::Posting& posting) {
+  if (posting.account.empty()) return;
+  const std::string side = accounts::NormalizedSide(posting.direction);
+  if (side == accounts::DebitSide)
+    m_debit.Add(posting.account, posting.debit, posting.credit);
+  else if (side == accounts::CreditSide)
+    m_credit.Add(posting.account, posting.debit, posting.credit);
+}
+
+void TrialBalanceTotals::Merge(const TrialBalanceTotals& later) {
+  for (const TrialBalanceLine& line : later.m_debit.lines) m_debit.Add(line.account, line.debit, line.credit);
+  for (const TrialBalanceLine& line : later.m_credit.lines) m_credit.Add(line.account, line.debit, line.credit);
+}
+
 namespace {
 
-class SideTotals {
- public:
-  void Add(const std::string& account, double debit, double credit) {
-    auto [it, added] = m_index.try_emplace(account, m_lines.size());
-    if (added) m_lines.push_back({account, 0, 0, 0});
-    m_lines[it->second].debit += debit;
-    m_lines[it->second].credit += credit;
+std::vector<TrialBalanceLine> Listed(const std::vector<TrialBalanceLine>& sums, bool debitSide,
+                                     TrialBalanceLine& total) {
+  auto settle = [&](TrialBalanceLine& line) {
+    line.debit = text::RoundMoney(line.debit);
+    line.credit = text::RoundMoney(line.credit);
+    line.balance =
+        text::RoundMoney(accounts::BalanceOnSide(debitSide ? accounts::DebitSide : accounts::CreditSide, line.debit, line.credit));
+  };
+  total = {"累计：", 0, 0, 0};
+  std::vector<TrialBalanceLine> lines = sums;
+  for (auto& line : lines) {
+    settle(line);
+    total.debit += line.debit;
+    total.credit += line.credit;
   }
-  std::vector<TrialBalanceLine> Lines(std::string_view side, TrialBalanceLine& total) {
-    total = {"累计：", 0, 0, 0};
-    for (auto& line : m_lines) {
-      line.balance = accounts::BalanceOnSide(side, line.debit, line.credit);
-      total.debit += line.debit;
-      total.credit += line.credit;
-    }
-    total.balance = accounts::BalanceOnSide(side, total.debit, total.credit);
-    return std::move(m_lines);
-  }
-
- private:
-  std::unordered_map<std::string, std::size_t> m_index;
-  std::vector<TrialBalanceLine> m_lines;
-};
+  settle(total);
+  return lines;
+}
 
 }  // namespace
+
+TrialBalance TrialBalanceTotals::Finish() const {
+  TrialBalance result;
+  result.debitSide = Listed(m_debit.lines, true, result.debitTotal);
+  result.creditSide = Listed(m_credit.lines, false, result.creditTotal);
+  return result;
+}
+
+TrialBalance ComputeTrialBalance(std::span<const vouchers::Posting> postings,
+                                 std::span<const vouchers::Posting> openingRows, TrialBalanceKind kind, double year,
+                                 double month) {
+  TrialBalanceTotals totals;
+  const vouchers::PostingPeriod linePeriod = TrialBalanceLinePeriod(kind, year, month);
+  for (const vouchers::Posting& posting : postings)
+    if (vouchers::InPeriod(posting, linePeriod)) totals.Add(posting);
+  if (kind == TrialBalanceKind::YearToDate) {
+    const vouchers::PostingPeriod openingPeriod = TrialBalanceOpeningPeriod(year);
+    for (const vouchers::Posting& row : openingRows)
+      if (vouchers::InPeriod(row, openingPeriod)) totals.Add(row);
+  }
+  return totals.Finish();
+}
 
 TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view unitFolder,
                                  const shell::PasswordEntry& password, TrialBalanceKind kind, double year,
                                  double month) {
-  TrialBalance result;
-  SideTotals debitSide, creditSide;
-  auto addRow = [&](const store::RecordView& r, int accountField, int sideField, int debitField, int creditField) {
-    std::string account = r.Text(accountField);
-    if (account.empty()) return;
-    const std::string side = accounts::NormalizedSide(r.Text(sideField));
-    if (side == accounts::DebitSide)
-      debitSide.Add(account, r.Number(debitField), r.Number(creditField));
-    else if (side == accounts::CreditSide)
-      creditSide.Add(account, r.Number(debitField), r.Number(creditField));
-  };
-  auto scan = [&](const std::string& path, double wantYear, auto&& monthTest) {
+  TrialBalanceTotals totals;
+  std::vector<std::string> unread;
+  auto read = [&](const std::string& path, const vouchers::PostingPeriod& period) {
     store::Table table = shell::OpenDatabaseWithPassword(path, password);
     if (!table.IsOpen()) {
-      if (fs::FileExists(path)) result.unreadTables.push_back(path);
+      if (fs::FileExists(path)) unread.push_back(path);
       return;
     }
-    const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-    const int accountField = table.FieldPosition("总账科目"), sideField = table.FieldPosition("方向");
-    const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const bool read = table.ScanLive([&](const store::RecordView& r) {
-      if (!text::SameNumber(r.Number(yearField), wantYear) || !monthTest(r.Number(monthField))) return true;
-      addRow(r, accountField, sideField, debitField, creditField);
-      return true;
-    });
-    if (!read) result.unreadTables.push_back(path);
+    const bool ok = vouchers::ReducePostings(
+        table, period, totals, [](TrialBalanceTotals& part, const vouchers::Posting& p) { part.Add(p); },
+        [](TrialBalanceTotals& all, const TrialBalanceTotals& part) { all.Merge(part); });
+    if (!ok) unread.push_back(path);
   };
-  scan(std::string(voucherPath), year, [&](double m) {
-    switch (kind) {
-      case TrialBalanceKind::YearActual: return true;
-      case TrialBalanceKind::Month: return text::SameNumber(m, month);
-      case TrialBalanceKind::YearToDate: return m - month <= text::AmountTolerance;
-    }
-    return false;
-  });
+  read(std::string(voucherPath), TrialBalanceLinePeriod(kind, year, month));
   if (kind == TrialBalanceKind::YearToDate)
-    scan(fs::JoinPath(unitFolder, accounts::GeneralBalanceTableName), year - 1,
-         [](double m) { return text::SameNumber(m, 12); });
-  result.debitSide = debitSide.Lines(accounts::DebitSide, result.debitTotal);
-  result.creditSide = creditSide.Lines(accounts::CreditSide, result.creditTotal);
+    read(fs::JoinPath(unitFolder, accounts::GeneralBalanceTableName), TrialBalanceOpeningPeriod(year));
+  TrialBalance result = totals.Finish();
+  result.unreadTables = std::move(unread);
   return result;
 }
 

@@ -3,22 +3,31 @@
 // opening rows) totalled per general account, debit-side accounts ("真"
 // lines) on the left, credit-side accounts ("假" lines) on the right.
 //
+// The computation is a pure function of the postings, the opening rows and
+// the period; ComputeTrialBalance reads pz.edb and, for the year-to-date
+// balance, bb.edb through the posting reader and reduces them on its reader
+// threads with TrialBalanceTotals.
+//
 // Rules kept:
-// - One scan of pz.edb and, for the year-to-date balance, one of bb.edb;
-//   accounts grouped in a hash map, each half listed in the order of its
+// - Accounts grouped in a hash map, each half listed in the order of its
 //   first line (opening rows after the period's lines).
 // - Lines with an empty 总账科目 (sub-lines, whose head carries them) and
 //   lines whose 方向 is neither "真" nor "假" are left out. 方向 is read
 //   without trailing blanks.
 // - Balances: debit − credit on the left, credit − debit on the right; the
-//   totals add the accounts' sums in listing order. No rounding.
+//   totals add the accounts' sums in listing order. Sums and balances are
+//   rounded to the cent, so the figures do not depend on how the lines were
+//   split between reader threads.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/password_material.h"
+#include "vouchers/posting_reader.h"
 
 namespace yj::ledgers {
 
@@ -39,6 +48,36 @@ struct TrialBalance {
   std::vector<std::string> unreadTables;
 };
 
+// The periods a trial balance takes its lines and its opening rows from.
+vouchers::PostingPeriod TrialBalanceLinePeriod(TrialBalanceKind kind, double year, double month);
+vouchers::PostingPeriod TrialBalanceOpeningPeriod(double year);
+
+// The per-account sums of one trial balance, per side. Add takes postings
+// (of the period) in record order; Merge appends the sums of later postings,
+// keeping the accounts' first-appearance order.
+class TrialBalanceTotals {
+ public:
+  void Add(const vouchers::Posting& posting);
+  void Merge(const TrialBalanceTotals& later);
+  TrialBalance Finish() const;
+
+ private:
+  struct Side {
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<TrialBalanceLine> lines;
+    void Add(const std::string& account, double debit, double credit);
+  };
+  Side m_debit, m_credit;
+};
+
+// The trial balance of `kind` from postings and opening rows (each in record
+// order; those outside the kind's periods are left out).
+TrialBalance ComputeTrialBalance(std::span<const vouchers::Posting> postings,
+                                 std::span<const vouchers::Posting> openingRows, TrialBalanceKind kind, double year,
+                                 double month);
+
+// Reads pz.edb at `voucherPath` and, for the year-to-date balance, bb.edb of
+// the unit; a table that exists but cannot be read is named in unreadTables.
 TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view unitFolder,
                                  const shell::PasswordEntry& password, TrialBalanceKind kind, double year,
                                  double month);

@@ -1,9 +1,14 @@
 // Trial balances and the current-account report.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ledgers/current_accounts.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "ledgers/trial_balance.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::ledgers {
@@ -82,6 +87,86 @@ TEST_F(TrialAndCurrentTest, CurrentAccountsTakeMonthsOneToMAndTheOpeningRows) {
   const auto none = ComputeCurrentAccountReport(voucherPath, unit, password, "无此科目", 2024, 5);
   EXPECT_TRUE(none.rows.empty());
   EXPECT_FALSE(none.hasTotal);
+}
+
+// The pure computation: postings and opening rows in memory, each kind
+// taking its months and (year to date) the opening rows after the lines.
+vouchers::Posting Line(double year, double month, std::string account, double debit, double credit,
+                       std::string side) {
+  vouchers::Posting p;
+  p.year = year;
+  p.month = month;
+  p.account = std::move(account);
+  p.debit = debit;
+  p.credit = credit;
+  p.direction = std::move(side);
+  return p;
+}
+
+TEST(TrialBalanceOfPostings, EachKindTakesItsLinesAndRows) {
+  const std::vector<vouchers::Posting> postings = {
+      Line(2024, 4, "库存现金", 0.1, 0, "真"),  Line(2024, 5, "库存现金", 0.2, 0, "真 "),
+      Line(2024, 5, "应付账款", 0, 0.3, "假"),  Line(2024, 5, "", 7, 0, "真"),
+      Line(2024, 5, "杂项", 9, 0, "?"),         Line(2024, 6, "银行存款", 1, 0, "真"),
+      Line(2023, 5, "库存现金", 5, 0, "真")};
+  const std::vector<vouchers::Posting> opening = {Line(2023, 12, "实收资本", 0, 50, "假"),
+                                                  Line(2023, 11, "库存现金", 8, 0, "真"),
+                                                  Line(2023, 12, "库存现金", 50, 0, "真")};
+  struct Case {
+    TrialBalanceKind kind;
+    std::vector<WantLine> debitSide, creditSide;
+  };
+  const Case cases[] = {
+      {TrialBalanceKind::Month, {{"库存现金", 0.2, 0, 0.2}}, {{"应付账款", 0, 0.3, 0.3}}},
+      {TrialBalanceKind::YearActual,
+       {{"库存现金", 0.3, 0, 0.3}, {"银行存款", 1, 0, 1}},
+       {{"应付账款", 0, 0.3, 0.3}}},
+      {TrialBalanceKind::YearToDate,
+       {{"库存现金", 50.3, 0, 50.3}},
+       {{"应付账款", 0, 0.3, 0.3}, {"实收资本", 0, 50, 50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    const TrialBalance t = ComputeTrialBalance(postings, opening, c.kind, 2024, 5);
+    ExpectLines(t.debitSide, c.debitSide);
+    ExpectLines(t.creditSide, c.creditSide);
+  }
+}
+
+// Totals split anywhere between partial results and merged in order give
+// the lines of one pass, in the same order and to the cent (0.1 + 0.2 and
+// its partial sums included), however the reader threads split them.
+TEST(TrialBalanceOfPostings, PartialTotalsMergeToOnePass) {
+  const std::vector<vouchers::Posting> postings = {
+      Line(2024, 5, "库存现金", 0.1, 0, "真"),   Line(2024, 5, "应付账款", 0, 0.3, "假"),
+      Line(2024, 5, "银行存款", 0.7, 0, "真"),   Line(2024, 5, "库存现金", 0.2, 0, "真"),
+      Line(2024, 5, "应收账款", 0.1, 0.2, "真"), Line(2024, 5, "应付账款", 0.1, 0.2, "假"),
+      Line(2024, 5, "库存现金", 0, 0.3, "真")};
+  TrialBalanceTotals whole;
+  for (const auto& p : postings) whole.Add(p);
+  const TrialBalance want = whole.Finish();
+  ExpectLines(want.debitSide, {{"库存现金", 0.3, 0.3, 0}, {"银行存款", 0.7, 0, 0.7}, {"应收账款", 0.1, 0.2, -0.1}});
+  for (std::size_t a = 0; a <= postings.size(); ++a) {
+    for (std::size_t b = a; b <= postings.size(); ++b) {
+      SCOPED_TRACE(std::to_string(a) + "," + std::to_string(b));
+      TrialBalanceTotals parts[3];
+      for (std::size_t i = 0; i < postings.size(); ++i) parts[i < a ? 0 : i < b ? 1 : 2].Add(postings[i]);
+      parts[0].Merge(parts[1]);
+      parts[0].Merge(parts[2]);
+      const TrialBalance got = parts[0].Finish();
+      for (const auto& [side, wantSide] : {std::pair{&got.debitSide, &want.debitSide}, {&got.creditSide, &want.creditSide}}) {
+        ASSERT_EQ(side->size(), wantSide->size());
+        for (std::size_t i = 0; i < side->size(); ++i) {
+          EXPECT_EQ((*side)[i].account, (*wantSide)[i].account);
+          EXPECT_TRUE(text::MoneyEqual((*side)[i].debit, (*wantSide)[i].debit));
+          EXPECT_TRUE(text::MoneyEqual((*side)[i].credit, (*wantSide)[i].credit));
+          EXPECT_TRUE(text::MoneyEqual((*side)[i].balance, (*wantSide)[i].balance));
+        }
+      }
+      EXPECT_TRUE(text::MoneyEqual(got.debitTotal.balance, want.debitTotal.balance));
+      EXPECT_TRUE(text::MoneyEqual(got.creditTotal.balance, want.creditTotal.balance));
+    }
+  }
 }
 
 }  // namespace

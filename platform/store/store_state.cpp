@@ -579,8 +579,16 @@ bool TableState::ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNee
   }
 }
 
+bool TableState::ScanParts(const PartHooks& parts) const {
+  std::uint64_t resumeAt = 0;
+  // Records come deciphered in part; reads through their lazy records
+  // decipher the rest on the reader threads.
+  return ScanOnce(1, Count(), ScanNeeds{false, -1, false, true}, {}, resumeAt, &parts);
+}
+
 bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
-                          std::uint64_t& resumeAt) const {
+                          std::uint64_t& resumeAt, const PartHooks* parts) const {
+  static_assert(ScanPartSlots >= 2 * MaxScanWorkers, "a part slot for every block in flight");
   if (m_broken) return false;
   const std::uint32_t rb = m_header.schema.recordBytes;
   first = std::max<std::uint64_t>(first, 1);
@@ -604,7 +612,7 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
         needs.number && needs.field >= 0 && !IsMemoType(m_header.schema.fields[needs.field].type)
             ? &m_header.schema.fields[needs.field]
             : nullptr;
-    auto decode = [&](RecordCoder& c, ScanSlot& slot, std::uint64_t number, std::uint64_t n) {
+    auto decode = [&](RecordCoder& c, ScanSlot& slot, std::uint64_t number, std::uint64_t n, std::size_t slotIndex) {
       slot.bytes.resize(static_cast<std::size_t>(n * disk));
       slot.images.resize(static_cast<std::size_t>(n));
       slot.byBlocks = byBlocks;
@@ -628,13 +636,33 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
         for (std::size_t i = 0; i < n; ++i)
           slot.numbers[i] = slot.images[i] ? ReadNumber(*numberField, slot.images[i], nullptr) : 0;
       }
+      if (parts) {
+        // The part's reads decipher what else they need on this thread,
+        // with this thread's coder.
+        LazyBlocks lazy{byBlocks ? &c : nullptr, slot.bytes.data(), slot.images.size(), slot.images.data(),
+                        slot.done.data(), &learned, nullptr, nullptr};
+        for (std::size_t i = 0; i < n; ++i) {
+          const unsigned char* image = slot.images[i];
+          LazyRecord record{&lazy, i};
+          LazyRecord* lazyRecord = image && byBlocks ? &record : nullptr;
+          if (!m_dirty.empty()) {
+            auto it = m_dirty.find(number + i);
+            if (it != m_dirty.end()) {
+              image = it->second.data();
+              lazyRecord = nullptr;
+            }
+          }
+          parts->read(slotIndex, number + i, image, lazyRecord);
+        }
+      }
     };
     // Visits the records of a decoded block; false when the visit stopped
     // (or the scan must resume at `resumeAt`).
     const std::uint64_t changes = m_fileChanges;
     bool stopped = false;
     const std::uint32_t prefetchBytes = std::min<std::uint32_t>(rb, 512);
-    auto visitSlot = [&](ScanSlot& slot, std::uint64_t number) {
+    auto visitSlot = [&](ScanSlot& slot, std::uint64_t number, std::size_t slotIndex) {
+      if (parts) return parts->merge(slotIndex);
       LazyBlocks lazy{slot.byBlocks ? &coder : nullptr,
                       slot.bytes.data(),
                       slot.images.size(),
@@ -707,7 +735,7 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
           if (b >= blocks || !WaitForBlock(freeFor[b % slots], b, stop)) return;
           const std::uint64_t number = first + b * per;
           try {
-            decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1));
+            decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1), b % slots);
           } catch (...) {
             ring[b % slots].read = false;  // out of memory: the block fails as unread
           }
@@ -747,7 +775,7 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
           m_error = "读取表文件失败：" + m_programPath;
           return false;
         }
-        if (!visitSlot(slot, first + b * per)) {
+        if (!visitSlot(slot, first + b * per, b % slots)) {
           stopped = true;
           break;
         }
@@ -762,15 +790,23 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
       SlotRing ring(1);
       for (std::uint64_t number = first; number <= lastOnDisk;) {
         const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
-        decode(coder, ring[0], number, n);
+        decode(coder, ring[0], number, n, 0);
         if (!ring[0].read) {
           m_error = "读取表文件失败：" + m_programPath;
           return false;
         }
-        if (!visitSlot(ring[0], number)) return true;
+        if (!visitSlot(ring[0], number, 0)) return true;
         number += n;
       }
     }
+  }
+  if (parts) {
+    const std::uint64_t from = std::max(first, committed + 1);
+    if (from > last) return true;
+    for (std::uint64_t number = from; number <= last; ++number)
+      parts->read(0, number, m_pending.data() + (number - committed - 1) * rb, nullptr);
+    parts->merge(0);
+    return true;
   }
   for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
     if (!visit(number, m_pending.data() + (number - committed - 1) * rb, nullptr)) return true;

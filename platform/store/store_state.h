@@ -157,6 +157,21 @@ class TableState : public MemoSource {
   // differs.
   bool ScanLazy(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit) const;
 
+  // A scan in parts: each block of records is read by `read` on the
+  // thread that decoded it (a worker of a parallel scan, or the calling
+  // thread), into the part slot the block holds (0 .. ScanPartSlots - 1);
+  // then `merge` takes that slot on the calling thread, blocks in record
+  // order, and returns false to stop. A slot is read into again only after
+  // its merge. Records held in memory come last, in slot 0. The visits must
+  // not change the table, and `read` must not read memo fields (their file
+  // is read on the calling thread only).
+  static constexpr std::size_t ScanPartSlots = 12;
+  struct PartHooks {
+    std::function<void(std::size_t slot, std::uint64_t number, const unsigned char* image, LazyRecord* lazy)> read;
+    std::function<bool(std::size_t slot)> merge;
+  };
+  bool ScanParts(const PartHooks& parts) const;
+
   // Visits the listed records (`numbers` strictly ascending, each within
   // 1..Count()) with their images (nullptr for a damaged record); the visit
   // gets the place in `numbers` and returns false to stop. Reads the file in
@@ -207,8 +222,9 @@ class TableState : public MemoSource {
 
   // One pass of ScanLazy; sets `resumeAt` when a visit committed changes
   // to this table and the scan must go on from there, read anew.
+  // With `parts`, blocks go to its hooks instead of `visit`.
   bool ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
-                std::uint64_t& resumeAt) const;
+                std::uint64_t& resumeAt, const PartHooks* parts = nullptr) const;
   bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
                  const std::optional<TableKey>& knownKey, std::string* error);
   bool Reopen(const std::optional<TableKey>& key);

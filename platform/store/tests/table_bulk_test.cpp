@@ -4,7 +4,9 @@
 // buffer's first steps, and a sort whose records take several passes over
 // the table, with added and changed records not yet written.
 #include <algorithm>
+#include <array>
 
+#include "platform/store/part_scan.h"
 #include "platform/store/tests/store_test_support.h"
 
 namespace yj::store::testing {
@@ -173,6 +175,40 @@ TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
   EXPECT_EQ(damaged, 1);
   EXPECT_EQ(expected, Count + 2);
   EXPECT_EQ(t.Sum("金额", {}), sum);  // the same additions in the same order
+
+  // In parts: each slot gathers its block on a reader thread, merged in
+  // order on this one, the same records with the same images as above.
+  {
+    struct Seen {
+      std::vector<std::int64_t> numbers;
+      std::string texts;
+    };
+    std::array<Seen, ScanPartSlots> parts;
+    Seen all;
+    int mixed = 0;
+    ASSERT_TRUE(ScanInParts(
+        t,
+        [&](std::size_t slot, const RecordView& r) {
+          parts[slot].numbers.push_back(r.IsDamaged() ? -r.RecordNumber() : r.RecordNumber());
+          if (r.RecordNumber() == 12345 || r.RecordNumber() > Count) parts[slot].texts += r.Text(2) + ";";
+        },
+        [&](std::size_t slot) {
+          mixed += slot >= ScanPartSlots;
+          all.numbers.insert(all.numbers.end(), parts[slot].numbers.begin(), parts[slot].numbers.end());
+          all.texts += parts[slot].texts;
+          parts[slot] = {};
+          return true;
+        }));
+    EXPECT_EQ(mixed, 0);
+    std::vector<std::int64_t> want;
+    for (std::int64_t i = 1; i <= Count + 1; ++i) want.push_back(i == 20000 ? -i : i);
+    EXPECT_EQ(all.numbers, want);
+    EXPECT_EQ(all.texts, "改过;新加;");
+    int merges = 0;
+    ASSERT_TRUE(
+        ScanInParts(t, [](std::size_t, const RecordView&) {}, [&](std::size_t) { return ++merges < 2; }));
+    EXPECT_EQ(merges, 2);  // a merge that returns false stops the scan
+  }
   double where = 0;
   for (int i = 1; i <= Count; ++i)
     if (i % 3 == 0 && i != 20000) where += amount(i);

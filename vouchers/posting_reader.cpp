@@ -1,0 +1,69 @@
+// The posting reader over the store's scan in parts.
+#include "vouchers/posting_reader.h"
+
+#include "platform/text/number_text.h"
+#include "vouchers/voucher_line.h"
+
+namespace yj::vouchers {
+
+bool InPeriod(const Posting& posting, const PostingPeriod& period) {
+  return text::AmountsEqual(posting.year, period.year) &&
+         posting.month - period.firstMonth >= -text::AmountTolerance &&
+         posting.month - period.lastMonth <= text::AmountTolerance;
+}
+
+PostingFields::PostingFields(const store::Table& table)
+    : m_year(table.FieldPosition("年")),
+      m_month(table.FieldPosition("月")),
+      m_day(table.FieldPosition("日")),
+      m_number(table.FieldPosition("号")),
+      m_row(table.FieldPosition("行次")),
+      m_color(table.FieldPosition("颜色")),
+      m_account(table.FieldPosition("总账科目")),
+      m_detail(table.FieldPosition("明细科目")),
+      m_postingAccount(table.FieldPosition("核算科目")),
+      m_debit(table.FieldPosition("借方金额")),
+      m_credit(table.FieldPosition("贷方金额")),
+      m_direction(table.FieldPosition("方向")),
+      m_autoMade(table.FieldPosition("自动生成")) {}
+
+bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period, Posting& p) const {
+  if (r.IsDeleted() || r.IsDamaged()) return false;
+  p.year = r.Number(m_year);
+  p.month = r.Number(m_month);
+  if (!InPeriod(p, period)) return false;
+  p.day = r.Number(m_day);
+  p.number = static_cast<int>(r.Int(m_number));
+  p.row = static_cast<int>(r.Int(m_row));
+  p.account = r.Text(m_account);
+  p.detail = r.Text(m_detail);
+  p.postingAccount = r.Text(m_postingAccount);
+  p.debit = r.Number(m_debit);
+  p.credit = r.Number(m_credit);
+  p.direction = r.Text(m_direction);
+  p.flags = 0;
+  if (m_color > 0) {
+    const std::string color = r.Text(m_color);
+    if (color == HeadLine) p.flags |= PostingHeadLine;
+    if (color == MultiColumnLine) p.flags |= PostingMultiColumnLine;
+  }
+  if (m_autoMade > 0 && r.Bool(m_autoMade)) p.flags |= PostingAutoMade;
+  return true;
+}
+
+bool VisitPostings(const store::Table& table, const PostingPeriod& period,
+                   const std::function<void(std::size_t slot, const Posting&)>& add,
+                   const std::function<bool(std::size_t slot)>& merge) {
+  if (!table.IsOpen()) return false;
+  const PostingFields fields(table);
+  return store::ScanInParts(
+      table,
+      [&](std::size_t slot, const store::RecordView& record) {
+        // One posting per reader thread, reused: its texts keep their buffers.
+        thread_local Posting posting;
+        if (fields.Read(record, period, posting)) add(slot, posting);
+      },
+      merge);
+}
+
+}  // namespace yj::vouchers

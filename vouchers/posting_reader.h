@@ -1,0 +1,94 @@
+// Postings: the fields of a voucher line that the books compute with, and the
+// one way to visit the live postings of a period of a table that holds them
+// (pz.edb, and bb.edb whose opening rows carry the same fields).
+//
+// Rules kept:
+// - Live postings only: flagged (deleted) and damaged records are skipped.
+// - A posting is in a period when its 年 equals the period's year and its 月
+//   lies within the period's months (both compared with the amount
+//   tolerance); an unbounded end takes every month on that side.
+// - Fields are found by name once per table and read by position; a field the
+//   table lacks reads as the empty value. 方向 is kept as stored.
+// - Reading runs on the store's reader threads: each thread turns its block
+//   of records into postings and adds them to the partial result of the
+//   block's slot; the partial results are merged on the calling thread in
+//   record order. A merge that adds a partial's accounts in their order keeps
+//   the first-appearance order of the accounts over the whole table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "platform/store/part_scan.h"
+#include "platform/store/record_view.h"
+#include "platform/store/table.h"
+
+namespace yj::vouchers {
+
+struct Posting {
+  double year = 0, month = 0, day = 0;  // 年, 月, 日
+  int number = 0;                       // 号
+  int row = 0;                          // 行次
+  std::string account;                  // 总账科目
+  std::string detail;                   // 明细科目
+  std::string postingAccount;           // 核算科目
+  double debit = 0, credit = 0;         // 借方金额, 贷方金额
+  std::string direction;                // 方向
+  unsigned flags = 0;                   // PostingFlag bits
+};
+
+// What a posting's 颜色 and 自动生成 say about its line.
+enum PostingFlag : unsigned {
+  PostingHeadLine = 1u << 0,         // 颜色 "真": the head line of a multi-line entry
+  PostingMultiColumnLine = 1u << 1,  // 颜色 "真假"
+  PostingAutoMade = 1u << 2,         // 自动生成
+};
+
+struct PostingPeriod {
+  double year = 0;
+  double firstMonth = -std::numeric_limits<double>::infinity();
+  double lastMonth = std::numeric_limits<double>::infinity();
+};
+
+bool InPeriod(const Posting& posting, const PostingPeriod& period);
+
+// The field positions of a table's postings, found once by name.
+class PostingFields {
+ public:
+  explicit PostingFields(const store::Table& table);
+  // True when the record is live and of the period; then fills `posting`.
+  bool Read(const store::RecordView& record, const PostingPeriod& period, Posting& posting) const;
+
+ private:
+  int m_year, m_month, m_day, m_number, m_row, m_color, m_account, m_detail, m_postingAccount, m_debit, m_credit,
+      m_direction, m_autoMade;
+};
+
+// Visits the live postings of the period: `add` on a reader thread with the
+// slot of the posting's block, `merge` on the calling thread with each slot
+// in record order (false stops the visit). False when the table is not open
+// or could not be read (store::LastStoreError() says why).
+bool VisitPostings(const store::Table& table, const PostingPeriod& period,
+                   const std::function<void(std::size_t slot, const Posting&)>& add,
+                   const std::function<bool(std::size_t slot)>& merge);
+
+// Reduces the live postings of the period into `total`: each slot's partial
+// (a fresh `Partial`) takes its postings through `add(partial, posting)` on
+// a reader thread, then `merge(total, partial)` takes it on the calling
+// thread, in record order.
+template <class Partial, class Add, class Merge>
+bool ReducePostings(const store::Table& table, const PostingPeriod& period, Partial& total, Add add, Merge merge) {
+  std::array<Partial, store::ScanPartSlots> partials;
+  return VisitPostings(
+      table, period, [&](std::size_t slot, const Posting& posting) { add(partials[slot], posting); },
+      [&](std::size_t slot) {
+        merge(total, partials[slot]);
+        partials[slot] = Partial{};
+        return true;
+      });
+}
+
+}  // namespace yj::vouchers

@@ -1,0 +1,166 @@
+// The posting reader: which postings of pz.edb it visits, what it reads of
+// them, and that a merge over its reader threads sees them in record order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "platform/store/table.h"
+#include "platform/text/number_text.h"
+#include "testing/posting_books.h"
+#include "vouchers/posting_reader.h"
+#include "vouchers/tests/voucher_fixture.h"
+
+namespace yj::vouchers {
+namespace {
+
+constexpr double Open = std::numeric_limits<double>::infinity();
+
+class PostingReaderTest : public VoucherFixture {
+ protected:
+  testing::PostingBooks Books() const { return {m_unit, Password()}; }
+  store::Table OpenVouchers() const {
+    store::Table t;
+    EXPECT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
+    return t;
+  }
+  // The postings of the period, gathered per slot and merged in order.
+  std::vector<Posting> Visit(const PostingPeriod& period) const {
+    std::vector<Posting> all;
+    store::Table t = OpenVouchers();
+    EXPECT_TRUE(ReducePostings(
+        t, period, all, [](std::vector<Posting>& part, const Posting& p) { part.push_back(p); },
+        [](std::vector<Posting>& into, const std::vector<Posting>& part) {
+          into.insert(into.end(), part.begin(), part.end());
+        }));
+    return all;
+  }
+  static std::vector<int> Numbers(const std::vector<Posting>& postings) {
+    std::vector<int> numbers;
+    for (const Posting& p : postings) numbers.push_back(p.number);
+    return numbers;
+  }
+};
+
+TEST_F(PostingReaderTest, VisitsTheLivePostingsOfThePeriod) {
+  // 号 names each line; record 6 is flagged, record 7 damaged.
+  Books().WritePostings({{2024, 1, 3, 1, "库存现金", "库存现金", "", 0.1, 0, "真"},
+                         {2024, 5, 9, 2, "应收账款", "应收账款", "华东", 0.2, 0, "真"},
+                         {2024, 5.00000001, 9, 3, "", "应收账款", "华东", 0, 0.3, "假 "},
+                         {2024, 12, 31, 4, "实收资本", "实收资本", "", 0, 9, "假"},
+                         {2023, 5, 9, 5, "库存现金", "库存现金", "", 1, 0, "真"},
+                         {2024, 5, 9, 6, "库存现金", "库存现金", "", 2, 0, "真"},
+                         {2024, 5, 9, 7, "库存现金", "库存现金", "", 3, 0, "真"}},
+                        {6});
+  store::CloseAllTables();
+  Books().DamageRecord("pz.edb", 7);
+
+  struct Case {
+    const char* name;
+    PostingPeriod period;
+    std::vector<int> numbers;
+  };
+  const Case cases[] = {
+      {"the whole year", {2024}, {1, 2, 3, 4}},
+      {"one month, 月 within the tolerance", {2024, 5, 5}, {2, 3}},
+      {"months up to 5", {2024, -Open, 5}, {1, 2, 3}},
+      {"months from 6", {2024, 6, Open}, {4}},
+      {"another year", {2023}, {5}},
+      {"a year without lines", {2025}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Numbers(Visit(c.period)), c.numbers);
+  }
+}
+
+TEST_F(PostingReaderTest, ReadsEveryFieldOfAPosting) {
+  testing::PostingLine head{2024, 5, 9, 2, "应收账款", "应收账款", "华东公司", 0.1 + 0.2, 0, "真 "};
+  head.row = 3;
+  head.kind = "真";
+  head.autoMade = true;
+  testing::PostingLine plain{2024, 5, 9, 2, "应付账款", "应付账款", "", 0, 7.25, "假"};
+  plain.kind = "真假";
+  Books().WritePostings({head, plain});
+
+  const std::vector<Posting> postings = Visit({2024});
+  ASSERT_EQ(postings.size(), 2u);
+  const Posting& p = postings[0];
+  EXPECT_TRUE(text::AmountsEqual(p.day, 9));
+  EXPECT_EQ(p.row, 3);
+  EXPECT_EQ(p.account, "应收账款");
+  EXPECT_EQ(p.postingAccount, "应收账款");
+  EXPECT_EQ(p.detail, "华东公司");
+  EXPECT_TRUE(text::AmountsEqual(p.debit, 0.3));
+  EXPECT_TRUE(text::AmountsEqual(p.credit, 0));
+  EXPECT_EQ(p.direction, "真 ");  // as stored; the side rule trims it
+  EXPECT_EQ(p.flags, PostingHeadLine | PostingAutoMade);
+  EXPECT_EQ(postings[1].flags, unsigned{PostingMultiColumnLine});
+  EXPECT_TRUE(text::AmountsEqual(postings[1].credit, 7.25));
+}
+
+TEST_F(PostingReaderTest, AMergeAcrossReaderThreadsKeepsRecordOrder) {
+  // Enough lines for the scan to split them between its reader threads; a
+  // new account first appears every 997 lines, so the first-appearance order
+  // of the accounts is that of their first lines, block after block.
+  constexpr int Lines = 60'000;
+  std::vector<testing::PostingLine> lines;
+  lines.reserve(Lines);
+  for (int i = 1; i <= Lines; ++i) {
+    const std::string account = "科目" + std::to_string((i - 1) / 997 - (i % 3 == 0 && i > 997 ? 1 : 0));
+    lines.push_back({i % 11 == 0 ? 2023.0 : 2024.0, 1.0 + i % 12, 1, i, account, account, "", 0.1, 0, "真"});
+  }
+  Books().WritePostings(lines, {17, 40'000});
+
+  std::vector<int> numbers;
+  std::vector<std::string> order;
+  {
+    store::Table t = OpenVouchers();
+    ASSERT_TRUE(t.Scan([&](const store::RecordView& r) {
+      const bool live = !r.IsDeleted() && text::AmountsEqual(r.Number("年"), 2024);
+      if (live) numbers.push_back(static_cast<int>(r.Int("号")));
+      if (live && (order.empty() || order.back() != r.Text("总账科目"))) {
+        const std::string account = r.Text("总账科目");
+        if (std::find(order.begin(), order.end(), account) == order.end()) order.push_back(account);
+      }
+      return true;
+    }));
+  }
+  const std::vector<Posting> postings = Visit({2024});
+  EXPECT_EQ(Numbers(postings), numbers);
+
+  // First-appearance order through a reducer that keeps accounts only.
+  struct Accounts {
+    std::vector<std::string> order;
+    void Add(const std::string& a) {
+      if (std::find(order.begin(), order.end(), a) == order.end()) order.push_back(a);
+    }
+  };
+  Accounts merged;
+  std::mutex mutex;
+  std::set<std::thread::id> readers;
+  store::Table t = OpenVouchers();
+  ASSERT_TRUE(ReducePostings(
+      t, PostingPeriod{2024}, merged,
+      [&](Accounts& part, const Posting& p) {
+        part.Add(p.account);
+        std::lock_guard<std::mutex> lock(mutex);
+        readers.insert(std::this_thread::get_id());
+      },
+      [](Accounts& into, const Accounts& part) {
+        for (const auto& a : part.order) into.Add(a);
+      }));
+  EXPECT_EQ(merged.order, order);
+  if (std::thread::hardware_concurrency() >= 2) {
+    EXPECT_GT(readers.size(), 1u) << "the lines were all read on one thread";
+    EXPECT_EQ(readers.count(std::this_thread::get_id()), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace yj::vouchers
