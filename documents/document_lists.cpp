@@ -43,7 +43,7 @@ std::vector<PartnerName> LoadPartnerNames(std::string_view tablePath, const shel
   store::Table t = shell::OpenDatabaseWithPassword(tablePath, databasePassword);
   const int name = t.FieldPosition("单位名称"), shortcut = t.FieldPosition("快捷方式");
   if (name < 1) return out;
-  t.Scan([&](const store::RecordView& r) {
+  t.ScanLive([&](const store::RecordView& r) {
     out.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
     return true;
   });
@@ -56,8 +56,8 @@ std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
   store::Table t = shell::OpenDatabaseWithPassword(fs::JoinPath(personnelFolder, "hmc.edb"), databasePassword);
   const int name = t.FieldPosition("姓名"), number = t.FieldPosition("档案编号");
   if (name < 1) return out;
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted()) out.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
+  t.ScanLive([&](const store::RecordView& r) {
+    out.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
     return true;
   });
   std::stable_sort(out.begin(), out.end(), [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });

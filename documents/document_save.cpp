@@ -46,8 +46,8 @@ std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers
   {
     store::Table t = shell::OpenDatabaseWithPassword(
         fs::JoinPath(c.unitFolder, accounts::GeneralAccountTableName), c.databasePassword);
-    t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted()) general.insert(r.Text("总账科目"));
+    t.ScanLive([&](const store::RecordView& r) {
+      general.insert(r.Text("总账科目"));
       return true;
     });
   }

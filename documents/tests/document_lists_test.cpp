@@ -60,5 +60,19 @@ TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
   EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.databasePassword, 5).found);
 }
 
+// A partner flagged for deletion (a delete whose purge did not run) is no
+// partner to choose from: the lists hold the live records only.
+TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) {
+    t.AddRecord({"G02", "已删纸业", "YSZY", "", "", "", "0", "", ""});
+    t.MarkDeleted();
+    t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""});
+  });
+  std::vector<std::string> names;
+  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.databasePassword))
+    names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"华北纸业", "南方五金"}));
+}
+
 }  // namespace
 }  // namespace yj::documents
