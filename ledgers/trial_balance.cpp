@@ -45,13 +45,12 @@ void TrialBalanceTotals::Merge(const TrialBalanceTotals& later) {
 
 namespace {
 
-std::vector<TrialBalanceLine> Listed(const std::vector<TrialBalanceLine>& sums, bool debitSide,
+std::vector<TrialBalanceLine> Listed(const std::vector<TrialBalanceLine>& sums, std::string_view side,
                                      TrialBalanceLine& total) {
   auto settle = [&](TrialBalanceLine& line) {
     line.debit = text::RoundMoney(line.debit);
     line.credit = text::RoundMoney(line.credit);
-    line.balance =
-        text::RoundMoney(accounts::BalanceOnSide(debitSide ? accounts::DebitSide : accounts::CreditSide, line.debit, line.credit));
+    line.balance = text::RoundMoney(accounts::BalanceOnSide(side, line.debit, line.credit));
   };
   total = {"累计：", 0, 0, 0};
   std::vector<TrialBalanceLine> lines = sums;
@@ -68,8 +67,8 @@ std::vector<TrialBalanceLine> Listed(const std::vector<TrialBalanceLine>& sums, 
 
 TrialBalance TrialBalanceTotals::Finish() const {
   TrialBalance result;
-  result.debitSide = Listed(m_debit.lines, true, result.debitTotal);
-  result.creditSide = Listed(m_credit.lines, false, result.creditTotal);
+  result.debitSide = Listed(m_debit.lines, accounts::DebitSide, result.debitTotal);
+  result.creditSide = Listed(m_credit.lines, accounts::CreditSide, result.creditTotal);
   return result;
 }
 

@@ -7,7 +7,7 @@
 namespace yj::vouchers {
 
 bool InPeriod(const Posting& posting, const PostingPeriod& period) {
-  return text::AmountsEqual(posting.year, period.year) &&
+  return text::SameNumber(posting.year, period.year) &&
          posting.month - period.firstMonth >= -text::AmountTolerance &&
          posting.month - period.lastMonth <= text::AmountTolerance;
 }
