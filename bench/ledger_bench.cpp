@@ -62,7 +62,7 @@
 #include "platform/text/number_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
-#include "vouchers/posting_reader.h"
+#include "accounts/posting_reader.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::bench {
@@ -211,9 +211,9 @@ void PostingVisit(benchmark::State& state, const SizeData* d, bool enciphered) {
   };
   for (auto _ : state) {
     Partial total;
-    vouchers::ReducePostings(
-        table, vouchers::PostingPeriod{2024}, total,
-        [](Partial& p, const vouchers::Posting& posting) {
+    accounts::ReducePostings(
+        table, accounts::PostingPeriod{2024}, total,
+        [](Partial& p, const accounts::Posting& posting) {
           ++p.postings;
           p.net += posting.debit - posting.credit;
         },

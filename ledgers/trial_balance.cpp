@@ -13,14 +13,14 @@
 
 namespace yj::ledgers {
 
-vouchers::PostingPeriod TrialBalanceLinePeriod(TrialBalanceKind kind, double year, double month) {
-  vouchers::PostingPeriod period{year};
+accounts::PostingPeriod TrialBalanceLinePeriod(TrialBalanceKind kind, double year, double month) {
+  accounts::PostingPeriod period{year};
   if (kind != TrialBalanceKind::YearActual) period.lastMonth = month;
   if (kind == TrialBalanceKind::Month) period.firstMonth = month;
   return period;
 }
 
-vouchers::PostingPeriod TrialBalanceOpeningPeriod(double year) { return {year - 1, 12, 12}; }
+accounts::PostingPeriod TrialBalanceOpeningPeriod(double year) { return {year - 1, 12, 12}; }
 
 void TrialBalanceTotals::Side::Add(const std::string& account, double debit, double credit) {
   auto [it, added] = index.try_emplace(account, lines.size());
@@ -29,7 +29,7 @@ void TrialBalanceTotals::Side::Add(const std::string& account, double debit, dou
   lines[it->second].credit += credit;
 }
 
-void TrialBalanceTotals::Add(const vouchers::Posting& posting) {
+void TrialBalanceTotals::Add(const accounts::Posting& posting) {
   if (posting.account.empty()) return;
   const std::string side = accounts::NormalizedSide(posting.direction);
   if (side == accounts::DebitSide)
@@ -72,17 +72,17 @@ TrialBalance TrialBalanceTotals::Finish() const {
   return result;
 }
 
-TrialBalance ComputeTrialBalance(std::span<const vouchers::Posting> postings,
-                                 std::span<const vouchers::Posting> openingRows, TrialBalanceKind kind, double year,
+TrialBalance ComputeTrialBalance(std::span<const accounts::Posting> postings,
+                                 std::span<const accounts::Posting> openingRows, TrialBalanceKind kind, double year,
                                  double month) {
   TrialBalanceTotals totals;
-  const vouchers::PostingPeriod linePeriod = TrialBalanceLinePeriod(kind, year, month);
-  for (const vouchers::Posting& posting : postings)
-    if (vouchers::InPeriod(posting, linePeriod)) totals.Add(posting);
+  const accounts::PostingPeriod linePeriod = TrialBalanceLinePeriod(kind, year, month);
+  for (const accounts::Posting& posting : postings)
+    if (accounts::InPeriod(posting, linePeriod)) totals.Add(posting);
   if (kind == TrialBalanceKind::YearToDate) {
-    const vouchers::PostingPeriod openingPeriod = TrialBalanceOpeningPeriod(year);
-    for (const vouchers::Posting& row : openingRows)
-      if (vouchers::InPeriod(row, openingPeriod)) totals.Add(row);
+    const accounts::PostingPeriod openingPeriod = TrialBalanceOpeningPeriod(year);
+    for (const accounts::Posting& row : openingRows)
+      if (accounts::InPeriod(row, openingPeriod)) totals.Add(row);
   }
   return totals.Finish();
 }
@@ -92,14 +92,14 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
                                  double month) {
   TrialBalanceTotals totals;
   std::vector<std::string> unread;
-  auto read = [&](const std::string& path, const vouchers::PostingPeriod& period) {
+  auto read = [&](const std::string& path, const accounts::PostingPeriod& period) {
     store::Table table = shell::OpenDatabaseWithPassword(path, password);
     if (!table.IsOpen()) {
       if (fs::FileExists(path)) unread.push_back(path);
       return;
     }
-    const bool ok = vouchers::ReducePostings(
-        table, period, totals, [](TrialBalanceTotals& part, const vouchers::Posting& p) { part.Add(p); },
+    const bool ok = accounts::ReducePostings(
+        table, period, totals, [](TrialBalanceTotals& part, const accounts::Posting& p) { part.Add(p); },
         [](TrialBalanceTotals& all, const TrialBalanceTotals& part) { all.Merge(part); });
     if (!ok) unread.push_back(path);
   };

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "shell/password_material.h"
-#include "vouchers/posting_reader.h"
+#include "accounts/posting_reader.h"
 
 namespace yj::ledgers {
 
@@ -49,15 +49,15 @@ struct TrialBalance {
 };
 
 // The periods a trial balance takes its lines and its opening rows from.
-vouchers::PostingPeriod TrialBalanceLinePeriod(TrialBalanceKind kind, double year, double month);
-vouchers::PostingPeriod TrialBalanceOpeningPeriod(double year);
+accounts::PostingPeriod TrialBalanceLinePeriod(TrialBalanceKind kind, double year, double month);
+accounts::PostingPeriod TrialBalanceOpeningPeriod(double year);
 
 // The per-account sums of one trial balance, per side. Add takes postings
 // (of the period) in record order; Merge appends the sums of later postings,
 // keeping the accounts' first-appearance order.
 class TrialBalanceTotals {
  public:
-  void Add(const vouchers::Posting& posting);
+  void Add(const accounts::Posting& posting);
   void Merge(const TrialBalanceTotals& later);
   TrialBalance Finish() const;
 
@@ -72,8 +72,8 @@ class TrialBalanceTotals {
 
 // The trial balance of `kind` from postings and opening rows (each in record
 // order; those outside the kind's periods are left out).
-TrialBalance ComputeTrialBalance(std::span<const vouchers::Posting> postings,
-                                 std::span<const vouchers::Posting> openingRows, TrialBalanceKind kind, double year,
+TrialBalance ComputeTrialBalance(std::span<const accounts::Posting> postings,
+                                 std::span<const accounts::Posting> openingRows, TrialBalanceKind kind, double year,
                                  double month);
 
 // Reads pz.edb at `voucherPath` and, for the year-to-date balance, bb.edb of

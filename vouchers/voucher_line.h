@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "platform/store/record_view.h"
+#include "accounts/posting_reader.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
 namespace yj::vouchers {
 
-// Line kinds, the 颜色 of a line.
-inline constexpr std::string_view PlainLine = "假";
-inline constexpr std::string_view HeadLine = "真";
-inline constexpr std::string_view MultiColumnLine = "真假";
+// Line kinds, the 颜色 of a line (kept with the posting reader).
+using accounts::HeadLine;
+using accounts::MultiColumnLine;
+using accounts::PlainLine;
 
 struct VoucherLine {
   double year = 0, month = 0, day = 0;  // 年, 月, 日

@@ -91,9 +91,9 @@ TEST_F(TrialAndCurrentTest, CurrentAccountsTakeMonthsOneToMAndTheOpeningRows) {
 
 // The pure computation: postings and opening rows in memory, each kind
 // taking its months and (year to date) the opening rows after the lines.
-vouchers::Posting Line(double year, double month, std::string account, double debit, double credit,
+accounts::Posting Line(double year, double month, std::string account, double debit, double credit,
                        std::string side) {
-  vouchers::Posting p;
+  accounts::Posting p;
   p.year = year;
   p.month = month;
   p.account = std::move(account);
@@ -104,12 +104,12 @@ vouchers::Posting Line(double year, double month, std::string account, double de
 }
 
 TEST(TrialBalanceOfPostings, EachKindTakesItsLinesAndRows) {
-  const std::vector<vouchers::Posting> postings = {
+  const std::vector<accounts::Posting> postings = {
       Line(2024, 4, "库存现金", 0.1, 0, "真"),  Line(2024, 5, "库存现金", 0.2, 0, "真 "),
       Line(2024, 5, "应付账款", 0, 0.3, "假"),  Line(2024, 5, "", 7, 0, "真"),
       Line(2024, 5, "杂项", 9, 0, "?"),         Line(2024, 6, "银行存款", 1, 0, "真"),
       Line(2023, 5, "库存现金", 5, 0, "真")};
-  const std::vector<vouchers::Posting> opening = {Line(2023, 12, "实收资本", 0, 50, "假"),
+  const std::vector<accounts::Posting> opening = {Line(2023, 12, "实收资本", 0, 50, "假"),
                                                   Line(2023, 11, "库存现金", 8, 0, "真"),
                                                   Line(2023, 12, "库存现金", 50, 0, "真")};
   struct Case {
@@ -137,7 +137,7 @@ TEST(TrialBalanceOfPostings, EachKindTakesItsLinesAndRows) {
 // the lines of one pass, in the same order and to the cent (0.1 + 0.2 and
 // its partial sums included), however the reader threads split them.
 TEST(TrialBalanceOfPostings, PartialTotalsMergeToOnePass) {
-  const std::vector<vouchers::Posting> postings = {
+  const std::vector<accounts::Posting> postings = {
       Line(2024, 5, "库存现金", 0.1, 0, "真"),   Line(2024, 5, "应付账款", 0, 0.3, "假"),
       Line(2024, 5, "银行存款", 0.7, 0, "真"),   Line(2024, 5, "库存现金", 0.2, 0, "真"),
       Line(2024, 5, "应收账款", 0.1, 0.2, "真"), Line(2024, 5, "应付账款", 0.1, 0.2, "假"),

@@ -13,11 +13,19 @@
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "testing/posting_books.h"
-#include "vouchers/posting_reader.h"
+#include "accounts/posting_reader.h"
 #include "vouchers/tests/voucher_fixture.h"
 
 namespace yj::vouchers {
 namespace {
+
+using accounts::Posting;
+using accounts::PostingAutoMade;
+using accounts::PostingHeadLine;
+using accounts::PostingMultiColumnLine;
+using accounts::PostingPeriod;
+using accounts::PostingTexts;
+using accounts::ReducePostings;
 
 constexpr double Open = std::numeric_limits<double>::infinity();
 
@@ -30,14 +38,15 @@ class PostingReaderTest : public VoucherFixture {
     return t;
   }
   // The postings of the period, gathered per slot and merged in order.
-  std::vector<Posting> Visit(const PostingPeriod& period) const {
+  std::vector<Posting> Visit(const PostingPeriod& period, PostingTexts texts = PostingTexts::Figures) const {
     std::vector<Posting> all;
     store::Table t = OpenVouchers();
     EXPECT_TRUE(ReducePostings(
         t, period, all, [](std::vector<Posting>& part, const Posting& p) { part.push_back(p); },
         [](std::vector<Posting>& into, const std::vector<Posting>& part) {
           into.insert(into.end(), part.begin(), part.end());
-        }));
+        },
+        texts));
     return all;
   }
   static std::vector<int> Numbers(const std::vector<Posting>& postings) {
@@ -86,7 +95,11 @@ TEST_F(PostingReaderTest, ReadsEveryFieldOfAPosting) {
   head.autoMade = true;
   testing::PostingLine plain{2024, 5, 9, 2, "应付账款", "应付账款", "", 0, 7.25, "假"};
   plain.kind = "真假";
+  plain.summary = "支付华东公司五月份货款及运杂费";
   Books().WritePostings({head, plain});
+  // 摘要 is read only when asked for.
+  EXPECT_EQ(Visit({2024})[1].summary, "");
+  EXPECT_EQ(Visit({2024}, PostingTexts::WithSummary)[1].summary, "支付华东公司五月份货款及运杂费");
 
   const std::vector<Posting> postings = Visit({2024});
   ASSERT_EQ(postings.size(), 2u);

@@ -1,10 +1,9 @@
 // The posting reader over the store's scan in parts.
-#include "vouchers/posting_reader.h"
+#include "accounts/posting_reader.h"
 
 #include "platform/text/number_text.h"
-#include "vouchers/voucher_line.h"
 
-namespace yj::vouchers {
+namespace yj::accounts {
 
 bool InPeriod(const Posting& posting, const PostingPeriod& period) {
   return text::SameNumber(posting.year, period.year) &&
@@ -12,7 +11,7 @@ bool InPeriod(const Posting& posting, const PostingPeriod& period) {
          posting.month - period.lastMonth <= text::AmountTolerance;
 }
 
-PostingFields::PostingFields(const store::Table& table)
+PostingFields::PostingFields(const store::Table& table, PostingTexts texts)
     : m_year(table.FieldPosition("年")),
       m_month(table.FieldPosition("月")),
       m_day(table.FieldPosition("日")),
@@ -25,7 +24,8 @@ PostingFields::PostingFields(const store::Table& table)
       m_debit(table.FieldPosition("借方金额")),
       m_credit(table.FieldPosition("贷方金额")),
       m_direction(table.FieldPosition("方向")),
-      m_autoMade(table.FieldPosition("自动生成")) {}
+      m_autoMade(table.FieldPosition("自动生成")),
+      m_summary(texts == PostingTexts::WithSummary ? table.FieldPosition("摘要") : 0) {}
 
 bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period, Posting& p) const {
   if (r.IsDeleted() || r.IsDamaged()) return false;
@@ -41,6 +41,7 @@ bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period
   p.debit = r.Number(m_debit);
   p.credit = r.Number(m_credit);
   p.direction = r.Text(m_direction);
+  if (m_summary > 0) p.summary = r.Text(m_summary);
   p.flags = 0;
   if (m_color > 0) {
     const std::string color = r.Text(m_color);
@@ -53,9 +54,9 @@ bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period
 
 bool VisitPostings(const store::Table& table, const PostingPeriod& period,
                    const std::function<void(std::size_t slot, const Posting&)>& add,
-                   const std::function<bool(std::size_t slot)>& merge) {
+                   const std::function<bool(std::size_t slot)>& merge, PostingTexts texts) {
   if (!table.IsOpen()) return false;
-  const PostingFields fields(table);
+  const PostingFields fields(table, texts);
   return store::ScanInParts(
       table,
       [&](std::size_t slot, const store::RecordView& record) {
@@ -66,4 +67,4 @@ bool VisitPostings(const store::Table& table, const PostingPeriod& period,
       merge);
 }
 
-}  // namespace yj::vouchers
+}  // namespace yj::accounts

@@ -8,7 +8,9 @@
 //   lies within the period's months (both compared with the amount
 //   tolerance); an unbounded end takes every month on that side.
 // - Fields are found by name once per table and read by position; a field the
-//   table lacks reads as the empty value. 方向 is kept as stored.
+//   table lacks reads as the empty value. 方向 is kept as stored. 摘要 is read
+//   only when asked (`PostingTexts::WithSummary`): most computations never
+//   show it, and a text read per line is the dearest part of a posting.
 // - Reading runs on the store's reader threads: each thread turns its block
 //   of records into postings and adds them to the partial result of the
 //   block's slot; the partial results are merged on the calling thread in
@@ -21,12 +23,21 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/store/part_scan.h"
 #include "platform/store/record_view.h"
 #include "platform/store/table.h"
 
-namespace yj::vouchers {
+namespace yj::accounts {
+
+// Line kinds, the 颜色 of a voucher line.
+inline constexpr std::string_view PlainLine = "假";
+inline constexpr std::string_view HeadLine = "真";
+inline constexpr std::string_view MultiColumnLine = "真假";
+
+// What a reader takes of each posting beside its figures.
+enum class PostingTexts { Figures, WithSummary };
 
 struct Posting {
   double year = 0, month = 0, day = 0;  // 年, 月, 日
@@ -37,6 +48,7 @@ struct Posting {
   std::string postingAccount;           // 核算科目
   double debit = 0, credit = 0;         // 借方金额, 贷方金额
   std::string direction;                // 方向
+  std::string summary;                  // 摘要, when read WithSummary
   unsigned flags = 0;                   // PostingFlag bits
 };
 
@@ -58,13 +70,13 @@ bool InPeriod(const Posting& posting, const PostingPeriod& period);
 // The field positions of a table's postings, found once by name.
 class PostingFields {
  public:
-  explicit PostingFields(const store::Table& table);
+  explicit PostingFields(const store::Table& table, PostingTexts texts = PostingTexts::Figures);
   // True when the record is live and of the period; then fills `posting`.
   bool Read(const store::RecordView& record, const PostingPeriod& period, Posting& posting) const;
 
  private:
   int m_year, m_month, m_day, m_number, m_row, m_color, m_account, m_detail, m_postingAccount, m_debit, m_credit,
-      m_direction, m_autoMade;
+      m_direction, m_autoMade, m_summary;
 };
 
 // Visits the live postings of the period: `add` on a reader thread with the
@@ -73,14 +85,16 @@ class PostingFields {
 // or could not be read (store::LastStoreError() says why).
 bool VisitPostings(const store::Table& table, const PostingPeriod& period,
                    const std::function<void(std::size_t slot, const Posting&)>& add,
-                   const std::function<bool(std::size_t slot)>& merge);
+                   const std::function<bool(std::size_t slot)>& merge,
+                   PostingTexts texts = PostingTexts::Figures);
 
 // Reduces the live postings of the period into `total`: each slot's partial
 // (a fresh `Partial`) takes its postings through `add(partial, posting)` on
 // a reader thread, then `merge(total, partial)` takes it on the calling
 // thread, in record order.
 template <class Partial, class Add, class Merge>
-bool ReducePostings(const store::Table& table, const PostingPeriod& period, Partial& total, Add add, Merge merge) {
+bool ReducePostings(const store::Table& table, const PostingPeriod& period, Partial& total, Add add, Merge merge,
+                    PostingTexts texts = PostingTexts::Figures) {
   std::array<Partial, store::ScanPartSlots> partials;
   return VisitPostings(
       table, period, [&](std::size_t slot, const Posting& posting) { add(partials[slot], posting); },
@@ -88,7 +102,8 @@ bool ReducePostings(const store::Table& table, const PostingPeriod& period, Part
         merge(total, partials[slot]);
         partials[slot] = Partial{};
         return true;
-      });
+      },
+      texts);
 }
 
-}  // namespace yj::vouchers
+}  // namespace yj::accounts
