@@ -20,6 +20,7 @@
 #include "shell/permissions_window.h"
 #include "shell/permissions_window_classification.h"
 #include "shell/permissions_window_unit_import.h"
+#include "shell/unit_books.h"
 #include "shell/units_window.h"
 #include "shell/wait_popup.h"
 #include "shell/operator_groups.h"
@@ -130,7 +131,8 @@ void RegisterShellWindowRenderables() {
   win::RegisterRenderable("account-import", "会计设置导入窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::AccountSettingsImportWindow>>();
     rendered->context.unitFolder = fs::InProgramFolder("hsk\\" + rendered->context.unitCode);
-    rendered->window = std::make_unique<shell::AccountSettingsImportWindow>(rendered->context);
+    rendered->window =
+        std::make_unique<shell::AccountSettingsImportWindow>(shell::UnitBooksFromLogin(rendered->context));
     shell::AccountSettingsImportWindow& w = *rendered->window;
     if (w.Units().ItemCount() > 0) w.Units().SetListIndex(0);
     w.Form().Show();

@@ -7,11 +7,9 @@
 
 namespace yj::travel {
 
-std::string TravelContext::ClaimTablePath() const { return dataFolder + "\\clbx.edb"; }
+std::string TravelContext::ClaimTablePath() const { return books.folder + "\\clbx.edb"; }
 
-TravelContext TravelContextFrom(const shell::LoginContext& login) {
-  return {login.unitFolder, login.passwords.DatabasePassword()};
-}
+TravelContext TravelContextFrom(const shell::LoginContext& login) { return {shell::UnitBooksFromLogin(login)}; }
 
 std::string ClaimQueryTablePath() { return fs::InProgramFolder("lsk\\clcx.edb"); }
 
@@ -26,7 +24,7 @@ std::vector<store::FieldSpec> ClaimTableFields() {
 shell::Outcome EnsureClaimTable(const TravelContext& context) {
   const std::string path = context.ClaimTablePath();
   if (fs::FileExists(path)) return shell::Outcome::Success();
-  if (!store::CreateTable(path, ClaimTableFields(), shell::DecipherPassword(context.databasePassword))) {
+  if (!store::CreateTable(path, ClaimTableFields(), shell::DecipherPassword(context.books.databasePassword))) {
     return shell::Outcome::Failure("差旅费表无法建立：" + store::LastStoreError(), shell::ErrorIcon);
   }
   return shell::Outcome::Success();
