@@ -14,6 +14,7 @@
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 #include "shell/account_settings_import_window.h"
+#include "shell/accounting_units.h"
 #include "shell/login_context.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
@@ -130,7 +131,7 @@ void RegisterShellWindowRenderables() {
   });
   win::RegisterRenderable("account-import", "会计设置导入窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::AccountSettingsImportWindow>>();
-    rendered->context.unitFolder = fs::InProgramFolder("hsk\\" + rendered->context.unitCode);
+    rendered->context.unitFolder = shell::UnitBooksFolder(rendered->context.unitCode);
     rendered->window =
         std::make_unique<shell::AccountSettingsImportWindow>(shell::UnitBooksFromLogin(rendered->context));
     shell::AccountSettingsImportWindow& w = *rendered->window;

@@ -89,8 +89,8 @@ std::optional<double> NewOpenAmount(const DocumentEntry& e, double own) {
 
 // spdzd.edb for money in, gjdzd.edb for money out; empty for no line.
 std::string StatementPath(const DocumentsContext& c, const DocumentEntry& e) {
-  const std::string in = fs::JoinPath(c.statementFolder, "spdzd.edb");
-  const std::string out = fs::JoinPath(c.statementFolder, "gjdzd.edb");
+  const std::string in = fs::JoinPath(c.statementFolder, MoneyInStatementName);
+  const std::string out = fs::JoinPath(c.statementFolder, MoneyOutStatementName);
   switch (TypeOfName(e.typeText)) {
     case DocumentType::GoodsReceipt:
     case DocumentType::OtherIncome:

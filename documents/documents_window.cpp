@@ -652,7 +652,7 @@ DocumentsLaunch DocumentsLaunchFrom(const shell::LoginContext& login) {
   l.context.documentsFolder = fs::InProgramFolder(DocumentsFolderName);
   l.context.customerFolder = login.customerFolder.empty() ? fs::InProgramFolder("khk") : login.customerFolder;
   l.context.supplierFolder = fs::InProgramFolder("gyk");
-  l.context.statementFolder = fs::InProgramFolder("dzk");
+  l.context.statementFolder = fs::InProgramFolder(StatementFolderName);
   l.context.books = shell::UnitBooksFromLogin(login);
   l.context.settingsPassword = login.passwords.SettingsPassword();
   l.context.makeVouchers = 1;

@@ -11,6 +11,7 @@
 #include "platform/report/report_model.h"
 #include "platform/text/number_text.h"
 #include "reports/report_tables.h"
+#include "shell/book_tables.h"
 #include "shell/grid_print_preview.h"
 
 namespace yj::reports {
@@ -75,7 +76,7 @@ void ApplyColourPrintSettings(grid::GridModel& grid, std::string_view title) {
 }
 
 std::string UnitSettingsPath(const shell::AccountingContext& context) {
-  return context.books.TablePath("vedi.ini");
+  return context.books.TablePath(shell::UnitSettingsFileName);
 }
 
 std::string DateHeading(std::string_view year, std::string_view month, std::string_view day) {

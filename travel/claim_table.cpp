@@ -4,10 +4,11 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "shell/book_tables.h"
 
 namespace yj::travel {
 
-std::string TravelContext::ClaimTablePath() const { return books.folder + "\\clbx.edb"; }
+std::string TravelContext::ClaimTablePath() const { return books.TablePath(shell::ClaimTableName); }
 
 TravelContext TravelContextFrom(const shell::LoginContext& login) { return {shell::UnitBooksFromLogin(login)}; }
 
