@@ -4,8 +4,8 @@
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
+#include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
-#include "payroll/wage_set_accounts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
@@ -84,8 +84,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   const TextRename balances{{{"总账科目", acc}}, {"明细科目"}, from, to};
   const TextRename partners{{{"总账科目", acc}}, {"单位名称"}, from, to};
   // Wage sets posting to the detail account follow the rename.
-  const std::string wageSets = payroll::ProgramWageSetPath();
-  const auto posting = payroll::WageSetsPostingTo(wageSets, context.books.databasePassword, acc, from);
+  const std::string wageSets = ProgramWageSetPath();
+  const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, acc, from);
   if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
   const bool wagesFollow = from != to && !posting->empty();
   ChartChange change(context, faults);
@@ -122,11 +122,11 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (!change.Rename(PartnerTableName, partners)) return change.Fail("修改失败");
   if (wagesFollow) {
     std::string error;
-    if (!payroll::RenameWageSetDetail(wageSets, context.books.databasePassword, acc, from, to, &error)) {
+    if (!RenameWageSetDetail(wageSets, context.books.databasePassword, acc, from, to, &error)) {
       change.Failed(error);
       return change.Fail("修改失败");
     }
-    if (!change.Step(payroll::WageSetTableName)) return change.Fail("修改失败");
+    if (!change.Step(WageSetTableName)) return change.Fail("修改失败");
   }
   if (!change.Finish()) return change.Fail("修改失败");
   return Outcome::Success();

@@ -5,8 +5,8 @@
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/detail_accounts.h"
+#include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
-#include "payroll/wage_set_accounts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/book_tables.h"
@@ -98,10 +98,10 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
 
   // The wage sets posting to the account follow a rename, so the next wage
   // voucher goes to the renamed account.
-  const std::string wageSets = payroll::ProgramWageSetPath();
+  const std::string wageSets = ProgramWageSetPath();
   bool wagesFollow = false;
   if (renamed) {
-    const auto posting = payroll::WageSetsPostingTo(wageSets, context.books.databasePassword, from);
+    const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, from);
     if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
     wagesFollow = !posting->empty();
   }
@@ -136,11 +136,11 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     return change.Fail("修改失败");
   if (wagesFollow) {
     std::string error;
-    if (!payroll::RenameWageSetAccount(wageSets, context.books.databasePassword, from, input.name, &error)) {
+    if (!RenameWageSetAccount(wageSets, context.books.databasePassword, from, input.name, &error)) {
       change.Failed(error);
       return change.Fail("修改失败");
     }
-    if (!change.Step(payroll::WageSetTableName)) return change.Fail("修改失败");
+    if (!change.Step(WageSetTableName)) return change.Fail("修改失败");
   }
 
   // The account's own files go last: when one cannot be renamed the other

@@ -13,7 +13,8 @@
 #include "accounts/general_accounts.h"
 #include "accounts/opening_balances.h"
 #include "accounts/tests/chart_fixture.h"
-#include "payroll/wage_set_accounts.h"
+#include "accounts/wage_set_accounts.h"
+#include "payroll/payroll_tables.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 
@@ -206,7 +207,7 @@ class WageSetChartTest : public ChartTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "gzk"));
-    const std::string path = payroll::ProgramWageSetPath();
+    const std::string path = ProgramWageSetPath();
     ASSERT_TRUE(store::CreateTable(path, payroll::WageSetFields(),
                                    shell::DecipherPassword(m_context.books.databasePassword)));
     store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
@@ -219,14 +220,14 @@ class WageSetChartTest : public ChartTest {
   }
   std::vector<std::string> Sets() const {
     std::vector<std::string> rows;
-    store::Table t = shell::OpenDatabaseWithPassword(payroll::ProgramWageSetPath(), m_context.books.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(ProgramWageSetPath(), m_context.books.databasePassword);
     for (bool more = t.GoFirst(); more; more = t.GoNext()) rows.push_back(t.Text("总账科目") + "-" + t.Text("明细科目"));
     return rows;
   }
 };
 
 TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
-  const auto wagesBefore = fs::ReadFile(payroll::ProgramWageSetPath());
+  const auto wagesBefore = fs::ReadFile(ProgramWageSetPath());
   const auto before = Snapshot();
   for (const char* step : {"pz.edb", "gzzt.edb", "fzpzmb.edb"}) {
     SCOPED_TRACE(step);
@@ -234,7 +235,7 @@ TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
                                       [&](std::string_view s) { return s == step; })
                      .ok);
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(fs::ReadFile(payroll::ProgramWageSetPath()), wagesBefore);
+    EXPECT_EQ(fs::ReadFile(ProgramWageSetPath()), wagesBefore);
   }
   ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok);
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
@@ -254,7 +255,7 @@ TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
   EXPECT_EQ(Snapshot(), before);
   ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
   {
-    store::Table t = shell::OpenDatabaseWithPassword(payroll::ProgramWageSetPath(), m_context.books.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(ProgramWageSetPath(), m_context.books.databasePassword);
     ASSERT_TRUE(t.AddRecord({"套4", "", "", "", "", "研发支出", ""}));
     ASSERT_TRUE(t.Close());
   }
