@@ -188,11 +188,11 @@ void AccountEditorWindow::PrintClicked() {
   CopyChartForPrint(m_chart.Grid(), printed);
   shell::GridPrintRequest request;
   request.title = "一级科目设置表";
-  request.leftText = "核算单位：" + m_chart.Context().organizationName;
+  request.leftText = "核算单位：" + m_chart.Context().books.organizationName;
   request.pageOption = 1;
   request.grid = &printed;
   request.gridWidthPx = m_chart.Grid().Width();
-  request.iniPath = m_chart.Context().UnitPath("vedi.ini");
+  request.iniPath = m_chart.Context().books.TablePath("vedi.ini");
   request.section = "科目表";
   shell::OpenGridPrintWindow(request);
 }

@@ -69,9 +69,9 @@ bool MoveTableFiles(std::string_view fromPath, std::string_view toPath, std::str
 ChartChange::ChartChange(const shell::AccountingContext& context, FaultHook faults)
     : m_context(context),
       m_faults(std::move(faults)),
-      m_vouchers(context.voucherDbPath, context.DatabasePassword()) {}
+      m_vouchers(context.books.VoucherTablePath(), context.books.databasePassword) {}
 
-bool ChartChange::Backup(std::string_view name) { return BackupPath(m_context.UnitPath(name)); }
+bool ChartChange::Backup(std::string_view name) { return BackupPath(m_context.books.TablePath(name)); }
 
 bool ChartChange::BackupPath(std::string_view path) {
   if (!fs::FileExists(path)) return true;
@@ -81,12 +81,12 @@ bool ChartChange::BackupPath(std::string_view path) {
 
 bool ChartChange::Join(std::string_view name) {
   assert(m_change.IsActive());
-  const std::string path = m_context.UnitPath(name);
+  const std::string path = m_context.books.TablePath(name);
   return !fs::FileExists(path) || JoinPath(path);
 }
 
 bool ChartChange::JoinPath(std::string_view path) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
   if (!table.IsOpen()) return Failed(table.LastError());
   if (!m_change.Enlist(table)) return Failed(m_change.LastError());
   return true;
@@ -99,7 +99,7 @@ bool ChartChange::WillCreate(std::string_view path) {
 }
 
 bool ChartChange::JournalTables() {
-  if (!m_change.Begin(m_context.currentUnitFolder)) return Failed(m_change.LastError());
+  if (!m_change.Begin(m_context.books.folder)) return Failed(m_change.LastError());
   return true;
 }
 
@@ -119,10 +119,10 @@ bool ChartChange::MoveFiles(std::string_view fromPath, std::string_view toPath) 
 void ChartChange::PurgeAfterFinish(std::string_view name) { m_purges.emplace_back(name); }
 
 bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {
-  const std::string path = m_context.UnitPath(name);
+  const std::string path = m_context.books.TablePath(name);
   if (!fs::FileExists(path)) return true;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
     if (!table.IsOpen()) return Failed(table.LastError());
     if (table.FindFirst(RenameTest(table, rename)) == 0) return true;
   }
@@ -131,8 +131,9 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
 }
 
 bool ChartChange::BeginVouchers() {
-  if (m_change.IsActive() && fs::FileExists(m_context.voucherDbPath)) {
-    store::Table table = shell::OpenDatabaseWithPassword(m_context.voucherDbPath, m_context.DatabasePassword());
+  if (m_change.IsActive() && fs::FileExists(m_context.books.VoucherTablePath())) {
+    store::Table table =
+        shell::OpenDatabaseWithPassword(m_context.books.VoucherTablePath(), m_context.books.databasePassword);
     if (!table.IsOpen()) return Failed(table.LastError());
     if (!m_change.Enlist(table)) return Failed(m_change.LastError());
   }
@@ -141,9 +142,9 @@ bool ChartChange::BeginVouchers() {
 }
 
 bool ChartChange::Rename(std::string_view name, const TextRename& rename) {
-  const std::string path = m_context.UnitPath(name);
+  const std::string path = m_context.books.TablePath(name);
   if (std::find(m_renamed.begin(), m_renamed.end(), name) == m_renamed.end()) return Step(name);
-  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
   if (!table.IsOpen()) return Failed(table.LastError());
   if (!table.ReplaceWhere(RenameTest(table, rename), RenameUpdate(table, rename))) return Failed(table.LastError());
   if (!table.Close()) return Failed(store::LastStoreError());
@@ -189,7 +190,8 @@ bool ChartChange::Finish() {
     return false;
   }
   for (const std::string& name : m_purges) {
-    store::Table table = shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
+    store::Table table =
+        shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword);
     if (table.IsOpen()) table.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return true;

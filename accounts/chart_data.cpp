@@ -12,7 +12,7 @@ namespace yj::accounts {
 namespace {
 
 store::Table Open(const shell::AccountingContext& context, std::string_view name) {
-  return shell::OpenDatabaseWithPassword(context.UnitPath(name), context.DatabasePassword());
+  return shell::OpenDatabaseWithPassword(context.books.TablePath(name), context.books.databasePassword);
 }
 
 std::vector<std::string> LoadNames(const shell::AccountingContext& context, std::string_view tableName,
@@ -105,9 +105,9 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
 std::vector<std::string> ReadStructureColumns(const shell::AccountingContext& context, std::string_view account) {
   std::vector<std::string> columns;
   const std::string path =
-      AccountTablePath(context.currentUnitFolder, account, ApportionedTemplateSuffix).value_or(std::string());
+      AccountTablePath(context.books.folder, account, ApportionedTemplateSuffix).value_or(std::string());
   if (path.empty() || !fs::FileExists(path)) return columns;
-  store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
+  store::Table table = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
   if (!table.IsOpen()) return columns;
   for (int i = ApportionedFixedFieldCount + 1; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
   return columns;

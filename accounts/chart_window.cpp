@@ -452,12 +452,7 @@ void ChartOfAccountsWindow::RemoveColumnClicked() {
 }
 
 void ChartOfAccountsWindow::ImportClicked() {
-  shell::LoginContext login;
-  login.unitFolder = m_context.currentUnitFolder;
-  login.operatorName = m_context.currentOperatorName;
-  login.organizationName = m_context.organizationName;
-  login.passwords = m_context.passwords;
-  shell::OpenAccountSettingsImportWindow(Handle(), login);
+  shell::OpenAccountSettingsImportWindow(Handle(), m_context.books);
   // The chart may have been replaced.
   LoadFirstLevelAccounts();
 }

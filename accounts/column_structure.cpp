@@ -36,9 +36,9 @@ std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContex
                                                    const std::vector<std::string>& kept) {
   std::vector<std::string> found;
   const std::string path =
-      AccountTablePath(context.currentUnitFolder, account, ApportionedTableSuffix).value_or(std::string());
+      AccountTablePath(context.books.folder, account, ApportionedTableSuffix).value_or(std::string());
   if (path.empty() || !fs::FileExists(path)) return found;
-  store::Table lines = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
+  store::Table lines = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
   if (!lines.IsOpen()) return found;
   std::vector<std::pair<int, std::string>> dropped;
   for (int i = ApportionedFixedFieldCount + 1; i <= lines.FieldCount(); ++i) {
@@ -64,9 +64,9 @@ std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContex
 // The names of the account's allocation schemes in fpfa.edb, each once.
 std::vector<std::string> SchemeNames(const shell::AccountingContext& context, std::string_view account) {
   std::vector<std::string> names;
-  const std::string path = context.UnitPath(shell::AllocationSchemeTableName);
+  const std::string path = context.books.TablePath(shell::AllocationSchemeTableName);
   if (!fs::FileExists(path)) return names;
-  store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
+  store::Table table = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
   const int a = table.FieldPosition("总账科目");
   const int scheme = table.FieldPosition("方案名称");
   table.ScanLive([&](const store::RecordView& r) {
@@ -126,7 +126,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   // The name was checked above, so every one of these is a path in the
   // unit folder.
   const auto named = [&](std::string_view suffix) {
-    return AccountTablePath(context.currentUnitFolder, acc, suffix).value_or(std::string());
+    return AccountTablePath(context.books.folder, acc, suffix).value_or(std::string());
   };
   const std::string templatePath = named(ApportionedTemplateSuffix);
   const std::string linesPath = named(ApportionedTableSuffix);
@@ -136,7 +136,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   const std::string oldLines = named("fzpz#old.edb");
   const bool hadTemplate = fs::FileExists(templatePath);
   const bool hadLines = fs::FileExists(linesPath);
-  const std::string password = shell::DecipherPassword(context.DatabasePassword());
+  const std::string password = shell::DecipherPassword(context.books.databasePassword);
 
   // One change set of the unit folder: the new pair is created under its
   // work names, dlkm, fpfa and zzkm are changed in place (flags, purged
@@ -158,8 +158,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
     return fail();
   }
   if (hadLines) {
-    store::Table target = shell::OpenDatabaseWithPassword(newLines, context.DatabasePassword());
-    store::Table source = shell::OpenDatabaseWithPassword(linesPath, context.DatabasePassword());
+    store::Table target = shell::OpenDatabaseWithPassword(newLines, context.books.databasePassword);
+    store::Table source = shell::OpenDatabaseWithPassword(linesPath, context.books.databasePassword);
     if (!target.IsOpen() || !source.IsOpen() || !target.AppendFrom(source) || !target.Close()) {
       change.Failed(!source.IsOpen() ? source.LastError() : store::LastStoreError());
       return fail();
@@ -171,8 +171,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   // added after the others.
   {
     if (!change.Join(ColumnAccountTableName)) return fail();
-    store::Table table =
-        shell::OpenDatabaseWithPassword(context.UnitPath(ColumnAccountTableName), context.DatabasePassword());
+    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(ColumnAccountTableName),
+                                                         context.books.databasePassword);
     if (!table.IsOpen()) {
       change.Failed(table.LastError());
       return fail();
@@ -191,10 +191,10 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   }
   // The allocation schemes of the account hold ratios per column: dropped
   // when the set of columns changed.
-  const std::string schemes = context.UnitPath(shell::AllocationSchemeTableName);
+  const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
   if (!sameColumns && fs::FileExists(schemes)) {
     if (!change.Join(shell::AllocationSchemeTableName)) return fail();
-    store::Table table = shell::OpenDatabaseWithPassword(schemes, context.DatabasePassword());
+    store::Table table = shell::OpenDatabaseWithPassword(schemes, context.books.databasePassword);
     if (!table.IsOpen()) {
       change.Failed(table.LastError());
       return fail();

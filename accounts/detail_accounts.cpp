@@ -4,8 +4,8 @@
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
+#include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
-#include "payroll/wage_set_accounts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
@@ -22,7 +22,7 @@ constexpr std::string_view Duplicate = "名称重复，请修改";
 
 bool NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
   for (std::string_view table : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table t = shell::OpenDatabaseWithPassword(context.UnitPath(table), context.DatabasePassword());
+    store::Table t = shell::OpenDatabaseWithPassword(context.books.TablePath(table), context.books.databasePassword);
     if (!t.IsOpen()) continue;
     const int a = t.FieldPosition("总账科目");
     const int d = t.FieldPosition("明细科目");
@@ -52,7 +52,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
   if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
     return change.Fail("数据备份失败");
   store::Table table =
-      shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
+      shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName), context.books.databasePassword);
   if (!table.IsOpen()) return Outcome::Failure("添加失败：" + table.LastError(), shell::ErrorIcon);
   if (!table.AddRecord({"", "", std::string(account), std::string(name), store::Value(), std::string(direction)}) ||
       !table.Close()) {
@@ -84,8 +84,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   const TextRename balances{{{"总账科目", acc}}, {"明细科目"}, from, to};
   const TextRename partners{{{"总账科目", acc}}, {"单位名称"}, from, to};
   // Wage sets posting to the detail account follow the rename.
-  const std::string wageSets = payroll::ProgramWageSetPath();
-  const auto posting = payroll::WageSetsPostingTo(wageSets, context.DatabasePassword(), acc, from);
+  const std::string wageSets = ProgramWageSetPath();
+  const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, acc, from);
   if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
   const bool wagesFollow = from != to && !posting->empty();
   ChartChange change(context, faults);
@@ -97,8 +97,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
 
   // The detail account's own record: the first bearing the old name.
   {
-    store::Table table =
-        shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
+    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName),
+                                                         context.books.databasePassword);
     if (!table.IsOpen()) return Outcome::Failure(table.LastError(), shell::ErrorIcon);
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
@@ -122,11 +122,11 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (!change.Rename(PartnerTableName, partners)) return change.Fail("修改失败");
   if (wagesFollow) {
     std::string error;
-    if (!payroll::RenameWageSetDetail(wageSets, context.DatabasePassword(), acc, from, to, &error)) {
+    if (!RenameWageSetDetail(wageSets, context.books.databasePassword, acc, from, to, &error)) {
       change.Failed(error);
       return change.Fail("修改失败");
     }
-    if (!change.Step(payroll::WageSetTableName)) return change.Fail("修改失败");
+    if (!change.Step(WageSetTableName)) return change.Fail("修改失败");
   }
   if (!change.Finish()) return change.Fail("修改失败");
   return Outcome::Success();
@@ -141,7 +141,8 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   const std::string detail(name);
   if (Outcome free = CheckNoWageSetPostsTo(context, acc, detail, "科目", "删除"); !free) return free;
   {
-    store::Table lines = shell::OpenDatabaseWithPassword(context.voucherDbPath, context.DatabasePassword());
+    store::Table lines =
+        shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
     if (lines.IsOpen()) {
       const int a = lines.FieldPosition("核算科目");
       const int d = lines.FieldPosition("明细科目");
@@ -150,8 +151,8 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     }
   }
   {
-    store::Table balances =
-        shell::OpenDatabaseWithPassword(context.UnitPath(DetailBalanceTableName), context.DatabasePassword());
+    store::Table balances = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailBalanceTableName),
+                                                            context.books.databasePassword);
     if (balances.IsOpen()) {
       const int a = balances.FieldPosition("总账科目");
       const int d = balances.FieldPosition("明细科目");
@@ -169,9 +170,9 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       !change.Backup(DetailBalanceTableName))
     return change.Fail("数据备份失败");
   // Its balance rows left are all zero (checked above): they go with it.
-  if (fs::FileExists(context.UnitPath(DetailBalanceTableName))) {
-    store::Table table =
-        shell::OpenDatabaseWithPassword(context.UnitPath(DetailBalanceTableName), context.DatabasePassword());
+  if (fs::FileExists(context.books.TablePath(DetailBalanceTableName))) {
+    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailBalanceTableName),
+                                                         context.books.databasePassword);
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
     if (!table.IsOpen() ||
@@ -185,8 +186,8 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   }
   bool lastOne = false;
   {
-    store::Table table =
-        shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
+    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName),
+                                                         context.books.databasePassword);
     if (!table.IsOpen()) return Outcome::Failure(table.LastError(), shell::ErrorIcon);
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
@@ -223,7 +224,7 @@ Outcome AddColumn(const shell::AccountingContext& context, std::string_view acco
   if (NameTaken(context, account, name)) return Outcome::Failure(std::string(Duplicate));
   if (int(listed.size()) >= MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
   store::Table table =
-      shell::OpenDatabaseWithPassword(context.UnitPath(ColumnAccountTableName), context.DatabasePassword());
+      shell::OpenDatabaseWithPassword(context.books.TablePath(ColumnAccountTableName), context.books.databasePassword);
   if (!table.IsOpen()) return Outcome::Failure("添加失败：" + table.LastError(), shell::ErrorIcon);
   if (!table.AddRecord({"", "", std::string(account), std::string(name), std::string(direction)}) || !table.Close())
     return Outcome::Failure("添加失败：" + store::LastStoreError(), shell::ErrorIcon);

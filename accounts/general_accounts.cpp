@@ -5,8 +5,8 @@
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/detail_accounts.h"
+#include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
-#include "payroll/wage_set_accounts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/book_tables.h"
@@ -19,7 +19,7 @@ namespace {
 using shell::Outcome;
 
 store::Table OpenUnitTable(const shell::AccountingContext& context, std::string_view name) {
-  return shell::OpenDatabaseWithPassword(context.UnitPath(name), context.DatabasePassword());
+  return shell::OpenDatabaseWithPassword(context.books.TablePath(name), context.books.databasePassword);
 }
 
 // The tables whose 总账科目 follows a rename of the general account, besides
@@ -85,7 +85,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   // The account's own tables follow the name. An old name that is no file
   // name has none; a new one that is none is refused before any write.
   const auto named = [&](std::string_view name, std::string_view suffix) {
-    return AccountTablePath(context.currentUnitFolder, name, suffix).value_or(std::string());
+    return AccountTablePath(context.books.folder, name, suffix).value_or(std::string());
   };
   const std::string fromTable = named(from, ApportionedTableSuffix);
   const std::string fromTemplate = named(from, ApportionedTemplateSuffix);
@@ -98,10 +98,10 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
 
   // The wage sets posting to the account follow a rename, so the next wage
   // voucher goes to the renamed account.
-  const std::string wageSets = payroll::ProgramWageSetPath();
+  const std::string wageSets = ProgramWageSetPath();
   bool wagesFollow = false;
   if (renamed) {
-    const auto posting = payroll::WageSetsPostingTo(wageSets, context.DatabasePassword(), from);
+    const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, from);
     if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
     wagesFollow = !posting->empty();
   }
@@ -136,11 +136,11 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     return change.Fail("修改失败");
   if (wagesFollow) {
     std::string error;
-    if (!payroll::RenameWageSetAccount(wageSets, context.DatabasePassword(), from, input.name, &error)) {
+    if (!RenameWageSetAccount(wageSets, context.books.databasePassword, from, input.name, &error)) {
       change.Failed(error);
       return change.Fail("修改失败");
     }
-    if (!change.Step(payroll::WageSetTableName)) return change.Fail("修改失败");
+    if (!change.Step(WageSetTableName)) return change.Fail("修改失败");
   }
 
   // The account's own files go last: when one cannot be renamed the other
@@ -163,7 +163,8 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   const std::string account(name);
   if (Outcome free = CheckNoWageSetPostsTo(context, account, {}, "科目", "删除"); !free) return free;
   {
-    store::Table lines = shell::OpenDatabaseWithPassword(context.voucherDbPath, context.DatabasePassword());
+    store::Table lines =
+        shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
     if (lines.IsOpen()) {
       const int a = lines.FieldPosition("核算科目");
       const int debit = lines.FieldPosition("借方金额");
@@ -198,7 +199,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   }
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");
   for (std::string_view tableName : DeletedFrom) {
-    const std::string path = context.UnitPath(tableName);
+    const std::string path = context.books.TablePath(tableName);
     if (!fs::FileExists(path)) continue;
     store::Table table = OpenUnitTable(context, tableName);
     if (!table.IsOpen()) {

@@ -305,13 +305,13 @@ void OpeningBalanceWindow::PrintClicked() {
     title = "本年上月总账科目实际发生额累计表";
     periodText = "结转月份：" + year + "年" + month + "月";
   }
-  shell::OpenGridPrintWindow(title, "", periodText, "", "核算单位：" + m_context.organizationName, 2, *m_grid, 0,
-                             m_context.UnitPath("vedi.ini"), PrintSection);
+  shell::OpenGridPrintWindow(title, "", periodText, "", "核算单位：" + m_context.books.organizationName, 2, *m_grid, 0,
+                             m_context.books.TablePath("vedi.ini"), PrintSection);
 }
 
 void OpeningBalanceWindow::PrintSetupClicked() {
   std::vector<std::string> widths;
-  shell::OpenPrintSetupWindow(m_context.UnitPath("vedi.ini"), PrintSection, " ", {}, widths, m_grid, 1);
+  shell::OpenPrintSetupWindow(m_context.books.TablePath("vedi.ini"), PrintSection, " ", {}, widths, m_grid, 1);
 }
 
 // ---- tab 2 ------------------------------------------------------------------------------------

@@ -27,8 +27,8 @@ std::string SaveFailed(const std::string& storeText) {
 
 // The path a source reads and writes on one tab.
 std::string SourcePath(const shell::AccountingContext& context, BalanceSource source, bool detail) {
-  if (source == BalanceSource::HandKept) return context.voucherDbPath;
-  return context.UnitPath(detail ? DetailBalanceTableName : GeneralBalanceTableName);
+  if (source == BalanceSource::HandKept) return context.books.VoucherTablePath();
+  return context.books.TablePath(detail ? DetailBalanceTableName : GeneralBalanceTableName);
 }
 
 bool InPeriod(const store::RecordView& r, int y, int m, const Period& period) {
@@ -120,7 +120,7 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   if (source == BalanceSource::None) return shell::Outcome::Failure("请选择会计时间");
   const std::string path = SourcePath(context, source, detailTab);
   if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
-  store::Table table = shell::OpenDatabaseWithPassword(path, context.DatabasePassword());
+  store::Table table = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
   if (!table.IsOpen()) return shell::Outcome::Failure(SaveFailed(table.LastError()));
   const SheetFields f(table);
   if (source == BalanceSource::CarriedForward) {
@@ -164,15 +164,15 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
                                     const Period& period) {
   FirstLevelSheet sheet;
   if (source == BalanceSource::None) return sheet;
-  const shell::PasswordEntry password = context.DatabasePassword();
+  const shell::PasswordEntry password = context.books.databasePassword;
   std::unordered_set<std::string> withDetails;
   if (source == BalanceSource::HandKept) {
     std::vector<DetailGeneral> generals;
-    CollectGenerals(context.UnitPath(DetailAccountTableName), password, generals, withDetails);
-    CollectGenerals(context.UnitPath(ColumnAccountTableName), password, generals, withDetails);
+    CollectGenerals(context.books.TablePath(DetailAccountTableName), password, generals, withDetails);
+    CollectGenerals(context.books.TablePath(ColumnAccountTableName), password, generals, withDetails);
   }
   {
-    store::Table chart = shell::OpenDatabaseWithPassword(context.UnitPath(GeneralAccountTableName), password);
+    store::Table chart = shell::OpenDatabaseWithPassword(context.books.TablePath(GeneralAccountTableName), password);
     const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
     chart.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text(g);
@@ -221,7 +221,7 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
                                       const Period& period) {
   if (source == BalanceSource::None) return shell::Outcome::Failure("请选择综合打开余额的会计时间");
   store::Table table =
-      shell::OpenDatabaseWithPassword(SourcePath(context, source, false), context.DatabasePassword());
+      shell::OpenDatabaseWithPassword(SourcePath(context, source, false), context.books.databasePassword);
   if (!table.IsOpen()) return shell::Outcome::Failure("删除失败：" + table.LastError());
   const SheetFields f(table);
   const MergeFields merge(table);
@@ -236,10 +236,10 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
 std::vector<DetailGeneral> ListDetailGenerals(const shell::AccountingContext& context) {
   std::vector<DetailGeneral> generals;
   std::unordered_set<std::string> seenDetail, seenColumn;
-  const shell::PasswordEntry password = context.DatabasePassword();
-  CollectGenerals(context.UnitPath(DetailAccountTableName), password, generals, seenDetail);
+  const shell::PasswordEntry password = context.books.databasePassword;
+  CollectGenerals(context.books.TablePath(DetailAccountTableName), password, generals, seenDetail);
   // Each table lists its own accounts once, as the two walks of the window do.
-  CollectGenerals(context.UnitPath(ColumnAccountTableName), password, generals, seenColumn);
+  CollectGenerals(context.books.TablePath(ColumnAccountTableName), password, generals, seenColumn);
   return generals;
 }
 
@@ -247,7 +247,7 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
                             std::string_view general, std::string_view side) {
   DetailSheet sheet;
   if (source == BalanceSource::None) return sheet;
-  const shell::PasswordEntry password = context.DatabasePassword();
+  const shell::PasswordEntry password = context.books.databasePassword;
   const std::string path = SourcePath(context, source, true);
   {
     store::Table table = shell::OpenDatabaseWithPassword(path, password);
@@ -265,7 +265,7 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   if (!sheet.lines.empty()) return sheet;
 
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table accounts = shell::OpenDatabaseWithPassword(context.UnitPath(name), password);
+    store::Table accounts = shell::OpenDatabaseWithPassword(context.books.TablePath(name), password);
     const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
     accounts.ScanLive([&](const store::RecordView& r) {
       if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});

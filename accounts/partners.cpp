@@ -19,7 +19,7 @@ constexpr const char* FieldNames[PartnerFieldCount] = {"总账科目", "单位�
                                                        "开户银行1", "开户账号1", "开户银行2", "开户账号2"};
 
 store::Table OpenPartners(const shell::AccountingContext& context) {
-  return shell::OpenDatabaseWithPassword(context.UnitPath(PartnerTableName), context.DatabasePassword());
+  return shell::OpenDatabaseWithPassword(context.books.TablePath(PartnerTableName), context.books.databasePassword);
 }
 
 PartnerRecord ReadRecord(const store::RecordView& r) {
@@ -31,7 +31,7 @@ PartnerRecord ReadRecord(const store::RecordView& r) {
 std::vector<std::string> DistinctAccounts(const shell::AccountingContext& context, std::string_view table) {
   std::vector<std::string> accounts;
   std::unordered_set<std::string> seen;
-  store::Table t = shell::OpenDatabaseWithPassword(context.UnitPath(table), context.DatabasePassword());
+  store::Table t = shell::OpenDatabaseWithPassword(context.books.TablePath(table), context.books.databasePassword);
   const int g = t.FieldPosition("总账科目");
   t.ScanLive([&](const store::RecordView& r) {
     std::string name = r.Text(g);
@@ -58,7 +58,8 @@ std::vector<std::string> PartnerAccounts(const shell::AccountingContext& context
 
 std::vector<std::string> PartnerNames(const shell::AccountingContext& context, std::string_view account) {
   std::vector<std::string> names;
-  store::Table t = shell::OpenDatabaseWithPassword(context.UnitPath(DetailAccountTableName), context.DatabasePassword());
+  store::Table t =
+      shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName), context.books.databasePassword);
   const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
   t.ScanLive([&](const store::RecordView& r) {
     if (r.Text(g) == account) names.push_back(r.Text(d));

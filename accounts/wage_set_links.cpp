@@ -3,14 +3,13 @@
 
 #include <string>
 
-#include "payroll/wage_set_accounts.h"
+#include "accounts/wage_set_accounts.h"
 
 namespace yj::accounts {
 
 shell::Outcome CheckNoWageSetPostsTo(const shell::AccountingContext& context, std::string_view account,
                                      std::string_view detail, std::string_view what, std::string_view verb) {
-  const auto sets = payroll::WageSetsPostingTo(payroll::ProgramWageSetPath(), context.DatabasePassword(), account,
-                                               detail);
+  const auto sets = WageSetsPostingTo(ProgramWageSetPath(), context.books.databasePassword, account, detail);
   if (!sets) return shell::Outcome::Failure("不能读取工资套表gzzt.edb，不能" + std::string(verb), shell::ErrorIcon);
   if (sets->empty()) return shell::Outcome::Success();
   std::string names;

@@ -30,18 +30,18 @@ struct RenderedChart {
   std::unique_ptr<accounts::ChartOfAccountsWindow> window;
 
   RenderedChart() {
-    context.passwords = shell::BuildPasswordMaterial();
+    const shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
     if (!fs::FileExists(fs::InProgramFolder("hsk\\1001\\zzkm.edb")) ||
         !fs::FileExists(fs::InProgramFolder("skin\\bk\\3.jpg"))) {
       previousFolder = fs::ProgramFolder();
       tempFolder = fs::MakeTempFolder("yanji-chart");
       fs::SetProgramFolder(tempFolder);
-      maintenance::SeedProgramFolder(context.passwords.DatabasePassword());
+      maintenance::SeedProgramFolder(passwords.DatabasePassword());
       std::mt19937 random(20261212);
-      maintenance::RunFirstTimeSetup(context.passwords.DatabasePassword(), random);
+      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
     }
     shell::LoginContext login;
-    login.passwords = context.passwords;
+    login.passwords = passwords;
     login.unitFolder = fs::InProgramFolder("hsk\\1001");
     login.organizationName = "砚霁示例单位";
     ReloadAccountTable(login);

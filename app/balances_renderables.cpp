@@ -35,22 +35,23 @@ struct RenderedBalances {
   std::string month = "12";
 
   RenderedBalances() {
-    context.passwords = shell::BuildPasswordMaterial();
+    const shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
     {  // Always a fresh folder: the tabs write zero rows when they list an account.
       previousFolder = fs::ProgramFolder();
       tempFolder = fs::MakeTempFolder("yanji-balances");
       fs::SetProgramFolder(tempFolder);
-      maintenance::SeedProgramFolder(context.passwords.DatabasePassword());
+      maintenance::SeedProgramFolder(passwords.DatabasePassword());
       std::mt19937 random(20261213);
-      maintenance::RunFirstTimeSetup(context.passwords.DatabasePassword(), random);
+      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
     }
     shell::LoginContext login;
-    login.passwords = context.passwords;
+    login.passwords = passwords;
     login.unitFolder = fs::InProgramFolder("hsk\\1001");
     login.organizationName = "砚霁示例单位";
     context = shell::LoadAccountingContext(login, 10);
     // The period of the sample's opening rows (first-run setup moves them).
-    store::Table bb = shell::OpenDatabaseWithPassword(context.UnitPath("bb.edb"), context.DatabasePassword());
+    store::Table bb =
+        shell::OpenDatabaseWithPassword(context.books.TablePath("bb.edb"), context.books.databasePassword);
     if (bb.GoFirst()) {
       year = std::to_string(static_cast<int>(bb.Number("年")));
       month = std::to_string(static_cast<int>(bb.Number("月")));

@@ -50,12 +50,12 @@ struct DocumentsRenderFolder {
     l.context.customerFolder = fs::InProgramFolder("khk");
     l.context.supplierFolder = fs::InProgramFolder("gyk");
     l.context.statementFolder = fs::InProgramFolder("dzk");
-    l.context.unitFolder = fs::InProgramFolder("hsk\\1001");
-    l.context.databasePassword = passwords.DatabasePassword();
+    l.context.books.folder = fs::InProgramFolder("hsk\\1001");
+    l.context.books.databasePassword = passwords.DatabasePassword();
     l.context.settingsPassword = passwords.SettingsPassword();
-    l.context.operatorName = "管理员";
+    l.context.books.operatorName = "管理员";
     l.personnelFolder = fs::InProgramFolder("rsk");
-    l.organizationName = "砚霁商贸有限公司";
+    l.context.books.organizationName = "砚霁商贸有限公司";
     return l;
   }
 };

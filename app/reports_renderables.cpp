@@ -133,7 +133,8 @@ void RegisterReportWindowRenderables() {
 
     r->window = std::make_unique<reports::ReportManagerWindow>(r->context);
     reports::ReportManagerWindow& w = *r->window;
-    store::Table pz = shell::OpenDatabaseWithPassword(r->context.voucherDbPath, r->context.DatabasePassword());
+    store::Table pz =
+        shell::OpenDatabaseWithPassword(r->context.books.VoucherTablePath(), r->context.books.databasePassword);
     if (pz.GoFirst()) {
       w.DateBox(0).SetText(pz.Text("年"));
       w.DateBox(1).SetText(pz.Text("月"));
@@ -146,8 +147,8 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("report-designer", "报表编辑窗口（示范报表的设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
-    r->context.passwords = r->folder->passwords;
+    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
+    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
@@ -159,10 +160,10 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("formula-editor", "计算公式窗口（报表设计中一个科目计算单元格）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
-    r->context.passwords = r->folder->passwords;
+    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
+    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
     r->context.accountTable =
-        shell::LoadGeneralAccounts(r->context.UnitPath("zzkm.edb"), r->context.passwords.DatabasePassword());
+        shell::LoadGeneralAccounts(r->context.books.TablePath("zzkm.edb"), r->context.books.databasePassword);
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::GridContent design = SampleDesign();
     design.cells.SetText(2, 2, "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1");
@@ -177,8 +178,8 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
-    r->context.passwords = r->folder->passwords;
+    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
+    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
@@ -189,8 +190,8 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("report-print-setup", "打印设置窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
-    r->context.passwords = r->folder->passwords;
+    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
+    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
     reports::PrintSetup setup;
     setup.title = "资产负债表";
@@ -221,8 +222,8 @@ void RegisterReportWindowRenderables() {
   win::RegisterRenderable("report-cell-colours", "单元格颜色窗口（报表设计）", [range] { return range(true); });
   win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedNewReport>();
-    r->context.currentUnitFolder = fs::InProgramFolder("hsk\\1001");
-    r->context.passwords = r->folder->passwords;
+    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
+    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
     r->window = std::make_unique<reports::NewReportWindow>(r->context, nullptr);
     r->window->NameBox().SetText("管理费用明细表");
     r->window->Form().Show();

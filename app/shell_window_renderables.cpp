@@ -14,12 +14,14 @@
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 #include "shell/account_settings_import_window.h"
+#include "shell/accounting_units.h"
 #include "shell/login_context.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/permissions_window.h"
 #include "shell/permissions_window_classification.h"
 #include "shell/permissions_window_unit_import.h"
+#include "shell/unit_books.h"
 #include "shell/units_window.h"
 #include "shell/wait_popup.h"
 #include "shell/operator_groups.h"
@@ -129,8 +131,9 @@ void RegisterShellWindowRenderables() {
   });
   win::RegisterRenderable("account-import", "会计设置导入窗口", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::AccountSettingsImportWindow>>();
-    rendered->context.unitFolder = fs::InProgramFolder("hsk\\" + rendered->context.unitCode);
-    rendered->window = std::make_unique<shell::AccountSettingsImportWindow>(rendered->context);
+    rendered->context.unitFolder = shell::UnitBooksFolder(rendered->context.unitCode);
+    rendered->window =
+        std::make_unique<shell::AccountSettingsImportWindow>(shell::UnitBooksFromLogin(rendered->context));
     shell::AccountSettingsImportWindow& w = *rendered->window;
     if (w.Units().ItemCount() > 0) w.Units().SetListIndex(0);
     w.Form().Show();

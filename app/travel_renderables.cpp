@@ -55,7 +55,7 @@ struct TravelRenderFolder {
     fs::SetProgramFolder(previousFolder);
     fs::DeleteFolder(tempFolder);
   }
-  travel::TravelContext Context() const { return {claimsFolder, passwords.DatabasePassword()}; }
+  travel::TravelContext Context() const { return {{claimsFolder, passwords.DatabasePassword(), "", ""}}; }
 };
 
 struct RenderedTravel {

@@ -81,17 +81,18 @@ void RegisterVoucherRenderables() {
   });
   win::RegisterRenderable("voucher-print-settings", "凭证打印设置（打印设置）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherPrintSettingsWindow>>();
-    r->window = std::make_unique<vouchers::VoucherPrintSettingsWindow>(
-        r->folder->context.currentUnitFolder + "\\vedi.ini", std::string(vouchers::VoucherPrintSection));
+    r->window = std::make_unique<vouchers::VoucherPrintSettingsWindow>(r->folder->context.books.folder + "\\vedi.ini",
+                                                                       std::string(vouchers::VoucherPrintSection));
     r->window->Form().Show();
     return win::Renderable{r->window->Form().Handle(), r};
   });
   win::RegisterRenderable("voucher-print-query", "凭证打印（选择打印、全部连打）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherPrintWindow>>();
     const shell::AccountingContext& c = r->folder->context;
-    r->window = std::make_unique<vouchers::VoucherPrintWindow>(vouchers::VoucherPrintContext{
-        {c.voucherDbPath, shell::DecipherPassword(c.DatabasePassword())}, c.currentUnitFolder + "\\vedi.ini",
-        c.organizationName});
+    r->window = std::make_unique<vouchers::VoucherPrintWindow>(
+        vouchers::VoucherPrintContext{{c.books.VoucherTablePath(), shell::DecipherPassword(c.books.databasePassword)},
+                                      c.books.folder + "\\vedi.ini",
+                                      c.books.organizationName});
     vouchers::VoucherPrintWindow& w = *r->window;
     // The sample books stand in the current month.
     const std::string month = text::IntToText(static_cast<int>(text::TextToNumber(text::FormatDate(text::Today(), "MM"))));

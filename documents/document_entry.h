@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::documents {
 
@@ -13,11 +14,11 @@ struct DocumentsContext {
   std::string documentsFolder;  // cwk of the program folder
   std::string customerFolder;   // khk
   std::string supplierFolder;   // gyk
-  std::string unitFolder;       // the unit folder (pz.edb, zzkm.edb, slkm.edb, dlkm.edb)
   std::string statementFolder;  // dzk
-  shell::PasswordEntry databasePassword;
+  // The unit's books (pz.edb, zzkm.edb, slkm.edb, dlkm.edb), whose database
+  // password entry opens every table of the module, and the operator.
+  shell::UnitBooks books;
   shell::PasswordEntry settingsPassword;
-  std::string operatorName;
   int makeVouchers = 1;  // 1: vouchers mode; anything else: statements mode
 };
 

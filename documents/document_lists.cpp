@@ -64,12 +64,12 @@ std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
   return out;
 }
 
-std::vector<std::string> LoadBankAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
-  return DetailsUnder(fs::JoinPath(unitFolder, shell::DetailAccountTableName), databasePassword, "银行存款");
+std::vector<std::string> LoadBankAccounts(const shell::UnitBooks& books) {
+  return DetailsUnder(books.TablePath(shell::DetailAccountTableName), books.databasePassword, "银行存款");
 }
 
-std::vector<std::string> LoadExpenseItems(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
-  return DetailsUnder(fs::JoinPath(unitFolder, shell::ColumnAccountTableName), databasePassword, "管理费用");
+std::vector<std::string> LoadExpenseItems(const shell::UnitBooks& books) {
+  return DetailsUnder(books.TablePath(shell::ColumnAccountTableName), books.databasePassword, "管理费用");
 }
 
 std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed) {

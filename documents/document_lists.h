@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::documents {
 
@@ -25,8 +26,8 @@ std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
                                             const shell::PasswordEntry& databasePassword);
 // The 明细科目 under `account` in the unit's slkm.edb (bank accounts under
 // 银行存款) or dlkm.edb (expense items under 管理费用), in record order.
-std::vector<std::string> LoadBankAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
-std::vector<std::string> LoadExpenseItems(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
+std::vector<std::string> LoadBankAccounts(const shell::UnitBooks& books);
+std::vector<std::string> LoadExpenseItems(const shell::UnitBooks& books);
 
 // The rows (from 1) whose 快捷方式 begins with the typed text, byte for byte
 // (case-sensitive), in row order; none for an empty text.

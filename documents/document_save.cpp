@@ -33,7 +33,7 @@ SaveResult Refused(std::string text, int icon) {
 
 // The table that `set` lists under the general account `account`.
 bool HasDetail(const DocumentsContext& c, std::string_view table, std::string_view account, std::string_view detail) {
-  store::Table t = shell::OpenDatabaseWithPassword(fs::JoinPath(c.unitFolder, table), c.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(c.books.TablePath(table), c.books.databasePassword);
   return t.FindFirst([&](const store::RecordView& r) {
            return r.Text("总账科目") == account && r.Text("明细科目") == detail;
          }) > 0;
@@ -44,8 +44,8 @@ bool HasDetail(const DocumentsContext& c, std::string_view table, std::string_vi
 std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers::PostingLine>& lines) {
   std::set<std::string> general;
   {
-    store::Table t = shell::OpenDatabaseWithPassword(
-        fs::JoinPath(c.unitFolder, accounts::GeneralAccountTableName), c.databasePassword);
+    store::Table t =
+        shell::OpenDatabaseWithPassword(c.books.TablePath(accounts::GeneralAccountTableName), c.books.databasePassword);
     t.ScanLive([&](const store::RecordView& r) {
       general.insert(r.Text("总账科目"));
       return true;
@@ -89,8 +89,8 @@ std::optional<double> NewOpenAmount(const DocumentEntry& e, double own) {
 
 // spdzd.edb for money in, gjdzd.edb for money out; empty for no line.
 std::string StatementPath(const DocumentsContext& c, const DocumentEntry& e) {
-  const std::string in = fs::JoinPath(c.statementFolder, "spdzd.edb");
-  const std::string out = fs::JoinPath(c.statementFolder, "gjdzd.edb");
+  const std::string in = fs::JoinPath(c.statementFolder, MoneyInStatementName);
+  const std::string out = fs::JoinPath(c.statementFolder, MoneyOutStatementName);
   switch (TypeOfName(e.typeText)) {
     case DocumentType::GoodsReceipt:
     case DocumentType::OtherIncome:
@@ -137,7 +137,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
 
   const std::string yearPath = YearDocumentTablePath(c.documentsFolder, e.year);
   if (fs::FileExists(yearPath)) {
-    store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.databasePassword);
+    store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.books.databasePassword);
     if (year.FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; }) > 0)
       return Refused("编号重复，不能保存", StopIcon);
   }
@@ -153,7 +153,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     return Refused("请从列表中选择" + std::string(TypeInfo(type)->partnerLabel) + "，再保存", StopIcon);
 
   // The year table comes into being with the first save of its year.
-  const std::string password = shell::DecipherPassword(c.databasePassword);
+  const std::string password = shell::DecipherPassword(c.books.databasePassword);
   if (!fs::FileExists(yearPath)) {
     fs::CreateFolder(c.documentsFolder);
     if (!store::CreateTable(yearPath, FinancialDocumentFields(), password))
@@ -201,9 +201,9 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     std::vector<std::string> tables{yearPath};
     if (updatesPartner) tables.push_back(partnerPath);
     if (!statementPath.empty()) tables.push_back(statementPath);
-    if (!lines.empty()) tables.push_back(shell::VoucherTablePath(c.unitFolder));
+    if (!lines.empty()) tables.push_back(c.books.VoucherTablePath());
     for (const std::string& path : tables) {
-      store::Table t = shell::OpenDatabaseWithPassword(path, c.databasePassword);
+      store::Table t = shell::OpenDatabaseWithPassword(path, c.books.databasePassword);
       if (t.IsOpen() && !change.Enlist(t)) return failed(change.LastError());
     }
   }
@@ -211,11 +211,11 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   store::Table voucherTable;
   auto undo = [&] {
     if (change.RollBack()) return;
-    if (added.ok) vouchers::UndoVoucher(c.unitFolder, c.databasePassword, added);
+    if (added.ok) vouchers::UndoVoucher(c.books, added);
     backup.RestoreAll();
   };
   if (!lines.empty()) {
-    voucherTable = shell::OpenDatabaseWithPassword(shell::VoucherTablePath(c.unitFolder), c.databasePassword);
+    voucherTable = shell::OpenDatabaseWithPassword(c.books.VoucherTablePath(), c.books.databasePassword);
     if (voucherTable.IsOpen() && !change.Enlist(voucherTable)) {
       undo();
       return failed(change.LastError());
@@ -224,9 +224,9 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     v.year = static_cast<int>(text::TextToNumber(e.year));
     v.month = static_cast<int>(text::TextToNumber(e.month));
     v.day = static_cast<int>(text::TextToNumber(e.day));
-    v.maker = c.operatorName;
+    v.maker = c.books.operatorName;
     v.lines = lines;
-    if (fault != SaveFault::Voucher) added = vouchers::AddVoucher(c.unitFolder, c.databasePassword, v);
+    if (fault != SaveFault::Voucher) added = vouchers::AddVoucher(c.books, v);
     if (!added.ok) {
       undo();
       return failed({});
@@ -235,7 +235,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   }
 
   if (updatesPartner) {
-    store::Table partners = shell::OpenDatabaseWithPassword(partnerPath, c.databasePassword);
+    store::Table partners = shell::OpenDatabaseWithPassword(partnerPath, c.books.databasePassword);
     bool ok = fault != SaveFault::Partner && partners.IsOpen() && change.Enlist(partners) &&
               partners.ReplaceWhere([&](const store::RecordView& r) { return r.Text("单位编号") == e.partnerCode; },
                                     [&](const store::RecordView& r, store::RecordEdit& edit) {
@@ -252,7 +252,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   }
 
   if (!statementPath.empty()) {
-    store::Table statement = shell::OpenDatabaseWithPassword(statementPath, c.databasePassword);
+    store::Table statement = shell::OpenDatabaseWithPassword(statementPath, c.books.databasePassword);
     const double a = text::RoundMoney(text::TextToNumber(e.amount));
     bool ok = fault != SaveFault::Statement && statement.IsOpen() && change.Enlist(statement) &&
               statement.AddRecord({store::Value::Date(std::floor(e.date)), e.number, e.partner, e.preparer, a, a});
@@ -265,7 +265,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   }
 
   {
-    store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.databasePassword);
+    store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.books.databasePassword);
     bool ok = fault != SaveFault::Document && year.IsOpen() && change.Enlist(year) &&
               year.AddRecord({store::Value::Date(e.date), e.number, e.partner,
                               text::RoundMoney(text::TextToNumber(e.amount)), e.reconciliation,

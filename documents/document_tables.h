@@ -34,8 +34,10 @@ std::vector<store::FieldSpec> FinancialDocumentFields();
 std::vector<store::FieldSpec> StatementLineFields();
 
 inline constexpr std::string_view DocumentsFolderName = "cwk";
-inline constexpr std::string_view MoneyInStatementName = "dzk\\spdzd.edb";
-inline constexpr std::string_view MoneyOutStatementName = "dzk\\gjdzd.edb";
+// The statement tables, in the statement folder dzk of the program folder.
+inline constexpr std::string_view StatementFolderName = "dzk";
+inline constexpr std::string_view MoneyInStatementName = "spdzd.edb";
+inline constexpr std::string_view MoneyOutStatementName = "gjdzd.edb";
 
 // <documentsFolder>\<年代码>cwltt.edb of the year text ("2024" -> bjbdcwltt.edb).
 std::string YearDocumentTablePath(std::string_view documentsFolder, std::string_view year);

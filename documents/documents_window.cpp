@@ -219,7 +219,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.number->SetReadOnly(!c.manual->Checked());
   c.manual->OnChange = [this] { m_controls->number->SetReadOnly(!m_controls->manual->Checked()); };
   c.unitLabel->SetText(ReadCurrencyUnit(ctx.settingsPassword));
-  c.preparer->SetText(ctx.operatorName);
+  c.preparer->SetText(ctx.books.operatorName);
   const text::DateParts today = text::DateFromSerial(text::Today());
   c.date->SetValue({today.year, today.month, today.day});
   c.year->SetText(text::IntToText(today.year));
@@ -227,7 +227,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.day->SetText(text::IntToText(today.day));
 
   // Personnel names for the signature boxes.
-  for (const auto& person : LoadPersonnelNames(m_launch.personnelFolder, ctx.databasePassword))
+  for (const auto& person : LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword))
     for (forms::ComboBox* box : {c.handler, c.accountant, c.cashier, c.auditor}) box->AddItem(person.name);
 
   c.type->SetTooltip("这是操作的第一步，选择其中某一项");
@@ -293,7 +293,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
 
   // Warnings: the year's table and the unit's voucher table.
   if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, c.year->Text()))) Say("数据库尚未建立1", 0);
-  if (!fs::FileExists(shell::VoucherTablePath(ctx.unitFolder))) Say("数据库尚未建立2", 0);
+  if (!fs::FileExists(ctx.books.VoucherTablePath())) Say("数据库尚未建立2", 0);
   c.skin.RedrawControls();
 }
 
@@ -369,28 +369,30 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   std::vector<std::string> names;
   switch (type) {
     case DocumentType::GoodsReceipt:
-      if (statements) m_partners = LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName),
-                                                    ctx.databasePassword);
+      if (statements)
+        m_partners =
+            LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName), ctx.books.databasePassword);
       break;
     case DocumentType::GoodsPayment:
-      if (statements) m_partners = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName),
-                                                    ctx.databasePassword);
+      if (statements)
+        m_partners =
+            LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName), ctx.books.databasePassword);
       break;
     case DocumentType::StaffLoan:
     case DocumentType::LoanSettlement:
       if (statements)
-        m_partners = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName),
-                                      ctx.databasePassword);
+        m_partners =
+            LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName), ctx.books.databasePassword);
       break;
     case DocumentType::OtherIncome:
-      m_partners = LoadPersonnelNames(m_launch.personnelFolder, ctx.databasePassword);
+      m_partners = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
       break;
     case DocumentType::Withdrawal:
     case DocumentType::Deposit:
-      for (auto& b : LoadBankAccounts(ctx.unitFolder, ctx.databasePassword)) m_partners.push_back({b, ""});
+      for (auto& b : LoadBankAccounts(ctx.books)) m_partners.push_back({b, ""});
       break;
     case DocumentType::Expense:
-      for (auto& e : LoadExpenseItems(ctx.unitFolder, ctx.databasePassword)) m_partners.push_back({e, ""});
+      for (auto& e : LoadExpenseItems(ctx.books)) m_partners.push_back({e, ""});
       break;
     case DocumentType::None:
       break;
@@ -399,7 +401,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   for (const auto& p : m_partners) c.partner->AddItem(p.name);
   if (type == DocumentType::LoanSettlement) {
     c.expenseItem->Clear();
-    for (const auto& e : LoadExpenseItems(ctx.unitFolder, ctx.databasePassword)) c.expenseItem->AddItem(e);
+    for (const auto& e : LoadExpenseItems(ctx.books)) c.expenseItem->AddItem(e);
   }
   RefreshSlip();
 }
@@ -421,7 +423,7 @@ void DocumentsWindow::LookUpPartner(int row) {
     return;
   }
   if (table.empty()) return;
-  const PartnerRecord r = ReadPartnerRecord(table, ctx.databasePassword, row);
+  const PartnerRecord r = ReadPartnerRecord(table, ctx.books.databasePassword, row);
   if (!r.found) return;
   c.partnerCode = r.code;
   c.lastNumber = r.lastNumber;
@@ -481,7 +483,7 @@ void DocumentsWindow::ApplyFundType(int index) {
   // The bank accounts as the unit's chart holds them now, listed once.
   const std::string keep = c.bank->Text();
   c.bank->Clear();
-  for (const auto& b : LoadBankAccounts(m_launch.context.unitFolder, m_launch.context.databasePassword))
+  for (const auto& b : LoadBankAccounts(m_launch.context.books))
     c.bank->AddItem(b);
   c.bank->SetText(keep);
 }
@@ -560,7 +562,7 @@ void DocumentsWindow::IssueClicked() {
   if (const std::string refused = AmountRefusal(e, c.amountLabel->Text(), c.expenseLabel->Text()); !refused.empty())
     return Say(refused, 16);
   const int serial = NextDocumentSerial(YearDocumentTablePath(m_launch.context.documentsFolder, e.year),
-                                        m_launch.context.databasePassword, e.date);
+                                        m_launch.context.books.databasePassword, e.date);
   const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial);
   if (!out.done) {
     Say(out.message, out.icon);
@@ -589,7 +591,7 @@ void DocumentsWindow::RefreshSlip() {
   }
   auto fresh = std::make_shared<report::Report>();
   std::string error;
-  if (!BuildSlipReport(*fresh, e, m_launch.organizationName, &error)) {
+  if (!BuildSlipReport(*fresh, e, m_launch.context.books.organizationName, &error)) {
     if (!m_report) Say("单据模板无法载入：" + error, 16);
     return;
   }
@@ -650,13 +652,10 @@ DocumentsLaunch DocumentsLaunchFrom(const shell::LoginContext& login) {
   l.context.documentsFolder = fs::InProgramFolder(DocumentsFolderName);
   l.context.customerFolder = login.customerFolder.empty() ? fs::InProgramFolder("khk") : login.customerFolder;
   l.context.supplierFolder = fs::InProgramFolder("gyk");
-  l.context.statementFolder = fs::InProgramFolder("dzk");
-  l.context.unitFolder = login.unitFolder;
-  l.context.databasePassword = login.passwords.DatabasePassword();
+  l.context.statementFolder = fs::InProgramFolder(StatementFolderName);
+  l.context.books = shell::UnitBooksFromLogin(login);
   l.context.settingsPassword = login.passwords.SettingsPassword();
-  l.context.operatorName = login.operatorName;
   l.context.makeVouchers = 1;
-  l.organizationName = login.organizationName;
   l.personnelFolder = login.personnelFolder.empty() ? fs::InProgramFolder("rsk") : login.personnelFolder;
   return l;
 }

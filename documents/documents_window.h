@@ -31,8 +31,7 @@ namespace yj::documents {
 inline constexpr std::string_view DocumentsWindowCaption = "财务单据";
 
 struct DocumentsLaunch {
-  DocumentsContext context;
-  std::string organizationName;  // 收款单位 on the printed forms
+  DocumentsContext context;     // context.books.organizationName: 收款单位 on the printed forms
   std::string personnelFolder;  // rsk: the roster hmc.edb
 };
 

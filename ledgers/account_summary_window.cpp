@@ -299,14 +299,7 @@ void AccountSummaryWindow::PrintSetupClicked() {
 
 void AccountSummaryWindow::YearEndClicked() {
   // The carry-forward works on the accounting context of the same unit.
-  shell::AccountingContext accounting;
-  accounting.currentUnitFolder = m_context.books.folder;
-  accounting.voucherDbPath = m_context.books.VoucherTablePath();
-  accounting.organizationName = m_context.books.organizationName;
-  accounting.currentOperatorName = m_context.books.operatorName;
-  accounting.accountTable = m_context.accountTable;
-  accounting.passwords.cipherTable = {std::string(), m_context.books.databasePassword.cipher};
-  accounting.passwords.cipherKey = m_context.books.databasePassword.key;
+  const shell::AccountingContext accounting = shell::AccountingContextOver(m_context.books, m_context.accountTable, 0);
   accounts::OpenYearEndCarryForwardWindow(accounting);
 }
 

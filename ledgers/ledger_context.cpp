@@ -7,11 +7,11 @@
 namespace yj::ledgers {
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login) {
-  return {accounts::UnitBooksFromLogin(login), login.accountTable};
+  return {shell::UnitBooksFromLogin(login), login.accountTable};
 }
 
 LedgerContext LedgerContextFromAccounting(const shell::AccountingContext& accounting) {
-  return {accounts::UnitBooksFromAccounting(accounting), accounting.accountTable};
+  return {accounting.books, accounting.accountTable};
 }
 
 std::string TodayYearText() { return text::IntToText(text::DateFromSerial(text::Today()).year); }

@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "accounts/unit_books.h"
 #include "shell/accounting_context.h"
 #include "shell/login_context.h"
 #include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::ledgers {
 
 struct LedgerContext {
-  accounts::UnitBooks books;         // the unit folder, password, organisation, operator
+  shell::UnitBooks books;            // the unit folder, password, organisation, operator
   shell::AccountTable accountTable;  // 总账科目, 方向, 快捷方式 in table order
 };
 

@@ -28,7 +28,7 @@ CommissionSettings ReadCommissionSettings(const PayrollContext& context) {
                               "");
   if (s.kind == "1") {
     store::Table t = shell::OpenDatabaseWithPassword(
-        fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName), context.databasePassword);
+        fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName), context.books.databasePassword);
     t.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted() && !r.IsDamaged() && r.FieldCount() >= 3)
         s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
@@ -36,7 +36,7 @@ CommissionSettings ReadCommissionSettings(const PayrollContext& context) {
     });
   }
   store::Table f = shell::OpenDatabaseWithPassword(
-      fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName), context.databasePassword);
+      fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName), context.books.databasePassword);
   bool first = true;
   f.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
@@ -62,7 +62,7 @@ std::optional<std::map<std::string, MonthSales>> ReadMonthSales(const PayrollCon
   const std::string path = SalesLinePath(context, month.yearText);
   if (!fs::FileExists(path)) return std::nullopt;
   std::map<std::string, MonthSales> sales;
-  store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
   const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
             amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
   if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return sales;

@@ -61,9 +61,9 @@ void EmployeeFilterWindow::Build(bool chooser) {
     f.AddButton("按钮1", "添加", 282, 336, 80, 26).OnClick = [this] { AddToWageGrid(); };
   }
   shell::FillTreeFromTable(*m_tree, m_treeItems, fs::JoinPath(m_context.personnelFolder, "rsbm.edb"),
-                           m_context.databasePassword);
+                           m_context.books.databasePassword);
   m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
-  m_roster = personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.databasePassword);
+  m_roster = personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
   ShowDepartment("");
   ShowChosen();
 }

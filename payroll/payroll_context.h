@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::payroll {
 
@@ -13,12 +13,12 @@ struct PayrollContext {
   std::string payrollFolder;     // gzk: gzzt.edb, gzjl.edb
   std::string personnelFolder;   // rsk: hmc.edb, rsbm.edb
   std::string commissionFolder;  // tck: tc.ini, fcbl.edb, zetc.edb
-  std::string unitFolder;        // the logged-in unit: pz.edb, zzkm.edb
-  std::string unitCode;          // the logged-in unit, named where the wage
-  std::string unitName;          //   voucher goes (the save's question)
-  std::string organizationName;  // shown on the banner and printed titles
-  std::string operatorName;      // 制单 of the wage voucher
-  shell::PasswordEntry databasePassword;
+  // The logged-in unit's books (pz.edb, zzkm.edb); the database password
+  // entry opens the payroll tables too; the organisation is shown on the
+  // banner and printed titles; the operator is 制单 of the wage voucher.
+  shell::UnitBooks books;
+  std::string unitCode;           // the logged-in unit, named where the wage
+  std::string unitName;           //   voucher goes (the save's question)
   bool commissionEnabled = true;  // offers 计算提成 in the auto-fill window
 
   std::string WageSetPath() const;    // gzzt.edb

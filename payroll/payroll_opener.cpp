@@ -3,6 +3,7 @@
 
 #include "payroll/payroll_window.h"
 #include "platform/fs/fs.h"
+#include "shell/accounting_units.h"
 
 namespace yj::payroll {
 
@@ -13,12 +14,10 @@ PayrollContext MakePayrollContext(const shell::LoginContext& login) {
   c.payrollFolder = or_(login.payrollFolder, "gzk");
   c.personnelFolder = or_(login.personnelFolder, "rsk");
   c.commissionFolder = or_(login.commissionFolder, "tck");
-  c.unitFolder = login.unitFolder.empty() ? fs::InProgramFolder("hsk\\" + login.unitCode) : login.unitFolder;
+  c.books = shell::UnitBooksFromLogin(login);
+  if (c.books.folder.empty()) c.books.folder = shell::UnitBooksFolder(login.unitCode);
   c.unitCode = login.unitCode;
   c.unitName = login.unitName;
-  c.organizationName = login.organizationName;
-  c.operatorName = login.operatorName;
-  c.databasePassword = login.passwords.DatabasePassword();
   c.commissionEnabled = true;
   return c;
 }

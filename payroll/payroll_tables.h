@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/wage_set_accounts.h"
 #include "platform/store/field.h"
 
 namespace yj::payroll {
 
-inline constexpr std::string_view WageSetTableName = "gzzt.edb";
+// The wage sets' table is named where the chart of accounts, below the
+// payroll, reaches the accounts the sets post to.
+using accounts::WageSetTableName;
 inline constexpr std::string_view WageTableName = "gzjl.edb";
 // Widths of the text fields a user types into: 帐套, 总账科目, 明细科目.
 inline constexpr std::uint32_t WageSetNameWidth = 30;

@@ -120,7 +120,7 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   banner.textColor = uikit::ColorToArgb(uikit::White, 250);
   banner.font.family = "黑体";
   banner.font.sizePx = 22;
-  c.labels[0].Create(h, m_context.organizationName, 16, 39, 400, 30, banner);
+  c.labels[0].Create(h, m_context.books.organizationName, 16, 39, 400, 30, banner);
   for (int k = 2; k <= 11; ++k) {
     uikit::LabelOptions o;
     if (k % 2 == 1) o.textColor = 0xFFC00000;
@@ -257,7 +257,7 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   }
   bool found = false;
   {
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.WageTablePath(), m_context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.WageTablePath(), m_context.books.databasePassword);
     const std::int64_t at = t.IsOpen() ? t.FindFirst([&](const store::RecordView& r) {
       return r.Text(2) == yearText && r.Text(3) == monthText && r.Text(1) == setName;
     })
@@ -341,7 +341,7 @@ void PayrollWindow::ClearClicked() {
 void PayrollWindow::PrintClicked() {
   grid::Grid& g = m_controls->grid;
   shell::GridPrintRequest request;
-  request.title = m_context.organizationName + "工资表";
+  request.title = m_context.books.organizationName + "工资表";
   request.leftText = "时间：" + YearText() + "年" + text::IntToText(SelectedMonth()) + "月";
   request.rightText = "帐套：" + SelectedSetName();
   request.pageOption = 2;

@@ -65,8 +65,9 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
   for (const char* text : {"当前帐套名称", "", "应发栏目", "0", "应扣栏目", "0", "职工人数", "0"})
     m_status->AddPanel(std::string_view(text).size() > 2 ? 90 : 60, text);
 
-  for (const auto& a : shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().unitFolder, shell::GeneralAccountTableName),
-                                                  m_payroll.Context().databasePassword))
+  for (const auto& a :
+       shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().books.folder, shell::GeneralAccountTableName),
+                                  m_payroll.Context().books.databasePassword))
     if (!a.name.empty()) m_account->AddItem(a.name);
   ReloadSets(0);
   f.OnDestroying = [this] {

@@ -56,7 +56,7 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
   m_grid->SetAllowEdit(false);
 
   for (const std::string& name : payroll.SetNames()) m_sets->AddItem(name);
-  for (const auto& e : personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.databasePassword)) {
+  for (const auto& e : personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword)) {
     m_list.names.push_back(e.name);
     m_list.numbers.push_back(e.number);
     m_employees->AddItem(e.name);

@@ -70,8 +70,7 @@ vouchers::NewVoucher WageVoucher(const WageAccountSet& set, int year, int month,
 
 vouchers::AddedVoucher PostWageVoucher(const PayrollContext& context, const WageAccountSet& set, int year,
                                        int month, int day, double amount) {
-  return vouchers::AddVoucher(context.unitFolder, context.databasePassword,
-                              WageVoucher(set, year, month, day, amount, context.operatorName));
+  return vouchers::AddVoucher(context.books, WageVoucher(set, year, month, day, amount, context.books.operatorName));
 }
 
 int WageYear(std::string_view yearText) {
@@ -82,7 +81,7 @@ int WageYear(std::string_view yearText) {
 }
 
 std::string WageVoucherUnitText(const PayrollContext& context) {
-  if (context.unitCode.empty() && context.unitName.empty()) return context.unitFolder;
+  if (context.unitCode.empty() && context.unitName.empty()) return context.books.folder;
   if (context.unitCode.empty()) return context.unitName;
   if (context.unitName.empty()) return context.unitCode;
   return context.unitCode + " " + context.unitName;
@@ -128,7 +127,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   if (!change.Begin(context.payrollFolder)) {
     cause = change.LastError();
   } else {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.books.databasePassword);
     if (!t.IsOpen()) {
       cause = "不能打开工资表：" + t.LastError();
     } else if (!change.Enlist(t)) {
@@ -157,7 +156,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   // The voucher, the last write.
   if (written) {
     store::Table voucherTable =
-        shell::OpenDatabaseWithPassword(shell::VoucherTablePath(context.unitFolder), context.databasePassword);
+        shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
     vouchers::AddedVoucher added;
     if (!voucherTable.IsOpen())
       added.error = voucherTable.LastError();

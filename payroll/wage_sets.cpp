@@ -42,7 +42,7 @@ std::vector<store::Value> SetValues(const WageAccountSet& set) {
 
 std::vector<WageAccountSet> ReadWageSets(const PayrollContext& context) {
   std::vector<WageAccountSet> sets;
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
   if (!t.IsOpen()) return sets;
   t.Scan([&](const store::RecordView& r) {
     if (!r.IsDeleted() && !r.IsDamaged()) sets.push_back(ReadSet(r));
@@ -53,7 +53,7 @@ std::vector<WageAccountSet> ReadWageSets(const PayrollContext& context) {
 
 std::vector<StoredWageSet> ReadStoredWageSets(const PayrollContext& context) {
   std::vector<StoredWageSet> sets;
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
   if (!t.IsOpen()) return sets;
   t.Scan([&](const store::RecordView& r) {
     if (!r.IsDeleted() && !r.IsDamaged()) sets.push_back({r.RecordNumber(), ReadSet(r)});
@@ -88,7 +88,7 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 }
 
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set, std::int64_t* savedRecord) {
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
   if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
   const shell::Outcome fits =
       shell::CheckTextsFitTable(t, {{"帐套名称", "帐套", set.name},
@@ -110,7 +110,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
   // The record must still be the set the user chose; with its tables, no
   // other set may share the name.
   {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
     if (!t.IsOpen()) return shell::Outcome::Failure("删除失败：" + t.LastError(), shell::ErrorIcon);
     if (record < 1 || !t.GoTo(record) || t.IsDeleted() || t.Text(1) != name)
       return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
@@ -130,13 +130,13 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     return shell::Outcome::Failure("删除失败：" + change.LastError(), shell::ErrorIcon);
   std::string cause;
   const bool setDeleted = [&] {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
     bool ok = t.IsOpen() && change.Enlist(t) && t.GoTo(record) && t.MarkDeleted();
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();
   const bool tablesDeleted = !setDeleted || !withTables || [&] {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.books.databasePassword);
     bool ok = t.IsOpen() && change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; });
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
@@ -147,7 +147,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     return shell::Outcome::Failure("删除失败：" + cause, shell::ErrorIcon);
   }
   for (const std::string& path : {context.WageSetPath(), context.WageTablePath()}) {
-    store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
     if (t.IsOpen()) t.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return shell::Outcome::Success();

@@ -31,7 +31,7 @@ struct Selected {
 // The tables of the period (of one set when `set` is given), one pass.
 std::vector<Selected> SelectTables(const PayrollContext& context, const WagePeriod& period, const std::string* set) {
   std::vector<Selected> out;
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.books.databasePassword);
   t.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
     const std::string y = r.Text(2), m = r.Text(3);
@@ -61,8 +61,8 @@ bool WriteMonthTable(const PayrollContext& context, const WageStatistics& s) {
     fields.push_back({"段" + text::IntToText(static_cast<int>(j) + 1), store::FieldType::Double, 0});
   fields.push_back({"累计", store::FieldType::Double, 0});
   const std::string path = context.ScratchPath("xcsjk.edb");
-  if (!store::CreateTable(path, fields, shell::DecipherPassword(context.databasePassword))) return false;
-  store::Table t = shell::OpenDatabaseWithPassword(path, context.databasePassword);
+  if (!store::CreateTable(path, fields, shell::DecipherPassword(context.books.databasePassword))) return false;
+  store::Table t = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
   if (!t.IsOpen()) return false;
   bool ok = true;
   for (std::size_t i = 0; i < s.rowTitles.size() && ok; ++i) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "accounts/account_tables.h"
-#include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "reports/cell_formula.h"
@@ -177,11 +176,10 @@ std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_vi
   return {};
 }
 
-std::vector<std::string> ListDetailAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                                            std::string_view general) {
+std::vector<std::string> ListDetailAccounts(const shell::UnitBooks& books, std::string_view general) {
   std::vector<std::string> details;
-  store::Table table = shell::OpenDatabaseWithPassword(
-      fs::JoinPath(unitFolder, accounts::DetailAccountTableName), databasePassword);
+  store::Table table =
+      shell::OpenDatabaseWithPassword(books.TablePath(accounts::DetailAccountTableName), books.databasePassword);
   table.ScanLive([&](const store::RecordView& r) {
     if (r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
     return true;

@@ -17,6 +17,7 @@
 
 #include "shell/login_context.h"
 #include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::reports {
 
@@ -70,7 +71,6 @@ std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_vi
 
 // 明细框's list: the 明细科目 of every record of the unit's slkm.edb whose
 // 总账科目 is `general`, in record order (none when the table does not open).
-std::vector<std::string> ListDetailAccounts(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                                            std::string_view general);
+std::vector<std::string> ListDetailAccounts(const shell::UnitBooks& books, std::string_view general);
 
 }  // namespace yj::reports

@@ -108,8 +108,7 @@ void FormulaEditorWindow::TableCursorMoved() {
     return;
   }
   m_details->Clear();
-  for (const std::string& detail :
-       ListDetailAccounts(m_context.currentUnitFolder, m_context.DatabasePassword(), m_table->RawText(r, 0)))
+  for (const std::string& detail : ListDetailAccounts(m_context.books, m_table->RawText(r, 0)))
     m_details->AddItem(detail);
   const grid::GridRect box = m_table->CellRect(r, c);
   m_details->Move(box.x, box.y, std::max(box.width, 80), std::max(box.height, 22));

@@ -29,7 +29,7 @@ win::Hwnd NewReportWindow::Handle() const { return m_form->Handle(); }
 void NewReportWindow::CreateClicked() {
   // Blanks around a name would reach its file name: they are dropped.
   const std::string name = text::Trim(m_name->Text());
-  const shell::Outcome added = AddReport(m_context.currentUnitFolder, m_context.DatabasePassword(), name);
+  const shell::Outcome added = AddReport(m_context.books, name);
   if (!added) {
     uikit::ShowSkinMessageBox(Handle(), added.message);
     return;

@@ -74,7 +74,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   m_form = std::make_unique<forms::Form>("报表编辑窗", "报表编辑", 1180, 720, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
+  EnsureReportTable(m_context.books);
   fs::CreateFolder(fs::InProgramFolder("grf"));
 
   c.title = &f.AddLabel("标题", "砚霁软件财务报告设置中心", 16, ReportCaptionHeight + 18, 400, 40);
@@ -309,7 +309,7 @@ void ReportDesignerWindow::ShowCellStatus() {
 void ReportDesignerWindow::FillReportList() {
   forms::ListBox& list = *m_controls->reports;
   list.Clear();
-  if (auto names = LoadReportList(m_context.currentUnitFolder, m_context.DatabasePassword()))
+  if (auto names = LoadReportList(m_context.books))
     for (const std::string& name : *names) list.AddItem(name);
 }
 
@@ -356,8 +356,7 @@ void ReportDesignerWindow::SaveClicked() {
   const std::string path = ReportGridPath(name);
   grid::Grid& g = *m_controls->grid;
   if (path.empty() || !g.Save(path).ok) return Say("保存失败", uikit::IconError);
-  const shell::Outcome saved = SaveReportCells(m_context.currentUnitFolder, m_context.DatabasePassword(), name,
-                                               GridCellsToText(GridCells(g), "&", "!"));
+  const shell::Outcome saved = SaveReportCells(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"));
   Say(saved.message, saved ? 0 : uikit::IconError);
 }
 
@@ -365,7 +364,7 @@ void ReportDesignerWindow::DeleteClicked() {
   const std::string name = SelectedName();
   if (name.empty()) return Say("请先选择报表");
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
-  const shell::Outcome deleted = DeleteReport(m_context.currentUnitFolder, m_context.DatabasePassword(), name);
+  const shell::Outcome deleted = DeleteReport(m_context.books, name);
   if (!deleted) return Say(deleted.message, uikit::IconError);
   // The deleted design must not stay on screen: the report that moves into
   // its place is loaded, or the grid is emptied when it was the last one.
@@ -385,8 +384,8 @@ void ReportDesignerWindow::PrintClicked() {
   const text::DateParts today = text::DateFromSerial(text::Today());
   const std::string date = text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月" +
                            text::IntToText(today.day) + "日";
-  shell::OpenGridPrintWindow(name, "", "核算单位：" + m_context.organizationName, date, "", 0, *m_controls->grid, 1,
-                             fs::InProgramFolder("vedi.ini"), "报表编辑");
+  shell::OpenGridPrintWindow(name, "", "核算单位：" + m_context.books.organizationName, date, "", 0, *m_controls->grid,
+                             1, fs::InProgramFolder("vedi.ini"), "报表编辑");
 }
 
 void ReportDesignerWindow::GridButton(int n) {

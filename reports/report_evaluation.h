@@ -28,6 +28,7 @@
 
 #include "ledgers/account_totals.h"
 #include "reports/cell_formula.h"
+#include "shell/unit_books.h"
 
 namespace yj::grid {
 class GridModel;
@@ -46,8 +47,7 @@ struct ReportDiagnostic {
 using FiguresSource = std::function<ledgers::AccountTotals(const ledgers::AccountTotalsRequest&)>;
 
 struct ReportEvaluationInput {
-  std::string unitFolder;
-  shell::PasswordEntry databasePassword;
+  shell::UnitBooks books;  // the unit folder and the database password entry
   ledgers::TotalsSource source = ledgers::TotalsSource::Summary;
   std::string yearText;   // the 年 and 月 boxes, read once as numbers
   std::string monthText;

@@ -11,6 +11,7 @@
 #include "platform/report/report_model.h"
 #include "platform/text/number_text.h"
 #include "reports/report_tables.h"
+#include "shell/book_tables.h"
 #include "shell/grid_print_preview.h"
 
 namespace yj::reports {
@@ -26,8 +27,7 @@ std::string StepDateBox(std::string_view text, int steps, int upperBound) {
 
 ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, const ReportRequest& request) {
   ReportEvaluationInput input;
-  input.unitFolder = context.currentUnitFolder;
-  input.databasePassword = context.DatabasePassword();
+  input.books = context.books;
   input.source = request.sourceIndex == 0 ? ledgers::TotalsSource::Summary : ledgers::TotalsSource::Vouchers;
   input.yearText = request.yearText;
   input.monthText = request.monthText;
@@ -75,7 +75,9 @@ void ApplyColourPrintSettings(grid::GridModel& grid, std::string_view title) {
   grid.SetPrintTitle(title, "黑体", 20, print.titleBold, print.titleAlign);
 }
 
-std::string UnitSettingsPath(const shell::AccountingContext& context) { return context.UnitPath("vedi.ini"); }
+std::string UnitSettingsPath(const shell::AccountingContext& context) {
+  return context.books.TablePath(shell::UnitSettingsFileName);
+}
 
 std::string DateHeading(std::string_view year, std::string_view month, std::string_view day) {
   return std::string(year) + "年" + std::string(month) + "月" + std::string(day) + "日";

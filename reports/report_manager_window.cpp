@@ -61,7 +61,7 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
 
-  EnsureReportTable(m_context.currentUnitFolder, m_context.DatabasePassword());
+  EnsureReportTable(m_context.books);
 
   // The banner: the window's background picture ([皮肤] of vedi.ini).
   c.banner = &f.AddPictureBox("横幅", 0, BannerTop, f.Width(), 100);
@@ -107,7 +107,7 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   c.sheet->SetAllowEdit(false);
 
   c.reports = &f.AddListBox("报表标题", 0, SheetTop, ListWidth, 300);
-  if (auto names = LoadReportList(m_context.currentUnitFolder, m_context.DatabasePassword())) {
+  if (auto names = LoadReportList(m_context.books)) {
     for (const std::string& name : *names) c.reports->AddItem(name);
   } else {
     uikit::ShowSkinMessageBox(f.Handle(), "不能打开报表目录bbzt.edb", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
@@ -209,10 +209,10 @@ void ReportManagerWindow::PrintReport(int n) {
       sheet.PrintPreview();
       break;
     case 2:
-      shell::OpenGridPrintWindow(title, "", "核算单位：" + m_context.organizationName,
-                                 DateHeading(m_controls->dates[0]->Text(), m_controls->dates[1]->Text(),
-                                             m_controls->dates[2]->Text()),
-                                 "", 0, sheet, 1, UnitSettingsPath(m_context), ReportManagerCaption);
+      shell::OpenGridPrintWindow(
+          title, "", "核算单位：" + m_context.books.organizationName,
+          DateHeading(m_controls->dates[0]->Text(), m_controls->dates[1]->Text(), m_controls->dates[2]->Text()), "", 0,
+          sheet, 1, UnitSettingsPath(m_context), ReportManagerCaption);
       break;
     case 3: {
       std::vector<std::string> widths;

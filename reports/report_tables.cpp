@@ -46,10 +46,10 @@ std::string ReportTablePath(std::string_view unitFolder) {
   return fs::JoinPath(unitFolder, ReportTableName);
 }
 
-bool EnsureReportTable(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
-  const std::string path = ReportTablePath(unitFolder);
+bool EnsureReportTable(const shell::UnitBooks& books) {
+  const std::string path = ReportTablePath(books.folder);
   if (fs::FileExists(path)) return true;
-  const std::string password = shell::DecipherPassword(databasePassword);
+  const std::string password = shell::DecipherPassword(books.databasePassword);
   if (!store::CreateTable(path, ReportDefinitionFields(), password)) return false;
   store::Table table;
   if (!table.Open(path, password)) return false;
@@ -58,9 +58,8 @@ bool EnsureReportTable(std::string_view unitFolder, const shell::PasswordEntry& 
   return table.Close() && ok;
 }
 
-std::optional<std::vector<std::string>> LoadReportList(std::string_view unitFolder,
-                                                       const shell::PasswordEntry& databasePassword) {
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+std::optional<std::vector<std::string>> LoadReportList(const shell::UnitBooks& books) {
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
   if (!table.IsOpen()) return std::nullopt;
   std::vector<std::string> names;
   if (!table.ScanLive([&](const store::RecordView& r) {
@@ -93,10 +92,9 @@ std::string ReportGridPath(std::string_view name) {
   return fs::InProgramFolder("grf\\" + std::string(name) + ".egd");
 }
 
-shell::Outcome AddReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                         std::string_view name) {
+shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   if (auto refused = CheckReportName(name)) return shell::Outcome::Failure(*refused);
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
   if (!table.IsOpen()) return shell::Outcome::Failure("不能打开报表目录bbzt.edb：" + table.LastError());
   if (table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0)
     return shell::Outcome::Failure("名称存在，请修改");
@@ -105,9 +103,8 @@ shell::Outcome AddReport(std::string_view unitFolder, const shell::PasswordEntry
   return shell::Outcome::Success();
 }
 
-shell::Outcome SaveReportCells(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                               std::string_view name, std::string_view cells) {
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+shell::Outcome SaveReportCells(const shell::UnitBooks& books, std::string_view name, std::string_view cells) {
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
   if (!table.IsOpen()) return shell::Outcome::Failure("保存失败");
   auto named = [&](const store::RecordView& r) { return SameName(r, name); };
   if (table.FindFirst(named) == 0) return shell::Outcome::Failure("保存失败");
@@ -116,15 +113,14 @@ shell::Outcome SaveReportCells(std::string_view unitFolder, const shell::Passwor
   return shell::Outcome::Success("保存成功");
 }
 
-shell::Outcome DeleteReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                            std::string_view name) {
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(unitFolder), databasePassword);
+shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name) {
+  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
   if (!table.IsOpen()) return shell::Outcome::Failure("删除失败");
   const bool deleted = table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); }) &&
                        table.Purge();
   if (!table.Close() || !deleted) return shell::Outcome::Failure("删除失败");
   const std::string grid = ReportGridPath(name);
-  if (!grid.empty() && !ListedElsewhere(unitFolder, databasePassword, name)) fs::DeleteFile(grid);
+  if (!grid.empty() && !ListedElsewhere(books.folder, books.databasePassword, name)) fs::DeleteFile(grid);
   return shell::Outcome::Success();
 }
 

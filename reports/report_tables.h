@@ -22,6 +22,7 @@
 #include "shell/grid_text.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::reports {
 
@@ -38,11 +39,10 @@ std::string ReportTablePath(std::string_view unitFolder);
 
 // Creates bbzt.edb with the four default names when the file is missing
 // (a memo file left behind is replaced). True when the table exists after.
-bool EnsureReportTable(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
+bool EnsureReportTable(const shell::UnitBooks& books);
 
 // The names in record order; nullopt when the table does not open.
-std::optional<std::vector<std::string>> LoadReportList(std::string_view unitFolder,
-                                                       const shell::PasswordEntry& databasePassword);
+std::optional<std::vector<std::string>> LoadReportList(const shell::UnitBooks& books);
 
 // The message that refuses a name, or nullopt for a usable one.
 std::optional<std::string> CheckReportName(std::string_view name);
@@ -51,20 +51,17 @@ std::string ReportGridPath(std::string_view name);
 
 // Adds a record with the name: refused with "名称存在，请修改" when one exists,
 // or with the name check's message.
-shell::Outcome AddReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                         std::string_view name);
+shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name);
 
 // Replaces 数据 of every record of the name with `cells` ("保存成功"), or
 // "保存失败" when the table does not open, no record has the name or the
 // writing fails. The caller has written the grid file first.
-shell::Outcome SaveReportCells(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                               std::string_view name, std::string_view cells);
+shell::Outcome SaveReportCells(const shell::UnitBooks& books, std::string_view name, std::string_view cells);
 
 // Deletes every record of the name and packs the table ("删除失败" when that
 // fails; the grid file then stays). The grid file goes only when no other
 // unit folder under <program folder>\hsk lists the name.
-shell::Outcome DeleteReport(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                            std::string_view name);
+shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name);
 
 // The 数据 text of a designed grid: rows 1 to the last, each the texts of all
 // columns from 0 joined by `cellSeparator` (a row text ending with it gets one

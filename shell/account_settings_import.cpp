@@ -83,8 +83,8 @@ Outcome MissingAccountsRefusal(const std::vector<std::string>& missing) {
 }
 
 // The accounts of the source and what the current unit uses, compared.
-Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, std::string_view currentUnitFolder,
-                                      const PasswordEntry& password) {
+Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, const UnitBooks& books) {
+  const PasswordEntry& password = books.databasePassword;
   std::string error;
   std::set<std::string> sourceAccounts, ignored;
   std::set<NamePair> sourceDetails;
@@ -99,12 +99,14 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, std::stri
   // and the detail accounts of its own slkm.edb its lines and rows name.
   std::set<std::string> used, currentGenerals;
   std::set<NamePair> usedDetails, currentDetails;
-  const auto path = [&](std::string_view table) { return fs::JoinPath(currentUnitFolder, table); };
-  if (!CollectNames(VoucherTablePath(currentUnitFolder), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails, error) ||
+  const auto path = [&](std::string_view table) { return books.TablePath(table); };
+  if (!CollectNames(books.VoucherTablePath(), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails,
+                    error) ||
       !CollectNames(path(GeneralBalanceTableName), password, {"总账科目"}, {}, used, nullptr, error) ||
       !CollectNames(path(DetailBalanceTableName), password, {"总账科目"}, "明细科目", used, &usedDetails, error) ||
       !CollectNames(path(ColumnAccountTableName), password, {"总账科目"}, {}, used, nullptr, error) ||
-      !CollectNames(path(DetailAccountTableName), password, {"总账科目"}, "明细科目", currentGenerals, &currentDetails, error))
+      !CollectNames(path(DetailAccountTableName), password, {"总账科目"}, "明细科目", currentGenerals, &currentDetails,
+                    error))
     return Outcome::Failure(error, ErrorIcon);
 
   std::vector<std::string> missing;
@@ -121,12 +123,11 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, std::stri
 
 }  // namespace
 
-Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_view currentUnitFolder,
-                                   const PasswordEntry& databasePassword) {
+Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBooks& books) {
   if (sourceCodeText.empty()) return Outcome::Failure("请选择一个被导入单位");
-  if (currentUnitFolder.empty()) return Outcome::Failure("没有登录核算单位，不能导入", ErrorIcon);
+  if (books.folder.empty()) return Outcome::Failure("没有登录核算单位，不能导入", ErrorIcon);
   const std::string sourceFolder = UnitBooksFolder(sourceCodeText);
-  if (FolderKey(sourceFolder) == FolderKey(currentUnitFolder)) {
+  if (FolderKey(sourceFolder) == FolderKey(books.folder)) {
     return Outcome::Failure("不能从当前核算单位导入会计设置，请选择另一个单位", WarningIcon);
   }
   for (std::string_view table : ImportedAccountTables) {
@@ -136,13 +137,11 @@ Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_
                               WarningIcon);
     }
   }
-  return CheckSourceCoversUsedAccounts(sourceFolder, currentUnitFolder, databasePassword);
+  return CheckSourceCoversUsedAccounts(sourceFolder, books);
 }
 
-Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder,
-                              const PasswordEntry& databasePassword) {
-  if (Outcome refused = CheckAccountSettingsSource(sourceCodeText, currentUnitFolder, databasePassword); !refused)
-    return refused;
+Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& books) {
+  if (Outcome refused = CheckAccountSettingsSource(sourceCodeText, books); !refused) return refused;
   const std::string sourceFolder = UnitBooksFolder(sourceCodeText);
 
   // One change set of the current unit's folder, and no copy (none is
@@ -154,19 +153,19 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view 
   const auto aside = [](const std::string& path) { return fs::ReplaceExtension(path, "") + "#old" + fs::Extension(path); };
   std::vector<std::string> replaced;
   for (std::string_view table : ImportedAccountTables) {
-    const std::string target = fs::JoinPath(currentUnitFolder, table);
+    const std::string target = books.TablePath(table);
     if (store::IsTableOpen(target)) return Outcome::Failure("导入失败", ErrorIcon);
     for (std::string_view extension : {".edb", ".edt", ".enx"}) replaced.push_back(fs::ReplaceExtension(target, extension));
   }
   store::ChangeSet change;
-  if (!change.Begin(currentUnitFolder)) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
+  if (!change.Begin(books.folder)) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));  // left by an import kept but not tidied up
   for (const std::string& path : replaced) {
     if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
       return Outcome::Failure("导入失败", ErrorIcon);  // the change set rolls back as it goes
   }
   for (std::string_view table : ImportedAccountTables) {
-    const std::string target = fs::JoinPath(currentUnitFolder, table);
+    const std::string target = books.TablePath(table);
     if (!change.EnlistNewFile(target) || !change.EnlistNewFile(fs::ReplaceExtension(target, ".enx")) ||
         !store::CopyTableFiles(fs::JoinPath(sourceFolder, table), target))
       return Outcome::Failure("导入失败", ErrorIcon);

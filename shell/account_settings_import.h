@@ -28,7 +28,7 @@
 
 #include "shell/book_tables.h"
 #include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::shell {
 
@@ -40,15 +40,13 @@ inline constexpr std::string_view ImportedAccountTables[] = {GeneralAccountTable
 // source folder without the tables, for a source without accounts and for
 // one lacking accounts this unit uses (named in the message); an error when
 // a table of either unit cannot be read; success (no message) otherwise.
-Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, std::string_view currentUnitFolder,
-                                   const PasswordEntry& databasePassword);
+Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBooks& books);
 
 // Copies the chart of accounts of the unit whose code is `sourceCodeText`
-// (its folder hsk\<code>) into `currentUnitFolder`. Answers "导入成功";
+// (its folder hsk\<code>) into the books of the current unit. Answers "导入成功";
 // the refusals of CheckAccountSettingsSource; "导入失败" (error icon)
 // when a copy fails or a table is open, with the current unit's tables put
 // back.
-Outcome ImportAccountSettings(std::string_view sourceCodeText, std::string_view currentUnitFolder,
-                              const PasswordEntry& databasePassword);
+Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& books);
 
 }  // namespace yj::shell

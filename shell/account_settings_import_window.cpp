@@ -24,8 +24,8 @@ void Say(win::Hwnd owner, const Outcome& outcome) {
 
 }  // namespace
 
-AccountSettingsImportWindow::AccountSettingsImportWindow(const LoginContext& context)
-    : m_context(context), m_previous(CurrentWindow()) {
+AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
+    : m_books(books), m_previous(CurrentWindow()) {
   CurrentWindow() = this;
   m_form = std::make_unique<forms::Form>("会计设置导入窗", "会计设置导入", 380, 250);
   forms::Form& f = *m_form;
@@ -35,7 +35,7 @@ AccountSettingsImportWindow::AccountSettingsImportWindow(const LoginContext& con
   m_import = &f.AddButton("按钮1", "开始导入", 284, 200, 84, 34);
   m_units->OnSelect = [this] { UnitChosen(); };
   m_import->OnClick = [this] { ImportClicked(); };
-  for (const AccountingUnit& unit : ReadAccountingUnits(context.passwords.DatabasePassword())) {
+  for (const AccountingUnit& unit : ReadAccountingUnits(books.databasePassword)) {
     m_units->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
@@ -59,7 +59,7 @@ void AccountSettingsImportWindow::UnitChosen() {
 void AccountSettingsImportWindow::ImportClicked() {
   const int index = m_codes->ListIndex();
   const std::string code = index >= 0 ? m_codes->Item(index) : std::string();
-  const Outcome check = CheckAccountSettingsSource(code, m_context.unitFolder, m_context.passwords.DatabasePassword());
+  const Outcome check = CheckAccountSettingsSource(code, m_books);
   if (!check) {
     Say(Handle(), check);
     return;
@@ -67,11 +67,11 @@ void AccountSettingsImportWindow::ImportClicked() {
   const int answer = uikit::ShowSkinMessageBox(Handle(), AccountImportQuestion, 1, uikit::DefaultMessageBoxTitle,
                                                uikit::IconQuestion);
   if (answer != uikit::MsgBoxOk) return;
-  Say(Handle(), ImportAccountSettings(code, m_context.unitFolder, m_context.passwords.DatabasePassword()));
+  Say(Handle(), ImportAccountSettings(code, m_books));
 }
 
-void OpenAccountSettingsImportWindow(win::Hwnd owner, const LoginContext& context) {
-  AccountSettingsImportWindow window(context);
+void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books) {
+  AccountSettingsImportWindow window(books);
   window.Form().ShowModal(owner);
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/win/win_types.h"
-#include "shell/login_context.h"
+#include "shell/unit_books.h"
 
 namespace yj::forms {
 class Form;
@@ -26,12 +26,12 @@ inline constexpr std::string_view AccountImportQuestion =
     "导入将用所选单位的一级科目和明细科目替换本单位的会计科目，按确认开始导入";
 
 // Runs the window modally, owned by `owner` (or none), for the unit of
-// `context` (its folder is the current unit folder).
-void OpenAccountSettingsImportWindow(win::Hwnd owner, const LoginContext& context);
+// `books` (the current unit).
+void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books);
 
 class AccountSettingsImportWindow {
  public:
-  explicit AccountSettingsImportWindow(const LoginContext& context);
+  explicit AccountSettingsImportWindow(const UnitBooks& books);
   ~AccountSettingsImportWindow();
   AccountSettingsImportWindow(const AccountSettingsImportWindow&) = delete;
   AccountSettingsImportWindow& operator=(const AccountSettingsImportWindow&) = delete;
@@ -50,7 +50,7 @@ class AccountSettingsImportWindow {
   void PressImport();                           // presses 按钮1
 
  private:
-  const LoginContext& m_context;
+  UnitBooks m_books;
   std::unique_ptr<forms::Form> m_form;
   forms::ListBox* m_units = nullptr;
   forms::ListBox* m_codes = nullptr;

@@ -11,30 +11,38 @@
 
 #include "shell/login_context.h"
 #include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::shell {
 
 struct AccountingContext {
-  int type = 0;                     // the accounting window type 1..10
-  std::string currentUnitFolder;    // CurrentUnitFolder: program folder + "\hsk\" + unit code
-  std::string voucherDbPath;        // VoucherDbPath: CurrentUnitFolder + "\pz.edb"
-  std::string currentOperatorName;  // CurrentOperatorName
-  std::string organizationName;     // OrganizationName, printed after "核算单位："
-  AccountTable accountTable;        // AccountTable: a copy of the login's account table
-  // The password material (DbPasswordCipher, DbPasswordKey): deciphered
-  // only where a table is opened.
-  PasswordMaterial passwords;
+  int type = 0;  // the accounting window type 1..10
+  // CurrentUnitFolder, the database password entry (deciphered only where a
+  // table is opened), OrganizationName printed after "核算单位：" and
+  // CurrentOperatorName; VoucherDbPath is books.VoucherTablePath().
+  UnitBooks books;
+  AccountTable accountTable;  // AccountTable: a copy of the login's account table
   // AccountSideText: the direction chosen for the general account being
   // worked on ("真", "假" or empty). Empty at launch; every handler that
   // writes a direction sets it first.
   std::string accountSideText;
 
-  PasswordEntry DatabasePassword() const { return passwords.DatabasePassword(); }
-  // A table or file of the unit folder: CurrentUnitFolder + "\" + name.
-  std::string UnitPath(std::string_view name) const;
+  // The year-end carry-forward still reads the unit folder, the voucher
+  // table's path, the unit's tables and the password under their old names:
+  // LoadAccountingContext and AccountingContextOver keep the two fields equal
+  // to books.folder and books.VoucherTablePath(); every other reader takes
+  // them from `books`.
+  std::string currentUnitFolder;
+  std::string voucherDbPath;
+  std::string UnitPath(std::string_view name) const { return books.TablePath(name); }
+  PasswordEntry DatabasePassword() const { return books.databasePassword; }
 };
 
 // The context of accounting window `type` from the login context.
 AccountingContext LoadAccountingContext(const LoginContext& login, int type);
+
+// The context of accounting window `type` over `books` (a window that opens
+// an accounting window on the books it already works on).
+AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable, int type);
 
 }  // namespace yj::shell

@@ -35,6 +35,8 @@ inline constexpr std::string_view SummaryTableName = "zzk.edb";
 inline constexpr std::string_view AllocationSchemeTableName = "fpfa.edb";
 inline constexpr std::string_view AllocationTemplateTableName = "fpfamb.edb";
 inline constexpr std::string_view BalanceWorkTableName = "wl.edb";
+// Travel expense claims.
+inline constexpr std::string_view ClaimTableName = "clbx.edb";
 // The unit's own settings file (print settings, recent values).
 inline constexpr std::string_view UnitSettingsFileName = "vedi.ini";
 

@@ -3,6 +3,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
+#include "shell/accounting_units.h"
 #include "shell/book_tables.h"
 #include "shell/operator_groups.h"
 #include "shell/table_access.h"
@@ -32,7 +33,7 @@ void ApplyLogin(LoginContext& context, const LoginResult& login) {
   context.unitCode = login.unitCode;
   context.organizationName = login.unitName;
   context.permissions = login.permissions;
-  context.unitFolder = fs::InProgramFolder("hsk\\" + login.unitCode);
+  context.unitFolder = UnitBooksFolder(login.unitCode);
   context.operatorDbPath = OperatorDbPath();
   context.customerFolder = fs::InProgramFolder("khk");
   context.personnelFolder = fs::InProgramFolder("rsk");

@@ -11,6 +11,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/accounting_units.h"
 #include "shell/interrupted_saves.h"
 #include "shell/launchers.h"
 #include "shell/skin_setting.h"
@@ -165,7 +166,7 @@ LoginWindowRequest MainWindow::MakeLoginRequest(bool atStartup) const {
 void MainWindow::ApplyLoginResult(const LoginResult& login) {
   // The unit's books are read from here on: a save of them cut short is
   // undone first.
-  RecoverAndReport(m_hwnd, {fs::InProgramFolder("hsk\\" + login.unitCode)});
+  RecoverAndReport(m_hwnd, {UnitBooksFolder(login.unitCode)});
   ApplyLogin(m_context, login);
   m_dashboard.LoginInfoLabel().Text("分 组：" + m_context.groupName + "    姓 名：" + m_context.operatorName);
   m_dashboard.UnitLabel().Text("核算单位：" + m_context.unitName);

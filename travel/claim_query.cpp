@@ -23,7 +23,7 @@ std::string FolderOf(std::string_view path) {
 
 MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view queryPath, int year, int month) {
   MonthSearch search;
-  store::Table claims = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.databasePassword);
+  store::Table claims = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.books.databasePassword);
   if (!claims.IsOpen()) {
     search.outcome = shell::Outcome::Failure("差旅费表打不开：" + claims.LastError(), shell::ErrorIcon);
     return search;
@@ -44,7 +44,7 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
   }
   claims.Close();
 
-  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.databasePassword);
+  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.books.databasePassword);
   if (!query.IsOpen()) {
     search.outcome = shell::Outcome::Failure("查询表打不开：" + query.LastError(), shell::ErrorIcon);
     return search;
@@ -65,7 +65,7 @@ std::optional<StoredClaim> ReadClaimFromQuery(const TravelContext& context, std:
   const std::string t = text::Trim(numberText);
   if (t.empty() || !text::IsNumberText(t)) return std::nullopt;
   const double number = text::TextToNumber(t);
-  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.databasePassword);
+  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.books.databasePassword);
   if (!query.IsOpen()) return std::nullopt;
   const std::int64_t at =
       query.FindFirst([number](const store::RecordView& r) { return text::AmountsEqual(r.Number("编号"), number); });

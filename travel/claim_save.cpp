@@ -62,7 +62,7 @@ SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimTo
 SaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave& claim, const ConfirmReplace& confirm) {
   const ClaimNumber number = ParseClaimNumber(claim.numberText);
   if (!number.number) return {shell::Outcome::Failure(number.message), false, false};
-  store::Table table = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.databasePassword);
+  store::Table table = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.books.databasePassword);
   if (!table.IsOpen()) {
     return {shell::Outcome::Failure("差旅费表打不开：" + table.LastError(), shell::ErrorIcon), false, false};
   }

@@ -4,14 +4,13 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "shell/book_tables.h"
 
 namespace yj::travel {
 
-std::string TravelContext::ClaimTablePath() const { return dataFolder + "\\clbx.edb"; }
+std::string TravelContext::ClaimTablePath() const { return books.TablePath(shell::ClaimTableName); }
 
-TravelContext TravelContextFrom(const shell::LoginContext& login) {
-  return {login.unitFolder, login.passwords.DatabasePassword()};
-}
+TravelContext TravelContextFrom(const shell::LoginContext& login) { return {shell::UnitBooksFromLogin(login)}; }
 
 std::string ClaimQueryTablePath() { return fs::InProgramFolder("lsk\\clcx.edb"); }
 
@@ -26,7 +25,7 @@ std::vector<store::FieldSpec> ClaimTableFields() {
 shell::Outcome EnsureClaimTable(const TravelContext& context) {
   const std::string path = context.ClaimTablePath();
   if (fs::FileExists(path)) return shell::Outcome::Success();
-  if (!store::CreateTable(path, ClaimTableFields(), shell::DecipherPassword(context.databasePassword))) {
+  if (!store::CreateTable(path, ClaimTableFields(), shell::DecipherPassword(context.books.databasePassword))) {
     return shell::Outcome::Failure("差旅费表无法建立：" + store::LastStoreError(), shell::ErrorIcon);
   }
   return shell::Outcome::Success();

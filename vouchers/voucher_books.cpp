@@ -15,23 +15,24 @@
 
 namespace yj::vouchers {
 
-std::string VoucherBooks::VoucherTablePath() const { return shell::VoucherTablePath(unitFolder); }
-std::string VoucherBooks::YearCopyPath() const { return fs::JoinPath(unitFolder, "dnpzxsk.edb"); }
-std::string VoucherBooks::MonthViewPath() const { return fs::JoinPath(unitFolder, "dypzxsk.edb"); }
+std::string VoucherBooks::Password() const { return shell::DecipherPassword(unit.databasePassword); }
+std::string VoucherBooks::VoucherTablePath() const { return unit.VoucherTablePath(); }
+std::string VoucherBooks::YearCopyPath() const { return unit.TablePath("dnpzxsk.edb"); }
+std::string VoucherBooks::MonthViewPath() const { return unit.TablePath("dypzxsk.edb"); }
 std::string VoucherBooks::SideTablePath(std::string_view account) const {
-  return accounts::AccountTablePath(unitFolder, account, accounts::ApportionedTableSuffix).value_or(std::string());
+  return accounts::AccountTablePath(unit.folder, account, accounts::ApportionedTableSuffix).value_or(std::string());
 }
 std::string VoucherBooks::SideTemplatePath(std::string_view account) const {
-  return accounts::AccountTablePath(unitFolder, account, accounts::ApportionedTemplateSuffix).value_or(std::string());
+  return accounts::AccountTablePath(unit.folder, account, accounts::ApportionedTemplateSuffix).value_or(std::string());
 }
 
 bool LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   index = YearIndex{};
   index.year = year;
   index.loaded = true;
-  CompactVoucherTable(books.VoucherTablePath(), books.password);
+  CompactVoucherTable(books.VoucherTablePath(), books.Password());
   store::Table pz;
-  const bool opened = pz.Open(books.VoucherTablePath(), books.password);
+  const bool opened = pz.Open(books.VoucherTablePath(), books.Password());
   const store::RecordTest inYear = [year](const store::RecordView& r) { return text::SameNumber(r.Number(1), year); };
   pz.ScanLive([&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number(1), year)) return true;
@@ -40,7 +41,7 @@ bool LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   });
   if (!opened || !pz.CopyTo(books.YearCopyPath(), {}, inYear)) {
     // An empty copy with the layout, so the window's later steps find one.
-    store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.password);
+    store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.Password());
   }
   return opened;
 }
@@ -50,11 +51,11 @@ MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
   list.year = year;
   list.month = month;
   store::Table copy;
-  copy.Open(books.YearCopyPath(), books.password);
+  copy.Open(books.YearCopyPath(), books.Password());
   copy.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
               [month](const store::RecordView& r) { return text::SameNumber(r.Number(2), month); });
   store::Table view;
-  view.Open(books.MonthViewPath(), books.password);
+  view.Open(books.MonthViewPath(), books.Password());
   view.ScanLive([&](const store::RecordView& r) {
     const int n = static_cast<int>(r.Int(4));
     if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
@@ -68,11 +69,11 @@ std::vector<VoucherLine> LoadVoucherLines(const VoucherBooks& books, int number)
   const std::string scratch = fs::InProgramFolder("lsk\\tcpz.edb");
   fs::CreateFolder(fs::InProgramFolder("lsk"));
   store::Table view;
-  view.Open(books.MonthViewPath(), books.password);
+  view.Open(books.MonthViewPath(), books.Password());
   view.SortTo(scratch, "行次", store::SortOrder::Ascending,
               [number](const store::RecordView& r) { return r.Int(4) == number; });
   store::Table t;
-  t.Open(scratch, books.password);
+  t.Open(scratch, books.Password());
   t.ScanLive([&](const store::RecordView& r) {
     lines.push_back(ReadVoucherLine(r));
     return true;

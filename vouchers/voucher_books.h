@@ -16,13 +16,15 @@
 #include <utility>
 #include <vector>
 
+#include "shell/unit_books.h"
 #include "vouchers/voucher_line.h"
 
 namespace yj::vouchers {
 
 struct VoucherBooks {
-  std::string unitFolder;  // CurrentUnitFolder
-  std::string password;    // the database password
+  shell::UnitBooks unit;  // CurrentUnitFolder, the database password entry, the operator
+  // The database password, deciphered for the open at hand and not kept.
+  std::string Password() const;
   std::string VoucherTablePath() const;  // pz.edb
   std::string YearCopyPath() const;      // dnpzxsk.edb
   std::string MonthViewPath() const;     // dypzxsk.edb

@@ -20,8 +20,7 @@ constexpr int YearField = 1, MonthField = 2, NumberField = 4, PayrollField = 24;
 
 }  // namespace
 
-AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                        const NewVoucher& v) {
+AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
   AddedVoucher result;
   result.year = v.year;
   result.month = v.month;
@@ -67,7 +66,7 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
   }
 
   store::Table t;
-  if (!t.Open(shell::VoucherTablePath(unitFolder), shell::DecipherPassword(databasePassword))) {
+  if (!t.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword))) {
     result.error = t.LastError();
     return result;
   }
@@ -126,11 +125,10 @@ AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry&
   return result;
 }
 
-bool UndoVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                 const AddedVoucher& added) {
+bool UndoVoucher(const shell::UnitBooks& books, const AddedVoucher& added) {
   if (!added.ok || (added.addedRecords.empty() && added.replacedRecords.empty())) return true;
   store::Table t;
-  if (!t.Open(shell::VoucherTablePath(unitFolder), shell::DecipherPassword(databasePassword))) return false;
+  if (!t.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword))) return false;
   auto isAdded = [&](std::int64_t n) {
     return t.GoTo(n) && !t.IsDeleted() && text::SameNumber(t.Number(YearField), added.year) &&
            text::SameNumber(t.Number(MonthField), added.month) && t.Int(NumberField) == added.number;

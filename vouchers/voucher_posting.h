@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/password_material.h"
+#include "shell/unit_books.h"
 
 namespace yj::vouchers {
 
@@ -75,13 +75,12 @@ inline constexpr std::string_view UnbalancedVoucherText = "借贷不相等";
 // Error text of a voucher without lines.
 inline constexpr std::string_view EmptyVoucherText = "没有凭证分录";
 
-AddedVoucher AddVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                        const NewVoucher& voucher);
+// Adds `voucher` to the pz.edb of `books`.
+AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& voucher);
 
 // True when every added line is flagged and every replaced line unflagged
 // again (or there was nothing to undo).
-bool UndoVoucher(std::string_view unitFolder, const shell::PasswordEntry& databasePassword,
-                 const AddedVoucher& added);
+bool UndoVoucher(const shell::UnitBooks& books, const AddedVoucher& added);
 
 // Purges pz.edb when its flagged lines are more than a tenth of the table
 // (`always`: whenever it has any). True when nothing needed doing or the

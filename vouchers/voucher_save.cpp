@@ -57,7 +57,7 @@ bool EnlistTables(store::ChangeSet& change, const VoucherWindowState& s, const s
   }
   for (const std::string& path : paths) {
     store::Table t;
-    if (!t.Open(path, s.books.password) || !change.Enlist(t)) return false;
+    if (!t.Open(path, s.books.Password()) || !change.Enlist(t)) return false;
   }
   return true;
 }
@@ -137,7 +137,7 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     if (!scratch || s.books.SideTablePath(l.account).empty()) return Outcome::Failure(std::string(UnsafeAccountText));
     if (!fs::FileExists(*scratch)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
     store::Table t;
-    t.Open(*scratch, s.books.password);
+    t.Open(*scratch, s.books.Password());
     const int gridRow = gridRows[i];
     // The row of the line's 行次 under the voucher's keys; failing that, the
     // row of its 行次 alone: the scratch folder holds the apportionments of
@@ -196,12 +196,12 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
       if (!adds) continue;
       const auto scratch = accounts::AccountTablePath(s.scratchFolder, account, accounts::ApportionmentScratchSuffix);
       store::Table model;
-      if (!scratch || !model.Open(*scratch, s.books.password) || !change.EnlistNewFile(path) ||
+      if (!scratch || !model.Open(*scratch, s.books.Password()) || !change.EnlistNewFile(path) ||
           !store::CreateTableLike(path, model))
         return false;
     }
     store::Table t;
-    if (!t.Open(path, s.books.password)) return false;
+    if (!t.Open(path, s.books.Password())) return false;
     if (!change.Enlist(t)) return false;
     touched.push_back(path);
     const bool flagged = FlagWhere(t, [&](const store::RecordView& r) {
@@ -230,7 +230,7 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
 bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, const std::vector<VoucherLine>& lines,
                        std::optional<int> oldNumber, std::vector<std::int64_t>& addedRecords, bool& fieldFailed) {
   store::Table t;
-  if (!t.Open(s.books.VoucherTablePath(), s.books.password)) return false;
+  if (!t.Open(s.books.VoucherTablePath(), s.books.Password())) return false;
   if (!change.Enlist(t)) return false;
   const double year = s.year->year, month = s.month->month;
   if (oldNumber) {
@@ -270,7 +270,7 @@ bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, co
 bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std::string& path, std::string_view step,
                const std::vector<VoucherLine>& lines, std::optional<int> oldNumber) {
   store::Table t;
-  if (!t.Open(path, s.books.password)) return false;
+  if (!t.Open(path, s.books.Password())) return false;
   if (!change.Enlist(t)) return false;
   const double year = s.year->year, month = s.month->month;
   if (oldNumber && !FlagWhere(t, [&](const store::RecordView& r) {
@@ -349,7 +349,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<std::string> touched;
   std::vector<std::int64_t> added;
   bool fieldFailed = false;
-  const bool ok = change.Begin(s.books.unitFolder) && EnlistTables(change, s, accounts) &&
+  const bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts) &&
                   WriteSideTables(s, change, accounts, spread, s.year->year, s.month->month, removed, touched) &&
                   WriteVoucherTable(s, change, lines, oldNumber, added, fieldFailed) &&
                   WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber) &&
@@ -362,7 +362,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
     r.rebuildCopies = true;
     return r;
   }
-  PurgeTables(touched, s.books.password);
+  PurgeTables(touched, s.books.Password());
   const int month = static_cast<int>(std::llround(s.month->month));
   if (oldNumber) s.year->records.erase({month, *oldNumber});
   s.year->records[{month, number}] = added;
@@ -389,7 +389,7 @@ std::optional<std::int64_t> SignedSpreadCents(std::string_view direction, double
 void SetVoucherWriteFault(std::function<bool(std::string_view)> fault) { Fault() = std::move(fault); }
 
 WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines) {
-  if (Outcome checked = CheckVoucherHeader(h, s.operatorName); !checked) return Refuse(checked.message);
+  if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   if (VoucherNumberTaken(s.month->numbers, static_cast<int>(std::trunc(Num(h.number)))))
     return Refuse("编号重复，请修改");
@@ -399,7 +399,7 @@ WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, 
 WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines,
                           const LoadedVoucher& loaded) {
   if (IsSystemMade(loaded.lines)) return Refuse("该凭证为系统自动生成，不能修改");
-  if (Outcome checked = CheckVoucherHeader(h, s.operatorName); !checked) return Refuse(checked.message);
+  if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   const int number = static_cast<int>(std::trunc(Num(h.number)));
   if (number != loaded.number && VoucherNumberTaken(s.month->numbers, number)) return Refuse("编号重复，请修改");
@@ -409,7 +409,8 @@ WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, s
 Outcome CheckVoucherDeletion(const VoucherWindowState& s, const LoadedVoucher& loaded) {
   if (loaded.lines.empty()) return Outcome::Failure("");
   if (IsSystemMade(loaded.lines)) return Outcome::Failure("该凭证为系统自动生成，不能删除");
-  if (!MayChangeVoucher(loaded.lines.front().maker, s.operatorName)) return Outcome::Failure("凭证删除权属于填制人");
+  if (!MayChangeVoucher(loaded.lines.front().maker, s.books.unit.operatorName))
+    return Outcome::Failure("凭证删除权属于填制人");
   return Outcome::Success();
 }
 
@@ -424,13 +425,13 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
 
   store::ChangeSet change;
   std::vector<std::string> touched;
-  bool ok = change.Begin(s.books.unitFolder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines));
+  bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines));
   for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
     if (!ok) break;
     const std::string path = s.books.SideTablePath(account);
     if (path.empty() || !fs::FileExists(path)) continue;
     store::Table t;
-    if (!t.Open(path, s.books.password)) {  // a side table that exists but does not open
+    if (!t.Open(path, s.books.Password())) {  // a side table that exists but does not open
       ok = false;
       break;
     }
@@ -460,7 +461,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     r.rebuildCopies = true;
     return r;
   }
-  PurgeTables(touched, s.books.password);
+  PurgeTables(touched, s.books.Password());
   s.year->records.erase({month, loaded.number});
   auto& numbers = s.month->numbers;
   numbers.erase(std::remove(numbers.begin(), numbers.end(), loaded.number), numbers.end());

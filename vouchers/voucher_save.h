@@ -36,8 +36,7 @@ struct VoucherHeader {
 
 // What the window holds besides the boxes.
 struct VoucherWindowState {
-  VoucherBooks books;
-  std::string operatorName;      // CurrentOperatorName
+  VoucherBooks books;            // the unit's books; books.unit.operatorName is CurrentOperatorName
   std::string scratchFolder;     // ftk of the program folder
   YearIndex* year = nullptr;     // the year copy's index (its year is the window's year)
   MonthList* month = nullptr;    // the selected month

@@ -125,8 +125,7 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
     : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
   CurrentWindow() = this;
   uikit::InitUiToolkit();
-  m_books.unitFolder = m_context.currentUnitFolder;
-  m_books.password = shell::DecipherPassword(m_context.DatabasePassword());
+  m_books.unit = m_context.books;
   m_spreadIcon = SpreadIconBytes();
 
   forms::FormStyle style;
@@ -275,7 +274,7 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
 
   // Opening.
   fs::CreateFolder(ApportionmentScratchFolder());
-  c.signatures[3]->SetText(m_context.currentOperatorName);
+  c.signatures[3]->SetText(m_context.books.operatorName);
   c.headerBoxes[0].Text(Today("yyyy"));
   c.headerBoxes[1].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("MM")))));
   c.headerBoxes[2].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
@@ -354,7 +353,6 @@ VoucherHeader VoucherWindow::Header() const {
 VoucherWindowState VoucherWindow::State() {
   VoucherWindowState s;
   s.books = m_books;
-  s.operatorName = m_context.currentOperatorName;
   s.scratchFolder = ApportionmentScratchFolder();
   s.year = &m_year;
   s.month = &m_month;
@@ -442,7 +440,7 @@ void VoucherWindow::StartNewVoucher() {
   SetHeaderBox(5, "");
   c.totals->SetCellText(0, 1, "");
   c.totals->SetCellText(0, 2, "");
-  SetSignature(4, m_context.currentOperatorName);
+  SetSignature(4, m_context.books.operatorName);
   SetHeaderBox(4, text::IntToText(NextVoucherNumber(m_month.numbers)));
   ClearVoucherLines(*c.grid);
   if (HeaderBox(3).empty()) SetHeaderBox(3, text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
@@ -450,7 +448,8 @@ void VoucherWindow::StartNewVoucher() {
   m_loaded = {};
   m_selectedVoucher = 0;
   c.vouchers.SelectedRow(0);
-  const std::vector<std::string> names = FixedSignatures(fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName), VoucherPrintSection);
+  const std::vector<std::string> names =
+      FixedSignatures(m_books.unit.TablePath(shell::UnitSettingsFileName), VoucherPrintSection);
   for (int i = 0; i < 3; ++i) SetSignature(i + 1, names[std::size_t(i)]);
 }
 
@@ -557,7 +556,7 @@ void VoucherWindow::DeleteVoucher() {
 // ---- Printing -----------------------------------------------------------------
 
 void VoucherWindow::PrintCurrentVoucher() {
-  const PrintTables tables{m_books.VoucherTablePath(), m_books.password};
+  const PrintTables tables{m_books.VoucherTablePath(), m_books.Password()};
   const double number = m_selectedVoucher > 0 ? text::TextToNumber(m_controls->vouchers.CellText(m_selectedVoucher, 1)) : -1;
   const PrepareResult p = PrepareCurrentVoucher(tables, text::TextToNumber(HeaderBox(1)),
                                                 text::TextToNumber(HeaderBox(2)), number);
@@ -565,21 +564,22 @@ void VoucherWindow::PrintCurrentVoucher() {
   if (!p.printable) return;
   VoucherReportRequest request;
   request.tablePath = CurrentVoucherPrintPath();
-  request.iniPath = fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName);
+  request.iniPath = m_books.unit.TablePath(shell::UnitSettingsFileName);
   request.mode = 1;
-  request.password = m_books.password;
-  request.organizationName = m_context.organizationName;
+  request.password = m_books.Password();
+  request.organizationName = m_context.books.organizationName;
   ShowVoucherReport(request);
 }
 
 void VoucherWindow::OpenBatchPrint() {
-  OpenVoucherPrintWindow({{m_books.VoucherTablePath(), m_books.password}, fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName),
-                          m_context.organizationName},
+  OpenVoucherPrintWindow({{m_books.VoucherTablePath(), m_books.Password()},
+                          m_books.unit.TablePath(shell::UnitSettingsFileName),
+                          m_context.books.organizationName},
                          Handle());
 }
 
 void VoucherWindow::OpenPrintSettings() {
-  OpenVoucherPrintSetupWindow(fs::JoinPath(m_books.unitFolder, shell::UnitSettingsFileName), VoucherPrintSection, Handle());
+  OpenVoucherPrintSetupWindow(m_books.unit.TablePath(shell::UnitSettingsFileName), VoucherPrintSection, Handle());
 }
 
 // ---- Lines ------------------------------------------------------------------------
@@ -605,7 +605,7 @@ void VoucherWindow::DeleteVoucherLine() {
   }
   const int lineRow = static_cast<int>(text::TextToNumber(g.CellText(row, col::Row)));
   RemoveVoucherLine(g, row);
-  if (lineRow > 0) RekeyScratchRows(ApportionmentScratchFolder(), lineRow, m_books.password);
+  if (lineRow > 0) RekeyScratchRows(ApportionmentScratchFolder(), lineRow, m_books.Password());
 }
 
 bool VoucherWindow::RecomputeVoucherTotals() {
@@ -739,7 +739,7 @@ void VoucherWindow::FillDetailAccountList() {
   }
   for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
     store::Table t;
-    t.Open(fs::JoinPath(m_books.unitFolder, tableName), m_books.password);
+    t.Open(m_books.unit.TablePath(tableName), m_books.Password());
     std::vector<AccountChoice> details;
     t.ScanLive([&](const store::RecordView& r) {
       if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
@@ -757,7 +757,7 @@ void VoucherWindow::FillDetailAccountList() {
 
 int VoucherWindow::AccountKind(const std::string& account) const {
   store::Table t;
-  t.Open(fs::JoinPath(m_books.unitFolder, shell::GeneralAccountTableName), m_books.password);
+  t.Open(m_books.unit.TablePath(shell::GeneralAccountTableName), m_books.Password());
   const std::int64_t found =
       t.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
   if (found == 0 || !t.GoTo(found)) return 0;
@@ -781,7 +781,7 @@ void VoucherWindow::ApplyAccountListChoice() {
       const std::string scratch = ApportionmentScratchPath(choice.name);
       if (!scratch.empty() && fs::FileExists(scratch)) {
         store::Table t;
-        if (t.Open(scratch, m_books.password)) {
+        if (t.Open(scratch, m_books.Password())) {
           t.DeleteWhere([row](const store::RecordView& r) { return r.Int(9) == row - 1; });
           t.Purge();
         }
@@ -831,7 +831,7 @@ void VoucherWindow::StartApportionment(int row) {
     // which the operator may be correcting); a new voucher has none.
     store::Table side;
     const std::string sidePath = m_books.SideTablePath(request.selectedAccountName);
-    if (!m_loaded.lines.empty() && side.Open(sidePath, m_books.password)) {
+    if (!m_loaded.lines.empty() && side.Open(sidePath, m_books.Password())) {
       const double y = m_year.year;
       const int m = m_selectedMonth, n = m_loaded.number;
       side.CopyTo(request.scratchTablePath, {}, [=](const store::RecordView& r) {
@@ -839,7 +839,7 @@ void VoucherWindow::StartApportionment(int row) {
       });
     } else {
       store::Table model;
-      if (model.Open(templatePath, m_books.password)) store::CreateTableLike(request.scratchTablePath, model);
+      if (model.Open(templatePath, m_books.Password())) store::CreateTableLike(request.scratchTablePath, model);
     }
   }
   m_context.accountSideText = request.accountSideText;

@@ -22,25 +22,26 @@ namespace yj::accounts::testing {
 class ChartTest : public ::testing::Test {
  protected:
   ChartTest() {
-    m_context.passwords = shell::BuildPasswordMaterial();
-    m_context.currentUnitFolder = m_folder / "hsk\\1001";
-    m_context.voucherDbPath = m_folder / "hsk\\1001\\pz.edb";
-    m_context.organizationName = "样本单位";
+    shell::UnitBooks books;
+    books.folder = m_folder / "hsk\\1001";
+    books.databasePassword = m_material.DatabasePassword();
+    books.organizationName = "样本单位";
+    m_context = shell::AccountingContextOver(books, {}, 0);
     EXPECT_TRUE(
-        maintenance::WriteSampleBooks(m_context.currentUnitFolder, shell::DecipherPassword(m_context.DatabasePassword()))
+        maintenance::WriteSampleBooks(m_context.books.folder, shell::DecipherPassword(m_context.books.databasePassword))
             .ok);
   }
 
   // The unit's pz.edb, bb.edb and mxbb.edb as the books' tests write them.
   yj::testing::PostingBooks Postings() const {
-    return {m_context.currentUnitFolder, shell::DecipherPassword(m_context.DatabasePassword())};
+    return {m_context.books.folder, shell::DecipherPassword(m_context.books.databasePassword)};
   }
 
   // Every file of the unit folder by name.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const std::string& name : fs::ListFiles(m_context.currentUnitFolder)) {
-      files[name] = fs::ReadFile(fs::JoinPath(m_context.currentUnitFolder, name)).value_or("");
+    for (const std::string& name : fs::ListFiles(m_context.books.folder)) {
+      files[name] = fs::ReadFile(fs::JoinPath(m_context.books.folder, name)).value_or("");
     }
     return files;
   }
@@ -48,7 +49,8 @@ class ChartTest : public ::testing::Test {
   // Field `fields` of every record of a unit table, joined by "," per record.
   std::vector<std::string> Rows(std::string_view table, const std::vector<std::string>& fields) const {
     std::vector<std::string> rows;
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(table), m_context.DatabasePassword());
+    store::Table t =
+        shell::OpenDatabaseWithPassword(m_context.books.TablePath(table), m_context.books.databasePassword);
     for (bool more = t.GoFirst(); more; more = t.GoNext()) {
       if (t.IsDeleted()) continue;
       std::string row;
@@ -59,12 +61,14 @@ class ChartTest : public ::testing::Test {
   }
   // How many records of a unit table have `field` equal to `value`.
   std::int64_t CountWhere(std::string_view table, std::string_view field, std::string_view value) const {
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(table), m_context.DatabasePassword());
+    store::Table t =
+        shell::OpenDatabaseWithPassword(m_context.books.TablePath(table), m_context.books.databasePassword);
     const int position = t.FieldPosition(field);
     return t.Count([&](const store::RecordView& r) { return r.Text(position) == value; });
   }
 
   yj::testing::TempProgramFolder m_folder;
+  shell::PasswordMaterial m_material = shell::BuildPasswordMaterial();
   shell::AccountingContext m_context;
 };
 

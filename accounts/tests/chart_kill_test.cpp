@@ -32,11 +32,11 @@ class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInte
   // has: the next save of a structure clears them.)
   std::string UnitState() const {
     std::string all;
-    for (const std::string& name : fs::ListFiles(m_context.currentUnitFolder, "*.edb")) {
+    for (const std::string& name : fs::ListFiles(m_context.books.folder, "*.edb")) {
       if (name.find('#') != std::string::npos) continue;
       all += name + "\n" +
              yj::testing::LiveRecords(
-                 shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword()));
+                 shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword));
     }
     return all;
   }
@@ -48,7 +48,7 @@ TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] { return change.run(m_context); };
-  check.recover = [this] { shell::RecoverInterruptedSaves({m_context.currentUnitFolder}); };
+  check.recover = [this] { shell::RecoverInterruptedSaves({m_context.books.folder}); };
   check.snapshot = [this] { return UnitState(); };
   check.randomKills = 10;
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);

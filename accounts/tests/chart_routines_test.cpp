@@ -1,9 +1,9 @@
 // The chart of accounts as data: names, details, columns, first-level
 // accounts and their renames, and multi-column structures. Every failure
 // forced in the middle of a change leaves the unit folder as it was.
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
@@ -13,9 +13,9 @@
 #include "accounts/general_accounts.h"
 #include "accounts/opening_balances.h"
 #include "accounts/tests/chart_fixture.h"
+#include "accounts/wage_set_accounts.h"
 #include "payroll/payroll_tables.h"
 #include "platform/store/table_files.h"
-#include "payroll/wage_set_accounts.h"
 #include "platform/text/number_text.h"
 
 namespace yj::accounts {
@@ -135,7 +135,7 @@ TEST_F(ChartTest, AFailureAtAnyStepOfADetailRenameLeavesEveryTable) {
     EXPECT_EQ(Snapshot(), before);
   }
   // A damaged table fails its own step with the store's text.
-  ASSERT_TRUE(fs::WriteFile(m_context.UnitPath(PartnerTableName), "not a table"));
+  ASSERT_TRUE(fs::WriteFile(m_context.books.TablePath(PartnerTableName), "not a table"));
   const auto damaged = Snapshot();
   const shell::Outcome o = RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行");
   EXPECT_FALSE(o.ok);
@@ -177,9 +177,9 @@ TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {
     EXPECT_EQ(CountWhere(table, "总账科目", "管理费用"), 0) << table;
     EXPECT_GT(CountWhere(table, "总账科目", "期间费用"), 0) << table;
   }
-  EXPECT_FALSE(fs::FileExists(m_context.UnitPath("管理费用fzpz.edb")));
+  EXPECT_FALSE(fs::FileExists(m_context.books.TablePath("管理费用fzpz.edb")));
   EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").size(), 5u);
-  EXPECT_TRUE(fs::FileExists(m_context.UnitPath("期间费用fzpz.edb")));
+  EXPECT_TRUE(fs::FileExists(m_context.books.TablePath("期间费用fzpz.edb")));
 
   ASSERT_TRUE(ModifyGeneralAccount(m_context, "应收账款", {"应收款", "ysk", "1131", "真", 2}).ok);
   EXPECT_EQ(CountWhere(PartnerTableName, "总账科目", "应收账款"), 0);
@@ -207,10 +207,10 @@ class WageSetChartTest : public ChartTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "gzk"));
-    const std::string path = payroll::ProgramWageSetPath();
+    const std::string path = ProgramWageSetPath();
     ASSERT_TRUE(store::CreateTable(path, payroll::WageSetFields(),
-                                   shell::DecipherPassword(m_context.DatabasePassword())));
-    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.DatabasePassword());
+                                   shell::DecipherPassword(m_context.books.databasePassword)));
+    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
     const std::pair<const char*, const char*> sets[] = {{"管理费用", "工资"}, {"银行存款", "工商银行"}, {"现金", ""}};
     int n = 0;
     for (const auto& [account, detail] : sets) {
@@ -220,14 +220,14 @@ class WageSetChartTest : public ChartTest {
   }
   std::vector<std::string> Sets() const {
     std::vector<std::string> rows;
-    store::Table t = shell::OpenDatabaseWithPassword(payroll::ProgramWageSetPath(), m_context.DatabasePassword());
+    store::Table t = shell::OpenDatabaseWithPassword(ProgramWageSetPath(), m_context.books.databasePassword);
     for (bool more = t.GoFirst(); more; more = t.GoNext()) rows.push_back(t.Text("总账科目") + "-" + t.Text("明细科目"));
     return rows;
   }
 };
 
 TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
-  const auto wagesBefore = fs::ReadFile(payroll::ProgramWageSetPath());
+  const auto wagesBefore = fs::ReadFile(ProgramWageSetPath());
   const auto before = Snapshot();
   for (const char* step : {"pz.edb", "gzzt.edb", "fzpzmb.edb"}) {
     SCOPED_TRACE(step);
@@ -235,7 +235,7 @@ TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
                                       [&](std::string_view s) { return s == step; })
                      .ok);
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(fs::ReadFile(payroll::ProgramWageSetPath()), wagesBefore);
+    EXPECT_EQ(fs::ReadFile(ProgramWageSetPath()), wagesBefore);
   }
   ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok);
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
@@ -255,7 +255,7 @@ TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
   EXPECT_EQ(Snapshot(), before);
   ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
   {
-    store::Table t = shell::OpenDatabaseWithPassword(payroll::ProgramWageSetPath(), m_context.DatabasePassword());
+    store::Table t = shell::OpenDatabaseWithPassword(ProgramWageSetPath(), m_context.books.databasePassword);
     ASSERT_TRUE(t.AddRecord({"套4", "", "", "", "", "研发支出", ""}));
     ASSERT_TRUE(t.Close());
   }
@@ -293,7 +293,7 @@ TEST_F(ChartTest, DeletingAFirstLevelAccount) {
 TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   const auto amounts = [&](std::string_view column) {
     store::Table t =
-        shell::OpenDatabaseWithPassword(m_context.UnitPath("管理费用fzpz.edb"), m_context.DatabasePassword());
+        shell::OpenDatabaseWithPassword(m_context.books.TablePath("管理费用fzpz.edb"), m_context.books.databasePassword);
     double sum = 0;
     for (bool more = t.GoFirst(); more; more = t.GoNext()) sum += t.Number(column);
     return sum;
@@ -333,7 +333,7 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_TRUE(text::AmountsEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})
-    EXPECT_FALSE(fs::FileExists(m_context.UnitPath(work))) << work;
+    EXPECT_FALSE(fs::FileExists(m_context.books.TablePath(work))) << work;
 }
 
 // Reordering the columns keeps the allocation schemes (their ratios name

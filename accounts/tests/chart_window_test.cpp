@@ -269,8 +269,8 @@ TEST_F(ChartWindowTest, TheLauncherOpensTheWindowForAccountingType4) {
     OpenChartOfAccountsWindow(context, owner);
   });
   shell::LoginContext login;
-  login.passwords = m_context.passwords;
-  login.unitFolder = m_context.currentUnitFolder;
+  login.passwords = m_material;
+  login.unitFolder = m_context.books.folder;
   win::ModalScript script;
   script.Reply(0);
   shell::OpenAccountingWindow(login, 4, {});

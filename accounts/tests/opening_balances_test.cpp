@@ -22,7 +22,7 @@ class OpeningBalancesTest : public testing::ChartTest {
  protected:
   OpeningBalancesTest() {
     for (std::string_view name : {"pz.edb", "bb.edb", "mxbb.edb"}) {
-      store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
+      store::Table t = shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword);
       EXPECT_TRUE(t.Clear());
     }
   }
@@ -106,7 +106,7 @@ TEST_F(OpeningBalancesTest, DetailSheetMakesZeroRowsOnceThenListsWhatIsStored) {
 }
 
 TEST_F(OpeningBalancesTest, BadInputAndMissingTablesChangeNothing) {
-  fs::DeleteFile(m_context.UnitPath("bb.edb"));
+  fs::DeleteFile(m_context.books.TablePath("bb.edb"));
   const auto before = Snapshot();
   struct Case {
     shell::Outcome outcome;

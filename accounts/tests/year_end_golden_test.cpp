@@ -35,7 +35,8 @@ class YearEndGolden : public testing::ChartTest {
  protected:
   std::vector<Row> Read(std::string_view table) const {
     std::vector<Row> rows;
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.UnitPath(table), m_context.DatabasePassword());
+    store::Table t =
+        shell::OpenDatabaseWithPassword(m_context.books.TablePath(table), m_context.books.databasePassword);
     EXPECT_TRUE(t.IsOpen()) << t.LastError();
     t.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
@@ -109,7 +110,7 @@ TEST_F(YearEndGolden, SampleUnit) {
 
 TEST_F(YearEndGolden, GeneratedYear) {
   const yj::testing::GeneratedBooks books =
-      yj::testing::WriteGeneratedBooks(m_context.currentUnitFolder, shell::DecipherPassword(m_context.DatabasePassword()));
+      yj::testing::WriteGeneratedBooks(m_context.books.folder, shell::DecipherPassword(m_context.books.databasePassword));
   std::vector<yj::testing::PostingLine> live;
   for (std::size_t i = 0; i < books.lines.size(); ++i)
     if (!books.Skipped(static_cast<int>(i) + 1)) live.push_back(books.lines[i]);

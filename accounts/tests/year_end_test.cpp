@@ -31,7 +31,7 @@ class YearEndTest : public testing::ChartTest {
     }
   }
   store::Table Open(std::string_view name) const {
-    return shell::OpenDatabaseWithPassword(m_context.UnitPath(name), m_context.DatabasePassword());
+    return shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword);
   }
   void AddLines(const std::vector<Line>& lines) {
     std::vector<yj::testing::PostingLine> postings;

@@ -54,11 +54,11 @@ class DocumentFixture : public ::testing::Test {
     m_context.documentsFolder = m_program / "cwk";
     m_context.customerFolder = m_program / "khk";
     m_context.supplierFolder = m_program / "gyk";
-    m_context.unitFolder = Unit("");
+    m_context.books.folder = Unit("");
     m_context.statementFolder = m_program / "dzk";
-    m_context.databasePassword = m_material.DatabasePassword();
+    m_context.books.databasePassword = m_material.DatabasePassword();
     m_context.settingsPassword = m_material.SettingsPassword();
-    m_context.operatorName = "管理员";
+    m_context.books.operatorName = "管理员";
   }
 
   std::string Password() const { return shell::DecipherPassword(m_material.DatabasePassword()); }

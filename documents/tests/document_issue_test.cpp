@@ -46,7 +46,7 @@ class DocumentIssueTest : public DocumentFixture {};
 TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
   const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
   const double day = text::DateSerial({2024, 3, 7});
-  EXPECT_EQ(NextDocumentSerial(path, m_context.databasePassword, day), 1);  // no table yet
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day), 1);  // no table yet
   ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
   ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
   Add(path, [&](store::Table& t) {
@@ -54,7 +54,7 @@ TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
     t.AddRecord({store::Value::Date(day + 0.75), "FH240307t2", "乙", 1.0, "", ""});
     t.AddRecord({store::Value::Date(day + 1), "FH240308t1", "乙", 1.0, "", ""});
   });
-  EXPECT_EQ(NextDocumentSerial(path, m_context.databasePassword, day + 0.5), 3);
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day + 0.5), 3);
   EXPECT_EQ(path, m_program / "cwk\\bjbdcwltt.edb");
 }
 

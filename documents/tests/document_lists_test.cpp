@@ -51,13 +51,13 @@ TEST_F(DocumentListsTest, BackgroundPicture) {
 
 TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
   Add(Unit("slkm.edb"), [](store::Table& t) { t.AddRecord({"", "", "应收账款", "东方商行", 0.0, "真"}); });
-  EXPECT_EQ(LoadBankAccounts(Unit(""), m_context.databasePassword), std::vector<std::string>{"基本户"});
-  EXPECT_EQ(LoadExpenseItems(Unit(""), m_context.databasePassword), std::vector<std::string>{"办公费"});
-  const PartnerRecord r = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.databasePassword, 1);
+  EXPECT_EQ(LoadBankAccounts(m_context.books), std::vector<std::string>{"基本户"});
+  EXPECT_EQ(LoadExpenseItems(m_context.books), std::vector<std::string>{"办公费"});
+  const PartnerRecord r = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 1);
   EXPECT_TRUE(r.found);
   EXPECT_EQ(r.code, "G01");
   EXPECT_EQ(r.openAmount, "1000");
-  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.databasePassword, 5).found);
+  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 5).found);
 }
 
 // A partner flagged for deletion (a delete whose purge did not run) is no
@@ -69,7 +69,7 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
     t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""});
   });
   std::vector<std::string> names;
-  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.databasePassword))
+  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword))
     names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"华北纸业", "南方五金"}));
 }

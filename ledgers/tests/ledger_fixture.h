@@ -12,6 +12,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/password_material.h"
+#include "shell/unit_books.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_table.h"
@@ -30,6 +31,9 @@ class LedgerFixture {
   std::string Password() const { return shell::DecipherPassword(password); }
 
   yj::testing::PostingBooks Postings() const { return {unit, Password()}; }
+  // The books of `folder` (the unit folder unless named).
+  shell::UnitBooks Books(const std::string& folder) const { return {folder, password, "", ""}; }
+  shell::UnitBooks Books() const { return Books(unit); }
 
   void WriteVouchers(const std::vector<Line>& lines, const std::vector<int>& deletedRows = {}) {
     Postings().WritePostings(lines, deletedRows);

@@ -28,15 +28,15 @@ class PayrollFixture : public ::testing::Test {
     m_context.payrollFolder = m_program / "gzk";
     m_context.personnelFolder = m_program / "rsk";
     m_context.commissionFolder = m_program / "tck";
-    m_context.unitFolder = m_program / "hsk\\1001";
-    m_context.operatorName = "系统管理员";
-    m_context.databasePassword = m_material.DatabasePassword();
+    m_context.books.folder = m_program / "hsk\\1001";
+    m_context.books.operatorName = "系统管理员";
+    m_context.books.databasePassword = m_material.DatabasePassword();
     ASSERT_TRUE(store::CreateTable(m_context.WageSetPath(), WageSetFields(), Password()));
     ASSERT_TRUE(store::CreateTable(m_context.WageTablePath(), WageTableFields(), Password()));
     ASSERT_TRUE(store::CreateTable(VoucherPath(), vouchers::VoucherLineFields(), Password()));
   }
   std::string Password() const { return shell::DecipherPassword(m_material.DatabasePassword()); }
-  std::string VoucherPath() const { return m_context.unitFolder + "\\pz.edb"; }
+  std::string VoucherPath() const { return m_context.books.VoucherTablePath(); }
   static WageAccountSet Set(std::string name = "管理人员") {
     WageAccountSet s;
     s.name = std::move(name);

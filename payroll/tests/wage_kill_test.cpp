@@ -76,7 +76,7 @@ TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChan
     };
     check.recover = [this] {
       std::vector<std::string> folders = shell::SharedDataFolders();
-      folders.push_back(m_context.unitFolder);
+      folders.push_back(m_context.books.folder);
       shell::RecoverInterruptedSaves(folders);
     };
     check.snapshot = [this] { return Snapshot(); };

@@ -267,14 +267,14 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
 // in that account's multi-column ledger under 工资, as a line typed in the
 // voucher window with 工资 chosen as its 明细科目 does, counted once.
 TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) {
-  ASSERT_TRUE(maintenance::WriteSampleBooks(m_context.unitFolder, Password()).ok);
+  ASSERT_TRUE(maintenance::WriteSampleBooks(m_context.books.folder, Password()).ok);
   ASSERT_TRUE(maintenance::WriteSamplePayroll(m_context.payrollFolder, Password()).ok);
   const WageAccountSet set = *FindWageSet(m_context, "管理人员");
   ASSERT_EQ(set.account, "管理费用");
   ledgers::MultiColumnQuery query;
-  query.unitFolder = m_context.unitFolder;
+  query.unitFolder = m_context.books.folder;
   query.voucherPath = VoucherPath();
-  query.databasePassword = m_context.databasePassword;
+  query.databasePassword = m_context.books.databasePassword;
   query.yearText = text::IntToText(maintenance::SampleYear);
   query.firstMonthText = query.lastMonthText = text::IntToText(maintenance::SampleMonth);
   query.account = "管理费用";

@@ -19,43 +19,43 @@ using ledgers::testing_support::LedgerFixture;
 class ReportBooksTest : public ::testing::Test, protected LedgerFixture {};
 
 TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicatesAndUnsafeNames) {
-  ASSERT_TRUE(EnsureReportTable(unit, password));
-  ASSERT_TRUE(EnsureReportTable(unit, password));
-  EXPECT_EQ(*LoadReportList(unit, password), DefaultReportNames());
-  EXPECT_EQ(AddReport(unit, password, "利润表").message, "名称存在，请修改");
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  EXPECT_EQ(*LoadReportList(Books()), DefaultReportNames());
+  EXPECT_EQ(AddReport(Books(), "利润表").message, "名称存在，请修改");
   for (const char* bad : {"", "  ", " \t ", "..\\x", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb",
                           "一二三四五六七八九十一二三四五六"})
-    EXPECT_FALSE(AddReport(unit, password, bad)) << bad;
+    EXPECT_FALSE(AddReport(Books(), bad)) << bad;
   EXPECT_TRUE(ReportGridPath("..\\x").empty());
   EXPECT_TRUE(ReportGridPath("  ").empty());
-  EXPECT_TRUE(AddReport(unit, password, "费用表"));
-  EXPECT_EQ(LoadReportList(unit, password)->size(), 5u);
+  EXPECT_TRUE(AddReport(Books(), "费用表"));
+  EXPECT_EQ(LoadReportList(Books())->size(), 5u);
   // A name whose double-byte character has the trail byte '|' (0x7C) is fine.
   EXPECT_FALSE(CheckReportName("\x81\x7C表").has_value());
 
   // Deleting bbzt.edb but keeping bbzt.edt recreates both with the defaults.
   fs::DeleteFile(unit + "\\bbzt.edb");
-  ASSERT_TRUE(EnsureReportTable(unit, password));
-  EXPECT_EQ(*LoadReportList(unit, password), DefaultReportNames());
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  EXPECT_EQ(*LoadReportList(Books()), DefaultReportNames());
 }
 
 TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridAnotherUnitUses) {
-  ASSERT_TRUE(EnsureReportTable(unit, password));
-  EXPECT_EQ(SaveReportCells(unit, password, "利润表", "a!b& ").message, "保存成功");
-  EXPECT_EQ(SaveReportCells(unit, password, "没有的表", "x").message, "保存失败");
-  EXPECT_EQ(SaveReportCells(unit + "x", password, "利润表", "x").message, "保存失败");
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  EXPECT_EQ(SaveReportCells(Books(), "利润表", "a!b& ").message, "保存成功");
+  EXPECT_EQ(SaveReportCells(Books(), "没有的表", "x").message, "保存失败");
+  EXPECT_EQ(SaveReportCells(Books(unit + "x"), "利润表", "x").message, "保存失败");
 
   const std::string other = m_program / "hsk\\1002";
   fs::CreateFolder(other);
-  ASSERT_TRUE(EnsureReportTable(other, password));
+  ASSERT_TRUE(EnsureReportTable(Books(other)));
   fs::CreateFolder(m_program / "grf");
   const std::string gridPath = ReportGridPath("利润表");
   ASSERT_TRUE(fs::WriteFile(gridPath, "x"));
-  EXPECT_TRUE(DeleteReport(unit, password, "利润表"));
+  EXPECT_TRUE(DeleteReport(Books(), "利润表"));
   EXPECT_TRUE(fs::FileExists(gridPath));  // unit 1002 still lists 利润表
-  EXPECT_TRUE(DeleteReport(other, password, "利润表"));
+  EXPECT_TRUE(DeleteReport(Books(other), "利润表"));
   EXPECT_FALSE(fs::FileExists(gridPath));
-  EXPECT_EQ(LoadReportList(unit, password)->size(), 3u);
+  EXPECT_EQ(LoadReportList(Books())->size(), 3u);
 }
 
 struct TableGrid : shell::GridTextSource {
@@ -131,8 +131,7 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
   // March 2024 from the voucher lines.
   ReportEvaluationInput MarchFromVouchers() const {
     ReportEvaluationInput input;
-    input.unitFolder = unit;
-    input.databasePassword = password;
+    input.books = Books();
     input.source = ledgers::TotalsSource::Vouchers;
     input.yearText = "2024";
     input.monthText = "3";
@@ -185,8 +184,7 @@ TEST_F(AccountEngineTest, AQuotientReadsBackAsTheSameNumberAndASumHasNoNoise) {
 TEST_F(AccountEngineTest, ASourceThatExistsButDoesNotOpenIsNamed) {
   ASSERT_TRUE(fs::WriteFile(zzkPath, "not a table"));
   ReportEvaluationInput input;
-  input.unitFolder = unit;
-  input.databasePassword = password;
+  input.books = Books();
   input.source = ledgers::TotalsSource::Summary;
   input.yearText = "2024";
   input.monthText = "3";
@@ -212,16 +210,16 @@ namespace {
 
 TEST_F(ReportBooksTest, TheNewReportNameBoxTakesAtMostItsFieldsWidth) {
   shell::AccountingContext context;
-  context.currentUnitFolder = unit;
+  context.books.folder = unit;
   NewReportWindow w(context, [](const std::string&) {});
   yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框2", ReportDefinitionFields(), "名称"}});
 }
 
 TEST_F(ReportBooksTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsafeOne) {
-  ASSERT_TRUE(EnsureReportTable(unit, password));
+  ASSERT_TRUE(EnsureReportTable(Books()));
   shell::AccountingContext context;
-  context.currentUnitFolder = unit;
-  context.passwords = shell::BuildPasswordMaterial();
+  context.books.folder = unit;
+  context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
   std::vector<std::string> created;
   NewReportWindow w(context, [&](const std::string& name) { created.push_back(name); });
   win::ModalScript script;
@@ -234,7 +232,7 @@ TEST_F(ReportBooksTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsaf
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[0].question.text, "名称存在，请修改");
   EXPECT_NE(script.Asked()[1].question.text.find("不能含有"), std::string::npos);
-  EXPECT_EQ(LoadReportList(unit, password)->back(), "费用明细表");
+  EXPECT_EQ(LoadReportList(Books())->back(), "费用明细表");
 }
 
 }  // namespace

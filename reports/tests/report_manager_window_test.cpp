@@ -50,10 +50,9 @@ class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture 
     zzk.Close();
     WriteBalances({{2023, 12, "银行存款", "", 2000, 0, "真"}}, false);
     context.type = 7;
-    context.currentUnitFolder = unit;
-    context.voucherDbPath = voucherPath;
-    context.organizationName = "砚霁公司";
-    context.passwords = shell::BuildPasswordMaterial();
+    context.books.folder = unit;
+    context.books.organizationName = "砚霁公司";
+    context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
     // The design of 利润表: account cells, a row and a column calculation,
     // and one circle (row 4 adds itself).
     grid::GridModel g;
@@ -873,7 +872,7 @@ TEST_F(ReportManagerWindowTest, TablePropertiesRefuseCountsOutsideTheLimitsAndAs
 }
 
 TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRefused) {
-  ASSERT_TRUE(EnsureReportTable(unit, context.DatabasePassword()));
+  ASSERT_TRUE(EnsureReportTable(context.books));
   std::vector<std::string> added;
   NewReportWindow w(context, [&](const std::string& name) { added.push_back(name); });
   w.NameBox().SetText("  ");
@@ -883,7 +882,7 @@ TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRef
   w.NameBox().SetText(" 费用表 ");
   w.CreateClicked();
   EXPECT_EQ(added, std::vector<std::string>{"费用表"});
-  const auto names = LoadReportList(unit, context.DatabasePassword());
+  const auto names = LoadReportList(context.books);
   ASSERT_TRUE(names && !names->empty());
   EXPECT_EQ(names->back(), "费用表");
 }

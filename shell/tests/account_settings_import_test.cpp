@@ -41,9 +41,6 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
     }
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1003"));
     m_current = m_folder / "hsk\\1001";
-    m_context.passwords = m_material;
-    m_context.unitCode = "1001";
-    m_context.unitFolder = m_current;
   }
 
   // A table with a memo field, so its .edt companion must travel with it.
@@ -73,6 +70,8 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
   }
 
   PasswordEntry Password() const { return m_material.DatabasePassword(); }
+  // The books of the unit folder `folder`.
+  UnitBooks Books(const std::string& folder) const { return {folder, Password(), "", ""}; }
 
   std::map<std::string, std::optional<std::string>> FilesOf(const std::string& code) {
     std::map<std::string, std::optional<std::string>> files;
@@ -81,14 +80,13 @@ class AccountSettingsImportTest : public testing::OperatorDataTest {
   }
 
   std::string m_current;
-  LoginContext m_context;
 };
 
 TEST_F(AccountSettingsImportTest, CopiesBothTablesWithCompanionsAndLeavesTheRestAlone) {
   const auto before = FilesOf("1001");
   const auto source = FilesOf("1002");
   ASSERT_TRUE(source.at("zzkm.edt").has_value());
-  const Outcome outcome = ImportAccountSettings("1002", m_current, Password());
+  const Outcome outcome = ImportAccountSettings("1002", Books(m_current));
   ASSERT_TRUE(outcome) << outcome.message;
   EXPECT_EQ(outcome.message, "导入成功");
   const auto after = FilesOf("1001");
@@ -118,8 +116,8 @@ TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {
   const auto before = FilesOf("1001");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " into " + c.currentFolder);
-    EXPECT_EQ(CheckAccountSettingsSource(c.code, c.currentFolder, Password()).message, c.message);
-    const Outcome outcome = ImportAccountSettings(c.code, c.currentFolder, Password());
+    EXPECT_EQ(CheckAccountSettingsSource(c.code, Books(c.currentFolder)).message, c.message);
+    const Outcome outcome = ImportAccountSettings(c.code, Books(c.currentFolder));
     EXPECT_FALSE(outcome);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.icon, c.icon);
@@ -128,7 +126,7 @@ TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {
   EXPECT_FALSE(fs::Exists(m_folder / "lsk"));
   // A source with only the first table is refused too.
   ASSERT_TRUE(store::CopyTableFiles(m_folder / "hsk\\1002\\zzkm.edb", m_folder / "hsk\\1003\\zzkm.edb"));
-  EXPECT_EQ(ImportAccountSettings("1003", m_current, Password()).message,
+  EXPECT_EQ(ImportAccountSettings("1003", Books(m_current)).message,
             "被导入单位的目录中没有会计科目表：hsk\\1003\\slkm.edb");
   EXPECT_EQ(FilesOf("1001"), before);
 }
@@ -163,7 +161,7 @@ TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksAccountsThisUnitUses) {
     const std::string tablePath = m_current + "\\" + c.table;
     if (!c.table.empty()) WriteNames(tablePath, c.rows);
     const auto before = FilesOf("1001");
-    const Outcome outcome = ImportAccountSettings(c.code, m_current, Password());
+    const Outcome outcome = ImportAccountSettings(c.code, Books(m_current));
     EXPECT_FALSE(outcome);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.icon, WarningIcon);
@@ -177,16 +175,16 @@ TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksAccountsThisUnitUses) {
   // named; once the source has it too, the import goes through.
   WriteTable("1002", "zzkm.edb", {"管理费用", "应收账款"});
   WriteNames(m_current + "\\mxbb.edb", {{"应收账款", "", "北方机电公司"}, {"应收账款", "", "南方公司"}});
-  EXPECT_EQ(ImportAccountSettings("1002", m_current, Password()).message, lacking + "应收账款-北方机电公司");
+  EXPECT_EQ(ImportAccountSettings("1002", Books(m_current)).message, lacking + "应收账款-北方机电公司");
   WriteNames(m_folder / "hsk\\1002\\slkm.edb", {{"应收账款", "", "南方公司"}, {"应收账款", "", "北方机电公司"}});
-  EXPECT_EQ(ImportAccountSettings("1002", m_current, Password()).message, "导入成功");
+  EXPECT_EQ(ImportAccountSettings("1002", Books(m_current)).message, "导入成功");
 }
 
 TEST_F(AccountSettingsImportTest, PutsTheFirstTableBackWhenTheSecondCopyFails) {
   const auto before = FilesOf("1001");
   store::Table held;  // a table open in the program cannot be replaced
   ASSERT_TRUE(held.Open(m_current + "\\slkm.edb"));
-  const Outcome outcome = ImportAccountSettings("1002", m_current, Password());
+  const Outcome outcome = ImportAccountSettings("1002", Books(m_current));
   ASSERT_TRUE(held.Close());
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.message, "导入失败");
@@ -199,7 +197,7 @@ TEST_F(AccountSettingsImportTest, DeletesANewFirstTableWhenTheUnitHadNone) {
   const auto before = FilesOf("1001");
   store::Table held;
   ASSERT_TRUE(held.Open(m_current + "\\slkm.edb"));
-  EXPECT_FALSE(ImportAccountSettings("1002", m_current, Password()));
+  EXPECT_FALSE(ImportAccountSettings("1002", Books(m_current)));
   ASSERT_TRUE(held.Close());
   EXPECT_EQ(FilesOf("1001"), before);
 }
@@ -210,7 +208,7 @@ TEST_F(AccountSettingsImportTest, DeletesANewFirstTableWhenTheUnitHadNone) {
 TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
-  check.routine = [&] { return ImportAccountSettings("1002", m_current, Password()).ok; };
+  check.routine = [&] { return ImportAccountSettings("1002", Books(m_current)).ok; };
   check.recover = [&] { RecoverInterruptedSaves({m_current}); };
   check.snapshot = [&] {
     // Every table of the unit with its live records; work files named with
@@ -245,7 +243,7 @@ TEST_F(AccountSettingsImportTest, WindowAsksBeforeReplacingAndStaysOpen) {
   });
   for (int code : {0, 1, 0, 0, 0}) script.Reply(Answer(code));
   const auto source = FilesOf("1002");
-  OpenAccountSettingsImportWindow({}, m_context);
+  OpenAccountSettingsImportWindow({}, Books(m_current));
 
   std::vector<std::string> texts;
   std::vector<int> icons;

@@ -97,14 +97,20 @@ TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherTypesTheNotice)
   ASSERT_EQ(seen.size(), 1u);
   const AccountingContext& c = seen[0];
   EXPECT_EQ(c.type, 4);
-  EXPECT_EQ(c.currentUnitFolder, m_folder / "hsk\\1002");
-  EXPECT_EQ(c.voucherDbPath, m_folder / "hsk\\1002\\pz.edb");
-  EXPECT_EQ(c.UnitPath("zzkm.edb"), login.GeneralAccountPath());
-  EXPECT_EQ(c.currentOperatorName, "乙");
-  EXPECT_EQ(c.organizationName, "分部");
+  EXPECT_EQ(c.books.folder, m_folder / "hsk\\1002");
+  EXPECT_EQ(c.books.VoucherTablePath(), m_folder / "hsk\\1002\\pz.edb");
+  EXPECT_EQ(c.books.TablePath("zzkm.edb"), login.GeneralAccountPath());
+  EXPECT_EQ(c.books.operatorName, "乙");
+  EXPECT_EQ(c.books.organizationName, "分部");
   EXPECT_EQ(c.accountTable, login.accountTable);
   EXPECT_EQ(c.accountSideText, "");
-  EXPECT_EQ(DecipherPassword(c.DatabasePassword()), DbText());
+  // The password stays enciphered in the context; it deciphers to the
+  // database password where a table is opened.
+  EXPECT_EQ(c.books.databasePassword.cipher.find(DbText()), std::string::npos);
+  EXPECT_EQ(DecipherPassword(c.books.databasePassword), DbText());
+  // The year-end carry-forward reads the folder and pz.edb by their old names.
+  EXPECT_EQ(c.currentUnitFolder, c.books.folder);
+  EXPECT_EQ(c.voucherDbPath, c.books.VoucherTablePath());
   EXPECT_EQ(login.accountTable.size(), 2u);
 
   win::ModalScript script;

@@ -34,8 +34,8 @@ class ClaimTableTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk"));
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1001"));
-    m_context.dataFolder = m_folder / "hsk\\1001";
-    m_context.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    m_context.books.folder = m_folder / "hsk\\1001";
+    m_context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
     ASSERT_TRUE(EnsureClaimTable(m_context).ok);
   }
 
@@ -54,7 +54,7 @@ class ClaimTableTest : public ::testing::Test {
   // 编号:姓名 of every record in record order (flagged ones marked *).
   std::vector<std::string> Stored() {
     std::vector<std::string> out;
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
     t.Scan([&](const store::RecordView& r) {
       out.push_back((r.IsDeleted() ? "*" : "") + text::IntToText(r.Int("编号")) + ":" +
                     HeaderFromText(r.Text("表头")).name);
@@ -120,7 +120,7 @@ TEST_F(ClaimTableTest, TheStoredClaimReadsBackValueByValue) {
   c.header.purpose = "开会,培训";
   c.header.advance = "500";
   ASSERT_TRUE(SaveTravelClaim(m_context, c, {}).saved);
-  store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
   ASSERT_TRUE(t.GoFirst());
   EXPECT_EQ(t.Text("表头"), "2026,3,31,刘，一,经理,2026,销售部,3,1,2026,3,4,12,开会，培训,500,3");
   EXPECT_EQ(t.Date("日期"), DateSerialOf({2026, 3, 31}));
@@ -138,7 +138,7 @@ TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
   {
     store::Table t;
     store::OpenOptions options;
-    options.password = shell::DecipherPassword(m_context.databasePassword);
+    options.password = shell::DecipherPassword(m_context.books.databasePassword);
     options.readOnly = true;
     ASSERT_TRUE(t.Open(m_context.ClaimTablePath(), options));
     const SaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
@@ -152,7 +152,7 @@ TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
 TEST_F(ClaimTableTest, AReplacementWhosePurgeCannotRunIsStillSaved) {
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).saved);
   {
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
     // A mark held on the table refuses the purge's rewrite of the file.
     store::UndoMark held;
     ASSERT_TRUE(held.Take(t));

@@ -48,8 +48,8 @@ class TravelWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk"));
     ASSERT_TRUE(fs::CreateFolder(m_folder / "hsk\\1001"));
-    m_context.dataFolder = m_folder / "hsk\\1001";
-    m_context.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+    m_context.books.folder = m_folder / "hsk\\1001";
+    m_context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
     RegisterTravelReportTemplate();
   }
   void TearDown() override {
@@ -88,7 +88,7 @@ class TravelWindowTest : public ::testing::Test {
 
   std::vector<std::string> StoredNumbers() {
     std::vector<std::string> out;
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.databasePassword);
+    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
     t.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) out.push_back(std::to_string(r.Int("编号")));
       return true;
@@ -298,7 +298,7 @@ TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
     OpenTravelWindow(TravelContextFrom(login));
   });
   shell::LoginContext login;
-  login.unitFolder = m_context.dataFolder;
+  login.unitFolder = m_context.books.folder;
   login.passwords = shell::BuildPasswordMaterial();
   shell::OpenTravelWindow(login, {});
   ASSERT_NE(TravelWindow::Current(), nullptr);

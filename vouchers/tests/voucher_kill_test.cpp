@@ -28,8 +28,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
     // The apportionment of the new lines (管理费用 as 3, 差旅费 as 3).
     AddRow(m_ftk + "\\管理费用lspz.edb", {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
     AddRow(m_ftk + "\\差旅费lspz.edb", {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 12, 18});
-    m_state.books = {m_unit, Password()};
-    m_state.operatorName = "张三";
+    m_state.books.unit = {m_unit, m_material.DatabasePassword(), "", "张三"};
     m_state.scratchFolder = m_ftk;
     m_state.year = &m_year;
     m_state.month = &m_month;

@@ -35,7 +35,7 @@ class VoucherPostingTest : public VoucherFixture {
     v.lines = {debit, credit};
     return v;
   }
-  AddedVoucher Add(const NewVoucher& v) { return AddVoucher(m_unit, m_material.DatabasePassword(), v); }
+  AddedVoucher Add(const NewVoucher& v) { return AddVoucher({m_unit, m_material.DatabasePassword(), "", ""}, v); }
 };
 
 TEST_F(VoucherPostingTest, NumbersAfterTheMonthsHighestAndWritesEveryLineField) {
@@ -115,7 +115,7 @@ TEST_F(VoucherPostingTest, ReplacesTheKeysLinesAndUndoBringsThemBack) {
   EXPECT_DOUBLE_EQ(lines[4].debit, 200);
 
   // A later step of the caller failed: the old lines are back, the new gone.
-  ASSERT_TRUE(UndoVoucher(m_unit, m_material.DatabasePassword(), second));
+  ASSERT_TRUE(UndoVoucher({m_unit, m_material.DatabasePassword(), "", ""}, second));
   lines = Lines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2].number, 2);

@@ -24,8 +24,7 @@ class VoucherSaveTest : public VoucherFixture {
     ASSERT_TRUE(store::CreateTable(m_unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资", "房租"}),
                                    Password()));
     AddSide("管理费用fzpz.edb", m_unit, {2024, 3, 1, 2, "旧", 20, 0, 0, 1, "真", 5, 15});
-    m_state.books = {m_unit, Password()};
-    m_state.operatorName = "张三";
+    m_state.books.unit = {m_unit, m_material.DatabasePassword(), "", "张三"};
     m_state.scratchFolder = m_ftk;
     m_state.year = &m_year;
     m_state.month = &m_month;

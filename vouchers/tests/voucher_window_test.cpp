@@ -40,11 +40,10 @@ class VoucherWindowTest : public VoucherFixture {
     made2.autoMade = true;
     AddLines({Line(2024, 3, 1, 1, "现金", 10, 0), Line(2024, 3, 1, 2, "银行存款", 0, 10), made, made2});
     m_context.type = 1;
-    m_context.currentUnitFolder = m_unit;
-    m_context.voucherDbPath = VoucherPath();
-    m_context.currentOperatorName = "张三";
-    m_context.organizationName = "示例";
-    m_context.passwords = m_material;
+    m_context.books.folder = m_unit;
+    m_context.books.operatorName = "张三";
+    m_context.books.organizationName = "示例";
+    m_context.books.databasePassword = m_material.DatabasePassword();
     m_context.accountTable = {{"现金", "真", "xj", "1"}, {"银行存款", "真", "yhck", "2"}, {"应收账款", "真", "yszk", "3"},
                               {"管理费用", "真", "glfy", "4"}};
     m_window = std::make_unique<VoucherWindow>(m_context);
