@@ -6,7 +6,7 @@
 #include "ledgers/cost_allocation.h"
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/tests/ledger_fixture.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 
 namespace yj::ledgers {
 namespace {
@@ -16,7 +16,7 @@ using testing_support::LedgerFixture;
 bool Same(const std::vector<double>& got, const std::vector<double>& want) {
   if (got.size() != want.size()) return false;
   for (std::size_t i = 0; i < got.size(); ++i)
-    if (!text::AmountsEqual(got[i], want[i])) return false;
+    if (!text::MoneyEqual(got[i], want[i])) return false;
   return true;
 }
 
@@ -47,8 +47,8 @@ TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
   const auto query = Query("2", "3");
   const auto ledger = BuildMultiColumnLedger(query);
   ASSERT_EQ(ledger.columns, (std::vector<std::string>{"工资", "房租"}));
-  EXPECT_TRUE(text::AmountsEqual(ledger.carriedDebit, 11));
-  EXPECT_TRUE(text::AmountsEqual(ledger.carriedBalance, 11));
+  EXPECT_TRUE(text::MoneyEqual(ledger.carriedDebit, 11));
+  EXPECT_TRUE(text::MoneyEqual(ledger.carriedBalance, 11));
   EXPECT_TRUE(Same(ledger.carriedColumns, {6, 5}));
   ASSERT_EQ(ledger.entries.size(), 5u);
   const char* order[] = {"二月分摊", "二月工资", "二月退租", "无此栏", "三月分摊"};
@@ -65,7 +65,7 @@ TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
   const auto& febTotal = rows[5];
   EXPECT_EQ(febTotal.kind, MultiColumnRowKind::MonthTotal);
   EXPECT_TRUE(Same(febTotal.columns, {2.1, -0.3}));
-  EXPECT_TRUE(text::AmountsEqual(febTotal.balance, 11 + 0.3 + 2 - 0.5 + 3));
+  EXPECT_TRUE(text::MoneyEqual(febTotal.balance, 11 + 0.3 + 2 - 0.5 + 3));
   EXPECT_TRUE(Same(rows.back().columns, {3.1, -0.3}));
   EXPECT_EQ(rows[1].word, "记");
 }
@@ -140,7 +140,7 @@ TEST(CostAllocationTest, SchemeSharesAndSignedCorrection) {
     auto columns = c.columns;
     CorrectAllocationTotal(columns, c.amount);
     EXPECT_TRUE(Same(columns, c.want)) << columns[0] << " " << columns[1];
-    EXPECT_TRUE(text::AmountsEqual(ColumnTotal(columns), c.amount));
+    EXPECT_TRUE(text::MoneyEqual(ColumnTotal(columns), c.amount));
   }
 }
 
