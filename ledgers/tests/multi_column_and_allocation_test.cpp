@@ -144,6 +144,30 @@ TEST(CostAllocationTest, SchemeSharesAndSignedCorrection) {
   }
 }
 
+TEST(CostAllocationTest, ColumnsMatchTheAmountToTheCent) {
+  struct Case {
+    std::vector<double> columns;
+    double amount;
+    bool match;
+  };
+  const Case cases[] = {
+      {{0.1, 0.2}, 0.3, true},             // float noise is no difference
+      {{33.33, 33.33, 33.34}, 100, true},
+      {{99.99}, 100, false},               // a cent short
+      {{50, 50.01}, 100, false},           // a cent over
+      {{-0.1, -0.2}, -0.3, true},
+      {{100.004}, 100, true},              // the same cent
+      {{100.005}, 100, false},             // rounds to 100.01
+      {{}, 0, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColumnsMatchAmount(c.columns, c.amount), c.match) << ColumnTotal(c.columns) << " vs " << c.amount;
+    // The correction touches the columns exactly when they do not match.
+    auto columns = c.columns;
+    EXPECT_EQ(CorrectAllocationTotal(columns, c.amount), !c.match && !columns.empty());
+  }
+}
+
 TEST_F(MultiColumnTest, AllocationRowKeepsEarlierAmountsAndSaves) {
   const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
   fs::CreateFolder(m_program / "ftk");
