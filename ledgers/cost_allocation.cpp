@@ -17,7 +17,7 @@ namespace {
 constexpr int FixedFields = 10;
 
 store::RecordTest RowTest(int rowNumber) {
-  return [rowNumber](const store::RecordView& r) { return text::AmountsEqual(r.Number("行次"), rowNumber); };
+  return [rowNumber](const store::RecordView& r) { return text::SameNumber(r.Number("行次"), rowNumber); };
 }
 
 }  // namespace

@@ -198,6 +198,21 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 30}, {"房租", 70.9}}).message,
             "分配比例相加要等于100");
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "乙", {{"工资", 100}}).message, "完成");
+  // Percentages are no money: they add up to 100 as numbers do, not to the
+  // cent, so a thousandth short is refused.
+  const struct {
+    std::vector<SchemeShare> shares;
+    bool saved;
+  } sums[] = {
+      {{{"工资", 0.1}, {"房租", 0.2}, {"水电", 99.7}}, true},
+      {{{"工资", 33.333}, {"房租", 33.333}, {"水电", 33.334}}, true},
+      {{{"工资", 33.333}, {"房租", 33.333}, {"水电", 33.333}}, false},
+      {{{"工资", 50.004}, {"房租", 50}}, false},
+  };
+  for (const auto& c : sums)
+    EXPECT_EQ(SaveAllocationScheme(unit, password, "制造费用", "丙", c.shares).message,
+              c.saved ? "完成" : "分配比例相加要等于100")
+        << c.shares[0].percent;
   // A name longer than the field is refused, not stored cut (and then added
   // again on every save).
   const std::string longName = "制造费用按工时与产量综合分配方案一";  // 34 bytes
