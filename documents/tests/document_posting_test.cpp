@@ -110,7 +110,10 @@ TEST(DocumentPosting, LoanSettlementBalanceCheck) {
                                    {1, "1000", "200", "1200", true},
                                    {1, "1000", "100", "800", false},
                                    {1, "", "200", "300", true},
-                                   {0, "0.3", "0.1", "0.2", true}}) {
+                                   {0, "0.3", "0.1", "0.2", true},
+                                   {1, "0.3", "0.1", "0.2", true},
+                                   {0, "1000", "0.01", "1000", false},  // a cent over
+                                   {1, "1000", "0", "999.99", false}}) {  // a cent short
     DocumentEntry e;
     e.balanceChoice = c.choice;
     e.lastAmount = c.loan;
