@@ -1,7 +1,6 @@
 #include "documents/document_lists.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
@@ -108,7 +107,7 @@ std::string ReadCurrencyUnit(const shell::PasswordEntry& settingsPassword) {
 int BackgroundPictureNumber() {
   const double n = text::TextToNumber(ini::ReadIniString(fs::InProgramFolder("skin\\bl.ini"), "底图路径", "记录", "2"));
   const double picture = n + 1;
-  return std::fabs(picture - 6) <= 1e-7 ? 1 : static_cast<int>(picture);
+  return text::SameNumber(picture, 6) ? 1 : static_cast<int>(picture);
 }
 
 }  // namespace yj::documents

@@ -1,15 +1,11 @@
 #include "documents/document_posting.h"
 
-#include <cmath>
-
 #include "documents/document_tables.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::documents {
 namespace {
-
-constexpr double Tolerance = 1e-7;
 
 vouchers::PostingLine Line(const DocumentEntry& e, std::string summary, std::string account, std::string detail,
                            double debit, double credit, std::string direction) {
@@ -50,7 +46,7 @@ std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) 
     case DocumentType::Deposit:
       return {Line(e, "存款。" + p, "银行存款", e.partner, a, 0, "真"), Line(e, p, "现金", "", 0, a, "真")};
     case DocumentType::LoanSettlement: {
-      const bool noCash = std::fabs(a) <= Tolerance;
+      const bool noCash = text::MoneyEqual(a, 0);
       auto expense = Line(e, "个人借款。" + p, "管理费用", e.expenseDetail, x, 0, "真");
       if (e.balanceChoice == ReturnsCash) {
         if (noCash) return {expense, Line(e, "借款报销，" + p, "其他应收款", e.partner, 0, x, "真")};
@@ -72,8 +68,8 @@ std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& e) 
 bool LoanSettlementBalances(const DocumentEntry& e) {
   const double rest = text::TextToNumber(e.lastAmount) -
                       (text::TextToNumber(e.amount) + text::TextToNumber(e.expenseAmount));
-  if (e.balanceChoice == ReturnsCash) return rest >= -Tolerance;
-  return rest <= Tolerance;
+  if (text::MoneyEqual(rest, 0)) return true;
+  return e.balanceChoice == ReturnsCash ? rest > 0 : rest < 0;
 }
 
 std::string DocumentDetailText(const DocumentEntry& e) {

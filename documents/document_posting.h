@@ -26,7 +26,7 @@ std::vector<vouchers::PostingLine> DocumentPostingLines(const DocumentEntry& ent
 
 // The balance check of 借款报销: with 有应退回款 the cash returned and the
 // receipts together must not exceed the loan; otherwise they must not fall
-// short of it (1e-7 tolerance).
+// short of it (to the cent: a loan settled to the cent balances).
 bool LoanSettlementBalances(const DocumentEntry& entry);
 
 // The detail text: the nine signature and note boxes and the type index,

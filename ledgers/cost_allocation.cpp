@@ -17,7 +17,7 @@ namespace {
 constexpr int FixedFields = 10;
 
 store::RecordTest RowTest(int rowNumber) {
-  return [rowNumber](const store::RecordView& r) { return text::AmountsEqual(r.Number("行次"), rowNumber); };
+  return [rowNumber](const store::RecordView& r) { return text::SameNumber(r.Number("行次"), rowNumber); };
 }
 
 }  // namespace
@@ -93,10 +93,13 @@ double ColumnTotal(const std::vector<double>& amounts) {
   return total;
 }
 
+bool ColumnsMatchAmount(const std::vector<double>& amounts, double amount) {
+  return text::MoneyEqual(ColumnTotal(amounts), amount);
+}
+
 bool CorrectAllocationTotal(std::vector<double>& amounts, double amount) {
-  if (amounts.empty()) return false;
+  if (amounts.empty() || ColumnsMatchAmount(amounts, amount)) return false;
   const double difference = amount - ColumnTotal(amounts);
-  if (text::IsZeroAmount(difference)) return false;
   // The sign the columns should keep: the amount's, or for a zero amount
   // each column's own.
   const int sign = text::IsZeroAmount(amount) ? 0 : (amount > 0 ? 1 : -1);

@@ -53,6 +53,9 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
 // amount × percentage / 100 per column, each rounded to the cent.
 std::vector<double> SchemeShares(double amount, const std::vector<double>& percentages);
 double ColumnTotal(const std::vector<double>& amounts);
+// True when the columns add up to `amount`, to the cent (`MoneyEqual`): the
+// allocation window's check before it corrects the columns.
+bool ColumnsMatchAmount(const std::vector<double>& amounts, double amount);
 // Brings the columns to `amount`; true when a column changed.
 bool CorrectAllocationTotal(std::vector<double>& amounts, double amount);
 

@@ -107,7 +107,7 @@ void CostAllocationWindow::ListSchemes() {
 void CostAllocationWindow::CheckTotal(bool ask) {
   std::vector<double> amounts = Amounts();
   const double amount = text::TextToNumber(m_amount->Text());
-  if (text::AmountsEqual(ColumnTotal(amounts), amount)) return;
+  if (ColumnsMatchAmount(amounts, amount)) return;
   if (ask) forms::MessageBox(Handle(), "金额不相等,系统将为你修改", "提示：", MessageStop);
   CorrectAllocationTotal(amounts, amount);
   SetAmounts(amounts);

@@ -76,7 +76,7 @@ vouchers::AddedVoucher PostWageVoucher(const PayrollContext& context, const Wage
 int WageYear(std::string_view yearText) {
   if (!text::IsNumberText(yearText)) return 0;
   const double y = text::TextToNumber(yearText);
-  if (y < 1900 || y > 9999 || !text::AmountsEqual(y, static_cast<int>(y))) return 0;
+  if (y < 1900 || y > 9999 || !text::SameNumber(y, static_cast<int>(y))) return 0;
   return static_cast<int>(y);
 }
 

@@ -1,8 +1,6 @@
 // Reading and writing the formula text of report cells. See cell_formula.h.
 #include "reports/cell_formula.h"
 
-#include <cmath>
-
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
@@ -80,7 +78,7 @@ std::string_view OperatorText(Operator op) {
 
 bool IsExcludedRow(const std::vector<double>& excluded, double row) {
   for (double e : excluded)
-    if (std::fabs(e - row) <= text::AmountTolerance) return true;
+    if (text::SameNumber(e, row)) return true;
   return false;
 }
 

@@ -86,9 +86,9 @@ SavedFormula BuildCellFormula(const EditorFormula& formula, const shell::Account
 
   saved.text = WriteFormula(formula.kind, formula.rows);
   const std::string_view body = FormulaBody(saved.text);
-  auto inRows = [&](double v) { return std::fabs(v - std::round(v)) < 1e-7 && v >= 1 && v <= designerRows - 1; };
+  auto inRows = [&](double v) { return text::SameNumber(v, std::round(v)) && v >= 1 && v <= designerRows - 1; };
   auto inColumns = [&](double v) {
-    return std::fabs(v - std::round(v)) < 1e-7 && v >= 1 && v <= designerColumns - 1;
+    return text::SameNumber(v, std::round(v)) && v >= 1 && v <= designerColumns - 1;
   };
   auto note = [&](const std::vector<FormulaNote>& notes) {
     for (const FormulaNote& n : notes)

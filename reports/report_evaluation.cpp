@@ -131,7 +131,7 @@ class OutsideCheck {
                   "行不在表格之内（表格共" + std::to_string(m_rows - 1) + "行），按0计");
   }
   void Column(std::size_t term, const char* what, double column, std::vector<std::string>& out) const {
-    if (text::AmountsEqual(column, 0) || Address(column, m_columns) > 0) return;
+    if (text::SameNumber(column, 0) || Address(column, m_columns) > 0) return;
     out.push_back(Term(term) + what + text::NumberToText(column) + "不在表格之内（表格共" +
                   std::to_string(m_columns - 1) + "列）");
   }

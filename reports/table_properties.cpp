@@ -74,7 +74,7 @@ void ApplyTableProperties(grid::GridModel& g, const TableProperties& p) {
 TableCountCheck CheckTableCounts(const grid::GridModel& g, const TableProperties& p) {
   TableCountCheck check;
   auto whole = [](double v, double high) {
-    return std::isfinite(v) && std::fabs(v - std::round(v)) < 1e-7 && v > 0.5 && v < high + 0.5;
+    return std::isfinite(v) && text::SameNumber(v, std::round(v)) && v > 0.5 && v < high + 0.5;
   };
   const double columnLimit = grid::MaxGridColumns - 1;
   if (!whole(p.columns, columnLimit)) {

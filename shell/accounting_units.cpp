@@ -29,11 +29,9 @@ constexpr std::int64_t MaxUnitCode = 999999999999999;  // 15 digits
 
 double CodeNumber(std::string_view digits) { return text::TextToNumber(digits); }
 
-bool SameCode(double a, double b) { return std::fabs(a - b) <= text::AmountTolerance; }
-
 // A unit entry's code names the unit of `code` (entries hold digits).
 bool EntryNamesCode(const UnitRef& unit, double code) {
-  return text::IsNumberText(unit.code) && SameCode(text::TextToNumber(unit.code), code);
+  return text::IsNumberText(unit.code) && text::SameNumber(text::TextToNumber(unit.code), code);
 }
 
 const AccountingUnit* FindUnit(const std::vector<AccountingUnit>& units, std::int64_t recordNumber) {
@@ -184,7 +182,8 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   const UnitInput& input = typed;
   const double code = CodeNumber(input.code);
   for (const auto& unit : ReadAccountingUnits(databasePassword)) {
-    if (SameCode(unit.code, code) || unit.name == input.name) return Outcome::Failure("单位代码或名称重复，请修改");
+    if (text::SameNumber(unit.code, code) || unit.name == input.name)
+      return Outcome::Failure("单位代码或名称重复，请修改");
   }
   const std::string codeText = UnitCodeText(code);
   const std::string folder = UnitBooksFolder(codeText);
@@ -217,7 +216,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   const double code = CodeNumber(input.code);
   const AccountingUnit* firstOfName = nullptr;
   for (const auto& unit : units) {
-    if (unit.recordNumber != recordNumber && SameCode(unit.code, code))
+    if (unit.recordNumber != recordNumber && text::SameNumber(unit.code, code))
       return Outcome::Failure("代码或名称重复，请修改");
     if (firstOfName == nullptr && unit.name == input.name) firstOfName = &unit;
   }
@@ -226,11 +225,11 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   const AccountingUnit* original = FindUnit(units, recordNumber);
   if (original == nullptr) return Outcome::Failure(std::string(UnitNotFoundMessage));
 
-  const bool recoded = !SameCode(code, original->code);
+  const bool recoded = !text::SameNumber(code, original->code);
   const std::string oldFolder = UnitBooksFolder(original->CodeText());
   const std::string newFolder = UnitBooksFolder(UnitCodeText(code));
   if (recoded) {
-    if (text::IsNumberText(loginUnitCode) && SameCode(text::TextToNumber(loginUnitCode), original->code))
+    if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), original->code))
       return Outcome::Failure("不能修改当前登录核算单位的代码", WarningIcon);
     if (fs::Exists(newFolder))
       return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + UnitCodeText(code), WarningIcon);
@@ -271,7 +270,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   const AccountingUnit* unit = FindUnit(units, recordNumber);
   if (unit == nullptr) return Outcome::Failure({});
   if (units.size() <= 1) return Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");
-  if (text::IsNumberText(loginUnitCode) && SameCode(text::TextToNumber(loginUnitCode), unit->code))
+  if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), unit->code))
     return Outcome::Failure("不能删除当前登录的核算单位", WarningIcon);
 
   const double code = unit->code;
@@ -292,7 +291,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
     if (!change.Begin(UnitChangeFolder())) return false;
     store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
     const bool flagged = table.IsOpen() && change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
-      return SameCode(r.Number("单位代码"), code);
+      return text::SameNumber(r.Number("单位代码"), code);
     });
     if (!table.Close() || !flagged) return false;
     if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt)) return false;

@@ -91,7 +91,7 @@ void SettleClaimEntry(grid::GridModel& g, int row, int col) {
     const std::string raw = text::Trim(g.RawText(row, col));
     const std::string shown = g.CellText(row, col);
     if (text::IsNumberText(raw) && text::IsNumberText(shown) &&
-        !text::AmountsEqual(text::TextToNumber(raw), text::TextToNumber(shown)))
+        !text::SameNumber(text::TextToNumber(raw), text::TextToNumber(shown)))
       g.SetCellText(row, col, shown);
   }
   UpdateRowSubtotal(g, row);

@@ -68,7 +68,7 @@ std::optional<StoredClaim> ReadClaimFromQuery(const TravelContext& context, std:
   store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.books.databasePassword);
   if (!query.IsOpen()) return std::nullopt;
   const std::int64_t at =
-      query.FindFirst([number](const store::RecordView& r) { return text::AmountsEqual(r.Number("编号"), number); });
+      query.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
   if (at == 0 || !query.GoTo(at)) return std::nullopt;
   return StoredClaim{query.Text("表头"), query.Text("内容")};
 }

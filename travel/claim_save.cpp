@@ -30,7 +30,7 @@ ClaimNumber ParseClaimNumber(std::string_view typed) {
 SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
                          const ConfirmReplace& confirm) {
   auto sameNumber = [number](const store::RecordView& r) {
-    return text::AmountsEqual(r.Number("编号"), double(number));
+    return text::SameNumber(r.Number("编号"), double(number));
   };
   std::vector<std::int64_t> old;
   for (std::int64_t at = table.FindFirst(sameNumber); at != 0; at = table.FindFirst(sameNumber, at + 1)) {

@@ -10,7 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 #include "shell/password_material.h"
 #include "testing/temp_program_folder.h"
 
@@ -80,9 +80,9 @@ TEST_F(AccountBalancesTest, OneRowPerPairInOrderOfFirstRow) {
     EXPECT_EQ(rows[i].month, 3);
     EXPECT_EQ(rows[i].general, want[i].general);
     EXPECT_EQ(rows[i].detail, want[i].detail);
-    EXPECT_TRUE(text::AmountsEqual(rows[i].debit, want[i].debit));
-    EXPECT_TRUE(text::AmountsEqual(rows[i].credit, want[i].credit));
-    EXPECT_TRUE(text::AmountsEqual(rows[i].balance, want[i].balance)) << rows[i].balance;
+    EXPECT_TRUE(text::MoneyEqual(rows[i].debit, want[i].debit));
+    EXPECT_TRUE(text::MoneyEqual(rows[i].credit, want[i].credit));
+    EXPECT_TRUE(text::MoneyEqual(rows[i].balance, want[i].balance)) << rows[i].balance;
     EXPECT_EQ(rows[i].side, want[i].side);
   }
   EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb"));
@@ -100,7 +100,7 @@ TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
   const auto rows = Read();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].side, "真");
-  EXPECT_TRUE(text::AmountsEqual(rows[0].balance, 60));
+  EXPECT_TRUE(text::MoneyEqual(rows[0].balance, 60));
 }
 
 TEST_F(AccountBalancesTest, EmptyTableStaysEmptyAndAWrongLayoutIsRefused) {

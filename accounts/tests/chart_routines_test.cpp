@@ -16,7 +16,7 @@
 #include "accounts/wage_set_accounts.h"
 #include "payroll/payroll_tables.h"
 #include "platform/store/table_files.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 
 namespace yj::accounts {
 namespace {
@@ -330,7 +330,7 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"),
             (std::vector<std::string>{"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}));
   EXPECT_EQ(LoadColumnNames(m_context, "管理费用"), ReadStructureColumns(m_context, "管理费用"));
-  EXPECT_TRUE(text::AmountsEqual(amounts("办公费"), office));
+  EXPECT_TRUE(text::MoneyEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})
     EXPECT_FALSE(fs::FileExists(m_context.books.TablePath(work))) << work;

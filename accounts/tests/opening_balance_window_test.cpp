@@ -263,7 +263,7 @@ TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
   w.Box("编辑框52").SetText("0");
   EXPECT_TRUE(Press("按钮19").empty());
   w.Press("按钮13");
-  EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(w.Box("合计编辑框").Text()), 0.3));
+  EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(w.Box("合计编辑框").Text()), 0.3));
   EXPECT_EQ(CountWhere("mxbb.edb", "年", "2010"), w.List("明细列表框").ItemCount());
 }
 

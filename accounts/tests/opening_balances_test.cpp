@@ -9,7 +9,7 @@
 #include "accounts/tests/chart_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
@@ -43,9 +43,9 @@ TEST_F(OpeningBalancesTest, FirstLevelStoresRewriteTheirKeyAndTheSheetShowsThem)
   ASSERT_FALSE(sheet.assets.empty());
   EXPECT_EQ(sheet.assets[0].account, "现金");
   EXPECT_TRUE(sheet.assets[0].stored);
-  EXPECT_TRUE(text::AmountsEqual(sheet.assetTotals[0], 0.3));  // 0.1 + 0.2 to the cent
-  EXPECT_TRUE(text::AmountsEqual(sheet.assetTotals[2], 0.1));
-  EXPECT_TRUE(text::AmountsEqual(sheet.liabilityTotals[2], -600));
+  EXPECT_TRUE(text::MoneyEqual(sheet.assetTotals[0], 0.3));  // 0.1 + 0.2 to the cent
+  EXPECT_TRUE(text::MoneyEqual(sheet.assetTotals[2], 0.1));
+  EXPECT_TRUE(text::MoneyEqual(sheet.liabilityTotals[2], -600));
   int stored = 0;
   for (const auto& e : sheet.assets) stored += e.stored;
   EXPECT_EQ(stored, 2);
@@ -99,8 +99,8 @@ TEST_F(OpeningBalancesTest, DetailSheetMakesZeroRowsOnceThenListsWhatIsStored) {
     EXPECT_FALSE(second.created);
     ASSERT_EQ(second.lines.size(), first.lines.size());
     EXPECT_EQ(second.lines[0].detail, first.lines[0].detail);
-    EXPECT_TRUE(text::AmountsEqual(second.lines[0].balance, 30));
-    EXPECT_TRUE(text::AmountsEqual(second.lines[1].balance, 0));
+    EXPECT_TRUE(text::MoneyEqual(second.lines[0].balance, 30));
+    EXPECT_TRUE(text::MoneyEqual(second.lines[1].balance, 0));
   }
   EXPECT_EQ(CountWhere("pz.edb", "摘要", "\\并入手工帐数据"), CountWhere("mxbb.edb", "总账科目", "应收账款"));
 }

@@ -9,6 +9,7 @@
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/year_end.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/table_access.h"
 
@@ -101,7 +102,7 @@ TEST_F(YearEndTest, OpeningRowsPlusTheYearsLinesInOrderOfFirstAppearance) {
   // 0.1 + 0.2 + 100 summed in the written order, unrounded, equals the amount to the cent.
   store::Table t = Open("mxbb.edb");
   ASSERT_TRUE(t.GoTo(2));
-  EXPECT_TRUE(text::AmountsEqual(t.Number("余额"), 100.3));
+  EXPECT_TRUE(text::MoneyEqual(t.Number("余额"), 100.3));
 }
 
 TEST_F(YearEndTest, AMonthBeforeDecemberLeavesOtherPeriodsAndLaterLinesOut) {

@@ -8,7 +8,7 @@
 #include "maintenance/sample_books.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 #include "platform/win/modal_seam.h"
 #include "uikit/skin_message_box.h"
 
@@ -46,7 +46,7 @@ TEST_F(YearEndWindowTest, AsksFirstRefusesABadPeriodAndFeedsTheNextYearsOpeningR
   EXPECT_EQ(sheet.assets[0].account, "现金");
   ASSERT_TRUE(sheet.assets[0].stored);
   // Opening 8000, drawn 5000, paid 1200 and 1800 in the sample month.
-  EXPECT_TRUE(text::AmountsEqual(sheet.assets[0].balance, 8000 + 5000 - 1200 - 1800));
+  EXPECT_TRUE(text::MoneyEqual(sheet.assets[0].balance, 8000 + 5000 - 1200 - 1800));
 }
 
 }  // namespace

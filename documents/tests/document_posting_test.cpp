@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/document_posting.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::documents {
@@ -73,8 +74,8 @@ TEST(DocumentPosting, EachTypePostsItsLines) {
       EXPECT_EQ(got.summary, want.summary);
       EXPECT_EQ(got.account, want.account);
       EXPECT_EQ(got.detail, want.detail);
-      EXPECT_TRUE(text::AmountsEqual(got.debit, want.debit)) << got.debit;
-      EXPECT_TRUE(text::AmountsEqual(got.credit, want.credit)) << got.credit;
+      EXPECT_TRUE(text::MoneyEqual(got.debit, want.debit)) << got.debit;
+      EXPECT_TRUE(text::MoneyEqual(got.credit, want.credit)) << got.credit;
       EXPECT_EQ(got.direction, want.direction);
       EXPECT_EQ(got.color, "假");
       EXPECT_EQ(got.sourceNumber, "X1");
@@ -82,7 +83,7 @@ TEST(DocumentPosting, EachTypePostsItsLines) {
       debit += got.debit;
       credit += got.credit;
     }
-    EXPECT_TRUE(text::AmountsEqual(debit, credit));
+    EXPECT_TRUE(text::MoneyEqual(debit, credit));
   }
 }
 
@@ -92,8 +93,8 @@ TEST(DocumentPosting, AmountsAreKeptToTheCent) {
   e.amount = text::NumberToText(0.1 + 0.2);
   const auto lines = DocumentPostingLines(e);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(text::AmountsEqual(lines[0].debit, 0.3));
-  EXPECT_TRUE(text::AmountsEqual(lines[1].credit, 0.3));
+  EXPECT_TRUE(text::MoneyEqual(lines[0].debit, 0.3));
+  EXPECT_TRUE(text::MoneyEqual(lines[1].credit, 0.3));
 }
 
 TEST(DocumentPosting, LoanSettlementBalanceCheck) {
@@ -109,7 +110,10 @@ TEST(DocumentPosting, LoanSettlementBalanceCheck) {
                                    {1, "1000", "200", "1200", true},
                                    {1, "1000", "100", "800", false},
                                    {1, "", "200", "300", true},
-                                   {0, "0.3", "0.1", "0.2", true}}) {
+                                   {0, "0.3", "0.1", "0.2", true},
+                                   {1, "0.3", "0.1", "0.2", true},
+                                   {0, "1000", "0.01", "1000", false},  // a cent over
+                                   {1, "1000", "0", "999.99", false}}) {  // a cent short
     DocumentEntry e;
     e.balanceChoice = c.choice;
     e.lastAmount = c.loan;

@@ -4,6 +4,7 @@
 
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "testing/posting_books.h"
 
@@ -63,7 +64,7 @@ TEST_F(DocumentSaveTest, KeepsTheDocumentAndPostsItsVoucher) {
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[5].account, "银行存款");
   EXPECT_EQ(lines[5].detail, "基本户");
-  EXPECT_TRUE(text::AmountsEqual(lines[5].debit, 0.3));
+  EXPECT_TRUE(text::MoneyEqual(lines[5].debit, 0.3));
   EXPECT_EQ(lines[6].account, "应收账款");
   EXPECT_EQ(lines[6].detail, "东方商行");
   EXPECT_TRUE(lines[6].autoMade);

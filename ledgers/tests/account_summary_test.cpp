@@ -4,7 +4,7 @@
 
 #include "ledgers/account_summary.h"
 #include "ledgers/tests/ledger_fixture.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 
 namespace yj::ledgers {
 namespace {
@@ -57,8 +57,8 @@ TEST_F(AccountSummaryTest, TotalsARangePerAccountInOrderOfFirstLine) {
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(c.rows[i].account, want[i].account);
-    EXPECT_TRUE(text::AmountsEqual(c.rows[i].debit, want[i].debit));
-    EXPECT_TRUE(text::AmountsEqual(c.rows[i].credit, want[i].credit));
+    EXPECT_TRUE(text::MoneyEqual(c.rows[i].debit, want[i].debit));
+    EXPECT_TRUE(text::MoneyEqual(c.rows[i].credit, want[i].credit));
     EXPECT_EQ(c.rows[i].side, want[i].side);
     EXPECT_EQ(c.rows[i].day, 5);  // the day it was computed on
     EXPECT_EQ(c.rows[i].summary, "1&4&2&28 &主管&&&制单人");

@@ -4,6 +4,7 @@
 
 #include "ledgers/account_totals.h"
 #include "ledgers/tests/ledger_fixture.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::ledgers {
@@ -41,10 +42,10 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
                                 : r.Text("核算科目") == key.general && r.Text("明细科目") == key.detail;
     };
     auto month = [&](const store::RecordView& r) {
-      return match(r) && text::AmountsEqual(r.Number("年"), 2024) && text::AmountsEqual(r.Number("月"), 3);
+      return match(r) && text::SameNumber(r.Number("年"), 2024) && text::SameNumber(r.Number("月"), 3);
     };
     auto toDate = [&](const store::RecordView& r) {
-      return match(r) && text::AmountsEqual(r.Number("年"), 2024) && r.Number("月") - 3 <= 1e-7;
+      return match(r) && text::SameNumber(r.Number("年"), 2024) && r.Number("月") - 3 <= 1e-7;
     };
     f.monthDebit = source.Sum("借方金额", month);
     f.monthCredit = source.Sum("贷方金额", month);
@@ -54,7 +55,7 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
     balances.Open(unit + (key.detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
     auto carried = [&](const store::RecordView& r) {
       return r.Text("总账科目") == key.general && (key.detail.empty() || r.Text("明细科目") == key.detail) &&
-             text::AmountsEqual(r.Number("年"), 2023) && text::AmountsEqual(r.Number("月"), 12);
+             text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
     };
     f.carriedDebit = balances.Sum("借方金额", carried);
     f.carriedCredit = balances.Sum("贷方金额", carried);
@@ -69,15 +70,15 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
 };
 
 void ExpectSame(const AccountFigures& got, const AccountFigures& want) {
-  EXPECT_TRUE(text::AmountsEqual(got.monthDebit, want.monthDebit)) << got.monthDebit << " " << want.monthDebit;
-  EXPECT_TRUE(text::AmountsEqual(got.monthCredit, want.monthCredit));
-  EXPECT_TRUE(text::AmountsEqual(got.toDateDebit, want.toDateDebit)) << got.toDateDebit << " " << want.toDateDebit;
-  EXPECT_TRUE(text::AmountsEqual(got.toDateCredit, want.toDateCredit));
-  EXPECT_TRUE(text::AmountsEqual(got.carriedDebit, want.carriedDebit)) << got.carriedDebit;
-  EXPECT_TRUE(text::AmountsEqual(got.carriedCredit, want.carriedCredit));
+  EXPECT_TRUE(text::MoneyEqual(got.monthDebit, want.monthDebit)) << got.monthDebit << " " << want.monthDebit;
+  EXPECT_TRUE(text::MoneyEqual(got.monthCredit, want.monthCredit));
+  EXPECT_TRUE(text::MoneyEqual(got.toDateDebit, want.toDateDebit)) << got.toDateDebit << " " << want.toDateDebit;
+  EXPECT_TRUE(text::MoneyEqual(got.toDateCredit, want.toDateCredit));
+  EXPECT_TRUE(text::MoneyEqual(got.carriedDebit, want.carriedDebit)) << got.carriedDebit;
+  EXPECT_TRUE(text::MoneyEqual(got.carriedCredit, want.carriedCredit));
   EXPECT_EQ(got.firstFound, want.firstFound);
-  EXPECT_TRUE(text::AmountsEqual(got.firstDebit, want.firstDebit));
-  EXPECT_TRUE(text::AmountsEqual(got.firstCredit, want.firstCredit));
+  EXPECT_TRUE(text::MoneyEqual(got.firstDebit, want.firstDebit));
+  EXPECT_TRUE(text::MoneyEqual(got.firstCredit, want.firstCredit));
 }
 
 TEST_F(AccountTotalsTest, AgreesWithTheTermByTermReading) {
@@ -91,11 +92,11 @@ TEST_F(AccountTotalsTest, AgreesWithTheTermByTermReading) {
     ExpectSame(totals.figures[i], Reference(keys[i], voucherPath));
   }
   // The figures themselves, for the cases the fixture was built for.
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].toDateDebit, 0.3));  // 0.1 + 0.2, deleted 99 left out
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].carriedDebit, 1003));
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].firstDebit, 1000));
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[2].monthCredit, 0.3));  // the sub-line, matched on 核算科目
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[2].firstDebit, 60));   // the deleted first row skipped
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].toDateDebit, 0.3));  // 0.1 + 0.2, deleted 99 left out
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].carriedDebit, 1003));
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].firstDebit, 1000));
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[2].monthCredit, 0.3));  // the sub-line, matched on 核算科目
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[2].firstDebit, 60));   // the deleted first row skipped
 }
 
 TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
@@ -109,10 +110,10 @@ TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
   }
   const AccountTotals totals =
       GatherAccountTotals({unit, password, TotalsSource::Summary, 2024, 3, {{"银行存款", ""}, {"应收账款", "华东"}}});
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].monthDebit, 10));
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].monthCredit, 2));
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[1].monthCredit, 0));
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[1].carriedDebit, 60));
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].monthDebit, 10));
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].monthCredit, 2));
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[1].monthCredit, 0));
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[1].carriedDebit, 60));
 
   EXPECT_TRUE(GatherAccountTotals({unit, password, TotalsSource::Summary, 2024, 3, {}}).figures.empty());
 }
@@ -122,7 +123,7 @@ TEST_F(AccountTotalsTest, NamesATableThatExistsButDoesNotOpen) {
   const AccountTotals totals = GatherAccountTotals({unit, password, TotalsSource::Vouchers, 2024, 3, {{"银行存款", ""}}});
   ASSERT_EQ(totals.unreadTables.size(), 1u);
   EXPECT_EQ(totals.unreadTables[0], voucherPath);
-  EXPECT_TRUE(text::AmountsEqual(totals.figures[0].carriedDebit, 1003));
+  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].carriedDebit, 1003));
 }
 
 }  // namespace

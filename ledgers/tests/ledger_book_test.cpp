@@ -4,7 +4,7 @@
 
 #include "ledgers/ledger_book.h"
 #include "ledgers/tests/ledger_fixture.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 
 namespace yj::ledgers {
 namespace {
@@ -24,9 +24,9 @@ void ExpectRows(const std::vector<LedgerDisplayRow>& got, const std::vector<Want
     EXPECT_EQ(got[i].kind, want[i].kind);
     EXPECT_EQ(got[i].month, want[i].month);
     EXPECT_EQ(got[i].summary, want[i].summary);
-    EXPECT_TRUE(text::AmountsEqual(got[i].debit, want[i].debit)) << got[i].debit;
-    EXPECT_TRUE(text::AmountsEqual(got[i].credit, want[i].credit)) << got[i].credit;
-    EXPECT_TRUE(text::AmountsEqual(got[i].balance, want[i].balance)) << got[i].balance;
+    EXPECT_TRUE(text::MoneyEqual(got[i].debit, want[i].debit)) << got[i].debit;
+    EXPECT_TRUE(text::MoneyEqual(got[i].credit, want[i].credit)) << got[i].credit;
+    EXPECT_TRUE(text::MoneyEqual(got[i].balance, want[i].balance)) << got[i].balance;
   }
 }
 
@@ -55,9 +55,9 @@ TEST_F(LedgerBookTest, GeneralAccountOverTwoMonths) {
   const auto query = Query("2", "3");
   const LedgerBook book = BuildLedgerBook(query);
   // Carried: the opening row (100, 30) and January's 10.
-  EXPECT_TRUE(text::AmountsEqual(book.carriedDebit, 110));
-  EXPECT_TRUE(text::AmountsEqual(book.carriedCredit, 30));
-  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 80));
+  EXPECT_TRUE(text::MoneyEqual(book.carriedDebit, 110));
+  EXPECT_TRUE(text::MoneyEqual(book.carriedCredit, 30));
+  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 80));
   ExpectRows(LedgerDisplayRows(query, book), {{LedgerRowKind::Carried, "", "上月结转", 110, 30, 80},
                                               {LedgerRowKind::Entry, "2", "二月甲", 0.1, 0, 80.1},
                                               {LedgerRowKind::Entry, "2", "二月乙", 0.2, 0, 80.3},
@@ -77,12 +77,12 @@ TEST_F(LedgerBookTest, GeneralAccountOverTwoMonths) {
 TEST_F(LedgerBookTest, DetailAccountCatchesSubLinesAndItsOpeningRow) {
   const auto query = Query("1", "12", "华东");
   const LedgerBook book = BuildLedgerBook(query);
-  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 40));
+  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 40));
   ASSERT_EQ(book.entries.size(), 3u);
   EXPECT_EQ(book.entries[1].summary, "二月甲华东");
   const auto rows = LedgerDisplayRows(query, book);
   EXPECT_EQ(rows[0].summary, "上年结转");
-  EXPECT_TRUE(text::AmountsEqual(rows.back().balance, 45.1));
+  EXPECT_TRUE(text::MoneyEqual(rows.back().balance, 45.1));
   EXPECT_EQ(LedgerHeaderItems(query, book, "")[9], "明细科目：华东");
 }
 
@@ -91,7 +91,7 @@ TEST_F(LedgerBookTest, CreditSideAndAnEmptyPeriod) {
   query.side = "假";
   const LedgerBook book = BuildLedgerBook(query);
   EXPECT_TRUE(book.entries.empty());
-  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 35 - 111.3));
+  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 35 - 111.3));
   const auto rows = LedgerDisplayRows(query, book);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].kind, LedgerRowKind::Carried);
@@ -114,10 +114,10 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
   ASSERT_EQ(book.entries.size(), 2u);
   EXPECT_EQ(book.entries[0].summary, "从1-5号凭证，从4-9 日");
   EXPECT_EQ(book.entries[1].summary, "从6-8号凭证，从-日");
-  EXPECT_TRUE(text::AmountsEqual(book.carriedDebit, 110));
+  EXPECT_TRUE(text::MoneyEqual(book.carriedDebit, 110));
   const auto rows = LedgerDisplayRows(query, book);
   EXPECT_EQ(rows[1].word, "汇");
-  EXPECT_TRUE(text::AmountsEqual(rows.back().balance, 80.2));
+  EXPECT_TRUE(text::MoneyEqual(rows.back().balance, 80.2));
   EXPECT_EQ(LedgerHeaderItems(query, book, "")[9], "科目名称：应收账款");
   EXPECT_EQ(LedgerHeaderItems(query, book, "")[0], "");
 }
@@ -131,7 +131,7 @@ TEST_F(LedgerBookTest, GeneralLedgerOfAUnitWithoutSummaries) {
   const LedgerBook book = BuildLedgerBook(query);
   EXPECT_TRUE(book.entries.empty());
   EXPECT_TRUE(book.unreadTables.empty());
-  EXPECT_TRUE(text::AmountsEqual(book.carriedBalance, 70));
+  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 70));
 }
 
 // Lines entered out of calendar order (December's before June's, then more

@@ -9,6 +9,7 @@
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::ledgers {
@@ -54,7 +55,7 @@ TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
   const std::size_t balance = *rs.FieldIndex("余额");
   const double want[] = {79.9, 80.1, 85.1};
   for (std::size_t i = 0; i < 3; ++i)
-    EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(rs.Value(i, balance)), want[i])) << rs.Value(i, balance);
+    EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(rs.Value(i, balance)), want[i])) << rs.Value(i, balance);
   EXPECT_TRUE(PageHas(document, "上月结转"));
   EXPECT_TRUE(PageHas(document, "本月合计"));
   EXPECT_TRUE(PageHas(document, "核算单位：砚霁公司,分部"));  // a "," moves nothing
@@ -96,7 +97,7 @@ TEST_F(LedgerReportsTest, TheBalanceShowsItsSideAndAmount) {
     const double wantBalances[] = {0, 0.1, 0.3};
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(rs.Value(i, direction), wantSides[i]) << i;
-      EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(rs.Value(i, balance)), wantBalances[i])) << rs.Value(i, balance);
+      EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(rs.Value(i, balance)), wantBalances[i])) << rs.Value(i, balance);
     }
     EXPECT_EQ(report.FindParameter("上年借贷")->value, other);
     for (int p = 0; p < int(document.pages.size()); ++p)

@@ -21,6 +21,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -135,7 +136,7 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   ASSERT_NE(w.Details(), nullptr);
   ASSERT_EQ(w.Details()->ItemCount(), 1);
   w.Details()->SetListIndex(0);
-  EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 300));
+  EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 300));
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   // Typing changes nothing while an account is chosen; Enter in the search
   // box clears the choice, and typing filters again.
@@ -181,11 +182,11 @@ TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
   ASSERT_EQ(script.Asked().size(), 3u);
   EXPECT_EQ(script.Asked()[2].question.text, "没有选择打开科目");
   w.Accounts().SetListIndex(0);  // 库存现金, opened at once: 2023's closing 50
-  EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 50));
+  EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 50));
   w.YearBox().SetText("2023");
   script.Reply(4);  // 打开 again, for 2023: nothing carried into it
   menu->OnClick();
-  EXPECT_TRUE(text::AmountsEqual(w.Book().carriedBalance, 0));
+  EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 0));
   EXPECT_EQ(script.Asked().size(), 4u);
   // The three-column ledger has no such menu.
   LedgerWindow three(context, LedgerKind::ThreeColumn);
@@ -407,8 +408,8 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   w.ApplyClicked();
   const auto amounts = w.Amounts();
   ASSERT_EQ(amounts.size(), 3u);
-  EXPECT_TRUE(text::AmountsEqual(amounts[0], 3.34));
-  EXPECT_TRUE(text::AmountsEqual(amounts[1], 3.33));
+  EXPECT_TRUE(text::MoneyEqual(amounts[0], 3.34));
+  EXPECT_TRUE(text::MoneyEqual(amounts[1], 3.33));
   // 分摊额 and the column amounts follow the amount rule before any work.
   const struct {
     int column;  // 0: 分摊额
@@ -432,7 +433,7 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   EXPECT_TRUE(script.Asked().empty());
   store::Table t;
   ASSERT_TRUE(t.Open(scratch, Password()));
-  EXPECT_TRUE(text::AmountsEqual(t.Number("工资"), 3.34));
+  EXPECT_TRUE(text::MoneyEqual(t.Number("工资"), 3.34));
 }
 
 TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAccount) {

@@ -6,7 +6,7 @@
 #include "ledgers/cost_allocation.h"
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/tests/ledger_fixture.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 
 namespace yj::ledgers {
 namespace {
@@ -16,7 +16,7 @@ using testing_support::LedgerFixture;
 bool Same(const std::vector<double>& got, const std::vector<double>& want) {
   if (got.size() != want.size()) return false;
   for (std::size_t i = 0; i < got.size(); ++i)
-    if (!text::AmountsEqual(got[i], want[i])) return false;
+    if (!text::MoneyEqual(got[i], want[i])) return false;
   return true;
 }
 
@@ -47,8 +47,8 @@ TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
   const auto query = Query("2", "3");
   const auto ledger = BuildMultiColumnLedger(query);
   ASSERT_EQ(ledger.columns, (std::vector<std::string>{"工资", "房租"}));
-  EXPECT_TRUE(text::AmountsEqual(ledger.carriedDebit, 11));
-  EXPECT_TRUE(text::AmountsEqual(ledger.carriedBalance, 11));
+  EXPECT_TRUE(text::MoneyEqual(ledger.carriedDebit, 11));
+  EXPECT_TRUE(text::MoneyEqual(ledger.carriedBalance, 11));
   EXPECT_TRUE(Same(ledger.carriedColumns, {6, 5}));
   ASSERT_EQ(ledger.entries.size(), 5u);
   const char* order[] = {"二月分摊", "二月工资", "二月退租", "无此栏", "三月分摊"};
@@ -65,7 +65,7 @@ TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
   const auto& febTotal = rows[5];
   EXPECT_EQ(febTotal.kind, MultiColumnRowKind::MonthTotal);
   EXPECT_TRUE(Same(febTotal.columns, {2.1, -0.3}));
-  EXPECT_TRUE(text::AmountsEqual(febTotal.balance, 11 + 0.3 + 2 - 0.5 + 3));
+  EXPECT_TRUE(text::MoneyEqual(febTotal.balance, 11 + 0.3 + 2 - 0.5 + 3));
   EXPECT_TRUE(Same(rows.back().columns, {3.1, -0.3}));
   EXPECT_EQ(rows[1].word, "记");
 }
@@ -140,7 +140,31 @@ TEST(CostAllocationTest, SchemeSharesAndSignedCorrection) {
     auto columns = c.columns;
     CorrectAllocationTotal(columns, c.amount);
     EXPECT_TRUE(Same(columns, c.want)) << columns[0] << " " << columns[1];
-    EXPECT_TRUE(text::AmountsEqual(ColumnTotal(columns), c.amount));
+    EXPECT_TRUE(text::MoneyEqual(ColumnTotal(columns), c.amount));
+  }
+}
+
+TEST(CostAllocationTest, ColumnsMatchTheAmountToTheCent) {
+  struct Case {
+    std::vector<double> columns;
+    double amount;
+    bool match;
+  };
+  const Case cases[] = {
+      {{0.1, 0.2}, 0.3, true},             // float noise is no difference
+      {{33.33, 33.33, 33.34}, 100, true},
+      {{99.99}, 100, false},               // a cent short
+      {{50, 50.01}, 100, false},           // a cent over
+      {{-0.1, -0.2}, -0.3, true},
+      {{100.004}, 100, true},              // the same cent
+      {{100.005}, 100, false},             // rounds to 100.01
+      {{}, 0, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColumnsMatchAmount(c.columns, c.amount), c.match) << ColumnTotal(c.columns) << " vs " << c.amount;
+    // The correction touches the columns exactly when they do not match.
+    auto columns = c.columns;
+    EXPECT_EQ(CorrectAllocationTotal(columns, c.amount), !c.match && !columns.empty());
   }
 }
 
@@ -174,6 +198,21 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 30}, {"房租", 70.9}}).message,
             "分配比例相加要等于100");
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "乙", {{"工资", 100}}).message, "完成");
+  // Percentages are no money: they add up to 100 as numbers do, not to the
+  // cent, so a thousandth short is refused.
+  const struct {
+    std::vector<SchemeShare> shares;
+    bool saved;
+  } sums[] = {
+      {{{"工资", 0.1}, {"房租", 0.2}, {"水电", 99.7}}, true},
+      {{{"工资", 33.333}, {"房租", 33.333}, {"水电", 33.334}}, true},
+      {{{"工资", 33.333}, {"房租", 33.333}, {"水电", 33.333}}, false},
+      {{{"工资", 50.004}, {"房租", 50}}, false},
+  };
+  for (const auto& c : sums)
+    EXPECT_EQ(SaveAllocationScheme(unit, password, "制造费用", "丙", c.shares).message,
+              c.saved ? "完成" : "分配比例相加要等于100")
+        << c.shares[0].percent;
   // A name longer than the field is refused, not stored cut (and then added
   // again on every save).
   const std::string longName = "制造费用按工时与产量综合分配方案一";  // 34 bytes

@@ -9,7 +9,6 @@
 #include "ledgers/tests/ledger_fixture.h"
 #include "ledgers/trial_balance.h"
 #include "platform/text/number_rules.h"
-#include "platform/text/number_text.h"
 
 namespace yj::ledgers {
 namespace {
@@ -26,9 +25,9 @@ void ExpectLines(const std::vector<TrialBalanceLine>& got, const std::vector<Wan
   for (std::size_t i = 0; i < got.size(); ++i) {
     SCOPED_TRACE(got[i].account);
     EXPECT_EQ(got[i].account, want[i].account);
-    EXPECT_TRUE(text::AmountsEqual(got[i].debit, want[i].debit)) << got[i].debit;
-    EXPECT_TRUE(text::AmountsEqual(got[i].credit, want[i].credit)) << got[i].credit;
-    EXPECT_TRUE(text::AmountsEqual(got[i].balance, want[i].balance)) << got[i].balance;
+    EXPECT_TRUE(text::MoneyEqual(got[i].debit, want[i].debit)) << got[i].debit;
+    EXPECT_TRUE(text::MoneyEqual(got[i].credit, want[i].credit)) << got[i].credit;
+    EXPECT_TRUE(text::MoneyEqual(got[i].balance, want[i].balance)) << got[i].balance;
   }
 }
 
@@ -68,19 +67,19 @@ TEST_F(TrialAndCurrentTest, TheThreeTrialBalances) {
 
   t = ComputeTrialBalance(voucherPath, unit, password, TrialBalanceKind::Month, 0, 5);
   EXPECT_TRUE(t.debitSide.empty() && t.creditSide.empty());
-  EXPECT_TRUE(text::AmountsEqual(t.debitTotal.balance, 0));
+  EXPECT_TRUE(text::MoneyEqual(t.debitTotal.balance, 0));
 }
 
 TEST_F(TrialAndCurrentTest, CurrentAccountsTakeMonthsOneToMAndTheOpeningRows) {
   const auto report = ComputeCurrentAccountReport(voucherPath, unit, password, "应收账款", 2024, 5);
   ASSERT_EQ(report.rows.size(), 3u);
   EXPECT_EQ(report.rows[0].detail, "华东");  // lines of the period first
-  EXPECT_TRUE(text::AmountsEqual(report.rows[0].balance, 17));
+  EXPECT_TRUE(text::MoneyEqual(report.rows[0].balance, 17));
   EXPECT_EQ(report.rows[1].detail, "北方");  // February's credit counts too
-  EXPECT_TRUE(text::AmountsEqual(report.rows[1].balance, 0));
+  EXPECT_TRUE(text::MoneyEqual(report.rows[1].balance, 0));
   EXPECT_EQ(report.rows[2].detail, "西部");
   EXPECT_TRUE(report.hasTotal);
-  EXPECT_TRUE(text::AmountsEqual(report.total, 17));
+  EXPECT_TRUE(text::MoneyEqual(report.total, 17));
   EXPECT_EQ(CurrentAccountTitle("2024", "5", "应收账款"), "2024年5月应收账款明细报表");
 
   // No rows, a zero total: no 合计 row.

@@ -8,6 +8,7 @@
 #include "maintenance/tests/seeded_folder.h"
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/accounting_units.h"
 #include "shell/delimited_text.h"
@@ -70,15 +71,15 @@ TEST_F(PristineTreeTest, SampleVouchersBalanceAndTheSummaryHoldsTheirTotals) {
     if (color == "真假") apportioned += debit - credit;
   }
   ASSERT_EQ(perVoucher.size(), 8u);
-  for (const auto& [number, sides] : perVoucher) EXPECT_TRUE(text::AmountsEqual(sides.first, sides.second)) << number;
+  for (const auto& [number, sides] : perVoucher) EXPECT_TRUE(text::MoneyEqual(sides.first, sides.second)) << number;
   for (const auto& [account, rest] : headMinusSubs) EXPECT_TRUE(text::IsZeroAmount(rest)) << account;
 
   store::Table summary = Open("ys\\hsk\\1001\\zzk.edb");
   EXPECT_EQ(summary.RecordCount(), static_cast<std::int64_t>(perAccount.size()));
   for (bool more = summary.GoFirst(); more; more = summary.GoNext()) {
     const auto& totals = perAccount[summary.Text("总账科目")];
-    EXPECT_TRUE(text::AmountsEqual(summary.Number("借方金额"), totals.first)) << summary.Text("总账科目");
-    EXPECT_TRUE(text::AmountsEqual(summary.Number("贷方金额"), totals.second)) << summary.Text("总账科目");
+    EXPECT_TRUE(text::MoneyEqual(summary.Number("借方金额"), totals.first)) << summary.Text("总账科目");
+    EXPECT_TRUE(text::MoneyEqual(summary.Number("贷方金额"), totals.second)) << summary.Text("总账科目");
     EXPECT_EQ(summary.Text("摘要"), "1&8&3&28 &&&&yyy");
   }
 
@@ -88,7 +89,7 @@ TEST_F(PristineTreeTest, SampleVouchersBalanceAndTheSummaryHoldsTheirTotals) {
     for (int field = 11; field <= expenses.FieldCount(); ++field) columns += expenses.Number(field);
   }
   EXPECT_EQ(expenses.FieldCount(), 15);
-  EXPECT_TRUE(text::AmountsEqual(columns, apportioned));
+  EXPECT_TRUE(text::MoneyEqual(columns, apportioned));
   EXPECT_GT(apportioned, 0);
 }
 
@@ -103,14 +104,14 @@ TEST_F(PristineTreeTest, OpeningBalancesBalanceAndDetailsAddUpToTheirAccounts) {
     credit += general.Number("贷方金额");
     balances[general.Text("总账科目")] = general.Number("余额");
   }
-  EXPECT_TRUE(text::AmountsEqual(debit, credit));
+  EXPECT_TRUE(text::MoneyEqual(debit, credit));
   EXPECT_GT(debit, 0);
   store::Table details = Open("ys\\hsk\\1001\\mxbb.edb");
   std::map<std::string, double> sums;
   for (bool more = details.GoFirst(); more; more = details.GoNext())
     sums[details.Text("总账科目")] += details.Number("余额");
   EXPECT_EQ(sums.size(), 3u);
-  for (const auto& [account, sum] : sums) EXPECT_TRUE(text::AmountsEqual(sum, balances[account])) << account;
+  for (const auto& [account, sum] : sums) EXPECT_TRUE(text::MoneyEqual(sum, balances[account])) << account;
 }
 
 TEST_F(PristineTreeTest, SampleWageTableFollowsItsTextForm) {
@@ -129,13 +130,13 @@ TEST_F(PristineTreeTest, SampleWageTableFollowsItsTextForm) {
     ASSERT_EQ(cells.size(), items + 1);
     double net = 0;
     for (std::size_t c = 0; c < items; ++c) net += (c < earnings ? 1 : -1) * text::TextToNumber(cells[c]);
-    EXPECT_TRUE(text::AmountsEqual(net, text::TextToNumber(cells[items])));
+    EXPECT_TRUE(text::MoneyEqual(net, text::TextToNumber(cells[items])));
     if (r + 1 == rows.size()) {
       for (std::size_t c = 0; c < items; ++c) (c < earnings ? earned : deducted) += text::TextToNumber(cells[c]);
     }
   }
-  EXPECT_TRUE(text::AmountsEqual(earned, text::TextToNumber(wages.Text("应发"))));
-  EXPECT_TRUE(text::AmountsEqual(deducted, text::TextToNumber(wages.Text("应扣"))));
+  EXPECT_TRUE(text::MoneyEqual(earned, text::TextToNumber(wages.Text("应发"))));
+  EXPECT_TRUE(text::MoneyEqual(deducted, text::TextToNumber(wages.Text("应扣"))));
   store::Table sets = Open("ys\\gzk\\gzzt.edb");
   EXPECT_EQ(sets.Text("总账科目"), "管理费用");
   EXPECT_EQ(sets.Text("明细科目"), "工资");

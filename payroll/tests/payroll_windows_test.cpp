@@ -20,6 +20,7 @@
 #include "platform/report/report_engine.h"
 #include "shell/grid_print.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -106,7 +107,7 @@ TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
                                                SaveQuestion(m_year, m_month, m_context), "保持成功"}));
   const auto lines = VoucherLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(text::AmountsEqual(lines[0].debit, 0.25));
+  EXPECT_TRUE(text::MoneyEqual(lines[0].debit, 0.25));
 
   // Another month shows the set's empty table; coming back shows the saved one.
   w.SelectMonth(m_month == 1 ? 2 : 1);

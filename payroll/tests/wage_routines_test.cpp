@@ -14,6 +14,7 @@
 #include "payroll/wage_statistics.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/sibling_tables.h"
 #include "shell/year_code.h"
@@ -86,29 +87,29 @@ TEST(WageGridArithmetic, NetPayTotalsAndRowChangesKeepCents) {
   grid::GridModel g;
   FillWageGrid(g, "甲!乙&基本!奖金!扣款", "0.1!0.2!0&1!1!0.3", 2);
   EXPECT_EQ(g.CellText(2, 4), "0.30");
-  EXPECT_TRUE(text::AmountsEqual(g.CellValue(2, 4), 0.3));
+  EXPECT_TRUE(text::MoneyEqual(g.CellValue(2, 4), 0.3));
   g.SetCellText(3, 3, "0.7");
-  EXPECT_TRUE(text::AmountsEqual(ComputeWageRowNet(g, 3, 2), 1.3));
+  EXPECT_TRUE(text::MoneyEqual(ComputeWageRowNet(g, 3, 2), 1.3));
   WageTotals t = ComputeWageTotals(g, 2);
   EXPECT_EQ(t.employees, 2);
-  EXPECT_TRUE(text::AmountsEqual(t.earned, 2.3));
-  EXPECT_TRUE(text::AmountsEqual(t.deducted, 0.7));
-  EXPECT_TRUE(text::AmountsEqual(t.net, 1.6));
+  EXPECT_TRUE(text::MoneyEqual(t.earned, 2.3));
+  EXPECT_TRUE(text::MoneyEqual(t.deducted, 0.7));
+  EXPECT_TRUE(text::MoneyEqual(t.net, 1.6));
 
   AddWageEmployee(g, "丙", 2);
   EXPECT_EQ(g.Rows(), 6);
   EXPECT_EQ(g.CellText(4, 0), "丙");
   EXPECT_TRUE(WageGridHasEmployee(g, "丙"));
   EXPECT_EQ(FillWageColumn(g, 1, FillMode::Add, "100", 2), "");
-  EXPECT_TRUE(text::AmountsEqual(ComputeWageTotals(g, 2).earned, 302.3));
+  EXPECT_TRUE(text::MoneyEqual(ComputeWageTotals(g, 2).earned, 302.3));
   EXPECT_TRUE(DeleteWageRow(g, 2, 2));
   EXPECT_FALSE(DeleteWageRow(g, g.Rows() - 1, 2));
   EXPECT_EQ(WageGridEmployees(g), (std::vector<std::string>{"乙", "丙"}));
   t = ComputeWageTotals(g, 2);
-  EXPECT_TRUE(text::AmountsEqual(t.earned, 202.0));
-  EXPECT_TRUE(text::AmountsEqual(t.net, 201.3));
+  EXPECT_TRUE(text::MoneyEqual(t.earned, 202.0));
+  EXPECT_TRUE(text::MoneyEqual(t.net, 201.3));
   ClearWageValues(g, 2);
-  EXPECT_TRUE(text::AmountsEqual(ComputeWageTotals(g, 2).net, 0));
+  EXPECT_TRUE(text::MoneyEqual(ComputeWageTotals(g, 2).net, 0));
 }
 
 // The item cells take an amount by the amount rule or nothing; the name and
@@ -192,9 +193,9 @@ TEST_F(WageSaveTest, StoresTheMonthAndReplacesItsOneVoucher) {
   EXPECT_EQ(lines[0].detail, "工资");
   EXPECT_EQ(lines[1].account, "现金");
   EXPECT_EQ(lines[1].postingAccount, "现金");
-  EXPECT_TRUE(text::AmountsEqual(lines[0].debit, 1089.7));
-  EXPECT_TRUE(text::AmountsEqual(lines[1].credit, 1089.7));
-  EXPECT_TRUE(text::AmountsEqual(lines[0].spareTwo, 1089.7));
+  EXPECT_TRUE(text::MoneyEqual(lines[0].debit, 1089.7));
+  EXPECT_TRUE(text::MoneyEqual(lines[1].credit, 1089.7));
+  EXPECT_TRUE(text::MoneyEqual(lines[0].spareTwo, 1089.7));
   EXPECT_EQ(lines[0].payrollAccount, "管理人员");
   EXPECT_TRUE(lines[1].autoMade);
   EXPECT_EQ(lines[0].maker, "系统管理员");
@@ -299,9 +300,9 @@ TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) 
   ASSERT_LT(column, static_cast<long>(after.columns.size()));
   const ledgers::MultiColumnEntry& wages = after.entries.back();
   EXPECT_EQ(wages.summary, "发放本月工资(管理人员)");
-  EXPECT_TRUE(text::AmountsEqual(wages.debit, 3000.3));
+  EXPECT_TRUE(text::MoneyEqual(wages.debit, 3000.3));
   for (std::size_t k = 0; k < wages.columns.size(); ++k)
-    EXPECT_TRUE(text::AmountsEqual(wages.columns[k], static_cast<long>(k) == column ? 3000.3 : 0)) << after.columns[k];
+    EXPECT_TRUE(text::MoneyEqual(wages.columns[k], static_cast<long>(k) == column ? 3000.3 : 0)) << after.columns[k];
 }
 
 TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
@@ -405,7 +406,7 @@ TEST(Commission, TiersAreHalfOpenAndLinkedLinesReduced) {
 }
 
 TEST_F(PayrollFixture, CommissionReadsTheSalesOfTheMonthBefore) {
-  EXPECT_TRUE(text::AmountsEqual(ReadCommissionSettings(m_context).reduction, 1));
+  EXPECT_TRUE(text::SameNumber(ReadCommissionSettings(m_context).reduction, 1));
   const std::string path = SalesLinePath(m_context, "2025");
   ASSERT_TRUE(store::CreateTable(path, shell::SalesLineFields(), Password()));
   store::Table t;
@@ -418,9 +419,9 @@ TEST_F(PayrollFixture, CommissionReadsTheSalesOfTheMonthBefore) {
   const auto sales = ReadMonthSales(m_context, SalesMonthOf(2026, 1));
   ASSERT_TRUE(sales);
   const MonthSales& z = sales->at("张伟");
-  EXPECT_TRUE(text::AmountsEqual(z.plain, 100));
-  EXPECT_TRUE(text::AmountsEqual(z.linked, 50));
-  EXPECT_TRUE(text::AmountsEqual(z.ownCommission, 2.5));
+  EXPECT_TRUE(text::MoneyEqual(z.plain, 100));
+  EXPECT_TRUE(text::MoneyEqual(z.linked, 50));
+  EXPECT_TRUE(text::MoneyEqual(z.ownCommission, 2.5));
   EXPECT_FALSE(ReadMonthSales(m_context, SalesMonthOf(2027, 3)));
 }
 
@@ -446,18 +447,18 @@ TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
 
   WageStatistics all = OverallWageStatistics(m_context, p);
   ASSERT_EQ(all.rowTitles, (std::vector<std::string>{"车间", "管理人员"}));  // GBK byte order
-  EXPECT_TRUE(text::AmountsEqual(all.values[1][2], 10.7));
-  EXPECT_TRUE(text::AmountsEqual(all.values[0][2], -0.1));
+  EXPECT_TRUE(text::MoneyEqual(all.values[1][2], 10.7));
+  EXPECT_TRUE(text::MoneyEqual(all.values[0][2], -0.1));
 
   WageStatistics set = MonthWageStatistics(m_context, "管理人员", p);
   EXPECT_EQ(set.error, "");
   ASSERT_EQ(set.rowTitles, (std::vector<std::string>{"12", "1"}));
-  EXPECT_TRUE(text::AmountsEqual(set.values[0][3], 9.7));
-  EXPECT_TRUE(text::AmountsEqual(set.values[1][0], 1));
+  EXPECT_TRUE(text::MoneyEqual(set.values[0][3], 9.7));
+  EXPECT_TRUE(text::MoneyEqual(set.values[1][0], 1));
 
   WageStatistics one = MonthWageStatistics(m_context, "管理人员", p, "张伟");
   ASSERT_EQ(one.rowTitles, (std::vector<std::string>{"12"}));
-  EXPECT_TRUE(text::AmountsEqual(one.values[0][2], 0.1));
+  EXPECT_TRUE(text::MoneyEqual(one.values[0][2], 0.1));
 
   grid::GridModel g;
   ShowWageStatistics(g, set);

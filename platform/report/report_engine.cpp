@@ -36,7 +36,7 @@ void SortRecords(Recordset& recordset, const SortOrder& order) {
     int c = 0;
     if (numeric) {
       const double na = NumberOfText(va), nb = NumberOfText(vb);
-      c = text::AmountsEqual(na, nb) ? 0 : (na < nb ? -1 : 1);
+      c = text::SameNumber(na, nb) ? 0 : (na < nb ? -1 : 1);
     } else if (type == FieldType::DateTime) {
       const double da = DateOfText(va).value_or(0), db = DateOfText(vb).value_or(0);
       c = da == db ? 0 : (da < db ? -1 : 1);

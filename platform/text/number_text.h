@@ -1,5 +1,5 @@
 // Numbers as the system writes and reads them, the one rounding helper and the
-// amount comparison.
+// comparison of numbers that are no money.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,11 @@ bool ReadNumberText(std::string_view s, double& value);
 // representation (2.675 rounds to 2.68).
 double RoundTo(double value, int decimals);
 
-// Two amounts are equal when they differ by at most 1e-7.
+// The system's tolerance for numbers read from fields, cells and boxes.
 constexpr double AmountTolerance = 1e-7;
+// Within 1e-7, the rule of `SameNumber` under an older name: money compares
+// with `MoneyEqual`, every other number with `SameNumber`. Kept only for the
+// callers not yet moved to one of the two; no new code calls it.
 bool AmountsEqual(double a, double b);
 bool IsZeroAmount(double a);
 

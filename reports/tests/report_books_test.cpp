@@ -102,7 +102,7 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
     balances.Open(unit + (detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
     auto carried = [&](const store::RecordView& r) {
       return r.Text("总账科目") == general && (detail.empty() || r.Text("明细科目") == detail) &&
-             text::AmountsEqual(r.Number("年"), 2023) && text::AmountsEqual(r.Number("月"), 12);
+             text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
     };
     if (period == "上年结转") {
       const double d = balances.Sum("借方金额", carried), c = balances.Sum("贷方金额", carried);
@@ -114,8 +114,8 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
       const bool account = detail.empty() ? r.Text("总账科目") == general
                                           : r.Text("核算科目") == general && r.Text("明细科目") == detail;
       const double m = r.Number("月");
-      return account && text::AmountsEqual(r.Number("年"), 2024) &&
-             (period == "本月合计" ? text::AmountsEqual(m, 3) : m - 3 <= 1e-7);
+      return account && text::SameNumber(r.Number("年"), 2024) &&
+             (period == "本月合计" ? text::SameNumber(m, 3) : m - 3 <= 1e-7);
     };
     const double d = source.Sum("借方金额", match), c = source.Sum("贷方金额", match);
     double value = side == "借方" ? d : side == "贷方" ? c : sign(d - c);

@@ -14,6 +14,7 @@
 #include "platform/store/table_files.h"
 #include "platform/store/table.h"
 #include "platform/store/undo_mark.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
@@ -274,7 +275,7 @@ TEST(ClaimGrid, AnEnteredFigureIsKeptAsShownBeforeItIsMultiplied) {
     // The subtotal adds the amounts as shown.
     double shown = 0;
     for (int col : {4, 5, 6, 9, 12}) shown += text::TextToNumber(g.CellText(2, col));
-    EXPECT_TRUE(text::AmountsEqual(text::TextToNumber(g.CellText(2, 13)), text::RoundTo(shown, 2)));
+    EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(g.CellText(2, 13)), text::RoundTo(shown, 2)));
   }
   grid::GridModel g;
   MakeClaimGrid(g);

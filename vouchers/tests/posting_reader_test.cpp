@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "testing/posting_books.h"
 #include "accounts/posting_reader.h"
@@ -104,17 +105,17 @@ TEST_F(PostingReaderTest, ReadsEveryFieldOfAPosting) {
   const std::vector<Posting> postings = Visit({2024});
   ASSERT_EQ(postings.size(), 2u);
   const Posting& p = postings[0];
-  EXPECT_TRUE(text::AmountsEqual(p.day, 9));
+  EXPECT_TRUE(text::SameNumber(p.day, 9));
   EXPECT_EQ(p.row, 3);
   EXPECT_EQ(p.account, "应收账款");
   EXPECT_EQ(p.postingAccount, "应收账款");
   EXPECT_EQ(p.detail, "华东公司");
-  EXPECT_TRUE(text::AmountsEqual(p.debit, 0.3));
-  EXPECT_TRUE(text::AmountsEqual(p.credit, 0));
+  EXPECT_TRUE(text::MoneyEqual(p.debit, 0.3));
+  EXPECT_TRUE(text::MoneyEqual(p.credit, 0));
   EXPECT_EQ(p.direction, "真 ");  // as stored; the side rule trims it
   EXPECT_EQ(p.flags, PostingHeadLine | PostingAutoMade);
   EXPECT_EQ(postings[1].flags, unsigned{PostingMultiColumnLine});
-  EXPECT_TRUE(text::AmountsEqual(postings[1].credit, 7.25));
+  EXPECT_TRUE(text::MoneyEqual(postings[1].credit, 7.25));
 }
 
 TEST_F(PostingReaderTest, AMergeAcrossReaderThreadsKeepsRecordOrder) {
@@ -135,7 +136,7 @@ TEST_F(PostingReaderTest, AMergeAcrossReaderThreadsKeepsRecordOrder) {
   {
     store::Table t = OpenVouchers();
     ASSERT_TRUE(t.Scan([&](const store::RecordView& r) {
-      const bool live = !r.IsDeleted() && text::AmountsEqual(r.Number("年"), 2024);
+      const bool live = !r.IsDeleted() && text::SameNumber(r.Number("年"), 2024);
       if (live) numbers.push_back(static_cast<int>(r.Int("号")));
       if (live && (order.empty() || order.back() != r.Text("总账科目"))) {
         const std::string account = r.Text("总账科目");

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/store/tests/store_test_support.h"
-#include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 
 namespace yj::store::testing {
 namespace {
@@ -80,8 +80,8 @@ TEST_F(TableOps, FindsCountsSumsAndMaximisesWithoutMovingTheCurrentRecord) {
   EXPECT_EQ(t.FindFirst(Account("无此科目")), 0);
   EXPECT_EQ(t.Count(Account("现金")), 4);
   EXPECT_EQ(t.Count(), 6);
-  EXPECT_TRUE(text::AmountsEqual(t.Sum("借方金额", Account("现金")), 130.3));
-  EXPECT_TRUE(text::AmountsEqual(t.Sum("借方金额"), 250.8));
+  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额", Account("现金")), 130.3));
+  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额"), 250.8));
   const auto janFeb = [](const RecordView& r) { return r.Int("年") == 2024; };
   EXPECT_EQ(t.Max("号", janFeb), 2);
   EXPECT_EQ(t.Max("号"), 9);
@@ -96,7 +96,7 @@ TEST_F(TableOps, ReplacesFieldsOverMatchingRecordsWithComputedValues) {
     edit.Set("摘要", r.Text("摘要") + "改");
   }));
   ASSERT_TRUE(t.ReplaceWhere(Account("银行存款"), "总账科目", "银行"));
-  EXPECT_TRUE(text::AmountsEqual(t.Sum("借方金额", Account("现金")), 260.6));
+  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额", Account("现金")), 260.6));
   ASSERT_TRUE(t.Close());
   ASSERT_TRUE(t.Open(PathOf("pz.edb")));
   EXPECT_EQ(t.Count(Account("银行")), 1);
@@ -151,7 +151,7 @@ TEST_F(TableOps, WalkingWhileMarkingSeesFlagsAndNotAddedRecords) {
   ASSERT_TRUE(t.Purge());
   EXPECT_EQ(t.RecordCount(), 3);
   EXPECT_EQ(Accounts(t), (std::vector<std::string>{"现金", "银行存款", "应收账款"}));
-  EXPECT_TRUE(text::AmountsEqual(totals[0].second, 130.3));
+  EXPECT_TRUE(text::MoneyEqual(totals[0].second, 130.3));
 }
 
 TEST_F(TableOps, ClearRemovesEveryRecord) {
