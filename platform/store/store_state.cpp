@@ -675,7 +675,7 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
     }
     if (end == BlocksEnd::Stopped) return true;
   }
-  return VisitHeldRecords(first, last, committed, visit, parts);
+  return VisitHeldRecords(first, last, committed, visit, parts, resumeAt);
 }
 
 TableState::BlocksEnd TableState::ScanBlocksInParallel(ScanPass& pass) const {
@@ -859,7 +859,7 @@ bool TableState::VisitBlock(ScanPass& pass, ScanSlot& slot, std::uint64_t number
 }
 
 bool TableState::VisitHeldRecords(std::uint64_t first, std::uint64_t last, std::uint64_t committed,
-                                  const LazyVisit& visit, const PartHooks* parts) const {
+                                  const LazyVisit& visit, const PartHooks* parts, std::uint64_t& resumeAt) const {
   const std::uint32_t rb = m_header.schema.recordBytes;
   if (parts) {
     const std::uint64_t from = std::max(first, committed + 1);
@@ -869,8 +869,16 @@ bool TableState::VisitHeldRecords(std::uint64_t first, std::uint64_t last, std::
     parts->merge(0);
     return true;
   }
+  const std::uint64_t changes = m_fileChanges;
   for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
     if (!visit(number, m_pending.data() + (number - committed - 1) * rb, nullptr)) return true;
+    if (m_fileChanges != changes) {
+      // The visit committed changes to this table: the held records went
+      // to the file and their buffer now holds others. The records after
+      // it are read anew.
+      resumeAt = number + 1;
+      return true;
+    }
   }
   return true;
 }

@@ -255,9 +255,10 @@ class TableState : public MemoSource {
   // Visits the records of a decoded block (or merges its part); false when
   // the visit stopped or the scan must resume at `resumeAt`.
   bool VisitBlock(ScanPass& pass, ScanSlot& slot, std::uint64_t number, std::size_t slotIndex) const;
-  // Visits the added records first..last (numbers above `committed`).
+  // Visits the added records first..last (numbers above `committed`); sets
+  // `resumeAt` as VisitBlock does when a visit committed changes.
   bool VisitHeldRecords(std::uint64_t first, std::uint64_t last, std::uint64_t committed, const LazyVisit& visit,
-                        const PartHooks* parts) const;
+                        const PartHooks* parts, std::uint64_t& resumeAt) const;
 
   // ---- a commit, in its phases ----
   struct CommitPlan;
