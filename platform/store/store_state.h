@@ -11,7 +11,9 @@
 // A scan reads the records on disk a block at a time (on worker threads when
 // the scan is large, in turn on the calling thread otherwise), deciphers
 // them as far as the visit needs, visits each block in record order with the
-// changed records in their places, and then visits the added records.
+// changed records in their places, and then visits the added records. A
+// visit that commits changes to the table makes the scan go on after it with
+// the records read anew.
 //
 // Commit writes what is held in memory. Order: a change set holding the
 // table journals first (and then syncs for the commit); memo values
