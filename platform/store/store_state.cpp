@@ -473,6 +473,17 @@ std::optional<std::string> TableState::ReadMemo(std::uint64_t offset, std::uint3
   return value;
 }
 
+// One block of records read from disk and decoded.
+struct ScanSlot {
+  std::vector<unsigned char> bytes;
+  std::vector<const unsigned char*> images;
+  std::vector<std::uint64_t> done;   // blocks deciphered, records decoded by blocks
+  std::vector<unsigned char> flags;  // read ahead
+  std::vector<double> numbers;       // read ahead
+  bool read = false;
+  bool byBlocks = false;
+};
+
 namespace {
 
 // Scans of at least this many bytes of records are read, checked and
@@ -503,17 +514,6 @@ bool WaitForBlock(std::atomic<std::uint64_t>& at, std::uint64_t block, const std
     at.wait(seen);
   }
 }
-
-// One block of records read from disk and decoded.
-struct ScanSlot {
-  std::vector<unsigned char> bytes;
-  std::vector<const unsigned char*> images;
-  std::vector<std::uint64_t> done;  // blocks deciphered, records decoded by blocks
-  std::vector<unsigned char> flags;  // read ahead
-  std::vector<double> numbers;       // read ahead
-  bool read = false;
-  bool byBlocks = false;
-};
 
 // Block buffers kept between scans: fresh memory is faulted in page by
 // page, which costs more than the scan of a small table.
@@ -586,220 +586,281 @@ bool TableState::ScanParts(const PartHooks& parts) const {
   return ScanOnce(1, Count(), ScanNeeds{false, -1, false, true}, {}, resumeAt, &parts);
 }
 
+// One pass of a scan over the records first..lastOnDisk on disk: what the
+// threads that read blocks and the thread that visits them share.
+struct TableState::ScanPass {
+  ScanPass(const TableState& table, std::uint64_t firstRecord, std::uint64_t lastRecord, const ScanNeeds& scanNeeds,
+           const LazyVisit& scanVisit, const PartHooks* partHooks, std::uint64_t& resume)
+      : needs(scanNeeds),
+        visit(scanVisit),
+        parts(partHooks),
+        resumeAt(resume),
+        key(table.m_key ? &*table.m_key : nullptr),
+        coder(table.m_header.schema, key),
+        rb(table.m_header.schema.recordBytes),
+        disk(coder.DiskBytes()),
+        byBlocks(coder.ByBlocks() && !needs.whole),
+        fieldBlocks(needs.field >= 0 ? coder.BlocksOf(table.m_header.schema.fields[needs.field].offset,
+                                                      table.m_header.schema.fields[needs.field].size)
+                                     : 0),
+        numberField(needs.number && needs.field >= 0 && !IsMemoType(table.m_header.schema.fields[needs.field].type)
+                        ? &table.m_header.schema.fields[needs.field]
+                        : nullptr),
+        changes(table.m_fileChanges),
+        prefetchBytes(std::min<std::uint32_t>(rb, 512)),
+        first(firstRecord),
+        lastOnDisk(lastRecord),
+        per(std::max<std::uint64_t>(1, ScanBlockBytes / disk)),
+        blocks((lastOnDisk - first + 1 + per - 1) / per) {}
+
+  const ScanNeeds& needs;
+  const LazyVisit& visit;
+  const PartHooks* parts;
+  std::uint64_t& resumeAt;
+  const TableKey* key;
+  RecordCoder coder;  // the visiting thread's
+  const std::uint32_t rb;
+  const std::uint32_t disk;
+  const bool byBlocks;
+  const std::uint64_t fieldBlocks;
+  // Blocks the visits read through their lazy records: later blocks of
+  // records decipher them ahead.
+  std::uint64_t learned = 0;
+  const StoredField* numberField;
+  const std::uint64_t changes;  // the file's changes when the pass began
+  const std::uint32_t prefetchBytes;
+  const std::uint64_t first;
+  const std::uint64_t lastOnDisk;
+  const std::uint64_t per;  // records in a block
+  const std::uint64_t blocks;
+};
+
+// The blocks of a parallel scan handed between the workers and the
+// visiting thread: each block is read and decoded by one worker into the
+// slot `block % slots`; the visiting thread visits the blocks in order and
+// frees each slot for the block `slots` further on.
+struct TableState::BlockHandoff {
+  explicit BlockHandoff(std::size_t n) : slots(n), ring(n), freeFor(n), holds(n) {
+    for (std::size_t i = 0; i < slots; ++i) {
+      freeFor[i].store(i);
+      holds[i].store(NoBlock);
+    }
+  }
+  const std::size_t slots;
+  SlotRing ring;
+  // Per slot: the block it is free to take next, and the block it holds
+  // decoded. One thread waits on each at a time, so a change wakes one.
+  std::vector<std::atomic<std::uint64_t>> freeFor;
+  std::vector<std::atomic<std::uint64_t>> holds;
+  std::atomic<std::uint64_t> next{0};  // the next block a worker takes
+  std::atomic<bool> stop{false};
+};
+
 bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
                           std::uint64_t& resumeAt, const PartHooks* parts) const {
   static_assert(ScanPartSlots >= 2 * MaxScanWorkers, "a part slot for every block in flight");
   if (m_broken) return false;
-  const std::uint32_t rb = m_header.schema.recordBytes;
   first = std::max<std::uint64_t>(first, 1);
   last = std::min(last, Count());
   if (first > last) return true;
   const std::uint64_t committed = m_committed;
   const std::uint64_t lastOnDisk = std::min(last, committed);
   if (first <= lastOnDisk) {
-    const TableKey* key = m_key ? &*m_key : nullptr;
-    RecordCoder coder(m_header.schema, key);
-    const std::uint32_t disk = coder.DiskBytes();
-    const bool byBlocks = coder.ByBlocks() && !needs.whole;
-    const std::uint64_t fieldBlocks =
-        needs.field >= 0 ? coder.BlocksOf(m_header.schema.fields[needs.field].offset,
-                                          m_header.schema.fields[needs.field].size)
-                         : 0;
-    // Blocks the visits read through their lazy records: later blocks of
-    // records decipher them ahead.
-    std::uint64_t learned = 0;
-    const StoredField* numberField =
-        needs.number && needs.field >= 0 && !IsMemoType(m_header.schema.fields[needs.field].type)
-            ? &m_header.schema.fields[needs.field]
-            : nullptr;
-    auto decode = [&](RecordCoder& c, ScanSlot& slot, std::uint64_t number, std::uint64_t n, std::size_t slotIndex) {
-      slot.bytes.resize(static_cast<std::size_t>(n * disk));
-      slot.images.resize(static_cast<std::size_t>(n));
-      slot.byBlocks = byBlocks;
-      slot.read = m_edb.ReadAt(m_header.schema.headerBytes + (number - 1) * disk, slot.bytes.data(), slot.bytes.size());
-      if (!slot.read) return;
-      if (byBlocks) {
-        slot.done.resize(static_cast<std::size_t>(n));
-        const std::uint64_t want = fieldBlocks | __atomic_load_n(&learned, __ATOMIC_RELAXED);
-        c.DecodeBlocks(slot.bytes.data(), n, number, want, slot.images.data(), slot.done.data());
-      } else {
-        c.Decode(slot.bytes.data(), n, number, slot.images.data());
-      }
-      // What the visit would fetch from every record, gathered while the
-      // records are in this thread's cache.
-      if (!needs.whole) {
-        slot.flags.resize(static_cast<std::size_t>(n));
-        for (std::size_t i = 0; i < n; ++i) slot.flags[i] = slot.images[i] ? slot.images[i][0] : 0;
-      }
-      if (numberField) {
-        slot.numbers.resize(static_cast<std::size_t>(n));
-        for (std::size_t i = 0; i < n; ++i)
-          slot.numbers[i] = slot.images[i] ? ReadNumber(*numberField, slot.images[i], nullptr) : 0;
-      }
-      if (parts) {
-        // The part's reads decipher what else they need on this thread,
-        // with this thread's coder.
-        LazyBlocks lazy{byBlocks ? &c : nullptr, slot.bytes.data(), slot.images.size(), slot.images.data(),
-                        slot.done.data(), &learned, nullptr, nullptr};
-        for (std::size_t i = 0; i < n; ++i) {
-          const unsigned char* image = slot.images[i];
-          LazyRecord record{&lazy, i};
-          LazyRecord* lazyRecord = image && byBlocks ? &record : nullptr;
-          if (!m_dirty.empty()) {
-            auto it = m_dirty.find(number + i);
-            if (it != m_dirty.end()) {
-              image = it->second.data();
-              lazyRecord = nullptr;
-            }
-          }
-          parts->read(slotIndex, number + i, image, lazyRecord);
-        }
-      }
-    };
-    // Visits the records of a decoded block; false when the visit stopped
-    // (or the scan must resume at `resumeAt`).
-    const std::uint64_t changes = m_fileChanges;
-    bool stopped = false;
-    const std::uint32_t prefetchBytes = std::min<std::uint32_t>(rb, 512);
-    auto visitSlot = [&](ScanSlot& slot, std::uint64_t number, std::size_t slotIndex) {
-      if (parts) return parts->merge(slotIndex);
-      LazyBlocks lazy{slot.byBlocks ? &coder : nullptr,
-                      slot.bytes.data(),
-                      slot.images.size(),
-                      slot.images.data(),
-                      slot.done.data(),
-                      &learned,
-                      needs.whole ? nullptr : slot.flags.data(),
-                      numberField ? slot.numbers.data() : nullptr};
-      // The block was decoded on another core: the records ahead are
-      // fetched into this core's cache while the visit works.
-      const unsigned char* ahead = slot.bytes.data() + (disk - rb);
-      const std::size_t count = slot.images.size();
-      const bool fetch = needs.whole || needs.views || !numberField;
-      for (std::size_t i = 0; i < count; ++i, ++number) {
-        if (fetch && i + PrefetchRecords < count) {
-          const unsigned char* next = ahead + (i + PrefetchRecords) * disk;
-          for (std::uint32_t at = 0; at < prefetchBytes; at += 64) __builtin_prefetch(next + at);
-        }
-        const unsigned char* image = slot.images[i];
-        LazyRecord record{&lazy, i};
-        LazyRecord* lazyRecord = image ? &record : nullptr;
-        if (!m_dirty.empty()) {
-          auto it = m_dirty.find(number);
-          if (it != m_dirty.end()) {
-            image = it->second.data();
-            lazyRecord = nullptr;
-          }
-        }
-        if (!visit(number, image, lazyRecord)) return false;
-        if (m_fileChanges != changes) {
-          // The visit committed changes to this table: the records after
-          // it are read anew.
-          resumeAt = number + 1;
-          return false;
-        }
-      }
-      return true;
-    };
-
-    const std::uint64_t per = std::max<std::uint64_t>(1, ScanBlockBytes / disk);
-    const std::uint64_t records = lastOnDisk - first + 1;
-    const std::uint64_t blocks = (records + per - 1) / per;
-    const unsigned hardware = std::thread::hardware_concurrency();
-    const unsigned workers =
-        records * disk < ParallelScanBytes || hardware < 2 ? 0 : std::min<unsigned>(MaxScanWorkers, hardware);
-    bool serial = workers == 0;
-    if (!serial) {
-      // Each block is read and decoded by one worker into the slot
-      // `block % slots`; this thread visits the blocks in order and frees
-      // each slot for the block `slots` further on. So records are visited
-      // in the same order, with the same images, as by one thread, and a
-      // visit that stops or a block that cannot be read ends the scan at the
-      // same record.
-      const std::size_t slots = 2 * workers;
-      SlotRing ring(slots);
-      // Per slot: the block it is free to take next, and the block it holds
-      // decoded. One thread waits on each at a time, so a change wakes one.
-      std::vector<std::atomic<std::uint64_t>> freeFor(slots);
-      std::vector<std::atomic<std::uint64_t>> holds(slots);
-      for (std::size_t i = 0; i < slots; ++i) {
-        freeFor[i].store(i);
-        holds[i].store(NoBlock);
-      }
-      std::atomic<std::uint64_t> next{0};  // the next block a worker takes
-      std::atomic<bool> stop{false};
-      auto work = [&] {
-        RecordCoder c(m_header.schema, key);
-        for (;;) {
-          const std::uint64_t b = next.fetch_add(1);
-          if (b >= blocks || !WaitForBlock(freeFor[b % slots], b, stop)) return;
-          const std::uint64_t number = first + b * per;
-          try {
-            decode(c, ring[b % slots], number, std::min(per, lastOnDisk - number + 1), b % slots);
-          } catch (...) {
-            ring[b % slots].read = false;  // out of memory: the block fails as unread
-          }
-          holds[b % slots].store(b, std::memory_order_release);
-          holds[b % slots].notify_one();
-        }
-      };
-      std::vector<std::thread> threads;
-      // However the visits end (a visit that throws included), the workers
-      // are told to stop and joined.
-      struct Joiner {
-        std::vector<std::thread>& threads;
-        std::vector<std::atomic<std::uint64_t>>& freeFor;
-        std::atomic<bool>& stop;
-        ~Joiner() {
-          stop.store(true);
-          for (auto& f : freeFor) {
-            f.store(NoBlock);
-            f.notify_all();
-          }
-          for (auto& t : threads) t.join();
-        }
-      } joiner{threads, freeFor, stop};
-      threads.reserve(workers);
-      for (unsigned w = 0; w < workers; ++w) {
-        try {
-          threads.emplace_back(work);
-        } catch (const std::system_error&) {
-          break;  // as many as the system gives
-        }
-      }
-      serial = threads.empty();
-      for (std::uint64_t b = 0; b < blocks && !serial; ++b) {
-        ScanSlot& slot = ring[b % slots];
-        WaitForBlock(holds[b % slots], b, stop);
-        if (!slot.read) {
-          m_error = "读取表文件失败：" + m_programPath;
-          return false;
-        }
-        if (!visitSlot(slot, first + b * per, b % slots)) {
-          stopped = true;
-          break;
-        }
-        freeFor[b % slots].store(b + slots, std::memory_order_release);
-        freeFor[b % slots].notify_one();
-      }
+    ScanPass pass(*this, first, lastOnDisk, needs, visit, parts, resumeAt);
+    BlocksEnd end = ScanBlocksInParallel(pass);
+    if (end == BlocksEnd::NotStarted) end = ScanBlocksInTurn(pass);
+    if (end == BlocksEnd::ReadFailed) {
+      m_error = "读取表文件失败：" + m_programPath;
+      return false;
     }
-    // (The workers are joined here.)
-    if (resumeAt != 0) return true;
-    if (stopped) return true;
-    if (serial) {
-      SlotRing ring(1);
-      for (std::uint64_t number = first; number <= lastOnDisk;) {
-        const std::uint64_t n = std::min(per, lastOnDisk - number + 1);
-        decode(coder, ring[0], number, n, 0);
-        if (!ring[0].read) {
-          m_error = "读取表文件失败：" + m_programPath;
-          return false;
-        }
-        if (!visitSlot(ring[0], number, 0)) return true;
-        number += n;
+    if (end == BlocksEnd::Stopped) return true;
+  }
+  return VisitHeldRecords(first, last, committed, visit, parts, resumeAt);
+}
+
+TableState::BlocksEnd TableState::ScanBlocksInParallel(ScanPass& pass) const {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  const std::uint64_t records = pass.lastOnDisk - pass.first + 1;
+  const unsigned workers =
+      records * pass.disk < ParallelScanBytes || hardware < 2 ? 0 : std::min<unsigned>(MaxScanWorkers, hardware);
+  if (workers == 0) return BlocksEnd::NotStarted;
+  // Records are visited in the same order, with the same images, as by one
+  // thread, and a visit that stops or a block that cannot be read ends the
+  // scan at the same record.
+  BlockHandoff handoff(2 * workers);
+  std::vector<std::thread> threads;
+  // However the visits end (a visit that throws included), the workers
+  // are told to stop and joined.
+  struct Joiner {
+    std::vector<std::thread>& threads;
+    BlockHandoff& handoff;
+    ~Joiner() {
+      handoff.stop.store(true);
+      for (auto& f : handoff.freeFor) {
+        f.store(NoBlock);
+        f.notify_all();
       }
+      for (auto& t : threads) t.join();
+    }
+  } joiner{threads, handoff};
+  threads.reserve(workers);
+  for (unsigned w = 0; w < workers; ++w) {
+    try {
+      threads.emplace_back([&] { DecodeBlocksOnWorker(pass, handoff); });
+    } catch (const std::system_error&) {
+      break;  // as many as the system gives
     }
   }
+  if (threads.empty()) return BlocksEnd::NotStarted;
+  return VisitBlocksInOrder(pass, handoff);
+}
+
+void TableState::DecodeBlocksOnWorker(ScanPass& pass, BlockHandoff& handoff) const {
+  RecordCoder coder(m_header.schema, pass.key);
+  const std::size_t slots = handoff.slots;
+  for (;;) {
+    const std::uint64_t b = handoff.next.fetch_add(1);
+    if (b >= pass.blocks || !WaitForBlock(handoff.freeFor[b % slots], b, handoff.stop)) return;
+    const std::uint64_t number = pass.first + b * pass.per;
+    try {
+      DecodeBlock(pass, coder, handoff.ring[b % slots], number, std::min(pass.per, pass.lastOnDisk - number + 1),
+                  b % slots);
+    } catch (...) {
+      handoff.ring[b % slots].read = false;  // out of memory: the block fails as unread
+    }
+    handoff.holds[b % slots].store(b, std::memory_order_release);
+    handoff.holds[b % slots].notify_one();
+  }
+}
+
+TableState::BlocksEnd TableState::VisitBlocksInOrder(ScanPass& pass, BlockHandoff& handoff) const {
+  const std::size_t slots = handoff.slots;
+  for (std::uint64_t b = 0; b < pass.blocks; ++b) {
+    ScanSlot& slot = handoff.ring[b % slots];
+    WaitForBlock(handoff.holds[b % slots], b, handoff.stop);
+    if (!slot.read) return BlocksEnd::ReadFailed;
+    if (!VisitBlock(pass, slot, pass.first + b * pass.per, b % slots)) return BlocksEnd::Stopped;
+    handoff.freeFor[b % slots].store(b + slots, std::memory_order_release);
+    handoff.freeFor[b % slots].notify_one();
+  }
+  return BlocksEnd::AllVisited;
+}
+
+TableState::BlocksEnd TableState::ScanBlocksInTurn(ScanPass& pass) const {
+  SlotRing ring(1);
+  for (std::uint64_t number = pass.first; number <= pass.lastOnDisk;) {
+    const std::uint64_t n = std::min(pass.per, pass.lastOnDisk - number + 1);
+    DecodeBlock(pass, pass.coder, ring[0], number, n, 0);
+    if (!ring[0].read) return BlocksEnd::ReadFailed;
+    if (!VisitBlock(pass, ring[0], number, 0)) return BlocksEnd::Stopped;
+    number += n;
+  }
+  return BlocksEnd::AllVisited;
+}
+
+void TableState::DecodeBlock(ScanPass& pass, RecordCoder& coder, ScanSlot& slot, std::uint64_t number, std::uint64_t n,
+                             std::size_t slotIndex) const {
+  slot.bytes.resize(static_cast<std::size_t>(n * pass.disk));
+  slot.images.resize(static_cast<std::size_t>(n));
+  slot.byBlocks = pass.byBlocks;
+  slot.read =
+      m_edb.ReadAt(m_header.schema.headerBytes + (number - 1) * pass.disk, slot.bytes.data(), slot.bytes.size());
+  if (!slot.read) return;
+  if (pass.byBlocks) {
+    slot.done.resize(static_cast<std::size_t>(n));
+    const std::uint64_t want = pass.fieldBlocks | __atomic_load_n(&pass.learned, __ATOMIC_RELAXED);
+    coder.DecodeBlocks(slot.bytes.data(), n, number, want, slot.images.data(), slot.done.data());
+  } else {
+    coder.Decode(slot.bytes.data(), n, number, slot.images.data());
+  }
+  // What the visit would fetch from every record, gathered while the
+  // records are in this thread's cache.
+  if (!pass.needs.whole) {
+    slot.flags.resize(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < n; ++i) slot.flags[i] = slot.images[i] ? slot.images[i][0] : 0;
+  }
+  if (pass.numberField) {
+    slot.numbers.resize(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < n; ++i)
+      slot.numbers[i] = slot.images[i] ? ReadNumber(*pass.numberField, slot.images[i], nullptr) : 0;
+  }
+  if (pass.parts) HandBlockToPart(pass, coder, slot, number, slotIndex);
+}
+
+void TableState::HandBlockToPart(ScanPass& pass, RecordCoder& coder, ScanSlot& slot, std::uint64_t number,
+                                 std::size_t slotIndex) const {
+  // The part's reads decipher what else they need on this thread, with
+  // this thread's coder.
+  LazyBlocks lazy{pass.byBlocks ? &coder : nullptr,
+                  slot.bytes.data(),
+                  slot.images.size(),
+                  slot.images.data(),
+                  slot.done.data(),
+                  &pass.learned,
+                  nullptr,
+                  nullptr};
+  const std::size_t n = slot.images.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char* image = slot.images[i];
+    LazyRecord record{&lazy, i};
+    LazyRecord* lazyRecord = image && pass.byBlocks ? &record : nullptr;
+    if (!m_dirty.empty()) {
+      auto it = m_dirty.find(number + i);
+      if (it != m_dirty.end()) {
+        image = it->second.data();
+        lazyRecord = nullptr;
+      }
+    }
+    pass.parts->read(slotIndex, number + i, image, lazyRecord);
+  }
+}
+
+bool TableState::VisitBlock(ScanPass& pass, ScanSlot& slot, std::uint64_t number, std::size_t slotIndex) const {
+  if (pass.parts) return pass.parts->merge(slotIndex);
+  LazyBlocks lazy{slot.byBlocks ? &pass.coder : nullptr,
+                  slot.bytes.data(),
+                  slot.images.size(),
+                  slot.images.data(),
+                  slot.done.data(),
+                  &pass.learned,
+                  pass.needs.whole ? nullptr : slot.flags.data(),
+                  pass.numberField ? slot.numbers.data() : nullptr};
+  // The block was decoded on another core: the records ahead are fetched
+  // into this core's cache while the visit works.
+  const std::uint32_t disk = pass.disk;
+  const std::uint32_t prefetchBytes = pass.prefetchBytes;
+  const unsigned char* ahead = slot.bytes.data() + (disk - pass.rb);
+  const std::size_t count = slot.images.size();
+  const bool fetch = pass.needs.whole || pass.needs.views || !pass.numberField;
+  for (std::size_t i = 0; i < count; ++i, ++number) {
+    if (fetch && i + PrefetchRecords < count) {
+      const unsigned char* next = ahead + (i + PrefetchRecords) * disk;
+      for (std::uint32_t at = 0; at < prefetchBytes; at += 64) __builtin_prefetch(next + at);
+    }
+    const unsigned char* image = slot.images[i];
+    LazyRecord record{&lazy, i};
+    LazyRecord* lazyRecord = image ? &record : nullptr;
+    if (!m_dirty.empty()) {
+      auto it = m_dirty.find(number);
+      if (it != m_dirty.end()) {
+        image = it->second.data();
+        lazyRecord = nullptr;
+      }
+    }
+    if (!pass.visit(number, image, lazyRecord)) return false;
+    if (m_fileChanges != pass.changes) {
+      // The visit committed changes to this table: the records after it
+      // are read anew.
+      pass.resumeAt = number + 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TableState::VisitHeldRecords(std::uint64_t first, std::uint64_t last, std::uint64_t committed,
+                                  const LazyVisit& visit, const PartHooks* parts, std::uint64_t& resumeAt) const {
+  const std::uint32_t rb = m_header.schema.recordBytes;
   if (parts) {
     const std::uint64_t from = std::max(first, committed + 1);
     if (from > last) return true;
@@ -808,8 +869,16 @@ bool TableState::ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNee
     parts->merge(0);
     return true;
   }
+  const std::uint64_t changes = m_fileChanges;
   for (std::uint64_t number = std::max(first, committed + 1); number <= last; ++number) {
     if (!visit(number, m_pending.data() + (number - committed - 1) * rb, nullptr)) return true;
+    if (m_fileChanges != changes) {
+      // The visit committed changes to this table: the held records went
+      // to the file and their buffer now holds others. The records after
+      // it are read anew.
+      resumeAt = number + 1;
+      return true;
+    }
   }
   return true;
 }
@@ -884,6 +953,28 @@ void TableState::RollBackAfterFailedCommit() {
   InvalidateCache();
 }
 
+// What one commit works from: the changed records in number order, cut into
+// the spans written with one write each, their bytes as on disk (what the
+// journal saves), and what the index files must take in.
+struct TableState::CommitPlan {
+  explicit CommitPlan(const TableState& table)
+      : coder(table.m_header.schema, table.m_key ? &*table.m_key : nullptr), disk(coder.DiskBytes()) {}
+
+  RecordCoder coder;
+  const std::uint32_t disk;
+  std::vector<std::uint64_t> numbers;
+  std::vector<CommitSpan> spans;
+  // The spans' bytes as on disk, back to back.
+  std::vector<unsigned char> originals;
+  // A change set holding the table syncs for the commit.
+  bool deferSyncs = false;
+  bool journaled = false;
+  // Per index: keys of the added records, and whether a change in place
+  // moved an indexed key (then it is rebuilt).
+  std::vector<IndexEntries> added;
+  std::vector<bool> rebuild;
+};
+
 bool TableState::Commit() {
   if (m_readOnly) return true;
   if (m_broken) {
@@ -892,161 +983,219 @@ bool TableState::Commit() {
   }
   const bool memoPending = m_memo && m_memo->HasPending();
   if (m_dirty.empty() && m_pendingCount == 0 && !memoPending) return true;
-  const Schema& schema = m_header.schema;
-  const std::uint32_t rb = schema.recordBytes;
-  const std::uint64_t hb = schema.headerBytes;
-  std::string why;
-  auto failWrite = [&](bool journaled) {
-    m_error = "写入表文件失败（" + SystemErrorText() + "）：" + m_programPath;
-    if (journaled) RollBackAfterFailedCommit();
-    return false;
-  };
+  CommitPlan plan(*this);
+  if (!LetChangeSetsJournal(plan)) return false;
+  if (!WriteMemoValues(plan)) return false;
+  PlanChangedRecords(plan);
+  if (!plan.numbers.empty()) {
+    if (!JournalChangedRecords(plan)) return false;
+    if (!WriteChangedRecords(plan)) return false;
+  }
+  if (!WriteAddedRecords(plan)) return false;
+  if (!SyncRecords(plan)) return false;
+  if (!WriteNextHeaderSlot(plan)) return false;
+  RemoveCommitJournal(plan);
+  NoteIndexChanges(plan);
+  TakeInHeldChanges();
+  UpdateIndexes(plan);
+  return true;
+}
 
+bool TableState::FailCommitWrite(bool journaled) {
+  m_error = "写入表文件失败（" + SystemErrorText() + "）：" + m_programPath;
+  if (journaled) RollBackAfterFailedCommit();
+  return false;
+}
+
+bool TableState::LetChangeSetsJournal(CommitPlan& plan) {
   // A change set holding the table has its journal on disk first. Its
   // journal puts the table back whatever part of this commit reached the
   // disk, so the commit's syncs wait for the change set's commit.
-  bool deferSyncs = false;
+  std::string why;
   for (UndoRecord* mark : m_marks) {
     if (mark->beforeWrite && !mark->beforeWrite(&why)) {
       m_error = why + "：" + m_programPath;
       return false;
     }
-    deferSyncs = deferSyncs || mark->beforeWrite;
+    plan.deferSyncs = plan.deferSyncs || mark->beforeWrite;
   }
+  return true;
+}
+
+bool TableState::WriteMemoValues(const CommitPlan& plan) {
   // Memo values first, so no record on disk points past them.
-  if (m_memo && !m_memo->Flush(!deferSyncs, &why)) {
+  std::string why;
+  if (m_memo && !m_memo->Flush(!plan.deferSyncs, &why)) {
     m_error = why + "：" + m_programPath;
     return false;
   }
+  return true;
+}
 
-  std::vector<std::uint64_t> numbers;
-  numbers.reserve(m_dirty.size());
-  for (const auto& entry : m_dirty) numbers.push_back(entry.first);
-  std::sort(numbers.begin(), numbers.end());
-  RecordCoder coder(m_header.schema, m_key ? &*m_key : nullptr);
-  const std::uint32_t disk = coder.DiskBytes();
-  const std::vector<CommitSpan> spans = CommitSpans(numbers, disk);
-  // The spans' bytes as on disk, back to back: what the journal saves.
-  std::vector<unsigned char> originals(spans.empty() ? 0 : spans.back().at + spans.back().count * disk);
-  bool journaled = false;
-  if (!numbers.empty()) {
-    if (!ReadSpans(m_edb, hb, spans, disk, originals.data())) return failWrite(false);
-    unsigned char slots[2 * SlotBytes];
-    if (!m_edb.ReadAt(SlotsOffset, slots, sizeof slots)) return failWrite(false);
-    if (!m_marks.empty()) {
-      // Undo marks keep the bytes of the changed records as they stand.
-      std::vector<const unsigned char*> at(numbers.size());
-      for (const CommitSpan& s : spans) {
-        for (std::size_t i = s.begin; i < s.end; ++i) at[i] = originals.data() + s.at + (numbers[i] - s.first) * disk;
-      }
-      if (!SaveOriginals(numbers, at, disk)) return false;
-    }
-    std::vector<std::pair<std::uint64_t, const unsigned char*>> saved;
-    saved.reserve(originals.size() / disk);
-    for (const CommitSpan& s : spans) {
-      for (std::uint64_t r = 0; r < s.count; ++r) saved.emplace_back(s.first + r, originals.data() + s.at + r * disk);
-    }
-    if (!WriteRollbackJournal(JournalPath(m_native), m_header.tableStamp, disk, slots, saved, &why)) {
-      m_error = why + "：" + m_programPath;
-      return false;
-    }
-    journaled = true;
-    std::vector<unsigned char> images;
-    std::vector<unsigned char> out;
-    for (const CommitSpan& s : spans) {
-      // The records between the runs go back as they were read.
-      out.assign(originals.begin() + static_cast<std::ptrdiff_t>(s.at),
-                 originals.begin() + static_cast<std::ptrdiff_t>(s.at + s.count * disk));
-      ForRunsIn(numbers, s, [&](std::size_t b, std::size_t e) {
-        images.resize((e - b) * rb);
-        for (std::size_t i = b; i < e; ++i) std::memcpy(images.data() + (i - b) * rb, m_dirty[numbers[i]].data(), rb);
-        coder.Encode(images.data(), e - b, numbers[b], out.data() + (numbers[b] - s.first) * disk);
-      });
-      if (!m_edb.WriteAt(hb + (s.first - 1) * disk, out.data(), out.size())) return failWrite(true);
-    }
-  }
-  if (m_pendingCount > 0) {
-    // Without a password the added records are sealed where they lie and
-    // written at once; with one they are enciphered into a small buffer and
-    // written a block at a time.
-    const std::uint64_t per = m_key ? std::max<std::uint64_t>(1, ScanBlockBytes / disk) : m_pendingCount;
-    std::vector<unsigned char> enciphered(m_key ? static_cast<std::size_t>(std::min(per, m_pendingCount) * disk) : 0);
-    for (std::uint64_t done = 0; done < m_pendingCount;) {
-      const std::uint64_t n = std::min(per, m_pendingCount - done);
-      unsigned char* images = m_pending.data() + done * rb;
-      unsigned char* out = m_key ? enciphered.data() : images;
-      coder.Encode(images, n, m_committed + 1 + done, out);
-      if (!m_edb.WriteAt(hb + (m_committed + done) * disk, out, n * disk)) return failWrite(journaled);
-      done += n;
-    }
-  }
-  if ((journaled || m_pendingCount > 0) && !deferSyncs && !m_edb.Sync()) return failWrite(journaled);
+void TableState::PlanChangedRecords(CommitPlan& plan) const {
+  plan.numbers.reserve(m_dirty.size());
+  for (const auto& entry : m_dirty) plan.numbers.push_back(entry.first);
+  std::sort(plan.numbers.begin(), plan.numbers.end());
+  plan.spans = CommitSpans(plan.numbers, plan.disk);
+  plan.originals.resize(plan.spans.empty() ? 0 : plan.spans.back().at + plan.spans.back().count * plan.disk);
+}
 
+bool TableState::JournalChangedRecords(CommitPlan& plan) {
+  const std::uint32_t disk = plan.disk;
+  if (!ReadSpans(m_edb, m_header.schema.headerBytes, plan.spans, disk, plan.originals.data()))
+    return FailCommitWrite(false);
+  unsigned char slots[2 * SlotBytes];
+  if (!m_edb.ReadAt(SlotsOffset, slots, sizeof slots)) return FailCommitWrite(false);
+  if (!m_marks.empty()) {
+    // Undo marks keep the bytes of the changed records as they stand.
+    std::vector<const unsigned char*> at(plan.numbers.size());
+    for (const CommitSpan& s : plan.spans) {
+      for (std::size_t i = s.begin; i < s.end; ++i)
+        at[i] = plan.originals.data() + s.at + (plan.numbers[i] - s.first) * disk;
+    }
+    if (!SaveOriginals(plan.numbers, at, disk)) return false;
+  }
+  std::vector<std::pair<std::uint64_t, const unsigned char*>> saved;
+  saved.reserve(plan.originals.size() / disk);
+  for (const CommitSpan& s : plan.spans) {
+    for (std::uint64_t r = 0; r < s.count; ++r)
+      saved.emplace_back(s.first + r, plan.originals.data() + s.at + r * disk);
+  }
+  std::string why;
+  if (!WriteRollbackJournal(JournalPath(m_native), m_header.tableStamp, disk, slots, saved, &why)) {
+    m_error = why + "：" + m_programPath;
+    return false;
+  }
+  plan.journaled = true;
+  return true;
+}
+
+bool TableState::WriteChangedRecords(CommitPlan& plan) {
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  const std::uint32_t disk = plan.disk;
+  const std::vector<std::uint64_t>& numbers = plan.numbers;
+  std::vector<unsigned char> images;
+  std::vector<unsigned char> out;
+  for (const CommitSpan& s : plan.spans) {
+    // The records between the runs go back as they were read.
+    out.assign(plan.originals.begin() + static_cast<std::ptrdiff_t>(s.at),
+               plan.originals.begin() + static_cast<std::ptrdiff_t>(s.at + s.count * disk));
+    ForRunsIn(numbers, s, [&](std::size_t b, std::size_t e) {
+      images.resize((e - b) * rb);
+      for (std::size_t i = b; i < e; ++i) std::memcpy(images.data() + (i - b) * rb, m_dirty[numbers[i]].data(), rb);
+      plan.coder.Encode(images.data(), e - b, numbers[b], out.data() + (numbers[b] - s.first) * disk);
+    });
+    if (!m_edb.WriteAt(m_header.schema.headerBytes + (s.first - 1) * disk, out.data(), out.size()))
+      return FailCommitWrite(true);
+  }
+  return true;
+}
+
+bool TableState::WriteAddedRecords(CommitPlan& plan) {
+  if (m_pendingCount == 0) return true;
+  const std::uint32_t rb = m_header.schema.recordBytes;
+  const std::uint32_t disk = plan.disk;
+  // Without a password the added records are sealed where they lie and
+  // written at once; with one they are enciphered into a small buffer and
+  // written a block at a time.
+  const std::uint64_t per = m_key ? std::max<std::uint64_t>(1, ScanBlockBytes / disk) : m_pendingCount;
+  std::vector<unsigned char> enciphered(m_key ? static_cast<std::size_t>(std::min(per, m_pendingCount) * disk) : 0);
+  for (std::uint64_t done = 0; done < m_pendingCount;) {
+    const std::uint64_t n = std::min(per, m_pendingCount - done);
+    unsigned char* images = m_pending.data() + done * rb;
+    unsigned char* out = m_key ? enciphered.data() : images;
+    plan.coder.Encode(images, n, m_committed + 1 + done, out);
+    if (!m_edb.WriteAt(m_header.schema.headerBytes + (m_committed + done) * disk, out, n * disk))
+      return FailCommitWrite(plan.journaled);
+    done += n;
+  }
+  return true;
+}
+
+bool TableState::SyncRecords(const CommitPlan& plan) {
+  if ((plan.journaled || m_pendingCount > 0) && !plan.deferSyncs && !m_edb.Sync())
+    return FailCommitWrite(plan.journaled);
+  return true;
+}
+
+bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
   HeaderSlot next;
   next.sequence = m_slot.sequence + 1;
   next.recordCount = m_committed + m_pendingCount;
-  next.changeCounter = m_slot.changeCounter + (numbers.empty() ? 0 : 1);
+  next.changeCounter = m_slot.changeCounter + (plan.numbers.empty() ? 0 : 1);
   const int target = 1 - m_activeSlot;
   if (next.recordCount != m_slot.recordCount || next.changeCounter != m_slot.changeCounter) {
     unsigned char slotBytes[SlotBytes];
     EncodeSlot(next, m_header.tableStamp, slotBytes);
-    if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, slotBytes, SlotBytes) || (!deferSyncs && !m_edb.Sync()))
-      return failWrite(journaled);
+    if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, slotBytes, SlotBytes) || (!plan.deferSyncs && !m_edb.Sync()))
+      return FailCommitWrite(plan.journaled);
     m_slot = next;
     m_activeSlot = target;
   }
-  m_syncOwed = m_syncOwed || deferSyncs;
-  if (journaled) {
-    // Durable removal: a journal coming back after a power cut would undo
-    // this commit (leaving the table consistent, but older).
-    RemoveFile(JournalPath(m_native));
-    SyncFolder(m_native.parent_path());
-  }
+  m_syncOwed = m_syncOwed || plan.deferSyncs;
+  return true;
+}
 
-  // What the index files must take in: keys of the added records, and whether
-  // a change in place moved an indexed key.
-  std::vector<IndexEntries> added(m_indexes.size());
-  std::vector<bool> rebuild(m_indexes.size(), false);
-  if (!m_indexes.empty()) {
-    // The records as they were, deciphered (nullptr: damaged, so the key
-    // may have changed).
-    std::vector<const unsigned char*> before(numbers.size());
-    for (const CommitSpan& s : spans) {
-      ForRunsIn(numbers, s, [&](std::size_t b, std::size_t e) {
-        coder.Decode(originals.data() + s.at + (numbers[b] - s.first) * disk, e - b, numbers[b], before.data() + b);
-      });
-    }
-    for (std::size_t x = 0; x < m_indexes.size(); ++x) {
-      const StoredField& f = schema.fields[m_indexes[x]->field];
-      for (std::size_t i = 0; i < numbers.size() && !rebuild[x]; ++i) {
-        if (!before[i] || FieldKey(f, before[i], nullptr) != FieldKey(f, m_dirty[numbers[i]].data(), nullptr))
-          rebuild[x] = true;
-      }
-      added[x].keyBytes = FixedKeyBytes(f);
-      for (std::uint64_t i = 0; i < m_pendingCount && !rebuild[x]; ++i)
-        added[x].Add(FieldKey(f, m_pending.data() + i * rb, nullptr), m_committed + i + 1);
-    }
+void TableState::RemoveCommitJournal(const CommitPlan& plan) {
+  if (!plan.journaled) return;
+  // Durable removal: a journal coming back after a power cut would undo
+  // this commit (leaving the table consistent, but older).
+  RemoveFile(JournalPath(m_native));
+  SyncFolder(m_native.parent_path());
+}
+
+void TableState::NoteIndexChanges(CommitPlan& plan) {
+  const Schema& schema = m_header.schema;
+  const std::uint32_t rb = schema.recordBytes;
+  const std::uint32_t disk = plan.disk;
+  const std::vector<std::uint64_t>& numbers = plan.numbers;
+  plan.added.resize(m_indexes.size());
+  plan.rebuild.assign(m_indexes.size(), false);
+  if (m_indexes.empty()) return;
+  // The records as they were, deciphered (nullptr: damaged, so the key may
+  // have changed).
+  std::vector<const unsigned char*> before(numbers.size());
+  for (const CommitSpan& s : plan.spans) {
+    ForRunsIn(numbers, s, [&](std::size_t b, std::size_t e) {
+      plan.coder.Decode(plan.originals.data() + s.at + (numbers[b] - s.first) * disk, e - b, numbers[b],
+                        before.data() + b);
+    });
   }
+  for (std::size_t x = 0; x < m_indexes.size(); ++x) {
+    const StoredField& f = schema.fields[m_indexes[x]->field];
+    for (std::size_t i = 0; i < numbers.size() && !plan.rebuild[x]; ++i) {
+      if (!before[i] || FieldKey(f, before[i], nullptr) != FieldKey(f, m_dirty[numbers[i]].data(), nullptr))
+        plan.rebuild[x] = true;
+    }
+    plan.added[x].keyBytes = FixedKeyBytes(f);
+    for (std::uint64_t i = 0; i < m_pendingCount && !plan.rebuild[x]; ++i)
+      plan.added[x].Add(FieldKey(f, m_pending.data() + i * rb, nullptr), m_committed + i + 1);
+  }
+}
+
+void TableState::TakeInHeldChanges() {
   m_committed += m_pendingCount;
   m_pending.clear();
   m_pendingCount = 0;
   m_dirty.clear();
   InvalidateCache();
+}
 
+void TableState::UpdateIndexes(const CommitPlan& plan) {
+  std::string why;
   for (std::size_t x = 0; x < m_indexes.size(); ++x) {
     AttachedIndex& index = *m_indexes[x];
-    if (!index.usable || rebuild[x]) {
+    if (!index.usable || plan.rebuild[x]) {
       RebuildIndex(index);
       continue;
     }
-    if (!index.file.Append(added[x], m_header.tableStamp, m_slot.changeCounter, &why)) {
+    if (!index.file.Append(plan.added[x], m_header.tableStamp, m_slot.changeCounter, &why)) {
       index.usable = false;
       m_error = why;
       continue;
     }
     if (index.file.TailTooLong()) RebuildIndex(index);
   }
-  return true;
 }
 
 bool TableState::SyncDeferred() {

@@ -8,14 +8,22 @@
 // in place since the last commit (`dirty`, by number), and the file (read in
 // blocks through a small cache, deciphered, checked against their seals).
 //
-// Commit writes what is held in memory. Order: memo values (synced); when
-// records were changed in place, a rollback journal of the bytes on disk it
-// will overwrite (synced), then the changed records (runs a record or two
-// apart in one write, the unchanged records between them written back as
-// they were read and saved in the journal too); the added records after the
-// committed ones; a sync; then the other header slot with the new count and
-// change counter; a sync; then the journal is deleted and the index files
-// follow.
+// A scan reads the records on disk a block at a time (on worker threads when
+// the scan is large, in turn on the calling thread otherwise), deciphers
+// them as far as the visit needs, visits each block in record order with the
+// changed records in their places, and then visits the added records. A
+// visit that commits changes to the table makes the scan go on after it with
+// the records read anew.
+//
+// Commit writes what is held in memory. Order: a change set holding the
+// table journals first (and then syncs for the commit); memo values
+// (synced); when records were changed in place, a rollback journal of the
+// bytes on disk it will overwrite (synced), then the changed records (runs a
+// record or two apart in one write, the unchanged records between them
+// written back as they were read and saved in the journal too); the added
+// records after the committed ones; a sync; then the other header slot with
+// the new count and change counter; a sync; then the journal is deleted and
+// the index files follow.
 // So after a crash at any point the table opens as before or after the
 // commit, with every counted record intact.
 #pragma once
@@ -41,6 +49,7 @@
 namespace yj::store::detail {
 
 class TableState;
+struct ScanSlot;
 
 // What an undo mark (undo_mark.h) keeps of a table as it stood on disk when
 // the mark was taken: the lengths of the table and memo files, both header
@@ -220,11 +229,64 @@ class TableState : public MemoSource {
     bool usable = false;
   };
 
+  // ---- a scan, in its phases ----
+  struct ScanPass;
+  struct BlockHandoff;
+  enum class BlocksEnd { AllVisited, Stopped, ReadFailed, NotStarted };
   // One pass of ScanLazy; sets `resumeAt` when a visit committed changes
   // to this table and the scan must go on from there, read anew.
   // With `parts`, blocks go to its hooks instead of `visit`.
   bool ScanOnce(std::uint64_t first, std::uint64_t last, const ScanNeeds& needs, const LazyVisit& visit,
                 std::uint64_t& resumeAt, const PartHooks* parts = nullptr) const;
+  // The records on disk on worker threads (NotStarted when the scan is
+  // too small for them or no thread could be started).
+  BlocksEnd ScanBlocksInParallel(ScanPass& pass) const;
+  // A worker: takes the next block, reads and decodes it into its slot.
+  void DecodeBlocksOnWorker(ScanPass& pass, BlockHandoff& handoff) const;
+  // The calling thread: visits the workers' blocks in record order.
+  BlocksEnd VisitBlocksInOrder(ScanPass& pass, BlockHandoff& handoff) const;
+  // The records on disk on the calling thread alone.
+  BlocksEnd ScanBlocksInTurn(ScanPass& pass) const;
+  // Reads `count` records from `number` on into `slot`, deciphers them as
+  // far as the visit needs and reads ahead what it fetches from each.
+  void DecodeBlock(ScanPass& pass, RecordCoder& coder, ScanSlot& slot, std::uint64_t number, std::uint64_t count,
+                   std::size_t slotIndex) const;
+  // A part scan's reads of a decoded block, on the thread that decoded it.
+  void HandBlockToPart(ScanPass& pass, RecordCoder& coder, ScanSlot& slot, std::uint64_t number,
+                       std::size_t slotIndex) const;
+  // Visits the records of a decoded block (or merges its part); false when
+  // the visit stopped or the scan must resume at `resumeAt`.
+  bool VisitBlock(ScanPass& pass, ScanSlot& slot, std::uint64_t number, std::size_t slotIndex) const;
+  // Visits the added records first..last (numbers above `committed`); sets
+  // `resumeAt` as VisitBlock does when a visit committed changes.
+  bool VisitHeldRecords(std::uint64_t first, std::uint64_t last, std::uint64_t committed, const LazyVisit& visit,
+                        const PartHooks* parts, std::uint64_t& resumeAt) const;
+
+  // ---- a commit, in its phases ----
+  struct CommitPlan;
+  bool LetChangeSetsJournal(CommitPlan& plan);
+  bool WriteMemoValues(const CommitPlan& plan);
+  // The changed records in number order, their spans and room for their
+  // bytes as on disk.
+  void PlanChangedRecords(CommitPlan& plan) const;
+  // Reads the bytes the changed records will overwrite, gives them to the
+  // undo marks and writes them to the rollback journal (synced).
+  bool JournalChangedRecords(CommitPlan& plan);
+  bool WriteChangedRecords(CommitPlan& plan);
+  bool WriteAddedRecords(CommitPlan& plan);
+  bool SyncRecords(const CommitPlan& plan);
+  // The other header slot with the new count and change counter (synced).
+  bool WriteNextHeaderSlot(const CommitPlan& plan);
+  void RemoveCommitJournal(const CommitPlan& plan);
+  // What the index files must take in; read before the held changes are
+  // taken in.
+  void NoteIndexChanges(CommitPlan& plan);
+  // The written records become the committed ones.
+  void TakeInHeldChanges();
+  void UpdateIndexes(const CommitPlan& plan);
+  // Names a failed write; puts the table back when the journal was written.
+  bool FailCommitWrite(bool journaled);
+
   bool OpenFiles(const std::filesystem::path& native, const OpenOptions& options,
                  const std::optional<TableKey>& knownKey, std::string* error);
   bool Reopen(const std::optional<TableKey>& key);

@@ -4,8 +4,11 @@
 
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/draw/graphics.h"
 
 #include "uikit/check_box_sprite.h"
 #include "uikit/controls_gallery.h"
@@ -308,6 +311,34 @@ TEST(Picture, GifsWithMissingOrCutDelayDataPlaySafely) {
   EXPECT_FALSE(win::IsTimerRunning(form.hwnd, still.State().timerId));
 }
 
+// How far apart two pictures are inside `box`: the sum of the differences
+// of every colour channel.
+long Distance(const draw::Bitmap& a, const draw::Bitmap& b, const RectF& box) {
+  long sum = 0;
+  for (int y = int(box.top); y < int(box.top + box.height); ++y) {
+    for (int x = int(box.left); x < int(box.left + box.width); ++x) {
+      for (int shift : {0, 8, 16})
+        sum += std::abs(int((a.Pixel(x, y) >> shift) & 0xFF) - int((b.Pixel(x, y) >> shift) & 0xFF));
+    }
+  }
+  return sum;
+}
+
+// Which of the candidate pictures `picture` shows in `box`: the index of
+// the nearest.
+std::size_t Nearest(const draw::Bitmap& picture, const std::vector<draw::Bitmap>& candidates, const RectF& box) {
+  std::size_t best = 0;
+  long bestDistance = -1;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const long distance = Distance(picture, candidates[k], box);
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = k;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 TEST(ControlsLook, ButtonsAndCheckBoxesInEveryLook) {
   ControlForm form(460, 140);
   SkinButton buttons[5];
@@ -336,6 +367,41 @@ TEST(ControlsLook, ButtonsAndCheckBoxesInEveryLook) {
   const std::uint32_t normal = picture.Pixel(10 + 35, 40 + 20);
   const std::uint32_t hover = picture.Pixel(90 + 35, 40 + 20);
   EXPECT_GT(int(hover & 0xFF) - int((hover >> 16) & 0xFF), int(normal & 0xFF) - int((normal >> 16) & 0xFF));
+
+  // Every control shows its own look: of the control painted in each look
+  // over the bare window, the picture in its box is nearest its own.
+  ControlForm bare(460, 140);
+  const draw::Bitmap ground = bare.Render();
+  const ButtonLook looks[5] = {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Focused,
+                               ButtonLook::Disabled};
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::vector<draw::Bitmap> faces;
+    for (ButtonLook look : looks) {
+      faces.push_back(ground.Clone());
+      draw::Graphics g(faces.back());
+      g.SetSmoothingMode(draw::SmoothingMode::AntiAlias);  // as the window paints
+      g.SetTextRenderingHint(draw::TextRenderingHint::AntiAliasGridFit);
+      SkinButton::PaintFace(g, buttons[i].Rect(), captions[i], ButtonOptions{}.textColor, MakeControlFont({}), 0,
+                            buttons[i].Rounded(), look);
+    }
+    // (Inside the focus cue the window draws on the button's edge.)
+    const RectF r = buttons[i].Rect();
+    EXPECT_EQ(Nearest(picture, faces, RectF{r.left + 1, r.top + 1, r.width - 2, r.height - 2}), i) << captions[i];
+  }
+  // Check boxes, each its cell of the sprite: unchecked plain and
+  // highlighted, checked plain and highlighted. The box sits 2 px in,
+  // centred on the control's height.
+  for (std::size_t i = 0; i < 4; ++i) {
+    const RectF r = boxes[i].Rect();
+    const RectF box{r.left + 2, r.top + (r.height - 18) / 2, 17, 17};
+    std::vector<draw::Bitmap> cells;
+    for (int cell = 0; cell < 4; ++cell) {
+      cells.push_back(ground.Clone());
+      draw::Graphics g(cells.back());
+      g.DrawImage(CheckBoxSprite(), box, RectF{float(cell * 17), 0, 17, 17});
+    }
+    EXPECT_EQ(Nearest(picture, cells, box), i) << "check box " << i;
+  }
 }
 
 }  // namespace

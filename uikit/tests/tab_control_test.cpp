@@ -3,6 +3,7 @@
 // Ctrl+Tab.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "uikit/skin_label.h"
@@ -204,6 +205,49 @@ TEST(TabControl, RendersTabsOnEverySide) {
   auto luma = [](std::uint32_t c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF); };
   const RectF page = tabs[0].PageRect();
   EXPECT_GT(luma(form.Pixel(int(page.left + 50), int(page.top + 60))), luma(form.Pixel(5 + 270, 30)));
+
+  // On every side, what the control paints outside its page (the three
+  // tabs) lies on that side of the page and nowhere else, and the page is
+  // filled: lighter than the bare window under it.
+  ControlForm bare(560, 420);
+  const draw::Bitmap ground = bare.Render();
+  auto painted = [&](int x, int y) {
+    const std::uint32_t a = picture.Pixel(x, y);
+    const std::uint32_t b = ground.Pixel(x, y);
+    for (int shift : {0, 8, 16}) {
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) return true;
+    }
+    return false;
+  };
+  for (int side = 1; side <= 4; ++side) {
+    const RectF r = tabs[side - 1].Rect();
+    const RectF p = tabs[side - 1].PageRect();
+    int outside[5] = {};  // by TabSide
+    for (int y = int(r.top) - 3; y < int(r.top + r.height) + 3; ++y) {
+      for (int x = int(r.left) - 3; x < int(r.left + r.width) + 3; ++x) {
+        if (!painted(x, y)) continue;
+        if (y < p.top) {
+          ++outside[int(TabSide::Top)];
+        } else if (y >= p.top + p.height) {
+          ++outside[int(TabSide::Bottom)];
+        } else if (x < p.left) {
+          ++outside[int(TabSide::Left)];
+        } else if (x >= p.left + p.width) {
+          ++outside[int(TabSide::Right)];
+        }
+      }
+    }
+    for (int s = 1; s <= 4; ++s) {
+      if (s == side) {
+        EXPECT_GT(outside[s], 600) << "tabs on side " << side;
+      } else {
+        EXPECT_EQ(outside[s], 0) << "tabs on side " << side << ", painted on side " << s;
+      }
+    }
+    const int cx = int(p.left + p.width / 2);
+    const int cy = int(p.top + p.height / 2);
+    EXPECT_GT(luma(picture.Pixel(cx, cy)), luma(ground.Pixel(cx, cy))) << "page of side " << side;
+  }
 }
 
 }  // namespace

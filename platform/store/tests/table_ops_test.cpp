@@ -364,5 +364,24 @@ TEST_F(TableOps, OpenersOfOneFileShareItsRecords) {
   EXPECT_EQ(m_table.RecordCount(), 0);
 }
 
+// A visit that writes the held records to the file and then changes a later
+// one sees the change when the scan gets there, as it does for records read
+// from the file; a record added meanwhile takes nobody's place.
+TEST_F(TableOps, AScanSeesChangesMadeAfterAVisitWroteTheHeldRecords) {
+  Table second;
+  ASSERT_TRUE(second.Open(PathOf("pz.edb")));
+  std::vector<std::string> seen;
+  ASSERT_TRUE(m_table.Scan([&](const RecordView& r) {
+    if (r.RecordNumber() == 2) {
+      EXPECT_TRUE(second.Flush());
+      EXPECT_TRUE(second.GoTo(4) && second.Write("总账科目", "途中改"));
+      EXPECT_TRUE(second.AddRecord({2025, 1, 1, "新加"}));
+    }
+    seen.push_back(r.Text("总账科目"));
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"现金", "银行存款", "现金", "途中改", "现金", "现金"}));
+}
+
 }  // namespace
 }  // namespace yj::store::testing
