@@ -3,19 +3,19 @@
 #include "app/accounts_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "accounts/account_editor_window.h"
 #include "accounts/chart_window.h"
-#include "maintenance/first_run.h"
-#include "maintenance/pristine_tree.h"
+#include "app/render_folder.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 #include "shell/accounting_context.h"
+#include "shell/book_tables.h"
 #include "shell/login_context.h"
 #include "shell/operator_groups.h"
 
@@ -24,35 +24,20 @@ namespace yj::app {
 namespace {
 
 struct RenderedChart {
-  std::string tempFolder;
-  std::string previousFolder;
+  RenderFolder folder{std::vector<std::string>{fs::JoinPath(SampleUnitFolder(), shell::GeneralAccountTableName),
+                                               fs::InProgramFolder("skin\\bk\\3.jpg")}};
   shell::AccountingContext context;
   std::unique_ptr<accounts::ChartOfAccountsWindow> window;
 
   RenderedChart() {
-    const shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-    if (!fs::FileExists(fs::InProgramFolder("hsk\\1001\\zzkm.edb")) ||
-        !fs::FileExists(fs::InProgramFolder("skin\\bk\\3.jpg"))) {
-      previousFolder = fs::ProgramFolder();
-      tempFolder = fs::MakeTempFolder("yanji-chart");
-      fs::SetProgramFolder(tempFolder);
-      maintenance::SeedProgramFolder(passwords.DatabasePassword());
-      std::mt19937 random(20261212);
-      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-    }
     shell::LoginContext login;
-    login.passwords = passwords;
-    login.unitFolder = fs::InProgramFolder("hsk\\1001");
+    login.passwords = folder.Passwords();
+    login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示例单位";
     ReloadAccountTable(login);
     context = shell::LoadAccountingContext(login, 4);
   }
-  ~RenderedChart() {
-    window.reset();
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
+  ~RenderedChart() { window.reset(); }
 
   // The window with the row of 管理费用 selected, so both lists show.
   accounts::ChartOfAccountsWindow& Open() {

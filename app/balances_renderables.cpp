@@ -3,21 +3,19 @@
 #include "app/balances_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
 
 #include "accounts/opening_balance_window.h"
 #include "accounts/year_end_window.h"
-#include "maintenance/first_run.h"
-#include "maintenance/pristine_tree.h"
+#include "app/render_folder.h"
 #include "maintenance/sample_books.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/store/table.h"
 #include "platform/win/render.h"
 #include "shell/accounting_context.h"
+#include "shell/book_tables.h"
 #include "shell/login_context.h"
 #include "shell/table_access.h"
 
@@ -26,8 +24,7 @@ namespace yj::app {
 namespace {
 
 struct RenderedBalances {
-  std::string tempFolder;
-  std::string previousFolder;
+  RenderFolder folder;  // always fresh: the tabs write zero rows when they list an account
   shell::AccountingContext context;
   std::unique_ptr<accounts::OpeningBalanceWindow> window;
   std::unique_ptr<accounts::YearEndCarryForwardWindow> yearEnd;
@@ -35,23 +32,14 @@ struct RenderedBalances {
   std::string month = "12";
 
   RenderedBalances() {
-    const shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-    {  // Always a fresh folder: the tabs write zero rows when they list an account.
-      previousFolder = fs::ProgramFolder();
-      tempFolder = fs::MakeTempFolder("yanji-balances");
-      fs::SetProgramFolder(tempFolder);
-      maintenance::SeedProgramFolder(passwords.DatabasePassword());
-      std::mt19937 random(20261213);
-      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-    }
     shell::LoginContext login;
-    login.passwords = passwords;
-    login.unitFolder = fs::InProgramFolder("hsk\\1001");
+    login.passwords = folder.Passwords();
+    login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示例单位";
     context = shell::LoadAccountingContext(login, 10);
     // The period of the sample's opening rows (first-run setup moves them).
-    store::Table bb =
-        shell::OpenDatabaseWithPassword(context.books.TablePath("bb.edb"), context.books.databasePassword);
+    store::Table bb = shell::OpenDatabaseWithPassword(context.books.TablePath(shell::GeneralBalanceTableName),
+                                                      context.books.databasePassword);
     if (bb.GoFirst()) {
       year = std::to_string(static_cast<int>(bb.Number("年")));
       month = std::to_string(static_cast<int>(bb.Number("月")));
@@ -60,9 +48,6 @@ struct RenderedBalances {
   ~RenderedBalances() {
     window.reset();
     yearEnd.reset();
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
   }
 
   // The window with the sample's previous-year rows on tab 1.

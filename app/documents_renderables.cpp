@@ -2,55 +2,39 @@
 #include "app/documents_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
+#include "app/render_folder.h"
 #include "documents/document_slip.h"
 #include "documents/documents_window.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_engine.h"
-#include "maintenance/first_run.h"
-#include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
+#include "shell/operator_groups.h"
 #include "shell/password_material.h"
 
 namespace yj::app {
 
 namespace {
 
-// The program folder's books, laid out in a temporary folder when it has
-// none. Rendering issues a document but saves nothing.
+// The sample books, the program folder's own when it has them. Rendering
+// issues a document but saves nothing.
 struct DocumentsRenderFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
+  RenderFolder folder{std::vector<std::string>{shell::OperatorDbPath()}};
 
-  DocumentsRenderFolder() {
-    if (!fs::FileExists(fs::InProgramFolder("cdk\\pswd.edb"))) {
-      previousFolder = fs::ProgramFolder();
-      tempFolder = fs::MakeTempFolder("yanji-documents");
-      fs::SetProgramFolder(tempFolder);
-      maintenance::SeedProgramFolder(passwords.DatabasePassword());
-      std::mt19937 random(20261212);
-      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-    }
-    documents::RegisterSlipTemplates();
-  }
-  ~DocumentsRenderFolder() {
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
+  DocumentsRenderFolder() { documents::RegisterSlipTemplates(); }
   documents::DocumentsLaunch Launch() const {
+    const shell::PasswordMaterial& passwords = folder.Passwords();
     documents::DocumentsLaunch l;
     l.context.documentsFolder = fs::InProgramFolder("cwk");
     l.context.customerFolder = fs::InProgramFolder("khk");
     l.context.supplierFolder = fs::InProgramFolder("gyk");
     l.context.statementFolder = fs::InProgramFolder("dzk");
-    l.context.books.folder = fs::InProgramFolder("hsk\\1001");
+    l.context.books.folder = SampleUnitFolder();
     l.context.books.databasePassword = passwords.DatabasePassword();
     l.context.settingsPassword = passwords.SettingsPassword();
     l.context.books.operatorName = "管理员";

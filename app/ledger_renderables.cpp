@@ -2,11 +2,12 @@
 #include "app/ledger_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
+#include "app/render_folder.h"
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
 #include "ledgers/cost_allocation_window.h"
@@ -14,7 +15,6 @@
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
-#include "maintenance/first_run.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -24,7 +24,6 @@
 #include "platform/win/render.h"
 #include "shell/login_context.h"
 #include "shell/operator_groups.h"
-#include "shell/password_material.h"
 #include "shell/table_access.h"
 #include "vouchers/apportionment.h"
 
@@ -32,44 +31,22 @@ namespace yj::app {
 
 namespace {
 
-// A program folder with the sample books for the time of one rendering.
-struct LedgerRenderFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-
-  LedgerRenderFolder() {
-    if (fs::FileExists(shell::OperatorDbPath()) && fs::FileExists(fs::InProgramFolder("hsk\\1001\\pz.edb"))) return;
-    previousFolder = fs::ProgramFolder();
-    tempFolder = fs::MakeTempFolder("yanji-ledgers");
-    fs::SetProgramFolder(tempFolder);
-    maintenance::SeedProgramFolder(passwords.DatabasePassword());
-    std::mt19937 random(20261212);
-    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-  }
-  ~LedgerRenderFolder() {
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
-};
-
-ledgers::LedgerContext SampleContext(const LedgerRenderFolder& folder) {
+ledgers::LedgerContext SampleContext(const RenderFolder& folder) {
   shell::LoginContext login;
-  login.passwords = folder.passwords;
-  login.unitCode = "1001";
-  login.unitFolder = fs::InProgramFolder("hsk\\1001");
+  login.passwords = folder.Passwords();
+  login.unitCode = maintenance::SampleUnitCode;
+  login.unitFolder = SampleUnitFolder();
   login.organizationName = "砚霁示范公司";
   login.operatorName = "yyy";
-  login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), folder.passwords.DatabasePassword());
+  login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), folder.Passwords().DatabasePassword());
   ledgers::RegisterLedgerTemplates();
   return ledgers::LedgerContextFromLogin(login);
 }
 
 template <class Window>
 struct Rendered {
-  std::unique_ptr<LedgerRenderFolder> folder = std::make_unique<LedgerRenderFolder>();
-  ledgers::LedgerContext context = SampleContext(*folder);
+  RenderFolder folder{SampleBooksFiles()};
+  ledgers::LedgerContext context = SampleContext(folder);
   std::unique_ptr<Window> window;
   ~Rendered() { window.reset(); }
 };

@@ -3,19 +3,17 @@
 #include "app/maintenance_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
 
+#include "app/render_folder.h"
 #include "maintenance/backup_window.h"
 #include "maintenance/cleanup_window.h"
-#include "maintenance/first_run.h"
 #include "maintenance/manual_download_window.h"
 #include "maintenance/pristine_tree.h"
 #include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
-#include "platform/fs/fs.h"
 #include "platform/win/render.h"
 #include "shell/main_window.h"
 #include "shell/operator_tables.h"
@@ -24,38 +22,18 @@ namespace yj::app {
 
 namespace {
 
-// A program folder with the sample books for the time of one rendering.
-struct MaintenanceFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-
-  MaintenanceFolder() {
-    if (fs::FileExists(shell::OperatorDbPath()) && fs::FileExists(fs::InProgramFolder("hsk\\1001\\pz.edb"))) return;
-    previousFolder = fs::ProgramFolder();
-    tempFolder = fs::MakeTempFolder("yanji-maint");
-    fs::SetProgramFolder(tempFolder);
-    maintenance::SeedProgramFolder(passwords.DatabasePassword());
-    std::mt19937 random(20261212);
-    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-  }
-  ~MaintenanceFolder() {
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
-  maintenance::MaintenanceContext Context() const {
-    maintenance::MaintenanceContext context;
-    context.passwords = passwords;
-    context.mainCaption = std::string(shell::ProgramTitle) + std::string(shell::ProgramVersion);
-    context.unitCode = "1001";
-    return context;
-  }
-};
+maintenance::MaintenanceContext SampleContext(const RenderFolder& folder) {
+  maintenance::MaintenanceContext context;
+  context.passwords = folder.Passwords();
+  context.mainCaption = std::string(shell::ProgramTitle) + std::string(shell::ProgramVersion);
+  context.unitCode = maintenance::SampleUnitCode;
+  return context;
+}
 
 template <class Window>
 struct Rendered {
-  std::unique_ptr<MaintenanceFolder> folder = std::make_unique<MaintenanceFolder>();
+  RenderFolder folder{SampleBooksFiles()};
+  maintenance::MaintenanceContext context = SampleContext(folder);
   std::unique_ptr<Window> window;
   ~Rendered() { window.reset(); }
 };
@@ -65,26 +43,26 @@ struct Rendered {
 void RegisterMaintenanceRenderables() {
   win::RegisterRenderable("backup", "数据备份与恢复窗口", [] {
     auto r = std::make_shared<Rendered<maintenance::BackupWindow>>();
-    r->window = std::make_unique<maintenance::BackupWindow>(r->folder->Context());
+    r->window = std::make_unique<maintenance::BackupWindow>(r->context);
     r->window->Grid().SetCell(3, 3, "√");
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
   });
   win::RegisterRenderable("transfer", "数据转移窗口（导出页）", [] {
     auto r = std::make_shared<Rendered<maintenance::TransferWindow>>();
-    r->window = std::make_unique<maintenance::TransferWindow>(r->folder->Context());
+    r->window = std::make_unique<maintenance::TransferWindow>(r->context);
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
   });
   win::RegisterRenderable("cleanup", "数据清理窗口（数据初始化页）", [] {
     auto r = std::make_shared<Rendered<maintenance::CleanupWindow>>();
-    r->window = std::make_unique<maintenance::CleanupWindow>(r->folder->Context());
+    r->window = std::make_unique<maintenance::CleanupWindow>(r->context);
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
   });
   win::RegisterRenderable("cleanup-vouchers", "数据清理窗口（清理凭证纪录页）", [] {
     auto r = std::make_shared<Rendered<maintenance::CleanupWindow>>();
-    r->window = std::make_unique<maintenance::CleanupWindow>(r->folder->Context());
+    r->window = std::make_unique<maintenance::CleanupWindow>(r->context);
     r->window->ShowPage(1);
     r->window->ByRange().SetChecked(true);
     r->window->Form().Show();
@@ -92,14 +70,14 @@ void RegisterMaintenanceRenderables() {
   });
   win::RegisterRenderable("repair", "数据修复窗口", [] {
     auto r = std::make_shared<Rendered<maintenance::RepairWindow>>();
-    r->window = std::make_unique<maintenance::RepairWindow>(r->folder->Context());
+    r->window = std::make_unique<maintenance::RepairWindow>(r->context);
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
   });
   win::RegisterRenderable("manual-download", "说明书下载窗口", [] {
     auto r = std::make_shared<Rendered<maintenance::ManualDownloadWindow>>();
     maintenance::ManualWindowValues values;
-    values.mainCaption = r->folder->Context().mainCaption;
+    values.mainCaption = r->context.mainCaption;
     r->window = std::make_unique<maintenance::ManualDownloadWindow>(values);
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};

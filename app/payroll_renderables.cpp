@@ -2,10 +2,9 @@
 #include "app/payroll_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
 
-#include "maintenance/first_run.h"
+#include "app/render_folder.h"
 #include "maintenance/pristine_tree.h"
 #include "payroll/auto_fill_window.h"
 #include "payroll/employee_filter_window.h"
@@ -17,7 +16,6 @@
 #include "payroll/wage_import_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/controls.h"
-#include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
@@ -25,43 +23,21 @@
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 #include "shell/login_context.h"
-#include "shell/password_material.h"
 
 namespace yj::app {
 
 namespace {
 
-// A program folder as at first run (the sample books of unit 1001) for the
-// time of one rendering.
-struct PayrollFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-
-  PayrollFolder() {
-    previousFolder = fs::ProgramFolder();
-    tempFolder = fs::MakeTempFolder("yanji-payroll");
-    fs::SetProgramFolder(tempFolder);
-    maintenance::SeedProgramFolder(passwords.DatabasePassword());
-    std::mt19937 random(20261212);
-    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-  }
-  ~PayrollFolder() {
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
-};
-
 // The payroll window on the sample set's month, with one window over it.
 template <class Window>
 struct Rendered {
-  std::unique_ptr<PayrollFolder> folder = std::make_unique<PayrollFolder>();
+  RenderFolder folder;  // always fresh: the sample books of unit 1001 as at first run
   std::unique_ptr<payroll::PayrollWindow> payroll;
   std::unique_ptr<Window> window;
   Rendered() {
     shell::LoginContext login;
-    login.passwords = folder->passwords;
-    login.unitCode = "1001";
+    login.passwords = folder.Passwords();
+    login.unitCode = maintenance::SampleUnitCode;
     login.operatorName = "系统管理员";
     login.organizationName = "砚霁示范公司";
     payroll = std::make_unique<payroll::PayrollWindow>(payroll::MakePayrollContext(login));

@@ -2,10 +2,10 @@
 #include "app/personnel_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
-#include "maintenance/first_run.h"
+#include "app/render_folder.h"
 #include "maintenance/pristine_tree.h"
 #include "personnel/birthday_window.h"
 #include "personnel/card_design_window.h"
@@ -13,6 +13,7 @@
 #include "personnel/department_window.h"
 #include "personnel/optional_items_window.h"
 #include "personnel/personnel_opener.h"
+#include "personnel/personnel_tables.h"
 #include "personnel/roster_design_window.h"
 #include "personnel/roster_edit_window.h"
 #include "personnel/roster_query_window.h"
@@ -26,46 +27,25 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
+#include "shell/accounting_units.h"
 #include "shell/login_context.h"
-#include "shell/password_material.h"
 
 namespace yj::app {
 
 namespace {
 
-// A program folder with the demo roster for the time of one rendering.
-struct PersonnelFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-
-  PersonnelFolder() {
-    if (fs::FileExists(fs::InProgramFolder("rsk\\hmc.edb")) && fs::FileExists(fs::InProgramFolder("cdk\\hsdw.edb")))
-      return;
-    previousFolder = fs::ProgramFolder();
-    tempFolder = fs::MakeTempFolder("yanji-personnel");
-    fs::SetProgramFolder(tempFolder);
-    maintenance::SeedProgramFolder(passwords.DatabasePassword());
-    std::mt19937 random(20261212);
-    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-  }
-  ~PersonnelFolder() {
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
-};
-
 // The roster window of unit 1001, with one window of the module over it.
 template <class Window>
 struct Rendered {
-  std::unique_ptr<PersonnelFolder> folder = std::make_unique<PersonnelFolder>();
+  // The demo roster, the program folder's own when it has one.
+  RenderFolder folder{std::vector<std::string>{
+      fs::JoinPath(fs::InProgramFolder("rsk"), personnel::RosterTableName), shell::UnitDbPath()}};
   std::unique_ptr<personnel::RosterWindow> roster;
   std::unique_ptr<Window> window;
   Rendered() {
     shell::LoginContext login;
-    login.passwords = folder->passwords;
-    login.unitCode = "1001";
+    login.passwords = folder.Passwords();
+    login.unitCode = maintenance::SampleUnitCode;
     login.organizationName = "砚霁示范公司";
     login.personnelFolder = fs::InProgramFolder("rsk");
     roster = std::make_unique<personnel::RosterWindow>(personnel::MakePersonnelContext(login));

@@ -5,10 +5,9 @@
 #include "app/reports_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
 
-#include "maintenance/first_run.h"
+#include "app/render_folder.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -27,33 +26,18 @@
 #include "reports/table_properties_window.h"
 #include "reports/report_tables.h"
 #include "shell/accounting_context.h"
+#include "shell/book_tables.h"
 #include "shell/login_context.h"
 #include "shell/operator_groups.h"
-#include "shell/password_material.h"
 #include "shell/table_access.h"
 
 namespace yj::app {
 
 namespace {
 
-struct ReportRenderFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-
-  ReportRenderFolder() {
-    previousFolder = fs::ProgramFolder();
-    tempFolder = fs::MakeTempFolder("yanji-reports");
-    fs::SetProgramFolder(tempFolder);
-    maintenance::SeedProgramFolder(passwords.DatabasePassword());
-    std::mt19937 random(20261212);
-    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-    reports::WriteAttachmentTemplates();
-  }
-  ~ReportRenderFolder() {
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
+// Always a fresh folder, with the report manager's attachment forms.
+struct ReportRenderFolder : RenderFolder {
+  ReportRenderFolder() { reports::WriteAttachmentTemplates(); }
 };
 
 // A small statement over the sample accounts: the month's debits and
@@ -121,9 +105,9 @@ void RegisterReportWindowRenderables() {
   win::RegisterRenderable("report-manager", "报表管理窗口（示范报表按凭证计算）", [] {
     auto r = std::make_shared<RenderedReports>();
     shell::LoginContext login;
-    login.passwords = r->folder->passwords;
-    login.unitCode = "1001";
-    login.unitFolder = fs::InProgramFolder("hsk\\1001");
+    login.passwords = r->folder->Passwords();
+    login.unitCode = maintenance::SampleUnitCode;
+    login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示范公司";
     login.operatorName = "yyy";
     login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword());
@@ -147,8 +131,8 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("report-designer", "报表编辑窗口（示范报表的设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
-    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
+    r->context.books.folder = SampleUnitFolder();
+    r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
@@ -160,10 +144,10 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("formula-editor", "计算公式窗口（报表设计中一个科目计算单元格）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
-    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
-    r->context.accountTable =
-        shell::LoadGeneralAccounts(r->context.books.TablePath("zzkm.edb"), r->context.books.databasePassword);
+    r->context.books.folder = SampleUnitFolder();
+    r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
+    r->context.accountTable = shell::LoadGeneralAccounts(r->context.books.TablePath(shell::GeneralAccountTableName),
+                                                         r->context.books.databasePassword);
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::GridContent design = SampleDesign();
     design.cells.SetText(2, 2, "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1");
@@ -178,8 +162,8 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
-    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
+    r->context.books.folder = SampleUnitFolder();
+    r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
@@ -190,8 +174,8 @@ void RegisterReportWindowRenderables() {
   });
   win::RegisterRenderable("report-print-setup", "打印设置窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedDesigner>();
-    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
-    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
+    r->context.books.folder = SampleUnitFolder();
+    r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
     reports::PrintSetup setup;
     setup.title = "资产负债表";
@@ -222,8 +206,8 @@ void RegisterReportWindowRenderables() {
   win::RegisterRenderable("report-cell-colours", "单元格颜色窗口（报表设计）", [range] { return range(true); });
   win::RegisterRenderable("report-new", "新建报表窗口（报表设计）", [] {
     auto r = std::make_shared<RenderedNewReport>();
-    r->context.books.folder = fs::InProgramFolder("hsk\\1001");
-    r->context.books.databasePassword = r->folder->passwords.DatabasePassword();
+    r->context.books.folder = SampleUnitFolder();
+    r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
     r->window = std::make_unique<reports::NewReportWindow>(r->context, nullptr);
     r->window->NameBox().SetText("管理费用明细表");
     r->window->Form().Show();

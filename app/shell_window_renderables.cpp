@@ -3,10 +3,10 @@
 #include "app/shell_window_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
-#include "maintenance/first_run.h"
+#include "app/render_folder.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -25,36 +25,17 @@
 #include "shell/units_window.h"
 #include "shell/wait_popup.h"
 #include "shell/operator_groups.h"
-#include "shell/password_material.h"
+#include "shell/operator_tables.h"
 
 namespace yj::app {
 
 namespace {
 
-// A program folder with data for the time of one rendering.
-struct RenderFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-
-  RenderFolder() {
-    if (fs::FileExists(shell::OperatorDbPath()) && fs::FileExists(fs::InProgramFolder("cdk\\hsdw.edb"))) return;
-    previousFolder = fs::ProgramFolder();
-    tempFolder = fs::MakeTempFolder("yanji-shell");
-    fs::SetProgramFolder(tempFolder);
-    maintenance::SeedProgramFolder(passwords.DatabasePassword());
-    std::mt19937 random(20261212);
-    maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-  }
-  ~RenderFolder() {
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
-};
+// The operators and units, the program folder's own when it has them.
+std::vector<std::string> OperatorsAndUnits() { return {shell::OperatorDbPath(), shell::UnitDbPath()}; }
 
 struct RenderedLogin {
-  std::unique_ptr<RenderFolder> folder = std::make_unique<RenderFolder>();
+  RenderFolder folder{OperatorsAndUnits()};
   shell::LoginWindowValues values;
   std::unique_ptr<shell::UnitLoginWindow> window;
   ~RenderedLogin() { window.reset(); }
@@ -63,14 +44,14 @@ struct RenderedLogin {
 // The context of the default operator logged in to the first unit.
 shell::LoginContext DefaultContext(const RenderFolder& folder) {
   shell::LoginContext context;
-  context.passwords = folder.passwords;
+  context.passwords = folder.Passwords();
   context.operatorDbPath = shell::OperatorDbPath();
-  const auto groups = shell::ReadOperatorGroups(context.operatorDbPath, folder.passwords.DatabasePassword());
+  const auto groups = shell::ReadOperatorGroups(context.operatorDbPath, folder.Passwords().DatabasePassword());
   if (!groups.empty()) {
     context.groupName = groups.front().groupPath;
     if (!groups.front().members.empty()) context.operatorName = groups.front().members.front();
   }
-  context.unitCode = "1001";
+  context.unitCode = maintenance::SampleUnitCode;
   return context;
 }
 
@@ -86,8 +67,8 @@ struct RenderedWaitPopup {
 
 template <class Window>
 struct RenderedWindow {
-  std::unique_ptr<RenderFolder> folder = std::make_unique<RenderFolder>();
-  shell::LoginContext context = DefaultContext(*folder);
+  RenderFolder folder{OperatorsAndUnits()};
+  shell::LoginContext context = DefaultContext(folder);
   std::unique_ptr<Window> window;
   ~RenderedWindow() { window.reset(); }
 };
@@ -98,7 +79,7 @@ void RegisterShellWindowRenderables() {
   win::RegisterRenderable("login", "操作员登录窗口（分组、姓名、核算单位、密码）", [] {
     auto rendered = std::make_shared<RenderedLogin>();
     rendered->values.operatorDbPath = shell::OperatorDbPath();
-    rendered->values.databasePassword = rendered->folder->passwords.DatabasePassword();
+    rendered->values.databasePassword = rendered->folder.Passwords().DatabasePassword();
     rendered->values.mainCaption = std::string(shell::ProgramTitle);
     rendered->window = std::make_unique<shell::UnitLoginWindow>(rendered->values);
     shell::UnitLoginWindow& w = *rendered->window;
@@ -150,7 +131,8 @@ void RegisterShellWindowRenderables() {
   win::RegisterRenderable("classification", "分类设置窗口（登录权限分组）", [] {
     auto rendered = std::make_shared<RenderedWindow<shell::ClassificationWindow>>();
     rendered->window = std::make_unique<shell::ClassificationWindow>(
-        fs::InProgramFolder("cdk\\ztfl.edb"), rendered->context.passwords.DatabasePassword(), "登录权限分组");
+        fs::JoinPath(fs::InProgramFolder(shell::SystemFolderName), shell::GroupTreeTableName),
+        rendered->context.passwords.DatabasePassword(), "登录权限分组");
     rendered->window->Form().Show();
     return win::Renderable{rendered->window->Form().Handle(), rendered};
   });

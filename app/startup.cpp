@@ -3,14 +3,16 @@
 
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "accounts/chart_window.h"
 #include "accounts/opening_balance_window.h"
+#include "app/render_folder.h"
 #include "ledgers/ledger_openers.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_openers.h"
-#include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"
 #include "platform/win/render.h"
@@ -65,17 +67,11 @@ std::optional<shell::LoginResult> DefaultOperatorLogin(const shell::LoginWindowR
   return std::nullopt;
 }
 
+// The main window runs first-run setup itself, as it does at a real start.
 struct RenderedMain {
-  std::string tempFolder;
-  std::string previousFolder;
+  RenderFolder folder{std::vector<std::string>{fs::InProgramFolder("skin\\bk\\2.jpg"), shell::OperatorDbPath()},
+                      RenderSeeding::DataOnly};
   std::unique_ptr<shell::MainWindow> window;
-  ~RenderedMain() {
-    window.reset();
-    if (!tempFolder.empty()) {
-      fs::SetProgramFolder(previousFolder);
-      fs::DeleteFolder(tempFolder);
-    }
-  }
 };
 
 }  // namespace
@@ -147,14 +143,6 @@ shell::MainWindowServices ProgramServices() {
 void RegisterMainWindowRenderable() {
   win::RegisterRenderable("main", "主窗口（默认操作员登录后的控制台）", [] {
     auto rendered = std::make_shared<RenderedMain>();
-    if (!fs::FileExists(fs::InProgramFolder("skin\\bk\\2.jpg")) ||
-        !fs::FileExists(fs::InProgramFolder("cdk\\pswd.edb"))) {
-      rendered->previousFolder = fs::ProgramFolder();
-      rendered->tempFolder = fs::MakeTempFolder("yanji-main");
-      fs::SetProgramFolder(rendered->tempFolder);
-      const shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-      maintenance::SeedProgramFolder(passwords.DatabasePassword());
-    }
     shell::MainWindowServices services = ProgramServices();
     services.runLogin = DefaultOperatorLogin;
     services.startupBackupCheck = {};

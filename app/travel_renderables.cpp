@@ -3,11 +3,10 @@
 #include "app/travel_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
-#include "maintenance/first_run.h"
-#include "maintenance/pristine_tree.h"
+#include "app/render_folder.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -16,7 +15,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/password_material.h"
+#include "shell/operator_groups.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_query.h"
 #include "travel/claim_save.h"
@@ -33,29 +32,12 @@ namespace {
 // none. The sample claims go to a claim table of their own, so rendering
 // never writes into the unit's claims.
 struct TravelRenderFolder {
-  std::string tempFolder;
-  std::string previousFolder;
+  RenderFolder folder{std::vector<std::string>{shell::OperatorDbPath()}};
   std::string claimsFolder = fs::MakeTempFolder("yanji-travel");
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
 
-  TravelRenderFolder() {
-    if (!fs::FileExists(fs::InProgramFolder("cdk\\pswd.edb"))) {
-      previousFolder = fs::ProgramFolder();
-      tempFolder = fs::MakeTempFolder("yanji-shell");
-      fs::SetProgramFolder(tempFolder);
-      maintenance::SeedProgramFolder(passwords.DatabasePassword());
-      std::mt19937 random(20261212);
-      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-    }
-    travel::RegisterTravelReportTemplate();
-  }
-  ~TravelRenderFolder() {
-    fs::DeleteFolder(claimsFolder);
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
-  travel::TravelContext Context() const { return {{claimsFolder, passwords.DatabasePassword(), "", ""}}; }
+  TravelRenderFolder() { travel::RegisterTravelReportTemplate(); }
+  ~TravelRenderFolder() { fs::DeleteFolder(claimsFolder); }
+  travel::TravelContext Context() const { return {{claimsFolder, folder.Passwords().DatabasePassword(), "", ""}}; }
 };
 
 struct RenderedTravel {

@@ -2,17 +2,16 @@
 #include "app/voucher_renderables.h"
 
 #include <memory>
-#include <random>
 #include <string>
 
-#include "maintenance/first_run.h"
+#include "app/render_folder.h"
 #include "maintenance/pristine_tree.h"
 #include "platform/forms/form.h"
-#include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/render.h"
 #include "shell/accounting_context.h"
+#include "shell/book_tables.h"
 #include "shell/login_context.h"
 #include "shell/operator_groups.h"
 #include "shell/password_material.h"
@@ -26,45 +25,27 @@ namespace yj::app {
 
 namespace {
 
-// A program folder with the sample books for the time of one rendering
-// (the program folder's own when it has data).
-struct VoucherRenderFolder {
-  std::string tempFolder;
-  std::string previousFolder;
-  shell::PasswordMaterial passwords = shell::BuildPasswordMaterial();
-  shell::AccountingContext context;
-
-  VoucherRenderFolder() {
-    if (!fs::FileExists(shell::OperatorDbPath()) || !fs::FileExists(fs::InProgramFolder("hsk\\1001\\pz.edb"))) {
-      previousFolder = fs::ProgramFolder();
-      tempFolder = fs::MakeTempFolder("yanji-vouchers");
-      fs::SetProgramFolder(tempFolder);
-      maintenance::SeedProgramFolder(passwords.DatabasePassword());
-      std::mt19937 random(20261212);
-      maintenance::RunFirstTimeSetup(passwords.DatabasePassword(), random);
-    }
-    vouchers::InstallVouchersModule();
-    shell::LoginContext login;
-    login.passwords = passwords;
-    login.operatorDbPath = shell::OperatorDbPath();
-    const auto groups = shell::ReadOperatorGroups(login.operatorDbPath, passwords.DatabasePassword());
-    if (!groups.empty() && !groups.front().members.empty()) login.operatorName = groups.front().members.front();
-    login.unitCode = "1001";
-    login.unitFolder = fs::InProgramFolder("hsk\\1001");
-    login.organizationName = "砚霁示例公司";
-    login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), passwords.DatabasePassword());
-    context = shell::LoadAccountingContext(login, 1);
-  }
-  ~VoucherRenderFolder() {
-    if (tempFolder.empty()) return;
-    fs::SetProgramFolder(previousFolder);
-    fs::DeleteFolder(tempFolder);
-  }
-};
+// The voucher windows on the sample unit's books (the program folder's own
+// when it has them), logged in as the first member of the first group.
+shell::AccountingContext SampleContext(const RenderFolder& folder) {
+  const shell::PasswordMaterial& passwords = folder.Passwords();
+  vouchers::InstallVouchersModule();
+  shell::LoginContext login;
+  login.passwords = passwords;
+  login.operatorDbPath = shell::OperatorDbPath();
+  const auto groups = shell::ReadOperatorGroups(login.operatorDbPath, passwords.DatabasePassword());
+  if (!groups.empty() && !groups.front().members.empty()) login.operatorName = groups.front().members.front();
+  login.unitCode = maintenance::SampleUnitCode;
+  login.unitFolder = SampleUnitFolder();
+  login.organizationName = "砚霁示例公司";
+  login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), passwords.DatabasePassword());
+  return shell::LoadAccountingContext(login, 1);
+}
 
 template <class Window>
 struct Rendered {
-  std::unique_ptr<VoucherRenderFolder> folder = std::make_unique<VoucherRenderFolder>();
+  RenderFolder folder{SampleBooksFiles()};
+  shell::AccountingContext context = SampleContext(folder);
   std::unique_ptr<Window> window;
   ~Rendered() { window.reset(); }
 };
@@ -74,25 +55,24 @@ struct Rendered {
 void RegisterVoucherRenderables() {
   win::RegisterRenderable("voucher-window", "电子凭证（示例账套本月的最后一张凭证）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherWindow>>();
-    r->window = std::make_unique<vouchers::VoucherWindow>(r->folder->context);
+    r->window = std::make_unique<vouchers::VoucherWindow>(r->context);
     vouchers::VoucherWindow& w = *r->window;
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   });
   win::RegisterRenderable("voucher-print-settings", "凭证打印设置（打印设置）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherPrintSettingsWindow>>();
-    r->window = std::make_unique<vouchers::VoucherPrintSettingsWindow>(r->folder->context.books.folder + "\\vedi.ini",
-                                                                       std::string(vouchers::VoucherPrintSection));
+    r->window = std::make_unique<vouchers::VoucherPrintSettingsWindow>(
+        r->context.books.TablePath(shell::UnitSettingsFileName), std::string(vouchers::VoucherPrintSection));
     r->window->Form().Show();
     return win::Renderable{r->window->Form().Handle(), r};
   });
   win::RegisterRenderable("voucher-print-query", "凭证打印（选择打印、全部连打）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherPrintWindow>>();
-    const shell::AccountingContext& c = r->folder->context;
-    r->window = std::make_unique<vouchers::VoucherPrintWindow>(
-        vouchers::VoucherPrintContext{{c.books.VoucherTablePath(), shell::DecipherPassword(c.books.databasePassword)},
-                                      c.books.folder + "\\vedi.ini",
-                                      c.books.organizationName});
+    const shell::AccountingContext& c = r->context;
+    r->window = std::make_unique<vouchers::VoucherPrintWindow>(vouchers::VoucherPrintContext{
+        {c.books.VoucherTablePath(), shell::DecipherPassword(c.books.databasePassword)},
+        c.books.TablePath(shell::UnitSettingsFileName), c.books.organizationName});
     vouchers::VoucherPrintWindow& w = *r->window;
     // The sample books stand in the current month.
     const std::string month = text::IntToText(static_cast<int>(text::TextToNumber(text::FormatDate(text::Today(), "MM"))));

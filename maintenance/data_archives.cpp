@@ -56,9 +56,10 @@ zip::ZipProgress ZipProgressOf(const ArchiveProgress& progress) {
 void Collect(const std::string& root, const std::string& relative, std::vector<std::string>& files,
              std::vector<std::string>& folders) {
   const std::string here = relative.empty() ? root : fs::JoinPath(root, relative);
-  for (const std::string& name : fs::ListFiles(here)) files.push_back(relative.empty() ? name : relative + "\\" + name);
+  for (const std::string& name : fs::ListFiles(here))
+    files.push_back(relative.empty() ? name : fs::JoinPath(relative, name));
   for (const std::string& name : fs::ListFolders(here)) {
-    const std::string sub = relative.empty() ? name : relative + "\\" + name;
+    const std::string sub = relative.empty() ? name : fs::JoinPath(relative, name);
     folders.push_back(sub);
     Collect(root, sub, files, folders);
   }
@@ -179,7 +180,7 @@ std::string CheckArchivedTables(const std::vector<std::string>& names, const she
     std::vector<std::string> files, folders;
     if (fs::FolderExists(root)) {
       Collect(root, "", files, folders);
-      for (std::string& file : files) file = name + "\\" + file;
+      for (std::string& file : files) file = fs::JoinPath(name, file);
     } else if (fs::FileExists(root)) {
       files.push_back(name);
     }

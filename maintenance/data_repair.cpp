@@ -113,7 +113,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   const std::string password = shell::DecipherPassword(databasePassword);
   const std::string khk = fs::InProgramFolder("khk");
   const std::string customers = fs::JoinPath(khk, shell::CustomerTableName);
-  const std::string goodsPath = fs::InProgramFolder("spk\\" + std::string(shell::GoodsTableName));
+  const std::string goodsPath = fs::JoinPath(fs::InProgramFolder("spk"), shell::GoodsTableName);
   const std::vector<std::string> indexes = {std::string(shell::CustomerNumberIndexName),
                                             std::string(shell::CustomerNameIndexName),
                                             std::string(shell::CustomerZoneIndexName)};
@@ -126,7 +126,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
         if (fs::FileExists(fs::JoinPath(khk, index))) named.push_back(index);
       }
     }
-    if (!store::CopyTableFiles(path, fs::InProgramFolder("lsk\\" + fs::FileName(path)), named)) {
+    if (!store::CopyTableFiles(path, fs::JoinPath(fs::InProgramFolder("lsk"), fs::FileName(path)), named)) {
       run.outcome = shell::Outcome::Failure("数据备份失败，修复没有进行：" + store::LastStoreError(), shell::ErrorIcon);
       return run;
     }
@@ -147,7 +147,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   std::vector<shell::Warehouse> warehouses;
   {
     store::Table table;
-    if (table.Open(fs::InProgramFolder("spk\\" + std::string(shell::WarehouseTableName)), password)) {
+    if (table.Open(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), password)) {
       table.Scan([&](const store::RecordView& r) {
         if (!r.IsDamaged() && !r.IsDeleted()) warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
         return true;

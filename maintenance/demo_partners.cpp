@@ -14,6 +14,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/sibling_tables.h"
 
@@ -58,7 +59,7 @@ shell::Outcome WriteDetailAccounts(const std::string& password, std::string_view
                                    const std::vector<std::pair<std::string, double>>& entries,
                                    std::string_view direction) {
   store::Table details;
-  const std::string path = fs::InProgramFolder("hsk\\" + std::string(accounts::DetailAccountTableName));
+  const std::string path = fs::JoinPath(fs::InProgramFolder("hsk"), shell::DetailAccountTableName);
   if (shell::Outcome opened = OpenEmptied(details, path, password, false); !opened) return opened;
   const std::string g(general);
   if (!details.DeleteWhere([&](const store::RecordView& r) { return text::Trim(r.Text("总账科目")) == g; }) ||

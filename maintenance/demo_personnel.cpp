@@ -2,6 +2,7 @@
 #include "maintenance/demo_personnel.h"
 
 #include "maintenance/demo_names.h"
+#include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
@@ -14,8 +15,9 @@ namespace yj::maintenance {
 
 namespace {
 
-std::string DepartmentTablePath() { return fs::InProgramFolder("rsk\\rsbm.edb"); }
-std::string RosterTablePath() { return fs::InProgramFolder("rsk\\hmc.edb"); }
+std::string PersonnelFolder() { return fs::InProgramFolder("rsk"); }
+std::string DepartmentTablePath() { return fs::JoinPath(PersonnelFolder(), personnel::DepartmentTableName); }
+std::string RosterTablePath() { return fs::JoinPath(PersonnelFolder(), personnel::RosterTableName); }
 
 int Draw(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 

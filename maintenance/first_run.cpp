@@ -14,6 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "shell/book_tables.h"
 #include "shell/default_operator.h"
 #include "shell/encrypted_ini.h"
 #include "shell/folder_copy.h"
@@ -28,6 +29,8 @@ namespace {
 
 std::string SystemFolder() { return fs::InProgramFolder(shell::SystemFolderName); }
 std::string InSystemFolder(std::string_view name) { return fs::JoinPath(SystemFolder(), name); }
+// hsk: the default chart and the empty voucher table above the units' folders.
+std::string BooksFolder() { return fs::InProgramFolder("hsk"); }
 
 // The files and sub-folders of a folder tree as paths relative to it, a
 // folder before what it holds; sub-folders whose names begin with "." are
@@ -60,7 +63,7 @@ shell::Outcome Stop(std::string why) {
 }  // namespace
 
 bool NeedsFirstRunSetup() {
-  return !fs::Exists(InSystemFolder("cdk.edb")) && !fs::Exists(fs::InProgramFolder("hsk\\pz.edb"));
+  return !fs::Exists(InSystemFolder("cdk.edb")) && !fs::Exists(shell::VoucherTablePath(BooksFolder()));
 }
 
 shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, int editionCode) {
@@ -68,7 +71,7 @@ shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, 
 
   // The group tree: the pristine tree's empty tree table with one node.
   const std::string tree = InSystemFolder(shell::GroupTreeTableName);
-  const std::string treeTemplate = fs::InProgramFolder("ys\\spk\\" + std::string(shell::TreeTemplateTableName));
+  const std::string treeTemplate = fs::JoinPath(fs::InProgramFolder("ys\\spk"), shell::TreeTemplateTableName);
   if (!store::CopyTableFiles(treeTemplate, tree))
     return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
   {
@@ -96,8 +99,8 @@ shell::Outcome SeedOperatorTables(const shell::PasswordEntry& databasePassword, 
 
 shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const std::string ys = fs::InProgramFolder("ys");
-  if (!fs::FileExists(fs::JoinPath(ys, "spk\\" + std::string(shell::TreeTemplateTableName))) ||
-      !fs::FileExists(fs::JoinPath(ys, "hsk\\pz.edb")))
+  if (!fs::FileExists(fs::JoinPath(fs::JoinPath(ys, "spk"), shell::TreeTemplateTableName)) ||
+      !fs::FileExists(shell::VoucherTablePath(fs::JoinPath(ys, "hsk"))))
     return Stop("程序目录中缺少原始数据目录 ys");
 
   // Never overwrite existing data.
@@ -141,8 +144,10 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   for (const auto& file : pristine.files) made.push_back(fs::InProgramFolder(file));
   if (!shell::CopyFolderTree(ys, fs::ProgramFolder())) return undo("复制原始数据目录 ys 失败");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return undo(done.message);
-  for (std::string_view name : {"hsk\\zzkm.edb", "hsk\\zzkm.edt", "hsk\\slkm.edb"})
-    made.push_back(fs::InProgramFolder(name));
+  const std::string generals = fs::JoinPath(BooksFolder(), shell::GeneralAccountTableName);
+  for (const std::string& path : {generals, fs::ReplaceExtension(generals, ".edt"),
+                                  fs::JoinPath(BooksFolder(), shell::DetailAccountTableName)})
+    made.push_back(path);
   if (shell::Outcome done = accounts::CreateDefaultAccountTables(databasePassword); !done) return undo(done.message);
   // Nothing reads this marker; a file that does not take it is no reason to stop.
   if (!fs::Exists(InSystemFolder("cdk.ini"))) made.push_back(InSystemFolder("cdk.ini"));

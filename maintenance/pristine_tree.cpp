@@ -8,6 +8,7 @@
 #include "maintenance/table_writer.h"
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
+#include "shell/book_tables.h"
 #include "shell/operator_tables.h"
 #include "vouchers/voucher_table.h"
 
@@ -39,22 +40,22 @@ shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword) {
     std::vector<store::FieldSpec> fields;
   };
   const std::vector<EmptyTable> empties = {
-      {"spk\\" + std::string(shell::TreeTemplateTableName), shell::TreeNodeFields()},
-      {"hsk\\" + std::string(vouchers::VoucherTableName), vouchers::VoucherLineFields()},
-      {"hsk\\" + std::string(accounts::GeneralAccountTableName), accounts::GeneralAccountFields()},
-      {"hsk\\" + std::string(accounts::DetailAccountTableName), accounts::DetailAccountFields()},
-      {"rsk\\" + std::string(personnel::DepartmentTableName), shell::TreeNodeFields()},
-      {"rsk\\" + std::string(personnel::OptionalItemTableName), shell::TreeNodeFields()},
-      {"rsk\\" + std::string(personnel::RosterTableName), personnel::RosterFields(design)},
+      {fs::JoinPath("spk", shell::TreeTemplateTableName), shell::TreeNodeFields()},
+      {fs::JoinPath("hsk", shell::VoucherTableName), vouchers::VoucherLineFields()},
+      {fs::JoinPath("hsk", shell::GeneralAccountTableName), accounts::GeneralAccountFields()},
+      {fs::JoinPath("hsk", shell::DetailAccountTableName), accounts::DetailAccountFields()},
+      {fs::JoinPath("rsk", personnel::DepartmentTableName), shell::TreeNodeFields()},
+      {fs::JoinPath("rsk", personnel::OptionalItemTableName), shell::TreeNodeFields()},
+      {fs::JoinPath("rsk", personnel::RosterTableName), personnel::RosterFields(design)},
   };
   for (const auto& table : empties) {
     if (shell::Outcome done = WriteTable(fs::JoinPath(ys, table.path), table.fields, password); !done) return done;
   }
-  if (shell::Outcome done = WriteSampleBooks(fs::JoinPath(ys, "hsk\\" + std::string(SampleUnitCode)), password); !done)
+  if (shell::Outcome done = WriteSampleBooks(fs::JoinPath(fs::JoinPath(ys, "hsk"), SampleUnitCode), password); !done)
     return done;
   if (shell::Outcome done = WriteSamplePayroll(fs::JoinPath(ys, "gzk"), password); !done) return done;
   if (shell::Outcome done = WriteSiblingSamples(ys, password); !done) return done;
-  return WriteText(fs::JoinPath(ys, "rsk\\" + std::string(personnel::PersonnelSettingsName)),
+  return WriteText(fs::JoinPath(fs::JoinPath(ys, "rsk"), personnel::PersonnelSettingsName),
                    personnel::DefaultPersonnelSettingsText());
 }
 

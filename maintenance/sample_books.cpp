@@ -21,7 +21,6 @@ namespace {
 
 using store::Value;
 
-constexpr std::string_view MultiColumnAccountName = "管理费用";
 const std::vector<std::string> ExpenseColumns = {"工资", "办公费", "差旅费", "折旧费", "其他"};
 
 // The chart of the sample unit: the default chart, with 管理费用 kept as a
@@ -29,7 +28,7 @@ const std::vector<std::string> ExpenseColumns = {"工资", "办公费", "差旅�
 std::vector<accounts::GeneralAccountEntry> SampleChart() {
   auto chart = accounts::ParseGeneralAccountEntries(accounts::DefaultGeneralAccountsText());
   for (auto& account : chart) {
-    if (account.name == MultiColumnAccountName) account.kind = accounts::MultiColumnAccount;
+    if (account.name == SampleMultiColumnAccount) account.kind = accounts::MultiColumnAccount;
   }
   return chart;
 }
@@ -221,7 +220,7 @@ shell::Outcome WriteSampleBooks(std::string_view unitFolder, const std::string& 
   for (const auto& d : accounts::ParseDetailAccountEntries(accounts::DefaultDetailAccountsText()))
     details.push_back({Value(), Value(), d.account, d.detail, Value(), d.direction});
   for (const auto& column : ExpenseColumns)
-    columns.push_back({Value(), Value(), std::string(MultiColumnAccountName), column, "真"});
+    columns.push_back({Value(), Value(), std::string(SampleMultiColumnAccount), column, "真"});
 
   // Opening balances: general rows sum their detail rows.
   std::vector<std::string> order;
@@ -276,7 +275,7 @@ shell::Outcome WriteSampleBooks(std::string_view unitFolder, const std::string& 
   };
   const double shares[] = {40, 20, 20, 10, 10};
   for (std::size_t i = 0; i < ExpenseColumns.size(); ++i)
-    schemes.push_back({std::string(MultiColumnAccountName), "常用比例", ExpenseColumns[i], shares[i]});
+    schemes.push_back({std::string(SampleMultiColumnAccount), "常用比例", ExpenseColumns[i], shares[i]});
 
   struct Output {
     std::string name;
@@ -296,10 +295,10 @@ shell::Outcome WriteSampleBooks(std::string_view unitFolder, const std::string& 
       {std::string(ledgers::AllocationSchemeTableName), ledgers::AllocationSchemeFields(), &schemes},
       {std::string(ledgers::AllocationTemplateTableName), ledgers::AllocationSchemeFields(), &none},
       {std::string(ledgers::BalanceWorkTableName), ledgers::BalanceWorkFields(), &none},
-      {accounts::AccountTableName(MultiColumnAccountName, accounts::ApportionedTableSuffix).value(),
+      {accounts::AccountTableName(SampleMultiColumnAccount, accounts::ApportionedTableSuffix).value(),
        accounts::ApportionedLineFields(ExpenseColumns),
        &apportioned},
-      {accounts::AccountTableName(MultiColumnAccountName, accounts::ApportionedTemplateSuffix).value(),
+      {accounts::AccountTableName(SampleMultiColumnAccount, accounts::ApportionedTemplateSuffix).value(),
        accounts::ApportionedLineFields(ExpenseColumns),
        &none},
   };

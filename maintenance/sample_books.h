@@ -20,6 +20,9 @@ namespace yj::maintenance {
 
 inline constexpr int SampleYear = 2009;
 inline constexpr int SampleMonth = 1;
+// The sample unit's multi-column account, whose lines are apportioned into
+// its per-account table.
+inline constexpr std::string_view SampleMultiColumnAccount = "管理费用";
 
 // One line of a sample voucher as the voucher table stores it.
 struct SampleVoucherLine {

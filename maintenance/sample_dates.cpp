@@ -3,10 +3,16 @@
 
 #include <string>
 
+#include "accounts/account_table_path.h"
+#include "maintenance/pristine_tree.h"
+#include "maintenance/sample_books.h"
+#include "payroll/payroll_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "shell/accounting_units.h"
+#include "shell/book_tables.h"
 
 namespace yj::maintenance {
 
@@ -19,13 +25,16 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
   };
 
   struct Shift {
-    std::string_view path;
+    std::string_view table;
     bool lastDecember;  // balances: last year's December
   };
-  for (const Shift& shift :
-       {Shift{"hsk\\1001\\bb.edb", true}, Shift{"hsk\\1001\\mxbb.edb", true}, Shift{"hsk\\1001\\pz.edb", false},
-        Shift{"hsk\\1001\\zzk.edb", false}, Shift{"hsk\\1001\\管理费用fzpz.edb", false}}) {
-    const std::string path = fs::InProgramFolder(shift.path);
+  const std::string books = shell::UnitBooksFolder(SampleUnitCode);
+  const std::string apportioned =
+      accounts::AccountTableName(SampleMultiColumnAccount, accounts::ApportionedTableSuffix).value();
+  for (const Shift& shift : {Shift{shell::GeneralBalanceTableName, true}, Shift{shell::DetailBalanceTableName, true},
+                             Shift{shell::VoucherTableName, false}, Shift{shell::SummaryTableName, false},
+                             Shift{apportioned, false}}) {
+    const std::string path = fs::JoinPath(books, shift.table);
     if (!fs::FileExists(path)) continue;
     store::Table table;
     const int year = shift.lastDecember ? today.year - 1 : today.year;
@@ -40,7 +49,7 @@ shell::Outcome ShiftSampleDates(const shell::PasswordEntry& databasePassword) {
     if (!table.Close() && ok) note(path, table);
   }
 
-  const std::string wages = fs::InProgramFolder("gzk\\gzjl.edb");
+  const std::string wages = fs::JoinPath(fs::InProgramFolder("gzk"), payroll::WageTableName);
   if (fs::FileExists(wages)) {
     store::Table table;
     bool ok = table.Open(wages, password);

@@ -1,0 +1,73 @@
+// The program folder of a rendering. See render_folder.h.
+#include "app/render_folder.h"
+
+#include <cstdio>
+#include <random>
+
+#include "maintenance/first_run.h"
+#include "maintenance/pristine_tree.h"
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+#include "shell/accounting_units.h"
+#include "shell/book_tables.h"
+#include "shell/operator_groups.h"
+#include "shell/outcome.h"
+
+namespace yj::app {
+
+namespace {
+
+// The seed of first-run setup's demo data (the roster), fixed so that a
+// name renders the same picture every time.
+constexpr unsigned FirstRunSeed = 20261212;
+
+// A rendering has no window to say it in: the reason goes to the terminal,
+// and the window draws on whatever was laid out.
+void ReportLayOutFailure(const std::string& message) {
+  std::fprintf(stderr, "yanji: %s\n", text::GbkToUtf8("示例数据准备失败：" + message).c_str());
+}
+
+}  // namespace
+
+RenderFolder::RenderFolder(RenderSeeding seeding) : m_passwords(shell::BuildPasswordMaterial()) { LayOut(seeding); }
+
+RenderFolder::RenderFolder(const std::vector<std::string>& needed, RenderSeeding seeding)
+    : m_passwords(shell::BuildPasswordMaterial()) {
+  for (const std::string& path : needed) {
+    if (!fs::FileExists(path)) {
+      LayOut(seeding);
+      return;
+    }
+  }
+}
+
+RenderFolder::~RenderFolder() {
+  if (m_tempFolder.empty()) return;
+  fs::SetProgramFolder(m_previousFolder);
+  fs::DeleteFolder(m_tempFolder);
+}
+
+void RenderFolder::LayOut(RenderSeeding seeding) {
+  const std::string folder = fs::MakeTempFolder("yanji-render");
+  if (folder.empty()) {
+    ReportLayOutFailure("不能建立临时文件夹");
+    return;
+  }
+  m_previousFolder = fs::ProgramFolder();
+  m_tempFolder = folder;
+  fs::SetProgramFolder(m_tempFolder);
+  shell::Outcome done = maintenance::SeedProgramFolder(m_passwords.DatabasePassword());
+  if (done && seeding == RenderSeeding::FirstRun) {
+    std::mt19937 random(FirstRunSeed);
+    done = maintenance::RunFirstTimeSetup(m_passwords.DatabasePassword(), random);
+  }
+  if (!done) ReportLayOutFailure(done.message);
+}
+
+std::string SampleUnitFolder() { return shell::UnitBooksFolder(maintenance::SampleUnitCode); }
+
+std::vector<std::string> SampleBooksFiles() {
+  return {shell::OperatorDbPath(), shell::VoucherTablePath(SampleUnitFolder())};
+}
+
+}  // namespace yj::app
