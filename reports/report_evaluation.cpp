@@ -31,8 +31,8 @@ class FigureBook {
   void Gather(const ReportEvaluationInput& input, std::vector<std::string>& unread) {
     if (m_keys.empty()) return;
     ledgers::AccountTotalsRequest request;
-    request.unitFolder = input.unitFolder;
-    request.databasePassword = input.databasePassword;
+    request.books.folder = input.unitFolder;
+    request.books.databasePassword = input.databasePassword;
     request.source = input.source;
     request.year = text::TextToNumber(input.yearText);
     request.month = text::TextToNumber(input.monthText);
