@@ -18,8 +18,11 @@
 // Sum and FindFirst.
 //
 // Works, each "<work>/<lines>/<variant>" (variant store or store_enciphered):
-//   Scan        the reference: the store summing 借方金额 over every record
-//   Evaluate    EvaluateReport over the grid (goal: at most 3 × Scan)
+//   Scan        the store summing 借方金额 over every record
+//   Evaluate    EvaluateReport over the grid
+//   EvaluateRef its reference: one scan in parts of pz.edb reading the fields
+//               the report's figures read from every record
+//               (bench/scan_reference.h); goal: Evaluate at most 2 × it
 //
 // Usage: report_bench [benchmark flags] [--sizes=1000000] [--dir=FOLDER]
 #include <benchmark/benchmark.h>
@@ -36,6 +39,7 @@
 
 #include "bench/bench_args.h"
 #include "bench/run_times.h"
+#include "bench/scan_reference.h"
 #include "accounts/account_tables.h"
 #include "bench/voucher_rows.h"
 #include "platform/fs/fs.h"
@@ -262,6 +266,11 @@ void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {
   state.SetItemsProcessed(state.iterations() * d->lines);
 }
 
+void EvaluateReference(benchmark::State& state, const SizeData* d, bool enciphered) {
+  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  ReferenceScan(state, table, {"年", "月", "总账科目", "核算科目", "明细科目", "借方金额", "贷方金额"});
+}
+
 void Evaluate(benchmark::State& state, const SizeData* d, bool enciphered) {
   const reports::ReportEvaluationInput input = Input(*d, enciphered);
   grid::GridModel g;
@@ -320,8 +329,11 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("Evaluate" + suffix).c_str(),
                                    [p, enciphered](benchmark::State& s) { Evaluate(s, p, enciphered); })
           ->Unit(benchmark::kMillisecond)->UseRealTime();
+      benchmark::RegisterBenchmark((ReferenceName("Evaluate") + suffix).c_str(),
+                                   [p, enciphered](benchmark::State& s) { EvaluateReference(s, p, enciphered); })
+          ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
-  ScanRatioReporter reporter;
+  ReferenceRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   yj::store::CloseAllTables();
