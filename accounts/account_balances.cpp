@@ -6,10 +6,12 @@
 #include <unordered_map>
 
 #include "accounts/account_tables.h"
+#include "accounts/posting_reader.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
@@ -35,13 +37,31 @@ std::string NormalizedSide(std::string_view stored) {
   return {};
 }
 
+AccountBalanceReducer::Entry& AccountBalanceReducer::Find(std::string_view general, std::string_view detail,
+                                                          std::string_view side, bool sideNormalized) {
+  m_key.assign(general);
+  m_key.push_back('\0');
+  m_key.append(detail);
+  const auto it = m_index.find(std::string_view(m_key));
+  if (it != m_index.end()) return m_entries[it->second];
+  m_index.emplace(m_key, m_entries.size());
+  return m_entries.emplace_back(Entry{{std::string(general), std::string(detail)}, 0, 0,
+                                      sideNormalized ? std::string(side) : NormalizedSide(side)});
+}
+
 void AccountBalanceReducer::Add(std::string_view general, std::string_view detail, double debit, double credit,
                                 std::string_view side) {
-  auto [it, added] = m_index.try_emplace(PairKey(general, detail), m_entries.size());
-  if (added) m_entries.push_back({{std::string(general), std::string(detail)}, 0, 0, NormalizedSide(side)});
-  Entry& entry = m_entries[it->second];
+  Entry& entry = Find(general, detail, side, false);
   entry.debit += debit;
   entry.credit += credit;
+}
+
+void AccountBalanceReducer::Merge(const AccountBalanceReducer& later) {
+  for (const Entry& part : later.m_entries) {
+    Entry& entry = Find(part.pair.general, part.pair.detail, part.side, true);
+    entry.debit += part.debit;
+    entry.credit += part.credit;
+  }
 }
 
 AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double month, const SideLookup& lookup) const {
@@ -54,8 +74,9 @@ AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double 
       result.withoutSide.push_back(entry.pair);
       continue;
     }
-    result.rows.push_back({year, month, entry.pair.general, entry.pair.detail, entry.debit, entry.credit,
-                           BalanceOnSide(side, entry.debit, entry.credit), side});
+    const double debit = text::RoundMoney(entry.debit), credit = text::RoundMoney(entry.credit);
+    result.rows.push_back({year, month, entry.pair.general, entry.pair.detail, debit, credit,
+                           text::RoundMoney(BalanceOnSide(side, debit, credit)), side});
   }
   return result;
 }
@@ -89,8 +110,9 @@ SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEnt
   };
 }
 
-AccountBalancesOutcome ComputeAccountBalances(std::string_view tablePath, const shell::PasswordEntry& databasePassword,
-                                              int year, int month, const SideLookup& lookup) {
+AccountBalancesOutcome ComputeAccountBalances(const UnitBooks& books, std::string_view tablePath, int year, int month,
+                                              const SideLookup& lookup) {
+  const shell::PasswordEntry& databasePassword = books.databasePassword;
   AccountBalancesOutcome outcome;
   const std::string path(tablePath);
   const std::string workPath = fs::InProgramFolder("lsk\\lsjg.edb");
@@ -109,13 +131,14 @@ AccountBalancesOutcome ComputeAccountBalances(std::string_view tablePath, const 
         return outcome;
       }
     }
-    const int general = table.FieldPosition("总账科目"), detail = table.FieldPosition("明细科目");
-    const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
-    const int side = table.FieldPosition("方向");
-    const bool read = table.ScanLive([&](const store::RecordView& r) {
-      reducer.Add(r.Text(general), r.Text(detail), r.Number(debit), r.Number(credit), r.Text(side));
-      return true;
-    });
+    PostingPeriod everyRow;
+    everyRow.everyYear = true;
+    const bool read = ReducePostings(
+        table, everyRow, reducer,
+        [](AccountBalanceReducer& part, const Posting& p) {
+          part.Add(p.account, p.detail, p.debit, p.credit, p.direction);
+        },
+        [](AccountBalanceReducer& all, const AccountBalanceReducer& part) { all.Merge(part); });
     if (!read) {
       outcome.ok = false;
       outcome.error = "读余额表失败：" + table.LastError();

@@ -3,17 +3,20 @@
 //
 // Rules kept:
 // - Pairs come out in the order of their first row; texts compare byte for
-//   byte. Debit and credit are summed in row order, so each total is the
-//   double a per-pair sum in table order gives (no rounding).
+//   byte. Reducers of consecutive parts of a table merge in table order
+//   (Merge adds the later part's pairs not yet seen in their order), so the
+//   order is the one a single pass gives.
+// - Debit, credit and balance are rounded to the cent, so they do not depend
+//   on how the rows were split between the reader threads.
 // - 方向 is the first row's, read without trailing blanks. A pair whose first
 //   row has neither "真" nor "假" takes its account's side from the chart
 //   (zzkm, slkm, dlkm) through the caller's lookup; a pair still without a
 //   side is returned in `withoutSide` for the caller to name, never dropped
 //   silently.
 // - The balance is debit − credit for "真", credit − debit for "假".
-// - The file form reads the table once and writes a new file beside the
-//   program's scratch folder that replaces the table as one step; the table
-//   is never left half rewritten.
+// - The file form reads the table once through the posting reader (rows of
+//   every year) and writes a new file in the program's scratch folder that
+//   replaces the table as one step; the table is never left half rewritten.
 #pragma once
 
 #include <functional>
@@ -23,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shell/unit_books.h"
 #include "shell/password_material.h"
 
 namespace yj::accounts {
@@ -53,6 +57,8 @@ using SideLookup = std::function<std::string(std::string_view general, std::stri
 class AccountBalanceReducer {
  public:
   void Add(std::string_view general, std::string_view detail, double debit, double credit, std::string_view side);
+  // Takes the pairs of the rows after those added so far.
+  void Merge(const AccountBalanceReducer& later);
 
   struct Result {
     std::vector<AccountBalanceRow> rows;
@@ -65,10 +71,16 @@ class AccountBalanceReducer {
     AccountPair pair;
     double debit = 0;
     double credit = 0;
-    std::string side;
+    std::string side;  // normalised
   };
-  std::unordered_map<std::string, std::size_t> m_index;
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  Entry& Find(std::string_view general, std::string_view detail, std::string_view side, bool sideNormalized);
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> m_index;
   std::vector<Entry> m_entries;
+  std::string m_key;  // the pair key being looked up, its buffer reused
 };
 
 // "真" or "假" from a stored 方向 (blanks around it removed), else "".
@@ -85,10 +97,11 @@ struct AccountBalancesOutcome {
   std::vector<AccountPair> withoutSide;
 };
 
-// Rewrites the table at `tablePath` (balance table layout) with one row per
-// pair, dated (year, month). A table lacking one of the eight fields is
-// refused with a message and left as it was.
-AccountBalancesOutcome ComputeAccountBalances(std::string_view tablePath, const shell::PasswordEntry& databasePassword,
-                                              int year, int month, const SideLookup& lookup = {});
+// Rewrites the table at `tablePath` (balance table layout, opened with the
+// books' database password) with one row per pair, dated (year, month). A
+// table lacking one of the eight fields is refused with a message and left
+// as it was.
+AccountBalancesOutcome ComputeAccountBalances(const UnitBooks& books, std::string_view tablePath, int year, int month,
+                                              const SideLookup& lookup = {});
 
 }  // namespace yj::accounts

@@ -6,7 +6,7 @@
 namespace yj::accounts {
 
 bool InPeriod(const Posting& posting, const PostingPeriod& period) {
-  return text::SameNumber(posting.year, period.year) &&
+  return (period.everyYear || text::SameNumber(posting.year, period.year)) &&
          posting.month - period.firstMonth >= -text::AmountTolerance &&
          posting.month - period.lastMonth <= text::AmountTolerance;
 }

@@ -4,9 +4,10 @@
 //
 // Rules kept:
 // - Live postings only: flagged (deleted) and damaged records are skipped.
-// - A posting is in a period when its 年 equals the period's year and its 月
-//   lies within the period's months (both compared with the amount
-//   tolerance); an unbounded end takes every month on that side.
+// - A posting is in a period when its 年 equals the period's year (or the
+//   period takes every year) and its 月 lies within the period's months (both
+//   compared with the amount tolerance); an unbounded end takes every month
+//   on that side.
 // - Fields are found by name once per table and read by position; a field the
 //   table lacks reads as the empty value. 方向 is kept as stored. 摘要 is read
 //   only when asked (`PostingTexts::WithSummary`): most computations never
@@ -63,6 +64,7 @@ struct PostingPeriod {
   double year = 0;
   double firstMonth = -std::numeric_limits<double>::infinity();
   double lastMonth = std::numeric_limits<double>::infinity();
+  bool everyYear = false;  // 年 is not compared: a table of rows of any year
 };
 
 bool InPeriod(const Posting& posting, const PostingPeriod& period);

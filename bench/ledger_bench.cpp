@@ -9,7 +9,7 @@
 // bb.edb and mxbb.edb hold the previous year's month-12 opening rows.
 //
 // Works, each "<work>/<lines>/<variant>" (variant store or store_enciphered):
-//   Scan            the reference: the store summing 借方金额 over every record
+//   Scan            the store summing 借方金额 over every record
 //   PlainRead       the file read whole in 1 MiB blocks (shown beside it)
 //   FieldScan       a plain scan reading the twelve fields of a posting from
 //                   every live line of the year (shown beside PostingVisit)
@@ -22,8 +22,14 @@
 //   MonthSummary    the account summary of one whole month
 //   Balances        ComputeAccountBalances over the detail lines (figures only)
 //   CurrentAccounts the current-account report of 应收账款 (figures only)
-// At the end a table gives each work's median time and its ratio to Scan of
-// the same size and variant; the goal is at most 3 for the first four works.
+//   <work>Ref       the reference of each of the five books' works above
+//                   (TrialBalance to CurrentAccounts): one scan in parts of
+//                   pz.edb reading the fields that work reads from every
+//                   record (bench/scan_reference.h)
+// At the end a table gives each work's median time and its ratios to Scan
+// and to its own reference, of the same size and variant; the goal is at
+// most 2 to its reference for the trial balance, both ledgers, the month
+// summary and the current accounts.
 //
 // Usage: ledger_bench [benchmark flags] [--sizes=250000,1000000] [--dir=FOLDER] [--keep]
 //        ledger_bench --sizes=N --journal=FILE --totals=FILE
@@ -49,6 +55,7 @@
 
 #include "bench/bench_args.h"
 #include "bench/run_times.h"
+#include "bench/scan_reference.h"
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "bench/voucher_rows.h"
@@ -189,7 +196,7 @@ void FieldScan(benchmark::State& state, const SizeData* d, bool enciphered) {
     count = 0;
     double sum = 0;
     table.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged() || !text::AmountsEqual(r.Number(year), 2024)) return true;
+      if (r.IsDeleted() || r.IsDamaged() || !text::SameNumber(r.Number(year), 2024)) return true;
       sum += r.Number(month) + r.Number(day) + static_cast<double>(r.Int(number) + r.Int(row));
       count += static_cast<std::int64_t>(r.Text(color).size() + r.Text(account).size() + r.Text(detail).size() +
                                          r.Text(posting).size() + r.Text(direction).size()) +
@@ -237,9 +244,7 @@ void TrialBalance(benchmark::State& state, const SizeData* d, bool enciphered) {
 
 void Ledger(benchmark::State& state, const SizeData* d, bool enciphered, bool detail) {
   const std::string folder = Folder(*d, enciphered);
-  ledgers::LedgerQuery query{folder,
-                             folder + "/pz.edb",
-                             g_material.DatabasePassword(),
+  ledgers::LedgerQuery query{shell::UnitBooks{folder, g_material.DatabasePassword(), {}, {}},
                              ledgers::LedgerSource::Vouchers,
                              "2024",
                              detail ? "2" : "1",
@@ -275,7 +280,7 @@ void MonthSummary(benchmark::State& state, const SizeData* d, bool enciphered) {
 void CurrentAccounts(benchmark::State& state, const SizeData* d, bool enciphered) {
   const std::string folder = Folder(*d, enciphered);
   for (auto _ : state) {
-    auto r = ledgers::ComputeCurrentAccountReport(folder + "/pz.edb", folder, g_material.DatabasePassword(),
+    auto r = ledgers::ComputeCurrentAccountReport(shell::UnitBooks{folder, g_material.DatabasePassword(), {}, {}},
                                                   ThreeColumnOne, 2024, 12);
     benchmark::DoNotOptimize(r.total);
   }
@@ -296,9 +301,27 @@ void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
     state.PauseTiming();
     store::CopyTableFiles(source, work);
     state.ResumeTiming();
-    auto outcome = accounts::ComputeAccountBalances(work, g_material.DatabasePassword(), 2024, 12);
+    auto outcome =
+        accounts::ComputeAccountBalances({folder, g_material.DatabasePassword(), {}, {}}, work, 2024, 12);
     benchmark::DoNotOptimize(outcome.ok);
   }
+}
+
+// The fields each books' work reads from pz.edb, for its reference.
+const std::vector<std::pair<const char*, std::vector<std::string_view>>>& ReferenceFields() {
+  static const std::vector<std::pair<const char*, std::vector<std::string_view>>> fields = {
+      {"TrialBalance", {"年", "月", "总账科目", "借方金额", "贷方金额", "方向"}},
+      {"LedgerAccount", {"年", "月", "日", "号", "摘要", "总账科目", "借方金额", "贷方金额"}},
+      {"LedgerDetail", {"年", "月", "日", "号", "摘要", "核算科目", "明细科目", "借方金额", "贷方金额"}},
+      {"MonthSummary", {"年", "月", "日", "号", "总账科目", "借方金额", "贷方金额", "方向"}},
+      {"CurrentAccounts", {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "方向"}},
+  };
+  return fields;
+}
+
+void Reference(benchmark::State& state, const SizeData* d, bool enciphered, const std::vector<std::string_view>* fields) {
+  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  ReferenceScan(state, table, *fields);
 }
 
 void RegisterAll() {
@@ -319,6 +342,10 @@ void RegisterAll() {
       reg("MonthSummary", [p, enciphered](benchmark::State& s) { MonthSummary(s, p, enciphered); });
       reg("Balances", [p, enciphered](benchmark::State& s) { Balances(s, p, enciphered); });
       reg("CurrentAccounts", [p, enciphered](benchmark::State& s) { CurrentAccounts(s, p, enciphered); });
+      for (const auto& [work, fields] : ReferenceFields()) {
+        const std::vector<std::string_view>* f = &fields;
+        reg(ReferenceName(work), [p, enciphered, f](benchmark::State& s) { Reference(s, p, enciphered, f); });
+      }
     }
   }
 }
@@ -444,7 +471,7 @@ int main(int argc, char** argv) {
     return rc;
   }
   RegisterAll();
-  ScanRatioReporter reporter;
+  ReferenceRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   yj::store::CloseAllTables();

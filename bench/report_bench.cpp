@@ -18,8 +18,11 @@
 // Sum and FindFirst.
 //
 // Works, each "<work>/<lines>/<variant>" (variant store or store_enciphered):
-//   Scan        the reference: the store summing 借方金额 over every record
-//   Evaluate    EvaluateReport over the grid (goal: at most 3 × Scan)
+//   Scan        the store summing 借方金额 over every record
+//   Evaluate    EvaluateReport over the grid
+//   EvaluateRef its reference: one scan in parts of pz.edb reading the fields
+//               the report's figures read from every record
+//               (bench/scan_reference.h); goal: Evaluate at most 2 × it
 //
 // Usage: report_bench [benchmark flags] [--sizes=1000000] [--dir=FOLDER]
 #include <benchmark/benchmark.h>
@@ -36,6 +39,7 @@
 
 #include "bench/bench_args.h"
 #include "bench/run_times.h"
+#include "bench/scan_reference.h"
 #include "accounts/account_tables.h"
 #include "bench/voucher_rows.h"
 #include "platform/fs/fs.h"
@@ -187,7 +191,7 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
   store::Table balances = shell::OpenDatabaseWithPassword(d.folder + (detail.empty() ? "/bb.edb" : "/mxbb.edb"), pw);
   auto carried = [&](const store::RecordView& r) {
     return r.Text("总账科目") == general && (detail.empty() || r.Text("明细科目") == detail) &&
-           text::AmountsEqual(r.Number("年"), 2023) && text::AmountsEqual(r.Number("月"), 12);
+           text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
   };
   if (period == "上年结转") {
     const double dr = balances.Sum("借方金额", carried), cr = balances.Sum("贷方金额", carried);
@@ -198,8 +202,8 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
     const bool account = detail.empty() ? r.Text("总账科目") == general
                                         : r.Text("核算科目") == general && r.Text("明细科目") == detail;
     const double m = r.Number("月");
-    return account && text::AmountsEqual(r.Number("年"), 2024) &&
-           (period == "本月合计" ? text::AmountsEqual(m, 6) : m - 6 <= 1e-7);
+    return account && text::SameNumber(r.Number("年"), 2024) &&
+           (period == "本月合计" ? text::SameNumber(m, 6) : m - 6 <= 1e-7);
   };
   const double dr = side == "贷方" ? 0 : source.Sum("借方金额", match);
   const double cr = side == "借方" ? 0 : source.Sum("贷方金额", match);
@@ -262,6 +266,11 @@ void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {
   state.SetItemsProcessed(state.iterations() * d->lines);
 }
 
+void EvaluateReference(benchmark::State& state, const SizeData* d, bool enciphered) {
+  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  ReferenceScan(state, table, {"年", "月", "总账科目", "核算科目", "明细科目", "借方金额", "贷方金额"});
+}
+
 void Evaluate(benchmark::State& state, const SizeData* d, bool enciphered) {
   const reports::ReportEvaluationInput input = Input(*d, enciphered);
   grid::GridModel g;
@@ -320,8 +329,11 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("Evaluate" + suffix).c_str(),
                                    [p, enciphered](benchmark::State& s) { Evaluate(s, p, enciphered); })
           ->Unit(benchmark::kMillisecond)->UseRealTime();
+      benchmark::RegisterBenchmark((ReferenceName("Evaluate") + suffix).c_str(),
+                                   [p, enciphered](benchmark::State& s) { EvaluateReference(s, p, enciphered); })
+          ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
-  ScanRatioReporter reporter;
+  ReferenceRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   yj::store::CloseAllTables();

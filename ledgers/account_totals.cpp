@@ -1,128 +1,172 @@
-// The ledger figures of the report formulas: one scan per table.
+// The ledger figures of the report formulas: one read per table, reduced per
+// key.
 #include "ledgers/account_totals.h"
-
-#include <unordered_map>
 
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_tables.h"
-#include "platform/fs/fs.h"
+#include "ledgers/posting_tables.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/book_tables.h"
-#include "shell/table_access.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-using KeyIndex = std::unordered_map<std::string, std::size_t>;
-
-std::string DetailKey(std::string_view general, std::string_view detail) {
-  std::string key(general);
-  key.push_back('\0');
-  key.append(detail);
-  return key;
+accounts::PostingPeriod SourcePeriod(const AccountTotalsRequest& request) {
+  accounts::PostingPeriod period{request.year};
+  period.lastMonth = request.month;
+  return period;
 }
 
-// Opens a table for reading; a table that exists but does not open is named.
-store::Table OpenForTotals(const std::string& path, const shell::PasswordEntry& password,
-                           std::vector<std::string>& unread) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
-  if (!table.IsOpen() && fs::FileExists(path)) unread.push_back(path);
-  return table;
-}
+accounts::PostingPeriod OpeningPeriod(const AccountTotalsRequest& request) { return {request.year - 1, 12, 12}; }
 
 }  // namespace
 
-AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
-  AccountTotals totals;
-  totals.figures.resize(request.keys.size());
-  if (request.keys.empty()) return totals;
-
-  KeyIndex generalKeys, detailKeys;
-  for (std::size_t i = 0; i < request.keys.size(); ++i) {
-    const AccountKey& key = request.keys[i];
+AccountKeyIndex::AccountKeyIndex(const std::vector<AccountKey>& keys) : m_size(keys.size()) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const AccountKey& key = keys[i];
     if (key.detail.empty())
-      generalKeys.try_emplace(key.general, i);
+      m_general.try_emplace(key.general, i);
     else
-      detailKeys.try_emplace(DetailKey(key.general, key.detail), i);
+      m_detail[key.general].try_emplace(key.detail, i);
   }
+}
 
-  const double year = request.year, month = request.month;
+long AccountKeyIndex::General(const std::string& general) const {
+  const auto it = m_general.find(general);
+  return it == m_general.end() ? -1 : static_cast<long>(it->second);
+}
 
-  // The source: month and year-to-date figures.
-  {
-    const std::string path = request.source == TotalsSource::Summary
-                                 ? fs::JoinPath(request.unitFolder, SummaryTableName)
-                                 : shell::VoucherTablePath(request.unitFolder);
-    store::Table table = OpenForTotals(path, request.databasePassword, totals.unreadTables);
-    if (table.IsOpen()) {
-      const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-      const int generalField = table.FieldPosition("总账科目");
-      const int postingField = request.source == TotalsSource::Vouchers ? table.FieldPosition("核算科目") : 0;
-      const int detailField = request.source == TotalsSource::Vouchers ? table.FieldPosition("明细科目") : 0;
-      const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-      const bool detailsReadable = postingField != 0 && detailField != 0 && !detailKeys.empty();
-      std::string key;
-      const bool read = table.ScanLive([&](const store::RecordView& r) {
-        if (!text::SameNumber(r.Number(yearField), year)) return true;
-        const double m = r.Number(monthField);
-        if (m - month > text::AmountTolerance) return true;
-        const bool inMonth = text::SameNumber(m, month);
-        auto add = [&](std::size_t index) {
-          AccountFigures& f = totals.figures[index];
-          const double debit = r.Number(debitField), credit = r.Number(creditField);
-          f.toDateDebit += debit;
-          f.toDateCredit += credit;
-          if (inMonth) {
-            f.monthDebit += debit;
-            f.monthCredit += credit;
-          }
-        };
-        if (!generalKeys.empty()) {
-          auto it = generalKeys.find(r.Text(generalField));
-          if (it != generalKeys.end()) add(it->second);
-        }
-        if (detailsReadable) {
-          key = DetailKey(r.Text(postingField), r.Text(detailField));
-          auto it = detailKeys.find(key);
-          if (it != detailKeys.end()) add(it->second);
-        }
-        return true;
-      });
-      if (!read) totals.unreadTables.push_back(path);
+long AccountKeyIndex::Detail(const std::string& general, const std::string& detail) const {
+  const auto it = m_detail.find(general);
+  if (it == m_detail.end()) return -1;
+  const auto found = it->second.find(detail);
+  return found == it->second.end() ? -1 : static_cast<long>(found->second);
+}
+
+AccountFigures& AccountFigureSums::At(const AccountKeyIndex& keys, std::size_t index) {
+  if (m_figures.empty()) m_figures.resize(keys.Size());
+  return m_figures[index];
+}
+
+void AccountFigureSums::AddSource(const AccountKeyIndex& keys, bool detailKeys, double month,
+                                  const accounts::Posting& p) {
+  const bool inMonth = text::SameNumber(p.month, month);
+  auto add = [&](long index) {
+    if (index < 0) return;
+    AccountFigures& f = At(keys, static_cast<std::size_t>(index));
+    f.toDateDebit += p.debit;
+    f.toDateCredit += p.credit;
+    if (inMonth) {
+      f.monthDebit += p.debit;
+      f.monthCredit += p.credit;
+    }
+  };
+  if (keys.HasGeneral()) add(keys.General(p.account));
+  if (detailKeys && keys.HasDetail()) add(keys.Detail(p.postingAccount, p.detail));
+}
+
+void AccountFigureSums::AddOpening(const AccountKeyIndex& keys, bool detail, const accounts::Posting& row) {
+  const long index = detail ? keys.Detail(row.account, row.detail) : keys.General(row.account);
+  if (index < 0) return;
+  AccountFigures& f = At(keys, static_cast<std::size_t>(index));
+  f.carriedDebit += row.debit;
+  f.carriedCredit += row.credit;
+  if (!f.firstFound) {
+    f.firstFound = true;
+    f.firstDebit = row.debit;
+    f.firstCredit = row.credit;
+  }
+}
+
+void AccountFigureSums::Merge(AccountFigureSums& later) {
+  if (later.m_figures.empty()) return;
+  if (m_figures.empty()) {
+    m_figures = std::move(later.m_figures);
+    return;
+  }
+  for (std::size_t i = 0; i < m_figures.size(); ++i) {
+    AccountFigures& f = m_figures[i];
+    const AccountFigures& g = later.m_figures[i];
+    f.monthDebit += g.monthDebit;
+    f.monthCredit += g.monthCredit;
+    f.toDateDebit += g.toDateDebit;
+    f.toDateCredit += g.toDateCredit;
+    f.carriedDebit += g.carriedDebit;
+    f.carriedCredit += g.carriedCredit;
+    if (!f.firstFound && g.firstFound) {
+      f.firstFound = true;
+      f.firstDebit = g.firstDebit;
+      f.firstCredit = g.firstCredit;
     }
   }
+}
 
-  // The opening rows of the previous year's month 12.
-  auto carry = [&](const std::string& path, const KeyIndex& keys, bool detail) {
-    if (keys.empty()) return;
-    store::Table table = OpenForTotals(path, request.databasePassword, totals.unreadTables);
-    if (!table.IsOpen()) return;
-    const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-    const int generalField = table.FieldPosition("总账科目"), detailField = table.FieldPosition("明细科目");
-    const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    if (detail && detailField == 0) return;
-    const bool read = table.ScanLive([&](const store::RecordView& r) {
-      if (!text::SameNumber(r.Number(yearField), year - 1) || !text::SameNumber(r.Number(monthField), 12)) return true;
-      auto it = detail ? keys.find(DetailKey(r.Text(generalField), r.Text(detailField)))
-                       : keys.find(r.Text(generalField));
-      if (it == keys.end()) return true;
-      AccountFigures& f = totals.figures[it->second];
-      const double debit = r.Number(debitField), credit = r.Number(creditField);
-      f.carriedDebit += debit;
-      f.carriedCredit += credit;
-      if (!f.firstFound) {
-        f.firstFound = true;
-        f.firstDebit = debit;
-        f.firstCredit = credit;
-      }
-      return true;
-    });
-    if (!read) totals.unreadTables.push_back(path);
+std::vector<AccountFigures> AccountFigureSums::Finish(std::size_t keyCount) && {
+  std::vector<AccountFigures> figures = std::move(m_figures);
+  figures.resize(keyCount);
+  for (AccountFigures& f : figures)
+    for (double* sum : {&f.monthDebit, &f.monthCredit, &f.toDateDebit, &f.toDateCredit, &f.carriedDebit,
+                        &f.carriedCredit})
+      *sum = text::RoundMoney(*sum);
+  return figures;
+}
+
+AccountTotals GatherAccountTotals(const AccountTotalsRequest& request, std::span<const accounts::Posting> source,
+                                  std::span<const accounts::Posting> generalOpening,
+                                  std::span<const accounts::Posting> detailOpening) {
+  const AccountKeyIndex keys(request.keys);
+  const bool detailKeys = request.source == TotalsSource::Vouchers;
+  const accounts::PostingPeriod sourcePeriod = SourcePeriod(request), openingPeriod = OpeningPeriod(request);
+  AccountFigureSums sums;
+  for (const accounts::Posting& p : source)
+    if (accounts::InPeriod(p, sourcePeriod)) sums.AddSource(keys, detailKeys, request.month, p);
+  for (const accounts::Posting& row : generalOpening)
+    if (accounts::InPeriod(row, openingPeriod)) sums.AddOpening(keys, false, row);
+  for (const accounts::Posting& row : detailOpening)
+    if (accounts::InPeriod(row, openingPeriod)) sums.AddOpening(keys, true, row);
+  AccountTotals totals;
+  totals.figures = std::move(sums).Finish(request.keys.size());
+  return totals;
+}
+
+AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
+  AccountTotals totals;
+  if (request.keys.empty()) return totals;
+  const AccountKeyIndex keys(request.keys);
+  const shell::PasswordEntry& password = request.books.databasePassword;
+  AccountFigureSums sums;
+  auto merge = [](AccountFigureSums& all, AccountFigureSums& part) { all.Merge(part); };
+  {
+    // The source: month and year-to-date figures. zzk.edb has no detail
+    // fields: a detail key matches nothing there.
+    const bool detailKeys = request.source == TotalsSource::Vouchers;
+    const std::string path = request.source == TotalsSource::Summary ? request.books.TablePath(SummaryTableName)
+                                                                      : request.books.VoucherTablePath();
+    const store::Table table = OpenBookTable(path, password, totals.unreadTables);
+    ReduceBookTable(
+        table, path, SourcePeriod(request), sums,
+        [&](AccountFigureSums& part, const accounts::Posting& p) {
+          part.AddSource(keys, detailKeys, request.month, p);
+        },
+        merge, totals.unreadTables);
+  }
+  // The opening rows of the previous year's month 12; a balance table
+  // without 明细科目 matches no detail key.
+  auto carry = [&](std::string_view name, bool detail) {
+    if (detail ? !keys.HasDetail() : !keys.HasGeneral()) return;
+    const std::string path = request.books.TablePath(name);
+    const store::Table table = OpenBookTable(path, password, totals.unreadTables);
+    if (detail && table.IsOpen() && table.FieldPosition("明细科目") == 0) return;
+    ReduceBookTable(
+        table, path, OpeningPeriod(request), sums,
+        [&](AccountFigureSums& part, const accounts::Posting& row) { part.AddOpening(keys, detail, row); }, merge,
+        totals.unreadTables);
   };
-  carry(fs::JoinPath(request.unitFolder, accounts::GeneralBalanceTableName), generalKeys, false);
-  carry(fs::JoinPath(request.unitFolder, accounts::DetailBalanceTableName), detailKeys, true);
+  carry(accounts::GeneralBalanceTableName, false);
+  carry(accounts::DetailBalanceTableName, true);
+  totals.figures = std::move(sums).Finish(request.keys.size());
   return totals;
 }
 

@@ -2,13 +2,19 @@
 // and year-to-date debits and credits of the source table and the opening
 // rows of the previous year's month 12.
 //
+// The figures are a pure function of the source's postings, the opening rows
+// of bb.edb and mxbb.edb and the request; GatherAccountTotals(request) reads
+// the unit's tables through the posting reader and reduces them on its
+// reader threads with AccountFigureSums.
+//
 // Rules kept:
-// - One scan of the source and at most one of each balance table per call,
-//   whatever the number of keys; no keys, no scan. Each record costs one hash
-//   look-up per key kind.
+// - One read of the source and at most one of each balance table per call,
+//   whatever the number of keys; no keys, no read. Each posting costs one
+//   hash look-up per key kind.
 // - Accounts are named by 总账科目 and compared byte for byte; numbers
-//   compare within 1e-7. Records marked deleted are skipped; sums add in
-//   record order.
+//   compare within 1e-7. Records marked deleted are skipped. Sums are
+//   rounded to the cent, so they do not depend on how the lines were split
+//   between reader threads; the first row keeps its stored amounts.
 // - In pz.edb a general key matches 总账科目 and a detail key matches
 //   核算科目 and 明细科目 (sub-lines of three-column heads carry their
 //   account only in 核算科目). In zzk.edb, which has no detail fields, a
@@ -19,10 +25,14 @@
 //   a missing one simply adds nothing.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "shell/password_material.h"
+#include "accounts/posting_reader.h"
+#include "shell/unit_books.h"
 
 namespace yj::ledgers {
 
@@ -38,8 +48,7 @@ struct AccountKey {
 };
 
 struct AccountTotalsRequest {
-  std::string unitFolder;
-  shell::PasswordEntry databasePassword;
+  shell::UnitBooks books;  // the unit whose pz.edb or zzk.edb, bb.edb and mxbb.edb are read
   TotalsSource source = TotalsSource::Vouchers;
   double year = 0;
   double month = 0;
@@ -63,6 +72,45 @@ struct AccountTotals {
   std::vector<std::string> unreadTables;  // paths of tables that exist but could not be read
 };
 
+// The requested keys, found by account (and detail account) in one look-up.
+class AccountKeyIndex {
+ public:
+  explicit AccountKeyIndex(const std::vector<AccountKey>& keys);
+  // The index of the key, or -1.
+  long General(const std::string& general) const;
+  long Detail(const std::string& general, const std::string& detail) const;
+  bool HasGeneral() const { return !m_general.empty(); }
+  bool HasDetail() const { return !m_detail.empty(); }
+  std::size_t Size() const { return m_size; }
+
+ private:
+  std::unordered_map<std::string, std::size_t> m_general;
+  std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> m_detail;
+  std::size_t m_size = 0;
+};
+
+// The figures of the keys over postings in record order: AddSource takes the
+// source's postings of the year up to the month, AddOpening the opening rows
+// of a balance table (detail: mxbb.edb); Merge adds what later postings gave.
+class AccountFigureSums {
+ public:
+  void AddSource(const AccountKeyIndex& keys, bool detailKeys, double month, const accounts::Posting& posting);
+  void AddOpening(const AccountKeyIndex& keys, bool detail, const accounts::Posting& row);
+  void Merge(AccountFigureSums& later);
+  std::vector<AccountFigures> Finish(std::size_t keyCount) &&;
+
+ private:
+  AccountFigures& At(const AccountKeyIndex& keys, std::size_t index);
+  std::vector<AccountFigures> m_figures;  // empty until a key is found
+};
+
+// The figures of the request's keys from the source's postings and the rows
+// of bb.edb and mxbb.edb, each in record order.
+AccountTotals GatherAccountTotals(const AccountTotalsRequest& request, std::span<const accounts::Posting> source,
+                                  std::span<const accounts::Posting> generalOpening,
+                                  std::span<const accounts::Posting> detailOpening);
+
+// Reads the unit's tables.
 AccountTotals GatherAccountTotals(const AccountTotalsRequest& request);
 
 }  // namespace yj::ledgers

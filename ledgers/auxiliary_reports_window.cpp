@@ -224,8 +224,8 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
   }
   Controls& c = *m_controls;
   const CurrentAccountReport report =
-      ComputeCurrentAccountReport(m_context.books.VoucherTablePath(), m_context.books.folder, m_context.books.databasePassword, account,
-                                  std::trunc(text::TextToNumber(c.year->Text())), std::trunc(text::TextToNumber(c.month->Text())));
+      ComputeCurrentAccountReport(m_context.books, account, std::trunc(text::TextToNumber(c.year->Text())),
+                                  std::trunc(text::TextToNumber(c.month->Text())));
   forms::TableControl& grid = *c.current;
   int row = grid.Rows();
   grid.SetSize(row + static_cast<int>(report.rows.size()) + (report.hasTotal ? 1 : 0), 3);

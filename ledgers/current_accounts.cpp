@@ -2,50 +2,85 @@
 #include "ledgers/current_accounts.h"
 
 #include "accounts/account_tables.h"
-#include "platform/fs/fs.h"
+#include "ledgers/posting_tables.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/table_access.h"
 
 namespace yj::ledgers {
 
-CurrentAccountReport ComputeCurrentAccountReport(std::string_view voucherPath, std::string_view unitFolder,
-                                                 const shell::PasswordEntry& password, std::string_view account,
-                                                 double year, double month) {
+namespace {
+
+accounts::PostingPeriod LinePeriod(double year, double month) {
+  accounts::PostingPeriod period{year};
+  period.lastMonth = month;
+  return period;
+}
+
+accounts::PostingPeriod OpeningPeriod(double year) { return {year - 1, 12, 12}; }
+
+CurrentAccountReport Finish(const accounts::AccountBalanceReducer& reducer, double year, double month,
+                            const accounts::SideLookup& lookup) {
   CurrentAccountReport report;
-  accounts::AccountBalanceReducer reducer;
-  auto scan = [&](const std::string& path, const char* accountFieldName, auto&& test) {
-    store::Table table = shell::OpenDatabaseWithPassword(path, password);
-    if (!table.IsOpen()) {
-      if (fs::FileExists(path)) report.unreadTables.push_back(path);
-      return;
-    }
-    const int accountField = table.FieldPosition(accountFieldName), detailField = table.FieldPosition("明细科目");
-    const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-    const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const int sideField = table.FieldPosition("方向");
-    if (accountField == 0 || detailField == 0) {
-      report.unreadTables.push_back(path);
-      return;
-    }
-    const bool read = table.ScanLive([&](const store::RecordView& r) {
-      if (r.Text(accountField) != account || !test(r.Number(yearField), r.Number(monthField))) return true;
-      const std::string detail = r.Text(detailField);
-      if (detail.empty()) return true;
-      reducer.Add(account, detail, r.Number(debitField), r.Number(creditField), r.Text(sideField));
-      return true;
-    });
-    if (!read) report.unreadTables.push_back(path);
-  };
-  scan(std::string(voucherPath), "核算科目",
-       [&](double y, double m) { return text::SameNumber(y, year) && m - month <= text::AmountTolerance; });
-  scan(fs::JoinPath(unitFolder, accounts::DetailBalanceTableName), "总账科目",
-       [&](double y, double m) { return text::SameNumber(y, year - 1) && text::SameNumber(m, 12); });
-  auto result = reducer.Finish(year, month, accounts::ChartSideLookup(unitFolder, password));
+  auto result = reducer.Finish(year, month, lookup);
   report.rows = std::move(result.rows);
   report.withoutSide = std::move(result.withoutSide);
   for (const auto& row : report.rows) report.total += row.balance;
+  report.total = text::RoundMoney(report.total);
   report.hasTotal = !text::IsZeroAmount(report.total);
+  return report;
+}
+
+// The lines of pz.edb match on 核算科目, the opening rows of mxbb.edb on
+// 总账科目; both need a detail account.
+void AddCurrentAccountLine(accounts::AccountBalanceReducer& reducer, std::string_view account,
+                           const accounts::Posting& p) {
+  if (p.postingAccount == account && !p.detail.empty()) reducer.Add(account, p.detail, p.debit, p.credit, p.direction);
+}
+
+void AddCurrentAccountOpening(accounts::AccountBalanceReducer& reducer, std::string_view account,
+                              const accounts::Posting& row) {
+  if (row.account == account && !row.detail.empty())
+    reducer.Add(account, row.detail, row.debit, row.credit, row.direction);
+}
+
+}  // namespace
+
+CurrentAccountReport ComputeCurrentAccountReport(std::span<const accounts::Posting> postings,
+                                                 std::span<const accounts::Posting> openingRows,
+                                                 std::string_view account, double year, double month,
+                                                 const accounts::SideLookup& lookup) {
+  accounts::AccountBalanceReducer reducer;
+  const accounts::PostingPeriod linePeriod = LinePeriod(year, month), openingPeriod = OpeningPeriod(year);
+  for (const accounts::Posting& p : postings)
+    if (accounts::InPeriod(p, linePeriod)) AddCurrentAccountLine(reducer, account, p);
+  for (const accounts::Posting& row : openingRows)
+    if (accounts::InPeriod(row, openingPeriod)) AddCurrentAccountOpening(reducer, account, row);
+  return Finish(reducer, year, month, lookup);
+}
+
+CurrentAccountReport ComputeCurrentAccountReport(const shell::UnitBooks& books, std::string_view account,
+                                                 double year, double month) {
+  std::vector<std::string> unread;
+  accounts::AccountBalanceReducer reducer;
+  auto read = [&](const std::string& path, const char* accountFieldName, const accounts::PostingPeriod& period,
+                  void (*add)(accounts::AccountBalanceReducer&, std::string_view, const accounts::Posting&)) {
+    const store::Table table = OpenBookTable(path, books.databasePassword, unread);
+    if (table.IsOpen() && (table.FieldPosition(accountFieldName) == 0 || table.FieldPosition("明细科目") == 0)) {
+      unread.push_back(path);
+      return;
+    }
+    ReduceBookTable(
+        table, path, period, reducer,
+        [&](accounts::AccountBalanceReducer& part, const accounts::Posting& p) { add(part, account, p); },
+        [](accounts::AccountBalanceReducer& all, const accounts::AccountBalanceReducer& part) { all.Merge(part); },
+        unread);
+  };
+  read(books.VoucherTablePath(), "核算科目", LinePeriod(year, month), AddCurrentAccountLine);
+  read(books.TablePath(accounts::DetailBalanceTableName), "总账科目", OpeningPeriod(year), AddCurrentAccountOpening);
+  CurrentAccountReport report =
+      Finish(reducer, year, month, accounts::ChartSideLookup(books.folder, books.databasePassword));
+  report.unreadTables = std::move(unread);
   return report;
 }
 

@@ -3,22 +3,30 @@
 // the end of a month: the previous year's month-12 row of mxbb.edb plus the
 // lines of months 1 to M of the year.
 //
+// The report is a pure function of the postings, the opening rows, the
+// account and the period; ComputeCurrentAccountReport(books, …) reads
+// pz.edb and mxbb.edb through the posting reader and reduces them on its
+// reader threads with the account-balance core.
+//
 // Rules kept:
-// - One scan of pz.edb (lines matched on 核算科目 with a non-empty 明细科目,
+// - One read of pz.edb (lines matched on 核算科目 with a non-empty 明细科目,
 //   so the sub-lines of three-column heads count and the heads do not) and
-//   one of mxbb.edb, reduced by the account-balance core: one row per detail
-//   account in order of first appearance, the balance on its side.
+//   one of mxbb.edb (rows matched on 总账科目), reduced by the account-balance
+//   core: one row per detail account in order of first appearance (lines
+//   before opening rows), the balance on its side, rounded to the cent.
 // - A detail account without a side is named in `withoutSide`, never
 //   dropped silently.
 // - A 合计 row follows when the balances do not add up to 0 (1e-7).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "accounts/account_balances.h"
-#include "shell/password_material.h"
+#include "accounts/posting_reader.h"
+#include "shell/unit_books.h"
 
 namespace yj::ledgers {
 
@@ -30,8 +38,16 @@ struct CurrentAccountReport {
   std::vector<std::string> unreadTables;
 };
 
-CurrentAccountReport ComputeCurrentAccountReport(std::string_view voucherPath, std::string_view unitFolder,
-                                                 const shell::PasswordEntry& password, std::string_view account,
+// The report of `account` from the postings of pz.edb and the rows of
+// mxbb.edb, each in record order; sides missing from the lines come from
+// `lookup`.
+CurrentAccountReport ComputeCurrentAccountReport(std::span<const accounts::Posting> postings,
+                                                 std::span<const accounts::Posting> openingRows,
+                                                 std::string_view account, double year, double month,
+                                                 const accounts::SideLookup& lookup = {});
+
+// Reads the unit's pz.edb, mxbb.edb and, for the sides, its chart.
+CurrentAccountReport ComputeCurrentAccountReport(const shell::UnitBooks& books, std::string_view account,
                                                  double year, double month);
 
 // "<year>年<month>月<account>明细报表" and "<year>年<month>月往来综合明细表".

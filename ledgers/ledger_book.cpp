@@ -8,11 +8,11 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_tables.h"
-#include "platform/fs/fs.h"
+#include "ledgers/posting_tables.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/delimited_text.h"
-#include "shell/table_access.h"
 
 namespace yj::ledgers {
 
@@ -23,13 +23,6 @@ std::string CountText(double value) {
   if (value == static_cast<double>(static_cast<std::int64_t>(value)) && value > -1e9 && value < 1e9)
     return std::to_string(static_cast<std::int64_t>(value));
   return text::NumberToText(value);
-}
-
-store::Table OpenNamingFailure(const std::string& path, const shell::PasswordEntry& password,
-                               std::vector<std::string>& unread) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
-  if (!table.IsOpen() && fs::FileExists(path)) unread.push_back(path);
-  return table;
 }
 
 }  // namespace
@@ -46,74 +39,112 @@ std::string GeneralLedgerSummary(std::string_view storedSummary) {
   return "从" + parts[0] + "-" + parts[1] + "号凭证，从" + parts[2] + "-" + parts[3] + "日";
 }
 
-LedgerBook BuildLedgerBook(const LedgerQuery& query) {
+LedgerSelection::LedgerSelection(const LedgerQuery& query)
+    : year(text::TextToNumber(query.yearText)),
+      firstMonth(text::TextToNumber(query.firstMonthText)),
+      lastMonth(text::TextToNumber(query.lastMonthText)),
+      account(query.account),
+      summaries(query.source == LedgerSource::Summaries) {
+  if (!summaries) detail = query.detail;
+}
+
+accounts::PostingPeriod LedgerSelection::SourcePeriod() const {
+  accounts::PostingPeriod period{year};
+  period.lastMonth = lastMonth;
+  return period;
+}
+
+accounts::PostingPeriod LedgerSelection::OpeningPeriod() const { return {year - 1, 12, 12}; }
+
+void LedgerBookTotals::Add(const LedgerSelection& s, const accounts::Posting& p) {
+  if (s.detail.empty() ? p.account != s.account : p.postingAccount != s.account || p.detail != s.detail) return;
+  if (p.month - s.firstMonth < -text::AmountTolerance) {
+    m_carriedDebit += p.debit;
+    m_carriedCredit += p.credit;
+    return;
+  }
+  if (p.month - s.lastMonth > text::AmountTolerance) return;
+  m_entries.push_back({p.month, p.day, static_cast<double>(p.number),
+                       s.summaries ? GeneralLedgerSummary(p.summary) : p.summary, p.debit, p.credit});
+}
+
+void LedgerBookTotals::AddOpening(const LedgerSelection& s, const accounts::Posting& row) {
+  if (row.account != s.account || (!s.detail.empty() && row.detail != s.detail)) return;
+  m_carriedDebit += row.debit;
+  m_carriedCredit += row.credit;
+}
+
+void LedgerBookTotals::Merge(LedgerBookTotals& later) {
+  if (m_entries.empty())
+    m_entries = std::move(later.m_entries);
+  else
+    m_entries.insert(m_entries.end(), std::make_move_iterator(later.m_entries.begin()),
+                     std::make_move_iterator(later.m_entries.end()));
+  m_carriedDebit += later.m_carriedDebit;
+  m_carriedCredit += later.m_carriedCredit;
+}
+
+LedgerBook LedgerBookTotals::Finish(std::string_view side) && {
   LedgerBook book;
-  const double year = text::TextToNumber(query.yearText);
-  const double first = text::TextToNumber(query.firstMonthText);
-  const double last = text::TextToNumber(query.lastMonthText);
-  const bool general = query.source == LedgerSource::Summaries;
-  const bool detail = !general && !query.detail.empty();
-  double carriedDebit = 0, carriedCredit = 0;
-  {
-    const std::string path = general ? fs::JoinPath(query.unitFolder, SummaryTableName) : query.voucherPath;
-    store::Table table = OpenNamingFailure(path, query.databasePassword, book.unreadTables);
-    const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-    const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
-    const int summaryField = table.FieldPosition("摘要");
-    const int accountField = table.FieldPosition(detail ? "核算科目" : "总账科目");
-    const int detailField = detail ? table.FieldPosition("明细科目") : 0;
-    const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    if (!table.IsOpen()) {
-      // A missing table holds no entries (a unit without saved summaries);
-      // one that is there but did not open is named above.
-    } else if (accountField == 0 || (detail && detailField == 0)) {
-      book.unreadTables.push_back(path);
-    } else {
-      const bool read = table.ScanLive([&](const store::RecordView& r) {
-        if (!text::SameNumber(r.Number(yearField), year)) return true;
-        if (r.Text(accountField) != query.account) return true;
-        if (detail && r.Text(detailField) != query.detail) return true;
-        const double month = r.Number(monthField);
-        if (month - first < -text::AmountTolerance) {
-          carriedDebit += r.Number(debitField);
-          carriedCredit += r.Number(creditField);
-          return true;
-        }
-        if (month - last > text::AmountTolerance) return true;
-        std::string summary = r.Text(summaryField);
-        if (general) summary = GeneralLedgerSummary(summary);
-        book.entries.push_back({month, r.Number(dayField), r.Number(numberField), std::move(summary),
-                                r.Number(debitField), r.Number(creditField)});
-        return true;
-      });
-      if (!read) book.unreadTables.push_back(path);
-    }
-  }
-  {
-    // The opening rows: the previous year's month 12, appended after the
-    // year's earlier entries.
-    const std::string path =
-        fs::JoinPath(query.unitFolder, detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);
-    store::Table table = OpenNamingFailure(path, query.databasePassword, book.unreadTables);
-    const int detailField = table.FieldPosition("明细科目");
-    if (!detail || detailField != 0) {
-      table.ScanLive([&](const store::RecordView& r) {
-        if (!text::SameNumber(r.Number("年"), year - 1) || !text::SameNumber(r.Number("月"), 12)) return true;
-        if (r.Text("总账科目") != query.account) return true;
-        if (detail && r.Text(detailField) != query.detail) return true;
-        carriedDebit += r.Number("借方金额");
-        carriedCredit += r.Number("贷方金额");
-        return true;
-      });
-    }
-  }
+  book.entries = std::move(m_entries);
   // Month by month, entry order kept within a month.
   std::stable_sort(book.entries.begin(), book.entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
     return a.month - b.month < -text::AmountTolerance;
   });
-  book.carriedDebit = carriedDebit;
-  book.carriedCredit = carriedCredit;
-  book.carriedBalance = accounts::BalanceOnSide(query.side, carriedDebit, carriedCredit);
+  book.carriedDebit = text::RoundMoney(m_carriedDebit);
+  book.carriedCredit = text::RoundMoney(m_carriedCredit);
+  book.carriedBalance = text::RoundMoney(accounts::BalanceOnSide(side, book.carriedDebit, book.carriedCredit));
+  return book;
+}
+
+LedgerBook BuildLedgerBook(std::span<const accounts::Posting> postings, std::span<const accounts::Posting> openingRows,
+                           const LedgerQuery& query) {
+  const LedgerSelection selection(query);
+  const accounts::PostingPeriod sourcePeriod = selection.SourcePeriod();
+  const accounts::PostingPeriod openingPeriod = selection.OpeningPeriod();
+  LedgerBookTotals totals;
+  for (const accounts::Posting& posting : postings)
+    if (accounts::InPeriod(posting, sourcePeriod)) totals.Add(selection, posting);
+  for (const accounts::Posting& row : openingRows)
+    if (accounts::InPeriod(row, openingPeriod)) totals.AddOpening(selection, row);
+  return std::move(totals).Finish(query.side);
+}
+
+LedgerBook BuildLedgerBook(const LedgerQuery& query) {
+  const LedgerSelection selection(query);
+  const bool detail = !selection.detail.empty();
+  const shell::PasswordEntry& password = query.books.databasePassword;
+  std::vector<std::string> unread;
+  LedgerBookTotals totals;
+  auto merge = [](LedgerBookTotals& all, LedgerBookTotals& part) { all.Merge(part); };
+  {
+    const std::string path =
+        selection.summaries ? query.books.TablePath(SummaryTableName) : query.books.VoucherTablePath();
+    store::Table table = OpenBookTable(path, password, unread);
+    // A missing table holds no entries (a unit without saved summaries).
+    if (table.IsOpen() && (table.FieldPosition(detail ? "核算科目" : "总账科目") == 0 ||
+                           (detail && table.FieldPosition("明细科目") == 0))) {
+      unread.push_back(path);
+    } else {
+      ReduceBookTable(
+          table, path, selection.SourcePeriod(), totals,
+          [&](LedgerBookTotals& part, const accounts::Posting& p) { part.Add(selection, p); }, merge, unread,
+          accounts::PostingTexts::WithSummary);
+    }
+  }
+  {
+    const std::string path =
+        query.books.TablePath(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);
+    store::Table table = OpenBookTable(path, password, unread);
+    // A balance table without 明细科目 holds no detail account's rows.
+    if (!detail || table.FieldPosition("明细科目") != 0)
+      ReduceBookTable(
+          table, path, selection.OpeningPeriod(), totals,
+          [&](LedgerBookTotals& part, const accounts::Posting& row) { part.AddOpening(selection, row); }, merge,
+          unread);
+  }
+  LedgerBook book = std::move(totals).Finish(query.side);
+  book.unreadTables = std::move(unread);
   return book;
 }
 

@@ -3,30 +3,41 @@
 // the rows the report shows (carried row, entries with a running balance, a
 // month total and a cumulative row after each month).
 //
+// The entries and carried figures are a pure function of the postings of the
+// source table, the opening rows of the balance table and the query;
+// BuildLedgerBook(query) reads the tables through the posting reader and
+// reduces them on its reader threads with LedgerBookTotals.
+//
 // Rules kept:
-// - One scan of the source (pz.edb for the three-column ledger, the saved
+// - One read of the source (pz.edb for the three-column ledger, the saved
 //   summaries of zzk.edb for the general ledger) gives both the period's
 //   entries, in record order, and the year's entries before the first month;
-//   one scan of the balance table gives the previous year's month-12 rows.
+//   one read of the balance table (bb.edb, or mxbb.edb for a detail
+//   account) gives the previous year's month-12 rows.
 // - Entries are listed month by month: a stable order by 月, record order
 //   kept within a month, so each month's total and cumulative row stand once
 //   and in calendar order whatever order the lines were entered in.
 // - The general account is matched on 总账科目; a detail account on 核算科目
-//   and 明细科目 (so the sub-lines of three-column heads are caught).
+//   and 明细科目 (so the sub-lines of three-column heads are caught); an
+//   opening row on 总账科目 (and 明细科目 for a detail account).
 // - The balance is on the side passed in: debit − credit for "真", credit −
 //   debit otherwise. The 累计 rows count from zero at the first month of the
 //   period; with the carried row above they add up to the 余额.
-// - Sums add in record order without rounding; the display rounds.
+// - The carried sums and balance are rounded to the cent, so they do not
+//   depend on how the lines were split between reader threads; entries keep
+//   their stored amounts and the display rounds.
 // - A balance is shown as its amount with the side it stands on: 借 or 贷,
 //   平 at zero (BalanceDirection), never as a signed figure under a fixed
 //   side.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "shell/password_material.h"
+#include "accounts/posting_reader.h"
+#include "shell/unit_books.h"
 
 namespace yj::ledgers {
 
@@ -36,9 +47,7 @@ enum class LedgerSource {
 };
 
 struct LedgerQuery {
-  std::string unitFolder;
-  std::string voucherPath;  // pz.edb
-  shell::PasswordEntry databasePassword;
+  shell::UnitBooks books;  // the unit whose pz.edb, zzk.edb, bb.edb and mxbb.edb are read
   LedgerSource source = LedgerSource::Vouchers;
   std::string yearText, firstMonthText, lastMonthText;
   std::string account;  // the general account
@@ -58,6 +67,43 @@ struct LedgerBook {
   std::vector<std::string> unreadTables;
 };
 
+// What a query takes from the postings: the year, the months and the
+// account, from the query's texts.
+struct LedgerSelection {
+  explicit LedgerSelection(const LedgerQuery& query);
+  double year = 0, firstMonth = 0, lastMonth = 0;
+  std::string account;
+  std::string detail;      // a detail account of the three-column ledger, or empty
+  bool summaries = false;  // the general ledger: 摘要 rebuilt from the stored summary
+  // The periods of the source's postings and of the opening rows.
+  accounts::PostingPeriod SourcePeriod() const;
+  accounts::PostingPeriod OpeningPeriod() const;
+};
+
+// The entries and carried sums of one ledger. Add and AddOpening take
+// postings (of their periods) in record order; Merge appends what later
+// postings gave.
+class LedgerBookTotals {
+ public:
+  void Add(const LedgerSelection& selection, const accounts::Posting& posting);
+  void AddOpening(const LedgerSelection& selection, const accounts::Posting& row);
+  void Merge(LedgerBookTotals& later);
+  LedgerBook Finish(std::string_view side) &&;
+
+ private:
+  std::vector<LedgerEntry> m_entries;
+  double m_carriedDebit = 0, m_carriedCredit = 0;
+};
+
+// The ledger of `query` from the postings of its source table (read with
+// their 摘要) and the rows of its balance table, each in record order;
+// those outside the query's periods and account are left out.
+LedgerBook BuildLedgerBook(std::span<const accounts::Posting> postings, std::span<const accounts::Posting> openingRows,
+                           const LedgerQuery& query);
+
+// Reads the unit's tables; a table that exists but cannot be read, or a
+// source without the account fields the query matches on, is named in
+// unreadTables.
 LedgerBook BuildLedgerBook(const LedgerQuery& query);
 
 // "从<first>-<last>号凭证，从<firstDay>-<lastDay>日" from a stored summary text.

@@ -106,8 +106,7 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
 
   // The empty ledger of the opening.
   m_report = std::make_shared<report::Report>();
-  m_query = {m_context.books.folder, m_context.books.VoucherTablePath(), m_context.books.databasePassword,
-             general ? LedgerSource::Summaries : LedgerSource::Vouchers, "", "1", "1", "", "", "真"};
+  m_query = {m_context.books, general ? LedgerSource::Summaries : LedgerSource::Vouchers, "", "1", "1", "", "", "真"};
   if (PrepareLedgerReport(*m_report, m_query, m_book, m_context.books.organizationName).ok) {
     c.viewer->Attach(m_report);
     c.viewer->Start();
@@ -264,9 +263,7 @@ bool LedgerWindow::RunQuery(bool detail) {
   }
   m_busy = true;
   c.viewer->Stop();
-  LedgerQuery query{m_context.books.folder,
-                    m_context.books.VoucherTablePath(),
-                    m_context.books.databasePassword,
+  LedgerQuery query{m_context.books,
                     m_kind == LedgerKind::General ? LedgerSource::Summaries : LedgerSource::Vouchers,
                     text::Trim(c.year->Text()),
                     text::Trim(c.firstMonth->Text()),

@@ -5,11 +5,11 @@
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
+#include "ledgers/posting_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/table_access.h"
 
 namespace yj::ledgers {
 
@@ -93,15 +93,10 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
   TrialBalanceTotals totals;
   std::vector<std::string> unread;
   auto read = [&](const std::string& path, const accounts::PostingPeriod& period) {
-    store::Table table = shell::OpenDatabaseWithPassword(path, password);
-    if (!table.IsOpen()) {
-      if (fs::FileExists(path)) unread.push_back(path);
-      return;
-    }
-    const bool ok = accounts::ReducePostings(
-        table, period, totals, [](TrialBalanceTotals& part, const accounts::Posting& p) { part.Add(p); },
-        [](TrialBalanceTotals& all, const TrialBalanceTotals& part) { all.Merge(part); });
-    if (!ok) unread.push_back(path);
+    const store::Table table = OpenBookTable(path, password, unread);
+    ReduceBookTable(
+        table, path, period, totals, [](TrialBalanceTotals& part, const accounts::Posting& p) { part.Add(p); },
+        [](TrialBalanceTotals& all, const TrialBalanceTotals& part) { all.Merge(part); }, unread);
   };
   read(std::string(voucherPath), TrialBalanceLinePeriod(kind, year, month));
   if (kind == TrialBalanceKind::YearToDate)

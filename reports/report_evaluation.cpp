@@ -31,8 +31,7 @@ class FigureBook {
   void Gather(const ReportEvaluationInput& input, std::vector<std::string>& unread) {
     if (m_keys.empty()) return;
     ledgers::AccountTotalsRequest request;
-    request.unitFolder = input.books.folder;
-    request.databasePassword = input.books.databasePassword;
+    request.books = input.books;
     request.source = input.source;
     request.year = text::TextToNumber(input.yearText);
     request.month = text::TextToNumber(input.monthText);

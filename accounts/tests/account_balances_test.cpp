@@ -36,7 +36,13 @@ class AccountBalancesTest : public ::testing::Test {
     ASSERT_TRUE(store::CreateTable(m_path, fields, Password()));
     store::Table table;
     ASSERT_TRUE(table.Open(m_path, Password()));
-    for (const In& r : rows) ASSERT_TRUE(table.AddRecord({2023.0, 5.0, r.general, r.detail, r.debit, r.credit, 0.0, r.side}));
+    // As in wl.edb: the year's lines and the previous year's month-12 rows.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const In& r = rows[i];
+      const bool opening = i % 2 == 1;
+      ASSERT_TRUE(table.AddRecord({opening ? 2023.0 : 2024.0, opening ? 12.0 : 5.0, r.general, r.detail, r.debit,
+                                   r.credit, 0.0, r.side}));
+    }
     ASSERT_TRUE(table.Close());
   }
   std::vector<AccountBalanceRow> Read() {
@@ -49,6 +55,7 @@ class AccountBalancesTest : public ::testing::Test {
     return rows;
   }
   std::string Password() const { return shell::DecipherPassword(m_entry); }
+  UnitBooks Books() const { return {{}, m_entry, {}, {}}; }
 
   testing::TempProgramFolder m_program;
   std::string m_path = m_program / "lsk\\wl.edb";
@@ -61,7 +68,7 @@ TEST_F(AccountBalancesTest, OneRowPerPairInOrderOfFirstRow) {
          {"应收账款", "北方", 30, 0, "真"},
          {"应收账款", "华东", 0.2, 0.05, "真"},
          {"应付账款", "南方", 20, 0, ""}});
-  const auto outcome = ComputeAccountBalances(m_path, m_entry, 2024, 3);
+  const auto outcome = ComputeAccountBalances(Books(), m_path, 2024, 3);
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_TRUE(outcome.withoutSide.empty());
   const auto rows = Read();
@@ -93,7 +100,7 @@ TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
   const SideLookup chart = [](std::string_view general, std::string_view) {
     return general == "其他应收款" ? std::string("真") : std::string();
   };
-  const auto outcome = ComputeAccountBalances(m_path, m_entry, 2024, 1, chart);
+  const auto outcome = ComputeAccountBalances(Books(), m_path, 2024, 1, chart);
   ASSERT_TRUE(outcome.ok);
   ASSERT_EQ(outcome.withoutSide.size(), 1u);
   EXPECT_EQ(outcome.withoutSide[0], (AccountPair{"其他应付款", "李四"}));
@@ -105,13 +112,49 @@ TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
 
 TEST_F(AccountBalancesTest, EmptyTableStaysEmptyAndAWrongLayoutIsRefused) {
   Write({});
-  EXPECT_TRUE(ComputeAccountBalances(m_path, m_entry, 2024, 1).ok);
+  EXPECT_TRUE(ComputeAccountBalances(Books(), m_path, 2024, 1).ok);
   EXPECT_TRUE(Read().empty());
 
   ASSERT_TRUE(store::CreateTable(m_path, {{"总账科目", store::FieldType::Text, 18}}, Password()));
-  const auto outcome = ComputeAccountBalances(m_path, m_entry, 2024, 1);
+  const auto outcome = ComputeAccountBalances(Books(), m_path, 2024, 1);
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.error.empty());
+}
+
+// Reducers of consecutive parts of the rows, merged in order, give the pairs
+// of one pass: in order of first row, with the first row's side, to the cent.
+TEST(AccountBalanceReducerParts, MergeInOrderGivesOnePass) {
+  const std::vector<In> rows = {{"应收账款", "华东", 0.1, 0, "真"}, {"应付账款", "南方", 0, 50, "假 "},
+                                {"应收账款", "北方", 30, 0, ""},    {"应收账款", "华东", 0.2, 0.05, "假"},
+                                {"应收账款", "北方", 0, 1, "真"},   {"应付账款", "南方", 20, 0, ""},
+                                {"应收账款", "西部", 0.3, 0, "真"}};
+  const SideLookup chart = [](std::string_view, std::string_view) { return std::string("真"); };
+  AccountBalanceReducer whole;
+  for (const In& r : rows) whole.Add(r.general, r.detail, r.debit, r.credit, r.side);
+  const auto want = whole.Finish(2024, 3, chart);
+  ASSERT_EQ(want.rows.size(), 4u);
+  EXPECT_EQ(want.rows[0].side, "真");  // 华东: its first row's side, not the later "假"
+  EXPECT_TRUE(text::MoneyEqual(want.rows[0].balance, 0.25));
+  EXPECT_EQ(want.rows[2].side, "真");  // 北方: a blank first side, from the chart
+  for (std::size_t a = 0; a <= rows.size(); ++a)
+    for (std::size_t b = a; b <= rows.size(); ++b) {
+      SCOPED_TRACE(std::to_string(a) + "," + std::to_string(b));
+      AccountBalanceReducer parts[3];
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        parts[i < a ? 0 : i < b ? 1 : 2].Add(rows[i].general, rows[i].detail, rows[i].debit, rows[i].credit,
+                                              rows[i].side);
+      parts[0].Merge(parts[1]);
+      parts[0].Merge(parts[2]);
+      const auto got = parts[0].Finish(2024, 3, chart);
+      ASSERT_EQ(got.rows.size(), want.rows.size());
+      for (std::size_t i = 0; i < got.rows.size(); ++i) {
+        EXPECT_EQ(got.rows[i].general, want.rows[i].general);
+        EXPECT_EQ(got.rows[i].detail, want.rows[i].detail);
+        EXPECT_EQ(got.rows[i].side, want.rows[i].side);
+        EXPECT_TRUE(text::MoneyEqual(got.rows[i].debit, want.rows[i].debit));
+        EXPECT_TRUE(text::MoneyEqual(got.rows[i].balance, want.rows[i].balance));
+      }
+    }
 }
 
 TEST_F(AccountBalancesTest, ChartLookupPrefersTheDetailAccountsSide) {

@@ -84,7 +84,7 @@ void ExpectSame(const AccountFigures& got, const AccountFigures& want) {
 TEST_F(AccountTotalsTest, AgreesWithTheTermByTermReading) {
   const std::vector<AccountKey> keys = {
       {"银行存款", ""}, {"应收账款", ""}, {"应收账款", "华东"}, {"应收账款", "北方"}, {"无此科目", ""}};
-  const AccountTotals totals = GatherAccountTotals({unit, password, TotalsSource::Vouchers, 2024, 3, keys});
+  const AccountTotals totals = GatherAccountTotals({Books(), TotalsSource::Vouchers, 2024, 3, keys});
   ASSERT_EQ(totals.figures.size(), keys.size());
   EXPECT_TRUE(totals.unreadTables.empty());
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -109,18 +109,18 @@ TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
     t.Close();
   }
   const AccountTotals totals =
-      GatherAccountTotals({unit, password, TotalsSource::Summary, 2024, 3, {{"银行存款", ""}, {"应收账款", "华东"}}});
+      GatherAccountTotals({Books(), TotalsSource::Summary, 2024, 3, {{"银行存款", ""}, {"应收账款", "华东"}}});
   EXPECT_TRUE(text::MoneyEqual(totals.figures[0].monthDebit, 10));
   EXPECT_TRUE(text::MoneyEqual(totals.figures[0].monthCredit, 2));
   EXPECT_TRUE(text::MoneyEqual(totals.figures[1].monthCredit, 0));
   EXPECT_TRUE(text::MoneyEqual(totals.figures[1].carriedDebit, 60));
 
-  EXPECT_TRUE(GatherAccountTotals({unit, password, TotalsSource::Summary, 2024, 3, {}}).figures.empty());
+  EXPECT_TRUE(GatherAccountTotals({Books(), TotalsSource::Summary, 2024, 3, {}}).figures.empty());
 }
 
 TEST_F(AccountTotalsTest, NamesATableThatExistsButDoesNotOpen) {
   ASSERT_TRUE(fs::WriteFile(voucherPath, "not a table"));
-  const AccountTotals totals = GatherAccountTotals({unit, password, TotalsSource::Vouchers, 2024, 3, {{"银行存款", ""}}});
+  const AccountTotals totals = GatherAccountTotals({Books(), TotalsSource::Vouchers, 2024, 3, {{"银行存款", ""}}});
   ASSERT_EQ(totals.unreadTables.size(), 1u);
   EXPECT_EQ(totals.unreadTables[0], voucherPath);
   EXPECT_TRUE(text::MoneyEqual(totals.figures[0].carriedDebit, 1003));

@@ -144,6 +144,7 @@ class BooksGolden : public ::testing::Test {
   }
   std::string Password() const { return shell::DecipherPassword(m_password); }
   std::string VoucherPath() const { return m_unit + "\\pz.edb"; }
+  shell::UnitBooks UnitBooks() const { return {m_unit, m_password, {}, {}}; }
   void ReadOpeningRows() {
     m_books.general = ReadOpening(m_unit + "\\bb.edb", Password(), m_books.year);
     m_books.detail = ReadOpening(m_unit + "\\mxbb.edb", Password(), m_books.year);
@@ -158,7 +159,7 @@ class BooksGolden : public ::testing::Test {
   }
   LedgerQuery Ledger(LedgerSource source, int first, int last, std::string account, std::string detail,
                      std::string side) const {
-    return {m_unit, VoucherPath(), m_password, source, std::to_string(m_books.year), std::to_string(first),
+    return {UnitBooks(), source, std::to_string(m_books.year), std::to_string(first),
             std::to_string(last), std::move(account), std::move(detail), std::move(side)};
   }
   std::string YearText() const { return std::to_string(m_books.year); }
@@ -493,10 +494,10 @@ TEST_F(GeneratedBooksGolden, CurrentAccounts) {
   for (const auto& [account, month] : {std::pair<std::string, int>{"应收账款", 12}, {"应付账款", 6}}) {
     SCOPED_TRACE(account);
     CheckCurrentAccounts(m_books, account, month,
-                         ComputeCurrentAccountReport(VoucherPath(), m_unit, m_password, account, m_books.year, month));
+                         ComputeCurrentAccountReport(UnitBooks(), account, m_books.year, month));
   }
   CheckCurrentAccounts(m_books, "应收账款", 6,
-                       ComputeCurrentAccountReport(VoucherPath(), m_unit, m_password, "应收账款", m_books.year, 6));
+                       ComputeCurrentAccountReport(UnitBooks(), "应收账款", m_books.year, 6));
   {
     AuxiliaryReportsWindow w(context);
     w.YearBox().SetText(YearText());
@@ -562,7 +563,7 @@ TEST_F(SampleBooksGolden, LedgersSummaryAndCurrentAccounts) {
     ExpectGolden("sample_multi_column.txt", MultiColumnPages(q, ledger));
   }
   CheckCurrentAccounts(m_books, "应收账款", month,
-                       ComputeCurrentAccountReport(VoucherPath(), m_unit, m_password, "应收账款", m_books.year, month));
+                       ComputeCurrentAccountReport(UnitBooks(), "应收账款", m_books.year, month));
   AuxiliaryReportsWindow w(Context());
   w.YearBox().SetText(YearText());
   w.MonthBox().SetText(std::to_string(month));

@@ -46,7 +46,7 @@ class LedgerBookTest : public ::testing::Test, protected LedgerFixture {
     WriteBalances({{2023, 12, "应收账款", "华东", 40, 0, "真"}}, true);
   }
   LedgerQuery Query(std::string first, std::string last, std::string detail = "") {
-    return {unit, voucherPath, password, LedgerSource::Vouchers, "2024", std::move(first), std::move(last),
+    return {Books(), LedgerSource::Vouchers, "2024", std::move(first), std::move(last),
             "应收账款", std::move(detail), "真"};
   }
 };

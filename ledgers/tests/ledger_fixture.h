@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
+#include "shell/unit_books.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -29,6 +30,8 @@ class LedgerFixture {
   LedgerFixture() { fs::CreateFolder(unit); fs::CreateFolder(m_program / "lsk"); }
 
   std::string Password() const { return shell::DecipherPassword(password); }
+
+  shell::UnitBooks Books() const { return {unit, password, {}, {}}; }
 
   yj::testing::PostingBooks Postings() const { return {unit, Password()}; }
   // The books of `folder` (the unit folder unless named).

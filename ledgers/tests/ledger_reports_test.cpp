@@ -41,7 +41,7 @@ TEST_F(LedgerReportsTest, EveryTemplateLoads) {
 }
 
 TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
-  LedgerQuery query{unit, voucherPath, password, LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", "假"};
+  LedgerQuery query{Books(), LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", "假"};
   LedgerBook book;
   book.carriedDebit = 10;
   book.carriedCredit = 90;
@@ -77,7 +77,7 @@ int CountOnPages(const report::Document& document, std::string_view text) {
 TEST_F(LedgerReportsTest, TheBalanceShowsItsSideAndAmount) {
   for (const char* side : {"真", "假"}) {
     SCOPED_TRACE(side);
-    LedgerQuery query{unit, voucherPath, password, LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", side};
+    LedgerQuery query{Books(), LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", side};
     LedgerBook book;
     const bool debitSide = std::string(side) == "真";
     // A carried balance of 200 on the other side, then 200 back, then 0.1 + 0.2 beyond.
@@ -114,7 +114,7 @@ TEST_F(LedgerReportsTest, EachMonthIsTotalledOnce) {
   WriteVouchers({{2024, 12, 5, 1, "应收账款", "应收账款", "", 100, 0, "真", "十二月甲"},
                  {2024, 6, 8, 1, "应收账款", "应收账款", "", 0.1, 0, "真", "六月"},
                  {2024, 12, 9, 2, "应收账款", "应收账款", "", 0, 0.2, "真", "十二月乙"}});
-  LedgerQuery query{unit, voucherPath, password, LedgerSource::Vouchers, "2024", "1", "12", "应收账款", "", "真"};
+  LedgerQuery query{Books(), LedgerSource::Vouchers, "2024", "1", "12", "应收账款", "", "真"};
   const LedgerBook book = BuildLedgerBook(query);
   report::Report report;
   ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);

@@ -71,7 +71,7 @@ TEST_F(TrialAndCurrentTest, TheThreeTrialBalances) {
 }
 
 TEST_F(TrialAndCurrentTest, CurrentAccountsTakeMonthsOneToMAndTheOpeningRows) {
-  const auto report = ComputeCurrentAccountReport(voucherPath, unit, password, "应收账款", 2024, 5);
+  const auto report = ComputeCurrentAccountReport(Books(), "应收账款", 2024, 5);
   ASSERT_EQ(report.rows.size(), 3u);
   EXPECT_EQ(report.rows[0].detail, "华东");  // lines of the period first
   EXPECT_TRUE(text::MoneyEqual(report.rows[0].balance, 17));
@@ -83,7 +83,7 @@ TEST_F(TrialAndCurrentTest, CurrentAccountsTakeMonthsOneToMAndTheOpeningRows) {
   EXPECT_EQ(CurrentAccountTitle("2024", "5", "应收账款"), "2024年5月应收账款明细报表");
 
   // No rows, a zero total: no 合计 row.
-  const auto none = ComputeCurrentAccountReport(voucherPath, unit, password, "无此科目", 2024, 5);
+  const auto none = ComputeCurrentAccountReport(Books(), "无此科目", 2024, 5);
   EXPECT_TRUE(none.rows.empty());
   EXPECT_FALSE(none.hasTotal);
 }

@@ -243,7 +243,6 @@ double RoundTo(double value, int decimals) {
   return FromDecimalText(text);
 }
 
-bool AmountsEqual(double a, double b) { return std::fabs(a - b) <= AmountTolerance; }
 bool IsZeroAmount(double a) { return std::fabs(a) <= AmountTolerance; }
 bool SameNumber(double a, double b) { return std::fabs(a - b) <= AmountTolerance; }
 

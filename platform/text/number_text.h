@@ -30,10 +30,6 @@ double RoundTo(double value, int decimals);
 
 // The system's tolerance for numbers read from fields, cells and boxes.
 constexpr double AmountTolerance = 1e-7;
-// Within 1e-7, the rule of `SameNumber` under an older name: money compares
-// with `MoneyEqual`, every other number with `SameNumber`. Kept only for the
-// callers not yet moved to one of the two; no new code calls it.
-bool AmountsEqual(double a, double b);
 bool IsZeroAmount(double a);
 
 // Numbers that are no money, read from a field, cell or box (a year, a month,

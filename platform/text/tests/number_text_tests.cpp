@@ -123,9 +123,9 @@ TEST(RoundTo, HalfAwayFromZeroOnTheDecimalForm) {
 }
 
 TEST(Amounts, EqualWithinTolerance) {
-  EXPECT_TRUE(AmountsEqual(0.1 + 0.2, 0.3));
-  EXPECT_TRUE(AmountsEqual(100, 100 + 0.9e-7));
-  EXPECT_FALSE(AmountsEqual(100, 100 + 2e-7));
+  EXPECT_TRUE(SameNumber(0.1 + 0.2, 0.3));
+  EXPECT_TRUE(SameNumber(100, 100 + 0.9e-7));
+  EXPECT_FALSE(SameNumber(100, 100 + 2e-7));
   EXPECT_TRUE(IsZeroAmount(1000 - 400.1 - 599.9));
   EXPECT_FALSE(IsZeroAmount(0.01));
 }

@@ -1,0 +1,37 @@
+// How the ledger computations read a table of the unit's books: opened with
+// the database password, its postings of a period reduced through the
+// posting reader on the scan's reader threads.
+//
+// Rules kept:
+// - A table that is missing adds nothing and is not named; one that exists
+//   but does not open, or fails while it is read, is named in `unread` by
+//   its path, so that the window can say which table it could not read.
+// - Partial results merge on the calling thread in record order
+//   (accounts::ReducePostings).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "accounts/posting_reader.h"
+#include "platform/store/table.h"
+#include "shell/password_material.h"
+
+namespace yj::ledgers {
+
+// Opens the table at `path`; names it in `unread` when it exists and does
+// not open.
+store::Table OpenBookTable(const std::string& path, const shell::PasswordEntry& password,
+                           std::vector<std::string>& unread);
+
+// Reduces the postings of `period` of an opened table into `total`; a
+// closed table adds nothing, a failed read names `path` in `unread`.
+template <class Partial, class Add, class Merge>
+void ReduceBookTable(const store::Table& table, const std::string& path, const accounts::PostingPeriod& period,
+                     Partial& total, Add add, Merge merge, std::vector<std::string>& unread,
+                     accounts::PostingTexts texts = accounts::PostingTexts::Figures) {
+  if (!table.IsOpen()) return;
+  if (!accounts::ReducePostings(table, period, total, add, merge, texts)) unread.push_back(path);
+}
+
+}  // namespace yj::ledgers
