@@ -110,7 +110,7 @@ SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEnt
   };
 }
 
-AccountBalancesOutcome ComputeAccountBalances(const UnitBooks& books, std::string_view tablePath, int year, int month,
+AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std::string_view tablePath, int year, int month,
                                               const SideLookup& lookup) {
   const shell::PasswordEntry& databasePassword = books.databasePassword;
   AccountBalancesOutcome outcome;

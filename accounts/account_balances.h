@@ -101,7 +101,7 @@ struct AccountBalancesOutcome {
 // books' database password) with one row per pair, dated (year, month). A
 // table lacking one of the eight fields is refused with a message and left
 // as it was.
-AccountBalancesOutcome ComputeAccountBalances(const UnitBooks& books, std::string_view tablePath, int year, int month,
+AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std::string_view tablePath, int year, int month,
                                               const SideLookup& lookup = {});
 
 }  // namespace yj::accounts

@@ -55,7 +55,7 @@ class AccountBalancesTest : public ::testing::Test {
     return rows;
   }
   std::string Password() const { return shell::DecipherPassword(m_entry); }
-  UnitBooks Books() const { return {{}, m_entry, {}, {}}; }
+  shell::UnitBooks Books() const { return {{}, m_entry, {}, {}}; }
 
   testing::TempProgramFolder m_program;
   std::string m_path = m_program / "lsk\\wl.edb";

@@ -31,8 +31,6 @@ class LedgerFixture {
 
   std::string Password() const { return shell::DecipherPassword(password); }
 
-  shell::UnitBooks Books() const { return {unit, password, {}, {}}; }
-
   yj::testing::PostingBooks Postings() const { return {unit, Password()}; }
   // The books of `folder` (the unit folder unless named).
   shell::UnitBooks Books(const std::string& folder) const { return {folder, password, "", ""}; }
