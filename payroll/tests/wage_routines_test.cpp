@@ -272,9 +272,8 @@ TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) 
   const WageAccountSet set = *FindWageSet(m_context, "管理人员");
   ASSERT_EQ(set.account, "管理费用");
   ledgers::MultiColumnQuery query;
-  query.unitFolder = m_context.unitFolder;
-  query.voucherPath = VoucherPath();
-  query.databasePassword = m_context.databasePassword;
+  query.books.folder = m_context.unitFolder;
+  query.books.databasePassword = m_context.databasePassword;
   query.yearText = text::IntToText(maintenance::SampleYear);
   query.firstMonthText = query.lastMonthText = text::IntToText(maintenance::SampleMonth);
   query.account = "管理费用";
