@@ -25,17 +25,20 @@ void PostingSums::Add(std::string_view account, std::string_view detail, double 
   m_amounts.push_back({static_cast<std::uint32_t>(index), debit, credit});
 }
 
-void PostingSums::Merge(const PostingSums& later) {
-  assert(!later.m_merged);
-  m_merged = true;
-  std::vector<std::size_t> indexes;
-  indexes.reserve(later.m_sums.size());
-  for (const Sum& sum : later.m_sums) indexes.push_back(IndexOf(sum.account, sum.detail, sum.side));
-  for (const Amount& amount : later.m_amounts) {
-    Sum& sum = m_sums[indexes[amount.sum]];
+void PostingSums::Merge(PostingSums& part) {
+  assert(!part.m_isTotal && (part.m_total == nullptr || part.m_total == this));
+  m_isTotal = true;
+  part.m_total = this;
+  for (std::size_t i = part.m_inTotal.size(); i < part.m_sums.size(); ++i) {
+    const Sum& sum = part.m_sums[i];
+    part.m_inTotal.push_back(IndexOf(sum.account, sum.detail, sum.side));
+  }
+  for (const Amount& amount : part.m_amounts) {
+    Sum& sum = m_sums[part.m_inTotal[amount.sum]];
     sum.debit += amount.debit;
     sum.credit += amount.credit;
   }
+  part.m_amounts.clear();
 }
 
 }  // namespace yj::accounts

@@ -39,9 +39,9 @@ struct CarryTotals {
   void AddDetailOpening(const Posting& row) {
     detail.Add(row.account, row.detail, row.debit, row.credit, row.direction);
   }
-  void Merge(const CarryTotals& later) {
-    general.Merge(later.general);
-    detail.Merge(later.detail);
+  void Merge(CarryTotals& part) {
+    general.Merge(part.general);
+    detail.Merge(part.detail);
   }
 
   YearEndCarry Finish(int year, int month, const SideLookup& lookup) const {
@@ -72,8 +72,8 @@ bool ReadCarryTable(const std::string& path, const shell::PasswordEntry& passwor
       return false;
     }
   }
-  const bool read = ReducePostings(
-      table, period, totals, add, [](CarryTotals& all, const CarryTotals& part) { all.Merge(part); });
+  const bool read = ReducePostingsInKeptParts(table, period, totals, add,
+                                              [](CarryTotals& all, CarryTotals& part) { all.Merge(part); });
   if (!read) error = store::LastStoreError();
   return read;
 }

@@ -91,12 +91,13 @@ void SummaryTotals::Add(const accounts::Posting& posting) {
   m_lastDay = std::max(m_lastDay, posting.day);
 }
 
-void SummaryTotals::Merge(const SummaryTotals& later) {
-  m_sums.Merge(later.m_sums);
-  m_counted += later.m_counted;
-  m_highest = std::max(m_highest, later.m_highest);
-  m_firstDay = std::min(m_firstDay, later.m_firstDay);
-  m_lastDay = std::max(m_lastDay, later.m_lastDay);
+void SummaryTotals::Merge(SummaryTotals& part) {
+  m_sums.Merge(part.m_sums);
+  m_counted += part.m_counted;
+  m_highest = std::max(m_highest, part.m_highest);
+  m_firstDay = std::min(m_firstDay, part.m_firstDay);
+  m_lastDay = std::max(m_lastDay, part.m_lastDay);
+  part.m_counted = 0;
 }
 
 namespace {
@@ -222,12 +223,12 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
   SummaryTotals totals;
   store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
   const SummaryRange range = request.range;
-  const bool read = accounts::ReducePostings(
+  const bool read = accounts::ReducePostingsInKeptParts(
       table, MonthOf(range.year, range.month), totals,
       [&range](SummaryTotals& part, const accounts::Posting& p) {
         if (CountsInSummary(p, range)) part.Add(p);
       },
-      [](SummaryTotals& all, const SummaryTotals& part) { all.Merge(part); });
+      [](SummaryTotals& all, SummaryTotals& part) { all.Merge(part); });
   // A table that does not open or cannot be read is never taken for empty.
   if (!read) {
     SummaryComputation result;

@@ -73,11 +73,12 @@ struct SummaryRange {
 bool CountsInSummary(const accounts::Posting& posting, const SummaryRange& range);
 
 // The totals of the counted lines. Add takes counted lines in record order;
-// Merge takes the totals of later lines (see accounts/posting_sums.h).
+// Merge takes a part's totals of later lines and empties the part for its
+// next block (see accounts/posting_sums.h).
 class SummaryTotals {
  public:
   void Add(const accounts::Posting& posting);
-  void Merge(const SummaryTotals& later);
+  void Merge(SummaryTotals& part);
 
   const accounts::PostingSums& Sums() const { return m_sums; }
   std::int64_t Counted() const { return m_counted; }

@@ -42,11 +42,17 @@ TEST(PostingSums, PartsMergedInOrderGiveOnePassToTheBit) {
   for (std::size_t a = 0; a <= rows.size(); ++a) {
     for (std::size_t b = a; b <= rows.size(); ++b) {
       SCOPED_TRACE(std::to_string(a) + "," + std::to_string(b));
-      PostingSums total, parts[3];
-      for (std::size_t i = 0; i < rows.size(); ++i)
-        parts[i < a ? 0 : i < b ? 1 : 2].Add(rows[i].account, rows[i].detail, rows[i].debit, rows[i].credit,
-                                              rows[i].side);
-      for (const PostingSums& part : parts) total.Merge(part);
+      // Three blocks, the last taken by the first block's part again (as a
+      // reader slot takes a later block), each merged after its block.
+      PostingSums total, parts[2];
+      auto block = [&](std::size_t from, std::size_t to, PostingSums& part) {
+        for (std::size_t i = from; i < to; ++i)
+          part.Add(rows[i].account, rows[i].detail, rows[i].debit, rows[i].credit, rows[i].side);
+        total.Merge(part);
+      };
+      block(0, a, parts[0]);
+      block(a, b, parts[1]);
+      block(b, rows.size(), parts[0]);
       ASSERT_EQ(total.Sums().size(), whole.Sums().size());
       for (std::size_t i = 0; i < total.Sums().size(); ++i) {
         const PostingSums::Sum &got = total.Sums()[i], &want = whole.Sums()[i];
