@@ -22,7 +22,9 @@ std::function<bool(std::string_view)>& Fault() {
 
 // The periods a carry to (year, month) reads: the year's lines up to the
 // month, and the previous year's month-12 opening rows.
-PostingPeriod LinePeriod(int year, int month) { return {static_cast<double>(year), PostingPeriod{}.firstMonth, static_cast<double>(month)}; }
+PostingPeriod LinePeriod(int year, int month) {
+  return {static_cast<double>(year), PostingPeriod{}.firstMonth, static_cast<double>(month)};
+}
 PostingPeriod OpeningPeriod(int year) { return {year - 1.0, 12, 12}; }
 
 // The sums of a carry per general account and per detail pair: a voucher
@@ -33,7 +35,8 @@ struct CarryTotals {
 
   void AddLine(const Posting& line) {
     if (!line.account.empty()) general.Add(line.account, {}, line.debit, line.credit, line.direction);
-    if (!line.detail.empty()) detail.Add(line.postingAccount, line.detail, line.debit, line.credit, line.direction);
+    if (!line.detail.empty())
+      detail.Add(line.postingAccount, line.detail, line.debit, line.credit, line.direction);
   }
   void AddGeneralOpening(const Posting& row) { general.Add(row.account, {}, row.debit, row.credit, row.direction); }
   void AddDetailOpening(const Posting& row) {
@@ -47,7 +50,8 @@ struct CarryTotals {
   YearEndCarry Finish(int year, int month, const SideLookup& lookup) const {
     auto reduce = [&](const PostingSums& sums) {
       AccountBalanceReducer reducer;
-      for (const PostingSums::Sum& sum : sums.Sums()) reducer.Add(sum.account, sum.detail, sum.debit, sum.credit, sum.side);
+      for (const PostingSums::Sum& sum : sums.Sums())
+        reducer.Add(sum.account, sum.detail, sum.debit, sum.credit, sum.side);
       return reducer.Finish(year, month, lookup);
     };
     return {reduce(general), reduce(detail)};
@@ -82,8 +86,8 @@ bool ReadCarryTable(const std::string& path, const shell::PasswordEntry& passwor
 bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& password, int year, bool detail,
                     CarryTotals& totals, std::string& error) {
   if (detail)
-    return ReadCarryTable(path, password, OpeningPeriod(year), {"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额", "方向"},
-                          "余额表字段不全", totals,
+    return ReadCarryTable(path, password, OpeningPeriod(year),
+                          {"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额", "方向"}, "余额表字段不全", totals,
                           [](CarryTotals& part, const Posting& row) { part.AddDetailOpening(row); }, error);
   return ReadCarryTable(path, password, OpeningPeriod(year), {"年", "月", "总账科目", "借方金额", "贷方金额", "方向"},
                         "余额表字段不全", totals,
