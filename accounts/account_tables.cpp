@@ -2,6 +2,7 @@
 #include "accounts/account_tables.h"
 
 #include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
 
 namespace yj::accounts {
 
@@ -86,6 +87,13 @@ bool IsDebitSide(std::string_view side) { return text::Trim(side) == DebitSide; 
 
 double BalanceOnSide(std::string_view side, double debit, double credit) {
   return IsDebitSide(side) ? debit - credit : credit - debit;
+}
+
+std::optional<double> SignedColumnAmount(std::string_view side, double debit, double credit) {
+  const bool debitSide = IsDebitSide(side);
+  if (text::IsZeroAmount(debit)) return debitSide ? -credit : credit;
+  if (text::IsZeroAmount(credit)) return debitSide ? debit : -debit;
+  return std::nullopt;
 }
 
 }  // namespace yj::accounts

@@ -11,6 +11,7 @@
 // Direction texts are "真" (debit side) and "假" (credit side).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,5 +82,12 @@ bool IsDebitSide(std::string_view side);
 // on the credit side (so a blank or unknown side gives credit − debit, never
 // a silent 0). No rounding: the caller rounds what it shows or stores.
 double BalanceOnSide(std::string_view side, double debit, double credit);
+// A voucher line's amount signed by its account's side, as a column of a
+// multi-column account takes it and as cost allocation spreads it: when
+// only the debit is set, the debit on the debit side and −debit on any
+// other; when the debit is 0, −credit on the debit side and the credit on
+// any other; none when both are set (0 meaning within the amount
+// tolerance).
+std::optional<double> SignedColumnAmount(std::string_view side, double debit, double credit);
 
 }  // namespace yj::accounts

@@ -3,6 +3,7 @@
 #include "accounts/year_end.h"
 
 #include "accounts/account_tables.h"
+#include "accounts/posting_sums.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
@@ -19,32 +20,78 @@ std::function<bool(std::string_view)>& Fault() {
   return fault;
 }
 
-// Adds the opening rows (year − 1, 12) of a balance table to the reducer, in
-// table order. False with the store's text when the table cannot be read.
-bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& password, int year, bool detail,
-                    AccountBalanceReducer& reducer, std::string& error) {
+// The periods a carry to (year, month) reads: the year's lines up to the
+// month, and the previous year's month-12 opening rows.
+PostingPeriod LinePeriod(int year, int month) {
+  return {static_cast<double>(year), PostingPeriod{}.firstMonth, static_cast<double>(month)};
+}
+PostingPeriod OpeningPeriod(int year) { return {year - 1.0, 12, 12}; }
+
+// The sums of a carry per general account and per detail pair: a voucher
+// line counts for its 总账科目 when it has one, and for (核算科目,
+// 明细科目) when it has a 明细科目; an opening row for its own pair.
+struct CarryTotals {
+  PostingSums general, detail;
+
+  void AddLine(const Posting& line) {
+    if (!line.account.empty()) general.Add(line.account, {}, line.debit, line.credit, line.direction);
+    if (!line.detail.empty())
+      detail.Add(line.postingAccount, line.detail, line.debit, line.credit, line.direction);
+  }
+  void AddGeneralOpening(const Posting& row) { general.Add(row.account, {}, row.debit, row.credit, row.direction); }
+  void AddDetailOpening(const Posting& row) {
+    detail.Add(row.account, row.detail, row.debit, row.credit, row.direction);
+  }
+  void Merge(CarryTotals& part) {
+    general.Merge(part.general);
+    detail.Merge(part.detail);
+  }
+
+  YearEndCarry Finish(int year, int month, const SideLookup& lookup) const {
+    auto reduce = [&](const PostingSums& sums) {
+      AccountBalanceReducer reducer;
+      for (const PostingSums::Sum& sum : sums.Sums())
+        reducer.Add(sum.account, sum.detail, sum.debit, sum.credit, sum.side);
+      return reducer.Finish(year, month, lookup);
+    };
+    return {reduce(general), reduce(detail)};
+  }
+};
+
+// Reads the postings of a table of the carry into `totals` through `add`.
+// False with the reason when the table does not open, lacks one of
+// `fields` (then `missing` is the reason) or cannot be read.
+template <class Add>
+bool ReadCarryTable(const std::string& path, const shell::PasswordEntry& password, const PostingPeriod& period,
+                    std::initializer_list<const char*> fields, const char* missing, CarryTotals& totals, Add add,
+                    std::string& error) {
   store::Table table = shell::OpenDatabaseWithPassword(path, password);
   if (!table.IsOpen()) {
     error = table.LastError();
     return false;
   }
-  const int y = table.FieldPosition("年"), m = table.FieldPosition("月");
-  const int general = table.FieldPosition("总账科目");
-  const int name = detail ? table.FieldPosition("明细科目") : 0;
-  const int debit = table.FieldPosition("借方金额"), credit = table.FieldPosition("贷方金额");
-  const int side = table.FieldPosition("方向");
-  if (y == 0 || m == 0 || general == 0 || (detail && name == 0) || debit == 0 || credit == 0 || side == 0) {
-    error = "余额表字段不全";
-    return false;
+  for (const char* field : fields) {
+    if (table.FieldPosition(field) == 0) {
+      error = missing;
+      return false;
+    }
   }
-  const bool read = table.ScanLive([&](const store::RecordView& r) {
-    if (!text::SameNumber(r.Number(y), year - 1) || !text::SameNumber(r.Number(m), 12)) return true;
-    reducer.Add(r.Text(general), detail ? r.Text(name) : std::string(), r.Number(debit), r.Number(credit),
-                r.Text(side));
-    return true;
-  });
-  if (!read) error = table.LastError();
+  const bool read = ReducePostingsInKeptParts(table, period, totals, add,
+                                              [](CarryTotals& all, CarryTotals& part) { all.Merge(part); });
+  if (!read) error = store::LastStoreError();
   return read;
+}
+
+// Adds the opening rows (year − 1, 12) of a balance table, in table order.
+bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& password, int year, bool detail,
+                    CarryTotals& totals, std::string& error) {
+  if (detail)
+    return ReadCarryTable(path, password, OpeningPeriod(year),
+                          {"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额", "方向"}, "余额表字段不全", totals,
+                          [](CarryTotals& part, const Posting& row) { part.AddDetailOpening(row); }, error);
+  return ReadCarryTable(path, password, OpeningPeriod(year), {"年", "月", "总账科目", "借方金额", "贷方金额", "方向"},
+                        "余额表字段不全", totals,
+                        [](CarryTotals& part, const Posting& row) { part.AddGeneralOpening(row); }, error);
 }
 
 // Flags the rows (year, month) of a balance table and appends `rows`, as
@@ -122,40 +169,22 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   };
   if (year < 1900 || year > 9999 || month < 1 || month > 12) return fail("请填写正确的结转年度和月份");
 
-  const shell::PasswordEntry password = context.DatabasePassword();
-  const std::string generalPath = context.UnitPath(GeneralBalanceTableName);
-  const std::string detailPath = context.UnitPath(DetailBalanceTableName);
+  const shell::PasswordEntry password = context.books.databasePassword;
+  const std::string generalPath = context.books.TablePath(GeneralBalanceTableName);
+  const std::string detailPath = context.books.TablePath(DetailBalanceTableName);
 
-  AccountBalanceReducer general, detail;
-  {
-    store::Table lines = shell::OpenDatabaseWithPassword(context.voucherDbPath, password);
-    if (!lines.IsOpen()) return fail(lines.LastError());
-    const int y = lines.FieldPosition("年"), m = lines.FieldPosition("月");
-    const int account = lines.FieldPosition("总账科目"), booked = lines.FieldPosition("核算科目");
-    const int name = lines.FieldPosition("明细科目");
-    const int debit = lines.FieldPosition("借方金额"), credit = lines.FieldPosition("贷方金额");
-    const int side = lines.FieldPosition("方向");
-    if (y == 0 || m == 0 || account == 0 || booked == 0 || name == 0 || debit == 0 || credit == 0 || side == 0)
-      return fail("凭证表字段不全");
-    const bool read = lines.ScanLive([&](const store::RecordView& r) {
-      if (!text::SameNumber(r.Number(y), year) || r.Number(m) - month > text::AmountTolerance) return true;
-      const std::string lineSide = r.Text(side);
-      const double d = r.Number(debit), c = r.Number(credit);
-      std::string generalName = r.Text(account);
-      if (!generalName.empty()) general.Add(generalName, {}, d, c, lineSide);
-      std::string detailName = r.Text(name);
-      if (!detailName.empty()) detail.Add(r.Text(booked), detailName, d, c, lineSide);
-      return true;
-    });
-    if (!read) return fail(lines.LastError());
-  }
+  CarryTotals totals;
   std::string error;
-  if (!AddOpeningRows(generalPath, password, year, false, general, error)) return fail(error);
-  if (!AddOpeningRows(detailPath, password, year, true, detail, error)) return fail(error);
+  if (!ReadCarryTable(context.books.VoucherTablePath(), password, LinePeriod(year, month),
+                      {"年", "月", "总账科目", "核算科目", "明细科目", "借方金额", "贷方金额", "方向"}, "凭证表字段不全",
+                      totals, [](CarryTotals& part, const Posting& line) { part.AddLine(line); }, error))
+    return fail(error);
+  if (!AddOpeningRows(generalPath, password, year, false, totals, error)) return fail(error);
+  if (!AddOpeningRows(detailPath, password, year, true, totals, error)) return fail(error);
 
-  const SideLookup lookup = ChartSideLookup(context.currentUnitFolder, password);
-  const auto generalResult = general.Finish(year, month, lookup);
-  const auto detailResult = detail.Finish(year, month, lookup);
+  const YearEndCarry carry = totals.Finish(year, month, ChartSideLookup(context.books.folder, password));
+  const auto& generalResult = carry.general;
+  const auto& detailResult = carry.detail;
   outcome.withoutSide = generalResult.withoutSide;
   outcome.withoutSide.insert(outcome.withoutSide.end(), detailResult.withoutSide.begin(),
                              detailResult.withoutSide.end());
@@ -168,7 +197,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   // failure, or a kill at any moment (undone when the unit is next opened),
   // leaves both as they were.
   store::ChangeSet change;
-  if (!change.Begin(context.currentUnitFolder)) return fail(change.LastError());
+  if (!change.Begin(context.books.folder)) return fail(change.LastError());
   if (!ReplacePeriod(change, generalPath, password, year, month, false, generalResult.rows, error) ||
       !ReplacePeriod(change, detailPath, password, year, month, true, detailResult.rows, error)) {
     change.RollBack();
@@ -184,6 +213,20 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   outcome.generalRows = static_cast<int>(generalResult.rows.size());
   outcome.detailRows = static_cast<int>(detailResult.rows.size());
   return outcome;
+}
+
+YearEndCarry ComputeYearEndCarry(std::span<const Posting> postings, std::span<const Posting> generalOpening,
+                                 std::span<const Posting> detailOpening, int year, int month,
+                                 const SideLookup& lookup) {
+  CarryTotals totals;
+  const PostingPeriod linePeriod = LinePeriod(year, month), openingPeriod = OpeningPeriod(year);
+  for (const Posting& line : postings)
+    if (InPeriod(line, linePeriod)) totals.AddLine(line);
+  for (const Posting& row : generalOpening)
+    if (InPeriod(row, openingPeriod)) totals.AddGeneralOpening(row);
+  for (const Posting& row : detailOpening)
+    if (InPeriod(row, openingPeriod)) totals.AddDetailOpening(row);
+  return totals.Finish(year, month, lookup);
 }
 
 std::string YearEndMessage(const YearEndOutcome& outcome) {

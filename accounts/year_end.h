@@ -11,7 +11,10 @@
 // the first row's; an account whose first row has none takes it from the
 // chart, and one still without a side is named in the outcome.
 //
-// The run reads pz.edb once and each opening table once, replaces the rows
+// The balances are a pure function of the postings, the opening rows, the
+// period and the chart's sides (ComputeYearEndCarry); the run reads pz.edb
+// once and each opening table once through the posting reader, totalling
+// on its reader threads in record order, then replaces the rows
 // (Y, M) of both tables and leaves every other period alone. Both tables
 // change as one change set of the unit folder (platform/store/change_set.h):
 // a failed write, or a kill at any moment, leaves both as they were (the
@@ -21,11 +24,13 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "accounts/account_balances.h"
+#include "accounts/posting_reader.h"
 #include "shell/accounting_context.h"
 
 namespace yj::accounts {
@@ -47,6 +52,17 @@ struct YearEndOutcome {
   int detailRows = 0;
   std::vector<AccountPair> withoutSide;  // accounts left out for want of a side
 };
+
+// The rows a carry to (year, month) stores in bb.edb (general) and mxbb.edb
+// (detail), from the voucher lines and the opening rows of bb.edb and of
+// mxbb.edb, each in record order (those outside their periods are left
+// out); `lookup` gives the side of an account whose first row has none.
+struct YearEndCarry {
+  AccountBalanceReducer::Result general, detail;
+};
+YearEndCarry ComputeYearEndCarry(std::span<const Posting> postings, std::span<const Posting> generalOpening,
+                                 std::span<const Posting> detailOpening, int year, int month,
+                                 const SideLookup& lookup = {});
 
 // Replaces the rows (year, month) of bb.edb and mxbb.edb of the context's
 // unit. An invalid period fails with "请填写正确的结转年度和月份" and writes

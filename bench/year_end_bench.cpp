@@ -10,18 +10,23 @@
 // and pair.
 //
 // Works, each "<work>/<lines>":
-//   Scan      the reference: Table::Scan reading 年, 月, 总账科目, 核算科目,
+//   Scan      Table::Scan on one thread reading 年, 月, 总账科目, 核算科目,
 //             明细科目, 借方金额, 贷方金额 and 方向 of every record
+//   PartScan  the reference: store::ScanInParts (the store's parallel
+//             readers) reading the same fields of every record on the
+//             reader threads, partial results merged in record order
 //   YearEnd   RunYearEndCarryForward for month 12 (reads pz.edb, bb and mxbb
 //             once, backs both balance tables up, replaces the period)
-// At the end a table gives each work's median time and its ratio to Scan of
-// the same size, and YearEnd of the largest size against the smallest. The
-// goals: YearEnd at most 1.5 x Scan; 1,000,000 lines within 12 x 100,000.
+// At the end a table gives each work's median time and its ratios to Scan
+// and to PartScan of the same size, and YearEnd of the largest size against
+// the smallest. The goals: YearEnd at most 1.5 x PartScan; 1,000,000 lines
+// within 12 x 100,000.
 //
 // Usage: year_end_bench [benchmark flags] [--sizes=100000,1000000] [--dir=FOLDER] [--keep]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -34,6 +39,7 @@
 #include "accounts/year_end.h"
 #include "bench/voucher_rows.h"
 #include "platform/fs/fs.h"
+#include "platform/store/part_scan.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/accounting_context.h"
@@ -120,6 +126,38 @@ void Scan(benchmark::State& state, const SizeData* d) {
   state.SetItemsProcessed(state.iterations() * d->lines);
 }
 
+void PartScan(benchmark::State& state, const SizeData* d) {
+  store::Table table = shell::OpenDatabaseWithPassword(d->folder + "/pz.edb", g_material.DatabasePassword());
+  const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
+  const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
+  const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");
+  struct Part {
+    double total = 0;
+    std::size_t bytes = 0;
+  };
+  for (auto _ : state) {
+    std::array<Part, store::ScanPartSlots> parts{};
+    Part all;
+    store::ScanInParts(
+        table,
+        [&](std::size_t slot, const store::RecordView& r) {
+          if (r.IsDeleted() || r.IsDamaged()) return;
+          Part& part = parts[slot];
+          part.total += r.Number(y) + r.Number(m) + r.Number(dr) + r.Number(cr);
+          part.bytes += r.Text(g).size() + r.Text(b).size() + r.Text(n).size() + r.Text(s).size();
+        },
+        [&](std::size_t slot) {
+          all.total += parts[slot].total;
+          all.bytes += parts[slot].bytes;
+          parts[slot] = Part{};
+          return true;
+        });
+    benchmark::DoNotOptimize(all.total);
+    benchmark::DoNotOptimize(all.bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * d->lines);
+}
+
 void YearEnd(benchmark::State& state, const SizeData* d) {
   shell::AccountingContext context;
   context.passwords = g_material;
@@ -141,14 +179,17 @@ class Reporter : public yj::bench::TimeGatheringReporter {
  public:
   void Finalize() override {
     std::ostream& out = GetOutputStream();
-    out << "\n| work | lines | ms | / Scan |\n|---|---:|---:|---:|\n";
+    out << "\n| work | lines | ms | / Scan | / PartScan |\n|---|---:|---:|---:|---:|\n";
     for (const std::string& name : m_order) {
       const auto slash = name.find('/');
       const std::string work = name.substr(0, slash), lines = name.substr(slash + 1);
-      const auto scan = m_times.find("Scan/" + lines);
-      char row[160];
-      std::snprintf(row, sizeof row, "| %s | %s | %.1f | %.2f |\n", work.c_str(), lines.c_str(), m_times[name],
-                    scan != m_times.end() && scan->second > 0 ? m_times[name] / scan->second : 0.0);
+      auto ratio = [&](const std::string& reference) {
+        const auto found = m_times.find(reference + "/" + lines);
+        return found != m_times.end() && found->second > 0 ? m_times[name] / found->second : 0.0;
+      };
+      char row[200];
+      std::snprintf(row, sizeof row, "| %s | %s | %.1f | %.2f | %.2f |\n", work.c_str(), lines.c_str(),
+                    m_times[name], ratio("Scan"), ratio("PartScan"));
       out << row;
     }
     if (g_sizes.size() >= 2) {
@@ -210,6 +251,9 @@ int main(int argc, char** argv) {
     const bench::SizeData* p = &d;
     const std::string suffix = "/" + std::to_string(d.lines);
     benchmark::RegisterBenchmark(("Scan" + suffix).c_str(), [p](benchmark::State& s) { bench::Scan(s, p); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("PartScan" + suffix).c_str(), [p](benchmark::State& s) { bench::PartScan(s, p); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark(("YearEnd" + suffix).c_str(), [p](benchmark::State& s) { bench::YearEnd(s, p); })

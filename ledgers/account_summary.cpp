@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 #include "ledgers/ledger_tables.h"
 #include "ledgers/table_rewrite.h"
@@ -78,97 +77,92 @@ std::string SummaryCaption(std::string_view number, std::string_view first, std:
   return caption;
 }
 
-int HighestVoucherNumber(std::string_view voucherPath, const shell::PasswordEntry& password, double year,
-                         double month) {
-  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
-  const auto highest = table.Max("号", [&](const store::RecordView& r) {
-    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
-  });
-  return highest ? static_cast<int>(*highest) : 0;
+bool CountsInSummary(const accounts::Posting& posting, const SummaryRange& range) {
+  return text::SameNumber(posting.year, range.year) && text::SameNumber(posting.month, range.month) &&
+         range.first - posting.number <= text::AmountTolerance &&
+         posting.number - range.last <= text::AmountTolerance && !posting.account.empty();
 }
 
-SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const shell::PasswordEntry& password,
-                                         const SummaryBoxes& boxes, int today) {
-  SummaryComputation result;
-  const std::string firstText = text::Trim(boxes.first), lastText = text::Trim(boxes.last);
+void SummaryTotals::Add(const accounts::Posting& posting) {
+  m_sums.Add(posting.account, {}, posting.debit, posting.credit, posting.direction);
+  ++m_counted;
+  m_highest = std::max(m_highest, static_cast<double>(posting.number));
+  m_firstDay = std::min(m_firstDay, posting.day);
+  m_lastDay = std::max(m_lastDay, posting.day);
+}
+
+void SummaryTotals::Merge(SummaryTotals& part) {
+  m_sums.Merge(part.m_sums);
+  m_counted += part.m_counted;
+  m_highest = std::max(m_highest, part.m_highest);
+  m_firstDay = std::min(m_firstDay, part.m_firstDay);
+  m_lastDay = std::max(m_lastDay, part.m_lastDay);
+  part.m_counted = 0;
+}
+
+namespace {
+
+// The boxes of a summary read as its range, or the refusal they get.
+struct SummaryRequest {
+  Outcome refusal;
+  bool ok = false;
+  SummaryRange range;
+  double number = 0;
+  std::string firstText, lastText;  // the range boxes, trimmed
+};
+
+SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
+  SummaryRequest request;
+  request.firstText = text::Trim(boxes.first);
+  request.lastText = text::Trim(boxes.last);
   const std::string yearText = text::Trim(boxes.year), monthText = text::Trim(boxes.month);
-  if (firstText.empty() || lastText.empty() || yearText.empty() || monthText.empty()) {
-    result.outcome = Outcome::Failure("年月起始号码不能空");
-    return result;
+  if (request.firstText.empty() || request.lastText.empty() || yearText.empty() || monthText.empty()) {
+    request.refusal = Outcome::Failure("年月起始号码不能空");
+    return request;
   }
   // Voucher numbers are whole numbers from 1; "x" or "1.5" is no range.
-  const text::NumberReading firstRead = text::ReadWholeNumber(firstText, 1, MaxVoucherNumber);
-  const text::NumberReading lastRead = text::ReadWholeNumber(lastText, 1, MaxVoucherNumber);
+  const text::NumberReading firstRead = text::ReadWholeNumber(request.firstText, 1, MaxVoucherNumber);
+  const text::NumberReading lastRead = text::ReadWholeNumber(request.lastText, 1, MaxVoucherNumber);
   if (!firstRead.ok || !lastRead.ok) {
-    result.outcome =
+    request.refusal =
         Outcome::Failure(!firstRead.ok ? shell::NumberRefusal("从第", firstRead) : shell::NumberRefusal("到第", lastRead));
-    return result;
+    return request;
   }
-  const double first = firstRead.value, last = lastRead.value;
-  if (first - last > text::AmountTolerance) {
-    result.outcome = Outcome::Failure("凭证号序列错误");
-    return result;
+  request.range = {text::TextToNumber(yearText), text::TextToNumber(monthText), firstRead.value, lastRead.value};
+  if (request.range.first - request.range.last > text::AmountTolerance) {
+    request.refusal = Outcome::Failure("凭证号序列错误");
+    return request;
   }
-  const double year = text::TextToNumber(yearText), month = text::TextToNumber(monthText);
-  const double number = text::TextToNumber(boxes.number);
-  result.year = year;
-  result.month = month;
+  request.number = text::TextToNumber(boxes.number);
+  request.ok = true;
+  return request;
+}
 
-  struct Total {
-    std::string account;
-    double debit = 0, credit = 0;
-    std::string side;
-  };
-  std::vector<Total> totals;
-  std::unordered_map<std::string, std::size_t> index;
-  double highest = 0, firstDay = std::numeric_limits<double>::max(), lastDay = std::numeric_limits<double>::lowest();
-  std::int64_t counted = 0;
-  {
-    store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
-    if (!table.IsOpen() && fs::FileExists(voucherPath)) {
-      result.outcome = Unreadable(voucherPath);
-      return result;
-    }
-    const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-    const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
-    const int accountField = table.FieldPosition("总账科目"), sideField = table.FieldPosition("方向");
-    const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const bool read = table.ScanLive([&](const store::RecordView& r) {
-      if (!text::SameNumber(r.Number(yearField), year) || !text::SameNumber(r.Number(monthField), month)) return true;
-      const double n = r.Number(numberField);
-      if (first - n > text::AmountTolerance || n - last > text::AmountTolerance) return true;
-      std::string account = r.Text(accountField);
-      if (account.empty()) return true;
-      ++counted;
-      highest = std::max(highest, n);
-      const double day = r.Number(dayField);
-      firstDay = std::min(firstDay, day);
-      lastDay = std::max(lastDay, day);
-      auto [it, added] = index.try_emplace(account, totals.size());
-      if (added) totals.push_back({std::move(account), 0, 0, r.Text(sideField)});
-      Total& total = totals[it->second];
-      total.debit += r.Number(debitField);
-      total.credit += r.Number(creditField);
-      return true;
-    });
-    if (!read) {
-      result.outcome = Unreadable(voucherPath);
-      return result;
-    }
-  }
-  result.voucherCount = static_cast<int>(highest);
-  if (last - result.voucherCount > text::AmountTolerance) {
+SummaryComputation Refused(Outcome refusal) {
+  SummaryComputation result;
+  result.outcome = std::move(refusal);
+  return result;
+}
+
+// The computation from the totals of the range's counted lines.
+SummaryComputation Summarize(const SummaryRequest& request, const SummaryBoxes& boxes, const SummaryTotals& totals,
+                             int today) {
+  SummaryComputation result;
+  result.year = request.range.year;
+  result.month = request.range.month;
+  result.voucherCount = static_cast<int>(totals.HighestNumber());
+  if (request.range.last - result.voucherCount > text::AmountTolerance) {
     result.outcome = Outcome::Failure("凭证尾号超出范围，请修改");
     return result;
   }
-  if (counted == 0) return result;
-  result.firstDay = text::NumberToText(firstDay);
-  result.lastDay = text::NumberToText(lastDay) + " ";
+  if (totals.Counted() == 0) return result;
+  result.firstDay = text::NumberToText(totals.FirstDay());
+  result.lastDay = text::NumberToText(totals.LastDay()) + " ";
   // The range is stored as the boxes read once trimmed: a box that starts
   // with a blank and is typed after keeps no blank in the summary text.
   SummaryBoxes trimmed = boxes;
-  trimmed.first = firstText;
-  trimmed.last = lastText;
+  trimmed.first = request.firstText;
+  trimmed.last = request.lastText;
   const std::string summary = SummaryText(trimmed, result.firstDay, result.lastDay);
   // The range and the signatures are kept in 摘要: a text it would cut would
   // lose the last signatures.
@@ -178,13 +172,72 @@ SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const she
     result.outcome = fits;
     return result;
   }
-  for (const Total& total : totals) {
+  for (const accounts::PostingSums::Sum& total : totals.Sums().Sums()) {
     if (text::IsZeroAmount(total.debit) && text::IsZeroAmount(total.credit)) continue;
-    result.rows.push_back({year, month, static_cast<double>(today), number, summary, total.account, total.debit,
-                           total.credit, total.side});
+    result.rows.push_back({result.year, result.month, static_cast<double>(today), request.number, summary,
+                           total.account, total.debit, total.credit, total.side});
   }
   result.computed = true;
   return result;
+}
+
+// The period the reader selects: the range's year and month.
+accounts::PostingPeriod MonthOf(double year, double month) { return {year, month, month}; }
+
+}  // namespace
+
+int HighestVoucherNumber(std::string_view voucherPath, const shell::PasswordEntry& password, double year,
+                         double month) {
+  struct Highest {
+    bool any = false;
+    int number = 0;
+    void Take(int n) {
+      if (!any || n > number) number = n;
+      any = true;
+    }
+  };
+  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
+  Highest highest;
+  accounts::ReducePostings(
+      table, MonthOf(year, month), highest, [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
+      [](Highest& all, const Highest& part) {
+        if (part.any) all.Take(part.number);
+      });
+  return highest.number;
+}
+
+SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> postings, const SummaryBoxes& boxes,
+                                         int today) {
+  const SummaryRequest request = ReadSummaryBoxes(boxes);
+  if (!request.ok) return Refused(request.refusal);
+  SummaryTotals totals;
+  for (const accounts::Posting& posting : postings)
+    if (CountsInSummary(posting, request.range)) totals.Add(posting);
+  return Summarize(request, boxes, totals, today);
+}
+
+SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const shell::PasswordEntry& password,
+                                         const SummaryBoxes& boxes, int today) {
+  const SummaryRequest request = ReadSummaryBoxes(boxes);
+  if (!request.ok) return Refused(request.refusal);
+  SummaryTotals totals;
+  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
+  const SummaryRange range = request.range;
+  const bool read = accounts::ReducePostingsInKeptParts(
+      table, MonthOf(range.year, range.month), totals,
+      [&range](SummaryTotals& part, const accounts::Posting& p) {
+        if (CountsInSummary(p, range)) part.Add(p);
+      },
+      [](SummaryTotals& all, SummaryTotals& part) { all.Merge(part); });
+  // A table that does not open or cannot be read is never taken for empty.
+  if (!read) {
+    SummaryComputation result;
+    result.year = range.year;
+    result.month = range.month;
+    result.outcome = Unreadable(voucherPath);
+    return result;
+  }
+  return Summarize(request, boxes, totals, today);
 }
 
 bool EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {

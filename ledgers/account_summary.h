@@ -2,10 +2,13 @@
 // per general account, stored under a summary number in the unit's zzk.edb.
 //
 // Rules kept:
-// - Computing reads pz.edb once; accounts are listed in the order of their
-//   first counted line, debits and credits summed apart in record order
-//   (never netted). Lines with an empty 总账科目 are never counted. The
-//   computed rows stay in memory until they are saved.
+// - Computing is a pure function of the postings and the boxes; the reading
+//   routine reads pz.edb once through the posting reader, totalling on its
+//   reader threads. Accounts are listed in the order of their first counted
+//   line, debits and credits summed apart in record order (never netted, not
+//   rounded, the same however the reader threads split the lines). Lines
+//   with an empty 总账科目 are never counted. The computed rows stay in
+//   memory until they are saved.
 // - Save is refused until a computation has produced rows for the (年, 月)
 //   being saved; saved rows carry that (年, 月, 号). (年, 月, 号) stays unique.
 // - Save backs zzk.edb up first and puts it back when an append fails;
@@ -19,10 +22,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "accounts/posting_reader.h"
+#include "accounts/posting_sums.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 
@@ -56,8 +64,43 @@ struct SummaryComputation {
   bool computed = false;          // the checks passed and the range had lines
 };
 
-// The 汇总 command: voucher lines of the boxes' year, month and number range.
-// `today` is the day of the month the summary is computed on.
+// The voucher lines a summary counts: those of the year and month whose 号
+// lies within first..last (numbers compared with the amount tolerance) and
+// whose 总账科目 is not empty.
+struct SummaryRange {
+  double year = 0, month = 0, first = 0, last = 0;
+};
+bool CountsInSummary(const accounts::Posting& posting, const SummaryRange& range);
+
+// The totals of the counted lines. Add takes counted lines in record order;
+// Merge takes a part's totals of later lines and empties the part for its
+// next block (see accounts/posting_sums.h).
+class SummaryTotals {
+ public:
+  void Add(const accounts::Posting& posting);
+  void Merge(SummaryTotals& part);
+
+  const accounts::PostingSums& Sums() const { return m_sums; }
+  std::int64_t Counted() const { return m_counted; }
+  double HighestNumber() const { return m_highest; }
+  double FirstDay() const { return m_firstDay; }
+  double LastDay() const { return m_lastDay; }
+
+ private:
+  accounts::PostingSums m_sums;
+  std::int64_t m_counted = 0;
+  double m_highest = 0;
+  double m_firstDay = std::numeric_limits<double>::max();
+  double m_lastDay = std::numeric_limits<double>::lowest();
+};
+
+// The 汇总 command over postings in record order (those the boxes' range
+// does not count are left out). `today` is the day of the month the
+// summary is computed on.
+SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> postings, const SummaryBoxes& boxes,
+                                         int today);
+// The same over pz.edb at `voucherPath`; a table that exists but cannot be
+// read is refused by name.
 SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const shell::PasswordEntry& password,
                                          const SummaryBoxes& boxes, int today);
 

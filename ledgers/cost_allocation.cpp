@@ -23,11 +23,7 @@ store::RecordTest RowTest(int rowNumber) {
 }  // namespace
 
 std::optional<double> AmountToSpread(const ApportionmentLine& line) {
-  const bool debitSide = accounts::IsDebitSide(line.side);
-  const bool hasDebit = !text::IsZeroAmount(line.debit), hasCredit = !text::IsZeroAmount(line.credit);
-  if (hasDebit && hasCredit) return std::nullopt;
-  if (!hasCredit) return debitSide ? line.debit : -line.debit;
-  return debitSide ? -line.credit : line.credit;
+  return accounts::SignedColumnAmount(line.side, line.debit, line.credit);
 }
 
 shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password,

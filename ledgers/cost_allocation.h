@@ -32,8 +32,8 @@ struct ApportionmentLine {
   std::string side;  // the line's 方向
 };
 
-// The amount in the 分摊额 box: debit on a "真" account, −debit otherwise;
-// −credit / credit when the debit is 0; none when both are set.
+// The amount in the 分摊额 box: the line's amount signed by its side
+// (accounts::SignedColumnAmount); none when both amounts are set.
 std::optional<double> AmountToSpread(const ApportionmentLine& line);
 
 struct AllocationRow {

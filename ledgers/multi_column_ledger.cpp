@@ -3,6 +3,8 @@
 #include "ledgers/multi_column_ledger.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <unordered_map>
 
 #include "accounts/account_balances.h"
@@ -19,120 +21,88 @@ namespace yj::ledgers {
 
 namespace {
 
-constexpr int ApportionedFixedFields = 10;
+// Where a line falls against the ledger's months.
+enum class LinePlace { Outside, Carried, Within };
+
+struct LedgerMonths {
+  double year = 0, first = 0, last = 0;
+
+  explicit LedgerMonths(const MultiColumnQuery& query)
+      : year(text::TextToNumber(query.yearText)),
+        first(text::TextToNumber(query.firstMonthText)),
+        last(text::TextToNumber(query.lastMonthText)) {}
+
+  // The months the reader takes: the year's months up to the last one.
+  accounts::PostingPeriod Read() const { return {year, accounts::PostingPeriod{}.firstMonth, last}; }
+
+  LinePlace Place(const accounts::Posting& line) const {
+    if (!text::SameNumber(line.year, year)) return LinePlace::Outside;
+    if (line.month - first < -text::AmountTolerance) return LinePlace::Carried;
+    if (line.month - last > text::AmountTolerance) return LinePlace::Outside;
+    return LinePlace::Within;
+  }
+};
+
+bool CountsInLedger(const accounts::Posting& line, std::string_view account) {
+  return line.postingAccount == account && !line.detail.empty();
+}
 
 }  // namespace
 
-bool SignedColumnAmount(std::string_view side, double debit, double credit, double& amount) {
-  const bool debitSide = accounts::IsDebitSide(side);
-  if (!text::IsZeroAmount(debit) && text::IsZeroAmount(credit)) {
-    amount = debitSide ? debit : -debit;
-    return true;
-  }
-  if (text::IsZeroAmount(debit)) {
-    amount = debitSide ? -credit : credit;
-    return true;
-  }
-  return false;
-}
-
-MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
+MultiColumnLedger ComputeMultiColumnLedger(const MultiColumnQuery& query, std::vector<std::string> columns,
+                                           std::span<const ApportionedPosting> apportioned,
+                                           std::span<const accounts::Posting> postings) {
   MultiColumnLedger ledger;
-  const std::optional<std::string> checkedPath =
-      accounts::AccountTablePath(query.unitFolder, query.account, accounts::ApportionedTableSuffix);
-  if (!checkedPath) {
-    ledger.outcome = shell::Outcome::Failure("科目名称不能用作文件名，不能打开本科目：" + query.account);
+  if (columns.size() > MaxLedgerColumns) {
+    ledger.outcome = shell::Outcome::Failure("本科目多栏结构超过12栏，多栏明细账不能显示");
     return ledger;
   }
-  const std::string& apportionedPath = *checkedPath;
-  if (!fs::FileExists(apportionedPath)) {
-    ledger.outcome = shell::Outcome::Failure("");
-    return ledger;
-  }
-  const double year = text::TextToNumber(query.yearText);
-  const double first = text::TextToNumber(query.firstMonthText);
-  const double last = text::TextToNumber(query.lastMonthText);
+  ledger.columns = std::move(columns);
+  const std::size_t columnCount = ledger.columns.size();
+  const LedgerMonths months(query);
   std::vector<MultiColumnEntry> period;  // apportioned lines first, then voucher lines
-  std::vector<double> carriedColumns;
+  std::vector<double> carriedColumns(columnCount, 0.0);
   double carriedDebit = 0, carriedCredit = 0;
-  {
-    store::Table table = shell::OpenDatabaseWithPassword(apportionedPath, query.databasePassword);
-    if (!table.IsOpen()) {
-      ledger.outcome = shell::Outcome::Failure("不能打开多栏明细表：" + table.LastError(), shell::ErrorIcon);
-      return ledger;
+  for (const ApportionedPosting& line : apportioned) {
+    const accounts::Posting& p = line.posting;
+    const LinePlace place = months.Place(p);
+    if (place == LinePlace::Outside) continue;
+    const std::size_t given = std::min(columnCount, line.columns.size());
+    if (place == LinePlace::Carried) {
+      carriedDebit += p.debit;
+      carriedCredit += p.credit;
+      for (std::size_t k = 0; k < given; ++k) carriedColumns[k] += line.columns[k];
+      continue;
     }
-    for (int i = ApportionedFixedFields + 1; i <= table.FieldCount(); ++i) ledger.columns.push_back(table.FieldName(i));
-    if (ledger.columns.size() > MaxLedgerColumns) {
-      ledger.outcome = shell::Outcome::Failure("本科目多栏结构超过12栏，多栏明细账不能显示");
-      ledger.columns.clear();
-      return ledger;
-    }
-    carriedColumns.assign(ledger.columns.size(), 0.0);
-    const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-    const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
-    const int summaryField = table.FieldPosition("摘要");
-    const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    const int columnCount = static_cast<int>(ledger.columns.size());
-    const bool read = table.ScanLive([&](const store::RecordView& r) {
-      if (!text::SameNumber(r.Number(yearField), year)) return true;
-      const double month = r.Number(monthField);
-      if (month - first < -text::AmountTolerance) {
-        carriedDebit += r.Number(debitField);
-        carriedCredit += r.Number(creditField);
-        for (int k = 0; k < columnCount; ++k)
-          carriedColumns[static_cast<std::size_t>(k)] += r.Number(ApportionedFixedFields + 1 + k);
-        return true;
-      }
-      if (month - last > text::AmountTolerance) return true;
-      MultiColumnEntry entry{month, r.Number(dayField), r.Number(numberField), r.Text(summaryField),
-                             r.Number(debitField), r.Number(creditField), {}};
-      entry.columns.resize(ledger.columns.size());
-      for (int k = 0; k < columnCount; ++k)
-        entry.columns[static_cast<std::size_t>(k)] = r.Number(ApportionedFixedFields + 1 + k);
-      period.push_back(std::move(entry));
-      return true;
-    });
-    if (!read) ledger.unreadTables.push_back(apportionedPath);
+    MultiColumnEntry entry{p.month, p.day, static_cast<double>(p.number), p.summary, p.debit, p.credit,
+                           std::vector<double>(columnCount, 0.0)};
+    std::copy_n(line.columns.begin(), given, entry.columns.begin());
+    period.push_back(std::move(entry));
   }
   std::unordered_map<std::string, std::size_t> columnIndex;
-  for (std::size_t k = 0; k < ledger.columns.size(); ++k) columnIndex.try_emplace(ledger.columns[k], k);
-  {
-    store::Table table = shell::OpenDatabaseWithPassword(query.voucherPath, query.databasePassword);
-    if (!table.IsOpen() && fs::FileExists(query.voucherPath)) ledger.unreadTables.push_back(query.voucherPath);
-    const int yearField = table.FieldPosition("年"), monthField = table.FieldPosition("月");
-    const int dayField = table.FieldPosition("日"), numberField = table.FieldPosition("号");
-    const int summaryField = table.FieldPosition("摘要"), accountField = table.FieldPosition("核算科目");
-    const int detailField = table.FieldPosition("明细科目");
-    const int debitField = table.FieldPosition("借方金额"), creditField = table.FieldPosition("贷方金额");
-    table.ScanLive([&](const store::RecordView& r) {
-      if (r.Text(accountField) != query.account || !text::SameNumber(r.Number(yearField), year)) return true;
-      const std::string detail = r.Text(detailField);
-      if (detail.empty()) return true;
-      const double month = r.Number(monthField);
-      const bool before = month - first < -text::AmountTolerance;
-      if (!before && month - last > text::AmountTolerance) return true;
-      const double debit = r.Number(debitField), credit = r.Number(creditField);
-      double amount = 0;
-      const bool signedAmount = SignedColumnAmount(query.side, debit, credit, amount);
-      auto column = columnIndex.find(detail);
-      if (column == columnIndex.end())
-        ledger.unmatched.push_back(text::NumberToText(month) + "月" + text::NumberToText(r.Number(numberField)) +
-                                   "号 " + detail);
-      if (before) {
-        carriedDebit += debit;
-        carriedCredit += credit;
-        if (signedAmount && column != columnIndex.end()) carriedColumns[column->second] += amount;
-        return true;
-      }
-      MultiColumnEntry entry{month, r.Number(dayField), r.Number(numberField), r.Text(summaryField), debit,
-                             credit, std::vector<double>(ledger.columns.size(), 0.0)};
-      if (signedAmount && column != columnIndex.end()) entry.columns[column->second] = amount;
-      period.push_back(std::move(entry));
-      return true;
-    });
+  for (std::size_t k = 0; k < columnCount; ++k) columnIndex.try_emplace(ledger.columns[k], k);
+  for (const accounts::Posting& p : postings) {
+    if (!CountsInLedger(p, query.account)) continue;
+    const LinePlace place = months.Place(p);
+    if (place == LinePlace::Outside) continue;
+    const std::optional<double> amount = accounts::SignedColumnAmount(query.side, p.debit, p.credit);
+    const auto column = columnIndex.find(p.detail);
+    if (column == columnIndex.end())
+      ledger.unmatched.push_back(text::NumberToText(p.month) + "月" + text::NumberToText(p.number) + "号 " + p.detail);
+    if (place == LinePlace::Carried) {
+      carriedDebit += p.debit;
+      carriedCredit += p.credit;
+      if (amount && column != columnIndex.end()) carriedColumns[column->second] += *amount;
+      continue;
+    }
+    MultiColumnEntry entry{p.month, p.day, static_cast<double>(p.number), p.summary, p.debit, p.credit,
+                           std::vector<double>(columnCount, 0.0)};
+    if (amount && column != columnIndex.end()) entry.columns[column->second] = *amount;
+    period.push_back(std::move(entry));
   }
-  std::stable_sort(period.begin(), period.end(),
-                   [](const MultiColumnEntry& a, const MultiColumnEntry& b) { return a.month - b.month < -text::AmountTolerance; });
+  std::stable_sort(period.begin(), period.end(), [](const MultiColumnEntry& a, const MultiColumnEntry& b) {
+    return a.month - b.month < -text::AmountTolerance;
+  });
   ledger.entries = std::move(period);
   ledger.carriedDebit = carriedDebit;
   ledger.carriedCredit = carriedCredit;
@@ -147,6 +117,76 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     for (const auto& line : ledger.unmatched) message += "\n" + line;
     ledger.outcome = shell::Outcome::Success(message);
   }
+  return ledger;
+}
+
+MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
+  MultiColumnLedger ledger;
+  const std::optional<std::string> checkedPath =
+      accounts::AccountTablePath(query.books.folder, query.account, accounts::ApportionedTableSuffix);
+  if (!checkedPath) {
+    ledger.outcome = shell::Outcome::Failure("科目名称不能用作文件名，不能打开本科目：" + query.account);
+    return ledger;
+  }
+  const std::string& apportionedPath = *checkedPath;
+  if (!fs::FileExists(apportionedPath)) {
+    ledger.outcome = shell::Outcome::Failure("");
+    return ledger;
+  }
+  const LedgerMonths months(query);
+  std::vector<std::string> columns;
+  std::vector<ApportionedPosting> apportioned;
+  std::vector<std::string> unread;
+  {
+    store::Table table = shell::OpenDatabaseWithPassword(apportionedPath, query.books.databasePassword);
+    if (!table.IsOpen()) {
+      ledger.outcome = shell::Outcome::Failure("不能打开多栏明细表：" + table.LastError(), shell::ErrorIcon);
+      return ledger;
+    }
+    const int firstColumn = accounts::ApportionedFixedFieldCount + 1;
+    for (int i = firstColumn; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
+    if (columns.size() > MaxLedgerColumns) return ComputeMultiColumnLedger(query, std::move(columns), {}, {});
+    // The column amounts stand after the posting fields: the reader's
+    // fields, read on the scan's threads, and the columns by position.
+    const accounts::PostingFields fields(table, accounts::PostingTexts::WithSummary);
+    const accounts::PostingPeriod period = months.Read();
+    const int columnCount = static_cast<int>(columns.size());
+    std::array<std::vector<ApportionedPosting>, store::ScanPartSlots> parts;
+    const bool read = store::ScanInParts(
+        table,
+        [&](std::size_t slot, const store::RecordView& r) {
+          ApportionedPosting line;
+          if (!fields.Read(r, period, line.posting)) return;
+          line.columns.reserve(static_cast<std::size_t>(columnCount));
+          for (int k = 0; k < columnCount; ++k) line.columns.push_back(r.Number(firstColumn + k));
+          parts[slot].push_back(std::move(line));
+        },
+        [&](std::size_t slot) {
+          std::move(parts[slot].begin(), parts[slot].end(), std::back_inserter(apportioned));
+          parts[slot].clear();
+          return true;
+        });
+    if (!read) unread.push_back(apportionedPath);
+  }
+  std::vector<accounts::Posting> postings;
+  {
+    const std::string voucherPath = query.books.VoucherTablePath();
+    store::Table table = shell::OpenDatabaseWithPassword(voucherPath, query.books.databasePassword);
+    if (table.IsOpen() || fs::FileExists(voucherPath)) {
+      const bool read = accounts::ReducePostings(
+          table, months.Read(), postings,
+          [&query](std::vector<accounts::Posting>& part, const accounts::Posting& p) {
+            if (CountsInLedger(p, query.account)) part.push_back(p);
+          },
+          [](std::vector<accounts::Posting>& all, std::vector<accounts::Posting>& part) {
+            std::move(part.begin(), part.end(), std::back_inserter(all));
+          },
+          accounts::PostingTexts::WithSummary);
+      if (!read) unread.push_back(voucherPath);
+    }
+  }
+  ledger = ComputeMultiColumnLedger(query, std::move(columns), apportioned, postings);
+  ledger.unreadTables = std::move(unread);
   return ledger;
 }
 

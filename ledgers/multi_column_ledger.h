@@ -4,34 +4,39 @@
 // of the account's structure, with the figures of the year's earlier months
 // carried forward.
 //
+// The ledger is a pure function of the account's columns, its apportioned
+// lines and the voucher lines (ComputeMultiColumnLedger); the reading
+// routine reads <account>fzpz.edb and pz.edb once each through the posting
+// reader, on its reader threads, keeping record order.
+//
 // Rules kept:
-// - One scan of <account>fzpz.edb and one of pz.edb. Within a month the
-//   apportioned lines come first, then the voucher lines, each in table
-//   order (a stable order by 月).
+// - Within a month the apportioned lines come first, then the voucher
+//   lines, each in table order (a stable order by 月).
 // - A voucher line counts when its 核算科目 is the account and its 明细科目
-//   is not empty; its amount goes, signed by the account's side, into the
-//   column its 明细科目 names. A line naming no column is shown without a
-//   column amount and listed in `unmatched`.
+//   is not empty; its amount goes, signed by the account's side
+//   (accounts::SignedColumnAmount), into the column its 明细科目 names. A
+//   line naming no column is shown without a column amount and listed in
+//   `unmatched`.
 // - An account with more than 12 columns is refused with a message; so is
 //   an account whose name cannot be part of a file name.
 // - Carried figures cover only the year's months before the first month.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "accounts/posting_reader.h"
+#include "shell/unit_books.h"
 #include "shell/outcome.h"
-#include "shell/password_material.h"
 
 namespace yj::ledgers {
 
 inline constexpr std::size_t MaxLedgerColumns = 12;
 
 struct MultiColumnQuery {
-  std::string unitFolder;
-  std::string voucherPath;
-  shell::PasswordEntry databasePassword;
+  shell::UnitBooks books;  // the unit whose pz.edb and <account>fzpz.edb are read
   std::string yearText, firstMonthText, lastMonthText;
   std::string account;
   std::string side;  // the account's 方向
@@ -54,11 +59,21 @@ struct MultiColumnLedger {
   std::vector<std::string> unreadTables;
 };
 
-MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query);
+// A line of the account's <account>fzpz.edb: its posting fields (摘要
+// included) and its column amounts, in column order.
+struct ApportionedPosting {
+  accounts::Posting posting;
+  std::vector<double> columns;
+};
 
-// The signed column amount of a voucher line: debit on a "真" account, −debit
-// otherwise; −credit / credit when the debit is 0; none when both are set.
-bool SignedColumnAmount(std::string_view side, double debit, double credit, double& amount);
+// The ledger of the query's account and months from the columns of its
+// structure, its apportioned lines and the voucher lines, each in record
+// order (lines of other accounts, years or later months are left out).
+MultiColumnLedger ComputeMultiColumnLedger(const MultiColumnQuery& query, std::vector<std::string> columns,
+                                           std::span<const ApportionedPosting> apportioned,
+                                           std::span<const accounts::Posting> postings);
+// The same from the unit's tables.
+MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query);
 
 // The ten header items: 科目名, 核算单位, 年, 上年名, 累计名, 转上年借,
 // 转上年贷, 转上年余, 明细标题, 明细名称.

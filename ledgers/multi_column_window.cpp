@@ -94,7 +94,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   m_report = std::make_shared<report::Report>();
-  MultiColumnQuery empty{m_context.books.folder, m_context.books.VoucherTablePath(), m_context.books.databasePassword, "", "1", "1", "", "真"};
+  MultiColumnQuery empty{m_context.books, "", "1", "1", "", "真"};
   if (PrepareMultiColumnReport(*m_report, empty, m_ledger, m_context.books.organizationName).ok) {
     c.viewer->Attach(m_report);
     c.viewer->Start();
@@ -155,9 +155,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
   }
   m_busy = true;
   c.viewer->Stop();
-  MultiColumnQuery query{m_context.books.folder,
-                         m_context.books.VoucherTablePath(),
-                         m_context.books.databasePassword,
+  MultiColumnQuery query{m_context.books,
                          text::Trim(c.year->Text()),
                          text::Trim(c.firstMonth->Text()),
                          text::Trim(c.lastMonth->Text()),

@@ -12,8 +12,6 @@ AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTab
   context.type = type;
   context.books = books;
   context.accountTable = accountTable;
-  context.currentUnitFolder = books.folder;
-  context.voucherDbPath = books.VoucherTablePath();
   return context;
 }
 

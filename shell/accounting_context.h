@@ -26,16 +26,6 @@ struct AccountingContext {
   // worked on ("真", "假" or empty). Empty at launch; every handler that
   // writes a direction sets it first.
   std::string accountSideText;
-
-  // The year-end carry-forward still reads the unit folder, the voucher
-  // table's path, the unit's tables and the password under their old names:
-  // LoadAccountingContext and AccountingContextOver keep the two fields equal
-  // to books.folder and books.VoucherTablePath(); every other reader takes
-  // them from `books`.
-  std::string currentUnitFolder;
-  std::string voucherDbPath;
-  std::string UnitPath(std::string_view name) const { return books.TablePath(name); }
-  PasswordEntry DatabasePassword() const { return books.databasePassword; }
 };
 
 // The context of accounting window `type` from the login context.

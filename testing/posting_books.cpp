@@ -34,6 +34,16 @@ vouchers::VoucherLine ToVoucherLine(const PostingLine& p) {
   return l;
 }
 
+accounts::Posting ToPosting(const PostingLine& p) {
+  const vouchers::VoucherLine l = ToVoucherLine(p);
+  accounts::Posting posting{l.year, l.month, l.day, l.number, l.row, l.account, l.detail, l.postingAccount,
+                            l.debit, l.credit, l.direction, l.summary, 0};
+  if (l.color == accounts::HeadLine) posting.flags |= accounts::PostingHeadLine;
+  if (l.color == accounts::MultiColumnLine) posting.flags |= accounts::PostingMultiColumnLine;
+  if (l.autoMade) posting.flags |= accounts::PostingAutoMade;
+  return posting;
+}
+
 namespace {
 
 std::vector<store::Value> OpeningValues(const OpeningRow& r, bool detail) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/posting_reader.h"
 #include "vouchers/voucher_line.h"
 
 namespace yj::testing {
@@ -36,6 +37,9 @@ struct PostingLine {
 
 // The voucher line a posting stands for.
 vouchers::VoucherLine ToVoucherLine(const PostingLine& line);
+// The posting the reader gives for that line, for the books' pure
+// computations (an OpeningRow's fields fit the same brace order).
+accounts::Posting ToPosting(const PostingLine& line);
 
 // An opening (or any period's) balance row of bb.edb (detail empty) or
 // mxbb.edb. Brace order: 年, 月, 总账科目, 明细科目, 借方金额, 贷方金额, 方向,

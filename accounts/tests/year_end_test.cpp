@@ -8,10 +8,15 @@
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/year_end.h"
+#include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "testing/posting_books.h"
+#include "shell/password_material.h"
 #include "shell/table_access.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::accounts {
 namespace {
@@ -153,6 +158,84 @@ TEST_F(YearEndTest, AFailedWriteReportsTheStoresTextAndPutsBothTablesBack) {
   EXPECT_EQ(YearEndMessage(outcome).rfind("结转失败：", 0), 0u) << YearEndMessage(outcome);
   EXPECT_EQ(Balances("bb.edb"), generalBefore);
   EXPECT_EQ(Balances("mxbb.edb"), detailBefore);
+}
+
+// A table the carry reads that lacks a field it needs is refused by its kind,
+// and nothing is written.
+TEST_F(YearEndTest, ATableLackingAFieldIsRefusedAndNothingIsWritten) {
+  AddGeneral(2008, 12, "现金", 10, 0, "真");
+  AddLines({{2009, 1, "现金", "现金", "", 5, 0, "真"}});
+  struct Case {
+    std::string table, dropped, message;
+    std::vector<store::FieldSpec> fields;
+  };
+  const Case cases[] = {{"pz.edb", "核算科目", "凭证表字段不全", vouchers::VoucherLineFields()},
+                        {"pz.edb", "方向", "凭证表字段不全", vouchers::VoucherLineFields()},
+                        {"bb.edb", "贷方金额", "余额表字段不全", GeneralBalanceFields()},
+                        {"mxbb.edb", "明细科目", "余额表字段不全", DetailBalanceFields()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table + " " + c.dropped);
+    const std::string path = m_context.books.TablePath(c.table);
+    const std::string kept = fs::ReadFile(path).value_or("");
+    std::vector<store::FieldSpec> fields;
+    for (const store::FieldSpec& f : c.fields)
+      if (f.name != c.dropped) fields.push_back(f);
+    ASSERT_TRUE(fs::DeleteFile(path));
+    ASSERT_TRUE(store::CreateTable(path, fields, shell::DecipherPassword(m_context.books.databasePassword)));
+    const auto before = Snapshot();
+    const YearEndOutcome outcome = RunYearEndCarryForward(m_context, 2009, 12);
+    EXPECT_EQ(YearEndMessage(outcome), "结转失败：" + c.message);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_TRUE(fs::WriteFile(path, kept));
+  }
+}
+
+// The pure carry: voucher lines of the year up to the month and the opening
+// rows (previous year, month 12), summed per general account and per
+// (核算科目, 明细科目) pair in the order of first appearance.
+Posting Carried(double year, double month, std::string general, std::string booked, std::string detail, double debit,
+                double credit, std::string side) {
+  return yj::testing::ToPosting({year, month, 0, 0, general, booked, detail, debit, credit, side});
+}
+
+std::vector<std::string> RowTexts(const std::vector<AccountBalanceRow>& rows) {
+  std::vector<std::string> texts;
+  for (const AccountBalanceRow& r : rows)
+    texts.push_back(text::NumberToText(r.year) + "," + text::NumberToText(r.month) + "," + r.general + "," +
+                    r.detail + "," + text::NumberToText(text::RoundMoney(r.debit)) + "," +
+                    text::NumberToText(text::RoundMoney(r.credit)) + "," +
+                    text::NumberToText(text::RoundMoney(r.balance)) + "," + r.side);
+  return texts;
+}
+
+TEST(YearEndCarryOfPostings, LinesUpToTheMonthThenOpeningRowsPerAccountAndPair) {
+  const std::vector<Posting> lines = {
+      Carried(2009, 1, "现金", "现金", "", 0.1, 0, "真"),
+      Carried(2009, 2, "", "应收账款", "华东", 0.2, 0, " 真"),  // a sub-line: its pair only, under 核算科目
+      Carried(2009, 6, "应收账款", "应收账款", "华东", 0.1, 0.05, "假"),
+      Carried(2009, 6, "现金", "现金", "", 0.2, 0.3, "假"),
+      Carried(2009, 7, "现金", "现金", "", 50, 0, "真"),  // after the month
+      Carried(2008, 3, "现金", "现金", "", 70, 0, "真"),  // another year
+      Carried(2009, 3, "其他", "其他", "", 1, 0, ""),     // no side: from the lookup
+      Carried(2009, 3, "无名", "无名", "", 1, 0, "?"),    // no side anywhere
+  };
+  const std::vector<Posting> general = {Carried(2008, 12, "实收资本", "", "", 0, 9, "假"),
+                                        Carried(2008, 12, "现金", "", "", 1, 0, "真"),
+                                        Carried(2008, 11, "现金", "", "", 5, 0, "真")};
+  const std::vector<Posting> detail = {Carried(2008, 12, "应收账款", "", "华南", 3, 0, "真"),
+                                       Carried(2008, 12, "应收账款", "", "华东", 100, 0, "假")};
+  const SideLookup lookup = [](std::string_view account, std::string_view) {
+    return account == "其他" ? std::string("真") : std::string();
+  };
+  const YearEndCarry carry = ComputeYearEndCarry(lines, general, detail, 2009, 6, lookup);
+  EXPECT_EQ(RowTexts(carry.general.rows), (std::vector<std::string>{"2009,6,现金,,1.3,0.3,1,真",
+                                                                     "2009,6,应收账款,,0.1,0.05,-0.05,假",
+                                                                     "2009,6,其他,,1,0,1,真",
+                                                                     "2009,6,实收资本,,0,9,9,假"}));
+  EXPECT_EQ(carry.general.withoutSide, (std::vector<AccountPair>{{"无名", ""}}));
+  EXPECT_EQ(RowTexts(carry.detail.rows), (std::vector<std::string>{"2009,6,应收账款,华东,100.3,0.05,100.25,真",
+                                                                    "2009,6,应收账款,华南,3,0,3,真"}));
+  EXPECT_TRUE(carry.detail.withoutSide.empty());
 }
 
 TEST(PeriodTest, OnlyWholeYearsAndMonthsInRange) {

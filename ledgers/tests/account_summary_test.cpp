@@ -5,6 +5,8 @@
 #include "ledgers/account_summary.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/text/number_rules.h"
+#include "platform/text/number_text.h"
+#include "testing/posting_books.h"
 
 namespace yj::ledgers {
 namespace {
@@ -200,6 +202,52 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
     EXPECT_EQ(k.outcome.icon, shell::ErrorIcon);
   }
   EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3).size(), 4u);
+}
+
+// The pure computation: the range counts the lines of its year and month
+// whose 号 lies within it and whose 总账科目 is set; the highest 号 and the
+// days come from the counted lines only.
+TEST(AccountSummaryOfPostings, TheRangeCountsItsLinesOnly) {
+  auto line = [](double year, double month, double day, int number, std::string account, double debit,
+                 double credit) {
+    return yj::testing::ToPosting({year, month, day, number, account, account, "", debit, credit, "真"});
+  };
+  const std::vector<accounts::Posting> postings = {
+      line(2024, 5, 3, 2, "库存现金", 0.1, 0),     line(2024, 5, 1, 1, "银行存款", 0, 0.1),
+      line(2024, 5, 9, 3, "库存现金", 0.2, 0),     line(2024, 5, 30, 5, "", 7, 0),  // sub-line: not counted
+      line(2024, 4, 2, 3, "库存现金", 7, 0),       line(2023, 5, 2, 3, "库存现金", 7, 0),
+      line(2024, 5, 27, 4, "库存现金", 0.3, 0),    line(2024, 5, 4, 6, "银行存款", 7, 0)};
+  struct Case {
+    std::string first, last;
+    std::vector<std::string> accounts;
+    double cash;
+    int voucherCount;
+    std::string days, message;
+  };
+  const Case cases[] = {
+      {"1", "4", {"库存现金", "银行存款"}, 0.1 + 0.2 + 0.3, 4, "1-27 ", ""},
+      {"2", "3", {"库存现金"}, 0.1 + 0.2, 3, "3-9 ", ""},
+      {"3", "5", {}, 0, 4, "", "凭证尾号超出范围，请修改"},  // 5 holds only a sub-line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + "-" + c.last);
+    SummaryBoxes boxes;
+    boxes.year = "2024";
+    boxes.month = "5";
+    boxes.first = c.first;
+    boxes.last = c.last;
+    boxes.number = "1";
+    const SummaryComputation s = ComputeAccountSummary(postings, boxes, 12);
+    EXPECT_EQ(s.voucherCount, c.voucherCount);
+    EXPECT_EQ(s.outcome.message, c.message);
+    std::vector<std::string> accounts;
+    for (const SummaryRow& row : s.rows) accounts.push_back(row.account);
+    EXPECT_EQ(accounts, c.accounts);
+    if (!s.rows.empty()) {
+      EXPECT_TRUE(text::MoneyEqual(s.rows[0].debit, c.cash));
+      EXPECT_EQ(s.firstDay + "-" + s.lastDay, c.days);
+    }
+  }
 }
 
 }  // namespace

@@ -462,7 +462,7 @@ TEST_F(GeneratedBooksGolden, MultiColumnLedgers) {
                         {11, 12, "销售费用", "generated_multi_column_selling.txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const MultiColumnQuery q{m_unit, VoucherPath(), m_password, YearText(), std::to_string(c.first),
+    const MultiColumnQuery q{{m_unit, m_password, "", ""}, YearText(), std::to_string(c.first),
                              std::to_string(c.last), c.account, "真"};
     const MultiColumnLedger ledger = BuildMultiColumnLedger(q);
     ASSERT_TRUE(ledger.outcome.ok) << ledger.outcome.message;
@@ -551,7 +551,7 @@ TEST_F(SampleBooksGolden, LedgersSummaryAndCurrentAccounts) {
     ExpectGolden("sample_summary.txt", SummaryPages(boxes, s));
   }
   {
-    const MultiColumnQuery q{m_unit, VoucherPath(), m_password, YearText(), std::to_string(month),
+    const MultiColumnQuery q{{m_unit, m_password, "", ""}, YearText(), std::to_string(month),
                              std::to_string(month), "管理费用", "真"};
     const MultiColumnLedger ledger = BuildMultiColumnLedger(q);
     ASSERT_TRUE(ledger.outcome.ok) << ledger.outcome.message;

@@ -7,6 +7,8 @@
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/text/number_rules.h"
+#include "platform/text/number_text.h"
+#include "testing/posting_books.h"
 
 namespace yj::ledgers {
 namespace {
@@ -38,7 +40,7 @@ class MultiColumnTest : public ::testing::Test, protected LedgerFixture {
                    {2024, 1, 4, 9, "管理费用", "管理费用", "房租", 1, 0, "真", "一月房租"}});
   }
   MultiColumnQuery Query(std::string first, std::string last) {
-    return {unit, voucherPath, password, "2024", std::move(first), std::move(last), "管理费用", "真"};
+    return {{unit, password, "", ""}, "2024", std::move(first), std::move(last), "管理费用", "真"};
   }
   std::string fzpz = unit + "\\管理费用fzpz.edb";
 };
@@ -97,6 +99,47 @@ TEST_F(MultiColumnTest, AnAccountThatIsNoFileNameIsRefusedByName) {
     EXPECT_FALSE(StructureColumns(unit, password, account, columns)) << account;
     EXPECT_TRUE(columns.empty());
   }
+}
+
+// The pure ledger: lines of other accounts, years and later months left
+// out; earlier months carried from both kinds of line; within a month the
+// apportioned lines first.
+TEST(MultiColumnOfPostings, CarriesEarlierMonthsAndListsTheMonthsInOrder) {
+  auto line = [](double month, std::string account, std::string detail, double debit, double credit,
+                 std::string summary, double year = 2024) {
+    return yj::testing::ToPosting({year, month, 0, 0, "", account, detail, debit, credit, "", summary});
+  };
+  const std::vector<ApportionedPosting> apportioned = {
+      {line(3, "", "", 0.3, 0, "三月分摊"), {0.1, 0.2}},
+      {line(1, "", "", 0.1, 0, "一月分摊"), {0.1}},  // fewer amounts than columns: the rest 0
+      {line(2, "", "", 0.2, 0, "二月分摊"), {0.2, 0}},
+      {line(2, "", "", 9, 0, "去年", 2023), {9, 0}}};
+  const std::vector<accounts::Posting> postings = {
+      line(2, "管理费用", "房租", 0, 0.5, "二月退租"), line(1, "管理费用", "工资", 0.2, 0, "一月工资"),
+      line(2, "销售费用", "工资", 7, 0, "他科目"),     line(2, "管理费用", "", 7, 0, "无明细"),
+      line(4, "管理费用", "工资", 7, 0, "四月"),       line(3, "管理费用", "工资", 1, 0, "三月工资")};
+  MultiColumnQuery query;
+  query.yearText = "2024";
+  query.firstMonthText = "2";
+  query.lastMonthText = "3";
+  query.account = "管理费用";
+  query.side = "真";
+  const MultiColumnLedger ledger = ComputeMultiColumnLedger(query, {"工资", "房租"}, apportioned, postings);
+  ASSERT_TRUE(ledger.outcome) << ledger.outcome.message;
+  EXPECT_TRUE(text::MoneyEqual(ledger.carriedDebit, 0.1 + 0.2));
+  EXPECT_TRUE(text::MoneyEqual(ledger.carriedBalance, 0.3));
+  EXPECT_TRUE(Same(ledger.carriedColumns, {0.3, 0}));
+  std::vector<std::string> order;
+  for (const MultiColumnEntry& e : ledger.entries) order.push_back(e.summary);
+  EXPECT_EQ(order, (std::vector<std::string>{"二月分摊", "二月退租", "三月分摊", "三月工资"}));
+  EXPECT_TRUE(Same(ledger.entries[1].columns, {0, -0.5}));
+  EXPECT_TRUE(Same(ledger.entries[3].columns, {1, 0}));
+
+  std::vector<std::string> many(MaxLedgerColumns + 1, "栏");
+  const MultiColumnLedger refused = ComputeMultiColumnLedger(query, many, apportioned, postings);
+  EXPECT_EQ(refused.outcome.message, "本科目多栏结构超过12栏，多栏明细账不能显示");
+  EXPECT_TRUE(refused.columns.empty());
+  EXPECT_TRUE(refused.entries.empty());
 }
 
 TEST(CostAllocationTest, AmountToSpreadIsSignedBySide) {

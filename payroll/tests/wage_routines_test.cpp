@@ -273,9 +273,7 @@ TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) 
   const WageAccountSet set = *FindWageSet(m_context, "管理人员");
   ASSERT_EQ(set.account, "管理费用");
   ledgers::MultiColumnQuery query;
-  query.unitFolder = m_context.books.folder;
-  query.voucherPath = VoucherPath();
-  query.databasePassword = m_context.books.databasePassword;
+  query.books = m_context.books;
   query.yearText = text::IntToText(maintenance::SampleYear);
   query.firstMonthText = query.lastMonthText = text::IntToText(maintenance::SampleMonth);
   query.account = "管理费用";

@@ -108,9 +108,6 @@ TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherTypesTheNotice)
   // database password where a table is opened.
   EXPECT_EQ(c.books.databasePassword.cipher.find(DbText()), std::string::npos);
   EXPECT_EQ(DecipherPassword(c.books.databasePassword), DbText());
-  // The year-end carry-forward reads the folder and pz.edb by their old names.
-  EXPECT_EQ(c.currentUnitFolder, c.books.folder);
-  EXPECT_EQ(c.voucherDbPath, c.books.VoucherTablePath());
   EXPECT_EQ(login.accountTable.size(), 2u);
 
   win::ModalScript script;
