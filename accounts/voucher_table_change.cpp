@@ -89,11 +89,4 @@ bool VoucherTableChange::Revert() {
   return restored;
 }
 
-std::int64_t FindVoucherLine(std::string_view path, const shell::PasswordEntry& databasePassword,
-                             const store::RecordTest& test) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
-  if (!table.IsOpen()) return 0;
-  return table.FindFirst(test);
-}
-
 }  // namespace yj::accounts

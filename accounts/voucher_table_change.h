@@ -48,9 +48,4 @@ class VoucherTableChange {
   std::string m_error;
 };
 
-// The number of the first voucher line passing `test` (0 when none, or when
-// the table does not open).
-std::int64_t FindVoucherLine(std::string_view path, const shell::PasswordEntry& databasePassword,
-                             const store::RecordTest& test);
-
 }  // namespace yj::accounts

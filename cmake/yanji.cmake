@@ -35,3 +35,33 @@ function(yanji_library name)
     endif()
   endif()
 endfunction()
+
+# yanji_embed_forms(TARGET NAMESPACE ns)
+# Builds the printed forms of the calling folder's forms/*.grf (report
+# templates, docs/report-templates.md) into TARGET: at build time
+# cmake/embed_forms.cmake writes <folder>/embedded_forms.h and .cpp under
+# the build tree, one accessor per form returning its GBK text (claim_form.grf
+# -> ns::ClaimForm()) and AllForms(). The tests of TARGET learn the forms
+# folder as YANJI_FORMS_DIR, to compare each form with its file.
+function(yanji_embed_forms target)
+  cmake_parse_arguments(A "" "NAMESPACE" "" ${ARGN})
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.grf)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(generated ${PROJECT_BINARY_DIR}/generated)
+  set(outH ${generated}/${folder}/embedded_forms.h)
+  set(outCpp ${generated}/${folder}/embedded_forms.cpp)
+  string(REPLACE ";" "|" formList "${forms}")
+  set(script ${PROJECT_SOURCE_DIR}/cmake/embed_forms.cmake)
+  add_custom_command(
+    OUTPUT ${outH} ${outCpp}
+    COMMAND ${CMAKE_COMMAND} "-DFORMS=${formList}" -DNAMESPACE=${A_NAMESPACE}
+            -DHEADER_NAME=${folder}/embedded_forms.h -DOUT_H=${outH} -DOUT_CPP=${outCpp} -P ${script}
+    DEPENDS ${forms} ${script}
+    COMMENT "Embedding the printed forms of ${folder}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${outH} ${outCpp})
+  target_include_directories(${target} PUBLIC ${generated})
+  if(TARGET ${target}_tests)
+    target_compile_definitions(${target}_tests PRIVATE YANJI_FORMS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/forms")
+  endif()
+endfunction()

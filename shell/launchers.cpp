@@ -18,8 +18,8 @@ std::map<ModuleWindow, ModuleOpener>& Openers() {
   return openers;
 }
 
-// Runs the module's opener on a copy of the context, or says the module is
-// not there yet.
+// Runs the module's opener on a copy of the context, or says that no opener
+// is installed.
 void Launch(ModuleWindow module, const LoginContext& context, int type, win::Hwnd mainWindow,
             std::string_view caption) {
   auto found = Openers().find(module);

@@ -2,11 +2,13 @@
 // module needs out of the login context (the module keeps its own copy, so a
 // window already open keeps what it was given) and opens the module's window.
 //
-// Modules whose windows are not part of the program yet keep their launcher
-// and their permission test in the caller; their launcher says plainly that
-// the module is not available yet (a skinned message box) and opens nothing.
-// A module connects its window by installing its opener (SetModuleOpener);
-// an accounting window connects by its type (SetAccountingWindowOpener).
+// The shell knows no module: each module connects its windows by installing
+// openers (SetModuleOpener; an accounting window by its type,
+// SetAccountingWindowOpener), all of them at start-up from app/startup.cpp,
+// where every window the main window opens has its opener. A launcher that
+// finds no opener (a program or a test that installs none) says plainly that
+// the module is not available (a skinned message box) and opens nothing; the
+// permission test stays with the caller either way.
 #pragma once
 
 #include <functional>
@@ -57,7 +59,8 @@ using AccountingWindowOpener = std::function<void(AccountingContext& context, wi
 void SetAccountingWindowOpener(int type, AccountingWindowOpener opener);
 bool HasAccountingWindowOpener(int type);
 
-// The text of the not-available notice of a window: "“<caption>”模块尚未提供".
+// The text of the not-available notice of a window:
+// "“<caption>”模块尚未提供，敬请期待".
 std::string ModuleNotAvailableText(std::string_view caption);
 
 // The launchers. Each hands the module a copy of the context; without an

@@ -4,6 +4,7 @@
 #include "platform/text/number_text.h"
 #include "shell/report_templates.h"
 #include "travel/claim_grid.h"
+#include "travel/embedded_forms.h"
 
 namespace yj::travel {
 
@@ -15,6 +16,8 @@ const char* const FieldNames[14] = {"月", "日", "起", "止", "飞机", "住�
 std::string Num(int v) { return text::IntToText(v); }
 
 }  // namespace
+
+std::string_view TravelReportTemplateText() { return forms::ClaimForm(); }
 
 void RegisterTravelReportTemplate() {
   shell::RegisterReportTemplate(std::string(TravelReportName), std::string(TravelReportTemplateText()));

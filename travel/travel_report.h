@@ -24,6 +24,11 @@ inline constexpr std::string_view TravelReportName = "差旅费报销单";
 // The print-job title (the template's own title is not used).
 inline constexpr std::string_view TravelReportTitle = "砚霁软件表格打印";
 
+// The template, GBK (forms/claim_form.grf): three report pages per sheet of
+// pin-fed paper, the header over the journey lines (six per page, filled
+// with blank rows), the totals with the amount in capitals, the advance and
+// the refund after the last row, and the signature line at the foot of
+// every page.
 std::string_view TravelReportTemplateText();
 // Registers the template with the shell (once at start-up; again is harmless).
 void RegisterTravelReportTemplate();

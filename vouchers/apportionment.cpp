@@ -18,7 +18,6 @@ ApportionmentOpener& Opener() {
 }  // namespace
 
 void SetApportionmentOpener(ApportionmentOpener opener) { Opener() = std::move(opener); }
-bool HasApportionmentOpener() { return static_cast<bool>(Opener()); }
 
 bool OpenApportionment(const ApportionmentRequest& request, const shell::AccountingContext& context,
                        win::Hwnd owner) {

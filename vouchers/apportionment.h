@@ -46,7 +46,6 @@ using ApportionmentOpener =
     std::function<void(const ApportionmentRequest& request, const shell::AccountingContext& context, win::Hwnd owner)>;
 
 void SetApportionmentOpener(ApportionmentOpener opener);
-bool HasApportionmentOpener();
 // Calls the installed opener; false (nothing opened) without one.
 bool OpenApportionment(const ApportionmentRequest& request, const shell::AccountingContext& context,
                        win::Hwnd owner);

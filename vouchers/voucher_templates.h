@@ -1,5 +1,6 @@
-// The eight voucher print templates, in the engine's template text form, and
-// their choice from the print settings.
+// The eight voucher print templates, one form file each in the engine's
+// template text form (forms/voucher_t1.grf .. voucher_t8.grf, built into the
+// program), and their choice from the print settings.
 //
 // | name | used for | page | colour |
 // | 凭证T1 | one voucher (mode 1), colour 0 | 24 × 11 cm, 6 rows, groups 月 then 号 | sky blue |
@@ -17,7 +18,8 @@
 
 namespace yj::vouchers {
 
-// The template text of T1..T8 (number 1..8).
+// The template text of T1..T8 (number 1..8), GBK; empty for any other
+// number.
 std::string VoucherTemplateText(int number);
 // "凭证T<n>".
 std::string VoucherTemplateName(int number);

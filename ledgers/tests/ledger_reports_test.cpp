@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ledgers/embedded_forms.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "testing/embedded_forms.h"
 
 namespace yj::ledgers {
 namespace {
@@ -38,6 +40,18 @@ TEST_F(LedgerReportsTest, EveryTemplateLoads) {
     const auto loaded = report::LoadTemplate(report, LedgerTemplateText(which));
     EXPECT_TRUE(loaded.ok) << LedgerTemplateName(which) << ": " << loaded.error;
   }
+}
+
+TEST(LedgerTemplates, EachIsItsFormFile) { testing::ExpectFormsAreTheirFiles(forms::AllForms()); }
+
+// The multi-column report fills the analysis columns 明1 .. 明<MaxReportColumns>:
+// the form has exactly those.
+TEST(LedgerTemplates, TheMultiColumnFormHasTheReportsColumnCount) {
+  const std::string form = LedgerTemplateText(LedgerTemplate::MultiColumnDebit);
+  const std::string last = "Name='明" + std::to_string(MaxReportColumns) + "'";
+  const std::string beyond = "Name='明" + std::to_string(MaxReportColumns + 1) + "'";
+  EXPECT_NE(form.find(last), std::string::npos);
+  EXPECT_EQ(form.find(beyond), std::string::npos);
 }
 
 TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {

@@ -20,11 +20,6 @@ std::vector<std::string> PrinterPaperNames() {
   return names;
 }
 
-std::string DefaultPrinterName() {
-  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-  return printer.isNull() ? std::string() : detail::G(printer.printerName());
-}
-
 struct PrintJob::Impl {
   std::unique_ptr<QPrinter> printer;
   QPainter painter;

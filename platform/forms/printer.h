@@ -15,8 +15,6 @@ namespace yj::forms {
 // Names of the paper sizes of the default printer, in the printer's order
 // ("A4", "Letter" ...); empty when there is no printer.
 std::vector<std::string> PrinterPaperNames();
-// The default printer's name; empty when there is none.
-std::string DefaultPrinterName();
 
 // The printer control: one print job at a time on the default printer, or,
 // when Start is given a PDF path (native text, GBK), on that file instead.

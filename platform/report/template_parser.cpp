@@ -267,14 +267,15 @@ class Parser {
 
 }  // namespace
 
-TemplateResult LoadTemplate(Report& report, std::string_view bytes) {
-  std::string text;
+std::string TemplateGbkText(std::string_view bytes) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
-    text = text::Utf8ToGbk(bytes.substr(3));
-  } else {
-    text = std::string(bytes);
-  }
+      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+    return text::Utf8ToGbk(bytes.substr(3));
+  return std::string(bytes);
+}
+
+TemplateResult LoadTemplate(Report& report, std::string_view bytes) {
+  const std::string text = TemplateGbkText(bytes);
   Report loaded;
   Parser parser(loaded);
   if (auto failure = parser.Run(text)) {

@@ -22,6 +22,10 @@ struct TemplateResult {
   explicit operator bool() const { return ok; }
 };
 
+// The template's text as the loader reads it: GBK bytes as they stand, a
+// text beginning with the UTF-8 byte-order mark converted to GBK.
+std::string TemplateGbkText(std::string_view bytes);
+
 // Replaces the report's content (its events stay) by the template.
 TemplateResult LoadTemplate(Report& report, std::string_view bytes);
 // The same from a file (a program text path).

@@ -70,7 +70,6 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, std::string_view className, std::stri
 // is dead at once.
 bool DestroyWindow(Hwnd hwnd);
 bool IsWindow(Hwnd hwnd);
-std::string GetClassName(Hwnd hwnd);
 
 // ---- Procedures and messages ----------------------------------------------
 
@@ -135,10 +134,6 @@ Rect GetWindowRect(Hwnd hwnd);
 Rect GetClientRect(Hwnd hwnd);
 Point ClientToScreen(Hwnd hwnd, Point p);
 Point ScreenToClient(Hwnd hwnd, Point p);
-// Marks a client rectangle for repainting (the whole client area when null).
-bool InvalidateRect(Hwnd hwnd, const Rect* rect = nullptr);
-// Repaints what is marked now.
-bool UpdateWindow(Hwnd hwnd);
 // The rectangle being painted while WM_PAINT runs (BeginPaint's rcPaint).
 Rect GetPaintRect(Hwnd hwnd);
 

@@ -384,11 +384,6 @@ bool IsWindow(Hwnd hwnd) {
   return record && !record->destroying;
 }
 
-std::string GetClassName(Hwnd hwnd) {
-  WindowRecord* record = Find(hwnd);
-  return record ? record->className : std::string();
-}
-
 // ---- Procedures and messages ---------------------------------------------------------
 
 WindowProc SetWindowProc(Hwnd hwnd, WindowProc proc) {
@@ -710,24 +705,6 @@ Point ScreenToClient(Hwnd hwnd, Point p) {
   if (!widget) return p;
   const QPoint c = widget->mapFromGlobal(QPoint(p.x, p.y));
   return {c.x(), c.y()};
-}
-
-bool InvalidateRect(Hwnd hwnd, const Rect* rect) {
-  QWidget* widget = WidgetOf(hwnd);
-  if (!widget) return false;
-  if (rect) {
-    widget->update(QRect(rect->left, rect->top, rect->Width(), rect->Height()));
-  } else {
-    widget->update();
-  }
-  return true;
-}
-
-bool UpdateWindow(Hwnd hwnd) {
-  QWidget* widget = WidgetOf(hwnd);
-  if (!widget) return false;
-  if (widget->isVisible()) widget->repaint();
-  return true;
 }
 
 Rect GetPaintRect(Hwnd hwnd) {

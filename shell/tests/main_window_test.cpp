@@ -364,7 +364,8 @@ TEST_F(MainWindowTest, ClicksReachTheirButtonsAndMenus) {
     EXPECT_EQ(script.Asked()[1].question.text, "你没有操作权限");
   }
   {
-    // 会计设置 pops its menu after its own test; 余额初始化 opens (not there yet).
+    // 会计设置 pops its menu after its own test; 余额初始化 goes to its launcher,
+    // which finds no opener installed here and says so.
     win::ModalScript script;
     script.Reply(int(MenuItem::OpeningBalances)).Reply(uikit::MsgBoxOk);
     window->Click(controls.FunctionButton(7).Id(), uikit::ControlKind::PushButton);

@@ -1,5 +1,5 @@
-// The list and grid texts: splitting rule, tables, joins, fields, grid text,
-// year codes and number-box steps.
+// The list and grid texts: splitting rule, joins, fields, grid text, year
+// codes and number-box steps.
 #include <string>
 #include <vector>
 
@@ -8,7 +8,6 @@
 #include "shell/delimited_text.h"
 #include "shell/grid_text.h"
 #include "shell/number_box.h"
-#include "shell/text_table.h"
 #include "shell/year_code.h"
 
 namespace yj::shell {
@@ -49,37 +48,6 @@ TEST(SplitText, FollowsTheSplittingRule) {
     EXPECT_EQ(SplitText(c.text, c.separator), c.parts) << c.text;
     SplitTextViews(c.text, c.separator, views);
     EXPECT_EQ(Parts(views.begin(), views.end()), c.parts) << c.text;
-  }
-}
-
-TEST(SplitTextToTable, SizesAndCells) {
-  struct Case {
-    std::string text;
-    int rows, columns;
-    std::vector<Parts> expected;
-  };
-  const Case cases[] = {
-      {"a!b&c", 0, 0, {{"a", "b"}, {"c", ""}}},
-      {"a!b!c", 0, 3, {{"a", "b", "c", ""}}},
-      {"&", 0, 0, {{""}}},
-      {"", 0, 0, {{""}}},
-      {"", 2, 1, {{"", ""}, {"", ""}, {"", ""}}},
-      {"&", 0, 2, {{"", "", ""}}},
-      // Rows cut to the given count + 1, longer rows cut to the width.
-      {"a!b!c&d&e&f", 1, 1, {{"a", "b"}, {"d", ""}}},
-      // Rows padded to the given count + 1.
-      {"a!b", 2, 0, {{"a", "b"}, {"", ""}, {"", ""}}},
-      // A first row without parts gives one column.
-      {"&x!y", 0, 0, {{""}, {"x"}}},
-      // An empty cell kept between separators, a trailing blank kept.
-      {"a!!b&c! ", 0, 0, {{"a", "", "b"}, {"c", " ", ""}}},
-      {"项目!金额&工资!1200", 0, 0, {{"项目", "金额"}, {"工资", "1200"}}},
-  };
-  for (const Case& c : cases) {
-    const TextTable table = SplitTextToTable(c.text, "&", "!", c.rows, c.columns);
-    std::vector<Parts> actual;
-    for (int row = 0; row < table.RowCount(); ++row) actual.push_back(table.Row(row));
-    EXPECT_EQ(actual, c.expected) << c.text << " rows=" << c.rows << " columns=" << c.columns;
   }
 }
 
@@ -155,11 +123,10 @@ TEST(GridToText, DataRowsAndColumnsWithTrailingBlanks) {
 
 TEST(GridToText, SplitsBackIntoTheSameCells) {
   const FakeGrid grid({{"#", "A", "B", "C"}, {"1", "甲", "", "3"}, {"2", "", "乙", ""}});
-  const TextTable table = SplitTextToTable(GridToText(grid, "&", "!", GridOneHeaderRow), "&", "!");
-  ASSERT_EQ(table.RowCount(), 2);
-  ASSERT_EQ(table.ColumnCount(), 3);
-  EXPECT_EQ(table.Row(0), (Parts{"甲", "", "3"}));
-  EXPECT_EQ(table.Row(1), (Parts{"", "乙", " "}));
+  const Parts rows = SplitText(GridToText(grid, "&", "!", GridOneHeaderRow), "&");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(SplitText(rows[0], "!"), (Parts{"甲", "", "3"}));
+  EXPECT_EQ(SplitText(rows[1], "!"), (Parts{"", "乙", " "}));
 }
 
 TEST(YearToLetterCode, DigitsBecomeLetters) {

@@ -10,8 +10,10 @@
 
 #include "platform/grid/grid_model.h"
 #include "platform/report/report.h"
+#include "testing/embedded_forms.h"
 #include "testing/temp_program_folder.h"
 #include "travel/claim_grid.h"
+#include "travel/embedded_forms.h"
 #include "travel/travel_report.h"
 
 namespace yj::travel {
@@ -43,6 +45,8 @@ bool PageHas(const report::Document& d, int page, std::string_view text) {
   const auto texts = report::PageTexts(d, page);
   return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
 }
+
+TEST(TravelReport, TheTemplateIsItsFormFile) { testing::ExpectFormsAreTheirFiles(forms::AllForms()); }
 
 TEST(TravelReport, ASmallClaimGivesTheExpectedParametersAndRecords) {
   RegisterTravelReportTemplate();

@@ -9,7 +9,9 @@
 #include "platform/report/report_model.h"
 #include "shell/print_settings.h"
 #include "shell/report_templates.h"
+#include "testing/embedded_forms.h"
 #include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/embedded_forms.h"
 #include "vouchers/voucher_print.h"
 #include "vouchers/voucher_templates.h"
 
@@ -32,6 +34,8 @@ TEST(VoucherTemplates, ChoiceFollowsModePrintModeAndColour) {
     EXPECT_EQ(ChooseVoucherTemplate(shell::FitItemCount(shell::SplitMarginText(c.text), 15), c.mode), c.expected)
         << c.text << " mode " << c.mode;
 }
+
+TEST(VoucherTemplates, EachIsItsFormFile) { testing::ExpectFormsAreTheirFiles(forms::AllForms()); }
 
 class VoucherPrintTest : public VoucherFixture {
  protected:

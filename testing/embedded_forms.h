@@ -1,0 +1,34 @@
+// A check for a module's printed forms (cmake yanji_embed_forms): each form
+// the program carries is byte for byte the GBK text the report loader reads
+// from its file in forms/ (YANJI_FORMS_DIR), and that file loads as a report
+// without an error.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/fs/fs.h"
+#include "platform/report/report_model.h"
+#include "platform/report/template_parser.h"
+
+namespace yj::testing {
+
+inline void ExpectFormsAreTheirFiles(std::span<const std::pair<std::string_view, std::string_view>> forms) {
+  ASSERT_FALSE(forms.empty());
+  for (const auto& [fileName, text] : forms) {
+    const std::string path = std::string(YANJI_FORMS_DIR) + "/" + std::string(fileName);
+    const std::optional<std::string> bytes = fs::ReadFile(path);
+    ASSERT_TRUE(bytes) << path;
+    EXPECT_TRUE(text == report::TemplateGbkText(*bytes)) << fileName << ": the built-in text differs from its file";
+    report::Report loaded;
+    const report::TemplateResult result = report::LoadTemplateFile(loaded, path);
+    EXPECT_TRUE(result.ok) << fileName << ": " << result.error;
+  }
+}
+
+}  // namespace yj::testing
