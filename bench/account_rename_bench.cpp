@@ -51,16 +51,16 @@ bool g_detailRenamed = false;
 std::string CurrentAccount() { return std::string(g_generalRenamed ? RenamedAccount : Account); }
 
 bool BuildUnit(std::string* error) {
-  const std::string password = shell::DecipherPassword(g_context.DatabasePassword());
-  if (!maintenance::WriteSampleBooks(g_context.currentUnitFolder, password).ok) {
+  const std::string password = shell::DecipherPassword(g_context.books.databasePassword);
+  if (!maintenance::WriteSampleBooks(g_context.books.folder, password).ok) {
     *error = "sample books";
     return false;
   }
-  if (!store::CreateTable(g_context.voucherDbPath, vouchers::VoucherLineFields(), password)) {
+  if (!store::CreateTable(g_context.books.VoucherTablePath(), vouchers::VoucherLineFields(), password)) {
     *error = store::LastStoreError();
     return false;
   }
-  store::Table table = shell::OpenDatabaseWithPassword(g_context.voucherDbPath, g_context.DatabasePassword());
+  store::Table table = shell::OpenDatabaseWithPassword(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
   VoucherRowMaker maker(g_records);
   for (std::int64_t i = 0; i < g_records; ++i) {
     const VoucherRow& r = maker.Next();
@@ -94,7 +94,7 @@ void GeneralCascade(benchmark::State& state) {
 // One pass over pz.edb rewriting the same lines; the lines end under the
 // chart's name again (outside the timing), so the cascade finds them.
 bool RenamePass(const accounts::TextRename& rename) {
-  store::Table table = shell::OpenDatabaseWithPassword(g_context.voucherDbPath, g_context.DatabasePassword());
+  store::Table table = shell::OpenDatabaseWithPassword(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
   return table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) &&
          table.Close();
 }
@@ -149,9 +149,8 @@ int main(int argc, char** argv) {
   }
   const std::string folder = fs::MakeTempFolder("yjrename");
   fs::SetProgramFolder(folder);
-  g_context.passwords = shell::BuildPasswordMaterial();
-  g_context.currentUnitFolder = fs::JoinPath(folder, "hsk/1001");
-  g_context.voucherDbPath = fs::JoinPath(g_context.currentUnitFolder, "pz.edb");
+  g_context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+  g_context.books.folder = fs::JoinPath(folder, "hsk/1001");
   std::string error;
   if (!BuildUnit(&error)) {
     std::cerr << "building the unit failed: " << error << "\n";
@@ -160,7 +159,7 @@ int main(int argc, char** argv) {
   }
   // The detail rename needs a detail account to find: 水电费 under 管理费用.
   {
-    store::Table details = shell::OpenDatabaseWithPassword(g_context.UnitPath("slkm.edb"), g_context.DatabasePassword());
+    store::Table details = shell::OpenDatabaseWithPassword(g_context.books.TablePath("slkm.edb"), g_context.books.databasePassword);
     details.AddRecord({"", "", std::string(Account), std::string(Detail), store::Value(), "真"});
   }
   std::cout << "pz.edb lines: " << g_records << ", renamed each time: " << (g_records + 19) / 20 << "\n";

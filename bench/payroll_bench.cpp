@@ -68,8 +68,8 @@ bool BuildTables() {
   fs::SetProgramFolder(c.programFolder);
   c.payrollFolder = fs::JoinPath(c.programFolder, "gzk");
   fs::CreateFolder(c.payrollFolder);
-  c.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
-  const std::string password = shell::DecipherPassword(c.databasePassword);
+  c.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+  const std::string password = shell::DecipherPassword(c.books.databasePassword);
   if (!store::CreateTable(c.WageTablePath(), payroll::WageTableFields(), password)) return false;
   std::vector<std::string> names, items;
   for (int i = 0; i < Employees; ++i) names.push_back("职工" + text::IntToText(i + 1));
@@ -98,7 +98,7 @@ struct Found {
 
 Found FindMonth() {
   Found f;
-  store::Table t = shell::OpenDatabaseWithPassword(g.context.WageTablePath(), g.context.databasePassword);
+  store::Table t = shell::OpenDatabaseWithPassword(g.context.WageTablePath(), g.context.books.databasePassword);
   const std::int64_t at = t.FindFirst([](const store::RecordView& r) {
     return r.Text(2) == "2026" && r.Text(3) == Month && r.Text(1) == "管理人员";
   });

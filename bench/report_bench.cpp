@@ -174,8 +174,8 @@ const std::string& Folder(const SizeData& d, bool enciphered) { return enciphere
 
 reports::ReportEvaluationInput Input(const SizeData& d, bool enciphered) {
   reports::ReportEvaluationInput input;
-  input.unitFolder = Folder(d, enciphered);
-  input.databasePassword = g_material.DatabasePassword();
+  input.books.folder = Folder(d, enciphered);
+  input.books.databasePassword = g_material.DatabasePassword();
   input.source = ledgers::TotalsSource::Vouchers;
   input.yearText = "2024";
   input.monthText = "6";

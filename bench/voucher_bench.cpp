@@ -95,8 +95,7 @@ bool Build(Books& b) {
     }
   }
   if (!t.Close()) return false;
-  b.state.books = {unit, Password()};
-  b.state.operatorName = "张三";
+  b.state.books.unit = {unit, g_material.DatabasePassword(), "", "张三"};
   b.state.scratchFolder = unit + "/ftk";
   b.state.year = &b.year;
   b.state.month = &b.month;
@@ -169,20 +168,18 @@ void AddVoucher(benchmark::State& st, Books* b) {
     v.lines.push_back(p);
   }
   for (auto _ : st) {
-    auto r = vouchers::AddVoucher(b->state.books.unitFolder, g_material.DatabasePassword(), v);
+    auto r = vouchers::AddVoucher(b->state.books.unit, v);
     if (!r.ok) st.SkipWithError("add failed");
   }
 }
 
 void DocumentSave(benchmark::State& st, Books* b) {
   documents::DocumentsContext c;
-  c.unitFolder = b->state.books.unitFolder;
+  c.books = b->state.books.unit;
   c.documentsFolder = fs::JoinPath(g_folder, "cwk");
   c.statementFolder = fs::JoinPath(g_folder, "dzk");
-  c.databasePassword = g_material.DatabasePassword();
-  c.operatorName = "张三";
   fs::CreateFolder(fs::InProgramFolder("lsk"));
-  const std::string chart = fs::JoinPath(c.unitFolder, accounts::GeneralAccountTableName);
+  const std::string chart = c.books.TablePath(accounts::GeneralAccountTableName);
   if (!fs::FileExists(chart)) {
     store::CreateTable(chart, accounts::GeneralAccountFields(), Password());
     store::Table t;

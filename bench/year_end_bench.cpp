@@ -160,9 +160,8 @@ void PartScan(benchmark::State& state, const SizeData* d) {
 
 void YearEnd(benchmark::State& state, const SizeData* d) {
   shell::AccountingContext context;
-  context.passwords = g_material;
-  context.currentUnitFolder = d->folder;
-  context.voucherDbPath = d->folder + "/pz.edb";
+  context.books.databasePassword = g_material.DatabasePassword();
+  context.books.folder = d->folder;
   int rows = 0;
   for (auto _ : state) {
     const accounts::YearEndOutcome outcome = accounts::RunYearEndCarryForward(context, Year, 12);
