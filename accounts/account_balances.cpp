@@ -81,19 +81,18 @@ AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double 
   return result;
 }
 
-SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEntry& databasePassword) {
+SideLookup ChartSideLookup(const shell::UnitBooks& books) {
   auto generals = std::make_shared<std::unordered_map<std::string, std::string>>();
   auto details = std::make_shared<std::unordered_map<std::string, std::string>>();
   {
-    store::Table table = shell::OpenDatabaseWithPassword(fs::JoinPath(unitFolder, GeneralAccountTableName),
-                                                         databasePassword);
+    store::Table table = shell::OpenDatabaseWithPassword(books.TablePath(GeneralAccountTableName), books.databasePassword);
     table.ScanLive([&](const store::RecordView& r) {
       generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));
       return true;
     });
   }
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table table = shell::OpenDatabaseWithPassword(fs::JoinPath(unitFolder, name), databasePassword);
+    store::Table table = shell::OpenDatabaseWithPassword(books.TablePath(name), books.databasePassword);
     table.ScanLive([&](const store::RecordView& r) {
       const std::string side = NormalizedSide(r.Text("方向"));
       if (!side.empty()) details->try_emplace(PairKey(r.Text("总账科目"), r.Text("明细科目")), side);

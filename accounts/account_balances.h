@@ -89,7 +89,7 @@ std::string NormalizedSide(std::string_view stored);
 // The sides of the unit's chart: slkm and dlkm give a detail pair's side,
 // zzkm a general account's (also the fallback of a detail pair). Tables are
 // read once, when the lookup is made.
-SideLookup ChartSideLookup(std::string_view unitFolder, const shell::PasswordEntry& databasePassword);
+SideLookup ChartSideLookup(const shell::UnitBooks& books);
 
 struct AccountBalancesOutcome {
   bool ok = true;

@@ -182,7 +182,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   if (!AddOpeningRows(generalPath, password, year, false, totals, error)) return fail(error);
   if (!AddOpeningRows(detailPath, password, year, true, totals, error)) return fail(error);
 
-  const YearEndCarry carry = totals.Finish(year, month, ChartSideLookup(context.books.folder, password));
+  const YearEndCarry carry = totals.Finish(year, month, ChartSideLookup(context.books));
   const auto& generalResult = carry.general;
   const auto& detailResult = carry.detail;
   outcome.withoutSide = generalResult.withoutSide;

@@ -72,8 +72,8 @@ void RegisterLedgerWindowRenderables() {
     ledgers::SummaryBoxes boxes = w.Boxes();
     SamplePeriod(r->context, boxes.year, boxes.month);
     boxes.first = "1";
-    boxes.last = std::to_string(ledgers::HighestVoucherNumber(r->context.books.VoucherTablePath(), r->context.books.databasePassword,
-                                                              std::stod(boxes.year), std::stod(boxes.month)));
+    boxes.last = std::to_string(
+        ledgers::HighestVoucherNumber(r->context.books, std::stod(boxes.year), std::stod(boxes.month)));
     boxes.number = "2";
     w.SetBoxes(boxes);
     w.MonthChosen();

@@ -272,7 +272,7 @@ void MonthSummary(benchmark::State& state, const SizeData* d, bool enciphered) {
   boxes.last = std::to_string(static_cast<int>(d->monthSixLast));
   boxes.number = "1";
   for (auto _ : state) {
-    auto c = ledgers::ComputeAccountSummary(folder + "/pz.edb", g_material.DatabasePassword(), boxes, 30);
+    auto c = ledgers::ComputeAccountSummary(shell::UnitBooks{folder, g_material.DatabasePassword(), {}, {}}, boxes, 30);
     benchmark::DoNotOptimize(c.rows.size());
   }
 }

@@ -186,8 +186,7 @@ accounts::PostingPeriod MonthOf(double year, double month) { return {year, month
 
 }  // namespace
 
-int HighestVoucherNumber(std::string_view voucherPath, const shell::PasswordEntry& password, double year,
-                         double month) {
+int HighestVoucherNumber(const shell::UnitBooks& books, double year, double month) {
   struct Highest {
     bool any = false;
     int number = 0;
@@ -196,7 +195,7 @@ int HighestVoucherNumber(std::string_view voucherPath, const shell::PasswordEntr
       any = true;
     }
   };
-  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
+  store::Table table = shell::OpenDatabaseWithPassword(books.VoucherTablePath(), books.databasePassword);
   Highest highest;
   accounts::ReducePostings(
       table, MonthOf(year, month), highest, [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
@@ -216,12 +215,12 @@ SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> post
   return Summarize(request, boxes, totals, today);
 }
 
-SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const shell::PasswordEntry& password,
-                                         const SummaryBoxes& boxes, int today) {
+SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const SummaryBoxes& boxes, int today) {
+  const std::string voucherPath = books.VoucherTablePath();
   const SummaryRequest request = ReadSummaryBoxes(boxes);
   if (!request.ok) return Refused(request.refusal);
   SummaryTotals totals;
-  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, password);
+  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, books.databasePassword);
   const SummaryRange range = request.range;
   const bool read = accounts::ReducePostingsInKeptParts(
       table, MonthOf(range.year, range.month), totals,

@@ -32,6 +32,7 @@
 #include "accounts/posting_reader.h"
 #include "accounts/posting_sums.h"
 #include "shell/outcome.h"
+#include "shell/unit_books.h"
 #include "shell/password_material.h"
 
 namespace yj::ledgers {
@@ -99,10 +100,9 @@ class SummaryTotals {
 // summary is computed on.
 SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> postings, const SummaryBoxes& boxes,
                                          int today);
-// The same over pz.edb at `voucherPath`; a table that exists but cannot be
-// read is refused by name.
-SummaryComputation ComputeAccountSummary(std::string_view voucherPath, const shell::PasswordEntry& password,
-                                         const SummaryBoxes& boxes, int today);
+// The same over the unit's pz.edb; a table that exists but cannot be read
+// is refused by name.
+SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const SummaryBoxes& boxes, int today);
 
 // The summary text of eight parts joined by "&".
 std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, std::string_view lastDay);
@@ -110,9 +110,8 @@ std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, st
 std::string SummaryCaption(std::string_view number, std::string_view first, std::string_view last,
                            std::string_view firstDay, std::string_view lastDay);
 
-// The highest 号 of pz.edb's lines of a year and month (0 when none).
-int HighestVoucherNumber(std::string_view voucherPath, const shell::PasswordEntry& password, double year,
-                         double month);
+// The highest 号 of the unit's pz.edb lines of a year and month (0 when none).
+int HighestVoucherNumber(const shell::UnitBooks& books, double year, double month);
 
 // Creates zzk.edb with the nine summary fields when missing.
 bool EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);

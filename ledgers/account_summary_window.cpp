@@ -221,8 +221,7 @@ void AccountSummaryWindow::ListStored() {
 
 void AccountSummaryWindow::MonthChosen() {
   const SummaryBoxes b = Boxes();
-  const int count = HighestVoucherNumber(m_context.books.VoucherTablePath(), m_context.books.databasePassword,
-                                         text::TextToNumber(b.year), text::TextToNumber(b.month));
+  const int count = HighestVoucherNumber(m_context.books, text::TextToNumber(b.year), text::TextToNumber(b.month));
   m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count) + "张");
   ListStored();
 }
@@ -230,8 +229,7 @@ void AccountSummaryWindow::MonthChosen() {
 void AccountSummaryWindow::ComputeClicked() {
   if (m_busy) return;
   m_busy = true;
-  SummaryComputation computed = ComputeAccountSummary(m_context.books.VoucherTablePath(), m_context.books.databasePassword, Boxes(),
-                                                      TodayDay());
+  SummaryComputation computed = ComputeAccountSummary(m_context.books, Boxes(), TodayDay());
   m_busy = false;
   if (!computed.outcome) {
     Say(computed.outcome);

@@ -79,7 +79,7 @@ CurrentAccountReport ComputeCurrentAccountReport(const shell::UnitBooks& books, 
   read(books.VoucherTablePath(), "核算科目", LinePeriod(year, month), AddCurrentAccountLine);
   read(books.TablePath(accounts::DetailBalanceTableName), "总账科目", OpeningPeriod(year), AddCurrentAccountOpening);
   CurrentAccountReport report =
-      Finish(reducer, year, month, accounts::ChartSideLookup(books.folder, books.databasePassword));
+      Finish(reducer, year, month, accounts::ChartSideLookup(books));
   report.unreadTables = std::move(unread);
   return report;
 }

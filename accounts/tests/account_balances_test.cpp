@@ -171,7 +171,7 @@ TEST_F(AccountBalancesTest, ChartLookupPrefersTheDetailAccountsSide) {
     t.AddRecord({"", "", "应付账款", "预付户", 0.0, "真"});
     t.Close();
   }
-  const SideLookup lookup = ChartSideLookup(unit, m_entry);
+  const SideLookup lookup = ChartSideLookup(shell::UnitBooks{unit, m_entry, {}, {}});
   EXPECT_EQ(lookup("应付账款", "预付户"), "真");
   EXPECT_EQ(lookup("应付账款", "南方"), "假");
   EXPECT_EQ(lookup("无此科目", ""), "");

@@ -40,7 +40,7 @@ class AccountSummaryTest : public ::testing::Test, protected LedgerFixture {
 };
 
 TEST_F(AccountSummaryTest, TotalsARangePerAccountInOrderOfFirstLine) {
-  const auto c = ComputeAccountSummary(voucherPath, password, Boxes("1", "4"), 5);
+  const auto c = ComputeAccountSummary(Books(), Boxes("1", "4"), 5);
   ASSERT_TRUE(c.outcome) << c.outcome.message;
   ASSERT_TRUE(c.computed);
   EXPECT_EQ(c.voucherCount, 4);
@@ -65,7 +65,7 @@ TEST_F(AccountSummaryTest, TotalsARangePerAccountInOrderOfFirstLine) {
     EXPECT_EQ(c.rows[i].day, 5);  // the day it was computed on
     EXPECT_EQ(c.rows[i].summary, "1&4&2&28 &主管&&&制单人");
   }
-  EXPECT_EQ(ComputeAccountSummary(voucherPath, password, Boxes("2", "2"), 5).rows.size(), 2u);
+  EXPECT_EQ(ComputeAccountSummary(Books(), Boxes("2", "2"), 5).rows.size(), 2u);
 }
 
 TEST_F(AccountSummaryTest, RefusesBadRanges) {
@@ -80,7 +80,7 @@ TEST_F(AccountSummaryTest, RefusesBadRanges) {
                         {"1", "3x", "到第：必须是 1 到 999999 之间的整数"},
                         {"1", "5", "凭证尾号超出范围，请修改"}};
   for (const Case& c : cases) {
-    const auto result = ComputeAccountSummary(voucherPath, password, Boxes(c.first, c.last), 5);
+    const auto result = ComputeAccountSummary(Books(), Boxes(c.first, c.last), 5);
     EXPECT_FALSE(result.outcome);
     EXPECT_EQ(result.outcome.message, c.message);
     EXPECT_FALSE(result.computed);
@@ -89,18 +89,18 @@ TEST_F(AccountSummaryTest, RefusesBadRanges) {
   // not stored with the last ones cut.
   SummaryBoxes longNames = Boxes("1", "4");
   longNames.signatures = {"财务主管欧阳明远", "出纳司马长风", "审核上官云飞", "制单诸葛文清"};
-  const auto refused = ComputeAccountSummary(voucherPath, password, longNames, 5);
+  const auto refused = ComputeAccountSummary(Books(), longNames, 5);
   EXPECT_EQ(refused.outcome.message, "凭证号范围与电子签名合计不能超过60个字节（一个汉字占两个字节）");
   EXPECT_FALSE(refused.computed);
   longNames.signatures = {"主管欧阳明远", "出纳司马长风", "审核上官云", "诸葛文清"};
-  EXPECT_TRUE(ComputeAccountSummary(voucherPath, password, longNames, 5).computed);
+  EXPECT_TRUE(ComputeAccountSummary(Books(), longNames, 5).computed);
 }
 
 TEST_F(AccountSummaryTest, SaveListModifyDelete) {
   const auto boxes = Boxes("1", "4", "7");
   // Nothing computed: refused, nothing stored.
   EXPECT_FALSE(SaveAccountSummary(zzkPath, password, SummaryComputation{}, boxes));
-  auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  auto c = ComputeAccountSummary(Books(), boxes, 5);
   // Computed for another month: refused too.
   SummaryBoxes june = boxes;
   june.month = "6";
@@ -125,7 +125,7 @@ TEST_F(AccountSummaryTest, SaveListModifyDelete) {
 
   // Modify replaces the rows with a summary of vouchers 2 to 2.
   EXPECT_EQ(ModifyAccountSummary(zzkPath, password, c, Boxes("1", "4", "8")).message, "汇总号不存在，请先保存");
-  c = ComputeAccountSummary(voucherPath, password, Boxes("2", "2", "7"), 5);
+  c = ComputeAccountSummary(Books(), Boxes("2", "2", "7"), 5);
   const auto modified = ModifyAccountSummary(zzkPath, password, c, Boxes("2", "2", "7"));
   EXPECT_TRUE(modified) << modified.message;
   EXPECT_EQ(modified.message, "修改成功");
@@ -140,9 +140,9 @@ TEST_F(AccountSummaryTest, SaveListModifyDelete) {
 
 TEST_F(AccountSummaryTest, FailedModifyKeepsTheStoredSummary) {
   const auto boxes = Boxes("1", "4", "3");
-  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  const auto c = ComputeAccountSummary(Books(), boxes, 5);
   ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
-  const auto other = ComputeAccountSummary(voucherPath, password, Boxes("2", "2", "3"), 5);
+  const auto other = ComputeAccountSummary(Books(), Boxes("2", "2", "3"), 5);
   store::Table held;  // a table open in the program cannot be replaced
   ASSERT_TRUE(held.Open(zzkPath, Password()));
   const auto outcome = ModifyAccountSummary(zzkPath, password, other, Boxes("2", "2", "3"));
@@ -155,7 +155,7 @@ TEST_F(AccountSummaryTest, FailedModifyKeepsTheStoredSummary) {
 
 TEST_F(AccountSummaryTest, SummaryNumberZeroIsStoredButNotListed) {
   const auto boxes = Boxes("1", "1", "");
-  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  const auto c = ComputeAccountSummary(Books(), boxes, 5);
   ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
   EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).empty());
   EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 0).size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(AccountSummaryTest, SummaryNumberZeroIsStoredButNotListed) {
 TEST_F(AccountSummaryTest, StoresTheRangeWithoutTheBoxesLeadingBlank) {
   WriteVouchers({{2024, 5, 3, 9, "库存现金", "库存现金", "", 10, 0, "真"}});
   const auto boxes = Boxes(" 9", " 9 ");
-  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  const auto c = ComputeAccountSummary(Books(), boxes, 5);
   ASSERT_TRUE(c.computed) << c.outcome.message;
   ASSERT_EQ(c.rows.size(), 1u);
   EXPECT_EQ(c.rows[0].summary, "9&9&3&3 &主管&&&制单人");
@@ -182,7 +182,7 @@ TEST_F(AccountSummaryTest, StoresTheRangeWithoutTheBoxesLeadingBlank) {
 // as unreadable; it never reads as a table without the summary or the lines.
 TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
   const auto boxes = Boxes("1", "4", "3");
-  const auto c = ComputeAccountSummary(voucherPath, password, boxes, 5);
+  const auto c = ComputeAccountSummary(Books(), boxes, 5);
   ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
   const shell::PasswordEntry wrong{password.cipher, password.key + "?"};
   struct Case {
@@ -193,7 +193,7 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
   const Case cases[] = {
       {"modify", ModifyAccountSummary(zzkPath, wrong, c, boxes), zzkPath},
       {"delete", DeleteAccountSummary(zzkPath, wrong, 2024, 5, 3), zzkPath},
-      {"compute", ComputeAccountSummary(voucherPath, wrong, boxes, 5).outcome, voucherPath},
+      {"compute", ComputeAccountSummary(shell::UnitBooks{unit, wrong, {}, {}}, boxes, 5).outcome, voucherPath},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

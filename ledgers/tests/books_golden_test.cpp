@@ -169,11 +169,11 @@ class BooksGolden : public ::testing::Test {
   void SaveMonthSummaries(int lastMonth) {
     ASSERT_TRUE(EnsureSummaryTable(m_unit + "\\zzk.edb", m_password));
     for (int month = 1; month <= lastMonth; ++month) {
-      const int highest = HighestVoucherNumber(VoucherPath(), m_password, m_books.year, month);
+      const int highest = HighestVoucherNumber(UnitBooks(), m_books.year, month);
       if (highest == 0) continue;
       const SummaryBoxes boxes{YearText(), std::to_string(month), "1", std::to_string(highest), "1",
                                {"主管", "出纳", "审核", "制单"}};
-      const SummaryComputation computed = ComputeAccountSummary(VoucherPath(), m_password, boxes, 28);
+      const SummaryComputation computed = ComputeAccountSummary(UnitBooks(), boxes, 28);
       ASSERT_TRUE(computed.computed) << computed.outcome.message;
       ASSERT_TRUE(SaveAccountSummary(m_unit + "\\zzk.edb", m_password, computed, boxes).ok);
     }
@@ -445,7 +445,7 @@ TEST_F(GeneratedBooksGolden, AccountSummaries) {
                         {{"2024", "6", "10", "20", "7", {"", "", "", "管理员"}}, "generated_summary_june.txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const SummaryComputation s = ComputeAccountSummary(VoucherPath(), m_password, c.boxes, 28);
+    const SummaryComputation s = ComputeAccountSummary(UnitBooks(), c.boxes, 28);
     CheckSummary(m_books, c.boxes, s);
     ExpectGolden(c.file, SummaryPages(c.boxes, s));
   }
@@ -546,7 +546,7 @@ TEST_F(SampleBooksGolden, LedgersSummaryAndCurrentAccounts) {
   }
   {
     const SummaryBoxes boxes{YearText(), std::to_string(month), "1", "8", "2", {"", "", "", "管理员"}};
-    const SummaryComputation s = ComputeAccountSummary(VoucherPath(), m_password, boxes, 28);
+    const SummaryComputation s = ComputeAccountSummary(UnitBooks(), boxes, 28);
     CheckSummary(m_books, boxes, s);
     ExpectGolden("sample_summary.txt", SummaryPages(boxes, s));
   }
