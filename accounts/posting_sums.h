@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "accounts/posting_reader.h"
@@ -49,11 +48,16 @@ class PostingSums {
     double debit, credit;
   };
   std::size_t IndexOf(std::string_view account, std::string_view detail, std::string_view side);
+  void Place(std::uint64_t hash, std::size_t index);
 
-  std::unordered_map<std::string, std::size_t> m_index;  // account + '\0' + detail
+  // An open-addressed index of m_sums by (account, detail): slots hold a
+  // sum's index + 1 (0 is empty), at most half of them taken, so a lookup
+  // hashes the two texts once and compares them in place without building
+  // a key (this lookup runs once per posting on the reader threads).
+  std::vector<std::uint32_t> m_slots;
+  std::vector<std::uint64_t> m_hashes;  // per sum, its key's hash
   std::vector<Sum> m_sums;
   std::vector<Amount> m_amounts;  // this part's own postings, in record order
-  std::string m_key;              // reused to look keys up without allocating
   std::vector<std::size_t> m_inTotal;  // a part's: the place in its total of each sum merged so far
   const PostingSums* m_total = nullptr;
   bool m_isTotal = false;

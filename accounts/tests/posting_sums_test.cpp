@@ -66,5 +66,44 @@ TEST(PostingSums, PartsMergedInOrderGiveOnePassToTheBit) {
   }
 }
 
+// Many accounts, whose texts share their beginnings and differ where the
+// account ends and the detail begins ("应收" + "账款华东" against "应收账款" +
+// "华东"): each keeps its own sums and its place of first appearance, also
+// across the index's growth and in a total merged from parts.
+TEST(PostingSums, ManyAccountsKeepTheirOwnSumsAndOrder) {
+  std::vector<Row> rows;
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 700; ++i) {
+      const std::string n = std::to_string(i);
+      rows.push_back({"应收账款", "客户" + n, 1, 0, "真"});
+      rows.push_back({"应收", "账款客户" + n, 0, 2, "假"});
+      rows.push_back({"应收账款客户" + n, "", 0.5, 0.25, "真"});
+    }
+  // Blocks of 250 rows taken by two parts in turn, each merged as it ends.
+  PostingSums total, parts[2];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    PostingSums& part = parts[(i / 250) % 2];
+    part.Add(r.account, r.detail, r.debit, r.credit, r.side);
+    if (i % 250 == 249 || i + 1 == rows.size()) total.Merge(part);
+  }
+  const std::vector<PostingSums::Sum>& sums = total.Sums();
+  ASSERT_EQ(sums.size(), 2100u);
+  for (int i = 0; i < 700; ++i) {
+    const std::string n = std::to_string(i);
+    const PostingSums::Sum& a = sums[3 * i];
+    const PostingSums::Sum& b = sums[3 * i + 1];
+    const PostingSums::Sum& c = sums[3 * i + 2];
+    EXPECT_EQ(a.account + "|" + a.detail, "应收账款|客户" + n);
+    EXPECT_EQ(b.account + "|" + b.detail, "应收|账款客户" + n);
+    EXPECT_EQ(c.account + "|" + c.detail, "应收账款客户" + n + "|");
+    EXPECT_EQ(Bits(a.debit), Bits(3.0));
+    EXPECT_EQ(Bits(b.credit), Bits(6.0));
+    EXPECT_EQ(Bits(c.debit), Bits(1.5));
+    EXPECT_EQ(Bits(c.credit), Bits(0.75));
+    EXPECT_EQ(b.side, "假");
+  }
+}
+
 }  // namespace
 }  // namespace yj::accounts
