@@ -70,9 +70,8 @@ void RegisterVoucherRenderables() {
   win::RegisterRenderable("voucher-print-query", "凭证打印（选择打印、全部连打）", [] {
     auto r = std::make_shared<Rendered<vouchers::VoucherPrintWindow>>();
     const shell::AccountingContext& c = r->context;
-    r->window = std::make_unique<vouchers::VoucherPrintWindow>(vouchers::VoucherPrintContext{
-        {c.books.VoucherTablePath(), shell::DecipherPassword(c.books.databasePassword)},
-        c.books.TablePath(shell::UnitSettingsFileName), c.books.organizationName});
+    r->window = std::make_unique<vouchers::VoucherPrintWindow>(
+        vouchers::VoucherPrintContext{c.books, c.books.TablePath(shell::UnitSettingsFileName)});
     vouchers::VoucherPrintWindow& w = *r->window;
     // The sample books stand in the current month.
     const std::string month = text::IntToText(static_cast<int>(text::TextToNumber(text::FormatDate(text::Today(), "MM"))));

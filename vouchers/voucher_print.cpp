@@ -28,9 +28,9 @@ bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 
 // Copies the lines of pz.edb that pass `test` into `target` with the print
 // fields. Fails with "没有打印记录" when pz.edb holds no line.
-Outcome CopyPrintLines(const PrintTables& tables, const std::string& target, const store::RecordTest& test) {
+Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target, const store::RecordTest& test) {
   store::Table pz;
-  pz.Open(tables.voucherTablePath, tables.password);
+  pz.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword));
   if (pz.Count() == 0) return Outcome::Failure(NoLinesText);
   fs::CreateFolder(fs::ParentFolder(target));
   if (!pz.CopyTo(target, VoucherPrintFieldNames(), test)) return Outcome::Failure(pz.LastError(), shell::ErrorIcon);
@@ -50,19 +50,19 @@ std::string QueryPrintTablePath() { return fs::InProgramFolder("lsk\\lspzzj.edb"
 std::string PrintTablePath() { return fs::InProgramFolder("lsk\\lspzdy.edb"); }
 std::string CurrentVoucherPrintPath() { return fs::InProgramFolder("lsk\\pzdyk.edb"); }
 
-QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view yearText, std::string_view monthText) {
+QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view yearText, std::string_view monthText) {
   QueryResult result;
   if (Blank(yearText) || Blank(monthText)) {
     result.outcome = Outcome::Failure(NoDateText, shell::ErrorIcon);
     return result;
   }
   const double year = text::TextToNumber(yearText), month = text::TextToNumber(monthText);
-  result.outcome = CopyPrintLines(tables, QueryPrintTablePath(), [&](const store::RecordView& r) {
+  result.outcome = CopyPrintLines(books, QueryPrintTablePath(), [&](const store::RecordView& r) {
     return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
   });
   if (!result.outcome) return result;
   store::Table t;
-  t.Open(QueryPrintTablePath(), tables.password);
+  t.Open(QueryPrintTablePath(), shell::DecipherPassword(books.databasePassword));
   std::set<std::string> met;
   t.ScanLive([&](const store::RecordView& r) {
     std::string n = r.Text("号");
@@ -72,7 +72,7 @@ QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view year
   return result;
 }
 
-PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vector<std::string>& items,
+PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::vector<std::string>& items,
                                       const std::vector<bool>& ticked) {
   PrepareResult result;
   if (items.empty()) {
@@ -83,7 +83,7 @@ PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vect
   for (std::size_t i = 0; i < items.size(); ++i)
     if (i < ticked.size() && ticked[i]) wanted.push_back(text::TextToNumber(items[i]));
   store::Table query;
-  query.Open(QueryPrintTablePath(), tables.password);
+  query.Open(QueryPrintTablePath(), shell::DecipherPassword(books.databasePassword));
   const bool copied = query.CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
     const double n = r.Number("号");
     return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
@@ -93,12 +93,12 @@ PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vect
     return result;
   }
   store::Table printed;
-  printed.Open(PrintTablePath(), tables.password);
+  printed.Open(PrintTablePath(), shell::DecipherPassword(books.databasePassword));
   result.printable = printed.Count() > 0;
   return result;
 }
 
-PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yearText, std::string_view fromText,
+PrepareResult PrepareAllVouchers(const shell::UnitBooks& books, std::string_view yearText, std::string_view fromText,
                                  std::string_view toText) {
   PrepareResult result;
   if (Blank(yearText) || Blank(fromText) || Blank(toText)) {
@@ -111,7 +111,7 @@ PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yea
     result.outcome = Outcome::Failure("月份填列错误，请修改", shell::ErrorIcon);
     return result;
   }
-  result.outcome = CopyPrintLines(tables, PrintTablePath(), [&](const store::RecordView& r) {
+  result.outcome = CopyPrintLines(books, PrintTablePath(), [&](const store::RecordView& r) {
     const double m = r.Number("月");
     return text::SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
            to - m >= -text::AmountTolerance;
@@ -120,14 +120,14 @@ PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yea
   return result;
 }
 
-PrepareResult PrepareCurrentVoucher(const PrintTables& tables, double year, double month, double number) {
+PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, double month, double number) {
   PrepareResult result;
   const store::RecordTest test = [&](const store::RecordView& r) {
     return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month) &&
            text::SameNumber(r.Number("号"), number);
   };
   store::Table pz;
-  pz.Open(tables.voucherTablePath, tables.password);
+  pz.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword));
   if (pz.FindFirst(test) == 0) {
     result.outcome = Outcome::Failure("凭证号不存在，请先保存");
     return result;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/outcome.h"
+#include "shell/unit_books.h"
 
 namespace yj::report {
 class Report;
@@ -35,10 +36,6 @@ std::string QueryPrintTablePath();    // lsk\lspzzj.edb
 std::string PrintTablePath();         // lsk\lspzdy.edb
 std::string CurrentVoucherPrintPath();  // lsk\pzdyk.edb
 
-struct PrintTables {
-  std::string voucherTablePath;  // pz.edb
-  std::string password;          // the database password
-};
 
 // 查询: the distinct 号 of (year, month) in the order of pz.edb, as texts;
 // the month's lines copied into lspzzj.edb. Failures: "没有选择年月日期"
@@ -47,7 +44,7 @@ struct QueryResult {
   shell::Outcome outcome;
   std::vector<std::string> numbers;
 };
-QueryResult QueryVoucherNumbers(const PrintTables& tables, std::string_view yearText, std::string_view monthText);
+QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view yearText, std::string_view monthText);
 
 // 选择打印: lspzzj.edb copied to lspzdy.edb with the lines of unticked
 // numbers left out. ok with a message when nothing can print ("没有打印的项目"
@@ -56,15 +53,15 @@ struct PrepareResult {
   shell::Outcome outcome;
   bool printable = false;
 };
-PrepareResult PrepareSelectedVouchers(const PrintTables& tables, const std::vector<std::string>& items,
+PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::vector<std::string>& items,
                                       const std::vector<bool>& ticked);
 // 全部连打: every line of the year with from ≤ 月 ≤ to into lspzdy.edb.
 // "没有选择年月日期" (16), "月份填列错误，请修改" (16), "没有打印记录".
-PrepareResult PrepareAllVouchers(const PrintTables& tables, std::string_view yearText, std::string_view fromText,
+PrepareResult PrepareAllVouchers(const shell::UnitBooks& books, std::string_view yearText, std::string_view fromText,
                                  std::string_view toText);
 // 打印 of the window: the lines of (year, month, number) into pzdyk.edb;
 // "凭证号不存在，请先保存" when pz.edb has none.
-PrepareResult PrepareCurrentVoucher(const PrintTables& tables, double year, double month, double number);
+PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, double month, double number);
 
 // What the report host is given.
 struct VoucherReportRequest {

@@ -58,8 +58,8 @@ void VoucherPrintWindow::Print() {
   m_lastRequest.tablePath = PrintTablePath();
   m_lastRequest.iniPath = m_context.iniPath;
   m_lastRequest.mode = 0;
-  m_lastRequest.password = m_context.tables.password;
-  m_lastRequest.organizationName = m_context.organizationName;
+  m_lastRequest.password = shell::DecipherPassword(m_context.books.databasePassword);
+  m_lastRequest.organizationName = m_context.books.organizationName;
   m_printed = true;
   if (OnPrint) OnPrint(m_lastRequest);
   else ShowVoucherReport(m_lastRequest);
@@ -68,7 +68,7 @@ void VoucherPrintWindow::Print() {
 void VoucherPrintWindow::QueryClicked() {
   auto* list = m_form->Get<forms::ListBox>("选择列表框1");
   list->Clear();
-  const QueryResult q = QueryVoucherNumbers(m_context.tables, m_form->Get<forms::Edit>("年框1")->Text(),
+  const QueryResult q = QueryVoucherNumbers(m_context.books, m_form->Get<forms::Edit>("年框1")->Text(),
                                             m_form->Get<forms::Edit>("起月框1")->Text());
   Say(q.outcome);
   for (const std::string& n : q.numbers) list->AddItem(n);
@@ -82,14 +82,14 @@ void VoucherPrintWindow::PrintSelectedClicked() {
     items.push_back(list->Item(i));
     ticked.push_back(list->Checked(i));
   }
-  const PrepareResult p = PrepareSelectedVouchers(m_context.tables, items, ticked);
+  const PrepareResult p = PrepareSelectedVouchers(m_context.books, items, ticked);
   Say(p.outcome);
   if (p.printable) Print();
 }
 
 void VoucherPrintWindow::PrintAllClicked() {
   const PrepareResult p =
-      PrepareAllVouchers(m_context.tables, m_form->Get<forms::Edit>("年框")->Text(),
+      PrepareAllVouchers(m_context.books, m_form->Get<forms::Edit>("年框")->Text(),
                          m_form->Get<forms::Edit>("起月框")->Text(), m_form->Get<forms::Edit>("终月框")->Text());
   Say(p.outcome);
   if (p.printable) Print();

@@ -14,9 +14,10 @@
 namespace yj::vouchers {
 
 struct VoucherPrintContext {
-  PrintTables tables;            // pz.edb and the database password
-  std::string iniPath;           // the unit's vedi.ini
-  std::string organizationName;  // 核算单位
+  // pz.edb, the database password entry (deciphered where a table is
+  // opened) and 核算单位 (books.organizationName).
+  shell::UnitBooks books;
+  std::string iniPath;  // the unit's vedi.ini
 };
 
 class VoucherPrintWindow {

@@ -556,9 +556,8 @@ void VoucherWindow::DeleteVoucher() {
 // ---- Printing -----------------------------------------------------------------
 
 void VoucherWindow::PrintCurrentVoucher() {
-  const PrintTables tables{m_books.VoucherTablePath(), m_books.Password()};
   const double number = m_selectedVoucher > 0 ? text::TextToNumber(m_controls->vouchers.CellText(m_selectedVoucher, 1)) : -1;
-  const PrepareResult p = PrepareCurrentVoucher(tables, text::TextToNumber(HeaderBox(1)),
+  const PrepareResult p = PrepareCurrentVoucher(m_books.unit, text::TextToNumber(HeaderBox(1)),
                                                 text::TextToNumber(HeaderBox(2)), number);
   Say(p.outcome);
   if (!p.printable) return;
@@ -572,10 +571,7 @@ void VoucherWindow::PrintCurrentVoucher() {
 }
 
 void VoucherWindow::OpenBatchPrint() {
-  OpenVoucherPrintWindow({{m_books.VoucherTablePath(), m_books.Password()},
-                          m_books.unit.TablePath(shell::UnitSettingsFileName),
-                          m_context.books.organizationName},
-                         Handle());
+  OpenVoucherPrintWindow({m_books.unit, m_books.unit.TablePath(shell::UnitSettingsFileName)}, Handle());
 }
 
 void VoucherWindow::OpenPrintSettings() {

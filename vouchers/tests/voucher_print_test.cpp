@@ -52,7 +52,7 @@ class VoucherPrintTest : public VoucherFixture {
               Line(2024, 3, 1, 3, "主营业务收入", 0, 80), Line(2024, 3, 2, 1, "现金", 7, 0),
               Line(2024, 3, 2, 2, "银行存款", 0, 7), Line(2024, 4, 1, 1, "现金", 9, 0)});
   }
-  PrintTables Tables() const { return {VoucherPath(), Password()}; }
+  shell::UnitBooks Tables() const { return {m_unit, m_material.DatabasePassword(), "", ""}; }
   report::Document Run(const VoucherReportRequest& request, report::Report** out = nullptr) {
     m_report = BuildVoucherReport(request);
     EXPECT_TRUE(m_report);

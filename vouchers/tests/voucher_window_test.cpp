@@ -301,7 +301,7 @@ namespace {
 
 TEST_F(VoucherWindowTest, PrintQueryTicksAndPrintsTheChosenVouchers) {
   ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
-  VoucherPrintWindow w({{VoucherPath(), Password()}, m_unit + "\\vedi.ini", "示例"});
+  VoucherPrintWindow w({m_context.books, m_unit + "\\vedi.ini"});
   std::vector<VoucherReportRequest> printed;
   w.OnPrint = [&](const VoucherReportRequest& r) { printed.push_back(r); };
   w.SetBoxes("2024", "3", "3");
