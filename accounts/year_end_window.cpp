@@ -8,7 +8,7 @@
 #include "platform/text/date_time.h"
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
-#include "shell/main_window.h"
+#include "shell/program_identity.h"
 #include "shell/wait_popup.h"
 #include "uikit/skin_message_box.h"
 

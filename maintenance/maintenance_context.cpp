@@ -4,7 +4,7 @@
 #include "platform/forms/form.h"
 #include "platform/win/window.h"
 #include "shell/login_window_skin.h"
-#include "shell/main_window.h"
+#include "shell/program_identity.h"
 #include "uikit/colors.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"

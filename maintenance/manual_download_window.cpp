@@ -5,7 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/win/window.h"
-#include "shell/main_window.h"
+#include "shell/program_identity.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_window.h"
 #include "maintenance/maintenance_context.h"

@@ -59,10 +59,6 @@ int CheckSingleInstance(std::string_view title, win::EventHandle& event) {
   return 0;
 }
 
-std::string ManualPath() { return fs::InProgramFolder("软件说明\\砚霁软件说明书.chm"); }
-
-std::string MainSkinKey(std::string_view caption) { return text::Left(caption, 8); }
-
 MainWindow::MainWindow(MainWindowServices services)
     : m_services(std::move(services)), m_random(std::random_device{}()) {}
 

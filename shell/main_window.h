@@ -27,16 +27,12 @@
 #include "shell/login.h"
 #include "shell/login_context.h"
 #include "shell/outcome.h"
+#include "shell/program_identity.h"
 #include "uikit/skin_window.h"
 
 namespace yj::shell {
 
-// The system's title: name of the single-instance event, start of the
-// caption, title of the about box. Its first 8 bytes are the skin key.
-inline constexpr std::string_view ProgramTitle = "砚霁财务管理系统";
-inline constexpr std::string_view ProgramVersion = "8.63.0.0";
 inline constexpr std::string_view MainWindowClass = "YjMainWindow";
-inline constexpr std::string_view DefaultMainSkinPicture = "skin\\bk\\2.jpg";
 
 // What the login window is asked for: at start-up (the window ends the
 // program on 退出) or at an operator switch (with the operator's name).
@@ -81,18 +77,10 @@ enum class StartupResult {
   SetupFailed,     // first-run setup failed (its message was shown)
 };
 
-// The manual in the program folder.
-std::string ManualPath();
-
 // Help of `page` (a page name of the manual): a missing manual is said in
 // the platform's plain box and then handed to services.downloadManual; an
 // existing one opens with services.openWithViewer.
 void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServices& services);
-
-// The key of the main window's background in vedi.ini [皮肤]: the first 8
-// bytes of the caption, which begins with ProgramTitle. The login,
-// permissions, units and maintenance windows read the same key.
-std::string MainSkinKey(std::string_view caption = ProgramTitle);
 
 class MainWindow {
  public:
