@@ -11,6 +11,7 @@
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_book.h"
+#include "ledgers/posting_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
@@ -171,19 +172,16 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   std::vector<accounts::Posting> postings;
   {
     const std::string voucherPath = query.books.VoucherTablePath();
-    store::Table table = shell::OpenDatabaseWithPassword(voucherPath, query.books.databasePassword);
-    if (table.IsOpen() || fs::FileExists(voucherPath)) {
-      const bool read = accounts::ReducePostings(
-          table, months.Read(), postings,
-          [&query](std::vector<accounts::Posting>& part, const accounts::Posting& p) {
-            if (CountsInLedger(p, query.account)) part.push_back(p);
-          },
-          [](std::vector<accounts::Posting>& all, std::vector<accounts::Posting>& part) {
-            std::move(part.begin(), part.end(), std::back_inserter(all));
-          },
-          accounts::PostingTexts::WithSummary);
-      if (!read) unread.push_back(voucherPath);
-    }
+    const store::Table table = OpenBookTable(voucherPath, query.books.databasePassword, unread);
+    ReduceBookTable(
+        table, voucherPath, months.Read(), postings,
+        [&query](std::vector<accounts::Posting>& part, const accounts::Posting& p) {
+          if (CountsInLedger(p, query.account)) part.push_back(p);
+        },
+        [](std::vector<accounts::Posting>& all, std::vector<accounts::Posting>& part) {
+          std::move(part.begin(), part.end(), std::back_inserter(all));
+        },
+        unread, accounts::PostingTexts::WithSummary);
   }
   ledger = ComputeMultiColumnLedger(query, std::move(columns), apportioned, postings);
   ledger.unreadTables = std::move(unread);
