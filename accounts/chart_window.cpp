@@ -13,6 +13,7 @@
 #include "platform/ini/ini.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "shell/account_settings_import_window.h"
 #include "shell/field_width.h"
 #include "shell/skin_setting.h"
@@ -307,7 +308,7 @@ void ChartOfAccountsWindow::OpenEditor(bool fill) {
 
 void ChartOfAccountsWindow::Say(const shell::Outcome& outcome, win::Hwnd owner) {
   if (outcome.message.empty()) return;
-  uikit::ShowSkinMessageBox(owner ? owner : Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+  shell::ShowOutcome(owner ? owner : Handle(), outcome);
 }
 
 shell::Outcome ChartOfAccountsWindow::RunLongChange(const std::function<shell::Outcome()>& work) {

@@ -16,6 +16,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "shell/book_tables.h"
 #include "shell/launchers.h"
 #include "shell/number_box.h"
@@ -114,7 +115,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     forms::MessageBox(f.Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
   } else if (!EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword)) {
     m_usable = false;
-    Say(shell::Outcome::Failure("不能建立科目汇总表zzk.edb", uikit::IconError));
+    Say(shell::Outcome::Failure("不能建立科目汇总表zzk.edb", shell::ErrorIcon));
   }
   c.months->OnSelect = [this] { MonthChosen(); };
   MonthChosen();
@@ -186,7 +187,7 @@ void AccountSummaryWindow::StepSummaryBox(int box, int step) {
 
 void AccountSummaryWindow::Say(const shell::Outcome& outcome) {
   if (!outcome.message.empty())
-    uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+    shell::ShowOutcome(Handle(), outcome);
 }
 
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
@@ -200,7 +201,7 @@ void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
   const auto loaded =
       PrepareSummaryReport(*fresh, input, MarginItems(ini::ReadIniString(ini, "科目汇总表", "边距文本", ""), SummaryMarginDefault));
   if (!loaded.ok) {
-    Say(shell::Outcome::Failure(loaded.error, uikit::IconError));
+    Say(shell::Outcome::Failure(loaded.error, shell::ErrorIcon));
     return;
   }
   m_report = fresh;

@@ -13,6 +13,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "shell/field_width.h"
 #include "shell/number_box.h"
 #include "uikit/skin_message_box.h"
@@ -52,7 +53,7 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
 
   const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line, m_row);
   if (!opened && !opened.message.empty())
-    uikit::ShowSkinMessageBox(f.Handle(), opened.message, 0, uikit::DefaultMessageBoxTitle, opened.icon);
+    shell::ShowOutcome(f.Handle(), opened);
   const int columns = static_cast<int>(m_row.columns.size());
   m_grid->SetSize(2, std::max(1, columns));
   for (int k = 0; k < columns; ++k) {
@@ -115,7 +116,7 @@ void CostAllocationWindow::CheckTotal(bool ask) {
 
 void CostAllocationWindow::ApplyClicked() {
   if (const std::string refused = AmountRefusal(); !refused.empty()) {
-    uikit::ShowSkinMessageBox(Handle(), refused, 0, uikit::DefaultMessageBoxTitle, shell::ErrorIcon);
+    shell::ShowOutcome(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
     return;
   }
   const std::string scheme = m_schemes->Text();
@@ -131,13 +132,13 @@ void CostAllocationWindow::ApplyClicked() {
 
 void CostAllocationWindow::SaveClicked() {
   if (const std::string refused = AmountRefusal(); !refused.empty()) {
-    uikit::ShowSkinMessageBox(Handle(), refused, 0, uikit::DefaultMessageBoxTitle, shell::ErrorIcon);
+    shell::ShowOutcome(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
     return;
   }
   CheckTotal(true);
   const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line.rowNumber, Amounts());
   if (!outcome) {
-    uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+    shell::ShowOutcome(Handle(), outcome);
     return;
   }
   m_saved = true;
@@ -221,7 +222,7 @@ void AllocationSchemeWindow::SaveClicked() {
   bool listed = false;
   for (int i = 0; i < m_list->ItemCount(); ++i) listed = listed || m_list->Item(i) == name;
   if (outcome && !listed) m_list->AddItem(name);
-  uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+  shell::ShowOutcome(Handle(), outcome);
 }
 
 void OpenCostAllocationWindow(win::Hwnd owner, const LedgerContext& context, const ApportionmentLine& line,

@@ -177,7 +177,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
   }
   m_busy = false;
   if (!ledger.outcome.ok) {
-    if (!ledger.outcome.message.empty()) Say(ledger.outcome.message, ledger.outcome.icon);
+    if (!ledger.outcome.message.empty()) Say(ledger.outcome.message, shell::IconCode(ledger.outcome.icon));
     return;
   }
   if (!failure.empty()) Say(failure, uikit::IconError);

@@ -197,7 +197,7 @@ void BackupWindow::BackupClicked() {
     Say("备份完成");
   } else {
     c.status->SetText("备份失败");
-    Say(outcome.message, outcome.icon == 0 ? uikit::IconError : outcome.icon);
+    Say(outcome.message, outcome.icon == shell::NoIcon ? int(uikit::IconError) : shell::IconCode(outcome.icon));
   }
 }
 

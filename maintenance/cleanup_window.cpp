@@ -9,6 +9,7 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
+#include "shell/outcome_box.h"
 #include "shell/single_window.h"
 
 namespace yj::maintenance {
@@ -106,7 +107,7 @@ forms::DatePicker& CleanupWindow::FromDate() { return *m_controls->from; }
 forms::DatePicker& CleanupWindow::ToDate() { return *m_controls->to; }
 
 void CleanupWindow::Say(const shell::Outcome& outcome) {
-  uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+  shell::ShowOutcome(Handle(), outcome);
 }
 
 bool CleanupWindow::Guarded() {
@@ -142,7 +143,7 @@ void CleanupWindow::RestoreCleanupStoreClicked() {
     return;
   if (!Guarded()) return;
   shell::Outcome outcome = RestoreCleanupStore();
-  if (outcome.ok) outcome.icon = uikit::IconInformation;
+  if (outcome.ok) outcome.icon = shell::InformationIcon;
   Say(outcome);
 }
 

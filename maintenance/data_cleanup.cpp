@@ -110,7 +110,7 @@ void DeletePayrollPatternFiles() {
 shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, int mode, std::mt19937& random,
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
-  if (!RefreshCleanupStore(DemoDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  if (!RefreshCleanupStore(DemoDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
   if (!shell::CopyFolderTree(fs::InProgramFolder("ys"), fs::ProgramFolder()))
     return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
@@ -127,7 +127,7 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
 
 shell::Outcome MakeBlankDatabase(const shell::PasswordEntry& databasePassword) {
   store::CloseAllTables();
-  if (!RefreshCleanupStore(BlankDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  if (!RefreshCleanupStore(BlankDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
   shell::Outcome emptied = EmptyFolderTables(BlankDatabaseFolders(), databasePassword);
   DeletePayrollPatternFiles();
   if (!emptied) return emptied;
@@ -154,7 +154,7 @@ shell::Outcome RestoreCleanupStore() {
   if (!fs::DeleteFolder(scratch) || !fs::CreateFolder(scratch) ||
       !BackupDataFolders(CleanupRestoreFolders(), fs::ProgramFolder(), scratch)) {
     fs::DeleteFolder(scratch);
-    return shell::Outcome::Failure(std::string(BackupFailed), 48);
+    return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
   }
   // Each file of the store moves over its namesake in the data folders,
   // which steps aside; then each file of lsbf (the data as they were) moves
@@ -211,7 +211,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
     }
   }
   fs::CreateFolder(fs::InProgramFolder("lsk"));
-  if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), 48);
+  if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
   // The deletion is one change set of the unit folder: the lines are
   // flagged in place (journalled), the change is kept, and only then are the
   // flagged lines purged (tidying: readers skip them). A failure, or a kill

@@ -8,6 +8,7 @@
 #include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "shell/launchers.h"
 #include "shell/main_window.h"
 #include "uikit/skin_message_box.h"
@@ -18,7 +19,7 @@ void InstallMaintenanceOpeners(shell::MainWindowServices& services) {
   using shell::ModuleWindow;
   services.requestUpdate = [](win::Hwnd main) {
     const shell::Outcome outcome = RequestOnlineUpdate(shell::ProgramTitle, shell::ProgramVersion);
-    if (!outcome.ok) uikit::ShowSkinMessageBox(main, outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+    if (!outcome.ok) shell::ShowOutcome(main, outcome);
   };
   auto viewer = services.openWithViewer;
   services.downloadManual = [viewer](win::Hwnd main, std::string_view page) {

@@ -147,7 +147,7 @@ void TransferWindow::ExportClicked() {
   m_busy = false;
   for (forms::Button* b : {c.exportButton, c.quit, c.browseExport}) b->SetEnabled(true);
   c.progress->SetVisible(false);
-  Say(outcome.message, outcome.ok ? 0 : outcome.icon);
+  Say(outcome.message, outcome.ok ? 0 : shell::IconCode(outcome.icon));
 }
 
 void TransferWindow::ImportClicked() {

@@ -9,6 +9,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "shell/book_tables.h"
 #include "shell/field_width.h"
 #include "shell/login_context.h"
@@ -187,7 +188,7 @@ void SetDesignWindow::SaveSet() {
     // The list shows the set as stored, in the store's order.
     ReloadSets(record, at);
   }
-  uikit::ShowSkinMessageBox(m_form->Handle(), done.message, 0, uikit::DefaultMessageBoxTitle, done.icon);
+  shell::ShowOutcome(m_form->Handle(), done);
 }
 
 void SetDesignWindow::DeleteSet() {
@@ -205,7 +206,7 @@ void SetDesignWindow::DeleteSet() {
         uikit::ShowSkinMessageBox(m_form->Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
     const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
     if (!done.ok) {
-      uikit::ShowSkinMessageBox(m_form->Handle(), done.message, 0, uikit::DefaultMessageBoxTitle, done.icon);
+      shell::ShowOutcome(m_form->Handle(), done);
       return;
     }
     if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();

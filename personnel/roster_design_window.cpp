@@ -180,7 +180,7 @@ void RosterDesignWindow::Save() {
     m_context.columnTable = SplitColumnList(rebuilt.columnListText);
     if (m_context.refreshRoster) m_context.refreshRoster();
   }
-  Say(rebuilt.outcome.message, rebuilt.outcome.icon);
+  Say(rebuilt.outcome.message, shell::IconCode(rebuilt.outcome.icon));
 }
 
 }  // namespace yj::personnel

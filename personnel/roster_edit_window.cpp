@@ -309,7 +309,7 @@ void RosterEditWindow::SaveNew() {
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && m_context.rowCount) m_context.setCurrentRow(m_context.rowCount() - 1);
   }
-  Say(outcome.message, outcome.icon);
+  Say(outcome.message, shell::IconCode(outcome.icon));
 }
 
 void RosterEditWindow::Modify() {
@@ -324,7 +324,7 @@ void RosterEditWindow::Modify() {
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && row >= 0) m_context.setCurrentRow(row);
   }
-  Say(outcome.message, outcome.icon);
+  Say(outcome.message, shell::IconCode(outcome.icon));
 }
 
 void RosterEditWindow::Delete() {
@@ -335,7 +335,7 @@ void RosterEditWindow::Delete() {
   if (m_context.refreshRoster) m_context.refreshRoster();
   if (m_context.setCurrentRow && m_context.rowCount && row >= 0)
     m_context.setCurrentRow(std::min(row, m_context.rowCount() - 1));
-  if (!outcome.ok) Say(outcome.message, outcome.icon);
+  if (!outcome.ok) Say(outcome.message, shell::IconCode(outcome.icon));
 }
 
 void RosterEditWindow::Previous() {

@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
@@ -69,8 +70,7 @@ void RosterQueryWindow::ColumnChosen() {
 
 void RosterQueryWindow::Finish(const QueryResult& result) {
   if (!result.outcome.ok) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), result.outcome.message, 0, uikit::DefaultMessageBoxTitle,
-                              result.outcome.icon);
+    shell::ShowOutcome(m_form->Handle(), result.outcome);
     return;
   }
   m_context.queryLabel = result.label;

@@ -26,6 +26,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "shell/print_settings_table_window.h"
 #include "shell/skin_setting.h"
 #include "shell/window_sizing.h"
@@ -217,7 +218,7 @@ void RosterWindow::DeleteCurrent() {
   const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
-  if (!outcome.ok) uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+  if (!outcome.ok) shell::ShowOutcome(Handle(), outcome);
 }
 
 // The question names the employee of the chosen row by 档案编号 and 姓名.

@@ -1,4 +1,5 @@
 // The account-settings import window. See account_settings_import_window.h.
+#include "shell/outcome_box.h"
 #include "shell/account_settings_import_window.h"
 
 #include "platform/forms/form.h"
@@ -18,7 +19,7 @@ AccountSettingsImportWindow*& CurrentWindow() {
 
 void Say(win::Hwnd owner, const Outcome& outcome) {
   if (!outcome.message.empty()) {
-    uikit::ShowSkinMessageBox(owner, outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+    ShowOutcome(owner, outcome);
   }
 }
 

@@ -197,7 +197,7 @@ bool MainWindow::MayClose() {
 // after the main window closed); the start-up or the close goes on.
 void MainWindow::ReportBackup(const Outcome& outcome) {
   if (outcome.ok || outcome.message.empty()) return;
-  uikit::ShowSkinNotice({}, outcome.message, SystemTitle, outcome.icon != 0 ? outcome.icon : uikit::IconError);
+  uikit::ShowSkinNotice({}, outcome.message, SystemTitle, outcome.icon != Icon::None ? IconCode(outcome.icon) : int(uikit::IconError));
 }
 
 void MainWindow::Click(int controlId, uikit::ControlKind kind) {

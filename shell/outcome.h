@@ -1,25 +1,44 @@
-// The result of a routine whose failure the operator must see: success, and
-// otherwise the system's message text with the icon of its message box
-// (0 none, 16 error, 48 warning, 64 information). A success may carry a
-// message too ("修改成功").
+// What the operator is told about a routine's result.
+//
+// The program's error convention (also in docs/README.md, "Errors"):
+// - routines of the platform and of the modules that can fail answer a
+//   yj::Status (platform/text/status.h) or a struct derived from it: failed
+//   by default, with its GBK text, [[nodiscard]] so that an unchecked result
+//   is a compiler warning;
+// - a routine whose result the operator must see answers a shell::Outcome:
+//   success or not, the system's message text and the icon of its message
+//   box (Icon, an enum class; no raw numbers). A success may carry a message
+//   too ("修改成功");
+// - a routine that shows several boxes in turn answers a
+//   std::vector<shell::Outcome>, shown in order;
+// - a book table is opened with shell::OpenBookTable (table_access.h), which
+//   says whether it opened, so no table that failed to open is read as empty.
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace yj::shell {
 
-inline constexpr int NoIcon = 0;
-inline constexpr int ErrorIcon = 16;
-inline constexpr int WarningIcon = 48;
-inline constexpr int InformationIcon = 64;
+// The icon of the message box that shows an outcome; the values are the
+// message box's icon codes.
+enum class Icon : int { None = 0, Error = 16, Warning = 48, Information = 64 };
 
-struct Outcome {
+inline constexpr Icon NoIcon = Icon::None;
+inline constexpr Icon ErrorIcon = Icon::Error;
+inline constexpr Icon WarningIcon = Icon::Warning;
+inline constexpr Icon InformationIcon = Icon::Information;
+
+// The message box's icon code of `icon`.
+constexpr int IconCode(Icon icon) { return static_cast<int>(icon); }
+
+struct [[nodiscard]] Outcome {
   bool ok = true;
   std::string message;  // GBK; empty when there is nothing to say
-  int icon = NoIcon;
+  Icon icon = Icon::None;
 
-  static Outcome Success(std::string text = {}) { return {true, std::move(text), NoIcon}; }
-  static Outcome Failure(std::string text, int iconCode = NoIcon) { return {false, std::move(text), iconCode}; }
+  static Outcome Success(std::string text = {}) { return {true, std::move(text), Icon::None}; }
+  static Outcome Failure(std::string text, Icon iconCode = Icon::None) { return {false, std::move(text), iconCode}; }
   explicit operator bool() const { return ok; }
 };
 

@@ -1,4 +1,5 @@
 // The operators and permissions window. See permissions_window.h.
+#include "shell/outcome_box.h"
 #include "shell/permissions_window.h"
 
 #include <utility>
@@ -282,7 +283,7 @@ void PermissionsWindow::ShowMemberUnits() {
 }
 
 void PermissionsWindow::Say(const Outcome& outcome) {
-  if (!outcome.message.empty()) uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+  if (!outcome.message.empty()) ShowOutcome(Handle(), outcome);
 }
 
 void PermissionsWindow::Save() {

@@ -1,4 +1,5 @@
 // The margin dialog.
+#include "shell/outcome_box.h"
 #include "shell/print_settings_margin_window.h"
 
 #include <utility>
@@ -48,7 +49,7 @@ void MarginSetupWindow::RestoreMarginsClicked() { m_page->Fill(SplitMarginText(m
 void MarginSetupWindow::SaveClicked() {
   const std::vector<std::string> edited = m_page->EditedItems();
   if (const Outcome check = CheckMarginItems(edited); !check) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), check.message, 0, uikit::DefaultMessageBoxTitle, check.icon);
+    ShowOutcome(m_form->Handle(), check);
     return;
   }
   const std::string text = ComposeMarginText(edited, m_itemsAsRead);

@@ -1,6 +1,16 @@
-// One window of a kind at a time: a second launch raises the window that is
-// open instead of making another.
+// Which window of a kind is open, and one window of a kind at a time.
+//
+// CurrentWindow<W>: a window class derives from it (CRTP) and W::Current()
+// answers the newest window of the kind still alive; when it goes, the one
+// made before it is current again. Tests and the render tool reach a window
+// through it.
+//
+// SingleWindow<W>: the slot of a one-at-a-time window. Open() raises the
+// window that is open, or deletes a closed one and makes a new one.
 #pragma once
+
+#include <memory>
+#include <utility>
 
 #include "platform/win/win_types.h"
 
@@ -10,10 +20,59 @@ namespace yj::shell {
 // alone.
 void BringWindowToFront(win::Hwnd window);
 
+template <class W>
+class CurrentWindow {
+ public:
+  static W* Current() { return Slot(); }
+
+ protected:
+  CurrentWindow() : m_previous(Slot()) { Slot() = static_cast<W*>(this); }
+  ~CurrentWindow() {
+    if (Slot() == static_cast<W*>(this)) Slot() = m_previous;
+  }
+  CurrentWindow(const CurrentWindow&) = delete;
+  CurrentWindow& operator=(const CurrentWindow&) = delete;
+
+ private:
+  static W*& Slot() {
+    static W* current = nullptr;
+    return current;
+  }
+  W* m_previous;
+};
+
+// W has Handle() and IsOpen().
+template <class W>
+class SingleWindow {
+ public:
+  // The window in the slot while it is open; nullptr otherwise.
+  W* Current() const { return m_window && m_window->IsOpen() ? m_window.get() : nullptr; }
+
+  // Raises the open window and answers it, or makes one with `make()` (a
+  // std::unique_ptr<W>) in place of a closed one and answers that.
+  template <class Make>
+  W& Open(Make&& make) {
+    if (W* open = Current()) {
+      BringWindowToFront(open->Handle());
+      return *open;
+    }
+    m_window.reset();
+    m_window = std::forward<Make>(make)();
+    return *m_window;
+  }
+
+  // Closes and deletes the window in the slot.
+  void Close() { m_window.reset(); }
+
+ private:
+  std::unique_ptr<W> m_window;
+};
+
 // The first half of a launch of a one-at-a-time window kept in `slot`. When
 // the window there is still open (`isOpen(window)`), it is raised and the
 // answer is true: the launch ends. Otherwise the closed window is deleted,
 // the slot emptied and the answer is false: the caller makes a new one.
+// Being replaced by SingleWindow.
 template <class Window, class IsOpen>
 bool RaiseOpenWindow(Window*& slot, IsOpen isOpen) {
   if (slot && isOpen(*slot)) {

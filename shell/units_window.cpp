@@ -1,4 +1,5 @@
 // The accounting-units window. See units_window.h.
+#include "shell/outcome_box.h"
 #include "shell/units_window.h"
 
 #include "platform/forms/form.h"
@@ -175,7 +176,7 @@ int UnitsWindow::CurrentUnit() const {
 
 void UnitsWindow::Say(const Outcome& outcome) {
   if (!outcome.message.empty()) {
-    uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+    ShowOutcome(Handle(), outcome);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win/window.h"
 #include "travel/claim_query.h"
 #include "travel/travel_window.h"
+#include "shell/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::travel {
@@ -53,8 +54,7 @@ void TravelQueryWindow::FindClaimsOfMonth() {
   m_list->Clear();
   for (const std::string& number : search.numbers) m_list->AddItem(number);
   if (!search.outcome.message.empty()) {
-    uikit::ShowSkinMessageBox(Handle(), search.outcome.message, 0, uikit::DefaultMessageBoxTitle,
-                              search.outcome.icon);
+    shell::ShowOutcome(Handle(), search.outcome);
   }
 }
 

@@ -118,7 +118,7 @@ TravelWindow::TravelWindow(const TravelContext& context)
   CurrentWindow() = this;
 
   // 1. The claim table when it is missing.
-  if (shell::Outcome made = EnsureClaimTable(m_context); !made) Say(made.message, made.icon);
+  if (shell::Outcome made = EnsureClaimTable(m_context); !made) Say(made.message, shell::IconCode(made.icon));
 
   // The panel and the controls on it (placed by LayoutTravelWindow).
   c.panel = &f.AddPictureBox("图片框1", 12, 88, PanelWidth, PanelHeight);
@@ -403,7 +403,7 @@ void TravelWindow::SaveClicked() {
       AddRecent(m_recent.startPlaces, c.grid.CellText(r, 2), "起点", nullptr, 2);
     }
   }
-  Say(result.outcome.message, result.outcome.icon);
+  Say(result.outcome.message, shell::IconCode(result.outcome.icon));
 }
 
 void TravelWindow::QueryClicked() {

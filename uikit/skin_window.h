@@ -55,6 +55,9 @@ inline constexpr int CaptionTitle = 2;
 inline constexpr int CaptionClose = 4;
 inline constexpr int CaptionMaximize = 8;
 inline constexpr int CaptionMinimize = 16;
+// The skin button: a caption button the window handles itself (its type
+// is this flag).
+inline constexpr int CaptionSkinButton = 64;
 inline constexpr int CaptionDefaultSet = 0x400;  // asks ApplySkin for the default set
 
 // Event routines of a skinned window (see docs/skin-window.md).

@@ -6,6 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/text/number_text.h"
+#include "shell/outcome_box.h"
 #include "shell/print_settings.h"
 #include "uikit/skin_message_box.h"
 #include "vouchers/voucher_print_settings.h"
@@ -132,7 +133,7 @@ void VoucherPrintSettingsWindow::SaveClicked() {
   s.cashier = m_form->Get<forms::ComboBox>("出纳")->Text();
   s.reviewer = m_form->Get<forms::ComboBox>("审核")->Text();
   const shell::Outcome saved = SaveVoucherPrintSettings(m_iniPath, m_section, s);
-  uikit::ShowSkinMessageBox(m_form->Handle(), saved.message, 0, uikit::DefaultMessageBoxTitle, saved.icon);
+  shell::ShowOutcome(m_form->Handle(), saved);
 }
 
 void VoucherPrintSettingsWindow::ExitClicked() { m_form->Close(); }

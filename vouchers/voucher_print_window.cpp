@@ -6,6 +6,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/text/number_text.h"
+#include "shell/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::vouchers {
@@ -50,7 +51,7 @@ VoucherPrintWindow* VoucherPrintWindow::Current() { return CurrentWindow(); }
 
 void VoucherPrintWindow::Say(const shell::Outcome& outcome) {
   if (!outcome.message.empty())
-    uikit::ShowSkinMessageBox(m_form->Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+    shell::ShowOutcome(m_form->Handle(), outcome);
 }
 
 void VoucherPrintWindow::Print() {

@@ -88,7 +88,7 @@ bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
          text::SameNumber(Num(h.month), s.month->month);
 }
 
-WriteResult Refuse(std::string_view text, int icon = shell::NoIcon) {
+WriteResult Refuse(std::string_view text, shell::Icon icon = shell::NoIcon) {
   WriteResult r;
   r.messages.push_back(Outcome::Failure(std::string(text), icon));
   return r;

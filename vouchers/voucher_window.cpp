@@ -22,6 +22,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/outcome_box.h"
 #include "shell/book_tables.h"
 #include "shell/field_width.h"
 #include "shell/launchers.h"
@@ -325,7 +326,7 @@ void VoucherWindow::SetCursor(int row, int column) {
 
 void VoucherWindow::Say(const shell::Outcome& outcome) {
   if (outcome.message.empty()) return;
-  uikit::ShowSkinMessageBox(Handle(), outcome.message, 0, uikit::DefaultMessageBoxTitle, outcome.icon);
+  shell::ShowOutcome(Handle(), outcome);
 }
 
 void VoucherWindow::SayAll(const WriteResult& result) {

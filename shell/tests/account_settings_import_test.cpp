@@ -103,7 +103,7 @@ TEST_F(AccountSettingsImportTest, RefusesBeforeWritingAnything) {
     const char* code;
     std::string currentFolder;
     const char* message;
-    int icon;
+    Icon icon;
   };
   const Case cases[] = {
       {"", m_current, "请选择一个被导入单位", NoIcon},

@@ -34,7 +34,7 @@ TEST_F(LoginTest, ChecksInOrderWithTheirMessages) {
     int group, member, unit;
     std::string password;
     std::string message;
-    int icon;
+    Icon icon;
   };
   const Case cases[] = {
       {-1, 0, 0, "907", "请填写分组名称", NoIcon}, {0, -1, 0, "907", "请填写用户名称", NoIcon},
@@ -120,7 +120,7 @@ TEST_F(LoginTest, PasswordChangeChecks) {
     int group, member;
     std::string current;
     std::string message;
-    int icon;
+    Icon icon;
   };
   const Case cases[] = {{-1, 0, "907", "请选择一个分组", NoIcon},
                         {0, -1, "907", "请选择一个姓名", NoIcon},

@@ -145,7 +145,7 @@ TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
     const SaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.outcome.message, "保存失败");
-    EXPECT_EQ(r.outcome.icon, 16);
+    EXPECT_EQ(r.outcome.icon, shell::ErrorIcon);
   }
   EXPECT_EQ(Stored(), std::vector<std::string>{"1:张三"});
 }
