@@ -285,7 +285,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   std::vector<std::vector<store::Value>> added;
   for (const SummaryRow& row : computed.rows)
     added.push_back({year, month, row.day, number, row.summary, row.account, row.debit, row.credit, row.side});
-  if (!ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added))
+  if (const Status replaced = ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added); !replaced)
     return Outcome::Failure("修改失败", shell::ErrorIcon);
   return Outcome::Success("修改成功");
 }

@@ -16,27 +16,19 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
 #include "shell/book_tables.h"
 #include "shell/launchers.h"
 #include "shell/number_box.h"
 #include "shell/print_settings_margin_window.h"
-#include "ledgers/window_skin.h"
-#include "uikit/skin_message_box.h"
-#include "uikit/skin_window.h"
+#include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-AccountSummaryWindow*& CurrentWindow() {
-  static AccountSummaryWindow* current = nullptr;
-  return current;
-}
-
 constexpr const char* SummaryMarginDefault = "20,20,15,15,8,5,0,A4,21.0,29.7";
 constexpr int ListWidth = 240;
-constexpr int Top = SkinCaptionHeight;
+constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 122;
 constexpr const char* Commands[] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
 constexpr const char* BoxNames[] = {"年度", "月份", "从第", "到第", "汇"};
@@ -48,7 +40,6 @@ constexpr const char* SignatureNames[] = {"会计主管", "出纳", "审核", "�
 }  // namespace
 
 struct AccountSummaryWindow::Controls {
-  uikit::SkinWindow skin;
   forms::Edit* boxes[5] = {};  // 年度, 月份 (a list beside it), 从第, 到第, 汇
   forms::ComboBox* months = nullptr;
   forms::Edit* signatures[4] = {};
@@ -60,12 +51,8 @@ struct AccountSummaryWindow::Controls {
 };
 
 AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("科目汇总表", "科目汇总表", 1100, 700 + Top, style);
-  forms::Form& f = *m_form;
+    : WindowFrame("科目汇总表", "科目汇总表", 1100, 700 + Top), m_context(context), m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   AddLedgerTitle(f, "    砚霁软件科目汇总表", Top);
   for (int i = 0; i < 6; ++i)
@@ -120,20 +107,13 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   c.months->OnSelect = [this] { MonthChosen(); };
   MonthChosen();
   ShowRows({});
-  ApplyLedgerSkin(c.skin, f, true);
+  ApplySkin(LedgerLook());
   Layout(f.Width(), f.Height());
 }
 
-AccountSummaryWindow::~AccountSummaryWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  m_controls->viewer.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+// The viewer goes before the frame destroys the window it stands in.
+AccountSummaryWindow::~AccountSummaryWindow() { m_controls->viewer.reset(); }
 
-AccountSummaryWindow* AccountSummaryWindow::Current() { return CurrentWindow(); }
-win::Hwnd AccountSummaryWindow::Handle() const { return m_form->Handle(); }
-forms::ListBox& AccountSummaryWindow::SummaryList() { return *m_controls->list; }
-forms::Label& AccountSummaryWindow::CountLabel() { return *m_controls->count; }
 report::ReportViewer& AccountSummaryWindow::Viewer() { return *m_controls->viewer; }
 std::string AccountSummaryWindow::ZzkPath() const {
   return fs::JoinPath(m_context.books.folder, SummaryTableName);
@@ -183,11 +163,6 @@ void AccountSummaryWindow::SetBoxes(const SummaryBoxes& b) {
 void AccountSummaryWindow::StepSummaryBox(int box, int step) {
   forms::Edit* edit = m_controls->boxes[box];
   if (edit) edit->SetText(shell::StepNumberText(edit->Text(), step, 0));
-}
-
-void AccountSummaryWindow::Say(const shell::Outcome& outcome) {
-  if (!outcome.message.empty())
-    shell::ShowOutcome(Handle(), outcome);
 }
 
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
