@@ -4,6 +4,8 @@
 // window applying a scheme and saving the corrected row.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -474,6 +476,86 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
   ASSERT_EQ(w.Ledger().entries.size(), 1u);
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+// A table a window lists from that is there but does not open is said with
+// its path, as an error; it is never listed as a table holding nothing.
+TEST_F(LedgerWindowsTest, ATableThatDoesNotOpenIsSaidNotListedAsEmpty) {
+  const std::string slkm = unit + "\\slkm.edb", dlkm = unit + "\\dlkm.edb", fpfa = unit + "\\fpfa.edb";
+  const std::string structure = unit + "\\管理费用fzpzmb.edb";
+  const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
+  fs::CreateFolder(m_program / "ftk");
+  Create(scratch, accounts::ApportionedLineFields({"工资"}));
+  Create(structure, accounts::ApportionedLineFields({"工资"}));
+  Create(fpfa, AllocationSchemeFields());
+  Create(dlkm, accounts::ColumnAccountFields());
+  const ApportionmentLine line{"管理费用", 10, 0, 2024, 5, 6, 3, 1, "费用", "真"};
+  struct Case {
+    const char* what;
+    std::string damaged;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"three-column ledger, detail accounts", slkm,
+       [&] {
+         LedgerWindow w(context, LedgerKind::ThreeColumn);
+         w.SelectAccount("应收账款");
+         EXPECT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 0);
+       }},
+      {"auxiliary reports, accounts with details", slkm, [&] { AuxiliaryReportsWindow w(context); }},
+      {"multi-column ledger, its accounts", dlkm, [&] { MultiColumnLedgerWindow w(context); }},
+      {"cost allocation, its schemes", fpfa, [&] { CostAllocationWindow w(context, line, scratch); }},
+      {"scheme editor, its schemes", fpfa, [&] { AllocationSchemeWindow w(context, "管理费用"); }},
+      {"scheme editor, the structure", structure,
+       [&] {
+         AllocationSchemeWindow w(context, "管理费用");
+         EXPECT_FALSE(w.Usable());
+         shell::ShowOutcome(w.Handle(), w.Refusal());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> kept = fs::ReadFile(c.damaged);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(fs::WriteFile(c.damaged, "not a table"));
+    win::ModalScript said;
+    said.Reply(0);
+    c.open();
+    ASSERT_EQ(said.Asked().size(), 1u);
+    EXPECT_EQ(said.Asked()[0].question.text.rfind("无法打开" + c.damaged, 0), 0u) << said.Asked()[0].question.text;
+    EXPECT_EQ(said.Asked()[0].question.icon, shell::IconCode(shell::ErrorIcon));
+    ASSERT_TRUE(fs::WriteFile(c.damaged, *kept));
+  }
+}
+
+// The multi-column ledger names the voucher table it could not read: the
+// ledger shown lacks its lines.
+TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAVoucherTableItCouldNotRead) {
+  Create(unit + "\\dlkm.edb", accounts::ColumnAccountFields());
+  {
+    store::Table t;
+    t.Open(unit + "\\dlkm.edb", Password());
+    t.AddRecord({"", "", "管理费用", "工资", "真"});
+    t.Close();
+  }
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}));
+  Create(unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资"}));
+  {
+    store::Table t;
+    t.Open(unit + "\\管理费用fzpz.edb", Password());
+    t.AddRecord({2024.0, 5.0, 3.0, 7, "工资", 80.0, 0.0, 0.0, 1, "真", 80.0});
+    t.Close();
+  }
+  ASSERT_TRUE(fs::WriteFile(voucherPath, "not a table"));
+  script.Reply(0);
+  MultiColumnLedgerWindow w(context);
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
+  Named<forms::ListBox>(w, "科目列表").SetListIndex(0);
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_EQ(script.Asked()[0].question.text, "不能读取数据表：" + voucherPath);
+  EXPECT_EQ(script.Asked()[0].question.icon, shell::IconCode(shell::ErrorIcon));
 }
 
 TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {
