@@ -19,10 +19,10 @@
 
 namespace yj::ledgers {
 
-// Opens the table at `path`; names it in `unread` when it exists and does
-// not open.
-store::Table OpenBookTable(const std::string& path, const shell::PasswordEntry& password,
-                           std::vector<std::string>& unread);
+// Opens the table at `path` (shell::OpenBookTable); names it in `unread`
+// when it exists and does not open. A missing table comes back closed.
+store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
+                              std::vector<std::string>& unread);
 
 // Reduces the postings of `period` of an opened table into `total`; a
 // closed table adds nothing, a failed read names `path` in `unread`.
