@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ledgers/ledger_tables.h"
+#include "ledgers/posting_tables.h"
 #include "ledgers/table_rewrite.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -186,7 +187,7 @@ accounts::PostingPeriod MonthOf(double year, double month) { return {year, month
 
 }  // namespace
 
-int HighestVoucherNumber(const shell::UnitBooks& books, double year, double month) {
+VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, double month) {
   struct Highest {
     bool any = false;
     int number = 0;
@@ -195,14 +196,29 @@ int HighestVoucherNumber(const shell::UnitBooks& books, double year, double mont
       any = true;
     }
   };
-  store::Table table = shell::OpenDatabaseWithPassword(books.VoucherTablePath(), books.databasePassword);
+  VoucherNumber result;
+  const std::string path = books.VoucherTablePath();
+  const shell::BookTable opened = shell::OpenBookTable(path, books.databasePassword);
+  if (!opened.ok) {
+    // A year without vouchers yet has no pz.edb: no number.
+    result.ok = opened.missing;
+    if (!opened.missing) result.error = opened.error;
+    return result;
+  }
   Highest highest;
-  accounts::ReducePostings(
-      table, MonthOf(year, month), highest, [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
+  const bool read = accounts::ReducePostings(
+      opened.table, MonthOf(year, month), highest,
+      [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
       [](Highest& all, const Highest& part) {
         if (part.any) all.Take(part.number);
       });
-  return highest.number;
+  if (!read) {
+    result.error = Unreadable(path).message;
+    return result;
+  }
+  result.ok = true;
+  result.number = highest.number;
+  return result;
 }
 
 SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> postings, const SummaryBoxes& boxes,
@@ -220,10 +236,10 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
   const SummaryRequest request = ReadSummaryBoxes(boxes);
   if (!request.ok) return Refused(request.refusal);
   SummaryTotals totals;
-  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, books.databasePassword);
+  const shell::BookTable opened = shell::OpenBookTable(voucherPath, books.databasePassword);
   const SummaryRange range = request.range;
-  const bool read = accounts::ReducePostingsInKeptParts(
-      table, MonthOf(range.year, range.month), totals,
+  const bool read = opened.ok && accounts::ReducePostingsInKeptParts(
+      opened.table, MonthOf(range.year, range.month), totals,
       [&range](SummaryTotals& part, const accounts::Posting& p) {
         if (CountsInSummary(p, range)) part.Add(p);
       },
@@ -251,17 +267,17 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
   if (!EnsureSummaryTable(zzkPath, password)) return Outcome::Failure("保存失败", shell::ErrorIcon);
   {
-    store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-    if (!table.IsOpen()) return Outcome::Failure("保存失败", shell::ErrorIcon);
-    if (table.FindFirst(SummaryTest(year, month, number)) != 0) return Outcome::Failure("汇总号重复，请修改");
+    const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+    if (!opened.ok) return Outcome::Failure("保存失败", shell::ErrorIcon);
+    if (opened.table.FindFirst(SummaryTest(year, month, number)) != 0) return Outcome::Failure("汇总号重复，请修改");
   }
   shell::TableBackup backup;
   if (!backup.Take(zzkPath)) return Outcome::Failure("保存失败", shell::ErrorIcon);
   bool ok;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-    ok = table.IsOpen() && AddSummaryRows(table, computed.rows, year, month, number);
-    ok = table.Close() && ok;
+    shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+    ok = opened.ok && AddSummaryRows(opened.table, computed.rows, year, month, number);
+    ok = opened.table.Close() && ok;
   }
   if (!ok) {
     backup.RestoreAll();
@@ -275,9 +291,11 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
   const double number = text::TextToNumber(boxes.number);
   {
-    store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-    if (!table.IsOpen() && fs::FileExists(zzkPath)) return Unreadable(zzkPath);
-    if (table.FindFirst(SummaryTest(year, month, number)) == 0) return Outcome::Failure("汇总号不存在，请先保存");
+    // A missing zzk.edb holds no summary to modify.
+    const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+    if (!opened.ok && !opened.missing) return Unreadable(zzkPath);
+    if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
+      return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
   // The old rows go and the new ones come in one step: a failure leaves the
@@ -292,21 +310,24 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
 
 Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
                              double month, double number) {
-  store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-  if (!table.IsOpen() && fs::FileExists(zzkPath)) return Unreadable(zzkPath);
-  if (table.FindFirst(SummaryTest(year, month, number)) == 0) return Outcome::Failure("汇总号不存在");
+  // A missing zzk.edb holds no summary to delete.
+  shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+  if (!opened.ok && !opened.missing) return Unreadable(zzkPath);
+  if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
+    return Outcome::Failure("汇总号不存在");
+  store::Table& table = opened.table;
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();
   ok = table.Close() && ok;
   if (!ok) return Outcome::Failure("删除失败", shell::ErrorIcon);
   return Outcome::Success("删除成功");
 }
 
-std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                double year, double month) {
-  std::vector<StoredSummary> list;
+StoredSummaries ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                     double month) {
+  StoredSummaries read;
+  std::vector<StoredSummary>& list = read.list;
   std::vector<std::string> seen;
-  store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-  table.ScanLive([&](const store::RecordView& r) {
+  static_cast<Status&>(read) = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return true;
     const std::string number = text::NumberToText(r.Number("号"));
     if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
@@ -316,19 +337,20 @@ std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const 
     list.push_back({number, SummaryCaption(number, parts[0], parts[1], parts[2], parts[3])});
     return true;
   });
-  return list;
+  if (!read) list.clear();
+  return read;
 }
 
-std::vector<SummaryRow> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                          double year, double month, double number) {
-  std::vector<SummaryRow> rows;
-  store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
+StoredSummaryRows LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                    double month, double number) {
+  StoredSummaryRows read;
   const auto test = SummaryTest(year, month, number);
-  table.ScanLive([&](const store::RecordView& r) {
-    if (test(r)) rows.push_back(ReadSummaryRow(r));
+  static_cast<Status&>(read) = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
+    if (test(r)) read.rows.push_back(ReadSummaryRow(r));
     return true;
   });
-  return rows;
+  if (!read) read.rows.clear();
+  return read;
 }
 
 SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first) {

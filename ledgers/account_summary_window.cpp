@@ -190,15 +190,19 @@ void AccountSummaryWindow::ListStored() {
   list.AddItem("    双击查看汇总记录");
   list.AddItem("");
   const SummaryBoxes b = Boxes();
-  m_stored = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
-                                  text::TextToNumber(b.month));
+  StoredSummaries read = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword,
+                                              text::TextToNumber(b.year), text::TextToNumber(b.month));
+  if (!read) Say(read.error, shell::ErrorIcon);
+  m_stored = std::move(read.list);
   for (const auto& stored : m_stored) list.AddItem(stored.caption);
 }
 
 void AccountSummaryWindow::MonthChosen() {
   const SummaryBoxes b = Boxes();
-  const int count = HighestVoucherNumber(m_context.books, text::TextToNumber(b.year), text::TextToNumber(b.month));
-  m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count) + "张");
+  const VoucherNumber count =
+      HighestVoucherNumber(m_context.books, text::TextToNumber(b.year), text::TextToNumber(b.month));
+  m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count.number) + "张");
+  if (!count) Say(count.error, shell::ErrorIcon);
   ListStored();
 }
 
@@ -255,8 +259,13 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   if (index < 2) return;
   const SummaryBoxes b = Boxes();
   const double number = CaptionNumber(m_controls->list->Item(index));
-  const auto rows =
-      LoadStoredSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+  const StoredSummaryRows stored = LoadStoredSummary(ZzkPath(), m_context.books.databasePassword,
+                                                     text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+  if (!stored) {
+    Say(stored.error, shell::ErrorIcon);
+    return;
+  }
+  const std::vector<SummaryRow>& rows = stored.rows;
   if (rows.empty()) return;
   SetBoxes(BoxesOfStoredSummary(rows.front()));
   ShowRows(rows);

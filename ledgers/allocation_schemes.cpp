@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/multi_column_ledger.h"
+#include "ledgers/posting_tables.h"
 #include "ledgers/table_rewrite.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -28,16 +29,10 @@ std::string SchemePath(std::string_view unitFolder) {
 template <typename Visit>
 Status ScanAccountRows(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
                        Visit&& visit) {
-  const std::string path = SchemePath(unitFolder);
-  const shell::BookTable opened = shell::OpenBookTable(path, password);
-  if (!opened.ok) return opened.missing ? Status::Ok() : Status::Failed(opened.error);
-  const bool read = opened.table.ScanLive([&](const store::RecordView& r) {
-    if (r.Text("总账科目") != account) return true;
-    visit(r);
+  return ScanBookTable(SchemePath(unitFolder), password, [&](const store::RecordView& r) {
+    if (r.Text("总账科目") == account) visit(r);
     return true;
   });
-  if (!read) return Status::Failed("不能读取数据表：" + path);
-  return Status::Ok();
 }
 
 }  // namespace

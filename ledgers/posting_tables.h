@@ -10,11 +10,13 @@
 //   (accounts::ReducePostings).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "accounts/posting_reader.h"
 #include "platform/store/table.h"
+#include "platform/text/status.h"
 #include "shell/password_material.h"
 
 namespace yj::ledgers {
@@ -23,6 +25,12 @@ namespace yj::ledgers {
 // when it exists and does not open. A missing table comes back closed.
 store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
                               std::vector<std::string>& unread);
+
+// Visits the live records of the table at `path` in record order (`visit`
+// answers false to stop). A missing table has none; one that exists and
+// does not open, or fails while it is read, fails with the reason.
+Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,
+                     const std::function<bool(const store::RecordView&)>& visit);
 
 // Reduces the postings of `period` of an opened table into `total`; a
 // closed table adds nothing, a failed read names `path` in `unread`.

@@ -489,6 +489,7 @@ TEST_F(LedgerWindowsTest, ATableThatDoesNotOpenIsSaidNotListedAsEmpty) {
   Create(structure, accounts::ApportionedLineFields({"工资"}));
   Create(fpfa, AllocationSchemeFields());
   Create(dlkm, accounts::ColumnAccountFields());
+  ASSERT_TRUE(EnsureSummaryTable(zzkPath, password));
   const ApportionmentLine line{"管理费用", 10, 0, 2024, 5, 6, 3, 1, "费用", "真"};
   struct Case {
     const char* what;
@@ -502,6 +503,7 @@ TEST_F(LedgerWindowsTest, ATableThatDoesNotOpenIsSaidNotListedAsEmpty) {
          w.SelectAccount("应收账款");
          EXPECT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 0);
        }},
+      {"account summary, the month's stored summaries", zzkPath, [&] { AccountSummaryWindow w(context); }},
       {"auxiliary reports, accounts with details", slkm, [&] { AuxiliaryReportsWindow w(context); }},
       {"multi-column ledger, its accounts", dlkm, [&] { MultiColumnLedgerWindow w(context); }},
       {"cost allocation, its schemes", fpfa, [&] { CostAllocationWindow w(context, line, scratch); }},
