@@ -123,7 +123,9 @@ void RegisterLedgerWindowRenderables() {
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   });
-  win::RegisterRenderable("auxiliary-reports", "辅助报表窗口（试算平衡表与往来明细报表）", [] {
+  // The auxiliary reports on the sample period, on page `page`, with
+  // `show` run on the window before it is shown.
+  auto auxiliary = [](int page, void (*show)(ledgers::AuxiliaryReportsWindow&)) {
     auto r = std::make_shared<Rendered<ledgers::AuxiliaryReportsWindow>>();
     r->window = std::make_unique<ledgers::AuxiliaryReportsWindow>(r->context);
     ledgers::AuxiliaryReportsWindow& w = *r->window;
@@ -131,25 +133,22 @@ void RegisterLedgerWindowRenderables() {
     SamplePeriod(r->context, year, month);
     SetBox(w, "往来年", year);
     SetBox(w, "往来月", month);
-    if (auto* pages = w.Get<forms::TabFrame>("报表选择夹")) pages->SetCurrentIndex(1);
-    w.ShowTrialBalance(ledgers::TrialBalanceKind::YearToDate);
+    if (auto* pages = w.Get<forms::TabFrame>("报表选择夹")) pages->SetCurrentIndex(page);
+    show(w);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
+  };
+  win::RegisterRenderable("auxiliary-reports", "辅助报表窗口（试算平衡表与往来明细报表）", [auxiliary] {
+    return auxiliary(1, [](ledgers::AuxiliaryReportsWindow& w) {
+      w.ShowTrialBalance(ledgers::TrialBalanceKind::YearToDate);
+    });
   });
-  win::RegisterRenderable("auxiliary-reports-current", "辅助报表窗口（往来明细报表页）", [] {
-    auto r = std::make_shared<Rendered<ledgers::AuxiliaryReportsWindow>>();
-    r->window = std::make_unique<ledgers::AuxiliaryReportsWindow>(r->context);
-    ledgers::AuxiliaryReportsWindow& w = *r->window;
-    std::string year, month;
-    SamplePeriod(r->context, year, month);
-    SetBox(w, "往来年", year);
-    SetBox(w, "往来月", month);
-    if (auto* pages = w.Get<forms::TabFrame>("报表选择夹")) pages->SetCurrentIndex(0);
-    auto* combo = w.Get<forms::ComboBox>("组合框3");
-    const int receivables = combo ? combo->FindItem("应收账款") : -1;
-    if (receivables >= 0) combo->SetListIndex(receivables);
-    w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+  win::RegisterRenderable("auxiliary-reports-current", "辅助报表窗口（往来明细报表页）", [auxiliary] {
+    return auxiliary(0, [](ledgers::AuxiliaryReportsWindow& w) {
+      auto* combo = w.Get<forms::ComboBox>("组合框3");
+      const int receivables = combo ? combo->FindItem("应收账款") : -1;
+      if (receivables >= 0) combo->SetListIndex(receivables);
+    });
   });
   win::RegisterRenderable("cost-allocation", "多栏账簿费用分摊窗口", [] {
     auto r = std::make_shared<Rendered<ledgers::CostAllocationWindow>>();

@@ -7,6 +7,7 @@
 
 #include "accounts/account_tables.h"
 #include "ledgers/current_accounts.h"
+#include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
@@ -135,14 +136,13 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   {
     // A unit without detail accounts has no slkm.edb yet: empty lists.
     std::set<std::string> seen;
-    shell::BookTable opened = shell::OpenBookTable(
-        fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName), m_context.books.databasePassword);
-    if (!opened.ok && !opened.missing) Say(opened.error, shell::ErrorIcon);
-    opened.table.ScanLive([&](const store::RecordView& r) {
+    const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
+    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
       return true;
     });
+    if (!read) Say(read.error, shell::ErrorIcon);
   }
   std::stable_sort(withDetails.begin(), withDetails.end(),
                    [](const auto& a, const auto& b) { return text::CompareBytes(a.first, b.first) < 0; });

@@ -7,6 +7,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/period_boxes.h"
+#include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -201,13 +202,12 @@ void LedgerWindow::GeneralAccountChosen() {
     details.Clear();
     if (const auto* account = SelectedAccount()) {
       // A unit without detail accounts has no slkm.edb yet: nothing to list.
-      shell::BookTable opened = shell::OpenBookTable(
-          fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName), m_context.books.databasePassword);
-      if (!opened.ok && !opened.missing) Say(opened.error, shell::ErrorIcon);
-      opened.table.ScanLive([&](const store::RecordView& r) {
+      const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
+      const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
         if (r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
         return true;
       });
+      if (!read) Say(read.error, shell::ErrorIcon);
     }
   }
   RunQuery(false);

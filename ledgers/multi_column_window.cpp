@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/period_boxes.h"
+#include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -72,16 +73,15 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     // Each multi-column account once, in dlkm.edb's order, with its side. A
     // unit without multi-column accounts has no dlkm.edb yet: an empty list.
     std::unordered_set<std::string> seen;
-    shell::BookTable opened = shell::OpenBookTable(
-        fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName), m_context.books.databasePassword);
-    if (!opened.ok && !opened.missing) Say(opened.error, shell::ErrorIcon);
-    opened.table.ScanLive([&](const store::RecordView& r) {
+    const std::string path = fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName);
+    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (name.empty() || !seen.insert(name).second) return true;
       c.accounts->AddItem(name);
       m_sides.push_back(r.Text("方向"));
       return true;
     });
+    if (!read) Say(read.error, shell::ErrorIcon);
   }
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
