@@ -103,10 +103,9 @@ void SummaryTotals::Merge(SummaryTotals& part) {
 
 namespace {
 
-// The boxes of a summary read as its range, or the refusal they get.
-struct SummaryRequest {
-  Outcome refusal;
-  bool ok = false;
+// The boxes of a summary read as its range, or the refusal they get (the
+// error, shown without an icon).
+struct [[nodiscard]] SummaryRequest : Status {
   SummaryRange range;
   double number = 0;
   std::string firstText, lastText;  // the range boxes, trimmed
@@ -118,20 +117,19 @@ SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
   request.lastText = text::Trim(boxes.last);
   const std::string yearText = text::Trim(boxes.year), monthText = text::Trim(boxes.month);
   if (request.firstText.empty() || request.lastText.empty() || yearText.empty() || monthText.empty()) {
-    request.refusal = Outcome::Failure("年月起始号码不能空");
+    request.error = "年月起始号码不能空";
     return request;
   }
   // Voucher numbers are whole numbers from 1; "x" or "1.5" is no range.
   const text::NumberReading firstRead = text::ReadWholeNumber(request.firstText, 1, MaxVoucherNumber);
   const text::NumberReading lastRead = text::ReadWholeNumber(request.lastText, 1, MaxVoucherNumber);
   if (!firstRead.ok || !lastRead.ok) {
-    request.refusal =
-        Outcome::Failure(!firstRead.ok ? shell::NumberRefusal("从第", firstRead) : shell::NumberRefusal("到第", lastRead));
+    request.error = !firstRead.ok ? shell::NumberRefusal("从第", firstRead) : shell::NumberRefusal("到第", lastRead);
     return request;
   }
   request.range = {text::TextToNumber(yearText), text::TextToNumber(monthText), firstRead.value, lastRead.value};
   if (request.range.first - request.range.last > text::AmountTolerance) {
-    request.refusal = Outcome::Failure("凭证号序列错误");
+    request.error = "凭证号序列错误";
     return request;
   }
   request.number = text::TextToNumber(boxes.number);
@@ -139,9 +137,9 @@ SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
   return request;
 }
 
-SummaryComputation Refused(Outcome refusal) {
+SummaryComputation Refused(const SummaryRequest& request) {
   SummaryComputation result;
-  result.outcome = std::move(refusal);
+  result.outcome = Outcome::Failure(request.error);
   return result;
 }
 
@@ -224,7 +222,7 @@ VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, d
 SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> postings, const SummaryBoxes& boxes,
                                          int today) {
   const SummaryRequest request = ReadSummaryBoxes(boxes);
-  if (!request.ok) return Refused(request.refusal);
+  if (!request.ok) return Refused(request);
   SummaryTotals totals;
   for (const accounts::Posting& posting : postings)
     if (CountsInSummary(posting, request.range)) totals.Add(posting);
@@ -234,7 +232,7 @@ SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> post
 SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const SummaryBoxes& boxes, int today) {
   const std::string voucherPath = books.VoucherTablePath();
   const SummaryRequest request = ReadSummaryBoxes(boxes);
-  if (!request.ok) return Refused(request.refusal);
+  if (!request.ok) return Refused(request);
   SummaryTotals totals;
   const shell::BookTable opened = shell::OpenBookTable(voucherPath, books.databasePassword);
   const SummaryRange range = request.range;
@@ -255,9 +253,11 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
   return Summarize(request, boxes, totals, today);
 }
 
-bool EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
-  if (fs::FileExists(zzkPath)) return true;
-  return store::CreateTable(zzkPath, SummaryEntryFields(), shell::DecipherPassword(password));
+Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
+  if (fs::FileExists(zzkPath)) return Status::Ok();
+  if (!store::CreateTable(zzkPath, SummaryEntryFields(), shell::DecipherPassword(password)))
+    return Status::Failed("不能建立科目汇总表zzk.edb");
+  return Status::Ok();
 }
 
 Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
@@ -265,7 +265,8 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
   const double number = text::TextToNumber(boxes.number);
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
-  if (!EnsureSummaryTable(zzkPath, password)) return Outcome::Failure("保存失败", shell::ErrorIcon);
+  if (const Status created = EnsureSummaryTable(zzkPath, password); !created)
+    return Outcome::Failure("保存失败", shell::ErrorIcon);
   {
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
     if (!opened.ok) return Outcome::Failure("保存失败", shell::ErrorIcon);

@@ -119,8 +119,9 @@ struct [[nodiscard]] VoucherNumber : Status {
 };
 VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, double month);
 
-// Creates zzk.edb with the nine summary fields when missing.
-bool EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);
+// Creates zzk.edb with the nine summary fields when missing; failed ("不能建立
+// 科目汇总表zzk.edb") when it cannot be made.
+Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);
 
 // 保存: appends the computed rows under the boxes' (年, 月, 号).
 shell::Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,

@@ -100,9 +100,9 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   if (!fs::FileExists(m_context.books.VoucherTablePath())) {
     m_usable = false;
     forms::MessageBox(f.Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
-  } else if (!EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword)) {
+  } else if (const Status created = EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword); !created) {
     m_usable = false;
-    Say(shell::Outcome::Failure("不能建立科目汇总表zzk.edb", shell::ErrorIcon));
+    Say(created.error, shell::ErrorIcon);
   }
   c.months->OnSelect = [this] { MonthChosen(); };
   MonthChosen();
