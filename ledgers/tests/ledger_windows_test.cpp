@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
 #include "testing/bound_boxes.h"
+#include "uikit/skin_caption_button.h"
+#include "uikit/skin_window.h"
 
 namespace yj::ledgers {
 namespace {
@@ -476,6 +479,42 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
   ASSERT_EQ(w.Ledger().entries.size(), 1u);
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+// A click on the skin button of each skinned ledger window shows one of the
+// six pictures and keeps it for the child windows (vedi.ini [皮肤] 子窗).
+TEST_F(LedgerWindowsTest, TheSkinButtonKeepsThePictureForTheChildWindows) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<shell::WindowFrame>()> open;
+  };
+  const Case cases[] = {
+      {"三栏明细账", [&] { return std::make_unique<LedgerWindow>(context, LedgerKind::ThreeColumn); }},
+      {"总分类账", [&] { return std::make_unique<LedgerWindow>(context, LedgerKind::General); }},
+      {"多栏帐薄打印", [&] { return std::make_unique<MultiColumnLedgerWindow>(context); }},
+      {"科目汇总表", [&] { return std::make_unique<AccountSummaryWindow>(context); }},
+  };
+  const std::string vedi = fs::InProgramFolder("vedi.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(fs::WriteFile(vedi, ""));
+    std::unique_ptr<shell::WindowFrame> w = c.open();
+    w->Form().Show();
+    const uikit::SkinCaptionButton* button = nullptr;
+    for (const auto& b : w->Skin().CaptionButtons())
+      if (b->ButtonType() == uikit::CaptionSkinButton) button = b.get();
+    ASSERT_NE(button, nullptr);
+    const uikit::RectF r = button->Rect();
+    const win::LPARAM at = win::MakeLParam(int(r.left + r.width / 2), int(r.top + r.height / 2));
+    win::SendMessage(w->Handle(), win::WM_MOUSEMOVE, 0, at);
+    win::SendMessage(w->Handle(), win::WM_LBUTTONDOWN, 1, at);
+    win::SendMessage(w->Handle(), win::WM_LBUTTONUP, 0, at);
+    const std::string kept = ini::ReadIniString(vedi, "皮肤", "子窗", "");
+    bool oneOfSix = false;
+    for (int n = 1; n <= 6; ++n) oneOfSix = oneOfSix || kept == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+    EXPECT_TRUE(oneOfSix) << kept;
+    EXPECT_EQ(ini::ReadIniString(vedi, "皮肤", c.what, "none"), "none");
+  }
 }
 
 // A table a window lists from that is there but does not open is said with
