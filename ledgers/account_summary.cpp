@@ -56,12 +56,6 @@ constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总
 // The largest voucher number a range box takes.
 constexpr std::int64_t MaxVoucherNumber = 999999;
 
-// A table that exists but does not open is never read as empty: the user is
-// told it could not be read, as the other ledger windows say it.
-Outcome Unreadable(std::string_view path) {
-  return Outcome::Failure("不能读取数据表：" + std::string(path), shell::ErrorIcon);
-}
-
 }  // namespace
 
 std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, std::string_view lastDay) {
@@ -211,7 +205,7 @@ VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, d
         if (part.any) all.Take(part.number);
       });
   if (!read) {
-    result.error = Unreadable(path).message;
+    result.error = UnreadableTable(path).message;
     return result;
   }
   result.ok = true;
@@ -247,7 +241,7 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
     SummaryComputation result;
     result.year = range.year;
     result.month = range.month;
-    result.outcome = Unreadable(voucherPath);
+    result.outcome = UnreadableTable(voucherPath);
     return result;
   }
   return Summarize(request, boxes, totals, today);
@@ -294,7 +288,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   {
     // A missing zzk.edb holds no summary to modify.
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    if (!opened.ok && !opened.missing) return Unreadable(zzkPath);
+    if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
     if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
       return Outcome::Failure("汇总号不存在，请先保存");
   }
@@ -313,7 +307,7 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
                              double month, double number) {
   // A missing zzk.edb holds no summary to delete.
   shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-  if (!opened.ok && !opened.missing) return Unreadable(zzkPath);
+  if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
   if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
     return Outcome::Failure("汇总号不存在");
   store::Table& table = opened.table;

@@ -260,7 +260,7 @@ bool LedgerWindow::RunQuery(bool detail) {
   }
   m_busy = false;
   if (!loaded.ok) Say(loaded.error, shell::ErrorIcon);
-  for (const std::string& table : m_book.unreadTables) Say("不能读取数据表：" + table, shell::ErrorIcon);
+  for (const std::string& table : m_book.unreadTables) Say(UnreadableTable(table));
   return loaded.ok;
 }
 

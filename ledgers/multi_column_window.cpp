@@ -160,7 +160,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
   }
   m_busy = false;
   if (!failure.empty()) Say(failure, shell::ErrorIcon);
-  for (const std::string& table : unread) Say("不能读取数据表：" + table, shell::ErrorIcon);
+  for (const std::string& table : unread) Say(UnreadableTable(table));
   Say(outcome);
 }
 

@@ -14,11 +14,15 @@ store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntr
   return std::move(opened.table);
 }
 
+shell::Outcome UnreadableTable(std::string_view path) {
+  return shell::Outcome::Failure("不能读取数据表：" + std::string(path), shell::ErrorIcon);
+}
+
 Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,
                      const std::function<bool(const store::RecordView&)>& visit) {
   const shell::BookTable opened = shell::OpenBookTable(path, password);
   if (!opened.ok) return opened.missing ? Status::Ok() : Status::Failed(opened.error);
-  if (!opened.table.ScanLive(visit)) return Status::Failed("不能读取数据表：" + path);
+  if (!opened.table.ScanLive(visit)) return Status::Failed(UnreadableTable(path).message);
   return Status::Ok();
 }
 

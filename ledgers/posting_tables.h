@@ -12,11 +12,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/posting_reader.h"
 #include "platform/store/table.h"
 #include "platform/text/status.h"
+#include "shell/outcome.h"
 #include "shell/password_material.h"
 
 namespace yj::ledgers {
@@ -25,6 +27,10 @@ namespace yj::ledgers {
 // when it exists and does not open. A missing table comes back closed.
 store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
                               std::vector<std::string>& unread);
+
+// What the operator is told of a table that exists and could not be read:
+// "不能读取数据表：<path>", as an error.
+shell::Outcome UnreadableTable(std::string_view path);
 
 // Visits the live records of the table at `path` in record order (`visit`
 // answers false to stop). A missing table has none; one that exists and
