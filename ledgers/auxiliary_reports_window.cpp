@@ -21,7 +21,6 @@
 #include "shell/book_tables.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
-#include "shell/table_access.h"
 
 namespace yj::ledgers {
 

@@ -21,7 +21,6 @@
 #include "platform/text/gbk.h"
 #include "shell/book_tables.h"
 #include "shell/delimited_text.h"
-#include "shell/table_access.h"
 #include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {

@@ -21,7 +21,6 @@
 #include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/print_settings_margin_window.h"
-#include "shell/table_access.h"
 #include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {
