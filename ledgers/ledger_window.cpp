@@ -27,6 +27,9 @@ namespace yj::ledgers {
 
 namespace {
 
+// The window's name and caption.
+const char* Caption(LedgerKind kind) { return kind == LedgerKind::General ? "总分类账" : "三栏明细账"; }
+
 constexpr int ListWidth = 170;
 constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 88;
@@ -52,8 +55,7 @@ struct LedgerWindow::Controls {
 };
 
 LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
-    : WindowFrame(kind == LedgerKind::General ? "总分类账" : "三栏明细账",
-                  kind == LedgerKind::General ? "总分类账" : "三栏明细账", 1100, 680 + Top),
+    : WindowFrame(Caption(kind), Caption(kind), 1100, 680 + Top),
       m_context(context),
       m_kind(kind),
       m_controls(std::make_unique<Controls>()) {
