@@ -12,6 +12,7 @@
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "shell/launchers.h"
@@ -21,6 +22,7 @@ namespace yj::ledgers {
 namespace {
 
 using testing_support::LedgerFixture;
+using testing_support::Named;
 
 class LedgerOpenersTest : public ::testing::Test, protected LedgerFixture {
  protected:
@@ -80,7 +82,7 @@ TEST_F(LedgerOpenersTest, ApportionmentOpensTheCostAllocationWindow) {
   script.Drive([&](win::Hwnd) {
     CostAllocationWindow* w = CostAllocationWindow::Current();
     ASSERT_NE(w, nullptr);
-    amount = w->AmountBox().Text();
+    amount = Named<forms::Edit>(*w, "编辑框1").Text();
     w->Form().Close();
   });
   EXPECT_TRUE(vouchers::OpenApportionment(request, shell::LoadAccountingContext(login, 1), {}));
