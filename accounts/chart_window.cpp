@@ -230,10 +230,11 @@ void ChartOfAccountsWindow::Layout(int width, int height) {
 
 void ChartOfAccountsWindow::LoadFirstLevelAccounts() {
   grid::Grid& g = *m_grid;
-  const std::vector<ChartRow> rows = LoadChartRows(m_context);
+  const ChartRows loaded = LoadChartRows(m_context);
   g.SetRows(1);
-  for (const ChartRow& row : rows) AppendRow(row);
+  for (const ChartRow& row : loaded.rows) AppendRow(row);
   ClearLists();
+  if (!loaded) Say(shell::Outcome::Failure(loaded.error, shell::ErrorIcon));
 }
 
 void ChartOfAccountsWindow::AppendRow(const ChartRow& row) {
@@ -288,8 +289,11 @@ void ChartOfAccountsWindow::ShowAccountDetails() {
   if (AccountEditorWindow* editor = Editor()) editor->Fill(row);
   // The lists show what the tables hold (an account of kind 1 may hold
   // columns added but not yet saved).
-  for (const std::string& name : LoadThreeColumnDetails(m_context, account)) m_details->AddItem(name);
-  for (const std::string& name : LoadColumnNames(m_context, account)) m_columns->AddItem(name);
+  const AccountNames details = LoadThreeColumnDetails(m_context, account);
+  const AccountNames columns = LoadColumnNames(m_context, account);
+  for (const std::string& name : details.names) m_details->AddItem(name);
+  for (const std::string& name : columns.names) m_columns->AddItem(name);
+  if (!details || !columns) Say(shell::Outcome::Failure(!details ? details.error : columns.error, shell::ErrorIcon));
 }
 
 void ChartOfAccountsWindow::GridDoubleClicked() {

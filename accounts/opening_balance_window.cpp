@@ -176,6 +176,10 @@ void OpeningBalanceWindow::OpenFirstLevel() {
   }
   if (m_firstSource == BalanceSource::None) return;
   const FirstLevelSheet sheet = LoadFirstLevelSheet(m_context, m_firstSource, *period);
+  if (!sheet.outcome) {
+    Say(sheet.outcome.message);
+    return;
+  }
   m_firstPeriod = *period;
   grid::Grid& g = *m_grid;
   const int rows = static_cast<int>(std::max(sheet.assets.size(), sheet.liabilities.size())) + 2;
@@ -380,7 +384,12 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
   m_detailPeriod.reset();
-  for (const DetailGeneral& general : ListDetailGenerals(m_context)) {
+  const DetailGenerals listed = ListDetailGenerals(m_context);
+  if (!listed) {
+    Say(listed.error);
+    return;
+  }
+  for (const DetailGeneral& general : listed.generals) {
     List("总账列表框").AddItem(general.account);
     m_detailSides.push_back(general.side);
   }
@@ -523,8 +532,10 @@ void OpeningBalanceWindow::BuildPartnerTab() {
     field1.AddItem(name);
     field2.AddItem(name);
   }
-  for (const std::string& account : PartnerCandidateAccounts(m_context)) candidates.AddItem(account);
-  for (const std::string& account : PartnerAccounts(m_context)) accounts.AddItem(account);
+  // The tab is hidden: a table that does not open leaves its lists empty
+  // here without a box, and the actions on them say why.
+  for (const std::string& account : PartnerCandidateAccounts(m_context).names) candidates.AddItem(account);
+  for (const std::string& account : PartnerAccounts(m_context).names) accounts.AddItem(account);
   accounts.OnSelect = [this] { PartnerAccountChosen(); };
   partners.OnSelect = [this] { PartnerChosen(); };
 }
@@ -545,14 +556,23 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
   partners.Clear();
   const std::string account = Chosen(List("往来列表"));
   if (account.empty()) return;
-  for (const std::string& name : PartnerNames(m_context, account)) partners.AddItem(name);
+  const AccountNames names = PartnerNames(m_context, account);
+  if (!names) {
+    Say(names.error);
+    return;
+  }
+  for (const std::string& name : names.names) partners.AddItem(name);
 }
 
 void OpeningBalanceWindow::PartnerChosen() {
   ClearPartnerBoxes(*m_form);
-  const auto record = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
-  if (!record) return;
-  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*record)[std::size_t(PartnerBoxFields[i])]);
+  const PartnerSearch found = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
+  if (!found) {
+    Say(found.error);
+    return;
+  }
+  if (!found.record) return;
+  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*found.record)[std::size_t(PartnerBoxFields[i])]);
 }
 
 void OpeningBalanceWindow::AddPartnerAccount() {
@@ -592,9 +612,12 @@ void OpeningBalanceWindow::SavePartnerClicked() {
     return;
   }
   for (int i = 0; i < 10; ++i) record[std::size_t(PartnerBoxFields[i])] = Box(PartnerBoxes[i]).Text();
-  if (FindPartner(m_context, record[0], record[2]) &&
-      uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk)
+  const PartnerSearch stored = FindPartner(m_context, record[0], record[2]);
+  if (!stored) {
+    Say(stored.error);
     return;
+  }
+  if (stored.record && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
   Say(SavePartner(m_context, record).message);
 }
 
@@ -630,23 +653,28 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
     Say("请填写第二个查询内容");
     return;
   }
-  const auto record = QueryPartner(m_context, field1.Item(field1.ListIndex()), value1, second, value2);
-  if (!record) {
+  const PartnerSearch found = QueryPartner(m_context, field1.Item(field1.ListIndex()), value1, second, value2);
+  if (!found) {
+    Say(found.error);
+    return;
+  }
+  if (!found.record) {
     Say("信息不存在");
     return;
   }
+  const PartnerRecord& record = *found.record;
   // The found pair is selected in both lists, so a later 保存 writes to it.
   forms::ListBox& accounts = List("往来列表");
   for (int i = 0; i < accounts.ItemCount(); ++i) {
-    if (accounts.Item(i) != (*record)[0]) continue;
+    if (accounts.Item(i) != record[0]) continue;
     accounts.SetListIndex(i);
     PartnerAccountChosen();
     forms::ListBox& partners = List("往来明细表框");
     for (int k = 0; k < partners.ItemCount(); ++k)
-      if (partners.Item(k) == (*record)[2]) partners.SetListIndex(k);
+      if (partners.Item(k) == record[2]) partners.SetListIndex(k);
     break;
   }
-  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*record)[std::size_t(PartnerBoxFields[i])]);
+  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText(record[std::size_t(PartnerBoxFields[i])]);
 }
 
 void OpenOpeningBalanceWindow(shell::AccountingContext& context, win::Hwnd owner) {

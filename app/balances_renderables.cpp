@@ -38,9 +38,10 @@ struct RenderedBalances {
     login.organizationName = "砚霁示例单位";
     context = shell::LoadAccountingContext(login, 10);
     // The period of the sample's opening rows (first-run setup moves them).
-    store::Table bb = shell::OpenDatabaseWithPassword(context.books.TablePath(shell::GeneralBalanceTableName),
-                                                      context.books.databasePassword);
-    if (bb.GoFirst()) {
+    shell::BookTable opened =
+        shell::OpenBookTable(context.books.TablePath(shell::GeneralBalanceTableName), context.books.databasePassword);
+    store::Table& bb = opened.table;
+    if (opened && bb.GoFirst()) {
       year = std::to_string(static_cast<int>(bb.Number("年")));
       month = std::to_string(static_cast<int>(bb.Number("月")));
     }

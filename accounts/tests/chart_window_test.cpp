@@ -60,7 +60,7 @@ class ChartWindowTest : public testing::ChartTest {
 TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
   ChartOfAccountsWindow& w = *m_window;
   EXPECT_EQ(w.Form().Caption(), "科目设置");
-  EXPECT_EQ(w.Grid().Rows(), int(LoadChartRows(m_context).size()) + 1);
+  EXPECT_EQ(w.Grid().Rows(), int(LoadChartRows(m_context).rows.size()) + 1);
   EXPECT_EQ(w.Grid().CellText(0, 0), "一级科目名称");
   EXPECT_EQ(w.Grid().ColumnWidth(4), 0);  // 属性 is hidden
   ASSERT_NE(w.Editor(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   w.DetailBox().SetText("零用金");
   w.Press("修改");
   EXPECT_EQ(Items(w.ThreeColumnList()), std::vector<std::string>{"零用金"});
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金"), std::vector<std::string>{"零用金"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").names, std::vector<std::string>{"零用金"});
   w.ThreeColumnList().SetListIndex(0);
   w.Press("删除");
   EXPECT_EQ(w.ThreeColumnList().ItemCount(), 0);
@@ -183,8 +183,8 @@ TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {
   w.Press("保存多栏");
   EXPECT_EQ(Asked(script), std::vector<std::string>{"现金账户创建成功"});
   EXPECT_EQ(w.Grid().CellText(row, 4), "3");
-  EXPECT_EQ(ReadStructureColumns(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
-  EXPECT_EQ(LoadColumnNames(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
+  EXPECT_EQ(ReadStructureColumns(m_context, "现金").names, (std::vector<std::string>{"整钱", "零钱"}));
+  EXPECT_EQ(LoadColumnNames(m_context, "现金").names, (std::vector<std::string>{"整钱", "零钱"}));
 }
 
 TEST_F(ChartWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
@@ -225,7 +225,7 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   e.DeleteClicked();
   EXPECT_EQ(w.Grid().Rows(), rows);
-  EXPECT_EQ(LoadChartRows(m_context).size(), std::size_t(rows - 1));
+  EXPECT_EQ(LoadChartRows(m_context).rows.size(), std::size_t(rows - 1));
   // A refused add shows its message in a box owned by the editor.
   e.SetInput({"现金", "xj", "", "真", 1});
   e.SaveClicked();
