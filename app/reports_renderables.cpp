@@ -117,9 +117,10 @@ void RegisterReportWindowRenderables() {
 
     r->window = std::make_unique<reports::ReportManagerWindow>(r->context);
     reports::ReportManagerWindow& w = *r->window;
-    store::Table pz =
-        shell::OpenDatabaseWithPassword(r->context.books.VoucherTablePath(), r->context.books.databasePassword);
-    if (pz.GoFirst()) {
+    shell::BookTable opened =
+        shell::OpenBookTable(r->context.books.VoucherTablePath(), r->context.books.databasePassword);
+    store::Table& pz = opened.table;
+    if (opened && pz.GoFirst()) {
       w.DateBox(0).SetText(pz.Text("年"));
       w.DateBox(1).SetText(pz.Text("月"));
     }

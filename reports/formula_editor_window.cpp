@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "accounts/chart_data.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
@@ -108,8 +109,13 @@ void FormulaEditorWindow::TableCursorMoved() {
     return;
   }
   m_details->Clear();
-  for (const std::string& detail : ListDetailAccounts(m_context.books, m_table->RawText(r, 0)))
-    m_details->AddItem(detail);
+  const accounts::AccountNames details = accounts::LoadThreeColumnDetails(m_context, m_table->RawText(r, 0));
+  if (!details) {
+    m_details->SetVisible(false);
+    Say(details.error, uikit::IconError);
+    return;
+  }
+  for (const std::string& detail : details.names) m_details->AddItem(detail);
   const grid::GridRect box = m_table->CellRect(r, c);
   m_details->Move(box.x, box.y, std::max(box.width, 80), std::max(box.height, 22));
   m_details->SetVisible(true);

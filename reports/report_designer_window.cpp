@@ -74,7 +74,8 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   m_form = std::make_unique<forms::Form>("报表编辑窗", "报表编辑", 1180, 720, style);
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
-  EnsureReportTable(m_context.books);
+  // A list that could not be made is told when it is read (FillReportList).
+  (void)EnsureReportTable(m_context.books);
   fs::CreateFolder(fs::InProgramFolder("grf"));
 
   c.title = &f.AddLabel("标题", "砚霁软件财务报告设置中心", 16, ReportCaptionHeight + 18, 400, 40);
@@ -309,8 +310,9 @@ void ReportDesignerWindow::ShowCellStatus() {
 void ReportDesignerWindow::FillReportList() {
   forms::ListBox& list = *m_controls->reports;
   list.Clear();
-  if (auto names = LoadReportList(m_context.books))
-    for (const std::string& name : *names) list.AddItem(name);
+  const ReportNames loaded = LoadReportList(m_context.books);
+  if (!loaded) return Say("不能打开报表目录bbzt.edb", uikit::IconError);
+  for (const std::string& name : loaded.names) list.AddItem(name);
 }
 
 void ReportDesignerWindow::ReportChosen() {

@@ -61,7 +61,8 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   forms::Form& f = *m_form;
   Controls& c = *m_controls;
 
-  EnsureReportTable(m_context.books);
+  // A list that could not be made is told when it is read, below.
+  (void)EnsureReportTable(m_context.books);
 
   // The banner: the window's background picture ([皮肤] of vedi.ini).
   c.banner = &f.AddPictureBox("横幅", 0, BannerTop, f.Width(), 100);
@@ -107,8 +108,8 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   c.sheet->SetAllowEdit(false);
 
   c.reports = &f.AddListBox("报表标题", 0, SheetTop, ListWidth, 300);
-  if (auto names = LoadReportList(m_context.books)) {
-    for (const std::string& name : *names) c.reports->AddItem(name);
+  if (const ReportNames list = LoadReportList(m_context.books)) {
+    for (const std::string& name : list.names) c.reports->AddItem(name);
   } else {
     uikit::ShowSkinMessageBox(f.Handle(), "不能打开报表目录bbzt.edb", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
   }

@@ -882,9 +882,9 @@ TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRef
   w.NameBox().SetText(" 费用表 ");
   w.CreateClicked();
   EXPECT_EQ(added, std::vector<std::string>{"费用表"});
-  const auto names = LoadReportList(context.books);
-  ASSERT_TRUE(names && !names->empty());
-  EXPECT_EQ(names->back(), "费用表");
+  const ReportNames list = LoadReportList(context.books);
+  ASSERT_TRUE(list && !list.names.empty());
+  EXPECT_EQ(list.names.back(), "费用表");
 }
 
 }  // namespace
