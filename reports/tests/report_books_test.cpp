@@ -225,7 +225,7 @@ TEST_F(ReportBooksTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsaf
   win::ModalScript script;
   script.Reply(0).Reply(0);
   for (const char* name : {"利润表", "a\\b", "费用明细表"}) {
-    w.NameBox().SetText(name);
+    w.Get<forms::Edit>("编辑框2")->SetText(name);
     w.CreateClicked();
   }
   EXPECT_EQ(created, std::vector<std::string>{"费用明细表"});
