@@ -64,20 +64,8 @@ struct ReportDesignerWindow::Controls {
   forms::Edit* titleEditor = nullptr;
 };
 
-namespace {
-
-forms::FormStyle SizableStyle() {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
-  return style;
-}
-
-}  // namespace
-
 ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
-    : shell::WindowFrame("报表编辑窗", "报表编辑", 1180, 720, SizableStyle()),
+    : shell::WindowFrame("报表编辑窗", "报表编辑", 1180, 720, ReportFormStyle()),
       m_context(context),
       m_controls(std::make_unique<Controls>()) {
   forms::Form& f = Form();

@@ -43,20 +43,8 @@ struct ReportManagerWindow::Controls {
   grid::Grid* sheet = nullptr;
 };
 
-namespace {
-
-forms::FormStyle SizableStyle() {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
-  return style;
-}
-
-}  // namespace
-
 ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
-    : shell::WindowFrame("报表管理窗", ReportManagerCaption, 1180, 720, SizableStyle()),
+    : shell::WindowFrame("报表管理窗", ReportManagerCaption, 1180, 720, ReportFormStyle()),
       m_context(context),
       m_controls(std::make_unique<Controls>()) {
   forms::Form& f = Form();

@@ -13,4 +13,12 @@ shell::FrameLook ReportLook(std::string_view caption) {
   return look;
 }
 
+forms::FormStyle ReportFormStyle() {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Sizable;
+  style.maximizeBox = true;
+  style.minimizeBox = true;
+  return style;
+}
+
 }  // namespace yj::reports

@@ -3,15 +3,18 @@
 // window's caption (skin\bk\3.jpg when none), a white theme, rounded
 // corners and the caption buttons close, maximise, minimise and the skin
 // button with its tooltip "点我可以换肤哟". Controls stand below the skinned
-// caption (shell::CaptionHeight).
+// caption (shell::CaptionHeight). The form under the skin keeps a sizable
+// border with the maximise and minimise boxes.
 #pragma once
 
 #include <string_view>
 
+#include "platform/forms/form.h"
 #include "shell/window_frame.h"
 
 namespace yj::reports {
 
 shell::FrameLook ReportLook(std::string_view caption);
+forms::FormStyle ReportFormStyle();
 
 }  // namespace yj::reports
