@@ -7,6 +7,7 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/posting_reader.h"
+#include "accounts/unit_table.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -81,25 +82,32 @@ AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double 
   return result;
 }
 
-SideLookup ChartSideLookup(const shell::UnitBooks& books) {
+ChartSides LoadChartSides(const shell::UnitBooks& books) {
+  ChartSides sides;
   auto generals = std::make_shared<std::unordered_map<std::string, std::string>>();
   auto details = std::make_shared<std::unordered_map<std::string, std::string>>();
-  {
-    store::Table table = shell::OpenDatabaseWithPassword(books.TablePath(GeneralAccountTableName), books.databasePassword);
-    table.ScanLive([&](const store::RecordView& r) {
-      generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));
+  const auto read = [&](std::string_view name, const std::function<void(const store::RecordView&)>& take) {
+    shell::BookTable opened = OpenUnitTable(books, name);
+    if (!opened) {
+      if (!opened.missing && sides.error.empty()) sides.error = opened.error;
+      return;
+    }
+    opened.table.ScanLive([&](const store::RecordView& r) {
+      take(r);
       return true;
     });
-  }
+  };
+  read(GeneralAccountTableName, [&](const store::RecordView& r) {
+    generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));
+  });
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table table = shell::OpenDatabaseWithPassword(books.TablePath(name), books.databasePassword);
-    table.ScanLive([&](const store::RecordView& r) {
+    read(name, [&](const store::RecordView& r) {
       const std::string side = NormalizedSide(r.Text("方向"));
       if (!side.empty()) details->try_emplace(PairKey(r.Text("总账科目"), r.Text("明细科目")), side);
-      return true;
     });
   }
-  return [generals, details](std::string_view general, std::string_view detail) -> std::string {
+  sides.ok = sides.error.empty();
+  sides.lookup = [generals, details](std::string_view general, std::string_view detail) -> std::string {
     if (!detail.empty()) {
       auto it = details->find(PairKey(general, detail));
       if (it != details->end()) return it->second;
@@ -107,7 +115,10 @@ SideLookup ChartSideLookup(const shell::UnitBooks& books) {
     auto it = generals->find(std::string(general));
     return it == generals->end() ? std::string() : it->second;
   };
+  return sides;
 }
+
+SideLookup ChartSideLookup(const shell::UnitBooks& books) { return LoadChartSides(books).lookup; }
 
 AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std::string_view tablePath, int year, int month,
                                               const SideLookup& lookup) {
@@ -117,16 +128,15 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
   const std::string workPath = fs::InProgramFolder("lsk\\lsjg.edb");
   AccountBalanceReducer reducer;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
-    if (!table.IsOpen()) {
-      outcome.ok = false;
+    shell::BookTable opened = shell::OpenBookTable(path, databasePassword);
+    store::Table& table = opened.table;
+    if (!opened) {
       outcome.error = "不能打开余额表：" + table.LastError();
       return outcome;
     }
     for (const char* name : BalanceFieldNames) {
       if (table.FieldPosition(name) == 0) {
-        outcome.ok = false;
-        outcome.error = "余额表缺少字段：" + std::string(name);
+          outcome.error = "余额表缺少字段：" + std::string(name);
         return outcome;
       }
     }
@@ -139,14 +149,12 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
         },
         [](AccountBalanceReducer& all, const AccountBalanceReducer& part) { all.Merge(part); });
     if (!read) {
-      outcome.ok = false;
       outcome.error = "读余额表失败：" + table.LastError();
       return outcome;
     }
     // The new file takes the table's structure and password.
     fs::CreateFolder(fs::InProgramFolder("lsk"));
     if (!store::CreateTableLike(workPath, table)) {
-      outcome.ok = false;
       outcome.error = "不能建立临时表：" + store::LastStoreError();
       return outcome;
     }
@@ -154,8 +162,9 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
   const auto result = reducer.Finish(year, month, lookup);
   outcome.withoutSide = result.withoutSide;
   {
-    store::Table work = shell::OpenDatabaseWithPassword(workPath, databasePassword);
-    bool written = work.IsOpen();
+    shell::BookTable opened = shell::OpenBookTable(workPath, databasePassword);
+    store::Table& work = opened.table;
+    bool written = opened.ok;
     std::vector<store::Value> values(static_cast<std::size_t>(work.FieldCount()));
     int positions[8];
     for (int i = 0; i < 8; ++i) positions[i] = work.FieldPosition(BalanceFieldNames[i]);
@@ -170,18 +179,17 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
     if (!work.Close()) written = false;
     if (!written) {
       store::DeleteTableFiles(workPath);
-      outcome.ok = false;
       outcome.error = "写余额表失败：" + store::LastStoreError();
       return outcome;
     }
   }
   if (!store::CopyTableFiles(workPath, path)) {
     store::DeleteTableFiles(workPath);
-    outcome.ok = false;
     outcome.error = "写余额表失败：" + store::LastStoreError();
     return outcome;
   }
   store::DeleteTableFiles(workPath);
+  outcome.ok = true;
   return outcome;
 }
 

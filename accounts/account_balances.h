@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/unit_books.h"
 #include "shell/password_material.h"
 
@@ -88,12 +89,17 @@ std::string NormalizedSide(std::string_view stored);
 
 // The sides of the unit's chart: slkm and dlkm give a detail pair's side,
 // zzkm a general account's (also the fallback of a detail pair). Tables are
-// read once, when the lookup is made.
+// read once, when the lookup is made. A table not made yet gives no sides;
+// one that is there but does not open fails with its reason.
+struct [[nodiscard]] ChartSides : Status {
+  SideLookup lookup;
+};
+ChartSides LoadChartSides(const shell::UnitBooks& books);
+// The same lookup for readers that only show figures: a table that does not
+// open gives no sides, so its pairs come out without a side.
 SideLookup ChartSideLookup(const shell::UnitBooks& books);
 
-struct AccountBalancesOutcome {
-  bool ok = true;
-  std::string error;  // GBK, for the caller's message
+struct [[nodiscard]] AccountBalancesOutcome : Status {
   std::vector<AccountPair> withoutSide;
 };
 

@@ -38,9 +38,10 @@ void CopyChartForPrint(const grid::GridModel& chart, grid::GridModel& printed) {
   for (int c = 0; c < Columns; ++c) printed.SetColumnWidth(c, chart.ColumnWidth(c));
 }
 
-AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart) : m_chart(chart) {
-  m_form = std::make_unique<forms::Form>("一级科目编辑窗", "一级科目编辑", EditorWidth, EditorHeight);
-  forms::Form& f = *m_form;
+AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart)
+    : shell::WindowFrame("一级科目编辑窗", "一级科目编辑", EditorWidth, EditorHeight, forms::FormStyle{}),
+      m_chart(chart) {
+  forms::Form& f = Form();
   f.AddLabel("标签1", "1、科目编号：", 16, 18, 90, 20);
   m_number = &shell::LimitToField(f.AddEdit("编号框", "", 110, 14, 250, 24), GeneralAccountFields(), "编号");
   f.AddLabel("标签2", "2、快捷方式：", 16, 50, 90, 20);
@@ -72,14 +73,11 @@ AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart) : m_chart
 
 AccountEditorWindow::~AccountEditorWindow() = default;
 
-win::Hwnd AccountEditorWindow::Handle() const { return m_form->Handle(); }
-bool AccountEditorWindow::IsOpen() const { return m_form->IsOpen(); }
-
 void AccountEditorWindow::Show(win::Hwnd owner) {
   // Beside the chart window, on its right.
   const win::Rect chart = win::GetWindowRect(owner);
-  m_form->Move(chart.right + 4, chart.top + 60, EditorWidth, EditorHeight);
-  m_form->Show(owner);
+  Form().Move(chart.right + 4, chart.top + 60, EditorWidth, EditorHeight);
+  Form().Show(owner);
 }
 
 void AccountEditorWindow::SideClicked() {
@@ -90,7 +88,7 @@ void AccountEditorWindow::SideClicked() {
 }
 
 void AccountEditorWindow::Fill(int row) {
-  grid::Grid& g = m_chart.Grid();
+  grid::Grid& g = m_chart.ChartGrid();
   if (row < 1 || row >= g.Rows()) return;
   m_name->SetText(g.CellText(row, 0));
   m_shortcut->SetText(g.CellText(row, 1));
@@ -100,7 +98,7 @@ void AccountEditorWindow::Fill(int row) {
     m_asset->SetChecked(fundType == AssetFundType);
     m_liability->SetChecked(fundType == LiabilityFundType);
   } else {
-    uikit::ShowSkinMessageBox(Handle(), "本科目未设置资金类型，请立即修改，以免出现错误");
+    Say("本科目未设置资金类型，请立即修改，以免出现错误");
   }
   const std::string kind = g.CellText(row, 4);
   m_threeColumn->SetChecked(kind == "2");
@@ -132,7 +130,7 @@ void AccountEditorWindow::SaveClicked() {
   if (!input.direction.empty()) m_chart.Context().accountSideText = input.direction;
   const shell::Outcome outcome = AddGeneralAccount(m_chart.Context(), input);
   if (!outcome) {
-    m_chart.Say(outcome, Handle());
+    Say(outcome);
     return;
   }
   m_chart.AppendRow({input.name, input.shortcut, FundTypeOf(input.direction), input.number,
@@ -140,8 +138,8 @@ void AccountEditorWindow::SaveClicked() {
   m_name->SetText("");
   m_shortcut->SetText("");
   m_number->SetText("");
-  m_chart.Grid().SetCursor(m_chart.Grid().Rows() - 1, 0);
-  m_chart.Grid().ShowCell(m_chart.Grid().Rows() - 1, 0);
+  m_chart.ChartGrid().SetCursor(m_chart.ChartGrid().Rows() - 1, 0);
+  m_chart.ChartGrid().ShowCell(m_chart.ChartGrid().Rows() - 1, 0);
   m_name->SetFocus();
 }
 
@@ -150,31 +148,31 @@ void AccountEditorWindow::ModifyClicked() {
   if (row == 0) return;
   const GeneralAccountInput input = Input();
   if (!input.direction.empty()) m_chart.Context().accountSideText = input.direction;
-  const std::string oldName = m_chart.Grid().CellText(row, 0);
+  const std::string oldName = m_chart.ChartGrid().CellText(row, 0);
   const shell::Outcome outcome =
       m_chart.RunLongChange([&] { return ModifyGeneralAccount(m_chart.Context(), oldName, input); });
   if (!outcome) {
-    m_chart.Say(outcome, Handle());
+    Say(outcome);
     return;
   }
   m_chart.WriteRow(row, {input.name, input.shortcut, FundTypeOf(input.direction), input.number,
                          std::to_string(input.kind)});
   // The tables follow a rename; the report formulas are texts the designer
   // keeps as written, so the operator is told to correct them there.
-  if (oldName != input.name) m_chart.Say(shell::Outcome::Success(RenamedAccountNote(oldName)), Handle());
+  if (oldName != input.name) Say(RenamedAccountNote(oldName));
   m_name->SetFocus();
 }
 
 void AccountEditorWindow::DeleteClicked() {
   const int row = m_chart.SelectedRow();
   if (row == 0) return;
-  const std::string name = m_chart.Grid().CellText(row, 0);
+  const std::string name = m_chart.ChartGrid().CellText(row, 0);
   if (uikit::ShowSkinMessageBox(Handle(), DeleteAccountQuestion, 1, uikit::DefaultMessageBoxTitle,
                                 uikit::IconQuestion) != uikit::MsgBoxOk)
     return;
   const shell::Outcome outcome = m_chart.RunLongChange([&] { return DeleteGeneralAccount(m_chart.Context(), name); });
   if (!outcome) {
-    m_chart.Say(outcome, Handle());
+    Say(outcome);
     return;
   }
   m_chart.RemoveRow(row);
@@ -185,13 +183,13 @@ void AccountEditorWindow::DeleteClicked() {
 
 void AccountEditorWindow::PrintClicked() {
   grid::GridModel& printed = PrintedGrid();
-  CopyChartForPrint(m_chart.Grid(), printed);
+  CopyChartForPrint(m_chart.ChartGrid(), printed);
   shell::GridPrintRequest request;
   request.title = "一级科目设置表";
   request.leftText = "核算单位：" + m_chart.Context().books.organizationName;
   request.pageOption = 1;
   request.grid = &printed;
-  request.gridWidthPx = m_chart.Grid().Width();
+  request.gridWidthPx = m_chart.ChartGrid().Width();
   request.iniPath = m_chart.Context().books.TablePath("vedi.ini");
   request.section = "科目表";
   shell::OpenGridPrintWindow(request);

@@ -11,9 +11,9 @@
 
 #include "accounts/general_accounts.h"
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 class RadioButton;
 }  // namespace yj::forms
@@ -25,16 +25,11 @@ namespace yj::accounts {
 
 class ChartOfAccountsWindow;
 
-class AccountEditorWindow {
+class AccountEditorWindow : public shell::WindowFrame {
  public:
   explicit AccountEditorWindow(ChartOfAccountsWindow& chart);
   ~AccountEditorWindow();
-  AccountEditorWindow(const AccountEditorWindow&) = delete;
-  AccountEditorWindow& operator=(const AccountEditorWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
-  bool IsOpen() const;
   void Show(win::Hwnd owner);
 
   // Copies chart row `row` into the boxes and radio buttons.
@@ -51,7 +46,6 @@ class AccountEditorWindow {
 
  private:
   ChartOfAccountsWindow& m_chart;
-  std::unique_ptr<forms::Form> m_form;
   forms::Edit* m_number = nullptr;    // 编号框
   forms::Edit* m_shortcut = nullptr;  // 快捷框
   forms::Edit* m_name = nullptr;      // 名称框

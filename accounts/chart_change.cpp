@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "accounts/unit_table.h"
 #include "platform/fs/fs.h"
 #include "shell/book_tables.h"
 #include "shell/table_access.h"
@@ -47,7 +48,7 @@ std::string Companion(std::string_view edbPath, std::string_view extension) {
 
 }  // namespace
 
-bool MoveTableFiles(std::string_view fromPath, std::string_view toPath, std::string* error) {
+Status MoveTableFiles(std::string_view fromPath, std::string_view toPath) {
   std::vector<std::pair<std::string, std::string>> moved;
   for (std::string_view extension : {".edb", ".edt", ".enx"}) {
     const std::string from = Companion(fromPath, extension);
@@ -58,12 +59,11 @@ bool MoveTableFiles(std::string_view fromPath, std::string_view toPath, std::str
     }
     if (!fs::RenameFile(from, to)) {
       for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::RenameFile(it->second, it->first);
-      if (error) *error = "不能改名：" + from;
-      return false;
+      return Status::Failed("不能改名：" + from);
     }
     moved.emplace_back(from, to);
   }
-  return true;
+  return Status::Ok();
 }
 
 ChartChange::ChartChange(const shell::AccountingContext& context, FaultHook faults)
@@ -86,9 +86,9 @@ bool ChartChange::Join(std::string_view name) {
 }
 
 bool ChartChange::JoinPath(std::string_view path) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
-  if (!table.IsOpen()) return Failed(table.LastError());
-  if (!m_change.Enlist(table)) return Failed(m_change.LastError());
+  shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
+  if (!opened) return Failed(opened.table.LastError());
+  if (!m_change.Enlist(opened.table)) return Failed(m_change.LastError());
   return true;
 }
 
@@ -111,8 +111,7 @@ bool ChartChange::MoveFiles(std::string_view fromPath, std::string_view toPath) 
         return Failed(m_change.LastError());
     }
   }
-  std::string error;
-  if (!MoveTableFiles(fromPath, toPath, &error)) return Failed(error);
+  if (const Status moved = MoveTableFiles(fromPath, toPath); !moved) return Failed(moved.error);
   return true;
 }
 
@@ -122,9 +121,9 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
   const std::string path = m_context.books.TablePath(name);
   if (!fs::FileExists(path)) return true;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
-    if (!table.IsOpen()) return Failed(table.LastError());
-    if (table.FindFirst(RenameTest(table, rename)) == 0) return true;
+    shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
+    if (!opened) return Failed(opened.table.LastError());
+    if (opened.table.FindFirst(RenameTest(opened.table, rename)) == 0) return true;
   }
   m_renamed.emplace_back(name);
   return Backup(name);
@@ -132,10 +131,9 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
 
 bool ChartChange::BeginVouchers() {
   if (m_change.IsActive() && fs::FileExists(m_context.books.VoucherTablePath())) {
-    store::Table table =
-        shell::OpenDatabaseWithPassword(m_context.books.VoucherTablePath(), m_context.books.databasePassword);
-    if (!table.IsOpen()) return Failed(table.LastError());
-    if (!m_change.Enlist(table)) return Failed(m_change.LastError());
+    shell::BookTable opened = OpenVoucherTable(m_context.books);
+    if (!opened) return Failed(opened.table.LastError());
+    if (!m_change.Enlist(opened.table)) return Failed(m_change.LastError());
   }
   if (!m_vouchers.Begin()) return Failed(m_vouchers.Error());
   return true;
@@ -144,8 +142,9 @@ bool ChartChange::BeginVouchers() {
 bool ChartChange::Rename(std::string_view name, const TextRename& rename) {
   const std::string path = m_context.books.TablePath(name);
   if (std::find(m_renamed.begin(), m_renamed.end(), name) == m_renamed.end()) return Step(name);
-  store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
-  if (!table.IsOpen()) return Failed(table.LastError());
+  shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
+  store::Table& table = opened.table;
+  if (!opened) return Failed(table.LastError());
   if (!table.ReplaceWhere(RenameTest(table, rename), RenameUpdate(table, rename))) return Failed(table.LastError());
   if (!table.Close()) return Failed(store::LastStoreError());
   return Step(name);
@@ -190,9 +189,8 @@ bool ChartChange::Finish() {
     return false;
   }
   for (const std::string& name : m_purges) {
-    store::Table table =
-        shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword);
-    if (table.IsOpen()) table.Purge();  // a failed purge leaves flagged records, which readers skip
+    shell::BookTable opened = OpenUnitTable(m_context.books, name);
+    if (opened) opened.table.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return true;
 }

@@ -30,6 +30,7 @@
 #include "accounts/voucher_table_change.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/text/status.h"
 #include "shell/accounting_context.h"
 #include "shell/outcome.h"
 #include "shell/table_backup.h"
@@ -53,9 +54,9 @@ store::RecordTest RenameTest(const store::Table& table, const TextRename& rename
 store::RecordUpdate RenameUpdate(const store::Table& table, const TextRename& rename);
 
 // Renames a closed table file with its memo file (.edt) and index file
-// (.enx) when they exist, replacing files of the new name; false with the
-// reason in `error` when one does not move (those moved already go back).
-bool MoveTableFiles(std::string_view fromPath, std::string_view toPath, std::string* error = nullptr);
+// (.enx) when they exist, replacing files of the new name; fails with the
+// reason when one does not move (those moved already go back).
+Status MoveTableFiles(std::string_view fromPath, std::string_view toPath);
 
 class ChartChange {
  public:

@@ -3,37 +3,47 @@
 
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
-#include "platform/fs/fs.h"
+#include "accounts/unit_table.h"
 #include "platform/text/number_text.h"
-#include "shell/table_access.h"
 
 namespace yj::accounts {
 
 namespace {
 
-store::Table Open(const shell::AccountingContext& context, std::string_view name) {
-  return shell::OpenDatabaseWithPassword(context.books.TablePath(name), context.books.databasePassword);
+// A table not made yet holds nothing; one that does not open fails.
+template <class Result>
+bool OpenOrEmpty(const shell::BookTable& opened, Result& result) {
+  if (opened) return true;
+  if (opened.missing) result.ok = true;
+  else result.error = opened.error;
+  return false;
 }
 
-std::vector<std::string> LoadNames(const shell::AccountingContext& context, std::string_view tableName,
-                                   std::string_view account) {
-  std::vector<std::string> names;
-  store::Table table = Open(context, tableName);
-  if (!table.IsOpen()) return names;
+AccountNames LoadNames(const shell::AccountingContext& context, std::string_view tableName, std::string_view account) {
+  AccountNames loaded;
+  shell::BookTable opened = OpenUnitTable(context.books, tableName);
+  if (!OpenOrEmpty(opened, loaded)) return loaded;
+  const store::Table& table = opened.table;
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
   table.ScanLive([&](const store::RecordView& record) {
-    if (record.Text(accountField) == account) names.push_back(record.Text(nameField));
+    if (record.Text(accountField) == account) loaded.names.push_back(record.Text(nameField));
     return true;
   });
-  return names;
+  loaded.ok = true;
+  return loaded;
 }
 
-bool HasRecordOf(const shell::AccountingContext& context, std::string_view tableName, std::string_view account) {
-  store::Table table = Open(context, tableName);
-  if (!table.IsOpen()) return false;
-  const int accountField = table.FieldPosition("总账科目");
-  return table.FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; }) != 0;
+RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_view tableName,
+                         std::string_view account) {
+  RecordSearch search;
+  shell::BookTable opened = OpenUnitTable(context.books, tableName);
+  if (!OpenOrEmpty(opened, search)) return search;
+  const int accountField = opened.table.FieldPosition("总账科目");
+  search.found =
+      opened.table.FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; }) != 0;
+  search.ok = true;
+  return search;
 }
 
 }  // namespace
@@ -57,10 +67,11 @@ std::string DirectionOfFundType(std::string_view fundType) {
   return {};
 }
 
-std::vector<ChartRow> LoadChartRows(const shell::AccountingContext& context) {
-  std::vector<ChartRow> rows;
-  store::Table table = Open(context, GeneralAccountTableName);
-  if (!table.IsOpen()) return rows;
+ChartRows LoadChartRows(const shell::AccountingContext& context) {
+  ChartRows loaded;
+  shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+  if (!OpenOrEmpty(opened, loaded)) return loaded;
+  const store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
   const int direction = table.FieldPosition("方向");
   const int shortcut = table.FieldPosition("快捷方式");
@@ -68,32 +79,34 @@ std::vector<ChartRow> LoadChartRows(const shell::AccountingContext& context) {
   const int kind = table.FieldPosition("属性");
   table.ScanLive([&](const store::RecordView& r) {
     if (r.Text(name).empty()) return true;
-    rows.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
-                    text::IntToText(r.Int(kind))});
+    loaded.rows.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
+                           text::IntToText(r.Int(kind))});
     return true;
   });
-  return rows;
+  loaded.ok = true;
+  return loaded;
 }
 
-std::vector<std::string> LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {
+AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {
   return LoadNames(context, DetailAccountTableName, account);
 }
 
-std::vector<std::string> LoadColumnNames(const shell::AccountingContext& context, std::string_view account) {
+AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account) {
   return LoadNames(context, ColumnAccountTableName, account);
 }
 
-bool HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {
+RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {
   return HasRecordOf(context, DetailAccountTableName, account);
 }
 
-bool HasColumns(const shell::AccountingContext& context, std::string_view account) {
+RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account) {
   return HasRecordOf(context, ColumnAccountTableName, account);
 }
 
 shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, int kind) {
-  store::Table table = Open(context, GeneralAccountTableName);
-  if (!table.IsOpen()) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
+  shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+  if (!opened) return shell::Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
+  store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
   const std::int64_t found = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == account; });
   if (found == 0) return shell::Outcome::Failure("找不到科目：" + std::string(account), shell::ErrorIcon);
@@ -102,14 +115,16 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
   return shell::Outcome::Success();
 }
 
-std::vector<std::string> ReadStructureColumns(const shell::AccountingContext& context, std::string_view account) {
-  std::vector<std::string> columns;
+AccountNames ReadStructureColumns(const shell::AccountingContext& context, std::string_view account) {
+  AccountNames columns;
   const std::string path =
       AccountTablePath(context.books.folder, account, ApportionedTemplateSuffix).value_or(std::string());
-  if (path.empty() || !fs::FileExists(path)) return columns;
-  store::Table table = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
-  if (!table.IsOpen()) return columns;
-  for (int i = ApportionedFixedFieldCount + 1; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
+  if (path.empty()) return {Status::Ok(), {}};
+  shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
+  if (!OpenOrEmpty(opened, columns)) return columns;
+  for (int i = ApportionedFixedFieldCount + 1; i <= opened.table.FieldCount(); ++i)
+    columns.names.push_back(opened.table.FieldName(i));
+  columns.ok = true;
   return columns;
 }
 

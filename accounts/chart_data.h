@@ -4,7 +4,8 @@
 //
 // Every routine opens the tables it needs with the database password of the
 // accounting context and closes them before it returns. A failed open or
-// write answers the store's error text.
+// write answers the store's error text. A table not made yet holds no rows;
+// one that is there but does not open is reported, never read as empty.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "shell/accounting_context.h"
+#include "accounts/unit_table.h"
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 
 namespace yj::accounts {
@@ -42,24 +45,30 @@ struct ChartRow {
   bool operator==(const ChartRow&) const = default;
 };
 
+struct [[nodiscard]] ChartRows : Status {
+  std::vector<ChartRow> rows;
+};
 // The general accounts of zzkm.edb in table order, leaving out records
-// with an empty 总账科目 (and flagged ones). A table that does not open
-// gives no rows.
-std::vector<ChartRow> LoadChartRows(const shell::AccountingContext& context);
+// with an empty 总账科目 (and flagged ones).
+ChartRows LoadChartRows(const shell::AccountingContext& context);
 
 // The 明细科目 of `account` in slkm.edb (or dlkm.edb), in table order.
-std::vector<std::string> LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
-std::vector<std::string> LoadColumnNames(const shell::AccountingContext& context, std::string_view account);
+AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
+AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account);
+
+struct [[nodiscard]] RecordSearch : Status {
+  bool found = false;
+};
 // Whether slkm.edb (or dlkm.edb) holds a record of `account`; one FindFirst.
-bool HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
-bool HasColumns(const shell::AccountingContext& context, std::string_view account);
+RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
+RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account);
 
 // Sets 属性 of the first zzkm.edb record bearing `account`.
 shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, int kind);
 
 // The columns of the saved structure of `account`: the fields of
-// <account>fzpzmb.edb from the eleventh on. An account whose structure has
-// not been saved (or whose table does not open) has none.
-std::vector<std::string> ReadStructureColumns(const shell::AccountingContext& context, std::string_view account);
+// <account>fzpzmb.edb from the eleventh on, in `names`. An account whose
+// structure has not been saved has none.
+AccountNames ReadStructureColumns(const shell::AccountingContext& context, std::string_view account);
 
 }  // namespace yj::accounts

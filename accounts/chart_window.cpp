@@ -1,29 +1,22 @@
 // The chart-of-accounts window. See chart_window.h.
 #include "accounts/chart_window.h"
 
-#include <random>
-
 #include "accounts/account_editor_window.h"
 #include "accounts/account_tables.h"
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "platform/forms/form.h"
-#include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
-#include "platform/ini/ini.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
 #include "shell/account_settings_import_window.h"
 #include "shell/field_width.h"
-#include "shell/skin_setting.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "uikit/toolkit.h"
 
 namespace yj::accounts {
 
@@ -32,9 +25,6 @@ namespace {
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 591;
 constexpr int FindRowTop = 632;  // below the designed height: shown once the window is enlarged
-constexpr int SkinCaptionButton = 64;
-constexpr std::string_view SkinKey = "科目设置";
-constexpr std::string_view DefaultSkin = "skin\\bk\\3.jpg";
 const std::vector<double> ColumnFractions = {0.37, 0.20, 0.17, 0.17, 0.0};
 constexpr const char* Captions[] = {"一级科目名称", "快捷方式", "资金类型", "编号", "属性"};
 
@@ -71,40 +61,41 @@ class WaitCursor {
   ~WaitCursor() { win::SetCursor(win::LoadCursor(win::IDC_ARROW)); }
 };
 
+// The chart's own picture (key 科目设置), rounded corners.
+shell::FrameLook ChartLook() {
+  shell::FrameLook look;
+  look.pictureKey = "科目设置";
+  look.cornerRadius = 5;
+  return look;
+}
+
 }  // namespace
 
 struct ChartOfAccountsWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel heading;
   uikit::SkinLabel labels[6];
   uikit::SkinButton buttons[CommandCount];
-  std::mt19937 random{std::random_device{}()};
 };
 
 ChartOfAccountsWindow::ChartOfAccountsWindow(shell::AccountingContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()) {
-  uikit::InitUiToolkit();
+    : shell::WindowFrame("科目设置窗", "科目设置", WindowWidth, WindowHeight),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
   Build();
   LoadFirstLevelAccounts();
   OpenEditor(false);
 }
 
-ChartOfAccountsWindow::~ChartOfAccountsWindow() {
-  m_editor.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+ChartOfAccountsWindow::~ChartOfAccountsWindow() { m_editor.reset(); }
 
-win::Hwnd ChartOfAccountsWindow::Handle() const { return m_form->Handle(); }
+grid::Grid& ChartOfAccountsWindow::ChartGrid() const { return *m_grid; }
 
 AccountEditorWindow* ChartOfAccountsWindow::Editor() {
   return m_editor && m_editor->IsOpen() ? m_editor.get() : nullptr;
 }
 
 void ChartOfAccountsWindow::Build() {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("科目设置窗", "科目设置", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   const win::Hwnd h = f.Handle();
 
@@ -124,20 +115,9 @@ void ChartOfAccountsWindow::Build() {
   m_findName->OnGotFocus = [this] { m_findShortcut->SetText(""); };
   m_findShortcut->OnGotFocus = [this] { m_findName->SetText(""); };
 
-  uikit::SkinSettings settings;
-  settings.picture = shell::ReadSkinPicture(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", SkinKey,
-                                                               std::string(DefaultSkin)));
-  settings.themeColor = uikit::White;
-  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
-                          uikit::CaptionMinimize | SkinCaptionButton;
-  c.skin.ApplySkin(h, settings);
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  ApplySkin(ChartLook());
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     Controls& k = *m_controls;
-    if (kind == uikit::ControlKind::CaptionButton) {
-      if (k.skin.CaptionButtonType(id) == SkinCaptionButton)
-        ChangeSkin(std::uniform_int_distribution<int>(1, 6)(k.random));
-      return;
-    }
     if (kind != uikit::ControlKind::PushButton) return;
     for (int i = 0; i < CommandCount; ++i) {
       if (id != k.buttons[i].Id()) continue;
@@ -156,8 +136,8 @@ void ChartOfAccountsWindow::Build() {
         default: break;
       }
     }
-  });
-  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  };
+  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
 
   uikit::LabelOptions heading;
   heading.font.family = std::string("黑体");
@@ -230,10 +210,11 @@ void ChartOfAccountsWindow::Layout(int width, int height) {
 
 void ChartOfAccountsWindow::LoadFirstLevelAccounts() {
   grid::Grid& g = *m_grid;
-  const std::vector<ChartRow> rows = LoadChartRows(m_context);
+  const ChartRows loaded = LoadChartRows(m_context);
   g.SetRows(1);
-  for (const ChartRow& row : rows) AppendRow(row);
+  for (const ChartRow& row : loaded.rows) AppendRow(row);
   ClearLists();
+  if (!loaded) Say(shell::Outcome::Failure(loaded.error, shell::ErrorIcon));
 }
 
 void ChartOfAccountsWindow::AppendRow(const ChartRow& row) {
@@ -288,8 +269,11 @@ void ChartOfAccountsWindow::ShowAccountDetails() {
   if (AccountEditorWindow* editor = Editor()) editor->Fill(row);
   // The lists show what the tables hold (an account of kind 1 may hold
   // columns added but not yet saved).
-  for (const std::string& name : LoadThreeColumnDetails(m_context, account)) m_details->AddItem(name);
-  for (const std::string& name : LoadColumnNames(m_context, account)) m_columns->AddItem(name);
+  const AccountNames details = LoadThreeColumnDetails(m_context, account);
+  const AccountNames columns = LoadColumnNames(m_context, account);
+  for (const std::string& name : details.names) m_details->AddItem(name);
+  for (const std::string& name : columns.names) m_columns->AddItem(name);
+  if (!details || !columns) Say(shell::Outcome::Failure(!details ? details.error : columns.error, shell::ErrorIcon));
 }
 
 void ChartOfAccountsWindow::GridDoubleClicked() {
@@ -304,11 +288,6 @@ void ChartOfAccountsWindow::OpenEditor(bool fill) {
   m_editor = std::make_unique<AccountEditorWindow>(*this);
   m_editor->Show(Handle());
   if (fill && SelectedRow() != 0) m_editor->Fill(SelectedRow());
-}
-
-void ChartOfAccountsWindow::Say(const shell::Outcome& outcome, win::Hwnd owner) {
-  if (outcome.message.empty()) return;
-  shell::ShowOutcome(owner ? owner : Handle(), outcome);
 }
 
 shell::Outcome ChartOfAccountsWindow::RunLongChange(const std::function<shell::Outcome()>& work) {
@@ -456,13 +435,6 @@ void ChartOfAccountsWindow::ImportClicked() {
   shell::OpenAccountSettingsImportWindow(Handle(), m_context.books);
   // The chart may have been replaced.
   LoadFirstLevelAccounts();
-}
-
-void ChartOfAccountsWindow::ChangeSkin(int n) {
-  if (n < 1 || n > 6) return;
-  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
-  m_controls->skin.RefreshSkin(fs::ReadFile(path).value_or(""));
-  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", SkinKey, path);
 }
 
 void ChartOfAccountsWindow::Press(std::string_view caption) {

@@ -5,9 +5,10 @@
 // row, and the first-level account editor 一级科目编辑 beside it.
 //
 // The work is done by the plain routines of chart_data.h, detail_accounts.h,
-// general_accounts.h and column_structure.h; the window reads its controls,
-// calls them, shows their messages in skinned message boxes owned by itself,
-// and changes its grid and lists only after a success. A long change runs
+// general_accounts.h and column_structure.h; the window reads its controls
+// (科目表, 三栏框, 多栏列表框, 编辑框8, 编辑框2, 编辑框37, 编辑框38), calls
+// them, shows their messages in skinned message boxes owned by itself, and
+// changes its grid and lists only after a success. A long change runs
 // with the window's input disabled and the wait cursor, without letting
 // messages through.
 #pragma once
@@ -21,9 +22,9 @@
 #include "platform/win/win_types.h"
 #include "shell/accounting_context.h"
 #include "shell/outcome.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 class ListBox;
 }  // namespace yj::forms
@@ -38,24 +39,14 @@ class AccountEditorWindow;
 // Runs the window modally for `context` (the launcher's copy).
 void OpenChartOfAccountsWindow(shell::AccountingContext& context, win::Hwnd owner = {});
 
-class ChartOfAccountsWindow {
+class ChartOfAccountsWindow : public shell::WindowFrame {
  public:
   explicit ChartOfAccountsWindow(shell::AccountingContext& context);
   ~ChartOfAccountsWindow();
-  ChartOfAccountsWindow(const ChartOfAccountsWindow&) = delete;
-  ChartOfAccountsWindow& operator=(const ChartOfAccountsWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
   shell::AccountingContext& Context() { return m_context; }
-  grid::Grid& Grid() { return *m_grid; }
-  forms::ListBox& ThreeColumnList() { return *m_details; }  // 三栏框
-  forms::ListBox& ColumnList() { return *m_columns; }       // 多栏列表框
-  forms::Edit& DetailBox() { return *m_detailBox; }         // 编辑框8
-  forms::Edit& ColumnBox() { return *m_columnBox; }         // 编辑框2
-  forms::Edit& FindNameBox() { return *m_findName; }        // 编辑框37
-  forms::Edit& FindShortcutBox() { return *m_findShortcut;  // 编辑框38
-  }
+  // The grid 科目表, for the editor that keeps it in step.
+  grid::Grid& ChartGrid() const;
   // The editor beside the window (nullptr when the user closed it).
   AccountEditorWindow* Editor();
 
@@ -83,7 +74,6 @@ class ChartOfAccountsWindow {
   void RemoveColumnClicked();      // -删除
   void EditClicked();              // 编辑
   void ImportClicked();            // 导入
-  void ChangeSkin(int n);          // the skin caption button
   void Layout(int width, int height);
 
   // For the editor: the grid rows it keeps in step.
@@ -94,7 +84,6 @@ class ChartOfAccountsWindow {
   // Runs `work` with the window's input (and the editor's) disabled and the
   // wait cursor.
   shell::Outcome RunLongChange(const std::function<shell::Outcome()>& work);
-  void Say(const shell::Outcome& outcome, win::Hwnd owner = {});
 
   // For tests: presses a push button by caption ("保存" means 按钮10,
   // "保存多栏" 按钮3).
@@ -106,7 +95,6 @@ class ChartOfAccountsWindow {
   void OpenEditor(bool fill);
 
   shell::AccountingContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   grid::Grid* m_grid = nullptr;
   forms::ListBox* m_details = nullptr;

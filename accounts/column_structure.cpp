@@ -9,6 +9,7 @@
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
 #include "accounts/detail_accounts.h"
+#include "accounts/unit_table.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
@@ -31,15 +32,21 @@ std::string Joined(const std::vector<std::string>& names, std::string_view separ
   return out;
 }
 
-// The columns of the old lines that are dropped and hold an amount.
-std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContext& context, std::string_view account,
-                                                   const std::vector<std::string>& kept) {
-  std::vector<std::string> found;
+// The columns of the old lines that are dropped and hold an amount, in
+// `names`; lines that are there but do not open fail.
+AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, std::string_view account,
+                                       const std::vector<std::string>& kept) {
+  AccountNames found;
   const std::string path =
       AccountTablePath(context.books.folder, account, ApportionedTableSuffix).value_or(std::string());
-  if (path.empty() || !fs::FileExists(path)) return found;
-  store::Table lines = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
-  if (!lines.IsOpen()) return found;
+  if (path.empty() || !fs::FileExists(path)) return {Status::Ok(), {}};
+  shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
+  if (!opened) {
+    found.error = opened.error;
+    return found;
+  }
+  found.ok = true;
+  const store::Table& lines = opened.table;
   std::vector<std::pair<int, std::string>> dropped;
   for (int i = ApportionedFixedFieldCount + 1; i <= lines.FieldCount(); ++i) {
     const std::string name = lines.FieldName(i);
@@ -56,17 +63,24 @@ std::vector<std::string> DroppedColumnsWithAmounts(const shell::AccountingContex
     return withAmount.size() < dropped.size();
   });
   for (const auto& [position, name] : dropped) {
-    if (withAmount.count(position)) found.push_back(name);
+    if (withAmount.count(position)) found.names.push_back(name);
   }
   return found;
 }
 
-// The names of the account's allocation schemes in fpfa.edb, each once.
-std::vector<std::string> SchemeNames(const shell::AccountingContext& context, std::string_view account) {
-  std::vector<std::string> names;
-  const std::string path = context.books.TablePath(shell::AllocationSchemeTableName);
-  if (!fs::FileExists(path)) return names;
-  store::Table table = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
+// The names of the account's allocation schemes in fpfa.edb, each once, in
+// `names`; a table that is there but does not open fails.
+AccountNames SchemeNames(const shell::AccountingContext& context, std::string_view account) {
+  AccountNames schemes;
+  shell::BookTable opened = OpenUnitTable(context.books, shell::AllocationSchemeTableName);
+  if (opened.missing) return {Status::Ok(), {}};
+  if (!opened) {
+    schemes.error = opened.error;
+    return schemes;
+  }
+  schemes.ok = true;
+  std::vector<std::string>& names = schemes.names;
+  const store::Table& table = opened.table;
   const int a = table.FieldPosition("总账科目");
   const int scheme = table.FieldPosition("方案名称");
   table.ScanLive([&](const store::RecordView& r) {
@@ -75,7 +89,7 @@ std::vector<std::string> SchemeNames(const shell::AccountingContext& context, st
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
     return true;
   });
-  return names;
+  return schemes;
 }
 
 }  // namespace
@@ -93,7 +107,9 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
                                  const AskQuestion& ask, const FaultHook& faults) {
   if (account.empty()) return Outcome::Failure("请选择总账科目名称");
   if (!AccountTableName(account, ApportionedTableSuffix)) return Outcome::Failure(UnsafeAccountTableMessage(account));
-  if (HasThreeColumnDetails(context, account)) return Outcome::Failure("存在三栏时不能添加多栏");
+  const RecordSearch details = HasThreeColumnDetails(context, account);
+  if (!details) return Outcome::Failure(details.error, shell::ErrorIcon);
+  if (details.found) return Outcome::Failure("存在三栏时不能添加多栏");
   std::vector<std::string> columns;
   for (const std::string& column : listed) {
     if (column.empty()) continue;
@@ -101,24 +117,30 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
     columns.push_back(column);
   }
   if (int(columns.size()) > MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
+  // The saved structure, the lines and the schemes are read whole before
+  // any question: one that is there but does not open stops the save.
+  const AccountNames saved = ReadStructureColumns(context, account);
+  if (!saved) return Outcome::Failure(saved.error, shell::ErrorIcon);
   // A column a wage set posts to is not dropped.
-  for (const std::string& old : ReadStructureColumns(context, account)) {
+  for (const std::string& old : saved.names) {
     if (std::find(columns.begin(), columns.end(), old) != columns.end()) continue;
     if (Outcome free = CheckNoWageSetPostsTo(context, account, old, "栏目“" + old + "”", "删除"); !free)
       return free;
   }
-  const std::vector<std::string> dropped = DroppedColumnsWithAmounts(context, account, columns);
-  if (!dropped.empty() && !(ask && ask(DroppedColumnsQuestion(dropped)))) return Outcome::Failure({});
+  const AccountNames dropped = DroppedColumnsWithAmounts(context, account, columns);
+  if (!dropped) return Outcome::Failure(dropped.error, shell::ErrorIcon);
+  if (!dropped.names.empty() && !(ask && ask(DroppedColumnsQuestion(dropped.names)))) return Outcome::Failure({});
   // The schemes hold a ratio per column by name: they stay valid when the
   // columns were only reordered, and go (after a question) when the set of
   // columns changes.
-  std::vector<std::string> before = ReadStructureColumns(context, account), after = columns;
+  std::vector<std::string> before = saved.names, after = columns;
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   const bool sameColumns = before == after;
   if (!sameColumns) {
-    const std::vector<std::string> schemeNames = SchemeNames(context, account);
-    if (!schemeNames.empty() && !(ask && ask(DroppedSchemesQuestion(schemeNames)))) return Outcome::Failure({});
+    const AccountNames schemes = SchemeNames(context, account);
+    if (!schemes) return Outcome::Failure(schemes.error, shell::ErrorIcon);
+    if (!schemes.names.empty() && !(ask && ask(DroppedSchemesQuestion(schemes.names)))) return Outcome::Failure({});
   }
 
   const std::string acc(account);
@@ -158,10 +180,10 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
     return fail();
   }
   if (hadLines) {
-    store::Table target = shell::OpenDatabaseWithPassword(newLines, context.books.databasePassword);
-    store::Table source = shell::OpenDatabaseWithPassword(linesPath, context.books.databasePassword);
-    if (!target.IsOpen() || !source.IsOpen() || !target.AppendFrom(source) || !target.Close()) {
-      change.Failed(!source.IsOpen() ? source.LastError() : store::LastStoreError());
+    shell::BookTable target = shell::OpenBookTable(newLines, context.books.databasePassword);
+    shell::BookTable source = shell::OpenBookTable(linesPath, context.books.databasePassword);
+    if (!target || !source || !target.table.AppendFrom(source.table) || !target.table.Close()) {
+      change.Failed(!source ? source.table.LastError() : store::LastStoreError());
       return fail();
     }
   }
@@ -171,9 +193,9 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   // added after the others.
   {
     if (!change.Join(ColumnAccountTableName)) return fail();
-    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(ColumnAccountTableName),
-                                                         context.books.databasePassword);
-    if (!table.IsOpen()) {
+    shell::BookTable opened = OpenUnitTable(context.books, ColumnAccountTableName);
+    store::Table& table = opened.table;
+    if (!opened) {
       change.Failed(table.LastError());
       return fail();
     }
@@ -194,8 +216,9 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   const std::string schemes = context.books.TablePath(shell::AllocationSchemeTableName);
   if (!sameColumns && fs::FileExists(schemes)) {
     if (!change.Join(shell::AllocationSchemeTableName)) return fail();
-    store::Table table = shell::OpenDatabaseWithPassword(schemes, context.books.databasePassword);
-    if (!table.IsOpen()) {
+    shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
+    store::Table& table = opened.table;
+    if (!opened) {
       change.Failed(table.LastError());
       return fail();
     }

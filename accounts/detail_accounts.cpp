@@ -1,14 +1,16 @@
 // The detail level of a general account. See detail_accounts.h.
 #include "accounts/detail_accounts.h"
 
+#include <optional>
+
 #include "accounts/account_names.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_data.h"
+#include "accounts/unit_table.h"
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
-#include "shell/table_access.h"
 
 namespace yj::accounts {
 
@@ -20,16 +22,36 @@ constexpr std::string_view NoAccount = "请选择总账科目名称";
 constexpr std::string_view NoDirection = "请选择资金类型";
 constexpr std::string_view Duplicate = "名称重复，请修改";
 
-bool NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
+// Whether a detail account or a column of `account` bears `name`. A table
+// that is there but does not open fails the search: a name it may hold is
+// never taken for free.
+RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
+  RecordSearch search;
   for (std::string_view table : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table t = shell::OpenDatabaseWithPassword(context.books.TablePath(table), context.books.databasePassword);
-    if (!t.IsOpen()) continue;
+    shell::BookTable opened = OpenUnitTable(context.books, table);
+    if (opened.missing) continue;
+    if (!opened) {
+      search.error = opened.error;
+      return search;
+    }
+    const store::Table& t = opened.table;
     const int a = t.FieldPosition("总账科目");
     const int d = t.FieldPosition("明细科目");
-    if (t.FindFirst([&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; }) != 0)
-      return true;
+    if (t.FindFirst([&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; }) != 0) {
+      search.found = true;
+      break;
+    }
   }
-  return false;
+  search.ok = true;
+  return search;
+}
+
+// The refusal a search gives: its error, the refusal when it found a
+// record, nothing when the way is free.
+std::optional<Outcome> Refusal(const RecordSearch& search, std::string_view refusal) {
+  if (!search) return Outcome::Failure(search.error, shell::ErrorIcon);
+  if (search.found) return Outcome::Failure(std::string(refusal));
+  return std::nullopt;
 }
 
 // A row of a balance table with an amount that is not zero.
@@ -43,17 +65,17 @@ bool NonZeroBalance(const store::RecordView& r, int debit, int credit, int balan
 Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::string_view account,
                              std::string_view direction, std::string_view name) {
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
-  if (HasColumns(context, account)) return Outcome::Failure("存在多栏时不能添加三栏");
+  if (auto refused = Refusal(HasColumns(context, account), "存在多栏时不能添加三栏")) return *refused;
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(name); !ok) return ok;
-  if (NameTaken(context, account, name)) return Outcome::Failure(std::string(Duplicate));
+  if (auto refused = Refusal(NameTaken(context, account, name), Duplicate)) return *refused;
 
   ChartChange change(context);
   if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
     return change.Fail("数据备份失败");
-  store::Table table =
-      shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName), context.books.databasePassword);
-  if (!table.IsOpen()) return Outcome::Failure("添加失败：" + table.LastError(), shell::ErrorIcon);
+  shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+  if (!opened) return Outcome::Failure("添加失败：" + opened.table.LastError(), shell::ErrorIcon);
+  store::Table& table = opened.table;
   if (!table.AddRecord({"", "", std::string(account), std::string(name), store::Value(), std::string(direction)}) ||
       !table.Close()) {
     change.Failed(store::LastStoreError());
@@ -74,7 +96,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(newName); !ok) return ok;
   if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
-  if (NameTaken(context, account, newName)) return Outcome::Failure(std::string(Duplicate));
+  if (auto refused = Refusal(NameTaken(context, account, newName), Duplicate)) return *refused;
 
   const std::string acc(account);
   const std::string from(oldName);
@@ -87,7 +109,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   const std::string wageSets = ProgramWageSetPath();
   const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, acc, from);
   if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
-  const bool wagesFollow = from != to && !posting->empty();
+  const bool wagesFollow = from != to && !posting.names.empty();
   ChartChange change(context, faults);
   if (!change.JournalTables() || !change.Backup(DetailAccountTableName) ||
       !change.BackupForRename(DetailBalanceTableName, balances) ||
@@ -97,17 +119,16 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
 
   // The detail account's own record: the first bearing the old name.
   {
-    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName),
-                                                         context.books.databasePassword);
-    if (!table.IsOpen()) return Outcome::Failure(table.LastError(), shell::ErrorIcon);
+    shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+    if (!opened) return Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
+    store::Table& table = opened.table;
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
     const std::int64_t found =
         table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == from; });
     if (found == 0) {
       table.Close();
-      change.Fail();
-      return Outcome::Failure("修改失败", shell::ErrorIcon);
+      return change.Fail("修改失败");
     }
     if (!table.GoTo(found) || !table.Write("明细科目", to) || !table.Write("方向", side) || !table.Close()) {
       change.Failed(store::LastStoreError());
@@ -121,9 +142,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (!change.Rename(DetailBalanceTableName, balances)) return change.Fail("修改失败");
   if (!change.Rename(PartnerTableName, partners)) return change.Fail("修改失败");
   if (wagesFollow) {
-    std::string error;
-    if (!RenameWageSetDetail(wageSets, context.books.databasePassword, acc, from, to, &error)) {
-      change.Failed(error);
+    if (const Status moved = RenameWageSetDetail(wageSets, context.books.databasePassword, acc, from, to); !moved) {
+      change.Failed(moved.error);
       return change.Fail("修改失败");
     }
     if (!change.Step(WageSetTableName)) return change.Fail("修改失败");
@@ -140,10 +160,13 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   const std::string acc(account);
   const std::string detail(name);
   if (Outcome free = CheckNoWageSetPostsTo(context, acc, detail, "科目", "删除"); !free) return free;
+  // The checks read every row: a table that is there but does not open
+  // refuses the deletion (only a table not made yet holds nothing).
   {
-    store::Table lines =
-        shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
-    if (lines.IsOpen()) {
+    shell::BookTable opened = OpenVoucherTable(context.books);
+    if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
+    if (opened) {
+      const store::Table& lines = opened.table;
       const int a = lines.FieldPosition("核算科目");
       const int d = lines.FieldPosition("明细科目");
       if (lines.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) != 0)
@@ -151,9 +174,10 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     }
   }
   {
-    store::Table balances = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailBalanceTableName),
-                                                            context.books.databasePassword);
-    if (balances.IsOpen()) {
+    shell::BookTable opened = OpenUnitTable(context.books, DetailBalanceTableName);
+    if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
+    if (opened) {
+      const store::Table& balances = opened.table;
       const int a = balances.FieldPosition("总账科目");
       const int d = balances.FieldPosition("明细科目");
       const int debit = balances.FieldPosition("借方金额");
@@ -171,11 +195,11 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     return change.Fail("数据备份失败");
   // Its balance rows left are all zero (checked above): they go with it.
   if (fs::FileExists(context.books.TablePath(DetailBalanceTableName))) {
-    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailBalanceTableName),
-                                                         context.books.databasePassword);
+    shell::BookTable opened = OpenUnitTable(context.books, DetailBalanceTableName);
+    store::Table& table = opened.table;
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
-    if (!table.IsOpen() ||
+    if (!opened ||
         !table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) ||
         !table.Close()) {
       change.Failed(table.IsOpen() ? store::LastStoreError() : table.LastError());
@@ -186,9 +210,9 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   }
   bool lastOne = false;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName),
-                                                         context.books.databasePassword);
-    if (!table.IsOpen()) return Outcome::Failure(table.LastError(), shell::ErrorIcon);
+    shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+    if (!opened) return Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
+    store::Table& table = opened.table;
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
     if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; })) {
@@ -218,14 +242,14 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
 Outcome AddColumn(const shell::AccountingContext& context, std::string_view account, std::string_view direction,
                   std::string_view name, const std::vector<std::string>& listed) {
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
-  if (HasThreeColumnDetails(context, account)) return Outcome::Failure("存在三栏时不能添加多栏");
+  if (auto refused = Refusal(HasThreeColumnDetails(context, account), "存在三栏时不能添加多栏")) return *refused;
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckColumnName(name, listed); !ok) return ok;
-  if (NameTaken(context, account, name)) return Outcome::Failure(std::string(Duplicate));
+  if (auto refused = Refusal(NameTaken(context, account, name), Duplicate)) return *refused;
   if (int(listed.size()) >= MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
-  store::Table table =
-      shell::OpenDatabaseWithPassword(context.books.TablePath(ColumnAccountTableName), context.books.databasePassword);
-  if (!table.IsOpen()) return Outcome::Failure("添加失败：" + table.LastError(), shell::ErrorIcon);
+  shell::BookTable opened = OpenUnitTable(context.books, ColumnAccountTableName);
+  if (!opened) return Outcome::Failure("添加失败：" + opened.table.LastError(), shell::ErrorIcon);
+  store::Table& table = opened.table;
   if (!table.AddRecord({"", "", std::string(account), std::string(name), std::string(direction)}) || !table.Close())
     return Outcome::Failure("添加失败：" + store::LastStoreError(), shell::ErrorIcon);
   return Outcome::Success();

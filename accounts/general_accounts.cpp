@@ -4,23 +4,19 @@
 #include "accounts/account_names.h"
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
+#include "accounts/unit_table.h"
 #include "accounts/detail_accounts.h"
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/book_tables.h"
-#include "shell/table_access.h"
 
 namespace yj::accounts {
 
 namespace {
 
 using shell::Outcome;
-
-store::Table OpenUnitTable(const shell::AccountingContext& context, std::string_view name) {
-  return shell::OpenDatabaseWithPassword(context.books.TablePath(name), context.books.databasePassword);
-}
 
 // The tables whose 总账科目 follows a rename of the general account, besides
 // zzkm.edb and pz.edb.
@@ -47,8 +43,9 @@ Outcome CheckGeneralAccountInput(const GeneralAccountInput& input) {
 
 Outcome AddGeneralAccount(const shell::AccountingContext& context, const GeneralAccountInput& input) {
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
-  store::Table table = OpenUnitTable(context, GeneralAccountTableName);
-  if (!table.IsOpen()) return Outcome::Failure(table.LastError() + ",添加失败！", shell::ErrorIcon);
+  shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+  if (!opened) return Outcome::Failure(opened.table.LastError() + ",添加失败！", shell::ErrorIcon);
+  store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
   const int number = table.FieldPosition("编号");
   if (table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; }) != 0)
@@ -69,8 +66,9 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   const bool renamed = input.name != from;
   std::int64_t record = 0;
   {
-    store::Table table = OpenUnitTable(context, GeneralAccountTableName);
-    if (!table.IsOpen()) return Outcome::Failure("修改失败：" + table.LastError(), shell::ErrorIcon);
+    shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+    if (!opened) return Outcome::Failure("修改失败：" + opened.table.LastError(), shell::ErrorIcon);
+    store::Table& table = opened.table;
     const int name = table.FieldPosition("总账科目");
     const int number = table.FieldPosition("编号");
     record = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == from; });
@@ -103,7 +101,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (renamed) {
     const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, from);
     if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
-    wagesFollow = !posting->empty();
+    wagesFollow = !posting.names.empty();
   }
 
   ChartChange change(context, faults);
@@ -117,8 +115,9 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     if (!change.BeginVouchers()) return change.Fail("数据备份失败");
   }
   {
-    store::Table table = OpenUnitTable(context, GeneralAccountTableName);
-    if (!table.IsOpen() || !table.GoTo(record) ||
+    shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+    store::Table& table = opened.table;
+    if (!opened || !table.GoTo(record) ||
         !table.WriteRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
                             input.kind}) ||
         !table.Close()) {
@@ -135,9 +134,8 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (!change.RenameVouchers(TextRename{{}, {"总账科目", "核算科目"}, from, input.name}))
     return change.Fail("修改失败");
   if (wagesFollow) {
-    std::string error;
-    if (!RenameWageSetAccount(wageSets, context.books.databasePassword, from, input.name, &error)) {
-      change.Failed(error);
+    if (const Status moved = RenameWageSetAccount(wageSets, context.books.databasePassword, from, input.name); !moved) {
+      change.Failed(moved.error);
       return change.Fail("修改失败");
     }
     if (!change.Step(WageSetTableName)) return change.Fail("修改失败");
@@ -148,8 +146,10 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   std::string error;
   if (hasTable && !change.MoveFiles(fromTable, toTable)) return change.Fail("修改失败");
   if (hasTemplate && (!change.MoveFiles(fromTemplate, toTemplate) || !change.Step(ApportionedTemplateSuffix))) {
-    if (fs::FileExists(toTemplate) && !fs::FileExists(fromTemplate)) MoveTableFiles(toTemplate, fromTemplate);
-    if (hasTable && fs::FileExists(toTable)) MoveTableFiles(toTable, fromTable);
+    // Putting them back is all that can be done here: the failure is told
+    // whether or not a file stays under the new name.
+    if (fs::FileExists(toTemplate) && !fs::FileExists(fromTemplate)) (void)MoveTableFiles(toTemplate, fromTemplate);
+    if (hasTable && fs::FileExists(toTable)) (void)MoveTableFiles(toTable, fromTable);
     if (change.Error().empty()) change.Failed(error);
     return change.Fail("修改失败");
   }
@@ -162,10 +162,13 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
                              const FaultHook& faults) {
   const std::string account(name);
   if (Outcome free = CheckNoWageSetPostsTo(context, account, {}, "科目", "删除"); !free) return free;
+  // The checks read every row: a table that is there but does not open
+  // refuses the deletion (only a table not made yet holds nothing).
   {
-    store::Table lines =
-        shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
-    if (lines.IsOpen()) {
+    shell::BookTable opened = OpenVoucherTable(context.books);
+    if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
+    const store::Table& lines = opened.table;
+    if (opened) {
       const int a = lines.FieldPosition("核算科目");
       const int debit = lines.FieldPosition("借方金额");
       const int credit = lines.FieldPosition("贷方金额");
@@ -176,8 +179,10 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
     }
   }
   for (std::string_view balanceTable : {GeneralBalanceTableName, DetailBalanceTableName}) {
-    store::Table balances = OpenUnitTable(context, balanceTable);
-    if (!balances.IsOpen()) continue;
+    shell::BookTable opened = OpenUnitTable(context.books, balanceTable);
+    if (opened.missing) continue;
+    if (!opened) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
+    const store::Table& balances = opened.table;
     const int a = balances.FieldPosition("总账科目");
     const int debit = balances.FieldPosition("借方金额");
     const int credit = balances.FieldPosition("贷方金额");
@@ -201,8 +206,9 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   for (std::string_view tableName : DeletedFrom) {
     const std::string path = context.books.TablePath(tableName);
     if (!fs::FileExists(path)) continue;
-    store::Table table = OpenUnitTable(context, tableName);
-    if (!table.IsOpen()) {
+    shell::BookTable opened = OpenUnitTable(context.books, tableName);
+    store::Table& table = opened.table;
+    if (!opened) {
       change.Failed(table.LastError());
       return change.Fail("删除失败");
     }

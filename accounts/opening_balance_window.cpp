@@ -62,9 +62,9 @@ Period Today(BalanceSource source) {
 
 }  // namespace
 
-OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context) : m_context(context) {
-  m_form = std::make_unique<forms::Form>("上年初始化窗", "上年初始化", 800, 593);
-  m_tabs = &m_form->AddTabFrame("会计设置选择夹", 4, 8, 786, 560);
+OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
+    : shell::WindowFrame("上年初始化窗", "上年初始化", 800, 593, forms::FormStyle{}), m_context(context) {
+  m_tabs = &Form().AddTabFrame("会计设置选择夹", 4, 8, 786, 560);
   BuildFirstTab();
   BuildDetailTab();
   BuildPartnerTab();
@@ -74,18 +74,14 @@ OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context) : 
 
 OpeningBalanceWindow::~OpeningBalanceWindow() = default;
 
-win::Hwnd OpeningBalanceWindow::Handle() const { return m_form->Handle(); }
-
 void OpeningBalanceWindow::Press(const std::string& name) {
-  if (auto* button = m_form->Get<forms::Button>(name)) button->Press();
+  if (auto* button = Form().Get<forms::Button>(name)) button->Press();
 }
-forms::Edit& OpeningBalanceWindow::Box(const std::string& name) { return *m_form->Get<forms::Edit>(name); }
-forms::ListBox& OpeningBalanceWindow::List(const std::string& name) { return *m_form->Get<forms::ListBox>(name); }
-
-void OpeningBalanceWindow::Say(std::string_view text) { uikit::ShowSkinMessageBox(Handle(), text); }
+forms::Edit& OpeningBalanceWindow::Box(const std::string& name) { return *Form().Get<forms::Edit>(name); }
+forms::ListBox& OpeningBalanceWindow::List(const std::string& name) { return *Form().Get<forms::ListBox>(name); }
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
-  return ParsePeriod(m_form->Get<forms::Edit>(yearBox)->Text(), m_form->Get<forms::Edit>(monthBox)->Text());
+  return ParsePeriod(Form().Get<forms::Edit>(yearBox)->Text(), Form().Get<forms::Edit>(monthBox)->Text());
 }
 
 // ---- tab 1 ------------------------------------------------------------------------------------
@@ -150,7 +146,7 @@ void OpeningBalanceWindow::ResetGrid() {
 }
 
 void OpeningBalanceWindow::FirstSourceClicked(BalanceSource source) {
-  const auto* button = m_form->Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上总单选框"
+  const auto* button = Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上总单选框"
                                                                                                : "本总单选框");
   if (button && button->Checked()) {
     const Period period = Today(source);
@@ -176,6 +172,10 @@ void OpeningBalanceWindow::OpenFirstLevel() {
   }
   if (m_firstSource == BalanceSource::None) return;
   const FirstLevelSheet sheet = LoadFirstLevelSheet(m_context, m_firstSource, *period);
+  if (!sheet.outcome) {
+    Say(sheet.outcome);
+    return;
+  }
   m_firstPeriod = *period;
   grid::Grid& g = *m_grid;
   const int rows = static_cast<int>(std::max(sheet.assets.size(), sheet.liabilities.size())) + 2;
@@ -229,8 +229,8 @@ void OpeningBalanceWindow::ShowGridRow() {
   const std::pair<const char*, int> boxes[] = {{"编辑框31", 1}, {"编辑框32", 2}, {"编辑框6", 3},
                                                {"编辑框34", 6}, {"编辑框35", 7}, {"编辑框7", 8}};
   for (const auto& [name, column] : boxes) Box(name).SetText(m_grid->CellText(row, column));
-  m_form->Get<forms::Label>("标签6")->SetText(m_grid->CellText(row, 0));
-  m_form->Get<forms::Label>("标签7")->SetText(m_grid->CellText(row, 5));
+  Form().Get<forms::Label>("标签6")->SetText(m_grid->CellText(row, 0));
+  Form().Get<forms::Label>("标签7")->SetText(m_grid->CellText(row, 5));
 }
 
 void OpeningBalanceWindow::MoveCursor(int step) {
@@ -357,7 +357,7 @@ void OpeningBalanceWindow::BuildDetailTab() {
 void OpeningBalanceWindow::DetailSourceClicked(BalanceSource source) {
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
-  const auto* button = m_form->Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上明单选框"
+  const auto* button = Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上明单选框"
                                                                                                : "本明单选框");
   if (button && button->Checked()) {
     const Period period = Today(source);
@@ -380,7 +380,12 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
   m_detailPeriod.reset();
-  for (const DetailGeneral& general : ListDetailGenerals(m_context)) {
+  const DetailGenerals listed = ListDetailGenerals(m_context);
+  if (!listed) {
+    Say(listed.error);
+    return;
+  }
+  for (const DetailGeneral& general : listed.generals) {
     List("总账列表框").AddItem(general.account);
     m_detailSides.push_back(general.side);
   }
@@ -400,14 +405,14 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   const std::string side = index < static_cast<int>(m_detailSides.size()) ? m_detailSides[std::size_t(index)] : "";
   if (side == DebitSide || side == CreditSide) {
     m_context.accountSideText = side;
-    m_form->Get<forms::RadioButton>("单选框3")->SetChecked(side == DebitSide);
-    m_form->Get<forms::RadioButton>("单选框4")->SetChecked(side == CreditSide);
+    Form().Get<forms::RadioButton>("单选框3")->SetChecked(side == DebitSide);
+    Form().Get<forms::RadioButton>("单选框4")->SetChecked(side == CreditSide);
   }
   if (m_detailSource == BalanceSource::None) return;
   const DetailSheet sheet =
       LoadDetailSheet(m_context, m_detailSource, *period, generals.Item(index), m_context.accountSideText);
   if (!sheet.outcome) {
-    Say(sheet.outcome.message);
+    Say(sheet.outcome);
     return;
   }
   m_detailPeriod = *period;
@@ -428,7 +433,7 @@ void OpeningBalanceWindow::DetailLineChosen(int index) {
   }
   m_keepingStep = false;
   auto item = [&](const char* name) { return index < List(name).ItemCount() ? List(name).Item(index) : ""; };
-  m_form->Get<forms::Label>("标签35")->SetText(item("明细列表框"));
+  Form().Get<forms::Label>("标签35")->SetText(item("明细列表框"));
   Box("编辑框51").SetText(item("借方列表框"));
   Box("编辑框52").SetText(item("贷方列表框"));
   Box("编辑框53").SetText(item("余额列表框"));
@@ -442,8 +447,8 @@ void OpeningBalanceWindow::SumDetailBalances() {
 }
 
 void OpeningBalanceWindow::StoreDetail() {
-  const bool asset = m_form->Get<forms::RadioButton>("单选框3")->Checked();
-  const bool liability = m_form->Get<forms::RadioButton>("单选框4")->Checked();
+  const bool asset = Form().Get<forms::RadioButton>("单选框3")->Checked();
+  const bool liability = Form().Get<forms::RadioButton>("单选框4")->Checked();
   if (asset == liability) {
     Say("请选择科目方向");
     return;
@@ -523,8 +528,10 @@ void OpeningBalanceWindow::BuildPartnerTab() {
     field1.AddItem(name);
     field2.AddItem(name);
   }
-  for (const std::string& account : PartnerCandidateAccounts(m_context)) candidates.AddItem(account);
-  for (const std::string& account : PartnerAccounts(m_context)) accounts.AddItem(account);
+  // The tab is hidden: a table that does not open leaves its lists empty
+  // here without a box, and the actions on them say why.
+  for (const std::string& account : PartnerCandidateAccounts(m_context).names) candidates.AddItem(account);
+  for (const std::string& account : PartnerAccounts(m_context).names) accounts.AddItem(account);
   accounts.OnSelect = [this] { PartnerAccountChosen(); };
   partners.OnSelect = [this] { PartnerChosen(); };
 }
@@ -540,23 +547,32 @@ std::string Chosen(forms::ListBox& list) { return list.ListIndex() < 0 ? std::st
 }  // namespace
 
 void OpeningBalanceWindow::PartnerAccountChosen() {
-  ClearPartnerBoxes(*m_form);
+  ClearPartnerBoxes(Form());
   forms::ListBox& partners = List("往来明细表框");
   partners.Clear();
   const std::string account = Chosen(List("往来列表"));
   if (account.empty()) return;
-  for (const std::string& name : PartnerNames(m_context, account)) partners.AddItem(name);
+  const AccountNames names = PartnerNames(m_context, account);
+  if (!names) {
+    Say(names.error);
+    return;
+  }
+  for (const std::string& name : names.names) partners.AddItem(name);
 }
 
 void OpeningBalanceWindow::PartnerChosen() {
-  ClearPartnerBoxes(*m_form);
-  const auto record = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
-  if (!record) return;
-  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*record)[std::size_t(PartnerBoxFields[i])]);
+  ClearPartnerBoxes(Form());
+  const PartnerSearch found = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
+  if (!found) {
+    Say(found.error);
+    return;
+  }
+  if (!found.record) return;
+  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*found.record)[std::size_t(PartnerBoxFields[i])]);
 }
 
 void OpeningBalanceWindow::AddPartnerAccount() {
-  const std::string account = m_form->Get<forms::ComboBox>("组合框3")->Text();
+  const std::string account = Form().Get<forms::ComboBox>("组合框3")->Text();
   if (!account.empty()) List("往来列表").AddItem(account);
 }
 
@@ -592,9 +608,12 @@ void OpeningBalanceWindow::SavePartnerClicked() {
     return;
   }
   for (int i = 0; i < 10; ++i) record[std::size_t(PartnerBoxFields[i])] = Box(PartnerBoxes[i]).Text();
-  if (FindPartner(m_context, record[0], record[2]) &&
-      uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk)
+  const PartnerSearch stored = FindPartner(m_context, record[0], record[2]);
+  if (!stored) {
+    Say(stored.error);
     return;
+  }
+  if (stored.record && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
   Say(SavePartner(m_context, record).message);
 }
 
@@ -614,8 +633,8 @@ void OpeningBalanceWindow::DeletePartnerClicked() {
 }
 
 void OpeningBalanceWindow::QueryPartnerClicked() {
-  auto& field1 = *m_form->Get<forms::ComboBox>("组合框1");
-  auto& field2 = *m_form->Get<forms::ComboBox>("组合框2");
+  auto& field1 = *Form().Get<forms::ComboBox>("组合框1");
+  auto& field2 = *Form().Get<forms::ComboBox>("组合框2");
   if (field1.ListIndex() < 0) {
     Say("请选择查询条件");
     return;
@@ -630,23 +649,28 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
     Say("请填写第二个查询内容");
     return;
   }
-  const auto record = QueryPartner(m_context, field1.Item(field1.ListIndex()), value1, second, value2);
-  if (!record) {
+  const PartnerSearch found = QueryPartner(m_context, field1.Item(field1.ListIndex()), value1, second, value2);
+  if (!found) {
+    Say(found.error);
+    return;
+  }
+  if (!found.record) {
     Say("信息不存在");
     return;
   }
+  const PartnerRecord& record = *found.record;
   // The found pair is selected in both lists, so a later 保存 writes to it.
   forms::ListBox& accounts = List("往来列表");
   for (int i = 0; i < accounts.ItemCount(); ++i) {
-    if (accounts.Item(i) != (*record)[0]) continue;
+    if (accounts.Item(i) != record[0]) continue;
     accounts.SetListIndex(i);
     PartnerAccountChosen();
     forms::ListBox& partners = List("往来明细表框");
     for (int k = 0; k < partners.ItemCount(); ++k)
-      if (partners.Item(k) == (*record)[2]) partners.SetListIndex(k);
+      if (partners.Item(k) == record[2]) partners.SetListIndex(k);
     break;
   }
-  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*record)[std::size_t(PartnerBoxFields[i])]);
+  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText(record[std::size_t(PartnerBoxFields[i])]);
 }
 
 void OpenOpeningBalanceWindow(shell::AccountingContext& context, win::Hwnd owner) {

@@ -23,9 +23,9 @@
 #include "accounts/opening_balances.h"
 #include "platform/win/win_types.h"
 #include "shell/accounting_context.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 class Label;
 class ListBox;
@@ -39,17 +39,12 @@ class Grid;
 
 namespace yj::accounts {
 
-class OpeningBalanceWindow {
+// Its grid is 上年借方表 and its tabs 会计设置选择夹.
+class OpeningBalanceWindow : public shell::WindowFrame {
  public:
   explicit OpeningBalanceWindow(shell::AccountingContext& context);
   ~OpeningBalanceWindow();
-  OpeningBalanceWindow(const OpeningBalanceWindow&) = delete;
-  OpeningBalanceWindow& operator=(const OpeningBalanceWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
-  grid::Grid& Grid() { return *m_grid; }
-  forms::TabFrame& Tabs() { return *m_tabs; }
   // Presses the button named `name` (e.g. "按钮9") as the user would.
   void Press(const std::string& name);
   forms::Edit& Box(const std::string& name);
@@ -85,11 +80,9 @@ class OpeningBalanceWindow {
   void BuildDetailTab();
   void BuildPartnerTab();
   void ResetGrid();
-  void Say(std::string_view text);
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
 
   shell::AccountingContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
   forms::TabFrame* m_tabs = nullptr;
   grid::Grid* m_grid = nullptr;
   BalanceSource m_firstSource = BalanceSource::None;

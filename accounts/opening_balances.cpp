@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
+#include "accounts/unit_table.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
@@ -120,8 +121,9 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   if (source == BalanceSource::None) return shell::Outcome::Failure("请选择会计时间");
   const std::string path = SourcePath(context, source, detailTab);
   if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
-  store::Table table = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
-  if (!table.IsOpen()) return shell::Outcome::Failure(SaveFailed(table.LastError()));
+  shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
+  if (!opened) return shell::Outcome::Failure(SaveFailed(opened.table.LastError()));
+  store::Table& table = opened.table;
   const SheetFields f(table);
   if (source == BalanceSource::CarriedForward) {
     const std::int64_t found = table.FindFirst([&](const store::RecordView& r) {
@@ -141,16 +143,21 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   return WriteKeyed(table, found, MergeLineValues(period, general, detail, debit, credit, side));
 }
 
-// Distinct 总账科目 of an account table with the 方向 of its first record.
-void CollectGenerals(const std::string& path, const shell::PasswordEntry& password,
-                     std::vector<DetailGeneral>& out, std::unordered_set<std::string>& seen) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
+// Distinct 总账科目 of an account table with the 方向 of its first record. A
+// table not made yet holds none; one that does not open fails.
+Status CollectGenerals(const shell::AccountingContext& context, std::string_view name, std::vector<DetailGeneral>& out,
+                       std::unordered_set<std::string>& seen) {
+  shell::BookTable opened = OpenUnitTable(context.books, name);
+  if (opened.missing) return Status::Ok();
+  if (!opened) return Status::Failed(opened.error);
+  const store::Table& table = opened.table;
   const int g = table.FieldPosition("总账科目"), s = table.FieldPosition("方向");
   table.ScanLive([&](const store::RecordView& r) {
     std::string name = r.Text(g);
     if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
     return true;
   });
+  return Status::Ok();
 }
 
 }  // namespace
@@ -164,15 +171,24 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
                                     const Period& period) {
   FirstLevelSheet sheet;
   if (source == BalanceSource::None) return sheet;
-  const shell::PasswordEntry password = context.books.databasePassword;
+  // A table not made yet holds nothing; one that is there but does not open
+  // fails the whole sheet, so no account shows as holding no figures.
+  const auto failed = [&sheet](std::string reason) {
+    sheet = {};
+    sheet.outcome = shell::Outcome::Failure(std::move(reason), shell::ErrorIcon);
+    return sheet;
+  };
   std::unordered_set<std::string> withDetails;
   if (source == BalanceSource::HandKept) {
     std::vector<DetailGeneral> generals;
-    CollectGenerals(context.books.TablePath(DetailAccountTableName), password, generals, withDetails);
-    CollectGenerals(context.books.TablePath(ColumnAccountTableName), password, generals, withDetails);
+    for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
+      if (const Status read = CollectGenerals(context, name, generals, withDetails); !read) return failed(read.error);
+    }
   }
   {
-    store::Table chart = shell::OpenDatabaseWithPassword(context.books.TablePath(GeneralAccountTableName), password);
+    shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+    if (!opened && !opened.missing) return failed(opened.error);
+    const store::Table& chart = opened.table;
     const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
     chart.ScanLive([&](const store::RecordView& r) {
       std::string name = r.Text(g);
@@ -184,7 +200,9 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
   // The first stored row of each account in the period, from one scan.
   std::unordered_map<std::string, SheetEntry> stored;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(SourcePath(context, source, false), password);
+    shell::BookTable opened = shell::OpenBookTable(SourcePath(context, source, false), context.books.databasePassword);
+    if (!opened && !opened.missing) return failed(opened.error);
+    const store::Table& table = opened.table;
     const SheetFields f(table);
     const MergeFields merge(table);
     table.ScanLive([&](const store::RecordView& r) {
@@ -220,9 +238,9 @@ shell::Outcome StoreFirstLevelFigures(const shell::AccountingContext& context, B
 shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, BalanceSource source,
                                       const Period& period) {
   if (source == BalanceSource::None) return shell::Outcome::Failure("请选择综合打开余额的会计时间");
-  store::Table table =
-      shell::OpenDatabaseWithPassword(SourcePath(context, source, false), context.books.databasePassword);
-  if (!table.IsOpen()) return shell::Outcome::Failure("删除失败：" + table.LastError());
+  shell::BookTable opened = shell::OpenBookTable(SourcePath(context, source, false), context.books.databasePassword);
+  if (!opened) return shell::Outcome::Failure("删除失败：" + opened.table.LastError());
+  store::Table& table = opened.table;
   const SheetFields f(table);
   const MergeFields merge(table);
   const bool ok = table.DeleteWhere([&](const store::RecordView& r) {
@@ -233,14 +251,17 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
   return shell::Outcome::Success();
 }
 
-std::vector<DetailGeneral> ListDetailGenerals(const shell::AccountingContext& context) {
-  std::vector<DetailGeneral> generals;
+DetailGenerals ListDetailGenerals(const shell::AccountingContext& context) {
+  DetailGenerals listed;
   std::unordered_set<std::string> seenDetail, seenColumn;
-  const shell::PasswordEntry password = context.books.databasePassword;
-  CollectGenerals(context.books.TablePath(DetailAccountTableName), password, generals, seenDetail);
   // Each table lists its own accounts once, as the two walks of the window do.
-  CollectGenerals(context.books.TablePath(ColumnAccountTableName), password, generals, seenColumn);
-  return generals;
+  const std::pair<std::string_view, std::unordered_set<std::string>*> walks[] = {
+      {DetailAccountTableName, &seenDetail}, {ColumnAccountTableName, &seenColumn}};
+  for (const auto& [name, seen] : walks) {
+    if (const Status read = CollectGenerals(context, name, listed.generals, *seen); !read) return {read, {}};
+  }
+  listed.ok = true;
+  return listed;
 }
 
 DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSource source, const Period& period,
@@ -249,8 +270,17 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   if (source == BalanceSource::None) return sheet;
   const shell::PasswordEntry password = context.books.databasePassword;
   const std::string path = SourcePath(context, source, true);
+  // A table not made yet holds nothing; one that is there but does not open
+  // is reported, never taken for an account without figures.
+  const auto failed = [&sheet](std::string reason) {
+    sheet = {};
+    sheet.outcome = shell::Outcome::Failure(std::move(reason), shell::ErrorIcon);
+    return sheet;
+  };
   {
-    store::Table table = shell::OpenDatabaseWithPassword(path, password);
+    shell::BookTable opened = shell::OpenBookTable(path, password);
+    if (!opened && !opened.missing) return failed(opened.error);
+    const store::Table& table = opened.table;
     const SheetFields f(table);
     const MergeFields merge(table);
     table.ScanLive([&](const store::RecordView& r) {
@@ -265,7 +295,9 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   if (!sheet.lines.empty()) return sheet;
 
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-    store::Table accounts = shell::OpenDatabaseWithPassword(context.books.TablePath(name), password);
+    shell::BookTable opened = OpenUnitTable(context.books, name);
+    if (!opened && !opened.missing) return failed(opened.error);
+    const store::Table& accounts = opened.table;
     const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
     accounts.ScanLive([&](const store::RecordView& r) {
       if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
@@ -274,8 +306,9 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
     if (!sheet.lines.empty()) break;
   }
   if (sheet.lines.empty()) return sheet;
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
-  if (!table.IsOpen()) {
+  shell::BookTable opened = shell::OpenBookTable(path, password);
+  store::Table& table = opened.table;
+  if (!opened) {
     sheet.outcome = shell::Outcome::Failure(SaveFailed(table.LastError()));
     sheet.lines.clear();
     return sheet;

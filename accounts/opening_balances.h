@@ -20,6 +20,7 @@
 
 #include "accounts/year_end.h"
 #include "shell/accounting_context.h"
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 
 namespace yj::accounts {
@@ -51,11 +52,14 @@ struct FirstLevelSheet {
   std::vector<SheetEntry> liabilities;  // any other side
   double assetTotals[3] = {0, 0, 0};    // debit, credit, balance
   double liabilityTotals[3] = {0, 0, 0};
+  // A failure when a table that is there did not open (no rows then).
+  shell::Outcome outcome;
 };
 
 // The accounts of zzkm.edb (for hand-kept books only those without detail
 // accounts in slkm/dlkm) with the first stored row of the period each. One
-// read of each table.
+// read of each table. A table not made yet holds nothing; one that is there
+// but does not open fails the sheet.
 FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, BalanceSource source,
                                     const Period& period);
 
@@ -76,9 +80,12 @@ struct DetailGeneral {
   std::string account;
   std::string side;
 };
+struct [[nodiscard]] DetailGenerals : Status {
+  std::vector<DetailGeneral> generals;
+};
 // The distinct 总账科目 of slkm.edb, then of dlkm.edb, in order of first
-// appearance.
-std::vector<DetailGeneral> ListDetailGenerals(const shell::AccountingContext& context);
+// appearance; fails when one of them is there but does not open.
+DetailGenerals ListDetailGenerals(const shell::AccountingContext& context);
 
 struct DetailLine {
   std::string detail;
@@ -95,7 +102,8 @@ struct DetailSheet {
 
 // The stored detail lines of `general` for the period, in table order. When
 // none is stored, the account's detail accounts (slkm, else dlkm) are listed
-// with zero figures and stored as zero rows with side `side`.
+// with zero figures and stored as zero rows with side `side`. A table that is
+// there but does not open fails (`outcome`), with no lines.
 DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSource source, const Period& period,
                             std::string_view general, std::string_view side);
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "accounts/account_tables.h"
+#include "accounts/unit_table.h"
 #include "platform/store/table.h"
 #include "shell/field_width.h"
 #include "shell/table_access.h"
@@ -18,8 +19,21 @@ constexpr const char* FieldNames[PartnerFieldCount] = {"总账科目", "单位�
                                                        "单位电话", "联系人",   "联系人电话", "联系人手机号码",
                                                        "开户银行1", "开户账号1", "开户银行2", "开户账号2"};
 
-store::Table OpenPartners(const shell::AccountingContext& context) {
-  return shell::OpenDatabaseWithPassword(context.books.TablePath(PartnerTableName), context.books.databasePassword);
+shell::BookTable OpenPartners(const shell::AccountingContext& context) {
+  return OpenUnitTable(context.books, PartnerTableName);
+}
+
+// Whether a read may go on: a table not made yet holds nothing (`result`
+// ok and empty), one that does not open fails `result` with its reason.
+template <class Result>
+bool Readable(const shell::BookTable& opened, Result& result) {
+  if (opened) {
+    result.ok = true;
+    return true;
+  }
+  result.ok = opened.missing;
+  if (!opened.missing) result.error = opened.error;
+  return false;
 }
 
 PartnerRecord ReadRecord(const store::RecordView& r) {
@@ -28,14 +42,16 @@ PartnerRecord ReadRecord(const store::RecordView& r) {
   return record;
 }
 
-std::vector<std::string> DistinctAccounts(const shell::AccountingContext& context, std::string_view table) {
-  std::vector<std::string> accounts;
+AccountNames DistinctAccounts(const shell::AccountingContext& context, std::string_view table) {
+  AccountNames accounts;
+  shell::BookTable opened = OpenUnitTable(context.books, table);
+  if (!Readable(opened, accounts)) return accounts;
   std::unordered_set<std::string> seen;
-  store::Table t = shell::OpenDatabaseWithPassword(context.books.TablePath(table), context.books.databasePassword);
+  const store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目");
   t.ScanLive([&](const store::RecordView& r) {
     std::string name = r.Text(g);
-    if (seen.insert(name).second) accounts.push_back(std::move(name));
+    if (seen.insert(name).second) accounts.names.push_back(std::move(name));
     return true;
   });
   return accounts;
@@ -48,34 +64,36 @@ const std::vector<std::string>& PartnerQueryFields() {
   return fields;
 }
 
-std::vector<std::string> PartnerCandidateAccounts(const shell::AccountingContext& context) {
+AccountNames PartnerCandidateAccounts(const shell::AccountingContext& context) {
   return DistinctAccounts(context, DetailAccountTableName);
 }
 
-std::vector<std::string> PartnerAccounts(const shell::AccountingContext& context) {
+AccountNames PartnerAccounts(const shell::AccountingContext& context) {
   return DistinctAccounts(context, PartnerTableName);
 }
 
-std::vector<std::string> PartnerNames(const shell::AccountingContext& context, std::string_view account) {
-  std::vector<std::string> names;
-  store::Table t =
-      shell::OpenDatabaseWithPassword(context.books.TablePath(DetailAccountTableName), context.books.databasePassword);
+AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account) {
+  AccountNames names;
+  shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+  if (!Readable(opened, names)) return names;
+  const store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
   t.ScanLive([&](const store::RecordView& r) {
-    if (r.Text(g) == account) names.push_back(r.Text(d));
+    if (r.Text(g) == account) names.names.push_back(r.Text(d));
     return true;
   });
   return names;
 }
 
-std::optional<PartnerRecord> FindPartner(const shell::AccountingContext& context, std::string_view account,
-                                         std::string_view name) {
-  store::Table t = OpenPartners(context);
+PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
+  PartnerSearch found;
+  shell::BookTable opened = OpenPartners(context);
+  if (!Readable(opened, found)) return found;
+  const store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  std::optional<PartnerRecord> found;
   t.ScanLive([&](const store::RecordView& r) {
     if (r.Text(g) != account || r.Text(n) != name) return true;
-    found = ReadRecord(r);
+    found.record = ReadRecord(r);
     return false;
   });
   return found;
@@ -84,8 +102,9 @@ std::optional<PartnerRecord> FindPartner(const shell::AccountingContext& context
 shell::Outcome SavePartner(const shell::AccountingContext& context, const PartnerRecord& record) {
   if (record[0].empty()) return shell::Outcome::Failure("请选择科目名称");
   if (record[2].empty()) return shell::Outcome::Failure("请选择单位名称名称");
-  store::Table t = OpenPartners(context);
-  if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError());
+  shell::BookTable opened = OpenPartners(context);
+  store::Table& t = opened.table;
+  if (!opened) return shell::Outcome::Failure("保存失败：" + t.LastError());
   // A text the field would cut is refused before anything is written.
   std::map<std::string, std::string> typed;
   for (int k = 1; k <= t.FieldCount() && k <= static_cast<int>(record.size()); ++k)
@@ -103,9 +122,10 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
 shell::Outcome DeletePartner(const shell::AccountingContext& context, std::string_view account,
                              std::string_view name) {
   if (name.empty()) return shell::Outcome::Failure("请选择单位名称名称");
-  store::Table t = OpenPartners(context);
+  shell::BookTable opened = OpenPartners(context);
+  store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  const bool ok = t.IsOpen() &&
+  const bool ok = opened.ok &&
                   t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; }) &&
                   t.Purge() && t.Close();
   return ok ? shell::Outcome::Success() : shell::Outcome::Failure("删除失败：" + t.LastError());
@@ -113,26 +133,28 @@ shell::Outcome DeletePartner(const shell::AccountingContext& context, std::strin
 
 shell::Outcome DeletePartnerAccount(const shell::AccountingContext& context, std::string_view account) {
   if (account.empty()) return shell::Outcome::Failure("请选择科目名称");
-  store::Table t = OpenPartners(context);
+  shell::BookTable opened = OpenPartners(context);
+  store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目");
-  const bool ok = t.IsOpen() && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account; }) &&
+  const bool ok = opened.ok && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account; }) &&
                   t.Purge() && t.Close();
   return ok ? shell::Outcome::Success() : shell::Outcome::Failure("删除失败：" + t.LastError());
 }
 
-std::optional<PartnerRecord> QueryPartner(const shell::AccountingContext& context, std::string_view field1,
-                                          std::string_view value1, std::string_view field2,
-                                          std::string_view value2) {
+PartnerSearch QueryPartner(const shell::AccountingContext& context, std::string_view field1, std::string_view value1,
+                           std::string_view field2, std::string_view value2) {
   const auto& fields = PartnerQueryFields();
   auto known = [&](std::string_view f) { return std::find(fields.begin(), fields.end(), f) != fields.end(); };
-  if (!known(field1) || (!field2.empty() && !known(field2))) return std::nullopt;
-  store::Table t = OpenPartners(context);
+  PartnerSearch found;
+  if (!known(field1) || (!field2.empty() && !known(field2))) return {Status::Ok(), std::nullopt};
+  shell::BookTable opened = OpenPartners(context);
+  if (!Readable(opened, found)) return found;
+  const store::Table& t = opened.table;
   const int p1 = t.FieldPosition(field1);
   const int p2 = field2.empty() ? 0 : t.FieldPosition(field2);
-  std::optional<PartnerRecord> found;
   t.ScanLive([&](const store::RecordView& r) {
     if (r.Text(p1) != value1 || (p2 > 0 && r.Text(p2) != value2)) return true;
-    found = ReadRecord(r);
+    found.record = ReadRecord(r);
     return false;
   });
   return found;

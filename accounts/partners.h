@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/unit_table.h"
+#include "platform/text/status.h"
 #include "shell/accounting_context.h"
 #include "shell/outcome.h"
 
@@ -23,16 +25,21 @@ using PartnerRecord = std::array<std::string, PartnerFieldCount>;
 // The eleven fields a query may name (all but 总账科目), in field order.
 const std::vector<std::string>& PartnerQueryFields();
 
+// Every read below: a table not made yet holds nothing; one that is there
+// but does not open fails with its reason.
+
 // Distinct 总账科目 of slkm.edb (accounts that may carry partners) and of
 // dwxx.edb (accounts that carry partners), each in order of first appearance.
-std::vector<std::string> PartnerCandidateAccounts(const shell::AccountingContext& context);
-std::vector<std::string> PartnerAccounts(const shell::AccountingContext& context);
+AccountNames PartnerCandidateAccounts(const shell::AccountingContext& context);
+AccountNames PartnerAccounts(const shell::AccountingContext& context);
 // The 明细科目 of slkm.edb under `account`, in table order.
-std::vector<std::string> PartnerNames(const shell::AccountingContext& context, std::string_view account);
+AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account);
 
+struct [[nodiscard]] PartnerSearch : Status {
+  std::optional<PartnerRecord> record;
+};
 // The record of the pair, if stored.
-std::optional<PartnerRecord> FindPartner(const shell::AccountingContext& context, std::string_view account,
-                                         std::string_view name);
+PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_view account, std::string_view name);
 
 // Rewrites the record of the pair (record[0], record[2]) or adds it.
 // "修改完成"/"修改失败" or "保存完成"/"保存失败".
@@ -46,8 +53,7 @@ shell::Outcome DeletePartnerAccount(const shell::AccountingContext& context, std
 // The first record, over all accounts, whose field `field1` equals `value1`
 // (and `field2` equals `value2` when `field2` is not empty). Field names come
 // only from PartnerQueryFields; any other name finds nothing.
-std::optional<PartnerRecord> QueryPartner(const shell::AccountingContext& context, std::string_view field1,
-                                          std::string_view value1, std::string_view field2 = {},
-                                          std::string_view value2 = {});
+PartnerSearch QueryPartner(const shell::AccountingContext& context, std::string_view field1, std::string_view value1,
+                           std::string_view field2 = {}, std::string_view value2 = {});
 
 }  // namespace yj::accounts

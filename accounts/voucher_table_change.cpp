@@ -27,11 +27,12 @@ bool VoucherTableChange::Begin() {
   State& s = *m_state;
   s.present = fs::FileExists(m_path);
   if (!s.present) return true;
-  s.table = shell::OpenDatabaseWithPassword(m_path, m_password);
-  if (!s.table.IsOpen()) {
-    m_error = s.table.LastError();
+  shell::BookTable opened = shell::OpenBookTable(m_path, m_password);
+  if (!opened) {
+    m_error = opened.table.LastError();
     return false;
   }
+  s.table = std::move(opened.table);
   if (!s.mark.Take(s.table)) {
     m_error = s.mark.LastError();
     s.table.Close();

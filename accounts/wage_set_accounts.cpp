@@ -1,59 +1,80 @@
 // The wage sets' accounts. See wage_set_accounts.h.
 #include "accounts/wage_set_accounts.h"
 
+#include <functional>
+
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "shell/table_access.h"
 
 namespace yj::accounts {
 
+namespace {
+
+// Replaces `field` with `to` in the records that pass `test`; a table not
+// made yet holds no set.
+Status ReplaceInWageSets(std::string_view wageSetPath, const shell::PasswordEntry& password,
+                         const std::function<store::RecordTest(const store::Table&)>& test, const char* field,
+                         std::string_view to) {
+  shell::BookTable opened = shell::OpenBookTable(wageSetPath, password);
+  if (opened.missing) return Status::Ok();
+  store::Table& table = opened.table;
+  if (!opened) return Status::Failed(table.LastError());
+  if (!table.ReplaceWhere(test(table), field, store::Value(std::string(to))) || !table.Close())
+    return Status::Failed(table.IsOpen() ? store::LastStoreError() : table.LastError());
+  return Status::Ok();
+}
+
+}  // namespace
+
 std::string ProgramWageSetPath() { return fs::JoinPath(fs::InProgramFolder("gzk"), WageSetTableName); }
 
-std::optional<std::vector<std::string>> WageSetsPostingTo(std::string_view wageSetPath,
-                                                          const shell::PasswordEntry& password,
-                                                          std::string_view account, std::string_view detail) {
-  std::vector<std::string> names;
-  if (!fs::FileExists(wageSetPath)) return names;
-  store::Table table = shell::OpenDatabaseWithPassword(wageSetPath, password);
-  if (!table.IsOpen()) return std::nullopt;
+WageSets WageSetsPostingTo(std::string_view wageSetPath, const shell::PasswordEntry& password,
+                           std::string_view account, std::string_view detail) {
+  WageSets sets;
+  shell::BookTable opened = shell::OpenBookTable(wageSetPath, password);
+  if (opened.missing) return {Status::Ok(), {}};
+  if (!opened) {
+    sets.error = opened.error;
+    return sets;
+  }
+  const store::Table& table = opened.table;
   const int name = table.FieldPosition("帐套");
   const int general = table.FieldPosition("总账科目");
   const int sub = table.FieldPosition("明细科目");
   const bool read = table.Scan([&](const store::RecordView& r) {
     if (!r.IsDeleted() && r.Text(general) == account && (detail.empty() || r.Text(sub) == detail))
-      names.push_back(r.Text(name));
+      sets.names.push_back(r.Text(name));
     return true;
   });
-  if (!read) return std::nullopt;
-  return names;
+  if (!read) return {Status::Failed(store::LastStoreError()), {}};
+  sets.ok = true;
+  return sets;
 }
 
-bool RenameWageSetAccount(std::string_view wageSetPath, const shell::PasswordEntry& password, std::string_view from,
-                          std::string_view to, std::string* error) {
-  if (!fs::FileExists(wageSetPath)) return true;
-  store::Table table = shell::OpenDatabaseWithPassword(wageSetPath, password);
-  const int general = table.FieldPosition("总账科目");
-  const bool ok = table.IsOpen() &&
-                  table.ReplaceWhere([&](const store::RecordView& r) { return r.Text(general) == from; }, "总账科目",
-                                     store::Value(std::string(to))) &&
-                  table.Close();
-  if (!ok && error) *error = table.IsOpen() ? store::LastStoreError() : table.LastError();
-  return ok;
+Status RenameWageSetAccount(std::string_view wageSetPath, const shell::PasswordEntry& password, std::string_view from,
+                            std::string_view to) {
+  return ReplaceInWageSets(
+      wageSetPath, password,
+      [&](const store::Table& table) -> store::RecordTest {
+        const int general = table.FieldPosition("总账科目");
+        return [general, from](const store::RecordView& r) { return r.Text(general) == from; };
+      },
+      "总账科目", to);
 }
 
-bool RenameWageSetDetail(std::string_view wageSetPath, const shell::PasswordEntry& password, std::string_view account,
-                         std::string_view from, std::string_view to, std::string* error) {
-  if (!fs::FileExists(wageSetPath)) return true;
-  store::Table table = shell::OpenDatabaseWithPassword(wageSetPath, password);
-  const int general = table.FieldPosition("总账科目");
-  const int sub = table.FieldPosition("明细科目");
-  const bool ok =
-      table.IsOpen() &&
-      table.ReplaceWhere([&](const store::RecordView& r) { return r.Text(general) == account && r.Text(sub) == from; },
-                         "明细科目", store::Value(std::string(to))) &&
-      table.Close();
-  if (!ok && error) *error = table.IsOpen() ? store::LastStoreError() : table.LastError();
-  return ok;
+Status RenameWageSetDetail(std::string_view wageSetPath, const shell::PasswordEntry& password,
+                           std::string_view account, std::string_view from, std::string_view to) {
+  return ReplaceInWageSets(
+      wageSetPath, password,
+      [&](const store::Table& table) -> store::RecordTest {
+        const int general = table.FieldPosition("总账科目");
+        const int sub = table.FieldPosition("明细科目");
+        return [general, sub, account, from](const store::RecordView& r) {
+          return r.Text(general) == account && r.Text(sub) == from;
+        };
+      },
+      "明细科目", to);
 }
 
 }  // namespace yj::accounts

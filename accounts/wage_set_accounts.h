@@ -9,11 +9,11 @@
 // exists but cannot be read is an error, never an empty table.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/password_material.h"
 
 namespace yj::accounts {
@@ -24,21 +24,23 @@ inline constexpr std::string_view WageSetTableName = "gzzt.edb";
 // gzk\gzzt.edb of the program folder: the sets every unit's payroll uses.
 std::string ProgramWageSetPath();
 
+struct [[nodiscard]] WageSets : Status {
+  std::vector<std::string> names;
+};
 // The names of the sets that post to `account`, and when `detail` is not
-// empty only those that post to that detail account of it. nullopt when the
+// empty only those that post to that detail account of it. Fails when the
 // table exists but cannot be read.
-std::optional<std::vector<std::string>> WageSetsPostingTo(std::string_view wageSetPath,
-                                                          const shell::PasswordEntry& password,
-                                                          std::string_view account, std::string_view detail = {});
+WageSets WageSetsPostingTo(std::string_view wageSetPath, const shell::PasswordEntry& password,
+                           std::string_view account, std::string_view detail = {});
 
 // Renames the general account the sets post to: 总账科目 `from` becomes
-// `to`. False with the store's text in `error`.
-bool RenameWageSetAccount(std::string_view wageSetPath, const shell::PasswordEntry& password, std::string_view from,
-                          std::string_view to, std::string* error = nullptr);
+// `to`. Fails with the store's text.
+Status RenameWageSetAccount(std::string_view wageSetPath, const shell::PasswordEntry& password, std::string_view from,
+                            std::string_view to);
 
 // Renames the detail account `from` of `account` to `to` in the sets that
-// post to it. False with the store's text in `error`.
-bool RenameWageSetDetail(std::string_view wageSetPath, const shell::PasswordEntry& password, std::string_view account,
-                         std::string_view from, std::string_view to, std::string* error = nullptr);
+// post to it. Fails with the store's text.
+Status RenameWageSetDetail(std::string_view wageSetPath, const shell::PasswordEntry& password,
+                           std::string_view account, std::string_view from, std::string_view to);
 
 }  // namespace yj::accounts

@@ -65,8 +65,9 @@ template <class Add>
 bool ReadCarryTable(const std::string& path, const shell::PasswordEntry& password, const PostingPeriod& period,
                     std::initializer_list<const char*> fields, const char* missing, CarryTotals& totals, Add add,
                     std::string& error) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
-  if (!table.IsOpen()) {
+  shell::BookTable opened = shell::OpenBookTable(path, password);
+  store::Table& table = opened.table;
+  if (!opened) {
     error = table.LastError();
     return false;
   }
@@ -98,8 +99,9 @@ bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& passwor
 // part of `change` (the flagged rows are purged after its commit).
 bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shell::PasswordEntry& password, int year,
                    int month, bool detail, const std::vector<AccountBalanceRow>& rows, std::string& error) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
-  if (!table.IsOpen()) {
+  shell::BookTable opened = shell::OpenBookTable(path, password);
+  store::Table& table = opened.table;
+  if (!opened) {
     error = table.LastError();
     return false;
   }
@@ -182,7 +184,11 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   if (!AddOpeningRows(generalPath, password, year, false, totals, error)) return fail(error);
   if (!AddOpeningRows(detailPath, password, year, true, totals, error)) return fail(error);
 
-  const YearEndCarry carry = totals.Finish(year, month, ChartSideLookup(context.books));
+  // A chart that is there but does not open would leave out every pair that
+  // takes its side from it: the carry stops before anything is written.
+  const ChartSides sides = LoadChartSides(context.books);
+  if (!sides) return fail(sides.error);
+  const YearEndCarry carry = totals.Finish(year, month, sides.lookup);
   const auto& generalResult = carry.general;
   const auto& detailResult = carry.detail;
   outcome.withoutSide = generalResult.withoutSide;
@@ -207,8 +213,8 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   // The replaced rows are flagged; readers pass over them. Purging them is
   // tidying only: a purge that fails leaves them flagged.
   for (const std::string& path : {generalPath, detailPath}) {
-    store::Table table = shell::OpenDatabaseWithPassword(path, password);
-    if (table.IsOpen()) table.Purge();
+    shell::BookTable opened = shell::OpenBookTable(path, password);
+    if (opened) opened.table.Purge();
   }
   outcome.generalRows = static_cast<int>(generalResult.rows.size());
   outcome.detailRows = static_cast<int>(detailResult.rows.size());

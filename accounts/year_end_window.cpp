@@ -21,9 +21,9 @@ constexpr int HelpKey = 0x70;  // F1
 
 }  // namespace
 
-YearEndCarryForwardWindow::YearEndCarryForwardWindow(const shell::AccountingContext& context) : m_context(context) {
-  m_form = std::make_unique<forms::Form>("年末余额结转窗", "年末余额结转", 416, 179);
-  forms::Form& f = *m_form;
+YearEndCarryForwardWindow::YearEndCarryForwardWindow(const shell::AccountingContext& context)
+    : shell::WindowFrame("年末余额结转窗", "年末余额结转", 416, 179, forms::FormStyle{}), m_context(context) {
+  forms::Form& f = Form();
   const text::DateParts today = text::DateFromSerial(text::Today());
   f.AddLabel("透明标签3", "结转年度", 48, 36, 56, 20);
   m_year = &f.AddEdit("编辑框1", std::to_string(today.year), 104, 32, 48, 24);
@@ -43,12 +43,10 @@ YearEndCarryForwardWindow::YearEndCarryForwardWindow(const shell::AccountingCont
 
 YearEndCarryForwardWindow::~YearEndCarryForwardWindow() = default;
 
-win::Hwnd YearEndCarryForwardWindow::Handle() const { return m_form->Handle(); }
-
 void YearEndCarryForwardWindow::RunClicked() {
   const auto period = ParsePeriod(m_year->Text(), m_month->Text());
   if (!period) {
-    uikit::ShowSkinMessageBox(Handle(), "请填写正确的结转年度和月份");
+    Say("请填写正确的结转年度和月份");
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), RunQuestion, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) !=
@@ -63,18 +61,17 @@ void YearEndCarryForwardWindow::RunClicked() {
   marker.Lower();
   if (popup && win::IsWindow(popup)) win::DestroyWindow(popup);
   const bool failed = outcome.status == YearEndOutcome::Status::Failed;
-  uikit::ShowSkinMessageBox(Handle(), YearEndMessage(outcome), 0, uikit::DefaultMessageBoxTitle,
-                            failed ? uikit::IconError : 0);
+  Say(YearEndMessage(outcome), failed ? shell::ErrorIcon : shell::NoIcon);
 }
 
 void YearEndCarryForwardWindow::ShowHelp() {
   const std::string manual = shell::ManualPath();
   if (!fs::FileExists(manual)) {
-    uikit::ShowSkinMessageBox(Handle(), "说明书不存在，需要下载");
+    Say("说明书不存在，需要下载");
     return;
   }
   if (!win::OpenWithDesktopViewer(manual))
-    uikit::ShowSkinMessageBox(Handle(), "说明书无法打开", 0, uikit::DefaultMessageBoxTitle, uikit::IconInformation);
+    Say("说明书无法打开", shell::InformationIcon);
 }
 
 void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context) {

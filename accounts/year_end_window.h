@@ -4,37 +4,28 @@
 // window's input disabled, and reports the outcome. F1 opens the manual.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "shell/accounting_context.h"
 #include "platform/win/win_types.h"
+#include "shell/accounting_context.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 }  // namespace yj::forms
 
 namespace yj::accounts {
 
-class YearEndCarryForwardWindow {
+class YearEndCarryForwardWindow : public shell::WindowFrame {
  public:
   explicit YearEndCarryForwardWindow(const shell::AccountingContext& context);
   ~YearEndCarryForwardWindow();
-  YearEndCarryForwardWindow(const YearEndCarryForwardWindow&) = delete;
-  YearEndCarryForwardWindow& operator=(const YearEndCarryForwardWindow&) = delete;
-
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
-  forms::Edit& YearBox() { return *m_year; }
-  forms::Edit& MonthBox() { return *m_month; }
 
   void RunClicked();  // 开始结转 (按钮2)
   void ShowHelp();
 
  private:
   const shell::AccountingContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
   forms::Edit* m_year = nullptr;   // 编辑框1
   forms::Edit* m_month = nullptr;  // 编辑框2
 };

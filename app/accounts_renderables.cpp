@@ -42,7 +42,7 @@ struct RenderedChart {
   // The window with the row of 管理费用 selected, so both lists show.
   accounts::ChartOfAccountsWindow& Open() {
     window = std::make_unique<accounts::ChartOfAccountsWindow>(context);
-    grid::Grid& g = window->Grid();
+    grid::Grid& g = window->ChartGrid();
     for (int row = 1; row < g.Rows(); ++row) {
       if (g.CellText(row, 0) != "管理费用") continue;
       g.SetCursor(row, 0);
@@ -61,7 +61,7 @@ void RegisterAccountsRenderables() {
     accounts::ChartOfAccountsWindow& w = rendered->Open();
     if (accounts::AccountEditorWindow* editor = w.Editor()) editor->Form().Hide();
     w.Form().Show();
-    w.Grid().ShowCell(w.Grid().CursorRow(), 0);
+    w.ChartGrid().ShowCell(w.ChartGrid().CursorRow(), 0);
     return win::Renderable{w.Handle(), rendered};
   });
   win::RegisterRenderable("account-editor", "一级科目编辑窗口", [] {

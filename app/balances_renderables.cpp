@@ -38,9 +38,10 @@ struct RenderedBalances {
     login.organizationName = "砚霁示例单位";
     context = shell::LoadAccountingContext(login, 10);
     // The period of the sample's opening rows (first-run setup moves them).
-    store::Table bb = shell::OpenDatabaseWithPassword(context.books.TablePath(shell::GeneralBalanceTableName),
-                                                      context.books.databasePassword);
-    if (bb.GoFirst()) {
+    shell::BookTable opened =
+        shell::OpenBookTable(context.books.TablePath(shell::GeneralBalanceTableName), context.books.databasePassword);
+    store::Table& bb = opened.table;
+    if (opened && bb.GoFirst()) {
       year = std::to_string(static_cast<int>(bb.Number("年")));
       month = std::to_string(static_cast<int>(bb.Number("月")));
     }
@@ -59,7 +60,7 @@ struct RenderedBalances {
     window->Box("编辑框4").SetText(year);
     window->Box("编辑框5").SetText(month);
     window->OpenFirstLevel();
-    window->Grid().SetCursor(1, 0);
+    window->Form().FindGrid("上年借方表")->SetCursor(1, 0);
     window->ShowGridRow();
     return *window;
   }
@@ -77,7 +78,7 @@ void RegisterBalancesRenderables() {
   win::RegisterRenderable("opening-balances-detail", "上年初始化窗口（明细科目余额）", [] {
     auto rendered = std::make_shared<RenderedBalances>();
     accounts::OpeningBalanceWindow& w = rendered->Open();
-    w.Tabs().SetCurrentIndex(1);
+    w.Get<forms::TabFrame>("会计设置选择夹")->SetCurrentIndex(1);
     auto* carried = w.Form().Get<forms::RadioButton>("上明单选框");
     carried->SetChecked(true);
     w.DetailSourceClicked(accounts::BalanceSource::CarriedForward);

@@ -117,15 +117,16 @@ void RegisterReportWindowRenderables() {
 
     r->window = std::make_unique<reports::ReportManagerWindow>(r->context);
     reports::ReportManagerWindow& w = *r->window;
-    store::Table pz =
-        shell::OpenDatabaseWithPassword(r->context.books.VoucherTablePath(), r->context.books.databasePassword);
-    if (pz.GoFirst()) {
-      w.DateBox(0).SetText(pz.Text("年"));
-      w.DateBox(1).SetText(pz.Text("月"));
+    shell::BookTable opened =
+        shell::OpenBookTable(r->context.books.VoucherTablePath(), r->context.books.databasePassword);
+    store::Table& pz = opened.table;
+    if (opened && pz.GoFirst()) {
+      w.Get<forms::Edit>("年框")->SetText(pz.Text("年"));
+      w.Get<forms::Edit>("月框")->SetText(pz.Text("月"));
     }
     pz.Close();
-    w.SourceBox().SetListIndex(1);
-    w.ReportList().SetListIndex(0);
+    w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
+    w.Get<forms::ListBox>("报表标题")->SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   });
@@ -136,8 +137,8 @@ void RegisterReportWindowRenderables() {
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
-    r->window->ReportList().SetListIndex(0);
-    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
+    r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->ShowCellStatus();
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
@@ -153,11 +154,11 @@ void RegisterReportWindowRenderables() {
     design.cells.SetText(2, 2, "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1");
     grid::SaveGridFile(design, reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
-    r->window->ReportList().SetListIndex(0);
-    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
+    r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->OpenFormulaEditorAtCursor();
     reports::FormulaEditorWindow& e = *r->window->Editor();
-    e.SearchBox().SetText("y");
+    e.Get<forms::Edit>("查询框")->SetText("y");
     return win::Renderable{e.Form().Handle(), r};
   });
   win::RegisterRenderable("report-table-properties", "表格属性窗口（报表设计）", [] {
@@ -167,8 +168,8 @@ void RegisterReportWindowRenderables() {
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
-    r->window->ReportList().SetListIndex(0);
-    r->window->DesignGrid().SetCursor(2, 2);
+    r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
+    r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->TablePropertiesClicked();
     return win::Renderable{r->window->TableProperties().Form().Handle(), r};
   });
@@ -197,7 +198,8 @@ void RegisterReportWindowRenderables() {
     if (colours) {
       r->window->FillFromSelection();
     } else {
-      for (int i = 0; i < 4; ++i) r->window->Box(i).SetText(i < 2 ? "2" : "6");
+      const char* const boxes[] = {"起始行编辑框", "起始列编辑框", "终止行编辑框", "终止列编辑框"};
+      for (int i = 0; i < 4; ++i) r->window->Get<forms::Edit>(boxes[i])->SetText(i < 2 ? "2" : "6");
       r->window->Form().Show();
     }
     return win::Renderable{r->window->Form().Handle(), r};
@@ -209,7 +211,7 @@ void RegisterReportWindowRenderables() {
     r->context.books.folder = SampleUnitFolder();
     r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
     r->window = std::make_unique<reports::NewReportWindow>(r->context, nullptr);
-    r->window->NameBox().SetText("管理费用明细表");
+    r->window->Get<forms::Edit>("编辑框2")->SetText("管理费用明细表");
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
   });

@@ -60,7 +60,12 @@ bool BuildUnit(std::string* error) {
     *error = store::LastStoreError();
     return false;
   }
-  store::Table table = shell::OpenDatabaseWithPassword(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
+  shell::BookTable opened = shell::OpenBookTable(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
+  if (!opened) {
+    *error = opened.error;
+    return false;
+  }
+  store::Table& table = opened.table;
   VoucherRowMaker maker(g_records);
   for (std::int64_t i = 0; i < g_records; ++i) {
     const VoucherRow& r = maker.Next();
@@ -94,8 +99,9 @@ void GeneralCascade(benchmark::State& state) {
 // One pass over pz.edb rewriting the same lines; the lines end under the
 // chart's name again (outside the timing), so the cascade finds them.
 bool RenamePass(const accounts::TextRename& rename) {
-  store::Table table = shell::OpenDatabaseWithPassword(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
-  return table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) &&
+  shell::BookTable opened = shell::OpenBookTable(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
+  store::Table& table = opened.table;
+  return opened && table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) &&
          table.Close();
 }
 
@@ -159,8 +165,12 @@ int main(int argc, char** argv) {
   }
   // The detail rename needs a detail account to find: 水电费 under 管理费用.
   {
-    store::Table details = shell::OpenDatabaseWithPassword(g_context.books.TablePath("slkm.edb"), g_context.books.databasePassword);
-    details.AddRecord({"", "", std::string(Account), std::string(Detail), store::Value(), "真"});
+    shell::BookTable details = shell::OpenBookTable(g_context.books.TablePath("slkm.edb"), g_context.books.databasePassword);
+    if (!details || !details.table.AddRecord({"", "", std::string(Account), std::string(Detail), store::Value(), "真"})) {
+      std::cerr << "adding the detail account failed: " << details.error << "\n";
+      fs::DeleteFolder(folder);
+      return 1;
+    }
   }
   std::cout << "pz.edb lines: " << g_records << ", renamed each time: " << (g_records + 19) / 20 << "\n";
   benchmark::RegisterBenchmark("general_rename/store", GeneralCascade)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -108,7 +108,7 @@ bool BuildSize(SizeData& data, const std::string& root) {
 }
 
 void Scan(benchmark::State& state, const SizeData* d) {
-  store::Table table = shell::OpenDatabaseWithPassword(d->folder + "/pz.edb", g_material.DatabasePassword());
+  store::Table table = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword()).table;
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
   const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
   const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");
@@ -127,7 +127,7 @@ void Scan(benchmark::State& state, const SizeData* d) {
 }
 
 void PartScan(benchmark::State& state, const SizeData* d) {
-  store::Table table = shell::OpenDatabaseWithPassword(d->folder + "/pz.edb", g_material.DatabasePassword());
+  store::Table table = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword()).table;
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
   const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
   const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");

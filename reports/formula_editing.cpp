@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "accounts/account_tables.h"
-#include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "reports/cell_formula.h"
 #include "shell/delimited_text.h"
-#include "shell/table_access.h"
 
 namespace yj::reports {
 
@@ -174,17 +172,6 @@ std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_vi
   for (const auto& row : accounts)
     if (row.name == name) return accounts::IsDebitSide(row.direction) ? "1" : "2";
   return {};
-}
-
-std::vector<std::string> ListDetailAccounts(const shell::UnitBooks& books, std::string_view general) {
-  std::vector<std::string> details;
-  store::Table table =
-      shell::OpenDatabaseWithPassword(books.TablePath(accounts::DetailAccountTableName), books.databasePassword);
-  table.ScanLive([&](const store::RecordView& r) {
-    if (r.Text("总账科目") == general) details.push_back(r.Text("明细科目"));
-    return true;
-  });
-  return details;
 }
 
 }  // namespace yj::reports

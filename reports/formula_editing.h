@@ -69,8 +69,5 @@ std::vector<shell::AccountTableRow> SearchAccountsByShortcut(const shell::Accoun
 // "" when the table does not hold the account (the flag then stays).
 std::string DirectionFlagFor(const shell::AccountTable& accounts, std::string_view name);
 
-// 明细框's list: the 明细科目 of every record of the unit's slkm.edb whose
-// 总账科目 is `general`, in record order (none when the table does not open).
-std::vector<std::string> ListDetailAccounts(const shell::UnitBooks& books, std::string_view general);
 
 }  // namespace yj::reports

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "accounts/chart_data.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
@@ -33,9 +34,10 @@ std::string CellWords(int row, int column) {
 }  // namespace
 
 FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer)
-    : m_context(context), m_designer(designer) {
-  m_form = std::make_unique<forms::Form>("计算公式窗", "计算公式", 760, 360);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("计算公式窗", "计算公式", 760, 360, forms::FormStyle{}),
+      m_context(context),
+      m_designer(designer) {
+  forms::Form& f = Form();
   f.AddLabel("表1", "指定单元格运算方法", 8, 12, 130, 22);
   m_kind = &f.AddComboBox("报表属性框", 140, 8, 150, 24, forms::ComboStyle::DropDownList);
   for (const char* kind : Kinds) m_kind->AddItem(kind);
@@ -94,13 +96,6 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
 
 FormulaEditorWindow::~FormulaEditorWindow() = default;
 
-forms::ComboBox& FormulaEditorWindow::KindBox() { return *m_kind; }
-forms::Edit& FormulaEditorWindow::FixedTextBox() { return *m_fixed; }
-forms::Edit& FormulaEditorWindow::SearchBox() { return *m_search; }
-forms::ListBox& FormulaEditorWindow::FoundAccounts() { return *m_found; }
-forms::ComboBox& FormulaEditorWindow::DetailBox() { return *m_details; }
-forms::Button& FormulaEditorWindow::RowButton(bool insert) { return *m_rowButtons[insert ? 0 : 1]; }
-
 void FormulaEditorWindow::TableCursorMoved() {
   const int r = m_table->CursorRow(), c = m_table->CursorColumn();
   if (m_shownKind != 2 || r < 1 || c != 1 || m_table->RawText(r, 0).empty()) {
@@ -108,8 +103,13 @@ void FormulaEditorWindow::TableCursorMoved() {
     return;
   }
   m_details->Clear();
-  for (const std::string& detail : ListDetailAccounts(m_context.books, m_table->RawText(r, 0)))
-    m_details->AddItem(detail);
+  const accounts::AccountNames details = accounts::LoadThreeColumnDetails(m_context, m_table->RawText(r, 0));
+  if (!details) {
+    m_details->SetVisible(false);
+    Say(details.error, shell::ErrorIcon);
+    return;
+  }
+  for (const std::string& detail : details.names) m_details->AddItem(detail);
   const grid::GridRect box = m_table->CellRect(r, c);
   m_details->Move(box.x, box.y, std::max(box.width, 80), std::max(box.height, 22));
   m_details->SetVisible(true);
@@ -120,11 +120,6 @@ void FormulaEditorWindow::DetailChosen() {
   if (index < 0 || r < 1) return;
   m_table->SetCellText(r, 1, m_details->Item(index));
   m_details->SetVisible(false);
-}
-grid::Grid& FormulaEditorWindow::Table() { return *m_table; }
-
-void FormulaEditorWindow::Say(const std::string& text, int icon) {
-  uikit::ShowSkinMessageBox(m_form->Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
 }
 
 void FormulaEditorWindow::ShowKind(int kind) {
@@ -209,19 +204,19 @@ void FormulaEditorWindow::SaveClicked() {
   if (!saved.refusals.empty()) {
     std::string text;
     for (const auto& line : saved.refusals) text += (text.empty() ? "" : "\n") + line;
-    return Say(text, uikit::IconError);
+    return Say(text, shell::ErrorIcon);
   }
   if (!saved.warnings.empty()) {
     std::string text = CellWords(row, column) + "的公式：";
     for (std::size_t i = 0; i < saved.warnings.size() && i < 20; ++i) text += "\n" + saved.warnings[i];
     text += "\n仍要保存吗？";
-    if (uikit::ShowSkinMessageBox(m_form->Handle(), text, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+    if (uikit::ShowSkinMessageBox(Handle(), text, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
       return;
   }
   if ((row != m_loadedRow || column != m_loadedColumn) && !m_designer.RawText(row, column).empty()) {
     const std::string question = "公式读自" + CellWords(m_loadedRow, m_loadedColumn) + "，现在要写入" +
                                  CellWords(row, column) + "，该格已有内容，确认覆盖吗？";
-    if (uikit::ShowSkinMessageBox(m_form->Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
+    if (uikit::ShowSkinMessageBox(Handle(), question, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
       return;
   }
   m_designer.SetCellText(row, column, saved.text);

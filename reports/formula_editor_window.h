@@ -11,9 +11,9 @@
 
 #include "reports/formula_editing.h"
 #include "shell/accounting_context.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 class ComboBox;
 class ListBox;
@@ -26,19 +26,13 @@ class GridModel;
 
 namespace yj::reports {
 
-class FormulaEditorWindow {
+// Its controls: 报表属性框 (the kind), 编辑框1 (fixed text), 表2 (the
+// table), 明细框, 查询框, 列表框1 (found accounts), 按钮2 插入行 and 按钮3
+// 删除行.
+class FormulaEditorWindow : public shell::WindowFrame {
  public:
   FormulaEditorWindow(const shell::AccountingContext& context, grid::GridModel& designer);
   ~FormulaEditorWindow();
-  FormulaEditorWindow(const FormulaEditorWindow&) = delete;
-  FormulaEditorWindow& operator=(const FormulaEditorWindow&) = delete;
-
-  forms::Form& Form() { return *m_form; }
-  forms::ComboBox& KindBox();
-  forms::Edit& FixedTextBox();
-  forms::Edit& SearchBox();
-  forms::ListBox& FoundAccounts();
-  grid::Grid& Table();
 
   // Reads the designer's cursor cell into the editor.
   void LoadFromDesigner();
@@ -58,21 +52,15 @@ class FormulaEditorWindow {
   void AccountTyped(int row);
   // 明细框 over the 明细科目 cell of the table's cursor row (when its 一级科目
   // is set), listing that account's details; choosing one fills the cell.
-  forms::ComboBox& DetailBox();
   void TableCursorMoved();
   void DetailChosen();
   // Runs after an arrow button moved the designer's cursor (the designer
   // shows the new cell in its status).
   std::function<void()> OnDesignerCursorMoved;
-  // 插入行 (按钮2) and 删除行 (按钮3).
-  forms::Button& RowButton(bool insert);
 
  private:
-  void Say(const std::string& text, int icon = 0);
-
   const shell::AccountingContext& m_context;
   grid::GridModel& m_designer;
-  std::unique_ptr<forms::Form> m_form;
   forms::ComboBox* m_kind = nullptr;
   forms::Edit* m_fixed = nullptr;
   forms::Edit* m_search = nullptr;

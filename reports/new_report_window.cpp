@@ -6,15 +6,15 @@
 #include "platform/text/gbk.h"
 #include "reports/report_tables.h"
 #include "shell/field_width.h"
-#include "uikit/skin_message_box.h"
 
 namespace yj::reports {
 
 NewReportWindow::NewReportWindow(const shell::AccountingContext& context,
                                  std::function<void(const std::string&)> onCreated)
-    : m_context(context), m_onCreated(std::move(onCreated)) {
-  m_form = std::make_unique<forms::Form>("新建报表窗", "新建报表", 320, 120);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("新建报表窗", "新建报表", 320, 120, forms::FormStyle{}),
+      m_context(context),
+      m_onCreated(std::move(onCreated)) {
+  forms::Form& f = Form();
   f.AddLabel("标签1", "请填写报表标题", 16, 16, 200, 22);
   m_name = &shell::LimitToField(f.AddEdit("编辑框2", "", 16, 44, 200, 24), ReportDefinitionFields(), "名称");
   forms::Button& create = f.AddButton("按钮1", "创建", 228, 42, 76, 28);
@@ -24,14 +24,12 @@ NewReportWindow::NewReportWindow(const shell::AccountingContext& context,
 
 NewReportWindow::~NewReportWindow() = default;
 
-win::Hwnd NewReportWindow::Handle() const { return m_form->Handle(); }
-
 void NewReportWindow::CreateClicked() {
   // Blanks around a name would reach its file name: they are dropped.
   const std::string name = text::Trim(m_name->Text());
   const shell::Outcome added = AddReport(m_context.books, name);
   if (!added) {
-    uikit::ShowSkinMessageBox(Handle(), added.message);
+    Say(added.message);
     return;
   }
   if (m_onCreated) m_onCreated(name);

@@ -11,30 +11,24 @@
 
 #include "platform/win/win_types.h"
 #include "shell/accounting_context.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 }  // namespace yj::forms
 
 namespace yj::reports {
 
-class NewReportWindow {
+class NewReportWindow : public shell::WindowFrame {
  public:
   NewReportWindow(const shell::AccountingContext& context, std::function<void(const std::string&)> onCreated);
   ~NewReportWindow();
-  NewReportWindow(const NewReportWindow&) = delete;
-  NewReportWindow& operator=(const NewReportWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
-  forms::Edit& NameBox() { return *m_name; }
   void CreateClicked();
 
  private:
   const shell::AccountingContext& m_context;
   std::function<void(const std::string&)> m_onCreated;
-  std::unique_ptr<forms::Form> m_form;
   forms::Edit* m_name = nullptr;
 };
 

@@ -21,9 +21,10 @@ struct PrintSetupWindow::Controls {
 };
 
 PrintSetupWindow::PrintSetupWindow(grid::GridModel& designer)
-    : m_designer(designer), m_controls(std::make_unique<Controls>()) {
-  m_form = std::make_unique<forms::Form>("打印设置窗", "打印设置", 420, 300);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("打印设置窗", "打印设置", 420, 300, forms::FormStyle{}),
+      m_designer(designer),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   f.AddLabel("表头标签", "表头标题：", 12, 15, 80, 22);
   c.title = &f.AddEdit("表头名称编辑框", "", 96, 12, 300, 24);
@@ -50,14 +51,14 @@ PrintSetupWindow::PrintSetupWindow(grid::GridModel& designer)
   forms::Button& ok = f.AddButton("确定按钮", "确定", 220, 256, 84, 30);
   ok.OnClick = [this] { OkClicked(); };
   forms::Button& cancel = f.AddButton("取消按钮", "取消", 312, 256, 84, 30);
-  cancel.OnClick = [this] { m_form->Hide(); };
+  cancel.OnClick = [this] { Form().Hide(); };
   f.OnMayClose = [this] {
-    m_form->Hide();
+    Form().Hide();
     return false;
   };
 }
 
-PrintSetupWindow::~PrintSetupWindow() { m_form->OnMayClose = nullptr; }
+PrintSetupWindow::~PrintSetupWindow() { Form().OnMayClose = nullptr; }
 
 void PrintSetupWindow::SetValues(const PrintSetup& s) {
   Controls& c = *m_controls;
@@ -89,7 +90,7 @@ PrintSetup PrintSetupWindow::Values() const {
 
 void PrintSetupWindow::OkClicked() {
   ApplyPrintSetup(m_designer, Values());
-  m_form->Hide();
+  Form().Hide();
 }
 
 }  // namespace yj::reports

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "reports/table_properties.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 }
 namespace yj::grid {
 class GridModel;
@@ -17,14 +17,11 @@ class GridModel;
 
 namespace yj::reports {
 
-class PrintSetupWindow {
+class PrintSetupWindow : public shell::WindowFrame {
  public:
   explicit PrintSetupWindow(grid::GridModel& designer);
   ~PrintSetupWindow();
-  PrintSetupWindow(const PrintSetupWindow&) = delete;
-  PrintSetupWindow& operator=(const PrintSetupWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
   void SetValues(const PrintSetup& s);
   PrintSetup Values() const;
   void OkClicked();
@@ -32,7 +29,6 @@ class PrintSetupWindow {
  private:
   struct Controls;
   grid::GridModel& m_designer;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
 };
 

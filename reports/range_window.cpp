@@ -1,8 +1,6 @@
 // The 选择 and 单元格颜色 windows. See range_window.h.
 #include "reports/range_window.h"
 
-#include <algorithm>
-
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
@@ -16,10 +14,12 @@ constexpr const char* Labels[] = {"起始行：", "起始列：", "终止行："
 constexpr const char* Names[] = {"起始行编辑框", "起始列编辑框", "终止行编辑框", "终止列编辑框"};
 }  // namespace
 
-RangeWindow::RangeWindow(grid::GridModel& designer, bool colours) : m_designer(designer), m_colours(colours) {
-  m_form = std::make_unique<forms::Form>(colours ? "单元格颜色窗" : "选择窗", colours ? "单元格颜色" : "选择", 300,
-                                         colours ? 200 : 140);
-  forms::Form& f = *m_form;
+RangeWindow::RangeWindow(grid::GridModel& designer, bool colours)
+    : shell::WindowFrame(colours ? "单元格颜色窗" : "选择窗", colours ? "单元格颜色" : "选择", 300, colours ? 200 : 140,
+                         forms::FormStyle{}),
+      m_designer(designer),
+      m_colours(colours) {
+  forms::Form& f = Form();
   for (int i = 0; i < 4; ++i) {
     const int x = 12 + (i % 2) * 144, y = 12 + (i / 2) * 32;
     f.AddLabel(std::string("标签") + std::to_string(i + 1), Labels[i], x, y + 3, 60, 22);
@@ -37,20 +37,16 @@ RangeWindow::RangeWindow(grid::GridModel& designer, bool colours) : m_designer(d
   forms::Button& ok = f.AddButton("确定按钮", "确定", 112, y + 8, 84, 30);
   ok.OnClick = [this] { OkClicked(); };
   forms::Button& cancel = f.AddButton("取消按钮", "取消", 204, y + 8, 84, 30);
-  cancel.OnClick = [this] { m_colours ? m_form->Hide() : m_form->Close(); };
+  cancel.OnClick = [this] { m_colours ? Form().Hide() : Form().Close(); };
   if (colours) {
     f.OnMayClose = [this] {
-      m_form->Hide();
+      Form().Hide();
       return false;
     };
   }
 }
 
-RangeWindow::~RangeWindow() { m_form->OnMayClose = nullptr; }
-
-forms::Edit& RangeWindow::Box(int n) { return *m_boxes[std::clamp(n, 0, 3)]; }
-forms::ColourPicker& RangeWindow::TextColour() { return *m_text; }
-forms::ColourPicker& RangeWindow::BackColour() { return *m_back; }
+RangeWindow::~RangeWindow() { Form().OnMayClose = nullptr; }
 
 void RangeWindow::FillFromSelection() {
   grid::CellRange s = m_designer.Selection();
@@ -62,7 +58,7 @@ void RangeWindow::FillFromSelection() {
     m_text->SetValue(m_designer.TextColour(s.top, s.left));
     m_back->SetValue(m_designer.BackColour(s.top, s.left));
   }
-  m_form->Show();
+  Form().Show();
 }
 
 void RangeWindow::OkClicked() {
@@ -71,10 +67,10 @@ void RangeWindow::OkClicked() {
                       text::TextToNumber(m_boxes[2]->Text()), text::TextToNumber(m_boxes[3]->Text()));
   if (m_colours) {
     ApplyCellColours(m_designer, range, m_back->Value(), m_text->Value());
-    m_form->Hide();
+    Form().Hide();
   } else {
     if (!range.IsEmpty()) m_designer.Select(range);
-    m_form->Close();
+    Form().Close();
   }
 }
 

@@ -9,9 +9,9 @@
 
 #include "platform/grid/grid_types.h"
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 class ColourPicker;
 }  // namespace yj::forms
@@ -21,18 +21,12 @@ class GridModel;
 
 namespace yj::reports {
 
-class RangeWindow {
+class RangeWindow : public shell::WindowFrame {
  public:
   // `colours`: the 单元格颜色 window, else 选择.
   RangeWindow(grid::GridModel& designer, bool colours);
   ~RangeWindow();
-  RangeWindow(const RangeWindow&) = delete;
-  RangeWindow& operator=(const RangeWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
-  forms::Edit& Box(int n);  // 0 起始行, 1 起始列, 2 终止行, 3 终止列
-  forms::ColourPicker& TextColour();
-  forms::ColourPicker& BackColour();
   // 单元格颜色: fill from the selection and its top-left cell, then show.
   void FillFromSelection();
   void OkClicked();
@@ -40,7 +34,6 @@ class RangeWindow {
  private:
   grid::GridModel& m_designer;
   bool m_colours;
-  std::unique_ptr<forms::Form> m_form;
   forms::Edit* m_boxes[4] = {};
   forms::ColourPicker* m_text = nullptr;
   forms::ColourPicker* m_back = nullptr;

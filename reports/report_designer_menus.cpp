@@ -104,7 +104,7 @@ void ReportDesignerWindow::PopUpMenu(bool cellMenu) {
 }
 
 void ReportDesignerWindow::RunMenuItem(int id) {
-  grid::Grid& g = DesignGrid();
+  grid::Grid& g = *Form().FindGrid("会计设置表");
   const int r = g.CursorRow(), c = g.CursorColumn();
   const bool cell = g.IsCell(r, c);
   grid::CellRange selection = g.Selection();

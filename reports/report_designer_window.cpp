@@ -31,7 +31,7 @@ namespace yj::reports {
 
 namespace {
 
-constexpr int ButtonsTop = ReportCaptionHeight + 80;
+constexpr int ButtonsTop = shell::CaptionHeight + 80;
 constexpr int GridTop = ButtonsTop + 40;
 constexpr int ListWidth = 170;
 constexpr const char* ReportButtons[] = {"新建报表", "删除报表", "保存报表", "打印"};
@@ -53,7 +53,6 @@ struct GridCells : shell::GridTextSource {
 }  // namespace
 
 struct ReportDesignerWindow::Controls {
-  uikit::SkinWindow skin;
   forms::PrintJob printer;  // 打印机
   forms::ListBox* reports = nullptr;
   forms::Label* title = nullptr;
@@ -66,18 +65,16 @@ struct ReportDesignerWindow::Controls {
 };
 
 ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
-  m_form = std::make_unique<forms::Form>("报表编辑窗", "报表编辑", 1180, 720, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("报表编辑窗", "报表编辑", 1180, 720, ReportFormStyle()),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
-  EnsureReportTable(m_context.books);
+  // A list that could not be made is told when it is read (FillReportList).
+  (void)EnsureReportTable(m_context.books);
   fs::CreateFolder(fs::InProgramFolder("grf"));
 
-  c.title = &f.AddLabel("标题", "砚霁软件财务报告设置中心", 16, ReportCaptionHeight + 18, 400, 40);
+  c.title = &f.AddLabel("标题", "砚霁软件财务报告设置中心", 16, shell::CaptionHeight + 18, 400, 40);
   c.title->SetTransparent(true);
   c.title->SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
@@ -86,11 +83,11 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   c.title->SetFont(titleFont);
   // The report commands: the skin's faces skin\rs\1.png to 4.png over their captions.
   for (int i = 0; i < 4; ++i) {
-    forms::PictureBox& face = f.AddPictureBox("报表按钮" + std::to_string(i + 1), 0, ReportCaptionHeight + 6, 48, 48);
+    forms::PictureBox& face = f.AddPictureBox("报表按钮" + std::to_string(i + 1), 0, shell::CaptionHeight + 6, 48, 48);
     if (auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(i + 1) + ".png")))
       face.SetPictureBytes(*bytes);
     forms::Label& caption =
-        f.AddLabel("报表标签" + std::to_string(i + 1), ReportButtons[i], 0, ReportCaptionHeight + 56, 80, 20);
+        f.AddLabel("报表标签" + std::to_string(i + 1), ReportButtons[i], 0, shell::CaptionHeight + 56, 80, 20);
     caption.SetAlignment(forms::TextAlign::Centre);
     caption.SetTransparent(true);
     caption.SetForeColour(0xFFFFFF);
@@ -151,11 +148,9 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+O", [this] { OpenFileClicked(); });
   forms::AddShortcut(f.Handle(), "Ctrl+S", [this] { SaveFileClicked(); });
   // Once skinned, the window's size reaches the layout through its skin.
-  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
-  ApplyReportSkin(c.skin, f, "报表编辑", nullptr);
+  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  ApplySkin(ReportLook("报表编辑"));
 }
-
-forms::Edit& ReportDesignerWindow::TitleEditor() { return *m_controls->titleEditor; }
 
 void ReportDesignerWindow::HeaderClicked(int row, int column) {
   // The box edits the title (row 0) of the column, whichever header row was
@@ -184,7 +179,7 @@ void ReportDesignerWindow::OpenDatabaseClicked() {
     if (!input.ok) return std::nullopt;
     return input.text;
   });
-  if (!imported.message.empty()) Say(imported.message, uikit::IconError);
+  if (!imported.message.empty()) Say(imported.message, shell::ErrorIcon);
   ShowCellStatus();
 }
 
@@ -198,7 +193,7 @@ bool ReportDesignerWindow::SaveGridAs(std::string_view filter) {
   const auto path = forms::SaveFileDialog(Handle(), "保存", filter);
   if (!path) return false;
   const bool saved = m_controls->grid->Save(*path).ok;
-  Say(saved ? "保存成功!" : "保存失败!", saved ? uikit::IconInformation : uikit::IconError);
+  Say(saved ? "保存成功!" : "保存失败!", saved ? shell::InformationIcon : shell::ErrorIcon);
   return saved;
 }
 
@@ -217,7 +212,7 @@ void ReportDesignerWindow::NewFileClicked() {
 void ReportDesignerWindow::OpenFileClicked() {
   const auto path = forms::OpenFileDialog(Handle(), "打开", GridFileFilter);
   if (!path) return;
-  if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", uikit::IconError);
+  if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", shell::ErrorIcon);
   ShowCellStatus();
 }
 
@@ -234,9 +229,9 @@ void ReportDesignerWindow::PrintGridClicked() {
 
 void ReportDesignerWindow::PrintToPrinterClicked(std::string_view pdfPath) {
   forms::PrintJob& printer = m_controls->printer;
-  if (!printer.Start(pdfPath)) return Say("没有可用的打印机", uikit::IconError);
+  if (!printer.Start(pdfPath)) return Say("没有可用的打印机", shell::ErrorIcon);
   const bool printed = printer.PrintGrid(*m_controls->grid);
-  if (!printer.End() || !printed) Say("打印失败", uikit::IconError);
+  if (!printer.End() || !printed) Say("打印失败", shell::ErrorIcon);
 }
 
 ReportDesignerWindow::~ReportDesignerWindow() {
@@ -270,28 +265,20 @@ void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
   m_editor->Form().Show(Handle());
 }
 
-win::Hwnd ReportDesignerWindow::Handle() const { return m_form->Handle(); }
-grid::Grid& ReportDesignerWindow::DesignGrid() { return *m_controls->grid; }
-forms::ListBox& ReportDesignerWindow::ReportList() { return *m_controls->reports; }
-forms::Label& ReportDesignerWindow::StatusLabel() { return *m_controls->status; }
 
 void ReportDesignerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
   for (int i = 5; i < GridButtonCount; ++i) c.gridButtons[std::size_t(i)]->Move(width - 565 + 80 * (i - 5), ButtonsTop + 8, 80, 20);
-  c.title->Move(16, ReportCaptionHeight + 18, std::max(100, width - 339), 40);
+  c.title->Move(16, shell::CaptionHeight + 18, std::max(100, width - 339), 40);
   for (std::size_t i = 0; i < c.reportFaces.size(); ++i) {
     const int left = width - 4 * 84 - 8 + static_cast<int>(i) * 84;
-    c.reportFaces[i]->Move(left + 16, ReportCaptionHeight + 6, 48, 48);
-    c.reportCaptions[i]->Move(left, ReportCaptionHeight + 56, 80, 20);
+    c.reportFaces[i]->Move(left + 16, shell::CaptionHeight + 6, 48, 48);
+    c.reportCaptions[i]->Move(left, shell::CaptionHeight + 56, 80, 20);
   }
   const int gridWidth = std::max(200, width - ListWidth - 24);
   const int gridHeight = std::max(100, height - GridTop - 8);
   c.grid->SetGeometry(8, GridTop, gridWidth, gridHeight);
   c.reports->Move(width - ListWidth - 8, GridTop, ListWidth, gridHeight);
-}
-
-void ReportDesignerWindow::Say(const std::string& text, int icon) {
-  uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
 }
 
 std::string ReportDesignerWindow::SelectedName() const {
@@ -309,8 +296,9 @@ void ReportDesignerWindow::ShowCellStatus() {
 void ReportDesignerWindow::FillReportList() {
   forms::ListBox& list = *m_controls->reports;
   list.Clear();
-  if (auto names = LoadReportList(m_context.books))
-    for (const std::string& name : *names) list.AddItem(name);
+  const ReportNames loaded = LoadReportList(m_context.books);
+  if (!loaded) return Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
+  for (const std::string& name : loaded.names) list.AddItem(name);
 }
 
 void ReportDesignerWindow::ReportChosen() {
@@ -325,7 +313,7 @@ void ReportDesignerWindow::ReportChosen() {
     // The grid must not keep another report's design under this name, where
     // 保存报表 would write it over this report's file.
     ShowEmptyDesign();
-    Say("报表格式文件" + path + "不能读取：" + loaded.error, uikit::IconError);
+    Say("报表格式文件" + path + "不能读取：" + loaded.error, shell::ErrorIcon);
     return;
   }
   NumberGridRows(g);
@@ -355,9 +343,9 @@ void ReportDesignerWindow::SaveClicked() {
   if (name.empty()) return Say("请先选择报表");
   const std::string path = ReportGridPath(name);
   grid::Grid& g = *m_controls->grid;
-  if (path.empty() || !g.Save(path).ok) return Say("保存失败", uikit::IconError);
+  if (path.empty() || !g.Save(path).ok) return Say("保存失败", shell::ErrorIcon);
   const shell::Outcome saved = SaveReportCells(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"));
-  Say(saved.message, saved ? 0 : uikit::IconError);
+  Say(saved.message, saved ? shell::NoIcon : shell::ErrorIcon);
 }
 
 void ReportDesignerWindow::DeleteClicked() {
@@ -365,7 +353,7 @@ void ReportDesignerWindow::DeleteClicked() {
   if (name.empty()) return Say("请先选择报表");
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
   const shell::Outcome deleted = DeleteReport(m_context.books, name);
-  if (!deleted) return Say(deleted.message, uikit::IconError);
+  if (!deleted) return Say(deleted.message, shell::ErrorIcon);
   // The deleted design must not stay on screen: the report that moves into
   // its place is loaded, or the grid is emptied when it was the last one.
   forms::ListBox& list = *m_controls->reports;

@@ -3,7 +3,8 @@
 // buttons 新建报表 / 删除报表 / 保存报表 / 打印 and the ten grid buttons (the
 // print, cell and row/column menus, the formula editor, the table
 // properties, rows, columns and 清空). Saving writes grf\<名称>.egd and then the cells into
-// bbzt.edb's 数据; deleting asks first (取消 确认).
+// bbzt.edb's 数据; deleting asks first (取消 确认). Its controls: 会计设置表
+// (the design grid), 报表列表, 标签1 (the status) and 表头框.
 #pragma once
 
 #include <memory>
@@ -13,16 +14,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/win_types.h"
 #include "shell/accounting_context.h"
-
-namespace yj::forms {
-class Form;
-class ListBox;
-class Edit;
-class Label;
-}  // namespace yj::forms
-namespace yj::grid {
-class Grid;
-}
+#include "shell/window_frame.h"
 
 namespace yj::reports {
 
@@ -31,18 +23,10 @@ class TablePropertiesWindow;
 class PrintSetupWindow;
 class RangeWindow;
 
-class ReportDesignerWindow {
+class ReportDesignerWindow : public shell::WindowFrame {
  public:
   explicit ReportDesignerWindow(shell::AccountingContext& context);
   ~ReportDesignerWindow();
-  ReportDesignerWindow(const ReportDesignerWindow&) = delete;
-  ReportDesignerWindow& operator=(const ReportDesignerWindow&) = delete;
-
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
-  grid::Grid& DesignGrid();
-  forms::ListBox& ReportList();
-  forms::Label& StatusLabel();
 
   void FillReportList();
   void ReportChosen();   // loads the chosen report's design
@@ -103,7 +87,6 @@ class ReportDesignerWindow {
   // with its text; what is typed there becomes the column's title (bold,
   // centred) as it is typed. The box stays until the next title click moves it.
   void HeaderClicked(int row, int column);
-  forms::Edit& TitleEditor();
 
  private:
   struct Controls;
@@ -111,13 +94,11 @@ class ReportDesignerWindow {
   // An empty 2 × 2 design, numbered, the status showing no cursor.
   void ShowEmptyDesign();
   std::string SelectedName() const;
-  void Say(const std::string& text, int icon = 0);
   // The save dialog with `filter` and the grid saved to the chosen file;
   // false when cancelled or the save failed.
   bool SaveGridAs(std::string_view filter);
 
   shell::AccountingContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<FormulaEditorWindow> m_editor;
   std::unique_ptr<TablePropertiesWindow> m_properties;

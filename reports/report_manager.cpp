@@ -31,7 +31,9 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
   input.source = request.sourceIndex == 0 ? ledgers::TotalsSource::Summary : ledgers::TotalsSource::Vouchers;
   input.yearText = request.yearText;
   input.monthText = request.monthText;
-  for (const accounts::ChartRow& row : accounts::LoadChartRows(context)) input.chartAccounts.push_back(row.name);
+  // The chart only names accounts the formulas ask for: a chart that does not
+  // open leaves the check out, and the figures are read all the same.
+  for (const accounts::ChartRow& row : accounts::LoadChartRows(context).rows) input.chartAccounts.push_back(row.name);
   return input;
 }
 

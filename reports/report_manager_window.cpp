@@ -16,19 +16,13 @@
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
 #include "shell/window_sizing.h"
-#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 
 namespace yj::reports {
 
 namespace {
 
-ReportManagerWindow*& CurrentWindow() {
-  static ReportManagerWindow* current = nullptr;
-  return current;
-}
-
-constexpr int BannerTop = ReportCaptionHeight;
+constexpr int BannerTop = shell::CaptionHeight;
 constexpr int SheetTop = 138 + BannerTop;
 constexpr int ListWidth = 160;
 constexpr const char* PrintCaptions[] = {"彩色打印", "自定打印", "打印设置"};
@@ -38,7 +32,6 @@ constexpr int DateUpperBounds[] = {0, 12, 31};
 }  // namespace
 
 struct ReportManagerWindow::Controls {
-  uikit::SkinWindow skin;
   forms::PictureBox* banner = nullptr;
   forms::Label* title = nullptr;
   forms::PictureBox* printFaces[3] = {};
@@ -51,22 +44,20 @@ struct ReportManagerWindow::Controls {
 };
 
 ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
-  m_form = std::make_unique<forms::Form>("报表管理窗", ReportManagerCaption, 1180, 720, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("报表管理窗", ReportManagerCaption, 1180, 720, ReportFormStyle()),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
 
-  EnsureReportTable(m_context.books);
+  // A list that could not be made is told when it is read, below.
+  (void)EnsureReportTable(m_context.books);
 
   // The banner: the window's background picture ([皮肤] of vedi.ini).
   c.banner = &f.AddPictureBox("横幅", 0, BannerTop, f.Width(), 100);
   c.banner->SetStretch(true);
-  if (const std::string picture = ReportSkinPicture(std::string(ReportManagerCaption)); !picture.empty())
+  if (const std::string picture = shell::FramePicture(ReportLook(ReportManagerCaption), f.Width(), f.Height());
+      !picture.empty())
     c.banner->SetPictureBytes(picture);
   c.title = &f.AddLabel("标题", "砚霁软件财务报告中心", 16, 16, 600, 36);
   forms::ControlFont titleFont;
@@ -107,10 +98,10 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   c.sheet->SetAllowEdit(false);
 
   c.reports = &f.AddListBox("报表标题", 0, SheetTop, ListWidth, 300);
-  if (auto names = LoadReportList(m_context.books)) {
-    for (const std::string& name : *names) c.reports->AddItem(name);
+  if (const ReportNames list = LoadReportList(m_context.books)) {
+    for (const std::string& name : list.names) c.reports->AddItem(name);
   } else {
-    uikit::ShowSkinMessageBox(f.Handle(), "不能打开报表目录bbzt.edb", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
   }
   c.reports->OnSelect = [this] { ReportChosen(); };
   c.attachments = &f.AddListBox("报表附件", 0, SheetTop, ListWidth, 150);
@@ -120,24 +111,15 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   Layout(f.Width(), f.Height());
   // Once skinned, the window's size reaches the layout through its skin.
-  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   // The skin button shows its picture in the banner as well.
-  ApplyReportSkin(c.skin, f, std::string(ReportManagerCaption), [this](const std::string& bytes) {
+  OnSkinChanged = [this](const std::string& bytes) {
     if (!bytes.empty()) m_controls->banner->SetPictureBytes(bytes);
-  });
+  };
+  ApplySkin(ReportLook(ReportManagerCaption));
 }
 
-ReportManagerWindow::~ReportManagerWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-ReportManagerWindow* ReportManagerWindow::Current() { return CurrentWindow(); }
-win::Hwnd ReportManagerWindow::Handle() const { return m_form->Handle(); }
-grid::Grid& ReportManagerWindow::Sheet() { return *m_controls->sheet; }
-forms::ListBox& ReportManagerWindow::ReportList() { return *m_controls->reports; }
-forms::ListBox& ReportManagerWindow::AttachmentList() { return *m_controls->attachments; }
-forms::ComboBox& ReportManagerWindow::SourceBox() { return *m_controls->source; }
-forms::Edit& ReportManagerWindow::DateBox(int n) { return *m_controls->dates[std::clamp(n, 0, 2)]; }
+ReportManagerWindow::~ReportManagerWindow() = default;
 
 void ReportManagerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
@@ -174,8 +156,7 @@ void ReportManagerWindow::ReportChosen() {
   m_evaluation = LoadAndEvaluateReport(*m_controls->sheet, m_context, request);
   m_busy = false;
   if (!m_evaluation.diagnostics.empty() || !m_evaluation.unreadTables.empty())
-    uikit::ShowSkinMessageBox(Handle(), DiagnosticsText(m_evaluation), 0, uikit::DefaultMessageBoxTitle,
-                              uikit::IconWarning);
+    Say(DiagnosticsText(m_evaluation), shell::WarningIcon);
 }
 
 void ReportManagerWindow::PeriodChanged() {
@@ -193,7 +174,7 @@ void ReportManagerWindow::AttachmentChosen() {
   auto fresh = std::make_shared<report::Report>();
   const report::TemplateResult loaded = LoadAttachment(*fresh, m_controls->attachments->Item(index));
   if (!loaded) {
-    uikit::ShowSkinMessageBox(Handle(), loaded.error, 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    Say(loaded.error, shell::ErrorIcon);
     return;
   }
   m_attachment = fresh;

@@ -1,32 +1,20 @@
-// The skin of the report manager and the report designer: the background
-// picture stored in the program folder's vedi.ini under section 皮肤 and the
-// window's caption (skin\bk\3.jpg when none), a white theme, rounded corners
-// and the caption buttons close, maximise, minimise and the skin button
-// ("点我可以换肤哟"), which picks one of the six pictures at random and keeps
-// it for the next opening. Controls stand below the skinned caption
-// (ReportCaptionHeight).
+// The look of the report manager and the report designer: the background
+// picture kept in the program folder's vedi.ini, section 皮肤, under the
+// window's caption (skin\bk\3.jpg when none), a white theme, rounded
+// corners and the caption buttons close, maximise, minimise and the skin
+// button with its tooltip "点我可以换肤哟". Controls stand below the skinned
+// caption (shell::CaptionHeight). The form under the skin keeps a sizable
+// border with the maximise and minimise boxes.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <string_view>
 
-namespace yj::forms {
-class Form;
-}
-namespace yj::uikit {
-class SkinWindow;
-}
+#include "platform/forms/form.h"
+#include "shell/window_frame.h"
 
 namespace yj::reports {
 
-inline constexpr int ReportCaptionHeight = 32;
-
-// The stored background picture's bytes of the window with this caption.
-std::string ReportSkinPicture(const std::string& caption);
-
-// Attaches the skin; `pictureChanged` (may be empty) gets the bytes of the
-// picture the skin button chose.
-void ApplyReportSkin(uikit::SkinWindow& skin, forms::Form& form, const std::string& caption,
-                     std::function<void(const std::string&)> pictureChanged);
+shell::FrameLook ReportLook(std::string_view caption);
+forms::FormStyle ReportFormStyle();
 
 }  // namespace yj::reports

@@ -20,11 +20,10 @@ bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& pa
   for (const std::string& code : fs::ListFolders(units)) {
     const std::string folder = fs::JoinPath(units, code);
     if (text::EqualsIgnoreAsciiCase(folder, unitFolder)) continue;
-    const std::string path = ReportTablePath(folder);
-    if (!fs::FileExists(path)) continue;
-    store::Table table = shell::OpenDatabaseWithPassword(path, password);
-    if (!table.IsOpen()) return true;  // unreadable: keep the shared file rather than guess
-    if (table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0) return true;
+    shell::BookTable opened = shell::OpenBookTable(ReportTablePath(folder), password);
+    if (opened.missing) continue;
+    if (!opened) return true;  // unreadable: keep the shared file rather than guess
+    if (opened.table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0) return true;
   }
   return false;
 }
@@ -46,28 +45,33 @@ std::string ReportTablePath(std::string_view unitFolder) {
   return fs::JoinPath(unitFolder, ReportTableName);
 }
 
-bool EnsureReportTable(const shell::UnitBooks& books) {
+Status EnsureReportTable(const shell::UnitBooks& books) {
   const std::string path = ReportTablePath(books.folder);
-  if (fs::FileExists(path)) return true;
+  if (fs::FileExists(path)) return Status::Ok();
   const std::string password = shell::DecipherPassword(books.databasePassword);
-  if (!store::CreateTable(path, ReportDefinitionFields(), password)) return false;
+  if (!store::CreateTable(path, ReportDefinitionFields(), password)) return Status::Failed(store::LastStoreError());
   store::Table table;
-  if (!table.Open(path, password)) return false;
+  if (!table.Open(path, password)) return Status::Failed(table.LastError());
   bool ok = true;
   for (const std::string& name : DefaultReportNames()) ok = table.AddRecord({store::Value(name)}) && ok;
-  return table.Close() && ok;
+  if (!table.Close() || !ok) return Status::Failed(store::LastStoreError());
+  return Status::Ok();
 }
 
-std::optional<std::vector<std::string>> LoadReportList(const shell::UnitBooks& books) {
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
-  if (!table.IsOpen()) return std::nullopt;
-  std::vector<std::string> names;
-  if (!table.ScanLive([&](const store::RecordView& r) {
-        names.push_back(r.Text("名称"));
+ReportNames LoadReportList(const shell::UnitBooks& books) {
+  ReportNames list;
+  shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
+  if (!opened) {
+    list.error = opened.error;
+    return list;
+  }
+  if (!opened.table.ScanLive([&](const store::RecordView& r) {
+        list.names.push_back(r.Text("名称"));
         return true;
       }))
-    return std::nullopt;
-  return names;
+    return {Status::Failed(opened.table.LastError()), {}};
+  list.ok = true;
+  return list;
 }
 
 std::optional<std::string> CheckReportName(std::string_view name) {
@@ -94,8 +98,9 @@ std::string ReportGridPath(std::string_view name) {
 
 shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   if (auto refused = CheckReportName(name)) return shell::Outcome::Failure(*refused);
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
-  if (!table.IsOpen()) return shell::Outcome::Failure("不能打开报表目录bbzt.edb：" + table.LastError());
+  shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
+  store::Table& table = opened.table;
+  if (!opened) return shell::Outcome::Failure("不能打开报表目录bbzt.edb：" + table.LastError());
   if (table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0)
     return shell::Outcome::Failure("名称存在，请修改");
   if (!table.AddRecord({store::Value(std::string(name))}) || !table.Close())
@@ -104,8 +109,9 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
 }
 
 shell::Outcome SaveReportCells(const shell::UnitBooks& books, std::string_view name, std::string_view cells) {
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
-  if (!table.IsOpen()) return shell::Outcome::Failure("保存失败");
+  shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
+  store::Table& table = opened.table;
+  if (!opened) return shell::Outcome::Failure("保存失败");
   auto named = [&](const store::RecordView& r) { return SameName(r, name); };
   if (table.FindFirst(named) == 0) return shell::Outcome::Failure("保存失败");
   const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
@@ -114,8 +120,9 @@ shell::Outcome SaveReportCells(const shell::UnitBooks& books, std::string_view n
 }
 
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name) {
-  store::Table table = shell::OpenDatabaseWithPassword(ReportTablePath(books.folder), books.databasePassword);
-  if (!table.IsOpen()) return shell::Outcome::Failure("删除失败");
+  shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
+  store::Table& table = opened.table;
+  if (!opened) return shell::Outcome::Failure("删除失败");
   const bool deleted = table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); }) &&
                        table.Purge();
   if (!table.Close() || !deleted) return shell::Outcome::Failure("删除失败");

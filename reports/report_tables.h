@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "platform/text/status.h"
 #include "shell/grid_text.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
@@ -38,11 +39,14 @@ const std::vector<std::string>& DefaultReportNames();
 std::string ReportTablePath(std::string_view unitFolder);
 
 // Creates bbzt.edb with the four default names when the file is missing
-// (a memo file left behind is replaced). True when the table exists after.
-bool EnsureReportTable(const shell::UnitBooks& books);
+// (a memo file left behind is replaced). Ok when the table exists after.
+Status EnsureReportTable(const shell::UnitBooks& books);
 
-// The names in record order; nullopt when the table does not open.
-std::optional<std::vector<std::string>> LoadReportList(const shell::UnitBooks& books);
+struct [[nodiscard]] ReportNames : Status {
+  std::vector<std::string> names;
+};
+// The names in record order; fails when the table does not open or read.
+ReportNames LoadReportList(const shell::UnitBooks& books);
 
 // The message that refuses a name, or nullopt for a usable one.
 std::optional<std::string> CheckReportName(std::string_view name);

@@ -37,9 +37,10 @@ struct TablePropertiesWindow::Controls {
 };
 
 TablePropertiesWindow::TablePropertiesWindow(grid::GridModel& designer)
-    : m_designer(designer), m_controls(std::make_unique<Controls>()) {
-  m_form = std::make_unique<forms::Form>("表格属性窗", "表格属性", 560, 330);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("表格属性窗", "表格属性", 560, 330, forms::FormStyle{}),
+      m_designer(designer),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   for (int i = 0; i < 8; ++i) {
     const int x = 12 + (i % 2) * 180, y = 12 + (i / 2) * 32;
@@ -72,17 +73,17 @@ TablePropertiesWindow::TablePropertiesWindow(grid::GridModel& designer)
         case 0: OkClicked(); break;
         case 1: UniformWidthClicked(); break;
         case 2: UniformHeightClicked(); break;
-        default: m_form->Hide(); break;
+        default: Form().Hide(); break;
       }
     };
   }
   f.OnMayClose = [this] {
-    m_form->Hide();
+    Form().Hide();
     return false;
   };
 }
 
-TablePropertiesWindow::~TablePropertiesWindow() { m_form->OnMayClose = nullptr; }
+TablePropertiesWindow::~TablePropertiesWindow() { Form().OnMayClose = nullptr; }
 
 void TablePropertiesWindow::SetValues(const TableProperties& p) {
   Controls& c = *m_controls;
@@ -98,7 +99,7 @@ void TablePropertiesWindow::SetValues(const TableProperties& p) {
 
 void TablePropertiesWindow::Fill() {
   SetValues(ReadTableProperties(m_designer));
-  m_form->Show();
+  Form().Show();
 }
 
 TableProperties TablePropertiesWindow::Values() const {
@@ -121,10 +122,10 @@ void TablePropertiesWindow::OkClicked() {
   const TableProperties p = Values();
   const TableCountCheck check = CheckTableCounts(m_designer, p);
   if (!check.refusal.empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), check.refusal, 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    Say(check.refusal, shell::ErrorIcon);
     return;
   }
-  if (!check.question.empty() && uikit::ShowSkinMessageBox(m_form->Handle(), check.question, 1,
+  if (!check.question.empty() && uikit::ShowSkinMessageBox(Handle(), check.question, 1,
                                                            uikit::DefaultMessageBoxTitle, uikit::IconQuestion) != 0)
     return;
   ApplyTableProperties(m_designer, p);

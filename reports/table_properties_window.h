@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "reports/table_properties.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 }
 namespace yj::grid {
 class GridModel;
@@ -16,14 +16,11 @@ class GridModel;
 
 namespace yj::reports {
 
-class TablePropertiesWindow {
+class TablePropertiesWindow : public shell::WindowFrame {
  public:
   explicit TablePropertiesWindow(grid::GridModel& designer);
   ~TablePropertiesWindow();
-  TablePropertiesWindow(const TablePropertiesWindow&) = delete;
-  TablePropertiesWindow& operator=(const TablePropertiesWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
   // FillTableProperties.
   void Fill();
   void SetValues(const TableProperties& p);
@@ -35,7 +32,6 @@ class TablePropertiesWindow {
  private:
   struct Controls;
   grid::GridModel& m_designer;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
 };
 

@@ -36,7 +36,7 @@ class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInte
       if (name.find('#') != std::string::npos) continue;
       all += name + "\n" +
              yj::testing::LiveRecords(
-                 shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword));
+                 shell::OpenBookTable(m_context.books.TablePath(name), m_context.books.databasePassword).table);
     }
     return all;
   }
@@ -48,7 +48,10 @@ TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] { return change.run(m_context); };
-  check.recover = [this] { shell::RecoverInterruptedSaves({m_context.books.folder}); };
+  check.recover = [this] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves({m_context.books.folder});
+    EXPECT_TRUE(recovered) << recovered.message;
+  };
   check.snapshot = [this] { return UnitState(); };
   check.randomKills = 10;
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);

@@ -55,7 +55,7 @@ TEST(AccountNames, RulesNameTheirReason) {
 }
 
 TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
-  const std::vector<ChartRow> rows = LoadChartRows(m_context);
+  const std::vector<ChartRow> rows = LoadChartRows(m_context).rows;
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].name, "现金");
   bool sawExpenses = false;
@@ -66,11 +66,11 @@ TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
     EXPECT_EQ(row.fundType, "资产类");
   }
   EXPECT_TRUE(sawExpenses);
-  EXPECT_EQ(LoadColumnNames(m_context, "管理费用"),
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").names,
             (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"), LoadColumnNames(m_context, "管理费用"));
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款"), (std::vector<std::string>{"工商银行", "建设银行"}));
-  EXPECT_TRUE(ReadStructureColumns(m_context, "现金").empty());
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").names, LoadColumnNames(m_context, "管理费用").names);
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").names, (std::vector<std::string>{"工商银行", "建设银行"}));
+  EXPECT_TRUE(ReadStructureColumns(m_context, "现金").names.empty());
 }
 
 TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
@@ -104,7 +104,7 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
 
 TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLastMakesItPlain) {
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金"), std::vector<std::string>{"备用金"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").names, std::vector<std::string>{"备用金"});
   EXPECT_EQ(Rows(GeneralAccountTableName, {"总账科目", "属性"})[0], "现金,2");
   bool plain = false;
   ASSERT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金", &plain).ok);
@@ -114,14 +114,14 @@ TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLa
 
 TEST_F(ChartTest, ADetailRenameReachesVoucherLinesBalancesAndPartnersOfItsAccountOnly) {
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款"), (std::vector<std::string>{"工行", "建设银行"}));
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").names, (std::vector<std::string>{"工行", "建设银行"}));
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工商银行"), 0);
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工行"), 2);
   EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "工行"), 1);
   // The name of another account's detail stays.
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "建设银行").ok);
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "建设银行", "建行").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金"), std::vector<std::string>{"建设银行"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").names, std::vector<std::string>{"建设银行"});
 }
 
 TEST_F(ChartTest, AFailureAtAnyStepOfADetailRenameLeavesEveryTable) {
@@ -178,7 +178,7 @@ TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {
     EXPECT_GT(CountWhere(table, "总账科目", "期间费用"), 0) << table;
   }
   EXPECT_FALSE(fs::FileExists(m_context.books.TablePath("管理费用fzpz.edb")));
-  EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").size(), 5u);
+  EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").names.size(), 5u);
   EXPECT_TRUE(fs::FileExists(m_context.books.TablePath("期间费用fzpz.edb")));
 
   ASSERT_TRUE(ModifyGeneralAccount(m_context, "应收账款", {"应收款", "ysk", "1131", "真", 2}).ok);
@@ -210,7 +210,9 @@ class WageSetChartTest : public ChartTest {
     const std::string path = ProgramWageSetPath();
     ASSERT_TRUE(store::CreateTable(path, payroll::WageSetFields(),
                                    shell::DecipherPassword(m_context.books.databasePassword)));
-    store::Table table = shell::OpenDatabaseWithPassword(path, m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
+    ASSERT_TRUE(opened) << opened.error;
+    store::Table& table = opened.table;
     const std::pair<const char*, const char*> sets[] = {{"管理费用", "工资"}, {"银行存款", "工商银行"}, {"现金", ""}};
     int n = 0;
     for (const auto& [account, detail] : sets) {
@@ -220,7 +222,9 @@ class WageSetChartTest : public ChartTest {
   }
   std::vector<std::string> Sets() const {
     std::vector<std::string> rows;
-    store::Table t = shell::OpenDatabaseWithPassword(ProgramWageSetPath(), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(ProgramWageSetPath(), m_context.books.databasePassword);
+    EXPECT_TRUE(opened) << opened.error;
+    store::Table& t = opened.table;
     for (bool more = t.GoFirst(); more; more = t.GoNext()) rows.push_back(t.Text("总账科目") + "-" + t.Text("明细科目"));
     return rows;
   }
@@ -245,7 +249,7 @@ TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
 
 TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
   const auto before = Snapshot();
-  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用");
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").names;
   std::erase(columns, "工资");
   const AskQuestion yes = [](const std::string&) { return true; };
   EXPECT_EQ(SaveMultiColumnStructure(m_context, "管理费用", columns, "真", yes).message,
@@ -255,7 +259,9 @@ TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
   EXPECT_EQ(Snapshot(), before);
   ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
   {
-    store::Table t = shell::OpenDatabaseWithPassword(ProgramWageSetPath(), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(ProgramWageSetPath(), m_context.books.databasePassword);
+    ASSERT_TRUE(opened) << opened.error;
+    store::Table& t = opened.table;
     ASSERT_TRUE(t.AddRecord({"套4", "", "", "", "", "研发支出", ""}));
     ASSERT_TRUE(t.Close());
   }
@@ -292,8 +298,10 @@ TEST_F(ChartTest, DeletingAFirstLevelAccount) {
 
 TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   const auto amounts = [&](std::string_view column) {
-    store::Table t =
-        shell::OpenDatabaseWithPassword(m_context.books.TablePath("管理费用fzpz.edb"), m_context.books.databasePassword);
+    shell::BookTable opened =
+        shell::OpenBookTable(m_context.books.TablePath("管理费用fzpz.edb"), m_context.books.databasePassword);
+    EXPECT_TRUE(opened) << opened.error;
+    store::Table& t = opened.table;
     double sum = 0;
     for (bool more = t.GoFirst(); more; more = t.GoNext()) sum += t.Number(column);
     return sum;
@@ -327,9 +335,9 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   const shell::Outcome saved = SaveMultiColumnStructure(m_context, "管理费用", widened, "真", yes);
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_EQ(saved.message, "管理费用账户创建成功");
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"),
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").names,
             (std::vector<std::string>{"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}));
-  EXPECT_EQ(LoadColumnNames(m_context, "管理费用"), ReadStructureColumns(m_context, "管理费用"));
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").names, ReadStructureColumns(m_context, "管理费用").names);
   EXPECT_TRUE(text::MoneyEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})
@@ -341,7 +349,7 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
 TEST_F(ChartTest, AReorderedStructureKeepsItsAllocationSchemes) {
   const std::int64_t schemeRows = CountWhere("fpfa.edb", "总账科目", "管理费用");
   ASSERT_GT(schemeRows, 0);
-  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用");
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").names;
   ASSERT_GE(columns.size(), 2u);
   std::reverse(columns.begin(), columns.end());
   std::vector<std::string> asked;
@@ -352,7 +360,7 @@ TEST_F(ChartTest, AReorderedStructureKeepsItsAllocationSchemes) {
   const shell::Outcome saved = SaveMultiColumnStructure(m_context, "管理费用", columns, "真", record);
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用"), columns);
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").names, columns);
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), schemeRows);
 }
 

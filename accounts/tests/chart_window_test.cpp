@@ -33,7 +33,7 @@ class ChartWindowTest : public testing::ChartTest {
 
   // Puts the grid's cursor on the row of `account` as a click would.
   int Select(std::string_view account) {
-    grid::Grid& g = m_window->Grid();
+    grid::Grid& g = m_window->ChartGrid();
     for (int row = 1; row < g.Rows(); ++row) {
       if (g.CellText(row, 0) != account) continue;
       g.SetCursor(row, 0);
@@ -60,33 +60,33 @@ class ChartWindowTest : public testing::ChartTest {
 TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
   ChartOfAccountsWindow& w = *m_window;
   EXPECT_EQ(w.Form().Caption(), "科目设置");
-  EXPECT_EQ(w.Grid().Rows(), int(LoadChartRows(m_context).size()) + 1);
-  EXPECT_EQ(w.Grid().CellText(0, 0), "一级科目名称");
-  EXPECT_EQ(w.Grid().ColumnWidth(4), 0);  // 属性 is hidden
+  EXPECT_EQ(w.ChartGrid().Rows(), int(LoadChartRows(m_context).rows.size()) + 1);
+  EXPECT_EQ(w.ChartGrid().CellText(0, 0), "一级科目名称");
+  EXPECT_EQ(w.ChartGrid().ColumnWidth(4), 0);  // 属性 is hidden
   ASSERT_NE(w.Editor(), nullptr);
   Select("银行存款");
-  EXPECT_EQ(Items(w.ThreeColumnList()), (std::vector<std::string>{"工商银行", "建设银行"}));
+  EXPECT_EQ(Items(*w.Get<forms::ListBox>("三栏框")), (std::vector<std::string>{"工商银行", "建设银行"}));
   EXPECT_EQ(m_context.accountSideText, "真");
   EXPECT_EQ(w.Editor()->Input().name, "银行存款");
   Select("管理费用");
-  EXPECT_EQ(Items(w.ColumnList()), (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
-  EXPECT_TRUE(w.ThreeColumnList().ItemCount() == 0);
+  EXPECT_EQ(Items(*w.Get<forms::ListBox>("多栏列表框")), (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
+  EXPECT_TRUE(w.Get<forms::ListBox>("三栏框")->ItemCount() == 0);
   // The header row counts as no row.
-  w.Grid().SetCursor(0, 0);
+  w.ChartGrid().SetCursor(0, 0);
   w.ShowAccountDetails();
-  EXPECT_EQ(w.ColumnList().ItemCount(), 0);
+  EXPECT_EQ(w.Get<forms::ListBox>("多栏列表框")->ItemCount(), 0);
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  w.DetailBox().SetText("农业银行");
+  w.Get<forms::Edit>("编辑框8")->SetText("农业银行");
   w.Press("保存");
   w.Press("保存多栏");
   w.Press("查找");
   EXPECT_EQ(Asked(script), (std::vector<std::string>{"请选择总账科目名称", "请选择总账科目名称",
                                                       "请填写查找科目的完整名称或快捷方式"}));
-  w.FindShortcutBox().SetText("yhck");
+  w.Get<forms::Edit>("编辑框38")->SetText("yhck");
   w.Press("查找");
   EXPECT_EQ(w.SelectedAccount(), "银行存款");
-  w.FindShortcutBox().SetText("yh");  // only whole texts match
+  w.Get<forms::Edit>("编辑框38")->SetText("yh");  // only whole texts match
   Select("现金");
   w.Press("查找");
   EXPECT_EQ(w.SelectedAccount(), "现金");
@@ -94,13 +94,13 @@ TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
 
 TEST_F(ChartWindowTest, TheGridGrowsWithTheWindowAndTheSkinButtonIsKept) {
   ChartOfAccountsWindow& w = *m_window;
-  const int height = w.Grid().Height();
+  const int height = w.ChartGrid().Height();
   win::MoveWindow(w.Handle(), 0, 0, 1000, 760, true);
-  EXPECT_GT(w.Grid().Height(), height);
-  EXPECT_GT(w.Grid().ColumnWidth(0), w.Grid().ColumnWidth(1));
+  EXPECT_GT(w.ChartGrid().Height(), height);
+  EXPECT_GT(w.ChartGrid().ColumnWidth(0), w.ChartGrid().ColumnWidth(1));
   // The enlarged grid leaves the lists, boxes and the find row in view.
-  const int gridRight = w.Grid().Left() + w.Grid().Width();
-  const int gridBottom = w.Grid().Top() + w.Grid().Height();
+  const int gridRight = w.ChartGrid().Left() + w.ChartGrid().Width();
+  const int gridBottom = w.ChartGrid().Top() + w.ChartGrid().Height();
   for (const char* name : {"三栏框", "编辑框8", "多栏列表框", "编辑框2"})
     EXPECT_GE(w.Form().Get<forms::Control>(name)->Left(), gridRight) << name;
   for (const char* name : {"编辑框37", "编辑框38"}) {
@@ -120,31 +120,35 @@ TEST_F(ChartWindowTest, TheGridGrowsWithTheWindowAndTheSkinButtonIsKept) {
   w.GridDoubleClicked();
   ASSERT_NE(w.Editor(), nullptr);
   EXPECT_EQ(w.Editor()->Input().name, "现金");
-  w.ChangeSkin(2);
-  EXPECT_EQ(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "科目设置", ""),
-            fs::InProgramFolder("skin\\bk\\2.jpg"));
+  // The skin button keeps the picture it chose under the chart's own key.
+  w.ChangeSkin();
+  const std::string kept = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "科目设置", "");
+  bool oneOfSix = false;
+  for (int n = 1; n <= 6; ++n) oneOfSix = oneOfSix || kept == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+  EXPECT_TRUE(oneOfSix) << kept;
+  EXPECT_EQ(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "子窗", "none"), "none");
 }
 
 TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   ChartOfAccountsWindow& w = *m_window;
   const int row = Select("现金");
-  w.DetailBox().SetText("备用金");
+  w.Get<forms::Edit>("编辑框8")->SetText("备用金");
   w.Press("保存");
-  EXPECT_EQ(Items(w.ThreeColumnList()), std::vector<std::string>{"备用金"});
-  EXPECT_EQ(w.Grid().CellText(row, 4), "2");
-  EXPECT_EQ(w.DetailBox().Text(), "");
-  w.ThreeColumnList().SetListIndex(0);
-  w.DetailBox().SetText("零用金");
+  EXPECT_EQ(Items(*w.Get<forms::ListBox>("三栏框")), std::vector<std::string>{"备用金"});
+  EXPECT_EQ(w.ChartGrid().CellText(row, 4), "2");
+  EXPECT_EQ(w.Get<forms::Edit>("编辑框8")->Text(), "");
+  w.Get<forms::ListBox>("三栏框")->SetListIndex(0);
+  w.Get<forms::Edit>("编辑框8")->SetText("零用金");
   w.Press("修改");
-  EXPECT_EQ(Items(w.ThreeColumnList()), std::vector<std::string>{"零用金"});
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金"), std::vector<std::string>{"零用金"});
-  w.ThreeColumnList().SetListIndex(0);
+  EXPECT_EQ(Items(*w.Get<forms::ListBox>("三栏框")), std::vector<std::string>{"零用金"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").names, std::vector<std::string>{"零用金"});
+  w.Get<forms::ListBox>("三栏框")->SetListIndex(0);
   w.Press("删除");
-  EXPECT_EQ(w.ThreeColumnList().ItemCount(), 0);
-  EXPECT_EQ(w.Grid().CellText(row, 4), "1");
+  EXPECT_EQ(w.Get<forms::ListBox>("三栏框")->ItemCount(), 0);
+  EXPECT_EQ(w.ChartGrid().CellText(row, 4), "1");
   // The direction comes from the row's fund type: none, no detail.
-  w.Grid().SetCellText(row, 2, "");
-  w.DetailBox().SetText("备用金");
+  w.ChartGrid().SetCellText(row, 2, "");
+  w.Get<forms::Edit>("编辑框8")->SetText("备用金");
   {
     win::ModalScript script;
     script.Reply(uikit::MsgBoxOk);
@@ -153,38 +157,38 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   }
   // A refusal leaves the list.
   Select("银行存款");
-  w.ThreeColumnList().SetListIndex(0);
+  w.Get<forms::ListBox>("三栏框")->SetListIndex(0);
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk);
   w.Press("删除");
   EXPECT_EQ(Asked(script), std::vector<std::string>{"发现该科目已制作凭证，不能删除"});
-  EXPECT_EQ(w.ThreeColumnList().ItemCount(), 2);
+  EXPECT_EQ(w.Get<forms::ListBox>("三栏框")->ItemCount(), 2);
 }
 
 TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {
   ChartOfAccountsWindow& w = *m_window;
   const int row = Select("现金");
   for (const char* column : {"零钱", "整钱"}) {
-    w.ColumnBox().SetText(column);
+    w.Get<forms::Edit>("编辑框2")->SetText(column);
     w.Press("添加");
   }
-  EXPECT_EQ(Items(w.ColumnList()), (std::vector<std::string>{"零钱", "整钱"}));
-  w.ColumnList().SetListIndex(1);
+  EXPECT_EQ(Items(*w.Get<forms::ListBox>("多栏列表框")), (std::vector<std::string>{"零钱", "整钱"}));
+  w.Get<forms::ListBox>("多栏列表框")->SetListIndex(1);
   w.Press("↑上移");
-  EXPECT_EQ(Items(w.ColumnList()), (std::vector<std::string>{"整钱", "零钱"}));
+  EXPECT_EQ(Items(*w.Get<forms::ListBox>("多栏列表框")), (std::vector<std::string>{"整钱", "零钱"}));
   w.Press("↑上移");  // the first stays
-  EXPECT_EQ(w.ColumnList().ListIndex(), 0);
-  w.ColumnBox().SetText("硬币");
+  EXPECT_EQ(w.Get<forms::ListBox>("多栏列表框")->ListIndex(), 0);
+  w.Get<forms::Edit>("编辑框2")->SetText("硬币");
   w.Press("添加");
-  w.ColumnList().SetListIndex(2);
+  w.Get<forms::ListBox>("多栏列表框")->SetListIndex(2);
   w.Press("-删除");
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk);
   w.Press("保存多栏");
   EXPECT_EQ(Asked(script), std::vector<std::string>{"现金账户创建成功"});
-  EXPECT_EQ(w.Grid().CellText(row, 4), "3");
-  EXPECT_EQ(ReadStructureColumns(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
-  EXPECT_EQ(LoadColumnNames(m_context, "现金"), (std::vector<std::string>{"整钱", "零钱"}));
+  EXPECT_EQ(w.ChartGrid().CellText(row, 4), "3");
+  EXPECT_EQ(ReadStructureColumns(m_context, "现金").names, (std::vector<std::string>{"整钱", "零钱"}));
+  EXPECT_EQ(LoadColumnNames(m_context, "现金").names, (std::vector<std::string>{"整钱", "零钱"}));
 }
 
 TEST_F(ChartWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
@@ -198,12 +202,12 @@ TEST_F(ChartWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
 TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
   ChartOfAccountsWindow& w = *m_window;
   AccountEditorWindow& e = *w.Editor();
-  const int rows = w.Grid().Rows();
+  const int rows = w.ChartGrid().Rows();
   e.SetInput({"研发支出", "yfzc", "5301", "真", 1});
   e.SaveClicked();
-  ASSERT_EQ(w.Grid().Rows(), rows + 1);
+  ASSERT_EQ(w.ChartGrid().Rows(), rows + 1);
   EXPECT_EQ(w.SelectedAccount(), "研发支出");
-  EXPECT_EQ(w.Grid().CellText(rows, 2), "资产类");
+  EXPECT_EQ(w.ChartGrid().CellText(rows, 2), "资产类");
   e.SetInput({"研究支出", "yjzc", "5301", "假", 1});
   {
     // A rename says that report formulas keep the old name.
@@ -212,20 +216,20 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
     e.ModifyClicked();
     EXPECT_EQ(Asked(script), std::vector<std::string>{RenamedAccountNote("研发支出")});
   }
-  EXPECT_EQ(w.Grid().CellText(rows, 0), "研究支出");
-  EXPECT_EQ(w.Grid().CellText(rows, 2), "负债权益类");
+  EXPECT_EQ(w.ChartGrid().CellText(rows, 0), "研究支出");
+  EXPECT_EQ(w.ChartGrid().CellText(rows, 2), "负债权益类");
   {
     win::ModalScript script;
     script.Reply(uikit::MsgBoxCancel);
     e.DeleteClicked();
     EXPECT_EQ(Asked(script), std::vector<std::string>{std::string(DeleteAccountQuestion)});
-    EXPECT_EQ(w.Grid().Rows(), rows + 1);
+    EXPECT_EQ(w.ChartGrid().Rows(), rows + 1);
   }
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   e.DeleteClicked();
-  EXPECT_EQ(w.Grid().Rows(), rows);
-  EXPECT_EQ(LoadChartRows(m_context).size(), std::size_t(rows - 1));
+  EXPECT_EQ(w.ChartGrid().Rows(), rows);
+  EXPECT_EQ(LoadChartRows(m_context).rows.size(), std::size_t(rows - 1));
   // A refused add shows its message in a box owned by the editor.
   e.SetInput({"现金", "xj", "", "真", 1});
   e.SaveClicked();
@@ -246,22 +250,22 @@ TEST_F(ChartWindowTest, PrintPreviewsTheChartWithoutItsHiddenColumnAndWritesAPdf
   fs::CreateFolder(out);
   EXPECT_TRUE(report::ExportPdf(document, fs::JoinPath(out, "chart-of-accounts.pdf")).ok);
   grid::GridModel copy;
-  CopyChartForPrint(w.Grid(), copy);
+  CopyChartForPrint(w.ChartGrid(), copy);
   EXPECT_EQ(copy.Columns(), 4);
-  EXPECT_EQ(copy.Rows(), w.Grid().Rows());
+  EXPECT_EQ(copy.Rows(), w.ChartGrid().Rows());
   if (auto preview = shell::LastGridPrintPreview()) win::DestroyWindow(preview);
 }
 
 TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
   ChartOfAccountsWindow& w = *m_window;
-  const int rows = w.Grid().Rows();
+  const int rows = w.ChartGrid().Rows();
   w.AppendRow({"临时", "", "", "", "1"});
   win::ModalScript script;
   script.Reply(0);  // the import window closes
   w.ImportClicked();
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::ModalForm);
-  EXPECT_EQ(w.Grid().Rows(), rows);
+  EXPECT_EQ(w.ChartGrid().Rows(), rows);
 }
 
 TEST_F(ChartWindowTest, TheLauncherOpensTheWindowForAccountingType4) {

@@ -43,7 +43,7 @@ class OpeningBalanceWindowTest : public testing::ChartTest {
     m_window->Box(monthBox).SetText(std::to_string(month));
   }
   int RowOf(int column, std::string_view account) {
-    grid::Grid& g = m_window->Grid();
+    grid::Grid& g = *m_window->Form().FindGrid("上年借方表");
     for (int r = 1; r < g.Rows(); ++r)
       if (g.CellText(r, column) == account) return r;
     ADD_FAILURE() << "no row " << std::string(account);
@@ -75,11 +75,11 @@ TEST_F(OpeningBalanceWindowTest, ThePartnerBoxesTakeAtMostTheirFieldsWidth) {
 TEST_F(OpeningBalanceWindowTest, TabOneShowsStoresOnBothSidesResetsAndPrints) {
   OpeningBalanceWindow& w = *m_window;
   EXPECT_EQ(w.Form().Caption(), "上年初始化");
-  EXPECT_FALSE(w.Tabs().IsPageVisible(2));
+  EXPECT_FALSE(w.Get<forms::TabFrame>("会计设置选择夹")->IsPageVisible(2));
   Click("上总单选框");
   Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
   w.Press("按钮9");
-  grid::Grid& g = w.Grid();
+  grid::Grid& g = *w.Form().FindGrid("上年借方表");
   const int last = g.Rows() - 1;
   EXPECT_EQ(g.CellText(0, 0), "资产类科目");
   EXPECT_EQ(g.CellText(last, 0), "资产合计");
@@ -147,7 +147,7 @@ TEST_F(OpeningBalanceWindowTest, StoresAndResetsThePeriodShownNotThePeriodTyped)
   Click("上总单选框");
   Period("编辑框4", "编辑框5", shown, 12);
   w.Press("按钮9");
-  grid::Grid& g = w.Grid();
+  grid::Grid& g = *w.Form().FindGrid("上年借方表");
   g.SetCursor(RowOf(0, "现金"), 0);
   Period("编辑框4", "编辑框5", typed, 12);
   w.Box("编辑框31").SetText("500");
@@ -193,7 +193,7 @@ TEST_F(OpeningBalanceWindowTest, AnExtraClickAfterAStoreWritesNothing) {
   Click("上总单选框");
   Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
   w.Press("按钮9");
-  w.Grid().SetCursor(RowOf(0, "银行存款"), 0);
+  w.Form().FindGrid("上年借方表")->SetCursor(RowOf(0, "银行存款"), 0);
   w.Box("编辑框31").SetText("350000");
   w.Box("编辑框32").SetText("0");
   EXPECT_TRUE(Press("按钮6").empty());
@@ -224,7 +224,7 @@ TEST_F(OpeningBalanceWindowTest, HandKeptBooksBecomeMergeLinesOfAccountsWithoutD
   Click("本总单选框");
   Period("编辑框4", "编辑框5", 2009, 3);
   w.Press("按钮9");
-  grid::Grid& g = w.Grid();
+  grid::Grid& g = *w.Form().FindGrid("上年借方表");
   for (int r = 1; r < g.Rows(); ++r) EXPECT_NE(g.CellText(r, 0), "银行存款");
   g.SetCursor(RowOf(0, "现金"), 0);
   w.Box("编辑框31").SetText("300");
@@ -285,7 +285,7 @@ TEST_F(OpeningBalanceWindowTest, AmountBoxesTakeOnlyAmountsAndAnEmptyBoxKeepsThe
   Click("上总单选框");
   Period("编辑框4", "编辑框5", maintenance::SampleYear - 1, 12);
   w.Press("按钮9");
-  grid::Grid& g = w.Grid();
+  grid::Grid& g = *w.Form().FindGrid("上年借方表");
   const int cash = RowOf(0, "现金");
   g.SetCursor(cash, 0);
   const std::string storedDebit = g.CellText(cash, 1);

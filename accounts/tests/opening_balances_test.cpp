@@ -22,8 +22,9 @@ class OpeningBalancesTest : public testing::ChartTest {
  protected:
   OpeningBalancesTest() {
     for (std::string_view name : {"pz.edb", "bb.edb", "mxbb.edb"}) {
-      store::Table t = shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword);
-      EXPECT_TRUE(t.Clear());
+      shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(name), m_context.books.databasePassword);
+      EXPECT_TRUE(opened) << opened.error;
+      EXPECT_TRUE(opened.table.Clear());
     }
   }
   const Period m_period{2008, 12};
@@ -82,7 +83,9 @@ TEST_F(OpeningBalancesTest, ResetOfCarriedFiguresTakesEveryAccountOfThePeriodOnl
 }
 
 TEST_F(OpeningBalancesTest, DetailSheetMakesZeroRowsOnceThenListsWhatIsStored) {
-  const auto generals = ListDetailGenerals(m_context);
+  const DetailGenerals listed = ListDetailGenerals(m_context);
+  ASSERT_TRUE(listed) << listed.error;
+  const std::vector<DetailGeneral>& generals = listed.generals;
   ASSERT_FALSE(generals.empty());
   std::string side;
   for (const auto& g : generals)

@@ -11,8 +11,8 @@ namespace {
 class PartnersTest : public testing::ChartTest {};
 
 TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
-  EXPECT_EQ(PartnerAccounts(m_context), (std::vector<std::string>{"应收账款", "应付账款"}));
-  const auto names = PartnerNames(m_context, "应收账款");
+  EXPECT_EQ(PartnerAccounts(m_context).names, (std::vector<std::string>{"应收账款", "应付账款"}));
+  const std::vector<std::string> names = PartnerNames(m_context, "应收账款").names;
   EXPECT_NE(std::find(names.begin(), names.end(), "华东商贸公司"), names.end());
 
   PartnerRecord record = {"应付账款", "G01", "华东商贸公司", "地址", "电话", "联系人", "", "", "", "", "", ""};
@@ -22,22 +22,22 @@ TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
   record[1] = "G02";
   EXPECT_EQ(SavePartner(m_context, record).message, "修改完成");
   // The same name under two accounts: each pair shows its own record.
-  EXPECT_EQ(FindPartner(m_context, "应付账款", "华东商贸公司")->at(1), "G02");
-  EXPECT_EQ(FindPartner(m_context, "应收账款", "华东商贸公司")->at(1), "K001");
+  EXPECT_EQ(FindPartner(m_context, "应付账款", "华东商贸公司").record->at(1), "G02");
+  EXPECT_EQ(FindPartner(m_context, "应收账款", "华东商贸公司").record->at(1), "K001");
 
   ASSERT_TRUE(DeletePartner(m_context, "应付账款", "华东商贸公司"));
-  EXPECT_FALSE(FindPartner(m_context, "应付账款", "华东商贸公司"));
-  EXPECT_TRUE(FindPartner(m_context, "应收账款", "华东商贸公司"));
+  EXPECT_FALSE(FindPartner(m_context, "应付账款", "华东商贸公司").record);
+  EXPECT_TRUE(FindPartner(m_context, "应收账款", "华东商贸公司").record);
   ASSERT_TRUE(DeletePartnerAccount(m_context, "应收账款"));
-  EXPECT_EQ(PartnerAccounts(m_context), (std::vector<std::string>{"应付账款"}));
+  EXPECT_EQ(PartnerAccounts(m_context).names, (std::vector<std::string>{"应付账款"}));
 }
 
 TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
-  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002")->at(2), "北方机电公司");
-  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002", "联系人", "孙强")->at(2), "北方机电公司");
-  EXPECT_FALSE(QueryPartner(m_context, "单位编码", "K002", "联系人", "周明"));
-  EXPECT_FALSE(QueryPartner(m_context, "总账科目", "应收账款"));  // not a query field
-  EXPECT_FALSE(QueryPartner(m_context, "单位编码' or '1'='1", "K002"));
+  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002").record->at(2), "北方机电公司");
+  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002", "联系人", "孙强").record->at(2), "北方机电公司");
+  EXPECT_FALSE(QueryPartner(m_context, "单位编码", "K002", "联系人", "周明").record);
+  EXPECT_FALSE(QueryPartner(m_context, "总账科目", "应收账款").record);  // not a query field
+  EXPECT_FALSE(QueryPartner(m_context, "单位编码' or '1'='1", "K002").record);
 
   const auto before = Snapshot();
   EXPECT_EQ(SavePartner(m_context, PartnerRecord{"", "", "华东商贸公司"}).message, "请选择科目名称");

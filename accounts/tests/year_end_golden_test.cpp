@@ -35,9 +35,9 @@ class YearEndGolden : public testing::ChartTest {
  protected:
   std::vector<Row> Read(std::string_view table) const {
     std::vector<Row> rows;
-    store::Table t =
-        shell::OpenDatabaseWithPassword(m_context.books.TablePath(table), m_context.books.databasePassword);
-    EXPECT_TRUE(t.IsOpen()) << t.LastError();
+    shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(table), m_context.books.databasePassword);
+    EXPECT_TRUE(opened) << opened.error;
+    store::Table& t = opened.table;
     t.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
       rows.push_back({r.Number("年"), r.Number("月"), r.Text("总账科目"), r.Text("明细科目"), r.Number("借方金额"),

@@ -23,7 +23,10 @@ TEST_F(YearEndKillTest, EveryKillLeavesBothBalanceTablesBeforeOrAfterTheRun) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [this] { return RunYearEndCarryForward(m_context, 2009, 12).status == YearEndOutcome::Status::Done; };
-  check.recover = [this] { shell::RecoverInterruptedSaves({m_context.books.folder}); };
+  check.recover = [this] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves({m_context.books.folder});
+    EXPECT_TRUE(recovered) << recovered.message;
+  };
   check.snapshot = [&] {
     std::string all;
     for (const auto& row : Rows("bb.edb", general)) all += "bb " + row + "\n";

@@ -37,7 +37,9 @@ class YearEndTest : public testing::ChartTest {
     }
   }
   store::Table Open(std::string_view name) const {
-    return shell::OpenDatabaseWithPassword(m_context.books.TablePath(name), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(name), m_context.books.databasePassword);
+    EXPECT_TRUE(opened) << opened.error;
+    return std::move(opened.table);
   }
   void AddLines(const std::vector<Line>& lines) {
     std::vector<yj::testing::PostingLine> postings;

@@ -32,10 +32,10 @@ TEST_F(YearEndWindowTest, AsksFirstRefusesABadPeriodAndFeedsTheNextYearsOpeningR
   EXPECT_EQ(w.Form().Caption(), "年末余额结转");
   const int year = static_cast<int>(maintenance::SampleYear);
   const auto before = Snapshot();
-  w.YearBox().SetText("二零");
+  w.Get<forms::Edit>("编辑框1")->SetText("二零");
   EXPECT_EQ(Press(w, {uikit::MsgBoxOk}), std::vector<std::string>{"请填写正确的结转年度和月份"});
-  w.YearBox().SetText(std::to_string(year));
-  w.MonthBox().SetText("12");
+  w.Get<forms::Edit>("编辑框1")->SetText(std::to_string(year));
+  w.Get<forms::Edit>("编辑框2")->SetText("12");
   EXPECT_EQ(Press(w, {uikit::MsgBoxCancel}), std::vector<std::string>{"确定要进行年末余额结转吗？"});
   EXPECT_EQ(Snapshot(), before);
 

@@ -77,19 +77,19 @@ class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture 
 
 TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSource) {
   ReportManagerWindow w(context);
-  ASSERT_EQ(w.ReportList().ItemCount(), 4);
-  EXPECT_EQ(w.ReportList().Item(2), "利润表");
+  ASSERT_EQ(w.Get<forms::ListBox>("报表标题")->ItemCount(), 4);
+  EXPECT_EQ(w.Get<forms::ListBox>("报表标题")->Item(2), "利润表");
   const text::DateParts today = text::DateFromSerial(text::Today());
-  EXPECT_EQ(w.DateBox(0).Text(), text::IntToText(today.year));
-  EXPECT_EQ(w.DateBox(1).Text(), text::IntToText(today.month));
-  EXPECT_EQ(w.DateBox(2).Text(), text::IntToText(today.day));
-  EXPECT_EQ(w.SourceBox().Text(), "总分类账");
+  EXPECT_EQ(w.Get<forms::Edit>("年框")->Text(), text::IntToText(today.year));
+  EXPECT_EQ(w.Get<forms::Edit>("月框")->Text(), text::IntToText(today.month));
+  EXPECT_EQ(w.Get<forms::Edit>("日框")->Text(), text::IntToText(today.day));
+  EXPECT_EQ(w.Get<forms::ComboBox>("组合框1")->Text(), "总分类账");
 
-  w.DateBox(0).SetText("2024");
-  w.DateBox(1).SetText("3");
+  w.Get<forms::Edit>("年框")->SetText("2024");
+  w.Get<forms::Edit>("月框")->SetText("3");
   script.Reply(0);
-  w.ReportList().SetListIndex(2);
-  grid::Grid& sheet = w.Sheet();
+  w.Get<forms::ListBox>("报表标题")->SetListIndex(2);
+  grid::Grid& sheet = *w.Form().FindGrid("会计报表");
   EXPECT_FALSE(sheet.IsEditable(1, 2));
   EXPECT_EQ(sheet.ColumnWidth(0), 0);
   EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
@@ -100,7 +100,7 @@ TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSou
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_NE(script.Asked()[0].question.text.find("第4行第2列：读取第4行第2列"), std::string::npos);
 
-  w.SourceBox().SetListIndex(1);  // 凭证
+  w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);  // 凭证
   script.Reply(0);
   w.ReportChosen();
   EXPECT_EQ(sheet.RawText(1, 2), "1,200.00");
@@ -111,7 +111,7 @@ TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSou
   EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
 
   // A report without a design: an empty sheet, no message.
-  w.ReportList().SetListIndex(0);
+  w.Get<forms::ListBox>("报表标题")->SetListIndex(0);
   EXPECT_EQ(sheet.Rows(), 1);
   EXPECT_EQ(sheet.Columns(), 2);
   EXPECT_EQ(script.Asked().size(), 2u);
@@ -120,15 +120,17 @@ TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSou
 TEST_F(ReportManagerWindowTest, TheWheelStopsAtTwelveOnTheMonthAndThirtyOneOnTheDay) {
   ReportManagerWindow w(context);
   auto wheel = [&](int box, int notches) {
-    win::SendMessage(w.DateBox(box).Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * notches), 0);
-    return w.DateBox(box).Text();
+    const char* const boxes[] = {"年框", "月框", "日框"};
+    forms::Edit& edit = *w.Get<forms::Edit>(boxes[box]);
+    win::SendMessage(edit.Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * notches), 0);
+    return edit.Text();
   };
-  w.DateBox(1).SetText("11");
+  w.Get<forms::Edit>("月框")->SetText("11");
   EXPECT_EQ(wheel(1, 5), "12");
   EXPECT_EQ(wheel(2, 40), "31");
-  w.DateBox(0).SetText("2024");
+  w.Get<forms::Edit>("年框")->SetText("2024");
   EXPECT_EQ(wheel(0, 3), "2027");
-  w.DateBox(1).SetText("0");
+  w.Get<forms::Edit>("月框")->SetText("0");
   EXPECT_EQ(wheel(1, -1), "1");
   struct Case {
     const char* text;
@@ -144,21 +146,21 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
   ASSERT_TRUE(ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "会计报表", "标题二项", "别的标题,宋体,9"));
   ASSERT_TRUE(WriteAttachmentTemplates());
   ReportManagerWindow w(context);
-  w.DateBox(0).SetText("2024");
-  w.DateBox(1).SetText("3");
-  w.SourceBox().SetListIndex(1);
+  w.Get<forms::Edit>("年框")->SetText("2024");
+  w.Get<forms::Edit>("月框")->SetText("3");
+  w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
   script.Reply(0);
-  w.ReportList().SetListIndex(2);
+  w.Get<forms::ListBox>("报表标题")->SetListIndex(2);
   const std::string out = OutputFolder(m_program.Path());
 
   script.Reply(win::DialogAccepted);  // the grid's preview
   w.PrintReport(1);
-  const grid::PrintSettings& print = w.Sheet().Print();
+  const grid::PrintSettings& print = w.Form().FindGrid("会计报表")->Print();
   EXPECT_EQ(print.title, "利润表");
   EXPECT_EQ(print.titleFontName, "黑体");
   EXPECT_EQ(print.titleFontSizePt, 20);
   const std::string colour = fs::JoinPath(out, "report-colour-print.pdf");
-  EXPECT_TRUE(w.Sheet().PrintToPdf(colour).ok);
+  EXPECT_TRUE(w.Form().FindGrid("会计报表")->PrintToPdf(colour).ok);
   EXPECT_GT(fs::FileSize(colour).value_or(0), 1000);
 
   script.Reply(win::DialogAccepted);
@@ -170,7 +172,7 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
 
   for (int i = 0; i < 2; ++i) {
     script.Reply(win::DialogAccepted);
-    w.AttachmentList().SetListIndex(i);
+    w.Get<forms::ListBox>("报表附件")->SetListIndex(i);
     ASSERT_TRUE(w.Attachment()) << i;
     const std::string pdf = fs::JoinPath(out, "report-attachment-" + std::to_string(i + 1) + ".pdf");
     EXPECT_TRUE(report::ExportPdf(report::Generate(*w.Attachment()), pdf).ok);
@@ -179,8 +181,8 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
   // A missing template names its file.
   fs::DeleteFile(fs::InProgramFolder("grf\\帐户目录.grf"));
   script.Reply(0);
-  w.AttachmentList().SetListIndex(-1);
-  w.AttachmentList().SetListIndex(1);
+  w.Get<forms::ListBox>("报表附件")->SetListIndex(-1);
+  w.Get<forms::ListBox>("报表附件")->SetListIndex(1);
   ASSERT_FALSE(script.Asked().empty());
   EXPECT_NE(script.Asked().back().question.text.find("帐户目录.grf"), std::string::npos);
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
@@ -194,15 +196,46 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
 namespace yj::reports {
 namespace {
 
+TEST_F(ReportManagerWindowTest, EachSkinButtonKeepsItsPictureUnderItsOwnCaption) {
+  // Six pictures the skin buttons may choose (a one-pixel image each).
+  const std::string picture(
+      "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00"
+      "\x00\x00\x90\x77\x53\xDE\x00\x00\x00\x0C\x49\x44\x41\x54\x78\x9C\x63\xF8\xCF\xC0\x00\x00\x03\x01\x01\x00"
+      "\xC9\xFE\x92\xEF\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+      69);
+  const auto kept = [](std::string_view key) {
+    const std::string path = ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", key, "");
+    for (int n = 1; n <= 6; ++n)
+      if (path == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg")) return true;
+    return false;
+  };
+  {
+    ReportManagerWindow w(context);
+    forms::PictureBox& banner = *w.Get<forms::PictureBox>("横幅");
+    EXPECT_FALSE(banner.HasPicture());  // no picture kept, none in the program folder
+    fs::CreateFolder(m_program / "skin");
+    fs::CreateFolder(m_program / "skin\\bk");
+    for (int n = 1; n <= 6; ++n) ASSERT_TRUE(fs::WriteFile(m_program / ("skin\\bk\\" + std::to_string(n) + ".jpg"), picture));
+    w.ChangeSkin();
+    EXPECT_TRUE(kept(ReportManagerCaption));
+    EXPECT_TRUE(banner.HasPicture());  // the banner shows the chosen picture too
+    EXPECT_FALSE(kept("报表编辑"));
+  }
+  ReportDesignerWindow d(context);
+  d.ChangeSkin();
+  EXPECT_TRUE(kept("报表编辑"));
+  EXPECT_FALSE(kept("子窗"));
+}
+
 TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDeletesAfterItsQuestion) {
   ReportDesignerWindow d(context);
-  ASSERT_EQ(d.ReportList().ItemCount(), 4);
+  ASSERT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 4);
   script.Reply(0);
   d.SaveClicked();  // nothing chosen
   EXPECT_EQ(script.Asked().back().question.text, "请先选择报表");
 
-  d.ReportList().SetListIndex(2);  // 利润表: the fixture's design
-  grid::Grid& g = d.DesignGrid();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);  // 利润表: the fixture's design
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   EXPECT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
   EXPECT_EQ(g.RawText(3, 0), "3");
   g.SetCursor(1, 1);
@@ -217,20 +250,20 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
   EXPECT_EQ(saved, g.Content());
 
   ReportManagerWindow w(context);
-  w.DateBox(0).SetText("2024");
-  w.DateBox(1).SetText("3");
+  w.Get<forms::Edit>("年框")->SetText("2024");
+  w.Get<forms::Edit>("月框")->SetText("3");
   const std::size_t asked = script.Asked().size();
-  w.ReportList().SetListIndex(2);
+  w.Get<forms::ListBox>("报表标题")->SetListIndex(2);
   EXPECT_EQ(script.Asked().size(), asked);  // the new row ended the circle: row 5 now sums rows 1 to 4
-  EXPECT_EQ(w.Sheet().RawText(2, 1), "新的一行");
-  EXPECT_EQ(w.Sheet().RawText(1, 2), "500");
+  EXPECT_EQ(w.Form().FindGrid("会计报表")->RawText(2, 1), "新的一行");
+  EXPECT_EQ(w.Form().FindGrid("会计报表")->RawText(1, 2), "500");
 
   script.Reply(1);  // 取消
   d.DeleteClicked();
-  EXPECT_EQ(d.ReportList().ItemCount(), 4);
+  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 4);
   script.Reply(0);  // 确认
   d.DeleteClicked();
-  EXPECT_EQ(d.ReportList().ItemCount(), 3);
+  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 3);
   EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表")));
 }
 
@@ -252,8 +285,8 @@ namespace {
 TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndAsksBeforeOverwriting) {
   context.accountTable = {{"银行存款", "真", "yhck", "1"}, {"应收账款", "真", "yszk", "2"}};
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
-  grid::Grid& g = d.DesignGrid();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   struct Case {
     int row, column;
     int kind;
@@ -263,7 +296,7 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
     g.SetCursor(c.row, c.column);
     d.OpenFormulaEditorAtCursor();
     FormulaEditorWindow& e = *d.Editor();
-    EXPECT_EQ(e.KindBox().ListIndex(), c.kind - 1) << before;
+    EXPECT_EQ(e.Get<forms::ComboBox>("报表属性框")->ListIndex(), c.kind - 1) << before;
     e.SaveClicked();
     EXPECT_EQ(g.RawText(c.row, c.column), c.kind == 1 ? before.substr(2) : before);
   }
@@ -273,12 +306,12 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   g.SetCursor(2, 2);
   d.OpenFormulaEditorAtCursor();
   FormulaEditorWindow& e = *d.Editor();
-  e.Table().SetCursor(1, 0);
-  e.SearchBox().SetText("yh");
-  ASSERT_EQ(e.FoundAccounts().ItemCount(), 1);
-  e.FoundAccounts().SetListIndex(0);
-  EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
-  EXPECT_EQ(e.Table().RawText(1, 5), "1");
+  e.Form().FindGrid("表2")->SetCursor(1, 0);
+  e.Get<forms::Edit>("查询框")->SetText("yh");
+  ASSERT_EQ(e.Get<forms::ListBox>("列表框1")->ItemCount(), 1);
+  e.Get<forms::ListBox>("列表框1")->SetListIndex(0);
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 0), "银行存款");
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 5), "1");
 
   // An account typed or chosen in the cell's own list sets the flag from the
   // chart too: 1 for a debit-side account, 2 for a credit-side one; an
@@ -291,16 +324,16 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   context.accountTable.push_back({"短期借款", "假", "dqjk", "3"});
   for (const Typed& c : {Typed{"应收账款", "", "1"}, Typed{"短期借款", "1", "2"}, Typed{"银行存款", "2", "1"},
                          Typed{"没有的科目", "2", "2"}, Typed{"没有的科目", "", ""}}) {
-    e.Table().SetCellText(1, 5, c.flagBefore);
+    e.Form().FindGrid("表2")->SetCellText(1, 5, c.flagBefore);
     bool cancel = false;
-    e.Table().Events().beforeChange(1, 0, c.account, cancel);
-    e.Table().SetCellText(1, 0, c.account);
-    e.Table().Events().changed(1, 0);
-    EXPECT_EQ(e.Table().RawText(1, 5), c.flag) << c.account << " after " << c.flagBefore;
+    e.Form().FindGrid("表2")->Events().beforeChange(1, 0, c.account, cancel);
+    e.Form().FindGrid("表2")->SetCellText(1, 0, c.account);
+    e.Form().FindGrid("表2")->Events().changed(1, 0);
+    EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 5), c.flag) << c.account << " after " << c.flagBefore;
   }
   context.accountTable.pop_back();
-  e.Table().SetCellText(1, 0, "银行存款");
-  e.Table().SetCellText(1, 5, "1");
+  e.Form().FindGrid("表2")->SetCellText(1, 0, "银行存款");
+  e.Form().FindGrid("表2")->SetCellText(1, 5, "1");
 
   // 明细框 lists the details of the row's account from slkm.edb.
   Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
@@ -312,30 +345,30 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
     t.AddRecord({"", "", "银行存款", "建设银行", 0.0, "真"});
     t.Close();
   }
-  e.Table().SetCursor(1, 1);
+  e.Form().FindGrid("表2")->SetCursor(1, 1);
   e.TableCursorMoved();  // what the grid's cursor event runs
-  ASSERT_TRUE(e.DetailBox().Visible());
-  ASSERT_EQ(e.DetailBox().ItemCount(), 2);
-  EXPECT_EQ(e.DetailBox().Item(1), "建设银行");
-  e.DetailBox().SetListIndex(1);
-  EXPECT_EQ(e.Table().RawText(1, 1), "建设银行");
-  EXPECT_FALSE(e.DetailBox().Visible());
-  e.Table().SetCellText(1, 1, "");
+  ASSERT_TRUE(e.Get<forms::ComboBox>("明细框")->Visible());
+  ASSERT_EQ(e.Get<forms::ComboBox>("明细框")->ItemCount(), 2);
+  EXPECT_EQ(e.Get<forms::ComboBox>("明细框")->Item(1), "建设银行");
+  e.Get<forms::ComboBox>("明细框")->SetListIndex(1);
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 1), "建设银行");
+  EXPECT_FALSE(e.Get<forms::ComboBox>("明细框")->Visible());
+  e.Form().FindGrid("表2")->SetCellText(1, 1, "");
 
   // 计算时间 and 借贷余 open their lists again while they hold a choice.
   e.Form().Show();
   win::PumpMessages();
   for (int column : {3, 4}) {
-    ASSERT_FALSE(e.Table().RawText(1, column).empty()) << column;
-    e.Table().SetCursor(1, column);
-    ASSERT_TRUE(e.Table().BeginEdit()) << column;
-    auto* box = grid::GridWidget(e.Table())->findChild<QComboBox*>();
+    ASSERT_FALSE(e.Form().FindGrid("表2")->RawText(1, column).empty()) << column;
+    e.Form().FindGrid("表2")->SetCursor(1, column);
+    ASSERT_TRUE(e.Form().FindGrid("表2")->BeginEdit()) << column;
+    auto* box = grid::GridWidget(*e.Form().FindGrid("表2"))->findChild<QComboBox*>();
     ASSERT_NE(box, nullptr) << column;
     QTest::keyClick(box, Qt::Key_F4);
     EXPECT_TRUE(box->view()->isVisible()) << column;
-    EXPECT_TRUE(e.Table().IsEditing()) << column;
+    EXPECT_TRUE(e.Form().FindGrid("表2")->IsEditing()) << column;
     box->hidePopup();
-    e.Table().EndEdit(false);
+    e.Form().FindGrid("表2")->EndEdit(false);
   }
 
   // Saved into another cell that holds a text: asked first; 取消 keeps it.
@@ -347,7 +380,7 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   EXPECT_EQ(g.RawText(1, 3), "2|银行存款**+*本年累计*余额*1");
 
   // An item with "#" is refused and nothing is written.
-  e.Table().SetCellText(1, 1, "a#b");
+  e.Form().FindGrid("表2")->SetCellText(1, 1, "a#b");
   g.SetCursor(2, 2);
   script.Reply(0);
   e.SaveClicked();
@@ -357,7 +390,7 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   // The arrows walk the designer's cells and reload.
   e.MoveClicked(CursorStep::Up);
   EXPECT_EQ(g.CursorRow(), 1);
-  EXPECT_EQ(e.Table().RawText(1, 0), "银行存款");
+  EXPECT_EQ(e.Form().FindGrid("表2")->RawText(1, 0), "银行存款");
   e.MoveClicked(CursorStep::Up);
   EXPECT_EQ(g.CursorRow(), 1);
 
@@ -365,8 +398,8 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   // the designer's numbers.
   g.SetCursor(2, 3);
   d.OpenFormulaEditorAtCursor();
-  ASSERT_EQ(e.KindBox().ListIndex(), 2);
-  grid::Grid& t = e.Table();
+  ASSERT_EQ(e.Get<forms::ComboBox>("报表属性框")->ListIndex(), 2);
+  grid::Grid& t = *e.Form().FindGrid("表2");
   EXPECT_EQ(t.ItemsFor(6).size(), static_cast<std::size_t>(g.Columns() - 1));
   t.SetCellText(1, 2, "3");
   bool cancel = false;
@@ -389,8 +422,8 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLimits) {
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
-  grid::Grid& g = d.DesignGrid();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 2);
   d.TablePropertiesClicked();
   TablePropertiesWindow& w = d.TableProperties();
@@ -410,9 +443,9 @@ TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLi
 
 TEST_F(ReportManagerWindowTest, ATitleClickLaysTheTitleBoxOverItAndTypingRenamesThatColumnOnly) {
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
-  grid::Grid& g = d.DesignGrid();
-  forms::Edit& box = d.TitleEditor();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
+  forms::Edit& box = *d.Get<forms::Edit>("表头框");
   EXPECT_FALSE(box.Visible());
   const std::string firstTitle(g.RawText(0, 1));
 
@@ -450,7 +483,7 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsAndTheDesignPrintsToPdf) {
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
   d.PrintSetupClicked();
   PrintSetupWindow& w = d.PrintSetup();
   PrintSetup s;
@@ -463,7 +496,7 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
   s.top = 1e9;
   w.SetValues(s);
   w.OkClicked();
-  const grid::PrintSettings& print = d.DesignGrid().Print();
+  const grid::PrintSettings& print = d.Form().FindGrid("会计设置表")->Print();
   EXPECT_EQ(print.title, "利润表");
   EXPECT_EQ(print.titleFontName, "黑体");
   EXPECT_EQ(print.titleFontSizePt, 200);
@@ -476,7 +509,7 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
   w.SetValues(s);
   w.OkClicked();
   const std::string pdf = fs::JoinPath(OutputFolder(m_program.Path()), "report-design-print.pdf");
-  EXPECT_TRUE(d.DesignGrid().PrintToPdf(pdf).ok);
+  EXPECT_TRUE(d.Form().FindGrid("会计设置表")->PrintToPdf(pdf).ok);
   EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
   script.Reply(win::DialogAccepted);
   d.PrintPreviewClicked();
@@ -498,8 +531,8 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTheirChecks) {
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
-  grid::Grid& g = d.DesignGrid();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 2);
   script.Reply(107);  // 设置单元格类型 > 货币型
   d.PopUpMenu(true);
@@ -545,8 +578,8 @@ TEST_F(ReportManagerWindowTest, TheDesignerOpensATableFileAskingItsPasswordMaske
   d.OpenDatabaseClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, "您打开的数据库有密码？");
-  EXPECT_EQ(d.DesignGrid().Rows(), 4);  // the three voucher lines
-  EXPECT_EQ(d.DesignGrid().RawText(0, 0), "年");
+  EXPECT_EQ(d.Form().FindGrid("会计设置表")->Rows(), 4);  // the three voucher lines
+  EXPECT_EQ(d.Form().FindGrid("会计设置表")->RawText(0, 0), "年");
 }
 
 }  // namespace
@@ -557,8 +590,8 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNothingIsLost) {
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
-  grid::Grid& g = d.DesignGrid();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   const std::string title(g.RawText(1, 2));
   ASSERT_FALSE(title.empty());
   const std::string path = fs::InProgramFolder("free.egd");
@@ -616,42 +649,42 @@ void ClickRow(forms::ListBox& list, int row) {
 TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAsTheyStandNow) {
   ReportManagerWindow w(context);
   w.Form().Show();
-  grid::Grid& sheet = w.Sheet();
-  w.DateBox(0).SetText("2024");
-  w.DateBox(1).SetText("3");
+  grid::Grid& sheet = *w.Form().FindGrid("会计报表");
+  w.Get<forms::Edit>("年框")->SetText("2024");
+  w.Get<forms::Edit>("月框")->SetText("3");
   script.Reply(0);  // the circle of row 4, named at every evaluation
-  ClickRow(w.ReportList(), 2);
+  ClickRow(*w.Get<forms::ListBox>("报表标题"), 2);
   ASSERT_EQ(sheet.RawText(1, 2), "500");
 
   // Another month: the March figures leave the sheet at once, and a click on
   // the report that is still selected evaluates February.
-  w.DateBox(1).SetText("2");
+  w.Get<forms::Edit>("月框")->SetText("2");
   EXPECT_EQ(sheet.Rows(), 1);
   EXPECT_TRUE(w.LastEvaluation().diagnostics.empty());
   script.Reply(0);
-  ClickRow(w.ReportList(), 2);
+  ClickRow(*w.Get<forms::ListBox>("报表标题"), 2);
   EXPECT_EQ(sheet.RawText(1, 2), "");             // no February summary
   EXPECT_EQ(sheet.RawText(1, 3), "2,000.00");     // the carried balance alone
 
   // Another source likewise.
-  w.SourceBox().SetListIndex(1);
+  w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
   EXPECT_EQ(sheet.Rows(), 1);
   script.Reply(0);
-  ClickRow(w.ReportList(), 2);
+  ClickRow(*w.Get<forms::ListBox>("报表标题"), 2);
   EXPECT_EQ(sheet.RawText(1, 2), "0.1");          // February's voucher line
   EXPECT_EQ(sheet.RawText(1, 3), "1,999.90");     // 0.1 − 0.2 + 2000
   EXPECT_EQ(script.Asked().size(), 3u);
 
   // The day only dates the printout: the figures stay.
-  w.DateBox(2).SetText("28");
+  w.Get<forms::Edit>("日框")->SetText("28");
   EXPECT_EQ(sheet.RawText(1, 2), "0.1");
 
   // A second click on an attachment previews it again.
   ASSERT_TRUE(WriteAttachmentTemplates());
   script.Reply(win::DialogAccepted).Reply(win::DialogAccepted);
-  ClickRow(w.AttachmentList(), 0);
+  ClickRow(*w.Get<forms::ListBox>("报表附件"), 0);
   const auto first = w.Attachment();
-  ClickRow(w.AttachmentList(), 0);
+  ClickRow(*w.Get<forms::ListBox>("报表附件"), 0);
   EXPECT_NE(w.Attachment(), first);
   EXPECT_EQ(script.Asked().size(), 5u);
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
@@ -664,21 +697,21 @@ TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTh
   other.SetCellText(1, 1, "1|分配");
   ASSERT_TRUE(grid::SaveGridFile(other.Content(), ReportGridPath("利润分配表")).ok);
   ReportDesignerWindow d(context);
-  grid::Grid& g = d.DesignGrid();
-  d.ReportList().SetListIndex(2);  // 利润表
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);  // 利润表
   ASSERT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
   script.Reply(0);
   d.DeleteClicked();
-  ASSERT_EQ(d.ReportList().ItemCount(), 3);
-  EXPECT_EQ(d.ReportList().ListIndex(), 2);
-  EXPECT_EQ(d.ReportList().Item(2), "利润分配表");
+  ASSERT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 3);
+  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ListIndex(), 2);
+  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->Item(2), "利润分配表");
   EXPECT_EQ(g.RawText(1, 1), "1|分配");  // the report that moved into its place
   EXPECT_EQ(g.Rows(), 3);
 
   script.Reply(0);
   d.DeleteClicked();  // the last one
-  ASSERT_EQ(d.ReportList().ItemCount(), 2);
-  EXPECT_EQ(d.ReportList().ListIndex(), -1);
+  ASSERT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 2);
+  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ListIndex(), -1);
   EXPECT_EQ(g.Rows(), 2);
   EXPECT_EQ(g.Columns(), 2);
   EXPECT_EQ(g.RawText(1, 1), "");
@@ -717,14 +750,14 @@ TEST_F(ReportManagerWindowTest, TheDesignerButtonsAndMenusStandAsLaidOut) {
                                       "加线条", "删线条", "选择", "全选\tCtrl+A", "-"}));
 
   // 打印 > 打印预览 through the button's menu.
-  d.ReportList().SetListIndex(2);
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
   script.Reply(802).Reply(win::DialogAccepted);
   d.GridButton(1);
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_NE(script.Asked()[0].question.text.find("打印到打印机"), std::string::npos);
 
   // 计算公式: the editor on the cursor cell, or where to put the cursor.
-  grid::Grid& g = d.DesignGrid();
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(-1, -1);
   script.Reply(0);
   d.GridButton(4);
@@ -733,7 +766,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerButtonsAndMenusStandAsLaidOut) {
   g.SetCursor(1, 2);
   d.GridButton(4);
   ASSERT_NE(d.Editor(), nullptr);
-  EXPECT_EQ(d.Editor()->KindBox().ListIndex(), 1);
+  EXPECT_EQ(d.Editor()->Get<forms::ComboBox>("报表属性框")->ListIndex(), 1);
 }
 
 TEST_F(ReportManagerWindowTest, ClearingEmptiesTheCellsFromRowTwoAndColumnOneAndKeepsTheirFormats) {
@@ -766,13 +799,13 @@ TEST_F(ReportManagerWindowTest, ClearingEmptiesTheCellsFromRowTwoAndColumnOneAnd
 TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollowTheKind) {
   context.accountTable = {{"银行存款", "真", "yhck", "1"}};
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
-  grid::Grid& g = d.DesignGrid();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 3);
   d.OpenFormulaEditorAtCursor();
   FormulaEditorWindow& e = *d.Editor();
   e.MoveClicked(CursorStep::Down);
-  EXPECT_EQ(d.StatusLabel().Text().substr(0, std::string("行：2 列：3").size()), "行：2 列：3");
+  EXPECT_EQ(d.Get<forms::Label>("标签1")->Text().substr(0, std::string("行：2 列：3").size()), "行：2 列：3");
 
   // 插入行 and 删除行 are off for 表内横向计算 only.
   struct Kind {
@@ -782,8 +815,8 @@ TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollo
   for (const Kind& k : {Kind{2, 3, false}, Kind{1, 2, true}, Kind{3, 2, true}}) {
     g.SetCursor(k.row, k.column);
     d.OpenFormulaEditorAtCursor();
-    EXPECT_EQ(e.RowButton(true).Enabled(), k.rowButtons) << k.row << "," << k.column;
-    EXPECT_EQ(e.RowButton(false).Enabled(), k.rowButtons) << k.row << "," << k.column;
+    EXPECT_EQ(e.Get<forms::Button>("按钮2")->Enabled(), k.rowButtons) << k.row << "," << k.column;
+    EXPECT_EQ(e.Get<forms::Button>("按钮3")->Enabled(), k.rowButtons) << k.row << "," << k.column;
   }
 
   // The arrows stand in the group box 移动光标.
@@ -795,18 +828,18 @@ TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollo
   // A double-click on 明细框 hides it.
   g.SetCursor(1, 2);
   d.OpenFormulaEditorAtCursor();
-  e.Table().SetCursor(1, 1);
+  e.Form().FindGrid("表2")->SetCursor(1, 1);
   e.TableCursorMoved();
-  ASSERT_TRUE(e.DetailBox().Visible());
-  win::SendMessage(e.DetailBox().Handle(), win::WM_LBUTTONDBLCLK, 0, 0);
-  EXPECT_FALSE(e.DetailBox().Visible());
+  ASSERT_TRUE(e.Get<forms::ComboBox>("明细框")->Visible());
+  win::SendMessage(e.Get<forms::ComboBox>("明细框")->Handle(), win::WM_LBUTTONDBLCLK, 0, 0);
+  EXPECT_FALSE(e.Get<forms::ComboBox>("明细框")->Visible());
 }
 
 TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColumn) {
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);
-  grid::Grid& g = d.DesignGrid();
-  forms::Edit& box = d.TitleEditor();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
+  forms::Edit& box = *d.Get<forms::Edit>("表头框");
   const std::string rowOne(g.RawText(1, 2));
   g.Events().headerClick(1, 2);
   ASSERT_TRUE(box.Visible());
@@ -827,8 +860,8 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, TablePropertiesRefuseCountsOutsideTheLimitsAndAskBeforeCuttingText) {
   ReportDesignerWindow d(context);
-  d.ReportList().SetListIndex(2);  // 4 rows, 3 columns under the titles
-  grid::Grid& g = d.DesignGrid();
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);  // 4 rows, 3 columns under the titles
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 1);
   d.TablePropertiesClicked();
   TablePropertiesWindow& w = d.TableProperties();
@@ -875,16 +908,16 @@ TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRef
   ASSERT_TRUE(EnsureReportTable(context.books));
   std::vector<std::string> added;
   NewReportWindow w(context, [&](const std::string& name) { added.push_back(name); });
-  w.NameBox().SetText("  ");
+  w.Get<forms::Edit>("编辑框2")->SetText("  ");
   script.Reply(0);
   w.CreateClicked();
   EXPECT_EQ(script.Asked().back().question.text, "请输入报表名称");
-  w.NameBox().SetText(" 费用表 ");
+  w.Get<forms::Edit>("编辑框2")->SetText(" 费用表 ");
   w.CreateClicked();
   EXPECT_EQ(added, std::vector<std::string>{"费用表"});
-  const auto names = LoadReportList(context.books);
-  ASSERT_TRUE(names && !names->empty());
-  EXPECT_EQ(names->back(), "费用表");
+  const ReportNames list = LoadReportList(context.books);
+  ASSERT_TRUE(list && !list.names.empty());
+  EXPECT_EQ(list.names.back(), "费用表");
 }
 
 }  // namespace
@@ -901,7 +934,7 @@ TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
     const forms::Control* list;
     int rightMarginPx;
   };
-  for (const Case& c : {Case{manager.Handle(), &manager.ReportList(), 6}, Case{designer.Handle(), &designer.ReportList(), 8}}) {
+  for (const Case& c : {Case{manager.Handle(), &*manager.Get<forms::ListBox>("报表标题"), 6}, Case{designer.Handle(), &*designer.Get<forms::ListBox>("报表列表"), 8}}) {
     win::MoveWindow(c.window, 0, 0, 1280, 800, true);
     const int width = win::GetClientRect(c.window).Width();
     ASSERT_GT(width, 1180);

@@ -1,0 +1,35 @@
+// Opening a table of the unit's books (hsk\<单位代码>\<name>) with the
+// database password, for the account routines.
+//
+// Each caller decides in the open what a table that did not open means: a
+// table not made yet (`missing`) holds no rows where the books allow it; a
+// table that is there but does not open is an error the caller reports,
+// never a table read as empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/status.h"
+#include "shell/table_access.h"
+#include "shell/unit_books.h"
+
+namespace yj::accounts {
+
+shell::BookTable OpenUnitTable(const shell::UnitBooks& books, std::string_view name);
+
+// Names read from a unit table (accounts, details, columns), or why they
+// could not be read.
+struct [[nodiscard]] AccountNames : Status {
+  std::vector<std::string> names;
+};
+
+// pz.edb, the voucher lines.
+shell::BookTable OpenVoucherTable(const shell::UnitBooks& books);
+
+// A check that needs the table's rows could not read them: what the
+// operator is told, "<why the table did not open>，不能<action>".
+std::string UnreadTableRefusal(const shell::BookTable& opened, std::string_view action);
+
+}  // namespace yj::accounts
