@@ -39,7 +39,7 @@ shell::AccountingContext SampleContext(const RenderFolder& folder) {
   login.unitFolder = SampleUnitFolder();
   login.organizationName = "砚霁示例公司";
   login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), passwords.DatabasePassword());
-  return shell::LoadAccountingContext(login, 1);
+  return shell::LoadAccountingContext(login);
 }
 
 template <class Window>

@@ -16,19 +16,20 @@ namespace yj::ledgers {
 void InstallLedgerOpeners() {
   RegisterLedgerTemplates();
   using shell::AccountingContext;
-  shell::SetAccountingWindowOpener(2, [](AccountingContext& context, win::Hwnd owner) {
+  using enum shell::AccountingWindow;
+  shell::SetAccountingWindowOpener(AccountSummary, [](AccountingContext& context, win::Hwnd owner) {
     OpenAccountSummaryWindow(owner, LedgerContextFromAccounting(context));
   });
-  shell::SetAccountingWindowOpener(3, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(GeneralLedger, [](AccountingContext& context, win::Hwnd owner) {
     OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::General);
   });
-  shell::SetAccountingWindowOpener(5, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(ThreeColumnLedger, [](AccountingContext& context, win::Hwnd owner) {
     OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::ThreeColumn);
   });
-  shell::SetAccountingWindowOpener(6, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(MultiColumnLedger, [](AccountingContext& context, win::Hwnd owner) {
     OpenMultiColumnLedgerWindow(owner, LedgerContextFromAccounting(context));
   });
-  shell::SetAccountingWindowOpener(8, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(AuxiliaryReports, [](AccountingContext& context, win::Hwnd owner) {
     OpenAuxiliaryReportsWindow(owner, LedgerContextFromAccounting(context));
   });
   // The voucher window's 分摊.

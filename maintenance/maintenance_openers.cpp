@@ -40,16 +40,16 @@ void InstallMaintenanceOpeners(shell::MainWindowServices& services) {
     values.showHelp = [help](win::Hwnd owner, std::string_view page) { shell::ShowManualPage(owner, page, help); };
     return values;
   };
-  shell::SetModuleOpener(ModuleWindow::Backup, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Backup, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenBackupWindow(context(login, main));
   });
-  shell::SetModuleOpener(ModuleWindow::Transfer, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Transfer, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenTransferWindow(context(login, main));
   });
-  shell::SetModuleOpener(ModuleWindow::Cleanup, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Cleanup, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenCleanupWindow(context(login, main));
   });
-  shell::SetModuleOpener(ModuleWindow::Repair, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Repair, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenRepairWindow(context(login, main));
   });
 }

@@ -9,7 +9,8 @@ namespace yj::vouchers {
 
 void InstallVouchersModule() {
   RegisterVoucherTemplates();
-  shell::SetAccountingWindowOpener(1, [](shell::AccountingContext& context, win::Hwnd) { OpenVoucherWindow(context); });
+  shell::SetAccountingWindowOpener(shell::AccountingWindow::Vouchers,
+                                   [](shell::AccountingContext& context, win::Hwnd) { OpenVoucherWindow(context); });
 }
 
 }  // namespace yj::vouchers

@@ -1,5 +1,5 @@
 // Connects the vouchers module to the program: the voucher window as
-// accounting window type 1 and the print templates in the shell's registry.
+// accounting window Vouchers and the print templates in the shell's registry.
 #pragma once
 
 namespace yj::vouchers {

@@ -264,19 +264,19 @@ TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
   EXPECT_EQ(w.Grid().Rows(), rows);
 }
 
-TEST_F(ChartWindowTest, TheLauncherOpensTheWindowForAccountingType4) {
-  shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
-    OpenChartOfAccountsWindow(context, owner);
-  });
+TEST_F(ChartWindowTest, TheLauncherOpensTheChartOfAccountsWindow) {
+  shell::SetAccountingWindowOpener(
+      shell::AccountingWindow::ChartOfAccounts,
+      [](shell::AccountingContext& context, win::Hwnd owner) { OpenChartOfAccountsWindow(context, owner); });
   shell::LoginContext login;
   login.passwords = m_material;
   login.unitFolder = m_context.books.folder;
   win::ModalScript script;
   script.Reply(0);
-  shell::OpenAccountingWindow(login, 4, {});
+  shell::OpenAccountingWindow(login, shell::AccountingWindow::ChartOfAccounts, {});
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.title, "科目设置");
-  shell::SetAccountingWindowOpener(4, {});
+  shell::SetAccountingWindowOpener(shell::AccountingWindow::ChartOfAccounts, {});
 }
 
 }  // namespace

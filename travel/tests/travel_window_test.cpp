@@ -294,9 +294,8 @@ TEST_F(TravelWindowTest, OneWindowAtATimeAndTheSkinButtonStoresItsPicture) {
 }
 
 TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
-  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& login, int, win::Hwnd) {
-    OpenTravelWindow(TravelContextFrom(login));
-  });
+  shell::SetModuleOpener(shell::ModuleWindow::Travel,
+                         [](shell::LoginContext& login, win::Hwnd) { OpenTravelWindow(TravelContextFrom(login)); });
   shell::LoginContext login;
   login.unitFolder = m_context.books.folder;
   login.passwords = shell::BuildPasswordMaterial();
