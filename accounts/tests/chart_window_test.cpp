@@ -7,6 +7,7 @@
 
 #include "accounts/account_editor_window.h"
 #include "accounts/account_tables.h"
+#include "accounts/accounts_install.h"
 #include "accounts/chart_window.h"
 #include "accounts/tests/chart_fixture.h"
 #include "platform/forms/controls.h"
@@ -265,9 +266,7 @@ TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
 }
 
 TEST_F(ChartWindowTest, TheLauncherOpensTheChartOfAccountsWindow) {
-  shell::SetAccountingWindowOpener(
-      shell::AccountingWindow::ChartOfAccounts,
-      [](shell::AccountingContext& context, win::Hwnd owner) { OpenChartOfAccountsWindow(context, owner); });
+  InstallAccounts();
   shell::LoginContext login;
   login.passwords = m_material;
   login.unitFolder = m_context.books.folder;

@@ -7,6 +7,6 @@
 
 namespace yj::ledgers {
 
-void InstallLedgerOpeners();
+void InstallLedgers();
 
 }  // namespace yj::ledgers

@@ -7,8 +7,8 @@
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
 #include "ledgers/cost_allocation_window.h"
-#include "ledgers/ledger_openers.h"
 #include "ledgers/ledger_window.h"
+#include "ledgers/ledgers_install.h"
 #include "ledgers/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/form.h"
@@ -21,10 +21,10 @@ namespace {
 
 using testing_support::LedgerFixture;
 
-class LedgerOpenersTest : public ::testing::Test, protected LedgerFixture {
+class LedgersInstallTest : public ::testing::Test, protected LedgerFixture {
  protected:
   void SetUp() override {
-    InstallLedgerOpeners();
+    InstallLedgers();
     WriteVouchers({{2024, 5, 2, 1, "库存现金", "库存现金", "", 100, 0, "真"}});
     login.unitFolder = unit;
     login.unitCode = "1001";
@@ -42,7 +42,7 @@ forms::Form* CurrentForm() {
   return window ? &window->Form() : nullptr;
 }
 
-TEST_F(LedgerOpenersTest, EachLedgerWindowOpensByItsName) {
+TEST_F(LedgersInstallTest, EachLedgerWindowOpensByItsName) {
   using enum shell::AccountingWindow;
   struct Case {
     shell::AccountingWindow window;
@@ -74,7 +74,7 @@ TEST_F(LedgerOpenersTest, EachLedgerWindowOpensByItsName) {
   }
 }
 
-TEST_F(LedgerOpenersTest, ApportionmentOpensTheCostAllocationWindow) {
+TEST_F(LedgersInstallTest, ApportionmentOpensTheCostAllocationWindow) {
   fs::CreateFolder(m_program / "ftk");
   const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
   Create(scratch, accounts::ApportionedLineFields({"工资"}));

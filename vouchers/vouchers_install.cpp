@@ -1,5 +1,5 @@
-// The vouchers module's start-up duties.
-#include "vouchers/voucher_launcher.h"
+// The vouchers module's start-up duties. See vouchers_install.h.
+#include "vouchers/vouchers_install.h"
 
 #include "shell/launchers.h"
 #include "vouchers/voucher_templates.h"
@@ -7,7 +7,7 @@
 
 namespace yj::vouchers {
 
-void InstallVouchersModule() {
+void InstallVouchers() {
   RegisterVoucherTemplates();
   shell::SetAccountingWindowOpener(shell::AccountingWindow::Vouchers,
                                    [](shell::AccountingContext& context, win::Hwnd) { OpenVoucherWindow(context); });

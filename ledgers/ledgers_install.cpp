@@ -1,5 +1,5 @@
-// The ledger windows' openers. See ledger_openers.h.
-#include "ledgers/ledger_openers.h"
+// The ledger windows' openers. See ledgers_install.h.
+#include "ledgers/ledgers_install.h"
 
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
@@ -13,7 +13,7 @@
 
 namespace yj::ledgers {
 
-void InstallLedgerOpeners() {
+void InstallLedgers() {
   RegisterLedgerTemplates();
   using shell::AccountingContext;
   using enum shell::AccountingWindow;
@@ -46,8 +46,7 @@ void InstallLedgerOpeners() {
         line.rowNumber = request.postingRowNo;
         line.summary = request.postingSummary;
         line.side = request.accountSideText;
-        OpenCostAllocationWindow(owner, LedgerContextFromAccounting(context), line,
-                                          request.scratchTablePath);
+        OpenCostAllocationWindow(owner, LedgerContextFromAccounting(context), line, request.scratchTablePath);
       });
 }
 
