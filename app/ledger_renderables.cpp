@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/account_table_path.h"
@@ -25,6 +26,7 @@
 #include "shell/login_context.h"
 #include "shell/operator_groups.h"
 #include "shell/table_access.h"
+#include "shell/window_frame.h"
 #include "vouchers/apportionment.h"
 
 namespace yj::app {
@@ -51,14 +53,19 @@ struct Rendered {
   ~Rendered() { window.reset(); }
 };
 
+// Types `text` into the window's box `name`.
+void SetBox(shell::WindowFrame& window, std::string_view name, const std::string& text) {
+  if (auto* box = window.Get<forms::Edit>(name)) box->SetText(text);
+}
+
 // The sample vouchers' year and month (first-run setup moves them to today's).
 void SamplePeriod(const ledgers::LedgerContext& context, std::string& year, std::string& month) {
-  store::Table pz = shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
+  shell::BookTable pz = shell::OpenBookTable(context.books.VoucherTablePath(), context.books.databasePassword);
   year = ledgers::TodayYearText();
   month = ledgers::TodayMonthText();
-  if (pz.GoFirst()) {
-    year = pz.Text("年");
-    month = pz.Text("月");
+  if (pz.ok && pz.table.GoFirst()) {
+    year = pz.table.Text("年");
+    month = pz.table.Text("月");
   }
 }
 
@@ -73,7 +80,7 @@ void RegisterLedgerWindowRenderables() {
     SamplePeriod(r->context, boxes.year, boxes.month);
     boxes.first = "1";
     boxes.last = std::to_string(
-        ledgers::HighestVoucherNumber(r->context.books, std::stod(boxes.year), std::stod(boxes.month)));
+        ledgers::HighestVoucherNumber(r->context.books, std::stod(boxes.year), std::stod(boxes.month)).number);
     boxes.number = "2";
     w.SetBoxes(boxes);
     w.MonthChosen();
@@ -87,11 +94,12 @@ void RegisterLedgerWindowRenderables() {
     ledgers::LedgerWindow& w = *r->window;
     std::string year, month;
     SamplePeriod(r->context, year, month);
-    w.YearBox().SetText(year);
-    w.FirstMonthBox().SetText("1");
-    w.LastMonthBox().SetText(month);
+    SetBox(w, "年度框", year);
+    SetBox(w, "起始月框", "1");
+    SetBox(w, "终止月框", month);
     w.SelectAccount(account);
-    if (detail && w.Details() && w.Details()->ItemCount() > 0) w.Details()->SetListIndex(0);
+    auto* details = w.Get<forms::ListBox>("明细科目列表");
+    if (detail && details && details->ItemCount() > 0) details->SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   };
@@ -107,39 +115,40 @@ void RegisterLedgerWindowRenderables() {
     ledgers::MultiColumnLedgerWindow& w = *r->window;
     std::string year, month;
     SamplePeriod(r->context, year, month);
-    w.YearBox().SetText(year);
-    w.FirstMonthBox().SetText("1");
-    w.LastMonthBox().SetText(month);
-    if (w.Accounts().ItemCount() > 0) w.Accounts().SetListIndex(0);
+    SetBox(w, "年度框", year);
+    SetBox(w, "起始月框", "1");
+    SetBox(w, "终止月框", month);
+    auto* accounts = w.Get<forms::ListBox>("科目列表");
+    if (accounts && accounts->ItemCount() > 0) accounts->SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   });
-  win::RegisterRenderable("auxiliary-reports", "辅助报表窗口（试算平衡表与往来明细报表）", [] {
+  // The auxiliary reports on the sample period, on page `page`, with
+  // `show` run on the window before it is shown.
+  auto auxiliary = [](int page, void (*show)(ledgers::AuxiliaryReportsWindow&)) {
     auto r = std::make_shared<Rendered<ledgers::AuxiliaryReportsWindow>>();
     r->window = std::make_unique<ledgers::AuxiliaryReportsWindow>(r->context);
     ledgers::AuxiliaryReportsWindow& w = *r->window;
     std::string year, month;
     SamplePeriod(r->context, year, month);
-    w.YearBox().SetText(year);
-    w.MonthBox().SetText(month);
-    w.Pages().SetCurrentIndex(1);
-    w.ShowTrialBalance(ledgers::TrialBalanceKind::YearToDate);
+    SetBox(w, "往来年", year);
+    SetBox(w, "往来月", month);
+    if (auto* pages = w.Get<forms::TabFrame>("报表选择夹")) pages->SetCurrentIndex(page);
+    show(w);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
+  };
+  win::RegisterRenderable("auxiliary-reports", "辅助报表窗口（试算平衡表与往来明细报表）", [auxiliary] {
+    return auxiliary(1, [](ledgers::AuxiliaryReportsWindow& w) {
+      w.ShowTrialBalance(ledgers::TrialBalanceKind::YearToDate);
+    });
   });
-  win::RegisterRenderable("auxiliary-reports-current", "辅助报表窗口（往来明细报表页）", [] {
-    auto r = std::make_shared<Rendered<ledgers::AuxiliaryReportsWindow>>();
-    r->window = std::make_unique<ledgers::AuxiliaryReportsWindow>(r->context);
-    ledgers::AuxiliaryReportsWindow& w = *r->window;
-    std::string year, month;
-    SamplePeriod(r->context, year, month);
-    w.YearBox().SetText(year);
-    w.MonthBox().SetText(month);
-    w.Pages().SetCurrentIndex(0);
-    const int receivables = w.AccountCombo().FindItem("应收账款");
-    if (receivables >= 0) w.AccountCombo().SetListIndex(receivables);
-    w.Form().Show();
-    return win::Renderable{w.Handle(), r};
+  win::RegisterRenderable("auxiliary-reports-current", "辅助报表窗口（往来明细报表页）", [auxiliary] {
+    return auxiliary(0, [](ledgers::AuxiliaryReportsWindow& w) {
+      auto* combo = w.Get<forms::ComboBox>("组合框3");
+      const int receivables = combo ? combo->FindItem("应收账款") : -1;
+      if (receivables >= 0) combo->SetListIndex(receivables);
+    });
   });
   win::RegisterRenderable("cost-allocation", "多栏账簿费用分摊窗口", [] {
     auto r = std::make_shared<Rendered<ledgers::CostAllocationWindow>>();
@@ -147,14 +156,16 @@ void RegisterLedgerWindowRenderables() {
     const std::string scratch = vouchers::ApportionmentScratchPath(account);
     fs::CreateFolder(fs::InProgramFolder("ftk"));
     {
-      store::Table structure = shell::OpenDatabaseWithPassword(
-          accounts::AccountTablePath(r->context.books.folder, account, accounts::ApportionedTemplateSuffix).value(), r->context.books.databasePassword);
-      store::CreateTableLike(scratch, structure);
+      const shell::BookTable structure = shell::OpenBookTable(
+          accounts::AccountTablePath(r->context.books.folder, account, accounts::ApportionedTemplateSuffix).value(),
+          r->context.books.databasePassword);
+      if (structure.ok) store::CreateTableLike(scratch, structure.table);
     }
     ledgers::ApportionmentLine line{account, 1000, 0, 2024, 1, 15, 9, 1, "支付办公费", "真"};
     r->window = std::make_unique<ledgers::CostAllocationWindow>(r->context, line, scratch);
     ledgers::CostAllocationWindow& w = *r->window;
-    if (w.SchemeBox().ItemCount() > 1) w.SchemeBox().SetListIndex(1);
+    auto* schemes = w.Get<forms::ComboBox>("组合框1");
+    if (schemes && schemes->ItemCount() > 1) schemes->SetListIndex(1);
     w.ApplyClicked();
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
@@ -163,7 +174,8 @@ void RegisterLedgerWindowRenderables() {
     auto r = std::make_shared<Rendered<ledgers::AllocationSchemeWindow>>();
     r->window = std::make_unique<ledgers::AllocationSchemeWindow>(r->context, "管理费用");
     ledgers::AllocationSchemeWindow& w = *r->window;
-    if (w.Schemes().ItemCount() > 0) w.Schemes().SetListIndex(0);
+    auto* schemes = w.Get<forms::ListBox>("列表框1");
+    if (schemes && schemes->ItemCount() > 0) schemes->SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   });

@@ -50,6 +50,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
@@ -161,8 +163,21 @@ bool BuildSize(SizeData& data, const std::string& root) {
 
 const std::string& Folder(const SizeData& d, bool enciphered) { return enciphered ? d.cipherFolder : d.folder; }
 
+// A table of the bench's books opened with the database password; none, with
+// the reason on stderr, when it does not open.
+std::optional<store::Table> OpenBenchTable(const std::string& path) {
+  shell::BookTable opened = shell::OpenBookTable(path, g_material.DatabasePassword());
+  if (!opened.ok) {
+    std::cerr << text::GbkToUtf8(opened.error) << "\n";
+    return std::nullopt;
+  }
+  return std::move(opened.table);
+}
+
 void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {
-  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  std::optional<store::Table> opened = OpenBenchTable(Folder(*d, enciphered) + "/pz.edb");
+  if (!opened) return state.SkipWithError("pz.edb does not open");
+  store::Table& table = *opened;
   double total = 0;
   for (auto _ : state) {
     total = table.Sum("借方金额");
@@ -184,7 +199,9 @@ void PlainRead(benchmark::State& state, const SizeData* d, bool enciphered) {
 }
 
 void FieldScan(benchmark::State& state, const SizeData* d, bool enciphered) {
-  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  std::optional<store::Table> opened = OpenBenchTable(Folder(*d, enciphered) + "/pz.edb");
+  if (!opened) return state.SkipWithError("pz.edb does not open");
+  store::Table& table = *opened;
   const int year = table.FieldPosition("年"), month = table.FieldPosition("月"), day = table.FieldPosition("日");
   const int number = table.FieldPosition("号"), row = table.FieldPosition("行次"), color = table.FieldPosition("颜色");
   const int account = table.FieldPosition("总账科目"), detail = table.FieldPosition("明细科目");
@@ -211,7 +228,9 @@ void FieldScan(benchmark::State& state, const SizeData* d, bool enciphered) {
 }
 
 void PostingVisit(benchmark::State& state, const SizeData* d, bool enciphered) {
-  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
+  std::optional<store::Table> opened = OpenBenchTable(Folder(*d, enciphered) + "/pz.edb");
+  if (!opened) return state.SkipWithError("pz.edb does not open");
+  store::Table& table = *opened;
   struct Partial {
     std::int64_t postings = 0;
     double net = 0;
@@ -291,11 +310,13 @@ void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
   const std::string folder = Folder(*d, enciphered);
   const std::string source = folder + "/wl_source.edb", work = folder + "/wl.edb";
   {
-    store::Table pz = shell::OpenDatabaseWithPassword(folder + "/pz.edb", g_material.DatabasePassword());
-    pz.CopyTo(source, {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"},
-              [](const store::RecordView& r) { return !r.Text("明细科目").empty(); });
-    store::Table t = shell::OpenDatabaseWithPassword(source, g_material.DatabasePassword());
-    t.RenameField("核算科目", "总账科目");
+    std::optional<store::Table> pz = OpenBenchTable(folder + "/pz.edb");
+    if (!pz) return state.SkipWithError("pz.edb does not open");
+    pz->CopyTo(source, {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"},
+               [](const store::RecordView& r) { return !r.Text("明细科目").empty(); });
+    std::optional<store::Table> t = OpenBenchTable(source);
+    if (!t) return state.SkipWithError("wl_source.edb does not open");
+    t->RenameField("核算科目", "总账科目");
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -320,8 +341,9 @@ const std::vector<std::pair<const char*, std::vector<std::string_view>>>& Refere
 }
 
 void Reference(benchmark::State& state, const SizeData* d, bool enciphered, const std::vector<std::string_view>* fields) {
-  store::Table table = shell::OpenDatabaseWithPassword(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword());
-  ReferenceScan(state, table, *fields);
+  std::optional<store::Table> table = OpenBenchTable(Folder(*d, enciphered) + "/pz.edb");
+  if (!table) return state.SkipWithError("pz.edb does not open");
+  ReferenceScan(state, *table, *fields);
 }
 
 void RegisterAll() {
@@ -359,9 +381,10 @@ int ExportJournal(const SizeData& d, const std::string& journalPath, const std::
     journal += "    " + std::string(side == "真" ? "D:" : "C:") + account + "  " + text::FormatFixed(amount, 2) + "\n";
   };
   {
-    store::Table bb = shell::OpenDatabaseWithPassword(d.folder + "/bb.edb", g_material.DatabasePassword());
+    std::optional<store::Table> bb = OpenBenchTable(d.folder + "/bb.edb");
+    if (!bb) return 1;
     journal += "2023/12/31 opening\n";
-    bb.Scan([&](const store::RecordView& r) {
+    bb->Scan([&](const store::RecordView& r) {
       const std::string side = accounts::NormalizedSide(r.Text("方向"));
       if (!side.empty() && !r.Text("总账科目").empty())
         posting(side, r.Text("总账科目"), r.Number("借方金额") - r.Number("贷方金额"));
@@ -370,7 +393,8 @@ int ExportJournal(const SizeData& d, const std::string& journalPath, const std::
     journal += "    Equity:Opening\n\n";
   }
   {
-    store::Table pz = shell::OpenDatabaseWithPassword(d.folder + "/pz.edb", g_material.DatabasePassword());
+    std::optional<store::Table> pz = OpenBenchTable(d.folder + "/pz.edb");
+    if (!pz) return 1;
     double month = -1, number = -1;
     std::int64_t openCents = 0;
     // A voucher the data maker cut at a month's end does not balance; its
@@ -379,7 +403,7 @@ int ExportJournal(const SizeData& d, const std::string& journalPath, const std::
       if (openCents != 0) journal += "    Equity:Cut\n";
       openCents = 0;
     };
-    pz.Scan([&](const store::RecordView& r) {
+    pz->Scan([&](const store::RecordView& r) {
       const std::string account = r.Text("总账科目");
       const std::string side = accounts::NormalizedSide(r.Text("方向"));
       if (account.empty() || side.empty()) return true;

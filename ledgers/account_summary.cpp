@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ledgers/ledger_tables.h"
+#include "ledgers/posting_tables.h"
 #include "ledgers/table_rewrite.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -55,12 +56,6 @@ constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总
 // The largest voucher number a range box takes.
 constexpr std::int64_t MaxVoucherNumber = 999999;
 
-// A table that exists but does not open is never read as empty: the user is
-// told it could not be read, as the other ledger windows say it.
-Outcome Unreadable(std::string_view path) {
-  return Outcome::Failure("不能读取数据表：" + std::string(path), shell::ErrorIcon);
-}
-
 }  // namespace
 
 std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, std::string_view lastDay) {
@@ -102,10 +97,9 @@ void SummaryTotals::Merge(SummaryTotals& part) {
 
 namespace {
 
-// The boxes of a summary read as its range, or the refusal they get.
-struct SummaryRequest {
-  Outcome refusal;
-  bool ok = false;
+// The boxes of a summary read as its range, or the refusal they get (the
+// error, shown without an icon).
+struct [[nodiscard]] SummaryRequest : Status {
   SummaryRange range;
   double number = 0;
   std::string firstText, lastText;  // the range boxes, trimmed
@@ -117,20 +111,19 @@ SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
   request.lastText = text::Trim(boxes.last);
   const std::string yearText = text::Trim(boxes.year), monthText = text::Trim(boxes.month);
   if (request.firstText.empty() || request.lastText.empty() || yearText.empty() || monthText.empty()) {
-    request.refusal = Outcome::Failure("年月起始号码不能空");
+    request.error = "年月起始号码不能空";
     return request;
   }
   // Voucher numbers are whole numbers from 1; "x" or "1.5" is no range.
   const text::NumberReading firstRead = text::ReadWholeNumber(request.firstText, 1, MaxVoucherNumber);
   const text::NumberReading lastRead = text::ReadWholeNumber(request.lastText, 1, MaxVoucherNumber);
   if (!firstRead.ok || !lastRead.ok) {
-    request.refusal =
-        Outcome::Failure(!firstRead.ok ? shell::NumberRefusal("从第", firstRead) : shell::NumberRefusal("到第", lastRead));
+    request.error = !firstRead.ok ? shell::NumberRefusal("从第", firstRead) : shell::NumberRefusal("到第", lastRead);
     return request;
   }
   request.range = {text::TextToNumber(yearText), text::TextToNumber(monthText), firstRead.value, lastRead.value};
   if (request.range.first - request.range.last > text::AmountTolerance) {
-    request.refusal = Outcome::Failure("凭证号序列错误");
+    request.error = "凭证号序列错误";
     return request;
   }
   request.number = text::TextToNumber(boxes.number);
@@ -138,9 +131,9 @@ SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
   return request;
 }
 
-SummaryComputation Refused(Outcome refusal) {
+SummaryComputation Refused(const SummaryRequest& request) {
   SummaryComputation result;
-  result.outcome = std::move(refusal);
+  result.outcome = Outcome::Failure(request.error);
   return result;
 }
 
@@ -186,7 +179,7 @@ accounts::PostingPeriod MonthOf(double year, double month) { return {year, month
 
 }  // namespace
 
-int HighestVoucherNumber(const shell::UnitBooks& books, double year, double month) {
+VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, double month) {
   struct Highest {
     bool any = false;
     int number = 0;
@@ -195,20 +188,35 @@ int HighestVoucherNumber(const shell::UnitBooks& books, double year, double mont
       any = true;
     }
   };
-  store::Table table = shell::OpenDatabaseWithPassword(books.VoucherTablePath(), books.databasePassword);
+  VoucherNumber result;
+  const std::string path = books.VoucherTablePath();
+  const shell::BookTable opened = shell::OpenBookTable(path, books.databasePassword);
+  if (!opened.ok) {
+    // A year without vouchers yet has no pz.edb: no number.
+    result.ok = opened.missing;
+    if (!opened.missing) result.error = opened.error;
+    return result;
+  }
   Highest highest;
-  accounts::ReducePostings(
-      table, MonthOf(year, month), highest, [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
+  const bool read = accounts::ReducePostings(
+      opened.table, MonthOf(year, month), highest,
+      [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
       [](Highest& all, const Highest& part) {
         if (part.any) all.Take(part.number);
       });
-  return highest.number;
+  if (!read) {
+    result.error = UnreadableTable(path).message;
+    return result;
+  }
+  result.ok = true;
+  result.number = highest.number;
+  return result;
 }
 
 SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> postings, const SummaryBoxes& boxes,
                                          int today) {
   const SummaryRequest request = ReadSummaryBoxes(boxes);
-  if (!request.ok) return Refused(request.refusal);
+  if (!request.ok) return Refused(request);
   SummaryTotals totals;
   for (const accounts::Posting& posting : postings)
     if (CountsInSummary(posting, request.range)) totals.Add(posting);
@@ -218,12 +226,12 @@ SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> post
 SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const SummaryBoxes& boxes, int today) {
   const std::string voucherPath = books.VoucherTablePath();
   const SummaryRequest request = ReadSummaryBoxes(boxes);
-  if (!request.ok) return Refused(request.refusal);
+  if (!request.ok) return Refused(request);
   SummaryTotals totals;
-  store::Table table = shell::OpenDatabaseWithPassword(voucherPath, books.databasePassword);
+  const shell::BookTable opened = shell::OpenBookTable(voucherPath, books.databasePassword);
   const SummaryRange range = request.range;
-  const bool read = accounts::ReducePostingsInKeptParts(
-      table, MonthOf(range.year, range.month), totals,
+  const bool read = opened.ok && accounts::ReducePostingsInKeptParts(
+      opened.table, MonthOf(range.year, range.month), totals,
       [&range](SummaryTotals& part, const accounts::Posting& p) {
         if (CountsInSummary(p, range)) part.Add(p);
       },
@@ -233,15 +241,17 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
     SummaryComputation result;
     result.year = range.year;
     result.month = range.month;
-    result.outcome = Unreadable(voucherPath);
+    result.outcome = UnreadableTable(voucherPath);
     return result;
   }
   return Summarize(request, boxes, totals, today);
 }
 
-bool EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
-  if (fs::FileExists(zzkPath)) return true;
-  return store::CreateTable(zzkPath, SummaryEntryFields(), shell::DecipherPassword(password));
+Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
+  if (fs::FileExists(zzkPath)) return Status::Ok();
+  if (!store::CreateTable(zzkPath, SummaryEntryFields(), shell::DecipherPassword(password)))
+    return Status::Failed("不能建立科目汇总表zzk.edb");
+  return Status::Ok();
 }
 
 Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
@@ -249,19 +259,20 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
   const double number = text::TextToNumber(boxes.number);
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
-  if (!EnsureSummaryTable(zzkPath, password)) return Outcome::Failure("保存失败", shell::ErrorIcon);
+  if (const Status created = EnsureSummaryTable(zzkPath, password); !created)
+    return Outcome::Failure("保存失败", shell::ErrorIcon);
   {
-    store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-    if (!table.IsOpen()) return Outcome::Failure("保存失败", shell::ErrorIcon);
-    if (table.FindFirst(SummaryTest(year, month, number)) != 0) return Outcome::Failure("汇总号重复，请修改");
+    const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+    if (!opened.ok) return Outcome::Failure("保存失败", shell::ErrorIcon);
+    if (opened.table.FindFirst(SummaryTest(year, month, number)) != 0) return Outcome::Failure("汇总号重复，请修改");
   }
   shell::TableBackup backup;
   if (!backup.Take(zzkPath)) return Outcome::Failure("保存失败", shell::ErrorIcon);
   bool ok;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-    ok = table.IsOpen() && AddSummaryRows(table, computed.rows, year, month, number);
-    ok = table.Close() && ok;
+    shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+    ok = opened.ok && AddSummaryRows(opened.table, computed.rows, year, month, number);
+    ok = opened.table.Close() && ok;
   }
   if (!ok) {
     backup.RestoreAll();
@@ -275,9 +286,11 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
   const double number = text::TextToNumber(boxes.number);
   {
-    store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-    if (!table.IsOpen() && fs::FileExists(zzkPath)) return Unreadable(zzkPath);
-    if (table.FindFirst(SummaryTest(year, month, number)) == 0) return Outcome::Failure("汇总号不存在，请先保存");
+    // A missing zzk.edb holds no summary to modify.
+    const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+    if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
+    if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
+      return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
   // The old rows go and the new ones come in one step: a failure leaves the
@@ -285,28 +298,31 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   std::vector<std::vector<store::Value>> added;
   for (const SummaryRow& row : computed.rows)
     added.push_back({year, month, row.day, number, row.summary, row.account, row.debit, row.credit, row.side});
-  if (!ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added))
+  if (const Status replaced = ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added); !replaced)
     return Outcome::Failure("修改失败", shell::ErrorIcon);
   return Outcome::Success("修改成功");
 }
 
 Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
                              double month, double number) {
-  store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-  if (!table.IsOpen() && fs::FileExists(zzkPath)) return Unreadable(zzkPath);
-  if (table.FindFirst(SummaryTest(year, month, number)) == 0) return Outcome::Failure("汇总号不存在");
+  // A missing zzk.edb holds no summary to delete.
+  shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
+  if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
+  if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
+    return Outcome::Failure("汇总号不存在");
+  store::Table& table = opened.table;
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();
   ok = table.Close() && ok;
   if (!ok) return Outcome::Failure("删除失败", shell::ErrorIcon);
   return Outcome::Success("删除成功");
 }
 
-std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                double year, double month) {
-  std::vector<StoredSummary> list;
+StoredSummaries ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                     double month) {
+  StoredSummaries read;
+  std::vector<StoredSummary>& list = read.list;
   std::vector<std::string> seen;
-  store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
-  table.ScanLive([&](const store::RecordView& r) {
+  static_cast<Status&>(read) = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return true;
     const std::string number = text::NumberToText(r.Number("号"));
     if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
@@ -316,19 +332,20 @@ std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const 
     list.push_back({number, SummaryCaption(number, parts[0], parts[1], parts[2], parts[3])});
     return true;
   });
-  return list;
+  if (!read) list.clear();
+  return read;
 }
 
-std::vector<SummaryRow> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                          double year, double month, double number) {
-  std::vector<SummaryRow> rows;
-  store::Table table = shell::OpenDatabaseWithPassword(zzkPath, password);
+StoredSummaryRows LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                    double month, double number) {
+  StoredSummaryRows read;
   const auto test = SummaryTest(year, month, number);
-  table.ScanLive([&](const store::RecordView& r) {
-    if (test(r)) rows.push_back(ReadSummaryRow(r));
+  static_cast<Status&>(read) = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
+    if (test(r)) read.rows.push_back(ReadSummaryRow(r));
     return true;
   });
-  return rows;
+  if (!read) read.rows.clear();
+  return read;
 }
 
 SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first) {

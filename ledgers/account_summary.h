@@ -31,6 +31,7 @@
 
 #include "accounts/posting_reader.h"
 #include "accounts/posting_sums.h"
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 #include "shell/unit_books.h"
 #include "shell/password_material.h"
@@ -110,11 +111,17 @@ std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, st
 std::string SummaryCaption(std::string_view number, std::string_view first, std::string_view last,
                            std::string_view firstDay, std::string_view lastDay);
 
-// The highest 号 of the unit's pz.edb lines of a year and month (0 when none).
-int HighestVoucherNumber(const shell::UnitBooks& books, double year, double month);
+// The highest 号 of the unit's pz.edb lines of a year and month (0 when
+// none, or when there is no pz.edb); failed, naming the table, when pz.edb
+// exists and cannot be read.
+struct [[nodiscard]] VoucherNumber : Status {
+  int number = 0;
+};
+VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, double month);
 
-// Creates zzk.edb with the nine summary fields when missing.
-bool EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);
+// Creates zzk.edb with the nine summary fields when missing; failed ("不能建立
+// 科目汇总表zzk.edb") when it cannot be made.
+Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);
 
 // 保存: appends the computed rows under the boxes' (年, 月, 号).
 shell::Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
@@ -131,12 +138,19 @@ struct StoredSummary {
   std::string caption;  // SummaryCaption
 };
 // The stored summaries of a year and month, once each in order of first
-// row, number 0 left out.
-std::vector<StoredSummary> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                double year, double month);
-// The rows of one stored summary.
-std::vector<SummaryRow> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                          double year, double month, double number);
+// row, number 0 left out. A missing zzk.edb holds none; one that exists and
+// cannot be read fails with the reason.
+struct [[nodiscard]] StoredSummaries : Status {
+  std::vector<StoredSummary> list;
+};
+StoredSummaries ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                     double month);
+// The rows of one stored summary; read as the list is.
+struct [[nodiscard]] StoredSummaryRows : Status {
+  std::vector<SummaryRow> rows;
+};
+StoredSummaryRows LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
+                                    double month, double number);
 // The boxes a stored summary fills: 年, 月, 号, 从第, 到第 and the four
 // signatures from its first row.
 SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first);

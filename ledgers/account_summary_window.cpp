@@ -16,27 +16,19 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
 #include "shell/book_tables.h"
 #include "shell/launchers.h"
 #include "shell/number_box.h"
 #include "shell/print_settings_margin_window.h"
-#include "ledgers/window_skin.h"
-#include "uikit/skin_message_box.h"
-#include "uikit/skin_window.h"
+#include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-AccountSummaryWindow*& CurrentWindow() {
-  static AccountSummaryWindow* current = nullptr;
-  return current;
-}
-
 constexpr const char* SummaryMarginDefault = "20,20,15,15,8,5,0,A4,21.0,29.7";
 constexpr int ListWidth = 240;
-constexpr int Top = SkinCaptionHeight;
+constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 122;
 constexpr const char* Commands[] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
 constexpr const char* BoxNames[] = {"年度", "月份", "从第", "到第", "汇"};
@@ -48,7 +40,6 @@ constexpr const char* SignatureNames[] = {"会计主管", "出纳", "审核", "�
 }  // namespace
 
 struct AccountSummaryWindow::Controls {
-  uikit::SkinWindow skin;
   forms::Edit* boxes[5] = {};  // 年度, 月份 (a list beside it), 从第, 到第, 汇
   forms::ComboBox* months = nullptr;
   forms::Edit* signatures[4] = {};
@@ -60,12 +51,8 @@ struct AccountSummaryWindow::Controls {
 };
 
 AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("科目汇总表", "科目汇总表", 1100, 700 + Top, style);
-  forms::Form& f = *m_form;
+    : WindowFrame("科目汇总表", "科目汇总表", 1100, 700 + Top), m_context(context), m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   AddLedgerTitle(f, "    砚霁软件科目汇总表", Top);
   for (int i = 0; i < 6; ++i)
@@ -113,27 +100,20 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   if (!fs::FileExists(m_context.books.VoucherTablePath())) {
     m_usable = false;
     forms::MessageBox(f.Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
-  } else if (!EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword)) {
+  } else if (const Status created = EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword); !created) {
     m_usable = false;
-    Say(shell::Outcome::Failure("不能建立科目汇总表zzk.edb", shell::ErrorIcon));
+    Say(created.error, shell::ErrorIcon);
   }
   c.months->OnSelect = [this] { MonthChosen(); };
   MonthChosen();
   ShowRows({});
-  ApplyLedgerSkin(c.skin, f, true);
+  ApplySkin(LedgerLook());
   Layout(f.Width(), f.Height());
 }
 
-AccountSummaryWindow::~AccountSummaryWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  m_controls->viewer.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+// The viewer goes before the frame destroys the window it stands in.
+AccountSummaryWindow::~AccountSummaryWindow() { m_controls->viewer.reset(); }
 
-AccountSummaryWindow* AccountSummaryWindow::Current() { return CurrentWindow(); }
-win::Hwnd AccountSummaryWindow::Handle() const { return m_form->Handle(); }
-forms::ListBox& AccountSummaryWindow::SummaryList() { return *m_controls->list; }
-forms::Label& AccountSummaryWindow::CountLabel() { return *m_controls->count; }
 report::ReportViewer& AccountSummaryWindow::Viewer() { return *m_controls->viewer; }
 std::string AccountSummaryWindow::ZzkPath() const {
   return fs::JoinPath(m_context.books.folder, SummaryTableName);
@@ -185,11 +165,6 @@ void AccountSummaryWindow::StepSummaryBox(int box, int step) {
   if (edit) edit->SetText(shell::StepNumberText(edit->Text(), step, 0));
 }
 
-void AccountSummaryWindow::Say(const shell::Outcome& outcome) {
-  if (!outcome.message.empty())
-    shell::ShowOutcome(Handle(), outcome);
-}
-
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {
   m_shown = rows;
   SummaryReportInput input;
@@ -215,15 +190,19 @@ void AccountSummaryWindow::ListStored() {
   list.AddItem("    双击查看汇总记录");
   list.AddItem("");
   const SummaryBoxes b = Boxes();
-  m_stored = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
-                                  text::TextToNumber(b.month));
+  StoredSummaries read = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword,
+                                              text::TextToNumber(b.year), text::TextToNumber(b.month));
+  if (!read) Say(read.error, shell::ErrorIcon);
+  m_stored = std::move(read.list);
   for (const auto& stored : m_stored) list.AddItem(stored.caption);
 }
 
 void AccountSummaryWindow::MonthChosen() {
   const SummaryBoxes b = Boxes();
-  const int count = HighestVoucherNumber(m_context.books, text::TextToNumber(b.year), text::TextToNumber(b.month));
-  m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count) + "张");
+  const VoucherNumber count =
+      HighestVoucherNumber(m_context.books, text::TextToNumber(b.year), text::TextToNumber(b.month));
+  m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count.number) + "张");
+  if (!count) Say(count.error, shell::ErrorIcon);
   ListStored();
 }
 
@@ -280,8 +259,13 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   if (index < 2) return;
   const SummaryBoxes b = Boxes();
   const double number = CaptionNumber(m_controls->list->Item(index));
-  const auto rows =
-      LoadStoredSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+  const StoredSummaryRows stored = LoadStoredSummary(ZzkPath(), m_context.books.databasePassword,
+                                                     text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+  if (!stored) {
+    Say(stored.error, shell::ErrorIcon);
+    return;
+  }
+  const std::vector<SummaryRow>& rows = stored.rows;
   if (rows.empty()) return;
   SetBoxes(BoxesOfStoredSummary(rows.front()));
   ShowRows(rows);

@@ -12,15 +12,9 @@
 #include "ledgers/account_summary.h"
 #include "ledgers/ledger_context.h"
 #include "platform/win/win_types.h"
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
-namespace yj::forms {
-class Form;
-class Edit;
-class ComboBox;
-class ListBox;
-class Label;
-class Button;
-}  // namespace yj::forms
 namespace yj::report {
 class Report;
 class ReportViewer;
@@ -30,16 +24,13 @@ namespace yj::ledgers {
 
 void OpenAccountSummaryWindow(win::Hwnd owner, const LedgerContext& context);
 
-class AccountSummaryWindow {
+// The controls are found by name: the boxes 年度框, 月份框 (a list), 从第框,
+// 到第框, 汇框, the signatures 电子会计主管框 .. 电子制单框, the label 凭证张数,
+// the stored summaries 列表框2 and the commands 命令1 .. 命令7.
+class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWindow<AccountSummaryWindow> {
  public:
   explicit AccountSummaryWindow(const LedgerContext& context);
   ~AccountSummaryWindow();
-  AccountSummaryWindow(const AccountSummaryWindow&) = delete;
-  AccountSummaryWindow& operator=(const AccountSummaryWindow&) = delete;
-
-  static AccountSummaryWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
   bool Usable() const { return m_usable; }  // false: no voucher table, the window closes
 
   // Handlers.
@@ -58,8 +49,6 @@ class AccountSummaryWindow {
   // For tests and rendering.
   SummaryBoxes Boxes() const;
   void SetBoxes(const SummaryBoxes& boxes);
-  forms::ListBox& SummaryList();
-  forms::Label& CountLabel();
   report::ReportViewer& Viewer();
   const std::vector<SummaryRow>& ShownRows() const { return m_shown; }
 
@@ -68,11 +57,9 @@ class AccountSummaryWindow {
   void Layout(int width, int height);
   void ListStored();
   void ShowRows(const std::vector<SummaryRow>& rows);
-  void Say(const shell::Outcome& outcome);
   std::string ZzkPath() const;
 
   LedgerContext m_context;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   SummaryComputation m_computed;
   std::vector<SummaryRow> m_shown;
@@ -80,7 +67,6 @@ class AccountSummaryWindow {
   std::shared_ptr<report::Report> m_report;
   bool m_usable = true;
   bool m_busy = false;
-  AccountSummaryWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::ledgers

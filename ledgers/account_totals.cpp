@@ -144,7 +144,7 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
     const bool detailKeys = request.source == TotalsSource::Vouchers;
     const std::string path = request.source == TotalsSource::Summary ? request.books.TablePath(SummaryTableName)
                                                                       : request.books.VoucherTablePath();
-    const store::Table table = OpenBookTable(path, password, totals.unreadTables);
+    const store::Table table = OpenPostingTable(path, password, totals.unreadTables);
     ReduceBookTable(
         table, path, SourcePeriod(request), sums,
         [&](AccountFigureSums& part, const accounts::Posting& p) {
@@ -157,7 +157,7 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
   auto carry = [&](std::string_view name, bool detail) {
     if (detail ? !keys.HasDetail() : !keys.HasGeneral()) return;
     const std::string path = request.books.TablePath(name);
-    const store::Table table = OpenBookTable(path, password, totals.unreadTables);
+    const store::Table table = OpenPostingTable(path, password, totals.unreadTables);
     if (detail && table.IsOpen() && table.FieldPosition("明细科目") == 0) return;
     ReduceBookTable(
         table, path, OpeningPeriod(request), sums,

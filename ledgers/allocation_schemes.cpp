@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/multi_column_ledger.h"
+#include "ledgers/posting_tables.h"
 #include "ledgers/table_rewrite.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -24,58 +25,59 @@ std::string SchemePath(std::string_view unitFolder) {
   return fs::JoinPath(unitFolder, AllocationSchemeTableName);
 }
 
+// Visits the account's rows of fpfa.edb; a missing table has none.
 template <typename Visit>
-void ScanAccountRows(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
-                     Visit&& visit) {
-  store::Table table = shell::OpenDatabaseWithPassword(SchemePath(unitFolder), password);
-  table.ScanLive([&](const store::RecordView& r) {
-    if (r.Text("总账科目") != account) return true;
-    visit(r);
+Status ScanAccountRows(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
+                       Visit&& visit) {
+  return ScanBookTable(SchemePath(unitFolder), password, [&](const store::RecordView& r) {
+    if (r.Text("总账科目") == account) visit(r);
     return true;
   });
 }
 
 }  // namespace
 
-std::vector<std::string> SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                 std::string_view account) {
-  std::vector<std::string> names;
-  ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
+SchemeNames SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                    std::string_view account) {
+  SchemeNames read;
+  std::vector<std::string>& names = read.names;
+  static_cast<Status&>(read) = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
     std::string name = r.Text("方案名称");
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   });
-  return names;
+  return read;
 }
 
-std::vector<std::string> SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                           std::string_view account) {
-  auto names = SchemeNamesInTableOrder(unitFolder, password, account);
-  std::stable_sort(names.begin(), names.end(),
+SchemeNames SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
+                              std::string_view account) {
+  SchemeNames read = SchemeNamesInTableOrder(unitFolder, password, account);
+  std::stable_sort(read.names.begin(), read.names.end(),
                    [](const std::string& a, const std::string& b) { return text::CompareBytes(a, b) < 0; });
-  return names;
+  return read;
 }
 
-std::vector<SchemeShare> LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                              std::string_view account, std::string_view name) {
-  std::vector<SchemeShare> shares;
-  ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
-    if (r.Text("方案名称") == name) shares.push_back({r.Text("明细科目"), r.Number("分配比例")});
+SchemeRows LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                std::string_view account, std::string_view name) {
+  SchemeRows read;
+  static_cast<Status&>(read) = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
+    if (r.Text("方案名称") == name) read.shares.push_back({r.Text("明细科目"), r.Number("分配比例")});
   });
-  return shares;
+  return read;
 }
 
-std::vector<double> SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                      std::string_view account, std::string_view name,
-                                      const std::vector<std::string>& columns) {
+SchemePercents SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                 std::string_view account, std::string_view name,
+                                 const std::vector<std::string>& columns) {
+  const SchemeRows scheme = LoadAllocationScheme(unitFolder, password, account, name);
+  SchemePercents read;
+  static_cast<Status&>(read) = scheme;
   std::unordered_map<std::string, double> first;
-  for (const auto& share : LoadAllocationScheme(unitFolder, password, account, name))
-    first.try_emplace(share.column, share.percent);
-  std::vector<double> percentages;
+  for (const auto& share : scheme.shares) first.try_emplace(share.column, share.percent);
   for (const auto& column : columns) {
     auto it = first.find(column);
-    percentages.push_back(it == first.end() ? 0.0 : it->second);
+    read.percentages.push_back(it == first.end() ? 0.0 : it->second);
   }
-  return percentages;
+  return read;
 }
 
 shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
@@ -95,23 +97,31 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
   if (!fs::FileExists(path)) return shell::Outcome::Failure("分配方案表fpfa.edb不存在，不能保存", shell::ErrorIcon);
   std::vector<std::vector<store::Value>> added;
   for (const auto& share : shares) added.push_back({std::string(account), std::string(name), share.column, share.percent});
-  const bool ok = ReplaceRows(path, password, [&](const store::RecordView& r) {
+  const Status replaced = ReplaceRows(path, password, [&](const store::RecordView& r) {
     return r.Text("总账科目") == account && r.Text("方案名称") == name;
   }, added);
-  if (!ok) return shell::Outcome::Failure("保存失败", shell::ErrorIcon);
+  if (!replaced) return shell::Outcome::Failure("保存失败", shell::ErrorIcon);
   return shell::Outcome::Success("完成");
 }
 
-bool StructureColumns(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
-                      std::vector<std::string>& columns) {
-  columns.clear();
+StructureRead StructureColumns(std::string_view unitFolder, const shell::PasswordEntry& password,
+                               std::string_view account) {
+  StructureRead read;
   const std::optional<std::string> path =
       accounts::AccountTablePath(unitFolder, account, accounts::ApportionedTemplateSuffix);
-  if (!path || !fs::FileExists(*path)) return false;
-  store::Table table = shell::OpenDatabaseWithPassword(*path, password);
-  if (!table.IsOpen()) return false;
-  for (int i = 11; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
-  return true;
+  if (!path) {
+    read.missing = true;
+    return read;
+  }
+  const shell::BookTable opened = shell::OpenBookTable(*path, password);
+  if (!opened.ok) {
+    read.missing = opened.missing;
+    read.error = opened.error;
+    return read;
+  }
+  for (int i = 11; i <= opened.table.FieldCount(); ++i) read.columns.push_back(opened.table.FieldName(i));
+  read.ok = true;
+  return read;
 }
 
 }  // namespace yj::ledgers

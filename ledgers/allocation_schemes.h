@@ -8,12 +8,15 @@
 //   The rows are replaced in one step (table_rewrite.h): any failed write
 //   leaves the old rows and says "保存失败". A missing fpfa.edb is said, not
 //   passed silently.
+// - A reader names an fpfa.edb or structure table that exists and cannot be
+//   read; only a missing one reads as holding nothing.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 
@@ -24,28 +27,46 @@ struct SchemeShare {
   double percent = 0;
 };
 
+// What a read of fpfa.edb found. A unit without fpfa.edb has no schemes (an
+// empty answer); one that exists and cannot be read fails with the reason,
+// never reads as empty.
+struct [[nodiscard]] SchemeNames : Status {
+  std::vector<std::string> names;
+};
+struct [[nodiscard]] SchemeRows : Status {
+  std::vector<SchemeShare> shares;
+};
+struct [[nodiscard]] SchemePercents : Status {
+  std::vector<double> percentages;
+};
+
 // The account's scheme names in table order, each once (the allocation
 // window's list).
-std::vector<std::string> SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                 std::string_view account);
+SchemeNames SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                    std::string_view account);
 // The same names in ascending byte order (the scheme editor's list).
-std::vector<std::string> SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                           std::string_view account);
+SchemeNames SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
+                              std::string_view account);
 // The stored rows of one scheme, in table order.
-std::vector<SchemeShare> LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                              std::string_view account, std::string_view name);
+SchemeRows LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                std::string_view account, std::string_view name);
 // One percentage per column: the scheme's first row of that column, else 0.
-std::vector<double> SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                      std::string_view account, std::string_view name,
-                                      const std::vector<std::string>& columns);
+SchemePercents SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                 std::string_view account, std::string_view name,
+                                 const std::vector<std::string>& columns);
 // Percentage texts as typed; a text that is no number counts 0.
 shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
                                     std::string_view account, std::string_view name,
                                     const std::vector<SchemeShare>& shares);
 
 // The column names of the account's structure table <account>fzpzmb.edb
-// (its fields from the 11th on); false when the table is missing.
-bool StructureColumns(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
-                      std::vector<std::string>& columns);
+// (its fields from the 11th on). Failed when the table is missing (`missing`:
+// no structure, or a name that can be no file name) or cannot be read.
+struct [[nodiscard]] StructureRead : Status {
+  std::vector<std::string> columns;
+  bool missing = false;
+};
+StructureRead StructureColumns(std::string_view unitFolder, const shell::PasswordEntry& password,
+                               std::string_view account);
 
 }  // namespace yj::ledgers

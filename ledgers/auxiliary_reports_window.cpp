@@ -7,6 +7,7 @@
 
 #include "accounts/account_tables.h"
 #include "ledgers/current_accounts.h"
+#include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
@@ -20,16 +21,16 @@
 #include "shell/book_tables.h"
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
-#include "shell/table_access.h"
-#include "uikit/skin_message_box.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-AuxiliaryReportsWindow*& CurrentWindow() {
-  static AuxiliaryReportsWindow* current = nullptr;
-  return current;
+forms::FormStyle SizableStyle() {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::Sizable;
+  style.maximizeBox = true;
+  return style;
 }
 
 constexpr const char* TrialHeadings[] = {"资产科目", "借方金额", "贷方金额", "余额", "",
@@ -54,13 +55,10 @@ struct AuxiliaryReportsWindow::Controls {
 };
 
 AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  m_form = std::make_unique<forms::Form>("辅助报表", "辅助报表", 980, 640, style);
-  forms::Form& f = *m_form;
+    : WindowFrame("辅助报表", "辅助报表", 980, 640, SizableStyle()),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   // The period, shared by both pages, at the top right: year, month, day.
   const int periodLeft = f.Width() - 248;
@@ -135,14 +133,15 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   // slkm.edb gives them.
   std::vector<std::pair<std::string, std::string>> withDetails;
   {
+    // A unit without detail accounts has no slkm.edb yet: empty lists.
     std::set<std::string> seen;
-    store::Table table = shell::OpenDatabaseWithPassword(
-        fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName), m_context.books.databasePassword);
-    table.ScanLive([&](const store::RecordView& r) {
+    const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
+    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
       return true;
     });
+    if (!read) Say(read.error, shell::ErrorIcon);
   }
   std::stable_sort(withDetails.begin(), withDetails.end(),
                    [](const auto& a, const auto& b) { return text::CompareBytes(a.first, b.first) < 0; });
@@ -156,28 +155,7 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   c.combo->OnSelect = [this] { ReportAccountChosen(); };
 }
 
-AuxiliaryReportsWindow::~AuxiliaryReportsWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-AuxiliaryReportsWindow* AuxiliaryReportsWindow::Current() { return CurrentWindow(); }
-win::Hwnd AuxiliaryReportsWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& AuxiliaryReportsWindow::YearBox() { return *m_controls->year; }
-forms::Edit& AuxiliaryReportsWindow::MonthBox() { return *m_controls->month; }
-forms::Edit& AuxiliaryReportsWindow::DayBox() { return *m_controls->day; }
-forms::TabFrame& AuxiliaryReportsWindow::Pages() { return *m_controls->pages; }
-forms::TableControl& AuxiliaryReportsWindow::TrialGrid() { return *m_controls->trial; }
-forms::TableControl& AuxiliaryReportsWindow::CurrentGrid() { return *m_controls->current; }
-forms::ComboBox& AuxiliaryReportsWindow::AccountCombo() { return *m_controls->combo; }
-forms::ListBox& AuxiliaryReportsWindow::AccountList() { return *m_controls->accountList; }
-forms::ListBox& AuxiliaryReportsWindow::StatisticsList() { return *m_controls->statistics; }
-forms::Label& AuxiliaryReportsWindow::TrialTitle() { return *m_controls->trialTitle; }
-forms::Label& AuxiliaryReportsWindow::CurrentTitle() { return *m_controls->currentTitle; }
-
-void AuxiliaryReportsWindow::Say(const std::string& message, int icon) {
-  uikit::ShowSkinMessageBox(Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
-}
+AuxiliaryReportsWindow::~AuxiliaryReportsWindow() = default;
 
 void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
   if (m_busy) return;
@@ -205,7 +183,7 @@ void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
   fill(t.debitSide, t.debitTotal, 1);
   fill(t.creditSide, t.creditTotal, 6);
   m_busy = false;
-  for (const std::string& table : t.unreadTables) Say("不能读取数据表：" + table, uikit::IconError);
+  for (const std::string& table : t.unreadTables) Say(UnreadableTable(table));
 }
 
 bool AuxiliaryReportsWindow::PeriodGiven() {
@@ -244,9 +222,9 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
   if (!report.withoutSide.empty()) {
     std::string names;
     for (const auto& pair : report.withoutSide) names += "\n" + pair.general + " " + pair.detail;
-    Say("以下明细科目没有余额方向，未列入报表：" + names, uikit::IconError);
+    Say("以下明细科目没有余额方向，未列入报表：" + names, shell::ErrorIcon);
   }
-  for (const std::string& table : report.unreadTables) Say("不能读取数据表：" + table, uikit::IconError);
+  for (const std::string& table : report.unreadTables) Say(UnreadableTable(table));
 }
 
 void AuxiliaryReportsWindow::ShowCurrentAccount(const std::string& account) {

@@ -16,31 +16,23 @@
 #include "ledgers/ledger_context.h"
 #include "ledgers/trial_balance.h"
 #include "platform/win/win_types.h"
-
-namespace yj::forms {
-class Form;
-class Edit;
-class ComboBox;
-class ListBox;
-class Label;
-class TableControl;
-class TabFrame;
-}  // namespace yj::forms
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
 namespace yj::ledgers {
 
 void OpenAuxiliaryReportsWindow(win::Hwnd owner, const LedgerContext& context);
 
-class AuxiliaryReportsWindow {
+// A plain sizable form (no skin). The controls are found by name: the
+// period 往来年, 往来月, 往来日; the pages 报表选择夹; on the current-account
+// page 组合框3, the title 标签33, the grid 往来汇总表, the lists 导航列表框
+// (连续统计) and 导航列表框1 (every account with detail accounts); on the
+// trial-balance page the title 标题标签 and the grid 平衡表 (row 1 the
+// headings).
+class AuxiliaryReportsWindow : public shell::WindowFrame, public shell::CurrentWindow<AuxiliaryReportsWindow> {
  public:
   explicit AuxiliaryReportsWindow(const LedgerContext& context);
   ~AuxiliaryReportsWindow();
-  AuxiliaryReportsWindow(const AuxiliaryReportsWindow&) = delete;
-  AuxiliaryReportsWindow& operator=(const AuxiliaryReportsWindow&) = delete;
-
-  static AuxiliaryReportsWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
 
   void ShowTrialBalance(TrialBalanceKind kind);  // the three buttons
   void ReportAccountChosen();                     // 组合框3
@@ -53,18 +45,6 @@ class AuxiliaryReportsWindow {
   void CurrentAccountPrintSetup();                // 打印设置 (往来汇总)
   void PeriodChanged();                           // 往来年 or 往来月 changed
 
-  forms::Edit& YearBox();
-  forms::Edit& MonthBox();
-  forms::Edit& DayBox();
-  forms::TabFrame& Pages();
-  forms::TableControl& TrialGrid();    // 平衡表: row 1 the headings
-  forms::TableControl& CurrentGrid();  // 往来汇总表
-  forms::ComboBox& AccountCombo();
-  forms::ListBox& AccountList();
-  forms::ListBox& StatisticsList();
-  forms::Label& TrialTitle();
-  forms::Label& CurrentTitle();
-
  private:
   struct Controls;
   // What the current-account grid shows, so a change of period can run it
@@ -72,16 +52,13 @@ class AuxiliaryReportsWindow {
   enum class ShownReport { None, Account, Statistics };
   void ShowCurrentAccount(const std::string& account);
   void AppendCurrentAccount(const std::string& account);
-  void Say(const std::string& message, int icon = 0);
   bool PeriodGiven();
 
   LedgerContext m_context;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
   ShownReport m_shown = ShownReport::None;
   std::string m_shownAccount;
-  AuxiliaryReportsWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::ledgers

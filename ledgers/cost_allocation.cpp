@@ -28,8 +28,9 @@ std::optional<double> AmountToSpread(const ApportionmentLine& line) {
 
 shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password,
                                  const ApportionmentLine& line, AllocationRow& row) {
-  store::Table table = shell::OpenDatabaseWithPassword(scratchPath, password);
-  if (!table.IsOpen()) return shell::Outcome::Failure("不能打开分摊表：" + table.LastError(), shell::ErrorIcon);
+  shell::BookTable opened = shell::OpenBookTable(scratchPath, password);
+  if (!opened.ok) return shell::Outcome::Failure("不能打开分摊表：" + opened.table.LastError(), shell::ErrorIcon);
+  store::Table& table = opened.table;
   if (table.FieldCount() < FixedFields) return shell::Outcome::Failure("分摊表的结构不对", shell::ErrorIcon);
   const std::int64_t found = table.FindFirst(RowTest(line.rowNumber));
   const std::vector<store::Value> fixed = {line.year,  line.month,  line.day,       line.voucherNumber, line.summary,
@@ -62,8 +63,9 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
 
 shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password, int rowNumber,
                                  const std::vector<double>& amounts) {
-  store::Table table = shell::OpenDatabaseWithPassword(scratchPath, password);
-  if (!table.IsOpen()) return shell::Outcome::Failure("不能打开分摊表：" + table.LastError(), shell::ErrorIcon);
+  shell::BookTable opened = shell::OpenBookTable(scratchPath, password);
+  if (!opened.ok) return shell::Outcome::Failure("不能打开分摊表：" + opened.table.LastError(), shell::ErrorIcon);
+  store::Table& table = opened.table;
   const std::int64_t found = table.FindFirst(RowTest(rowNumber));
   bool ok = found != 0 && table.GoTo(found);
   for (std::size_t k = 0; ok && k < amounts.size(); ++k) {

@@ -13,34 +13,25 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
 #include "shell/field_width.h"
 #include "shell/number_box.h"
-#include "uikit/skin_message_box.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-CostAllocationWindow*& CurrentAllocation() {
-  static CostAllocationWindow* current = nullptr;
-  return current;
-}
-AllocationSchemeWindow*& CurrentSchemes() {
-  static AllocationSchemeWindow* current = nullptr;
-  return current;
-}
-
-constexpr int MessageStop = 16;
+// Both are plain forms with the platform's border.
+const forms::FormStyle PlainForm{};
 
 }  // namespace
 
 CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const ApportionmentLine& line,
                                            const std::string& scratchPath)
-    : m_context(context), m_line(line), m_scratchPath(scratchPath), m_previous(CurrentAllocation()) {
-  CurrentAllocation() = this;
-  m_form = std::make_unique<forms::Form>("多栏账簿费用分摊", "多栏账簿费用分摊", 791, 193);
-  forms::Form& f = *m_form;
+    : WindowFrame("多栏账簿费用分摊", "多栏账簿费用分摊", 791, 193, PlainForm),
+      m_context(context),
+      m_line(line),
+      m_scratchPath(scratchPath) {
+  forms::Form& f = Form();
   m_grid = &f.AddTableControl("高级表格1", 8, 8, 616, 144);
   f.AddLabel("标签1", "分摊额", 634, 10, 50, 20);
   const auto amount = AmountToSpread(m_line);
@@ -52,8 +43,7 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   f.AddButton("按钮2", "保存", 700, 132, 80, 24).OnClick = [this] { SaveClicked(); };
 
   const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line, m_row);
-  if (!opened && !opened.message.empty())
-    shell::ShowOutcome(f.Handle(), opened);
+  if (!opened) Say(opened);
   const int columns = static_cast<int>(m_row.columns.size());
   m_grid->SetSize(2, std::max(1, columns));
   for (int k = 0; k < columns; ++k) {
@@ -65,17 +55,6 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   SetAmounts(m_row.amounts);
   ListSchemes();
 }
-
-CostAllocationWindow::~CostAllocationWindow() {
-  if (CurrentAllocation() == this) CurrentAllocation() = m_previous;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-CostAllocationWindow* CostAllocationWindow::Current() { return CurrentAllocation(); }
-win::Hwnd CostAllocationWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& CostAllocationWindow::AmountBox() { return *m_amount; }
-forms::ComboBox& CostAllocationWindow::SchemeBox() { return *m_schemes; }
-forms::TableControl& CostAllocationWindow::Grid() { return *m_grid; }
 
 std::vector<double> CostAllocationWindow::Amounts() const {
   std::vector<double> amounts;
@@ -101,22 +80,23 @@ void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
 void CostAllocationWindow::ListSchemes() {
   m_schemes->Clear();
   m_schemes->AddItem("");
-  for (const auto& name : SchemeNamesInTableOrder(m_context.books.folder, m_context.books.databasePassword, m_line.account))
-    m_schemes->AddItem(name);
+  const SchemeNames read = SchemeNamesInTableOrder(m_context.books.folder, m_context.books.databasePassword, m_line.account);
+  if (!read) Say(read.error, shell::ErrorIcon);
+  for (const auto& name : read.names) m_schemes->AddItem(name);
 }
 
 void CostAllocationWindow::CheckTotal(bool ask) {
   std::vector<double> amounts = Amounts();
   const double amount = text::TextToNumber(m_amount->Text());
   if (ColumnsMatchAmount(amounts, amount)) return;
-  if (ask) forms::MessageBox(Handle(), "金额不相等,系统将为你修改", "提示：", MessageStop);
+  if (ask) forms::MessageBox(Handle(), "金额不相等,系统将为你修改", "提示：", shell::IconCode(shell::ErrorIcon));
   CorrectAllocationTotal(amounts, amount);
   SetAmounts(amounts);
 }
 
 void CostAllocationWindow::ApplyClicked() {
   if (const std::string refused = AmountRefusal(); !refused.empty()) {
-    shell::ShowOutcome(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
+    Say(refused, shell::ErrorIcon);
     return;
   }
   const std::string scheme = m_schemes->Text();
@@ -124,25 +104,29 @@ void CostAllocationWindow::ApplyClicked() {
     CheckTotal(true);
     return;
   }
-  const auto percentages =
+  const SchemePercents percents =
       SchemePercentages(m_context.books.folder, m_context.books.databasePassword, m_line.account, scheme, m_row.columns);
-  SetAmounts(SchemeShares(text::TextToNumber(m_amount->Text()), percentages));
+  if (!percents) {
+    Say(percents.error, shell::ErrorIcon);
+    return;
+  }
+  SetAmounts(SchemeShares(text::TextToNumber(m_amount->Text()), percents.percentages));
   CheckTotal(false);
 }
 
 void CostAllocationWindow::SaveClicked() {
   if (const std::string refused = AmountRefusal(); !refused.empty()) {
-    shell::ShowOutcome(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
+    Say(refused, shell::ErrorIcon);
     return;
   }
   CheckTotal(true);
   const shell::Outcome outcome = SaveAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line.rowNumber, Amounts());
   if (!outcome) {
-    shell::ShowOutcome(Handle(), outcome);
+    Say(outcome);
     return;
   }
   m_saved = true;
-  m_form->Close(1);
+  Form().Close(1);
 }
 
 void CostAllocationWindow::EditSchemesClicked() {
@@ -153,10 +137,8 @@ void CostAllocationWindow::EditSchemesClicked() {
 // ---- The scheme editor ------------------------------------------------------
 
 AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, const std::string& account)
-    : m_context(context), m_account(account), m_previous(CurrentSchemes()) {
-  CurrentSchemes() = this;
-  m_form = std::make_unique<forms::Form>("编辑分配方案", "编辑分配方案", 385, 290);
-  forms::Form& f = *m_form;
+    : WindowFrame("编辑分配方案", "编辑分配方案", 385, 290, PlainForm), m_context(context), m_account(account) {
+  forms::Form& f = Form();
   forms::Label& hint = f.AddLabel("标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32);
   hint.SetWordWrap(true);
   m_name = &shell::LimitToField(f.AddEdit("编辑框1", "", 5, 40, 232, 24), AllocationSchemeFields(), "方案名称");
@@ -166,11 +148,14 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   m_list = &f.AddListBox("列表框1", 245, 72, 128, 184);
   m_list->OnSelect = [this] { SchemeChosen(); };
 
-  std::vector<std::string> columns;
-  if (!StructureColumns(m_context.books.folder, m_context.books.databasePassword, m_account, columns)) {
-    m_usable = false;
+  const StructureRead structure = StructureColumns(m_context.books.folder, m_context.books.databasePassword, m_account);
+  if (!structure) {
+    m_refusal = structure.missing
+                    ? shell::Outcome::Failure("尚未创建多栏账户明细科目或该科目不是多栏科目")
+                    : shell::Outcome::Failure(structure.error, shell::ErrorIcon);
     return;
   }
+  const std::vector<std::string>& columns = structure.columns;
   m_grid->SetSize(1 + static_cast<int>(columns.size()), 2);
   m_grid->SetCell(1, 1, "科目名称");
   m_grid->SetCell(1, 2, "分配比例");
@@ -183,21 +168,11 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   FillNames();
 }
 
-AllocationSchemeWindow::~AllocationSchemeWindow() {
-  if (CurrentSchemes() == this) CurrentSchemes() = m_previous;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-AllocationSchemeWindow* AllocationSchemeWindow::Current() { return CurrentSchemes(); }
-win::Hwnd AllocationSchemeWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& AllocationSchemeWindow::NameBox() { return *m_name; }
-forms::ListBox& AllocationSchemeWindow::Schemes() { return *m_list; }
-forms::TableControl& AllocationSchemeWindow::Grid() { return *m_grid; }
-
 void AllocationSchemeWindow::FillNames() {
   m_list->Clear();
-  for (const auto& name : SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account))
-    m_list->AddItem(name);
+  const SchemeNames read = SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account);
+  if (!read) Say(read.error, shell::ErrorIcon);
+  for (const auto& name : read.names) m_list->AddItem(name);
 }
 
 void AllocationSchemeWindow::SchemeChosen() {
@@ -205,7 +180,12 @@ void AllocationSchemeWindow::SchemeChosen() {
   if (index < 0) return;
   const std::string name = m_list->Item(index);
   m_name->SetText(name);
-  const auto shares = LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name);
+  const SchemeRows scheme = LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name);
+  if (!scheme) {
+    Say(scheme.error, shell::ErrorIcon);
+    return;
+  }
+  const std::vector<SchemeShare>& shares = scheme.shares;
   m_grid->SetSize(1 + static_cast<int>(shares.size()), 2);
   for (std::size_t i = 0; i < shares.size(); ++i) {
     m_grid->SetCell(static_cast<int>(i) + 2, 1, shares[i].column);
@@ -222,7 +202,7 @@ void AllocationSchemeWindow::SaveClicked() {
   bool listed = false;
   for (int i = 0; i < m_list->ItemCount(); ++i) listed = listed || m_list->Item(i) == name;
   if (outcome && !listed) m_list->AddItem(name);
-  shell::ShowOutcome(Handle(), outcome);
+  Say(outcome);
 }
 
 void OpenCostAllocationWindow(win::Hwnd owner, const LedgerContext& context, const ApportionmentLine& line,
@@ -234,7 +214,7 @@ void OpenCostAllocationWindow(win::Hwnd owner, const LedgerContext& context, con
 void OpenAllocationSchemeWindow(win::Hwnd owner, const LedgerContext& context, const std::string& account) {
   AllocationSchemeWindow window(context, account);
   if (!window.Usable()) {
-    uikit::ShowSkinMessageBox(owner, "尚未创建多栏账户明细科目或该科目不是多栏科目");
+    shell::ShowOutcome(owner, window.Refusal());
     return;
   }
   window.Form().ShowModal(owner);

@@ -13,9 +13,10 @@
 #include "ledgers/cost_allocation.h"
 #include "ledgers/ledger_context.h"
 #include "platform/win/win_types.h"
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
-class Form;
 class Edit;
 class ComboBox;
 class ListBox;
@@ -30,25 +31,17 @@ void OpenCostAllocationWindow(win::Hwnd owner, const LedgerContext& context, con
                               const std::string& scratchPath);
 void OpenAllocationSchemeWindow(win::Hwnd owner, const LedgerContext& context, const std::string& account);
 
-class CostAllocationWindow {
+// A plain form. The controls are found by name: 编辑框1 (分摊额), 组合框1 (the
+// schemes) and 高级表格1 (row 1 column names, row 2 amounts).
+class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWindow<CostAllocationWindow> {
  public:
   CostAllocationWindow(const LedgerContext& context, const ApportionmentLine& line, const std::string& scratchPath);
-  ~CostAllocationWindow();
-  CostAllocationWindow(const CostAllocationWindow&) = delete;
-  CostAllocationWindow& operator=(const CostAllocationWindow&) = delete;
-
-  static CostAllocationWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
 
   void ListSchemes();      // the scheme list is about to drop down
   void ApplyClicked();     // 分摊
   void SaveClicked();      // 保存
   void EditSchemesClicked();  // 比例编辑
 
-  forms::Edit& AmountBox();
-  forms::ComboBox& SchemeBox();
-  forms::TableControl& Grid();  // row 1 column names, row 2 amounts
   std::vector<double> Amounts() const;
   bool Saved() const { return m_saved; }
 
@@ -62,44 +55,35 @@ class CostAllocationWindow {
   LedgerContext m_context;
   ApportionmentLine m_line;
   std::string m_scratchPath;
-  std::unique_ptr<forms::Form> m_form;
   forms::Edit* m_amount = nullptr;
   forms::ComboBox* m_schemes = nullptr;
   forms::TableControl* m_grid = nullptr;
   AllocationRow m_row;
   bool m_saved = false;
-  CostAllocationWindow* m_previous = nullptr;
 };
 
-class AllocationSchemeWindow {
+// A plain form. The controls are found by name: 编辑框1 (the scheme's name),
+// 列表框1 (the schemes) and 方案表 (row 1 headings, then column name and
+// percentage).
+class AllocationSchemeWindow : public shell::WindowFrame, public shell::CurrentWindow<AllocationSchemeWindow> {
  public:
   AllocationSchemeWindow(const LedgerContext& context, const std::string& account);
-  ~AllocationSchemeWindow();
-  AllocationSchemeWindow(const AllocationSchemeWindow&) = delete;
-  AllocationSchemeWindow& operator=(const AllocationSchemeWindow&) = delete;
-
-  static AllocationSchemeWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
-  bool Usable() const { return m_usable; }
+  // False when the account has no structure table or it cannot be read:
+  // the window does not open and Refusal() says why.
+  bool Usable() const { return m_refusal.ok; }
+  const shell::Outcome& Refusal() const { return m_refusal; }
 
   void SchemeChosen();  // 列表框1
   void SaveClicked();   // 方案编辑 (保存)
-
-  forms::Edit& NameBox();
-  forms::ListBox& Schemes();
-  forms::TableControl& Grid();  // row 1 headings, then column name and percentage
 
  private:
   void FillNames();
   LedgerContext m_context;
   std::string m_account;
-  std::unique_ptr<forms::Form> m_form;
   forms::Edit* m_name = nullptr;
   forms::ListBox* m_list = nullptr;
   forms::TableControl* m_grid = nullptr;
-  bool m_usable = true;
-  AllocationSchemeWindow* m_previous = nullptr;
+  shell::Outcome m_refusal = shell::Outcome::Success();
 };
 
 }  // namespace yj::ledgers

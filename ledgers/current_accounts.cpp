@@ -65,7 +65,7 @@ CurrentAccountReport ComputeCurrentAccountReport(const shell::UnitBooks& books, 
   accounts::AccountBalanceReducer reducer;
   auto read = [&](const std::string& path, const char* accountFieldName, const accounts::PostingPeriod& period,
                   void (*add)(accounts::AccountBalanceReducer&, std::string_view, const accounts::Posting&)) {
-    const store::Table table = OpenBookTable(path, books.databasePassword, unread);
+    const store::Table table = OpenPostingTable(path, books.databasePassword, unread);
     if (table.IsOpen() && (table.FieldPosition(accountFieldName) == 0 || table.FieldPosition("明细科目") == 0)) {
       unread.push_back(path);
       return;

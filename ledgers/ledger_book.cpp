@@ -120,7 +120,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
   {
     const std::string path =
         selection.summaries ? query.books.TablePath(SummaryTableName) : query.books.VoucherTablePath();
-    store::Table table = OpenBookTable(path, password, unread);
+    store::Table table = OpenPostingTable(path, password, unread);
     // A missing table holds no entries (a unit without saved summaries).
     if (table.IsOpen() && (table.FieldPosition(detail ? "核算科目" : "总账科目") == 0 ||
                            (detail && table.FieldPosition("明细科目") == 0))) {
@@ -135,7 +135,7 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
   {
     const std::string path =
         query.books.TablePath(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);
-    store::Table table = OpenBookTable(path, password, unread);
+    store::Table table = OpenPostingTable(path, password, unread);
     // A balance table without 明细科目 holds no detail account's rows.
     if (!detail || table.FieldPosition("明细科目") != 0)
       ReduceBookTable(

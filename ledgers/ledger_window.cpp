@@ -7,6 +7,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/period_boxes.h"
+#include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -20,22 +21,17 @@
 #include "platform/text/gbk.h"
 #include "shell/book_tables.h"
 #include "shell/delimited_text.h"
-#include "shell/table_access.h"
-#include "ledgers/window_skin.h"
-#include "uikit/skin_message_box.h"
-#include "uikit/skin_window.h"
+#include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-LedgerWindow*& CurrentWindow() {
-  static LedgerWindow* current = nullptr;
-  return current;
-}
+// The window's name and caption.
+const char* Caption(LedgerKind kind) { return kind == LedgerKind::General ? "总分类账" : "三栏明细账"; }
 
 constexpr int ListWidth = 170;
-constexpr int Top = SkinCaptionHeight;
+constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 88;
 constexpr const char* DetailMarginDefault = "27,9,15,15,0.8,0.5,1,A4,29.7,21";
 
@@ -46,7 +42,6 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 struct LedgerWindow::Controls {
-  uikit::SkinWindow skin;
   forms::Label* title = nullptr;
   forms::Edit* year = nullptr;
   forms::Edit* firstMonth = nullptr;
@@ -60,14 +55,12 @@ struct LedgerWindow::Controls {
 };
 
 LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
-    : m_context(context), m_kind(kind), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
+    : WindowFrame(Caption(kind), Caption(kind), 1100, 680 + Top),
+      m_context(context),
+      m_kind(kind),
+      m_controls(std::make_unique<Controls>()) {
   const bool general = kind == LedgerKind::General;
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>(general ? "总分类账" : "三栏明细账", general ? "总分类账" : "三栏明细账",
-                                         1100, 680 + Top, style);
-  forms::Form& f = *m_form;
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   c.title = &AddLedgerTitle(f, general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", Top);
   const PeriodBoxes period = AddPeriodBoxes(f, Top + 52);
@@ -111,24 +104,13 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
     c.viewer->Attach(m_report);
     c.viewer->Start();
   }
-  ApplyLedgerSkin(c.skin, f, true);
+  ApplySkin(LedgerLook());
   Layout(f.Width(), f.Height());
 }
 
-LedgerWindow::~LedgerWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  m_controls->viewer.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+// The viewer goes before the frame destroys the window it stands in.
+LedgerWindow::~LedgerWindow() { m_controls->viewer.reset(); }
 
-LedgerWindow* LedgerWindow::Current() { return CurrentWindow(); }
-win::Hwnd LedgerWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& LedgerWindow::YearBox() { return *m_controls->year; }
-forms::Edit& LedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
-forms::Edit& LedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
-forms::Edit& LedgerWindow::SearchBox() { return *m_controls->search; }
-forms::ListBox& LedgerWindow::Accounts() { return *m_controls->accounts; }
-forms::ListBox* LedgerWindow::Details() { return m_controls->details; }
 report::ReportViewer& LedgerWindow::Viewer() { return *m_controls->viewer; }
 
 void LedgerWindow::Layout(int width, int height) {
@@ -213,10 +195,6 @@ const shell::AccountTableRow* LedgerWindow::SelectedAccount() const {
   return &m_context.accountTable[std::size_t(m_shown[std::size_t(row)])];
 }
 
-void LedgerWindow::Say(const std::string& message, int icon) {
-  uikit::ShowSkinMessageBox(Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
-}
-
 void LedgerWindow::GeneralAccountChosen() {
   if (m_busy || m_controls->accounts->ListIndex() < 0) return;  // a refilled list chooses nothing
   if (m_controls->details) {
@@ -224,12 +202,13 @@ void LedgerWindow::GeneralAccountChosen() {
     forms::ListBox& details = *m_controls->details;
     details.Clear();
     if (const auto* account = SelectedAccount()) {
-      store::Table table = shell::OpenDatabaseWithPassword(
-          fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName), m_context.books.databasePassword);
-      table.ScanLive([&](const store::RecordView& r) {
+      // A unit without detail accounts has no slkm.edb yet: nothing to list.
+      const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
+      const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
         if (r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
         return true;
       });
+      if (!read) Say(read.error, shell::ErrorIcon);
     }
   }
   RunQuery(false);
@@ -281,8 +260,8 @@ bool LedgerWindow::RunQuery(bool detail) {
     c.viewer->Start();
   }
   m_busy = false;
-  if (!loaded.ok) Say(loaded.error, uikit::IconError);
-  for (const std::string& table : m_book.unreadTables) Say("不能读取数据表：" + table, uikit::IconError);
+  if (!loaded.ok) Say(loaded.error, shell::ErrorIcon);
+  for (const std::string& table : m_book.unreadTables) Say(UnreadableTable(table));
   return loaded.ok;
 }
 

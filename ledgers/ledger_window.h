@@ -13,13 +13,9 @@
 #include "ledgers/ledger_book.h"
 #include "ledgers/ledger_context.h"
 #include "platform/win/win_types.h"
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
-namespace yj::forms {
-class Form;
-class Edit;
-class ListBox;
-class Label;
-}  // namespace yj::forms
 namespace yj::report {
 class Report;
 class ReportViewer;
@@ -31,16 +27,12 @@ enum class LedgerKind { ThreeColumn, General };
 
 void OpenLedgerWindow(win::Hwnd owner, const LedgerContext& context, LedgerKind kind);
 
-class LedgerWindow {
+// The controls are found by name: 年度框, 起始月框, 终止月框, 查询框, 科目列表
+// and, in the three-column ledger, 明细科目列表.
+class LedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<LedgerWindow> {
  public:
   LedgerWindow(const LedgerContext& context, LedgerKind kind);
   ~LedgerWindow();
-  LedgerWindow(const LedgerWindow&) = delete;
-  LedgerWindow& operator=(const LedgerWindow&) = delete;
-
-  static LedgerWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
 
   // Handlers.
   void FilterAccounts();         // 查询框 changed
@@ -55,12 +47,6 @@ class LedgerWindow {
   void PreviewClicked();        // 预览
 
   // For tests and rendering.
-  forms::Edit& YearBox();
-  forms::Edit& FirstMonthBox();
-  forms::Edit& LastMonthBox();
-  forms::Edit& SearchBox();
-  forms::ListBox& Accounts();
-  forms::ListBox* Details();  // null in the general ledger
   report::ReportViewer& Viewer();
   const LedgerBook& Book() const { return m_book; }
   bool SelectAccount(const std::string& name);
@@ -72,18 +58,15 @@ class LedgerWindow {
   const shell::AccountTableRow* SelectedAccount() const;
   bool RunQuery(bool detail);
   void ApplyPageSetup();
-  void Say(const std::string& message, int icon = 0);
 
   LedgerContext m_context;
   LedgerKind m_kind;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::vector<int> m_shown;  // account-list row -> accountTable index
   std::shared_ptr<report::Report> m_report;
   LedgerQuery m_query;
   LedgerBook m_book;
   bool m_busy = false;
-  LedgerWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::ledgers

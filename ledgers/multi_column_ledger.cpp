@@ -139,11 +139,12 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   std::vector<ApportionedPosting> apportioned;
   std::vector<std::string> unread;
   {
-    store::Table table = shell::OpenDatabaseWithPassword(apportionedPath, query.books.databasePassword);
-    if (!table.IsOpen()) {
-      ledger.outcome = shell::Outcome::Failure("不能打开多栏明细表：" + table.LastError(), shell::ErrorIcon);
+    const shell::BookTable opened = shell::OpenBookTable(apportionedPath, query.books.databasePassword);
+    if (!opened.ok) {
+      ledger.outcome = shell::Outcome::Failure("不能打开多栏明细表：" + opened.table.LastError(), shell::ErrorIcon);
       return ledger;
     }
+    const store::Table& table = opened.table;
     const int firstColumn = accounts::ApportionedFixedFieldCount + 1;
     for (int i = firstColumn; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
     if (columns.size() > MaxLedgerColumns) return ComputeMultiColumnLedger(query, std::move(columns), {}, {});
@@ -172,7 +173,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   std::vector<accounts::Posting> postings;
   {
     const std::string voucherPath = query.books.VoucherTablePath();
-    const store::Table table = OpenBookTable(voucherPath, query.books.databasePassword, unread);
+    const store::Table table = OpenPostingTable(voucherPath, query.books.databasePassword, unread);
     ReduceBookTable(
         table, voucherPath, months.Read(), postings,
         [&query](std::vector<accounts::Posting>& part, const accounts::Posting& p) {

@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/period_boxes.h"
+#include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -20,29 +21,20 @@
 #include "shell/book_tables.h"
 #include "shell/delimited_text.h"
 #include "shell/print_settings_margin_window.h"
-#include "shell/table_access.h"
-#include "ledgers/window_skin.h"
-#include "uikit/skin_message_box.h"
-#include "uikit/skin_window.h"
+#include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-MultiColumnLedgerWindow*& CurrentWindow() {
-  static MultiColumnLedgerWindow* current = nullptr;
-  return current;
-}
-
 constexpr const char* MultiMarginDefault = "22,2,27,9,0.8,0.5,1,A4,21.0,29.7";
 constexpr int ListWidth = 160;
-constexpr int Top = SkinCaptionHeight;
+constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 88;
 
 }  // namespace
 
 struct MultiColumnLedgerWindow::Controls {
-  uikit::SkinWindow skin;
   forms::Edit* year = nullptr;
   forms::Edit* firstMonth = nullptr;
   forms::Edit* lastMonth = nullptr;
@@ -52,12 +44,10 @@ struct MultiColumnLedgerWindow::Controls {
 };
 
 MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("多栏帐薄打印", "多栏帐薄打印", 1100, 680 + Top, style);
-  forms::Form& f = *m_form;
+    : WindowFrame("多栏帐薄打印", "多栏帐薄打印", 1100, 680 + Top),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   AddLedgerTitle(f, "    砚霁软件多栏明细账", Top);
   const PeriodBoxes period = AddPeriodBoxes(f, Top + 52);
@@ -79,17 +69,18 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     if (m_controls->accounts->ListIndex() >= 0) QueryClicked();
   };
   {
-    // Each multi-column account once, in dlkm.edb's order, with its side.
+    // Each multi-column account once, in dlkm.edb's order, with its side. A
+    // unit without multi-column accounts has no dlkm.edb yet: an empty list.
     std::unordered_set<std::string> seen;
-    store::Table table = shell::OpenDatabaseWithPassword(
-        fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName), m_context.books.databasePassword);
-    table.ScanLive([&](const store::RecordView& r) {
+    const std::string path = fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName);
+    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
       std::string name = r.Text("总账科目");
       if (name.empty() || !seen.insert(name).second) return true;
       c.accounts->AddItem(name);
       m_sides.push_back(r.Text("方向"));
       return true;
     });
+    if (!read) Say(read.error, shell::ErrorIcon);
   }
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
@@ -99,22 +90,13 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     c.viewer->Attach(m_report);
     c.viewer->Start();
   }
-  ApplyLedgerSkin(c.skin, f, true);
+  ApplySkin(LedgerLook());
   Layout(f.Width(), f.Height());
 }
 
-MultiColumnLedgerWindow::~MultiColumnLedgerWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  m_controls->viewer.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+// The viewer goes before the frame destroys the window it stands in.
+MultiColumnLedgerWindow::~MultiColumnLedgerWindow() { m_controls->viewer.reset(); }
 
-MultiColumnLedgerWindow* MultiColumnLedgerWindow::Current() { return CurrentWindow(); }
-win::Hwnd MultiColumnLedgerWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& MultiColumnLedgerWindow::YearBox() { return *m_controls->year; }
-forms::Edit& MultiColumnLedgerWindow::FirstMonthBox() { return *m_controls->firstMonth; }
-forms::Edit& MultiColumnLedgerWindow::LastMonthBox() { return *m_controls->lastMonth; }
-forms::ListBox& MultiColumnLedgerWindow::Accounts() { return *m_controls->accounts; }
 report::ReportViewer& MultiColumnLedgerWindow::Viewer() { return *m_controls->viewer; }
 
 void MultiColumnLedgerWindow::Layout(int width, int height) {
@@ -123,10 +105,6 @@ void MultiColumnLedgerWindow::Layout(int width, int height) {
   const int viewerHeight = std::max(100, height - ViewerTop - 8);
   win::MoveWindow(c.viewer->Window(), 8, ViewerTop, std::max(100, width - 24 - ListWidth), viewerHeight, true);
   c.accounts->Move(width - ListWidth - 8, ViewerTop, ListWidth, viewerHeight);
-}
-
-void MultiColumnLedgerWindow::Say(const std::string& message, int icon) {
-  uikit::ShowSkinMessageBox(Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
 }
 
 void MultiColumnLedgerWindow::QueryClicked() {
@@ -162,8 +140,12 @@ void MultiColumnLedgerWindow::QueryClicked() {
                          account,
                          row < int(m_sides.size()) ? m_sides[std::size_t(row)] : std::string()};
   MultiColumnLedger ledger = BuildMultiColumnLedger(query);
+  // A table that exists but could not be read is named whatever the ledger
+  // shows: its lines are missing from it.
+  const std::vector<std::string> unread = ledger.unreadTables;
+  const shell::Outcome outcome = ledger.outcome;
   std::string failure;
-  if (ledger.outcome.ok) {
+  if (outcome.ok) {
     m_ledger = std::move(ledger);
     auto fresh = std::make_shared<report::Report>();
     const auto loaded = PrepareMultiColumnReport(*fresh, query, m_ledger, m_context.books.organizationName);
@@ -176,12 +158,9 @@ void MultiColumnLedgerWindow::QueryClicked() {
     }
   }
   m_busy = false;
-  if (!ledger.outcome.ok) {
-    if (!ledger.outcome.message.empty()) Say(ledger.outcome.message, shell::IconCode(ledger.outcome.icon));
-    return;
-  }
-  if (!failure.empty()) Say(failure, uikit::IconError);
-  if (!m_ledger.outcome.message.empty()) Say(m_ledger.outcome.message);
+  if (!failure.empty()) Say(failure, shell::ErrorIcon);
+  for (const std::string& table : unread) Say(UnreadableTable(table));
+  Say(outcome);
 }
 
 void MultiColumnLedgerWindow::PrintClicked() {

@@ -11,12 +11,9 @@
 #include "ledgers/ledger_context.h"
 #include "ledgers/multi_column_ledger.h"
 #include "platform/win/win_types.h"
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
-namespace yj::forms {
-class Form;
-class Edit;
-class ListBox;
-}  // namespace yj::forms
 namespace yj::report {
 class Report;
 class ReportViewer;
@@ -26,41 +23,29 @@ namespace yj::ledgers {
 
 void OpenMultiColumnLedgerWindow(win::Hwnd owner, const LedgerContext& context);
 
-class MultiColumnLedgerWindow {
+// The controls are found by name: 年度框, 起始月框, 终止月框 and 科目列表.
+class MultiColumnLedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<MultiColumnLedgerWindow> {
  public:
   explicit MultiColumnLedgerWindow(const LedgerContext& context);
   ~MultiColumnLedgerWindow();
-  MultiColumnLedgerWindow(const MultiColumnLedgerWindow&) = delete;
-  MultiColumnLedgerWindow& operator=(const MultiColumnLedgerWindow&) = delete;
-
-  static MultiColumnLedgerWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
 
   void QueryClicked();  // 打开, or a click in the account list
   void PrintClicked();  // 打印: the preview
   void PrintSetupClicked();
 
-  forms::Edit& YearBox();
-  forms::Edit& FirstMonthBox();
-  forms::Edit& LastMonthBox();
-  forms::ListBox& Accounts();
   report::ReportViewer& Viewer();
   const MultiColumnLedger& Ledger() const { return m_ledger; }
 
  private:
   struct Controls;
   void Layout(int width, int height);
-  void Say(const std::string& message, int icon = 0);
 
   LedgerContext m_context;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::vector<std::string> m_sides;  // parallel to the account list
   std::shared_ptr<report::Report> m_report;
   MultiColumnLedger m_ledger;
   bool m_busy = false;
-  MultiColumnLedgerWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::ledgers

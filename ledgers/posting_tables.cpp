@@ -1,16 +1,29 @@
 // Opening the unit's tables for the ledger computations.
 #include "ledgers/posting_tables.h"
 
-#include "platform/fs/fs.h"
+#include <utility>
+
 #include "shell/table_access.h"
 
 namespace yj::ledgers {
 
-store::Table OpenBookTable(const std::string& path, const shell::PasswordEntry& password,
-                           std::vector<std::string>& unread) {
-  store::Table table = shell::OpenDatabaseWithPassword(path, password);
-  if (!table.IsOpen() && fs::FileExists(path)) unread.push_back(path);
-  return table;
+store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
+                              std::vector<std::string>& unread) {
+  shell::BookTable opened = shell::OpenBookTable(path, password);
+  if (!opened.ok && !opened.missing) unread.push_back(path);
+  return std::move(opened.table);
+}
+
+shell::Outcome UnreadableTable(std::string_view path) {
+  return shell::Outcome::Failure("不能读取数据表：" + std::string(path), shell::ErrorIcon);
+}
+
+Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,
+                     const std::function<bool(const store::RecordView&)>& visit) {
+  const shell::BookTable opened = shell::OpenBookTable(path, password);
+  if (!opened.ok) return opened.missing ? Status::Ok() : Status::Failed(opened.error);
+  if (!opened.table.ScanLive(visit)) return Status::Failed(UnreadableTable(path).message);
+  return Status::Ok();
 }
 
 }  // namespace yj::ledgers

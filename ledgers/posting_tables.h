@@ -10,19 +10,33 @@
 //   (accounts::ReducePostings).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/posting_reader.h"
 #include "platform/store/table.h"
+#include "platform/text/status.h"
+#include "shell/outcome.h"
 #include "shell/password_material.h"
 
 namespace yj::ledgers {
 
-// Opens the table at `path`; names it in `unread` when it exists and does
-// not open.
-store::Table OpenBookTable(const std::string& path, const shell::PasswordEntry& password,
-                           std::vector<std::string>& unread);
+// Opens the table at `path` (shell::OpenBookTable); names it in `unread`
+// when it exists and does not open. A missing table comes back closed.
+store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
+                              std::vector<std::string>& unread);
+
+// What the operator is told of a table that exists and could not be read:
+// "不能读取数据表：<path>", as an error.
+shell::Outcome UnreadableTable(std::string_view path);
+
+// Visits the live records of the table at `path` in record order (`visit`
+// answers false to stop). A missing table has none; one that exists and
+// does not open, or fails while it is read, fails with the reason.
+Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,
+                     const std::function<bool(const store::RecordView&)>& visit);
 
 // Reduces the postings of `period` of an opened table into `total`; a
 // closed table adds nothing, a failed read names `path` in `unread`.

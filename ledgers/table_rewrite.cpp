@@ -1,42 +1,48 @@
 // One-step replacement of rows through a new file.
 #include "ledgers/table_rewrite.h"
 
+#include <string>
+
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "shell/table_access.h"
 
 namespace yj::ledgers {
 
-bool ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password, const store::RecordTest& drop,
-                 const std::vector<std::vector<store::Value>>& added) {
+Status ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password, const store::RecordTest& drop,
+                   const std::vector<std::vector<store::Value>>& added) {
   fs::CreateFolder(fs::InProgramFolder("lsk"));
   const std::string workPath = fs::InProgramFolder("lsk\\" + fs::FileName(tablePath));
+  const auto failed = [&] { return Status::Failed("不能改写" + std::string(tablePath) + "：" + store::LastStoreError()); };
   bool ok;
   {
-    store::Table source = shell::OpenDatabaseWithPassword(tablePath, password);
-    if (!source.IsOpen() || !store::CreateTableLike(workPath, source)) return false;
-    store::Table work = shell::OpenDatabaseWithPassword(workPath, password);
-    ok = work.IsOpen();
-    const int fields = source.FieldCount();
+    const shell::BookTable source = shell::OpenBookTable(tablePath, password);
+    if (!source.ok) return Status::Failed(source.error);
+    if (!store::CreateTableLike(workPath, source.table)) return failed();
+    shell::BookTable work = shell::OpenBookTable(workPath, password);
+    if (!work.ok) return Status::Failed(work.error);
+    const int fields = source.table.FieldCount();
     std::vector<store::Value> values(static_cast<std::size_t>(fields));
-    ok = ok && source.ScanLive([&](const store::RecordView& r) {
+    // A failed add stops the scan; it is kept apart from the scan's own
+    // answer so that a stopped scan never reads as a whole copy.
+    bool copied = true;
+    const bool scanned = source.table.ScanLive([&](const store::RecordView& r) {
       if (drop(r)) return true;
       for (int i = 1; i <= fields; ++i) values[static_cast<std::size_t>(i - 1)] = r.Get(i);
-      if (!work.AddRecord(values)) {
-        ok = false;
-        return false;
-      }
-      return true;
+      copied = work.table.AddRecord(values);
+      return copied;
     });
+    ok = scanned && copied;
     for (const auto& row : added) {
       if (!ok) break;
-      ok = work.AddRecord(row);
+      ok = work.table.AddRecord(row);
     }
-    ok = work.Close() && ok;
+    ok = work.table.Close() && ok;
   }
   ok = ok && store::CopyTableFiles(workPath, tablePath);
+  Status result = ok ? Status::Ok() : failed();
   store::DeleteTableFiles(workPath);
-  return ok;
+  return result;
 }
 
 }  // namespace yj::ledgers

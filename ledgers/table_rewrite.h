@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "platform/store/table.h"
+#include "platform/text/status.h"
 #include "shell/password_material.h"
 
 namespace yj::ledgers {
 
 // Keeps the records (not marked deleted) for which `drop` is false, in
-// order, then adds `added` (values in field order). False, with the table
-// unchanged, when any step fails.
-bool ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password, const store::RecordTest& drop,
-                 const std::vector<std::vector<store::Value>>& added);
+// order, then adds `added` (values in field order). Failed, with the table
+// unchanged and the reason, when any step fails (a table that does not open
+// among them).
+Status ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password, const store::RecordTest& drop,
+                   const std::vector<std::vector<store::Value>>& added);
 
 }  // namespace yj::ledgers

@@ -93,7 +93,7 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
   TrialBalanceTotals totals;
   std::vector<std::string> unread;
   auto read = [&](const std::string& path, const accounts::PostingPeriod& period) {
-    const store::Table table = OpenBookTable(path, password, unread);
+    const store::Table table = OpenPostingTable(path, password, unread);
     ReduceBookTable(
         table, path, period, totals, [](TrialBalanceTotals& part, const accounts::Posting& p) { part.Add(p); },
         [](TrialBalanceTotals& all, const TrialBalanceTotals& part) { all.Merge(part); }, unread);

@@ -1,9 +1,9 @@
 // Which window of a kind is open, and one window of a kind at a time.
 //
 // CurrentWindow<W>: a window class derives from it (CRTP) and W::Current()
-// answers the newest window of the kind still alive; when it goes, the one
-// made before it is current again. Tests and the render tool reach a window
-// through it.
+// answers the newest window of the kind still alive; when it goes, the
+// newest of those left is current again, whichever order they go in. Tests
+// and the render tool reach a window through it.
 //
 // SingleWindow<W>: the slot of a one-at-a-time window. Open() raises the
 // window that is open, or deletes a closed one and makes a new one.
@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/win/win_types.h"
 
@@ -23,22 +24,21 @@ void BringWindowToFront(win::Hwnd window);
 template <class W>
 class CurrentWindow {
  public:
-  static W* Current() { return Slot(); }
+  static W* Current() { return Live().empty() ? nullptr : Live().back(); }
 
  protected:
-  CurrentWindow() : m_previous(Slot()) { Slot() = static_cast<W*>(this); }
-  ~CurrentWindow() {
-    if (Slot() == static_cast<W*>(this)) Slot() = m_previous;
-  }
+  CurrentWindow() { Live().push_back(static_cast<W*>(this)); }
+  // Leaves the list wherever it stands in it: an older window may go first.
+  ~CurrentWindow() { std::erase(Live(), static_cast<W*>(this)); }
   CurrentWindow(const CurrentWindow&) = delete;
   CurrentWindow& operator=(const CurrentWindow&) = delete;
 
  private:
-  static W*& Slot() {
-    static W* current = nullptr;
-    return current;
+  // The live windows of the kind, oldest first.
+  static std::vector<W*>& Live() {
+    static std::vector<W*> live;
+    return live;
   }
-  W* m_previous;
 };
 
 // W has Handle() and IsOpen().

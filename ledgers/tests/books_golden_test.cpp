@@ -18,6 +18,7 @@
 #include "ledgers/ledger_book.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/multi_column_ledger.h"
+#include "ledgers/tests/ledger_fixture.h"
 #include "ledgers/trial_balance.h"
 #include "maintenance/sample_books.h"
 #include "platform/fs/fs.h"
@@ -38,6 +39,7 @@
 namespace yj::ledgers {
 namespace {
 
+using testing_support::Named;
 using yj::testing::ExpectGolden;
 using yj::testing::OpeningRow;
 using yj::testing::PostingLine;
@@ -169,7 +171,9 @@ class BooksGolden : public ::testing::Test {
   void SaveMonthSummaries(int lastMonth) {
     ASSERT_TRUE(EnsureSummaryTable(m_unit + "\\zzk.edb", m_password));
     for (int month = 1; month <= lastMonth; ++month) {
-      const int highest = HighestVoucherNumber(UnitBooks(), m_books.year, month);
+      const VoucherNumber read = HighestVoucherNumber(UnitBooks(), m_books.year, month);
+      ASSERT_TRUE(read.ok) << read.error;
+      const int highest = read.number;
       if (highest == 0) continue;
       const SummaryBoxes boxes{YearText(), std::to_string(month), "1", std::to_string(highest), "1",
                                {"主管", "出纳", "审核", "制单"}};
@@ -377,8 +381,8 @@ void TrialBalancesGolden(const LedgerContext& context, const Books& books, int m
     ASSERT_FALSE(t.debitSide.empty());
     CheckTrialBalance(books, c.kind, month, t);
     AuxiliaryReportsWindow w(context);
-    w.YearBox().SetText(std::to_string(books.year));
-    w.MonthBox().SetText(std::to_string(month));
+    Named<forms::Edit>(w, "往来年").SetText(std::to_string(books.year));
+    Named<forms::Edit>(w, "往来月").SetText(std::to_string(month));
     w.ShowTrialBalance(c.kind);
     w.PrintTrialBalance();
     ExpectGolden(prefix + "_trial_" + c.name + ".txt", LastGridPrint());
@@ -500,23 +504,25 @@ TEST_F(GeneratedBooksGolden, CurrentAccounts) {
                        ComputeCurrentAccountReport(UnitBooks(), "应收账款", m_books.year, 6));
   {
     AuxiliaryReportsWindow w(context);
-    w.YearBox().SetText(YearText());
-    w.MonthBox().SetText("12");
-    w.AccountCombo().SetListIndex(w.AccountCombo().FindItem("应收账款"));
+    Named<forms::Edit>(w, "往来年").SetText(YearText());
+    Named<forms::Edit>(w, "往来月").SetText("12");
+    forms::ComboBox& combo = Named<forms::ComboBox>(w, "组合框3");
+    combo.SetListIndex(combo.FindItem("应收账款"));
     w.PrintCurrentAccounts();
     ExpectGolden("generated_current_receivables.txt", LastGridPrint());
   }
   AuxiliaryReportsWindow w(context);
-  w.YearBox().SetText(YearText());
-  w.MonthBox().SetText("6");
+  Named<forms::Edit>(w, "往来年").SetText(YearText());
+  Named<forms::Edit>(w, "往来月").SetText("6");
+  forms::ListBox& withDetails = Named<forms::ListBox>(w, "导航列表框1");
   for (const char* account : {"应收账款", "应付账款"}) {
-    int index = w.AccountList().ItemCount() - 1;
-    while (index >= 0 && w.AccountList().Item(index) != account) --index;
+    int index = withDetails.ItemCount() - 1;
+    while (index >= 0 && withDetails.Item(index) != account) --index;
     ASSERT_GE(index, 0) << account;
-    w.AccountList().SetListIndex(index);
+    withDetails.SetListIndex(index);
     w.AddStatisticsAccount();
   }
-  ASSERT_EQ(w.StatisticsList().ItemCount(), 2);
+  ASSERT_EQ(Named<forms::ListBox>(w, "导航列表框").ItemCount(), 2);
   w.RunContinuousStatistics();
   w.PrintCurrentAccounts();
   ExpectGolden("generated_current_statistics.txt", LastGridPrint());
@@ -565,9 +571,10 @@ TEST_F(SampleBooksGolden, LedgersSummaryAndCurrentAccounts) {
   CheckCurrentAccounts(m_books, "应收账款", month,
                        ComputeCurrentAccountReport(UnitBooks(), "应收账款", m_books.year, month));
   AuxiliaryReportsWindow w(Context());
-  w.YearBox().SetText(YearText());
-  w.MonthBox().SetText(std::to_string(month));
-  w.AccountCombo().SetListIndex(w.AccountCombo().FindItem("应收账款"));
+  Named<forms::Edit>(w, "往来年").SetText(YearText());
+  Named<forms::Edit>(w, "往来月").SetText(std::to_string(month));
+  forms::ComboBox& combo = Named<forms::ComboBox>(w, "组合框3");
+  combo.SetListIndex(combo.FindItem("应收账款"));
   w.PrintCurrentAccounts();
   ExpectGolden("sample_current_receivables.txt", LastGridPrint());
 }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/account_tables.h"
 #include "shell/unit_books.h"
 #include "ledgers/ledger_tables.h"
+#include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -24,6 +27,15 @@ namespace yj::ledgers::testing_support {
 // bb.edb (detail empty) or mxbb.edb: the shared postings of the books' tests.
 using Line = yj::testing::PostingLine;
 using Balance = yj::testing::OpeningRow;
+
+// A window's control by its name and kind; a control not there fails the
+// test.
+template <class T, class Window>
+T& Named(Window& window, std::string_view name) {
+  T* control = window.Form().template Get<T>(name);
+  if (!control) throw std::logic_error("no control " + std::string(name) + " of that kind");
+  return *control;
+}
 
 class LedgerFixture {
  public:

@@ -4,6 +4,9 @@
 // window applying a scheme and saving the corrected row.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +35,14 @@
 #include "shell/grid_print.h"
 #include "shell/print_settings_table_window.h"
 #include "testing/bound_boxes.h"
+#include "uikit/skin_caption_button.h"
+#include "uikit/skin_window.h"
 
 namespace yj::ledgers {
 namespace {
 
 using testing_support::LedgerFixture;
+using testing_support::Named;
 
 class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
  protected:
@@ -74,7 +80,7 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   boxes.number = "4";
   w.SetBoxes(boxes);
   w.MonthChosen();
-  EXPECT_EQ(w.CountLabel().Text(), "2024年5月共有凭证2张");
+  EXPECT_EQ(Named<forms::Label>(w, "凭证张数").Text(), "2024年5月共有凭证2张");
   script.Reply(0);
   w.SaveClicked();  // nothing computed yet
   w.ComputeClicked();
@@ -82,13 +88,13 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   EXPECT_TRUE(w.Viewer().Running());
   script.Reply(0);
   w.SaveClicked();
-  ASSERT_EQ(w.SummaryList().ItemCount(), 3);
-  EXPECT_EQ(w.SummaryList().Item(2), "汇4号  1-2号  2-9 日");
-  w.SummaryList().SetListIndex(2);
+  ASSERT_EQ(Named<forms::ListBox>(w, "列表框2").ItemCount(), 3);
+  EXPECT_EQ(Named<forms::ListBox>(w, "列表框2").Item(2), "汇4号  1-2号  2-9 日");
+  Named<forms::ListBox>(w, "列表框2").SetListIndex(2);
   EXPECT_EQ(w.ShownRows().size(), 3u);
   script.Reply(0);
   w.DeleteClicked();
-  EXPECT_EQ(w.SummaryList().ItemCount(), 2);
+  EXPECT_EQ(Named<forms::ListBox>(w, "列表框2").ItemCount(), 2);
   ASSERT_EQ(script.Asked().size(), 3u);
   EXPECT_EQ(script.Asked()[0].question.text, "尚未汇总本月凭证，请先汇总");
   EXPECT_EQ(script.Asked()[1].question.text, "保存成功");
@@ -128,27 +134,27 @@ TEST_F(LedgerWindowsTest, SummaryRangeRowReadsAndStepsAsNumbered) {
 
 TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount) {
   LedgerWindow w(context, LedgerKind::ThreeColumn);
-  w.YearBox().SetText("2024");
-  w.FirstMonthBox().SetText("5");
-  w.LastMonthBox().SetText("5");
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
   ASSERT_TRUE(w.SelectAccount("应收账款"));
   ASSERT_EQ(w.Book().entries.size(), 1u);
-  ASSERT_NE(w.Details(), nullptr);
-  ASSERT_EQ(w.Details()->ItemCount(), 1);
-  w.Details()->SetListIndex(0);
+  forms::ListBox& details = Named<forms::ListBox>(w, "明细科目列表");
+  ASSERT_EQ(details.ItemCount(), 1);
+  details.SetListIndex(0);
   EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 300));
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   // Typing changes nothing while an account is chosen; Enter in the search
   // box clears the choice, and typing filters again.
-  w.SearchBox().SetText("yf");
-  EXPECT_EQ(w.Accounts().ItemCount(), 3);
-  EXPECT_EQ(w.Accounts().ListIndex(), 1);
-  win::SendMessage(w.SearchBox().Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
-  EXPECT_EQ(w.Accounts().ListIndex(), -1);
-  w.SearchBox().SetText("y");
-  EXPECT_EQ(w.Accounts().ItemCount(), 2);
-  w.SearchBox().SetText("yf");
-  EXPECT_EQ(w.Accounts().ItemCount(), 1);
+  Named<forms::Edit>(w, "查询框").SetText("yf");
+  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 3);
+  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ListIndex(), 1);
+  win::SendMessage(Named<forms::Edit>(w, "查询框").Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ListIndex(), -1);
+  Named<forms::Edit>(w, "查询框").SetText("y");
+  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 2);
+  Named<forms::Edit>(w, "查询框").SetText("yf");
+  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 1);
   EXPECT_TRUE(script.Asked().empty());
 }
 
@@ -156,19 +162,19 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
 TEST_F(LedgerWindowsTest, GeneralLedgerFiltersWhileAnAccountIsChosen) {
   LedgerWindow w(context, LedgerKind::General);
   ASSERT_TRUE(w.SelectAccount("应收账款"));
-  w.SearchBox().SetText("yf");
-  EXPECT_EQ(w.Accounts().ItemCount(), 1);
-  win::SendMessage(w.SearchBox().Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
-  EXPECT_EQ(w.Accounts().ItemCount(), 1);
+  Named<forms::Edit>(w, "查询框").SetText("yf");
+  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 1);
+  win::SendMessage(Named<forms::Edit>(w, "查询框").Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 1);
 }
 
 // The general ledger's menu 功能 lists 打印, 预览, 调出 and 打开 and runs the
 // command of the button of the same name.
 TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
   LedgerWindow w(context, LedgerKind::General);
-  w.YearBox().SetText("2024");
-  w.FirstMonthBox().SetText("5");
-  w.LastMonthBox().SetText("5");
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
   auto* menu = w.Form().Get<forms::Button>("功能");
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->Visible());
@@ -181,9 +187,9 @@ TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
   menu->OnClick();
   ASSERT_EQ(script.Asked().size(), 3u);
   EXPECT_EQ(script.Asked()[2].question.text, "没有选择打开科目");
-  w.Accounts().SetListIndex(0);  // 库存现金, opened at once: 2023's closing 50
+  Named<forms::ListBox>(w, "科目列表").SetListIndex(0);  // 库存现金, opened at once: 2023's closing 50
   EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 50));
-  w.YearBox().SetText("2023");
+  Named<forms::Edit>(w, "年度框").SetText("2023");
   script.Reply(4);  // 打开 again, for 2023: nothing carried into it
   menu->OnClick();
   EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 0));
@@ -204,9 +210,10 @@ TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
     forms::Edit& first;
     forms::Edit& last;
   };
-  const Boxes windows[] = {{three.YearBox(), three.FirstMonthBox(), three.LastMonthBox()},
-                           {general.YearBox(), general.FirstMonthBox(), general.LastMonthBox()},
-                           {multi.YearBox(), multi.FirstMonthBox(), multi.LastMonthBox()}};
+  auto period = [](shell::WindowFrame& w) {
+    return Boxes{Named<forms::Edit>(w, "年度框"), Named<forms::Edit>(w, "起始月框"), Named<forms::Edit>(w, "终止月框")};
+  };
+  const Boxes windows[] = {period(three), period(general), period(multi)};
   struct Case {
     int box;  // 0 year, 1 first month, 2 last month
     const char* text;
@@ -232,10 +239,10 @@ TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
                  {2024, 5, 3, 2, "库存现金", "库存现金", "", 0, 947827.49, "真"},
                  {2024, 5, 4, 3, "应付账款", "应付账款", "", 0, 80, "假"}});
   AuxiliaryReportsWindow w(context);
-  w.YearBox().SetText("2024");
-  w.MonthBox().SetText("5");
+  Named<forms::Edit>(w, "往来年").SetText("2024");
+  Named<forms::Edit>(w, "往来月").SetText("5");
   w.ShowTrialBalance(TrialBalanceKind::Month);
-  forms::TableControl& grid = w.TrialGrid();
+  forms::TableControl& grid = Named<forms::TableControl>(w, "平衡表");
   ASSERT_EQ(grid.Rows(), 3);
   const std::vector<std::string> debitRow = {grid.Cell(2, 1), grid.Cell(2, 2), grid.Cell(2, 3), grid.Cell(2, 4)};
   EXPECT_EQ(debitRow, (std::vector<std::string>{"库存现金", "956034.27", "947827.49", "8206.78"}));
@@ -268,20 +275,20 @@ TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
 
 TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
   AuxiliaryReportsWindow w(context);
-  w.YearBox().SetText("2024");
-  w.MonthBox().SetText("5");
+  Named<forms::Edit>(w, "往来年").SetText("2024");
+  Named<forms::Edit>(w, "往来月").SetText("5");
   w.ShowTrialBalance(TrialBalanceKind::YearToDate);
-  forms::TableControl& grid = w.TrialGrid();
+  forms::TableControl& grid = Named<forms::TableControl>(w, "平衡表");
   ASSERT_EQ(grid.Rows(), 4);  // headings, two debit-side accounts, 累计
   EXPECT_EQ(grid.Cell(2, 1), "库存现金");
   EXPECT_EQ(grid.Cell(2, 4), "150.10");
   EXPECT_EQ(grid.Cell(4, 1), "累计：");
   EXPECT_EQ(grid.Cell(2, 6), "应付账款");
-  EXPECT_EQ(w.TrialTitle().Text(), "2024年5月本年累计试算平衡表");
+  EXPECT_EQ(Named<forms::Label>(w, "标题标签").Text(), "2024年5月本年累计试算平衡表");
 
-  ASSERT_EQ(w.AccountCombo().ItemCount(), 1);
-  w.AccountCombo().SetListIndex(0);
-  forms::TableControl& current = w.CurrentGrid();
+  ASSERT_EQ(Named<forms::ComboBox>(w, "组合框3").ItemCount(), 1);
+  Named<forms::ComboBox>(w, "组合框3").SetListIndex(0);
+  forms::TableControl& current = Named<forms::TableControl>(w, "往来汇总表");
   ASSERT_EQ(current.Rows(), 3);
   EXPECT_EQ(current.Cell(2, 2), "华东");
   EXPECT_EQ(current.Cell(2, 3), "200.00");
@@ -311,29 +318,32 @@ TEST_F(LedgerWindowsTest, AuxiliaryReportsFillTheirGrids) {
 // the order 当月合计, 本年实际, 本年累计, 打印.
 TEST_F(LedgerWindowsTest, AuxiliaryReportsLayOutTheirPagesInOrder) {
   AuxiliaryReportsWindow w(context);
-  ASSERT_EQ(w.Pages().PageCount(), 2);
-  EXPECT_EQ(w.Pages().CurrentIndex(), 0);
-  EXPECT_EQ(w.Pages().Page(0).Text(), "往来明细报表");
-  EXPECT_EQ(w.Pages().Page(1).Text(), "资产负债试算平衡表");
-  EXPECT_EQ(w.DayBox().Text(), text::IntToText(TodayDay()));
-  EXPECT_GT(w.DayBox().Left(), w.MonthBox().Left());
-  EXPECT_GT(w.MonthBox().Left(), w.YearBox().Left());
+  forms::TabFrame& pages = Named<forms::TabFrame>(w, "报表选择夹");
+  ASSERT_EQ(pages.PageCount(), 2);
+  EXPECT_EQ(pages.CurrentIndex(), 0);
+  EXPECT_EQ(pages.Page(0).Text(), "往来明细报表");
+  EXPECT_EQ(pages.Page(1).Text(), "资产负债试算平衡表");
+  EXPECT_EQ(Named<forms::Edit>(w, "往来日").Text(), text::IntToText(TodayDay()));
+  EXPECT_GT(Named<forms::Edit>(w, "往来日").Left(), Named<forms::Edit>(w, "往来月").Left());
+  EXPECT_GT(Named<forms::Edit>(w, "往来月").Left(), Named<forms::Edit>(w, "往来年").Left());
   forms::Form& f = w.Form();
   const auto* add = f.Get<forms::Button>("按钮4");
   ASSERT_NE(add, nullptr);
   EXPECT_EQ(add->Text(), "←");
-  EXPECT_LT(w.StatisticsList().Left() + w.StatisticsList().Width(), add->Left());
-  EXPECT_LT(add->Left() + add->Width(), w.AccountList().Left());
-  w.AccountList().SetListIndex(0);
+  const forms::ListBox& statistics = Named<forms::ListBox>(w, "导航列表框");
+  EXPECT_LT(statistics.Left() + statistics.Width(), add->Left());
+  EXPECT_LT(add->Left() + add->Width(), Named<forms::ListBox>(w, "导航列表框1").Left());
+  Named<forms::ListBox>(w, "导航列表框1").SetListIndex(0);
   add->OnClick();
-  EXPECT_EQ(w.StatisticsList().ItemCount(), 1);
-  EXPECT_EQ(w.AccountList().ItemCount(), 0);
+  EXPECT_EQ(Named<forms::ListBox>(w, "导航列表框").ItemCount(), 1);
+  EXPECT_EQ(Named<forms::ListBox>(w, "导航列表框1").ItemCount(), 0);
+  const forms::TableControl& trial = Named<forms::TableControl>(w, "平衡表");
   int left = 0;
   for (const char* name : {"当月合计钮", "当月合计钮1", "本年累计钮", "打印按钮"}) {
     const auto* b = f.Get<forms::Button>(name);
     ASSERT_NE(b, nullptr) << name;
     EXPECT_GT(b->Left(), left) << name;
-    EXPECT_GE(b->Top(), w.TrialGrid().Top() + w.TrialGrid().Height()) << name;
+    EXPECT_GE(b->Top(), trial.Top() + trial.Height()) << name;
     left = b->Left();
   }
   EXPECT_EQ(f.Get<forms::Button>("当月合计钮")->Text(), "当月合计");
@@ -363,27 +373,27 @@ TEST_F(LedgerWindowsTest, CurrentAccountPrintSetupEditsItsSection) {
 // the month box runs it again for the account shown, title and figures.
 TEST_F(LedgerWindowsTest, CurrentAccountReportFollowsThePeriod) {
   AuxiliaryReportsWindow w(context);
-  w.YearBox().SetText("2024");
-  w.MonthBox().SetText("5");
-  w.AccountCombo().SetListIndex(0);
-  forms::TableControl& grid = w.CurrentGrid();
+  Named<forms::Edit>(w, "往来年").SetText("2024");
+  Named<forms::Edit>(w, "往来月").SetText("5");
+  Named<forms::ComboBox>(w, "组合框3").SetListIndex(0);
+  forms::TableControl& grid = Named<forms::TableControl>(w, "往来汇总表");
   ASSERT_EQ(grid.Rows(), 3);
   EXPECT_EQ(grid.Cell(2, 3), "200.00");
-  w.MonthBox().SetText("4");  // before May's line: the opening 300 alone
-  EXPECT_EQ(w.CurrentTitle().Text(), "2024年4月应收账款明细报表");
+  Named<forms::Edit>(w, "往来月").SetText("4");  // before May's line: the opening 300 alone
+  EXPECT_EQ(Named<forms::Label>(w, "标签33").Text(), "2024年4月应收账款明细报表");
   ASSERT_EQ(grid.Rows(), 3);
   EXPECT_EQ(grid.Cell(2, 3), "300.00");
-  w.MonthBox().SetText("");  // being retyped: cleared, no message
+  Named<forms::Edit>(w, "往来月").SetText("");  // being retyped: cleared, no message
   EXPECT_EQ(grid.Rows(), 1);
-  w.MonthBox().SetText("5");
-  EXPECT_EQ(w.CurrentTitle().Text(), "2024年5月应收账款明细报表");
+  Named<forms::Edit>(w, "往来月").SetText("5");
+  EXPECT_EQ(Named<forms::Label>(w, "标签33").Text(), "2024年5月应收账款明细报表");
   EXPECT_EQ(grid.Cell(2, 3), "200.00");
   // 连续统计 follows the period too.
-  w.AccountList().SetListIndex(0);
+  Named<forms::ListBox>(w, "导航列表框1").SetListIndex(0);
   w.AddStatisticsAccount();
   w.RunContinuousStatistics();
-  w.YearBox().SetText("2025");
-  EXPECT_EQ(w.CurrentTitle().Text(), "2025年5月往来综合明细表");
+  Named<forms::Edit>(w, "往来年").SetText("2025");
+  EXPECT_EQ(Named<forms::Label>(w, "标签33").Text(), "2025年5月往来综合明细表");
   EXPECT_TRUE(script.Asked().empty());
 }
 
@@ -402,9 +412,11 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   Create(scratch, accounts::ApportionedLineFields({"工资", "房租", "水电"}));
   ApportionmentLine line{"管理费用", 10, 0, 2024, 5, 6, 3, 1, "费用", "真"};
   CostAllocationWindow w(context, line, scratch);
-  EXPECT_EQ(w.AmountBox().Text(), "10");
-  ASSERT_EQ(w.SchemeBox().ItemCount(), 2);
-  w.SchemeBox().SetListIndex(1);
+  forms::Edit& amount = Named<forms::Edit>(w, "编辑框1");
+  forms::TableControl& grid = Named<forms::TableControl>(w, "高级表格1");
+  EXPECT_EQ(amount.Text(), "10");
+  ASSERT_EQ(Named<forms::ComboBox>(w, "组合框1").ItemCount(), 2);
+  Named<forms::ComboBox>(w, "组合框1").SetListIndex(1);
   w.ApplyClicked();
   const auto amounts = w.Amounts();
   ASSERT_EQ(amounts.size(), 3u);
@@ -417,8 +429,8 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
     const char* said;
   } refusals[] = {{0, "abc", "分摊额：只能是数字，最多两位小数"}, {2, "3.333", "房租：最多两位小数"}};
   for (const auto& r : refusals) {
-    const std::string kept = r.column == 0 ? w.AmountBox().Text() : w.Grid().Cell(2, r.column);
-    if (r.column == 0) w.AmountBox().SetText(r.typed); else w.Grid().SetCell(2, r.column, r.typed);
+    const std::string kept = r.column == 0 ? amount.Text() : grid.Cell(2, r.column);
+    if (r.column == 0) amount.SetText(r.typed); else grid.SetCell(2, r.column, r.typed);
     win::ModalScript refusal;
     refusal.Reply(0).Reply(0);
     w.ApplyClicked();
@@ -426,7 +438,7 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
     ASSERT_EQ(refusal.Asked().size(), 2u);
     EXPECT_EQ(refusal.Asked()[1].question.text, r.said);
     EXPECT_FALSE(w.Saved());
-    if (r.column == 0) w.AmountBox().SetText(kept); else w.Grid().SetCell(2, r.column, kept);
+    if (r.column == 0) amount.SetText(kept); else grid.SetCell(2, r.column, kept);
   }
   w.SaveClicked();
   EXPECT_TRUE(w.Saved());
@@ -455,18 +467,136 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
     t.Close();
   }
   MultiColumnLedgerWindow w(context);
-  ASSERT_EQ(w.Accounts().ItemCount(), 2);  // each account once
-  w.YearBox().SetText("2024");
-  w.FirstMonthBox().SetText("5");
-  w.LastMonthBox().SetText("5");
+  ASSERT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 2);  // each account once
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
   script.Reply(0);
-  w.Accounts().SetListIndex(1);  // 销售费用 has no structure
+  Named<forms::ListBox>(w, "科目列表").SetListIndex(1);  // 销售费用 has no structure
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.text, "未创建本科目多栏结构，请从科目设置中创建");
-  w.Accounts().SetListIndex(0);
+  Named<forms::ListBox>(w, "科目列表").SetListIndex(0);
   ASSERT_EQ(w.Ledger().entries.size(), 1u);
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+// A click on the skin button of each skinned ledger window shows one of the
+// six pictures and keeps it for the child windows (vedi.ini [皮肤] 子窗).
+TEST_F(LedgerWindowsTest, TheSkinButtonKeepsThePictureForTheChildWindows) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<shell::WindowFrame>()> open;
+  };
+  const Case cases[] = {
+      {"三栏明细账", [&] { return std::make_unique<LedgerWindow>(context, LedgerKind::ThreeColumn); }},
+      {"总分类账", [&] { return std::make_unique<LedgerWindow>(context, LedgerKind::General); }},
+      {"多栏帐薄打印", [&] { return std::make_unique<MultiColumnLedgerWindow>(context); }},
+      {"科目汇总表", [&] { return std::make_unique<AccountSummaryWindow>(context); }},
+  };
+  const std::string vedi = fs::InProgramFolder("vedi.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(fs::WriteFile(vedi, ""));
+    std::unique_ptr<shell::WindowFrame> w = c.open();
+    w->Form().Show();
+    const uikit::SkinCaptionButton* button = nullptr;
+    for (const auto& b : w->Skin().CaptionButtons())
+      if (b->ButtonType() == uikit::CaptionSkinButton) button = b.get();
+    ASSERT_NE(button, nullptr);
+    const uikit::RectF r = button->Rect();
+    const win::LPARAM at = win::MakeLParam(int(r.left + r.width / 2), int(r.top + r.height / 2));
+    win::SendMessage(w->Handle(), win::WM_MOUSEMOVE, 0, at);
+    win::SendMessage(w->Handle(), win::WM_LBUTTONDOWN, 1, at);
+    win::SendMessage(w->Handle(), win::WM_LBUTTONUP, 0, at);
+    const std::string kept = ini::ReadIniString(vedi, "皮肤", "子窗", "");
+    bool oneOfSix = false;
+    for (int n = 1; n <= 6; ++n) oneOfSix = oneOfSix || kept == fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
+    EXPECT_TRUE(oneOfSix) << kept;
+    EXPECT_EQ(ini::ReadIniString(vedi, "皮肤", c.what, "none"), "none");
+  }
+}
+
+// A table a window lists from that is there but does not open is said with
+// its path, as an error; it is never listed as a table holding nothing.
+TEST_F(LedgerWindowsTest, ATableThatDoesNotOpenIsSaidNotListedAsEmpty) {
+  const std::string slkm = unit + "\\slkm.edb", dlkm = unit + "\\dlkm.edb", fpfa = unit + "\\fpfa.edb";
+  const std::string structure = unit + "\\管理费用fzpzmb.edb";
+  const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
+  fs::CreateFolder(m_program / "ftk");
+  Create(scratch, accounts::ApportionedLineFields({"工资"}));
+  Create(structure, accounts::ApportionedLineFields({"工资"}));
+  Create(fpfa, AllocationSchemeFields());
+  Create(dlkm, accounts::ColumnAccountFields());
+  ASSERT_TRUE(EnsureSummaryTable(zzkPath, password));
+  const ApportionmentLine line{"管理费用", 10, 0, 2024, 5, 6, 3, 1, "费用", "真"};
+  struct Case {
+    const char* what;
+    std::string damaged;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"three-column ledger, detail accounts", slkm,
+       [&] {
+         LedgerWindow w(context, LedgerKind::ThreeColumn);
+         w.SelectAccount("应收账款");
+         EXPECT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 0);
+       }},
+      {"account summary, the month's stored summaries", zzkPath, [&] { AccountSummaryWindow w(context); }},
+      {"auxiliary reports, accounts with details", slkm, [&] { AuxiliaryReportsWindow w(context); }},
+      {"multi-column ledger, its accounts", dlkm, [&] { MultiColumnLedgerWindow w(context); }},
+      {"cost allocation, its schemes", fpfa, [&] { CostAllocationWindow w(context, line, scratch); }},
+      {"scheme editor, its schemes", fpfa, [&] { AllocationSchemeWindow w(context, "管理费用"); }},
+      {"scheme editor, the structure", structure,
+       [&] {
+         AllocationSchemeWindow w(context, "管理费用");
+         EXPECT_FALSE(w.Usable());
+         shell::ShowOutcome(w.Handle(), w.Refusal());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> kept = fs::ReadFile(c.damaged);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(fs::WriteFile(c.damaged, "not a table"));
+    win::ModalScript said;
+    said.Reply(0);
+    c.open();
+    ASSERT_EQ(said.Asked().size(), 1u);
+    EXPECT_EQ(said.Asked()[0].question.text.rfind("无法打开" + c.damaged, 0), 0u) << said.Asked()[0].question.text;
+    EXPECT_EQ(said.Asked()[0].question.icon, shell::IconCode(shell::ErrorIcon));
+    ASSERT_TRUE(fs::WriteFile(c.damaged, *kept));
+  }
+}
+
+// The multi-column ledger names the voucher table it could not read: the
+// ledger shown lacks its lines.
+TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAVoucherTableItCouldNotRead) {
+  Create(unit + "\\dlkm.edb", accounts::ColumnAccountFields());
+  {
+    store::Table t;
+    t.Open(unit + "\\dlkm.edb", Password());
+    t.AddRecord({"", "", "管理费用", "工资", "真"});
+    t.Close();
+  }
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}));
+  Create(unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资"}));
+  {
+    store::Table t;
+    t.Open(unit + "\\管理费用fzpz.edb", Password());
+    t.AddRecord({2024.0, 5.0, 3.0, 7, "工资", 80.0, 0.0, 0.0, 1, "真", 80.0});
+    t.Close();
+  }
+  ASSERT_TRUE(fs::WriteFile(voucherPath, "not a table"));
+  script.Reply(0);
+  MultiColumnLedgerWindow w(context);
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
+  Named<forms::ListBox>(w, "科目列表").SetListIndex(0);
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_EQ(script.Asked()[0].question.text, "不能读取数据表：" + voucherPath);
+  EXPECT_EQ(script.Asked()[0].question.icon, shell::IconCode(shell::ErrorIcon));
 }
 
 TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {
@@ -481,18 +611,18 @@ TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {
   Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
   AllocationSchemeWindow w(context, "管理费用");
   ASSERT_TRUE(w.Usable());
-  ASSERT_EQ(w.Grid().Rows(), 3);
-  w.Grid().SetCell(2, 2, "30");
-  w.Grid().SetCell(3, 2, "70.9");
-  w.NameBox().SetText("甲");
+  ASSERT_EQ(Named<forms::TableControl>(w, "方案表").Rows(), 3);
+  Named<forms::TableControl>(w, "方案表").SetCell(2, 2, "30");
+  Named<forms::TableControl>(w, "方案表").SetCell(3, 2, "70.9");
+  Named<forms::Edit>(w, "编辑框1").SetText("甲");
   script.Reply(0).Reply(0);
   w.SaveClicked();
-  w.Grid().SetCell(3, 2, "70");
+  Named<forms::TableControl>(w, "方案表").SetCell(3, 2, "70");
   w.SaveClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[0].question.text, "分配比例相加要等于100");
   EXPECT_EQ(script.Asked()[1].question.text, "完成");
-  ASSERT_EQ(w.Schemes().ItemCount(), 1);
+  ASSERT_EQ(Named<forms::ListBox>(w, "列表框1").ItemCount(), 1);
   AllocationSchemeWindow missing(context, "销售费用");
   EXPECT_FALSE(missing.Usable());
 }

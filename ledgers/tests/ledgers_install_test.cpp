@@ -11,6 +11,7 @@
 #include "ledgers/ledgers_install.h"
 #include "ledgers/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "shell/launchers.h"
@@ -20,6 +21,7 @@ namespace yj::ledgers {
 namespace {
 
 using testing_support::LedgerFixture;
+using testing_support::Named;
 
 class LedgersInstallTest : public ::testing::Test, protected LedgerFixture {
  protected:
@@ -89,7 +91,7 @@ TEST_F(LedgersInstallTest, ApportionmentOpensTheCostAllocationWindow) {
   script.Drive([&](win::Hwnd) {
     CostAllocationWindow* w = CostAllocationWindow::Current();
     ASSERT_NE(w, nullptr);
-    amount = w->AmountBox().Text();
+    amount = Named<forms::Edit>(*w, "编辑框1").Text();
     w->Form().Close();
   });
   EXPECT_TRUE(vouchers::OpenApportionment(request, shell::LoadAccountingContext(login), {}));

@@ -95,9 +95,10 @@ TEST_F(MultiColumnTest, AnAccountThatIsNoFileNameIsRefusedByName) {
     const MultiColumnLedger ledger = BuildMultiColumnLedger(query);
     EXPECT_FALSE(ledger.outcome) << account;
     EXPECT_EQ(ledger.outcome.message, "科目名称不能用作文件名，不能打开本科目：" + query.account);
-    std::vector<std::string> columns{"stale"};
-    EXPECT_FALSE(StructureColumns(unit, password, account, columns)) << account;
-    EXPECT_TRUE(columns.empty());
+    const StructureRead structure = StructureColumns(unit, password, account);
+    EXPECT_FALSE(structure.ok) << account;
+    EXPECT_TRUE(structure.missing) << account;
+    EXPECT_TRUE(structure.columns.empty());
   }
 }
 
@@ -265,17 +266,22 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50.5}, {"房租", 49.5}}));
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "销售费用", "甲", {{"运费", 100}}));
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"房租", 20}, {"工资", 80}}));
-  EXPECT_EQ(SchemeNamesInTableOrder(unit, password, "管理费用"), (std::vector<std::string>{"乙", "甲"}));  // nothing cut
-  const auto loaded = LoadAllocationScheme(unit, password, "管理费用", "甲");
-  ASSERT_EQ(loaded.size(), 2u);
-  EXPECT_EQ(loaded[0].column, "房租");
-  EXPECT_TRUE(Same(SchemePercentages(unit, password, "管理费用", "甲", {"工资", "房租", "水电"}), {80, 20, 0}));
+  const SchemeNames names = SchemeNamesInTableOrder(unit, password, "管理费用");
+  ASSERT_TRUE(names.ok) << names.error;
+  EXPECT_EQ(names.names, (std::vector<std::string>{"乙", "甲"}));  // nothing cut
+  const SchemeRows loaded = LoadAllocationScheme(unit, password, "管理费用", "甲");
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  ASSERT_EQ(loaded.shares.size(), 2u);
+  EXPECT_EQ(loaded.shares[0].column, "房租");
+  const SchemePercents percents = SchemePercentages(unit, password, "管理费用", "甲", {"工资", "房租", "水电"});
+  ASSERT_TRUE(percents.ok) << percents.error;
+  EXPECT_TRUE(Same(percents.percentages, {80, 20, 0}));
 
   store::Table held;  // a failed replacement keeps the old rows
   ASSERT_TRUE(held.Open(fpfa, Password()));
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 100}}).message, "保存失败");
   held.Close();
-  EXPECT_EQ(LoadAllocationScheme(unit, password, "管理费用", "甲").size(), 2u);
+  EXPECT_EQ(LoadAllocationScheme(unit, password, "管理费用", "甲").shares.size(), 2u);
 }
 
 }  // namespace

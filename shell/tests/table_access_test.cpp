@@ -47,5 +47,23 @@ TEST_F(TableAccessTest, FailedOpenGivesAClosedTableWithoutRecords) {
   EXPECT_EQ(missing.Count(), 0);
 }
 
+TEST_F(TableAccessTest, ABookTableSaysWhetherItOpenedAndWhetherItIsMissing) {
+  BookTable opened = OpenBookTable(m_path, m_material.DatabasePassword());
+  ASSERT_TRUE(opened.ok) << opened.error;
+  EXPECT_TRUE(opened.error.empty());
+  EXPECT_EQ(opened.table.Text("总账科目"), "现金");
+
+  // A table that is there but does not open is an error, not a missing table.
+  BookTable wrong = OpenBookTable(m_path, m_material.SettingsPassword());
+  EXPECT_FALSE(wrong.ok);
+  EXPECT_FALSE(wrong.missing);
+  EXPECT_NE(wrong.error.find("zzkm.edb"), std::string::npos) << wrong.error;
+
+  BookTable missing = OpenBookTable(m_program / "none.edb", m_material.DatabasePassword());
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(missing.missing);
+  EXPECT_NE(missing.error.find("none.edb"), std::string::npos) << missing.error;
+}
+
 }  // namespace
 }  // namespace yj::shell
