@@ -35,7 +35,7 @@ struct RenderedChart {
     login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示例单位";
     ReloadAccountTable(login);
-    context = shell::LoadAccountingContext(login, 4);
+    context = shell::LoadAccountingContext(login);
   }
   ~RenderedChart() { window.reset(); }
 

@@ -36,7 +36,7 @@ struct RenderedBalances {
     login.passwords = folder.Passwords();
     login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示例单位";
-    context = shell::LoadAccountingContext(login, 10);
+    context = shell::LoadAccountingContext(login);
     // The period of the sample's opening rows (first-run setup moves them).
     shell::BookTable opened =
         shell::OpenBookTable(context.books.TablePath(shell::GeneralBalanceTableName), context.books.databasePassword);

@@ -111,7 +111,7 @@ void RegisterReportWindowRenderables() {
     login.organizationName = "砚霁示范公司";
     login.operatorName = "yyy";
     login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword());
-    r->context = shell::LoadAccountingContext(login, 7);
+    r->context = shell::LoadAccountingContext(login);
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
 

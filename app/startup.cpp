@@ -6,33 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "accounts/chart_window.h"
-#include "accounts/opening_balance_window.h"
+#include "accounts/accounts_install.h"
 #include "app/render_folder.h"
-#include "ledgers/ledger_openers.h"
+#include "documents/documents_install.h"
+#include "ledgers/ledgers_install.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
-#include "maintenance/maintenance_openers.h"
+#include "maintenance/maintenance_install.h"
+#include "payroll/payroll_install.h"
+#include "personnel/personnel_install.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
+#include "reports/reports_install.h"
 #include "shell/default_operator.h"
 #include "shell/login.h"
-#include "shell/launchers.h"
 #include "shell/login_window.h"
 #include "shell/operator_groups.h"
-#include "shell/permissions_window.h"
-#include "shell/units_window.h"
-#include "vouchers/voucher_launcher.h"
-#include "documents/document_slip.h"
-#include "documents/documents_window.h"
-#include "travel/travel_report.h"
-#include "travel/travel_window.h"
-#include "payroll/payroll_opener.h"
-#include "personnel/personnel_opener.h"
-#include "reports/report_designer_window.h"
-#include "reports/report_manager_window.h"
+#include "shell/shell_install.h"
+#include "travel/travel_install.h"
+#include "vouchers/vouchers_install.h"
 
 namespace yj::app {
 
@@ -91,52 +85,17 @@ shell::MainWindowServices ProgramServices() {
     return maintenance::RunShutdownBackup(passwords.SettingsPassword(), passwords.DatabasePassword()).outcome;
   };
   services.openWithViewer = [](std::string_view path) { return win::OpenWithDesktopViewer(path); };
-  // The shell's own module windows; the business modules connect theirs
-  // the same way as they are built.
-  shell::SetModuleOpener(shell::ModuleWindow::Permissions, [](shell::LoginContext& context, int, win::Hwnd owner) {
-    shell::OpenPermissionsWindow(owner, context);
-  });
-  shell::SetModuleOpener(shell::ModuleWindow::Units, [](shell::LoginContext& context, int, win::Hwnd owner) {
-    shell::OpenUnitsWindow(owner, context);
-  });
-  // The accounting windows connect by their type
-  // (shell::SetAccountingWindowOpener), one line per window below.
-  vouchers::InstallVouchersModule();
-  shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
-    accounts::OpenChartOfAccountsWindow(context, owner);
-  });
-  // Opening balances (上年初始化).
-  shell::SetAccountingWindowOpener(10, [](shell::AccountingContext& context, win::Hwnd owner) {
-    accounts::OpenOpeningBalanceWindow(context, owner);
-  });
-  // The travel module: its printed form and its window.
-  travel::RegisterTravelReportTemplate();
-  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& context, int, win::Hwnd) {
-    travel::OpenTravelWindow(travel::TravelContextFrom(context));
-  });
-  // Data maintenance: backup, transfer, clean-up, repair, manual, update.
-  maintenance::InstallMaintenanceOpeners(services);
-  // The personnel roster.
-  shell::SetModuleOpener(shell::ModuleWindow::Personnel, [](shell::LoginContext& context, int, win::Hwnd) {
-    personnel::OpenRosterWindow(context);
-  });
-  ledgers::InstallLedgerOpeners();
-  // Payroll.
-  shell::SetModuleOpener(shell::ModuleWindow::Payroll, [](shell::LoginContext& context, int, win::Hwnd) {
-    payroll::OpenPayrollModule(context);
-  });
-  // The report manager (报表管理) and the report designer (报表编辑).
-  shell::SetAccountingWindowOpener(7, [](shell::AccountingContext& context, win::Hwnd owner) {
-    reports::OpenReportManagerWindow(owner, context);
-  });
-  shell::SetAccountingWindowOpener(9, [](shell::AccountingContext& context, win::Hwnd owner) {
-    reports::OpenReportDesignerWindow(owner, context);
-  });
-  // The financial documents window and its printed forms.
-  documents::RegisterSlipTemplates();
-  shell::SetModuleOpener(shell::ModuleWindow::Documents, [](shell::LoginContext& context, int, win::Hwnd) {
-    documents::OpenDocumentsWindow(documents::DocumentsLaunchFrom(context));
-  });
+  // Every module connects its windows to the main window's launchers.
+  shell::InstallShell();
+  accounts::InstallAccounts();
+  vouchers::InstallVouchers();
+  documents::InstallDocuments();
+  ledgers::InstallLedgers();
+  reports::InstallReports();
+  payroll::InstallPayroll();
+  personnel::InstallPersonnel();
+  travel::InstallTravel();
+  maintenance::InstallMaintenance(services);
   return services;
 }
 

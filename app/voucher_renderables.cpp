@@ -15,11 +15,11 @@
 #include "shell/login_context.h"
 #include "shell/operator_groups.h"
 #include "shell/password_material.h"
-#include "vouchers/voucher_launcher.h"
 #include "vouchers/voucher_print.h"
 #include "vouchers/voucher_print_settings_window.h"
 #include "vouchers/voucher_print_window.h"
 #include "vouchers/voucher_window.h"
+#include "vouchers/vouchers_install.h"
 
 namespace yj::app {
 
@@ -29,7 +29,7 @@ namespace {
 // when it has them), logged in as the first member of the first group.
 shell::AccountingContext SampleContext(const RenderFolder& folder) {
   const shell::PasswordMaterial& passwords = folder.Passwords();
-  vouchers::InstallVouchersModule();
+  vouchers::InstallVouchers();
   shell::LoginContext login;
   login.passwords = passwords;
   login.operatorDbPath = shell::OperatorDbPath();
@@ -39,7 +39,7 @@ shell::AccountingContext SampleContext(const RenderFolder& folder) {
   login.unitFolder = SampleUnitFolder();
   login.organizationName = "砚霁示例公司";
   login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), passwords.DatabasePassword());
-  return shell::LoadAccountingContext(login, 1);
+  return shell::LoadAccountingContext(login);
 }
 
 template <class Window>

@@ -282,7 +282,7 @@ void AccountSummaryWindow::PrintSetupClicked() {
 
 void AccountSummaryWindow::YearEndClicked() {
   // The carry-forward works on the accounting context of the same unit.
-  const shell::AccountingContext accounting = shell::AccountingContextOver(m_context.books, m_context.accountTable, 0);
+  const shell::AccountingContext accounting = shell::AccountingContextOver(m_context.books, m_context.accountTable);
   accounts::OpenYearEndCarryForwardWindow(accounting);
 }
 

@@ -3,13 +3,12 @@
 
 namespace yj::shell {
 
-AccountingContext LoadAccountingContext(const LoginContext& login, int type) {
-  return AccountingContextOver(UnitBooksFromLogin(login), login.accountTable, type);
+AccountingContext LoadAccountingContext(const LoginContext& login) {
+  return AccountingContextOver(UnitBooksFromLogin(login), login.accountTable);
 }
 
-AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable, int type) {
+AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable) {
   AccountingContext context;
-  context.type = type;
   context.books = books;
   context.accountTable = accountTable;
   return context;

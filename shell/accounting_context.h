@@ -16,7 +16,6 @@
 namespace yj::shell {
 
 struct AccountingContext {
-  int type = 0;  // the accounting window type 1..10
   // CurrentUnitFolder, the database password entry (deciphered only where a
   // table is opened), OrganizationName printed after "核算单位：" and
   // CurrentOperatorName; VoucherDbPath is books.VoucherTablePath().
@@ -28,11 +27,11 @@ struct AccountingContext {
   std::string accountSideText;
 };
 
-// The context of accounting window `type` from the login context.
-AccountingContext LoadAccountingContext(const LoginContext& login, int type);
+// The context of an accounting window from the login context.
+AccountingContext LoadAccountingContext(const LoginContext& login);
 
-// The context of accounting window `type` over `books` (a window that opens
-// an accounting window on the books it already works on).
-AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable, int type);
+// The context of an accounting window over `books` (a window that opens an
+// accounting window on the books it already works on).
+AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable);
 
 }  // namespace yj::shell

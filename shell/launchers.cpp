@@ -2,7 +2,6 @@
 // openers, and the not-available notice for modules without one.
 #include "shell/launchers.h"
 
-#include <array>
 #include <map>
 
 #include "platform/fs/fs.h"
@@ -18,118 +17,141 @@ std::map<ModuleWindow, ModuleOpener>& Openers() {
   return openers;
 }
 
+std::map<AccountingWindow, AccountingWindowOpener>& AccountingOpeners() {
+  static std::map<AccountingWindow, AccountingWindowOpener> openers;
+  return openers;
+}
+
+// The caption the not-available notice names.
+std::string_view ModuleWindowCaption(ModuleWindow module) {
+  switch (module) {
+    case ModuleWindow::Travel: return "差旅费专项管理";
+    case ModuleWindow::Personnel: return "花名册";
+    case ModuleWindow::Payroll: return "砚霁工资管理";
+    case ModuleWindow::Documents: return "财务单据";
+    case ModuleWindow::Backup: return "数据备份与恢复";
+    case ModuleWindow::Repair: return "数据修复";
+    case ModuleWindow::Cleanup: return "数据清理";
+    case ModuleWindow::Transfer: return "数据转移";
+    case ModuleWindow::Permissions: return "操作员与权限";
+  }
+  return {};
+}
+
+void SayNotAvailable(win::Hwnd mainWindow, std::string_view caption) {
+  uikit::ShowSkinMessageBox(mainWindow, ModuleNotAvailableText(caption), 0, "系统提示:", uikit::IconInformation);
+}
+
+// The module's opener, or an empty one.
+ModuleOpener FindOpener(ModuleWindow module) {
+  auto found = Openers().find(module);
+  return found == Openers().end() ? ModuleOpener{} : found->second;
+}
+
 // Runs the module's opener on a copy of the context, or says that no opener
 // is installed.
-void Launch(ModuleWindow module, const LoginContext& context, int type, win::Hwnd mainWindow,
-            std::string_view caption) {
-  auto found = Openers().find(module);
-  if (found == Openers().end() || !found->second) {
-    uikit::ShowSkinMessageBox(mainWindow, ModuleNotAvailableText(caption), 0, "系统提示:", uikit::IconInformation);
+void Launch(ModuleWindow module, const LoginContext& context, win::Hwnd mainWindow) {
+  const ModuleOpener opener = FindOpener(module);  // the opener may replace itself
+  if (!opener) {
+    SayNotAvailable(mainWindow, ModuleWindowCaption(module));
     return;
   }
   RecoverAndReport(mainWindow, ContextFolders(context));
   LoginContext copy = context;
-  found->second(copy, type, mainWindow);
-}
-
-std::map<int, AccountingWindowOpener>& AccountingOpeners() {
-  static std::map<int, AccountingWindowOpener> openers;
-  return openers;
+  opener(copy, mainWindow);
 }
 
 }  // namespace
 
-void SetAccountingWindowOpener(int type, AccountingWindowOpener opener) {
-  AccountingOpeners()[type] = std::move(opener);
+std::string_view AccountingWindowCaption(AccountingWindow window) {
+  switch (window) {
+    case AccountingWindow::Vouchers: return "砚霁软件电子凭证";
+    case AccountingWindow::AccountSummary: return "科目汇总表";
+    case AccountingWindow::GeneralLedger: return "总分类账";
+    case AccountingWindow::ChartOfAccounts: return "科目设置";
+    case AccountingWindow::ThreeColumnLedger: return "三栏明细账";
+    case AccountingWindow::MultiColumnLedger: return "多栏帐薄打印";
+    case AccountingWindow::ReportManager: return "报表管理";
+    case AccountingWindow::AuxiliaryReports: return "辅助报表";
+    case AccountingWindow::ReportDesigner: return "报表编辑";
+    case AccountingWindow::OpeningBalances: return "上年初始化";
+  }
+  return {};
 }
 
-bool HasAccountingWindowOpener(int type) {
-  auto found = AccountingOpeners().find(type);
+void SetAccountingWindowOpener(AccountingWindow window, AccountingWindowOpener opener) {
+  AccountingOpeners()[window] = std::move(opener);
+}
+
+bool HasAccountingWindowOpener(AccountingWindow window) {
+  auto found = AccountingOpeners().find(window);
   return found != AccountingOpeners().end() && found->second;
-}
-
-std::string_view AccountingWindowCaption(int type) {
-  static constexpr std::array<std::string_view, 10> Captions = {
-      "砚霁软件电子凭证", "科目汇总表", "总分类账", "科目设置", "三栏明细账",
-      "多栏帐薄打印",     "报表管理",   "辅助报表", "报表编辑", "上年初始化"};
-  if (type < 1 || type > int(Captions.size())) return {};
-  return Captions[std::size_t(type - 1)];
 }
 
 void SetModuleOpener(ModuleWindow module, ModuleOpener opener) { Openers()[module] = std::move(opener); }
 
-bool HasModuleOpener(ModuleWindow module) {
-  auto found = Openers().find(module);
-  return found != Openers().end() && found->second;
-}
+bool HasModuleOpener(ModuleWindow module) { return bool(FindOpener(module)); }
 
 std::string ModuleNotAvailableText(std::string_view caption) {
   return "“" + std::string(caption) + "”模块尚未提供，敬请期待";
 }
 
-void OpenAccountingWindow(const LoginContext& context, int type, win::Hwnd mainWindow) {
-  const std::string_view caption = AccountingWindowCaption(type);
-  if (caption.empty()) return;  // no such window type
-  auto found = AccountingOpeners().find(type);
-  if (found != AccountingOpeners().end() && found->second) {
-    RecoverAndReport(mainWindow, ContextFolders(context));
-    AccountingContext accounting = LoadAccountingContext(context, type);
-    AccountingWindowOpener opener = found->second;  // the opener may replace itself
-    opener(accounting, mainWindow);
+void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, win::Hwnd mainWindow) {
+  auto found = AccountingOpeners().find(window);
+  if (found == AccountingOpeners().end() || !found->second) {
+    SayNotAvailable(mainWindow, AccountingWindowCaption(window));
     return;
   }
-  Launch(ModuleWindow::Accounting, context, type, mainWindow, caption);
+  RecoverAndReport(mainWindow, ContextFolders(context));
+  AccountingContext accounting = LoadAccountingContext(context);
+  AccountingWindowOpener opener = found->second;  // the opener may replace itself
+  opener(accounting, mainWindow);
 }
 
 void OpenTravelWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  Launch(ModuleWindow::Travel, context, 0, mainWindow, "差旅费专项管理");
+  Launch(ModuleWindow::Travel, context, mainWindow);
 }
 
 void OpenPersonnelWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  Launch(ModuleWindow::Personnel, context, 0, mainWindow, "花名册");
+  Launch(ModuleWindow::Personnel, context, mainWindow);
 }
 
 void OpenPayrollWindow(const LoginContext& context, win::Hwnd mainWindow) {
   // The wage window keeps its working copies in lsk.
   fs::CreateFolder(fs::InProgramFolder("lsk"));
-  Launch(ModuleWindow::Payroll, context, 0, mainWindow, "砚霁工资管理");
+  Launch(ModuleWindow::Payroll, context, mainWindow);
 }
 
 void OpenDocumentsWindow(const LoginContext& context, win::Hwnd mainWindow) {
   fs::CreateFolder(fs::InProgramFolder("lsk"));
-  Launch(ModuleWindow::Documents, context, 0, mainWindow, "财务单据");
+  Launch(ModuleWindow::Documents, context, mainWindow);
 }
 
 void OpenBackupWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  Launch(ModuleWindow::Backup, context, 0, mainWindow, "数据备份与恢复");
+  Launch(ModuleWindow::Backup, context, mainWindow);
 }
 
 void OpenRepairWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  Launch(ModuleWindow::Repair, context, 0, mainWindow, "数据修复");
+  Launch(ModuleWindow::Repair, context, mainWindow);
 }
 
 void OpenCleanupWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  Launch(ModuleWindow::Cleanup, context, 0, mainWindow, "数据清理");
+  Launch(ModuleWindow::Cleanup, context, mainWindow);
 }
 
 void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  Launch(ModuleWindow::Transfer, context, 0, mainWindow, "数据转移");
+  Launch(ModuleWindow::Transfer, context, mainWindow);
 }
 
 void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
-  auto found = Openers().find(ModuleWindow::Permissions);
-  if (found == Openers().end() || !found->second) {
-    uikit::ShowSkinMessageBox(mainWindow, ModuleNotAvailableText("操作员与权限"), 0, "系统提示:",
-                              uikit::IconInformation);
+  const ModuleOpener opener = FindOpener(ModuleWindow::Permissions);
+  if (!opener) {
+    SayNotAvailable(mainWindow, ModuleWindowCaption(ModuleWindow::Permissions));
     return;
   }
   LoginContext copy = context;
-  found->second(copy, 0, mainWindow);
+  opener(copy, mainWindow);
   context.permissions = copy.permissions;
-}
-
-void OpenUnitsWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  Launch(ModuleWindow::Units, context, 0, mainWindow, "核算单位");
 }
 
 }  // namespace yj::shell

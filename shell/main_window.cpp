@@ -245,7 +245,7 @@ bool MainWindow::CheckPermission(std::string_view name) {
 void MainWindow::RunModuleButton(int n) {
   switch (n) {
     case 1:
-      if (CheckPermission("会计凭证")) OpenAccountingWindow(m_context, 1, m_hwnd);
+      if (CheckPermission("会计凭证")) OpenAccountingWindow(m_context, AccountingWindow::Vouchers, m_hwnd);
       break;
     case 4:
       if (CheckPermission("人事档案")) OpenPersonnelWindow(m_context, m_hwnd);
@@ -264,23 +264,24 @@ void MainWindow::RunModuleButton(int n) {
 void MainWindow::RunFunctionButton(int n) {
   struct Entry {
     std::string_view permission;
-    int accountingType;  // 0: not an accounting window
+    std::optional<AccountingWindow> window;  // none: not an accounting window
   };
-  static constexpr std::array<Entry, FunctionButtonCount> Entries = {{{"会计帐薄", 3},
-                                                                      {"会计帐薄", 5},
-                                                                      {"会计帐薄", 6},
-                                                                      {"会计报表", 7},
-                                                                      {"会计报表", 8},
-                                                                      {"会计报表", 9},
-                                                                      {"科目设置", 0},
-                                                                      {"凭证汇总", 2},
-                                                                      {"差旅专管", 0},
-                                                                      {"管理员权", 0}}};
+  using enum AccountingWindow;
+  static constexpr std::array<Entry, FunctionButtonCount> Entries = {{{"会计帐薄", GeneralLedger},
+                                                                      {"会计帐薄", ThreeColumnLedger},
+                                                                      {"会计帐薄", MultiColumnLedger},
+                                                                      {"会计报表", ReportManager},
+                                                                      {"会计报表", AuxiliaryReports},
+                                                                      {"会计报表", ReportDesigner},
+                                                                      {"科目设置", std::nullopt},
+                                                                      {"凭证汇总", AccountSummary},
+                                                                      {"差旅专管", std::nullopt},
+                                                                      {"管理员权", std::nullopt}}};
   if (n < 1 || n > FunctionButtonCount) return;
   const Entry& entry = Entries[std::size_t(n - 1)];
   if (!CheckPermission(entry.permission)) return;
-  if (entry.accountingType != 0) {
-    OpenAccountingWindow(m_context, entry.accountingType, m_hwnd);
+  if (entry.window) {
+    OpenAccountingWindow(m_context, *entry.window, m_hwnd);
   } else if (n == 7) {
     PopupMenu(MainMenu::AccountSettings);
   } else if (n == 9) {
@@ -318,25 +319,25 @@ void MainWindow::PopupMenu(MainMenu menu) {
 void MainWindow::RunMenuItem(MenuItem item) {
   // Menu items that open the same window as a dashboard button test the
   // same permission.
-  auto accounting = [this](std::string_view permission, int type) {
-    if (CheckPermission(permission)) OpenAccountingWindow(m_context, type, m_hwnd);
+  auto accounting = [this](std::string_view permission, AccountingWindow window) {
+    if (CheckPermission(permission)) OpenAccountingWindow(m_context, window, m_hwnd);
   };
   switch (item) {
-    case MenuItem::MakeVoucher: accounting("会计凭证", 1); break;
-    case MenuItem::VoucherSummary: accounting("凭证汇总", 2); break;
-    case MenuItem::GeneralLedger: accounting("会计帐薄", 3); break;
-    case MenuItem::ThreeColumnLedger: accounting("会计帐薄", 5); break;
-    case MenuItem::MultiColumnLedger: accounting("会计帐薄", 6); break;
-    case MenuItem::Reports: accounting("会计报表", 7); break;
-    case MenuItem::AuxiliaryReports: accounting("会计报表", 8); break;
-    case MenuItem::ReportDesigner: accounting("会计报表", 9); break;
+    case MenuItem::MakeVoucher: accounting("会计凭证", AccountingWindow::Vouchers); break;
+    case MenuItem::VoucherSummary: accounting("凭证汇总", AccountingWindow::AccountSummary); break;
+    case MenuItem::GeneralLedger: accounting("会计帐薄", AccountingWindow::GeneralLedger); break;
+    case MenuItem::ThreeColumnLedger: accounting("会计帐薄", AccountingWindow::ThreeColumnLedger); break;
+    case MenuItem::MultiColumnLedger: accounting("会计帐薄", AccountingWindow::MultiColumnLedger); break;
+    case MenuItem::Reports: accounting("会计报表", AccountingWindow::ReportManager); break;
+    case MenuItem::AuxiliaryReports: accounting("会计报表", AccountingWindow::AuxiliaryReports); break;
+    case MenuItem::ReportDesigner: accounting("会计报表", AccountingWindow::ReportDesigner); break;
     case MenuItem::ChartOfAccounts:
       if (CheckPermission("科目设置")) {
-        OpenAccountingWindow(m_context, 4, m_hwnd);
+        OpenAccountingWindow(m_context, AccountingWindow::ChartOfAccounts, m_hwnd);
         ReloadAccountTable(m_context);
       }
       break;
-    case MenuItem::OpeningBalances: accounting("科目设置", 10); break;
+    case MenuItem::OpeningBalances: accounting("科目设置", AccountingWindow::OpeningBalances); break;
     case MenuItem::CheckUpdate:
       if (m_services.requestUpdate) {
         m_services.requestUpdate(m_hwnd);

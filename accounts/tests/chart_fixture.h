@@ -26,7 +26,7 @@ class ChartTest : public ::testing::Test {
     books.folder = m_folder / "hsk\\1001";
     books.databasePassword = m_material.DatabasePassword();
     books.organizationName = "样本单位";
-    m_context = shell::AccountingContextOver(books, {}, 0);
+    m_context = shell::AccountingContextOver(books, {});
     EXPECT_TRUE(
         maintenance::WriteSampleBooks(m_context.books.folder, shell::DecipherPassword(m_context.books.databasePassword))
             .ok);

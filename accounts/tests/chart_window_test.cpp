@@ -7,6 +7,7 @@
 
 #include "accounts/account_editor_window.h"
 #include "accounts/account_tables.h"
+#include "accounts/accounts_install.h"
 #include "accounts/chart_window.h"
 #include "accounts/tests/chart_fixture.h"
 #include "platform/forms/controls.h"
@@ -268,19 +269,17 @@ TEST_F(ChartWindowTest, TheGridAndListsReloadAfterTheImport) {
   EXPECT_EQ(w.ChartGrid().Rows(), rows);
 }
 
-TEST_F(ChartWindowTest, TheLauncherOpensTheWindowForAccountingType4) {
-  shell::SetAccountingWindowOpener(4, [](shell::AccountingContext& context, win::Hwnd owner) {
-    OpenChartOfAccountsWindow(context, owner);
-  });
+TEST_F(ChartWindowTest, TheLauncherOpensTheChartOfAccountsWindow) {
+  InstallAccounts();
   shell::LoginContext login;
   login.passwords = m_material;
   login.unitFolder = m_context.books.folder;
   win::ModalScript script;
   script.Reply(0);
-  shell::OpenAccountingWindow(login, 4, {});
+  shell::OpenAccountingWindow(login, shell::AccountingWindow::ChartOfAccounts, {});
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.title, "科目设置");
-  shell::SetAccountingWindowOpener(4, {});
+  shell::SetAccountingWindowOpener(shell::AccountingWindow::ChartOfAccounts, {});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "maintenance/cleanup_window.h"
 #include "maintenance/data_archives.h"
 #include "maintenance/first_run.h"
-#include "maintenance/maintenance_openers.h"
+#include "maintenance/maintenance_install.h"
 #include "maintenance/manual_download_window.h"
 #include "maintenance/tests/seeded_folder.h"
 #include "maintenance/transfer_window.h"
@@ -188,7 +188,7 @@ namespace {
 
 TEST_F(MaintenanceWindowsTest, TheLaunchersOpenOneInstanceOfEachWindow) {
   shell::MainWindowServices services;
-  InstallMaintenanceOpeners(services);
+  InstallMaintenance(services);
   EXPECT_TRUE(services.requestUpdate);
   EXPECT_TRUE(services.downloadManual);
   shell::LoginContext context;

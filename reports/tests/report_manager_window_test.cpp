@@ -49,7 +49,6 @@ class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture 
     zzk.AddRecord({2024.0, 3.0, 31.0, 1.0, "汇总", "银行存款", 500.0, 0.0, "真"});
     zzk.Close();
     WriteBalances({{2023, 12, "银行存款", "", 2000, 0, "真"}}, false);
-    context.type = 7;
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
     context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();

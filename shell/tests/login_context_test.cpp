@@ -80,7 +80,7 @@ TEST_F(LoginContextTest, ApplyLoginFillsTheContextFromTheLogin) {
   EXPECT_EQ(context.accountTable, (AccountTable{{"", "真", "", "1"}}));
 }
 
-TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherTypesTheNotice) {
+TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherWindowsTheNotice) {
   WriteAccounts(2);
   LoginContext login;
   login.passwords = m_material;
@@ -89,14 +89,13 @@ TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherTypesTheNotice)
   login.organizationName = "分部";
   ReloadAccountTable(login);
   std::vector<AccountingContext> seen;
-  SetAccountingWindowOpener(4, [&](AccountingContext& context, win::Hwnd) {
+  SetAccountingWindowOpener(AccountingWindow::ChartOfAccounts, [&](AccountingContext& context, win::Hwnd) {
     seen.push_back(context);
     context.accountTable.clear();  // the window's own copy
   });
-  OpenAccountingWindow(login, 4, {});
+  OpenAccountingWindow(login, AccountingWindow::ChartOfAccounts, {});
   ASSERT_EQ(seen.size(), 1u);
   const AccountingContext& c = seen[0];
-  EXPECT_EQ(c.type, 4);
   EXPECT_EQ(c.books.folder, m_folder / "hsk\\1002");
   EXPECT_EQ(c.books.VoucherTablePath(), m_folder / "hsk\\1002\\pz.edb");
   EXPECT_EQ(c.books.TablePath("zzkm.edb"), login.GeneralAccountPath());
@@ -112,13 +111,13 @@ TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherTypesTheNotice)
 
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk);
-  OpenAccountingWindow(login, 3, {});
+  OpenAccountingWindow(login, AccountingWindow::GeneralLedger, {});
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.text, ModuleNotAvailableText("总分类账"));
-  EXPECT_TRUE(HasAccountingWindowOpener(4));
-  EXPECT_FALSE(HasAccountingWindowOpener(3));
-  SetAccountingWindowOpener(4, {});
-  EXPECT_FALSE(HasAccountingWindowOpener(4));
+  EXPECT_TRUE(HasAccountingWindowOpener(AccountingWindow::ChartOfAccounts));
+  EXPECT_FALSE(HasAccountingWindowOpener(AccountingWindow::GeneralLedger));
+  SetAccountingWindowOpener(AccountingWindow::ChartOfAccounts, {});
+  EXPECT_FALSE(HasAccountingWindowOpener(AccountingWindow::ChartOfAccounts));
 }
 
 }  // namespace

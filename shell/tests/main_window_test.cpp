@@ -378,25 +378,74 @@ TEST_F(MainWindowTest, ClicksReachTheirButtonsAndMenus) {
   EXPECT_EQ(controls.InfoLabel().Text(), SupportMessengerText);
 }
 
+TEST_F(MainWindowTest, EveryButtonAndMenuItemOpensItsAccountingWindowByName) {
+  auto window = Started();
+  window->Context().permissions = PermissionListsFromTexts("会计凭证|会计帐薄|会计报表|凭证汇总|科目设置", "1|1|1|1|1");
+  std::vector<AccountingWindow> opened;
+  for (AccountingWindow named : AccountingWindows) {
+    SetAccountingWindowOpener(named, [&opened, named](AccountingContext&, win::Hwnd) { opened.push_back(named); });
+  }
+  struct Case {
+    const char* name;
+    std::function<void(MainWindow&)> run;
+    AccountingWindow expected;
+  };
+  using enum AccountingWindow;
+  const Case cases[] = {
+      {"picture button 会计凭证", [](MainWindow& w) { w.RunModuleButton(1); }, Vouchers},
+      {"button 总分类账", [](MainWindow& w) { w.RunFunctionButton(1); }, GeneralLedger},
+      {"button 三栏明细账", [](MainWindow& w) { w.RunFunctionButton(2); }, ThreeColumnLedger},
+      {"button 多栏科目账簿", [](MainWindow& w) { w.RunFunctionButton(3); }, MultiColumnLedger},
+      {"button 会计报表", [](MainWindow& w) { w.RunFunctionButton(4); }, ReportManager},
+      {"button 辅助报表", [](MainWindow& w) { w.RunFunctionButton(5); }, AuxiliaryReports},
+      {"button 报表设计", [](MainWindow& w) { w.RunFunctionButton(6); }, ReportDesigner},
+      {"button 凭证汇总", [](MainWindow& w) { w.RunFunctionButton(8); }, AccountSummary},
+      {"menu 凭证制作", [](MainWindow& w) { w.RunMenuItem(MenuItem::MakeVoucher); }, Vouchers},
+      {"menu 凭证汇总", [](MainWindow& w) { w.RunMenuItem(MenuItem::VoucherSummary); }, AccountSummary},
+      {"menu 一级科目分类账", [](MainWindow& w) { w.RunMenuItem(MenuItem::GeneralLedger); }, GeneralLedger},
+      {"menu 三栏科目分类账", [](MainWindow& w) { w.RunMenuItem(MenuItem::ThreeColumnLedger); }, ThreeColumnLedger},
+      {"menu 多栏科目分类账", [](MainWindow& w) { w.RunMenuItem(MenuItem::MultiColumnLedger); }, MultiColumnLedger},
+      {"menu 综合报表", [](MainWindow& w) { w.RunMenuItem(MenuItem::Reports); }, ReportManager},
+      {"menu 辅助报表", [](MainWindow& w) { w.RunMenuItem(MenuItem::AuxiliaryReports); }, AuxiliaryReports},
+      {"menu 报表设计", [](MainWindow& w) { w.RunMenuItem(MenuItem::ReportDesigner); }, ReportDesigner},
+      {"menu 科目设置", [](MainWindow& w) { w.RunMenuItem(MenuItem::ChartOfAccounts); }, ChartOfAccounts},
+      {"menu 余额初始化", [](MainWindow& w) { w.RunMenuItem(MenuItem::OpeningBalances); }, OpeningBalances},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    opened.clear();
+    win::ModalScript script;
+    c.run(*window);
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_EQ(opened, std::vector<AccountingWindow>{c.expected});
+  }
+  for (AccountingWindow named : AccountingWindows) SetAccountingWindowOpener(named, {});
+}
+
 TEST_F(MainWindowTest, LaunchersHandTheModuleACopyOfTheContext) {
   auto window = Started();
-  std::vector<std::pair<int, std::string>> opened;
-  SetModuleOpener(ModuleWindow::Accounting, [&](LoginContext& context, int type, win::Hwnd owner) {
+  window->Context().permissions = PermissionListsFromTexts("会计帐薄|差旅专管|管理员权", "1|1|1");
+  std::vector<std::string> opened;
+  SetAccountingWindowOpener(AccountingWindow::ThreeColumnLedger, [&](AccountingContext& context, win::Hwnd owner) {
     EXPECT_EQ(owner, window->Hwnd());
-    opened.emplace_back(type, context.unitFolder);
+    opened.push_back(context.books.folder);
+    context.books.folder = "changed";
+  });
+  SetModuleOpener(ModuleWindow::Travel, [&](LoginContext& context, win::Hwnd owner) {
+    EXPECT_EQ(owner, window->Hwnd());
+    opened.push_back(context.unitFolder);
     context.unitFolder = "changed";
   });
-  SetModuleOpener(ModuleWindow::Permissions, [](LoginContext& context, int, win::Hwnd) {
+  SetModuleOpener(ModuleWindow::Permissions, [](LoginContext& context, win::Hwnd) {
     context.permissions = PermissionListsFromTexts("管理员权", "0");
   });
   window->RunFunctionButton(2);
-  window->RunMenuItem(MenuItem::GeneralLedger);
+  window->RunFunctionButton(9);
   window->RunFunctionButton(10);
-  SetModuleOpener(ModuleWindow::Accounting, {});
+  SetAccountingWindowOpener(AccountingWindow::ThreeColumnLedger, {});
+  SetModuleOpener(ModuleWindow::Travel, {});
   SetModuleOpener(ModuleWindow::Permissions, {});
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0], (std::pair<int, std::string>{5, m_folder / "hsk\\1001"}));
-  EXPECT_EQ(opened[1].first, 3);
+  EXPECT_EQ(opened, (std::vector<std::string>{m_folder / "hsk\\1001", m_folder / "hsk\\1001"}));
   EXPECT_EQ(window->Context().unitFolder, m_folder / "hsk\\1001");
   // The permissions window's lists come back into the context.
   EXPECT_FALSE(CheckPermission(window->Context().permissions, "管理员权"));

@@ -34,6 +34,7 @@
 #include "travel/claim_grid.h"
 #include "travel/claim_table.h"
 #include "travel/travel_query_window.h"
+#include "travel/travel_install.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
 #include "uikit/skin_message_box.h"
@@ -294,9 +295,7 @@ TEST_F(TravelWindowTest, OneWindowAtATimeAndTheSkinButtonStoresItsPicture) {
 }
 
 TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
-  shell::SetModuleOpener(shell::ModuleWindow::Travel, [](shell::LoginContext& login, int, win::Hwnd) {
-    OpenTravelWindow(TravelContextFrom(login));
-  });
+  InstallTravel();
   shell::LoginContext login;
   login.unitFolder = m_context.books.folder;
   login.passwords = shell::BuildPasswordMaterial();

@@ -39,7 +39,6 @@ class VoucherWindowTest : public VoucherFixture {
     VoucherLine made2 = Line(2024, 3, 2, 2, "银行存款", 0, 5);
     made2.autoMade = true;
     AddLines({Line(2024, 3, 1, 1, "现金", 10, 0), Line(2024, 3, 1, 2, "银行存款", 0, 10), made, made2});
-    m_context.type = 1;
     m_context.books.folder = m_unit;
     m_context.books.operatorName = "张三";
     m_context.books.organizationName = "示例";

@@ -1,5 +1,5 @@
-// The ledger windows' openers. See ledger_openers.h.
-#include "ledgers/ledger_openers.h"
+// The ledger windows' openers. See ledgers_install.h.
+#include "ledgers/ledgers_install.h"
 
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
@@ -13,22 +13,23 @@
 
 namespace yj::ledgers {
 
-void InstallLedgerOpeners() {
+void InstallLedgers() {
   RegisterLedgerTemplates();
   using shell::AccountingContext;
-  shell::SetAccountingWindowOpener(2, [](AccountingContext& context, win::Hwnd owner) {
+  using enum shell::AccountingWindow;
+  shell::SetAccountingWindowOpener(AccountSummary, [](AccountingContext& context, win::Hwnd owner) {
     OpenAccountSummaryWindow(owner, LedgerContextFromAccounting(context));
   });
-  shell::SetAccountingWindowOpener(3, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(GeneralLedger, [](AccountingContext& context, win::Hwnd owner) {
     OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::General);
   });
-  shell::SetAccountingWindowOpener(5, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(ThreeColumnLedger, [](AccountingContext& context, win::Hwnd owner) {
     OpenLedgerWindow(owner, LedgerContextFromAccounting(context), LedgerKind::ThreeColumn);
   });
-  shell::SetAccountingWindowOpener(6, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(MultiColumnLedger, [](AccountingContext& context, win::Hwnd owner) {
     OpenMultiColumnLedgerWindow(owner, LedgerContextFromAccounting(context));
   });
-  shell::SetAccountingWindowOpener(8, [](AccountingContext& context, win::Hwnd owner) {
+  shell::SetAccountingWindowOpener(AuxiliaryReports, [](AccountingContext& context, win::Hwnd owner) {
     OpenAuxiliaryReportsWindow(owner, LedgerContextFromAccounting(context));
   });
   // The voucher window's 分摊.
@@ -45,8 +46,7 @@ void InstallLedgerOpeners() {
         line.rowNumber = request.postingRowNo;
         line.summary = request.postingSummary;
         line.side = request.accountSideText;
-        OpenCostAllocationWindow(owner, LedgerContextFromAccounting(context), line,
-                                          request.scratchTablePath);
+        OpenCostAllocationWindow(owner, LedgerContextFromAccounting(context), line, request.scratchTablePath);
       });
 }
 

@@ -1,5 +1,5 @@
-// The maintenance windows' openers. See maintenance_openers.h.
-#include "maintenance/maintenance_openers.h"
+// The maintenance windows' openers. See maintenance_install.h.
+#include "maintenance/maintenance_install.h"
 
 #include "maintenance/backup_window.h"
 #include "maintenance/cleanup_window.h"
@@ -8,14 +8,14 @@
 #include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
 #include "shell/launchers.h"
 #include "shell/main_window.h"
+#include "shell/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::maintenance {
 
-void InstallMaintenanceOpeners(shell::MainWindowServices& services) {
+void InstallMaintenance(shell::MainWindowServices& services) {
   using shell::ModuleWindow;
   services.requestUpdate = [](win::Hwnd main) {
     const shell::Outcome outcome = RequestOnlineUpdate(shell::ProgramTitle, shell::ProgramVersion);
@@ -40,16 +40,16 @@ void InstallMaintenanceOpeners(shell::MainWindowServices& services) {
     values.showHelp = [help](win::Hwnd owner, std::string_view page) { shell::ShowManualPage(owner, page, help); };
     return values;
   };
-  shell::SetModuleOpener(ModuleWindow::Backup, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Backup, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenBackupWindow(context(login, main));
   });
-  shell::SetModuleOpener(ModuleWindow::Transfer, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Transfer, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenTransferWindow(context(login, main));
   });
-  shell::SetModuleOpener(ModuleWindow::Cleanup, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Cleanup, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenCleanupWindow(context(login, main));
   });
-  shell::SetModuleOpener(ModuleWindow::Repair, [context](shell::LoginContext& login, int, win::Hwnd main) {
+  shell::SetModuleOpener(ModuleWindow::Repair, [context](shell::LoginContext& login, win::Hwnd main) {
     OpenRepairWindow(context(login, main));
   });
 }

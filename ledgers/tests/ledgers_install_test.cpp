@@ -1,6 +1,5 @@
-// The ledger windows open from the main window's launcher as their
-// accounting types, and the cost allocation from the voucher window's 分摊.
-#include <functional>
+// The ledger windows open from the main window's launcher by their names,
+// and the cost allocation from the voucher window's 分摊.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,8 +7,8 @@
 #include "ledgers/account_summary_window.h"
 #include "ledgers/auxiliary_reports_window.h"
 #include "ledgers/cost_allocation_window.h"
-#include "ledgers/ledger_openers.h"
 #include "ledgers/ledger_window.h"
+#include "ledgers/ledgers_install.h"
 #include "ledgers/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
@@ -24,10 +23,10 @@ namespace {
 using testing_support::LedgerFixture;
 using testing_support::Named;
 
-class LedgerOpenersTest : public ::testing::Test, protected LedgerFixture {
+class LedgersInstallTest : public ::testing::Test, protected LedgerFixture {
  protected:
   void SetUp() override {
-    InstallLedgerOpeners();
+    InstallLedgers();
     WriteVouchers({{2024, 5, 2, 1, "库存现金", "库存现金", "", 100, 0, "真"}});
     login.unitFolder = unit;
     login.unitCode = "1001";
@@ -38,22 +37,32 @@ class LedgerOpenersTest : public ::testing::Test, protected LedgerFixture {
   shell::LoginContext login;
 };
 
-TEST_F(LedgerOpenersTest, EachAccountingTypeOpensItsWindow) {
+// The form of the newest window of kind W still open, if any.
+template <class W>
+forms::Form* CurrentForm() {
+  W* window = W::Current();
+  return window ? &window->Form() : nullptr;
+}
+
+TEST_F(LedgersInstallTest, EachLedgerWindowOpensByItsName) {
+  using enum shell::AccountingWindow;
   struct Case {
-    int type;
-    std::function<forms::Form*()> current;
+    shell::AccountingWindow window;
+    forms::Form* (*current)();
     std::string caption;
   };
   const Case cases[] = {
-      {2, [] { auto* w = AccountSummaryWindow::Current(); return w ? &w->Form() : nullptr; }, "科目汇总表"},
-      {3, [] { auto* w = LedgerWindow::Current(); return w ? &w->Form() : nullptr; }, "总分类账"},
-      {5, [] { auto* w = LedgerWindow::Current(); return w ? &w->Form() : nullptr; }, "三栏明细账"},
-      {6, [] { auto* w = MultiColumnLedgerWindow::Current(); return w ? &w->Form() : nullptr; }, "多栏帐薄打印"},
-      {8, [] { auto* w = AuxiliaryReportsWindow::Current(); return w ? &w->Form() : nullptr; }, "辅助报表"},
+      {AccountSummary, CurrentForm<AccountSummaryWindow>, "科目汇总表"},
+      {GeneralLedger, CurrentForm<LedgerWindow>, "总分类账"},
+      {ThreeColumnLedger, CurrentForm<LedgerWindow>, "三栏明细账"},
+      {MultiColumnLedger, CurrentForm<MultiColumnLedgerWindow>, "多栏帐薄打印"},
+      {AuxiliaryReports, CurrentForm<AuxiliaryReportsWindow>, "辅助报表"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    EXPECT_TRUE(shell::HasAccountingWindowOpener(c.type));
+    SCOPED_TRACE(static_cast<int>(c.window));
+    EXPECT_TRUE(shell::HasAccountingWindowOpener(c.window));
+    // The launcher's notice names the window as the window names itself.
+    EXPECT_EQ(shell::AccountingWindowCaption(c.window), c.caption);
     win::ModalScript script;
     std::string caption;
     script.Drive([&](win::Hwnd) {
@@ -62,12 +71,12 @@ TEST_F(LedgerOpenersTest, EachAccountingTypeOpensItsWindow) {
       caption = form->Caption();
       form->Close();
     });
-    shell::OpenAccountingWindow(login, c.type, {});
+    shell::OpenAccountingWindow(login, c.window, {});
     EXPECT_EQ(caption, c.caption);
   }
 }
 
-TEST_F(LedgerOpenersTest, ApportionmentOpensTheCostAllocationWindow) {
+TEST_F(LedgersInstallTest, ApportionmentOpensTheCostAllocationWindow) {
   fs::CreateFolder(m_program / "ftk");
   const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
   Create(scratch, accounts::ApportionedLineFields({"工资"}));
@@ -85,7 +94,7 @@ TEST_F(LedgerOpenersTest, ApportionmentOpensTheCostAllocationWindow) {
     amount = Named<forms::Edit>(*w, "编辑框1").Text();
     w->Form().Close();
   });
-  EXPECT_TRUE(vouchers::OpenApportionment(request, shell::LoadAccountingContext(login, 1), {}));
+  EXPECT_TRUE(vouchers::OpenApportionment(request, shell::LoadAccountingContext(login), {}));
   EXPECT_EQ(amount, "50");
 }
 

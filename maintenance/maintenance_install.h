@@ -1,7 +1,7 @@
 // Connects the maintenance windows to the main window: the openers of the
 // backup, transfer, clean-up and repair windows (shell::SetModuleOpener),
 // the update hand-over of 检查并升级版本 and the manual download of a help
-// page whose manual is missing.
+// page whose manual is missing (into `services`). Called once at start-up.
 #pragma once
 
 namespace yj::shell {
@@ -10,6 +10,6 @@ struct MainWindowServices;
 
 namespace yj::maintenance {
 
-void InstallMaintenanceOpeners(shell::MainWindowServices& services);
+void InstallMaintenance(shell::MainWindowServices& services);
 
 }  // namespace yj::maintenance

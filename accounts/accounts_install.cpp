@@ -1,0 +1,19 @@
+// The accounts module's openers. See accounts_install.h.
+#include "accounts/accounts_install.h"
+
+#include "accounts/chart_window.h"
+#include "accounts/opening_balance_window.h"
+#include "shell/launchers.h"
+
+namespace yj::accounts {
+
+void InstallAccounts() {
+  using shell::AccountingContext;
+  using enum shell::AccountingWindow;
+  shell::SetAccountingWindowOpener(
+      ChartOfAccounts, [](AccountingContext& context, win::Hwnd owner) { OpenChartOfAccountsWindow(context, owner); });
+  shell::SetAccountingWindowOpener(
+      OpeningBalances, [](AccountingContext& context, win::Hwnd owner) { OpenOpeningBalanceWindow(context, owner); });
+}
+
+}  // namespace yj::accounts

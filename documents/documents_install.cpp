@@ -1,0 +1,17 @@
+// The documents module's start-up duties. See documents_install.h.
+#include "documents/documents_install.h"
+
+#include "documents/document_slip.h"
+#include "documents/documents_window.h"
+#include "shell/launchers.h"
+
+namespace yj::documents {
+
+void InstallDocuments() {
+  RegisterSlipTemplates();
+  shell::SetModuleOpener(shell::ModuleWindow::Documents, [](shell::LoginContext& context, win::Hwnd) {
+    OpenDocumentsWindow(DocumentsLaunchFrom(context));
+  });
+}
+
+}  // namespace yj::documents

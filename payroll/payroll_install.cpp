@@ -1,0 +1,14 @@
+// The payroll module's opener. See payroll_install.h.
+#include "payroll/payroll_install.h"
+
+#include "payroll/payroll_opener.h"
+#include "shell/launchers.h"
+
+namespace yj::payroll {
+
+void InstallPayroll() {
+  shell::SetModuleOpener(shell::ModuleWindow::Payroll,
+                         [](shell::LoginContext& context, win::Hwnd) { OpenPayrollModule(context); });
+}
+
+}  // namespace yj::payroll

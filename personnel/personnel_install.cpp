@@ -1,0 +1,14 @@
+// The personnel module's opener. See personnel_install.h.
+#include "personnel/personnel_install.h"
+
+#include "personnel/personnel_opener.h"
+#include "shell/launchers.h"
+
+namespace yj::personnel {
+
+void InstallPersonnel() {
+  shell::SetModuleOpener(shell::ModuleWindow::Personnel,
+                         [](shell::LoginContext& context, win::Hwnd) { OpenRosterWindow(context); });
+}
+
+}  // namespace yj::personnel

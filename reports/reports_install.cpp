@@ -1,0 +1,19 @@
+// The reports module's openers. See reports_install.h.
+#include "reports/reports_install.h"
+
+#include "reports/report_designer_window.h"
+#include "reports/report_manager_window.h"
+#include "shell/launchers.h"
+
+namespace yj::reports {
+
+void InstallReports() {
+  using shell::AccountingContext;
+  using enum shell::AccountingWindow;
+  shell::SetAccountingWindowOpener(
+      ReportManager, [](AccountingContext& context, win::Hwnd owner) { OpenReportManagerWindow(owner, context); });
+  shell::SetAccountingWindowOpener(
+      ReportDesigner, [](AccountingContext& context, win::Hwnd owner) { OpenReportDesignerWindow(owner, context); });
+}
+
+}  // namespace yj::reports

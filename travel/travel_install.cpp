@@ -1,0 +1,17 @@
+// The travel module's start-up duties. See travel_install.h.
+#include "travel/travel_install.h"
+
+#include "shell/launchers.h"
+#include "travel/travel_context.h"
+#include "travel/travel_report.h"
+#include "travel/travel_window.h"
+
+namespace yj::travel {
+
+void InstallTravel() {
+  RegisterTravelReportTemplate();
+  shell::SetModuleOpener(shell::ModuleWindow::Travel,
+                         [](shell::LoginContext& context, win::Hwnd) { OpenTravelWindow(TravelContextFrom(context)); });
+}
+
+}  // namespace yj::travel

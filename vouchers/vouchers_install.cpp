@@ -1,0 +1,16 @@
+// The vouchers module's start-up duties. See vouchers_install.h.
+#include "vouchers/vouchers_install.h"
+
+#include "shell/launchers.h"
+#include "vouchers/voucher_templates.h"
+#include "vouchers/voucher_window.h"
+
+namespace yj::vouchers {
+
+void InstallVouchers() {
+  RegisterVoucherTemplates();
+  shell::SetAccountingWindowOpener(shell::AccountingWindow::Vouchers,
+                                   [](shell::AccountingContext& context, win::Hwnd) { OpenVoucherWindow(context); });
+}
+
+}  // namespace yj::vouchers
