@@ -83,6 +83,15 @@ Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorNa
   return Outcome::Success();
 }
 
+// The year and the month the window shows must have been read: a month
+// whose lines did not open holds vouchers nobody has seen, so no number on
+// it is free and nothing is written on it.
+Outcome BooksRead(const VoucherWindowState& s) {
+  if (s.year && !s.year->ok) return Outcome::Failure(s.year->error, shell::ErrorIcon);
+  if (s.month && !s.month->ok) return Outcome::Failure(s.month->error, shell::ErrorIcon);
+  return Outcome::Success();
+}
+
 bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
   return s.year && s.month && text::SameNumber(Num(h.year), s.year->year) &&
          text::SameNumber(Num(h.month), s.month->month);
@@ -390,6 +399,7 @@ void SetVoucherWriteFault(std::function<bool(std::string_view)> fault) { Fault()
 
 WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines) {
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
+  if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   if (VoucherNumberTaken(s.month->numbers, static_cast<int>(std::trunc(Num(h.number)))))
     return Refuse("编号重复，请修改");
@@ -400,6 +410,7 @@ WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, s
                           const LoadedVoucher& loaded) {
   if (IsSystemMade(loaded.lines)) return Refuse("该凭证为系统自动生成，不能修改");
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
+  if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   const int number = static_cast<int>(std::trunc(Num(h.number)));
   if (number != loaded.number && VoucherNumberTaken(s.month->numbers, number)) return Refuse("编号重复，请修改");
@@ -419,6 +430,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     if (checked.message.empty()) return WriteResult{};
     return Refuse(checked.message);
   }
+  if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   const int month = static_cast<int>(std::llround(s.month->month));
   if (s.year->records.find({month, loaded.number}) == s.year->records.end()) return WriteResult{};
