@@ -100,7 +100,16 @@ PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::Passwor
   }
   out.ok = true;
   store::Table& t = opened.table;
-  if (!t.GoTo(row)) return out;
+  // The lists leave flagged records out, so row r is the r-th live record,
+  // not record number r.
+  if (row < 1) return out;
+  std::int64_t live = 0, record = 0;
+  t.ScanLive([&](const store::RecordView& r) {
+    if (++live < row) return true;
+    record = r.RecordNumber();
+    return false;
+  });
+  if (record == 0 || !t.GoTo(record)) return out;
   out.found = true;
   out.code = t.Text("单位编号");
   out.lastNumber = t.Text("上次单据号");

@@ -50,7 +50,8 @@ struct [[nodiscard]] PartnerRecord : Status {
   std::string lastNumber;  // 上次单据号
   std::string openAmount;  // 挂账金额
 };
-// Record `row` (from 1) of a partner table.
+// The partner of list row `row` (from 1): the row-th record that is not
+// flagged for deletion, as LoadPartnerNames lists them.
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row);
 
 // The numbering switch: cdk.ini [单据编号] 商品单据 "真", or a file that opens

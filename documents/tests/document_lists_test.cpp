@@ -72,6 +72,11 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
   for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword).names)
     names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"华北纸业", "南方五金"}));
+  // The record read for a row is the one the row lists, past the flagged one.
+  const PartnerRecord second = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 2);
+  ASSERT_TRUE(second.found);
+  EXPECT_EQ(second.code, "G03");
+  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 3).found);
 }
 
 // A list table not made yet lists nothing; one that is there but does not
