@@ -23,6 +23,7 @@
 #include "shell/book_tables.h"
 #include "shell/field_width.h"
 #include "shell/launchers.h"
+#include "shell/table_access.h"
 #include "shell/number_box.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
@@ -71,6 +72,24 @@ std::string SpreadIconBytes() {
     g.DrawLine(draw::Pen(0xFFFFFFFF, 1.2f), {10, 10}, {4, 15});
   }
   return draw::EncodeBitmap(bitmap, "png");
+}
+
+// The 属性 of a general account in zzkm.edb (0 when it is not there); failed
+// with the reason when the chart does not open.
+struct [[nodiscard]] AccountKindRead : Status {
+  int kind = 0;
+};
+AccountKindRead ReadAccountKind(const VoucherBooks& books, const std::string& account) {
+  AccountKindRead out;
+  shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(shell::GeneralAccountTableName), books.unit.databasePassword);
+  if (!t.ok) {
+    out.error = t.error;
+    return out;
+  }
+  out.ok = true;
+  const std::int64_t found = t.table.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
+  if (found > 0 && t.table.GoTo(found)) out.kind = static_cast<int>(t.table.Int("属性"));
+  return out;
 }
 
 std::string Today(std::string_view pattern) { return text::FormatDate(text::Today(), pattern); }
@@ -716,10 +735,15 @@ void VoucherWindow::FillDetailAccountList() {
     return;
   }
   for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
-    store::Table t;
-    t.Open(m_books.unit.TablePath(tableName), m_books.Password());
+    shell::BookTable t = shell::OpenBookTable(m_books.unit.TablePath(tableName), m_books.unit.databasePassword);
+    if (!t.ok && t.missing) continue;  // a chart table not made yet lists no detail account
+    if (!t.ok) {
+      c.accounts->SetVisible(false);
+      Say(t.error, shell::ErrorIcon);
+      return;
+    }
     std::vector<AccountChoice> details;
-    t.ScanLive([&](const store::RecordView& r) {
+    t.table.ScanLive([&](const store::RecordView& r) {
       if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
       return true;
     });
@@ -733,14 +757,6 @@ void VoucherWindow::FillDetailAccountList() {
   c.accounts->SetVisible(false);
 }
 
-int VoucherWindow::AccountKind(const std::string& account) const {
-  store::Table t;
-  t.Open(m_books.unit.TablePath(shell::GeneralAccountTableName), m_books.Password());
-  const std::int64_t found =
-      t.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
-  if (found == 0 || !t.GoTo(found)) return 0;
-  return static_cast<int>(t.Int("属性"));
-}
 
 void VoucherWindow::ApplyAccountListChoice() {
   Controls& c = *m_controls;
@@ -751,7 +767,15 @@ void VoucherWindow::ApplyAccountListChoice() {
   if (index < 0 || row < FirstLineRow || row >= g.Rows()) return;
   const AccountChoice choice{c.accounts->Item(index), c.directions->Item(index)};
   if (column == col::Account) {
-    const int kind = AccountKind(choice.name);
+    // The account's kind decides the line's colour and its apportionment: a
+    // chart that does not open takes no choice rather than a plain account.
+    const AccountKindRead read = ReadAccountKind(m_books, choice.name);
+    if (!read) {
+      Say(read.error, shell::ErrorIcon);
+      g.SetFocus();
+      return;
+    }
+    const int kind = read.kind;
     ApplyGeneralAccount(g, row, choice, kind, m_spreadIcon);
     c.follow->SetText("");
     if (kind == 3) {

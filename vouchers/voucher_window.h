@@ -104,7 +104,6 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   void FillAccountChoices(const std::vector<AccountChoice>& choices);
   void FillDetailAccountList();
   void StartApportionment(int row);
-  int AccountKind(const std::string& account) const;
 
   shell::AccountingContext m_context;
   std::unique_ptr<Controls> m_controls;

@@ -320,6 +320,22 @@ TEST_F(VoucherWindowTest, ABookThatDoesNotOpenIsNamedAndOffersNoNumber) {
   for (const std::string& text : said) EXPECT_NE(text.find(VoucherPath()), std::string::npos) << text;
 }
 
+// An account chosen while the chart does not open is not taken as a plain
+// one (its kind decides the line's colour and apportionment): the window
+// names the chart and leaves the cell as it was.
+TEST_F(VoucherWindowTest, AChartThatDoesNotOpenTakesNoAccountChoice) {
+  m_window->StartNewVoucher();
+  ASSERT_TRUE(fs::WriteFile(m_unit + "\\zzkm.edb", "not a table"));
+  win::ModalScript script;
+  script.Reply(0);
+  TypeLine("x", 0, 0, 0);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  EXPECT_EQ(g.CellText(g.Rows() - 1, col::Account), "");
+  const std::vector<std::string> said = Said(script);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find(m_unit + "\\zzkm.edb"), std::string::npos) << said[0];
+}
+
 // The skin button of the caption picks a picture and keeps it under the
 // window's caption in the program folder's vedi.ini.
 TEST_F(VoucherWindowTest, TheSkinButtonKeepsItsPictureUnderTheCaption) {
