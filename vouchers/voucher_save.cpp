@@ -16,6 +16,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/number_box.h"
+#include "shell/table_access.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -145,8 +146,11 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     const auto scratch = accounts::AccountTablePath(s.scratchFolder, l.account, accounts::ApportionmentScratchSuffix);
     if (!scratch || s.books.SideTablePath(l.account).empty()) return Outcome::Failure(std::string(UnsafeAccountText));
     if (!fs::FileExists(*scratch)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
-    store::Table t;
-    t.Open(*scratch, s.books.Password());
+    // A scratch table that is there but does not open is named, not taken
+    // for one without the line's row.
+    shell::BookTable opened = shell::OpenBookTable(*scratch, s.books.unit.databasePassword);
+    if (!opened.ok) return Outcome::Failure(opened.error, shell::ErrorIcon);
+    store::Table& t = opened.table;
     const int gridRow = gridRows[i];
     // The row of the line's 行次 under the voucher's keys; failing that, the
     // row of its 行次 alone: the scratch folder holds the apportionments of

@@ -175,6 +175,13 @@ TEST_F(VoucherSaveTest, MultiColumnLinesNeedAMatchingApportionment) {
   const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
   EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)),
             (std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存1"}));
+  // A scratch table that does not open is named, not read as one without the row.
+  const std::string scratch = m_ftk + "\\管理费用lspz.edb";
+  ASSERT_TRUE(fs::WriteFile(scratch, "not a table"));
+  const WriteResult unread = SaveNewVoucher(m_state, Header("3"), lines);
+  ASSERT_EQ(unread.messages.size(), 1u);
+  EXPECT_NE(unread.messages[0].message.find(scratch), std::string::npos) << unread.messages[0].message;
+  ASSERT_TRUE(fs::DeleteFile(scratch));
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 7, "真", 10, 20});
   EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)),
             (std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存2"}));
