@@ -99,9 +99,9 @@ bool Build(Books& b) {
   b.state.scratchFolder = unit + "/ftk";
   b.state.year = &b.year;
   b.state.month = &b.month;
-  vouchers::LoadYear(b.state.books, Year, b.year);
+  if (!vouchers::LoadYear(b.state.books, Year, b.year)) return false;
   b.month = vouchers::LoadMonth(b.state.books, Year, Month);
-  return true;
+  return b.month.ok;
 }
 
 std::vector<vouchers::VoucherLine> FourLines() {
@@ -202,7 +202,7 @@ void DocumentSave(benchmark::State& st, Books* b) {
   for (auto _ : st) {
     e.number = "SH" + std::to_string(++n);
     auto r = documents::SaveDocument(c, e);
-    if (!r.saved) st.SkipWithError(r.messages.empty() ? "document save failed" : r.messages.front().text.c_str());
+    if (!r.saved) st.SkipWithError(r.messages.empty() ? "document save failed" : r.messages.front().message.c_str());
   }
 }
 

@@ -4,10 +4,16 @@
 
 #include <string>
 
+#include "shell/outcome.h"
 #include "shell/password_material.h"
 #include "shell/unit_books.h"
 
 namespace yj::documents {
+
+// The documents window asks for a missing entry in the plain message box
+// with the question icon; its value is the box's icon code (32), for which
+// shell::Icon has no name of its own.
+inline constexpr shell::Icon QuestionIcon = static_cast<shell::Icon>(32);
 
 // The launch values of the documents module, filled by its opener.
 struct DocumentsContext {

@@ -13,7 +13,6 @@
 namespace yj::documents {
 namespace {
 
-constexpr int QuestionIcon = 32;
 
 std::string TwoDigits(std::string_view t) { return t.size() == 1 ? "0" + std::string(t) : std::string(t); }
 
@@ -28,12 +27,22 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
   return std::string(prefix) + std::string(yy) + TwoDigits(month) + TwoDigits(day) + "t" + text::IntToText(serial);
 }
 
-int NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword, double date) {
-  store::Table table = shell::OpenDatabaseWithPassword(yearTablePath, databasePassword);
-  if (!table.IsOpen()) return 1;
-  const double day = std::floor(date);
-  const auto count = table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
-  return static_cast<int>(count) + 1;
+DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword,
+                                  double date) {
+  DocumentSerial out;
+  shell::BookTable opened = shell::OpenBookTable(yearTablePath, databasePassword);
+  if (!opened.ok && !opened.missing) {
+    out.error = opened.error;
+    return out;
+  }
+  std::int64_t count = 0;
+  if (opened.ok) {
+    const double day = std::floor(date);
+    count = opened.table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
+  }
+  out.serial = static_cast<int>(count) + 1;
+  out.ok = true;
+  return out;
 }
 
 std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCaption,
@@ -44,17 +53,17 @@ std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCap
 
 IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {
   IssueOutcome out;
-  if (e.year.empty() || e.month.empty() || e.day.empty()) return {false, "请填写时间", QuestionIcon, false};
+  if (e.year.empty() || e.month.empty() || e.day.empty()) return {{false, "请填写时间", QuestionIcon}, false};
   const DocumentType type = TypeOfName(e.typeText);
   if (type == DocumentType::LoanSettlement ? (e.amount.empty() || e.partner.empty())
                                            : (e.typeText.empty() || e.partner.empty()))
-    return {false, "项目填列不完整", QuestionIcon, false};
+    return {{false, "项目填列不完整", QuestionIcon}, false};
 
   const std::string capitals = text::CapitalMoney(Num(e.amount));
   const std::string smallTail = "。(小写)：￥" + e.amount + "元。";
   const std::string accountTail = "\r\n\r\n\r\n往来对账提示：上次单据编号：" + e.lastNumber + "。上次往来余额：" +
                                   e.lastAmount + "元。累计对账余额：";
-  out.done = true;
+  out.ok = true;
   out.textWritten = true;
   if (const DocumentTypeInfo* info = TypeInfo(type); info && !info->fixedCode.empty())
     e.partnerCode = std::string(info->fixedCode);

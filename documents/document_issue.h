@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "documents/document_entry.h"
+#include "platform/text/status.h"
+#include "shell/outcome.h"
 
 namespace yj::documents {
 
@@ -19,13 +21,17 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
                            std::string_view day, int serial);
 
 // The documents of the year table whose 日期 has the date part of `date`,
-// plus 1; 1 when the table is missing or does not open.
-int NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword, double date);
+// plus 1; 1 when the table is not made yet. A year table that does not
+// open fails with the reason: its documents are not known, so no serial is.
+struct [[nodiscard]] DocumentSerial : Status {
+  int serial = 0;
+};
+DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword,
+                                  double date);
 
-struct IssueOutcome {
-  bool done = false;         // false: a check failed, nothing was written
-  std::string message;       // shown in a plain box (empty: nothing to say)
-  int icon = 0;              // 32 question, 0 none
+// What 开单 tells, shown in a plain box (an empty message: nothing to say);
+// failed when a check failed and nothing was written.
+struct [[nodiscard]] IssueOutcome : shell::Outcome {
   bool textWritten = false;  // reconciliation and running balance composed
 };
 

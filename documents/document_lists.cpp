@@ -25,11 +25,21 @@ std::vector<std::string> Split(const std::string& s) {
   }
 }
 
-std::vector<std::string> DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
-  std::vector<std::string> out;
-  store::Table t = shell::OpenDatabaseWithPassword(path, pw);
-  t.ScanLive([&](const store::RecordView& r) {
-    if (r.Text("总账科目") == account) out.push_back(r.Text("明细科目"));
+// Opens a table a list is read from: a table not made yet lists nothing, one
+// that does not open fails `list` with the reason.
+shell::BookTable OpenListTable(std::string_view path, const shell::PasswordEntry& pw, Status& list) {
+  shell::BookTable t = shell::OpenBookTable(path, pw);
+  list.ok = t.ok || t.missing;
+  if (!list.ok) list.error = t.error;
+  return t;
+}
+
+DetailNames DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
+  DetailNames out;
+  shell::BookTable t = OpenListTable(path, pw, out);
+  if (!t.ok) return out;
+  t.table.ScanLive([&](const store::RecordView& r) {
+    if (r.Text("总账科目") == account) out.names.push_back(r.Text("明细科目"));
     return true;
   });
   return out;
@@ -37,37 +47,39 @@ std::vector<std::string> DetailsUnder(std::string_view path, const shell::Passwo
 
 }  // namespace
 
-std::vector<PartnerName> LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword) {
-  std::vector<PartnerName> out;
-  store::Table t = shell::OpenDatabaseWithPassword(tablePath, databasePassword);
-  const int name = t.FieldPosition("单位名称"), shortcut = t.FieldPosition("快捷方式");
+PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword) {
+  PartnerNames out;
+  shell::BookTable t = OpenListTable(tablePath, databasePassword, out);
+  if (!t.ok) return out;
+  const int name = t.table.FieldPosition("单位名称"), shortcut = t.table.FieldPosition("快捷方式");
   if (name < 1) return out;
-  t.ScanLive([&](const store::RecordView& r) {
-    out.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
+  t.table.ScanLive([&](const store::RecordView& r) {
+    out.names.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
     return true;
   });
   return out;
 }
 
-std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
-                                            const shell::PasswordEntry& databasePassword) {
-  std::vector<PartnerName> out;
-  store::Table t = shell::OpenDatabaseWithPassword(fs::JoinPath(personnelFolder, "hmc.edb"), databasePassword);
-  const int name = t.FieldPosition("姓名"), number = t.FieldPosition("档案编号");
+PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
+  PartnerNames out;
+  shell::BookTable t = OpenListTable(fs::JoinPath(personnelFolder, "hmc.edb"), databasePassword, out);
+  if (!t.ok) return out;
+  const int name = t.table.FieldPosition("姓名"), number = t.table.FieldPosition("档案编号");
   if (name < 1) return out;
-  t.ScanLive([&](const store::RecordView& r) {
-    out.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
+  t.table.ScanLive([&](const store::RecordView& r) {
+    out.names.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
     return true;
   });
-  std::stable_sort(out.begin(), out.end(), [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
+  std::stable_sort(out.names.begin(), out.names.end(),
+                   [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
   return out;
 }
 
-std::vector<std::string> LoadBankAccounts(const shell::UnitBooks& books) {
+DetailNames LoadBankAccounts(const shell::UnitBooks& books) {
   return DetailsUnder(books.TablePath(shell::DetailAccountTableName), books.databasePassword, "银行存款");
 }
 
-std::vector<std::string> LoadExpenseItems(const shell::UnitBooks& books) {
+DetailNames LoadExpenseItems(const shell::UnitBooks& books) {
   return DetailsUnder(books.TablePath(shell::ColumnAccountTableName), books.databasePassword, "管理费用");
 }
 
@@ -81,8 +93,23 @@ std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std
 
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row) {
   PartnerRecord out;
-  store::Table t = shell::OpenDatabaseWithPassword(tablePath, databasePassword);
-  if (!t.IsOpen() || !t.GoTo(row)) return out;
+  shell::BookTable opened = shell::OpenBookTable(tablePath, databasePassword);
+  if (!opened.ok) {
+    out.error = opened.error;
+    return out;
+  }
+  out.ok = true;
+  store::Table& t = opened.table;
+  // The lists leave flagged records out, so row r is the r-th live record,
+  // not record number r.
+  if (row < 1) return out;
+  std::int64_t live = 0, record = 0;
+  t.ScanLive([&](const store::RecordView& r) {
+    if (++live < row) return true;
+    record = r.RecordNumber();
+    return false;
+  });
+  if (record == 0 || !t.GoTo(record)) return out;
   out.found = true;
   out.code = t.Text("单位编号");
   out.lastNumber = t.Text("上次单据号");

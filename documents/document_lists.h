@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/password_material.h"
 #include "shell/unit_books.h"
 
@@ -18,28 +19,39 @@ struct PartnerName {
   std::string shortcut;  // 快捷方式 (档案编号 for persons)
 };
 
+// A list read from a table: none when the table is not made yet; failed
+// with the reason (and none) when it is there but does not open.
+struct [[nodiscard]] PartnerNames : Status {
+  std::vector<PartnerName> names;
+};
+struct [[nodiscard]] DetailNames : Status {
+  std::vector<std::string> names;
+};
+
 // 单位名称 and 快捷方式 of every record of a partner table, in record order
-// (row r = record r); none when the table does not open.
-std::vector<PartnerName> LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword);
+// (row r = record r).
+PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword);
 // 姓名 and 档案编号 of the roster rsk\hmc.edb, sorted by 姓名.
-std::vector<PartnerName> LoadPersonnelNames(std::string_view personnelFolder,
-                                            const shell::PasswordEntry& databasePassword);
+PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword);
 // The 明细科目 under `account` in the unit's slkm.edb (bank accounts under
 // 银行存款) or dlkm.edb (expense items under 管理费用), in record order.
-std::vector<std::string> LoadBankAccounts(const shell::UnitBooks& books);
-std::vector<std::string> LoadExpenseItems(const shell::UnitBooks& books);
+DetailNames LoadBankAccounts(const shell::UnitBooks& books);
+DetailNames LoadExpenseItems(const shell::UnitBooks& books);
 
 // The rows (from 1) whose 快捷方式 begins with the typed text, byte for byte
 // (case-sensitive), in row order; none for an empty text.
 std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed);
 
-struct PartnerRecord {
+// Failed with the reason when the table does not open; ok and not found
+// when it has no such record.
+struct [[nodiscard]] PartnerRecord : Status {
   bool found = false;
   std::string code;        // 单位编号
   std::string lastNumber;  // 上次单据号
   std::string openAmount;  // 挂账金额
 };
-// Record `row` (from 1) of a partner table.
+// The partner of list row `row` (from 1): the row-th record that is not
+// flagged for deletion, as LoadPartnerNames lists them.
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row);
 
 // The numbering switch: cdk.ini [单据编号] 商品单据 "真", or a file that opens

@@ -15,6 +15,7 @@
 #include "platform/text/number_text.h"
 #include "shell/book_tables.h"
 #include "shell/sibling_tables.h"
+#include "platform/text/status.h"
 #include "shell/table_access.h"
 #include "shell/table_backup.h"
 #include "vouchers/voucher_posting.h"
@@ -22,41 +23,60 @@
 namespace yj::documents {
 namespace {
 
-constexpr int StopIcon = 16;
-constexpr int QuestionIcon = 32;
+using shell::ErrorIcon;
+using shell::Outcome;
 
-SaveResult Refused(std::string text, int icon) {
+SaveResult Refused(std::string text, shell::Icon icon) {
   SaveResult r;
-  r.messages.push_back({std::move(text), icon, false});
+  r.messages.push_back(Outcome::Failure(std::move(text), icon));
   return r;
 }
 
-// The table that `set` lists under the general account `account`.
-bool HasDetail(const DocumentsContext& c, std::string_view table, std::string_view account, std::string_view detail) {
-  store::Table t = shell::OpenDatabaseWithPassword(c.books.TablePath(table), c.books.databasePassword);
-  return t.FindFirst([&](const store::RecordView& r) {
-           return r.Text("总账科目") == account && r.Text("明细科目") == detail;
-         }) > 0;
+// Whether the chart table `table` lists `detail` under the general account
+// `account`; the reason when the table does not open (a chart that does not
+// read never says an account is missing).
+struct [[nodiscard]] DetailFound : Status {
+  bool found = false;
+};
+DetailFound HasDetail(const DocumentsContext& c, std::string_view table, std::string_view account,
+                      std::string_view detail) {
+  DetailFound out;
+  shell::BookTable t = shell::OpenBookTable(c.books.TablePath(table), c.books.databasePassword);
+  if (!t.ok) {
+    out.error = t.error;
+    return out;
+  }
+  out.found = t.table.FindFirst([&](const store::RecordView& r) {
+    return r.Text("总账科目") == account && r.Text("明细科目") == detail;
+  }) > 0;
+  out.ok = true;
+  return out;
 }
 
-// Names the first account of the lines the unit's chart lacks; empty when
-// all are there.
+// Names the first account of the lines the unit's chart lacks, or why the
+// chart did not read; empty when all are there.
 std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers::PostingLine>& lines) {
   std::set<std::string> general;
   {
-    store::Table t =
-        shell::OpenDatabaseWithPassword(c.books.TablePath(accounts::GeneralAccountTableName), c.books.databasePassword);
-    t.ScanLive([&](const store::RecordView& r) {
+    shell::BookTable t = shell::OpenBookTable(c.books.TablePath(accounts::GeneralAccountTableName), c.books.databasePassword);
+    if (!t.ok) return t.error;
+    t.table.ScanLive([&](const store::RecordView& r) {
       general.insert(r.Text("总账科目"));
       return true;
     });
   }
   for (const auto& l : lines) {
     if (!general.count(l.account)) return "科目表中没有总账科目“" + l.account + "”，不能保存";
-    if (l.account == "银行存款" && !HasDetail(c, accounts::DetailAccountTableName, l.account, l.detail))
-      return "银行存款下没有银行账号“" + l.detail + "”，不能保存";
-    if (l.account == "管理费用" && !HasDetail(c, accounts::ColumnAccountTableName, l.account, l.detail))
-      return "管理费用下没有费用科目“" + l.detail + "”，不能保存";
+    struct Rule {
+      std::string_view account, table, missing;
+    };
+    for (const Rule& rule : {Rule{"银行存款", accounts::DetailAccountTableName, "银行存款下没有银行账号“"},
+                             Rule{"管理费用", accounts::ColumnAccountTableName, "管理费用下没有费用科目“"}}) {
+      if (l.account != rule.account) continue;
+      const DetailFound d = HasDetail(c, rule.table, l.account, l.detail);
+      if (!d) return d.error;
+      if (!d.found) return std::string(rule.missing) + l.detail + "”，不能保存";
+    }
   }
   return {};
 }
@@ -129,48 +149,51 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   const bool statements = c.makeVouchers != 1;
   const DocumentType type = TypeOfName(e.typeText);
   if (e.typeText.empty()) return Refused("没有保存的内容", QuestionIcon);
-  if (type == DocumentType::None) return Refused("请选择类型名称", StopIcon);
+  if (type == DocumentType::None) return Refused("请选择类型名称", ErrorIcon);
   if (e.number.empty()) return Refused("请填写单据编号", QuestionIcon);
   if (type == DocumentType::LoanSettlement && e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut)
     return Refused("请确定一种资金平衡情况", QuestionIcon);
-  if (!DateMatchesBoxes(e)) return Refused("年、月、日与日期框的日期不一致，请重新选择日期", StopIcon);
+  if (!DateMatchesBoxes(e)) return Refused("年、月、日与日期框的日期不一致，请重新选择日期", ErrorIcon);
 
   const std::string yearPath = YearDocumentTablePath(c.documentsFolder, e.year);
-  if (fs::FileExists(yearPath)) {
-    store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.books.databasePassword);
-    if (year.FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; }) > 0)
-      return Refused("编号重复，不能保存", StopIcon);
+  // A year table not made yet holds no number; one that does not open is
+  // never taken for one without the number.
+  if (shell::BookTable year = shell::OpenBookTable(yearPath, c.books.databasePassword); year.ok) {
+    if (year.table.FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; }) > 0)
+      return Refused("编号重复，不能保存", ErrorIcon);
+  } else if (!year.missing) {
+    return Refused(year.error, ErrorIcon);
   }
-  if (type == DocumentType::LoanSettlement && !LoanSettlementBalances(e)) return Refused("资金平衡选择错误", 0);
+  if (type == DocumentType::LoanSettlement && !LoanSettlementBalances(e)) return Refused("资金平衡选择错误", shell::NoIcon);
 
   const std::vector<vouchers::PostingLine> lines = DocumentPostingLines(e);
-  if (std::string missing = MissingAccount(c, lines); !missing.empty()) return Refused(missing, StopIcon);
+  if (std::string missing = MissingAccount(c, lines); !missing.empty()) return Refused(missing, ErrorIcon);
 
   const std::string partnerPath = statements ? PartnerTablePath(c, e) : std::string();
   const std::string statementPath = statements ? StatementPath(c, e) : std::string();
   const bool updatesPartner = !partnerPath.empty() && NewOpenAmount(e, 0).has_value();
   if (updatesPartner && (!e.partnerPicked || e.partnerCode.empty()))
-    return Refused("请从列表中选择" + std::string(TypeInfo(type)->partnerLabel) + "，再保存", StopIcon);
+    return Refused("请从列表中选择" + std::string(TypeInfo(type)->partnerLabel) + "，再保存", ErrorIcon);
 
   // The year table comes into being with the first save of its year.
   const std::string password = shell::DecipherPassword(c.books.databasePassword);
   if (!fs::FileExists(yearPath)) {
     fs::CreateFolder(c.documentsFolder);
     if (!store::CreateTable(yearPath, FinancialDocumentFields(), password))
-      return Refused("数据库尚未建立，不能保存", StopIcon);
+      return Refused("数据库尚未建立，不能保存", ErrorIcon);
   }
 
   // So are the statement tables, which the statements mode alone writes.
   if (!statementPath.empty() && !fs::FileExists(statementPath)) {
     fs::CreateFolder(fs::ParentFolder(statementPath));
     if (!store::CreateTable(statementPath, StatementLineFields(), password))
-      return Refused("数据库尚未建立，不能保存", StopIcon);
+      return Refused("数据库尚未建立，不能保存", ErrorIcon);
   }
 
   SaveResult result;
   auto failed = [&](std::string errorText) {
-    if (!errorText.empty()) result.messages.push_back({std::move(errorText), 0, false});
-    result.messages.push_back({"保存失败", StopIcon, false});
+    if (!errorText.empty()) result.messages.push_back(Outcome::Failure(std::move(errorText)));
+    result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
     return result;
   };
 
@@ -184,8 +207,9 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   if (copied && !statementPath.empty()) copied = backup.Take(statementPath);
   if (!copied) {
     backup.RestoreAll();
-    result.messages.push_back({"数据备份失败", 0, false});
-    result.messages.push_back({"保存失败", StopIcon, true});
+    result.messages.push_back(Outcome::Failure("数据备份失败"));
+    result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
+    result.backupFailed = true;
     return result;
   }
 
@@ -203,22 +227,24 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     if (!statementPath.empty()) tables.push_back(statementPath);
     if (!lines.empty()) tables.push_back(c.books.VoucherTablePath());
     for (const std::string& path : tables) {
-      store::Table t = shell::OpenDatabaseWithPassword(path, c.books.databasePassword);
-      if (t.IsOpen() && !change.Enlist(t)) return failed(change.LastError());
+      shell::BookTable t = shell::OpenBookTable(path, c.books.databasePassword);
+      if (!t.ok) return failed(t.error);
+      if (!change.Enlist(t.table)) return failed(change.LastError());
     }
   }
   vouchers::AddedVoucher added;
-  store::Table voucherTable;
+  shell::BookTable voucherTable;
   auto undo = [&] {
     if (change.RollBack()) return;
     if (added.ok) vouchers::UndoVoucher(c.books, added);
     backup.RestoreAll();
   };
   if (!lines.empty()) {
-    voucherTable = shell::OpenDatabaseWithPassword(c.books.VoucherTablePath(), c.books.databasePassword);
-    if (voucherTable.IsOpen() && !change.Enlist(voucherTable)) {
+    voucherTable = shell::OpenBookTable(c.books.VoucherTablePath(), c.books.databasePassword);
+    if (!voucherTable.ok || !change.Enlist(voucherTable.table)) {
+      const std::string error = voucherTable.ok ? change.LastError() : voucherTable.error;
       undo();
-      return failed(change.LastError());
+      return failed(error);
     }
     vouchers::NewVoucher v;
     v.year = static_cast<int>(text::TextToNumber(e.year));
@@ -235,8 +261,9 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   }
 
   if (updatesPartner) {
-    store::Table partners = shell::OpenDatabaseWithPassword(partnerPath, c.books.databasePassword);
-    bool ok = fault != SaveFault::Partner && partners.IsOpen() && change.Enlist(partners) &&
+    shell::BookTable opened = shell::OpenBookTable(partnerPath, c.books.databasePassword);
+    store::Table& partners = opened.table;
+    bool ok = fault != SaveFault::Partner && opened.ok && change.Enlist(partners) &&
               partners.ReplaceWhere([&](const store::RecordView& r) { return r.Text("单位编号") == e.partnerCode; },
                                     [&](const store::RecordView& r, store::RecordEdit& edit) {
                                       const double own = text::TextToNumber(r.Text("挂账金额"));
@@ -245,34 +272,36 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
                                     });
     ok = ok && partners.Close();
     if (!ok) {
-      const std::string error = partners.LastError();
+      const std::string error = opened.ok ? partners.LastError() : opened.error;
       undo();
       return failed(error);
     }
   }
 
   if (!statementPath.empty()) {
-    store::Table statement = shell::OpenDatabaseWithPassword(statementPath, c.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(statementPath, c.books.databasePassword);
+    store::Table& statement = opened.table;
     const double a = text::RoundMoney(text::TextToNumber(e.amount));
-    bool ok = fault != SaveFault::Statement && statement.IsOpen() && change.Enlist(statement) &&
+    bool ok = fault != SaveFault::Statement && opened.ok && change.Enlist(statement) &&
               statement.AddRecord({store::Value::Date(std::floor(e.date)), e.number, e.partner, e.preparer, a, a});
     ok = ok && statement.Close();
     if (!ok) {
-      const std::string error = statement.LastError();
+      const std::string error = opened.ok ? statement.LastError() : opened.error;
       undo();
       return failed(error);
     }
   }
 
   {
-    store::Table year = shell::OpenDatabaseWithPassword(yearPath, c.books.databasePassword);
-    bool ok = fault != SaveFault::Document && year.IsOpen() && change.Enlist(year) &&
+    shell::BookTable opened = shell::OpenBookTable(yearPath, c.books.databasePassword);
+    store::Table& year = opened.table;
+    bool ok = fault != SaveFault::Document && opened.ok && change.Enlist(year) &&
               year.AddRecord({store::Value::Date(e.date), e.number, e.partner,
                               text::RoundMoney(text::TextToNumber(e.amount)), e.reconciliation,
                               DocumentDetailText(e)});
     ok = ok && year.Close();
     if (!ok) {
-      std::string error = year.LastError();
+      std::string error = opened.ok ? year.LastError() : opened.error;
       if (error.empty()) error = "单据写入失败";
       undo();
       return failed(error);
@@ -284,7 +313,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     return failed(change.LastError());
   }
   result.saved = true;
-  result.messages.push_back({statements ? "保存成功" : "保存完成", 0, false});
+  result.messages.push_back(Outcome::Success(statements ? "保存成功" : "保存完成"));
   return result;
 }
 

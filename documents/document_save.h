@@ -18,21 +18,19 @@
 #include <vector>
 
 #include "documents/document_entry.h"
+#include "shell/outcome.h"
 
 namespace yj::documents {
 
-// One message of the save, in the order shown. `skin` marks the skinned
-// box (the backup failure's "保存失败"); the rest are plain boxes.
-struct SaveMessage {
-  std::string text;
-  int icon = 0;  // 0 none, 16 stop, 32 question
-  bool skin = false;
-};
-
-struct SaveResult {
+// What the save did and the boxes it shows, in order: plain message boxes
+// (QuestionIcon for a missing entry, shell::ErrorIcon for refusals and
+// failures), except that when the backup copies failed the closing
+// "保存失败" is the skinned box.
+struct [[nodiscard]] SaveResult {
   bool saved = false;
   int voucherNumber = 0;
-  std::vector<SaveMessage> messages;
+  std::vector<shell::Outcome> messages;
+  bool backupFailed = false;
 };
 
 // For tests: the write that fails on purpose.

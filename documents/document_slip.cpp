@@ -95,12 +95,9 @@ SlipRecords SlipValues(const DocumentEntry& e, std::string_view organization) {
   return out;
 }
 
-bool BuildSlipReport(report::Report& r, const DocumentEntry& e, std::string_view organization, std::string* error) {
+Status BuildSlipReport(report::Report& r, const DocumentEntry& e, std::string_view organization) {
   const report::TemplateResult loaded = shell::LoadReportTemplate(r, SlipTemplateName(SlipFormOf(e.typeText)));
-  if (!loaded.ok) {
-    if (error) *error = loaded.error;
-    return false;
-  }
+  if (!loaded.ok) return Status::Failed(loaded.error);
   r.title = "砚霁软件表格打印";
   const SlipRecords records = SlipValues(e, organization);
   r.onFetchRecords = [records](report::Report& rep) {
@@ -112,7 +109,7 @@ bool BuildSlipReport(report::Report& r, const DocumentEntry& e, std::string_view
       set->Post();
     }
   };
-  return true;
+  return Status::Ok();
 }
 
 }  // namespace yj::documents

@@ -15,6 +15,7 @@
 #include "documents/document_entry.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_model.h"
+#include "platform/text/status.h"
 
 namespace yj::documents {
 
@@ -40,8 +41,7 @@ struct SlipRecords {
 SlipRecords SlipValues(const DocumentEntry& entry, std::string_view organizationName);
 
 // The report of the entry with its form's template loaded and its records
-// fed; false with the reason when the template does not load.
-bool BuildSlipReport(report::Report& report, const DocumentEntry& entry, std::string_view organizationName,
-                     std::string* error = nullptr);
+// fed; failed with the reason when the template does not load.
+Status BuildSlipReport(report::Report& report, const DocumentEntry& entry, std::string_view organizationName);
 
 }  // namespace yj::documents

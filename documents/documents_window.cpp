@@ -20,14 +20,9 @@
 #include "platform/win/window.h"
 #include "shell/book_tables.h"
 #include "shell/field_width.h"
-#include "shell/login_window_skin.h"
 #include "shell/single_window.h"
-#include "shell/skin_setting.h"
 #include "shell/sibling_tables.h"
-#include "uikit/colors.h"
-#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "uikit/toolkit.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::documents {
@@ -37,13 +32,17 @@ namespace {
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 566;
 
-DocumentsWindow*& OpenWindow() {
-  static DocumentsWindow* window = nullptr;
+shell::SingleWindow<DocumentsWindow>& OpenWindow() {
+  static shell::SingleWindow<DocumentsWindow> window;
   return window;
 }
-DocumentsWindow*& CurrentWindow() {
-  static DocumentsWindow* current = nullptr;
-  return current;
+
+// The window speaks in the platform's plain message box (the frame's Say is
+// the skinned one): the outcome's text with its icon code; nothing when it
+// has no text.
+void Tell(win::Hwnd owner, const shell::Outcome& outcome) {
+  if (outcome.message.empty()) return;
+  forms::MessageBox(owner, outcome.message, "", static_cast<std::uint32_t>(shell::IconCode(outcome.icon)));
 }
 
 // Runs `action` for Enter in the control and keeps the key from it; every
@@ -61,16 +60,37 @@ void OnEnterKey(const forms::Control& control, std::function<void()> action) {
   });
 }
 
-std::string BackgroundPicture() {
-  return shell::SkinPictureOrDrawn(
-      fs::InProgramFolder("skin\\bk\\" + text::IntToText(BackgroundPictureNumber()) + ".jpg"), WindowWidth,
-      WindowHeight);
+// The picture skin\bk\<n>.jpg numbered by skin\bl.ini (drawn when it does
+// not read); close and one extra caption button, fixed size.
+shell::FrameLook DocumentsLook() {
+  shell::FrameLook look;
+  look.pictureKey = std::string(DocumentsWindowCaption);
+  look.defaultPicture = "skin\\bk\\" + text::IntToText(BackgroundPictureNumber()) + ".jpg";
+  look.drawnWhenMissing = true;
+  look.sizable = false;
+  look.icon = false;
+  return look;
+}
+
+// A list of accounts as partner names (no shortcut).
+PartnerNames AsPartners(const DetailNames& details) {
+  PartnerNames out;
+  out.ok = details.ok;
+  out.error = details.error;
+  for (const std::string& name : details.names) out.names.push_back({name, ""});
+  return out;
+}
+
+forms::FormStyle DocumentsStyle() {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  style.centred = false;
+  return style;
 }
 
 }  // namespace
 
 struct DocumentsWindow::Controls {
-  uikit::SkinWindow skin;
   forms::Label* title = nullptr;  // 标签40
   forms::ComboBox* type = nullptr;
   forms::Edit *year = nullptr, *month = nullptr, *day = nullptr;
@@ -106,18 +126,13 @@ struct DocumentsWindow::Controls {
 };
 
 DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
-    : m_launch(launch), m_controls(std::make_unique<Controls>()) {
-  uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  style.centred = false;
-  m_form = std::make_unique<forms::Form>("财务单据窗", DocumentsWindowCaption, WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("财务单据窗", DocumentsWindowCaption, WindowWidth, WindowHeight, DocumentsStyle()),
+      m_launch(launch),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   const win::Hwnd h = f.Handle();
   win::MoveWindow(h, 50, 50, WindowWidth, WindowHeight);
-  m_open = true;
-  CurrentWindow() = this;
   const DocumentsContext& ctx = m_launch.context;
 
   auto label = [&](const char* name, const char* text, int x, int y, int w = 64) {
@@ -205,14 +220,10 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.printSetup = &f.AddButton("按钮1", "打印设置", 626, 517, 76, 24);
   c.save = &f.AddButton("按钮4", ctx.makeVouchers != 0 ? "制作凭证" : "保存", 708, 517, 76, 24);
 
-  // Skin with the background of skin\bl.ini.
-  uikit::SkinSettings settings;
-  settings.picture = BackgroundPicture();
-  settings.themeColor = uikit::White;
-  settings.captionFlags = 68;
-  settings.cornerRadius = 0;
-  c.skin.SetClickHandler([](win::Hwnd, int, uikit::SkinControl*, uikit::ControlKind) {});
-  c.skin.ApplySkin(h, settings);
+  // Skin with the background of skin\bl.ini. The window's one click
+  // routine does nothing: its extra caption button changes nothing.
+  ApplySkin(DocumentsLook());
+  Skin().SetClickHandler([](win::Hwnd, int, uikit::SkinControl*, uikit::ControlKind) {});
 
   // The numbering switch, the currency unit, the operator and today.
   c.manual->SetChecked(ReadManualNumbering(ctx.settingsPassword));
@@ -227,7 +238,9 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.day->SetText(text::IntToText(today.day));
 
   // Personnel names for the signature boxes.
-  for (const auto& person : LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword))
+  const PartnerNames people = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
+  if (!people) Tell(h, shell::Outcome::Failure(people.error, shell::ErrorIcon));
+  for (const auto& person : people.names)
     for (forms::ComboBox* box : {c.handler, c.accountant, c.cashier, c.auditor}) box->AddItem(person.name);
 
   c.type->SetTooltip("这是操作的第一步，选择其中某一项");
@@ -285,30 +298,20 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.viewer = std::make_unique<report::ReportViewer>(h, 16, 196, 768, 232);
   f.OnDestroying = [this] {
     if (m_controls->viewer) m_controls->viewer->Stop();
-    m_open = false;
-    if (CurrentWindow() == this) CurrentWindow() = nullptr;
   };
   ShowPanels(-1);
   RefreshSlip();
 
   // Warnings: the year's table and the unit's voucher table.
-  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, c.year->Text()))) Say("数据库尚未建立1", 0);
-  if (!fs::FileExists(ctx.books.VoucherTablePath())) Say("数据库尚未建立2", 0);
-  c.skin.RedrawControls();
+  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, c.year->Text())))
+    Tell(h, shell::Outcome::Failure("数据库尚未建立1"));
+  if (!fs::FileExists(ctx.books.VoucherTablePath())) Tell(h, shell::Outcome::Failure("数据库尚未建立2"));
+  Skin().RedrawControls();
 }
 
 DocumentsWindow::~DocumentsWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = nullptr;
-  if (m_form && m_form->IsOpen()) win::DestroyWindow(m_form->Handle());
-}
-
-DocumentsWindow* DocumentsWindow::Current() { return CurrentWindow(); }
-bool DocumentsWindow::IsOpen() const { return m_open && m_form && m_form->IsOpen(); }
-win::Hwnd DocumentsWindow::Handle() const { return m_form->Handle(); }
-
-void DocumentsWindow::Say(const std::string& text, int icon) {
-  if (text.empty()) return;
-  forms::MessageBox(m_form->Handle(), text, "", static_cast<std::uint32_t>(icon));
+  // The window goes before the controls and the viewer it holds.
+  if (IsOpen()) win::DestroyWindow(Handle());
 }
 
 void DocumentsWindow::ShowPanels(int index) {
@@ -353,7 +356,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   const DocumentType type = TypeOfIndex(index);
   if (type == DocumentType::None) {
     ShowPanels(-1);
-    Say("请选择类型名称", 0);
+    Tell(Handle(), shell::Outcome::Failure("请选择类型名称"));
     return;
   }
   const DocumentTypeInfo& info = *TypeInfo(type);
@@ -365,43 +368,45 @@ void DocumentsWindow::ApplyDocumentType(int index) {
 
   const DocumentsContext& ctx = m_launch.context;
   const bool statements = ctx.makeVouchers == 0;
-  m_partners.clear();
-  std::vector<std::string> names;
+  PartnerNames listed;
+  listed.ok = true;  // the types without a partner list
   switch (type) {
     case DocumentType::GoodsReceipt:
       if (statements)
-        m_partners =
-            LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName), ctx.books.databasePassword);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName), ctx.books.databasePassword);
       break;
     case DocumentType::GoodsPayment:
       if (statements)
-        m_partners =
-            LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName), ctx.books.databasePassword);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName), ctx.books.databasePassword);
       break;
     case DocumentType::StaffLoan:
     case DocumentType::LoanSettlement:
       if (statements)
-        m_partners =
+        listed =
             LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName), ctx.books.databasePassword);
       break;
     case DocumentType::OtherIncome:
-      m_partners = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
+      listed = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
       break;
     case DocumentType::Withdrawal:
     case DocumentType::Deposit:
-      for (auto& b : LoadBankAccounts(ctx.books)) m_partners.push_back({b, ""});
+      listed = AsPartners(LoadBankAccounts(ctx.books));
       break;
     case DocumentType::Expense:
-      for (auto& e : LoadExpenseItems(ctx.books)) m_partners.push_back({e, ""});
+      listed = AsPartners(LoadExpenseItems(ctx.books));
       break;
     case DocumentType::None:
       break;
   }
+  if (!listed) Tell(Handle(), shell::Outcome::Failure(listed.error, shell::ErrorIcon));
+  m_partners = std::move(listed.names);
   c.partner->Clear();
   for (const auto& p : m_partners) c.partner->AddItem(p.name);
   if (type == DocumentType::LoanSettlement) {
     c.expenseItem->Clear();
-    for (const auto& e : LoadExpenseItems(ctx.books)) c.expenseItem->AddItem(e);
+    const DetailNames items = LoadExpenseItems(ctx.books);
+    if (!items) Tell(Handle(), shell::Outcome::Failure(items.error, shell::ErrorIcon));
+    for (const auto& e : items.names) c.expenseItem->AddItem(e);
   }
   RefreshSlip();
 }
@@ -424,6 +429,7 @@ void DocumentsWindow::LookUpPartner(int row) {
   }
   if (table.empty()) return;
   const PartnerRecord r = ReadPartnerRecord(table, ctx.books.databasePassword, row);
+  if (!r) Tell(Handle(), shell::Outcome::Failure(r.error, shell::ErrorIcon));
   if (!r.found) return;
   c.partnerCode = r.code;
   c.lastNumber = r.lastNumber;
@@ -483,7 +489,9 @@ void DocumentsWindow::ApplyFundType(int index) {
   // The bank accounts as the unit's chart holds them now, listed once.
   const std::string keep = c.bank->Text();
   c.bank->Clear();
-  for (const auto& b : LoadBankAccounts(m_launch.context.books))
+  const DetailNames banks = LoadBankAccounts(m_launch.context.books);
+  if (!banks) Tell(Handle(), shell::Outcome::Failure(banks.error, shell::ErrorIcon));
+  for (const auto& b : banks.names)
     c.bank->AddItem(b);
   c.bank->SetText(keep);
 }
@@ -491,7 +499,7 @@ void DocumentsWindow::ApplyFundType(int index) {
 void DocumentsWindow::ApplyFundBalanceChoice(int index) {
   Controls& c = *m_controls;
   if (index < 0) {
-    Say("请选择类型", 0);
+    Tell(Handle(), shell::Outcome::Failure("请选择类型"));
     return;
   }
   c.partnerLabel->SetText("原借款人");
@@ -546,12 +554,12 @@ DocumentEntry DocumentsWindow::Entry() const {
 }
 
 void DocumentsWindow::SetBox(const std::string& name, const std::string& text) {
-  forms::Control* control = m_form->Find(name);
+  forms::Control* control = Form().Find(name);
   if (control) control->SetText(text);
 }
 
 void DocumentsWindow::Choose(const std::string& name, int index) {
-  if (auto* combo = m_form->Get<forms::ComboBox>(name)) combo->SetListIndex(index);
+  if (auto* combo = Form().Get<forms::ComboBox>(name)) combo->SetListIndex(index);
 }
 
 bool DocumentsWindow::ManualNumbering() const { return m_controls->manual->Checked(); }
@@ -560,12 +568,15 @@ void DocumentsWindow::IssueClicked() {
   Controls& c = *m_controls;
   DocumentEntry e = Entry();
   if (const std::string refused = AmountRefusal(e, c.amountLabel->Text(), c.expenseLabel->Text()); !refused.empty())
-    return Say(refused, 16);
-  const int serial = NextDocumentSerial(YearDocumentTablePath(m_launch.context.documentsFolder, e.year),
-                                        m_launch.context.books.databasePassword, e.date);
-  const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial);
-  if (!out.done) {
-    Say(out.message, out.icon);
+    return Tell(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
+  const DocumentSerial serial = NextDocumentSerial(YearDocumentTablePath(m_launch.context.documentsFolder, e.year),
+                                                   m_launch.context.books.databasePassword, e.date);
+  // The number counts the day's documents: a year table that does not open
+  // gives none (numbering by hand needs no count).
+  if (!serial && !c.manual->Checked()) return Tell(Handle(), shell::Outcome::Failure(serial.error, shell::ErrorIcon));
+  const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial.serial);
+  if (!out) {
+    Tell(Handle(), out);
     return;
   }
   if (out.textWritten) {
@@ -575,7 +586,7 @@ void DocumentsWindow::IssueClicked() {
   }
   c.partnerCode = e.partnerCode;
   c.number->SetText(e.number);
-  Say(out.message, 0);
+  Tell(Handle(), shell::Outcome::Success(out.message));
   RefreshSlip();
 }
 
@@ -590,9 +601,8 @@ void DocumentsWindow::RefreshSlip() {
     c.textBasis = ReceiptTextBasis(e);
   }
   auto fresh = std::make_shared<report::Report>();
-  std::string error;
-  if (!BuildSlipReport(*fresh, e, m_launch.context.books.organizationName, &error)) {
-    if (!m_report) Say("单据模板无法载入：" + error, 16);
+  if (const Status built = BuildSlipReport(*fresh, e, m_launch.context.books.organizationName); !built) {
+    if (!m_report) Tell(Handle(), shell::Outcome::Failure("单据模板无法载入：" + built.error, shell::ErrorIcon));
     return;
   }
   m_report = fresh;
@@ -615,31 +625,27 @@ void DocumentsWindow::SaveClicked() {
   const DocumentEntry entry = Entry();
   if (const std::string refused = AmountRefusal(entry, c.amountLabel->Text(), c.expenseLabel->Text());
       !refused.empty())
-    return Say(refused, 16);
+    return Tell(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
   // The receipt text (and the balance in it) must tell the amounts saved.
   if (!c.textBasis.empty() && ReceiptTextBasis(entry) != c.textBasis)
-    return Say("开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存", 32);
+    return Tell(Handle(), shell::Outcome::Failure("开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存",
+                                                  QuestionIcon));
   c.save->SetEnabled(false);  // a second click while saving writes nothing
   const SaveResult r = SaveDocument(m_launch.context, entry);
   c.save->SetEnabled(true);
-  for (const SaveMessage& m : r.messages) {
-    if (m.skin) uikit::ShowSkinMessageBox(m_form->Handle(), m.text, 0, uikit::DefaultMessageBoxTitle, m.icon);
-    else Say(m.text, m.icon);
+  for (std::size_t i = 0; i < r.messages.size(); ++i) {
+    // A failed backup closes with the skinned "保存失败".
+    if (r.backupFailed && i + 1 == r.messages.size()) Say(r.messages[i]);
+    else Tell(Handle(), r.messages[i]);
   }
 }
 
 void OpenDocumentsWindow(const DocumentsLaunch& launch) {
-  DocumentsWindow*& window = OpenWindow();
-  if (shell::RaiseOpenWindow(window, [](const DocumentsWindow& w) { return w.IsOpen(); })) return;
-  window = new DocumentsWindow(launch);
-  if (window->IsOpen()) window->Form().Show();
+  DocumentsWindow& window = OpenWindow().Open([&] { return std::make_unique<DocumentsWindow>(launch); });
+  if (window.IsOpen()) window.Form().Show();
 }
 
-void CloseDocumentsWindow() {
-  DocumentsWindow*& window = OpenWindow();
-  delete window;
-  window = nullptr;
-}
+void CloseDocumentsWindow() { OpenWindow().Close(); }
 
 }  // namespace yj::documents
 

@@ -8,7 +8,7 @@
 // The work is done by the plain routines of document_issue.h,
 // document_save.h and document_lists.h; the window gathers the boxes into a
 // DocumentEntry and shows the outcome in plain message boxes. One documents
-// window at a time.
+// window at a time (OpenDocumentsWindow raises the open one).
 #pragma once
 
 #include <memory>
@@ -18,10 +18,9 @@
 #include "documents/document_entry.h"
 #include "documents/document_lists.h"
 #include "platform/win/win_types.h"
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
-namespace yj::forms {
-class Form;
-}
 namespace yj::report {
 class Report;
 }
@@ -38,17 +37,10 @@ struct DocumentsLaunch {
 void OpenDocumentsWindow(const DocumentsLaunch& launch);
 void CloseDocumentsWindow();
 
-class DocumentsWindow {
+class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<DocumentsWindow> {
  public:
   explicit DocumentsWindow(const DocumentsLaunch& launch);
   ~DocumentsWindow();
-  DocumentsWindow(const DocumentsWindow&) = delete;
-  DocumentsWindow& operator=(const DocumentsWindow&) = delete;
-
-  static DocumentsWindow* Current();
-  bool IsOpen() const;
-  win::Hwnd Handle() const;
-  forms::Form& Form() { return *m_form; }
 
   // Handlers.
   void ApplyDocumentType(int index);
@@ -80,15 +72,12 @@ class DocumentsWindow {
   struct Controls;
 
  private:
-  void Say(const std::string& text, int icon);
   void ShowPanels(int index);
 
   DocumentsLaunch m_launch;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::vector<PartnerName> m_partners;  // the partner list of the chosen type
   std::shared_ptr<report::Report> m_report;  // the live form
-  bool m_open = false;
 };
 
 }  // namespace yj::documents

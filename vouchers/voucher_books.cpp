@@ -9,6 +9,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 #include "shell/book_tables.h"
+#include "shell/table_access.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -26,41 +27,58 @@ std::string VoucherBooks::SideTemplatePath(std::string_view account) const {
   return accounts::AccountTablePath(unit.folder, account, accounts::ApportionedTemplateSuffix).value_or(std::string());
 }
 
-bool LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
+Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   index = YearIndex{};
   index.year = year;
-  index.loaded = true;
   CompactVoucherTable(books.VoucherTablePath(), books.Password());
-  store::Table pz;
-  const bool opened = pz.Open(books.VoucherTablePath(), books.Password());
+  shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
   const store::RecordTest inYear = [year](const store::RecordView& r) { return text::SameNumber(r.Number(1), year); };
-  pz.ScanLive([&](const store::RecordView& r) {
-    if (!text::SameNumber(r.Number(1), year)) return true;
-    index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
-    return true;
-  });
-  if (!opened || !pz.CopyTo(books.YearCopyPath(), {}, inYear)) {
-    // An empty copy with the layout, so the window's later steps find one.
-    store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.Password());
+  if (pz.ok) {
+    pz.table.ScanLive([&](const store::RecordView& r) {
+      if (!text::SameNumber(r.Number(1), year)) return true;
+      index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
+      return true;
+    });
+    if (pz.table.CopyTo(books.YearCopyPath(), {}, inYear)) {
+      index.ok = true;
+      return index;
+    }
+    index.error = "无法复制" + books.VoucherTablePath() + "：" + pz.table.LastError();
+  } else {
+    index.error = pz.error;
   }
-  return opened;
+  // An unread year holds no voucher the window could act on, and an empty
+  // copy with the layout lets the window's later steps find one.
+  index.records.clear();
+  store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.Password());
+  return index;
 }
 
 MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
   MonthList list;
   list.year = year;
   list.month = month;
-  store::Table copy;
-  copy.Open(books.YearCopyPath(), books.Password());
-  copy.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
-              [month](const store::RecordView& r) { return text::SameNumber(r.Number(2), month); });
-  store::Table view;
-  view.Open(books.MonthViewPath(), books.Password());
-  view.ScanLive([&](const store::RecordView& r) {
+  shell::BookTable copy = shell::OpenBookTable(books.YearCopyPath(), books.unit.databasePassword);
+  if (!copy.ok) {
+    list.error = copy.error;
+    return list;
+  }
+  if (!copy.table.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
+                         [month](const store::RecordView& r) { return text::SameNumber(r.Number(2), month); })) {
+    list.error = "无法生成" + books.MonthViewPath() + "：" + copy.table.LastError();
+    return list;
+  }
+  shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
+  if (!view.ok) {
+    list.error = view.error;
+    return list;
+  }
+  view.table.ScanLive([&](const store::RecordView& r) {
     const int n = static_cast<int>(r.Int(4));
     if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
     return true;
   });
+  list.ok = true;
   return list;
 }
 

@@ -8,6 +8,9 @@
 // the window opens, the year changes or a write failed; every successful
 // write of the window changes pz.edb and then the copies and the index the
 // same way, so they stay equal to pz.edb for the window's year and month.
+// A year or month that could not be read (pz.edb or the copy did not open)
+// says so in its status and is never taken for one without vouchers: no
+// number is offered and nothing is written on it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/unit_books.h"
 #include "vouchers/voucher_line.h"
 
@@ -32,25 +36,28 @@ struct VoucherBooks {
   std::string SideTemplatePath(std::string_view account) const;   // <account>fzpzmb.edb, "" when unsafe
 };
 
-// The year the window holds.
-struct YearIndex {
+// The year the window holds; ok once read from pz.edb, otherwise `error`
+// says why it could not be.
+struct YearIndex : Status {
   double year = 0;
-  bool loaded = false;
   // pz.edb record numbers of each voucher of the year, by (月, 号).
   std::map<std::pair<int, int>, std::vector<std::int64_t>> records;
 };
 
-// The selected month: its distinct voucher numbers in ascending order.
-struct MonthList {
+// The selected month: its distinct voucher numbers in ascending order; ok
+// once read from the year copy.
+struct [[nodiscard]] MonthList : Status {
   double year = 0, month = 0;
   std::vector<int> numbers;
 };
 
 // Compacts pz.edb when its flagged lines pass a tenth, then makes the year
-// copy and the index of `year` in one pass. False when pz.edb did not open
-// (the copy is then empty).
-bool LoadYear(const VoucherBooks& books, double year, YearIndex& index);
-// Makes the month view of `month` from the year copy and lists its numbers.
+// copy and the index of `year` in one pass. Answers the index's status:
+// failed with the reason when pz.edb did not open or the copy was not made
+// (the copy is then empty and the index holds no voucher).
+Status LoadYear(const VoucherBooks& books, double year, YearIndex& index);
+// Makes the month view of `month` from the year copy and lists its numbers;
+// failed when the copy did not open or the view was not made.
 MonthList LoadMonth(const VoucherBooks& books, double year, double month);
 // The lines of voucher `number` of the month view, in 行次 order (through
 // lsk\tcpz.edb).

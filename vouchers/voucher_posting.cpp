@@ -7,6 +7,7 @@
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "shell/book_tables.h"
+#include "shell/table_access.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -65,11 +66,12 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
     return result;
   }
 
-  store::Table t;
-  if (!t.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword))) {
-    result.error = t.LastError();
+  shell::BookTable opened = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
+  if (!opened.ok) {
+    result.error = opened.error;
     return result;
   }
+  store::Table& t = opened.table;
   // One pass: the lines to replace and the month's highest number without them.
   int highest = 0;
   const double year = v.year, month = v.month;

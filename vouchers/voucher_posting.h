@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/unit_books.h"
 
 namespace yj::vouchers {
@@ -60,11 +61,10 @@ struct NewVoucher {
   std::optional<ReplaceKey> replace;
 };
 
-// What an addition did, for UndoVoucher.
-struct AddedVoucher {
-  bool ok = false;
-  int number = 0;     // the 号 given to the voucher
-  std::string error;  // why it failed (the store's error text or a refusal)
+// What an addition did, for UndoVoucher; failed with the store's error text
+// or the refusal.
+struct [[nodiscard]] AddedVoucher : Status {
+  int number = 0;  // the 号 given to the voucher
   int year = 0, month = 0;
   std::vector<std::int64_t> addedRecords;     // record numbers in pz.edb
   std::vector<std::int64_t> replacedRecords;  // flagged by this addition

@@ -12,6 +12,7 @@
 #include "platform/text/number_text.h"
 #include "shell/print_settings.h"
 #include "shell/report_templates.h"
+#include "shell/table_access.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_templates.h"
 
@@ -27,13 +28,15 @@ constexpr const char* NoLinesText = "没有打印记录";
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Copies the lines of pz.edb that pass `test` into `target` with the print
-// fields. Fails with "没有打印记录" when pz.edb holds no line.
+// fields. Fails with "没有打印记录" when pz.edb holds no line, with the
+// reason when it does not open.
 Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target, const store::RecordTest& test) {
-  store::Table pz;
-  pz.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword));
-  if (pz.Count() == 0) return Outcome::Failure(NoLinesText);
+  shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
+  if (!pz.ok) return Outcome::Failure(pz.error, shell::ErrorIcon);
+  if (pz.table.Count() == 0) return Outcome::Failure(NoLinesText);
   fs::CreateFolder(fs::ParentFolder(target));
-  if (!pz.CopyTo(target, VoucherPrintFieldNames(), test)) return Outcome::Failure(pz.LastError(), shell::ErrorIcon);
+  if (!pz.table.CopyTo(target, VoucherPrintFieldNames(), test))
+    return Outcome::Failure(pz.table.LastError(), shell::ErrorIcon);
   return Outcome::Success();
 }
 
@@ -126,15 +129,18 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month) &&
            text::SameNumber(r.Number("号"), number);
   };
-  store::Table pz;
-  pz.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword));
-  if (pz.FindFirst(test) == 0) {
+  shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
+  if (!pz.ok) {
+    result.outcome = Outcome::Failure(pz.error, shell::ErrorIcon);
+    return result;
+  }
+  if (pz.table.FindFirst(test) == 0) {
     result.outcome = Outcome::Failure("凭证号不存在，请先保存");
     return result;
   }
   fs::CreateFolder(fs::InProgramFolder("lsk"));
-  if (!pz.CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test)) {
-    result.outcome = Outcome::Failure(pz.LastError(), shell::ErrorIcon);
+  if (!pz.table.CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test)) {
+    result.outcome = Outcome::Failure(pz.table.LastError(), shell::ErrorIcon);
     return result;
   }
   result.printable = true;
@@ -150,13 +156,14 @@ int VoucherReportTemplate(const VoucherReportRequest& request) {
   return ChooseVoucherTemplate(items, request.mode);
 }
 
-std::shared_ptr<report::Report> BuildVoucherReport(const VoucherReportRequest& request, std::string* error) {
+VoucherReport BuildVoucherReport(const VoucherReportRequest& request) {
+  VoucherReport built;
   auto rep = std::make_shared<report::Report>();
   const report::TemplateResult loaded =
       shell::LoadReportTemplate(*rep, VoucherTemplateName(VoucherReportTemplate(request)));
   if (!loaded) {
-    if (error) *error = loaded.error;
-    return nullptr;
+    built.error = loaded.error;
+    return built;
   }
   rep->title = "砚霁软件表格打印";
   const std::string organization = request.organizationName;
@@ -193,14 +200,16 @@ std::shared_ptr<report::Report> BuildVoucherReport(const VoucherReportRequest& r
       return true;
     });
   };
-  return rep;
+  built.report = std::move(rep);
+  built.ok = true;
+  return built;
 }
 
-bool ShowVoucherReport(const VoucherReportRequest& request) {
-  std::shared_ptr<report::Report> rep = BuildVoucherReport(request);
-  if (!rep) return false;
-  report::PrintPreview(*rep, false);
-  return true;
+Status ShowVoucherReport(const VoucherReportRequest& request) {
+  VoucherReport built = BuildVoucherReport(request);
+  if (!built) return built;
+  report::PrintPreview(*built.report, false);
+  return Status::Ok();
 }
 
 }  // namespace yj::vouchers

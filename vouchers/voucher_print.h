@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 #include "shell/unit_books.h"
 
@@ -39,8 +40,9 @@ std::string CurrentVoucherPrintPath();  // lsk\pzdyk.edb
 
 // 查询: the distinct 号 of (year, month) in the order of pz.edb, as texts;
 // the month's lines copied into lspzzj.edb. Failures: "没有选择年月日期"
-// (16) when a box is empty, "没有打印记录" when pz.edb has no line.
-struct QueryResult {
+// (16) when a box is empty, "没有打印记录" when pz.edb has no line, the
+// reason (16) when pz.edb does not open.
+struct [[nodiscard]] QueryResult {
   shell::Outcome outcome;
   std::vector<std::string> numbers;
 };
@@ -49,7 +51,7 @@ QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view 
 // 选择打印: lspzzj.edb copied to lspzdy.edb with the lines of unticked
 // numbers left out. ok with a message when nothing can print ("没有打印的项目"
 // for an empty list); ok and `printable` false when nothing is ticked.
-struct PrepareResult {
+struct [[nodiscard]] PrepareResult {
   shell::Outcome outcome;
   bool printable = false;
 };
@@ -60,7 +62,8 @@ PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::
 PrepareResult PrepareAllVouchers(const shell::UnitBooks& books, std::string_view yearText, std::string_view fromText,
                                  std::string_view toText);
 // 打印 of the window: the lines of (year, month, number) into pzdyk.edb;
-// "凭证号不存在，请先保存" when pz.edb has none.
+// "凭证号不存在，请先保存" when pz.edb has none; the reason (16) when pz.edb
+// does not open.
 PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, double month, double number);
 
 // What the report host is given.
@@ -75,12 +78,15 @@ struct VoucherReportRequest {
 
 // The report with the chosen template loaded and its events bound (the
 // initialise event sets 核算单位, the fetch event feeds the print table);
-// nullptr with `error` when the template does not load.
-std::shared_ptr<report::Report> BuildVoucherReport(const VoucherReportRequest& request, std::string* error = nullptr);
+// failed with the reason (and no report) when the template does not load.
+struct [[nodiscard]] VoucherReport : Status {
+  std::shared_ptr<report::Report> report;
+};
+VoucherReport BuildVoucherReport(const VoucherReportRequest& request);
 // The number of the template the request chooses (1..8).
 int VoucherReportTemplate(const VoucherReportRequest& request);
-// Builds the report and opens the engine's print preview (not modal); false
-// when the template did not load.
-bool ShowVoucherReport(const VoucherReportRequest& request);
+// Builds the report and opens the engine's print preview (not modal);
+// failed with the reason when the template did not load.
+Status ShowVoucherReport(const VoucherReportRequest& request);
 
 }  // namespace yj::vouchers

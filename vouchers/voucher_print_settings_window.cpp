@@ -6,29 +6,22 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/text/number_text.h"
-#include "shell/outcome_box.h"
 #include "shell/print_settings.h"
-#include "uikit/skin_message_box.h"
 #include "vouchers/voucher_print_settings.h"
 
 namespace yj::vouchers {
 
 namespace {
 
-VoucherPrintSettingsWindow*& CurrentWindow() {
-  static VoucherPrintSettingsWindow* current = nullptr;
-  return current;
-}
-
 int IndexOf(const std::string& item) { return item.empty() ? 0 : static_cast<int>(text::TextToNumber(item)); }
 
 }  // namespace
 
 VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std::string section)
-    : m_iniPath(std::move(iniPath)), m_section(std::move(section)), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  m_form = std::make_unique<forms::Form>("凭证打印设置窗", "打印设置", 414, 480);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("凭证打印设置窗", "打印设置", 414, 480, forms::FormStyle{}),
+      m_iniPath(std::move(iniPath)),
+      m_section(std::move(section)) {
+  forms::Form& f = Form();
   m_page = std::make_unique<shell::PrintSettingsPage>(f, "间隔");
   m_page->OnRestoreDefaults = [this] { RestoreDefaultsClicked(); };
 
@@ -78,65 +71,62 @@ VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std:
   FixedClicked();
 }
 
-VoucherPrintSettingsWindow::~VoucherPrintSettingsWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-VoucherPrintSettingsWindow* VoucherPrintSettingsWindow::Current() { return CurrentWindow(); }
+// The page refers to the form's controls: it goes before the frame's form.
+VoucherPrintSettingsWindow::~VoucherPrintSettingsWindow() = default;
 
 void VoucherPrintSettingsWindow::PrintModeChanged() {
   // 分割 is typed only for 分割套打.
-  auto* split = m_form->Get<forms::Edit>("分割框");
-  const bool splitting = m_form->Get<forms::ComboBox>("方式框")->ListIndex() == 1;
+  auto* split = Form().Get<forms::Edit>("分割框");
+  const bool splitting = Form().Get<forms::ComboBox>("方式框")->ListIndex() == 1;
   split->SetReadOnly(!splitting);
   split->SetDecimalOnly(splitting);
 }
 
 void VoucherPrintSettingsWindow::FixedClicked() {
-  auto* fixed = m_form->Get<forms::CheckBox>("选择框1");
+  auto* fixed = Form().Get<forms::CheckBox>("选择框1");
   fixed->SetText(fixed->Checked() ? "固定填列表尾" : "不固定填列表尾");
 }
 
 void VoucherPrintSettingsWindow::FontClicked() {
-  auto* box = m_form->Get<forms::Edit>("字体框");
+  auto* box = Form().Get<forms::Edit>("字体框");
   if (box->Text().empty()) box->SetText("仿宋");
   win::FontChoice initial;
   initial.name = box->Text();
-  if (auto chosen = forms::ChooseFont(m_form->Handle(), initial)) box->SetText(chosen->name);
+  if (auto chosen = forms::ChooseFont(Form().Handle(), initial)) box->SetText(chosen->name);
 }
 
 void VoucherPrintSettingsWindow::RestoreDefaultsClicked() {
   const std::vector<std::string> items = shell::SplitMarginText(VoucherSettingsRestoreDefault);
   m_page->Fill(std::vector<std::string>(items.begin(), items.begin() + 10));
-  m_form->Get<forms::ComboBox>("方式框")->SetListIndex(IndexOf(items[10]));
-  m_form->Get<forms::Edit>("分割框")->SetText(items[11]);
-  m_form->Get<forms::Edit>("字体框")->SetText(items[12]);
-  m_form->Get<forms::ComboBox>("颜色框")->SetListIndex(IndexOf(items[13]));
+  Form().Get<forms::ComboBox>("方式框")->SetListIndex(IndexOf(items[10]));
+  Form().Get<forms::Edit>("分割框")->SetText(items[11]);
+  Form().Get<forms::Edit>("字体框")->SetText(items[12]);
+  Form().Get<forms::ComboBox>("颜色框")->SetListIndex(IndexOf(items[13]));
   PrintModeChanged();
 }
 
 std::vector<std::string> VoucherPrintSettingsWindow::Items() const {
   std::vector<std::string> items = m_page->EditedItems();
-  items.push_back(text::IntToText(m_form->Get<forms::ComboBox>("方式框")->ListIndex()));
-  items.push_back(m_form->Get<forms::Edit>("分割框")->Text());
-  items.push_back(m_form->Get<forms::Edit>("字体框")->Text());
-  items.push_back(text::IntToText(m_form->Get<forms::ComboBox>("颜色框")->ListIndex()));
-  items.push_back(m_form->Get<forms::Edit>("每页行")->Text());
+  items.push_back(text::IntToText(Form().Get<forms::ComboBox>("方式框")->ListIndex()));
+  items.push_back(Form().Get<forms::Edit>("分割框")->Text());
+  items.push_back(Form().Get<forms::Edit>("字体框")->Text());
+  items.push_back(text::IntToText(Form().Get<forms::ComboBox>("颜色框")->ListIndex()));
+  items.push_back(Form().Get<forms::Edit>("每页行")->Text());
   return items;
 }
 
 void VoucherPrintSettingsWindow::SaveClicked() {
   VoucherPrintSettings s;
   s.items = Items();
-  s.fixed = m_form->Get<forms::CheckBox>("选择框1")->Checked();
-  s.supervisor = m_form->Get<forms::ComboBox>("主管")->Text();
-  s.cashier = m_form->Get<forms::ComboBox>("出纳")->Text();
-  s.reviewer = m_form->Get<forms::ComboBox>("审核")->Text();
+  s.fixed = Form().Get<forms::CheckBox>("选择框1")->Checked();
+  s.supervisor = Form().Get<forms::ComboBox>("主管")->Text();
+  s.cashier = Form().Get<forms::ComboBox>("出纳")->Text();
+  s.reviewer = Form().Get<forms::ComboBox>("审核")->Text();
   const shell::Outcome saved = SaveVoucherPrintSettings(m_iniPath, m_section, s);
-  shell::ShowOutcome(m_form->Handle(), saved);
+  Say(saved);
 }
 
-void VoucherPrintSettingsWindow::ExitClicked() { m_form->Close(); }
+void VoucherPrintSettingsWindow::ExitClicked() { Form().Close(); }
 
 void OpenVoucherPrintSetupWindow(std::string_view iniPath, std::string_view section, win::Hwnd owner) {
   VoucherPrintSettingsWindow window{std::string(iniPath), std::string(section)};

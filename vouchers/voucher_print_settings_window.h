@@ -12,18 +12,17 @@
 
 #include "platform/forms/form.h"
 #include "shell/print_settings_page.h"
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
 namespace yj::vouchers {
 
-class VoucherPrintSettingsWindow {
+// A plain form on the frame (no skin); its messages are skinned boxes.
+class VoucherPrintSettingsWindow : public shell::WindowFrame,
+                                   public shell::CurrentWindow<VoucherPrintSettingsWindow> {
  public:
   VoucherPrintSettingsWindow(std::string iniPath, std::string section);
   ~VoucherPrintSettingsWindow();
-  VoucherPrintSettingsWindow(const VoucherPrintSettingsWindow&) = delete;
-  VoucherPrintSettingsWindow& operator=(const VoucherPrintSettingsWindow&) = delete;
-
-  static VoucherPrintSettingsWindow* Current();
-  forms::Form& Form() { return *m_form; }
 
   // Handlers.
   void PrintModeChanged();
@@ -39,9 +38,7 @@ class VoucherPrintSettingsWindow {
  private:
   std::string m_iniPath;
   std::string m_section;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<shell::PrintSettingsPage> m_page;
-  VoucherPrintSettingsWindow* m_previous = nullptr;
 };
 
 // OpenVoucherPrintSetupWindow: the dialog, modal, owned by `owner`.

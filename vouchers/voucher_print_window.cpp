@@ -6,25 +6,12 @@
 
 #include "platform/forms/controls.h"
 #include "platform/text/number_text.h"
-#include "shell/outcome_box.h"
-#include "uikit/skin_message_box.h"
 
 namespace yj::vouchers {
 
-namespace {
-
-VoucherPrintWindow*& CurrentWindow() {
-  static VoucherPrintWindow* current = nullptr;
-  return current;
-}
-
-}  // namespace
-
 VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
-    : m_context(std::move(context)), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  m_form = std::make_unique<forms::Form>("凭证打印窗", "凭证打印", 430, 420);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("凭证打印窗", "凭证打印", 430, 420, forms::FormStyle{}), m_context(std::move(context)) {
+  forms::Form& f = Form();
   f.AddEdit("年框", "", 16, 16, 56, 22);
   f.AddLabel("标签1", "年", 76, 20, 16, 16);
   f.AddEdit("起月框", "", 96, 16, 36, 22);
@@ -43,17 +30,6 @@ VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
     f.Get<forms::Edit>(box)->OnWheel = [this, name = std::string(box)](int steps) { StepBox(name, steps); };
 }
 
-VoucherPrintWindow::~VoucherPrintWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-VoucherPrintWindow* VoucherPrintWindow::Current() { return CurrentWindow(); }
-
-void VoucherPrintWindow::Say(const shell::Outcome& outcome) {
-  if (!outcome.message.empty())
-    shell::ShowOutcome(m_form->Handle(), outcome);
-}
-
 void VoucherPrintWindow::Print() {
   m_lastRequest = VoucherReportRequest{};
   m_lastRequest.tablePath = PrintTablePath();
@@ -63,20 +39,20 @@ void VoucherPrintWindow::Print() {
   m_lastRequest.organizationName = m_context.books.organizationName;
   m_printed = true;
   if (OnPrint) OnPrint(m_lastRequest);
-  else ShowVoucherReport(m_lastRequest);
+  else if (const Status shown = ShowVoucherReport(m_lastRequest); !shown) Say(shown.error, shell::ErrorIcon);
 }
 
 void VoucherPrintWindow::QueryClicked() {
-  auto* list = m_form->Get<forms::ListBox>("选择列表框1");
+  auto* list = Form().Get<forms::ListBox>("选择列表框1");
   list->Clear();
-  const QueryResult q = QueryVoucherNumbers(m_context.books, m_form->Get<forms::Edit>("年框1")->Text(),
-                                            m_form->Get<forms::Edit>("起月框1")->Text());
+  const QueryResult q = QueryVoucherNumbers(m_context.books, Form().Get<forms::Edit>("年框1")->Text(),
+                                            Form().Get<forms::Edit>("起月框1")->Text());
   Say(q.outcome);
   for (const std::string& n : q.numbers) list->AddItem(n);
 }
 
 void VoucherPrintWindow::PrintSelectedClicked() {
-  auto* list = m_form->Get<forms::ListBox>("选择列表框1");
+  auto* list = Form().Get<forms::ListBox>("选择列表框1");
   std::vector<std::string> items;
   std::vector<bool> ticked;
   for (int i = 0; i < list->ItemCount(); ++i) {
@@ -90,14 +66,14 @@ void VoucherPrintWindow::PrintSelectedClicked() {
 
 void VoucherPrintWindow::PrintAllClicked() {
   const PrepareResult p =
-      PrepareAllVouchers(m_context.books, m_form->Get<forms::Edit>("年框")->Text(),
-                         m_form->Get<forms::Edit>("起月框")->Text(), m_form->Get<forms::Edit>("终月框")->Text());
+      PrepareAllVouchers(m_context.books, Form().Get<forms::Edit>("年框")->Text(),
+                         Form().Get<forms::Edit>("起月框")->Text(), Form().Get<forms::Edit>("终月框")->Text());
   Say(p.outcome);
   if (p.printable) Print();
 }
 
 void VoucherPrintWindow::StepBox(const std::string& name, int step) {
-  auto* box = m_form->Get<forms::Edit>(name);
+  auto* box = Form().Get<forms::Edit>(name);
   if (!box) return;
   double value = text::TextToNumber(box->Text()) + step;
   if (name != "年框" && name != "年框1") value = std::clamp(value, 1.0, 12.0);
@@ -105,11 +81,11 @@ void VoucherPrintWindow::StepBox(const std::string& name, int step) {
 }
 
 void VoucherPrintWindow::SetBoxes(const std::string& year, const std::string& fromMonth, const std::string& toMonth) {
-  m_form->Get<forms::Edit>("年框")->SetText(year);
-  m_form->Get<forms::Edit>("年框1")->SetText(year);
-  m_form->Get<forms::Edit>("起月框")->SetText(fromMonth);
-  m_form->Get<forms::Edit>("起月框1")->SetText(fromMonth);
-  m_form->Get<forms::Edit>("终月框")->SetText(toMonth);
+  Form().Get<forms::Edit>("年框")->SetText(year);
+  Form().Get<forms::Edit>("年框1")->SetText(year);
+  Form().Get<forms::Edit>("起月框")->SetText(fromMonth);
+  Form().Get<forms::Edit>("起月框1")->SetText(fromMonth);
+  Form().Get<forms::Edit>("终月框")->SetText(toMonth);
 }
 
 void OpenVoucherPrintWindow(const VoucherPrintContext& context, win::Hwnd owner) {

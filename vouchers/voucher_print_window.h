@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 #include "vouchers/voucher_print.h"
 
 namespace yj::vouchers {
@@ -20,15 +22,10 @@ struct VoucherPrintContext {
   std::string iniPath;  // the unit's vedi.ini
 };
 
-class VoucherPrintWindow {
+// A plain form on the frame (no skin); its messages are skinned boxes.
+class VoucherPrintWindow : public shell::WindowFrame, public shell::CurrentWindow<VoucherPrintWindow> {
  public:
   explicit VoucherPrintWindow(VoucherPrintContext context);
-  ~VoucherPrintWindow();
-  VoucherPrintWindow(const VoucherPrintWindow&) = delete;
-  VoucherPrintWindow& operator=(const VoucherPrintWindow&) = delete;
-
-  static VoucherPrintWindow* Current();
-  forms::Form& Form() { return *m_form; }
 
   // Handlers.
   void QueryClicked();
@@ -47,14 +44,11 @@ class VoucherPrintWindow {
   std::function<void(const VoucherReportRequest&)> OnPrint;
 
  private:
-  void Say(const shell::Outcome& outcome);
   void Print();
 
   VoucherPrintContext m_context;
-  std::unique_ptr<forms::Form> m_form;
   VoucherReportRequest m_lastRequest;
   bool m_printed = false;
-  VoucherPrintWindow* m_previous = nullptr;
 };
 
 void OpenVoucherPrintWindow(const VoucherPrintContext& context, win::Hwnd owner);

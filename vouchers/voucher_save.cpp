@@ -16,6 +16,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/number_box.h"
+#include "shell/table_access.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -83,6 +84,15 @@ Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorNa
   return Outcome::Success();
 }
 
+// The year and the month the window shows must have been read: a month
+// whose lines did not open holds vouchers nobody has seen, so no number on
+// it is free and nothing is written on it.
+Outcome BooksRead(const VoucherWindowState& s) {
+  if (s.year && !s.year->ok) return Outcome::Failure(s.year->error, shell::ErrorIcon);
+  if (s.month && !s.month->ok) return Outcome::Failure(s.month->error, shell::ErrorIcon);
+  return Outcome::Success();
+}
+
 bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
   return s.year && s.month && text::SameNumber(Num(h.year), s.year->year) &&
          text::SameNumber(Num(h.month), s.month->month);
@@ -136,8 +146,11 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     const auto scratch = accounts::AccountTablePath(s.scratchFolder, l.account, accounts::ApportionmentScratchSuffix);
     if (!scratch || s.books.SideTablePath(l.account).empty()) return Outcome::Failure(std::string(UnsafeAccountText));
     if (!fs::FileExists(*scratch)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存1");
-    store::Table t;
-    t.Open(*scratch, s.books.Password());
+    // A scratch table that is there but does not open is named, not taken
+    // for one without the line's row.
+    shell::BookTable opened = shell::OpenBookTable(*scratch, s.books.unit.databasePassword);
+    if (!opened.ok) return Outcome::Failure(opened.error, shell::ErrorIcon);
+    store::Table& t = opened.table;
     const int gridRow = gridRows[i];
     // The row of the line's 行次 under the voucher's keys; failing that, the
     // row of its 行次 alone: the scratch folder holds the apportionments of
@@ -390,6 +403,7 @@ void SetVoucherWriteFault(std::function<bool(std::string_view)> fault) { Fault()
 
 WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, std::vector<VoucherLine> lines) {
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
+  if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   if (VoucherNumberTaken(s.month->numbers, static_cast<int>(std::trunc(Num(h.number)))))
     return Refuse("编号重复，请修改");
@@ -400,6 +414,7 @@ WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, s
                           const LoadedVoucher& loaded) {
   if (IsSystemMade(loaded.lines)) return Refuse("该凭证为系统自动生成，不能修改");
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
+  if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   const int number = static_cast<int>(std::trunc(Num(h.number)));
   if (number != loaded.number && VoucherNumberTaken(s.month->numbers, number)) return Refuse("编号重复，请修改");
@@ -419,6 +434,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     if (checked.message.empty()) return WriteResult{};
     return Refuse(checked.message);
   }
+  if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   const int month = static_cast<int>(std::llround(s.month->month));
   if (s.year->records.find({month, loaded.number}) == s.year->records.end()) return WriteResult{};

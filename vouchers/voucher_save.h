@@ -48,7 +48,7 @@ struct LoadedVoucher {
   std::vector<VoucherLine> lines;  // as stored
 };
 
-struct WriteResult {
+struct [[nodiscard]] WriteResult {
   bool ok = false;
   // The boxes to show, in order (the window shows each with 确认).
   std::vector<shell::Outcome> messages;

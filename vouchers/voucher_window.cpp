@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "platform/draw/graphics.h"
 #include "platform/draw/image.h"
@@ -12,7 +11,6 @@
 #include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
-#include "platform/ini/ini.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
@@ -22,12 +20,11 @@
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
 #include "shell/book_tables.h"
 #include "shell/field_width.h"
 #include "shell/launchers.h"
+#include "shell/table_access.h"
 #include "shell/number_box.h"
-#include "shell/skin_setting.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
 #include "uikit/skin_image_button.h"
@@ -36,7 +33,6 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
 #include "uikit/skin_window.h"
-#include "uikit/toolkit.h"
 #include "vouchers/apportionment.h"
 #include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_print.h"
@@ -51,7 +47,6 @@ namespace {
 
 constexpr int WindowWidth = 1024, WindowHeight = 670;
 constexpr const char* Caption = "砚霁软件电子凭证";
-constexpr int SkinCaptionButton = 64;
 constexpr const char* ImageCaptions[] = {"保存", "修改", "删除", "打印", "连打", "设置"};
 constexpr const char* PushCaptions[] = {"新建", "插入行", "删除行", "合计", "凭证号查询"};
 // The menu 功能键, items 1..6 with the keys that also run them.
@@ -65,11 +60,6 @@ constexpr const char* SignatureBoxes[] = {"电子主管框", "电子出纳框", 
 constexpr const char* SignatureFields[] = {"会计主管", "出纳", "审核", "制单"};
 constexpr int GridLeft = 16, GridTop = 182;
 
-VoucherWindow*& CurrentWindow() {
-  static VoucherWindow* current = nullptr;
-  return current;
-}
-
 // The 20 x 20 apportionment picture of a "真假" line: a small pie in the
 // violet of those lines.
 std::string SpreadIconBytes() {
@@ -82,6 +72,24 @@ std::string SpreadIconBytes() {
     g.DrawLine(draw::Pen(0xFFFFFFFF, 1.2f), {10, 10}, {4, 15});
   }
   return draw::EncodeBitmap(bitmap, "png");
+}
+
+// The 属性 of a general account in zzkm.edb (0 when it is not there); failed
+// with the reason when the chart does not open.
+struct [[nodiscard]] AccountKindRead : Status {
+  int kind = 0;
+};
+AccountKindRead ReadAccountKind(const VoucherBooks& books, const std::string& account) {
+  AccountKindRead out;
+  shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(shell::GeneralAccountTableName), books.unit.databasePassword);
+  if (!t.ok) {
+    out.error = t.error;
+    return out;
+  }
+  out.ok = true;
+  const std::int64_t found = t.table.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
+  if (found > 0 && t.table.GoTo(found)) out.kind = static_cast<int>(t.table.Int("属性"));
+  return out;
 }
 
 std::string Today(std::string_view pattern) { return text::FormatDate(text::Today(), pattern); }
@@ -102,7 +110,6 @@ void Place(uikit::SkinControl& control, int left, int top, int width = -1, int h
 }  // namespace
 
 struct VoucherWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel title;
   uikit::SkinLabel headerLabels[6];
   uikit::SkinEdit headerBoxes[5];  // year, month, day, number, attachments
@@ -119,20 +126,16 @@ struct VoucherWindow::Controls {
   forms::Edit* follow = nullptr;         // 跟随框
   forms::Edit* search = nullptr;         // 查询编辑框
   forms::Edit* signatures[4] = {};
-  std::mt19937 random{std::random_device{}()};
 };
 
 VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  uikit::InitUiToolkit();
+    : shell::WindowFrame("电子凭证", Caption, WindowWidth, WindowHeight),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
   m_books.unit = m_context.books;
   m_spreadIcon = SpreadIconBytes();
 
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("电子凭证", Caption, WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   c.grid = &f.AddGrid("凭证表", GridLeft, GridTop, 800, 360);
   c.totals = &f.AddGrid("合计表", GridLeft, GridTop + 360, 800, 26);
@@ -150,17 +153,12 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.directions->SetVisible(false);
   c.follow->SetVisible(false);
 
-  // The skin: the stored picture of this window, else skin\bk\3.jpg.
-  const std::string stored =
-      ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", Caption, fs::InProgramFolder("skin\\bk\\3.jpg"));
-  const std::string picture = shell::ReadSkinPicture(stored);
-  uikit::SkinSettings settings;
-  settings.picture = picture;
-  settings.themeColor = uikit::White;
-  settings.effectFlag = 0;
-  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMinimize |
-                          SkinCaptionButton;
-  c.skin.ApplySkin(f.Handle(), settings);
+  // The skin: the picture kept under this window's caption, else
+  // skin\bk\3.jpg; the skin button keeps its pick under the caption.
+  shell::FrameLook look;
+  look.pictureKey = Caption;
+  look.cornerRadius = 5;
+  ApplySkin(look);
   const win::Hwnd h = f.Handle();
 
   uikit::LabelOptions title;
@@ -208,12 +206,9 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   for (int i = 0; i < 5; ++i) c.pushes[i].Create(h, PushCaptions[i], 16 + 80 * i, 149, 80, 25);
   c.functionMenu.Create(h, "功能键", 16, 110, 64, 22);  // on the banner, under the title
 
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     Controls& k = *m_controls;
-    if (kind == uikit::ControlKind::CaptionButton) {
-      if (k.skin.CaptionButtonType(id) == SkinCaptionButton) ChangeSkin(std::uniform_int_distribution<int>(1, 6)(k.random));
-      return;
-    }
+    if (kind == uikit::ControlKind::CaptionButton) return;
     for (int i = 0; i < 6; ++i) {
       if (id != k.commands[i].Id()) continue;
       switch (i) {
@@ -241,8 +236,8 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
       }
       return;
     }
-  });
-  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { LayOut(width, height); });
+  };
+  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { LayOut(width, height); });
 
   // The keys of the menu 功能键.
   for (int i = 0; i < 6; ++i) forms::AddShortcut(h, FunctionKeys[i], [this, i] { RunFunctionKey(i + 1); });
@@ -279,7 +274,8 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.headerBoxes[0].Text(Today("yyyy"));
   c.headerBoxes[1].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("MM")))));
   c.headerBoxes[2].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
-  LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year);
+  if (const Status read = LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year); !read)
+    Say(read.error, shell::ErrorIcon);
   SetUpVoucherGridHeadings(*c.grid);
   SetUpTotalsGrid(*c.totals, *c.grid);
   LayOut(WindowWidth, WindowHeight);
@@ -288,14 +284,9 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
 }
 
 VoucherWindow::~VoucherWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes before the drawn controls it holds.
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
-
-VoucherWindow* VoucherWindow::Current() { return CurrentWindow(); }
-win::Hwnd VoucherWindow::Handle() const { return m_form->Handle(); }
-grid::Grid& VoucherWindow::VoucherGrid() { return *m_controls->grid; }
-grid::Grid& VoucherWindow::TotalsGrid() { return *m_controls->totals; }
 
 std::string VoucherWindow::HeaderBox(int index) const { return m_controls->headerBoxes[index - 1].Text(); }
 void VoucherWindow::SetHeaderBox(int index, std::string_view text) { m_controls->headerBoxes[index - 1].Text(text); }
@@ -314,7 +305,6 @@ std::vector<std::string> VoucherWindow::AccountListItems() const {
   return out;
 }
 
-void VoucherWindow::SetFollowText(std::string_view text) { m_controls->follow->SetText(text); }
 void VoucherWindow::ChooseAccountListItem(int index) {
   m_controls->accounts->SetListIndex(index);
   ApplyAccountListChoice();
@@ -322,11 +312,6 @@ void VoucherWindow::ChooseAccountListItem(int index) {
 void VoucherWindow::SetCursor(int row, int column) {
   m_controls->grid->SetCursor(row, column);
   VoucherGridCursorMoved(row, column);
-}
-
-void VoucherWindow::Say(const shell::Outcome& outcome) {
-  if (outcome.message.empty()) return;
-  shell::ShowOutcome(Handle(), outcome);
 }
 
 void VoucherWindow::SayAll(const WriteResult& result) {
@@ -365,9 +350,16 @@ void VoucherWindow::EmptyScratch() {
   fs::CreateFolder(ApportionmentScratchFolder());
 }
 
+// After a failed write; the write said so already. A year or month that no
+// longer reads keeps its status, and the next write is refused with it.
 void VoucherWindow::RebuildCopies() {
-  LoadYear(m_books, m_year.year, m_year);
+  (void)LoadYear(m_books, m_year.year, m_year);
   if (m_selectedMonth > 0) m_month = LoadMonth(m_books, m_year.year, m_selectedMonth);
+}
+
+std::string VoucherWindow::OfferedNumber() const {
+  if (!m_year.ok || !m_month.ok) return {};
+  return text::IntToText(NextVoucherNumber(m_month.numbers));
 }
 
 // ---- Lists ----------------------------------------------------------------
@@ -382,7 +374,9 @@ void VoucherWindow::SelectMonth(int month) {
 void VoucherWindow::LoadMonthVoucherList() {
   Controls& c = *m_controls;
   if (!text::SameNumber(text::TextToNumber(HeaderBox(1)), m_year.year)) {
-    LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year);  // ReloadYearCopy
+    // ReloadYearCopy
+    if (const Status read = LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year); !read)
+      Say(read.error, shell::ErrorIcon);
   }
   ClearVoucherLines(*c.grid);
   c.follow->SetVisible(false);
@@ -393,10 +387,11 @@ void VoucherWindow::LoadMonthVoucherList() {
   m_selectedVoucher = 0;
   EmptyScratch();
   m_month = LoadMonth(m_books, m_year.year, m_selectedMonth);
+  if (m_year.ok && !m_month.ok) Say(m_month.error, shell::ErrorIcon);
   for (int n : m_month.numbers) c.vouchers.InsertRow(std::nullopt, text::IntToText(n));
   // No voucher of the month is shown yet: the number box offers the month's
   // next free number, never one left from the month shown before.
-  SetHeaderBox(4, text::IntToText(NextVoucherNumber(m_month.numbers)));
+  SetHeaderBox(4, OfferedNumber());
 }
 
 void VoucherWindow::SelectVoucherRow(int row) {
@@ -437,12 +432,17 @@ void VoucherWindow::StartNewVoucher() {
     Say(shell::Outcome::Failure("请选择月份"));
     return;
   }
+  // A month whose vouchers were not read offers no number.
+  if (!m_year.ok || !m_month.ok) {
+    Say(m_year.ok ? m_month.error : m_year.error, shell::ErrorIcon);
+    return;
+  }
   for (int i = 1; i <= 3; ++i) SetSignature(i, "");
   SetHeaderBox(5, "");
   c.totals->SetCellText(0, 1, "");
   c.totals->SetCellText(0, 2, "");
   SetSignature(4, m_context.books.operatorName);
-  SetHeaderBox(4, text::IntToText(NextVoucherNumber(m_month.numbers)));
+  SetHeaderBox(4, OfferedNumber());
   ClearVoucherLines(*c.grid);
   if (HeaderBox(3).empty()) SetHeaderBox(3, text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
   EmptyScratch();
@@ -568,7 +568,7 @@ void VoucherWindow::PrintCurrentVoucher() {
   request.mode = 1;
   request.password = m_books.Password();
   request.organizationName = m_context.books.organizationName;
-  ShowVoucherReport(request);
+  if (const Status shown = ShowVoucherReport(request); !shown) Say(shown.error, shell::ErrorIcon);
 }
 
 void VoucherWindow::OpenBatchPrint() {
@@ -735,10 +735,15 @@ void VoucherWindow::FillDetailAccountList() {
     return;
   }
   for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
-    store::Table t;
-    t.Open(m_books.unit.TablePath(tableName), m_books.Password());
+    shell::BookTable t = shell::OpenBookTable(m_books.unit.TablePath(tableName), m_books.unit.databasePassword);
+    if (!t.ok && t.missing) continue;  // a chart table not made yet lists no detail account
+    if (!t.ok) {
+      c.accounts->SetVisible(false);
+      Say(t.error, shell::ErrorIcon);
+      return;
+    }
     std::vector<AccountChoice> details;
-    t.ScanLive([&](const store::RecordView& r) {
+    t.table.ScanLive([&](const store::RecordView& r) {
       if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
       return true;
     });
@@ -752,14 +757,6 @@ void VoucherWindow::FillDetailAccountList() {
   c.accounts->SetVisible(false);
 }
 
-int VoucherWindow::AccountKind(const std::string& account) const {
-  store::Table t;
-  t.Open(m_books.unit.TablePath(shell::GeneralAccountTableName), m_books.Password());
-  const std::int64_t found =
-      t.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
-  if (found == 0 || !t.GoTo(found)) return 0;
-  return static_cast<int>(t.Int("属性"));
-}
 
 void VoucherWindow::ApplyAccountListChoice() {
   Controls& c = *m_controls;
@@ -770,7 +767,15 @@ void VoucherWindow::ApplyAccountListChoice() {
   if (index < 0 || row < FirstLineRow || row >= g.Rows()) return;
   const AccountChoice choice{c.accounts->Item(index), c.directions->Item(index)};
   if (column == col::Account) {
-    const int kind = AccountKind(choice.name);
+    // The account's kind decides the line's colour and its apportionment: a
+    // chart that does not open takes no choice rather than a plain account.
+    const AccountKindRead read = ReadAccountKind(m_books, choice.name);
+    if (!read) {
+      Say(read.error, shell::ErrorIcon);
+      g.SetFocus();
+      return;
+    }
+    const int kind = read.kind;
     ApplyGeneralAccount(g, row, choice, kind, m_spreadIcon);
     c.follow->SetText("");
     if (kind == 3) {
@@ -843,15 +848,7 @@ void VoucherWindow::StartApportionment(int row) {
   if (!OpenApportionment(request, m_context, Handle())) Say(shell::Outcome::Failure(ApportionmentNotAvailableText()));
 }
 
-// ---- Skin and layout ----------------------------------------------------------------
-
-void VoucherWindow::ChangeSkin(int n) {
-  if (n < 1 || n > 6) return;
-  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
-  const std::string bytes = fs::ReadFile(path).value_or("");
-  m_controls->skin.RefreshSkin(bytes);
-  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", Caption, path);
-}
+// ---- Layout ---------------------------------------------------------------------
 
 void VoucherWindow::LayOut(int width, int height) {
   Controls& c = *m_controls;

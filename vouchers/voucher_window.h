@@ -22,33 +22,25 @@
 
 #include "platform/win/win_types.h"
 #include "shell/accounting_context.h"
+#include "shell/single_window.h"
 #include "shell/wait_popup.h"
+#include "shell/window_frame.h"
 #include "vouchers/voucher_books.h"
 #include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_save.h"
-
-namespace yj::forms {
-class Form;
-}
-namespace yj::grid {
-class Grid;
-}
 
 namespace yj::vouchers {
 
 // Type 1 of the accounting windows: the window, modal, without owner.
 void OpenVoucherWindow(const shell::AccountingContext& context);
 
-class VoucherWindow {
+// The window on its frame; tests reach the platform controls by name
+// (Form().FindGrid("凭证表"), Get<forms::Edit>("跟随框")) and the drawn header
+// boxes and lists through the routines below.
+class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<VoucherWindow> {
  public:
   explicit VoucherWindow(const shell::AccountingContext& context);
   ~VoucherWindow();
-  VoucherWindow(const VoucherWindow&) = delete;
-  VoucherWindow& operator=(const VoucherWindow&) = delete;
-
-  static VoucherWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
 
   // Commands.
   void SaveNewVoucher();
@@ -84,26 +76,26 @@ class VoucherWindow {
   void FollowBoxArrow(int dRow, int column);
   void ShowAccountList();
   void ApplyAccountListChoice();
-  void ChangeSkin(int n);
 
   // For tests and rendering.
-  grid::Grid& VoucherGrid();
-  grid::Grid& TotalsGrid();
   std::string HeaderBox(int index) const;  // 1 year, 2 month, 3 day, 4 number, 5 attachments
   void SetHeaderBox(int index, std::string_view text);
   std::string Signature(int index) const;  // 1 主管, 2 出纳, 3 审核, 4 制单
   void SetSignature(int index, std::string_view text);
   std::vector<std::string> VoucherNumbers() const;
   std::vector<std::string> AccountListItems() const;
-  void SetFollowText(std::string_view text);
   void ChooseAccountListItem(int index);
   void SetCursor(int row, int column);
 
   struct Controls;
 
  private:
-  void Say(const shell::Outcome& outcome);
+  // The result's boxes in order, the difference of unbalanced totals put on
+  // the clipboard first.
   void SayAll(const WriteResult& result);
+  // The number the month offers a new voucher: "" while the month is not
+  // read (no number of an unread month is known to be free).
+  std::string OfferedNumber() const;
   VoucherHeader Header() const;
   VoucherWindowState State();
   void RebuildCopies();
@@ -112,10 +104,8 @@ class VoucherWindow {
   void FillAccountChoices(const std::vector<AccountChoice>& choices);
   void FillDetailAccountList();
   void StartApportionment(int row);
-  int AccountKind(const std::string& account) const;
 
   shell::AccountingContext m_context;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   VoucherBooks m_books;
   YearIndex m_year;
@@ -126,7 +116,6 @@ class VoucherWindow {
   bool m_busy = false;
   shell::WaitMarker m_cellAction;  // raised while a double click's cell action runs
   std::string m_spreadIcon;
-  VoucherWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::vouchers

@@ -46,7 +46,7 @@ class DocumentIssueTest : public DocumentFixture {};
 TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
   const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
   const double day = text::DateSerial({2024, 3, 7});
-  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day), 1);  // no table yet
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).serial, 1);  // no table yet
   ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
   ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
   Add(path, [&](store::Table& t) {
@@ -54,8 +54,19 @@ TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
     t.AddRecord({store::Value::Date(day + 0.75), "FH240307t2", "乙", 1.0, "", ""});
     t.AddRecord({store::Value::Date(day + 1), "FH240308t1", "乙", 1.0, "", ""});
   });
-  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day + 0.5), 3);
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day + 0.5).serial, 3);
   EXPECT_EQ(path, m_program / "cwk\\bjbdcwltt.edb");
+}
+
+// A year table that is there but does not open has documents nobody can
+// count: no serial is offered (it would repeat a number of that day).
+TEST_F(DocumentIssueTest, AYearTableThatDoesNotOpenGivesNoSerial) {
+  const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
+  ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
+  ASSERT_TRUE(fs::WriteFile(path, "no table"));
+  const DocumentSerial s = NextDocumentSerial(path, m_context.books.databasePassword, text::DateSerial({2024, 3, 7}));
+  EXPECT_FALSE(s.ok);
+  EXPECT_NE(s.error.find(path), std::string::npos) << s.error;
 }
 
 TEST_F(DocumentIssueTest, ComposesTheReceiptTextAndTheNumber) {
@@ -94,7 +105,7 @@ TEST_F(DocumentIssueTest, ComposesTheReceiptTextAndTheNumber) {
     e.reconciliation.clear();
     e.number.clear();
     const IssueOutcome out = IssueDocument(e, false, 4);
-    EXPECT_TRUE(out.done);
+    EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.message, c.message);
     EXPECT_EQ(e.runningBalance, c.running);
     EXPECT_EQ(e.partnerCode, c.code);
@@ -108,7 +119,7 @@ TEST_F(DocumentIssueTest, ReceiptTailShowsTheNewBalance) {
   e.amount = "1500";
   e.lastAmount = "2000";
   e.lastNumber = "SH240301t1";
-  IssueDocument(e, false, 1);
+  ASSERT_TRUE(IssueDocument(e, false, 1).ok);
   const std::string tail = "累计对账余额：500元。\r\n\r\n如有不对，请来人来电与我们联系核对。";
   ASSERT_GE(e.reconciliation.size(), tail.size());
   EXPECT_EQ(e.reconciliation.substr(e.reconciliation.size() - tail.size()), tail);
@@ -123,15 +134,15 @@ TEST_F(DocumentIssueTest, RefusalsAndManualNumbering) {
   e.partner.clear();
   e.number = "typed";
   const IssueOutcome out = IssueDocument(e, false, 1);
-  EXPECT_FALSE(out.done);
+  EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.message, "项目填列不完整");
   EXPECT_EQ(e.number, "typed");
   e = Receipt();
   e.number = "手工1";
-  IssueDocument(e, true, 9);
+  EXPECT_TRUE(IssueDocument(e, true, 9).ok);
   EXPECT_EQ(e.number, "手工1");
   e.number.clear();
-  IssueDocument(e, true, 9);
+  EXPECT_TRUE(IssueDocument(e, true, 9).ok);
   EXPECT_EQ(e.number, "");
 }
 

@@ -57,7 +57,8 @@ TEST_P(DocumentKillTest, EveryKillLeavesTheTablesBeforeOrAfterTheSave) {
   check.recover = [this] {
     std::vector<std::string> folders = shell::SharedDataFolders();
     folders.push_back(Unit(""));
-    shell::RecoverInterruptedSaves(folders);
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
+    EXPECT_TRUE(recovered.ok) << recovered.message;
   };
   check.snapshot = [this] { return Snapshot(); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);

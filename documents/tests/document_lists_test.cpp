@@ -51,8 +51,8 @@ TEST_F(DocumentListsTest, BackgroundPicture) {
 
 TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
   Add(Unit("slkm.edb"), [](store::Table& t) { t.AddRecord({"", "", "应收账款", "东方商行", 0.0, "真"}); });
-  EXPECT_EQ(LoadBankAccounts(m_context.books), std::vector<std::string>{"基本户"});
-  EXPECT_EQ(LoadExpenseItems(m_context.books), std::vector<std::string>{"办公费"});
+  EXPECT_EQ(LoadBankAccounts(m_context.books).names, std::vector<std::string>{"基本户"});
+  EXPECT_EQ(LoadExpenseItems(m_context.books).names, std::vector<std::string>{"办公费"});
   const PartnerRecord r = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 1);
   EXPECT_TRUE(r.found);
   EXPECT_EQ(r.code, "G01");
@@ -69,9 +69,37 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
     t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""});
   });
   std::vector<std::string> names;
-  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword))
+  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword).names)
     names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"华北纸业", "南方五金"}));
+  // The record read for a row is the one the row lists, past the flagged one.
+  const PartnerRecord second = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 2);
+  ASSERT_TRUE(second.found);
+  EXPECT_EQ(second.code, "G03");
+  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 3).found);
+}
+
+// A list table not made yet lists nothing; one that is there but does not
+// open is never read as an empty list: the reason names it.
+TEST_F(DocumentListsTest, AListTableThatDoesNotOpenIsNamedNotEmpty) {
+  const std::string partners = m_program / "gyk\\gysz.edb";
+  const std::string absent = m_program / "gyk\\none.edb";
+  EXPECT_TRUE(LoadPartnerNames(absent, m_context.books.databasePassword).ok);
+  EXPECT_TRUE(LoadPersonnelNames(m_program / "rsk-none", m_context.books.databasePassword).ok);
+  ASSERT_TRUE(fs::WriteFile(partners, "no table"));
+  ASSERT_TRUE(fs::WriteFile(Unit("slkm.edb"), "no table"));
+  struct Case {
+    const char* what;
+    Status read;
+    std::string table;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"partners", LoadPartnerNames(partners, m_context.books.databasePassword), partners},
+           {"banks", LoadBankAccounts(m_context.books), Unit("slkm.edb")},
+           {"record", ReadPartnerRecord(partners, m_context.books.databasePassword, 1), partners}}) {
+    EXPECT_FALSE(c.read.ok) << c.what;
+    EXPECT_NE(c.read.error.find(c.table), std::string::npos) << c.what << ": " << c.read.error;
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class DocumentSaveTest : public DocumentFixture {
   std::string YearPath() const { return YearDocumentTablePath(m_context.documentsFolder, "2024"); }
   std::vector<std::string> Texts(const SaveResult& r) const {
     std::vector<std::string> out;
-    for (const auto& m : r.messages) out.push_back(m.text);
+    for (const auto& m : r.messages) out.push_back(m.message);
     return out;
   }
   // Every table a save may write.
@@ -125,8 +125,8 @@ TEST_F(DocumentSaveTest, RefusalsWriteNothing) {
     const SaveResult r = SaveDocument(m_context, e);
     EXPECT_FALSE(r.saved) << c.message;
     ASSERT_EQ(r.messages.size(), 1u) << c.message;
-    EXPECT_EQ(r.messages[0].text, c.message);
-    EXPECT_EQ(r.messages[0].icon, c.icon) << c.message;
+    EXPECT_EQ(r.messages[0].message, c.message);
+    EXPECT_EQ(shell::IconCode(r.messages[0].icon), c.icon) << c.message;
     EXPECT_EQ(Snapshot(), before) << c.message;
   }
   // An account missing from the chart is named.
@@ -140,6 +140,41 @@ TEST_F(DocumentSaveTest, RefusalsWriteNothing) {
   DocumentEntry e = Receipt();
   e.typeText = "其他收入";
   EXPECT_EQ(Texts(SaveDocument(m_context, e)), std::vector<std::string>{"科目表中没有总账科目“营业外收入”，不能保存"});
+}
+
+// A table the save reads that is there but does not open is named, and the
+// save stops before any write: the year table is never taken for one without
+// the number, nor the chart for one without the account.
+TEST_F(DocumentSaveTest, ATableThatDoesNotOpenIsNamedAndNothingIsWritten) {
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  struct Case {
+    std::string table;
+    std::function<void(DocumentEntry&)> change;
+  };
+  const std::vector<Case> cases = {
+      {YearPath(), [](DocumentEntry&) {}},
+      {Unit("zzkm.edb"), [](DocumentEntry&) {}},
+      {Unit("slkm.edb"),
+       [](DocumentEntry& e) {
+         e.fundType = 1;
+         e.bank = "基本户";
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string kept = Bytes(c.table);
+    ASSERT_TRUE(fs::WriteFile(c.table, "no table")) << c.table;
+    DocumentEntry e = Receipt();
+    e.number = "SH240307t2";
+    c.change(e);
+    const auto before = Snapshot();
+    const SaveResult r = SaveDocument(m_context, e);
+    EXPECT_FALSE(r.saved) << c.table;
+    ASSERT_EQ(r.messages.size(), 1u) << c.table;
+    EXPECT_NE(r.messages[0].message.find(c.table), std::string::npos) << r.messages[0].message;
+    EXPECT_EQ(r.messages[0].icon, shell::ErrorIcon) << c.table;
+    EXPECT_EQ(Snapshot(), before) << c.table;
+    ASSERT_TRUE(fs::WriteFile(c.table, kept)) << c.table;
+  }
 }
 
 TEST_F(DocumentSaveTest, AFailureAtEachWriteLeavesEveryTableAsItWas) {
@@ -163,8 +198,8 @@ TEST_F(DocumentSaveTest, AFailureAtEachWriteLeavesEveryTableAsItWas) {
       const SaveResult r = SaveDocument(m_context, e, fault);
       EXPECT_FALSE(r.saved);
       ASSERT_FALSE(r.messages.empty());
-      EXPECT_EQ(r.messages.back().text, "保存失败");
-      EXPECT_EQ(r.messages.back().icon, 16);
+      EXPECT_EQ(r.messages.back().message, "保存失败");
+      EXPECT_EQ(shell::IconCode(r.messages.back().icon), 16);
       EXPECT_TRUE(Snapshot() == before) << "mode " << mode << " fault " << static_cast<int>(fault);
     }
   }
@@ -215,8 +250,8 @@ TEST_F(DocumentSaveTest, StatementsModeWritesStatementLinesAndPartnerBalances) {
     e.balanceChoice = c.balance;
     const auto statementBefore = Rows(m_program / c.statement).size();
     const SaveResult r = SaveDocument(m_context, e);
-    ASSERT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages[0].text);
-    EXPECT_EQ(r.messages.back().text, "保存成功");
+    ASSERT_TRUE(r.saved) << (r.messages.empty() ? "" : r.messages[0].message);
+    EXPECT_EQ(r.messages.back().message, "保存成功");
     if (*c.table) {
       const auto rows = Rows(m_program / c.table);
       const int numberField = std::string(c.table) == "khk\\khsz.edb" ? 4 : 5;
@@ -254,11 +289,11 @@ TEST_F(DocumentSaveTest, AFailedCopyStopsTheSaveBeforeAnyWrite) {
   const SaveResult r = SaveDocument(m_context, e);
   EXPECT_FALSE(r.saved);
   ASSERT_EQ(r.messages.size(), 2u);
-  EXPECT_EQ(r.messages[0].text, "数据备份失败");
-  EXPECT_EQ(r.messages[0].icon, 0);
-  EXPECT_EQ(r.messages[1].text, "保存失败");
-  EXPECT_TRUE(r.messages[1].skin);
-  EXPECT_EQ(r.messages[1].icon, 16);
+  EXPECT_EQ(r.messages[0].message, "数据备份失败");
+  EXPECT_EQ(shell::IconCode(r.messages[0].icon), 0);
+  EXPECT_EQ(r.messages[1].message, "保存失败");
+  EXPECT_TRUE(r.backupFailed);
+  EXPECT_EQ(shell::IconCode(r.messages[1].icon), 16);
   EXPECT_TRUE(Snapshot() == before);
 }
 

@@ -57,8 +57,8 @@ TEST(DocumentSlip, EachTypePrintsItsForm) {
       ApplyLoanSettlementSlipText(e);
     }
     report::Report r;
-    std::string error;
-    ASSERT_TRUE(BuildSlipReport(r, e, "砚霁商贸", &error)) << error;
+    const Status built = BuildSlipReport(r, e, "砚霁商贸");
+    ASSERT_TRUE(built.ok) << built.error;
     const report::Document d = report::Generate(r);
     EXPECT_EQ(static_cast<int>(d.pages.size()), c.pages);
     EXPECT_EQ(d.SheetCount(), 1);

@@ -15,9 +15,12 @@
 #include "documents/tests/document_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/ini/ini.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "testing/bound_boxes.h"
+#include "uikit/skin_caption_button.h"
+#include "uikit/skin_window.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::documents {
@@ -52,6 +55,27 @@ TEST_F(DocumentsWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
                                                           {"单位名称框", FinancialDocumentFields(), "单位名称"},
                                                           {"银行账号框", vouchers::VoucherLineFields(), "明细科目"},
                                                           {"费用明细科目框", vouchers::VoucherLineFields(), "明细科目"}});
+}
+
+// The window speaks in the plain message box, and its extra caption button
+// changes nothing: no picture is kept for it.
+TEST_F(DocumentsWindowTest, PlainBoxesAndAnExtraCaptionButtonThatChangesNothing) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::MessageBox);
+  QWidget* form = win::WidgetOf(w.Handle());
+  form->show();
+  const uikit::SkinCaptionButton* extra = nullptr;
+  for (const auto& b : w.Skin().CaptionButtons())
+    if (b->ButtonType() == uikit::CaptionSkinButton) extra = b.get();
+  ASSERT_NE(extra, nullptr);
+  const uikit::RectF r = extra->Rect();
+  const QPoint at(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
+  QTest::mouseMove(form, at);
+  QTest::mouseClick(form, Qt::LeftButton, {}, at);
+  EXPECT_EQ(ini::ReadIniString(m_program / "vedi.ini", "皮肤", std::string(DocumentsWindowCaption), "none"), "none");
+  EXPECT_TRUE(w.IsOpen());
 }
 
 TEST_F(DocumentsWindowTest, IssuesAndSavesAReceipt) {

@@ -105,7 +105,10 @@ TEST_P(VoucherKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheWrite) {
   yj::testing::KillCheck check;
   check.folder = m_program.Path();
   check.routine = [this] { return Run(); };
-  check.recover = [this] { shell::RecoverInterruptedSaves({m_unit}); };
+  check.recover = [this] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves({m_unit});
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
   check.snapshot = [this] { return Snapshot(); };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);

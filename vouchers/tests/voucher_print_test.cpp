@@ -54,8 +54,9 @@ class VoucherPrintTest : public VoucherFixture {
   }
   shell::UnitBooks Tables() const { return {m_unit, m_material.DatabasePassword(), "", ""}; }
   report::Document Run(const VoucherReportRequest& request, report::Report** out = nullptr) {
-    m_report = BuildVoucherReport(request);
-    EXPECT_TRUE(m_report);
+    VoucherReport built = BuildVoucherReport(request);
+    EXPECT_TRUE(built.ok) << built.error;
+    m_report = built.report;
     if (out) *out = m_report.get();
     return report::Generate(*m_report);
   }
@@ -172,7 +173,8 @@ TEST_F(VoucherPrintTest, EachTemplateWritesAPdf) {
     report::Report r;
     ASSERT_TRUE(shell::LoadReportTemplate(r, VoucherTemplateName(n)));
     VoucherReportRequest request = Request(PrintTablePath(), n <= 2 ? 1 : 0);
-    m_report = BuildVoucherReport(request);
+    m_report = BuildVoucherReport(request).report;
+    ASSERT_TRUE(m_report) << n;
     // The request's settings choose a template; load the one under test.
     ASSERT_TRUE(shell::LoadReportTemplate(*m_report, VoucherTemplateName(n)));
     const report::Document doc = report::Generate(*m_report);

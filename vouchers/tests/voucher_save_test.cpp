@@ -175,6 +175,13 @@ TEST_F(VoucherSaveTest, MultiColumnLinesNeedAMatchingApportionment) {
   const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
   EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)),
             (std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存1"}));
+  // A scratch table that does not open is named, not read as one without the row.
+  const std::string scratch = m_ftk + "\\管理费用lspz.edb";
+  ASSERT_TRUE(fs::WriteFile(scratch, "not a table"));
+  const WriteResult unread = SaveNewVoucher(m_state, Header("3"), lines);
+  ASSERT_EQ(unread.messages.size(), 1u);
+  EXPECT_NE(unread.messages[0].message.find(scratch), std::string::npos) << unread.messages[0].message;
+  ASSERT_TRUE(fs::DeleteFile(scratch));
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 7, "真", 10, 20});
   EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("3"), lines)),
             (std::vector<std::string>{"发现多栏科目没有分摊，请分摊以后再保存2"}));
@@ -276,6 +283,36 @@ TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
   const WriteResult r = DeleteVoucher(m_state, Header("2"), loaded);
   EXPECT_EQ(Texts(r), (std::vector<std::string>{"删除失败！"}));
   EXPECT_EQ(Bytes(), before);
+}
+
+// pz.edb did not open when the window read the year (damaged, or held by
+// another program): the month is not one without vouchers. No write is made
+// on it even once pz.edb opens again, so voucher 1 is never written twice.
+TEST_F(VoucherSaveTest, AYearThatWasNotReadTakesNoWrite) {
+  const std::string kept = Bytes();
+  ASSERT_TRUE(fs::WriteFile(VoucherPath(), "not a table"));
+  const Status read = LoadYear(m_state.books, 2024, m_year);
+  EXPECT_FALSE(read.ok);
+  EXPECT_NE(read.error.find(VoucherPath()), std::string::npos) << read.error;
+  EXPECT_TRUE(m_year.records.empty());
+  m_month = LoadMonth(m_state.books, 2024, 3);
+  ASSERT_TRUE(fs::WriteFile(VoucherPath(), kept));
+
+  const std::vector<VoucherLine> lines{Typed("现金", 1, 0, 1), Typed("银行存款", 0, 1, 2)};
+  const WriteResult saved = SaveNewVoucher(m_state, Header("1"), lines);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(Texts(saved), (std::vector<std::string>{read.error}));
+  EXPECT_EQ(saved.messages[0].icon, shell::ErrorIcon);
+  LoadedVoucher loaded{1, lines};
+  for (auto& l : loaded.lines) l.maker = "张三";
+  EXPECT_EQ(Texts(ModifyVoucher(m_state, Header("1"), lines, loaded)), (std::vector<std::string>{read.error}));
+  EXPECT_EQ(Texts(DeleteVoucher(m_state, Header("1"), loaded)), (std::vector<std::string>{read.error}));
+  EXPECT_EQ(Bytes(), kept);
+
+  // Read again, the month offers its real numbers and takes the save.
+  Reload();
+  EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("1"), lines)), (std::vector<std::string>{"编号重复，请修改"}));
 }
 
 TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {

@@ -9,6 +9,7 @@
 #include <QtWidgets/QWidget>
 
 #include "accounts/account_tables.h"
+#include "platform/forms/controls.h"
 #include "platform/grid/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
@@ -16,6 +17,8 @@
 #include "platform/win/qt_window.h"
 #include "shell/accounting_context.h"
 #include "testing/bound_boxes.h"
+#include "uikit/skin_caption_button.h"
+#include "uikit/skin_window.h"
 #include "vouchers/apportionment.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_table.h"
@@ -53,11 +56,11 @@ class VoucherWindowTest : public VoucherFixture {
   // Types a line: a general account through the lookup, then an amount.
   void TypeLine(const std::string& shortcut, int index, double debit, double credit) {
     m_window->InsertVoucherLine();
-    grid::Grid& g = m_window->VoucherGrid();
+    grid::Grid& g = *m_window->Form().FindGrid("凭证表");
     const int row = g.Rows() - 1;
     m_window->SetCursor(row, 7);
     m_window->ActivateVoucherCell();
-    m_window->SetFollowText(shortcut);
+    m_window->Get<forms::Edit>("跟随框")->SetText(shortcut);
     m_window->ChooseAccountListItem(index);
     if (debit != 0) g.SetCellText(row, 10, text::NumberToText(debit));
     if (credit != 0) g.SetCellText(row, 11, text::NumberToText(credit));
@@ -75,7 +78,7 @@ class VoucherWindowTest : public VoucherFixture {
 TEST_F(VoucherWindowTest, ListsTheMonthAndEntersAndSavesAVoucher) {
   EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2"}));
   m_window->SelectVoucherRow(1);
-  EXPECT_EQ(m_window->VoucherGrid().Rows(), 4);
+  EXPECT_EQ(m_window->Form().FindGrid("凭证表")->Rows(), 4);
   EXPECT_EQ(m_window->HeaderBox(4), "1");
   EXPECT_EQ(m_window->Signature(4), "张三");
 
@@ -100,7 +103,7 @@ TEST_F(VoucherWindowTest, ListsTheMonthAndEntersAndSavesAVoucher) {
 TEST_F(VoucherWindowTest, AClickIntoAHeaderBoxTakesTheKeyboardFromTheGrid) {
   m_window->StartNewVoucher();
   m_window->InsertVoucherLine();
-  grid::Grid& g = m_window->VoucherGrid();
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
   const int row = g.Rows() - 1;
   QWidget* form = win::WidgetOf(m_window->Handle());
   form->show();
@@ -141,7 +144,7 @@ TEST_F(VoucherWindowTest, TheSignatureBoxesTakeAtMostTheirFieldsWidth) {
 TEST_F(VoucherWindowTest, AmountCellsRefuseWhatIsNoAmount) {
   m_window->StartNewVoucher();
   TypeLine("x", 0, 0, 0);
-  grid::Grid& g = m_window->VoucherGrid();
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
   const int row = g.Rows() - 1;
   struct Case {
     int column;
@@ -199,7 +202,7 @@ TEST_F(VoucherWindowTest, DeletionAsksAndShowsTheNextVoucher) {
 TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   m_window->StartNewVoucher();
   TypeLine("gl", 0, 30, 0);
-  grid::Grid& g = m_window->VoucherGrid();
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
   EXPECT_EQ(g.CellText(2, 5), "真假");
   m_window->SetCursor(2, 26);
   {
@@ -232,7 +235,7 @@ TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
 // removes the line under the cursor (not the voucher), &保存 does nothing.
 TEST_F(VoucherWindowTest, TheFunctionMenuShowsItsItemsAndKeys) {
   m_window->SelectVoucherRow(1);
-  grid::Grid& g = m_window->VoucherGrid();
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
   ASSERT_EQ(g.Rows(), 4);
   m_window->SetCursor(3, 6);
   const std::size_t stored = Lines().size();
@@ -274,7 +277,7 @@ TEST_F(VoucherWindowTest, ADoubleClickWhileTheCellActionRunsDoesNothing) {
   TypeLine("gl", 0, 30, 0);
   ASSERT_TRUE(store::CreateTable(m_unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}),
                                  Password()));
-  grid::Grid& g = m_window->VoucherGrid();
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
   m_window->SetCursor(2, 26);
   int opened = 0;
   SetApportionmentOpener([&](const ApportionmentRequest&, const shell::AccountingContext&, win::Hwnd) {
@@ -297,6 +300,60 @@ TEST_F(VoucherWindowTest, ADoubleClickWhileTheCellActionRunsDoesNothing) {
 
 namespace yj::vouchers {
 namespace {
+
+// Opened on a pz.edb that does not open, the window says why and offers no
+// voucher number: a month whose vouchers were not read is not empty.
+TEST_F(VoucherWindowTest, ABookThatDoesNotOpenIsNamedAndOffersNoNumber) {
+  m_window.reset();
+  ASSERT_TRUE(fs::WriteFile(VoucherPath(), "not a table"));
+  win::ModalScript script;
+  for (int i = 0; i < 3; ++i) script.Reply(0);
+  m_window = std::make_unique<VoucherWindow>(m_context);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(3);
+  EXPECT_EQ(m_window->HeaderBox(4), "");
+  m_window->StartNewVoucher();
+  EXPECT_EQ(m_window->HeaderBox(4), "");
+  const std::vector<std::string> said = Said(script);
+  ASSERT_EQ(said.size(), 3u);  // at opening, on the year 2024, on 新建
+  for (const std::string& text : said) EXPECT_NE(text.find(VoucherPath()), std::string::npos) << text;
+}
+
+// An account chosen while the chart does not open is not taken as a plain
+// one (its kind decides the line's colour and apportionment): the window
+// names the chart and leaves the cell as it was.
+TEST_F(VoucherWindowTest, AChartThatDoesNotOpenTakesNoAccountChoice) {
+  m_window->StartNewVoucher();
+  ASSERT_TRUE(fs::WriteFile(m_unit + "\\zzkm.edb", "not a table"));
+  win::ModalScript script;
+  script.Reply(0);
+  TypeLine("x", 0, 0, 0);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  EXPECT_EQ(g.CellText(g.Rows() - 1, col::Account), "");
+  const std::vector<std::string> said = Said(script);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find(m_unit + "\\zzkm.edb"), std::string::npos) << said[0];
+}
+
+// The skin button of the caption picks a picture and keeps it under the
+// window's caption in the program folder's vedi.ini.
+TEST_F(VoucherWindowTest, TheSkinButtonKeepsItsPictureUnderTheCaption) {
+  const std::string ini = m_program / "vedi.ini";
+  ASSERT_EQ(ini::ReadIniString(ini, "皮肤", "砚霁软件电子凭证", "none"), "none");
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  const uikit::SkinCaptionButton* skin = nullptr;
+  for (const auto& b : m_window->Skin().CaptionButtons())
+    if (b->ButtonType() == uikit::CaptionSkinButton) skin = b.get();
+  ASSERT_NE(skin, nullptr);
+  const uikit::RectF r = skin->Rect();
+  const QPoint at(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
+  QTest::mouseMove(form, at);
+  QTest::mouseClick(form, Qt::LeftButton, {}, at);
+  const std::string kept = ini::ReadIniString(ini, "皮肤", "砚霁软件电子凭证", "none");
+  EXPECT_NE(kept.find("skin\\bk\\"), std::string::npos) << kept;
+  EXPECT_NE(kept.find(".jpg"), std::string::npos) << kept;
+}
 
 TEST_F(VoucherWindowTest, PrintQueryTicksAndPrintsTheChosenVouchers) {
   ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
