@@ -158,8 +158,9 @@ std::int64_t FeedRosterRecords(report::Report& report, std::string_view path,
                                const shell::PasswordEntry& databasePassword) {
   report::Recordset* records = report.GetRecordset();
   if (!records || records->fields.empty()) return 0;
-  store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
-  if (!table.IsOpen()) return 0;
+  shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
+  store::Table& table = tableOpened.table;
+  if (!tableOpened.ok) return 0;
   // Fields beyond the column list have no place in the recordset.
   const std::size_t numberIndex = records->fields.size() - 1;
   const int fed = std::min<int>(table.FieldCount(), static_cast<int>(numberIndex));
