@@ -113,7 +113,9 @@ void Fetch(benchmark::State& state) {
   for (auto _ : state) {
     report::Report report;
     personnel::BuildRosterColumns(report, columns, true);
-    benchmark::DoNotOptimize(personnel::FeedRosterRecords(report, g.roster, g.password));
+    const personnel::RosterFeed fed = personnel::FeedRosterRecords(report, g.roster, g.password);
+    if (!fed.ok) return state.SkipWithError(fed.error.c_str());
+    benchmark::DoNotOptimize(fed.count);
   }
 }
 

@@ -126,6 +126,13 @@ RosterWindow::RosterWindow(PersonnelContext context)
   AttachReport();
   c.count.Text(m_context.countLabel);
   Layout(WindowWidth, WindowHeight);
+  SayUnreadableRoster();
+}
+
+void RosterWindow::SayUnreadableRoster() {
+  if (m_context.unreadableRoster.empty()) return;
+  m_frame.Say(m_context.unreadableRoster, shell::Icon::Error);
+  m_context.unreadableRoster.clear();
 }
 
 void RosterWindow::AttachReport() {
@@ -168,6 +175,7 @@ void RosterWindow::Refresh() {
   }
   m_controls->count.Text(m_context.countLabel);
   m_controls->query.Text(m_context.queryLabel);
+  SayUnreadableRoster();
 }
 
 void RosterWindow::RowChanged() {

@@ -52,6 +52,8 @@ class RosterWindow {
   void Layout(int width, int height);
   // Builds the report from the current column list and starts the viewer.
   void AttachReport();
+  // Says why the shown table did not open at the last fetch, once.
+  void SayUnreadableRoster();
   std::string DeleteQuestion(std::int64_t record) const;
   void DeleteCurrent();
   void RowDoubleClicked();

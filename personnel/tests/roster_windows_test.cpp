@@ -108,6 +108,23 @@ TEST_F(RosterWindowTest, TheSkinButtonKeepsItsPictureForEveryPersonnelWindow) {
   EXPECT_TRUE(pictures.contains(ini::ReadIniString(Path("vedi.ini"), "皮肤", "子窗", "none")));
 }
 
+// A roster that does not open is said, naming the file, rather than shown
+// as a roster of nobody.
+TEST_F(RosterWindowTest, ARosterThatDoesNotOpenIsSaidNotShownEmpty) {
+  const std::string kept = fs::ReadFile(Roster()).value_or("");
+  ASSERT_TRUE(fs::WriteFile(Roster(), "damaged"));
+  m_script.Reply(uikit::MsgBoxOk);
+  m_roster->Refresh();
+  ASSERT_EQ(m_script.Asked().size(), 1u);
+  EXPECT_NE(m_script.Asked()[0].question.text.find(Roster()), std::string::npos) << m_script.Asked()[0].question.text;
+  EXPECT_EQ(m_roster->Context().countLabel, "共0人");
+  // Said once: a refresh of a roster that opens again says nothing.
+  ASSERT_TRUE(fs::WriteFile(Roster(), kept));
+  m_roster->Refresh();
+  EXPECT_EQ(m_script.Asked().size(), 1u);
+  EXPECT_EQ(m_roster->Context().countLabel, "共3人");
+}
+
 TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   report::ReportViewer& viewer = m_roster->Viewer();
   EXPECT_EQ(m_roster->Context().countLabel, "共3人");
