@@ -74,7 +74,7 @@ void EmployeeFilterWindow::Build(bool chooser) {
   m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
   personnel::RosterEmployees roster =
       personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
-  if (!roster) shell::ShowOutcome(m_frame.Handle(), shell::Outcome::Failure(roster.error, shell::Icon::Error));
+  if (!roster) m_frame.Say(shell::Outcome::Failure(roster.error, shell::Icon::Error));
   m_roster = std::move(roster.employees);
   ShowDepartment("");
   ShowChosen();

@@ -101,7 +101,7 @@ void SetDesignWindow::ShowSet(int index) {
   if (index < 0 || index >= m_sets->ItemCount()) return;
   m_sets->SetListIndex(index);
   const WageSetList sets = ReadWageSets(m_payroll.Context());
-  if (!sets) shell::ShowOutcome(m_frame.Handle(), shell::Outcome::Failure(sets.error, shell::Icon::Error));
+  if (!sets) m_frame.Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
   const WageAccountSet* found = sets.Find(m_sets->Item(index));
   const WageAccountSet s = found ? *found : WageAccountSet{};
   m_earningItems = s.earnings;
@@ -190,7 +190,7 @@ void SetDesignWindow::SaveSet() {
     // The list shows the set as stored, in the store's order.
     ReloadSets(record, at);
   }
-  shell::ShowOutcome(m_frame.Handle(), done);
+  m_frame.Say(done);
 }
 
 void SetDesignWindow::DeleteSet() {
@@ -208,7 +208,7 @@ void SetDesignWindow::DeleteSet() {
         uikit::ShowSkinMessageBox(m_frame.Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
     const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
     if (!done.ok) {
-      shell::ShowOutcome(m_frame.Handle(), done);
+      m_frame.Say(done);
       return;
     }
     if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
@@ -233,7 +233,7 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
   m_records.clear();
   int selected = -1;
   const WageSetList sets = ReadWageSets(m_payroll.Context());
-  if (!sets) shell::ShowOutcome(m_frame.Handle(), shell::Outcome::Failure(sets.error, shell::Icon::Error));
+  if (!sets) m_frame.Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
   for (const StoredWageSet& stored : sets.sets) {
     if (stored.record == selectRecord) selected = m_sets->ItemCount();
     m_sets->AddItem(stored.set.name);

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
 #include "personnel/personnel_context.h"
 #include "platform/report/report_model.h"
+#include "platform/text/status.h"
 
 namespace yj::personnel {
 

@@ -202,7 +202,7 @@ void RosterWindow::DeleteCurrent() {
   const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
-  if (!outcome.ok) shell::ShowOutcome(Handle(), outcome);
+  if (!outcome.ok) m_frame.Say(outcome);
 }
 
 // The question names the employee of the chosen row by 档案编号 and 姓名.
