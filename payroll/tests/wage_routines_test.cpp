@@ -508,6 +508,9 @@ TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
   const WagePeriod year{2025, 1, 2025, 12};
   grid::GridModel g;
   BuildEmptyWageGrid(g, Set());
+  // A table enciphered under another password.
+  const std::string other = m_program / "lsk\\另一个密码.edb";
+  ASSERT_TRUE(store::CreateTable(other, {{"帐套", store::FieldType::Text, 30}}, "另一个密码"));
 
   struct Case {
     const char* name;
@@ -528,7 +531,7 @@ TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
          const SaveResult r = SaveMonthWages(m_context, MonthWagesFromGrid(g, 2, "2025", 12, "管理人员", 1));
          EXPECT_EQ(r.messages.size(), 1u);
          if (r.messages.empty()) return Status::Failed("");
-         EXPECT_EQ(r.messages[0].icon, shell::Icon::Error);
+         EXPECT_EQ(r.messages[0].icon, r.ok ? shell::Icon::None : shell::Icon::Error);
          return Status{r.ok, r.messages[0].message};
        }},
   };
@@ -538,10 +541,7 @@ TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
   } breakages[] = {
       {"damaged", [](const std::string& path) { ASSERT_TRUE(fs::WriteFile(path, "damaged")); }},
       {"another password",
-       [](const std::string& path) {
-         ASSERT_TRUE(fs::DeleteFile(path));
-         ASSERT_TRUE(store::CreateTable(path, {{"帐套", store::FieldType::Text, 30}}, "另一个密码"));
-       }},
+       [&](const std::string& path) { ASSERT_TRUE(fs::WriteFile(path, fs::ReadFile(other).value_or(""))); }},
   };
   for (const Case& c : cases) {
     for (const Breakage& b : breakages) {

@@ -299,6 +299,9 @@ TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
 TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty) {
   AddEmployee("1", "甲", "总部", {{"出生年月", Day(1990, 3, 15)}});
   const double today = text::DateSerial({2024, 3, 15});
+  // A roster enciphered under another password.
+  const std::string other = Path("rsk\\另一个密码.edb");
+  ASSERT_TRUE(store::CreateTable(other, {{"姓名", store::FieldType::Text, 20}}, "另一个密码"));
   struct Case {
     const char* name;
     std::function<Status()> read;
@@ -316,10 +319,7 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
   } breakages[] = {
       {"damaged", [&] { ASSERT_TRUE(fs::WriteFile(Roster(), "damaged")); }},
       {"another password",
-       [&] {
-         ASSERT_TRUE(fs::DeleteFile(Roster()));
-         ASSERT_TRUE(store::CreateTable(Roster(), {{"姓名", store::FieldType::Text, 20}}, "另一个密码"));
-       }},
+       [&] { ASSERT_TRUE(fs::WriteFile(Roster(), fs::ReadFile(other).value_or(""))); }},
   };
   const std::string before = fs::ReadFile(Roster()).value_or("");
   for (const Case& c : cases) {
