@@ -113,7 +113,9 @@ void Fetch(benchmark::State& state) {
   for (auto _ : state) {
     report::Report report;
     personnel::BuildRosterColumns(report, columns, true);
-    benchmark::DoNotOptimize(personnel::FeedRosterRecords(report, g.roster, g.password));
+    const personnel::RosterFeed fed = personnel::FeedRosterRecords(report, g.roster, g.password);
+    if (!fed.ok) return state.SkipWithError(fed.error.c_str());
+    benchmark::DoNotOptimize(fed.count);
   }
 }
 
@@ -121,7 +123,7 @@ void Query(benchmark::State& state) {
   const std::string target = personnel::RosterQueryTablePath(g.programFolder);
   for (auto _ : state) {
     const auto result = personnel::QueryRosterByDepartment(g.roster, target, g.password, "集团总部\\分公司3");
-    if (!result.outcome.ok) return state.SkipWithError(result.outcome.message.c_str());
+    if (!result.ok) return state.SkipWithError(result.error.c_str());
   }
 }
 
@@ -130,7 +132,7 @@ void Rename(benchmark::State& state) {
     Restore(state);
     const auto result =
         personnel::RenameDepartmentInRoster(g.roster, g.password, "集团总部\\分公司3", "集团总部\\新分公司");
-    if (!result.outcome.ok || result.changed != Employees / 10) return state.SkipWithError("rename failed");
+    if (!result.ok || result.changed != Employees / 10) return state.SkipWithError("rename failed");
   }
 }
 

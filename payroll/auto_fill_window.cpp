@@ -12,11 +12,9 @@
 
 namespace yj::payroll {
 
-AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column) : m_payroll(payroll), m_column(column) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Fixed;
-  m_form = std::make_unique<forms::Form>("自动填列数据窗", "", 300, 190, style);
-  forms::Form& f = *m_form;
+AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
+    : m_payroll(payroll), m_column(column), m_frame("自动填列数据窗", "", 300, 190, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   f.AddGroupBox("分组框1", "", 8, 8, 284, 174);
   f.AddLabel("标签4", "自动填列数据", 20, 20, 200, 20);
   f.AddLabel("标签1", "增减类型", 20, 52, 64, 20);
@@ -31,16 +29,13 @@ AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column) : m_payroll(p
   for (const char* m : {"全额填列", "同步增加", "同步减少"}) m_mode->AddItem(m);
   if (m_payroll.Context().commissionEnabled) m_mode->AddItem("计算提成");
   m_mode->OnSelect = [this] { m_amount->SetEnabled(m_mode->ListIndex() != 3); };
-  m_commission = ReadCommissionSettings(m_payroll.Context());
   ShowItem();
   m_amount->SetFocus();
 }
 
-AutoFillWindow::~AutoFillWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+AutoFillWindow::~AutoFillWindow() = default;
 
-bool AutoFillWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+bool AutoFillWindow::IsOpen() const { return m_frame.IsOpen(); }
 
 void AutoFillWindow::ShowItem() {
   grid::Grid& g = m_payroll.WageGrid();
@@ -50,7 +45,7 @@ void AutoFillWindow::ShowItem() {
 void AutoFillWindow::Fill() {
   const int mode = m_mode->ListIndex();
   if (mode < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择增减类型，是增加还是减少");
+    m_frame.Say("请选择增减类型，是增加还是减少");
     return;
   }
   if (mode == 3) {
@@ -61,13 +56,13 @@ void AutoFillWindow::Fill() {
   const std::string refused =
       FillWageColumn(g, m_column, static_cast<FillMode>(mode), m_amount->Text(), m_payroll.EarningCount());
   if (!refused.empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), refused);
+    m_frame.Say(refused);
     return;
   }
   ++m_column;
   m_payroll.RefreshWageTotals();
   if (m_column >= g.Columns() - 1) {
-    m_form->Close();
+    m_frame.Form().Close();
     return;
   }
   if (g.CursorRow() >= 0) g.SetCursor(g.CursorRow(), m_column);
@@ -77,30 +72,38 @@ void AutoFillWindow::Fill() {
 }
 
 void AutoFillWindow::FillCommission() {
-  if (uikit::ShowSkinMessageBox(m_form->Handle(), "本栏目将填列计算提成数据，栏中原有数据将全部替换，继续操作吗？", 1) !=
-      uikit::MsgBoxOk)
+  if (uikit::ShowSkinMessageBox(m_frame.Handle(), "本栏目将填列计算提成数据，栏中原有数据将全部替换，继续操作吗？",
+                                1) != uikit::MsgBoxOk)
     return;
-  m_commission = ReadCommissionSettings(m_payroll.Context());
-  if (!m_commission.Enabled()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "提成已经关闭，如果需要，请从提成设置中打开", 0, "提示", 32);
+  const StoredCommission commission = ReadCommissionSettings(m_payroll.Context());
+  if (!commission) {
+    m_frame.Say(commission.error, shell::Icon::Error);
+    return;
+  }
+  if (!commission.settings.Enabled()) {
+    uikit::ShowSkinMessageBox(m_frame.Handle(), "提成已经关闭，如果需要，请从提成设置中打开", 0, "提示", 32);
     return;
   }
   const int year = WageYear(m_payroll.YearText());
   if (year == 0 || m_payroll.SelectedMonth() == 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请填写时间");
+    m_frame.Say("请填写时间");
     return;
   }
-  const auto sales = ReadMonthSales(m_payroll.Context(), SalesMonthOf(year, m_payroll.SelectedMonth()));
-  if (!sales) return;  // no sales table for that year: nothing to fill
+  const MonthSalesList sales = ReadMonthSales(m_payroll.Context(), SalesMonthOf(year, m_payroll.SelectedMonth()));
+  if (!sales) {
+    m_frame.Say(sales.error, shell::Icon::Error);
+    return;
+  }
+  if (sales.missing) return;  // no sales table for that year: nothing to fill
   grid::Grid& g = m_payroll.WageGrid();
   std::vector<std::string> values;
   for (const std::string& name : WageGridEmployees(g)) {
-    const auto it = sales->find(name);
-    values.push_back(CommissionText(m_commission, it == sales->end() ? MonthSales{} : it->second));
+    const auto it = sales.sales.find(name);
+    values.push_back(CommissionText(commission.settings, it == sales.sales.end() ? MonthSales{} : it->second));
   }
   WriteWageColumn(g, m_column, values, m_payroll.EarningCount());
   m_payroll.RefreshWageTotals();
-  m_form->Close();
+  m_frame.Form().Close();
 }
 
 void OpenAutoFillWindow(PayrollWindow& payroll, int column) {

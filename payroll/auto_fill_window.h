@@ -8,6 +8,7 @@
 
 #include "payroll/commission.h"
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -24,11 +25,8 @@ class AutoFillWindow {
   AutoFillWindow(PayrollWindow& payroll, int column);
   ~AutoFillWindow();
   bool IsOpen() const;
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
   int Column() const { return m_column; }
-  forms::ComboBox& ModeBox() { return *m_mode; }
-  forms::Edit& AmountBox() { return *m_amount; }
-  forms::Edit& ItemBox() { return *m_item; }
   void Fill();  // 输入
 
  private:
@@ -36,8 +34,7 @@ class AutoFillWindow {
   void ShowItem();
   PayrollWindow& m_payroll;
   int m_column;
-  CommissionSettings m_commission;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::ComboBox* m_mode = nullptr;
   forms::Edit* m_item = nullptr;
   forms::Edit* m_amount = nullptr;

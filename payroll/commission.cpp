@@ -22,29 +22,33 @@ double FieldNumber(const store::RecordView& r, int position) {
 
 }  // namespace
 
-CommissionSettings ReadCommissionSettings(const PayrollContext& context) {
-  CommissionSettings s;
+StoredCommission ReadCommissionSettings(const PayrollContext& context) {
+  StoredCommission stored;
+  CommissionSettings& s = stored.settings;
   s.kind = ini::ReadIniString(fs::JoinPath(context.commissionFolder, shell::CommissionSettingsName), "tcfa", "xzfa",
                               "");
   if (s.kind == "1") {
-    store::Table t = shell::OpenDatabaseWithPassword(
-        fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName), context.books.databasePassword);
-    t.Scan([&](const store::RecordView& r) {
+    shell::BookTable t = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName),
+                                              context.books.databasePassword);
+    if (!t.ok && !t.missing) return {Status::Failed(t.error), {}};
+    t.table.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted() && !r.IsDamaged() && r.FieldCount() >= 3)
         s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
       return true;
     });
   }
-  store::Table f = shell::OpenDatabaseWithPassword(
-      fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName), context.books.databasePassword);
+  shell::BookTable f = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName),
+                                            context.books.databasePassword);
+  if (!f.ok && !f.missing) return {Status::Failed(f.error), {}};
   bool first = true;
-  f.Scan([&](const store::RecordView& r) {
+  f.table.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
     if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
     first = false;
     return false;
   });
-  return s;
+  stored.ok = true;
+  return stored;
 }
 
 SalesMonth SalesMonthOf(int year, int wageMonth) {
@@ -57,15 +61,22 @@ std::string SalesLinePath(const PayrollContext& context, std::string_view yearTe
                       shell::SalesLineTableName(shell::YearToLetterCode(yearText)));
 }
 
-std::optional<std::map<std::string, MonthSales>> ReadMonthSales(const PayrollContext& context,
-                                                                  const SalesMonth& month) {
-  const std::string path = SalesLinePath(context, month.yearText);
-  if (!fs::FileExists(path)) return std::nullopt;
-  std::map<std::string, MonthSales> sales;
-  store::Table t = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
+MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& month) {
+  MonthSalesList list;
+  shell::BookTable opened =
+      shell::OpenBookTable(SalesLinePath(context, month.yearText), context.books.databasePassword);
+  if (!opened.ok) {
+    list.missing = opened.missing;
+    list.ok = opened.missing;
+    if (!opened.missing) list.error = opened.error;
+    return list;
+  }
+  list.ok = true;
+  std::map<std::string, MonthSales>& sales = list.sales;
+  const store::Table& t = opened.table;
   const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
             amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
-  if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return sales;
+  if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return list;
   t.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
     const text::DateParts d = text::DateFromSerial(r.Get(date).AsNumber());
@@ -75,7 +86,7 @@ std::optional<std::map<std::string, MonthSales>> ReadMonthSales(const PayrollCon
     s.ownCommission += r.Get(own).AsNumber();
     return true;
   });
-  return sales;
+  return list;
 }
 
 double TierRate(const std::vector<CommissionTier>& tiers, double total) {

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "payroll/payroll_context.h"
+#include "platform/text/status.h"
 
 namespace yj::payroll {
 
@@ -25,7 +25,13 @@ struct CommissionSettings {
   bool Enabled() const { return kind == "1" || kind == "2"; }
 };
 
-CommissionSettings ReadCommissionSettings(const PayrollContext& context);
+// The settings as the files hold them. A table not there gives nothing of
+// its part (no tiers, the reduction 1); one that is there but does not open
+// fails with the reason.
+struct [[nodiscard]] StoredCommission : Status {
+  CommissionSettings settings;
+};
+StoredCommission ReadCommissionSettings(const PayrollContext& context);
 
 // One employee's sales of a month: plain lines, linked lines (提成关联 not
 // empty) and the lines' own commissions.
@@ -44,10 +50,14 @@ SalesMonth SalesMonthOf(int year, int wageMonth);
 // The path of a year's sales-line table (xsk\<year code>spltw.edb).
 std::string SalesLinePath(const PayrollContext& context, std::string_view yearText);
 
-// Every seller's sales of the month, one pass over the table; nullopt when
-// the table does not exist.
-std::optional<std::map<std::string, MonthSales>> ReadMonthSales(const PayrollContext& context,
-                                                                  const SalesMonth& month);
+// Every seller's sales of the month, one pass over the table; `missing`
+// (and ok) when the table does not exist, failed with the reason when it is
+// there but does not open.
+struct [[nodiscard]] MonthSalesList : Status {
+  bool missing = false;
+  std::map<std::string, MonthSales> sales;
+};
+MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& month);
 
 // The rate of a total: the first tier with lower <= total < upper (within
 // 1e-7); 0 when none.

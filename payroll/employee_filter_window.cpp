@@ -18,27 +18,36 @@
 
 namespace yj::payroll {
 
+namespace {
+
+// The chooser picks a set's employees; the adder adds them to the wage grid.
+constexpr int FilterHeight = 380;
+std::string FilterName(bool chooser) { return chooser ? "职工筛选器" : "职工添加器"; }
+int FilterWidth(bool chooser) { return chooser ? 560 : 420; }
+
+}  // namespace
+
 EmployeeFilterWindow::EmployeeFilterWindow(const PayrollContext& context, EmployeeList chosen)
-    : m_context(context), m_chosen(std::move(chosen)) {
+    : m_context(context),
+      m_frame(FilterName(true), "职工筛选器", FilterWidth(true), FilterHeight, forms::FormStyle{}),
+      m_chosen(std::move(chosen)) {
   Build(true);
 }
 
-EmployeeFilterWindow::EmployeeFilterWindow(PayrollWindow& payroll) : m_context(payroll.Context()), m_payroll(&payroll) {
+EmployeeFilterWindow::EmployeeFilterWindow(PayrollWindow& payroll)
+    : m_context(payroll.Context()),
+      m_payroll(&payroll),
+      m_frame(FilterName(false), "职工筛选器", FilterWidth(false), FilterHeight, forms::FormStyle{}) {
   Build(false);
 }
 
-EmployeeFilterWindow::~EmployeeFilterWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+EmployeeFilterWindow::~EmployeeFilterWindow() = default;
 
-bool EmployeeFilterWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+bool EmployeeFilterWindow::IsOpen() const { return m_frame.IsOpen(); }
 
 void EmployeeFilterWindow::Build(bool chooser) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Fixed;
-  const int width = chooser ? 560 : 420;
-  m_form = std::make_unique<forms::Form>(chooser ? "职工筛选器" : "职工添加器", "职工筛选器", width, 380, style);
-  forms::Form& f = *m_form;
+  const int width = FilterWidth(chooser);
+  forms::Form& f = m_frame.Form();
   f.AddGroupBox("分组框1", "筛选职工", 8, 8, width - 16, 364);
   f.AddLabel("标签1", "部门列表", 20, 28, 160, 18);
   m_tree = &f.AddTreeBox("部门树型框", 20, 48, 180, 280);
@@ -63,7 +72,10 @@ void EmployeeFilterWindow::Build(bool chooser) {
   shell::FillTreeFromTable(*m_tree, m_treeItems, fs::JoinPath(m_context.personnelFolder, "rsbm.edb"),
                            m_context.books.databasePassword);
   m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
-  m_roster = personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
+  personnel::RosterEmployees roster =
+      personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
+  if (!roster) m_frame.Say(shell::Outcome::Failure(roster.error, shell::Icon::Error));
+  m_roster = std::move(roster.employees);
   ShowDepartment("");
   ShowChosen();
 }
@@ -90,7 +102,7 @@ void EmployeeFilterWindow::TakeMarked() {
     const auto& e = m_showing[i];
     if (std::find(m_chosen.numbers.begin(), m_chosen.numbers.end(), e.number) != m_chosen.numbers.end()) continue;
     if (!IsStorableListText(e.name) || !IsStorableListText(e.number)) {
-      uikit::ShowSkinMessageBox(m_form->Handle(), "职工姓名“" + e.name + "”含有“!”或“&”，不能选用");
+      m_frame.Say("职工姓名“" + e.name + "”含有“!”或“&”，不能选用");
       continue;
     }
     m_chosen.names.push_back(e.name);
@@ -120,7 +132,7 @@ void EmployeeFilterWindow::CheckAll(bool on) {
 
 void EmployeeFilterWindow::Confirm() {
   m_confirmed = true;
-  m_form->Close(1);
+  m_frame.Form().Close(1);
 }
 
 void EmployeeFilterWindow::AddToWageGrid() {
@@ -129,13 +141,13 @@ void EmployeeFilterWindow::AddToWageGrid() {
   if (at < 0 || at >= static_cast<int>(m_showing.size())) return;  // no current employee: nothing to add
   const std::string name = m_showing[at].name;
   if (!IsStorableListText(name)) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "职工姓名“" + name + "”含有“!”或“&”，不能添加");
+    m_frame.Say("职工姓名“" + name + "”含有“!”或“&”，不能添加");
     return;
   }
   grid::Grid& g = m_payroll->WageGrid();
   if (g.Rows() < 3) return;
   if (WageGridHasEmployee(g, name) &&
-      forms::MessageBox(m_form->Handle(), "姓名重复，还要继续添加吗？", "职工筛选器", win::MB_OKCANCEL) != win::IDOK)
+      forms::MessageBox(m_frame.Handle(), "姓名重复，还要继续添加吗？", "职工筛选器", win::MB_OKCANCEL) != win::IDOK)
     return;
   AddWageEmployee(g, name, m_payroll->EarningCount());
   m_payroll->RefreshWageTotals();

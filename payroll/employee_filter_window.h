@@ -12,6 +12,7 @@
 #include "payroll/payroll_context.h"
 #include "personnel/roster_employees.h"
 #include "shell/tree_table.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -37,9 +38,7 @@ class EmployeeFilterWindow {
   explicit EmployeeFilterWindow(PayrollWindow& payroll);
   ~EmployeeFilterWindow();
   bool IsOpen() const;
-  forms::Form& Form() { return *m_form; }
-  forms::ListBox& Shown() { return *m_shown; }
-  forms::TreeBox& Departments() { return *m_tree; }
+  forms::Form& Form() { return m_frame.Form(); }
   const EmployeeList& Chosen() const { return m_chosen; }
   bool Confirmed() const { return m_confirmed; }
 
@@ -56,7 +55,7 @@ class EmployeeFilterWindow {
   void ShowChosen();
   PayrollContext m_context;
   PayrollWindow* m_payroll = nullptr;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::TreeBox* m_tree = nullptr;
   forms::ListBox* m_shown = nullptr;
   forms::ListBox* m_chosenBox = nullptr;

@@ -12,7 +12,6 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"
-#include "platform/ini/ini.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
@@ -23,9 +22,7 @@
 #include "shell/number_box.h"
 #include "shell/print_settings_table_window.h"
 #include "shell/single_window.h"
-#include "shell/skin_setting.h"
 #include "shell/table_access.h"
-#include "shell/login_window_skin.h"
 #include "uikit/colors.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_image_button.h"
@@ -41,7 +38,6 @@ namespace {
 
 constexpr int WindowWidth = 1024;
 constexpr int WindowHeight = 640;
-constexpr int SkinCaptionButton = 64;
 constexpr const char* ToolCaptions[3] = {"帐套管理", "工资统计", "打印设置"};
 constexpr const char* ActionCaptions[8] = {"自动填数", "工资导入", "打印工资", "打印工资条",
                                            "保存",     "添加行",   "删除行",   "清空数据"};
@@ -49,21 +45,32 @@ constexpr const char* StatusCaptions[11] = {"", "所属时间：", "", "工资�
                                             "", "应扣金额：", "", "实发金额：", ""};
 constexpr int StatusLefts[11] = {16, 16, 86, 214, 284, 354, 424, 494, 564, 634, 704};
 
-PayrollWindow*& OpenWindow() {
-  static PayrollWindow* window = nullptr;
+shell::SingleWindow<PayrollWindow>& OpenWindow() {
+  static shell::SingleWindow<PayrollWindow> window;
   return window;
 }
 
-std::string SkinPicture() {
-  return shell::SkinPictureOrDrawn(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", PayrollWindowCaption,
-                                                     fs::InProgramFolder("skin\\bk\\3.jpg")),
-                                   WindowWidth, WindowHeight);
+forms::FormStyle PayrollFormStyle() {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  style.centred = false;
+  return style;
+}
+
+// The window keeps its own picture under its caption; without one it draws
+// a background rather than stand blank.
+shell::FrameLook PayrollLook() {
+  shell::FrameLook look;
+  look.pictureKey = PayrollWindowCaption;
+  look.drawnWhenMissing = true;
+  look.icon = false;
+  look.skinButtonTooltip = true;
+  return look;
 }
 
 }  // namespace
 
 struct PayrollWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel labels[11];
   uikit::SkinImageButton tools[3];
   uikit::SkinButton actions[8];
@@ -75,13 +82,11 @@ struct PayrollWindow::Controls {
 };
 
 PayrollWindow::PayrollWindow(PayrollContext context)
-    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()), m_random(std::random_device{}()) {
+    : m_context(std::move(context)),
+      m_frame("工资管理窗", PayrollWindowCaption, WindowWidth, WindowHeight, PayrollFormStyle()),
+      m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  style.centred = false;
-  m_form = std::make_unique<forms::Form>("工资管理窗", PayrollWindowCaption, WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+  forms::Form& f = m_frame.Form();
   Controls& c = *m_controls;
   const win::Hwnd h = f.Handle();
   win::MoveWindow(h, 40, 40, WindowWidth, WindowHeight);
@@ -100,21 +105,13 @@ PayrollWindow::PayrollWindow(PayrollContext context)
     const std::string refused = WageCellRefusal(m_controls->grid, column, typed);
     if (refused.empty()) return;
     cancel = true;
-    Say(refused, uikit::IconError);
+    m_frame.Say(refused, shell::Icon::Error);
   };
 
   // The skin, the banner label and the controls.
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    Click(id, static_cast<int>(kind));
-  });
-  c.skin.SetSizeHandler([this](win::Hwnd, int, int) { Layout(); });
-  uikit::SkinSettings settings;
-  settings.picture = SkinPicture();
-  settings.themeColor = uikit::White;
-  settings.captionFlags = uikit::CaptionClose | uikit::CaptionMaximize | uikit::CaptionMinimize | SkinCaptionButton;
-  settings.cornerRadius = 0;
-  c.skin.ApplySkin(h, settings);
-  c.skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip, std::string("点我可以换肤哟"));
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); };
+  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int, int) { Layout(); });
+  m_frame.ApplySkin(PayrollLook());
 
   uikit::LabelOptions banner;
   banner.textColor = uikit::ColorToArgb(uikit::White, 250);
@@ -160,16 +157,17 @@ PayrollWindow::PayrollWindow(PayrollContext context)
     grid::TakeGridOutOfWindow(m_controls->grid);
   };
   Layout();
-  c.skin.RedrawControls();
+  m_frame.Skin().RedrawControls();
 }
 
 PayrollWindow::~PayrollWindow() {
   m_owned.clear();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes while its controls still stand: its destroy handler
+  // takes the grid out of it.
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
-bool PayrollWindow::IsOpen() const { return m_open && m_form && m_form->IsOpen(); }
-win::Hwnd PayrollWindow::Handle() const { return m_form->Handle(); }
+bool PayrollWindow::IsOpen() const { return m_open && m_frame.IsOpen(); }
 grid::Grid& PayrollWindow::WageGrid() { return m_controls->grid; }
 std::string PayrollWindow::YearText() const { return m_controls->year->Text(); }
 void PayrollWindow::SetYearText(const std::string& year) { m_controls->year->SetText(year); }
@@ -194,28 +192,20 @@ void PayrollWindow::Own(std::shared_ptr<void> window) {
   m_owned.push_back(std::move(window));
 }
 
-void PayrollWindow::Say(const std::string& message, int icon) {
-  if (!message.empty()) uikit::ShowSkinMessageBox(m_form->Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
-}
-
-void PayrollWindow::Click(int controlId, int kind) {
+void PayrollWindow::Click(int controlId, uikit::ControlKind kind) {
   Controls& c = *m_controls;
-  if (kind == static_cast<int>(uikit::ControlKind::CaptionButton)) {
-    if (c.skin.CaptionButtonType(controlId) == SkinCaptionButton) SkinButtonClicked();
-    return;
-  }
-  if (kind == static_cast<int>(uikit::ControlKind::ListView)) {
+  if (kind == uikit::ControlKind::ListView) {
     if (controlId == c.sets.Id() && c.sets.SelectedRow() > 0) SelectSet(c.sets.SelectedRow());
     if (controlId == c.months.Id() && c.months.SelectedRow() > 0) SelectMonth(c.months.SelectedRow());
     return;
   }
-  if (kind == static_cast<int>(uikit::ControlKind::ImageButton)) {
+  if (kind == uikit::ControlKind::ImageButton) {
     if (controlId == c.tools[0].Id()) SetDesignClicked();
     else if (controlId == c.tools[1].Id()) StatisticsClicked();
     else if (controlId == c.tools[2].Id()) PrintSetupClicked();
     return;
   }
-  if (kind != static_cast<int>(uikit::ControlKind::PushButton)) return;
+  if (kind != uikit::ControlKind::PushButton) return;
   void (PayrollWindow::*handlers[8])() = {&PayrollWindow::AutoFillClicked, &PayrollWindow::ImportClicked,
                                           &PayrollWindow::PrintClicked,    &PayrollWindow::PayslipsClicked,
                                           &PayrollWindow::SaveClicked,     &PayrollWindow::AddRowClicked,
@@ -227,7 +217,14 @@ void PayrollWindow::Click(int controlId, int kind) {
 void PayrollWindow::LoadWageAccountSets() {
   Controls& c = *m_controls;
   c.sets.ClearRows();
-  for (const WageAccountSet& s : ReadWageSets(m_context)) c.sets.InsertRow(std::nullopt, s.name);
+  const WageSetList sets = ReadWageSets(m_context);
+  if (!sets) m_frame.Say(sets.error, shell::Icon::Error);
+  for (const StoredWageSet& s : sets.sets) c.sets.InsertRow(std::nullopt, s.set.name);
+  EmptyWageGrid();
+}
+
+void PayrollWindow::EmptyWageGrid() {
+  Controls& c = *m_controls;
   c.grid.RemoveAllSums();
   c.grid.Clear();
   c.grid.SetRows(2);
@@ -252,16 +249,21 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   Controls& c = *m_controls;
   const std::string setName = SelectedSetName();
   if (SelectedSet() == 0) {
-    Say("请在帐套表中选择一个帐套");
+    m_frame.Say("请在帐套表中选择一个帐套");
     return false;
   }
+  // A wage table (or set table) that is there but does not open is said
+  // and leaves the grid empty: it never shows as a month with no wages.
+  std::string unreadable;
   bool found = false;
   {
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.WageTablePath(), m_context.books.databasePassword);
-    const std::int64_t at = t.IsOpen() ? t.FindFirst([&](const store::RecordView& r) {
+    shell::BookTable opened = shell::OpenBookTable(m_context.WageTablePath(), m_context.books.databasePassword);
+    store::Table& t = opened.table;
+    if (!opened.ok && !opened.missing) unreadable = opened.error;
+    const std::int64_t at = opened.ok ? t.FindFirst([&](const store::RecordView& r) {
       return r.Text(2) == yearText && r.Text(3) == monthText && r.Text(1) == setName;
     })
-                                       : 0;
+                                      : 0;
     if (at > 0 && t.GoTo(at)) {
       const std::string split = t.Text(6);
       m_earningCount = text::IsNumberText(split) ? static_cast<int>(text::TextToNumber(split)) : 0;
@@ -269,14 +271,24 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
       found = true;
     }
   }
-  if (!found) {
-    WageAccountSet set = FindWageSet(m_context, setName).value_or(WageAccountSet{});
-    set.name = setName;
-    m_earningCount = set.EarningCount();
-    BuildEmptyWageGrid(c.grid, set);
+  if (!found && unreadable.empty()) {
+    const WageSetList sets = ReadWageSets(m_context);
+    if (sets) {
+      WageAccountSet set = sets.Find(setName) ? *sets.Find(setName) : WageAccountSet{};
+      set.name = setName;
+      m_earningCount = set.EarningCount();
+      BuildEmptyWageGrid(c.grid, set);
+    } else {
+      unreadable = sets.error;
+    }
   }
+  if (!unreadable.empty()) EmptyWageGrid();
   c.labels[2].Text(YearText() + "年" + text::IntToText(SelectedMonth()) + "月份工资表");
   ShowTotals();
+  if (!unreadable.empty()) {
+    m_frame.Say(unreadable, shell::Icon::Error);
+    return false;
+  }
   return true;
 }
 
@@ -303,30 +315,30 @@ void PayrollWindow::SaveClicked() {
   // The time and the set are checked before the question, so the question
   // never names a year that cannot be saved.
   if (WageYear(YearText()) == 0 || SelectedMonth() == 0) {
-    Say("请填写时间");
+    m_frame.Say("请填写时间");
     return;
   }
   if (SelectedSet() == 0) {
-    Say("请选择帐套");
+    m_frame.Say("请选择帐套");
     return;
   }
-  if (uikit::ShowSkinMessageBox(m_form->Handle(), SaveQuestion(YearText(), SelectedMonth(), m_context), 1,
-                                "请认真核对时间") != uikit::MsgBoxOk)
+  if (uikit::ShowSkinMessageBox(Handle(), SaveQuestion(YearText(), SelectedMonth(), m_context), 1, "请认真核对时间") !=
+      uikit::MsgBoxOk)
     return;
   const int day = text::DateFromSerial(text::Today()).day;
   const SaveResult r = SaveMonthWages(
       m_context, MonthWagesFromGrid(g, m_earningCount, YearText(), SelectedMonth(), SelectedSetName(), day));
-  for (const std::string& m : r.messages) Say(m, r.ok ? 0 : uikit::IconError);
+  for (const shell::Outcome& m : r.messages) m_frame.Say(m);
 }
 
 void PayrollWindow::DeleteRowClicked() {
   grid::Grid& g = m_controls->grid;
   const int row = g.CursorRow();
   if (row < WageHeaderRows || row > g.Rows() - 2) {
-    Say("请选择要删除的职工姓名！", uikit::IconInformation);
+    m_frame.Say("请选择要删除的职工姓名！", shell::Icon::Information);
     return;
   }
-  if (uikit::ShowSkinMessageBox(m_form->Handle(), "将要删除" + g.CellText(row, 0) + "本月帐户，继续操作吗？", 4) !=
+  if (uikit::ShowSkinMessageBox(Handle(), "将要删除" + g.CellText(row, 0) + "本月帐户，继续操作吗？", 4) !=
       uikit::MsgBoxYes)
     return;
   DeleteWageRow(g, row, m_earningCount);
@@ -361,7 +373,7 @@ void PayrollWindow::AutoFillClicked() {
   grid::Grid& g = m_controls->grid;
   const int column = g.CursorColumn();
   if (!IsFillableWageColumn(g, column)) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请将光标置于工资表对应列中", 0, "系统提示", uikit::IconInformation);
+    uikit::ShowSkinMessageBox(Handle(), "请将光标置于工资表对应列中", 0, "系统提示", uikit::IconInformation);
     return;
   }
   OpenAutoFillWindow(*this, column);
@@ -373,17 +385,10 @@ void PayrollWindow::AddRowClicked() { OpenEmployeeAdder(*this); }
 void PayrollWindow::SetDesignClicked() { OpenSetDesignWindow(*this); }
 void PayrollWindow::StatisticsClicked() { OpenStatisticsWindow(*this); }
 
-void PayrollWindow::SkinButtonClicked() {
-  const int n = std::uniform_int_distribution<int>(1, 6)(m_random);
-  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
-  m_controls->skin.RefreshSkin(fs::ReadFile(path).value_or(""));
-  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", PayrollWindowCaption, path);
-}
-
 void PayrollWindow::Layout() {
   Controls& c = *m_controls;
-  if (!m_form || !win::IsWindow(m_form->Handle())) return;
-  const win::Rect client = win::GetClientRect(m_form->Handle());
+  if (!win::IsWindow(Handle())) return;
+  const win::Rect client = win::GetClientRect(Handle());
   const int cw = client.Width(), ch = client.Height();
   c.labels[0].Move(std::nullopt, std::nullopt, float(std::max(0, cw - 399)));
   for (int k = 2; k <= 11; ++k) c.labels[k - 1].Move(std::nullopt, float(ch - 28));
@@ -400,20 +405,15 @@ void PayrollWindow::Layout() {
 }
 
 void OpenPayrollWindow(const PayrollContext& context) {
-  PayrollWindow*& window = OpenWindow();
-  if (shell::RaiseOpenWindow(window, [](const PayrollWindow& w) { return w.IsOpen(); })) return;
-  window = new PayrollWindow(context);
-  if (window->IsOpen()) window->Form().Show();
+  OpenWindow().Open([&] {
+    auto window = std::make_unique<PayrollWindow>(context);
+    if (window->IsOpen()) window->Form().Show();
+    return window;
+  });
 }
 
-PayrollWindow* OpenedPayrollWindow() {
-  PayrollWindow* window = OpenWindow();
-  return window && window->IsOpen() ? window : nullptr;
-}
+PayrollWindow* OpenedPayrollWindow() { return OpenWindow().Current(); }
 
-void ClosePayrollWindow() {
-  delete OpenWindow();
-  OpenWindow() = nullptr;
-}
+void ClosePayrollWindow() { OpenWindow().Close(); }
 
 }  // namespace yj::payroll

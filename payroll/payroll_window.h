@@ -10,16 +10,13 @@
 #pragma once
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "payroll/payroll_context.h"
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 
-namespace yj::forms {
-class Form;
-}
 namespace yj::grid {
 class Grid;
 }
@@ -36,8 +33,9 @@ class PayrollWindow {
   PayrollWindow& operator=(const PayrollWindow&) = delete;
 
   bool IsOpen() const;
-  win::Hwnd Handle() const;
-  forms::Form& Form() { return *m_form; }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
+  forms::Form& Form() { return m_frame.Form(); }
+  shell::WindowFrame& Frame() { return m_frame; }
   const PayrollContext& Context() const { return m_context; }
 
   // What the window holds.
@@ -57,7 +55,8 @@ class PayrollWindow {
   void SelectSet(int row);     // a click on the set list: loads its month
   void SelectMonth(int month); // a click on the month list
   // Shows the stored table of (year, month) of the current set, or its empty
-  // table; false (with the message) when no set is chosen.
+  // table; false (with the message) when no set is chosen or a table that is
+  // there does not open (the grid is then left empty).
   bool LoadWageTable(const std::string& yearText, const std::string& monthText);
   // After an edit, fill or row change: the nets and the status line.
   void RefreshWageTotals();
@@ -74,7 +73,6 @@ class PayrollWindow {
   void AddRowClicked();
   void SetDesignClicked();
   void StatisticsClicked();
-  void SkinButtonClicked();
   void Layout();
 
   // Other payroll windows owned by this one close with it.
@@ -82,17 +80,16 @@ class PayrollWindow {
 
  private:
   struct Controls;
-  void Click(int controlId, int kind);
-  void Say(const std::string& message, int icon = 0);
+  void Click(int controlId, uikit::ControlKind kind);
   void ShowTotals();
+  void EmptyWageGrid();  // no rows, no items
 
   PayrollContext m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   int m_earningCount = 0;
   int m_gridWidth = 850;  // the grid control's width, for printed titles
   bool m_open = false;
-  std::mt19937 m_random;
   std::vector<std::shared_ptr<void>> m_owned;
 };
 

@@ -12,25 +12,26 @@
 
 namespace yj::payroll {
 
-PayslipWindow::PayslipWindow(PayrollWindow& payroll) {
-  m_form = std::make_unique<forms::Form>("工资条打印", "工资条打印", 900, 600);
+PayslipWindow::PayslipWindow(PayrollWindow& payroll)
+    : m_frame("工资条打印", "工资条打印", 900, 600, forms::FormStyle{}) {
   std::string title = payroll.StatusText(3);
   std::erase(title, ' ');
   m_report = BuildPayslipReport(payroll.WageGrid(), title, payroll.GridWidth());
-  m_viewer = std::make_unique<report::ReportViewer>(m_form->Handle(), 8, 8, 884, 584);
+  m_viewer = std::make_unique<report::ReportViewer>(m_frame.Handle(), 8, 8, 884, 584);
   m_viewer->Attach(m_report);
   m_viewer->Start();
-  m_form->OnResize = [this](int, int) { Layout(); };
-  m_form->OnDestroying = [this] { m_viewer->Stop(); };
+  m_frame.Form().OnResize = [this](int, int) { Layout(); };
+  m_frame.Form().OnDestroying = [this] { m_viewer->Stop(); };
 }
 
 PayslipWindow::~PayslipWindow() {
   if (m_viewer) m_viewer->Stop();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes before the viewer it holds.
+  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
 }
 
 void PayslipWindow::Layout() {
-  const win::Rect client = win::GetClientRect(m_form->Handle());
+  const win::Rect client = win::GetClientRect(m_frame.Handle());
   win::MoveWindow(m_viewer->Window(), 8, 8, std::max(0, client.Width() - 16), std::max(0, client.Height() - 16));
 }
 

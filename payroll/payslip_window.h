@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "shell/window_frame.h"
+
 namespace yj::forms {
 class Form;
 }
@@ -20,12 +22,12 @@ class PayslipWindow {
  public:
   explicit PayslipWindow(PayrollWindow& payroll);
   ~PayslipWindow();
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
   const std::shared_ptr<report::Report>& Report() const { return m_report; }
   void Layout();
 
  private:
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   std::shared_ptr<report::Report> m_report;
   std::unique_ptr<report::ReportViewer> m_viewer;
 };

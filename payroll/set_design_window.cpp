@@ -26,11 +26,9 @@ void Fill(forms::ListBox& box, const std::vector<std::string>& items) {
 
 }  // namespace
 
-SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Fixed;
-  m_form = std::make_unique<forms::Form>("帐套设计窗", "帐套设计", 640, 420, style);
-  forms::Form& f = *m_form;
+SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
+    : m_payroll(payroll), m_frame("帐套设计窗", "帐套设计", 640, 420, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   f.AddGroupBox("分组框1", "帐套列表", 8, 8, 200, 370);
   m_sets = &f.AddListBox("结构列表", 16, 28, 184, 200);
   m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
@@ -39,7 +37,7 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
   f.AddLabel("标签2", "自动核算时的明细科目", 16, 286, 184, 18);
   m_detail = &shell::LimitToField(f.AddComboBox("组合框2", 16, 306, 184, 22), WageSetFields(), "明细科目");
   f.AddButton("按钮8", "新建帐套", 16, 340, 60, 26).OnClick = [this] {
-    const forms::InputResult r = forms::InputBox(m_form->Handle(), "填写帐套名称", "新建工资帐套");
+    const forms::InputResult r = forms::InputBox(m_frame.Handle(), "填写帐套名称", "新建工资帐套");
     if (r.ok) NewSet(r.text);
   };
   f.AddButton("按钮6", "删除帐套", 78, 340, 60, 26).OnClick = [this] { DeleteSet(); };
@@ -77,10 +75,11 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll) : m_payroll(payroll) {
 }
 
 SetDesignWindow::~SetDesignWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes while the members its destroy handler reads still stand.
+  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
 }
 
-bool SetDesignWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+bool SetDesignWindow::IsOpen() const { return m_frame.IsOpen(); }
 
 std::string SetDesignWindow::StatusText(int section) const { return m_status->PanelText(section); }
 
@@ -101,7 +100,10 @@ void SetDesignWindow::ShowLists() {
 void SetDesignWindow::ShowSet(int index) {
   if (index < 0 || index >= m_sets->ItemCount()) return;
   m_sets->SetListIndex(index);
-  const WageAccountSet s = FindWageSet(m_payroll.Context(), m_sets->Item(index)).value_or(WageAccountSet{});
+  const WageSetList sets = ReadWageSets(m_payroll.Context());
+  if (!sets) m_frame.Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
+  const WageAccountSet* found = sets.Find(m_sets->Item(index));
+  const WageAccountSet s = found ? *found : WageAccountSet{};
   m_earningItems = s.earnings;
   m_deductionItems = s.deductions;
   m_chosen = {s.employees, s.numbers};
@@ -118,7 +120,7 @@ bool SetDesignWindow::NewSet(const std::string& name) {
   WageAccountSet probe;
   probe.name = name;
   if (std::string refused = CheckWageSet(probe, names); !refused.empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), refused);
+    m_frame.Say(refused);
     return false;
   }
   m_sets->AddItem(name);
@@ -137,7 +139,7 @@ void SetDesignWindow::AddItem(bool earning) {
   forms::Edit& entry = EntryBox(earning);
   const std::string item = entry.Text();
   if (item.empty() || !IsStorableListText(item)) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), item.empty() ? "请填写栏目名称" : "栏目名称不能含有“!”或“&”");
+    m_frame.Say(item.empty() ? "请填写栏目名称" : "栏目名称不能含有“!”或“&”");
     return;
   }
   (earning ? m_earningItems : m_deductionItems).push_back(item);
@@ -170,7 +172,7 @@ WageAccountSet SetDesignWindow::Current() const {
 void SetDesignWindow::SaveSet() {
   const int at = m_sets->ListIndex();
   if (at < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "未选择要保存的帐套名");
+    m_frame.Say("未选择要保存的帐套名");
     return;
   }
   std::vector<std::string> others;
@@ -178,7 +180,7 @@ void SetDesignWindow::SaveSet() {
     if (i != at) others.push_back(m_sets->Item(i));
   const WageAccountSet s = Current();
   if (std::string refused = CheckWageSet(s, others); !refused.empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), refused);
+    m_frame.Say(refused);
     return;
   }
   std::int64_t record = 0;
@@ -188,25 +190,25 @@ void SetDesignWindow::SaveSet() {
     // The list shows the set as stored, in the store's order.
     ReloadSets(record, at);
   }
-  shell::ShowOutcome(m_form->Handle(), done);
+  m_frame.Say(done);
 }
 
 void SetDesignWindow::DeleteSet() {
   const int at = m_sets->ListIndex();
   if (at < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择要删除的帐套");
+    m_frame.Say("请选择要删除的帐套");
     return;
   }
-  if (uikit::ShowSkinMessageBox(m_form->Handle(), "即将删除工资帐套，请确认操作", 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(m_frame.Handle(), "即将删除工资帐套，请确认操作", 1) != uikit::MsgBoxOk) return;
   const std::string name = m_sets->Item(at);
   const std::int64_t record = m_records[static_cast<std::size_t>(at)];
   if (record > 0) {
     // A stored set: exactly the record the list item was read from.
     const bool withTables =
-        uikit::ShowSkinMessageBox(m_form->Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
+        uikit::ShowSkinMessageBox(m_frame.Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
     const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
     if (!done.ok) {
-      shell::ShowOutcome(m_form->Handle(), done);
+      m_frame.Say(done);
       return;
     }
     if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
@@ -230,7 +232,9 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
   m_sets->Clear();
   m_records.clear();
   int selected = -1;
-  for (const StoredWageSet& stored : ReadStoredWageSets(m_payroll.Context())) {
+  const WageSetList sets = ReadWageSets(m_payroll.Context());
+  if (!sets) m_frame.Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
+  for (const StoredWageSet& stored : sets.sets) {
     if (stored.record == selectRecord) selected = m_sets->ItemCount();
     m_sets->AddItem(stored.set.name);
     m_records.push_back(stored.record);
@@ -245,10 +249,10 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
 
 void SetDesignWindow::ChooseEmployees() {
   if (m_sets->ListIndex() < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择一个帐套");
+    m_frame.Say("请选择一个帐套");
     return;
   }
-  payroll::ChooseEmployees(m_payroll.Context(), m_form->Handle(), m_chosen);
+  payroll::ChooseEmployees(m_payroll.Context(), m_frame.Handle(), m_chosen);
   ShowLists();
 }
 

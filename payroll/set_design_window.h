@@ -10,6 +10,7 @@
 
 #include "payroll/employee_filter_window.h"
 #include "payroll/wage_sets.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -28,7 +29,7 @@ class SetDesignWindow {
   explicit SetDesignWindow(PayrollWindow& payroll);
   ~SetDesignWindow();
   bool IsOpen() const;
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
 
   void ShowSet(int index);                // a click on the set list
   bool NewSet(const std::string& name);   // 新建帐套 with the typed name
@@ -38,7 +39,6 @@ class SetDesignWindow {
   void DeleteSet();                       // 删除帐套
   void ChooseEmployees();                 // 编辑
   WageAccountSet Current() const;         // the set as the window shows it
-  forms::ListBox& SetList() { return *m_sets; }
   forms::Edit& EntryBox(bool earning) { return earning ? *m_earningEntry : *m_deductionEntry; }
   std::string StatusText(int section) const;
 
@@ -50,7 +50,7 @@ class SetDesignWindow {
   // just saved (no longer an unsaved name), -1 for none.
   void ReloadSets(std::int64_t selectRecord, int savedItem = -1);
   PayrollWindow& m_payroll;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::ListBox* m_sets = nullptr;
   forms::ComboBox* m_account = nullptr;
   forms::ComboBox* m_detail = nullptr;

@@ -23,9 +23,10 @@ std::string DateText(const forms::Date& d) {
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
-    : m_context(payroll.Context()), m_grid(std::make_unique<grid::Grid>()) {
-  m_form = std::make_unique<forms::Form>("工资统计窗", "工资统计", 900, 560);
-  forms::Form& f = *m_form;
+    : m_context(payroll.Context()),
+      m_frame("工资统计窗", "工资统计", 900, 560, forms::FormStyle{}),
+      m_grid(std::make_unique<grid::Grid>()) {
+  forms::Form& f = m_frame.Form();
   const char* buttons[4] = {"总体累计", "单帐套累计", "单人累计", "打印"};
   for (int i = 0; i < 4; ++i) {
     forms::Button& b = f.AddButton("工具条1_" + text::IntToText(i + 1), buttons[i], 8 + 88 * i + (i == 3 ? 12 : 0), 6, 84, 26);
@@ -56,7 +57,10 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
   m_grid->SetAllowEdit(false);
 
   for (const std::string& name : payroll.SetNames()) m_sets->AddItem(name);
-  for (const auto& e : personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword)) {
+  const personnel::RosterEmployees roster =
+      personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
+  if (!roster) m_frame.Say(roster.error, shell::Icon::Error);
+  for (const personnel::RosterEmployee& e : roster.employees) {
     m_list.names.push_back(e.name);
     m_list.numbers.push_back(e.number);
     m_employees->AddItem(e.name);
@@ -67,7 +71,9 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
 }
 
 StatisticsWindow::~StatisticsWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes while its grid still stands: its destroy handler takes
+  // the grid out of it.
+  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
 }
 
 grid::Grid& StatisticsWindow::ResultGrid() { return *m_grid; }
@@ -90,17 +96,24 @@ void StatisticsWindow::Show(const WageStatistics& s, std::string title, std::str
   m_period = DateText(m_from->Value()) + "-" + DateText(m_to->Value());
 }
 
-void StatisticsWindow::Overall() { Show(OverallWageStatistics(m_context, Period()), "工资总体累计表", "", ""); }
+void StatisticsWindow::Overall() {
+  const WageStatistics s = OverallWageStatistics(m_context, Period());
+  if (!s) {
+    m_frame.Say(s.error);
+    return;
+  }
+  Show(s, "工资总体累计表", "", "");
+}
 
 void StatisticsWindow::OneSet() {
   if (m_sets->ListIndex() < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择统计帐套");
+    m_frame.Say("请选择统计帐套");
     return;
   }
   const std::string set = m_sets->Item(m_sets->ListIndex());
   const WageStatistics s = MonthWageStatistics(m_context, set, Period());
-  if (!s.error.empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), s.error);
+  if (!s) {
+    m_frame.Say(s.error);
     return;
   }
   Show(s, "工资统计表", "指定帐套", "帐套：" + set);
@@ -108,17 +121,17 @@ void StatisticsWindow::OneSet() {
 
 void StatisticsWindow::OneEmployee() {
   if (m_employees->ListIndex() < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择一个职工姓名");
+    m_frame.Say("请选择一个职工姓名");
     return;
   }
   if (m_sets->ListIndex() < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择统计帐套");
+    m_frame.Say("请选择统计帐套");
     return;
   }
   const std::string name = m_employees->Item(m_employees->ListIndex());
   const WageStatistics s = MonthWageStatistics(m_context, m_sets->Item(m_sets->ListIndex()), Period(), name);
-  if (!s.error.empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), s.error);
+  if (!s) {
+    m_frame.Say(s.error);
     return;
   }
   Show(s, "工资统计表", "指定职工", "职工：" + name);
@@ -137,7 +150,7 @@ void StatisticsWindow::Print() {
 }
 
 void StatisticsWindow::EditEmployees() {
-  if (!ChooseEmployees(m_context, m_form->Handle(), m_list)) return;
+  if (!ChooseEmployees(m_context, m_frame.Handle(), m_list)) return;
   m_employees->Clear();
   for (const auto& n : m_list.names) m_employees->AddItem(n);
 }

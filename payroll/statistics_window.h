@@ -9,6 +9,7 @@
 #include "payroll/employee_filter_window.h"
 #include "payroll/payroll_context.h"
 #include "payroll/wage_statistics.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -27,10 +28,8 @@ class StatisticsWindow {
  public:
   explicit StatisticsWindow(PayrollWindow& payroll);
   ~StatisticsWindow();
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
   grid::Grid& ResultGrid();
-  forms::ListBox& SetBox() { return *m_sets; }
-  forms::ListBox& EmployeeBox() { return *m_employees; }
   void SetPeriod(const WagePeriod& period);
   WagePeriod Period() const;
 
@@ -43,7 +42,7 @@ class StatisticsWindow {
  private:
   void Show(const WageStatistics& s, std::string title, std::string subtitle, std::string left);
   PayrollContext m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::ListBox* m_sets = nullptr;
   forms::ListBox* m_employees = nullptr;
   forms::DatePicker* m_from = nullptr;

@@ -8,11 +8,9 @@
 
 namespace yj::payroll {
 
-WageImportWindow::WageImportWindow(PayrollWindow& payroll) : m_payroll(payroll) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Fixed;
-  m_form = std::make_unique<forms::Form>("工资导入窗", "工资导入", 260, 130, style);
-  forms::Form& f = *m_form;
+WageImportWindow::WageImportWindow(PayrollWindow& payroll)
+    : m_payroll(payroll), m_frame("工资导入窗", "工资导入", 260, 130, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   f.AddLabel("标签1", "导入年度：", 20, 20, 70, 20);
   m_year = &f.AddEdit("年框", "", 96, 18, 140, 22);
   f.AddLabel("标签2", "导入月份：", 20, 52, 70, 20);
@@ -21,9 +19,7 @@ WageImportWindow::WageImportWindow(PayrollWindow& payroll) : m_payroll(payroll) 
   go.OnClick = [this] { Import(); };
 }
 
-WageImportWindow::~WageImportWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+WageImportWindow::~WageImportWindow() = default;
 
 void WageImportWindow::Import() { m_payroll.LoadWageTable(m_year->Text(), m_month->Text()); }
 

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "shell/window_frame.h"
+
 namespace yj::forms {
 class Form;
 class Edit;
@@ -18,14 +20,12 @@ class WageImportWindow {
  public:
   explicit WageImportWindow(PayrollWindow& payroll);
   ~WageImportWindow();
-  forms::Form& Form() { return *m_form; }
-  forms::Edit& YearBox() { return *m_year; }
-  forms::Edit& MonthBox() { return *m_month; }
+  forms::Form& Form() { return m_frame.Form(); }
   void Import();  // 开始导入
 
  private:
   PayrollWindow& m_payroll;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::Edit* m_year = nullptr;
   forms::Edit* m_month = nullptr;
 };

@@ -97,13 +97,17 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   SaveResult result;
   const int year = WageYear(wages.yearText);
   if (year == 0 || wages.month < 1 || wages.month > 12) {
-    result.messages = {"请填写时间"};
+    result.messages = {shell::Outcome::Failure("请填写时间", shell::Icon::Error)};
     return result;
   }
-  const std::optional<WageAccountSet> set =
-      wages.setName.empty() ? std::nullopt : FindWageSet(context, wages.setName);
+  const WageSetList sets = ReadWageSets(context);
+  if (!sets) {
+    result.messages = {shell::Outcome::Failure(std::string(FailedText) + "：" + sets.error, shell::Icon::Error)};
+    return result;
+  }
+  const WageAccountSet* set = wages.setName.empty() ? nullptr : sets.Find(wages.setName);
   if (!set) {
-    result.messages = {"请选择帐套"};
+    result.messages = {shell::Outcome::Failure("请选择帐套", shell::Icon::Error)};
     return result;
   }
   const std::string monthText = text::IntToText(wages.month);
@@ -113,7 +117,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   const std::string monthFile = fs::JoinPath(context.payrollFolder, wages.setName + wages.yearText + "年" + monthText + "月");
   if (!backup.Take(context.WageTablePath(), "jlbf.edb") ||
       (fs::FileExists(monthFile) && !backup.Take(monthFile, "wjbf"))) {
-    result.messages = {"数据备份失败：" + backup.Error(), std::string(FailedText)};
+    result.messages = {shell::Outcome::Failure("数据备份失败：" + backup.Error(), shell::Icon::Error),
+                       shell::Outcome::Failure(std::string(FailedText), shell::Icon::Error)};
     return result;
   }
 
@@ -127,8 +132,9 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   if (!change.Begin(context.payrollFolder)) {
     cause = change.LastError();
   } else {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.books.databasePassword);
-    if (!t.IsOpen()) {
+    shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
+    store::Table& t = opened.table;
+    if (!opened.ok) {
       cause = "不能打开工资表：" + t.LastError();
     } else if (!change.Enlist(t)) {
       cause = change.LastError();
@@ -155,10 +161,11 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   }
   // The voucher, the last write.
   if (written) {
-    store::Table voucherTable =
-        shell::OpenDatabaseWithPassword(context.books.VoucherTablePath(), context.books.databasePassword);
+    shell::BookTable vouchersOpened =
+        shell::OpenBookTable(context.books.VoucherTablePath(), context.books.databasePassword);
+    store::Table& voucherTable = vouchersOpened.table;
     vouchers::AddedVoucher added;
-    if (!voucherTable.IsOpen())
+    if (!vouchersOpened.ok)
       added.error = voucherTable.LastError();
     else if (!change.Enlist(voucherTable))
       added.error = change.LastError();
@@ -167,14 +174,14 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     if (added.ok && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added.number;
-      result.messages = {std::string(SavedText)};
+      result.messages = {shell::Outcome::Success(std::string(SavedText))};
       return result;
     }
     cause = "不能写入工资凭证：" + (added.ok ? change.LastError() : added.error);
   }
   // The copies go back only when the roll-back itself failed.
   if (!change.RollBack()) backup.RestoreAll();
-  result.messages = {std::string(FailedText) + "：" + cause};
+  result.messages = {shell::Outcome::Failure(std::string(FailedText) + "：" + cause, shell::Icon::Error)};
   return result;
 }
 

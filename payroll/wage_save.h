@@ -16,6 +16,7 @@
 
 #include "payroll/payroll_context.h"
 #include "payroll/wage_sets.h"
+#include "shell/outcome.h"
 #include "vouchers/voucher_posting.h"
 
 namespace yj::grid {
@@ -39,10 +40,10 @@ struct MonthWages {
 
 // What the save shows, in order: "保持成功"; or "数据备份失败：<why>" then
 // "保存失败"; or "保存失败：<why>" (the table or the voucher that failed and
-// the store's text).
-struct SaveResult {
+// the store's text). A failure's boxes carry the error icon.
+struct [[nodiscard]] SaveResult {
   bool ok = false;
-  std::vector<std::string> messages;
+  std::vector<shell::Outcome> messages;
   int voucherNumber = 0;
 };
 

@@ -40,32 +40,26 @@ std::vector<store::Value> SetValues(const WageAccountSet& set) {
 
 }  // namespace
 
-std::vector<WageAccountSet> ReadWageSets(const PayrollContext& context) {
-  std::vector<WageAccountSet> sets;
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
-  if (!t.IsOpen()) return sets;
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged()) sets.push_back(ReadSet(r));
+WageSetList ReadWageSets(const PayrollContext& context) {
+  WageSetList list;
+  shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
+  if (!opened.ok) {
+    if (!opened.missing) list.error = opened.error;
+    list.ok = opened.missing;
+    return list;
+  }
+  opened.table.Scan([&](const store::RecordView& r) {
+    if (!r.IsDeleted() && !r.IsDamaged()) list.sets.push_back({r.RecordNumber(), ReadSet(r)});
     return true;
   });
-  return sets;
+  list.ok = true;
+  return list;
 }
 
-std::vector<StoredWageSet> ReadStoredWageSets(const PayrollContext& context) {
-  std::vector<StoredWageSet> sets;
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
-  if (!t.IsOpen()) return sets;
-  t.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged()) sets.push_back({r.RecordNumber(), ReadSet(r)});
-    return true;
-  });
-  return sets;
-}
-
-std::optional<WageAccountSet> FindWageSet(const PayrollContext& context, std::string_view name) {
-  for (auto& s : ReadWageSets(context))
-    if (s.name == name) return s;
-  return std::nullopt;
+const WageAccountSet* WageSetList::Find(std::string_view name) const {
+  for (const StoredWageSet& s : sets)
+    if (s.set.name == name) return &s.set;
+  return nullptr;
 }
 
 bool IsStorableListText(std::string_view text) {
@@ -88,8 +82,9 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 }
 
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set, std::int64_t* savedRecord) {
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
-  if (!t.IsOpen()) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
+  shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
+  store::Table& t = opened.table;
+  if (!opened.ok) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
   const shell::Outcome fits =
       shell::CheckTextsFitTable(t, {{"帐套名称", "帐套", set.name},
                                     {"总账科目", "总账科目", set.account},
@@ -110,8 +105,9 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
   // The record must still be the set the user chose; with its tables, no
   // other set may share the name.
   {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
-    if (!t.IsOpen()) return shell::Outcome::Failure("删除失败：" + t.LastError(), shell::ErrorIcon);
+    shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
+    store::Table& t = opened.table;
+    if (!opened.ok) return shell::Outcome::Failure("删除失败：" + t.LastError(), shell::ErrorIcon);
     if (record < 1 || !t.GoTo(record) || t.IsDeleted() || t.Text(1) != name)
       return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
                                      shell::ErrorIcon);
@@ -130,14 +126,17 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     return shell::Outcome::Failure("删除失败：" + change.LastError(), shell::ErrorIcon);
   std::string cause;
   const bool setDeleted = [&] {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageSetPath(), context.books.databasePassword);
-    bool ok = t.IsOpen() && change.Enlist(t) && t.GoTo(record) && t.MarkDeleted();
+    shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
+    store::Table& t = opened.table;
+    bool ok = opened.ok && change.Enlist(t) && t.GoTo(record) && t.MarkDeleted();
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();
   const bool tablesDeleted = !setDeleted || !withTables || [&] {
-    store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.books.databasePassword);
-    bool ok = t.IsOpen() && change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; });
+    shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
+    store::Table& t = opened.table;
+    bool ok =
+        opened.ok && change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; });
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();
@@ -147,8 +146,8 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     return shell::Outcome::Failure("删除失败：" + cause, shell::ErrorIcon);
   }
   for (const std::string& path : {context.WageSetPath(), context.WageTablePath()}) {
-    store::Table t = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
-    if (t.IsOpen()) t.Purge();  // a failed purge leaves flagged records, which readers skip
+    shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
+    if (opened.ok) opened.table.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return shell::Outcome::Success();
 }

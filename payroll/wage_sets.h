@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "payroll/payroll_context.h"
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 
 namespace yj::payroll {
@@ -33,18 +33,22 @@ struct WageAccountSet {
 inline constexpr std::string_view DefaultWageAccount = "管理费用";
 inline constexpr std::string_view DefaultWageDetail = "工资";
 
-// The sets of gzzt.edb in record order (flagged records left out). A table
-// that does not open gives none.
-std::vector<WageAccountSet> ReadWageSets(const PayrollContext& context);
-// The same sets with the number of the record each was read from, so a
-// window can act on exactly the set it shows (names may repeat).
+// A set with the number of the record it was read from, so a window can act
+// on exactly the set it shows (names may repeat).
 struct StoredWageSet {
   std::int64_t record = 0;
   WageAccountSet set;
 };
-std::vector<StoredWageSet> ReadStoredWageSets(const PayrollContext& context);
-// The first set of that name.
-std::optional<WageAccountSet> FindWageSet(const PayrollContext& context, std::string_view name);
+
+// The sets of gzzt.edb in record order (flagged records left out). A table
+// not made yet holds none; one that exists but does not open fails with
+// the reason.
+struct [[nodiscard]] WageSetList : Status {
+  std::vector<StoredWageSet> sets;
+  // The first set of that name; nullptr when none.
+  const WageAccountSet* Find(std::string_view name) const;
+};
+WageSetList ReadWageSets(const PayrollContext& context);
 
 // True when a name or item can be stored in a joined list: no "!" or "&".
 bool IsStorableListText(std::string_view text);

@@ -28,11 +28,22 @@ struct Selected {
   double earned = 0, deducted = 0;
 };
 
-// The tables of the period (of one set when `set` is given), one pass.
-std::vector<Selected> SelectTables(const PayrollContext& context, const WagePeriod& period, const std::string* set) {
-  std::vector<Selected> out;
-  store::Table t = shell::OpenDatabaseWithPassword(context.WageTablePath(), context.books.databasePassword);
-  t.Scan([&](const store::RecordView& r) {
+struct [[nodiscard]] SelectedTables : Status {
+  std::vector<Selected> tables;
+};
+
+// The tables of the period (of one set when `set` is given), one pass. A
+// wage table not made yet holds none.
+SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& period, const std::string* set) {
+  SelectedTables selected;
+  std::vector<Selected>& out = selected.tables;
+  shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
+  if (!opened.ok && !opened.missing) {
+    selected.error = opened.error;
+    return selected;
+  }
+  selected.ok = true;
+  opened.table.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
     const std::string y = r.Text(2), m = r.Text(3);
     if (!text::IsNumberText(y) || !text::IsNumberText(m)) return true;
@@ -52,7 +63,7 @@ std::vector<Selected> SelectTables(const PayrollContext& context, const WagePeri
     out.push_back(std::move(s));
     return true;
   });
-  return out;
+  return selected;
 }
 
 bool WriteMonthTable(const PayrollContext& context, const WageStatistics& s) {
@@ -62,8 +73,9 @@ bool WriteMonthTable(const PayrollContext& context, const WageStatistics& s) {
   fields.push_back({"累计", store::FieldType::Double, 0});
   const std::string path = context.ScratchPath("xcsjk.edb");
   if (!store::CreateTable(path, fields, shell::DecipherPassword(context.books.databasePassword))) return false;
-  store::Table t = shell::OpenDatabaseWithPassword(path, context.books.databasePassword);
-  if (!t.IsOpen()) return false;
+  shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
+  if (!opened.ok) return false;
+  store::Table& t = opened.table;
   bool ok = true;
   for (std::size_t i = 0; i < s.rowTitles.size() && ok; ++i) {
     std::vector<store::Value> values = {s.rowTitles[i]};
@@ -87,7 +99,12 @@ WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePe
   s.headerRows = 1;
   s.columns = {"应发工资", "应扣工资", "合计"};
   std::map<std::string, std::vector<double>> bySet;  // sorted by 帐套
-  for (const Selected& t : SelectTables(context, period, nullptr)) {
+  const SelectedTables selected = SelectTables(context, period, nullptr);
+  if (!selected) {
+    s.error = selected.error;
+    return s;
+  }
+  for (const Selected& t : selected.tables) {
     auto& row = bySet.try_emplace(t.set, std::vector<double>(3, 0.0)).first->second;
     row[0] += t.earned;
     row[1] += t.deducted;
@@ -99,6 +116,7 @@ WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePe
     s.rowTitles.push_back(set);
     s.values.push_back(row);
   }
+  s.ok = true;
   return s;
 }
 
@@ -106,14 +124,23 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
                                    const WagePeriod& period, const std::string& employee) {
   WageStatistics s;
   s.headerRows = 2;
-  const std::optional<WageAccountSet> set = FindWageSet(context, setName);
-  if (set) {
+  const WageSetList sets = ReadWageSets(context);
+  if (!sets) {
+    s.error = sets.error;
+    return s;
+  }
+  if (const WageAccountSet* set = sets.Find(setName)) {
     s.columns = set->earnings;
     s.columns.insert(s.columns.end(), set->deductions.begin(), set->deductions.end());
     s.earningCount = set->EarningCount();
   }
   const std::size_t width = s.columns.size() + 1;
-  std::vector<Selected> tables = SelectTables(context, period, &setName);
+  SelectedTables selected = SelectTables(context, period, &setName);
+  if (!selected) {
+    s.error = selected.error;
+    return s;
+  }
+  std::vector<Selected>& tables = selected.tables;
   std::stable_sort(tables.begin(), tables.end(), [](const Selected& a, const Selected& b) { return a.key < b.key; });
   std::map<int, std::size_t> rowOfMonth;
   for (const Selected& t : tables) {
@@ -136,7 +163,11 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
     std::vector<double>& row = s.values[it->second];
     for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundMoney(row[j] + CellNumber(cells[j]));
   }
-  if (!WriteMonthTable(context, s)) s.error = "数据结构错误";
+  if (!WriteMonthTable(context, s)) {
+    s.error = "数据结构错误";
+    return s;
+  }
+  s.ok = true;
   return s;
 }
 

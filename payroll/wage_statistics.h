@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "payroll/payroll_context.h"
+#include "platform/text/status.h"
 
 namespace yj::grid {
 class GridModel;
@@ -26,8 +27,9 @@ struct WagePeriod {
   bool Contains(double year, double month) const;
 };
 
-struct WageStatistics {
-  std::string error;                 // a message that stopped the statistic
+// Failed, with the message that stopped it, when a table did not open or
+// the month table could not be written.
+struct [[nodiscard]] WageStatistics : Status {
   int headerRows = 1;                // 1 overall, 2 per month
   std::vector<std::string> columns;  // overall: the three titles; per month: the items
   int earningCount = 0;

@@ -3,15 +3,12 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
-#include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/skin_setting.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_list_view.h"
-#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
 
@@ -25,34 +22,36 @@ constexpr int LinkButtonType = 128;
 }  // namespace
 
 struct BirthdayWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel date;
   uikit::SkinListView list;
 };
 
 BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
-    : m_context(context), m_controls(std::make_unique<Controls>()) {
+    : m_context(context),
+      m_frame("生日唤醒窗", "生日唤醒", WindowWidth, WindowHeight,
+              forms::FormStyle{.border = forms::BorderStyle::None, .centred = false}),
+      m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  style.centred = false;
-  m_form = std::make_unique<forms::Form>("生日唤醒窗", "生日唤醒", WindowWidth, WindowHeight, style);
-  const win::Hwnd h = m_form->Handle();
+  const win::Hwnd h = m_frame.Handle();
   if (roster) {
     const win::Rect r = win::GetWindowRect(roster);
-    m_form->Move(r.left + (r.right - r.left) - WindowWidth - 16, r.top + 138, WindowWidth, WindowHeight);
+    m_frame.Form().Move(r.left + (r.right - r.left) - WindowWidth - 16, r.top + 138, WindowWidth, WindowHeight);
   }
   Controls& c = *m_controls;
+  // The caption shows the title without the icon and carries the link
+  // button beside the skin button, which this window leaves without effect:
+  // more than a frame look says, so the skin is set up here.
+  uikit::SkinWindow& skin = m_frame.Skin();
   uikit::SkinSettings settings;
-  settings.picture = shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
-  settings.captionFlags = uikit::CaptionTitle | uikit::CaptionClose | 64 | LinkButtonType;
+  settings.picture = shell::FramePicture(shell::FrameLook{}, WindowWidth, WindowHeight);
+  settings.captionFlags = uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionSkinButton | LinkButtonType;
   settings.fixedSize = true;
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    if (kind == uikit::ControlKind::CaptionButton && m_controls->skin.CaptionButtonType(id) == LinkButtonType)
+  skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind == uikit::ControlKind::CaptionButton && m_frame.Skin().CaptionButtonType(id) == LinkButtonType)
       LinkClicked();
   });
-  c.skin.ApplySkin(h, settings);
-  c.skin.SetCaptionButtonProperty(LinkButtonType, uikit::CaptionButtonProperty::Tooltip, std::string("生日设置"));
+  skin.ApplySkin(h, settings);
+  skin.SetCaptionButtonProperty(LinkButtonType, uikit::CaptionButtonProperty::Tooltip, std::string("生日设置"));
   const std::string today = text::DateText(text::Today());
   uikit::LabelOptions label;
   label.textColor = 0xFF202020;
@@ -61,36 +60,37 @@ BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
   c.list.InsertColumn(std::nullopt, "姓名", WindowWidth / 2);
   c.list.InsertColumn(std::nullopt, "周岁", WindowWidth / 5);
 
-  const auto found = ListBirthdays(m_context.rosterTablePath, m_context.databasePassword,
-                                   BirthdayFieldName(m_context.personnelFolder), text::Today());
+  const BirthdayList found = ListBirthdays(m_context.rosterTablePath, m_context.databasePassword,
+                                           BirthdayFieldName(m_context.personnelFolder), text::Today());
   if (!found) {
-    uikit::ShowSkinMessageBox(h, BirthdayFieldUnknownText, 0);
+    m_frame.Say(found.error);
     return;
   }
-  m_listed = *found;
+  m_listed = found.birthdays;
   for (const auto& b : m_listed) {
     const int row = c.list.InsertRow(std::nullopt, b.name);
     c.list.CellText(row, 2, text::IntToText(b.age));
   }
   c.date.Text("今天  " + today + "  共" + text::IntToText(static_cast<std::int64_t>(m_listed.size())) + "人");
-  c.skin.RedrawControls();
+  skin.RedrawControls();
 }
 
 BirthdayWindow::~BirthdayWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes before its skinned controls, as they were made after it.
+  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
 }
 
 std::string BirthdayWindow::DateLabel() const { return m_controls->date.Text(); }
 
 void BirthdayWindow::LinkClicked() {
   const forms::InputResult answer =
-      forms::InputBox(m_form->Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
+      forms::InputBox(m_frame.Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
   if (!answer.ok) return;
   if (!ini::WriteIniString(m_context.personnelIniPath, BirthdaySection, BirthdayKey, answer.text)) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    m_frame.Say("保存失败！", shell::Icon::Error);
     return;
   }
-  uikit::ShowSkinMessageBox(m_form->Handle(), "设置完成，请重启本窗口", 0);
+  m_frame.Say("设置完成，请重启本窗口");
 }
 
 }  // namespace yj::personnel

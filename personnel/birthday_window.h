@@ -10,6 +10,7 @@
 #include "personnel/birthdays.h"
 #include "personnel/personnel_context.h"
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -21,7 +22,7 @@ class BirthdayWindow {
  public:
   BirthdayWindow(PersonnelContext& context, win::Hwnd roster);
   ~BirthdayWindow();
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
   const std::vector<Birthday>& Listed() const { return m_listed; }
   std::string DateLabel() const;
   // The caption button: asks for the field's name and stores it.
@@ -31,7 +32,7 @@ class BirthdayWindow {
 
  private:
   PersonnelContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::vector<Birthday> m_listed;
 };

@@ -13,19 +13,27 @@ std::string BirthdayFieldName(std::string_view personnelFolder) {
   return ini::ReadIniString(PersonnelIniPath(personnelFolder), BirthdaySection, BirthdayKey, BirthdayKey);
 }
 
-std::optional<std::vector<Birthday>> ListBirthdays(std::string_view rosterPath,
-                                                   const shell::PasswordEntry& databasePassword,
-                                                   std::string_view fieldName, double today) {
-  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
+                           std::string_view fieldName, double today) {
+  BirthdayList list;
+  shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
+  store::Table& roster = rosterOpened.table;
+  if (!rosterOpened.ok && !rosterOpened.missing) {
+    list.error = rosterOpened.error;
+    return list;
+  }
   int position = 0;
   for (int k = 1; k <= roster.FieldCount() && position == 0; ++k) {
     if (roster.FieldName(k) == fieldName) position = k;
   }
-  if (position == 0) return std::nullopt;
+  if (position == 0) {
+    list.error = BirthdayFieldUnknownText;
+    return list;
+  }
   const bool isDate = roster.FieldTypeAt(position) == store::FieldType::DateTime;
   const int nameField = roster.FieldPosition("姓名");
   const text::DateParts now = text::DateFromSerial(today);
-  std::vector<Birthday> found;
+  std::vector<Birthday>& found = list.birthdays;
   roster.Scan([&](const store::RecordView& record) {
     if (record.IsDeleted() || record.IsDamaged()) return true;
     std::optional<double> born;
@@ -41,7 +49,8 @@ std::optional<std::vector<Birthday>> ListBirthdays(std::string_view rosterPath,
       found.push_back({nameField ? record.Text(nameField) : std::string(), now.year - birth.year});
     return true;
   });
-  return found;
+  list.ok = true;
+  return list;
 }
 
 }  // namespace yj::personnel

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/password_material.h"
 
 namespace yj::personnel {
@@ -28,11 +29,15 @@ struct Birthday {
 // The birth-date field name of the settings.
 std::string BirthdayFieldName(std::string_view personnelFolder);
 
-// The birthdays on `today` (a date serial), in record order; nullopt when
-// the roster has no field named `fieldName` (or does not open). A date
-// field is read as a date, any other field as text converted to a date.
-std::optional<std::vector<Birthday>> ListBirthdays(std::string_view rosterPath,
-                                                   const shell::PasswordEntry& databasePassword,
-                                                   std::string_view fieldName, double today);
+// The birthdays on `today` (a date serial), in record order. Fails with
+// BirthdayFieldUnknownText when the roster has no field named `fieldName`
+// (or is not there), and with the reason when the roster is there but does
+// not open. A date field is read as a date, any other field as text
+// converted to a date.
+struct [[nodiscard]] BirthdayList : Status {
+  std::vector<Birthday> birthdays;
+};
+BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
+                           std::string_view fieldName, double today);
 
 }  // namespace yj::personnel

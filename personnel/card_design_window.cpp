@@ -2,20 +2,18 @@
 #include "personnel/card_design_window.h"
 
 #include "personnel/form_menu.h"
+#include "personnel/window_looks.h"
 #include "personnel/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/fs/fs.h"
 #include "platform/grid/card.h"
 #include "platform/grid/card_host.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/table_access.h"
-#include "shell/skin_setting.h"
 #include "uikit/skin_button.h"
-#include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
 
@@ -26,37 +24,36 @@ constexpr std::string_view Caption = "人事登记卡设计";
 constexpr int CardTop = 64;
 constexpr const char* Commands[11] = {"上插入行", "下插入行", "删除行", "前插入列", "后插入列", "删除列",
                                       "合并行列", "分开合并", "保存",     "预览",     "窗口调整"};
+
+int StoredWidth(const WindowSizeTexts& size) { return std::max(720, ApplicableExtent(size.width).value_or(800)); }
+int StoredHeight(const WindowSizeTexts& size) { return ApplicableExtent(size.height).value_or(600); }
 }  // namespace
 
 struct CardDesignWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinButton buttons[11];
 };
 
 CardDesignWindow::CardDesignWindow(PersonnelContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_reference(std::make_unique<grid::CardModel>()) {
+    : m_context(context),
+      m_controls(std::make_unique<Controls>()),
+      m_frame("人事登记卡设计窗", Caption, StoredWidth(ReadWindowSize(context.personnelIniPath, Caption)),
+              StoredHeight(ReadWindowSize(context.personnelIniPath, Caption)),
+              forms::FormStyle{.border = forms::BorderStyle::None}),
+      m_reference(std::make_unique<grid::CardModel>()) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
-  const int width = std::max(720, ApplicableExtent(size.width).value_or(800));
-  const int height = ApplicableExtent(size.height).value_or(600);
+  const int width = StoredWidth(size);
+  const int height = StoredHeight(size);
   uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("人事登记卡设计窗", Caption, width, height, style);
-  forms::Form& f = *m_form;
+  forms::Form& f = m_frame.Form();
   const win::Hwnd h = f.Handle();
   Controls& c = *m_controls;
-  uikit::SkinSettings settings;
-  settings.picture =
-      shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
-  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
-                          uikit::CaptionMinimize;
-  c.skin.SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::PushButton) return;
     for (int i = 0; i < 11; ++i)
       if (m_controls->buttons[i].Id() == id) Command(i + 1);
-  });
-  c.skin.ApplySkin(h, settings);
+  };
+  m_frame.ApplySkin(CardWindowLook());
   for (int i = 0; i < 11; ++i) c.buttons[i].Create(h, Commands[i], width - 680 + i * 60, 32, 60, 28);
   m_card = std::make_unique<grid::Card>();
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
@@ -69,7 +66,11 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   m_reference->ReplaceContent(layers.reference);
   ApplyDesignAttributes(*m_card, m_reference->Content());
   {
-    store::Table roster = shell::OpenDatabaseWithPassword(m_context.rosterTablePath, m_context.databasePassword);
+    shell::BookTable rosterOpened = shell::OpenBookTable(m_context.rosterTablePath, m_context.databasePassword);
+    store::Table& roster = rosterOpened.table;
+    // A roster that is there but does not open leaves the list without its
+    // fields: say so rather than offer none.
+    if (!rosterOpened.ok && !rosterOpened.missing) m_frame.Say(rosterOpened.error, shell::Icon::Error);
     for (int k = 1; k <= roster.FieldCount(); ++k) {
       m_fields->AddItem(roster.FieldName(k));
       m_codes.push_back(text::IntToText(static_cast<int>(roster.FieldTypeAt(k))));
@@ -95,14 +96,15 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
 
 CardDesignWindow::~CardDesignWindow() {
   m_card.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes before its skinned controls, as they were made after it.
+  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
 }
 
 void CardDesignWindow::Layout(int width, int height) {
   if (!m_card || !m_controls->buttons[10].IsCreated()) return;
   for (int i = 0; i < 11; ++i)
     m_controls->buttons[i].Move(static_cast<float>(width - 680 + i * 60), 32.f, std::nullopt, std::nullopt, false);
-  m_controls->skin.RedrawControls();
+  m_frame.Skin().RedrawControls();
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
   WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
@@ -111,9 +113,16 @@ void CardDesignWindow::Layout(int width, int height) {
 // 表格操作: the row, column, merge and save commands of the buttons
 // (分开行列 is 分开合并).
 void CardDesignWindow::TableMenu(int screenX, int screenY) {
-  const int command = ChooseFromFormMenu(m_form->Handle(), screenX, screenY,
-                                         {{1, "上插入行"}, {2, "下插入行"}, {3, "删除行"}, {4, "前插入列"},
-                                          {5, "后插入列"}, {6, "删除列"}, {7, "合并行列"}, {8, "分开行列"}, {9, "保存"}});
+  const int command = ChooseFromFormMenu(m_frame.Handle(), screenX, screenY,
+                                         {{1, "上插入行"},
+                                          {2, "下插入行"},
+                                          {3, "删除行"},
+                                          {4, "前插入列"},
+                                          {5, "后插入列"},
+                                          {6, "删除列"},
+                                          {7, "合并行列"},
+                                          {8, "分开行列"},
+                                          {9, "保存"}});
   if (command != 0) Command(command);
 }
 
@@ -162,8 +171,9 @@ void CardDesignWindow::Command(int n) {
       target.iniPath = m_context.personnelIniPath;
       target.section = std::string(Caption);
       target.resize = [this](int width, int height) {
-        const win::Rect r = win::GetWindowRect(m_form->Handle());
-        m_form->Move(r.left, r.top, width > 0 ? width : m_form->Width(), height > 0 ? height : m_form->Height());
+        const win::Rect r = win::GetWindowRect(m_frame.Handle());
+        m_frame.Form().Move(r.left, r.top, width > 0 ? width : m_frame.Form().Width(),
+                            height > 0 ? height : m_frame.Form().Height());
       };
       target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
       WindowSizeWindow sizes(target);
@@ -185,11 +195,10 @@ void CardDesignWindow::Save() {
       SaveCardLayers(m_context.personnelFolder, {m_card->Content(), m_reference->Content()});
   ApplyDesignAttributes(*m_card, m_reference->Content());
   if (!saved.ok) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), saved.error + "\r\n保存失败！", 0, uikit::DefaultMessageBoxTitle,
-                              uikit::IconError);
+    m_frame.Say(saved.error + "\r\n保存失败！", shell::Icon::Error);
     return;
   }
-  uikit::ShowSkinMessageBox(m_form->Handle(), "保存完成！", 0);
+  m_frame.Say("保存完成！");
 }
 
 }  // namespace yj::personnel

@@ -13,6 +13,7 @@
 
 #include "personnel/personnel_context.h"
 #include "personnel/registration_card.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -30,10 +31,9 @@ class CardDesignWindow {
  public:
   explicit CardDesignWindow(PersonnelContext& context);
   ~CardDesignWindow();
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
   grid::Card& Card() { return *m_card; }
   grid::CardModel& Reference() { return *m_reference; }
-  forms::ComboBox& Fields() { return *m_fields; }
 
   // Commands 1..11 in button order.
   void Command(int n);
@@ -50,7 +50,7 @@ class CardDesignWindow {
   struct Controls;
   PersonnelContext& m_context;
   std::unique_ptr<Controls> m_controls;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   std::unique_ptr<grid::Card> m_card;
   std::unique_ptr<grid::CardModel> m_reference;
   forms::ComboBox* m_fields = nullptr;

@@ -8,9 +8,9 @@
 
 namespace yj::personnel {
 
-ColumnVisibilityWindow::ColumnVisibilityWindow(PersonnelContext& context) : m_context(context) {
-  m_form = std::make_unique<forms::Form>("列显示窗", "表格列显示与否设置", 220, 419);
-  forms::Form& f = *m_form;
+ColumnVisibilityWindow::ColumnVisibilityWindow(PersonnelContext& context)
+    : m_context(context), m_frame("列显示窗", "表格列显示与否设置", 220, 419, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   f.AddGroupBox("分组框1", "选择需要显示栏", 8, 8, 204, 340);
   m_list = &f.AddCheckListBox("选择列表框", 16, 30, 188, 310);
   m_all = &f.AddCheckBox("全部选择框", "全选", 16, 356, 80, 22);
@@ -23,9 +23,7 @@ ColumnVisibilityWindow::ColumnVisibilityWindow(PersonnelContext& context) : m_co
   }
 }
 
-ColumnVisibilityWindow::~ColumnVisibilityWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+ColumnVisibilityWindow::~ColumnVisibilityWindow() = default;
 
 void ColumnVisibilityWindow::SelectAllClicked() {
   const bool all = m_all->Checked();
@@ -39,7 +37,7 @@ void ColumnVisibilityWindow::SaveClicked() {
   for (int i = 0; i < m_list->ItemCount() && i < static_cast<int>(m_context.columnTable.size()); ++i)
     m_context.columnTable[static_cast<std::size_t>(i)].shown = m_list->Checked(i) ? shown : hidden;
   if (!SaveRosterColumnTable(m_context.personnelFolder, m_context.columnTable)) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    m_frame.Say("保存失败！", shell::Icon::Error);
     return;
   }
   if (m_context.refreshRoster) m_context.refreshRoster();

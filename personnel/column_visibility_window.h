@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "personnel/personnel_context.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -20,15 +21,13 @@ class ColumnVisibilityWindow {
  public:
   explicit ColumnVisibilityWindow(PersonnelContext& context);
   ~ColumnVisibilityWindow();
-  forms::Form& Form() { return *m_form; }
-  forms::ListBox& Columns() { return *m_list; }
-  forms::CheckBox& SelectAll() { return *m_all; }
+  forms::Form& Form() { return m_frame.Form(); }
   void SelectAllClicked();
   void SaveClicked();
 
  private:
   PersonnelContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::ListBox* m_list = nullptr;
   forms::CheckBox* m_all = nullptr;
   forms::CheckBox* m_default = nullptr;

@@ -10,6 +10,7 @@
 #include "personnel/personnel_context.h"
 #include "platform/forms/tree_box.h"
 #include "shell/tree_table.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -22,8 +23,7 @@ class DepartmentWindow {
  public:
   explicit DepartmentWindow(PersonnelContext& context);
   ~DepartmentWindow();
-  forms::Form& Form() { return *m_form; }
-  forms::TreeBox& Tree() { return *m_tree; }
+  forms::Form& Form() { return m_frame.Form(); }
   shell::TreeBoxItems& Items() { return m_items; }
 
   void AddSibling();
@@ -43,7 +43,7 @@ class DepartmentWindow {
   void EditLabel(int index);
   void LabelEdited(forms::TreeNode item);
   PersonnelContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::TreeBox* m_tree = nullptr;
   shell::TreeBoxItems m_items;
 };

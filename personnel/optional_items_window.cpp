@@ -17,9 +17,9 @@
 
 namespace yj::personnel {
 
-OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context) : m_context(context) {
-  m_form = std::make_unique<forms::Form>("人事可选窗", "人事可选项目设置", 360, 480);
-  forms::Form& f = *m_form;
+OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context)
+    : m_context(context), m_frame("人事可选窗", "人事可选项目设置", 360, 480, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   f.AddLabel("标签2", "  人事可选项目设置", 16, 8, 240, 24);
   m_tree = &f.AddTreeBox("树型框1", 16, 36, 230, 400);
   f.AddButton("按钮1", "+(&S)", 260, 36, 84, 28).OnClick = [this] { AddValue(); };
@@ -40,26 +40,23 @@ OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context) : m_context(
   auto stored = shell::ReadTreeTable(catalogue, m_context.databasePassword);
   if (stored && stored->empty()) {
     // First use: one column node per designed column.
-    shell::SaveTreeToTable(catalogue, m_context.databasePassword, m_design,
-                           fs::JoinPath(m_context.programFolder, "lsk\\ggfl.dat"));
+    const shell::Outcome saved = shell::SaveTreeToTable(catalogue, m_context.databasePassword, m_design,
+                                                        fs::JoinPath(m_context.programFolder, "lsk\\ggfl.dat"));
+    if (!saved) m_frame.Say(saved.message, shell::Icon::Error);
   }
   shell::FillTreeFromTable(*m_tree, m_items, catalogue, m_context.databasePassword);
 }
 
-OptionalItemsWindow::~OptionalItemsWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+OptionalItemsWindow::~OptionalItemsWindow() = default;
 
 // F1: the manual, opened as the main window's help opens it.
 void OptionalItemsWindow::ShowHelp() {
   const std::string manual = shell::ManualPath();
   if (!fs::FileExists(manual)) {
-    forms::MessageBox(m_form->Handle(), "说明书不存在，需要下载", "");
+    forms::MessageBox(m_frame.Handle(), "说明书不存在，需要下载", "");
     return;
   }
-  if (!win::OpenWithDesktopViewer(manual))
-    uikit::ShowSkinMessageBox(m_form->Handle(), "说明书无法打开", 0, uikit::DefaultMessageBoxTitle,
-                              uikit::IconInformation);
+  if (!win::OpenWithDesktopViewer(manual)) m_frame.Say("说明书无法打开", shell::Icon::Information);
 }
 
 void OptionalItemsWindow::Show(int select) {
@@ -78,7 +75,7 @@ void OptionalItemsWindow::AddValue() {
     added = shell::AddChildTreeNode(m_items.nodes, column);
   }
   m_items.nodes[std::size_t(added)].title = "新项目";
-  const forms::InputResult answer = forms::InputBox(m_form->Handle(), "填写可选内容", "人事可选项目设置", "新项目");
+  const forms::InputResult answer = forms::InputBox(m_frame.Handle(), "填写可选内容", "人事可选项目设置", "新项目");
   if (answer.ok && !answer.text.empty()) m_items.nodes[std::size_t(added)].title = answer.text;
   Show(added);
 }
@@ -93,11 +90,11 @@ void OptionalItemsWindow::RemoveValue() {
 void OptionalItemsWindow::RemoveColumn() {
   const int current = m_items.CurrentIndex(*m_tree);
   if (current < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择删除对象", 0);
+    m_frame.Say("请选择删除对象");
     return;
   }
   if (shell::TreeParents(m_items.nodes)[std::size_t(current)] >= 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "请选择一级分类", 0);
+    m_frame.Say("请选择一级分类");
     return;
   }
   shell::RemoveTreeNode(m_items.nodes, current);
@@ -120,11 +117,10 @@ void OptionalItemsWindow::Save() {
                              m_context.databasePassword, m_items.nodes,
                              fs::JoinPath(m_context.programFolder, "lsk\\ggfl.dat"));
   if (!saved.ok || !WriteOptionalItems(m_context.personnelIniPath, OptionalItemEntries(m_items.nodes))) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), (saved.ok ? std::string() : saved.message + "\r\n") + "保存失败！", 0,
-                              uikit::DefaultMessageBoxTitle, uikit::IconError);
+    m_frame.Say((saved.ok ? std::string() : saved.message + "\r\n") + "保存失败！", shell::Icon::Error);
     return;
   }
-  uikit::ShowSkinMessageBox(m_form->Handle(), "保存完成！", 0);
+  m_frame.Say("保存完成！");
 }
 
 }  // namespace yj::personnel

@@ -9,6 +9,7 @@
 
 #include "personnel/personnel_context.h"
 #include "shell/tree_table.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -21,8 +22,7 @@ class OptionalItemsWindow {
  public:
   explicit OptionalItemsWindow(PersonnelContext& context);
   ~OptionalItemsWindow();
-  forms::Form& Form() { return *m_form; }
-  forms::TreeBox& Tree() { return *m_tree; }
+  forms::Form& Form() { return m_frame.Form(); }
   shell::TreeBoxItems& Items() { return m_items; }
 
   void AddValue();
@@ -35,7 +35,7 @@ class OptionalItemsWindow {
  private:
   void Show(int select);
   PersonnelContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::TreeBox* m_tree = nullptr;
   shell::TreeBoxItems m_items;
   shell::TreeNodes m_design;  // the current column design, one node per column

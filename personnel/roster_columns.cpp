@@ -16,8 +16,9 @@ std::string PersonnelIniPath(std::string_view personnelFolder) {
 }
 
 std::string DefaultColumnListText(std::string_view rosterPath, const shell::PasswordEntry& databasePassword) {
-  store::Table table = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
-  if (!table.IsOpen()) return {};
+  shell::BookTable tableOpened = shell::OpenBookTable(rosterPath, databasePassword);
+  store::Table& table = tableOpened.table;
+  if (!tableOpened.ok) return {};
   std::vector<std::string> entries;
   for (int k = 1; k <= table.FieldCount(); ++k) {
     const store::FieldType type = table.FieldTypeAt(k);

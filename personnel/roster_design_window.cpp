@@ -16,9 +16,9 @@ constexpr const char* TextType = "文本型";
 constexpr const char* DateType = "日期型";
 }  // namespace
 
-RosterDesignWindow::RosterDesignWindow(PersonnelContext& context) : m_context(context) {
-  m_form = std::make_unique<forms::Form>("人事栏目设计窗", "人事栏目设计", 640, 520);
-  forms::Form& f = *m_form;
+RosterDesignWindow::RosterDesignWindow(PersonnelContext& context)
+    : m_context(context), m_frame("人事栏目设计窗", "人事栏目设计", 640, 520, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   f.AddLabel("透明标签1", "人事栏目设计", 16, 8, 300, 26);
   f.AddGroupBox("分组框1", "固定栏目", 16, 40, 130, 200);
   auto& fixed = f.AddListBox("固定列表框", 24, 62, 114, 170);
@@ -72,13 +72,7 @@ RosterDesignWindow::RosterDesignWindow(PersonnelContext& context) : m_context(co
   };
 }
 
-RosterDesignWindow::~RosterDesignWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-void RosterDesignWindow::Say(const std::string& text, int icon) {
-  uikit::ShowSkinMessageBox(m_form->Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
-}
+RosterDesignWindow::~RosterDesignWindow() = default;
 
 bool RosterDesignWindow::NameUsed(const std::string& name, int exceptRow, bool clausesToo, int exceptClause) const {
   for (const auto& fixed : FixedRosterFields())
@@ -107,7 +101,7 @@ void RosterDesignWindow::CellEdited(int row, int column) {
     m_grid->SetCell(row, column, m_previousName);
     m_checking = false;
   }
-  Say(std::string(DuplicateColumnText));
+  m_frame.Say(DuplicateColumnText);
 }
 
 void RosterDesignWindow::AddRow() {
@@ -135,17 +129,17 @@ void RosterDesignWindow::DeleteRow() {
 
 void RosterDesignWindow::AddClause() {
   const std::string text = m_clauseText->Text();
-  if (text.empty()) return Say("请填写栏目内容");
-  if (NameUsed(text, -1, true)) return Say(std::string(DuplicateColumnText));
+  if (text.empty()) return m_frame.Say("请填写栏目内容");
+  if (NameUsed(text, -1, true)) return m_frame.Say(DuplicateColumnText);
   m_clauses->AddItem(text);
 }
 
 void RosterDesignWindow::ModifyClause() {
   const int selected = m_clauses->ListIndex();
-  if (selected < 0) return Say("没有选择修改对象");
+  if (selected < 0) return m_frame.Say("没有选择修改对象");
   const std::string text = m_clauseText->Text();
-  if (text.empty()) return Say("请填写栏目修改内容");
-  if (NameUsed(text, -1, true)) return Say(std::string(DuplicateColumnText));
+  if (text.empty()) return m_frame.Say("请填写栏目修改内容");
+  if (NameUsed(text, -1, true)) return m_frame.Say(DuplicateColumnText);
   m_clauses->SetItem(selected, text);
 }
 
@@ -166,13 +160,13 @@ RosterDesign RosterDesignWindow::Design() const {
 
 void RosterDesignWindow::Save() {
   const RosterDesign design = Design();
-  if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return Say(checked.message);
+  if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return m_frame.Say(checked.message);
   const auto losing = FieldsLosingData(m_context.personnelFolder, design, m_context.databasePassword);
   if (!losing.empty()) {
     std::string names;
     for (const auto& name : losing) names += (names.empty() ? "" : "、") + name;
     const std::string question = "以下栏目已有内容，保存后这些内容将被删除：" + names + "。确定要保存吗？";
-    if (uikit::ShowSkinMessageBox(m_form->Handle(), question, 1) != uikit::MsgBoxOk) return;
+    if (uikit::ShowSkinMessageBox(m_frame.Handle(), question, 1) != uikit::MsgBoxOk) return;
   }
   const RebuildResult rebuilt =
       RebuildRosterTable(m_context.programFolder, m_context.personnelFolder, design, m_context.databasePassword);
@@ -180,7 +174,7 @@ void RosterDesignWindow::Save() {
     m_context.columnTable = SplitColumnList(rebuilt.columnListText);
     if (m_context.refreshRoster) m_context.refreshRoster();
   }
-  Say(rebuilt.outcome.message, shell::IconCode(rebuilt.outcome.icon));
+  m_frame.Say(rebuilt.outcome);
 }
 
 }  // namespace yj::personnel

@@ -10,6 +10,7 @@
 
 #include "personnel/personnel_context.h"
 #include "personnel/personnel_tables.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -25,10 +26,7 @@ class RosterDesignWindow {
  public:
   explicit RosterDesignWindow(PersonnelContext& context);
   ~RosterDesignWindow();
-  forms::Form& Form() { return *m_form; }
-  forms::TableControl& Grid() { return *m_grid; }
-  forms::ListBox& Clauses() { return *m_clauses; }
-  forms::Edit& ClauseText() { return *m_clauseText; }
+  forms::Form& Form() { return m_frame.Form(); }
 
   void AddRow();
   void DeleteRow();
@@ -43,10 +41,9 @@ class RosterDesignWindow {
 
  private:
   bool NameUsed(const std::string& name, int exceptRow, bool clausesToo, int exceptClause = -1) const;
-  void Say(const std::string& text, int icon = 0);
 
   PersonnelContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::TableControl* m_grid = nullptr;
   forms::ListBox* m_clauses = nullptr;
   forms::Edit* m_clauseText = nullptr;

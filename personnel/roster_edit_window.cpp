@@ -6,6 +6,7 @@
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_records.h"
 #include "personnel/tool_buttons.h"
+#include "personnel/window_looks.h"
 #include "personnel/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
@@ -19,7 +20,6 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/skin_setting.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
@@ -32,39 +32,38 @@ namespace {
 constexpr std::string_view Caption = "花名册编辑";
 constexpr int CardTop = 138;
 constexpr const char* ButtonCaptions[8] = {"新建", "修改", "删除", "打印", "保存", "上一个", "下一个", "窗口调整"};
+
+int StoredWidth(const WindowSizeTexts& size) { return ApplicableExtent(size.width).value_or(800); }
+int StoredHeight(const WindowSizeTexts& size) { return ApplicableExtent(size.height).value_or(600); }
 }  // namespace
 
 struct RosterEditWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinPicture banner;
   uikit::SkinImageButton buttons[8];
 };
 
 RosterEditWindow::RosterEditWindow(PersonnelContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()) {
+    : m_context(context),
+      m_controls(std::make_unique<Controls>()),
+      m_frame("花名册编辑窗", Caption, StoredWidth(ReadWindowSize(context.personnelIniPath, Caption)),
+              StoredHeight(ReadWindowSize(context.personnelIniPath, Caption)),
+              forms::FormStyle{.border = forms::BorderStyle::None}) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
-  const int width = ApplicableExtent(size.width).value_or(800);
-  const int height = ApplicableExtent(size.height).value_or(600);
+  const int width = StoredWidth(size);
+  const int height = StoredHeight(size);
   uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("花名册编辑窗", Caption, width, height, style);
-  forms::Form& f = *m_form;
+  forms::Form& f = m_frame.Form();
   const win::Hwnd h = f.Handle();
   Controls& c = *m_controls;
-  const std::string picture =
-      shell::ReadSkinPicture(shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
-  uikit::SkinSettings settings;
-  settings.picture = picture;
-  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
-                          uikit::CaptionMinimize;
-  c.skin.SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  const shell::FrameLook look = CardWindowLook();
+  const std::string picture = shell::FramePicture(look, width, height);
+  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::ImageButton) return;
     for (int i = 0; i < 8; ++i)
       if (m_controls->buttons[i].Id() == id) Command(i + 1);
-  });
-  c.skin.ApplySkin(h, settings);
+  };
+  m_frame.ApplySkin(look);
   c.banner.Create(h, 0, 32, width, 100, picture);
   // Pictures 1..5 for the first five buttons, 8 and 9 for the browse
   // buttons, 6 for 窗口调整.
@@ -135,15 +134,11 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
 
 RosterEditWindow::~RosterEditWindow() {
   m_card.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes before its skinned controls, as they were made after it.
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
-win::Hwnd RosterEditWindow::Handle() const { return m_form->Handle(); }
-bool RosterEditWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
-
-void RosterEditWindow::Say(const std::string& text, int icon) {
-  uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
-}
+bool RosterEditWindow::IsOpen() const { return m_frame.IsOpen(); }
 
 void RosterEditWindow::Command(int n) {
   switch (n) {
@@ -176,7 +171,7 @@ void RosterEditWindow::Layout(int width, int height) {
   m_controls->banner.Move(0.f, 32.f, static_cast<float>(width), 100.f, false);
   for (int i = 0; i < 8; ++i)
     m_controls->buttons[i].Move(static_cast<float>(width - 522 + i * 62), 32.f, std::nullopt, std::nullopt, false);
-  m_controls->skin.RedrawControls();
+  m_frame.Skin().RedrawControls();
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
   WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
@@ -309,7 +304,7 @@ void RosterEditWindow::SaveNew() {
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && m_context.rowCount) m_context.setCurrentRow(m_context.rowCount() - 1);
   }
-  Say(outcome.message, shell::IconCode(outcome.icon));
+  m_frame.Say(outcome);
 }
 
 void RosterEditWindow::Modify() {
@@ -324,23 +319,23 @@ void RosterEditWindow::Modify() {
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && row >= 0) m_context.setCurrentRow(row);
   }
-  Say(outcome.message, shell::IconCode(outcome.icon));
+  m_frame.Say(outcome);
 }
 
 void RosterEditWindow::Delete() {
-  if (m_recordId.empty()) return Say("请选择删除对象");
+  if (m_recordId.empty()) return m_frame.Say("请选择删除对象");
   if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   const shell::Outcome outcome = DeleteRosterRecordById(m_context.Tables(), m_recordId);
   if (m_context.refreshRoster) m_context.refreshRoster();
   if (m_context.setCurrentRow && m_context.rowCount && row >= 0)
     m_context.setCurrentRow(std::min(row, m_context.rowCount() - 1));
-  if (!outcome.ok) Say(outcome.message, shell::IconCode(outcome.icon));
+  if (!outcome.ok) m_frame.Say(outcome);
 }
 
 void RosterEditWindow::Previous() {
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
-  if (row <= 0) return Say("已经是第一条");
+  if (row <= 0) return m_frame.Say("已经是第一条");
   m_context.setCurrentRow(row - 1);
   ShowRosterRecord();
 }
@@ -348,7 +343,7 @@ void RosterEditWindow::Previous() {
 void RosterEditWindow::Next() {
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   const int count = m_context.rowCount ? m_context.rowCount() : 0;
-  if (row >= count - 1) return Say("已经是最后一条");
+  if (row >= count - 1) return m_frame.Say("已经是最后一条");
   m_context.setCurrentRow(row + 1);
   ShowRosterRecord();
 }
@@ -360,8 +355,8 @@ void RosterEditWindow::SizeWindow() {
   target.iniPath = m_context.personnelIniPath;
   target.section = std::string(Caption);
   target.resize = [this](int width, int height) {
-    m_form->Move(win::GetWindowRect(Handle()).left, win::GetWindowRect(Handle()).top,
-                 width > 0 ? width : m_form->Width(), height > 0 ? height : m_form->Height());
+    m_frame.Form().Move(win::GetWindowRect(Handle()).left, win::GetWindowRect(Handle()).top,
+                        width > 0 ? width : m_frame.Form().Width(), height > 0 ? height : m_frame.Form().Height());
   };
   target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
   WindowSizeWindow sizes(target);

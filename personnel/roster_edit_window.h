@@ -14,6 +14,7 @@
 #include "personnel/registration_card.h"
 #include "platform/win/win_types.h"
 #include "shell/tree_table.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -34,8 +35,8 @@ class RosterEditWindow {
  public:
   explicit RosterEditWindow(PersonnelContext& context);
   ~RosterEditWindow();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
+  forms::Form& Form() { return m_frame.Form(); }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
   bool IsOpen() const;
   grid::Card& Card() { return *m_card; }
   const CardPositions& Positions() const { return m_positions; }
@@ -70,13 +71,12 @@ class RosterEditWindow {
   // Hides the overlay editors and gives the keys back to the card.
   void ReturnToCard();
   void EditorStarted(int row, int column, int x, int y, int width, int height);
-  void Say(const std::string& text, int icon = 0);
   void Layout(int width, int height);
 
   struct Controls;
   PersonnelContext& m_context;
   std::unique_ptr<Controls> m_controls;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   std::unique_ptr<grid::Card> m_card;
   CardLayers m_layers;
   CardPositions m_positions;

@@ -12,11 +12,17 @@ std::string RosterTablePath(std::string_view personnelFolder) {
   return fs::JoinPath(personnelFolder, RosterTableName);
 }
 
-std::vector<RosterEmployee> ReadRosterEmployees(std::string_view personnelFolder,
-                                                const shell::PasswordEntry& databasePassword) {
-  std::vector<RosterEmployee> employees;
-  store::Table table = shell::OpenDatabaseWithPassword(RosterTablePath(personnelFolder), databasePassword);
-  if (!table.IsOpen()) return employees;
+RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
+  RosterEmployees read;
+  std::vector<RosterEmployee>& employees = read.employees;
+  shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
+  store::Table& table = tableOpened.table;
+  if (!tableOpened.ok) {
+    read.ok = tableOpened.missing;
+    if (!tableOpened.missing) read.error = tableOpened.error;
+    return read;
+  }
+  read.ok = true;
   const int numberField = table.FieldPosition("档案编号");
   const int nameField = table.FieldPosition("姓名");
   const int departmentField = table.FieldPosition("部门");
@@ -28,7 +34,7 @@ std::vector<RosterEmployee> ReadRosterEmployees(std::string_view personnelFolder
                          departmentField ? record.Text(departmentField) : std::string()});
     return true;
   });
-  return employees;
+  return read;
 }
 
 bool DepartmentPathMatches(std::string_view path, std::string_view department) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/password_material.h"
 
 namespace yj::personnel {
@@ -27,10 +28,13 @@ struct RosterEmployee {
 
 // The employees of the roster hmc.edb in `personnelFolder` (the folder
 // rsk of the program folder), one per record in record order; records
-// flagged deleted are left out. A roster that does not open gives an empty
-// list. One pass over the table.
-std::vector<RosterEmployee> ReadRosterEmployees(std::string_view personnelFolder,
-                                                const shell::PasswordEntry& databasePassword);
+// flagged deleted are left out. A roster not made yet holds nobody; one
+// that is there but does not open fails with the reason. One pass over the
+// table.
+struct [[nodiscard]] RosterEmployees : Status {
+  std::vector<RosterEmployee> employees;
+};
+RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword);
 
 // True when `department` is the department `path` or lies below it: it
 // equals `path`, or begins with `path` + "\" where that "\" is a whole

@@ -19,9 +19,10 @@ QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
   QueryResult result;
   result.label = std::move(label);
   fs::CreateFolder(fs::ParentFolder(queryPath));
-  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
-  if (!roster.IsOpen()) {
-    result.outcome = shell::Outcome::Failure(roster.LastError(), shell::ErrorIcon);
+  shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
+  store::Table& roster = rosterOpened.table;
+  if (!rosterOpened.ok) {
+    result.error = rosterOpened.error;
     return result;
   }
   std::int64_t count = 0;
@@ -31,10 +32,11 @@ QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
     return match;
   };
   if (!roster.CopyTo(queryPath, {}, counting)) {
-    result.outcome = shell::Outcome::Failure(roster.LastError(), shell::ErrorIcon);
+    result.error = roster.LastError();
     return result;
   }
   result.count = count;
+  result.ok = true;
   return result;
 }
 
@@ -46,7 +48,13 @@ std::string RosterQueryTablePath(std::string_view programFolder) {
 
 RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword) {
   RosterQueryColumns columns;
-  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+  shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
+  store::Table& roster = rosterOpened.table;
+  if (!rosterOpened.ok && !rosterOpened.missing) {
+    columns.error = rosterOpened.error;
+    return columns;
+  }
+  columns.ok = true;
   for (int k = 1; k <= roster.FieldCount(); ++k) {
     if (roster.FieldTypeAt(k) == store::FieldType::Text) columns.textColumns.push_back(roster.FieldName(k));
     if (roster.FieldTypeAt(k) == store::FieldType::DateTime) columns.dateColumns.push_back(roster.FieldName(k));
@@ -61,7 +69,8 @@ QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view quer
   // up once, by name.
   int position = 0;
   {
-    store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+    shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
+    store::Table& roster = rosterOpened.table;
     const int found = roster.FieldPosition(column);
     if (found && roster.FieldTypeAt(found) == store::FieldType::Text && roster.FieldName(found) == column)
       position = found;
@@ -78,7 +87,8 @@ QueryResult QueryRosterByDate(std::string_view rosterPath, std::string_view quer
                               double end) {
   int position = 0;
   {
-    store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+    shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
+    store::Table& roster = rosterOpened.table;
     const int found = roster.FieldPosition(column);
     if (found && roster.FieldTypeAt(found) == store::FieldType::DateTime && roster.FieldName(found) == column)
       position = found;
@@ -107,12 +117,11 @@ QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_vie
 RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                                       std::string_view from, std::string_view to) {
   RenameResult result;
+  result.ok = true;
   if (from.empty() || from == to) return result;
-  store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
-  if (!roster.IsOpen()) {
-    result.outcome = shell::Outcome::Failure(roster.LastError() + "\r\n保存失败！", shell::ErrorIcon);
-    return result;
-  }
+  shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
+  store::Table& roster = rosterOpened.table;
+  if (!rosterOpened.ok) return {Status::Failed(roster.LastError() + "\r\n保存失败！"), 0};
   const int position = roster.FieldPosition("部门");
   if (position == 0) return result;
   const std::string oldPath(from);
@@ -124,10 +133,8 @@ RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::
     edit.Set(position, store::Value(newPath + department.substr(oldPath.size())));
     ++changed;
   };
-  if (!roster.ReplaceWhere(test, update) || !roster.Close()) {
-    result.outcome = shell::Outcome::Failure(store::LastStoreError() + "\r\n保存失败！", shell::ErrorIcon);
-    return result;
-  }
+  if (!roster.ReplaceWhere(test, update) || !roster.Close())
+    return {Status::Failed(store::LastStoreError() + "\r\n保存失败！"), 0};
   result.changed = changed;
   return result;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 
@@ -24,14 +25,16 @@ std::string RosterQueryTablePath(std::string_view programFolder);
 
 // The text and date columns of the roster (fields of type text / date-time)
 // in field order, for the query window's choices.
-struct RosterQueryColumns {
+// A roster not made yet has none; one that is there but does not open fails
+// with the reason.
+struct [[nodiscard]] RosterQueryColumns : Status {
   std::vector<std::string> textColumns;
   std::vector<std::string> dateColumns;
 };
 RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword);
 
-struct QueryResult {
-  shell::Outcome outcome;
+// The query's label and count, or a failure with the store's error text.
+struct [[nodiscard]] QueryResult : Status {
   std::string label;  // object + "：" + value
   std::int64_t count = 0;
 };
@@ -52,8 +55,7 @@ QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_vie
 // A renamed department: every 部门 of the roster that is `from` or lies
 // below it gets `to` in place of `from`, the rest of the path kept. The
 // number of rewritten records, or a failure with the store's error text.
-struct RenameResult {
-  shell::Outcome outcome;
+struct [[nodiscard]] RenameResult : Status {
   std::int64_t changed = 0;
 };
 RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,

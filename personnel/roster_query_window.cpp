@@ -21,9 +21,9 @@ double Serial(const forms::Date& date) { return text::DateSerial({date.year, dat
 
 }  // namespace
 
-RosterQueryWindow::RosterQueryWindow(PersonnelContext& context) : m_context(context) {
-  m_form = std::make_unique<forms::Form>("查询窗", "查询", 304, 600);
-  forms::Form& f = *m_form;
+RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
+    : m_context(context), m_frame("查询窗", "查询", 304, 600, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   auto& g1 = f.AddGroupBox("分组框1", "文本方式查询", 8, 8, 288, 118);
   (void)g1;
   f.AddLabel("标签1", "选择对象", 20, 32, 60, 22);
@@ -48,6 +48,7 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context) : m_context(cont
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
   const RosterQueryColumns columns = ReadQueryColumns(m_context.rosterTablePath, m_context.databasePassword);
+  if (!columns) m_frame.Say(columns.error, shell::Icon::Error);
   for (const auto& name : columns.textColumns) m_textColumn->AddItem(name);
   for (const auto& name : columns.dateColumns) m_dateColumn->AddItem(name);
   const text::DateParts today = text::DateFromSerial(text::Today());
@@ -56,11 +57,9 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context) : m_context(cont
   fs::CreateFolder(fs::JoinPath(m_context.programFolder, "lsk"));
 }
 
-RosterQueryWindow::~RosterQueryWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+RosterQueryWindow::~RosterQueryWindow() = default;
 
-bool RosterQueryWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
+bool RosterQueryWindow::IsOpen() const { return m_frame.IsOpen(); }
 
 void RosterQueryWindow::ColumnChosen() {
   m_textValue->Clear();
@@ -69,8 +68,8 @@ void RosterQueryWindow::ColumnChosen() {
 }
 
 void RosterQueryWindow::Finish(const QueryResult& result) {
-  if (!result.outcome.ok) {
-    shell::ShowOutcome(m_form->Handle(), result.outcome);
+  if (!result) {
+    m_frame.Say(result.error, shell::Icon::Error);
     return;
   }
   m_context.queryLabel = result.label;
@@ -80,7 +79,7 @@ void RosterQueryWindow::Finish(const QueryResult& result) {
 
 void RosterQueryWindow::TextQuery() {
   if (m_textValue->Text().empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "没有填写查询内容", 32);
+    uikit::ShowSkinMessageBox(m_frame.Handle(), "没有填写查询内容", 32);
     return;
   }
   Finish(QueryRosterByText(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,
@@ -89,7 +88,7 @@ void RosterQueryWindow::TextQuery() {
 
 void RosterQueryWindow::DateQuery() {
   if (m_dateColumn->Text().empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "没有填写查询内容", 32);
+    uikit::ShowSkinMessageBox(m_frame.Handle(), "没有填写查询内容", 32);
     return;
   }
   Finish(QueryRosterByDate(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,
@@ -99,7 +98,7 @@ void RosterQueryWindow::DateQuery() {
 void RosterQueryWindow::DepartmentQuery() {
   const int index = m_departments.CurrentIndex(*m_tree);
   if (index < 0) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "没有选择任何部门", 32);
+    uikit::ShowSkinMessageBox(m_frame.Handle(), "没有选择任何部门", 32);
     return;
   }
   Finish(QueryRosterByDepartment(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,

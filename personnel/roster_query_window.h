@@ -10,6 +10,7 @@
 #include "personnel/personnel_context.h"
 #include "personnel/roster_queries.h"
 #include "shell/tree_table.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -24,7 +25,7 @@ class RosterQueryWindow {
  public:
   explicit RosterQueryWindow(PersonnelContext& context);
   ~RosterQueryWindow();
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
   bool IsOpen() const;
 
   void ColumnChosen();
@@ -33,20 +34,15 @@ class RosterQueryWindow {
   void DepartmentQuery();
   void ShowAll();
 
-  // For tests.
-  forms::ComboBox& TextColumn() { return *m_textColumn; }
-  forms::ComboBox& TextValue() { return *m_textValue; }
-  forms::ComboBox& DateColumn() { return *m_dateColumn; }
-  forms::DatePicker& StartDate() { return *m_start; }
-  forms::DatePicker& EndDate() { return *m_end; }
-  forms::TreeBox& Departments() { return *m_tree; }
+  // The department tree's items (for tests and renders: the tree box itself
+  // is 部门树型框 of the form).
   shell::TreeBoxItems& DepartmentItems() { return m_departments; }
 
  private:
   void Finish(const QueryResult& result);
 
   PersonnelContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::ComboBox* m_textColumn = nullptr;
   forms::ComboBox* m_textValue = nullptr;
   forms::ComboBox* m_dateColumn = nullptr;

@@ -68,7 +68,8 @@ std::vector<std::string> FieldsLosingData(std::string_view personnelFolder, cons
                                           const shell::PasswordEntry& databasePassword) {
   std::set<std::string> kept;
   for (const auto& field : RosterFields(design)) kept.insert(field.name);
-  store::Table table = shell::OpenDatabaseWithPassword(RosterTablePath(personnelFolder), databasePassword);
+  shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
+  store::Table& table = tableOpened.table;
   std::vector<int> dropped;
   for (int k = 1; k <= table.FieldCount(); ++k) {
     if (!kept.count(table.FieldName(k))) dropped.push_back(k);
@@ -127,19 +128,20 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   }
   {
     store::Table scratch;
-    store::Table roster = shell::OpenDatabaseWithPassword(rosterPath, databasePassword);
+    shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
+    store::Table& roster = rosterOpened.table;
     if (!scratch.Open(scratchPath, password)) {
       result.outcome = Failed(scratch.LastError());
       return result;
     }
-    if (roster.IsOpen()) {
+    if (rosterOpened.ok) {
       const std::int64_t expected = roster.Count();
       if (!scratch.AppendFrom(roster) || scratch.RecordCount() != expected) {
         std::string error = scratch.LastError().empty() ? "记录数不符" : scratch.LastError();
         result.outcome = Failed(error);
         return result;
       }
-    } else if (fs::FileExists(rosterPath)) {
+    } else if (!rosterOpened.missing) {
       result.outcome = Failed(roster.LastError());
       return result;
     }

@@ -46,22 +46,25 @@ bool SameNumber(const store::RecordView& record, const std::string& number) {
 
 shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t recordNumber) {
   if (!tables.queryShown) {
-    store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
-    if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+    store::Table& roster = rosterOpened.table;
+    if (!rosterOpened.ok) return WriteFailed(roster.LastError());
     if (!roster.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
     if (!roster.MarkDeleted() || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
     return shell::Outcome::Success();
   }
   std::string number;
   {
-    store::Table shown = shell::OpenDatabaseWithPassword(tables.shownPath, tables.databasePassword);
-    if (!shown.IsOpen()) return WriteFailed(shown.LastError());
+    shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
+    store::Table& shown = shownOpened.table;
+    if (!shownOpened.ok) return WriteFailed(shown.LastError());
     if (!shown.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
     number = shown.Text(NumberField);
     if (!shown.MarkDeleted() || !shown.Purge() || !shown.Close()) return WriteFailed(store::LastStoreError());
   }
-  store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
-  if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+  shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+  store::Table& roster = rosterOpened.table;
+  if (!rosterOpened.ok) return WriteFailed(roster.LastError());
   auto test = [&number](const store::RecordView& record) { return SameNumber(record, number); };
   if (!roster.DeleteWhere(test) || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
   return shell::Outcome::Success();
@@ -70,8 +73,9 @@ shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t record
 shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& values) {
   const std::string number = NumberOf(values);
   {
-    store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
-    if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+    store::Table& roster = rosterOpened.table;
+    if (!rosterOpened.ok) return WriteFailed(roster.LastError());
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); }) != 0)
       return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
@@ -79,8 +83,9 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& val
       return WriteFailed(store::LastStoreError());
   }
   if (tables.queryShown && tables.shownPath != tables.rosterPath) {
-    store::Table shown = shell::OpenDatabaseWithPassword(tables.shownPath, tables.databasePassword);
-    if (!shown.IsOpen()) return WriteFailed(shown.LastError());
+    shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
+    store::Table& shown = shownOpened.table;
+    if (!shownOpened.ok) return WriteFailed(shown.LastError());
     if (!shown.AddBlankRecord() || !WriteValues(shown, values) || !shown.Close())
       return WriteFailed(store::LastStoreError());
   }
@@ -92,8 +97,9 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
   const std::string id(recordId);
   const std::string number = NumberOf(values);
   {
-    store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
-    if (!roster.IsOpen()) return WriteFailed(roster.LastError());
+    shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+    store::Table& roster = rosterOpened.table;
+    if (!rosterOpened.ok) return WriteFailed(roster.LastError());
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     const std::int64_t at = roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
     if (at == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
@@ -107,8 +113,9 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
       return WriteFailed(store::LastStoreError());
   }
   if (tables.queryShown && tables.shownPath != tables.rosterPath) {
-    store::Table shown = shell::OpenDatabaseWithPassword(tables.shownPath, tables.databasePassword);
-    if (!shown.IsOpen()) return WriteFailed(shown.LastError());
+    shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
+    store::Table& shown = shownOpened.table;
+    if (!shownOpened.ok) return WriteFailed(shown.LastError());
     if (shown.GoTo(shownRecord) && (!WriteValues(shown, values) || !shown.Close()))
       return WriteFailed(store::LastStoreError());
   }
@@ -121,8 +128,9 @@ shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_vi
   std::vector<std::string> paths = {tables.rosterPath};
   if (tables.queryShown && tables.shownPath != tables.rosterPath) paths.push_back(tables.shownPath);
   for (const auto& path : paths) {
-    store::Table table = shell::OpenDatabaseWithPassword(path, tables.databasePassword);
-    if (!table.IsOpen()) return WriteFailed(table.LastError());
+    shell::BookTable tableOpened = shell::OpenBookTable(path, tables.databasePassword);
+    store::Table& table = tableOpened.table;
+    if (!tableOpened.ok) return WriteFailed(table.LastError());
     if (table.RecordCount() == 0) continue;
     if (!table.DeleteWhere(test) || !table.Purge() || !table.Close()) return WriteFailed(store::LastStoreError());
   }
@@ -132,8 +140,9 @@ shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_vi
 FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
                            std::int64_t recordNumber) {
   FieldTexts texts;
-  store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
-  if (!table.IsOpen() || !table.GoTo(recordNumber)) return texts;
+  shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
+  store::Table& table = tableOpened.table;
+  if (!tableOpened.ok || !table.GoTo(recordNumber)) return texts;
   static const double emptyDates[] = {text::DateSerial({100, 1, 1, 0, 0, 0}), 0.0};
   for (int k = 1; k <= table.FieldCount(); ++k) {
     std::string value;
@@ -165,8 +174,9 @@ std::string LastDepartmentLevel(std::string_view path) {
 }
 
 std::uint32_t RosterTextWidth(const RosterTables& tables, std::string_view field) {
-  const store::Table roster = shell::OpenDatabaseWithPassword(tables.rosterPath, tables.databasePassword);
-  return roster.IsOpen() ? shell::TextFieldWidth(roster, field) : 0;
+  shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+  const store::Table& roster = rosterOpened.table;
+  return rosterOpened.ok ? shell::TextFieldWidth(roster, field) : 0;
 }
 
 }  // namespace yj::personnel

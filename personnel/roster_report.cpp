@@ -154,12 +154,18 @@ RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context) {
   return texts;
 }
 
-std::int64_t FeedRosterRecords(report::Report& report, std::string_view path,
-                               const shell::PasswordEntry& databasePassword) {
+RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
+                             const shell::PasswordEntry& databasePassword) {
+  RosterFeed feed;
   report::Recordset* records = report.GetRecordset();
-  if (!records || records->fields.empty()) return 0;
-  store::Table table = shell::OpenDatabaseWithPassword(path, databasePassword);
-  if (!table.IsOpen()) return 0;
+  if (!records || records->fields.empty()) return {Status::Ok(), 0};
+  shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
+  store::Table& table = tableOpened.table;
+  if (!tableOpened.ok) {
+    feed.ok = tableOpened.missing;
+    if (!tableOpened.missing) feed.error = tableOpened.error;
+    return feed;
+  }
   // Fields beyond the column list have no place in the recordset.
   const std::size_t numberIndex = records->fields.size() - 1;
   const int fed = std::min<int>(table.FieldCount(), static_cast<int>(numberIndex));
@@ -184,7 +190,7 @@ std::int64_t FeedRosterRecords(report::Report& report, std::string_view path,
     ++count;
     return true;
   });
-  return count;
+  return {Status::Ok(), count};
 }
 
 std::shared_ptr<report::Report> MakeRosterReport(PersonnelContext& context) {
@@ -194,8 +200,9 @@ std::shared_ptr<report::Report> MakeRosterReport(PersonnelContext& context) {
   BuildRosterColumns(*report, context.columnTable, true);
   report->onInitialize = [&context](report::Report& r) { ApplyVisibility(r, context, false); };
   report->onFetchRecords = [&context](report::Report& r) {
-    const std::int64_t count = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
-    context.countLabel = "共" + text::IntToText(count) + "人";
+    const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
+    context.unreadableRoster = fed.error;
+    context.countLabel = "共" + text::IntToText(fed.count) + "人";
     const RosterHeaderTexts texts = RosterWindowHeaders(context);
     SetBoxText(r, "主标题", texts.title);
     SetBoxText(r, "副标题", texts.subtitle);
@@ -219,7 +226,8 @@ std::shared_ptr<report::Report> MakeSortedViewReport(PersonnelContext& context) 
     ApplyVisibility(r, context, true);
   };
   report->onFetchRecords = [&context](report::Report& r) {
-    FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
+    const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
+    context.unreadableRoster = fed.error;
   };
   ApplyRosterPageSetup(*report, context.printSettings);
   return report;

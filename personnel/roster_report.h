@@ -15,6 +15,7 @@
 
 #include "personnel/personnel_context.h"
 #include "platform/report/report_model.h"
+#include "platform/text/status.h"
 
 namespace yj::personnel {
 
@@ -46,13 +47,19 @@ RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context);
 
 // Feeds the recordset with every record of the table at `path` (every field
 // to text; a date as its date text, no date as "") and the record numbers;
-// returns the number of records fed. One pass over the table.
-std::int64_t FeedRosterRecords(report::Report& report, std::string_view path,
-                               const shell::PasswordEntry& databasePassword);
+// answers the number of records fed. One pass over the table. A table not
+// made yet feeds none; one that is there but does not open fails with the
+// reason.
+struct [[nodiscard]] RosterFeed : Status {
+  std::int64_t count = 0;
+};
+RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
+                             const shell::PasswordEntry& databasePassword);
 
 // The roster window's report: built from the context, its events reading
 // the context (initialise: shown table, section and column visibility;
-// fetch: the records, the count label and the header texts).
+// fetch: the records, the count label and the header texts). A shown table
+// that does not open leaves its reason in context.unreadableRoster.
 std::shared_ptr<report::Report> MakeRosterReport(PersonnelContext& context);
 // The sorted view's report.
 std::shared_ptr<report::Report> MakeSortedViewReport(PersonnelContext& context);

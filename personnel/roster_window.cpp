@@ -2,7 +2,6 @@
 #include "personnel/roster_window.h"
 
 #include <algorithm>
-#include <random>
 
 #include "personnel/birthday_window.h"
 #include "personnel/card_design_window.h"
@@ -11,24 +10,23 @@
 #include "personnel/optional_items_window.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/registration_card.h"
-#include "personnel/roster_records.h"
-#include "personnel/roster_employees.h"
 #include "personnel/roster_design_window.h"
 #include "personnel/roster_edit_window.h"
+#include "personnel/roster_employees.h"
 #include "personnel/roster_query_window.h"
+#include "personnel/roster_records.h"
 #include "personnel/roster_report.h"
 #include "personnel/sorted_view_window.h"
 #include "personnel/tool_buttons.h"
+#include "personnel/window_looks.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/ini/ini.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_viewer.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/outcome_box.h"
 #include "shell/print_settings_table_window.h"
-#include "shell/skin_setting.h"
 #include "shell/window_sizing.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_image_button.h"
@@ -45,8 +43,6 @@ namespace {
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 600;
 constexpr int ViewerTop = 138;
-// The caption button that picks another background picture.
-constexpr int SkinCaptionButton = 64;
 constexpr const char* ToolCaptions[8] = {"新建", "修改", "删除", "打印", "打印设置", "查询", "表格扩展", "列调整"};
 constexpr const char* SettingCaptions[5] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容", "应用扩展"};
 
@@ -58,7 +54,6 @@ std::string PictureBytes(std::string_view relative) {
 }  // namespace
 
 struct RosterWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinPicture banner;
   uikit::SkinLabel title;
   uikit::SkinLabel count;
@@ -68,33 +63,28 @@ struct RosterWindow::Controls {
 };
 
 RosterWindow::RosterWindow(PersonnelContext context)
-    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
+    : m_context(std::move(context)),
+      m_frame("花名册窗", "花名册", WindowWidth, WindowHeight, forms::FormStyle{.border = forms::BorderStyle::None}),
+      m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("花名册窗", "花名册", WindowWidth, WindowHeight, style);
-  const win::Hwnd h = m_form->Handle();
+  const win::Hwnd h = m_frame.Handle();
   Controls& c = *m_controls;
 
-  const std::string picture = shell::ReadSkinPicture(
-      shell::ReadSkinSetting(fs::InProgramFolder("skin\\bk\\3.jpg"), false));
-  uikit::SkinSettings settings;
-  settings.picture = picture;
-  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionMaximize |
-                          uikit::CaptionMinimize | SkinCaptionButton;
-  c.skin.SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    if (kind == uikit::ControlKind::CaptionButton && m_controls->skin.CaptionButtonType(id) == SkinCaptionButton) {
-      ChangeSkin();
-    } else if (kind == uikit::ControlKind::ImageButton) {
+  const shell::FrameLook look = RosterWindowLook();
+  const std::string picture = shell::FramePicture(look, WindowWidth, WindowHeight);
+  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  // The banner shows the picture the skin button picks.
+  m_frame.OnSkinChanged = [this](const std::string& bytes) { m_controls->banner.SetImage(bytes); };
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind == uikit::ControlKind::ImageButton) {
       for (int i = 0; i < 8; ++i)
         if (m_controls->tools[i].Id() == id) ToolbarAction(i + 1);
     } else if (kind == uikit::ControlKind::PushButton) {
       for (int i = 0; i < 5; ++i)
         if (m_controls->settings[i].Id() == id) OpenSettingWindow(i + 1);
     }
-  });
-  c.skin.ApplySkin(h, settings);
+  };
+  m_frame.ApplySkin(look);
   c.banner.Create(h, 0, 32, WindowWidth, 100, picture);
   uikit::LabelOptions plain;
   plain.textColor = 0xFF202020;
@@ -136,6 +126,13 @@ RosterWindow::RosterWindow(PersonnelContext context)
   AttachReport();
   c.count.Text(m_context.countLabel);
   Layout(WindowWidth, WindowHeight);
+  SayUnreadableRoster();
+}
+
+void RosterWindow::SayUnreadableRoster() {
+  if (m_context.unreadableRoster.empty()) return;
+  m_frame.Say(m_context.unreadableRoster, shell::Icon::Error);
+  m_context.unreadableRoster.clear();
 }
 
 void RosterWindow::AttachReport() {
@@ -149,10 +146,9 @@ RosterWindow::~RosterWindow() {
   m_query.reset();
   m_birthdays.reset();
   m_viewer.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
+  // The window goes before its skinned controls, as they were made after it.
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
-
-win::Hwnd RosterWindow::Handle() const { return m_form->Handle(); }
 
 void RosterWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
@@ -165,21 +161,8 @@ void RosterWindow::Layout(int width, int height) {
   for (int i = 0; i < 4; ++i)
     c.settings[i].Move(static_cast<float>(width - 370 + i * 70), 110.f, std::nullopt, std::nullopt, false);
   c.settings[4].Move(static_cast<float>(width - 399 + 4 * 80), 110.f, std::nullopt, std::nullopt, false);
-  c.skin.RedrawControls();
+  m_frame.Skin().RedrawControls();
   if (m_viewer) win::MoveWindow(m_viewer->Window(), 8, ViewerTop, width - 16, std::max(0, height - ViewerTop - 8));
-}
-
-// A background picked at random from the six (the same one may come again);
-// the choice is kept for every personnel window (皮肤/子窗).
-void RosterWindow::ChangeSkin() {
-  static std::mt19937 random{std::random_device{}()};
-  const int n = std::uniform_int_distribution<int>(1, 6)(random);
-  const std::string path = fs::InProgramFolder("skin\\bk\\" + text::IntToText(n) + ".jpg");
-  const auto bytes = fs::ReadFile(path);
-  if (!bytes) return;
-  m_controls->skin.RefreshSkin(*bytes);
-  m_controls->banner.SetImage(*bytes);
-  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", "子窗", path);
 }
 
 void RosterWindow::Refresh() {
@@ -192,6 +175,7 @@ void RosterWindow::Refresh() {
   }
   m_controls->count.Text(m_context.countLabel);
   m_controls->query.Text(m_context.queryLabel);
+  SayUnreadableRoster();
 }
 
 void RosterWindow::RowChanged() {
@@ -218,7 +202,7 @@ void RosterWindow::DeleteCurrent() {
   const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
-  if (!outcome.ok) shell::ShowOutcome(Handle(), outcome);
+  if (!outcome.ok) m_frame.Say(outcome);
 }
 
 // The question names the employee of the chosen row by 档案编号 and 姓名.

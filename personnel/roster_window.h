@@ -12,10 +12,8 @@
 
 #include "personnel/personnel_context.h"
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 
-namespace yj::forms {
-class Form;
-}
 namespace yj::report {
 class ReportViewer;
 }
@@ -33,8 +31,9 @@ class RosterWindow {
   RosterWindow(const RosterWindow&) = delete;
   RosterWindow& operator=(const RosterWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
+  forms::Form& Form() { return m_frame.Form(); }
+  shell::WindowFrame& Frame() { return m_frame; }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
   PersonnelContext& Context() { return m_context; }
   report::ReportViewer& Viewer() { return *m_viewer; }
 
@@ -53,14 +52,15 @@ class RosterWindow {
   void Layout(int width, int height);
   // Builds the report from the current column list and starts the viewer.
   void AttachReport();
+  // Says why the shown table did not open at the last fetch, once.
+  void SayUnreadableRoster();
   std::string DeleteQuestion(std::int64_t record) const;
   void DeleteCurrent();
-  void ChangeSkin();
   void RowDoubleClicked();
   void RowChanged();
 
   PersonnelContext m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<report::ReportViewer> m_viewer;
   RosterColumnTable m_reportColumns;  // the column list the shown report was built from

@@ -16,13 +16,11 @@ constexpr const char* Note =
     "4、可指定查看行数.5、可导出各种常用格式文件。6、可以拖动列改变列顺序";
 }
 
-SortedViewWindow::SortedViewWindow(PersonnelContext& context) : m_context(context) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::Sizable;
-  style.maximizeBox = true;
-  style.minimizeBox = true;
-  m_form = std::make_unique<forms::Form>("应用扩展窗", "应用扩展", 1000, 640, style);
-  forms::Form& f = *m_form;
+SortedViewWindow::SortedViewWindow(PersonnelContext& context)
+    : m_context(context),
+      m_frame("应用扩展窗", "应用扩展", 1000, 640,
+              forms::FormStyle{.border = forms::BorderStyle::Sizable, .minimizeBox = true, .maximizeBox = true}) {
+  forms::Form& f = m_frame.Form();
   auto& note = f.AddLabel("透明标签1", Note, 8, 640 - 32, 1000 - 16, 24);
   note.SetTransparent(true);
   m_viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, 8, 1000 - 16, 640 - 48);
@@ -33,13 +31,11 @@ SortedViewWindow::SortedViewWindow(PersonnelContext& context) : m_context(contex
   shell::ToggleMaximizeToWorkArea(f.Handle());
 }
 
-SortedViewWindow::~SortedViewWindow() {
-  m_viewer.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+// The viewer goes first, then the window (the frame).
+SortedViewWindow::~SortedViewWindow() = default;
 
 void SortedViewWindow::Layout(int width, int height) {
-  if (auto* note = m_form->Get<forms::Label>("透明标签1")) note->Move(8, height - 32, width - 16, 24);
+  if (auto* note = m_frame.Form().Get<forms::Label>("透明标签1")) note->Move(8, height - 32, width - 16, 24);
   win::MoveWindow(m_viewer->Window(), 8, 8, width - 16, std::max(0, height - 8 - 32));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "personnel/personnel_context.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -21,13 +22,13 @@ class SortedViewWindow {
  public:
   explicit SortedViewWindow(PersonnelContext& context);
   ~SortedViewWindow();
-  forms::Form& Form() { return *m_form; }
+  forms::Form& Form() { return m_frame.Form(); }
   report::ReportViewer& Viewer() { return *m_viewer; }
 
  private:
   void Layout(int width, int height);
   PersonnelContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   std::unique_ptr<report::ReportViewer> m_viewer;
 };
 

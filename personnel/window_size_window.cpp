@@ -9,9 +9,9 @@
 
 namespace yj::personnel {
 
-WindowSizeWindow::WindowSizeWindow(SizeTarget target) : m_target(std::move(target)) {
-  m_form = std::make_unique<forms::Form>("窗口调整窗", "窗口显示调整", 240, 170);
-  forms::Form& f = *m_form;
+WindowSizeWindow::WindowSizeWindow(SizeTarget target)
+    : m_target(std::move(target)), m_frame("窗口调整窗", "窗口显示调整", 240, 170, forms::FormStyle{}) {
+  forms::Form& f = m_frame.Form();
   const WindowSizeTexts stored = ReadWindowSize(m_target.iniPath, m_target.section);
   f.AddLabel("透明标签1", "窗口宽度", 20, 20, 70, 22);
   m_width = &f.AddEdit("宽度框", stored.width, 100, 18, 110, 24);
@@ -27,9 +27,7 @@ WindowSizeWindow::WindowSizeWindow(SizeTarget target) : m_target(std::move(targe
   };
 }
 
-WindowSizeWindow::~WindowSizeWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+WindowSizeWindow::~WindowSizeWindow() = default;
 
 // The changed box alone: a number under 10 is ignored; the other extent
 // stays as the window has it (-1).
@@ -51,14 +49,14 @@ void WindowSizeWindow::TargetResized(int width, int height) {
 void WindowSizeWindow::Save() {
   const WindowSizeTexts typed{m_width->Text(), m_height->Text(), m_zoom->Text()};
   if (const std::string refused = CheckWindowSize(typed); !refused.empty()) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), refused, 0);
+    m_frame.Say(refused);
     return;
   }
   if (!WriteWindowSize(m_target.iniPath, m_target.section, {m_width->Text(), m_height->Text(), m_zoom->Text()})) {
-    uikit::ShowSkinMessageBox(m_form->Handle(), "保存失败！", 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
+    m_frame.Say("保存失败！", shell::Icon::Error);
     return;
   }
-  uikit::ShowSkinMessageBox(m_form->Handle(), "保存完成", 0);
+  m_frame.Say("保存完成");
 }
 
 }  // namespace yj::personnel

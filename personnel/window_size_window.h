@@ -8,6 +8,7 @@
 #include <string>
 
 #include "personnel/window_sizes.h"
+#include "shell/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -29,10 +30,7 @@ class WindowSizeWindow {
  public:
   explicit WindowSizeWindow(SizeTarget target);
   ~WindowSizeWindow();
-  forms::Form& Form() { return *m_form; }
-  forms::Edit& WidthBox() { return *m_width; }
-  forms::Edit& HeightBox() { return *m_height; }
-  forms::Edit& ZoomBox() { return *m_zoom; }
+  forms::Form& Form() { return m_frame.Form(); }
   // The target's size changed while this window is open.
   void TargetResized(int width, int height);
   void Save();
@@ -40,7 +38,7 @@ class WindowSizeWindow {
  private:
   void Apply(bool width);
   SizeTarget m_target;
-  std::unique_ptr<forms::Form> m_form;
+  shell::WindowFrame m_frame;
   forms::Edit* m_width = nullptr;
   forms::Edit* m_height = nullptr;
   forms::Edit* m_zoom = nullptr;

@@ -1,6 +1,9 @@
 // The payroll windows on their main roads: opening on the current month,
 // editing with live totals, the save with its voucher, row deletion only on
 // 是, the auto-fill window, wage import and set design.
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "payroll/auto_fill_window.h"
@@ -16,18 +19,22 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
+#include "platform/ini/ini.h"
 #include "platform/report/report.h"
 #include "platform/report/report_engine.h"
-#include "shell/grid_print.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
-#include "platform/win/window.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "shell/grid_print.h"
+#include "shell/tests/window_driving.h"
 #include "testing/bound_boxes.h"
+#include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::payroll {
 namespace {
@@ -179,15 +186,19 @@ TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) 
   grid::Grid& g = w.WageGrid();
   g.SetCursor(2, 2);
   AutoFillWindow fill(w, 2);
-  EXPECT_EQ(fill.ItemBox().Text(), "奖金");
-  fill.ModeBox().SetListIndex(0);
-  fill.AmountBox().SetText("0.1");
+  auto* item = fill.Form().Get<forms::Edit>("编辑框1");
+  auto* mode = fill.Form().Get<forms::ComboBox>("组合框1");
+  auto* amount = fill.Form().Get<forms::Edit>("金额编辑框");
+  ASSERT_TRUE(item && mode && amount);
+  EXPECT_EQ(item->Text(), "奖金");
+  mode->SetListIndex(0);
+  amount->SetText("0.1");
   fill.Fill();
   EXPECT_EQ(fill.Column(), 3);
-  EXPECT_EQ(fill.ItemBox().Text(), "个人所得税");
+  EXPECT_EQ(item->Text(), "个人所得税");
   EXPECT_TRUE(fill.IsOpen());
-  fill.ModeBox().SetListIndex(1);
-  fill.AmountBox().SetText("0.2");
+  mode->SetListIndex(1);
+  amount->SetText("0.2");
   fill.Fill();
   EXPECT_FALSE(fill.IsOpen());  // the next column is 合计
   EXPECT_EQ(g.CellText(4, 4), "-0.20");
@@ -195,11 +206,14 @@ TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) 
 
   AddWageTable({"管理人员", "2020", "3", "7!0!0!7&7!0!0!7", "王芳&基本工资!奖金!个人所得税", "2", "7", "0"});
   WageImportWindow import(w);
-  import.YearBox().SetText("2020");
-  import.MonthBox().SetText("3");
+  auto* year = import.Form().Get<forms::Edit>("年框");
+  auto* month = import.Form().Get<forms::Edit>("月框");
+  ASSERT_TRUE(year && month);
+  year->SetText("2020");
+  month->SetText("3");
   import.Import();
   EXPECT_EQ(WageGridEmployees(g), std::vector<std::string>{"王芳"});
-  import.MonthBox().SetText("03");  // exact text: no table, the set's empty one
+  month->SetText("03");  // exact text: no table, the set's empty one
   import.Import();
   EXPECT_EQ(WageGridEmployees(g), (std::vector<std::string>{"张伟", "李娜"}));
 }
@@ -240,7 +254,9 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
   AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
   PayrollWindow& w = Open();
   SetDesignWindow design(w);
-  ASSERT_EQ(design.SetList().ItemCount(), 2);
+  const forms::ListBox* list = design.Form().Get<forms::ListBox>("结构列表");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->ItemCount(), 2);
   design.ShowSet(1);
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   design.DeleteSet();
@@ -249,15 +265,15 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
   ASSERT_EQ(Asked().size(), 3u);
   EXPECT_EQ(Asked()[1], "要同时删除本帐套的工资记录吗？");
   EXPECT_NE(Asked()[2].find("另有同名帐套"), std::string::npos) << Asked()[2];
-  EXPECT_EQ(ReadWageSets(m_context).size(), 2u);
-  EXPECT_EQ(design.SetList().ItemCount(), 2);
+  EXPECT_EQ(ReadWageSets(m_context).sets.size(), 2u);
+  EXPECT_EQ(list->ItemCount(), 2);
 
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel);
   design.DeleteSet();
-  const auto left = ReadWageSets(m_context);
+  const std::vector<StoredWageSet> left = ReadWageSets(m_context).sets;
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].employees, (std::vector<std::string>{"张伟", "李娜"}));
-  EXPECT_EQ(design.SetList().ItemCount(), 1);
+  EXPECT_EQ(left[0].set.employees, (std::vector<std::string>{"张伟", "李娜"}));
+  EXPECT_EQ(list->ItemCount(), 1);
   EXPECT_EQ(w.SetNames(), std::vector<std::string>{"管理人员"});
   store::Table tables;
   ASSERT_TRUE(tables.Open(m_context.WageTablePath(), Password()));
@@ -267,15 +283,17 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
 TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQuestions) {
   PayrollWindow& w = Open();
   SetDesignWindow design(w);
+  const forms::ListBox* list = design.Form().Get<forms::ListBox>("结构列表");
+  ASSERT_NE(list, nullptr);
   ASSERT_TRUE(design.NewSet("新帐套"));
   ASSERT_TRUE(design.NewSet("车间"));
   design.ShowSet(2);  // 车间: once saved it stands with the stored sets, 新帐套 after it
   m_script.Reply(uikit::MsgBoxOk);
   design.SaveSet();
-  ASSERT_EQ(design.SetList().ItemCount(), 3);
-  EXPECT_EQ(design.SetList().Item(1), "车间");
-  EXPECT_EQ(design.SetList().Item(2), "新帐套");
-  EXPECT_EQ(design.SetList().ListIndex(), 1);
+  ASSERT_EQ(list->ItemCount(), 3);
+  EXPECT_EQ(list->Item(1), "车间");
+  EXPECT_EQ(list->Item(2), "新帐套");
+  EXPECT_EQ(list->ListIndex(), 1);
   auto texts = [](const win::ModalScript& script) {
     std::vector<std::string> asked;
     for (const auto& q : script.Asked()) asked.push_back(q.question.text);
@@ -287,9 +305,9 @@ TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQue
     design.DeleteSet();
     EXPECT_EQ(texts(script), (std::vector<std::string>{"即将删除工资帐套，请确认操作", "要同时删除本帐套的工资记录吗？"}));
   }
-  ASSERT_EQ(ReadWageSets(m_context).size(), 1u);
-  EXPECT_EQ(design.SetList().ItemCount(), 2);
-  EXPECT_EQ(design.SetList().Item(1), "新帐套");
+  ASSERT_EQ(ReadWageSets(m_context).sets.size(), 1u);
+  EXPECT_EQ(list->ItemCount(), 2);
+  EXPECT_EQ(list->Item(1), "新帐套");
   {
     // An unsaved name goes with the first question alone.
     win::ModalScript script;
@@ -298,7 +316,40 @@ TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQue
     design.DeleteSet();
     EXPECT_EQ(texts(script), std::vector<std::string>{"即将删除工资帐套，请确认操作"});
   }
-  EXPECT_EQ(design.SetList().ItemCount(), 1);
+  EXPECT_EQ(list->ItemCount(), 1);
+}
+
+// A wage table that does not open is said and leaves the grid empty: the
+// window never shows it as a month with no wages, which a save would then
+// store over the month kept in it.
+TEST_F(PayrollWindowTest, AWageTableThatDoesNotOpenIsSaidAndShowsNoMonth) {
+  PayrollWindow& w = Open();
+  ASSERT_GT(w.WageGrid().Rows(), 2);
+  ASSERT_TRUE(fs::WriteFile(m_context.WageTablePath(), "damaged"));
+  m_script.Reply(uikit::MsgBoxOk);
+  EXPECT_FALSE(w.LoadWageTable(m_year, text::IntToText(m_month)));
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_NE(Asked()[0].find(m_context.WageTablePath()), std::string::npos) << Asked()[0];
+  EXPECT_EQ(w.WageGrid().Rows(), 2);
+  EXPECT_EQ(w.StatusText(5), "0");
+}
+
+// The caption's skin button picks one of the six pictures and keeps it
+// under the window's own caption, not under the child windows' key.
+TEST_F(PayrollWindowTest, TheSkinButtonKeepsItsPictureUnderTheWindowsCaption) {
+  PayrollWindow& w = Open();
+  const uikit::SkinCaptionButton* button = nullptr;
+  for (const auto& b : w.Frame().Skin().CaptionButtons())
+    if (b->ButtonType() == uikit::CaptionSkinButton) button = b.get();
+  ASSERT_NE(button, nullptr);
+  const uikit::RectF r = button->Rect();
+  shell::testing::ClickAt(w.Handle(), int(r.left + r.width / 2), int(r.top + r.height / 2));
+  std::set<std::string> pictures;
+  for (int n = 1; n <= 6; ++n) pictures.insert(m_program / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
+  const std::string vedi = m_program / "vedi.ini";
+  EXPECT_TRUE(pictures.contains(ini::ReadIniString(vedi, "皮肤", PayrollWindowCaption, "none")));
+  EXPECT_EQ(ini::ReadIniString(vedi, "皮肤", "子窗", "none"), "none");
+  EXPECT_TRUE(m_script.Asked().empty());
 }
 
 TEST_F(PayrollWindowTest, TheYearBoxStepsWithTheWheelWithoutMaximum) {

@@ -70,14 +70,15 @@ TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChan
     check.folder = m_program.Path();
     check.routine = [this, step] {
       if (step != Step::SetDeleted) return Save().ok;
-      for (const StoredWageSet& set : ReadStoredWageSets(m_context))
+      for (const StoredWageSet& set : ReadWageSets(m_context).sets)
         if (set.set.name == "管理人员") return DeleteWageSet(m_context, set.record, set.set.name, true).ok;
       return false;
     };
     check.recover = [this] {
       std::vector<std::string> folders = shell::SharedDataFolders();
       folders.push_back(m_context.books.folder);
-      shell::RecoverInterruptedSaves(folders);
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
+      EXPECT_TRUE(recovered.ok) << recovered.message;
     };
     check.snapshot = [this] { return Snapshot(); };
     const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);

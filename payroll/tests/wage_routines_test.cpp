@@ -5,17 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "ledgers/multi_column_ledger.h"
+#include "maintenance/sample_books.h"
 #include "payroll/commission.h"
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
-#include "ledgers/multi_column_ledger.h"
-#include "maintenance/sample_books.h"
 #include "payroll/wage_statistics.h"
 #include "platform/grid/grid_model.h"
+#include "platform/ini/ini.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/outcome.h"
 #include "shell/sibling_tables.h"
 #include "shell/year_code.h"
 
@@ -179,7 +181,10 @@ class WageSaveTest : public PayrollFixture {
 TEST_F(WageSaveTest, StoresTheMonthAndReplacesItsOneVoucher) {
   SaveResult r = Save();
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.messages, (std::vector<std::string>{"保持成功"}));
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_TRUE(r.messages[0].ok);
+  EXPECT_EQ(r.messages[0].message, "保持成功");
+  EXPECT_EQ(r.messages[0].icon, shell::Icon::None);
   m_grid.SetCellText(2, 1, "100");
   RecomputeWageGrid(m_grid, 2);
   r = Save();
@@ -252,10 +257,14 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.messages.size(), c.messages.size());
     for (std::size_t i = 0; i < c.messages.size(); ++i) {
-      EXPECT_EQ(r.messages[i].rfind(c.messages[i], 0), 0u) << r.messages[i];
+      const shell::Outcome& said = r.messages[i];
+      EXPECT_EQ(said.message.rfind(c.messages[i], 0), 0u) << said.message;
+      // Every box of a failed save is a failure with the error icon.
+      EXPECT_FALSE(said.ok) << said.message;
+      EXPECT_EQ(said.icon, shell::Icon::Error) << said.message;
       // A message that announces a cause carries one.
       if (c.messages[i].ends_with("：")) {
-        EXPECT_GT(r.messages[i].size(), c.messages[i].size()) << r.messages[i];
+        EXPECT_GT(said.message.size(), c.messages[i].size()) << said.message;
       }
     }
     EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), wagesBefore);
@@ -270,7 +279,9 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
 TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) {
   ASSERT_TRUE(maintenance::WriteSampleBooks(m_context.books.folder, Password()).ok);
   ASSERT_TRUE(maintenance::WriteSamplePayroll(m_context.payrollFolder, Password()).ok);
-  const WageAccountSet set = *FindWageSet(m_context, "管理人员");
+  const WageSetList sets = ReadWageSets(m_context);
+  ASSERT_NE(sets.Find("管理人员"), nullptr);
+  const WageAccountSet set = *sets.Find("管理人员");
   ASSERT_EQ(set.account, "管理费用");
   ledgers::MultiColumnQuery query;
   query.books = m_context.books;
@@ -288,7 +299,7 @@ TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) 
   RecomputeWageGrid(g, set.EarningCount());
   const SaveResult saved = SaveMonthWages(
       m_context, MonthWagesFromGrid(g, set.EarningCount(), query.yearText, maintenance::SampleMonth, set.name, 28));
-  ASSERT_TRUE(saved.ok) << saved.messages.front();
+  ASSERT_TRUE(saved.ok) << saved.messages.front().message;
 
   const ledgers::MultiColumnLedger after = ledgers::BuildMultiColumnLedger(query);
   ASSERT_TRUE(after.outcome.ok) << after.outcome.message;
@@ -322,25 +333,28 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   // The save refuses it too, so no record is added under a cut name.
   EXPECT_EQ(SaveWageSet(m_context, Set("一二三四五六七八九十一二三四五六")).message,
             "帐套名称不能超过30个字节（一个汉字占两个字节）");
-  EXPECT_TRUE(ReadWageSets(m_context).empty());
+  EXPECT_TRUE(ReadWageSets(m_context).sets.empty());
   WageAccountSet s = Set();
   ASSERT_TRUE(SaveWageSet(m_context, s).ok);
   s.account = "销售费用";
   s.employees.push_back("王芳");
   ASSERT_TRUE(SaveWageSet(m_context, Set("车间")).ok);
   ASSERT_TRUE(SaveWageSet(m_context, s).ok);
-  auto sets = ReadWageSets(m_context);
-  ASSERT_EQ(sets.size(), 2u);
-  EXPECT_EQ(sets[0].account, "销售费用");
-  EXPECT_EQ(sets[0].detail, "工资");
-  EXPECT_EQ(sets[0].numbers, (std::vector<std::string>{"1", "2", " "}));
-  EXPECT_EQ(sets[1].account, "管理费用");
+  WageSetList sets = ReadWageSets(m_context);
+  ASSERT_TRUE(sets.ok) << sets.error;
+  ASSERT_EQ(sets.sets.size(), 2u);
+  EXPECT_EQ(sets.sets[0].set.account, "销售费用");
+  EXPECT_EQ(sets.sets[0].set.detail, "工资");
+  EXPECT_EQ(sets.sets[0].set.numbers, (std::vector<std::string>{"1", "2", " "}));
+  EXPECT_EQ(sets.sets[1].set.account, "管理费用");
+  EXPECT_EQ(sets.Find("车间"), &sets.sets[1].set);
+  EXPECT_EQ(sets.Find("仓库"), nullptr);
 
   AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
   AddWageTable({"车间", "2026", "1", "", "&", "0", "0", "0"});
-  ASSERT_TRUE(DeleteWageSet(m_context, ReadStoredWageSets(m_context)[0].record, "管理人员", true).ok);
+  ASSERT_TRUE(DeleteWageSet(m_context, sets.sets[0].record, "管理人员", true).ok);
   sets = ReadWageSets(m_context);
-  ASSERT_EQ(sets.size(), 1u);
+  ASSERT_EQ(sets.sets.size(), 1u);
   store::Table t;
   ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(t.RecordCount(), 1);
@@ -373,7 +387,7 @@ TEST_F(PayrollFixture, ADeletionTakesOnlyTheRecordChosenOrSaysWhyNot) {
     EXPECT_EQ(fs::ReadFile(m_context.WageSetPath()).value_or(""), setsBefore);
   }
   ASSERT_TRUE(DeleteWageSet(m_context, 3, "甲", false).ok);
-  const auto left = ReadStoredWageSets(m_context);
+  const std::vector<StoredWageSet> left = ReadWageSets(m_context).sets;
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].set.employees, (std::vector<std::string>{"张伟", "李娜"}));
   EXPECT_EQ(left[1].set.name, "乙");
@@ -404,7 +418,9 @@ TEST(Commission, TiersAreHalfOpenAndLinkedLinesReduced) {
 }
 
 TEST_F(PayrollFixture, CommissionReadsTheSalesOfTheMonthBefore) {
-  EXPECT_TRUE(text::SameNumber(ReadCommissionSettings(m_context).reduction, 1));
+  const StoredCommission commission = ReadCommissionSettings(m_context);
+  ASSERT_TRUE(commission.ok) << commission.error;
+  EXPECT_TRUE(text::SameNumber(commission.settings.reduction, 1));
   const std::string path = SalesLinePath(m_context, "2025");
   ASSERT_TRUE(store::CreateTable(path, shell::SalesLineFields(), Password()));
   store::Table t;
@@ -414,13 +430,18 @@ TEST_F(PayrollFixture, CommissionReadsTheSalesOfTheMonthBefore) {
   ASSERT_TRUE(t.AddRecord({"张伟", dec, "客户", 50.0, 1.0}));
   ASSERT_TRUE(t.AddRecord({"张伟", nov, "", 900.0, 9.0}));
   ASSERT_TRUE(t.Close());
-  const auto sales = ReadMonthSales(m_context, SalesMonthOf(2026, 1));
-  ASSERT_TRUE(sales);
-  const MonthSales& z = sales->at("张伟");
+  const MonthSalesList sales = ReadMonthSales(m_context, SalesMonthOf(2026, 1));
+  ASSERT_TRUE(sales.ok) << sales.error;
+  EXPECT_FALSE(sales.missing);
+  const MonthSales& z = sales.sales.at("张伟");
   EXPECT_TRUE(text::MoneyEqual(z.plain, 100));
   EXPECT_TRUE(text::MoneyEqual(z.linked, 50));
   EXPECT_TRUE(text::MoneyEqual(z.ownCommission, 2.5));
-  EXPECT_FALSE(ReadMonthSales(m_context, SalesMonthOf(2027, 3)));
+  // No sales table for that year: nothing to fill, and nothing wrong.
+  const MonthSalesList none = ReadMonthSales(m_context, SalesMonthOf(2027, 3));
+  EXPECT_TRUE(none.ok);
+  EXPECT_TRUE(none.missing);
+  EXPECT_TRUE(none.sales.empty());
 }
 
 TEST(WageStatistics, PeriodsRunAcrossAYearEnd) {
@@ -444,12 +465,13 @@ TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
   const WagePeriod p{2025, 11, 2026, 2};
 
   WageStatistics all = OverallWageStatistics(m_context, p);
+  ASSERT_TRUE(all.ok) << all.error;
   ASSERT_EQ(all.rowTitles, (std::vector<std::string>{"车间", "管理人员"}));  // GBK byte order
   EXPECT_TRUE(text::MoneyEqual(all.values[1][2], 10.7));
   EXPECT_TRUE(text::MoneyEqual(all.values[0][2], -0.1));
 
   WageStatistics set = MonthWageStatistics(m_context, "管理人员", p);
-  EXPECT_EQ(set.error, "");
+  EXPECT_TRUE(set.ok) << set.error;
   ASSERT_EQ(set.rowTitles, (std::vector<std::string>{"12", "1"}));
   EXPECT_TRUE(text::MoneyEqual(set.values[0][3], 9.7));
   EXPECT_TRUE(text::MoneyEqual(set.values[1][0], 1));
@@ -466,7 +488,87 @@ TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
 
   fs::DeleteFolder(m_program / "lsk");
   fs::WriteFile(m_program / "lsk", "x");
-  EXPECT_EQ(MonthWageStatistics(m_context, "管理人员", p).error, "数据结构错误");
+  const WageStatistics unwritten = MonthWageStatistics(m_context, "管理人员", p);
+  EXPECT_FALSE(unwritten.ok);
+  EXPECT_EQ(unwritten.error, "数据结构错误");
+}
+
+// A table that is there but does not open (damaged, or enciphered under
+// another password) fails the routine that reads it, naming the file: it is
+// never read as a table that holds nothing.
+TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+  AddWageTable({"管理人员", "2025", "12", "1!2!0.1!2.9&1!2!0.1!2.9", "张伟&基本工资!奖金!个人所得税", "2", "3", "0.1"});
+  ASSERT_TRUE(ini::WriteIniString(fs::JoinPath(m_context.commissionFolder, shell::CommissionSettingsName), "tcfa",
+                                  "xzfa", "1"));
+  const std::string tiers = fs::JoinPath(m_context.commissionFolder, shell::CommissionTierTableName);
+  const std::string sales = SalesLinePath(m_context, "2025");
+  ASSERT_TRUE(store::CreateTable(tiers, shell::CommissionTierFields(), Password()));
+  ASSERT_TRUE(store::CreateTable(sales, shell::SalesLineFields(), Password()));
+  const WagePeriod year{2025, 1, 2025, 12};
+  grid::GridModel g;
+  BuildEmptyWageGrid(g, Set());
+  // A table enciphered under another password.
+  const std::string other = m_program / "lsk\\另一个密码.edb";
+  ASSERT_TRUE(store::CreateTable(other, {{"帐套", store::FieldType::Text, 30}}, "另一个密码"));
+
+  struct Case {
+    const char* name;
+    std::string path;  // the table that does not open
+    std::function<Status()> read;
+  };
+  const Case cases[] = {
+      {"wage sets", m_context.WageSetPath(), [&] { return Status(ReadWageSets(m_context)); }},
+      {"overall statistics", m_context.WageTablePath(), [&] { return Status(OverallWageStatistics(m_context, year)); }},
+      {"statistics of a set", m_context.WageTablePath(),
+       [&] { return Status(MonthWageStatistics(m_context, "管理人员", year)); }},
+      {"statistics of a set, its set table", m_context.WageSetPath(),
+       [&] { return Status(MonthWageStatistics(m_context, "管理人员", year)); }},
+      {"commission tiers", tiers, [&] { return Status(ReadCommissionSettings(m_context)); }},
+      {"sales of the month", sales, [&] { return Status(ReadMonthSales(m_context, SalesMonthOf(2026, 1))); }},
+      {"a save that needs the set", m_context.WageSetPath(),
+       [&] {
+         const SaveResult r = SaveMonthWages(m_context, MonthWagesFromGrid(g, 2, "2025", 12, "管理人员", 1));
+         EXPECT_EQ(r.messages.size(), 1u);
+         if (r.messages.empty()) return Status::Failed("");
+         EXPECT_EQ(r.messages[0].icon, r.ok ? shell::Icon::None : shell::Icon::Error);
+         return Status{r.ok, r.messages[0].message};
+       }},
+  };
+  const struct Breakage {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+  } breakages[] = {
+      {"damaged", [](const std::string& path) { ASSERT_TRUE(fs::WriteFile(path, "damaged")); }},
+      {"another password",
+       [&](const std::string& path) { ASSERT_TRUE(fs::WriteFile(path, fs::ReadFile(other).value_or(""))); }},
+  };
+  for (const Case& c : cases) {
+    for (const Breakage& b : breakages) {
+      SCOPED_TRACE(std::string(c.name) + ", " + b.name);
+      const std::string before = fs::ReadFile(c.path).value_or("");
+      b.apply(c.path);
+      const Status read = c.read();
+      EXPECT_FALSE(read.ok);
+      EXPECT_NE(read.error.find(c.path), std::string::npos) << read.error;
+      ASSERT_TRUE(fs::WriteFile(c.path, before));
+      EXPECT_TRUE(c.read().ok) << "mended";
+    }
+  }
+}
+
+// Tables not made yet hold nothing: reading them is no failure.
+TEST_F(PayrollFixture, WageTablesNotMadeYetReadAsEmpty) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+  ASSERT_TRUE(fs::DeleteFile(m_context.WageTablePath()));
+  ASSERT_TRUE(fs::DeleteFile(m_context.WageSetPath()));
+  const WagePeriod year{2025, 1, 2025, 12};
+  const WageStatistics none = OverallWageStatistics(m_context, year);
+  EXPECT_TRUE(none.ok) << none.error;
+  EXPECT_TRUE(none.rowTitles.empty());
+  const WageSetList sets = ReadWageSets(m_context);
+  EXPECT_TRUE(sets.ok) << sets.error;
+  EXPECT_TRUE(sets.sets.empty());
 }
 
 }  // namespace

@@ -6,14 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "maintenance/tests/seeded_folder.h"
 #include "personnel/roster_employees.h"
+#include "platform/forms/form.h"
 #include "platform/text/date_time.h"
 #include "shell/folder_copy.h"
 
 namespace yj::personnel::testing {
+
+// A control of a window's form by name; a test that names a control the
+// form lacks (or of another kind) stops there with the name.
+template <class T>
+T& Named(const forms::Form& form, std::string_view name) {
+  T* control = form.Get<T>(name);
+  if (control == nullptr) throw std::logic_error("no control " + std::string(name));
+  return *control;
+}
 
 class PersonnelTest : public maintenance::testing::SeededFolderTest {
  protected:

@@ -23,7 +23,10 @@ TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] { return RebuildRosterTable(m_folder.Path(), Folder(), design, Db()).outcome.ok; };
-  check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+  check.recover = [] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
   check.snapshot = [&] {
     std::string all = fs::ReadFile(PersonnelIniPath(Folder())).value_or("no design") + "\n";
     store::Table t = Open("rsk\\hmc.edb");

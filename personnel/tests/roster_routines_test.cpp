@@ -12,6 +12,8 @@
 #include "personnel/tests/personnel_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/store/table_files.h"
+#include "platform/text/status.h"
 
 namespace yj::personnel {
 namespace {
@@ -51,9 +53,13 @@ TEST_F(PersonnelTest, EmployeesComeInRecordOrderWithoutDeletedOnes) {
     table.GoTo(2);
     table.MarkDeleted();
   }
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()),
-            (std::vector<RosterEmployee>{{"1", "甲", "总部\\财务部"}, {"3", "丙", "分公司"}}));
-  EXPECT_TRUE(ReadRosterEmployees(Path("nowhere"), Db()).empty());
+  const RosterEmployees read = ReadRosterEmployees(Folder(), Db());
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.employees, (std::vector<RosterEmployee>{{"1", "甲", "总部\\财务部"}, {"3", "丙", "分公司"}}));
+  // No roster made yet: nobody, and nothing wrong.
+  const RosterEmployees none = ReadRosterEmployees(Path("nowhere"), Db());
+  EXPECT_TRUE(none.ok);
+  EXPECT_TRUE(none.employees.empty());
 }
 
 TEST_F(PersonnelTest, RenameRewritesTheBranchButNotASiblingThatExtendsItsName) {
@@ -62,9 +68,9 @@ TEST_F(PersonnelTest, RenameRewritesTheBranchButNotASiblingThatExtendsItsName) {
   AddEmployee("3", "丙", "总部\\财务部");
   AddEmployee("4", "丁", "分部\\财务");
   const RenameResult renamed = RenameDepartmentInRoster(Roster(), Db(), "总部\\财务", "总部\\会计");
-  ASSERT_TRUE(renamed.outcome.ok) << renamed.outcome.message;
+  ASSERT_TRUE(renamed.ok) << renamed.error;
   EXPECT_EQ(renamed.changed, 2);
-  EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db())),
+  EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db()).employees),
             (std::vector<std::string>{"总部\\会计", "总部\\会计\\出纳", "总部\\财务部", "分部\\财务"}));
 }
 
@@ -98,7 +104,7 @@ TEST_F(PersonnelTest, QueriesCopyTheMatchesAndDescribeThem) {
   };
   for (const auto& c : cases) {
     const QueryResult result = c.run();
-    ASSERT_TRUE(result.outcome.ok) << result.outcome.message;
+    ASSERT_TRUE(result.ok) << result.error;
     if (!c.label.empty()) {
       EXPECT_EQ(result.label, c.label);
     }
@@ -214,7 +220,7 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   AddEmployee("1", "甲", "总部");
   AddEmployee("2", "乙", "总部\\财务");
   const std::string query = RosterQueryTablePath(m_folder.Path());
-  ASSERT_TRUE(QueryRosterByDepartment(Roster(), query, Db(), "总部\\财务").outcome.ok);
+  ASSERT_TRUE(QueryRosterByDepartment(Roster(), query, Db(), "总部\\财务").ok);
   RosterTables tables{Roster(), query, true, Db()};
 
   EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}}).message, "编号重复，请修改");
@@ -231,10 +237,10 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   // Deleting shown row 2 (丙) of the query removes 丙 from both tables.
   ASSERT_TRUE(DeleteShownRecord(tables, 2).ok);
   std::vector<std::string> names;
-  for (const auto& e : ReadRosterEmployees(Folder(), Db())) names.push_back(e.name);
+  for (const auto& e : ReadRosterEmployees(Folder(), Db()).employees) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙改"}));
   ASSERT_TRUE(DeleteRosterRecordById(tables, "2").ok);
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).size(), 1u);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).employees.size(), 1u);
   EXPECT_TRUE(ReadRecordTexts(query, Db(), 1).empty());
   EXPECT_EQ(LastDepartmentLevel("总部\\财务\\出纳"), "出纳");
   EXPECT_EQ(LastDepartmentLevel("总部"), "总部");
@@ -256,8 +262,9 @@ TEST_F(PersonnelTest, NumbersLongerThanTheFieldAreRefusedRatherThanCutIntoOne) {
   EXPECT_EQ(ModifyRosterRecord(tables, "B009000001", 2, {{"档案编号", "B0090000002"}}).message,
             "档案编号不能超过10个字节（一个汉字占两个字节）");
   ASSERT_TRUE(DeleteRosterRecordById(tables, "B009000001").ok);
-  ASSERT_EQ(ReadRosterEmployees(Folder(), Db()).size(), 1u);
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db())[0].name, "甲");
+  const std::vector<RosterEmployee> left = ReadRosterEmployees(Folder(), Db()).employees;
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].name, "甲");
 }
 
 TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
@@ -276,12 +283,56 @@ TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
       {{2024, 3, 15}, "籍贯", {{"丁", 23}}},  // a text field read as dates
   };
   for (const auto& c : cases) {
-    const auto found = ListBirthdays(Roster(), Db(), c.field, text::DateSerial(c.today));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, c.expected) << c.field << c.today.day;
+    const BirthdayList found = ListBirthdays(Roster(), Db(), c.field, text::DateSerial(c.today));
+    ASSERT_TRUE(found.ok) << found.error;
+    EXPECT_EQ(found.birthdays, c.expected) << c.field << c.today.day;
   }
-  EXPECT_FALSE(ListBirthdays(Roster(), Db(), "生日", text::DateSerial({2024, 3, 15})));
+  const BirthdayList unknown = ListBirthdays(Roster(), Db(), "生日", text::DateSerial({2024, 3, 15}));
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.error, BirthdayFieldUnknownText);
   EXPECT_EQ(BirthdayFieldName(Folder()), "出生年月");
+}
+
+// A roster that is there but does not open (damaged, or enciphered under
+// another password) fails the reads, naming the file: it is never read as a
+// roster of nobody.
+TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty) {
+  AddEmployee("1", "甲", "总部", {{"出生年月", Day(1990, 3, 15)}});
+  const double today = text::DateSerial({2024, 3, 15});
+  // A roster enciphered under another password.
+  const std::string other = Path("rsk\\另一个密码.edb");
+  ASSERT_TRUE(store::CreateTable(other, {{"姓名", store::FieldType::Text, 20}}, "另一个密码"));
+  struct Case {
+    const char* name;
+    std::function<Status()> read;
+  };
+  const Case cases[] = {
+      {"employees", [&] { return Status(ReadRosterEmployees(Folder(), Db())); }},
+      {"birthdays", [&] { return Status(ListBirthdays(Roster(), Db(), "出生年月", today)); }},
+      {"query columns", [&] { return Status(ReadQueryColumns(Roster(), Db())); }},
+      {"department query",
+       [&] { return Status(QueryRosterByDepartment(Roster(), Path("lsk\\lssj.edb"), Db(), "总部")); }},
+  };
+  const struct Breakage {
+    const char* name;
+    std::function<void()> apply;
+  } breakages[] = {
+      {"damaged", [&] { ASSERT_TRUE(fs::WriteFile(Roster(), "damaged")); }},
+      {"another password",
+       [&] { ASSERT_TRUE(fs::WriteFile(Roster(), fs::ReadFile(other).value_or(""))); }},
+  };
+  const std::string before = fs::ReadFile(Roster()).value_or("");
+  for (const Case& c : cases) {
+    for (const Breakage& b : breakages) {
+      SCOPED_TRACE(std::string(c.name) + ", " + b.name);
+      b.apply();
+      const Status read = c.read();
+      EXPECT_FALSE(read.ok);
+      EXPECT_NE(read.error.find(Roster()), std::string::npos) << read.error;
+      ASSERT_TRUE(fs::WriteFile(Roster(), before));
+      EXPECT_TRUE(c.read().ok) << "mended";
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "personnel/optional_items.h"
 #include "personnel/personnel_opener.h"
@@ -18,25 +20,28 @@
 #include "personnel/roster_query_window.h"
 #include "personnel/roster_window.h"
 #include "personnel/tests/personnel_fixture.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
-#include "platform/draw/qt_bridge.h"
 #include "platform/grid/card.h"
 #include "platform/grid/card_qt.h"
+#include "platform/ini/ini.h"
 #include "platform/report/layout.h"
+#include "platform/report/report_viewer.h"
 #include "platform/store/field.h"
 #include "platform/store/table.h"
-#include "platform/report/report_viewer.h"
 #include "platform/win/message_loop.h"
-#include "shell/tree_table.h"
-#include "platform/win/modal_seam.h"
 #include "platform/win/messages.h"
+#include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/tests/window_driving.h"
+#include "shell/tree_table.h"
+#include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::personnel {
 namespace {
@@ -62,7 +67,7 @@ class RosterWindowTest : public testing::PersonnelTest {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const auto& e : ReadRosterEmployees(Folder(), Db())) names.push_back(e.name);
+    for (const auto& e : ReadRosterEmployees(Folder(), Db()).employees) names.push_back(e.name);
     return names;
   }
   std::vector<std::string> Messages() const {
@@ -88,6 +93,37 @@ class RosterWindowTest : public testing::PersonnelTest {
   win::ModalScript m_script;
   std::unique_ptr<RosterWindow> m_roster;
 };
+
+// The roster's skin button keeps its pick under the child windows' key,
+// where every personnel window reads it.
+TEST_F(RosterWindowTest, TheSkinButtonKeepsItsPictureForEveryPersonnelWindow) {
+  const uikit::SkinCaptionButton* button = nullptr;
+  for (const auto& b : m_roster->Frame().Skin().CaptionButtons())
+    if (b->ButtonType() == uikit::CaptionSkinButton) button = b.get();
+  ASSERT_NE(button, nullptr);
+  const uikit::RectF r = button->Rect();
+  shell::testing::ClickAt(m_roster->Handle(), int(r.left + r.width / 2), int(r.top + r.height / 2));
+  std::set<std::string> pictures;
+  for (int n = 1; n <= 6; ++n) pictures.insert(Path("skin\\bk\\" + std::to_string(n) + ".jpg"));
+  EXPECT_TRUE(pictures.contains(ini::ReadIniString(Path("vedi.ini"), "皮肤", "子窗", "none")));
+}
+
+// A roster that does not open is said, naming the file, rather than shown
+// as a roster of nobody.
+TEST_F(RosterWindowTest, ARosterThatDoesNotOpenIsSaidNotShownEmpty) {
+  const std::string kept = fs::ReadFile(Roster()).value_or("");
+  ASSERT_TRUE(fs::WriteFile(Roster(), "damaged"));
+  m_script.Reply(uikit::MsgBoxOk);
+  m_roster->Refresh();
+  ASSERT_EQ(m_script.Asked().size(), 1u);
+  EXPECT_NE(m_script.Asked()[0].question.text.find(Roster()), std::string::npos) << m_script.Asked()[0].question.text;
+  EXPECT_EQ(m_roster->Context().countLabel, "共0人");
+  // Said once: a refresh of a roster that opens again says nothing.
+  ASSERT_TRUE(fs::WriteFile(Roster(), kept));
+  m_roster->Refresh();
+  EXPECT_EQ(m_script.Asked().size(), 1u);
+  EXPECT_EQ(m_roster->Context().countLabel, "共3人");
+}
 
 TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   report::ReportViewer& viewer = m_roster->Viewer();
@@ -152,7 +188,7 @@ TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
   m_script.Reply(uikit::MsgBoxOk);
   edit.Modify();
   EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲改", "丙"}));
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db())[1].department, "总部\\行政");  // the full path is kept
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).employees[1].department, "总部\\行政");  // the full path is kept
 
   edit.NewCard();
   Type(edit, "档案编号", "104");
@@ -232,7 +268,7 @@ TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   // The seeded tree does not hold the test's departments: query by path.
   const auto result = QueryRosterByDepartment(m_roster->Context().rosterTablePath,
                                               m_roster->Context().queryTablePath, Db(), "总部\\财务");
-  ASSERT_TRUE(result.outcome.ok);
+  ASSERT_TRUE(result.ok) << result.error;
   m_roster->Context().queryLabel = result.label;
   m_roster->Context().viewMode = RosterViewMode::QueryResult;
   m_roster->Refresh();

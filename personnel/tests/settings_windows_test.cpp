@@ -37,6 +37,8 @@
 namespace yj::personnel {
 namespace {
 
+using testing::Named;
+
 class SettingsWindowTest : public testing::PersonnelTest {
  protected:
   void SetUp() override {
@@ -69,7 +71,7 @@ class SettingsWindowTest : public testing::PersonnelTest {
 
 TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   RosterDesignWindow design(Context());
-  forms::TableControl& grid = design.Grid();
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
   ASSERT_EQ(grid.Cell(2, 1), "在职职位");
   // Renaming a row to another row's name puts the previous name back.
   grid.SetCurrent(2, 1);
@@ -78,8 +80,8 @@ TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   design.CellEdited(2, 1);
   EXPECT_EQ(grid.Cell(2, 1), "在职职位");
   // 修改 with the selected clause's own text is a duplicate.
-  design.Clauses().SetListIndex(0);
-  design.ClauseText().SetText("个人简历");
+  Named<forms::ListBox>(design.Form(), "条款列表框").SetListIndex(0);
+  Named<forms::Edit>(design.Form(), "编辑框2").SetText("个人简历");
   m_script.Reply(uikit::MsgBoxOk);
   design.ModifyClause();
 
@@ -100,22 +102,23 @@ TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   EXPECT_NE(messages[2].find("岗位"), std::string::npos);
   EXPECT_EQ(messages[4], "保存成功！");
   EXPECT_EQ(Context().columnTable.size(), 2u + 24u + 2u + 4u + 1u);
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).size(), 2u);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).employees.size(), 2u);
 }
 
 TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
   DepartmentWindow departments(Context());
   auto& items = departments.Items();
+  forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
   ASSERT_EQ(items.nodes.size(), 3u);
-  departments.Tree().Select(items.items[1]);  // 总部\财务
+  tree.Select(items.items[1]);  // 总部\财务
   m_script.Reply(win::DialogAccepted, "会计");
   departments.Rename();
-  const auto employees = ReadRosterEmployees(Folder(), Db());
+  const auto employees = ReadRosterEmployees(Folder(), Db()).employees;
   EXPECT_EQ(employees[0].department, "总部\\会计");
   EXPECT_EQ(employees[1].department, "总部\\财务部");  // the sibling keeps its name
   // The tree reaches rsbm.edb only with 保存.
   EXPECT_EQ((*shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db()))[1].title, "财务");
-  departments.Tree().Select(items.items[2]);
+  tree.Select(items.items[2]);
   m_script.Reply(uikit::MsgBoxCancel);
   departments.Delete();
   EXPECT_EQ(items.nodes.size(), 3u);
@@ -133,7 +136,7 @@ TEST_F(SettingsWindowTest, DepartmentMenuAddsNodesWhoseLabelIsTypedInPlace) {
   departments.Form().Show();
   QApplication::setActiveWindow(win::WidgetOf(departments.Form().Handle()));
   auto& items = departments.Items();
-  forms::TreeBox& tree = departments.Tree();
+  forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
   tree.Select(items.items[1]);  // 总部\财务
   auto typeLabel = [&](const char* typed) {
     ASSERT_TRUE(tree.IsEditingNodeText());
@@ -176,10 +179,11 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   auto& nodes = items.Items().nodes;
   ASSERT_EQ(nodes.size(), 25u);
   EXPECT_EQ(nodes[0].title, "在职职位");
-  items.Tree().Select(items.Items().items[0]);
+  forms::TreeBox& tree = Named<forms::TreeBox>(items.Form(), "树型框1");
+  tree.Select(items.Items().items[0]);
   m_script.Reply(win::DialogAccepted, "经理");
   items.AddValue();
-  items.Tree().Select(items.Items().items[1]);  // the value: 删除 refuses
+  tree.Select(items.Items().items[1]);  // the value: 删除 refuses
   m_script.Reply(uikit::MsgBoxOk);
   items.RemoveColumn();
   items.RefreshColumns();  // nothing is missing
@@ -201,7 +205,7 @@ TEST_F(SettingsWindowTest, CardDesignBindsBothLayersAndSaves) {
   CardDesignWindow design(Context());
   grid::Card& card = design.Card();
   card.SetCurrentCell(3, 2);
-  const int index = design.Fields().FindItem("姓名");
+  const int index = Named<forms::ComboBox>(design.Form(), "组合框1").FindItem("姓名");
   ASSERT_GE(index, 0);
   design.Bind(index);
   EXPECT_EQ(card.CellText(3, 2), "姓名");
@@ -243,13 +247,14 @@ TEST_F(SettingsWindowTest, CardDesignMenuRunsTheTableCommands) {
 
 TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   ColumnVisibilityWindow columns(Context());
-  columns.Columns().SetChecked(1, false);  // 姓名
+  forms::ListBox& list = Named<forms::ListBox>(columns.Form(), "选择列表框");
+  list.SetChecked(1, false);  // 姓名
   columns.SaveClicked();
   EXPECT_EQ(Context().columnTable[1].shown, "0");
   EXPECT_FALSE(m_roster->Viewer().AttachedReport()->detailGrid->FindColumn("姓名")->visible);
-  columns.SelectAll().SetChecked(true);
+  Named<forms::CheckBox>(columns.Form(), "全部选择框").SetChecked(true);
   columns.SelectAllClicked();
-  EXPECT_TRUE(columns.Columns().Checked(1));
+  EXPECT_TRUE(list.Checked(1));
 
   BirthdayWindow birthdays(Context(), {});
   m_script.Reply(win::DialogAccepted, "生日").Reply(uikit::MsgBoxOk);
@@ -259,19 +264,20 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   int width = 0, zoom = 0;
   SizeTarget target{Context().personnelIniPath, "花名册编辑", [&](int w, int) { width = w; }, [&](int z) { zoom = z; }};
   WindowSizeWindow sizes(target);
-  EXPECT_EQ(sizes.WidthBox().Text(), "800");
-  sizes.WidthBox().SetText("5");
+  forms::Edit& widthBox = Named<forms::Edit>(sizes.Form(), "宽度框");
+  EXPECT_EQ(widthBox.Text(), "800");
+  widthBox.SetText("5");
   EXPECT_EQ(width, 0);
-  sizes.WidthBox().SetText("900");
+  widthBox.SetText("900");
   EXPECT_EQ(width, 900);
-  sizes.ZoomBox().SetText("150");
+  Named<forms::Edit>(sizes.Form(), "比例框").SetText("150");
   EXPECT_EQ(zoom, 150);
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
   EXPECT_EQ(ReadWindowSize(Context().personnelIniPath, "花名册编辑"), (WindowSizeTexts{"900", "600", "150"}));
 
   // Letters are refused with a message and nothing is stored.
-  sizes.HeightBox().SetText("6oo");
+  Named<forms::Edit>(sizes.Form(), "高度框").SetText("6oo");
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
   ASSERT_FALSE(m_script.Asked().empty());
