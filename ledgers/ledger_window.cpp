@@ -19,7 +19,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
 #include "shell/book_tables.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/table_access.h"
 #include "ledgers/window_skin.h"
 #include "uikit/skin_message_box.h"
@@ -291,7 +291,7 @@ bool LedgerWindow::RunQuery(bool detail) {
 void LedgerWindow::ApplyPageSetup() {
   if (!m_report || m_kind != LedgerKind::ThreeColumn) return;
   const std::string text = ini::ReadIniString(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "总账格式", "边距文本", "");
-  ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
+  ApplyMarginItems(*m_report, text::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
 }
 
 void LedgerWindow::PrintClicked() {

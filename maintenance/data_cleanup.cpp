@@ -13,7 +13,7 @@
 #include "platform/text/date_time.h"
 #include "shell/accounting_units.h"
 #include "shell/book_tables.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/folder_copy.h"
 
 namespace yj::maintenance {
@@ -72,7 +72,7 @@ bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view
 
 std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders) {
   std::vector<std::string> result;
-  const std::vector<std::string> list = patterns.empty() ? std::vector<std::string>{"*"} : shell::SplitText(patterns, "|");
+  const std::vector<std::string> list = patterns.empty() ? std::vector<std::string>{"*"} : text::SplitText(patterns, "|");
   for (const std::string& pattern : list) {
     for (const std::string& name : fs::ListFiles(folder, pattern)) result.push_back(fs::JoinPath(folder, name));
   }
