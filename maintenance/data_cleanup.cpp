@@ -14,7 +14,6 @@
 #include "shell/accounting_units.h"
 #include "shell/book_tables.h"
 #include "platform/text/delimited_text.h"
-#include "shell/folder_copy.h"
 
 namespace yj::maintenance {
 
@@ -64,7 +63,7 @@ std::vector<std::string> CleanupRestoreFolders() {
 bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store) {
   for (const std::string& name : folders) {
     const std::string source = fs::JoinPath(base, name), target = fs::JoinPath(store, name);
-    const bool copied = fs::FolderExists(source) ? shell::CopyFolderTree(source, target) : fs::CreateFolder(target);
+    const bool copied = fs::FolderExists(source) ? fs::CopyFolderTree(source, target) : fs::CreateFolder(target);
     if (!copied) return false;
   }
   return true;
@@ -111,7 +110,7 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
   if (!RefreshCleanupStore(DemoDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
-  if (!shell::CopyFolderTree(fs::InProgramFolder("ys"), fs::ProgramFolder()))
+  if (!fs::CopyFolderTree(fs::InProgramFolder("ys"), fs::ProgramFolder()))
     return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
     return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);

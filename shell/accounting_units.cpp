@@ -12,8 +12,6 @@
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "shell/field_width.h"
-#include "shell/folder_compare.h"
-#include "shell/folder_copy.h"
 #include "shell/number_box.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
@@ -112,7 +110,7 @@ bool EmptyUnitTables(std::string_view folder, const std::string& password) {
 
 // Copies a books folder and checks the copy; a failed copy is removed.
 bool CopyVerified(std::string_view from, std::string_view to) {
-  if (CopyFolderTree(from, to) && FolderCopyVerified(from, to)) return true;
+  if (fs::CopyFolderTree(from, to) && fs::FolderCopyVerified(from, to)) return true;
   fs::DeleteFolder(to);
   return false;
 }

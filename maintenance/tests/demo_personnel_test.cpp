@@ -8,9 +8,9 @@
 
 #include "maintenance/demo_names.h"
 #include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/folder_copy.h"
 #include "shell/tree_table.h"
 
 namespace yj::maintenance {
@@ -22,7 +22,7 @@ class DemoPersonnelTest : public SeededFolderTest {
  protected:
   void SetUp() override {
     SeededFolderTest::SetUp();
-    ASSERT_TRUE(shell::CopyFolderTree(Path("ys\\rsk"), Path("rsk")));
+    ASSERT_TRUE(fs::CopyFolderTree(Path("ys\\rsk"), Path("rsk")));
   }
   std::mt19937 m_random{7};
 };
