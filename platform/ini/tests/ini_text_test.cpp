@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ini_text.h"
+#include "platform/ini/ini_text.h"
 
-namespace yj::shell {
+namespace yj::ini {
 namespace {
 
 TEST(FindIniItemValue, Rules) {
@@ -86,4 +86,4 @@ TEST(SetIniItemValue, WrittenValuesReadBack) {
 }
 
 }  // namespace
-}  // namespace yj::shell
+}  // namespace yj::ini
