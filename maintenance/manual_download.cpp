@@ -146,10 +146,9 @@ bool ManualDownload::Start(std::string_view server, Events events) {
     if (result.status != net::DownloadStatus::Done) return Failed(result);
     ManifestArrived();
   };
-  std::string error;
-  if (!m_http->Start(m_server + "/other/updatg/sms.manifest", ManifestPart(), ManifestMaxBytes, std::move(callbacks),
-                     &error))
-    Fail(error);
+  const Status started =
+      m_http->Start(m_server + "/other/updatg/sms.manifest", ManifestPart(), ManifestMaxBytes, std::move(callbacks));
+  if (!started) Fail(started.error);
   return true;
 }
 
@@ -168,10 +167,9 @@ void ManualDownload::ManifestArrived() {
     if (result.status != net::DownloadStatus::Done) return Failed(result);
     ArchiveArrived();
   };
-  std::string error;
-  if (!m_http->Start(m_server + "/other/updatg/" + m_manifest.name, ArchivePart(), m_manifest.size,
-                     std::move(callbacks), &error))
-    Fail(error);
+  const Status started =
+      m_http->Start(m_server + "/other/updatg/" + m_manifest.name, ArchivePart(), m_manifest.size, std::move(callbacks));
+  if (!started) Fail(started.error);
 }
 
 void ManualDownload::ArchiveArrived() {

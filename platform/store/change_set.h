@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "platform/store/table.h"
+#include "platform/text/status.h"
 
 namespace yj::store {
 
@@ -103,10 +104,10 @@ class ChangeSet {
   bool m_active = false;
 };
 
-struct ChangeRecovery {
-  bool ok = true;           // false: the roll-back could not be done now (error says why)
+// ok: nothing was left unfinished, or it was rolled back; failed: the
+// roll-back could not be done now (error says why).
+struct [[nodiscard]] ChangeRecovery : Status {
   bool rolledBack = false;  // an interrupted change was found and undone
-  std::string error;
 };
 
 // Rolls back a change left unfinished in `folder` (program text path).
