@@ -234,10 +234,13 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   {
     store::Table table;
     if (table.Open(path, password)) {
+      // The records are flagged and committed already: purging or clearing
+      // only reclaims their room, and flagged records stay out of every
+      // reader when it cannot be done now.
       if (byRange) {
         table.Purge();
       } else {
-        table.Clear();
+        static_cast<void>(table.Clear());
       }
     }
   }
