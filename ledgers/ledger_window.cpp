@@ -297,7 +297,8 @@ void LedgerWindow::ApplyPageSetup() {
 void LedgerWindow::PrintClicked() {
   if (!m_report) return;
   ApplyPageSetup();
-  report::PrintDocument(report::Generate(*m_report));
+  const report::OutputResult printed = report::PrintDocument(report::Generate(*m_report));
+  if (!printed && !printed.error.empty()) Say(printed.error, uikit::IconError);  // a cancel says nothing
 }
 
 void LedgerWindow::PreviewClicked() {
