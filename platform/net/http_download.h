@@ -54,8 +54,7 @@ class HttpDownload {
   // its folder must exist), stopping past `maxBytes`. Failed (and nothing
   // started, no callback), with the reason, when a download runs already,
   // the address is refused or the file cannot be written.
-  Status Start(std::string_view url, std::string_view targetPath, std::int64_t maxBytes,
-               DownloadCallbacks callbacks);
+  Status Start(std::string_view url, std::string_view targetPath, std::int64_t maxBytes, DownloadCallbacks callbacks);
   // Stops a running download: the partial file is removed and finished
   // reports Cancelled. Nothing happens when none runs.
   void Cancel();

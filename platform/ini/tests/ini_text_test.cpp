@@ -36,7 +36,8 @@ TEST(FindIniItemValue, Rules) {
       {"Chinese names", "[是否关机备份]\r\n1=0\r\n", "是否关机备份", "1", "", "0"},
       {"empty text", "", "a", "k", "d", "d"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindIniItemValue(c.content, c.section, c.key, c.defaultValue), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(FindIniItemValue(c.content, c.section, c.key, c.defaultValue), c.expected) << c.what;
 }
 
 TEST(SetIniItemValue, Rules) {
