@@ -7,7 +7,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::accounts {
 
@@ -32,8 +32,8 @@ constexpr std::string_view DefaultDetailAccounts =
 
 std::vector<GeneralAccountEntry> ParseGeneralAccountEntries(std::string_view text) {
   std::vector<GeneralAccountEntry> entries;
-  for (const auto& entry : shell::SplitText(text, "/")) {
-    const auto items = shell::SplitText(entry, ",");
+  for (const auto& entry : text::SplitText(text, "/")) {
+    const auto items = text::SplitText(entry, ",");
     if (items.size() < 6 || items[0].empty()) continue;
     entries.push_back({items[0], items[1], items[2], items[4], static_cast<int>(text::TextToNumber(items[5]))});
   }
@@ -42,8 +42,8 @@ std::vector<GeneralAccountEntry> ParseGeneralAccountEntries(std::string_view tex
 
 std::vector<DetailAccountEntry> ParseDetailAccountEntries(std::string_view text) {
   std::vector<DetailAccountEntry> entries;
-  for (const auto& entry : shell::SplitText(text, "/")) {
-    const auto items = shell::SplitText(entry, ",");
+  for (const auto& entry : text::SplitText(text, "/")) {
+    const auto items = text::SplitText(entry, ",");
     if (items.size() < 3 || items[0].empty()) continue;
     entries.push_back({items[0], items[1], items[2]});
   }

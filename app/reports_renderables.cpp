@@ -113,7 +113,8 @@ void RegisterReportWindowRenderables() {
     login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword());
     r->context = shell::LoadAccountingContext(login);
     fs::CreateFolder(fs::InProgramFolder("grf"));
-    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+    // A design that cannot be written fails the render instead of showing none.
+    if (!grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表")).ok) return win::Renderable{};
 
     r->window = std::make_unique<reports::ReportManagerWindow>(r->context);
     reports::ReportManagerWindow& w = *r->window;
@@ -135,7 +136,7 @@ void RegisterReportWindowRenderables() {
     r->context.books.folder = SampleUnitFolder();
     r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
     fs::CreateFolder(fs::InProgramFolder("grf"));
-    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+    if (!grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表")).ok) return win::Renderable{};
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
     r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
@@ -152,7 +153,7 @@ void RegisterReportWindowRenderables() {
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::GridContent design = SampleDesign();
     design.cells.SetText(2, 2, "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1");
-    grid::SaveGridFile(design, reports::ReportGridPath("资产负债表"));
+    if (!grid::SaveGridFile(design, reports::ReportGridPath("资产负债表")).ok) return win::Renderable{};
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
     r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
@@ -166,7 +167,7 @@ void RegisterReportWindowRenderables() {
     r->context.books.folder = SampleUnitFolder();
     r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
     fs::CreateFolder(fs::InProgramFolder("grf"));
-    grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表"));
+    if (!grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表")).ok) return win::Renderable{};
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
     r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);

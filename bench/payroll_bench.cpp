@@ -46,7 +46,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 #include "platform/win/application.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
 
@@ -74,7 +74,7 @@ bool BuildTables() {
   std::vector<std::string> names, items;
   for (int i = 0; i < Employees; ++i) names.push_back("职工" + text::IntToText(i + 1));
   for (int j = 0; j < Items; ++j) items.push_back("项目" + text::IntToText(j + 1));
-  const std::string header = shell::JoinTextArray(names, "!") + "&" + shell::JoinTextArray(items, "!");
+  const std::string header = text::JoinTextArray(names, "!") + "&" + text::JoinTextArray(items, "!");
   std::string data;
   for (int i = 0; i <= Employees; ++i) {
     if (i) data += '&';
@@ -115,8 +115,8 @@ Found FindMonth() {
 void ScanOnce() {
   const Found f = FindMonth();
   double sum = 0;
-  for (const std::string& row : shell::SplitText(f.data, "&"))
-    for (const std::string& cell : shell::SplitText(row, "!")) sum += text::TextToNumber(cell);
+  for (const std::string& row : text::SplitText(f.data, "&"))
+    for (const std::string& cell : text::SplitText(row, "!")) sum += text::TextToNumber(cell);
   benchmark::DoNotOptimize(sum);
 }
 

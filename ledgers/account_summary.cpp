@@ -13,7 +13,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/field_width.h"
 #include "shell/number_box.h"
 #include "shell/password_material.h"
@@ -59,7 +59,7 @@ constexpr std::int64_t MaxVoucherNumber = 999999;
 }  // namespace
 
 std::string SummaryText(const SummaryBoxes& boxes, std::string_view firstDay, std::string_view lastDay) {
-  return shell::JoinTextArray({boxes.first, boxes.last, std::string(firstDay), std::string(lastDay),
+  return text::JoinTextArray({boxes.first, boxes.last, std::string(firstDay), std::string(lastDay),
                                boxes.signatures[0], boxes.signatures[1], boxes.signatures[2], boxes.signatures[3]},
                               "&");
 }
@@ -327,7 +327,7 @@ StoredSummaries ListAccountSummaries(std::string_view zzkPath, const shell::Pass
     const std::string number = text::NumberToText(r.Number("号"));
     if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
     seen.push_back(number);
-    auto parts = shell::SplitText(r.Text("摘要"), "&");
+    auto parts = text::SplitText(r.Text("摘要"), "&");
     parts.resize(std::max<std::size_t>(parts.size(), 4));
     list.push_back({number, SummaryCaption(number, parts[0], parts[1], parts[2], parts[3])});
     return true;
@@ -353,7 +353,7 @@ SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first) {
   boxes.year = text::NumberToText(first.year);
   boxes.month = text::NumberToText(first.month);
   boxes.number = text::NumberToText(first.number);
-  auto parts = shell::SplitText(first.summary, "&");
+  auto parts = text::SplitText(first.summary, "&");
   parts.resize(std::max<std::size_t>(parts.size(), 8));
   boxes.first = parts[0];
   boxes.last = parts[1];

@@ -12,7 +12,7 @@
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::ledgers {
 
@@ -34,7 +34,7 @@ std::string BalanceDirection(std::string_view side, double balance) {
 }
 
 std::string GeneralLedgerSummary(std::string_view storedSummary) {
-  auto parts = shell::SplitText(storedSummary, "&");
+  auto parts = text::SplitText(storedSummary, "&");
   parts.resize(std::max<std::size_t>(parts.size(), 4));
   return "从" + parts[0] + "-" + parts[1] + "号凭证，从" + parts[2] + "-" + parts[3] + "日";
 }

@@ -9,7 +9,7 @@
 #include "accounts/account_tables.h"
 #include "platform/report/paper.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/report_templates.h"
 
 namespace yj::ledgers {
@@ -68,8 +68,8 @@ std::string_view LedgerTemplateName(LedgerTemplate which) {
 }
 
 std::vector<std::string> MarginItems(std::string_view text, std::string_view defaults) {
-  auto items = shell::SplitText(text, ",");
-  const auto fallback = shell::SplitText(defaults, ",");
+  auto items = text::SplitText(text, ",");
+  const auto fallback = text::SplitText(defaults, ",");
   if (items.size() < fallback.size()) {
     for (std::size_t k = items.size(); k < fallback.size(); ++k) items.push_back(fallback[k]);
   }

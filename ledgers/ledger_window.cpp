@@ -20,7 +20,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
 #include "shell/book_tables.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {
@@ -270,13 +270,14 @@ bool LedgerWindow::RunQuery(bool detail) {
 void LedgerWindow::ApplyPageSetup() {
   if (!m_report || m_kind != LedgerKind::ThreeColumn) return;
   const std::string text = ini::ReadIniString(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "总账格式", "边距文本", "");
-  ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
+  ApplyMarginItems(*m_report, text::SplitText(text.empty() ? DetailMarginDefault : text, ","), !text.empty());
 }
 
 void LedgerWindow::PrintClicked() {
   if (!m_report) return;
   ApplyPageSetup();
-  report::PrintDocument(report::Generate(*m_report));
+  const report::OutputResult printed = report::PrintDocument(report::Generate(*m_report));
+  if (!printed && !printed.error.empty()) Say(printed.error, shell::ErrorIcon);  // a cancel says nothing
 }
 
 void LedgerWindow::PreviewClicked() {

@@ -19,7 +19,7 @@
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
 #include "shell/book_tables.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/print_settings_margin_window.h"
 #include "ledgers/ledger_look.h"
 
@@ -166,7 +166,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
 void MultiColumnLedgerWindow::PrintClicked() {
   if (!m_report) return;
   const std::string text = ini::ReadIniString(fs::JoinPath(m_context.books.folder, shell::UnitSettingsFileName), "多栏格式", "边距文本", "");
-  ApplyMarginItems(*m_report, shell::SplitText(text.empty() ? MultiMarginDefault : text, ","), !text.empty());
+  ApplyMarginItems(*m_report, text::SplitText(text.empty() ? MultiMarginDefault : text, ","), !text.empty());
   report::PrintPreview(*m_report);
 }
 

@@ -13,8 +13,7 @@
 #include "platform/text/date_time.h"
 #include "shell/accounting_units.h"
 #include "shell/book_tables.h"
-#include "shell/delimited_text.h"
-#include "shell/folder_copy.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::maintenance {
 
@@ -64,7 +63,7 @@ std::vector<std::string> CleanupRestoreFolders() {
 bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view base, std::string_view store) {
   for (const std::string& name : folders) {
     const std::string source = fs::JoinPath(base, name), target = fs::JoinPath(store, name);
-    const bool copied = fs::FolderExists(source) ? shell::CopyFolderTree(source, target) : fs::CreateFolder(target);
+    const bool copied = fs::FolderExists(source) ? fs::CopyFolderTree(source, target) : fs::CreateFolder(target);
     if (!copied) return false;
   }
   return true;
@@ -72,7 +71,7 @@ bool BackupDataFolders(const std::vector<std::string>& folders, std::string_view
 
 std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view patterns, bool subFolders) {
   std::vector<std::string> result;
-  const std::vector<std::string> list = patterns.empty() ? std::vector<std::string>{"*"} : shell::SplitText(patterns, "|");
+  const std::vector<std::string> list = patterns.empty() ? std::vector<std::string>{"*"} : text::SplitText(patterns, "|");
   for (const std::string& pattern : list) {
     for (const std::string& name : fs::ListFiles(folder, pattern)) result.push_back(fs::JoinPath(folder, name));
   }
@@ -111,7 +110,7 @@ shell::Outcome LoadDemoDatabase(const shell::PasswordEntry& databasePassword, in
                                 const std::function<shell::Outcome()>& generate) {
   store::CloseAllTables();
   if (!RefreshCleanupStore(DemoDatabaseFolders())) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
-  if (!shell::CopyFolderTree(fs::InProgramFolder("ys"), fs::ProgramFolder()))
+  if (!fs::CopyFolderTree(fs::InProgramFolder("ys"), fs::ProgramFolder()))
     return shell::Outcome::Failure("演示数据加载失败：复制原始数据目录 ys 失败", shell::ErrorIcon);
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done)
     return shell::Outcome::Failure("演示数据加载失败：" + done.message, shell::ErrorIcon);
@@ -235,10 +234,13 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   {
     store::Table table;
     if (table.Open(path, password)) {
+      // The records are flagged and committed already: purging or clearing
+      // only reclaims their room, and flagged records stay out of every
+      // reader when it cannot be done now.
       if (byRange) {
         table.Purge();
       } else {
-        table.Clear();
+        static_cast<void>(table.Clear());
       }
     }
   }

@@ -10,7 +10,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/sibling_tables.h"
 
 namespace yj::maintenance {
@@ -21,14 +21,14 @@ using Cells = std::vector<std::vector<std::string>>;
 
 Cells SplitGrid(std::string_view grid) {
   Cells rows;
-  for (const std::string& row : shell::SplitText(grid, "&")) rows.push_back(shell::SplitText(row, "!"));
+  for (const std::string& row : text::SplitText(grid, "&")) rows.push_back(text::SplitText(row, "!"));
   return rows;
 }
 
 std::string JoinGrid(const Cells& rows) {
   std::vector<std::string> lines;
-  for (const auto& row : rows) lines.push_back(shell::JoinTextArray(row, "!"));
-  return shell::JoinTextArray(lines, "&");
+  for (const auto& row : rows) lines.push_back(text::JoinTextArray(row, "!"));
+  return text::JoinTextArray(lines, "&");
 }
 
 using Numbers = std::vector<std::vector<double>>;
@@ -93,7 +93,7 @@ std::string PadGrid(std::string_view grid, int k, int c) {
 }
 
 FlagRepair RepairExtensionFlags(std::string_view flagsText, std::string_view number, std::string_view name) {
-  std::vector<std::string> flags = shell::SplitText(text::RemoveSpaces(flagsText), "|");
+  std::vector<std::string> flags = text::SplitText(text::RemoveSpaces(flagsText), "|");
   flags.resize(8);
   FlagRepair repair;
   for (std::size_t i = 0; i < 8; ++i) {
@@ -103,7 +103,7 @@ FlagRepair RepairExtensionFlags(std::string_view flagsText, std::string_view num
       repair.errors += ErrorLine("扩展方式错误", number, name);
     }
   }
-  repair.flags = shell::JoinTextArray(flags, "|");
+  repair.flags = text::JoinTextArray(flags, "|");
   return repair;
 }
 
@@ -167,7 +167,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
         const std::string number = r.Text("商品编号"), name = r.Text("商品名称");
         FlagRepair flags = RepairExtensionFlags(r.Text("扩展方式"), number, name);
         errors += flags.errors;
-        std::vector<std::string> f = shell::SplitText(flags.flags, "|");
+        std::vector<std::string> f = text::SplitText(flags.flags, "|");
         f.resize(8);
         const std::string header = r.Text("表头");
         const auto parsed = shell::ParseVariantHeader(header);
@@ -213,7 +213,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
             edit.Set("合计金额", GridText(amounts));
           }
         }
-        edit.Set("扩展方式", shell::JoinTextArray(f, "|"));
+        edit.Set("扩展方式", text::JoinTextArray(f, "|"));
       });
       goods.Close();
       if (!written) {

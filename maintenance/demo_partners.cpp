@@ -15,7 +15,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/book_tables.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/sibling_tables.h"
 
 namespace yj::maintenance {
@@ -28,13 +28,13 @@ int Draw(std::mt19937& random, int low, int high) { return std::uniform_int_dist
 std::string DrawText(std::mt19937& random, int low, int high) { return std::to_string(Draw(random, low, high)); }
 
 struct Lists {
-  std::vector<std::string> provinces = shell::SplitText(DemoProvinces(), "、");
-  std::vector<std::string> groups = shell::SplitText(DemoCityGroups(), "|");
-  std::vector<std::string> brands = shell::SplitText(DemoBrands(), "、");
-  std::vector<std::string> industries = shell::SplitText(DemoIndustries(), "、");
-  std::vector<std::string> surnames = shell::SplitText(DemoSurnames(), "、");
+  std::vector<std::string> provinces = text::SplitText(DemoProvinces(), "、");
+  std::vector<std::string> groups = text::SplitText(DemoCityGroups(), "|");
+  std::vector<std::string> brands = text::SplitText(DemoBrands(), "、");
+  std::vector<std::string> industries = text::SplitText(DemoIndustries(), "、");
+  std::vector<std::string> surnames = text::SplitText(DemoSurnames(), "、");
   std::vector<std::string> Cities(std::size_t p) const {
-    return p < groups.size() ? shell::SplitText(groups[p], "、") : std::vector<std::string>{};
+    return p < groups.size() ? text::SplitText(groups[p], "、") : std::vector<std::string>{};
   }
 };
 
@@ -226,7 +226,7 @@ std::string BuildZoneCommissionRates(std::mt19937& random) {
   static const char* Rates[8] = {"0.05", "0.055", "0.06", "0.065", "0.07", "0.075", "0.08", "0.085"};
   std::vector<std::string> parts;
   for (int i = 0; i < 5; ++i) parts.emplace_back(Rates[Draw(random, 1, 8) - 1]);
-  return shell::JoinTextArray(parts, "/");
+  return text::JoinTextArray(parts, "/");
 }
 
 std::string BuildVariantCommissionRates(std::string_view header, int zones, std::mt19937& random) {
@@ -239,11 +239,11 @@ std::string BuildVariantCommissionRates(std::string_view header, int zones, std:
     for (std::size_t a = 0; a < parsed->rows.size(); ++a) {
       std::vector<std::string> cells;
       for (std::size_t b = 0; b < parsed->columns.size(); ++b) cells.emplace_back(Rates[Draw(random, 1, 8) - 1]);
-      rows.push_back(shell::JoinTextArray(cells, "!"));
+      rows.push_back(text::JoinTextArray(cells, "!"));
     }
-    blocks.push_back(shell::JoinTextArray(rows, "&"));
+    blocks.push_back(text::JoinTextArray(rows, "&"));
   }
-  return shell::JoinTextArray(blocks, "/");
+  return text::JoinTextArray(blocks, "/");
 }
 
 shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
@@ -251,8 +251,8 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   auto fillRows = [&](std::string_view relative, std::string_view rowsText) {
     store::Table table;
     if (shell::Outcome opened = OpenEmptied(table, fs::InProgramFolder(relative), password); !opened) return opened;
-    for (const std::string& row : shell::SplitText(rowsText, "&")) {
-      std::vector<std::string> cells = shell::SplitText(row, "!");
+    for (const std::string& row : text::SplitText(rowsText, "&")) {
+      std::vector<std::string> cells = text::SplitText(row, "!");
       cells.resize(std::size_t(table.FieldCount() < 5 ? table.FieldCount() : 5));
       std::vector<Value> values(cells.begin(), cells.end());
       values.resize(std::size_t(table.FieldCount()));
@@ -278,7 +278,7 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   for (const Link& k : links) {
     linkRows.push_back(DemoPartnerName(k.p, k.c, k.b, k.t, "销售公司") + "!" + k.person + "!" + k.scheme);
   }
-  if (shell::Outcome done = fillRows("tck\\glyg.edb", shell::JoinTextArray(linkRows, "&")); !done) return done;
+  if (shell::Outcome done = fillRows("tck\\glyg.edb", text::JoinTextArray(linkRows, "&")); !done) return done;
 
   int zones = 0;
   {

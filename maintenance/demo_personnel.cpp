@@ -8,7 +8,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/tree_table.h"
 
 namespace yj::maintenance {
@@ -46,13 +46,13 @@ shell::Outcome TableFailure(const store::Table& table) {
 }  // namespace
 
 std::vector<std::string> DemoDepartmentNames() {
-  return shell::SplitText("办公室、企管部、财务部、行政部、企划部、劳资部", "、");
+  return text::SplitText("办公室、企管部、财务部、行政部、企划部、劳资部", "、");
 }
 
 shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassword) {
   const std::vector<std::string> departments = DemoDepartmentNames();
-  const std::vector<std::string> provinces = shell::SplitText(DemoProvinces(), "、");
-  const std::vector<std::string> cityGroups = shell::SplitText(DemoCityGroups(), "|");
+  const std::vector<std::string> provinces = text::SplitText(DemoProvinces(), "、");
+  const std::vector<std::string> cityGroups = text::SplitText(DemoCityGroups(), "|");
 
   store::Table table;
   if (!table.Open(DepartmentTablePath(), shell::DecipherPassword(databasePassword)) || !table.Clear())
@@ -60,7 +60,7 @@ shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassw
   int value = 1;
   bool ok = AddDepartment(table, "集团总部", value, 1, 3) && AddDemoDepartmentRows(table, departments, value, 2);
   for (std::size_t p = 0; ok && p < 4; ++p) {
-    const std::vector<std::string> cities = shell::SplitText(cityGroups[p], "、");
+    const std::vector<std::string> cities = text::SplitText(cityGroups[p], "、");
     for (std::size_t b = 0; ok && b < 2; ++b) {
       ok = AddDepartment(table, text::Trim(provinces[p]) + cities[b] + "分公司", ++value, 1) &&
            AddDemoDepartmentRows(table, departments, value, 3);
@@ -97,11 +97,11 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
   constexpr std::string_view AreaCode = "0571";
 
   const std::vector<std::string> letters =
-      shell::SplitText("q\\w\\e\\r\\t\\y\\u\\i\\o\\p\\a\\s\\d\\f\\g\\h\\j\\k\\l\\z\\x\\c\\v\\b\\n\\m", "\\");
-  const std::vector<std::string> pools[3] = {shell::SplitText(DemoNamePool(1), "、"),
-                                             shell::SplitText(DemoNamePool(2), "、"),
-                                             shell::SplitText(DemoNamePool(3), "、")};
-  const std::vector<std::string> provinces = shell::SplitText(DemoProvinces(), "、");
+      text::SplitText("q\\w\\e\\r\\t\\y\\u\\i\\o\\p\\a\\s\\d\\f\\g\\h\\j\\k\\l\\z\\x\\c\\v\\b\\n\\m", "\\");
+  const std::vector<std::string> pools[3] = {text::SplitText(DemoNamePool(1), "、"),
+                                             text::SplitText(DemoNamePool(2), "、"),
+                                             text::SplitText(DemoNamePool(3), "、")};
+  const std::vector<std::string> provinces = text::SplitText(DemoProvinces(), "、");
 
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
   if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);

@@ -17,7 +17,6 @@
 #include "shell/book_tables.h"
 #include "shell/default_operator.h"
 #include "shell/encrypted_ini.h"
-#include "shell/folder_copy.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
 #include "shell/permissions.h"
@@ -142,7 +141,7 @@ shell::Outcome RunFirstTimeSetup(const shell::PasswordEntry& databasePassword, s
   if (shell::Outcome done = SeedOperatorTables(databasePassword, shell::EditionCode); !done) return undo(done.message);
 
   for (const auto& file : pristine.files) made.push_back(fs::InProgramFolder(file));
-  if (!shell::CopyFolderTree(ys, fs::ProgramFolder())) return undo("复制原始数据目录 ys 失败");
+  if (!fs::CopyFolderTree(ys, fs::ProgramFolder())) return undo("复制原始数据目录 ys 失败");
   if (shell::Outcome done = ShiftSampleDates(databasePassword); !done) return undo(done.message);
   const std::string generals = fs::JoinPath(BooksFolder(), shell::GeneralAccountTableName);
   for (const std::string& path : {generals, fs::ReplaceExtension(generals, ".edt"),

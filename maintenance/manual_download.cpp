@@ -10,7 +10,7 @@
 #include "platform/text/gbk.h"
 #include "platform/win/detached_process.h"
 #include "platform/zip/zip.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::maintenance {
 
@@ -55,7 +55,7 @@ std::optional<ManualManifest> ParseManualManifest(std::string_view content, std:
   if (std::int64_t(content.size()) > ManifestMaxBytes) return refuse("说明书清单过大");
   ManualManifest m;
   bool haveSize = false;
-  for (std::string line : shell::SplitText(content, "\n")) {
+  for (std::string line : text::SplitText(content, "\n")) {
     line = text::Trim(line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
@@ -146,10 +146,9 @@ bool ManualDownload::Start(std::string_view server, Events events) {
     if (result.status != net::DownloadStatus::Done) return Failed(result);
     ManifestArrived();
   };
-  std::string error;
-  if (!m_http->Start(m_server + "/other/updatg/sms.manifest", ManifestPart(), ManifestMaxBytes, std::move(callbacks),
-                     &error))
-    Fail(error);
+  const Status started =
+      m_http->Start(m_server + "/other/updatg/sms.manifest", ManifestPart(), ManifestMaxBytes, std::move(callbacks));
+  if (!started) Fail(started.error);
   return true;
 }
 
@@ -168,10 +167,9 @@ void ManualDownload::ManifestArrived() {
     if (result.status != net::DownloadStatus::Done) return Failed(result);
     ArchiveArrived();
   };
-  std::string error;
-  if (!m_http->Start(m_server + "/other/updatg/" + m_manifest.name, ArchivePart(), m_manifest.size,
-                     std::move(callbacks), &error))
-    Fail(error);
+  const Status started =
+      m_http->Start(m_server + "/other/updatg/" + m_manifest.name, ArchivePart(), m_manifest.size, std::move(callbacks));
+  if (!started) Fail(started.error);
 }
 
 void ManualDownload::ArchiveArrived() {

@@ -12,7 +12,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "shell/default_operator.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {
@@ -156,7 +156,7 @@ TableRows SummaryRows(const std::vector<SampleVoucherLine>& lines, const std::st
     lastDay = std::max(lastDay, line.day);
     lastNumber = std::max(lastNumber, line.number);
   }
-  const std::string summary = shell::JoinTextArray({"1", text::IntToText(lastNumber), text::IntToText(firstDay),
+  const std::string summary = text::JoinTextArray({"1", text::IntToText(lastNumber), text::IntToText(firstDay),
                                                     text::IntToText(lastDay) + " ", "", "", "", preparer},
                                                    "&");
   TableRows rows;
@@ -346,23 +346,23 @@ shell::Outcome WriteSamplePayroll(std::string_view payrollFolder, const std::str
     }
     cells.push_back(text::NumberToText(net));
     columnTotals[column] += net;
-    rows.push_back(shell::JoinTextArray(cells, "!"));
+    rows.push_back(text::JoinTextArray(cells, "!"));
   }
   std::vector<std::string> totalCells;
   for (double v : columnTotals) totalCells.push_back(text::NumberToText(v));
-  rows.push_back(shell::JoinTextArray(totalCells, "!"));
+  rows.push_back(text::JoinTextArray(totalCells, "!"));
   double earned = 0, deducted = 0;
   for (std::size_t i = 0; i < earningItems.size(); ++i) earned += columnTotals[i];
   for (std::size_t i = 0; i < deductionItems.size(); ++i) deducted += columnTotals[earningItems.size() + i];
 
   const std::string setName = "管理人员";
-  const std::string earningText = shell::JoinTextArray(earningItems, "!");
-  const std::string deductionText = shell::JoinTextArray(deductionItems, "!");
-  const TableRows sets = {{setName, shell::JoinTextArray(names, "!"), earningText, deductionText,
-                           shell::JoinTextArray(numbers, "!"), "管理费用", "工资"}};
+  const std::string earningText = text::JoinTextArray(earningItems, "!");
+  const std::string deductionText = text::JoinTextArray(deductionItems, "!");
+  const TableRows sets = {{setName, text::JoinTextArray(names, "!"), earningText, deductionText,
+                           text::JoinTextArray(numbers, "!"), "管理费用", "工资"}};
   const TableRows tables = {{setName, text::IntToText(SampleYear), text::IntToText(SampleMonth),
-                             shell::JoinTextArray(rows, "&"),
-                             shell::JoinTextArray(names, "!") + "&" + earningText + "!" + deductionText,
+                             text::JoinTextArray(rows, "&"),
+                             text::JoinTextArray(names, "!") + "&" + earningText + "!" + deductionText,
                              text::IntToText(static_cast<int>(earningItems.size())), text::NumberToText(earned),
                              text::NumberToText(deducted)}};
   if (shell::Outcome done =

@@ -6,8 +6,8 @@
 #include "payroll/wage_sets.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
-#include "shell/grid_text.h"
+#include "platform/text/delimited_text.h"
+#include "platform/text/grid_text.h"
 #include "shell/number_box.h"
 
 namespace yj::payroll {
@@ -82,7 +82,7 @@ void Finish(grid::GridModel& g, int k) {
   RecomputeWageGrid(g, k);
 }
 
-struct ModelSource : shell::GridTextSource {
+struct ModelSource : text::GridTextSource {
   explicit ModelSource(const grid::GridModel& g) : grid(g) {}
   int RowCount() const override { return grid.Rows(); }
   int ColumnCount() const override { return grid.Columns(); }
@@ -98,8 +98,8 @@ void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view 
   const std::string_view rowPart = header.substr(0, amp);
   const std::string_view columnPart = amp == std::string_view::npos ? std::string_view{} : header.substr(amp + 1);
   std::vector<std::string_view> names;
-  shell::SplitTextViews(rowPart, "!", names);
-  const std::vector<std::string> items = shell::SplitText(columnPart, "!");
+  text::SplitTextViews(rowPart, "!", names);
+  const std::vector<std::string> items = text::SplitText(columnPart, "!");
   const int n = static_cast<int>(names.size());
   const int m = static_cast<int>(items.size());
   // The headers and formats, then every name and value put in place in one
@@ -107,12 +107,12 @@ void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view 
   LayOut(g, n, items, earningCount);
   grid::GridContent content = g.TakeContent();
   std::vector<std::string_view> rows, cells;
-  shell::SplitTextViews(data, "&", rows);
+  text::SplitTextViews(data, "&", rows);
   rows.resize(static_cast<std::size_t>(n) + 1);
   for (int i = 0; i <= n; ++i) {
     const int row = i + WageHeaderRows;  // the last one is the 累计 row
     if (i < n) content.cells.SetText(row, 0, names[static_cast<std::size_t>(i)]);
-    shell::SplitTextViews(rows[static_cast<std::size_t>(i)], "!", cells);
+    text::SplitTextViews(rows[static_cast<std::size_t>(i)], "!", cells);
     const int given = std::min(static_cast<int>(cells.size()), m + 1);
     for (int j = 0; j < given; ++j) content.cells.SetText(row, j + 1, cells[static_cast<std::size_t>(j)]);
   }
@@ -177,11 +177,11 @@ WageTotals ComputeWageTotals(const grid::GridModel& g, int earningCount) {
 std::string WageGridHeader(const grid::GridModel& g) {
   std::vector<std::string> items;
   for (int col = 1; col <= Columns(g) - 2; ++col) items.push_back(g.CellText(1, col));
-  return shell::JoinTextArray(WageGridEmployees(g), "!") + "&" + shell::JoinTextArray(items, "!");
+  return text::JoinTextArray(WageGridEmployees(g), "!") + "&" + text::JoinTextArray(items, "!");
 }
 
 std::string WageGridData(const grid::GridModel& g) {
-  return shell::GridToText(ModelSource(g), "&", "!", shell::GridTwoHeaderRows);
+  return text::GridToText(ModelSource(g), "&", "!", text::GridTwoHeaderRows);
 }
 
 void ClearWageValues(grid::GridModel& g, int earningCount) {

@@ -6,7 +6,7 @@
 #include "platform/store/change_set.h"
 #include "payroll/payroll_tables.h"
 #include "platform/store/table.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/field_width.h"
 #include "shell/table_access.h"
 
@@ -17,10 +17,10 @@ namespace {
 WageAccountSet ReadSet(const store::RecordView& r) {
   WageAccountSet s;
   s.name = r.Text(1);
-  s.employees = shell::SplitText(r.Text(2), "!");
-  s.earnings = shell::SplitText(r.Text(3), "!");
-  s.deductions = shell::SplitText(r.Text(4), "!");
-  s.numbers = shell::SplitText(r.Text(5), "!");
+  s.employees = text::SplitText(r.Text(2), "!");
+  s.earnings = text::SplitText(r.Text(3), "!");
+  s.deductions = text::SplitText(r.Text(4), "!");
+  s.numbers = text::SplitText(r.Text(5), "!");
   s.account = r.Text(6);
   s.detail = r.Text(7);
   return s;
@@ -30,10 +30,10 @@ std::vector<store::Value> SetValues(const WageAccountSet& set) {
   std::vector<std::string> numbers = set.numbers;
   numbers.resize(set.employees.size());
   return {set.name,
-          shell::JoinTextArray(set.employees, "!"),
-          shell::JoinTextArray(set.earnings, "!"),
-          shell::JoinTextArray(set.deductions, "!"),
-          shell::JoinTextArray(numbers, "!"),
+          text::JoinTextArray(set.employees, "!"),
+          text::JoinTextArray(set.earnings, "!"),
+          text::JoinTextArray(set.deductions, "!"),
+          text::JoinTextArray(numbers, "!"),
           set.account.empty() ? std::string(DefaultWageAccount) : set.account,
           set.detail.empty() ? std::string(DefaultWageDetail) : set.detail};
 }

@@ -10,7 +10,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/password_material.h"
 #include "shell/table_access.h"
 
@@ -144,16 +144,16 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
   std::stable_sort(tables.begin(), tables.end(), [](const Selected& a, const Selected& b) { return a.key < b.key; });
   std::map<int, std::size_t> rowOfMonth;
   for (const Selected& t : tables) {
-    const std::vector<std::string> rows = shell::SplitText(t.data, "&");
+    const std::vector<std::string> rows = text::SplitText(t.data, "&");
     if (rows.empty()) continue;
     std::size_t pick = rows.size() - 1;  // the 累计 row
     if (!employee.empty()) {
-      const std::vector<std::string> names = shell::SplitText(shell::GetDelimitedField(t.header, 1, "&"), "!");
+      const std::vector<std::string> names = text::SplitText(text::GetDelimitedField(t.header, 1, "&"), "!");
       const auto at = std::find(names.begin(), names.end(), employee);
       if (at == names.end() || static_cast<std::size_t>(at - names.begin()) >= rows.size()) continue;
       pick = static_cast<std::size_t>(at - names.begin());
     }
-    const std::vector<std::string> cells = shell::SplitText(rows[pick], "!");
+    const std::vector<std::string> cells = text::SplitText(rows[pick], "!");
     const int month = ((t.key - 1) % 12) + 1;
     auto [it, added] = rowOfMonth.try_emplace(month, s.rowTitles.size());
     if (added) {

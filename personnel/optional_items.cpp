@@ -2,16 +2,16 @@
 #include "personnel/optional_items.h"
 
 #include "platform/fs/fs.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::personnel {
 
 shell::TreeNodes CatalogueFromDesign(std::string_view columnsText) {
   shell::TreeNodes nodes;
   int position = 0;
-  for (const auto& item : shell::SplitText(columnsText, "&")) {
+  for (const auto& item : text::SplitText(columnsText, "&")) {
     shell::TreeNodeRecord node;
-    const auto parts = shell::SplitText(item, "!");
+    const auto parts = text::SplitText(item, "!");
     node.title = parts.empty() ? std::string() : parts[0];
     node.value = ++position;
     node.level = 1;
@@ -46,7 +46,7 @@ std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue)
   std::vector<std::string> values;
   auto finish = [&] {
     if (entries.empty()) return;
-    entries.back().value = shell::JoinTextArray(values, "&");
+    entries.back().value = text::JoinTextArray(values, "&");
     values.clear();
   };
   for (std::size_t i = 0; i < catalogue.size(); ++i) {
@@ -77,7 +77,7 @@ bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem
 }
 
 std::vector<std::string> ReadOptionalItems(std::string_view iniPath, std::string_view column) {
-  return shell::SplitText(ini::ReadIniString(iniPath, OptionalItemSection, column), "&");
+  return text::SplitText(ini::ReadIniString(iniPath, OptionalItemSection, column), "&");
 }
 
 }  // namespace yj::personnel

@@ -2,7 +2,7 @@
 #include "personnel/personnel_tables.h"
 
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::personnel {
 
@@ -20,8 +20,8 @@ std::string DefaultRosterClausesText() { return "个人简历&家庭成员&奖�
 
 RosterDesign ParseRosterDesign(std::string_view columnsText, std::string_view clausesText) {
   RosterDesign design;
-  for (const auto& item : shell::SplitText(columnsText, "&")) {
-    const auto parts = shell::SplitText(item, "!");
+  for (const auto& item : text::SplitText(columnsText, "&")) {
+    const auto parts = text::SplitText(item, "!");
     if (parts.empty() || parts[0].empty()) continue;
     RosterColumn column;
     column.name = parts[0];
@@ -29,7 +29,7 @@ RosterDesign ParseRosterDesign(std::string_view columnsText, std::string_view cl
     column.widthText = parts.size() > 2 ? parts[2] : "";
     design.columns.push_back(std::move(column));
   }
-  for (const auto& clause : shell::SplitText(clausesText, "&")) {
+  for (const auto& clause : text::SplitText(clausesText, "&")) {
     if (!clause.empty()) design.clauses.push_back(clause);
   }
   return design;

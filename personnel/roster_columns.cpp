@@ -5,7 +5,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/print_settings.h"
 #include "shell/table_access.h"
 
@@ -34,8 +34,8 @@ std::string DefaultColumnListText(std::string_view rosterPath, const shell::Pass
 
 RosterColumnTable SplitColumnList(std::string_view text) {
   RosterColumnTable rows;
-  for (const auto& item : shell::SplitText(text, "&")) {
-    auto parts = shell::SplitText(item, "!");
+  for (const auto& item : text::SplitText(text, "&")) {
+    auto parts = text::SplitText(item, "!");
     parts.resize(3);
     rows.push_back({parts[0], parts[1], parts[2]});
   }
@@ -46,8 +46,8 @@ std::string JoinColumnList(const RosterColumnTable& rows) {
   if (rows.empty()) return " ";
   std::vector<std::string> items;
   items.reserve(rows.size());
-  for (const auto& row : rows) items.push_back(shell::JoinTextArray({row.name, row.width, row.shown}, "!"));
-  return shell::JoinTextArray(items, "&");
+  for (const auto& row : rows) items.push_back(text::JoinTextArray({row.name, row.width, row.shown}, "!"));
+  return text::JoinTextArray(items, "&");
 }
 
 RosterColumnTable LoadRosterColumnTable(std::string_view personnelFolder,

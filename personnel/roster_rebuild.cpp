@@ -12,7 +12,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/table_access.h"
 
 namespace yj::personnel {
@@ -194,9 +194,9 @@ std::string DesignColumnsText(const RosterDesign& design) {
   std::vector<std::string> items;
   for (const auto& column : design.columns)
     items.push_back(column.name + "!" + text::IntToText(column.typeCode) + "!" + column.widthText);
-  return shell::JoinTextArray(items, "&");
+  return text::JoinTextArray(items, "&");
 }
 
-std::string DesignClausesText(const RosterDesign& design) { return shell::JoinTextArray(design.clauses, "&"); }
+std::string DesignClausesText(const RosterDesign& design) { return text::JoinTextArray(design.clauses, "&"); }
 
 }  // namespace yj::personnel

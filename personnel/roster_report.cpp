@@ -7,7 +7,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/table_access.h"
 
 namespace yj::personnel {
@@ -133,7 +133,7 @@ void ApplyRosterPageSetup(report::Report& report, const std::vector<std::string>
 RosterHeaderTexts RosterWindowHeaders(const PersonnelContext& context) {
   RosterHeaderTexts texts;
   texts.title = context.titleLabel;
-  const auto parts = shell::SplitText(context.queryLabel, "：");
+  const auto parts = text::SplitText(context.queryLabel, "：");
   if (parts.size() == 2) {
     texts.subtitle = "范围查询结果";
     texts.headerLeft = parts[1] + "     " + context.countLabel;
@@ -145,7 +145,7 @@ RosterHeaderTexts RosterWindowHeaders(const PersonnelContext& context) {
 RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context) {
   RosterHeaderTexts texts;
   texts.title = context.titleLabel;
-  const auto parts = shell::SplitText(context.queryLabel, "：");
+  const auto parts = text::SplitText(context.queryLabel, "：");
   if (parts.size() == 2) {
     texts.subtitle = "范围查询结果";
     texts.headerLeft = "对象：" + parts[0] + "/人数：" + context.countLabel;

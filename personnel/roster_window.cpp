@@ -108,7 +108,8 @@ RosterWindow::RosterWindow(PersonnelContext context)
   c.title.Create(h, m_context.titleLabel, 16, 39, 800, 30, heading);
   c.count.Create(h, "", 16, 110, 184, 24, plain);
 
-  EnsureDefaultCardFiles(m_context.personnelFolder);
+  if (const grid::FileResult cards = EnsureDefaultCardFiles(m_context.personnelFolder); !cards)
+    shell::ShowOutcome(h, shell::Outcome::Failure(cards.error, shell::ErrorIcon));
   m_viewer = std::make_unique<report::ReportViewer>(h, 8, ViewerTop, WindowWidth - 16, WindowHeight - ViewerTop - 8);
   m_viewer->onCurrentRowChanged = [this](int) { RowChanged(); };
   m_viewer->onRowDoubleClicked = [this](int) { RowDoubleClicked(); };

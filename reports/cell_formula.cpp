@@ -3,7 +3,7 @@
 
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::reports {
 
@@ -26,7 +26,7 @@ double ReadNumber(std::string_view item, int term, int itemNo, std::vector<Formu
 std::vector<double> ReadExcluded(std::string_view item, int term, int itemNo, std::vector<FormulaNote>& notes) {
   std::vector<double> rows;
   if (IsBlank(item)) return rows;
-  for (const std::string& part : shell::SplitText(item, "/")) {
+  for (const std::string& part : text::SplitText(item, "/")) {
     if (!text::IsNumberText(part))
       notes.push_back({term, itemNo, "排除行中" + Quoted(part) + "不是数字，按" +
                                          text::NumberToText(text::TextToNumber(part)) + "计"});
@@ -84,10 +84,10 @@ bool IsExcludedRow(const std::vector<double>& excluded, double row) {
 
 AccountFormula ParseAccountFormula(std::string_view body) {
   AccountFormula f;
-  const std::vector<std::string> terms = shell::SplitText(body, "#");
+  const std::vector<std::string> terms = text::SplitText(body, "#");
   std::size_t width = 1;
   if (!terms.empty()) {
-    const std::size_t first = shell::SplitText(terms[0], "*").size();
+    const std::size_t first = text::SplitText(terms[0], "*").size();
     width = first == 0 ? 1 : first;
   }
   if (width != 6) {
@@ -97,7 +97,7 @@ AccountFormula ParseAccountFormula(std::string_view body) {
   f.valued = true;
   for (std::size_t t = 0; t < terms.size(); ++t) {
     const int termNo = static_cast<int>(t) + 1;
-    std::vector<std::string> items = shell::SplitText(terms[t], "*");
+    std::vector<std::string> items = text::SplitText(terms[t], "*");
     bool blank = t > 0;
     for (const auto& item : items) blank = blank && IsBlank(item);
     if (blank) continue;  // an empty row of the editor: nothing to join
@@ -131,7 +131,7 @@ AccountFormula ParseAccountFormula(std::string_view body) {
 
 RowFormula ParseRowFormula(std::string_view body) {
   RowFormula f;
-  std::vector<std::string> items = shell::SplitText(body, "*");
+  std::vector<std::string> items = text::SplitText(body, "*");
   if (items.size() < 7)
     f.notes.push_back({1, static_cast<int>(items.size()) + 1, "只有" + std::to_string(items.size()) + "项，缺少的项按空计"});
   else if (items.size() > 7)
@@ -150,10 +150,10 @@ RowFormula ParseRowFormula(std::string_view body) {
 
 ColumnFormula ParseColumnFormula(std::string_view body) {
   ColumnFormula f;
-  const std::vector<std::string> terms = shell::SplitText(body, "#");
+  const std::vector<std::string> terms = text::SplitText(body, "#");
   for (std::size_t t = 0; t < terms.size(); ++t) {
     const int termNo = static_cast<int>(t) + 1;
-    std::vector<std::string> items = shell::SplitText(terms[t], "*");
+    std::vector<std::string> items = text::SplitText(terms[t], "*");
     bool blank = true;
     for (const auto& item : items) blank = blank && IsBlank(item);
     if (blank) {  // an empty row of the editor: adds nothing
@@ -178,8 +178,8 @@ ColumnFormula ParseColumnFormula(std::string_view body) {
 std::string WriteFormula(int kind, const std::vector<std::vector<std::string>>& terms) {
   if (kind == 1) return terms.empty() || terms[0].empty() ? std::string() : terms[0][0];
   std::vector<std::string> texts;
-  for (const auto& items : terms) texts.push_back(shell::JoinTextArray(items, "*"));
-  return std::to_string(kind) + "|" + shell::JoinTextArray(texts, "#");
+  for (const auto& items : terms) texts.push_back(text::JoinTextArray(items, "*"));
+  return std::to_string(kind) + "|" + text::JoinTextArray(texts, "#");
 }
 
 }  // namespace yj::reports

@@ -4,7 +4,7 @@
 //   3|term   表内横向计算: one term of seven items joined by "*"
 //   4|terms  表内纵向计算: terms joined by "#", four items joined by "*"
 // The grammar is written down in docs/report-formulas.md. Nothing is escaped;
-// every split goes through shell::SplitText (GBK character boundaries).
+// every split goes through text::SplitText (GBK character boundaries).
 //
 // Reading keeps the stored meaning of every formula: missing items read as
 // empty, numbers that are not numbers read as 0, an account body whose first

@@ -6,7 +6,7 @@
 #include "accounts/account_tables.h"
 #include "platform/text/number_text.h"
 #include "reports/cell_formula.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::reports {
 
@@ -16,7 +16,7 @@ constexpr const char* KindNames[] = {"固定文本", "科目计算", "表内横�
 
 bool HoldsSeparator(std::string_view item, std::string_view separator) {
   if (item.empty()) return false;
-  return shell::SplitText(item, separator).size() != 1 || shell::EndsWithSeparator(item, separator);
+  return text::SplitText(item, separator).size() != 1 || text::EndsWithSeparator(item, separator);
 }
 
 std::string Where(std::size_t term, std::size_t item) {
@@ -32,9 +32,9 @@ int EditorColumnCount(int kind) { return kind == 2 ? 6 : kind == 3 ? 7 : kind ==
 EditorFormula LoadCellFormula(std::string_view cellText) {
   EditorFormula f;
   if (cellText.empty()) return f;  // 科目计算, an empty table
-  const std::vector<std::string> parts = shell::SplitText(cellText, "|");
-  const bool oneBar = (parts.size() == 2 && !shell::EndsWithSeparator(cellText, "|")) ||
-                      (parts.size() == 1 && shell::EndsWithSeparator(cellText, "|"));
+  const std::vector<std::string> parts = text::SplitText(cellText, "|");
+  const bool oneBar = (parts.size() == 2 && !text::EndsWithSeparator(cellText, "|")) ||
+                      (parts.size() == 1 && text::EndsWithSeparator(cellText, "|"));
   const double kind = parts.empty() ? 0 : text::TextToNumber(parts[0]);
   if (!oneBar || !text::IsNumberText(parts[0]) || (kind != 1 && kind != 2 && kind != 3 && kind != 4)) {
     f.kind = 1;
@@ -47,11 +47,11 @@ EditorFormula LoadCellFormula(std::string_view cellText) {
     f.fixedText = body;
     return f;
   }
-  const std::vector<std::string> terms = shell::SplitText(body, "#");
+  const std::vector<std::string> terms = text::SplitText(body, "#");
   if (terms.empty()) return f;
-  const std::size_t width = std::max<std::size_t>(shell::SplitText(terms[0], "*").size(), 1);
+  const std::size_t width = std::max<std::size_t>(text::SplitText(terms[0], "*").size(), 1);
   for (const std::string& term : terms) {
-    std::vector<std::string> items = shell::SplitText(term, "*");
+    std::vector<std::string> items = text::SplitText(term, "*");
     items.resize(width);
     f.rows.push_back(std::move(items));
   }
@@ -69,8 +69,8 @@ SavedFormula BuildCellFormula(const EditorFormula& formula, const shell::Account
     saved.text = formula.fixedText;
     if (CellKindOf(saved.text) != CellKind::Plain && CellKindOf(saved.text) != CellKind::Fixed)
       saved.warnings.push_back("固定文本以“" + saved.text.substr(0, 2) + "”开头，计算报表时会当作公式");
-    else if (!saved.text.empty() && shell::SplitText(saved.text, "|").size() - 1 +
-                                         (shell::EndsWithSeparator(saved.text, "|") ? 1 : 0) == 1)
+    else if (!saved.text.empty() && text::SplitText(saved.text, "|").size() - 1 +
+                                         (text::EndsWithSeparator(saved.text, "|") ? 1 : 0) == 1)
       saved.warnings.push_back("固定文本中只有一个“|”，再次打开时可能当作公式读取");
     return saved;
   }

@@ -42,7 +42,7 @@ constexpr const char* GridButtons[] = {"打印", "单元格编辑", "行列编�
 constexpr int GridButtonCount = 10;
 
 // The grid's raw cell texts for GridCellsToText.
-struct GridCells : shell::GridTextSource {
+struct GridCells : text::GridTextSource {
   explicit GridCells(const grid::GridModel& g) : grid(g) {}
   int RowCount() const override { return grid.Rows(); }
   int ColumnCount() const override { return grid.Columns(); }

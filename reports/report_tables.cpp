@@ -5,7 +5,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/table_access.h"
 
 namespace yj::reports {
@@ -131,16 +131,16 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
   return shell::Outcome::Success();
 }
 
-std::string GridCellsToText(const shell::GridTextSource& grid, std::string_view rowSeparator,
+std::string GridCellsToText(const text::GridTextSource& grid, std::string_view rowSeparator,
                             std::string_view cellSeparator) {
   std::vector<std::string> rows;
   for (int r = 1; r < grid.RowCount(); ++r) {
     std::vector<std::string> cells;
     cells.reserve(static_cast<std::size_t>(grid.ColumnCount()));
     for (int c = 0; c < grid.ColumnCount(); ++c) cells.push_back(grid.CellText(r, c));
-    rows.push_back(shell::JoinTextArray(cells, cellSeparator));
+    rows.push_back(text::JoinTextArray(cells, cellSeparator));
   }
-  return shell::JoinTextArray(rows, rowSeparator);
+  return text::JoinTextArray(rows, rowSeparator);
 }
 
 }  // namespace yj::reports

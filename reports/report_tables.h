@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "platform/text/grid_text.h"
 #include "platform/text/status.h"
-#include "shell/grid_text.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 #include "shell/unit_books.h"
@@ -71,7 +71,7 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
 // columns from 0 joined by `cellSeparator` (a row text ending with it gets one
 // blank), joined by `rowSeparator` (a whole text ending with it gets one
 // blank). Nothing is escaped.
-std::string GridCellsToText(const shell::GridTextSource& grid, std::string_view rowSeparator,
+std::string GridCellsToText(const text::GridTextSource& grid, std::string_view rowSeparator,
                             std::string_view cellSeparator);
 
 }  // namespace yj::reports

@@ -10,10 +10,8 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/field_width.h"
-#include "shell/folder_compare.h"
-#include "shell/folder_copy.h"
 #include "shell/number_box.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
@@ -51,7 +49,7 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
   for (bool more = table.GoFirst(); more; more = table.GoNext()) {
     if (table.IsDeleted()) continue;
     const std::string stored = table.Text("单位");
-    std::vector<std::string> entries = SplitText(stored, "|");
+    std::vector<std::string> entries = text::SplitText(stored, "|");
     bool changed = false;
     for (auto& entry : entries) {
       std::vector<UnitRef> units = ParseMemberUnits(entry);
@@ -68,7 +66,7 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
         changed = true;
       }
     }
-    if (changed && !table.Write("单位", JoinTextArray(entries, "|"))) return false;
+    if (changed && !table.Write("单位", text::JoinTextArray(entries, "|"))) return false;
   }
   return table.Close();
 }
@@ -95,7 +93,7 @@ bool ClearTable(const std::string& path, const std::string& password) {
 // table it carries with rows (the account summary, tables added later)
 // holds sample figures that a new unit must not start with.
 bool EmptyUnitTables(std::string_view folder, const std::string& password) {
-  for (const auto& name : SplitText(EmptiedUnitTables, "|")) {
+  for (const auto& name : text::SplitText(EmptiedUnitTables, "|")) {
     const std::string path = fs::JoinPath(folder, name + ".edb");
     if (fs::FileExists(path) && !ClearTable(path, password)) return false;
   }
@@ -112,7 +110,7 @@ bool EmptyUnitTables(std::string_view folder, const std::string& password) {
 
 // Copies a books folder and checks the copy; a failed copy is removed.
 bool CopyVerified(std::string_view from, std::string_view to) {
-  if (CopyFolderTree(from, to) && FolderCopyVerified(from, to)) return true;
+  if (fs::CopyFolderTree(from, to) && fs::FolderCopyVerified(from, to)) return true;
   fs::DeleteFolder(to);
   return false;
 }

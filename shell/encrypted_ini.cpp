@@ -3,8 +3,8 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
+#include "platform/ini/ini_text.h"
 #include "platform/text/gbk.h"
-#include "shell/ini_text.h"
 
 namespace yj::shell {
 namespace {
@@ -29,7 +29,7 @@ std::string ReadEncryptedIniValue(std::string_view fileName, std::string_view pa
                                   std::string_view key, std::string_view defaultValue) {
   const ini::EncipheredFileContent file = ini::OpenEncipheredFile(ResolveSettingsFileName(fileName), password);
   if (file.state != ini::EncipheredFileState::Read) return {};
-  return FindIniItemValue(file.bytes, section, key, defaultValue);
+  return ini::FindIniItemValue(file.bytes, section, key, defaultValue);
 }
 
 bool WriteEncryptedIniValue(std::string_view fileName, std::string_view password, std::string_view section,
@@ -43,7 +43,7 @@ bool WriteEncryptedIniValue(std::string_view fileName, std::string_view password
   const std::string path = ResolveSettingsFileName(fileName);
   const ini::EncipheredFileContent file = ini::OpenEncipheredFile(path, password);
   if (file.state != ini::EncipheredFileState::Read && file.state != ini::EncipheredFileState::Missing) return false;
-  return ini::WriteEncipheredFile(path, SetIniItemValue(file.bytes, section, key, value), password);
+  return ini::WriteEncipheredFile(path, ini::SetIniItemValue(file.bytes, section, key, value), password);
 }
 
 }  // namespace yj::shell

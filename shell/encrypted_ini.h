@@ -1,6 +1,6 @@
 // INI items of the enciphered settings file (cdk.ini): the system's own line
-// rules (ini_text.h) over the platform's password-protected whole-file
-// access (platform/ini/enciphered_file.h).
+// rules (platform/ini/ini_text.h) over the platform's password-protected
+// whole-file access (platform/ini/enciphered_file.h).
 //
 // File names: a name that contains no folder separator names a file in the
 // system folder, where the desktop's own settings files would lie (the

@@ -6,7 +6,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/accounting_units.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/table_access.h"
 
 namespace yj::shell {
@@ -114,12 +114,12 @@ Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const Logi
   if (hash.empty()) return Outcome::Failure("修改失败", ErrorIcon);
   std::vector<std::string> hashes = group.passwordHashes;
   hashes[member] = hash;
-  const std::string passwordText = JoinTextArray(hashes, "|");
+  const std::string passwordText = text::JoinTextArray(hashes, "|");
 
   store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
   // The row must still be the record it was read from.
   if (!table.IsOpen() || !table.GoTo(group.recordNumber) || table.IsDeleted() ||
-      table.Text("分组") != group.groupPath || SplitText(table.Text("姓名"), "|") != group.members ||
+      table.Text("分组") != group.groupPath || text::SplitText(table.Text("姓名"), "|") != group.members ||
       !table.Write("密码", passwordText) || !table.Close()) {
     return Outcome::Failure("修改失败", ErrorIcon);
   }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/cipher/password_hash.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/operator_tables.h"
 #include "shell/table_access.h"
 #include "shell/table_backup.h"
@@ -80,14 +80,14 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
     units.push_back(JoinMemberUnits(member.units));
   }
   const StoredPermissionTexts permissions = PermissionGridToLists(edit.permissions);
-  const std::string unitText = editionCode == EditionCode ? JoinTextArray(units, "|") : std::string();
+  const std::string unitText = editionCode == EditionCode ? text::JoinTextArray(units, "|") : std::string();
 
   const auto isGroup = [&](const store::RecordView& r) { return r.Text("分组") == edit.groupPath; };
   store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
   std::string reserved;
   if (table.IsOpen() && table.GoFirst()) reserved = table.Bytes("备用");
   const bool added = table.IsOpen() && table.DeleteWhere(isGroup) &&
-                     table.AddRecord({edit.groupPath, JoinTextArray(names, "|"), JoinTextArray(hashes, "|"),
+                     table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
                                       permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
   if (!added) {
     if (table.IsOpen()) {

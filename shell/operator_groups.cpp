@@ -3,7 +3,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/operator_tables.h"
 #include "shell/table_access.h"
 
@@ -13,11 +13,11 @@ std::string OperatorDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFol
 
 std::vector<UnitRef> ParseMemberUnits(std::string_view entry) {
   std::vector<UnitRef> units;
-  for (const auto& unit : SplitText(entry, "&")) {
+  for (const auto& unit : text::SplitText(entry, "&")) {
     if (text::Trim(unit).empty()) continue;
     UnitRef ref;
-    ref.name = GetDelimitedField(unit, 1, "!");
-    ref.code = GetDelimitedField(unit, 2, "!");
+    ref.name = text::GetDelimitedField(unit, 1, "!");
+    ref.code = text::GetDelimitedField(unit, 2, "!");
     units.push_back(std::move(ref));
   }
   return units;
@@ -26,7 +26,7 @@ std::vector<UnitRef> ParseMemberUnits(std::string_view entry) {
 std::string JoinMemberUnits(const std::vector<UnitRef>& units) {
   std::vector<std::string> parts;
   for (const auto& unit : units) parts.push_back(unit.name + "!" + unit.code);
-  return JoinTextArray(parts, "&");
+  return text::JoinTextArray(parts, "&");
 }
 
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
@@ -39,9 +39,9 @@ std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbP
     OperatorGroupRecord group;
     group.recordNumber = table.RecordNumber();
     group.groupPath = table.Text("分组");
-    group.members = SplitText(table.Text("姓名"), "|");
-    group.passwordHashes = SplitText(table.Text("密码"), "|");
-    group.unitEntries = SplitText(table.Text("单位"), "|");
+    group.members = text::SplitText(table.Text("姓名"), "|");
+    group.passwordHashes = text::SplitText(table.Text("密码"), "|");
+    group.unitEntries = text::SplitText(table.Text("单位"), "|");
     group.passwordHashes.resize(group.members.size());
     group.unitEntries.resize(group.members.size());
     // A writer appends one blank to a list that would end with an empty entry.

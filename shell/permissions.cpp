@@ -4,7 +4,7 @@
 #include <array>
 #include <cassert>
 
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/operator_tables.h"
 #include "shell/table_access.h"
 
@@ -64,8 +64,8 @@ bool CheckPermission(const PermissionLists& lists, Permission permission) {
 
 PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string_view flagsText) {
   PermissionLists lists;
-  lists.names = SplitText(namesText, "|");
-  for (const auto& flag : SplitText(flagsText, "|")) lists.flags.push_back(flag == "1");
+  lists.names = text::SplitText(namesText, "|");
+  for (const auto& flag : text::SplitText(flagsText, "|")) lists.flags.push_back(flag == "1");
   return lists;
 }
 
@@ -83,18 +83,18 @@ std::vector<PermissionRow> BuildPermissionGrid(int editionCode) {
   std::vector<std::string> titles;
   std::vector<PermissionRow> rows;
   if (!BuildDefaultPermissionLists(editionCode, text, titles)) return rows;
-  const auto categories = SplitText(text, "*");
+  const auto categories = text::SplitText(text, "*");
   for (std::size_t i = 0; i < titles.size(); ++i) {
     rows.push_back({titles[i], true, false});
     if (i < categories.size()) {
-      for (const auto& name : SplitText(categories[i], "|")) rows.push_back({name, false, false});
+      for (const auto& name : text::SplitText(categories[i], "|")) rows.push_back({name, false, false});
     }
   }
   return rows;
 }
 
 void ApplyStoredFlags(std::vector<PermissionRow>& rows, std::string_view flagsText) {
-  const auto flags = SplitText(flagsText, "|");
+  const auto flags = text::SplitText(flagsText, "|");
   for (std::size_t i = 0; i < rows.size(); ++i) {
     rows[i].granted = !rows[i].category && i < flags.size() && flags[i] == "1";
   }
@@ -113,7 +113,7 @@ StoredPermissionTexts PermissionGridToLists(const std::vector<PermissionRow>& ro
     names.push_back(row.name);
     flags.push_back(!row.category && row.granted ? "1" : "0");
   }
-  return {JoinTextArray(names, "|"), JoinTextArray(flags, "|")};
+  return {text::JoinTextArray(names, "|"), text::JoinTextArray(flags, "|")};
 }
 
 StoredPermissionTexts DefaultPermissionTexts(int editionCode) {

@@ -7,7 +7,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::shell {
 
@@ -34,7 +34,7 @@ constexpr PaperRow PaperTable[] = {
 
 }  // namespace
 
-std::vector<std::string> SplitMarginText(std::string_view text) { return SplitText(text, ","); }
+std::vector<std::string> SplitMarginText(std::string_view text) { return text::SplitText(text, ","); }
 
 std::vector<std::string> FitItemCount(std::vector<std::string> items, std::size_t count) {
   items.resize(count);

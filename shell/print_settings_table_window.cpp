@@ -10,7 +10,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/print_settings.h"
 
 namespace yj::shell {
@@ -71,7 +71,7 @@ void PrintSetupWindow::SaveClicked() {
     return;
   }
   // The widths go first; whether they were written is not asked.
-  ini::WriteIniString(m_request.iniPath, m_request.section, ColumnWidthsKey, JoinTextArray(m_workingWidths, ","));
+  ini::WriteIniString(m_request.iniPath, m_request.section, ColumnWidthsKey, text::JoinTextArray(m_workingWidths, ","));
   const std::string text = ComposeMarginText(edited, m_itemsAsRead);
   if (ini::WriteIniString(m_request.iniPath, m_request.section, MarginTextKey, text)) {
     forms::MessageBox(m_form->Handle(), "完成", "提示", win::MB_ICONINFORMATION);

@@ -1,7 +1,7 @@
 // The shared tables' field lists. See sibling_tables.h.
 #include "shell/sibling_tables.h"
 
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 
 namespace yj::shell {
@@ -83,9 +83,9 @@ std::string SalesLineTableName(std::string_view yearCode) { return std::string(y
 
 std::optional<VariantHeader> ParseVariantHeader(std::string_view header) {
   for (const auto& [rowJoin, cellJoin] : {std::pair{"&", "!"}, std::pair{"|", "/"}}) {
-    const std::vector<std::string> parts = SplitText(header, rowJoin);
+    const std::vector<std::string> parts = text::SplitText(header, rowJoin);
     if (parts.size() < 2) continue;
-    VariantHeader parsed{SplitText(parts[0], cellJoin), SplitText(parts[1], cellJoin)};
+    VariantHeader parsed{text::SplitText(parts[0], cellJoin), text::SplitText(parts[1], cellJoin)};
     if (AllFilled(parsed.rows) && AllFilled(parsed.columns)) return parsed;
     return std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::travel {
 
@@ -133,20 +133,20 @@ std::string ClaimGridToText(const grid::GridModel& g, std::string_view rowSepara
   for (int r = 1; r < g.Rows(); ++r) {
     std::vector<std::string> cells;
     for (int c = 0; c < g.Columns(); ++c) cells.push_back(g.CellText(r, c));
-    rows.push_back(shell::JoinTextArray(cells, cellSeparator));
+    rows.push_back(text::JoinTextArray(cells, cellSeparator));
   }
-  return shell::JoinTextArray(rows, rowSeparator);
+  return text::JoinTextArray(rows, rowSeparator);
 }
 
 void TextToClaimGrid(grid::GridModel& g, std::string_view text, std::string_view rowSeparator,
                      std::string_view cellSeparator) {
-  std::vector<std::string> rows = shell::SplitText(text, rowSeparator);
+  std::vector<std::string> rows = text::SplitText(text, rowSeparator);
   if (!rows.empty() && rows.back() == " ") rows.back().clear();  // the mark of a trailing row separator
   const int dataRows = rows.empty() ? 0 : int(rows.size()) - 1;
   g.SetRows(ClaimHeaderRows);  // drops every data row, the header rows keep their merges
   g.SetRows(ClaimHeaderRows + dataRows);
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    std::vector<std::string> cells = shell::SplitText(rows[k], cellSeparator);
+    std::vector<std::string> cells = text::SplitText(rows[k], cellSeparator);
     if (!cells.empty()) cells.back() = WithoutMarkBlank(cells.back());
     cells.resize(std::size_t(g.Columns()));
     const int row = int(k) + 1;

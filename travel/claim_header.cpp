@@ -7,7 +7,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::travel {
 
@@ -58,7 +58,7 @@ std::string HeaderToText(const ClaimHeader& header) {
 }
 
 StoredHeader HeaderFromText(std::string_view text) {
-  std::vector<std::string> p = shell::SplitText(text, ",");
+  std::vector<std::string> p = text::SplitText(text, ",");
   p.resize(HeaderParts);
   StoredHeader h;
   h.prepared = DateOf(p[0], p[1], p[2]);

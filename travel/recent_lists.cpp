@@ -5,14 +5,14 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::travel {
 
 namespace {
 
 std::vector<std::string> ReadList(std::string_view iniPath, std::string_view key) {
-  std::vector<std::string> list = shell::SplitText(ini::ReadIniString(iniPath, RecentSection, key, ""), "|");
+  std::vector<std::string> list = text::SplitText(ini::ReadIniString(iniPath, RecentSection, key, ""), "|");
   std::erase_if(list, [](const std::string& s) { return s.empty(); });
   return list;
 }

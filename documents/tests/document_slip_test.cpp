@@ -64,8 +64,10 @@ TEST(DocumentSlip, EachTypePrintsItsForm) {
     EXPECT_EQ(d.SheetCount(), 1);
     const std::string texts = PageTexts(d);
     for (const char* s : c.shown) EXPECT_NE(texts.find(s), std::string::npos) << s;
-    if (const char* out = std::getenv("YANJI_SLIP_PDF_FOLDER"))
-      report::ExportPdf(d, std::string(out) + "/" + std::to_string(static_cast<int>(SlipFormOf(c.type))) + ".pdf");
+    if (const char* out = std::getenv("YANJI_SLIP_PDF_FOLDER")) {
+      const std::string pdf = std::string(out) + "/" + std::to_string(static_cast<int>(SlipFormOf(c.type))) + ".pdf";
+      EXPECT_TRUE(report::ExportPdf(d, pdf).ok) << pdf;
+    }
   }
 }
 

@@ -15,7 +15,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/interrupted_saves.h"
 #include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
@@ -62,7 +62,7 @@ TEST_F(DataCleanupTest, DemoDatabaseFillsPartnersAndCommissionAndCanBeTakenBack)
     store::Table goods = Open("tck\\tcb.edb");
     ASSERT_TRUE(goods.GoTo(2));
     EXPECT_TRUE(goods.Bool("方式"));
-    EXPECT_EQ(shell::SplitText(goods.Text("提成比例"), "/").size(), 5u);
+    EXPECT_EQ(text::SplitText(goods.Text("提成比例"), "/").size(), 5u);
   }
   // A second run adds no commission employee twice.
   const std::int64_t employees = Count("rsk\\tcyg.edb");

@@ -7,7 +7,6 @@
 #include "maintenance/sibling_samples.h"
 #include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
-#include "shell/folder_copy.h"
 
 namespace yj::maintenance {
 namespace {
@@ -45,7 +44,7 @@ class DataRepairTest : public testing::SeededFolderTest {
  protected:
   void SetUp() override {
     SeededFolderTest::SetUp();
-    ASSERT_TRUE(shell::CopyFolderTree(Path("ys"), m_folder.Path()));
+    ASSERT_TRUE(fs::CopyFolderTree(Path("ys"), m_folder.Path()));
   }
 };
 

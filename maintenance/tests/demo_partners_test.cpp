@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/sibling_tables.h"
 
 namespace yj::maintenance {
@@ -31,14 +31,14 @@ TEST(VariantHeader, BothFormsAndRefusals) {
 
 TEST(CommissionRates, ShapesOfTheRateTexts) {
   std::mt19937 random(1);
-  EXPECT_EQ(shell::SplitText(BuildZoneCommissionRates(random), "/").size(), 5u);
+  EXPECT_EQ(text::SplitText(BuildZoneCommissionRates(random), "/").size(), 5u);
   const std::string variant = BuildVariantCommissionRates("红!蓝&S!M!L", 5, random);
-  const auto zones = shell::SplitText(variant, "/");
+  const auto zones = text::SplitText(variant, "/");
   ASSERT_EQ(zones.size(), 5u);
   for (const std::string& zone : zones) {
-    const auto rows = shell::SplitText(zone, "&");
+    const auto rows = text::SplitText(zone, "&");
     ASSERT_EQ(rows.size(), 2u);
-    for (const std::string& row : rows) EXPECT_EQ(shell::SplitText(row, "!").size(), 3u);
+    for (const std::string& row : rows) EXPECT_EQ(text::SplitText(row, "!").size(), 3u);
   }
   EXPECT_EQ(BuildVariantCommissionRates("no header", 5, random), "");
 }

@@ -8,9 +8,9 @@
 
 #include "maintenance/demo_names.h"
 #include "maintenance/tests/seeded_folder.h"
+#include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
-#include "shell/delimited_text.h"
-#include "shell/folder_copy.h"
+#include "platform/text/delimited_text.h"
 #include "shell/tree_table.h"
 
 namespace yj::maintenance {
@@ -22,22 +22,22 @@ class DemoPersonnelTest : public SeededFolderTest {
  protected:
   void SetUp() override {
     SeededFolderTest::SetUp();
-    ASSERT_TRUE(shell::CopyFolderTree(Path("ys\\rsk"), Path("rsk")));
+    ASSERT_TRUE(fs::CopyFolderTree(Path("ys\\rsk"), Path("rsk")));
   }
   std::mt19937 m_random{7};
 };
 
 TEST(DemoNamesTest, ListsHaveTheirCounts) {
-  EXPECT_EQ(shell::SplitText(DemoProvinces(), "、").size(), 10u);
-  const auto groups = shell::SplitText(DemoCityGroups(), "|");
+  EXPECT_EQ(text::SplitText(DemoProvinces(), "、").size(), 10u);
+  const auto groups = text::SplitText(DemoCityGroups(), "|");
   ASSERT_EQ(groups.size(), 10u);
-  for (const auto& group : groups) EXPECT_EQ(shell::SplitText(group, "、").size(), 10u) << group;
-  EXPECT_EQ(shell::SplitText(DemoIndustries(), "、").size(), 10u);
-  EXPECT_EQ(shell::SplitText(DemoBrands(), "、").size(), 19u);
-  EXPECT_EQ(shell::SplitText(DemoSurnames(), "、").size(), 20u);
+  for (const auto& group : groups) EXPECT_EQ(text::SplitText(group, "、").size(), 10u) << group;
+  EXPECT_EQ(text::SplitText(DemoIndustries(), "、").size(), 10u);
+  EXPECT_EQ(text::SplitText(DemoBrands(), "、").size(), 19u);
+  EXPECT_EQ(text::SplitText(DemoSurnames(), "、").size(), 20u);
   const std::size_t sizes[] = {99, 100, 113};
   for (int pool = 1; pool <= 3; ++pool) {
-    const auto chars = shell::SplitText(DemoNamePool(pool), "、");
+    const auto chars = text::SplitText(DemoNamePool(pool), "、");
     EXPECT_EQ(chars.size(), sizes[pool - 1]) << pool;
     EXPECT_EQ(std::set<std::string>(chars.begin(), chars.end()).size(), chars.size()) << pool;
     for (const auto& c : chars) EXPECT_EQ(c.size(), 2u) << pool;

@@ -11,7 +11,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/accounting_units.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::maintenance {
 namespace {
@@ -24,7 +24,7 @@ TEST_F(PristineTreeTest, HoldsEveryTableTheSystemCopiesUnderTheDatabasePassword)
   std::vector<std::string> required = {
       "ys\\spk\\flsz.edb", "ys\\hsk\\pz.edb",   "ys\\hsk\\zzkm.edb", "ys\\hsk\\slkm.edb", "ys\\gzk\\gzjl.edb",
       "ys\\gzk\\gzzt.edb", "ys\\rsk\\rsbm.edb", "ys\\rsk\\hmc.edb",  "ys\\rsk\\rssz.edb", "ys\\hsk\\1001\\zzk.edb"};
-  for (const auto& name : shell::SplitText(shell::EmptiedUnitTables, "|"))
+  for (const auto& name : text::SplitText(shell::EmptiedUnitTables, "|"))
     required.push_back("ys\\hsk\\1001\\" + name + ".edb");
   for (const auto& relative : required) {
     store::Table table = Open(relative);
@@ -117,16 +117,16 @@ TEST_F(PristineTreeTest, OpeningBalancesBalanceAndDetailsAddUpToTheirAccounts) {
 TEST_F(PristineTreeTest, SampleWageTableFollowsItsTextForm) {
   store::Table wages = Open("ys\\gzk\\gzjl.edb");
   ASSERT_EQ(wages.RecordCount(), 1);
-  const auto titles = shell::SplitText(wages.Text("表头"), "&");
+  const auto titles = text::SplitText(wages.Text("表头"), "&");
   ASSERT_EQ(titles.size(), 2u);
-  const std::size_t employees = shell::SplitText(titles[0], "!").size();
-  const std::size_t items = shell::SplitText(titles[1], "!").size();
-  const auto rows = shell::SplitText(wages.Text("数据"), "&");
+  const std::size_t employees = text::SplitText(titles[0], "!").size();
+  const std::size_t items = text::SplitText(titles[1], "!").size();
+  const auto rows = text::SplitText(wages.Text("数据"), "&");
   ASSERT_EQ(rows.size(), employees + 1);
   const std::size_t earnings = static_cast<std::size_t>(text::TextToNumber(wages.Text("分割号")));
   double earned = 0, deducted = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const auto cells = shell::SplitText(rows[r], "!");
+    const auto cells = text::SplitText(rows[r], "!");
     ASSERT_EQ(cells.size(), items + 1);
     double net = 0;
     for (std::size_t c = 0; c < items; ++c) net += (c < earnings ? 1 : -1) * text::TextToNumber(cells[c]);

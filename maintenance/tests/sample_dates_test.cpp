@@ -5,7 +5,6 @@
 
 #include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
-#include "shell/folder_copy.h"
 
 namespace yj::maintenance {
 namespace {
@@ -16,7 +15,7 @@ class SampleDatesTest : public SeededFolderTest {
  protected:
   void SetUp() override {
     SeededFolderTest::SetUp();
-    ASSERT_TRUE(shell::CopyFolderTree(Path("ys"), m_folder.Path()));
+    ASSERT_TRUE(fs::CopyFolderTree(Path("ys"), m_folder.Path()));
   }
   // Every record's 年, 月, 日 of a table, as "y-m-d".
   std::vector<std::string> Dates(std::string_view relative) {

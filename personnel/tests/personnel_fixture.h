@@ -12,8 +12,8 @@
 #include "maintenance/tests/seeded_folder.h"
 #include "personnel/roster_employees.h"
 #include "platform/forms/form.h"
+#include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
-#include "shell/folder_copy.h"
 
 namespace yj::personnel::testing {
 
@@ -30,7 +30,7 @@ class PersonnelTest : public maintenance::testing::SeededFolderTest {
  protected:
   void SetUp() override {
     SeededFolderTest::SetUp();
-    ASSERT_TRUE(shell::CopyFolderTree(Path("ys\\rsk"), Path("rsk")));
+    ASSERT_TRUE(fs::CopyFolderTree(Path("ys\\rsk"), Path("rsk")));
   }
   std::string Folder() const { return Path("rsk"); }
   std::string Roster() const { return RosterTablePath(Folder()); }

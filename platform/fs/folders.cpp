@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -157,6 +158,20 @@ bool CopyFolderTree(std::string_view from, std::string_view to) {
   stdfs::create_directories(target, ec);
   if (!stdfs::is_directory(target, ec)) return false;
   return CopyTree(source, target, target);
+}
+
+bool FolderCopyVerified(std::string_view source, std::string_view copy) {
+  if (!FolderExists(source) || !FolderExists(copy)) return false;
+  for (const std::string& name : ListFiles(source)) {
+    const std::optional<std::string> original = ReadFile(JoinPath(source, name));
+    const std::optional<std::string> copied = ReadFile(JoinPath(copy, name));
+    if (!original || !copied || *original != *copied) return false;
+  }
+  for (const std::string& name : ListFolders(source)) {
+    if (name.empty() || name[0] == '.') continue;
+    if (!FolderCopyVerified(JoinPath(source, name), JoinPath(copy, name))) return false;
+  }
+  return true;
 }
 
 std::string MakeTempFolder(std::string_view prefix) {

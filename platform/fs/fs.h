@@ -73,6 +73,12 @@ std::vector<std::string> ListFolders(std::string_view folder);
 // files of the same name, and every sub-folder whose name does not begin with
 // "." recursively. True only when every file was copied.
 bool CopyFolderTree(std::string_view from, std::string_view to);
+// True when every file of `source` lies in `copy` under the same relative
+// path with the same bytes, recursively through the sub-folders that
+// CopyFolderTree copies (names not beginning with "."): the check of a copy
+// before its original is deleted or replaced. A missing source or copy
+// verifies nothing (false).
+bool FolderCopyVerified(std::string_view source, std::string_view copy);
 
 // A fresh private folder under the system's temporary folder.
 std::string MakeTempFolder(std::string_view prefix);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/grid/grid_model.h"
+#include "platform/text/status.h"
 
 namespace yj::grid {
 
@@ -21,10 +22,8 @@ constexpr int MaxGridRows = 1'000'000;
 constexpr int MaxGridColumns = 10'000;
 constexpr long long MaxGridCells = 4'000'000;
 
-struct FileResult {
-  bool ok = false;
-  std::string error;  // GBK; empty on success
-};
+// The result of loading, saving or printing a grid or card file (error GBK).
+using FileResult = Status;
 
 std::string GridToBytes(const GridContent& content);
 // On failure `out` is left as it was.

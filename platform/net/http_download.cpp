@@ -53,17 +53,13 @@ std::string NetworkErrorText(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
-bool IsAllowedAddress(std::string_view url, std::string* why) {
+Status IsAllowedAddress(std::string_view url) {
   const QUrl parsed(QString::fromLatin1(url.data(), qsizetype(url.size())), QUrl::StrictMode);
-  auto refuse = [&](std::string reason) {
-    if (why) *why = std::move(reason);
-    return false;
-  };
-  if (!parsed.isValid() || parsed.host().isEmpty()) return refuse("下载地址无效：" + std::string(url));
+  if (!parsed.isValid() || parsed.host().isEmpty()) return Status::Failed("下载地址无效：" + std::string(url));
   const QString scheme = parsed.scheme().toLower();
-  if (scheme == QStringLiteral("https")) return true;
-  if (scheme == QStringLiteral("http") && IsLoopbackHost(parsed.host())) return true;
-  return refuse("只允许 https 下载地址：" + std::string(url));
+  if (scheme == QStringLiteral("https")) return Status::Ok();
+  if (scheme == QStringLiteral("http") && IsLoopbackHost(parsed.host())) return Status::Ok();
+  return Status::Failed("只允许 https 下载地址：" + std::string(url));
 }
 
 struct HttpDownload::Impl {
@@ -93,8 +89,8 @@ struct HttpDownload::Impl {
       file.reset();
     }
     if (status != DownloadStatus::Done) fs::DeleteFile(targetPath);
-    DownloadResult result{status, std::move(error), written};
-    if (status != DownloadStatus::Done) result.bytes = 0;
+    const bool done = status == DownloadStatus::Done;
+    DownloadResult result{{done, std::move(error)}, status, done ? written : 0};
     auto finished = callbacks.finished;
     if (finished) finished(result);
   }
@@ -147,20 +143,17 @@ HttpDownload::~HttpDownload() {
 
 bool HttpDownload::Running() const { return m_impl->running; }
 
-bool HttpDownload::Start(std::string_view url, std::string_view targetPath, std::int64_t maxBytes,
-                         DownloadCallbacks callbacks, std::string* error) {
+Status HttpDownload::Start(std::string_view url, std::string_view targetPath, std::int64_t maxBytes,
+                           DownloadCallbacks callbacks) {
   Impl& d = *m_impl;
-  if (d.running) {
-    if (error) *error = "下载正在进行";
-    return false;
-  }
-  if (!IsAllowedAddress(url, error)) return false;
+  if (d.running) return Status::Failed("下载正在进行");
+  Status allowed = IsAllowedAddress(url);
+  if (!allowed) return allowed;
   d.targetPath = std::string(targetPath);
   d.file = std::make_unique<QFile>(fs::NativePath(targetPath));
   if (!d.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     d.file.reset();
-    if (error) *error = "无法写入文件：" + d.targetPath;
-    return false;
+    return Status::Failed("无法写入文件：" + d.targetPath);
   }
   if (!d.manager) d.manager = new QNetworkAccessManager();
   d.maxBytes = maxBytes;
@@ -175,7 +168,7 @@ bool HttpDownload::Start(std::string_view url, std::string_view targetPath, std:
   Impl* impl = &d;
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [impl] { impl->ReadAvailable(); });
   QObject::connect(reply, &QNetworkReply::finished, reply, [impl] { impl->Done(); });
-  return true;
+  return Status::Ok();
 }
 
 void HttpDownload::Cancel() { m_impl->Finish(DownloadStatus::Cancelled, "下载已取消"); }

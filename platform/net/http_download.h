@@ -19,19 +19,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/status.h"
+
 namespace yj::net {
 
-// True for an https address, or an http address whose host is loopback
-// (localhost, 127.x.x.x, ::1). `why` gets the reason of a refusal (GBK).
-bool IsAllowedAddress(std::string_view url, std::string* why = nullptr);
+// Ok for an https address, or an http address whose host is loopback
+// (localhost, 127.x.x.x, ::1); otherwise failed with the reason (GBK).
+Status IsAllowedAddress(std::string_view url);
 
 enum class DownloadStatus { Done, Failed, Cancelled, TooLarge };
 
-struct DownloadResult {
-  DownloadStatus status = DownloadStatus::Done;
-  std::string error;         // GBK, in Chinese: the reason alone ("连接超时"),
-                             // the caller says what failed; empty when done
-  std::int64_t bytes = 0;    // bytes written
+// How a download ended: ok exactly when `status` is Done; otherwise `error`
+// (GBK, in Chinese) is the reason alone ("连接超时"), the caller says what
+// failed.
+struct [[nodiscard]] DownloadResult : Status {
+  DownloadStatus status = DownloadStatus::Failed;
+  std::int64_t bytes = 0;  // bytes written
 };
 
 struct DownloadCallbacks {
@@ -48,11 +51,10 @@ class HttpDownload {
   HttpDownload& operator=(const HttpDownload&) = delete;
 
   // Starts fetching `url` into the program text path `targetPath` (replaced;
-  // its folder must exist), stopping past `maxBytes`. False (and nothing
-  // started, no callback) when a download runs already or the address is
-  // refused; `error` says why.
-  bool Start(std::string_view url, std::string_view targetPath, std::int64_t maxBytes, DownloadCallbacks callbacks,
-             std::string* error = nullptr);
+  // its folder must exist), stopping past `maxBytes`. Failed (and nothing
+  // started, no callback), with the reason, when a download runs already,
+  // the address is refused or the file cannot be written.
+  Status Start(std::string_view url, std::string_view targetPath, std::int64_t maxBytes, DownloadCallbacks callbacks);
   // Stops a running download: the partial file is removed and finished
   // reports Cancelled. Nothing happens when none runs.
   void Cancel();

@@ -4,7 +4,9 @@
 #include <QtWidgets/QFileDialog>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/forms/dialogs.h"
 #include "platform/fs/native_path.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 
@@ -38,6 +40,11 @@ std::optional<std::string> AskSavePath(QWidget* owner, std::string_view title, s
   win::EndQuestion(answer);
   if (chosen.isEmpty()) return std::nullopt;
   return answer.text;
+}
+
+void TellOutputFailure(QWidget* owner, std::string_view title, const Status& result) {
+  if (result.ok || result.error.empty()) return;
+  forms::MessageBox(win::HandleOf(owner), result.error, title, win::MB_OK | win::MB_ICONHAND);
 }
 
 }  // namespace yj::report::detail

@@ -1,10 +1,13 @@
-// Inside platform/report only: asking the user for a file to write, through
-// the modal seam (tests script the answer).
+// Inside platform/report only: asking the user for a file to write, and
+// telling why writing it failed, through the modal seam (tests script the
+// answers).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/text/status.h"
 
 class QWidget;
 
@@ -14,5 +17,10 @@ namespace yj::report::detail {
 // "描述|*.ext".
 std::optional<std::string> AskSavePath(QWidget* owner, std::string_view title, std::string_view filter,
                                        std::string_view defaultName);
+
+// Shows the reason of a failed export or print in a plain message box titled
+// `title` (the action: "导出PDF", "打印" ...). Nothing is shown when it
+// succeeded or was cancelled (failed without a reason).
+void TellOutputFailure(QWidget* owner, std::string_view title, const Status& result);
 
 }  // namespace yj::report::detail

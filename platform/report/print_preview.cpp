@@ -70,14 +70,13 @@ class PreviewWindow : public QWidget {
     ShowPage();
   }
 
-  void Print() {
-    const OutputResult r = PrintDocument(*m_document, PrintOptions{});
-    (void)r;  // a cancelled dialog or a printer error leaves the preview as it is
-  }
+  // A cancelled dialog leaves the preview as it is; a printer or file error
+  // is told.
+  void Print() { detail::TellOutputFailure(this, "打印", PrintDocument(*m_document, PrintOptions{})); }
 
   void Export() {
     auto path = detail::AskSavePath(this, "导出PDF", "PDF 文件|*.pdf", m_document->title + ".pdf");
-    if (path) ExportPdf(*m_document, *path);
+    if (path) detail::TellOutputFailure(this, "导出PDF", ExportPdf(*m_document, *path));
   }
 
  private:

@@ -14,7 +14,7 @@ namespace yj::report {
 namespace {
 
 PropertyResult Fail(std::string message) { return PropertyResult{false, std::move(message)}; }
-PropertyResult Ok() { return PropertyResult{}; }
+PropertyResult Ok() { return Status::Ok(); }
 
 PropertyResult BadValue(std::string_view name, std::string_view value) {
   return Fail("属性 " + std::string(name) + " 的值不对：" + std::string(value));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/report/report_model.h"
+#include "platform/text/status.h"
 
 namespace yj::report {
 
@@ -32,11 +33,8 @@ using ObjectRef = std::variant<Report*, FontSpec*, Printer*, Parameter*, Section
 // The kind name of an object as templates write it ("Box", "Printer", ...).
 std::string ObjectKindName(const ObjectRef& object);
 
-struct PropertyResult {
-  bool ok = true;
-  std::string error;  // GBK, empty when ok
-  explicit operator bool() const { return ok; }
-};
+// The result of setting a property (error GBK).
+using PropertyResult = Status;
 
 PropertyResult SetProperty(const ObjectRef& object, std::string_view name, std::string_view value);
 // The names an object kind accepts (for the documentation check).

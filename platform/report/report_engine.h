@@ -17,6 +17,7 @@
 
 #include "platform/report/layout.h"
 #include "platform/report/report_model.h"
+#include "platform/text/status.h"
 
 namespace yj::report {
 
@@ -38,11 +39,8 @@ void PadRecords(Recordset& recordset);
 void SortRecords(Recordset& recordset, const SortOrder& order);
 void ComputeFields(Report& report);
 
-struct OutputResult {
-  bool ok = false;
-  std::string error;  // GBK
-  explicit operator bool() const { return ok; }
-};
+// The result of writing a document out (error GBK).
+using OutputResult = Status;
 
 // Every sheet of the document into a PDF file (a program text path), fonts
 // embedded.

@@ -138,13 +138,15 @@ struct ReportViewer::Impl {
       return a;
     };
     add("打印预览", [this] { owner->PrintPreview(); });
-    add("打印", [this] { owner->Print(); });
+    add("打印", [this] { detail::TellOutputFailure(widget, "打印", owner->Print()); });
     menu.addSeparator();
     add("导出PDF...", [this] {
-      if (auto path = detail::AskSavePath(widget, "导出PDF", "PDF 文件|*.pdf", ExportName(".pdf"))) owner->ExportPdf(*path);
+      if (auto path = detail::AskSavePath(widget, "导出PDF", "PDF 文件|*.pdf", ExportName(".pdf")))
+        detail::TellOutputFailure(widget, "导出PDF", owner->ExportPdf(*path));
     });
     add("导出CSV...", [this] {
-      if (auto path = detail::AskSavePath(widget, "导出CSV", "CSV 文件|*.csv", ExportName(".csv"))) owner->ExportCsv(*path);
+      if (auto path = detail::AskSavePath(widget, "导出CSV", "CSV 文件|*.csv", ExportName(".csv")))
+        detail::TellOutputFailure(widget, "导出CSV", owner->ExportCsv(*path));
     });
     menu.addSeparator();
     add("查找", [this] {

@@ -279,17 +279,17 @@ TemplateResult LoadTemplate(Report& report, std::string_view bytes) {
   Report loaded;
   Parser parser(loaded);
   if (auto failure = parser.Run(text)) {
-    return TemplateResult{false, failure->line, Message(failure->line, failure->message)};
+    return TemplateResult{Status::Failed(Message(failure->line, failure->message)), failure->line};
   }
   loaded.onInitialize = std::move(report.onInitialize);
   loaded.onFetchRecords = std::move(report.onFetchRecords);
   report = std::move(loaded);
-  return TemplateResult{true, 0, {}};
+  return TemplateResult{Status::Ok(), 0};
 }
 
 TemplateResult LoadTemplateFile(Report& report, std::string_view path) {
   auto bytes = fs::ReadFile(path);
-  if (!bytes) return TemplateResult{false, 0, "报表模板读不出来：" + std::string(path)};
+  if (!bytes) return TemplateResult{Status::Failed("报表模板读不出来：" + std::string(path)), 0};
   return LoadTemplate(report, *bytes);
 }
 

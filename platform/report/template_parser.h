@@ -12,14 +12,13 @@
 #include <string_view>
 
 #include "platform/report/report_model.h"
+#include "platform/text/status.h"
 
 namespace yj::report {
 
-struct TemplateResult {
-  bool ok = false;
-  int line = 0;       // the line of the error (1-based), 0 when none
-  std::string error;  // GBK: "报表模板第12行：..."
-  explicit operator bool() const { return ok; }
+// The result of loading a template; error (GBK) as "报表模板第12行：...".
+struct [[nodiscard]] TemplateResult : Status {
+  int line = 0;  // the line of the error (1-based), 0 when none
 };
 
 // The template's text as the loader reads it: GBK bytes as they stand, a

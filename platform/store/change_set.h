@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "platform/store/table.h"
+#include "platform/text/status.h"
 
 namespace yj::store {
 
@@ -75,19 +76,19 @@ class ChangeSet {
   // Starts a change journalled in `folder`. A journal left there by an
   // interrupted change is rolled back first. False with LastError() when
   // that fails or another program's change is under way.
-  bool Begin(std::string_view folder);
+  [[nodiscard]] bool Begin(std::string_view folder);
   // Joins an open, writable table to the change; a table enlisted already is
   // left as it is. Call before the first write to it.
-  bool Enlist(const Table& table);
+  [[nodiscard]] bool Enlist(const Table& table);
   // A file (a table's `.edb`, with its `.edt`, or any other file) about to
   // be created where none is.
-  bool EnlistNewFile(std::string_view path);
+  [[nodiscard]] bool EnlistNewFile(std::string_view path);
   // A file or folder about to be renamed from `from` to `to` (where nothing
   // is); Commit makes both names last before the journal goes.
-  bool EnlistRename(std::string_view from, std::string_view to);
+  [[nodiscard]] bool EnlistRename(std::string_view from, std::string_view to);
   // Commits every enlisted table and removes the journal. On a failure the
   // change is rolled back and false returned.
-  bool Commit();
+  [[nodiscard]] bool Commit();
   // Puts everything back; true when it all went back (the journal is gone).
   bool RollBack();
   bool IsActive() const { return m_active; }
@@ -103,10 +104,10 @@ class ChangeSet {
   bool m_active = false;
 };
 
-struct ChangeRecovery {
-  bool ok = true;           // false: the roll-back could not be done now (error says why)
+// ok: nothing was left unfinished, or it was rolled back; failed: the
+// roll-back could not be done now (error says why).
+struct [[nodiscard]] ChangeRecovery : Status {
   bool rolledBack = false;  // an interrupted change was found and undone
-  std::string error;
 };
 
 // Rolls back a change left unfinished in `folder` (program text path).

@@ -29,7 +29,11 @@
 // held, whole-file rewrites of the table are refused.
 //
 // Errors: routines report success in their result and keep the error text in
-// LastError() (and in LastStoreError()). Reading a field that the table lacks,
+// LastError() (and in LastStoreError()). Flush, Clear, AppendFrom,
+// RenameField, SetPassword and RebuildIndexes are [[nodiscard]]: a dropped
+// failure of theirs leaves records the caller believes written, gone or
+// renamed. Book tables are opened through shell::OpenBookTable, which says
+// whether the table opened. Reading a field that the table lacks,
 // or reading past the last record, gives the empty value; writing a field the
 // table lacks changes nothing and returns false.
 //
@@ -115,7 +119,7 @@ class Table {
   // writing failed (the table is closed all the same).
   bool Close();
   // Writes what is held in memory to the disk; the table stays open.
-  bool Flush();
+  [[nodiscard]] bool Flush();
   bool IsOpen() const;
   bool IsReadOnly() const;
   bool HasPassword() const;
@@ -188,7 +192,7 @@ class Table {
   // Removes the flagged records for good; goes to the first record.
   bool Purge();
   // Removes every record.
-  bool Clear();
+  [[nodiscard]] bool Clear();
 
   // ---- Conditions and totals (the current record stays) -------------------
   // Number of the first matching record at or after `from`, 0 when none.
@@ -228,19 +232,19 @@ class Table {
               const RecordTest& test = {}) const;
   // Adds the matching records of `source`, each value into the field of the
   // same name (converted to its type); fields without a match stay empty.
-  bool AppendFrom(const Table& source, const RecordTest& test = {});
+  [[nodiscard]] bool AppendFrom(const Table& source, const RecordTest& test = {});
 
   // ---- Structure and password ---------------------------------------------
-  bool RenameField(std::string_view oldName, std::string_view newName);
+  [[nodiscard]] bool RenameField(std::string_view oldName, std::string_view newName);
   // Enciphers the table (its records and memo file) under `password`; an
   // empty password stores it in the clear.
-  bool SetPassword(std::string_view password);
+  [[nodiscard]] bool SetPassword(std::string_view password);
 
   // ---- Index files ---------------------------------------------------------
   // Creates (or rebuilds) an index file on one field and attaches it, so that
   // it follows every added record from now on.
   bool CreateIndex(std::string_view indexPath, std::string_view fieldName);
-  bool RebuildIndexes();
+  [[nodiscard]] bool RebuildIndexes();
   // The first record (not flagged) whose indexed field equals `key`, through
   // the attached index of that name ("dwbh" or "dwbh.enx"); 0 when none.
   std::int64_t FindByIndex(std::string_view indexName, const Value& key) const;

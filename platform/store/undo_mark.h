@@ -60,7 +60,7 @@ class UndoMark {
   // Marks an open, writable table (a held mark is released first). False
   // with LastError() when the table is closed or read-only or its held
   // changes cannot be written.
-  bool Take(const Table& table);
+  [[nodiscard]] bool Take(const Table& table);
   // Puts the table back as the mark found it; false with LastError() when
   // the files could not be written (they are then as before the call).
   bool Restore();

@@ -8,7 +8,7 @@
 namespace yj::store {
 
 TableCheck VerifyTable(std::string_view path, std::string_view password) {
-  TableCheck check;
+  TableCheck check = Status::Ok();  // until a damage is found
   Table table;
   OpenOptions options;
   options.password = std::string(password);

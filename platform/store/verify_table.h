@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/status.h"
+
 namespace yj::store {
 
-struct TableCheck {
-  bool ok = true;
-  std::string error;  // GBK: the first damage found, naming the file
-};
+// The result of a check; error (GBK) names the first damage found and the
+// file.
+using TableCheck = Status;
 
 // Opens the table read-only under `password` (ignored by a table that has
 // none), reads every record and every memo value, and closes it. The table

@@ -22,17 +22,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/status.h"
+
 namespace yj::text {
 
 // The largest amount whose cents a double holds exactly (below 2^53 cents
 // with room for sums); amounts beyond are refused.
 inline constexpr double MaxAmount = 999999999999.99;
 
-struct NumberReading {
-  bool ok = false;     // the text is a number of its kind; `value` holds it
+// ok: the text is a number of its kind and `value` holds it; otherwise
+// `error` says what is wrong, without the field's name.
+struct [[nodiscard]] NumberReading : Status {
   bool empty = false;  // nothing typed (blanks only): not entered
   double value = 0;
-  std::string error;   // what is wrong, without the field's name
 };
 
 // Trimmed; optional sign, digits, at most two decimals, |value| <= MaxAmount.

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "platform/win/win_types.h"
 
 namespace yj::draw {
@@ -42,9 +43,9 @@ struct RenderableEntry {
 // Sorted by name.
 std::vector<RenderableEntry> RenderableWindows();
 
-struct RenderResult {
-  bool ok = false;
-  std::string error;  // GBK
+// The result of rendering a window to a file (error GBK) and the size of the
+// picture written.
+struct [[nodiscard]] RenderResult : Status {
   int width = 0;
   int height = 0;
 };

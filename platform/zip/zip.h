@@ -25,12 +25,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
+
 namespace yj::zip {
 
-struct ZipResult {
-  bool ok = true;
-  std::string error;  // GBK; empty when ok
-};
+// The result of compressing or extracting (error GBK); failed until a
+// routine has finished its work.
+using ZipResult = Status;
 
 // Progress of a long operation, in bytes of file content: `done` of `total`.
 // Called on the calling thread at most about a thousand times in all (at each

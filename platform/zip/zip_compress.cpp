@@ -236,7 +236,7 @@ ZipResult WriteEntries(const Entries& entries, std::string_view archivePath,
   detail::FlushFolderToDisk(target.parent_path());
   meter.IgnoreCancel();  // the archive is complete: too late to cancel
   meter.Finish();
-  return ZipResult{};
+  return Status::Ok();
 }
 
 }  // namespace

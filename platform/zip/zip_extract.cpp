@@ -260,7 +260,7 @@ ZipResult Extraction::Plan() {
       return Fail("无法创建文件夹：" + ShowPath(native) + "（已有同名文件）");
     }
   }
-  return ZipResult{};
+  return Status::Ok();
 }
 
 template <typename Sink>
@@ -302,7 +302,7 @@ ZipResult Extraction::Check(ProgressMeter& meter) {
     if (!ReadEntry(e, meter, [](const char*, std::size_t) { return true; }, sinkFailed)) return Damaged(e.shownName);
     if (meter.Cancelled()) return Fail("操作已取消");
   }
-  return ZipResult{};
+  return Status::Ok();
 }
 
 std::FILE* OpenForWriting(const stdfs::path& p) {
@@ -340,7 +340,7 @@ ZipResult Extraction::WriteFile(const PlannedEntry& e, ProgressMeter& meter) {
     const auto when = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(e.mtime));
     stdfs::last_write_time(part, when, ec);  // a file without its time is still a good file
   }
-  return ZipResult{};
+  return Status::Ok();
 }
 
 ZipResult Extraction::Write(ProgressMeter& meter) {
@@ -383,7 +383,7 @@ ZipResult Extraction::Write(ProgressMeter& meter) {
       return Fail("无法写入文件：" + ShowPath(e.native) + "（" + text::SystemErrorText(ec.value()) + "）");
     }
   }
-  return ZipResult{};
+  return Status::Ok();
 }
 
 }  // namespace
@@ -420,7 +420,7 @@ ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFo
   r = extraction.Write(meter);
   if (!r.ok) return r;
   meter.Finish();
-  return ZipResult{};
+  return Status::Ok();
 }
 
 }  // namespace yj::zip

@@ -9,7 +9,7 @@
 #include "platform/text/number_text.h"
 #include "reports/report_evaluation.h"
 #include "testing/golden.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 namespace yj::reports {
 namespace {
@@ -128,7 +128,7 @@ TEST(ReportEvaluation, DiagnosticsListTwentyThenCountTheRest) {
   e.unreadTables.push_back("D:\\hsk\\1001\\pz.edb");
   for (int i = 1; i <= 25; ++i) e.diagnostics.push_back({i, 1, "第" + std::to_string(i) + "行"});
   const std::string text = DiagnosticsText(e);
-  EXPECT_EQ(shell::SplitText(text, "\n").size(), 21u);
+  EXPECT_EQ(text::SplitText(text, "\n").size(), 21u);
   EXPECT_NE(text.find("pz.edb"), std::string::npos);
   EXPECT_NE(text.find("另有6条"), std::string::npos);
 }

@@ -58,7 +58,7 @@ TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridA
   EXPECT_EQ(LoadReportList(Books()).names.size(), 3u);
 }
 
-struct TableGrid : shell::GridTextSource {
+struct TableGrid : text::GridTextSource {
   std::vector<std::vector<std::string>> cells;
   int RowCount() const override { return static_cast<int>(cells.size()); }
   int ColumnCount() const override { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/folder_compare.h"
-#include "shell/folder_copy.h"
+#include "platform/fs/fs.h"
 #include "shell/tests/operator_fixture.h"
 
 namespace yj::shell {
@@ -171,14 +170,14 @@ TEST_F(UnitTest, AFailedModifyPutsTheTablesBackAndKeepsTheFolder) {
 
 TEST_F(UnitTest, ACopyIsVerifiedFileByFile) {
   const std::string copy = m_folder / "copy";
-  EXPECT_FALSE(FolderCopyVerified(m_folder / "ys", copy));  // nothing copied yet
-  ASSERT_TRUE(CopyFolderTree(m_folder / "ys", copy));
-  EXPECT_TRUE(FolderCopyVerified(m_folder / "ys", copy));
+  EXPECT_FALSE(fs::FolderCopyVerified(m_folder / "ys", copy));  // nothing copied yet
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder / "ys", copy));
+  EXPECT_TRUE(fs::FolderCopyVerified(m_folder / "ys", copy));
   ASSERT_TRUE(fs::WriteFile(copy + "\\hsk\\1001\\vedi.ini", "[y]\r\n"));
-  EXPECT_FALSE(FolderCopyVerified(m_folder / "ys", copy));
+  EXPECT_FALSE(fs::FolderCopyVerified(m_folder / "ys", copy));
   ASSERT_TRUE(fs::WriteFile(copy + "\\hsk\\1001\\vedi.ini", "[x]\r\n"));
   ASSERT_TRUE(fs::DeleteFile(copy + "\\hsk\\1001\\other.edb"));
-  EXPECT_FALSE(FolderCopyVerified(m_folder / "ys", copy));
+  EXPECT_FALSE(fs::FolderCopyVerified(m_folder / "ys", copy));
 }
 
 TEST_F(UnitTest, DeleteRemovesRecordFolderAndListEntriesAndKeepsASafetyCopy) {

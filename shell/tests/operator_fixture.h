@@ -13,7 +13,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
 #include "shell/password_material.h"
@@ -50,8 +50,8 @@ class OperatorDataTest : public ::testing::Test {
       for (const auto& p : g.passwords) hashes.push_back(p.empty() ? "" : cipher::HashPassword(p));
       StoredPermissionTexts permissions{g.names, g.flags};
       if (g.names.empty()) permissions = DefaultPermissionTexts(EditionCode);
-      ASSERT_TRUE(table.AddRecord({g.path, JoinTextArray(g.members, "|"), JoinTextArray(hashes, "|"), permissions.names,
-                                   permissions.flags, store::Value::Bytes("r"), JoinTextArray(g.units, "|")}));
+      ASSERT_TRUE(table.AddRecord({g.path, text::JoinTextArray(g.members, "|"), text::JoinTextArray(hashes, "|"), permissions.names,
+                                   permissions.flags, store::Value::Bytes("r"), text::JoinTextArray(g.units, "|")}));
     }
     ASSERT_TRUE(table.Close());
   }

@@ -29,7 +29,7 @@ TEST(PermissionListsTest, DefaultListsPerEdition) {
       continue;
     }
     EXPECT_EQ(titles.size(), c.categories);
-    EXPECT_EQ(SplitText(text, "*").size(), c.categories);
+    EXPECT_EQ(text::SplitText(text, "*").size(), c.categories);
   }
   std::string text;
   std::vector<std::string> titles;

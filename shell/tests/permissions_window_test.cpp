@@ -181,7 +181,7 @@ TEST_F(PermissionsWindowTest, PermissionGridSavesFlagsAndTheOperatorKeepsHisOwnR
   const auto rows = BuildPermissionGrid(EditionCode);
   std::vector<std::string> flags;
   for (std::size_t i = 0; i < rows.size(); ++i) flags.push_back(int(i) + 2 == toggledRow ? "1" : "0");
-  EXPECT_EQ(group->permissionFlags, JoinTextArray(flags, "|"));
+  EXPECT_EQ(group->permissionFlags, text::JoinTextArray(flags, "|"));
   // The saved group was another: the context keeps the 管理员 lists.
   EXPECT_EQ(m_context.permissions.names, ownBefore.names);
   EXPECT_EQ(m_context.permissions.flags, ownBefore.flags);

@@ -83,7 +83,7 @@ TEST(TravelReport, ASmallClaimGivesTheExpectedParametersAndRecords) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("0.00")), 1);
 
   if (const char* out = std::getenv("YANJI_REPORT_OUT")) {
-    report::ExportPdf(d, std::string(out) + "/travel-claim.pdf");
+    EXPECT_TRUE(report::ExportPdf(d, std::string(out) + "/travel-claim.pdf").ok);
   }
 }
 

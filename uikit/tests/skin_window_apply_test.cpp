@@ -326,7 +326,7 @@ TEST(SkinWindowApply, DemoRendersThroughTheCatalogue) {
   EXPECT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.width, 480);
   if (const char* dir = std::getenv("YANJI_RENDER_DIR")) {
-    win::RenderToPng("skin-window-demo", std::string(dir) + "/skin-window-demo.png");
+    EXPECT_TRUE(win::RenderToPng("skin-window-demo", std::string(dir) + "/skin-window-demo.png").ok);
   }
 }
 

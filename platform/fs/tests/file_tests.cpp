@@ -159,6 +159,67 @@ TEST_F(FileTest, CopyFolderTreeIntoItsOwnSubFolder) {
   EXPECT_FALSE(Exists(from + "\\copy\\copy"));
 }
 
+TEST_F(FileTest, CopyFolderTreeReproducesATreeOverAnOlderOne) {
+  const std::string source = m_prog / "ys";
+  ASSERT_TRUE(Put(source + "\\cdk\\pswd.edb", "operators"));
+  ASSERT_TRUE(Put(source + "\\hsk\\1001\\pz.edb", "vouchers"));
+  ASSERT_TRUE(Put(source + "\\hsk\\1001\\zzkm.edb", "accounts"));
+  ASSERT_TRUE(CreateFolder(source + "\\lsk"));
+  ASSERT_TRUE(Put(source + "\\.hidden\\x.edb", "skipped"));
+  ASSERT_TRUE(Put(source + "\\说明.txt", "说明"));
+  // An older file in the target is replaced; others stay.
+  ASSERT_TRUE(Put(m_prog / "hsk\\1001\\pz.edb", "old vouchers"));
+  ASSERT_TRUE(Put(m_prog / "hsk\\1001\\own.edb", "own"));
+
+  EXPECT_TRUE(CopyFolderTree(source, m_prog.Path()));
+
+  EXPECT_EQ(ReadFile(m_prog / "cdk\\pswd.edb"), "operators");
+  EXPECT_EQ(ReadFile(m_prog / "hsk\\1001\\pz.edb"), "vouchers");
+  EXPECT_EQ(ReadFile(m_prog / "hsk\\1001\\zzkm.edb"), "accounts");
+  EXPECT_EQ(ReadFile(m_prog / "hsk\\1001\\own.edb"), "own");
+  EXPECT_EQ(ReadFile(m_prog / "说明.txt"), "说明");
+  EXPECT_TRUE(FolderExists(m_prog / "lsk"));
+  EXPECT_FALSE(Exists(m_prog / ".hidden"));
+}
+
+TEST_F(FileTest, CopyFolderTreeCreatesTheTargetOfAnEmptySource) {
+  ASSERT_TRUE(CreateFolder(m_prog / "empty"));
+  EXPECT_TRUE(CopyFolderTree(m_prog / "empty\\", m_prog / "bfk\\new"));
+  EXPECT_TRUE(FolderExists(m_prog / "bfk\\new"));
+}
+
+TEST_F(FileTest, FolderCopyVerifiedComparesEveryFileItCopies) {
+  const std::string source = m_prog / "ys", copy = m_prog / "copy";
+  ASSERT_TRUE(Put(source + "\\a.edb", "a"));
+  ASSERT_TRUE(Put(source + "\\誠\\b.edb", "b"));
+  ASSERT_TRUE(Put(source + "\\.git\\x", "not copied"));
+  EXPECT_FALSE(FolderCopyVerified(source, copy));  // nothing copied yet
+  ASSERT_TRUE(CopyFolderTree(source, copy));
+  EXPECT_TRUE(FolderCopyVerified(source, copy));  // the hidden folder is not asked for
+  ASSERT_TRUE(Put(copy + "\\extra.txt", "more in the copy is no fault"));
+  EXPECT_TRUE(FolderCopyVerified(source, copy));
+
+  struct Case {
+    const char* what;
+    std::string file;     // a file of the copy, relative
+    const char* content;  // nullptr: the file is deleted
+  };
+  const Case cases[] = {
+      {"a changed byte", "a.edb", "A"},
+      {"a changed byte in a sub-folder", "誠\\b.edb", "B"},
+      {"a missing file", "a.edb", nullptr},
+      {"a missing file in a sub-folder", "誠\\b.edb", nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CopyFolderTree(source, copy));
+    ASSERT_TRUE(FolderCopyVerified(source, copy)) << c.what;
+    const std::string file = copy + "\\" + c.file;
+    ASSERT_TRUE(c.content ? WriteFile(file, c.content) : DeleteFile(file)) << c.what;
+    EXPECT_FALSE(FolderCopyVerified(source, copy)) << c.what;
+  }
+  EXPECT_FALSE(FolderCopyVerified(m_prog / "missing", copy));
+}
+
 TEST(TempFolders, FreshPrivateFolders) {
   const std::string a = MakeTempFolder("砚霁"), b = MakeTempFolder("砚霁");
   ASSERT_FALSE(a.empty());

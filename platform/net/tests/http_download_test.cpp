@@ -21,7 +21,7 @@ class HttpDownloadTest : public ::testing::Test {
   std::optional<DownloadResult> m_result;
   std::int64_t m_received = 0;
 
-  bool Start(const std::string& path, std::int64_t cap) {
+  Status Start(const std::string& path, std::int64_t cap) {
     m_result.reset();
     DownloadCallbacks callbacks;
     callbacks.progress = [this](std::int64_t received, std::int64_t) { m_received = received; };
@@ -40,19 +40,26 @@ TEST_F(HttpDownloadTest, BodiesStatusesAndCaps) {
   m_server.Set("/big", {200, body});
   ASSERT_TRUE(Start("/good", 100000));
   EXPECT_TRUE(m_download.Running());
-  EXPECT_FALSE(Start("/good", 100000));  // one at a time
+  const Status second = Start("/good", 100000);
+  EXPECT_FALSE(second);  // one at a time
+  EXPECT_EQ(second.error, "下载正在进行");
   Wait();
   EXPECT_EQ(m_result->status, DownloadStatus::Done) << m_result->error;
+  EXPECT_TRUE(m_result->ok);
+  EXPECT_EQ(m_result->bytes, std::int64_t(body.size()));
   EXPECT_EQ(fs::ReadFile(m_folder / "got.bin"), body);
 
   ASSERT_TRUE(Start("/missing", 1000));
   Wait();
   EXPECT_EQ(m_result->status, DownloadStatus::Failed);
+  EXPECT_FALSE(m_result->ok);
   EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
 
   ASSERT_TRUE(Start("/big", 99999));
   Wait();
   EXPECT_EQ(m_result->status, DownloadStatus::TooLarge);
+  EXPECT_FALSE(m_result->ok);
+  EXPECT_EQ(m_result->bytes, 0);
   EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
 }
 
@@ -64,6 +71,7 @@ TEST_F(HttpDownloadTest, CancelWhileTheBodyStallsRemovesThePartialFile) {
   m_download.Cancel();
   ASSERT_TRUE(m_result);
   EXPECT_EQ(m_result->status, DownloadStatus::Cancelled);
+  EXPECT_FALSE(m_result->ok);
   EXPECT_FALSE(fs::FileExists(m_folder / "got.bin"));
   EXPECT_FALSE(m_download.Running());
 }
@@ -89,14 +97,35 @@ TEST_F(HttpDownloadTest, FailuresGiveTheReasonAloneInChinese) {
   EXPECT_GE(static_cast<unsigned char>(m_result->error[0]), 0x80u) << m_result->error;
 }
 
-TEST(HttpAddresses, OnlyHttpsOrLoopback) {
-  EXPECT_TRUE(IsAllowedAddress("https://example.invalid/a"));
-  EXPECT_TRUE(IsAllowedAddress("http://127.0.0.1:8080/a"));
-  EXPECT_TRUE(IsAllowedAddress("http://localhost/a"));
-  EXPECT_FALSE(IsAllowedAddress("http://example.invalid/a"));
-  EXPECT_FALSE(IsAllowedAddress("ftp://127.0.0.1/a"));
-  EXPECT_FALSE(IsAllowedAddress("file:///etc/passwd"));
-  EXPECT_FALSE(IsAllowedAddress("not a url"));
+TEST(HttpAddresses, OnlyHttpsOrLoopbackWithTheReasonOfARefusal) {
+  struct Case {
+    const char* url;
+    const char* refusal;  // nullptr: allowed
+  };
+  const Case cases[] = {
+      {"https://example.invalid/a", nullptr},
+      {"http://127.0.0.1:8080/a", nullptr},
+      {"http://localhost/a", nullptr},
+      {"http://example.invalid/a", "只允许 https 下载地址：http://example.invalid/a"},
+      {"ftp://127.0.0.1/a", "只允许 https 下载地址：ftp://127.0.0.1/a"},
+      {"file:///etc/passwd", "下载地址无效：file:///etc/passwd"},
+      {"not a url", "下载地址无效：not a url"},
+  };
+  for (const Case& c : cases) {
+    const Status allowed = IsAllowedAddress(c.url);
+    EXPECT_EQ(allowed.ok, c.refusal == nullptr) << c.url;
+    EXPECT_EQ(allowed.error, c.refusal ? c.refusal : "") << c.url;
+  }
+}
+
+TEST_F(HttpDownloadTest, ARefusedAddressStartsNothingAndSaysWhy) {
+  DownloadCallbacks callbacks;
+  callbacks.finished = [this](const DownloadResult& r) { m_result = r; };
+  const Status started = m_download.Start("http://example.invalid/a", m_folder / "got.bin", 1000, callbacks);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(started.error, "只允许 https 下载地址：http://example.invalid/a");
+  EXPECT_FALSE(m_download.Running());
+  EXPECT_FALSE(m_result);
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 // The viewer inside a window, driven with real mouse and key events; the
 // print preview that outlives its opener; printing through the modal seam.
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 
 #include "platform/draw/bitmap.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
 #include "platform/report/sheet_view.h"
 #include "platform/report/tests/report_test_support.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/render.h"
@@ -199,6 +202,60 @@ TEST_F(ReportViewerTest, PreviewOutlivesTheWindowThatOpenedIt) {
   win::DestroyWindow(preview);
   win::PumpMessages();
   EXPECT_FALSE(win::IsWindow(preview));
+}
+
+// Triggers the preview's tool-bar button of that caption.
+void PressPreviewButton(win::Hwnd preview, std::string_view caption) {
+  for (QAction* action : win::WidgetOf(preview)->findChildren<QAction*>()) {
+    if (draw::FromQString(action->text()) == caption) return action->trigger();
+  }
+  ADD_FAILURE() << "no button " << caption;
+}
+
+TEST(ReportPreviewExport, AFailedExportIsToldAndACancelIsNot) {
+  Report report;
+  testing::LoadSample(report, "sample_summary.txt");
+  report.onFetchRecords = [](Report& r) { testing::FeedSummary(r, testing::SummaryRows()); };
+  const auto document = std::make_shared<const Document>(Generate(report));
+  const std::string written = testing::OutputFolder() + "/preview-export.pdf";
+  const std::string unwritable = testing::OutputFolder() + "/没有的文件夹/preview-export.pdf";
+  fs::DeleteFile(written);
+  const std::string reason = ExportPdf(*document, unwritable).error;
+  ASSERT_FALSE(reason.empty());
+
+  struct Case {
+    const char* what;
+    int saveCode;          // the answer of the save-file question
+    std::string savePath;  // and the path it gives
+    std::string told;      // the text of the message box; empty: none
+  };
+  const Case cases[] = {
+      {"cancelled", win::DialogCancelled, {}, {}},
+      {"written", win::DialogAccepted, written, {}},
+      {"not written", win::DialogAccepted, unwritable, reason},
+  };
+  const win::Hwnd preview = ShowPrintPreview(document);
+  ASSERT_TRUE(win::IsWindow(preview));
+  for (const Case& c : cases) {
+    win::ModalScript script;
+    script.Reply(c.saveCode, c.savePath).Reply(win::IDOK);
+    PressPreviewButton(preview, "导出PDF");
+    ASSERT_GE(script.Asked().size(), 1u) << c.what;
+    EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::SaveFile) << c.what;
+    if (c.told.empty()) {
+      EXPECT_EQ(script.Asked().size(), 1u) << c.what;
+      continue;
+    }
+    ASSERT_EQ(script.Asked().size(), 2u) << c.what;
+    const win::Question& box = script.Asked()[1].question;
+    EXPECT_EQ(box.kind, win::QuestionKind::MessageBox) << c.what;
+    EXPECT_EQ(box.title, "导出PDF") << c.what;
+    EXPECT_EQ(box.text, c.told) << c.what;
+    EXPECT_EQ(box.icon, int(win::MB_ICONHAND)) << c.what;
+  }
+  EXPECT_TRUE(fs::FileExists(written));
+  win::DestroyWindow(preview);
+  win::PumpMessages();
 }
 
 TEST(ReportRenderables, DemoWindowsRender) {

@@ -289,7 +289,10 @@ class ChangeSetCrash : public ChangeSetTest {
     yj::testing::KillCheck c;
     c.folder = m_folder.Path();
     c.routine = std::move(routine);
-    c.recover = [this] { RecoverInterruptedChanges(m_folder.Path()); };
+    c.recover = [this] {
+      const ChangeRecovery recovered = RecoverInterruptedChanges(m_folder.Path());
+      EXPECT_TRUE(recovered.ok) << recovered.error;
+    };
     c.snapshot = [this] { return Snapshot(); };
     return c;
   }

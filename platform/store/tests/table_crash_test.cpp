@@ -201,7 +201,7 @@ class TableCrash : public StoreTest {
           break;
         }
         default:
-          t.AppendFrom(t, [&](const RecordView& r) { return r.Int(1) % 11 == pick(11); });
+          if (!t.AppendFrom(t, [&](const RecordView& r) { return r.Int(1) % 11 == pick(11); })) ::_exit(18);
           break;
       }
     }

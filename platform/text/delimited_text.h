@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-namespace yj::shell {
+namespace yj::text {
 
 // Splits `text` at `separator` by the rule above. An empty separator gives
 // the whole text as one part (no part for an empty text).
@@ -45,4 +45,4 @@ std::string JoinTextArray(const std::vector<std::string>& items, std::string_vie
 // are fewer than n parts. n must be 1 or more.
 std::string GetDelimitedField(std::string_view text, int n, std::string_view separator);
 
-}  // namespace yj::shell
+}  // namespace yj::text

@@ -1,9 +1,9 @@
 // Serialising a grid's data rows.
-#include "shell/grid_text.h"
+#include "platform/text/grid_text.h"
 
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
-namespace yj::shell {
+namespace yj::text {
 
 std::string GridToText(const GridTextSource& grid, std::string_view rowSeparator, std::string_view cellSeparator,
                        int mode) {
@@ -30,4 +30,4 @@ std::string GridToText(const GridTextSource& grid, std::string_view rowSeparator
   return joined;
 }
 
-}  // namespace yj::shell
+}  // namespace yj::text

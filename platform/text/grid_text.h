@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace yj::shell {
+namespace yj::text {
 
 struct GridTextSource {
   virtual ~GridTextSource() = default;
@@ -33,4 +33,4 @@ inline constexpr int GridTwoHeaderRows = 1;
 std::string GridToText(const GridTextSource& grid, std::string_view rowSeparator, std::string_view cellSeparator,
                        int mode);
 
-}  // namespace yj::shell
+}  // namespace yj::text

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace yj::shell {
+namespace yj::ini {
 
 // The value of `key` in `section`, or `defaultValue` when the section or the
 // key is missing.
@@ -38,4 +38,4 @@ std::string FindIniItemValue(std::string_view content, std::string_view section,
 std::string SetIniItemValue(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value);
 
-}  // namespace yj::shell
+}  // namespace yj::ini

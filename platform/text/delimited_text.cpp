@@ -1,5 +1,5 @@
 // Splitting and joining of list texts by the system's splitting rule.
-#include "shell/delimited_text.h"
+#include "platform/text/delimited_text.h"
 
 #include <cassert>
 #include <cstddef>
@@ -8,12 +8,12 @@
 
 #include "platform/text/gbk.h"
 
-namespace yj::shell {
+namespace yj::text {
 namespace {
 
 // Bytes of the character that starts at `pos`.
 std::size_t CharLength(std::string_view s, std::size_t pos) {
-  return (text::IsLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < s.size()) ? 2 : 1;
+  return (IsLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < s.size()) ? 2 : 1;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void ForEachPart(std::string_view text, std::string_view separator, F&& part) {
     while (const void* hit = std::memchr(data + from, separator[0], text.size() - from)) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
       std::size_t leads = 0;
-      while (at - leads > from && text::IsLeadByte(static_cast<unsigned char>(data[at - leads - 1]))) ++leads;
+      while (at - leads > from && IsLeadByte(static_cast<unsigned char>(data[at - leads - 1]))) ++leads;
       if (leads % 2 == 0) {
         part(text.substr(partStart, at - partStart));
         partStart = at + 1;
@@ -80,7 +80,7 @@ bool EndsWithSeparator(std::string_view text, std::string_view separator) {
   if (separator.empty() || text.size() < separator.size()) return false;
   const std::size_t start = text.size() - separator.size();
   if (text.compare(start, separator.size(), separator) != 0) return false;
-  return text::CharBoundaryAtOrBefore(text, start) == start;
+  return CharBoundaryAtOrBefore(text, start) == start;
 }
 
 std::string JoinTextArray(const std::vector<std::string>& items, std::string_view separator) {
@@ -101,4 +101,4 @@ std::string GetDelimitedField(std::string_view text, int n, std::string_view sep
   return std::move(parts[static_cast<std::size_t>(n) - 1]);
 }
 
-}  // namespace yj::shell
+}  // namespace yj::text

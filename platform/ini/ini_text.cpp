@@ -1,5 +1,5 @@
 // Line-by-line search and rewrite of INI items in a settings text.
-#include "shell/ini_text.h"
+#include "platform/ini/ini_text.h"
 
 #include <cstddef>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
 
-namespace yj::shell {
+namespace yj::ini {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -47,7 +47,7 @@ std::string ItemLine(std::string_view key, std::string_view value) {
 
 std::string FindIniItemValue(std::string_view content, std::string_view section, std::string_view key,
                              std::string_view defaultValue) {
-  const Lines lines = ini::SplitLines(content);
+  const Lines lines = SplitLines(content);
   const std::optional<std::size_t> header = FindSectionHeader(lines, section);
   if (!header) return std::string(defaultValue);
   for (std::size_t i = *header + 1; i < lines.size(); ++i) {
@@ -60,12 +60,12 @@ std::string FindIniItemValue(std::string_view content, std::string_view section,
 
 std::string SetIniItemValue(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value) {
-  Lines lines = ini::SplitLines(content);
+  Lines lines = SplitLines(content);
   const std::optional<std::size_t> header = FindSectionHeader(lines, section);
   if (!header) {
     lines.push_back("[" + std::string(section) + "]");
     lines.push_back(ItemLine(key, value));
-    return ini::JoinLines(lines);
+    return JoinLines(lines);
   }
   std::size_t i = *header + 1;
   for (; i < lines.size(); ++i) {
@@ -73,12 +73,12 @@ std::string SetIniItemValue(std::string_view content, std::string_view section, 
     if (std::optional<ItemParts> parts = KeyLineParts(lines[i], key)) {
       if (parts->value.empty()) continue;  // "k=" is no item
       lines[i] = ItemLine(parts->keyPart, value);
-      return ini::JoinLines(lines);
+      return JoinLines(lines);
     }
   }
   // Just before the next section's header, or at the end of the text.
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), ItemLine(key, value));
-  return ini::JoinLines(lines);
+  return JoinLines(lines);
 }
 
-}  // namespace yj::shell
+}  // namespace yj::ini

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ini_text.h"
+#include "platform/ini/ini_text.h"
 
-namespace yj::shell {
+namespace yj::ini {
 namespace {
 
 TEST(FindIniItemValue, Rules) {
@@ -36,7 +36,8 @@ TEST(FindIniItemValue, Rules) {
       {"Chinese names", "[是否关机备份]\r\n1=0\r\n", "是否关机备份", "1", "", "0"},
       {"empty text", "", "a", "k", "d", "d"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindIniItemValue(c.content, c.section, c.key, c.defaultValue), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(FindIniItemValue(c.content, c.section, c.key, c.defaultValue), c.expected) << c.what;
 }
 
 TEST(SetIniItemValue, Rules) {
@@ -86,4 +87,4 @@ TEST(SetIniItemValue, WrittenValuesReadBack) {
 }
 
 }  // namespace
-}  // namespace yj::shell
+}  // namespace yj::ini
