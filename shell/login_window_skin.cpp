@@ -6,9 +6,16 @@
 #include "shell/skin_setting.h"
 #include "shell/window_frame.h"
 #include "uikit/control_support.h"
+#include "uikit/skin_window.h"
 #include "uikit/skin_window_demo.h"
 
 namespace yj::shell {
+
+FrameLook RoundedMainPictureLook() {
+  FrameLook look = MainPictureLook();
+  look.cornerRadius = uikit::SkinSettings{}.cornerRadius;
+  return look;
+}
 
 std::string MainSkinPicture(std::string_view mainCaption, int width, int height) {
   return FramePicture(MainPictureLook(mainCaption), width, height);

@@ -7,7 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "shell/window_frame.h"
+
 namespace yj::shell {
+
+// The look of the units and permissions windows: the main window's picture
+// with the toolkit's rounded corners (radius 5; MainPictureLook is square),
+// so their frames and drawn buttons keep their rounded edges.
+FrameLook RoundedMainPictureLook();
 
 // The main window's picture (vedi.ini [皮肤] under MainSkinKey(mainCaption),
 // default skin\bk\2.jpg) as a frame wearing it reads it; a picture drawn in

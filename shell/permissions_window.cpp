@@ -6,6 +6,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "shell/login_window_skin.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
 #include "shell/permissions_window_classification.h"
@@ -86,7 +87,7 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   c.members->OnCellChanged = [this](int, int) { ReadMemberNames(); };
   c.rights->OnDoubleClick = [this] { TogglePermission(); };
 
-  m_frame.ApplySkin(MainPictureLook());
+  m_frame.ApplySkin(RoundedMainPictureLook());
   m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::PushButton) return;
     for (int i = 0; i < ButtonCount; ++i) {

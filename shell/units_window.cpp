@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "shell/grid_print_preview.h"
+#include "shell/login_window_skin.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
@@ -26,7 +27,7 @@ constexpr const char* DeleteQuestion =
 
 // The main window's picture with the caption's icon, title and close button.
 FrameLook UnitsLook() {
-  FrameLook look = MainPictureLook();
+  FrameLook look = RoundedMainPictureLook();
   look.icon = true;
   return look;
 }
