@@ -8,7 +8,9 @@
 
 #include "app/render_folder.h"
 #include "maintenance/pristine_tree.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
@@ -83,9 +85,11 @@ void RegisterShellWindowRenderables() {
     rendered->values.mainCaption = std::string(shell::ProgramTitle);
     rendered->window = std::make_unique<shell::UnitLoginWindow>(rendered->values);
     shell::UnitLoginWindow& w = *rendered->window;
-    if (w.GroupBox().ItemCount() > 0) {
-      w.GroupBox().SetListIndex(0);
-      if (w.NameBox().ItemCount() > 0) w.NameBox().SetListIndex(0);
+    auto& groups = *w.Form().Get<forms::ComboBox>("用户组框");
+    auto& names = *w.Form().Get<forms::ComboBox>("姓名框");
+    if (groups.ItemCount() > 0) {
+      groups.SetListIndex(0);
+      if (names.ItemCount() > 0) names.SetListIndex(0);
     }
     w.Form().Show();
     return win::Renderable{w.Handle(), rendered};
@@ -100,7 +104,8 @@ void RegisterShellWindowRenderables() {
     auto rendered = std::make_shared<RenderedWindow<shell::UnitsWindow>>();
     rendered->window = std::make_unique<shell::UnitsWindow>(rendered->context);
     shell::UnitsWindow& w = *rendered->window;
-    if (w.Grid().Rows() >= 2) w.Grid().SetCurrent(2, 1);
+    auto& grid = *w.Form().Get<forms::TableControl>("核算单位表格");
+    if (grid.Rows() >= 2) grid.SetCurrent(2, 1);
     w.Form().Show();
     return win::Renderable{w.Handle(), rendered};
   });
@@ -116,7 +121,8 @@ void RegisterShellWindowRenderables() {
     rendered->window =
         std::make_unique<shell::AccountSettingsImportWindow>(shell::UnitBooksFromLogin(rendered->context));
     shell::AccountSettingsImportWindow& w = *rendered->window;
-    if (w.Units().ItemCount() > 0) w.Units().SetListIndex(0);
+    auto& units = *w.Form().Get<forms::ListBox>("核算单位列表");
+    if (units.ItemCount() > 0) units.SetListIndex(0);
     w.Form().Show();
     return win::Renderable{w.Handle(), rendered};
   });
@@ -124,7 +130,8 @@ void RegisterShellWindowRenderables() {
     auto rendered = std::make_shared<RenderedWindow<shell::UnitImportWindow>>();
     rendered->window = std::make_unique<shell::UnitImportWindow>(rendered->context.passwords.DatabasePassword());
     shell::UnitImportWindow& w = *rendered->window;
-    if (w.Choices().ItemCount() > 0) w.Choices().SetChecked(0, true);
+    auto& choices = *w.Form().Get<forms::ListBox>("选择列表框1");
+    if (choices.ItemCount() > 0) choices.SetChecked(0, true);
     w.Form().Show();
     return win::Renderable{w.Form().Handle(), rendered};
   });

@@ -42,8 +42,9 @@ bool CollectNames(const std::string& path, const PasswordEntry& password,
                   std::initializer_list<std::string_view> accountFields, std::string_view detailField,
                   std::set<std::string>& accounts, std::set<NamePair>* pairs, std::string& error) {
   if (!fs::FileExists(path)) return true;
-  store::Table table = OpenDatabaseWithPassword(path, password);
-  if (!table.IsOpen()) {
+  BookTable opened = OpenBookTable(path, password);
+  store::Table& table = opened.table;
+  if (!opened) {
     error = "不能读取" + path + "：" + table.LastError();
     return false;
   }

@@ -1,33 +1,15 @@
 // The account-settings import window. See account_settings_import_window.h.
-#include "shell/outcome_box.h"
 #include "shell/account_settings_import_window.h"
 
 #include "platform/forms/form.h"
-#include "platform/win/window.h"
 #include "shell/account_settings_import.h"
 #include "shell/accounting_units.h"
+#include "shell/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::shell {
 
-namespace {
-
-AccountSettingsImportWindow*& CurrentWindow() {
-  static AccountSettingsImportWindow* current = nullptr;
-  return current;
-}
-
-void Say(win::Hwnd owner, const Outcome& outcome) {
-  if (!outcome.message.empty()) {
-    ShowOutcome(owner, outcome);
-  }
-}
-
-}  // namespace
-
-AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
-    : m_books(books), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
+AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books) : m_books(books) {
   m_form = std::make_unique<forms::Form>("会计设置导入窗", "会计设置导入", 380, 250);
   forms::Form& f = *m_form;
   f.AddLabel("标签1", "所有核算单位列表", 12, 10, 260, 20);
@@ -36,17 +18,15 @@ AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
   m_import = &f.AddButton("按钮1", "开始导入", 284, 200, 84, 34);
   m_units->OnSelect = [this] { UnitChosen(); };
   m_import->OnClick = [this] { ImportClicked(); };
-  for (const AccountingUnit& unit : ReadAccountingUnits(books.databasePassword)) {
+  const AccountingUnits read = ReadAccountingUnitTable(books.databasePassword);
+  for (const AccountingUnit& unit : read.units) {
     m_units->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
+  if (!read) ShowOutcome(Handle(), Outcome::Failure(read.error, ErrorIcon));
 }
 
-AccountSettingsImportWindow::~AccountSettingsImportWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-AccountSettingsImportWindow* AccountSettingsImportWindow::Current() { return CurrentWindow(); }
+AccountSettingsImportWindow::~AccountSettingsImportWindow() = default;
 win::Hwnd AccountSettingsImportWindow::Handle() const { return m_form->Handle(); }
 void AccountSettingsImportWindow::PressImport() { m_import->Press(); }
 
@@ -62,13 +42,13 @@ void AccountSettingsImportWindow::ImportClicked() {
   const std::string code = index >= 0 ? m_codes->Item(index) : std::string();
   const Outcome check = CheckAccountSettingsSource(code, m_books);
   if (!check) {
-    Say(Handle(), check);
+    ShowOutcome(Handle(), check);
     return;
   }
   const int answer = uikit::ShowSkinMessageBox(Handle(), AccountImportQuestion, 1, uikit::DefaultMessageBoxTitle,
                                                uikit::IconQuestion);
   if (answer != uikit::MsgBoxOk) return;
-  Say(Handle(), ImportAccountSettings(code, m_books));
+  ShowOutcome(Handle(), ImportAccountSettings(code, m_books));
 }
 
 void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books) {

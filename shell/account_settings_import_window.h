@@ -3,7 +3,8 @@
 // second, small one; 开始导入 replaces the current unit's chart of accounts
 // with that of the chosen unit (account_settings_import.h) after the
 // operator confirms. Messages are skinned message boxes owned by the window;
-// the window stays open after an import.
+// the window stays open after an import. Tests reach its lists by name:
+// 核算单位列表 and 列表框2.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/win/win_types.h"
+#include "shell/single_window.h"
 #include "shell/unit_books.h"
 
 namespace yj::forms {
@@ -29,14 +31,13 @@ inline constexpr std::string_view AccountImportQuestion =
 // `books` (the current unit).
 void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books);
 
-class AccountSettingsImportWindow {
+class AccountSettingsImportWindow : public CurrentWindow<AccountSettingsImportWindow> {
  public:
   explicit AccountSettingsImportWindow(const UnitBooks& books);
   ~AccountSettingsImportWindow();
   AccountSettingsImportWindow(const AccountSettingsImportWindow&) = delete;
   AccountSettingsImportWindow& operator=(const AccountSettingsImportWindow&) = delete;
 
-  static AccountSettingsImportWindow* Current();
   forms::Form& Form() { return *m_form; }
   win::Hwnd Handle() const;
 
@@ -44,10 +45,8 @@ class AccountSettingsImportWindow {
   void UnitChosen();     // 核算单位列表: the same position in 列表框2
   void ImportClicked();  // 按钮1 开始导入
 
-  // For tests.
-  forms::ListBox& Units() { return *m_units; }  // 核算单位列表
-  forms::ListBox& Codes() { return *m_codes; }  // 列表框2
-  void PressImport();                           // presses 按钮1
+  // For tests: presses 按钮1.
+  void PressImport();
 
  private:
   UnitBooks m_books;
@@ -55,7 +54,6 @@ class AccountSettingsImportWindow {
   forms::ListBox* m_units = nullptr;
   forms::ListBox* m_codes = nullptr;
   forms::Button* m_import = nullptr;
-  AccountSettingsImportWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::shell

@@ -44,8 +44,9 @@ const AccountingUnit* FindUnit(const std::vector<AccountingUnit>& units, std::in
 // The operator table joins `change` before its first write.
 bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& databasePassword, double oldCode,
                          const std::optional<UnitRef>& replacement) {
-  store::Table table = OpenDatabaseWithPassword(OperatorDbPath(), databasePassword);
-  if (!table.IsOpen() || !change.Enlist(table)) return false;
+  BookTable opened = OpenBookTable(OperatorDbPath(), databasePassword);
+  store::Table& table = opened.table;
+  if (!opened || !change.Enlist(table)) return false;
   for (bool more = table.GoFirst(); more; more = table.GoNext()) {
     if (table.IsDeleted()) continue;
     const std::string stored = table.Text("单位");
@@ -117,12 +118,12 @@ bool CopyVerified(std::string_view from, std::string_view to) {
 
 // Refuses a text longer than its field: the table would keep it cut, the
 // operators' unit lists would carry the cut name, and a cut name could
-// equal another unit's name. A table that does not open refuses nothing
-// here (the write reports it).
+// equal another unit's name. A unit table not made yet refuses nothing here
+// (the write makes it or reports it); one that does not open is refused.
 Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePassword) {
-  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-  if (!table.IsOpen()) return Outcome::Success();
-  return CheckTextsFitTable(table, {{"单位名称", "单位名称", input.name},
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  if (!opened) return opened.missing ? Outcome::Success() : Outcome::Failure(opened.error, ErrorIcon);
+  return CheckTextsFitTable(opened.table, {{"单位名称", "单位名称", input.name},
                                     {"单位地址", "单位地址", input.address},
                                     {"法人代表", "法人代表", input.legalRepresentative},
                                     {"联系电话", "单位税号", input.phone}});
@@ -141,8 +142,9 @@ std::string UnitCodeText(double code) { return text::IntToText(static_cast<std::
 UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
   UnitBoxWidths widths;
   widths.code = static_cast<std::uint32_t>(MaxCodeDigits);
-  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-  if (!table.IsOpen()) return widths;
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  if (!opened) return widths;
+  const store::Table& table = opened.table;
   widths.name = TextFieldWidth(table, "单位名称");
   widths.legalRepresentative = TextFieldWidth(table, "法人代表");
   widths.phone = TextFieldWidth(table, "单位税号");
@@ -150,16 +152,26 @@ UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
   return widths;
 }
 
-std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
-  std::vector<AccountingUnit> units;
-  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-  if (!table.IsOpen()) return units;
+AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword) {
+  AccountingUnits read;
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  if (!opened) {
+    read.ok = opened.missing;
+    if (!opened.missing) read.error = opened.error;
+    return read;
+  }
+  store::Table& table = opened.table;
   for (bool more = table.GoFirst(); more; more = table.GoNext()) {
     if (table.IsDeleted()) continue;
-    units.push_back({table.RecordNumber(), table.Number("单位代码"), table.Text("单位名称"), table.Text("单位地址"),
+    read.units.push_back({table.RecordNumber(), table.Number("单位代码"), table.Text("单位名称"), table.Text("单位地址"),
                      table.Text("法人代表"), table.Text("单位税号")});
   }
-  return units;
+  read.ok = true;
+  return read;
+}
+
+std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
+  return ReadAccountingUnitTable(databasePassword).units;
 }
 
 Outcome ValidateUnitInput(const UnitInput& input) {
@@ -179,7 +191,9 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
   const UnitInput& input = typed;
   const double code = CodeNumber(input.code);
-  for (const auto& unit : ReadAccountingUnits(databasePassword)) {
+  const AccountingUnits existing = ReadAccountingUnitTable(databasePassword);
+  if (!existing) return Outcome::Failure(existing.error, ErrorIcon);
+  for (const auto& unit : existing.units) {
     if (text::SameNumber(unit.code, code) || unit.name == input.name)
       return Outcome::Failure("单位代码或名称重复，请修改");
   }
@@ -195,8 +209,9 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
     fs::DeleteFolder(folder);
     return Outcome::Failure("添加失败", ErrorIcon);
   }
-  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-  if (!table.IsOpen() || !table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  store::Table& table = opened.table;
+  if (!opened || !table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
       !table.Close()) {
     table.Close();
     fs::DeleteFolder(folder);
@@ -210,7 +225,9 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
   if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
   const UnitInput& input = typed;
-  const std::vector<AccountingUnit> units = ReadAccountingUnits(databasePassword);
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  if (!read) return Outcome::Failure(read.error, ErrorIcon);
+  const std::vector<AccountingUnit>& units = read.units;
   const double code = CodeNumber(input.code);
   const AccountingUnit* firstOfName = nullptr;
   for (const auto& unit : units) {
@@ -241,8 +258,9 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   store::ChangeSet change;
   const bool changed = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
-    store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-    if (!table.IsOpen() || !change.Enlist(table) || !table.GoTo(recordNumber) ||
+    BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+    store::Table& table = opened.table;
+    if (!opened || !change.Enlist(table) || !table.GoTo(recordNumber) ||
         !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
         !table.Close())
       return false;
@@ -264,7 +282,9 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
 
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode) {
-  const std::vector<AccountingUnit> units = ReadAccountingUnits(databasePassword);
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  if (!read) return Outcome::Failure(read.error, ErrorIcon);
+  const std::vector<AccountingUnit>& units = read.units;
   const AccountingUnit* unit = FindUnit(units, recordNumber);
   if (unit == nullptr) return Outcome::Failure({});
   if (units.size() <= 1) return Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");
@@ -287,8 +307,9 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   store::ChangeSet change;
   const bool deleted = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
-    store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-    const bool flagged = table.IsOpen() && change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
+    BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+    store::Table& table = opened.table;
+    const bool flagged = opened && change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
       return text::SameNumber(r.Number("单位代码"), code);
     });
     if (!table.Close() || !flagged) return false;
@@ -305,8 +326,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   }
   // The flagged record is purged once the change is kept; should the purge
   // fail, the record stays flagged, and a flagged record is no unit.
-  store::Table table = OpenDatabaseWithPassword(UnitDbPath(), databasePassword);
-  if (table.IsOpen()) table.Purge();
+  if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) opened.table.Purge();
   return Outcome::Success();
 }
 

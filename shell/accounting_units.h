@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 
@@ -70,8 +71,15 @@ std::string UnitBooksFolder(std::string_view codeText);
 // The digits of a stored code.
 std::string UnitCodeText(double code);
 
-// Every unit in record order (records flagged deleted left out); empty when
-// the table does not open.
+// Every unit in record order (records flagged deleted left out). A unit
+// table not made yet holds no unit; one that exists but does not open fails
+// with the reason, never reads as empty.
+struct [[nodiscard]] AccountingUnits : Status {
+  std::vector<AccountingUnit> units;
+};
+AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword);
+// The same units for a caller that has no one to tell: none when the table
+// does not open.
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword);
 
 // The most bytes each unit box takes, so a typed text always fits its field:

@@ -116,9 +116,10 @@ Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const Logi
   hashes[member] = hash;
   const std::string passwordText = text::JoinTextArray(hashes, "|");
 
-  store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  store::Table& table = opened.table;
   // The row must still be the record it was read from.
-  if (!table.IsOpen() || !table.GoTo(group.recordNumber) || table.IsDeleted() ||
+  if (!opened || !table.GoTo(group.recordNumber) || table.IsDeleted() ||
       table.Text("分组") != group.groupPath || text::SplitText(table.Text("姓名"), "|") != group.members ||
       !table.Write("密码", passwordText) || !table.Close()) {
     return Outcome::Failure("修改失败", ErrorIcon);

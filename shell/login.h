@@ -32,7 +32,7 @@ struct LoginRequest {
 
 // The values a successful login leaves (ActiveGroupName, ActiveOperatorName,
 // ActiveUnitName, ActiveUnitCode, PermissionNames, PermissionFlags).
-struct LoginResult {
+struct [[nodiscard]] LoginResult {
   Outcome outcome;
   std::string groupName;  // the full 分组
   std::string operatorName;

@@ -12,8 +12,11 @@ namespace yj::shell {
 
 AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword) {
   AccountTable rows;
-  store::Table table = OpenDatabaseWithPassword(path, databasePassword);
-  if (table.IsOpen()) {
+  // The callers have no one to tell: a chart that does not open lists no
+  // account, as an empty one does.
+  BookTable opened = OpenBookTable(path, databasePassword);
+  store::Table& table = opened.table;
+  if (opened) {
     for (bool more = table.GoFirst(); more; more = table.GoNext()) {
       if (table.IsDeleted()) continue;
       rows.push_back(

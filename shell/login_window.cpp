@@ -27,11 +27,6 @@ constexpr int WindowWidth = 490;
 constexpr int WindowHeight = 286;
 constexpr const char* Caption = "操作员登录";
 
-UnitLoginWindow*& CurrentWindow() {
-  static UnitLoginWindow* current = nullptr;
-  return current;
-}
-
 uikit::LabelOptions CaptionLabel() {
   uikit::LabelOptions options;
   options.font.sizePx = 14;
@@ -43,7 +38,6 @@ uikit::LabelOptions CaptionLabel() {
 }  // namespace
 
 struct UnitLoginWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinPicture banner;
   uikit::SkinLabel labels[4];
   uikit::SkinEdit password;
@@ -56,13 +50,10 @@ struct UnitLoginWindow::Controls {
 };
 
 UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
-    : m_values(values), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("登录窗", Caption, WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : m_values(values),
+      m_frame("登录窗", Caption, WindowWidth, WindowHeight),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = m_frame.Form();
   Controls& c = *m_controls;
 
   // The lists are standard controls; they are made before the skin so the
@@ -73,25 +64,30 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   c.groups->OnSelect = [this] { GroupChosen(); };
   c.names->OnSelect = [this] { NameChosen(); };
 
+  // The frame's looks always carry a close button; the login window has no
+  // caption button at all (退出 closes it), so its skin is attached here,
+  // with the picture the frame would take.
+  uikit::SkinWindow& skin = m_frame.Skin();
+  uikit::InitUiToolkit();
   uikit::SkinSettings settings;
-  settings.picture = MainSkinPicture(m_values.mainCaption, WindowWidth, WindowHeight);
+  settings.picture = FramePicture(MainPictureLook(m_values.mainCaption), WindowWidth, WindowHeight);
   settings.themeColor = uikit::White;
   settings.captionFlags = 0;
   settings.fixedSize = true;
-  c.skin.ApplySkin(f.Handle(), settings);
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind) {
+  skin.ApplySkin(f.Handle(), settings);
+  skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind) {
     if (id == m_controls->buttons[0].Id()) LoginOk();
     else if (id == m_controls->buttons[1].Id()) ChangePassword();
     else if (id == m_controls->buttons[2].Id()) LoginExit();
   });
-  c.skin.SetKeyDownHandler([this](win::Hwnd, int focused, int key, win::LPARAM) {
+  skin.SetKeyDownHandler([this](win::Hwnd, int focused, int key, win::LPARAM) {
     if (key != 13 || focused == 0) return -1;
     LoginOk();
     return 0;
   });
   // The shortcut letters work only while no drawn control has the focus,
   // so a password holding O, C or B is typed as it is.
-  c.skin.SetCharHandler([this](win::Hwnd, int focused, int character, win::LPARAM) {
+  skin.SetCharHandler([this](win::Hwnd, int focused, int character, win::LPARAM) {
     if (focused != 0) return -1;
     if (character == 'O') LoginOk();
     else if (character == 'C') LoginExit();
@@ -124,31 +120,27 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   option.textEffect = uikit::EffectShadowDownRight;
   c.option.Create(h, LoginOptionCaption(false), 20, WindowHeight - 28, WindowWidth - 40, 22, option);
 
-  m_groups = ReadOperatorGroups(m_values.operatorDbPath, m_values.databasePassword);
+  // An operator table that does not open lists no group and is said once
+  // the window is up; a missing one simply lists none.
+  OperatorGroups read = ReadOperatorGroupTable(m_values.operatorDbPath, m_values.databasePassword);
+  m_groups = std::move(read.groups);
   for (const auto& group : m_groups) c.groups->AddItem(GroupDisplayText(group.groupPath));
   c.groups->SetFocus();
   // Whether the default password still holds is a password-hash check (a
   // deliberately slow key derivation): it runs once the window is up, as
   // the first thing its loop does, and the hint is added then.
-  win::PostTask([this, alive = m_alive] {
+  win::PostTask([this, alive = m_alive, unread = read.ok ? std::string() : read.error] {
     if (!*alive) return;
+    if (!unread.empty()) {
+      Ask(unread, unsigned(IconCode(ErrorIcon)));
+      if (!*alive) return;
+    }
     m_controls->option.Text(LoginOptionCaption(IsDefaultPasswordValid(m_groups)));
   });
 }
 
-UnitLoginWindow::~UnitLoginWindow() {
-  *m_alive = false;
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+UnitLoginWindow::~UnitLoginWindow() { *m_alive = false; }
 
-UnitLoginWindow* UnitLoginWindow::Current() { return CurrentWindow(); }
-
-win::Hwnd UnitLoginWindow::Handle() const { return m_form->Handle(); }
-
-forms::ComboBox& UnitLoginWindow::GroupBox() { return *m_controls->groups; }
-forms::ComboBox& UnitLoginWindow::NameBox() { return *m_controls->names; }
-forms::ComboBox& UnitLoginWindow::UnitBox() { return *m_controls->units; }
 std::string UnitLoginWindow::PasswordText() { return m_controls->password.Text(); }
 void UnitLoginWindow::SetPasswordText(std::string_view text) { m_controls->password.Text(text); }
 bool UnitLoginWindow::MaskPasswordChange() { return m_controls->option.Checked(); }
@@ -180,7 +172,7 @@ void UnitLoginWindow::NameChosen() {
 }
 
 void UnitLoginWindow::Ask(std::string_view text, unsigned flags) {
-  forms::MessageBox(m_form->Handle(), text, Caption, flags);
+  forms::MessageBox(Handle(), text, Caption, flags);
 }
 
 void UnitLoginWindow::LoginOk() {
@@ -192,12 +184,12 @@ void UnitLoginWindow::LoginOk() {
   request.password = c.password.Text();
   LoginResult result = CheckLogin(m_groups, request, m_values.operatorDbPath, m_values.databasePassword);
   if (!result.outcome) {
-    Ask(result.outcome.message, unsigned(result.outcome.icon));
+    Ask(result.outcome.message, unsigned(IconCode(result.outcome.icon)));
     return;
   }
   m_values.result = std::move(result);
   if (!m_values.atStartup && win::IsWindow(m_values.mainWindow)) win::ShowWindow(m_values.mainWindow, win::SW_SHOW);
-  m_form->Close(LoginFormLoggedIn);
+  m_frame.Form().Close(LoginFormLoggedIn);
 }
 
 void UnitLoginWindow::ChangePassword() {
@@ -208,31 +200,31 @@ void UnitLoginWindow::ChangePassword() {
   request.unitIndex = c.units->ListIndex();
   request.password = c.password.Text();
   if (Outcome check = CheckPasswordChange(m_groups, request); !check) {
-    Ask(check.message, unsigned(check.icon));
+    Ask(check.message, unsigned(IconCode(check.icon)));
     return;
   }
   const bool masked = c.option.Checked();
-  const forms::InputResult first = forms::InputBox(m_form->Handle(), "请输入修改密码", "修改密码", {}, masked);
+  const forms::InputResult first = forms::InputBox(Handle(), "请输入修改密码", "修改密码", {}, masked);
   if (!first.ok) return;
   // A masked entry is asked twice: a typing slip would lock the member out.
   if (masked) {
-    const forms::InputResult again = forms::InputBox(m_form->Handle(), "请再次输入修改密码", "修改密码", {}, true);
+    const forms::InputResult again = forms::InputBox(Handle(), "请再次输入修改密码", "修改密码", {}, true);
     if (!again.ok) return;
     if (again.text != first.text) {
-      Ask("两次输入的密码不一致", 48);
+      Ask("两次输入的密码不一致", unsigned(IconCode(WarningIcon)));
       return;
     }
   }
   const Outcome changed =
       ChangeLoginPassword(m_groups, request, first.text, m_values.operatorDbPath, m_values.databasePassword);
-  Ask(changed.message, unsigned(changed.icon));
+  Ask(changed.message, unsigned(IconCode(changed.icon)));
   if (changed) {
     c.password.Text("");
     c.option.Text(LoginOptionCaption(IsDefaultPasswordValid(m_groups)));
   }
 }
 
-void UnitLoginWindow::LoginExit() { m_form->Close(LoginFormExit); }
+void UnitLoginWindow::LoginExit() { m_frame.Form().Close(LoginFormExit); }
 
 LoginWindowOutcome RunUnitLoginWindow(LoginWindowValues& values) {
   UnitLoginWindow window(values);

@@ -9,6 +9,10 @@
 // RunUnitLoginWindow runs the window modally without owner and answers what
 // the caller must do next: go on with the values left in `values.result`,
 // or end the program (退出, or the window closed in another way).
+//
+// The window wears the main window's picture, without caption buttons.
+// Tests reach its lists by name: Form().Get<forms::ComboBox>("用户组框"),
+// "姓名框" and "单位组合框".
 #pragma once
 
 #include <memory>
@@ -20,11 +24,8 @@
 #include "shell/login.h"
 #include "shell/operator_groups.h"
 #include "shell/password_material.h"
-
-namespace yj::forms {
-class Form;
-class ComboBox;
-}  // namespace yj::forms
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
 namespace yj::shell {
 
@@ -49,18 +50,15 @@ enum class LoginWindowOutcome {
 LoginWindowOutcome RunUnitLoginWindow(LoginWindowValues& values);
 
 // The window object, for the runner, tests and the render catalogue.
-class UnitLoginWindow {
+class UnitLoginWindow : public CurrentWindow<UnitLoginWindow> {
  public:
   explicit UnitLoginWindow(LoginWindowValues& values);
   ~UnitLoginWindow();
   UnitLoginWindow(const UnitLoginWindow&) = delete;
   UnitLoginWindow& operator=(const UnitLoginWindow&) = delete;
 
-  // The window being built or open now, or nullptr.
-  static UnitLoginWindow* Current();
-
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
+  forms::Form& Form() { return m_frame.Form(); }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
 
   // Handlers.
   void GroupChosen();
@@ -69,10 +67,7 @@ class UnitLoginWindow {
   void ChangePassword();
   void LoginExit();
 
-  // For tests: the lists and the password box.
-  forms::ComboBox& GroupBox();
-  forms::ComboBox& NameBox();
-  forms::ComboBox& UnitBox();
+  // For tests: the drawn password box and check box.
   std::string PasswordText();
   void SetPasswordText(std::string_view text);
   bool MaskPasswordChange();
@@ -87,11 +82,10 @@ class UnitLoginWindow {
   void Ask(std::string_view text, unsigned flags);
 
   LoginWindowValues& m_values;
-  std::unique_ptr<forms::Form> m_form;
+  WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::vector<OperatorGroupRecord> m_groups;
   std::vector<UnitRef> m_units;  // the units of the chosen member, one per item of 单位组合框
-  UnitLoginWindow* m_previous = nullptr;
   // False once the window object is gone (a task posted by it checks).
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

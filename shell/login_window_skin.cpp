@@ -1,23 +1,24 @@
-// Background picture and login banner of the shell's skinned windows.
+// The login banner and the main window's picture. See login_window_skin.h.
 #include "shell/login_window_skin.h"
 
 #include "platform/draw/graphics.h"
 #include "platform/draw/image.h"
-#include "platform/fs/fs.h"
-#include "platform/ini/ini.h"
-#include "platform/text/gbk.h"
 #include "shell/skin_setting.h"
+#include "shell/window_frame.h"
 #include "uikit/control_support.h"
+#include "uikit/skin_window.h"
 #include "uikit/skin_window_demo.h"
 
 namespace yj::shell {
 
+FrameLook RoundedMainPictureLook() {
+  FrameLook look = MainPictureLook();
+  look.cornerRadius = uikit::SkinSettings{}.cornerRadius;
+  return look;
+}
+
 std::string MainSkinPicture(std::string_view mainCaption, int width, int height) {
-  // The main window's own key: its caption's first 8 bytes, never cutting a
-  // character in two.
-  const std::string key = text::Left(mainCaption, 8);
-  return SkinPictureOrDrawn(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", key, "skin\\bk\\2.jpg"),
-                            width, height);
+  return FramePicture(MainPictureLook(mainCaption), width, height);
 }
 
 std::string SkinPictureOrDrawn(std::string_view storedPath, int width, int height) {

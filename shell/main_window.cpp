@@ -15,6 +15,7 @@
 #include "shell/interrupted_saves.h"
 #include "shell/launchers.h"
 #include "shell/skin_setting.h"
+#include "shell/window_frame.h"
 #include "shell/window_sizing.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/toolkit.h"
@@ -26,9 +27,8 @@ namespace {
 constexpr std::string_view SystemTitle = "系统提示:";
 constexpr std::string_view DeniedText = "你没有操作权限";
 // Title-bar buttons of the main window: close, maximise, minimise and the
-// extra menu, skin and about buttons.
+// extra menu, skin (uikit::CaptionSkinButton) and about buttons.
 constexpr int MenuCaptionButton = 32;
-constexpr int SkinCaptionButton = 64;
 constexpr int AboutCaptionButton = 128;
 constexpr int MainCaptionFlags = 255;
 constexpr std::string_view VendorLine = "砚霁软件开发公司  版本 8.63.0.0";
@@ -60,7 +60,7 @@ int CheckSingleInstance(std::string_view title, win::EventHandle& event) {
 }
 
 MainWindow::MainWindow(MainWindowServices services)
-    : m_services(std::move(services)), m_random(std::random_device{}()) {}
+    : m_services(std::move(services)) {}
 
 MainWindow::~MainWindow() {
   if (win::IsWindow(m_hwnd)) {
@@ -142,7 +142,7 @@ void MainWindow::BuildSkinAndDashboard() {
   settings.backgroundFlag = 1;
   settings.cornerRadius = 5;
   m_skin.ApplySkin(m_hwnd, settings);
-  m_skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip,
+  m_skin.SetCaptionButtonProperty(uikit::CaptionSkinButton, uikit::CaptionButtonProperty::Tooltip,
                                   std::string("点我可以换肤哟"));
   m_dashboard.Build(m_hwnd);
 
@@ -217,8 +217,8 @@ void MainWindow::Click(int controlId, uikit::ControlKind kind) {
       break;
     case uikit::ControlKind::CaptionButton:
       switch (m_skin.CaptionButtonType(controlId)) {
-        case SkinCaptionButton:
-          ChangeSkin(std::uniform_int_distribution<int>(1, 6)(m_random));
+        case uikit::CaptionSkinButton:
+          ChangeSkin();
           break;
         case AboutCaptionButton:
           uikit::ShowSkinMessageBox(m_hwnd, std::string(ProgramTitle) + "\r\n" + std::string(VendorLine), 0,
@@ -379,13 +379,7 @@ void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServ
 
 void MainWindow::ShowHelpPage(std::string_view page) { ShowManualPage(m_hwnd, page, m_services); }
 
-void MainWindow::ChangeSkin(int n) {
-  if (n < 1 || n > 6) return;
-  const std::string relative = "skin\\bk\\" + std::to_string(n) + ".jpg";
-  m_skin.RefreshSkin(fs::ReadFile(fs::InProgramFolder(relative)).value_or(""));
-  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", MainSkinKey(win::GetWindowText(m_hwnd)),
-                      fs::InProgramFolder(relative));
-}
+void MainWindow::ChangeSkin() { PickSkinPicture(m_skin, MainSkinKey(win::GetWindowText(m_hwnd))); }
 
 void MainWindow::SwitchOperator() {
   win::ShowWindow(m_hwnd, win::SW_HIDE);

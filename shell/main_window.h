@@ -17,7 +17,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -114,8 +113,9 @@ class MainWindow {
   bool CheckPermission(std::string_view name);
   void CheckMaintenancePermission(int kind);
   void ShowHelpPage(std::string_view page);
-  // Background n (1..6) of skin\bk, stored for the next start.
-  void ChangeSkin(int n);
+  // The skin button: one of the six pictures of skin\bk picked at random,
+  // shown and stored under the caption's key for the next start.
+  void ChangeSkin();
   // The 锁定 button: hide, log in again, refresh the context and labels.
   void SwitchOperator();
 
@@ -133,7 +133,6 @@ class MainWindow {
   LoginContext m_context;
   // The database key, derived on a worker during start-up (see Start).
   std::future<bool> m_keyAhead;
-  std::mt19937 m_random;
   bool m_closing = false;
 };
 

@@ -83,10 +83,11 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   const std::string unitText = editionCode == EditionCode ? text::JoinTextArray(units, "|") : std::string();
 
   const auto isGroup = [&](const store::RecordView& r) { return r.Text("分组") == edit.groupPath; };
-  store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  store::Table& table = opened.table;
   std::string reserved;
-  if (table.IsOpen() && table.GoFirst()) reserved = table.Bytes("备用");
-  const bool added = table.IsOpen() && table.DeleteWhere(isGroup) &&
+  if (opened && table.GoFirst()) reserved = table.Bytes("备用");
+  const bool added = opened && table.DeleteWhere(isGroup) &&
                      table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
                                       permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
   if (!added) {
@@ -114,7 +115,11 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
   if (to.empty()) return Outcome::Success();
   std::set<std::string> kept;  // paths of records that keep their name
   bool any = false;
-  for (const OperatorGroupRecord& group : ReadOperatorGroups(operatorDbPath, databasePassword)) {
+  // A table that does not open must not let the tree rename its groups
+  // while their records keep the old names.
+  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword);
+  if (!read) return Outcome::Failure(read.error, ErrorIcon);
+  for (const OperatorGroupRecord& group : read.groups) {
     if (to.count(group.groupPath)) {
       any = true;
     } else {
@@ -126,9 +131,10 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
     if (path.size() > GroupKeyWidth) return Outcome::Failure("分组名称过长，请缩短分组名称", WarningIcon);
     if (kept.count(path)) return Outcome::Failure("分组“" + path + "”已有操作员记录，不能改名为此名称", WarningIcon);
   }
-  store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  store::Table& table = opened.table;
   const bool renamed =
-      table.IsOpen() &&
+      opened &&
       table.ReplaceWhere([&](const store::RecordView& r) { return to.count(r.Text("分组")) > 0; },
                          [&](const store::RecordView& r, store::RecordEdit& edit) {
                            edit.Set("分组", store::Value(to.at(r.Text("分组"))));

@@ -39,7 +39,7 @@ struct OperatorGroupEdit {
 OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                     std::string_view groupPath, int editionCode = EditionCode);
 
-struct GroupSaveResult {
+struct [[nodiscard]] GroupSaveResult {
   Outcome outcome;
   // The permissions of the logged-in operator's own group, read again after
   // the save (the login context takes them when the window closes).

@@ -29,11 +29,16 @@ std::string JoinMemberUnits(const std::vector<UnitRef>& units) {
   return text::JoinTextArray(parts, "&");
 }
 
-std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
-                                                    const PasswordEntry& databasePassword) {
-  std::vector<OperatorGroupRecord> groups;
-  store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
-  if (!table.IsOpen()) return groups;
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
+  OperatorGroups read;
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  if (!opened) {
+    read.ok = opened.missing;
+    if (!opened.missing) read.error = opened.error;
+    return read;
+  }
+  store::Table& table = opened.table;
+  std::vector<OperatorGroupRecord>& groups = read.groups;
   for (bool more = table.GoFirst(); more; more = table.GoNext()) {
     if (table.IsDeleted()) continue;
     OperatorGroupRecord group;
@@ -52,7 +57,13 @@ std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbP
     group.reserved = table.Bytes("备用");
     groups.push_back(std::move(group));
   }
-  return groups;
+  read.ok = true;
+  return read;
+}
+
+std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
+                                                    const PasswordEntry& databasePassword) {
+  return ReadOperatorGroupTable(operatorDbPath, databasePassword).groups;
 }
 
 bool HasListSeparator(std::string_view text) {

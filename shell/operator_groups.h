@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 #include "shell/password_material.h"
 
@@ -48,8 +49,15 @@ struct OperatorGroupRecord {
   std::string reserved;                     // 备用
 };
 
-// Every record not flagged deleted, in table order; empty when the table
-// does not open. The member lists are padded to the number of members.
+// Every record not flagged deleted, in table order. The member lists are
+// padded to the number of members. A table that exists but does not open
+// fails with the reason; a missing one holds no group.
+struct [[nodiscard]] OperatorGroups : Status {
+  std::vector<OperatorGroupRecord> groups;
+};
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword);
+// The same groups for a caller that has no one to tell: none when the table
+// does not open.
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
                                                     const PasswordEntry& databasePassword);
 

@@ -71,8 +71,10 @@ PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string
 
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName) {
-  store::Table table = OpenDatabaseWithPassword(operatorDbPath, databasePassword);
-  if (!table.IsOpen()) return {};
+  // A table that does not open grants nothing.
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  if (!opened) return {};
+  store::Table& table = opened.table;
   const std::int64_t found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
   if (found == 0 || !table.GoTo(found)) return {};
   return PermissionListsFromTexts(table.Text("名称"), table.Text("权限"));

@@ -1,5 +1,4 @@
 // The operators and permissions window. See permissions_window.h.
-#include "shell/outcome_box.h"
 #include "shell/permissions_window.h"
 
 #include <utility>
@@ -7,9 +6,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/win/window.h"
 #include "shell/login_window_skin.h"
-#include "shell/main_window.h"
 #include "shell/operator_groups.h"
 #include "shell/operator_tables.h"
 #include "shell/permissions_window_classification.h"
@@ -21,7 +18,6 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "uikit/toolkit.h"
 
 namespace yj::shell {
 
@@ -32,11 +28,6 @@ constexpr int WindowHeight = 518;
 constexpr const char* Granted = "√";
 constexpr forms::Colour CategoryColour = 0xFFFF;    // yellow: red and green at full strength
 constexpr forms::Colour PermissionColour = 0xFFFFFF;
-
-PermissionsWindow*& CurrentWindow() {
-  static PermissionsWindow* current = nullptr;
-  return current;
-}
 
 struct ButtonSpec {
   const char* caption;
@@ -70,7 +61,6 @@ std::string PasswordCellText(const MemberEdit& member) {
 }  // namespace
 
 struct PermissionsWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel heading;
   uikit::SkinLabel line;
   uikit::SkinLabel titles[4];
@@ -82,13 +72,10 @@ struct PermissionsWindow::Controls {
 };
 
 PermissionsWindow::PermissionsWindow(LoginContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("权限设置窗", "", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : m_context(context),
+      m_frame("权限设置窗", "", WindowWidth, WindowHeight),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = m_frame.Form();
   Controls& c = *m_controls;
 
   c.tree = &f.AddTreeBox("一级分类框", 32, 120, 184, 310);
@@ -100,13 +87,8 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   c.members->OnCellChanged = [this](int, int) { ReadMemberNames(); };
   c.rights->OnDoubleClick = [this] { TogglePermission(); };
 
-  uikit::SkinSettings settings;
-  settings.picture = MainSkinPicture(ProgramTitle, WindowWidth, WindowHeight);
-  settings.themeColor = uikit::White;
-  settings.captionFlags = uikit::CaptionClose;
-  settings.fixedSize = true;
-  c.skin.ApplySkin(f.Handle(), settings);
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  m_frame.ApplySkin(RoundedMainPictureLook());
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::PushButton) return;
     for (int i = 0; i < ButtonCount; ++i) {
       if (m_controls->buttons[i].Id() != id) continue;
@@ -123,7 +105,7 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
       else if (which == "设置密码") SetMemberPassword();
       return;
     }
-  });
+  };
 
   const win::Hwnd h = f.Handle();
   uikit::LabelOptions heading;
@@ -171,17 +153,7 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   if (!m_groups.items.empty()) c.tree->Select(m_groups.items.front());
 }
 
-PermissionsWindow::~PermissionsWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-PermissionsWindow* PermissionsWindow::Current() { return CurrentWindow(); }
-win::Hwnd PermissionsWindow::Handle() const { return m_form->Handle(); }
-forms::TreeBox& PermissionsWindow::Tree() { return *m_controls->tree; }
-forms::TableControl& PermissionsWindow::Members() { return *m_controls->members; }
-forms::TableControl& PermissionsWindow::Units() { return *m_controls->units; }
-forms::TableControl& PermissionsWindow::Permissions() { return *m_controls->rights; }
+PermissionsWindow::~PermissionsWindow() = default;
 
 std::pair<int, int> PermissionsWindow::ButtonCentre(const std::string& caption) const {
   for (int i = 0; i < ButtonCount; ++i) {
@@ -282,10 +254,6 @@ void PermissionsWindow::ShowMemberUnits() {
   }
 }
 
-void PermissionsWindow::Say(const Outcome& outcome) {
-  if (!outcome.message.empty()) ShowOutcome(Handle(), outcome);
-}
-
 void PermissionsWindow::Save() {
   ReadMemberNames();
   const GroupSaveResult result = SaveOperatorGroup(m_edit, m_context.operatorDbPath,
@@ -300,7 +268,7 @@ void PermissionsWindow::Save() {
       FillGrids();
     }
   }
-  Say(result.outcome);
+  m_frame.Say(result.outcome);
 }
 
 void PermissionsWindow::DeleteUnit() {
@@ -343,7 +311,7 @@ void PermissionsWindow::EditGroupTree() {
 void PermissionsWindow::ImportUnits() {
   const int member = CurrentMember();
   if (member < 0) {
-    Say(Outcome::Failure("请选择一个姓名"));
+    m_frame.Say(Outcome::Failure("请选择一个姓名"));
     return;
   }
   const auto chosen = RunUnitImportWindow(m_context.passwords.DatabasePassword());
@@ -400,7 +368,7 @@ void PermissionsWindow::SetMemberPassword() {
   ReadMemberNames();
   const int member = CurrentMember();
   if (member < 0) {
-    Say(Outcome::Failure("请选择一个姓名"));
+    m_frame.Say(Outcome::Failure("请选择一个姓名"));
     return;
   }
   const forms::InputResult first = forms::InputBox(Handle(), "请输入新密码", "设置密码", {}, true);
@@ -408,11 +376,11 @@ void PermissionsWindow::SetMemberPassword() {
   const forms::InputResult again = forms::InputBox(Handle(), "请再次输入新密码", "设置密码", {}, true);
   if (!again.ok) return;
   if (again.text != first.text) {
-    Say(Outcome::Failure("两次输入的密码不一致", WarningIcon));
+    m_frame.Say(Outcome::Failure("两次输入的密码不一致", WarningIcon));
     return;
   }
   if (Outcome check = ValidateListText(first.text, "密码"); !check) {
-    Say(check);
+    m_frame.Say(check);
     return;
   }
   m_edit.members[std::size_t(member)].newPassword = first.text;

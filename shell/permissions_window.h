@@ -7,7 +7,9 @@
 // password is set, and 设置密码 asks for a new one twice, masked; the save
 // stores its salted hash. Removing a member or a unit asks first. Saving
 // reloads the logged-in operator's own group permissions, never the edited
-// group's.
+// group's. The window wears the main window's picture. Tests reach its
+// controls by name: 一级分类框 (the group tree), 姓名表, 单位表 and 权限表 (row
+// 1 the header of each).
 #pragma once
 
 #include <memory>
@@ -18,13 +20,9 @@
 #include "platform/win/win_types.h"
 #include "shell/login_context.h"
 #include "shell/operator_group_edit.h"
+#include "shell/single_window.h"
 #include "shell/tree_table.h"
-
-namespace yj::forms {
-class Form;
-class TableControl;
-class TreeBox;
-}  // namespace yj::forms
+#include "shell/window_frame.h"
 
 namespace yj::shell {
 
@@ -32,17 +30,15 @@ namespace yj::shell {
 // permissions are those of the logged-in operator's own group as stored now.
 void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context);
 
-class PermissionsWindow {
+class PermissionsWindow : public CurrentWindow<PermissionsWindow> {
  public:
   explicit PermissionsWindow(LoginContext& context);
   ~PermissionsWindow();
   PermissionsWindow(const PermissionsWindow&) = delete;
   PermissionsWindow& operator=(const PermissionsWindow&) = delete;
 
-  // The window being built or open now, or nullptr.
-  static PermissionsWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
+  forms::Form& Form() { return m_frame.Form(); }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
 
   // Handlers.
   void TreeItemSelected(int node);
@@ -59,10 +55,6 @@ class PermissionsWindow {
   void TogglePermission();
 
   // For tests.
-  forms::TreeBox& Tree();
-  forms::TableControl& Members();      // row 1 the header, members from row 2
-  forms::TableControl& Units();        // row 1 the header
-  forms::TableControl& Permissions();  // row 1 the header
   const OperatorGroupEdit& Edit() const { return m_edit; }
   // The tree node of the group with this path, 0 when none.
   int NodeOfPath(const std::string& path) const;
@@ -78,14 +70,12 @@ class PermissionsWindow {
   void FillPermissionGrid();
   void ReadMemberNames();
   int CurrentMember() const;  // index into m_edit.members, -1 none
-  void Say(const Outcome& outcome);
 
   LoginContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   TreeBoxItems m_groups;  // the group tree as 一级分类框 shows it
   OperatorGroupEdit m_edit;
-  PermissionsWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::shell

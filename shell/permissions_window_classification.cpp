@@ -6,20 +6,15 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/win/messages.h"
 #include "shell/operator_groups.h"
 
 namespace yj::shell {
 
 namespace {
 
-ClassificationWindow*& CurrentWindow() {
-  static ClassificationWindow* current = nullptr;
-  return current;
-}
-
-constexpr unsigned QuestionFlags = 1 | 32;  // 确定 取消, question icon
-constexpr int Confirmed = 1;                // IDOK
-constexpr unsigned ErrorFlags = 16;         // 确定, error icon
+constexpr unsigned QuestionFlags = win::MB_OKCANCEL | win::MB_ICONQUESTION;
+constexpr unsigned ErrorFlags = win::MB_ICONERROR;
 
 }  // namespace
 
@@ -27,9 +22,7 @@ ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry 
                                            TreeRenameHook renameHook)
     : m_tablePath(std::move(tablePath)),
       m_password(std::move(password)),
-      m_renameHook(std::move(renameHook)),
-      m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
+      m_renameHook(std::move(renameHook)) {
   m_form = std::make_unique<forms::Form>("分类设置窗", "", 330, 424);
   forms::Form& f = *m_form;
   f.AddLabel("标签2", "   " + std::string(title), 16, 12, 298, 24);
@@ -61,11 +54,7 @@ std::vector<TreePathRename> ClassificationWindow::ChangedPaths() const {
   return changed;
 }
 
-ClassificationWindow::~ClassificationWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-ClassificationWindow* ClassificationWindow::Current() { return CurrentWindow(); }
+ClassificationWindow::~ClassificationWindow() = default;
 
 int ClassificationWindow::CurrentIndex() const { return m_shown.CurrentIndex(*m_tree); }
 
@@ -122,7 +111,7 @@ void ClassificationWindow::DeleteClicked() {
   const int current = CurrentIndex();
   if (current < 0) return;
   const std::string text = "删除“" + m_shown.nodes[std::size_t(current)].title + "”及其所有下级？";
-  if (forms::MessageBox(m_form->Handle(), text, "分类设置", QuestionFlags) != Confirmed) return;
+  if (forms::MessageBox(m_form->Handle(), text, "分类设置", QuestionFlags) != win::IDOK) return;
   const std::size_t before = m_shown.nodes.size();
   RemoveTreeNode(m_shown.nodes, current);
   m_savedPaths.erase(m_savedPaths.begin() + current,
@@ -131,7 +120,7 @@ void ClassificationWindow::DeleteClicked() {
 }
 
 void ClassificationWindow::ClearClicked() {
-  if (forms::MessageBox(m_form->Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != Confirmed) return;
+  if (forms::MessageBox(m_form->Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != win::IDOK) return;
   m_shown.nodes.clear();
   m_savedPaths.clear();
   Refill(-1);
@@ -156,11 +145,14 @@ void ClassificationWindow::SaveClicked() {
   if (!saved && !changed.empty()) {
     std::vector<TreePathRename> back;
     for (const TreePathRename& rename : changed) back.push_back({rename.to, rename.from});
-    m_renameHook(back);
+    // The records already took the new paths: when they cannot take the old
+    // ones back, the operator is told as well as of the failed save.
+    if (Outcome undone = m_renameHook(back); !undone)
+      forms::MessageBox(m_form->Handle(), undone.message, "分类设置", ErrorFlags);
   }
   if (saved) {
     RememberSavedPaths();
-    forms::MessageBox(m_form->Handle(), "完成", "分类设置", 32);
+    forms::MessageBox(m_form->Handle(), "完成", "分类设置", win::MB_ICONQUESTION);
   } else {
     forms::MessageBox(m_form->Handle(), saved.message.empty() ? std::string("保存失败") : saved.message, "分类设置",
                       ErrorFlags);

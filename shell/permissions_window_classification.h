@@ -7,7 +7,8 @@
 //
 // A window given a rename hook tells it, before the tree is saved, which
 // node paths the edits changed, so records keyed by those paths can follow;
-// when the hook refuses, nothing is saved.
+// when the hook refuses, nothing is saved. Tests reach the tree box by name:
+// 分类设置框.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@
 
 #include "platform/win/win_types.h"
 #include "shell/password_material.h"
+#include "shell/single_window.h"
 #include "shell/tree_table.h"
 
 namespace yj::forms {
@@ -31,7 +33,7 @@ namespace yj::shell {
 // Carries changed node paths elsewhere; a failure stops the save.
 using TreeRenameHook = std::function<Outcome(const std::vector<TreePathRename>&)>;
 
-class ClassificationWindow {
+class ClassificationWindow : public CurrentWindow<ClassificationWindow> {
  public:
   ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
                        TreeRenameHook renameHook = {});
@@ -39,9 +41,7 @@ class ClassificationWindow {
   ClassificationWindow(const ClassificationWindow&) = delete;
   ClassificationWindow& operator=(const ClassificationWindow&) = delete;
 
-  static ClassificationWindow* Current();
   forms::Form& Form() { return *m_form; }
-  forms::TreeBox& Tree() { return *m_tree; }
   const TreeNodes& Nodes() const { return m_shown.nodes; }
 
   // Handlers.
@@ -71,7 +71,6 @@ class ClassificationWindow {
   TreeRenameHook m_renameHook;
   // Per node of m_shown.nodes: its path as last saved; none for a new node.
   std::vector<std::optional<std::string>> m_savedPaths;
-  ClassificationWindow* m_previous = nullptr;
 };
 
 // Runs the window modally, owned by `owner`; answers when it has closed.

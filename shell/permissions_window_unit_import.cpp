@@ -4,40 +4,32 @@
 #include <algorithm>
 
 #include "platform/forms/form.h"
-#include "platform/win/window.h"
 #include "shell/accounting_units.h"
+#include "shell/outcome_box.h"
 
 namespace yj::shell {
 
 namespace {
 
-UnitImportWindow*& CurrentWindow() {
-  static UnitImportWindow* current = nullptr;
-  return current;
-}
-
 constexpr int ImportResult = 1;
 
 }  // namespace
 
-UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword) : m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
+UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword) {
   m_form = std::make_unique<forms::Form>("单位导入窗", "导入可核算单位", 265, 453);
   m_choices = &m_form->AddCheckListBox("选择列表框1", 12, 12, 241, 380);
   m_codes = &m_form->AddListBox("列表框1", 12, 408, 60, 28);
   m_codes->SetVisible(false);
   m_form->AddButton("添加钮", "导入", 92, 408, 80, 28).OnClick = [this] { ImportClicked(); };
-  for (const AccountingUnit& unit : ReadAccountingUnits(databasePassword)) {
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  for (const AccountingUnit& unit : read.units) {
     m_choices->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
+  if (!read) ShowOutcome(m_form->Handle(), Outcome::Failure(read.error, ErrorIcon));
 }
 
-UnitImportWindow::~UnitImportWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-UnitImportWindow* UnitImportWindow::Current() { return CurrentWindow(); }
+UnitImportWindow::~UnitImportWindow() = default;
 
 void UnitImportWindow::ImportClicked() {
   if (m_choices->ItemCount() == 0) return;

@@ -3,7 +3,7 @@
 // positions in a second list box (列表框1, kept hidden: it only joins a name
 // to its code); 导入 hands the checked ones back to the operators and
 // permissions window, which adds them to the chosen member. Nothing is
-// written here.
+// written here. Tests reach the lists by name: 选择列表框1 and 列表框1.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "shell/operator_groups.h"
 #include "shell/password_material.h"
+#include "shell/single_window.h"
 
 namespace yj::forms {
 class Form;
@@ -20,17 +21,14 @@ class ListBox;
 
 namespace yj::shell {
 
-class UnitImportWindow {
+class UnitImportWindow : public CurrentWindow<UnitImportWindow> {
  public:
   explicit UnitImportWindow(const PasswordEntry& databasePassword);
   ~UnitImportWindow();
   UnitImportWindow(const UnitImportWindow&) = delete;
   UnitImportWindow& operator=(const UnitImportWindow&) = delete;
 
-  static UnitImportWindow* Current();
   forms::Form& Form() { return *m_form; }
-  forms::ListBox& Choices() { return *m_choices; }  // 选择列表框1
-  forms::ListBox& Codes() { return *m_codes; }      // 列表框1
   void ImportClicked();
   // The checked units of the last 导入, in list order.
   const std::optional<std::vector<UnitRef>>& Chosen() const { return m_chosen; }
@@ -40,7 +38,6 @@ class UnitImportWindow {
   forms::ListBox* m_choices = nullptr;
   forms::ListBox* m_codes = nullptr;
   std::optional<std::vector<UnitRef>> m_chosen;
-  UnitImportWindow* m_previous = nullptr;
 };
 
 // Runs the window modally without owner: the checked units when 导入 was

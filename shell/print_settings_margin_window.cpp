@@ -10,21 +10,10 @@
 
 namespace yj::shell {
 
-namespace {
-
-MarginSetupWindow*& CurrentWindow() {
-  static MarginSetupWindow* current = nullptr;
-  return current;
-}
-
-}  // namespace
-
 MarginSetupWindow::MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText)
     : m_iniPath(std::move(iniPath)),
       m_section(std::move(section)),
-      m_defaultText(std::move(defaultText)),
-      m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
+      m_defaultText(std::move(defaultText)) {
   m_form = std::make_unique<forms::Form>("边距设置窗", "打印设置", 414, 311);
   forms::Form& f = *m_form;
   m_page = std::make_unique<PrintSettingsPage>(f, "间隔");
@@ -36,11 +25,7 @@ MarginSetupWindow::MarginSetupWindow(std::string iniPath, std::string section, s
   m_page->Open(m_itemsAsRead, CurrentPrinterPaperNames());
 }
 
-MarginSetupWindow::~MarginSetupWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-MarginSetupWindow* MarginSetupWindow::Current() { return CurrentWindow(); }
+MarginSetupWindow::~MarginSetupWindow() = default;
 
 void MarginSetupWindow::PaperSelected() { m_page->PaperSelected(); }
 

@@ -15,19 +15,18 @@
 
 #include "platform/forms/form.h"
 #include "shell/print_settings_page.h"
+#include "shell/single_window.h"
 
 namespace yj::shell {
 
-class MarginSetupWindow {
+// MarginSetupWindow::Current() is the dialog being built or open now.
+class MarginSetupWindow : public CurrentWindow<MarginSetupWindow> {
  public:
   // Builds the dialog and runs its opening steps; the form is not shown.
   MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText);
   ~MarginSetupWindow();
   MarginSetupWindow(const MarginSetupWindow&) = delete;
   MarginSetupWindow& operator=(const MarginSetupWindow&) = delete;
-
-  // The dialog being built or open now, or nullptr.
-  static MarginSetupWindow* Current();
 
   forms::Form& Form() { return *m_form; }
 
@@ -44,7 +43,6 @@ class MarginSetupWindow {
   std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<PrintSettingsPage> m_page;
   std::vector<std::string> m_itemsAsRead;
-  MarginSetupWindow* m_previous = nullptr;
 };
 
 // Opens the margin dialog modally (no owner) and returns when it has closed.

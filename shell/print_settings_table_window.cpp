@@ -17,11 +17,6 @@ namespace yj::shell {
 
 namespace {
 
-PrintSetupWindow*& CurrentWindow() {
-  static PrintSetupWindow* current = nullptr;
-  return current;
-}
-
 std::vector<int> GridWidths(const grid::GridModel* grid) {
   std::vector<int> widths;
   if (!grid) return widths;
@@ -32,8 +27,7 @@ std::vector<int> GridWidths(const grid::GridModel* grid) {
 }  // namespace
 
 PrintSetupWindow::PrintSetupWindow(PrintSetupRequest request)
-    : m_request(std::move(request)), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
+    : m_request(std::move(request)) {
   m_workingWidths = m_request.currentWidths;
   m_referenceWidths = m_request.currentWidths;
   m_openingGridWidths = GridWidths(m_request.grid);
@@ -54,11 +48,7 @@ PrintSetupWindow::PrintSetupWindow(PrintSetupRequest request)
   m_page->Open(m_itemsAsRead, CurrentPrinterPaperNames());
 }
 
-PrintSetupWindow::~PrintSetupWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-}
-
-PrintSetupWindow* PrintSetupWindow::Current() { return CurrentWindow(); }
+PrintSetupWindow::~PrintSetupWindow() = default;
 
 void PrintSetupWindow::PaperSelected() { m_page->PaperSelected(); }
 

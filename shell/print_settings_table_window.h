@@ -17,6 +17,7 @@
 
 #include "platform/forms/form.h"
 #include "shell/print_settings_page.h"
+#include "shell/single_window.h"
 
 namespace yj::grid {
 class GridModel;
@@ -34,17 +35,15 @@ struct PrintSetupRequest {
   int mode = 0;                            // 1: the group 表格设置 does nothing
 };
 
-class PrintSetupWindow {
+// PrintSetupWindow::Current() is the dialog being built or open now (for
+// the handlers of a driven test and for nested windows).
+class PrintSetupWindow : public CurrentWindow<PrintSetupWindow> {
  public:
   // Builds the dialog and runs its opening steps; the form is not shown.
   explicit PrintSetupWindow(PrintSetupRequest request);
   ~PrintSetupWindow();
   PrintSetupWindow(const PrintSetupWindow&) = delete;
   PrintSetupWindow& operator=(const PrintSetupWindow&) = delete;
-
-  // The dialog being built or open now, or nullptr (for the handlers of a
-  // driven test and for nested windows).
-  static PrintSetupWindow* Current();
 
   forms::Form& Form() { return *m_form; }
   // 恢复列宽默认值 was pressed in this dialog.
@@ -68,7 +67,6 @@ class PrintSetupWindow {
   std::vector<std::string> m_referenceWidths;
   std::vector<int> m_openingGridWidths;
   bool m_widthsRestored = false;
-  PrintSetupWindow* m_previous = nullptr;
 };
 
 // Opens the table print-settings dialog modally (no owner) and returns when

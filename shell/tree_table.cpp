@@ -50,8 +50,9 @@ int TreePositionMark(std::size_t index, std::size_t count) {
 }
 
 std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntry& databasePassword) {
-  store::Table table = OpenDatabaseWithPassword(path, databasePassword);
-  if (!table.IsOpen()) return std::nullopt;
+  BookTable opened = OpenBookTable(path, databasePassword);
+  if (!opened) return std::nullopt;
+  store::Table& table = opened.table;
   TreeNodes nodes;
   for (bool more = table.GoFirst(); more; more = table.GoNext()) {
     if (table.IsDeleted()) continue;
@@ -89,13 +90,14 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
   const std::string target(path);
   const std::string fresh = fs::ReplaceExtension(target, "") + "~new.edb";
   {
-    store::Table source = OpenDatabaseWithPassword(target, databasePassword);
-    if (!source.IsOpen()) return Outcome::Failure(source.LastError(), ErrorIcon);
-    if (!store::CreateTableLike(fresh, source)) return Outcome::Failure(store::LastStoreError(), ErrorIcon);
+    const BookTable source = OpenBookTable(target, databasePassword);
+    if (!source) return Outcome::Failure(source.error, ErrorIcon);
+    if (!store::CreateTableLike(fresh, source.table)) return Outcome::Failure(store::LastStoreError(), ErrorIcon);
   }
   {
-    store::Table table = OpenDatabaseWithPassword(fresh, databasePassword);
-    bool ok = table.IsOpen();
+    BookTable opened = OpenBookTable(fresh, databasePassword);
+    store::Table& table = opened.table;
+    bool ok = opened.ok;
     for (std::size_t i = 0; ok && i < nodes.size(); ++i) {
       const TreeNodeRecord& n = nodes[i];
       ok = table.AddRecord(

@@ -9,7 +9,7 @@
 // The password stays enciphered here: `databasePassword` is the entry of
 // the login's password material with its key text, as every module's copy
 // is; it is deciphered only where a table is opened
-// (shell::OpenDatabaseWithPassword, or shell::DecipherPassword right at an
+// (shell::OpenBookTable, or shell::DecipherPassword right at an
 // open), so a context copied into a window never holds the password in the
 // clear.
 #pragma once

@@ -1,13 +1,10 @@
 // The accounting-units window. See units_window.h.
-#include "shell/outcome_box.h"
 #include "shell/units_window.h"
 
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
-#include "platform/win/window.h"
 #include "shell/grid_print_preview.h"
 #include "shell/login_window_skin.h"
-#include "shell/main_window.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
@@ -15,7 +12,6 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
-#include "uikit/toolkit.h"
 
 namespace yj::shell {
 
@@ -24,20 +20,21 @@ namespace {
 constexpr int WindowWidth = 710;
 constexpr int WindowHeight = 600;
 
-UnitsWindow*& CurrentWindow() {
-  static UnitsWindow* current = nullptr;
-  return current;
-}
-
 constexpr const char* ButtonCaptions[] = {"新建", "保存", "修改", "删除", "打印"};
 constexpr int ButtonCount = 5;
 constexpr const char* DeleteQuestion =
     "本操作将删除指定单位的所有信息与数据，且不可恢复，请仔细核对后再操作,按确认将完成操作";
 
+// The main window's picture with the caption's icon, title and close button.
+FrameLook UnitsLook() {
+  FrameLook look = RoundedMainPictureLook();
+  look.icon = true;
+  return look;
+}
+
 }  // namespace
 
 struct UnitsWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel heading;
   uikit::SkinLabel panel;
   uikit::SkinLabel labels[5];
@@ -47,32 +44,24 @@ struct UnitsWindow::Controls {
 };
 
 UnitsWindow::UnitsWindow(const LoginContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_previous(CurrentWindow()) {
-  CurrentWindow() = this;
-  uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("核算单位窗", "设置核算单位", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : m_context(context),
+      m_frame("核算单位窗", "设置核算单位", WindowWidth, WindowHeight),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = m_frame.Form();
   Controls& c = *m_controls;
   constexpr int GridWidth = 670;
   c.grid = &f.AddTableControl("核算单位表格", 20, 80, GridWidth, 300);
   c.grid->OnCurrentChanged = [this](int, int) { RowChosen(); };
 
-  uikit::SkinSettings settings;
-  settings.picture = MainSkinPicture(ProgramTitle, WindowWidth, WindowHeight);
-  settings.themeColor = uikit::White;
-  settings.captionFlags = uikit::CaptionIcon | uikit::CaptionTitle | uikit::CaptionClose;
-  settings.fixedSize = true;
-  c.skin.ApplySkin(f.Handle(), settings);
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  m_frame.ApplySkin(UnitsLook());
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::PushButton) return;
     if (id == m_controls->buttons[0].Id()) NewClicked();
     else if (id == m_controls->buttons[1].Id()) SaveClicked();
     else if (id == m_controls->buttons[2].Id()) ModifyClicked();
     else if (id == m_controls->buttons[3].Id()) DeleteClicked();
     else if (id == m_controls->buttons[4].Id()) PrintClicked();
-  });
+  };
 
   const win::Hwnd h = f.Handle();
   uikit::LabelOptions heading;
@@ -120,14 +109,7 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
   Reload();
 }
 
-UnitsWindow::~UnitsWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = m_previous;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-UnitsWindow* UnitsWindow::Current() { return CurrentWindow(); }
-win::Hwnd UnitsWindow::Handle() const { return m_form->Handle(); }
-forms::TableControl& UnitsWindow::Grid() { return *m_controls->grid; }
+UnitsWindow::~UnitsWindow() = default;
 
 std::pair<int, int> UnitsWindow::ButtonCentre(const std::string& caption) const {
   for (int i = 0; i < ButtonCount; ++i) {
@@ -153,9 +135,12 @@ void UnitsWindow::SetInput(const UnitInput& input) {
 }
 
 // The grid is rebuilt from the table after every change, so row r + 2 is
-// always m_units[r].
+// always m_units[r]. A unit table that does not open is said, and the grid
+// shows no unit.
 void UnitsWindow::Reload() {
-  m_units = ReadAccountingUnits(m_context.passwords.DatabasePassword());
+  AccountingUnits read = ReadAccountingUnitTable(m_context.passwords.DatabasePassword());
+  m_units = std::move(read.units);
+  if (!read) m_frame.Say(read.error, ErrorIcon);
   forms::TableControl& grid = *m_controls->grid;
   grid.SetSize(int(m_units.size()) + 1, 5);
   for (std::size_t i = 0; i < m_units.size(); ++i) {
@@ -174,12 +159,6 @@ int UnitsWindow::CurrentUnit() const {
   return index >= 0 && index < int(m_units.size()) ? index : -1;
 }
 
-void UnitsWindow::Say(const Outcome& outcome) {
-  if (!outcome.message.empty()) {
-    ShowOutcome(Handle(), outcome);
-  }
-}
-
 void UnitsWindow::RowChosen() {
   const int index = CurrentUnit();
   if (index < 0) return;
@@ -192,7 +171,7 @@ void UnitsWindow::NewClicked() { SetInput(UnitInput{}); }
 void UnitsWindow::SaveClicked() {
   const Outcome outcome = CreateAccountingUnit(Input(), m_context.passwords.DatabasePassword());
   if (outcome) Reload();
-  Say(outcome);
+  m_frame.Say(outcome);
 }
 
 void UnitsWindow::ModifyClicked() {
@@ -203,8 +182,8 @@ void UnitsWindow::ModifyClicked() {
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();
   if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
-  Say(outcome);
-  if (!outcome && outcome.message == UnitNotFoundMessage) Say(Outcome::Failure(std::string(ModifyFailedMessage)));
+  m_frame.Say(outcome);
+  if (!outcome && outcome.message == UnitNotFoundMessage) m_frame.Say(Outcome::Failure(std::string(ModifyFailedMessage)));
 }
 
 void UnitsWindow::DeleteClicked() {
@@ -217,7 +196,7 @@ void UnitsWindow::DeleteClicked() {
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();
   if (outcome) SetInput(UnitInput{});
-  Say(outcome);
+  m_frame.Say(outcome);
 }
 
 // The preview prints a grid of the advanced grid control, filled from the

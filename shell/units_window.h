@@ -2,7 +2,10 @@
 // hsdw.edb in a grid, one row per unit in record order, with 新建, 保存, 修改
 // and 删除 over the data routines of accounting_units.h, and 打印 (the print
 // preview of the grid, titled "核算单位汇总表"). 删除 asks before it
-// deletes; the unit logged in can be neither recoded nor deleted.
+// deletes; the unit logged in can be neither recoded nor deleted. The
+// window wears the main window's picture. Tests reach the grid by name:
+// Form().Get<forms::TableControl>("核算单位表格") (row 1 the header, units
+// from row 2).
 #pragma once
 
 #include <memory>
@@ -13,27 +16,23 @@
 #include "platform/win/win_types.h"
 #include "shell/accounting_units.h"
 #include "shell/login_context.h"
-
-namespace yj::forms {
-class Form;
-class TableControl;
-}  // namespace yj::forms
+#include "shell/single_window.h"
+#include "shell/window_frame.h"
 
 namespace yj::shell {
 
 // Runs the window modally (owned by `owner`, or none).
 void OpenUnitsWindow(win::Hwnd owner, const LoginContext& context);
 
-class UnitsWindow {
+class UnitsWindow : public CurrentWindow<UnitsWindow> {
  public:
   explicit UnitsWindow(const LoginContext& context);
   ~UnitsWindow();
   UnitsWindow(const UnitsWindow&) = delete;
   UnitsWindow& operator=(const UnitsWindow&) = delete;
 
-  static UnitsWindow* Current();
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
+  forms::Form& Form() { return m_frame.Form(); }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
 
   // Handlers.
   void RowChosen();
@@ -44,7 +43,6 @@ class UnitsWindow {
   void PrintClicked();
 
   // For tests.
-  forms::TableControl& Grid();       // row 1 the header, units from row 2
   UnitInput Input();                 // the edit boxes
   void SetInput(const UnitInput& input);
   // The centre of drawn button `caption` in client pixels; (-1, -1) when none.
@@ -55,13 +53,11 @@ class UnitsWindow {
  private:
   void Reload();
   int CurrentUnit() const;  // index into m_units, -1 none
-  void Say(const Outcome& outcome);
 
   const LoginContext& m_context;
-  std::unique_ptr<forms::Form> m_form;
+  WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::vector<AccountingUnit> m_units;
-  UnitsWindow* m_previous = nullptr;
 };
 
 }  // namespace yj::shell

@@ -24,6 +24,12 @@
 namespace yj::shell {
 namespace {
 
+forms::ListBox& Units(AccountSettingsImportWindow& w) {
+  return testing::Control<forms::ListBox>(w, "核算单位列表");
+}
+forms::ListBox& Codes(AccountSettingsImportWindow& w) { return testing::Control<forms::ListBox>(w, "列表框2"); }
+
+
 using testing::Answer;
 
 // The files compared after an import, relative to a unit folder.
@@ -209,7 +215,10 @@ TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [&] { return ImportAccountSettings("1002", Books(m_current)).ok; };
-  check.recover = [&] { RecoverInterruptedSaves({m_current}); };
+  check.recover = [&] {
+    const Outcome recovered = RecoverInterruptedSaves({m_current});
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
   check.snapshot = [&] {
     // Every table of the unit with its live records; work files named with
     // "#" are no tables of the unit.
@@ -218,7 +227,9 @@ TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
       if (name.find('#') != std::string::npos) continue;
       all += name + "\n";
       if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
-      all += yj::testing::LiveRecords(OpenDatabaseWithPassword(fs::JoinPath(m_current, name), Password()));
+      // A table that does not open shows as its error, never as no records.
+      const BookTable opened = OpenBookTable(fs::JoinPath(m_current, name), Password());
+      all += opened ? yj::testing::LiveRecords(opened.table) : opened.error;
     }
     return all;
   };
@@ -229,15 +240,15 @@ TEST_F(AccountSettingsImportTest, WindowAsksBeforeReplacingAndStaysOpen) {
   win::ModalScript script;
   script.Drive([](win::Hwnd) {
     AccountSettingsImportWindow& w = *AccountSettingsImportWindow::Current();
-    ASSERT_EQ(w.Units().ItemCount(), 3);
-    EXPECT_EQ(w.Units().Item(1), "分部");
-    EXPECT_EQ(w.Codes().Item(1), "1002");
+    ASSERT_EQ(Units(w).ItemCount(), 3);
+    EXPECT_EQ(Units(w).Item(1), "分部");
+    EXPECT_EQ(Codes(w).Item(1), "1002");
     w.PressImport();  // nothing chosen
-    w.Units().SetListIndex(1);
-    EXPECT_EQ(w.Codes().ListIndex(), 1);
+    Units(w).SetListIndex(1);
+    EXPECT_EQ(Codes(w).ListIndex(), 1);
     w.PressImport();  // 取消
     w.PressImport();  // 确认
-    w.Units().SetListIndex(0);
+    Units(w).SetListIndex(0);
     w.PressImport();  // the current unit: refused without a question
     w.Form().Close();
   });

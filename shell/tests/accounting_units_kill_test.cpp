@@ -74,7 +74,10 @@ TEST_F(UnitKillTest, EveryKillOfARecodeOrADeletionLeavesTheUnitWholeBeforeOrAfte
     yj::testing::KillCheck check;
     check.folder = m_folder.Path();
     check.routine = c.routine;
-    check.recover = [] { RecoverInterruptedSaves(SharedDataFolders()); };
+    check.recover = [] {
+      const Outcome recovered = RecoverInterruptedSaves(SharedDataFolders());
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
     check.snapshot = [this] { return Snapshot(); };
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));

@@ -2,6 +2,10 @@
 // the operators' unit lists.
 #include "shell/accounting_units.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
@@ -213,6 +217,50 @@ TEST_F(UnitTest, DeleteRestoresTablesAndFolderWhenALaterStepFails) {
   EXPECT_EQ(outcome.icon, ErrorIcon);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
   EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3);
+}
+
+// A unit table that exists but does not open is never read as holding no
+// unit: each routine that reads it says why and changes nothing. A table not
+// made yet holds no unit.
+TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
+  struct Case {
+    const char* table;  // how the unit table fails to open
+    bool damaged;       // the file holds no table; otherwise the password is wrong
+  };
+  struct Routine {
+    const char* name;
+    std::function<Outcome(const PasswordEntry&)> run;
+  };
+  const std::vector<Routine> routines = {
+      {"保存", [](const PasswordEntry& pw) { return CreateAccountingUnit(Input("1003", "新厂"), pw); }},
+      {"修改", [](const PasswordEntry& pw) { return ModifyAccountingUnit(2, Input("1002", "西部"), pw, "1001"); }},
+      {"删除", [](const PasswordEntry& pw) { return DeleteAccountingUnit(2, pw, "1001"); }},
+  };
+  const std::string path = m_folder / "cdk\\hsdw.edb";
+  const std::string kept = fs::ReadFile(path).value_or("");
+  for (const Case& c : {Case{"damaged", true}, Case{"wrong password", false}}) {
+    ASSERT_TRUE(fs::WriteFile(path, c.damaged ? std::string("not a table") : kept));
+    const PasswordEntry password = c.damaged ? Db() : m_material.SettingsPassword();
+    const AccountingUnits read = ReadAccountingUnitTable(password);
+    EXPECT_FALSE(read.ok) << c.table;
+    EXPECT_EQ(read.error.rfind("无法打开", 0), 0u) << c.table << ": " << read.error;
+    for (const Routine& r : routines) {
+      const Outcome outcome = r.run(password);
+      EXPECT_FALSE(outcome.ok) << c.table << " " << r.name;
+      EXPECT_EQ(outcome.message, read.error) << c.table << " " << r.name;
+      EXPECT_EQ(outcome.icon, ErrorIcon) << c.table << " " << r.name;
+      EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003")) << c.table << " " << r.name;
+      EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3) << c.table << " " << r.name;
+      EXPECT_EQ(StoredUnitEntries(), (std::vector<std::string>{"总部!1001&分部!1002", "分部!1002"}));
+    }
+  }
+  ASSERT_TRUE(fs::WriteFile(path, kept));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
+
+  ASSERT_TRUE(store::DeleteTableFiles(path));
+  const AccountingUnits none = ReadAccountingUnitTable(Db());
+  EXPECT_TRUE(none.ok) << none.error;
+  EXPECT_TRUE(none.units.empty());
 }
 
 }  // namespace

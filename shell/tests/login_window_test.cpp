@@ -17,9 +17,14 @@
 #include "shell/default_operator.h"
 #include "shell/login_window.h"
 #include "shell/tests/operator_fixture.h"
+#include "shell/tests/window_driving.h"
 
 namespace yj::shell {
 namespace {
+
+forms::ComboBox& GroupBox(UnitLoginWindow& w) { return testing::Control<forms::ComboBox>(w, "用户组框"); }
+forms::ComboBox& NameBox(UnitLoginWindow& w) { return testing::Control<forms::ComboBox>(w, "姓名框"); }
+forms::ComboBox& UnitBox(UnitLoginWindow& w) { return testing::Control<forms::ComboBox>(w, "单位组合框"); }
 
 class LoginWindowTest : public testing::OperatorDataTest {
  protected:
@@ -48,9 +53,9 @@ class LoginWindowTest : public testing::OperatorDataTest {
     QTest::keyClicks(win::WidgetOf(w.Handle()), QString::fromLatin1(text));
   }
   static void Choose(UnitLoginWindow& w, int group, int member, int unit) {
-    w.GroupBox().SetListIndex(group);
-    w.NameBox().SetListIndex(member);
-    if (unit >= 0) w.UnitBox().SetListIndex(unit);
+    GroupBox(w).SetListIndex(group);
+    NameBox(w).SetListIndex(member);
+    if (unit >= 0) UnitBox(w).SetListIndex(unit);
   }
 
   // Runs the window with `action` inside its modal run; `replies` answer the
@@ -86,18 +91,18 @@ class LoginWindowTest : public testing::OperatorDataTest {
 
 TEST_F(LoginWindowTest, ListsGroupsMembersAndUnitsAndLogsInWithTheRightPasswordOnly) {
   const auto outcome = Run([](UnitLoginWindow& w) {
-    ASSERT_EQ(w.GroupBox().ItemCount(), 2);
-    EXPECT_EQ(w.GroupBox().Item(0), "总部\\财务");
+    ASSERT_EQ(GroupBox(w).ItemCount(), 2);
+    EXPECT_EQ(GroupBox(w).Item(0), "总部\\财务");
     Choose(w, 0, 0, -1);
-    ASSERT_EQ(w.NameBox().ItemCount(), 2);
-    ASSERT_EQ(w.UnitBox().ItemCount(), 2);
-    EXPECT_EQ(w.UnitBox().Item(1), "分部");
-    w.UnitBox().SetListIndex(1);
+    ASSERT_EQ(NameBox(w).ItemCount(), 2);
+    ASSERT_EQ(UnitBox(w).ItemCount(), 2);
+    EXPECT_EQ(UnitBox(w).Item(1), "分部");
+    UnitBox(w).SetListIndex(1);
     TypePassword(w, "abc ");  // exact comparison: the trailing space fails
     ClickButton(w, 1);
     ASSERT_TRUE(win::IsWindow(w.Handle()));
-    w.NameBox().SetListIndex(1);  // another member: the unit list starts afresh
-    EXPECT_EQ(w.UnitBox().ListIndex(), -1);
+    NameBox(w).SetListIndex(1);  // another member: the unit list starts afresh
+    EXPECT_EQ(UnitBox(w).ListIndex(), -1);
     TypePassword(w, "xyz");
     ClickButton(w, 1);
     ASSERT_TRUE(win::IsWindow(w.Handle()));
@@ -168,6 +173,24 @@ TEST_F(LoginWindowTest, OnlyASwitchShowsTheHiddenMainWindowAgain) {
     });
     EXPECT_EQ(outcome, LoginWindowOutcome::LoggedIn);
     EXPECT_EQ(win::IsWindowVisible(main.Handle()), !atStartup) << atStartup;
+  }
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+TEST_F(LoginWindowTest, AnOperatorTableThatDoesNotOpenIsSaidOnceTheWindowIsUp) {
+  ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
+  const auto outcome = Run([](UnitLoginWindow& w) {
+    EXPECT_EQ(GroupBox(w).ItemCount(), 0);
+    ClickButton(w, 3);
+  }, {Ok()});
+  EXPECT_EQ(outcome, LoginWindowOutcome::ExitProgram);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("无法打开", 0), 0u) << messages[0];
+  for (const auto& q : script.Asked()) {
+    if (q.question.kind == win::QuestionKind::MessageBox) {
+      EXPECT_EQ(q.question.icon, 16);  // the error icon
+    }
   }
   EXPECT_EQ(script.Unexpected(), 0u);
 }

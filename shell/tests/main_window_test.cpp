@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <set>
 
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
@@ -500,13 +501,23 @@ TEST_F(MainWindowTest, SkinChangeIsStoredUnderTheCaptionKeyForTheNextStart) {
   auto window = Started();
   EXPECT_EQ(MainSkinKey(win::GetWindowText(window->Hwnd())), MainSkinKey());
   auto stored = [this] { return ini::ReadIniString(m_folder / "vedi.ini", "皮肤", MainSkinKey(), "none"); };
-  for (int n : {1, 6}) {
-    window->ChangeSkin(n);
-    EXPECT_EQ(stored(), m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
-    EXPECT_TRUE(fs::FileExists(stored()));
+  // The skin button, clicked as the click routine receives it: each click
+  // stores one of the six pictures, whose file exists and is shown.
+  int skinButton = 0;
+  for (const auto& button : window->Skin().CaptionButtons()) {
+    if (window->Skin().CaptionButtonType(button->Id()) == uikit::CaptionSkinButton) skinButton = button->Id();
   }
-  window->ChangeSkin(7);  // outside 1..6: nothing changes
-  EXPECT_EQ(stored(), m_folder / "skin\\bk\\6.jpg");
+  ASSERT_NE(skinButton, 0);
+  std::set<std::string> pictures;
+  for (int n = 1; n <= 6; ++n) pictures.insert(m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
+  for (int click = 0; click < 4; ++click) {
+    window->Skin().BackgroundImage() = uikit::SkinImage();
+    window->Click(skinButton, uikit::ControlKind::CaptionButton);
+    EXPECT_EQ(pictures.count(stored()), 1u) << stored();
+    EXPECT_TRUE(fs::FileExists(stored()));
+    EXPECT_TRUE(window->Skin().BackgroundImage().HasImage());
+  }
+  ASSERT_TRUE(ini::WriteIniString(m_folder / "vedi.ini", "皮肤", MainSkinKey(), m_folder / "skin\\bk\\6.jpg"));
   // The personnel windows' keys stay untouched.
   EXPECT_EQ(ini::ReadIniString(m_folder / "vedi.ini", "皮肤", "主窗", "none"), "none");
 

@@ -138,5 +138,27 @@ TEST_F(GroupEditTest, RenamedGroupPathsTakeTheirRecordsAlong) {
   }
 }
 
+// An operator table that does not open refuses the renames: the group tree
+// must not take new names while the records keep the old ones.
+TEST_F(GroupEditTest, RenamesAreRefusedWhenTheOperatorTableDoesNotOpen) {
+  const std::string kept = fs::ReadFile(OperatorDbPath()).value_or("");
+  ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), "not a table"));
+  const Outcome damaged = RenameOperatorGroups(OperatorDbPath(), Db(), {{"销售", "市场"}});
+  EXPECT_FALSE(damaged.ok);
+  EXPECT_EQ(damaged.message.rfind("无法打开", 0), 0u) << damaged.message;
+  EXPECT_EQ(damaged.icon, ErrorIcon);
+  const OperatorGroups read = ReadOperatorGroupTable(OperatorDbPath(), Db());
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error, damaged.message);
+
+  ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), kept));
+  const Outcome wrongPassword = RenameOperatorGroups(OperatorDbPath(), m_material.SettingsPassword(), {{"销售", "市场"}});
+  EXPECT_FALSE(wrongPassword.ok);
+  EXPECT_EQ(wrongPassword.icon, ErrorIcon);
+  std::vector<std::string> paths;
+  for (const auto& g : ReadOperatorGroups(OperatorDbPath(), Db())) paths.push_back(g.groupPath);
+  EXPECT_EQ(paths, (std::vector<std::string>{"管理员", "销售", "销售"}));
+}
+
 }  // namespace
 }  // namespace yj::shell

@@ -9,6 +9,7 @@
 
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "shell/login.h"
 #include "shell/permissions_window.h"
@@ -19,6 +20,14 @@
 
 namespace yj::shell {
 namespace {
+
+forms::TreeBox& Tree(PermissionsWindow& w) { return testing::Control<forms::TreeBox>(w, "一级分类框"); }
+forms::TreeBox& Tree(ClassificationWindow& w) { return testing::Control<forms::TreeBox>(w, "分类设置框"); }
+forms::TableControl& Members(PermissionsWindow& w) { return testing::Control<forms::TableControl>(w, "姓名表"); }
+forms::TableControl& Units(PermissionsWindow& w) { return testing::Control<forms::TableControl>(w, "单位表"); }
+forms::TableControl& Permissions(PermissionsWindow& w) { return testing::Control<forms::TableControl>(w, "权限表"); }
+forms::ListBox& Choices(UnitImportWindow& w) { return testing::Control<forms::ListBox>(w, "选择列表框1"); }
+
 
 using testing::Answer;
 using testing::ClickAt;
@@ -81,41 +90,41 @@ class PermissionsWindowTest : public testing::OperatorDataTest {
 TEST_F(PermissionsWindowTest, EditsMembersSetsAPasswordTwiceAndSaves) {
   Drive([](PermissionsWindow& w) {
         EXPECT_EQ(w.Edit().groupPath, "管理员");  // the first group shows at once
-        w.Tree().Select(w.NodeOfPath("总部"));    // has children: not a group
+        Tree(w).Select(w.NodeOfPath("总部"));    // has children: not a group
         EXPECT_EQ(w.Edit().groupPath, "管理员");
-        w.Tree().Select(w.NodeOfPath("总部\\财务"));
+        Tree(w).Select(w.NodeOfPath("总部\\财务"));
         ASSERT_EQ(w.Edit().groupPath, "总部\\财务");
-        ASSERT_EQ(w.Members().Rows(), 2);
-        EXPECT_EQ(w.Members().Cell(2, 1), "张三");
-        EXPECT_EQ(w.Members().Cell(2, 2), "已设置");  // never the password or its hash
-        EXPECT_EQ(w.Units().Rows(), 3);
+        ASSERT_EQ(Members(w).Rows(), 2);
+        EXPECT_EQ(Members(w).Cell(2, 1), "张三");
+        EXPECT_EQ(Members(w).Cell(2, 2), "已设置");  // never the password or its hash
+        EXPECT_EQ(Units(w).Rows(), 3);
         // Remove 分部 from 张三: asked first, 取消 keeps it, 确认 removes it.
-        w.Units().SetCurrent(3, 1);
+        Units(w).SetCurrent(3, 1);
         Click(w, "删除");
-        EXPECT_EQ(w.Units().Rows(), 3);
+        EXPECT_EQ(Units(w).Rows(), 3);
         Click(w, "删除");
-        EXPECT_EQ(w.Units().Rows(), 2);
+        EXPECT_EQ(Units(w).Rows(), 2);
         // Import 总部 (already there: no second row) and 新厂.
         Click(w, "导入单位");
-        ASSERT_EQ(w.Units().Rows(), 3);
-        EXPECT_EQ(w.Units().Cell(3, 1), "新厂");
-        EXPECT_EQ(w.Units().Cell(3, 2), "1003");
+        ASSERT_EQ(Units(w).Rows(), 3);
+        EXPECT_EQ(Units(w).Cell(3, 1), "新厂");
+        EXPECT_EQ(Units(w).Cell(3, 2), "1003");
         // A new member 王五 with a password typed twice (a slip first).
         Click(w, "添加行");
-        ASSERT_EQ(w.Members().Rows(), 3);
-        w.Members().SetCell(3, 1, "王五");
-        w.Members().SetCurrent(3, 1);
+        ASSERT_EQ(Members(w).Rows(), 3);
+        Members(w).SetCell(3, 1, "王五");
+        Members(w).SetCurrent(3, 1);
         Click(w, "设置密码");
         Click(w, "设置密码");
-        EXPECT_EQ(w.Members().Cell(3, 2), "已更改");
+        EXPECT_EQ(Members(w).Cell(3, 2), "已更改");
         Click(w, "保存");
       });
   script.Reply(Answer(1)).Reply(Answer(0));
   script.Drive([](win::Hwnd) {
     UnitImportWindow& import = *UnitImportWindow::Current();
-    ASSERT_EQ(import.Choices().ItemCount(), 3);
-    import.Choices().SetChecked(0, true);
-    import.Choices().SetChecked(2, true);
+    ASSERT_EQ(Choices(import).ItemCount(), 3);
+    Choices(import).SetChecked(0, true);
+    Choices(import).SetChecked(2, true);
     auto* button = import.Form().Get<forms::Button>("添加钮");
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(win::WidgetOf(button->Handle()), Qt::LeftButton);
@@ -150,29 +159,29 @@ TEST_F(PermissionsWindowTest, PermissionGridSavesFlagsAndTheOperatorKeepsHisOwnR
   int toggledRow = 0;
   Run(
       [&](PermissionsWindow& w) {
-        w.Tree().Select(w.NodeOfPath("总部\\财务"));
+        Tree(w).Select(w.NodeOfPath("总部\\财务"));
         Click(w, "选择全部权限");
         Click(w, "关闭全部权限");
         // The first permission row (row 2 is the first category title).
-        for (int r = 2; r <= w.Permissions().Rows() && toggledRow == 0; ++r) {
+        for (int r = 2; r <= Permissions(w).Rows() && toggledRow == 0; ++r) {
           if (!w.Edit().permissions[std::size_t(r - 2)].category) toggledRow = r;
         }
         // Category rows are yellow, permission rows white.
-        for (int r = 2; r <= w.Permissions().Rows(); ++r) {
+        for (int r = 2; r <= Permissions(w).Rows(); ++r) {
           const bool category = w.Edit().permissions[std::size_t(r - 2)].category;
-          EXPECT_EQ(w.Permissions().CellBackground(r, 1), category ? 0xFFFFu : 0xFFFFFFu) << r;
-          EXPECT_EQ(w.Permissions().CellBackground(r, 2), category ? 0xFFFFu : 0xFFFFFFu) << r;
+          EXPECT_EQ(Permissions(w).CellBackground(r, 1), category ? 0xFFFFu : 0xFFFFFFu) << r;
+          EXPECT_EQ(Permissions(w).CellBackground(r, 2), category ? 0xFFFFu : 0xFFFFFFu) << r;
         }
-        w.Permissions().SetCurrent(toggledRow, 2);
+        Permissions(w).SetCurrent(toggledRow, 2);
         w.TogglePermission();
-        EXPECT_EQ(w.Permissions().Cell(toggledRow, 2), "√");
-        w.Permissions().SetCurrent(2, 2);
+        EXPECT_EQ(Permissions(w).Cell(toggledRow, 2), "√");
+        Permissions(w).SetCurrent(2, 2);
         w.TogglePermission();  // a category row never takes a mark
-        EXPECT_EQ(w.Permissions().Cell(2, 2), "");
+        EXPECT_EQ(Permissions(w).Cell(2, 2), "");
         // Removing the member asks first.
-        w.Members().SetCurrent(2, 1);
+        Members(w).SetCurrent(2, 1);
         Click(w, "删除行");
-        EXPECT_EQ(w.Members().Rows(), 2);
+        EXPECT_EQ(Members(w).Rows(), 2);
         Click(w, "保存");
       },
       {Answer(1), Answer(0)});
@@ -191,11 +200,11 @@ TEST_F(PermissionsWindowTest, PermissionGridSavesFlagsAndTheOperatorKeepsHisOwnR
 TEST_F(PermissionsWindowTest, ANameOrPasswordWithAListSeparatorIsRefusedWithTheRoutinesMessage) {
   Run(
       [](PermissionsWindow& w) {
-        w.Tree().Select(w.NodeOfPath("总部\\财务"));
-        w.Members().SetCell(2, 1, "张|三");
+        Tree(w).Select(w.NodeOfPath("总部\\财务"));
+        Members(w).SetCell(2, 1, "张|三");
         Click(w, "保存");
-        w.Members().SetCell(2, 1, "张三");
-        w.Members().SetCurrent(2, 1);
+        Members(w).SetCell(2, 1, "张三");
+        Members(w).SetCurrent(2, 1);
         Click(w, "设置密码");
       },
       {Answer(0), Input("a&b"), Input("a&b"), Answer(0)});
@@ -213,17 +222,17 @@ TEST_F(PermissionsWindowTest, GroupTreeEditsAreSavedAndANewGroupGetsItsRecord) {
     Click(w, "增减分组");
     const int node = w.NodeOfPath("总部\\出纳");
     ASSERT_NE(node, 0);
-    w.Tree().Select(node);
+    Tree(w).Select(node);
     EXPECT_EQ(w.Edit().groupPath, "总部\\出纳");
     EXPECT_TRUE(w.Edit().members.empty());
     Click(w, "添加行");
-    w.Members().SetCell(2, 1, "赵六");
+    Members(w).SetCell(2, 1, "赵六");
     Click(w, "保存");
   });
   script.Drive([](win::Hwnd) {
     ClassificationWindow& c = *ClassificationWindow::Current();
     ASSERT_EQ(c.Nodes().size(), 3u);
-    c.Tree().Select(c.Tree().Children(0)[1]);  // 总部
+    Tree(c).Select(Tree(c).Children(0)[1]);  // 总部
     QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>("删除按钮")->Handle()), Qt::LeftButton);  // 取消
     EXPECT_EQ(c.Nodes().size(), 3u);
     QTest::mouseClick(win::WidgetOf(c.Form().Get<forms::Button>("下级按钮")->Handle()), Qt::LeftButton);
@@ -245,19 +254,19 @@ TEST_F(PermissionsWindowTest, GroupTreeEditsAreSavedAndANewGroupGetsItsRecord) {
 
 TEST_F(PermissionsWindowTest, RenamingAGroupInTheTreeKeepsItsMembersAndRights) {
   Drive([](PermissionsWindow& w) {
-    w.Tree().Select(w.NodeOfPath("总部\\财务"));
+    Tree(w).Select(w.NodeOfPath("总部\\财务"));
     Click(w, "增减分组");
     // The group shown follows the rename; its members are still there.
     EXPECT_EQ(w.Edit().groupPath, "本部\\财务");
-    w.Tree().Select(w.NodeOfPath("本部\\财务"));
+    Tree(w).Select(w.NodeOfPath("本部\\财务"));
     ASSERT_EQ(w.Edit().members.size(), 1u);
     EXPECT_EQ(w.Edit().members[0].name, "张三");
   });
   script.Drive([](win::Hwnd) {
     ClassificationWindow& c = *ClassificationWindow::Current();
-    c.Tree().Select(c.Tree().Children(0)[1]);  // 总部
+    Tree(c).Select(Tree(c).Children(0)[1]);  // 总部
     c.RenameCurrent();
-    c.Tree().Select(c.Tree().Children(0)[0]);  // 管理员, the logged-in operator's own group
+    Tree(c).Select(Tree(c).Children(0)[0]);  // 管理员, the logged-in operator's own group
     c.RenameCurrent();
     c.SaveClicked();
     c.Form().Close();
@@ -279,13 +288,13 @@ TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions
   {
     ClassificationWindow c(path, Db(), "登录权限分组");
     ASSERT_EQ(c.Nodes().size(), 3u);
-    EXPECT_EQ(c.Tree().Selected(), c.Tree().Children(0)[0]);  // item 0 current at once
-    c.Tree().Select(c.Tree().Children(c.Tree().Children(0)[1])[0]);  // 财务
+    EXPECT_EQ(Tree(c).Selected(), Tree(c).Children(0)[0]);  // item 0 current at once
+    Tree(c).Select(Tree(c).Children(Tree(c).Children(0)[1])[0]);  // 财务
     c.SiblingClicked();  // named at once: 出纳
     ASSERT_EQ(c.Nodes().size(), 4u);
-    EXPECT_EQ(c.Tree().Path(c.Tree().Selected()), "总部\\出纳");
+    EXPECT_EQ(Tree(c).Path(Tree(c).Selected()), "总部\\出纳");
     c.ChildClicked();  // naming cancelled: keeps 新子项目
-    EXPECT_EQ(c.Tree().Path(c.Tree().Selected()), "总部\\出纳\\新子项目");
+    EXPECT_EQ(Tree(c).Path(Tree(c).Selected()), "总部\\出纳\\新子项目");
     c.SaveClicked();  // 完成
     const auto saved = ReadTreeTable(path, Db());
     ASSERT_TRUE(saved);
@@ -299,7 +308,7 @@ TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions
     // in the table and in the open window.
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5}));
     for (std::size_t i = 0; i < c.Nodes().size(); ++i) EXPECT_EQ(c.Nodes()[i].value, int(i + 1));
-    EXPECT_EQ(c.Tree().NodeValue(c.Tree().Selected()), "5");
+    EXPECT_EQ(Tree(c).NodeValue(Tree(c).Selected()), "5");
     EXPECT_EQ(marks, (std::vector<int>{3, 2, 2, 2, 0}));
     EXPECT_EQ(levels, (std::vector<int>{1, 1, 2, 2, 3}));
 
@@ -309,7 +318,7 @@ TEST_F(PermissionsWindowTest, ClassificationWindowNamesNewItemsAndSavesPositions
     ASSERT_EQ(c.Nodes().size(), 1u);
     EXPECT_EQ(c.Nodes()[0].title, "新项目");
     EXPECT_EQ(c.Nodes()[0].level, 1);
-    EXPECT_EQ(c.Tree().Selected(), 0);
+    EXPECT_EQ(Tree(c).Selected(), 0);
   }
   std::vector<std::string> asked;
   for (const auto& q : script.Asked()) asked.push_back(q.question.text);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "shell/permissions_window_unit_import.h"
@@ -15,6 +16,11 @@
 
 namespace yj::shell {
 namespace {
+
+forms::TableControl& Grid(UnitsWindow& w) { return testing::Control<forms::TableControl>(w, "核算单位表格"); }
+forms::ListBox& Choices(UnitImportWindow& w) { return testing::Control<forms::ListBox>(w, "选择列表框1"); }
+forms::ListBox& Codes(UnitImportWindow& w) { return testing::Control<forms::ListBox>(w, "列表框1"); }
+
 
 using testing::Answer;
 using testing::ClickAt;
@@ -64,23 +70,23 @@ class UnitsWindowTest : public testing::OperatorDataTest {
 TEST_F(UnitsWindowTest, CreatesAUnitWithItsFolderAndRefusesADuplicate) {
   Run(
       [](UnitsWindow& w) {
-        ASSERT_EQ(w.Grid().Rows(), 3);
-        EXPECT_EQ(w.Grid().Cell(3, 2), "分部");
+        ASSERT_EQ(Grid(w).Rows(), 3);
+        EXPECT_EQ(Grid(w).Cell(3, 2), "分部");
         Click(w, "新建");
         w.SetInput({"", "新厂", "东街1号", "王", "123"});
         ClickAt(w.Handle(), 241, 420);  // the code box
         QTest::keyClicks(win::WidgetOf(w.Handle()), "1003");
         EXPECT_EQ(w.Input().code, "1003");
         Click(w, "保存");
-        ASSERT_EQ(w.Grid().Rows(), 4);
-        EXPECT_EQ(w.Grid().Cell(4, 1), "1003");
+        ASSERT_EQ(Grid(w).Rows(), 4);
+        EXPECT_EQ(Grid(w).Cell(4, 1), "1003");
         EXPECT_EQ(w.Input().name, "新厂");  // the boxes keep their texts
         Click(w, "保存");  // the same again
-        EXPECT_EQ(w.Grid().Rows(), 4);
+        EXPECT_EQ(Grid(w).Rows(), 4);
         Click(w, "打印");
         w.SetInput({"1004", "东!厂", "", "", ""});
         Click(w, "保存");
-        EXPECT_EQ(w.Grid().Rows(), 4);
+        EXPECT_EQ(Grid(w).Rows(), 4);
       },
       {Answer(0), Answer(0), Answer(0)});
   const auto messages = Messages();
@@ -108,19 +114,19 @@ TEST_F(UnitsWindowTest, BoxesTakeNoMoreThanTheirFieldsKeep) {
 TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
   Run(
       [](UnitsWindow& w) {
-        w.Grid().SetCurrent(3, 1);
+        Grid(w).SetCurrent(3, 1);
         EXPECT_EQ(w.Input().name, "分部");
         UnitInput input = w.Input();
         input.address = "西街2号";
         w.SetInput(input);
         Click(w, "修改");
-        EXPECT_EQ(w.Grid().Cell(3, 3), "西街2号");
-        w.Grid().SetCurrent(3, 1);
+        EXPECT_EQ(Grid(w).Cell(3, 3), "西街2号");
+        Grid(w).SetCurrent(3, 1);
         Click(w, "删除");  // 取消
-        EXPECT_EQ(w.Grid().Rows(), 3);
-        w.Grid().SetCurrent(3, 1);
+        EXPECT_EQ(Grid(w).Rows(), 3);
+        Grid(w).SetCurrent(3, 1);
         Click(w, "删除");  // 确认
-        EXPECT_EQ(w.Grid().Rows(), 2);
+        EXPECT_EQ(Grid(w).Rows(), 2);
         EXPECT_EQ(w.Input().name, "");
       },
       {Answer(0), Answer(1), Answer(0)});
@@ -139,7 +145,7 @@ TEST_F(UnitsWindowTest, ModifiesTheChosenUnitAndDeletesOnlyAfterConfirmation) {
 TEST_F(UnitsWindowTest, ModifyOfAUnitNoLongerStoredSaysSoAndFails) {
   Run(
       [this](UnitsWindow& w) {
-        w.Grid().SetCurrent(3, 1);
+        Grid(w).SetCurrent(3, 1);
         WriteUnits({{1001, "总部"}});
         Click(w, "修改");
       },
@@ -158,9 +164,9 @@ TEST_F(UnitsWindowTest, UnitImportHandsBackTheCheckedUnits) {
     return RunUnitImportWindow(Db());
   };
   auto chosen = run([](UnitImportWindow& w) {
-    ASSERT_EQ(w.Choices().ItemCount(), 2);
-    EXPECT_EQ(w.Codes().Item(1), "1002");
-    w.Choices().SetChecked(1, true);
+    ASSERT_EQ(Choices(w).ItemCount(), 2);
+    EXPECT_EQ(Codes(w).Item(1), "1002");
+    Choices(w).SetChecked(1, true);
     w.ImportClicked();
   });
   ASSERT_TRUE(chosen.has_value());
@@ -181,6 +187,15 @@ TEST_F(UnitsWindowTest, UnitImportHandsBackTheCheckedUnits) {
   const std::vector<UnitRef> member{{"总部", "1001"}};
   EXPECT_EQ(MergeMemberUnits(member, {{"总部", "1001"}, {"新厂", "1003"}, {"新厂", "1003"}}),
             (std::vector<UnitRef>{{"总部", "1001"}, {"新厂", "1003"}}));
+}
+
+TEST_F(UnitsWindowTest, AUnitTableThatDoesNotOpenIsSaidAndShowsNoUnit) {
+  ASSERT_TRUE(fs::WriteFile(m_folder / "cdk\\hsdw.edb", "not a table"));
+  Run([](UnitsWindow& w) { EXPECT_EQ(Grid(w).Rows(), 1); }, {Answer(0)});
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("无法打开", 0), 0u) << messages[0];
+  EXPECT_EQ(script.Unexpected(), 0u);
 }
 
 }  // namespace
