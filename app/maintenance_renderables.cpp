@@ -9,12 +9,12 @@
 #include "maintenance/backup_window.h"
 #include "maintenance/cleanup_window.h"
 #include "maintenance/manual_download_window.h"
-#include "maintenance/pristine_tree.h"
 #include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/win/render.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/main_window.h"
 #include "shell/operator_tables.h"
 

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "maintenance/demo_names.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/text/number_text.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/delimited_text.h"
 #include "shell/folder_copy.h"
 #include "shell/tree_table.h"

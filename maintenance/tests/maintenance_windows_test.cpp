@@ -14,16 +14,16 @@
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_openers.h"
 #include "maintenance/manual_download_window.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "maintenance/transfer_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
 #include "platform/win/modal_seam.h"
-#include "testing/local_http_server.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/launchers.h"
 #include "shell/main_window.h"
+#include "testing/local_http_server.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::maintenance {

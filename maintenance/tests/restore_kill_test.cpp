@@ -10,11 +10,11 @@
 #include <map>
 
 #include "maintenance/data_archives.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/encrypted_ini.h"
 #include "shell/interrupted_saves.h"
 #include "testing/kill_harness.h"
