@@ -178,7 +178,10 @@ TEST_F(DataCleanupTest, EveryKillOfAVoucherCleanupLeavesTheLinesBeforeOrAfter) {
       store::DeleteTableFiles(Path("lsk\\pzbf.edb"));
       return CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).ok;
     };
-    check.recover = [&] { shell::RecoverInterruptedSaves({unitFolder}); };
+    check.recover = [&] {
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves({unitFolder});
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
     check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
@@ -228,7 +231,10 @@ TEST_F(CleanupStoreRestoreTest, EveryKillLeavesTheDataAndTheStoreBeforeOrAfter) 
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [] { return RestoreCleanupStore().ok; };
-  check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+  check.recover = [] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
   check.snapshot = [this] { return State(); };
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }

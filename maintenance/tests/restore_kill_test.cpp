@@ -94,7 +94,10 @@ TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheA
     yj::testing::KillCheck check;
     check.folder = m_folder.Path();
     check.routine = [&c] { return RestoreArchive(c.request).ok; };
-    check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+    check.recover = [] {
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
     check.snapshot = [this] { return Snapshot(); };
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
