@@ -9,12 +9,13 @@
 #include "maintenance/backup_window.h"
 #include "maintenance/cleanup_window.h"
 #include "maintenance/manual_download_window.h"
-#include "maintenance/pristine_tree.h"
 #include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/win/render.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/main_window.h"
 #include "shell/operator_tables.h"
 
@@ -44,7 +45,7 @@ void RegisterMaintenanceRenderables() {
   win::RegisterRenderable("backup", "数据备份与恢复窗口", [] {
     auto r = std::make_shared<Rendered<maintenance::BackupWindow>>();
     r->window = std::make_unique<maintenance::BackupWindow>(r->context);
-    r->window->Grid().SetCell(3, 3, "√");
+    r->window->Get<forms::TableControl>("高级表格1")->SetCell(3, 3, "√");
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
   });
@@ -64,7 +65,7 @@ void RegisterMaintenanceRenderables() {
     auto r = std::make_shared<Rendered<maintenance::CleanupWindow>>();
     r->window = std::make_unique<maintenance::CleanupWindow>(r->context);
     r->window->ShowPage(1);
-    r->window->ByRange().SetChecked(true);
+    r->window->Get<forms::RadioButton>("单选框5")->SetChecked(true);
     r->window->Form().Show();
     return win::Renderable{r->window->Handle(), r};
   });

@@ -95,18 +95,20 @@ void RegisterTravelRenderables() {
   win::RegisterRenderable("travel-query", "差旅费查询窗口（查找本月的报销单）", [] {
     auto rendered = std::make_shared<RenderedTravel>();
     const travel::TravelContext context = rendered->folder->Context();
-    travel::EnsureClaimTable(context);
-    for (const char* number : {"12", "15", "3"}) {
-      travel::ClaimToSave claim{number, SampleHeader(), "月!日"};
-      travel::SaveTravelClaim(context, claim, [] { return true; });
+    // A claim that does not save is missing from the list the picture shows.
+    if (travel::EnsureClaimTable(context)) {
+      for (const char* number : {"12", "15", "3"}) {
+        travel::ClaimToSave claim{number, SampleHeader(), "月!日"};
+        if (!travel::SaveTravelClaim(context, claim, [] { return true; }).ok) break;
+      }
     }
     travel::OpenTravelWindow(context);
     travel::TravelWindow& w = *travel::TravelWindow::Current();
     w.QueryClicked();
     travel::TravelQueryWindow& q = *w.QueryWindow();
-    q.DateBox().SetValue({2026, 3, 20});
+    q.Get<forms::DatePicker>("日期框1")->SetValue({2026, 3, 20});
     q.FindClaimsOfMonth();
-    q.List().SetListIndex(0);
+    q.Get<forms::ListBox>("列表框1")->SetListIndex(0);
     return win::Renderable{q.Handle(), rendered};
   });
   win::RegisterRenderable("travel-report", "差旅费报销单（打印预览，第一张纸）", [] {

@@ -51,7 +51,7 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
 // when the start-up switch is on and the day has no start-up backup yet,
 // runs the start-up backup. `ran` tells whether a backup ran. (The window
 // sets its caption and LoginAtStartup itself.)
-struct BackupCheck {
+struct [[nodiscard]] BackupCheck {
   bool ran = false;
   shell::Outcome outcome;
 };

@@ -12,8 +12,6 @@
 #include "platform/win/window.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
-#include "uikit/skin_window.h"
-#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -23,15 +21,9 @@ constexpr int WindowWidth = 655;
 constexpr int WindowHeight = 283;
 constexpr const char* Tick = "√";
 
-BackupWindow*& CurrentWindow() {
-  static BackupWindow* current = nullptr;
-  return current;
-}
-
 }  // namespace
 
 struct BackupWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel title, folderLabel, restoreLabel;
   forms::Edit* folder = nullptr;
   forms::Button* browse = nullptr;
@@ -46,12 +38,10 @@ struct BackupWindow::Controls {
 };
 
 BackupWindow::BackupWindow(MaintenanceContext context)
-    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
-  CurrentWindow() = this;
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("数据备份窗", "数据备份与恢复", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("数据备份窗", "数据备份与恢复", WindowWidth, WindowHeight),
+      m_context(std::move(context)),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   c.folder = &f.AddEdit("编辑框1", "", 115, 72, 456, 22);
   c.browse = &f.AddButton("按钮2", "打开", 576, 72, 48, 22);
@@ -74,7 +64,7 @@ BackupWindow::BackupWindow(MaintenanceContext context)
   c.backup->OnClick = [this] { BackupClicked(); };
   c.restore->OnClick = [this] { RestoreClicked(); };
   c.quit->OnClick = [this] {
-    if (!m_busy) m_form->Close();
+    if (!m_busy) Form().Close();
   };
   c.startup->OnSelect = [this] { StartupSwitchChanged(); };
   c.shutdown->OnSelect = [this] { ShutdownSwitchChanged(); };
@@ -83,11 +73,11 @@ BackupWindow::BackupWindow(MaintenanceContext context)
   // F1: the manual's page on backups.
   f.OnKeyDown = [this](int key) {
     if (key != win::VK_F1 || !m_context.showHelp) return false;
-    m_context.showHelp(m_form->Handle(), "4");
+    m_context.showHelp(Handle(), "4");
     return true;
   };
 
-  SkinMaintenanceWindow(f, c.skin, m_context.mainCaption, WindowWidth, WindowHeight);
+  ApplySkin(shell::MainPictureLook(m_context.mainCaption));
   const win::Hwnd h = f.Handle();
   uikit::LabelOptions heading;
   heading.font.sizePx = 16;
@@ -123,21 +113,7 @@ BackupWindow::BackupWindow(MaintenanceContext context)
   m_loading = false;
 }
 
-BackupWindow::~BackupWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = nullptr;
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-BackupWindow* BackupWindow::Current() { return CurrentWindow(); }
-win::Hwnd BackupWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& BackupWindow::FolderBox() { return *m_controls->folder; }
-forms::TableControl& BackupWindow::Grid() { return *m_controls->grid; }
-forms::ComboBox& BackupWindow::StartupSwitch() { return *m_controls->startup; }
-forms::ComboBox& BackupWindow::ShutdownSwitch() { return *m_controls->shutdown; }
-
-void BackupWindow::Say(const std::string& text, int icon) {
-  uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
-}
+BackupWindow::~BackupWindow() = default;
 
 void BackupWindow::SetBusy(bool busy) {
   m_busy = busy;
@@ -197,7 +173,7 @@ void BackupWindow::BackupClicked() {
     Say("备份完成");
   } else {
     c.status->SetText("备份失败");
-    Say(outcome.message, outcome.icon == shell::NoIcon ? int(uikit::IconError) : shell::IconCode(outcome.icon));
+    Say(outcome.message, outcome.icon == shell::NoIcon ? shell::ErrorIcon : outcome.icon);
   }
 }
 
@@ -209,7 +185,7 @@ void BackupWindow::RestoreClicked() {
     if (g.Cell(r, 3) == Tick) row = r;
   }
   if (row == 0) {
-    Say("恢复不能进行,请在表中选择一个恢复选项", uikit::IconQuestion);
+    Say("恢复不能进行,请在表中选择一个恢复选项", QuestionIcon);
     return;
   }
   const BackupSettings settings = ReadBackupSettings(m_context.passwords.SettingsPassword());
@@ -217,7 +193,7 @@ void BackupWindow::RestoreClicked() {
   std::vector<std::string> names = AutoBackupNames();
   if (row == 2) {
     if (settings.folder.empty()) {
-      Say("备份数据不存在", uikit::IconQuestion);
+      Say("备份数据不存在", QuestionIcon);
       return;
     }
     archive = fs::JoinPath(settings.folder, "main.yj");
@@ -226,13 +202,13 @@ void BackupWindow::RestoreClicked() {
   } else {
     time = g.Cell(row, 2);
     if (time.empty()) {
-      Say("备份数据不存在", row == 4 ? uikit::IconQuestion : 0);
+      Say("备份数据不存在", row == 4 ? QuestionIcon : shell::NoIcon);
       return;
     }
     archive = AutoBackupArchivePath(row == 3 ? AutoBackupKind::Startup : AutoBackupKind::Shutdown);
   }
   if (OtherModuleWindowsOpen(m_context.mainWindow, Handle())) {
-    Say(OtherWindowsOpenText, uikit::IconWarning);
+    Say(OtherWindowsOpenText, shell::WarningIcon);
     return;
   }
   const int answer = uikit::ShowSkinMessageBox(Handle(), "数据将要还原到" + time + "，恢复后将不可还原，确定吗", 1);
@@ -242,16 +218,9 @@ void BackupWindow::RestoreClicked() {
   SetBusy(true);
   const shell::Outcome outcome = RestoreArchive(request);
   SetBusy(false);
-  Say(outcome.message, outcome.ok ? 0 : uikit::IconError);
+  Say(outcome.message, outcome.ok ? shell::NoIcon : shell::ErrorIcon);
 }
 
-void OpenBackupWindow(const MaintenanceContext& context) {
-  static BackupWindow* window = nullptr;
-  if (shell::RaiseOpenWindow(window, [](BackupWindow& w) { return BackupWindow::Current() == &w && w.Form().IsOpen(); })) {
-    return;
-  }
-  window = new BackupWindow(context);
-  window->Form().Show(context.mainWindow);
-}
+void OpenBackupWindow(const MaintenanceContext& context) { OpenMaintenanceWindow<BackupWindow>(context); }
 
 }  // namespace yj::maintenance

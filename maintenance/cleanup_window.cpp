@@ -8,9 +8,6 @@
 #include "platform/win/window.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
-#include "uikit/skin_window.h"
-#include "shell/outcome_box.h"
-#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -40,7 +37,6 @@ double FromFormDate(const forms::Date& d) { return text::DateSerial({d.year, d.m
 }  // namespace
 
 struct CleanupWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel title;
   forms::TabFrame* tabs = nullptr;
   forms::RadioButton* byRange = nullptr;
@@ -51,11 +47,10 @@ struct CleanupWindow::Controls {
 };
 
 CleanupWindow::CleanupWindow(MaintenanceContext context)
-    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("数据清理窗", "", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("数据清理窗", "", WindowWidth, WindowHeight),
+      m_context(std::move(context)),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   c.tabs = &f.AddTabFrame("数据清理选择夹", 17, 48, 616, 224);
   forms::TabPage& first = c.tabs->AddPage("数据初始化页", "数据初始化");
@@ -86,7 +81,7 @@ CleanupWindow::CleanupWindow(MaintenanceContext context)
   c.to->SetValue(ToFormDate(today));
   c.tabs->SetCurrentIndex(0);
 
-  SkinMaintenanceWindow(f, c.skin, m_context.mainCaption, WindowWidth, WindowHeight);
+  ApplySkin(shell::MainPictureLook(m_context.mainCaption));
   uikit::LabelOptions heading;
   heading.textColor = 0xC8FFFFFF;
   heading.font.sizePx = 16;
@@ -95,24 +90,13 @@ CleanupWindow::CleanupWindow(MaintenanceContext context)
   c.title.Create(f.Handle(), "数据清理", 17, 16, 616, 32, heading);
 }
 
-CleanupWindow::~CleanupWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+CleanupWindow::~CleanupWindow() = default;
 
-win::Hwnd CleanupWindow::Handle() const { return m_form->Handle(); }
 void CleanupWindow::ShowPage(int index) { m_controls->tabs->SetCurrentIndex(index); }
-forms::RadioButton& CleanupWindow::ByRange() { return *m_controls->byRange; }
-forms::RadioButton& CleanupWindow::Everything() { return *m_controls->everything; }
-forms::DatePicker& CleanupWindow::FromDate() { return *m_controls->from; }
-forms::DatePicker& CleanupWindow::ToDate() { return *m_controls->to; }
-
-void CleanupWindow::Say(const shell::Outcome& outcome) {
-  shell::ShowOutcome(Handle(), outcome);
-}
 
 bool CleanupWindow::Guarded() {
   if (!OtherModuleWindowsOpen(m_context.mainWindow, Handle())) return true;
-  uikit::ShowSkinMessageBox(Handle(), OtherWindowsOpenText, 0, uikit::DefaultMessageBoxTitle, uikit::IconWarning);
+  Say(OtherWindowsOpenText, shell::WarningIcon);
   return false;
 }
 
@@ -151,7 +135,7 @@ void CleanupWindow::CleanVoucherLinesClicked() {
   Controls& c = *m_controls;
   const bool byRange = c.byRange->Checked();
   if (!byRange && !c.everything->Checked()) {
-    uikit::ShowSkinMessageBox(Handle(), "请选择清理项目");
+    Say("请选择清理项目");
     return;
   }
   const char* question = byRange ? "确定要清除所有选择的凭证纪录吗" : "确定要清空所有的凭证纪录吗";
@@ -162,11 +146,6 @@ void CleanupWindow::CleanVoucherLinesClicked() {
                         FromFormDate(c.to->Value())));
 }
 
-void OpenCleanupWindow(const MaintenanceContext& context) {
-  static CleanupWindow* window = nullptr;
-  if (shell::RaiseOpenWindow(window, [](CleanupWindow& w) { return w.Form().IsOpen(); })) return;
-  window = new CleanupWindow(context);
-  window->Form().Show(context.mainWindow);
-}
+void OpenCleanupWindow(const MaintenanceContext& context) { OpenMaintenanceWindow<CleanupWindow>(context); }
 
 }  // namespace yj::maintenance

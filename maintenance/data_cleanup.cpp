@@ -5,12 +5,12 @@
 
 #include "accounts/default_chart.h"
 #include "maintenance/demo_partners.h"
-#include "maintenance/sample_dates.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "samplebooks/sample_dates.h"
 #include "shell/accounting_units.h"
 #include "shell/book_tables.h"
 #include "platform/text/delimited_text.h"

@@ -45,7 +45,7 @@ struct FlagRepair {
 };
 FlagRepair RepairExtensionFlags(std::string_view flags, std::string_view number, std::string_view name);
 
-struct RepairRun {
+struct [[nodiscard]] RepairRun {
   shell::Outcome outcome;
   std::string errors;  // the list shown ("没有错误" when none)
 };

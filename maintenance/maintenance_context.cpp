@@ -1,13 +1,8 @@
-// The maintenance windows' shared values and skin. See maintenance_context.h.
+// The maintenance windows' shared values. See maintenance_context.h.
 #include "maintenance/maintenance_context.h"
 
-#include "platform/forms/form.h"
 #include "platform/win/window.h"
-#include "shell/login_window_skin.h"
 #include "shell/program_identity.h"
-#include "uikit/colors.h"
-#include "uikit/skin_window.h"
-#include "uikit/toolkit.h"
 
 namespace yj::maintenance {
 
@@ -19,18 +14,6 @@ MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, wi
   values.unitCode = context.unitCode;
   values.editionCode = context.editionCode;
   return values;
-}
-
-void SkinMaintenanceWindow(forms::Form& form, uikit::SkinWindow& skin, const std::string& mainCaption, int width,
-                           int height) {
-  uikit::InitUiToolkit();
-  uikit::SkinSettings settings;
-  settings.picture = shell::MainSkinPicture(mainCaption, width, height);
-  settings.themeColor = uikit::White;
-  settings.captionFlags = uikit::CaptionClose;
-  settings.fixedSize = true;
-  settings.cornerRadius = 0;
-  skin.ApplySkin(form.Handle(), settings);
 }
 
 bool OtherModuleWindowsOpen(win::Hwnd mainWindow, win::Hwnd own) {

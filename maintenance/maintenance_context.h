@@ -1,24 +1,20 @@
 // What the maintenance windows share: the values their openers copy out of
-// the login context, their common skin (the main window's picture, white
-// theme, close button only, square corners), the single instance of each
-// window, and the guard that keeps a restore or clean-up from running under
-// another module's open window.
+// the login context, the single instance of each window, and the guard that
+// keeps a restore or clean-up from running under another module's open
+// window. Every maintenance window wears the main window's picture
+// (shell::MainPictureLook of the main window's caption).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/win/win_types.h"
 #include "shell/login_context.h"
+#include "shell/outcome.h"
 #include "shell/password_material.h"
-
-namespace yj::forms {
-class Form;
-}
-namespace yj::uikit {
-class SkinWindow;
-}
+#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -35,9 +31,23 @@ struct MaintenanceContext {
 
 MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, win::Hwnd mainWindow);
 
-// Skins `form` (width x height) as every maintenance window.
-void SkinMaintenanceWindow(forms::Form& form, uikit::SkinWindow& skin, const std::string& mainCaption, int width,
-                           int height);
+// The message box's question mark, which some of the maintenance windows'
+// messages carry (shell::Icon names only error, warning and information).
+inline constexpr shell::Icon QuestionIcon = static_cast<shell::Icon>(32);
+
+// Opens the one window of kind W (constructed from the context) owned by the
+// main window, or brings the open one to the front.
+template <class W>
+void OpenMaintenanceWindow(const MaintenanceContext& context) {
+  // Never deleted: a window still open when the message loop ends is left to
+  // the end of the process, never destroyed after the window system has gone.
+  static auto* slot = new shell::SingleWindow<W>();
+  slot->Open([&context] {
+    auto window = std::make_unique<W>(context);
+    window->Form().Show(context.mainWindow);
+    return window;
+  });
+}
 
 // True while a window other than the main window, `own` and the windows they
 // own stands open (a module window): restores and clean-ups refuse then.

@@ -47,11 +47,8 @@ std::string UpdateServerAddress() {
   return server;
 }
 
-std::optional<ManualManifest> ParseManualManifest(std::string_view content, std::string* why) {
-  auto refuse = [&](std::string reason) -> std::optional<ManualManifest> {
-    if (why) *why = std::move(reason);
-    return std::nullopt;
-  };
+ManifestRead ParseManualManifest(std::string_view content) {
+  auto refuse = [](std::string reason) { return ManifestRead{Status::Failed(std::move(reason)), {}}; };
   if (std::int64_t(content.size()) > ManifestMaxBytes) return refuse("说明书清单过大");
   ManualManifest m;
   bool haveSize = false;
@@ -77,7 +74,7 @@ std::optional<ManualManifest> ParseManualManifest(std::string_view content, std:
   for (char& c : m.sha256) {
     if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
   }
-  return m;
+  return {Status::Ok(), std::move(m)};
 }
 
 shell::Outcome InstallManualArchive(std::string_view archivePath) {
@@ -155,10 +152,10 @@ bool ManualDownload::Start(std::string_view server, Events events) {
 void ManualDownload::ManifestArrived() {
   const std::optional<std::string> content = fs::ReadFile(ManifestPart());
   fs::DeleteFile(ManifestPart());
-  std::string why;
-  const auto manifest = content ? ParseManualManifest(*content, &why) : std::nullopt;
-  if (!manifest) return Fail(why.empty() ? "不能读取说明书清单" : why);
-  m_manifest = *manifest;
+  const ManifestRead read =
+      content ? ParseManualManifest(*content) : ManifestRead{Status::Failed("不能读取说明书清单"), {}};
+  if (!read.ok) return Fail(read.error);
+  m_manifest = read.manifest;
   net::DownloadCallbacks callbacks;
   callbacks.progress = [this](std::int64_t received, std::int64_t) {
     if (m_events.progress) m_events.progress(int(received * 99 / std::max<std::int64_t>(1, m_manifest.size)));

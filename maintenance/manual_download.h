@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 
 namespace yj::net {
@@ -49,7 +50,12 @@ struct ManualManifest {
   std::int64_t size = 0;
   std::string sha256;  // lower case
 };
-std::optional<ManualManifest> ParseManualManifest(std::string_view text, std::string* why = nullptr);
+// The manifest as read: ok with its values, or failed saying what is wrong
+// with it ("说明书清单格式不正确" ...).
+struct [[nodiscard]] ManifestRead : Status {
+  ManualManifest manifest;
+};
+ManifestRead ParseManualManifest(std::string_view text);
 
 // Installs the manual archive: "下载完成！", or why nothing was installed.
 shell::Outcome InstallManualArchive(std::string_view archivePath);

@@ -7,8 +7,6 @@
 #include "platform/win/window.h"
 #include "shell/program_identity.h"
 #include "uikit/skin_label.h"
-#include "uikit/skin_window.h"
-#include "maintenance/maintenance_context.h"
 
 namespace yj::maintenance {
 
@@ -20,7 +18,6 @@ constexpr std::string_view FailedStatus = "下载失败！";
 }  // namespace
 
 struct ManualDownloadWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel hint;
   uikit::SkinLabel status;
   forms::Button* open = nullptr;
@@ -30,11 +27,10 @@ struct ManualDownloadWindow::Controls {
 };
 
 ManualDownloadWindow::ManualDownloadWindow(ManualWindowValues values)
-    : m_values(std::move(values)), m_controls(std::make_unique<Controls>()) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("说明书下载窗", "下载说明书", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("说明书下载窗", "下载说明书", WindowWidth, WindowHeight),
+      m_values(std::move(values)),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   c.open = &f.AddButton("按钮3", "打开", 80, 56, 80, 24);
   c.download = &f.AddButton("按钮1", "下载更新", 170, 56, 80, 24);
@@ -43,19 +39,16 @@ ManualDownloadWindow::ManualDownloadWindow(ManualWindowValues values)
   c.progress->SetRange(0, 100);
   c.open->OnClick = [this] { OpenClicked(); };
   c.download->OnClick = [this] { DownloadClicked(); };
-  c.quit->OnClick = [this] { m_form->Close(); };
+  c.quit->OnClick = [this] { Form().Close(); };
   f.OnMayClose = [this] { return MayClose(); };
-  SkinMaintenanceWindow(f, c.skin, m_values.mainCaption, WindowWidth, WindowHeight);
+  ApplySkin(shell::MainPictureLook(m_values.mainCaption));
   c.hint.Create(f.Handle(), "下载提示：", 40, 112, 64, 16);
   c.status.Create(f.Handle(), StatusWaiting, 112, 112, 240, 16);
   if (m_values.startAtOnce) DownloadClicked();
 }
 
-ManualDownloadWindow::~ManualDownloadWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+ManualDownloadWindow::~ManualDownloadWindow() = default;
 
-win::Hwnd ManualDownloadWindow::Handle() const { return m_form->Handle(); }
 std::string ManualDownloadWindow::StatusText() const { return m_controls->status.Text(); }
 bool ManualDownloadWindow::DownloadEnabled() const { return m_controls->download->Enabled(); }
 int ManualDownloadWindow::Progress() const { return m_controls->progress->Value(); }

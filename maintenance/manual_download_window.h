@@ -13,13 +13,7 @@
 #include <string_view>
 
 #include "maintenance/manual_download.h"
-#include "platform/win/win_types.h"
-
-namespace yj::forms {
-class Form;
-class Label;
-class Button;
-}  // namespace yj::forms
+#include "shell/window_frame.h"
 
 namespace yj::maintenance {
 
@@ -36,15 +30,10 @@ struct ManualWindowValues {
 // Runs the window modally, without owner.
 void RunManualDownloadWindow(const ManualWindowValues& values);
 
-class ManualDownloadWindow {
+class ManualDownloadWindow : public shell::WindowFrame {
  public:
   explicit ManualDownloadWindow(ManualWindowValues values);
   ~ManualDownloadWindow();
-  ManualDownloadWindow(const ManualDownloadWindow&) = delete;
-  ManualDownloadWindow& operator=(const ManualDownloadWindow&) = delete;
-
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
 
   void OpenClicked();
   void DownloadClicked();
@@ -59,7 +48,6 @@ class ManualDownloadWindow {
 
  private:
   ManualWindowValues m_values;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   ManualDownload m_download;
   bool m_closing = false;

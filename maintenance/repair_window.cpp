@@ -7,8 +7,6 @@
 #include "platform/win/window.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
-#include "uikit/skin_window.h"
-#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -18,7 +16,6 @@ constexpr int WindowHeight = 271;
 }  // namespace
 
 struct RepairWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel title, listTitle;
   forms::Edit* errors = nullptr;
   forms::ProgressBar* progress = nullptr;
@@ -27,11 +24,10 @@ struct RepairWindow::Controls {
 };
 
 RepairWindow::RepairWindow(MaintenanceContext context)
-    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("数据修复窗", "", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("数据修复窗", "", WindowWidth, WindowHeight),
+      m_context(std::move(context)),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   forms::EditOptions list;
   list.multiLine = true;
@@ -45,7 +41,7 @@ RepairWindow::RepairWindow(MaintenanceContext context)
   c.start->OnClick = [this] { RepairClicked(); };
   f.OnMayClose = [this] { return !m_busy; };
 
-  SkinMaintenanceWindow(f, c.skin, m_context.mainCaption, WindowWidth, WindowHeight);
+  ApplySkin(shell::MainPictureLook(m_context.mainCaption));
   uikit::LabelOptions heading;
   heading.textColor = 0xC8FFFFFF;
   heading.font.sizePx = 16;
@@ -57,12 +53,7 @@ RepairWindow::RepairWindow(MaintenanceContext context)
   c.listTitle.Create(f.Handle(), "错误以及错误修复情况记录：", 16, 48, 596, 22, listTitle);
 }
 
-RepairWindow::~RepairWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-win::Hwnd RepairWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& RepairWindow::ErrorList() { return *m_controls->errors; }
+RepairWindow::~RepairWindow() = default;
 
 void RepairWindow::RepairClicked() {
   if (m_busy) return;
@@ -84,16 +75,9 @@ void RepairWindow::RepairClicked() {
   c.progress->SetValue(100);
   c.start->SetEnabled(true);
   m_busy = false;
-  if (!run.outcome.ok) {
-    uikit::ShowSkinMessageBox(Handle(), run.outcome.message, 0, uikit::DefaultMessageBoxTitle, uikit::IconError);
-  }
+  if (!run.outcome.ok) Say(run.outcome.message, shell::ErrorIcon);
 }
 
-void OpenRepairWindow(const MaintenanceContext& context) {
-  static RepairWindow* window = nullptr;
-  if (shell::RaiseOpenWindow(window, [](RepairWindow& w) { return w.Form().IsOpen(); })) return;
-  window = new RepairWindow(context);
-  window->Form().Show(context.mainWindow);
-}
+void OpenRepairWindow(const MaintenanceContext& context) { OpenMaintenanceWindow<RepairWindow>(context); }
 
 }  // namespace yj::maintenance

@@ -11,8 +11,6 @@
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_tab_control.h"
-#include "uikit/skin_window.h"
-#include "shell/single_window.h"
 
 namespace yj::maintenance {
 
@@ -22,7 +20,6 @@ constexpr int WindowHeight = 237;
 }  // namespace
 
 struct TransferWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinTabControl tabs;
   uikit::SkinLabel title, importLabel, exportLabel;
   forms::Edit* exportFolder = nullptr;
@@ -36,11 +33,10 @@ struct TransferWindow::Controls {
 };
 
 TransferWindow::TransferWindow(MaintenanceContext context)
-    : m_context(std::move(context)), m_controls(std::make_unique<Controls>()) {
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  m_form = std::make_unique<forms::Form>("数据转移窗", "数据转移", WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+    : shell::WindowFrame("数据转移窗", "数据转移", WindowWidth, WindowHeight),
+      m_context(std::move(context)),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   c.exportFolder = &f.AddEdit("编辑框1", "", 120, 120, 408, 24);
   c.browseExport = &f.AddButton("按钮3", "打开", 533, 121, 76, 22);
@@ -57,11 +53,11 @@ TransferWindow::TransferWindow(MaintenanceContext context)
   c.exportButton->OnClick = [this] { ExportClicked(); };
   c.import->OnClick = [this] { ImportClicked(); };
   c.quit->OnClick = [this] {
-    if (!m_busy) m_form->Close();
+    if (!m_busy) Form().Close();
   };
   f.OnMayClose = [this] { return !m_busy; };
 
-  SkinMaintenanceWindow(f, c.skin, m_context.mainCaption, WindowWidth, WindowHeight);
+  ApplySkin(shell::MainPictureLook(m_context.mainCaption));
   const win::Hwnd h = f.Handle();
   c.tabs.SetTabChangeHandler([this](int tab) { TabChanged(tab); });
   c.tabs.Create(h, 16, 56, 614, 120);
@@ -86,23 +82,14 @@ TransferWindow::TransferWindow(MaintenanceContext context)
   TabChanged(2);
 }
 
-TransferWindow::~TransferWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
+TransferWindow::~TransferWindow() = default;
 
-win::Hwnd TransferWindow::Handle() const { return m_form->Handle(); }
-forms::Edit& TransferWindow::ExportFolderBox() { return *m_controls->exportFolder; }
-forms::Edit& TransferWindow::ImportFolderBox() { return *m_controls->importFolder; }
 bool TransferWindow::ExportEnabled() const { return m_controls->exportButton->Enabled(); }
 bool TransferWindow::ImportEnabled() const { return m_controls->import->Enabled(); }
 
 void TransferWindow::SelectTab(int tab) {
   m_controls->tabs.SelectedTab(tab);
   TabChanged(tab);
-}
-
-void TransferWindow::Say(const std::string& text, int icon) {
-  uikit::ShowSkinMessageBox(Handle(), text, 0, uikit::DefaultMessageBoxTitle, icon);
 }
 
 void TransferWindow::TabChanged(int tab) {
@@ -147,7 +134,7 @@ void TransferWindow::ExportClicked() {
   m_busy = false;
   for (forms::Button* b : {c.exportButton, c.quit, c.browseExport}) b->SetEnabled(true);
   c.progress->SetVisible(false);
-  Say(outcome.message, outcome.ok ? 0 : shell::IconCode(outcome.icon));
+  Say(outcome.message, outcome.ok ? shell::NoIcon : outcome.icon);
 }
 
 void TransferWindow::ImportClicked() {
@@ -163,7 +150,7 @@ void TransferWindow::ImportClicked() {
     return;
   }
   if (OtherModuleWindowsOpen(m_context.mainWindow, Handle())) {
-    Say(OtherWindowsOpenText, uikit::IconWarning);
+    Say(OtherWindowsOpenText, shell::WarningIcon);
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), "导入数据后，现有数据将全部被覆盖，确定吗？", 1) != uikit::MsgBoxOk) return;
@@ -172,14 +159,9 @@ void TransferWindow::ImportClicked() {
       RestoreArchive({archive, ExportNames(), m_context.passwords.DatabasePassword(),
                       m_context.passwords.SettingsPassword(), "导入成功", "导入失败", {}});
   m_busy = false;
-  Say(outcome.message, outcome.ok ? 0 : uikit::IconError);
+  Say(outcome.message, outcome.ok ? shell::NoIcon : shell::ErrorIcon);
 }
 
-void OpenTransferWindow(const MaintenanceContext& context) {
-  static TransferWindow* window = nullptr;
-  if (shell::RaiseOpenWindow(window, [](TransferWindow& w) { return w.Form().IsOpen(); })) return;
-  window = new TransferWindow(context);
-  window->Form().Show(context.mainWindow);
-}
+void OpenTransferWindow(const MaintenanceContext& context) { OpenMaintenanceWindow<TransferWindow>(context); }
 
 }  // namespace yj::maintenance

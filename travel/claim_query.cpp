@@ -23,8 +23,9 @@ std::string FolderOf(std::string_view path) {
 
 MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view queryPath, int year, int month) {
   MonthSearch search;
-  store::Table claims = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.books.databasePassword);
-  if (!claims.IsOpen()) {
+  shell::BookTable openedClaims = shell::OpenBookTable(context.ClaimTablePath(), context.books.databasePassword);
+  store::Table& claims = openedClaims.table;
+  if (!openedClaims.ok) {
     search.outcome = shell::Outcome::Failure("差旅费表打不开：" + claims.LastError(), shell::ErrorIcon);
     return search;
   }
@@ -44,8 +45,9 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
   }
   claims.Close();
 
-  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.books.databasePassword);
-  if (!query.IsOpen()) {
+  shell::BookTable openedQuery = shell::OpenBookTable(queryPath, context.books.databasePassword);
+  store::Table& query = openedQuery.table;
+  if (!openedQuery.ok) {
     search.outcome = shell::Outcome::Failure("查询表打不开：" + query.LastError(), shell::ErrorIcon);
     return search;
   }
@@ -60,17 +62,24 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
   return search;
 }
 
-std::optional<StoredClaim> ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath,
-                                              std::string_view numberText) {
+QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath, std::string_view numberText) {
+  QueriedClaim read;
+  read.ok = true;
   const std::string t = text::Trim(numberText);
-  if (t.empty() || !text::IsNumberText(t)) return std::nullopt;
+  if (t.empty() || !text::IsNumberText(t)) return read;
   const double number = text::TextToNumber(t);
-  store::Table query = shell::OpenDatabaseWithPassword(queryPath, context.books.databasePassword);
-  if (!query.IsOpen()) return std::nullopt;
+  shell::BookTable opened = shell::OpenBookTable(queryPath, context.books.databasePassword);
+  if (!opened.ok) {
+    // No query table: no search was made, so it holds no claim. One that is
+    // there and does not open is said, never taken for one without claims.
+    if (opened.missing) return read;
+    return {Status::Failed("查询表打不开：" + opened.table.LastError()), std::nullopt};
+  }
+  store::Table& query = opened.table;
   const std::int64_t at =
       query.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
-  if (at == 0 || !query.GoTo(at)) return std::nullopt;
-  return StoredClaim{query.Text("表头"), query.Text("内容")};
+  if (at != 0 && query.GoTo(at)) read.claim = StoredClaim{query.Text("表头"), query.Text("内容")};
+  return read;
 }
 
 }  // namespace yj::travel

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/outcome.h"
 #include "travel/travel_context.h"
 
@@ -33,9 +34,15 @@ struct StoredClaim {
   std::string content;  // 内容
 };
 
-// The first claim of the query table whose 编号 is the number text; nullopt
-// when there is none (or the table does not open).
-std::optional<StoredClaim> ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath,
-                                              std::string_view numberText);
+// A claim read back from the query table: ok with the claim, or ok without
+// one when the table holds no claim of the number (or there is no query
+// table yet: no search was made); failed when the query table is there but
+// does not open, with "查询表打不开：" and the store's reason.
+struct [[nodiscard]] QueriedClaim : Status {
+  std::optional<StoredClaim> claim;
+};
+
+// The first claim of the query table whose 编号 is the number text.
+QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath, std::string_view numberText);
 
 }  // namespace yj::travel

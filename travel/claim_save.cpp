@@ -27,8 +27,8 @@ ClaimNumber ParseClaimNumber(std::string_view typed) {
   return {static_cast<std::int32_t>(std::stol(digits)), {}};
 }
 
-SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
-                         const ConfirmReplace& confirm) {
+ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
+                              const ConfirmReplace& confirm) {
   auto sameNumber = [number](const store::RecordView& r) {
     return text::SameNumber(r.Number("编号"), double(number));
   };
@@ -36,12 +36,12 @@ SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimTo
   for (std::int64_t at = table.FindFirst(sameNumber); at != 0; at = table.FindFirst(sameNumber, at + 1)) {
     old.push_back(at);
   }
-  if (!old.empty() && !(confirm && confirm())) return {shell::Outcome::Failure({}), false, false};
+  if (!old.empty() && !(confirm && confirm())) return {shell::Outcome::Failure({})};
 
   const ClaimHeader header = SafeHeader(claim.header);
   // The new record and the old ones' flags land in one commit; when any of
   // it fails the table goes back to the old claim.
-  const SaveResult failed{shell::Outcome::Failure("保存失败", shell::ErrorIcon), false, false};
+  const ClaimSaveResult failed{shell::Outcome::Failure("保存失败", shell::ErrorIcon)};
   store::UndoMark mark;
   if (!mark.Take(table)) return failed;
   bool stored = table.AddRecord({store::Value(number), store::Value::Date(DateSerialOf(header.prepared)),
@@ -56,19 +56,18 @@ SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimTo
   // purge only reclaims their room. When it cannot be done now they stay
   // flagged until a later purge, and the save has still succeeded.
   if (!old.empty()) table.Purge();
-  return {shell::Outcome::Success("保存成功"), true, !old.empty()};
+  return {shell::Outcome::Success("保存成功"), !old.empty()};
 }
 
-SaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave& claim, const ConfirmReplace& confirm) {
+ClaimSaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave& claim, const ConfirmReplace& confirm) {
   const ClaimNumber number = ParseClaimNumber(claim.numberText);
-  if (!number.number) return {shell::Outcome::Failure(number.message), false, false};
-  store::Table table = shell::OpenDatabaseWithPassword(context.ClaimTablePath(), context.books.databasePassword);
-  if (!table.IsOpen()) {
-    return {shell::Outcome::Failure("差旅费表打不开：" + table.LastError(), shell::ErrorIcon), false, false};
-  }
-  SaveResult result = SaveClaimInto(table, *number.number, claim, confirm);
-  if (!table.Close() && result.saved) {
-    return {shell::Outcome::Failure("保存失败：" + table.LastError(), shell::ErrorIcon), false, false};
+  if (!number.number) return {shell::Outcome::Failure(number.message)};
+  shell::BookTable opened = shell::OpenBookTable(context.ClaimTablePath(), context.books.databasePassword);
+  if (!opened.ok) return {shell::Outcome::Failure("差旅费表打不开：" + opened.table.LastError(), shell::ErrorIcon)};
+  store::Table& table = opened.table;
+  ClaimSaveResult result = SaveClaimInto(table, *number.number, claim, confirm);
+  if (!table.Close() && result.ok) {
+    return {shell::Outcome::Failure("保存失败：" + table.LastError(), shell::ErrorIcon)};
   }
   return result;
 }

@@ -4,7 +4,7 @@
 // Replacing keeps the old claim until the new one is stored: the new record
 // is added and the old record(s) are flagged by their record numbers in one
 // commit. When any of it fails the table keeps the old claim and the caller
-// hears "保存失败" (icon 16). Then the flagged records are purged; that only
+// hears "保存失败" (the error icon). Then the flagged records are purged; that only
 // reclaims their room (no search sees them), so a purge that cannot be done
 // leaves them flagged for a later purge and the save stands. Nothing else
 // of the table changes; a replaced claim moves to the end of the record
@@ -41,12 +41,11 @@ struct ClaimToSave {
   std::string gridText;    // the 内容 text (cells already safe)
 };
 
-// What the save did: `outcome` carries the message to show (none when the
-// user declined to replace); `saved` tells whether the record is stored,
-// and a stored claim always comes with "保存成功".
-struct SaveResult {
-  shell::Outcome outcome;
-  bool saved = false;
+// What the save did, as the operator is told it: ok when the claim is
+// stored, always with "保存成功"; otherwise the failure's message and icon,
+// or no message when the user declined to replace. `replaced`: a stored
+// claim of the number gave way to this one.
+struct [[nodiscard]] ClaimSaveResult : shell::Outcome {
   bool replaced = false;
 };
 
@@ -56,11 +55,11 @@ using ConfirmReplace = std::function<bool()>;
 
 // The whole save on the unit's claim table. Refused numbers touch no table;
 // a table that does not open is reported with the store's error text.
-SaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave& claim, const ConfirmReplace& confirm);
+ClaimSaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave& claim, const ConfirmReplace& confirm);
 
 // The save on a table already open (tests give a read-only one to see a
 // failed add keep the old claim).
-SaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
-                         const ConfirmReplace& confirm);
+ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const ClaimToSave& claim,
+                              const ConfirmReplace& confirm);
 
 }  // namespace yj::travel

@@ -7,8 +7,6 @@
 #include "platform/win/window.h"
 #include "travel/claim_query.h"
 #include "travel/travel_window.h"
-#include "shell/outcome_box.h"
-#include "uikit/skin_message_box.h"
 
 namespace yj::travel {
 
@@ -20,12 +18,21 @@ win::Point HistoryWindowPlace(const win::Rect& claim, int width, int height, con
   return {std::max(workArea.left, workArea.right - width), top};
 }
 
-TravelQueryWindow::TravelQueryWindow(const TravelContext& context, TravelWindow& travelWindow)
-    : m_context(context), m_travelWindow(travelWindow) {
+namespace {
+
+forms::FormStyle NotCentred() {
   forms::FormStyle style;
   style.centred = false;
-  m_form = std::make_unique<forms::Form>("差旅费查询窗", "差旅费查询", 225, 406, style);
-  forms::Form& f = *m_form;
+  return style;
+}
+
+}  // namespace
+
+TravelQueryWindow::TravelQueryWindow(const TravelContext& context, TravelWindow& travelWindow)
+    : shell::WindowFrame("差旅费查询窗", "差旅费查询", 225, 406, NotCentred()),
+      m_context(context),
+      m_travelWindow(travelWindow) {
+  forms::Form& f = Form();
   win::MoveWindow(f.Handle(), 50, 50, win::GetWindowRect(f.Handle()).Width(),
                   win::GetWindowRect(f.Handle()).Height());
   forms::Label& caption = f.AddLabel("透明标签7", "历史记录查询", 8, 8, 81, 24);
@@ -37,14 +44,7 @@ TravelQueryWindow::TravelQueryWindow(const TravelContext& context, TravelWindow&
   m_list->OnDoubleClick = [this] { OpenClaimFromHistory(); };
 }
 
-TravelQueryWindow::~TravelQueryWindow() {
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
-}
-
-bool TravelQueryWindow::IsOpen() const { return m_form && m_form->IsOpen(); }
-win::Hwnd TravelQueryWindow::Handle() const { return m_form->Handle(); }
-forms::DatePicker& TravelQueryWindow::DateBox() { return *m_date; }
-forms::ListBox& TravelQueryWindow::List() { return *m_list; }
+TravelQueryWindow::~TravelQueryWindow() = default;
 
 void TravelQueryWindow::FindClaimsOfMonth() {
   const forms::Date d = m_date->Value();
@@ -53,22 +53,23 @@ void TravelQueryWindow::FindClaimsOfMonth() {
   // a claim the query table no longer holds.
   m_list->Clear();
   for (const std::string& number : search.numbers) m_list->AddItem(number);
-  if (!search.outcome.message.empty()) {
-    shell::ShowOutcome(Handle(), search.outcome);
-  }
+  Say(search.outcome);
 }
 
 void TravelQueryWindow::OpenClaimFromHistory() {
   const int index = m_list->ListIndex();
   if (index < 0) return;
   const std::string number = m_list->Item(index);
-  const std::optional<StoredClaim> claim = ReadClaimFromQuery(m_context, ClaimQueryTablePath(), number);
-  if (!claim) {
-    uikit::ShowSkinMessageBox(Handle(), "该单据已不在查询结果中，请重新查找", 0, uikit::DefaultMessageBoxTitle,
-                              uikit::IconInformation);
+  const QueriedClaim read = ReadClaimFromQuery(m_context, ClaimQueryTablePath(), number);
+  if (!read.ok) {
+    Say(read.error, shell::ErrorIcon);
     return;
   }
-  m_travelWindow.ShowStoredClaim(number, *claim);
+  if (!read.claim) {
+    Say("该单据已不在查询结果中，请重新查找", shell::InformationIcon);
+    return;
+  }
+  m_travelWindow.ShowStoredClaim(number, *read.claim);
 }
 
 }  // namespace yj::travel

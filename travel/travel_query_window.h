@@ -1,17 +1,18 @@
 // The history window (caption "差旅费查询", 225 x 406), a plain form: a date
 // box, 查找, and the list of the claim numbers of that month; a double click
 // on a number brings that claim back into the travel-claim window that owns
-// this window (it closes with that window).
+// this window (it closes with that window). Controls by name: 日期框1 the
+// date box, 列表框1 the list of numbers, 按钮1 查找.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 #include "travel/travel_context.h"
 
 namespace yj::forms {
-class Form;
 class DatePicker;
 class ListBox;
 }  // namespace yj::forms
@@ -28,18 +29,11 @@ class TravelWindow;
 // first.
 win::Point HistoryWindowPlace(const win::Rect& claim, int width, int height, const win::Rect& workArea);
 
-class TravelQueryWindow {
+// A plain window with its border and caption: on the frame, without a skin.
+class TravelQueryWindow : public shell::WindowFrame {
  public:
   TravelQueryWindow(const TravelContext& context, TravelWindow& travelWindow);
   ~TravelQueryWindow();
-  TravelQueryWindow(const TravelQueryWindow&) = delete;
-  TravelQueryWindow& operator=(const TravelQueryWindow&) = delete;
-
-  bool IsOpen() const;
-  win::Hwnd Handle() const;
-  forms::Form& Form() { return *m_form; }
-  forms::DatePicker& DateBox();
-  forms::ListBox& List();
 
   // Handlers.
   void FindClaimsOfMonth();
@@ -48,7 +42,6 @@ class TravelQueryWindow {
  private:
   TravelContext m_context;
   TravelWindow& m_travelWindow;
-  std::unique_ptr<forms::Form> m_form;
   forms::DatePicker* m_date = nullptr;
   forms::ListBox* m_list = nullptr;
 };

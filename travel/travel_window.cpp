@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "platform/forms/form.h"
-#include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"
-#include "platform/ini/ini.h"
 #include "platform/report/report.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
@@ -16,8 +14,6 @@
 #include "platform/win/window.h"
 #include "shell/number_box.h"
 #include "shell/single_window.h"
-#include "shell/skin_setting.h"
-#include "shell/login_window_skin.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_save.h"
 #include "travel/claim_table.h"
@@ -36,22 +32,45 @@ namespace {
 
 constexpr int WindowWidth = 1024;
 constexpr int WindowHeight = 600;
-constexpr int SkinCaptionButton = 64;
 constexpr int PanelWidth = 1000;
 constexpr int PanelHeight = 472;
 constexpr const char* ButtonCaptions[6] = {"插入行", "删除行", "清空数据", "保存", "查询", "打印"};
 
-// The window of OpenTravelWindow. A plain pointer on purpose: a window still
-// open when the message loop ends is left to the end of the process, never
-// destroyed after the window system has gone.
-TravelWindow*& OpenWindow() {
-  static TravelWindow* window = nullptr;
-  return window;
+// The slot of OpenTravelWindow. Never deleted: a window still open when the
+// message loop ends is left to the end of the process, never destroyed after
+// the window system has gone.
+shell::SingleWindow<TravelWindow>& Slot() {
+  static auto* slot = new shell::SingleWindow<TravelWindow>();
+  return *slot;
 }
 
-TravelWindow*& CurrentWindow() {
-  static TravelWindow* current = nullptr;
-  return current;
+forms::FormStyle BorderlessNotCentred() {
+  forms::FormStyle style;
+  style.border = forms::BorderStyle::None;
+  style.centred = false;
+  return style;
+}
+
+// The window's skin: its picture kept in vedi.ini [皮肤] under the caption,
+// default skin\bk\3.jpg, a picture drawn in code when the file is missing or
+// is no picture (the window is never blank); the close and skin buttons only.
+shell::FrameLook TravelLook() {
+  shell::FrameLook look;
+  look.pictureKey = TravelWindowCaption;
+  look.drawnWhenMissing = true;
+  look.sizable = false;
+  look.icon = false;
+  return look;
+}
+
+// The travel window keeps its resizable border although it shows no
+// maximise and minimise buttons (which a sizable look brings), and its skin
+// button's tooltip is "换肤".
+void FinishTravelSkin(win::Hwnd window, uikit::SkinWindow& skin) {
+  skin.FixedSize(1);
+  const auto style = static_cast<std::uint32_t>(win::GetWindowLong(window, win::GWL_STYLE));
+  win::SetWindowLong(window, win::GWL_STYLE, static_cast<std::intptr_t>(style | win::WS_THICKFRAME));
+  skin.SetCaptionButtonProperty(uikit::CaptionSkinButton, uikit::CaptionButtonProperty::Tooltip, std::string("换肤"));
 }
 
 ClaimDate FromForms(const forms::Date& d) { return {d.year, d.month, d.day}; }
@@ -60,15 +79,6 @@ forms::Date ToForms(const ClaimDate& d) { return {d.year, d.month, d.day}; }
 forms::Date Today() {
   const text::DateParts p = text::DateFromSerial(text::Today());
   return {p.year, p.month, p.day};
-}
-
-// The window's background: vedi.ini [皮肤] under the caption, default
-// skin\bk\3.jpg; a picture drawn in code when the file is missing or is no
-// picture, so the window is never blank.
-std::string TravelSkinPicture() {
-  return shell::SkinPictureOrDrawn(ini::ReadIniString(fs::InProgramFolder("vedi.ini"), "皮肤", TravelWindowCaption,
-                                                     fs::InProgramFolder("skin\\bk\\3.jpg")),
-                                   WindowWidth, WindowHeight);
 }
 
 // A control placed on the panel 图片框1 at panel coordinates.
@@ -80,7 +90,6 @@ struct PanelPlace {
 }  // namespace
 
 struct TravelWindow::Controls {
-  uikit::SkinWindow skin;
   uikit::SkinLabel title;
   uikit::SkinButton buttons[6];
   forms::PictureBox* panel = nullptr;       // 图片框1
@@ -104,21 +113,17 @@ struct TravelWindow::Controls {
 };
 
 TravelWindow::TravelWindow(const TravelContext& context)
-    : m_context(context), m_controls(std::make_unique<Controls>()), m_random(std::random_device{}()) {
+    : shell::WindowFrame("差旅费专项管理窗", TravelWindowCaption, WindowWidth, WindowHeight, BorderlessNotCentred()),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  forms::FormStyle style;
-  style.border = forms::BorderStyle::None;
-  style.centred = false;
-  m_form = std::make_unique<forms::Form>("差旅费专项管理窗", TravelWindowCaption, WindowWidth, WindowHeight, style);
-  forms::Form& f = *m_form;
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   const win::Hwnd h = f.Handle();
   win::MoveWindow(h, 50, 50, WindowWidth, WindowHeight);
-  m_open = true;
-  CurrentWindow() = this;
 
   // 1. The claim table when it is missing.
-  if (shell::Outcome made = EnsureClaimTable(m_context); !made) Say(made.message, shell::IconCode(made.icon));
+  if (const shell::Outcome made = EnsureClaimTable(m_context); !made) Say(made);
 
   // The panel and the controls on it (placed by LayoutTravelWindow).
   c.panel = &f.AddPictureBox("图片框1", 12, 88, PanelWidth, PanelHeight);
@@ -171,20 +176,14 @@ TravelWindow::TravelWindow(const TravelContext& context)
   c.returned->OnChange = [this] { UpdateTripDays(); };
   c.grid.Events().changed = [this](int row, int col) { SettleClaimEntry(m_controls->grid, row, col); };
 
-  // 2.-4. Routines and skin.
-  c.skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    Click(id, static_cast<int>(kind));
-  });
-  c.skin.SetSizeHandler([this](win::Hwnd, int, int) { LayoutTravelWindow(); });
-  uikit::SkinSettings settings;
-  const std::string picture = TravelSkinPicture();
-  settings.picture = picture;
-  settings.themeColor = uikit::White;
-  settings.captionFlags = uikit::CaptionClose | SkinCaptionButton;
-  settings.cornerRadius = 0;
-  c.skin.ApplySkin(h, settings);
-  c.skin.SetCaptionButtonProperty(SkinCaptionButton, uikit::CaptionButtonProperty::Tooltip, std::string("换肤"));
-  c.panel->SetPictureBytes(picture);
+  // 2.-4. Routines and skin; the panel shows the skin's picture.
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); };
+  OnSkinChanged = [this](const std::string& picture) { m_controls->panel->SetPictureBytes(picture); };
+  Skin().SetSizeHandler([this](win::Hwnd, int, int) { LayoutTravelWindow(); });
+  const shell::FrameLook look = TravelLook();
+  ApplySkin(look);
+  FinishTravelSkin(h, Skin());
+  c.panel->SetPictureBytes(shell::FramePicture(look, WindowWidth, WindowHeight));
 
   // 5. The title label.
   uikit::LabelOptions title;
@@ -208,14 +207,12 @@ TravelWindow::TravelWindow(const TravelContext& context)
                                              [this]() -> const grid::GridModel* { return &m_controls->grid; });
   m_report = build.report;
   f.OnDestroying = [this] {
-    m_open = false;
-    if (CurrentWindow() == this) CurrentWindow() = nullptr;
     m_query.reset();  // the history window closes with this one
     if (m_controls->viewer) m_controls->viewer->Stop();
     grid::TakeGridOutOfWindow(m_controls->grid);
   };
   if (!build.result.ok) {
-    Say("差旅费报销单模板无法载入：" + build.result.error, uikit::IconError);
+    Say("差旅费报销单模板无法载入：" + build.result.error, shell::ErrorIcon);
     win::DestroyWindow(h);
     return;
   }
@@ -223,25 +220,18 @@ TravelWindow::TravelWindow(const TravelContext& context)
   c.viewer->Start();
   LayoutTravelWindow();
   // 9. Redraw every control.
-  c.skin.RedrawControls();
+  Skin().RedrawControls();
 }
 
 TravelWindow::~TravelWindow() {
-  if (CurrentWindow() == this) CurrentWindow() = nullptr;
+  // The window goes before the controls: its OnDestroying handler closes the
+  // history window and takes the grid out of the window.
+  if (IsOpen()) win::DestroyWindow(Handle());
   m_query.reset();
-  if (m_form && win::IsWindow(m_form->Handle())) win::DestroyWindow(m_form->Handle());
 }
 
-TravelWindow* TravelWindow::Current() { return CurrentWindow(); }
-bool TravelWindow::IsOpen() const { return m_open && m_form && m_form->IsOpen(); }
-win::Hwnd TravelWindow::Handle() const { return m_form->Handle(); }
+TravelWindow* TravelWindow::Current() { return Slot().Current(); }
 grid::Grid& TravelWindow::ClaimGrid() { return m_controls->grid; }
-forms::ComboBox& TravelWindow::NameBox() { return *m_controls->name; }
-forms::ComboBox& TravelWindow::DepartmentBox() { return *m_controls->department; }
-forms::ComboBox& TravelWindow::PositionBox() { return *m_controls->position; }
-forms::Edit& TravelWindow::DaysBox() { return *m_controls->days; }
-forms::DatePicker& TravelWindow::DepartureBox() { return *m_controls->departure; }
-forms::DatePicker& TravelWindow::ReturnBox() { return *m_controls->returned; }
 
 std::pair<int, int> TravelWindow::ButtonCentre(int index) const {
   if (index < 1 || index > 6) return {-1, -1};
@@ -249,18 +239,13 @@ std::pair<int, int> TravelWindow::ButtonCentre(int index) const {
   return {int(r.left + r.width / 2), int(r.top + r.height / 2)};
 }
 
-std::pair<int, int> TravelWindow::SkinButtonCentre() const {
-  for (const auto& button : m_controls->skin.CaptionButtons()) {
-    if (button->ButtonType() != SkinCaptionButton) continue;
+std::pair<int, int> TravelWindow::SkinButtonCentre() {
+  for (const auto& button : Skin().CaptionButtons()) {
+    if (button->ButtonType() != uikit::CaptionSkinButton) continue;
     const uikit::RectF r = button->Rect();
     return {int(r.left + r.width / 2), int(r.top + r.height / 2)};
   }
   return {-1, -1};
-}
-
-void TravelWindow::Say(const std::string& message, int icon) {
-  if (message.empty()) return;
-  uikit::ShowSkinMessageBox(m_form->Handle(), message, 0, uikit::DefaultMessageBoxTitle, icon);
 }
 
 ClaimHeader TravelWindow::CurrentHeader() const {
@@ -296,13 +281,9 @@ void TravelWindow::SetHeader(const ClaimHeader& h) {
 std::string TravelWindow::NumberText() const { return m_controls->number->Text(); }
 void TravelWindow::SetNumberText(const std::string& text) { m_controls->number->SetText(text); }
 
-void TravelWindow::Click(int controlId, int kind) {
+void TravelWindow::Click(int controlId, uikit::ControlKind kind) {
   Controls& c = *m_controls;
-  if (kind == static_cast<int>(uikit::ControlKind::CaptionButton)) {
-    if (c.skin.CaptionButtonType(controlId) == SkinCaptionButton) SkinButtonClicked();
-    return;
-  }
-  if (kind != static_cast<int>(uikit::ControlKind::PushButton)) return;
+  if (kind != uikit::ControlKind::PushButton) return;
   if (controlId == c.buttons[0].Id()) InsertRowClicked();
   else if (controlId == c.buttons[1].Id()) DeleteRowClicked();
   else if (controlId == c.buttons[2].Id()) ClearClicked();
@@ -311,19 +292,10 @@ void TravelWindow::Click(int controlId, int kind) {
   else if (controlId == c.buttons[5].Id()) PrintClicked();
 }
 
-void TravelWindow::SkinButtonClicked() {
-  const int n = std::uniform_int_distribution<int>(1, 6)(m_random);
-  const std::string path = fs::InProgramFolder("skin\\bk\\" + std::to_string(n) + ".jpg");
-  const std::string bytes = fs::ReadFile(path).value_or("");
-  m_controls->skin.RefreshSkin(bytes);
-  m_controls->panel->SetPictureBytes(bytes);
-  ini::WriteIniString(fs::InProgramFolder("vedi.ini"), "皮肤", TravelWindowCaption, path);
-}
-
 void TravelWindow::LayoutTravelWindow() {
   Controls& c = *m_controls;
-  if (!m_form || !win::IsWindow(m_form->Handle())) return;
-  const win::Rect client = win::GetClientRect(m_form->Handle());
+  if (!win::IsWindow(Handle())) return;
+  const win::Rect client = win::GetClientRect(Handle());
   const uikit::RectF title = c.title.Rect();
   c.panelLeft = (client.Width() - PanelWidth) / 2;
   c.panelTop = int(title.top + title.height + 10);
@@ -381,7 +353,7 @@ void TravelWindow::SaveClicked() {
   }
   // The advance is an amount: the amount rule, or nothing.
   if (const std::string refused = shell::AmountRefusal("预支", c.advance->Text()); !refused.empty()) {
-    Say(refused, uikit::IconError);
+    Say(refused, shell::ErrorIcon);
     return;
   }
   // Separators inside values would shift or split the stored claim: the
@@ -391,10 +363,9 @@ void TravelWindow::SaveClicked() {
   if (!(safe == before)) SetHeader(safe);
   MakeClaimCellsSafe(c.grid);
   ClaimToSave claim{NumberText(), safe, ClaimGridToText(c.grid, "&", "!")};
-  const SaveResult result = SaveTravelClaim(m_context, claim, [this] {
-    return uikit::ShowSkinMessageBox(m_form->Handle(), ReplaceQuestion, 1) == uikit::MsgBoxOk;
-  });
-  if (result.saved && result.outcome.ok) {
+  const ClaimSaveResult result = SaveTravelClaim(
+      m_context, claim, [this] { return uikit::ShowSkinMessageBox(Handle(), ReplaceQuestion, 1) == uikit::MsgBoxOk; });
+  if (result.ok) {
     AddRecent(m_recent.names, safe.name, "姓名", c.name, -1);
     AddRecent(m_recent.positions, safe.position, "职务", c.position, -1);
     AddRecent(m_recent.departments, safe.department, "部门", c.department, -1);
@@ -403,7 +374,7 @@ void TravelWindow::SaveClicked() {
       AddRecent(m_recent.startPlaces, c.grid.CellText(r, 2), "起点", nullptr, 2);
     }
   }
-  Say(result.outcome.message, shell::IconCode(result.outcome.icon));
+  Say(result);
 }
 
 void TravelWindow::QueryClicked() {
@@ -415,7 +386,7 @@ void TravelWindow::QueryClicked() {
   // Beside the claim, not over its first columns: a plain window without a
   // frame to drag must open where it hides nothing.
   const Controls& c = *m_controls;
-  const win::Point origin = win::ClientToScreen(m_form->Handle(), {c.panelLeft, c.panelTop});
+  const win::Point origin = win::ClientToScreen(Handle(), {c.panelLeft, c.panelTop});
   const win::Rect claim{origin.x, origin.y, origin.x + PanelWidth, origin.y + PanelHeight};
   const win::Rect own = win::GetWindowRect(m_query->Handle());
   const win::Point at = HistoryWindowPlace(claim, own.Width(), own.Height(), win::GetWorkArea());
@@ -451,15 +422,13 @@ void TravelWindow::ShowStoredClaim(const std::string& numberText, const StoredCl
 }
 
 void OpenTravelWindow(const TravelContext& context) {
-  TravelWindow*& window = OpenWindow();
-  if (shell::RaiseOpenWindow(window, [](const TravelWindow& w) { return w.IsOpen(); })) return;
-  window = new TravelWindow(context);
-  if (window->IsOpen()) window->Form().Show();
+  Slot().Open([&context] {
+    auto window = std::make_unique<TravelWindow>(context);
+    if (window->IsOpen()) window->Form().Show();
+    return window;
+  });
 }
 
-void CloseTravelWindow() {
-  delete OpenWindow();
-  OpenWindow() = nullptr;
-}
+void CloseTravelWindow() { Slot().Close(); }
 
 }  // namespace yj::travel

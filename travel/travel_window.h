@@ -8,24 +8,25 @@
 // is done by the plain routines of claim_save.h, claim_grid.h, claim_query.h,
 // recent_lists.h and travel_report.h; the window gathers input and shows the
 // outcome.
+//
+// Controls by name: 姓名框, 部门框, 职务框 (combo boxes with the recent
+// values), 出差日期框, 回来日期框, 填制日期框 (date boxes), 天数框, 张数框,
+// 预支框, 事由框 (edit boxes), 编辑框1 (单据编号).
 #pragma once
 
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 
 #include "platform/win/win_types.h"
+#include "shell/window_frame.h"
 #include "travel/claim_header.h"
 #include "travel/claim_query.h"
 #include "travel/recent_lists.h"
 #include "travel/travel_context.h"
 
 namespace yj::forms {
-class Form;
 class ComboBox;
-class DatePicker;
-class Edit;
 }  // namespace yj::forms
 
 namespace yj::grid {
@@ -48,18 +49,13 @@ void OpenTravelWindow(const TravelContext& context);
 // Closes the open travel window, if any (program end, tests).
 void CloseTravelWindow();
 
-class TravelWindow {
+class TravelWindow : public shell::WindowFrame {
  public:
   explicit TravelWindow(const TravelContext& context);
   ~TravelWindow();
-  TravelWindow(const TravelWindow&) = delete;
-  TravelWindow& operator=(const TravelWindow&) = delete;
 
-  // The open window, or nullptr.
+  // The window OpenTravelWindow opened while it is open, or nullptr.
   static TravelWindow* Current();
-  bool IsOpen() const;
-  win::Hwnd Handle() const;
-  forms::Form& Form() { return *m_form; }
 
   // Handlers.
   void InsertRowClicked();
@@ -68,7 +64,6 @@ class TravelWindow {
   void SaveClicked();
   void QueryClicked();
   void PrintClicked();
-  void SkinButtonClicked();
   void LayoutTravelWindow();
   void UpdateTripDays();
   void UpdateRowSubtotal(int row);
@@ -81,13 +76,9 @@ class TravelWindow {
   void SetHeader(const ClaimHeader& header);
   std::string NumberText() const;
   void SetNumberText(const std::string& text);
+  // The claim grid 高级表格1 (a grid of the window, not a control of its
+  // form).
   grid::Grid& ClaimGrid();
-  forms::ComboBox& NameBox();
-  forms::ComboBox& DepartmentBox();
-  forms::ComboBox& PositionBox();
-  forms::Edit& DaysBox();
-  forms::DatePicker& DepartureBox();
-  forms::DatePicker& ReturnBox();
   const RecentLists& Recent() const { return m_recent; }
   TravelQueryWindow* QueryWindow() { return m_query.get(); }
   // The report as the viewer and the preview show it now.
@@ -95,24 +86,20 @@ class TravelWindow {
   // The centre of a button (1..6) and of the skin caption button, in
   // client pixels.
   std::pair<int, int> ButtonCentre(int index) const;
-  std::pair<int, int> SkinButtonCentre() const;
+  std::pair<int, int> SkinButtonCentre();
 
   struct Controls;
 
  private:
-  void Click(int controlId, int kind);
-  void AddRecent(std::vector<std::string>& list, const std::string& value, const char* key,
-                 forms::ComboBox* combo, int gridColumn);
-  void Say(const std::string& message, int icon = 0);
+  void Click(int controlId, uikit::ControlKind kind);
+  void AddRecent(std::vector<std::string>& list, const std::string& value, const char* key, forms::ComboBox* combo,
+                 int gridColumn);
 
   TravelContext m_context;
   RecentLists m_recent;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<TravelQueryWindow> m_query;
   std::shared_ptr<report::Report> m_report;
-  std::mt19937 m_random;
-  bool m_open = false;
 };
 
 }  // namespace yj::travel

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/zip/zip.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/encrypted_ini.h"
 
 namespace yj::maintenance {

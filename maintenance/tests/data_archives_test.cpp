@@ -9,10 +9,10 @@
 #include <random>
 
 #include "maintenance/first_run.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/encrypted_ini.h"
 
 namespace yj::maintenance {

@@ -10,12 +10,12 @@
 #include "accounts/account_tables.h"
 #include "maintenance/demo_partners.h"
 #include "maintenance/first_run.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/interrupted_saves.h"
 #include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
@@ -178,7 +178,10 @@ TEST_F(DataCleanupTest, EveryKillOfAVoucherCleanupLeavesTheLinesBeforeOrAfter) {
       store::DeleteTableFiles(Path("lsk\\pzbf.edb"));
       return CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).ok;
     };
-    check.recover = [&] { shell::RecoverInterruptedSaves({unitFolder}); };
+    check.recover = [&] {
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves({unitFolder});
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
     check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
@@ -228,7 +231,10 @@ TEST_F(CleanupStoreRestoreTest, EveryKillLeavesTheDataAndTheStoreBeforeOrAfter) 
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
   check.routine = [] { return RestoreCleanupStore().ok; };
-  check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+  check.recover = [] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
   check.snapshot = [this] { return State(); };
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }

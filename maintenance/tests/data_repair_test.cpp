@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "maintenance/sibling_samples.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
+#include "samplebooks/sibling_samples.h"
+#include "samplebooks/tests/seeded_folder.h"
 
 namespace yj::maintenance {
 namespace {

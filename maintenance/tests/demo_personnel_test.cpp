@@ -7,7 +7,7 @@
 #include <set>
 
 #include "maintenance/demo_names.h"
-#include "maintenance/tests/seeded_folder.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"

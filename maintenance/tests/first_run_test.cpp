@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/accounting_units.h"
 #include "shell/login.h"
 #include "shell/operator_groups.h"

@@ -6,7 +6,11 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <functional>
+#include <memory>
 #include <random>
+#include <stdexcept>
+#include <string_view>
 
 #include "maintenance/backup_window.h"
 #include "maintenance/cleanup_window.h"
@@ -14,20 +18,30 @@
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_install.h"
 #include "maintenance/manual_download_window.h"
-#include "maintenance/tests/seeded_folder.h"
+#include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
 #include "platform/win/modal_seam.h"
-#include "testing/local_http_server.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/launchers.h"
 #include "shell/main_window.h"
+#include "testing/local_http_server.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::maintenance {
 namespace {
+
+// A control of a window by its name; the test fails when there is none.
+template <class T>
+T& Named(const shell::WindowFrame& window, std::string_view name) {
+  T* control = window.Get<T>(name);
+  if (control == nullptr) throw std::runtime_error("no control " + std::string(name));
+  return *control;
+}
 
 class MaintenanceWindowsTest : public testing::SeededFolderTest {
  protected:
@@ -52,23 +66,26 @@ class MaintenanceWindowsTest : public testing::SeededFolderTest {
 
 TEST_F(MaintenanceWindowsTest, BackupWindowSwitchesTicksBacksUpAndRestores) {
   BackupWindow window(Context());
-  EXPECT_EQ(window.StartupSwitch().ListIndex(), 1);  // no settings: 关闭
-  window.StartupSwitch().SetListIndex(0);
+  forms::ComboBox& startupSwitch = Named<forms::ComboBox>(window, "组合框1");
+  forms::TableControl& grid = Named<forms::TableControl>(window, "高级表格1");
+  EXPECT_EQ(startupSwitch.ListIndex(), 1);  // no settings: 关闭
+  EXPECT_EQ(Named<forms::ComboBox>(window, "组合框2").ListIndex(), 1);
+  startupSwitch.SetListIndex(0);
   window.StartupSwitchChanged();
   EXPECT_TRUE(ReadBackupSettings(Settings()).startupOn);
 
   window.CellChosen(3, 3);
   window.CellChosen(2, 3);
-  EXPECT_EQ(window.Grid().Cell(2, 3), "√");
-  EXPECT_EQ(window.Grid().Cell(3, 3), "");
+  EXPECT_EQ(grid.Cell(2, 3), "√");
+  EXPECT_EQ(grid.Cell(3, 3), "");
 
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk);  // 没有备份路径
   window.BackupClicked();
-  window.FolderBox().SetText(Path("out"));
+  Named<forms::Edit>(window, "编辑框1").SetText(Path("out"));
   script.Reply(uikit::MsgBoxOk);  // 备份完成
   window.BackupClicked();
-  EXPECT_FALSE(window.Grid().Cell(2, 2).empty());
+  EXPECT_FALSE(grid.Cell(2, 2).empty());
   EXPECT_TRUE(fs::FileExists(Path("out\\main.yj")));
 
   ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "changed"));
@@ -84,6 +101,34 @@ TEST_F(MaintenanceWindowsTest, BackupWindowSwitchesTicksBacksUpAndRestores) {
   EXPECT_EQ(texts[1], "备份完成");
   EXPECT_EQ(texts[2].rfind("数据将要还原到", 0), 0u);
   EXPECT_EQ(texts[4], "恢复成功");
+}
+
+TEST_F(MaintenanceWindowsTest, EveryWindowWearsTheMainPictureWithOnlyItsCloseButton) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<shell::WindowFrame>()> make;
+  };
+  const MaintenanceContext context = Context();
+  const std::vector<Case> cases = {
+      {"backup", [&] { return std::make_unique<BackupWindow>(context); }},
+      {"transfer", [&] { return std::make_unique<TransferWindow>(context); }},
+      {"cleanup", [&] { return std::make_unique<CleanupWindow>(context); }},
+      {"repair", [&] { return std::make_unique<RepairWindow>(context); }},
+      {"manual",
+       [&] {
+         ManualWindowValues values;
+         values.mainCaption = context.mainCaption;
+         return std::make_unique<ManualDownloadWindow>(values);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<shell::WindowFrame> window = c.make();
+    ASSERT_TRUE(window->Skin().IsAttached());
+    EXPECT_EQ(window->Skin().CaptionFlags(), uikit::CaptionClose);
+    EXPECT_EQ(window->Skin().FixedSize(), 1);
+    EXPECT_EQ(window->Skin().CornerRadius(), 0);
+  }
 }
 
 TEST_F(MaintenanceWindowsTest, F1OnTheBackupWindowAsksForTheManualsBackupPage) {
@@ -102,7 +147,7 @@ TEST_F(MaintenanceWindowsTest, CleanupWindowAsksFirstAndChangesNothingWithoutYes
   win::ModalScript script;
   script.Reply(uikit::MsgBoxOk);  // 请选择清理项目
   window.CleanVoucherLinesClicked();
-  window.Everything().SetChecked(true);
+  Named<forms::RadioButton>(window, "单选框8").SetChecked(true);
   script.Reply(uikit::MsgBoxNo);
   window.CleanVoucherLinesClicked();
   script.Reply(uikit::MsgBoxCancel);  // closed: no 是
@@ -133,7 +178,7 @@ TEST_F(MaintenanceWindowsTest, TransferWindowPagesAndImportChecks) {
   window.ImportClicked();
   ASSERT_TRUE(fs::CreateFolder(Path("in")));
   ASSERT_TRUE(fs::WriteFile(Path("in\\out.zip"), "x"));
-  window.ImportFolderBox().SetText(Path("in"));
+  Named<forms::Edit>(window, "编辑框2").SetText(Path("in"));
   window.ImportClicked();
   EXPECT_EQ(Texts(script), (std::vector<std::string>{"尚未选择文件路径", "所选择的目录不正确，请更换"}));
 }

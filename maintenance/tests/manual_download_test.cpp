@@ -100,6 +100,34 @@ TEST_F(ManualDownloadTest, BadDownloadsInstallNothingAndLeaveNoPartialFile) {
   EXPECT_FALSE(Run().ok);
 }
 
+TEST(ManualManifest, ReadsItsThreeValuesOrSaysWhatIsWrong) {
+  const std::string sha(64, 'A');
+  struct Case {
+    std::string text;
+    std::string error;  // empty: read
+  };
+  const std::vector<Case> cases = {
+      {"# manual\nname=sms.zip\r\nsize=5000\nsha256=" + sha + "\n", ""},
+      {"name=sms.zip\nsize 5000\nsha256=" + sha, "说明书清单格式不正确"},
+      {"name=../sms.zip\nsize=5000\nsha256=" + sha, "说明书清单中的文件名不正确"},
+      {"name=sms.zip\nsha256=" + sha, "说明书清单中的大小不正确"},
+      {"name=sms.zip\nsize=-1\nsha256=" + sha, "说明书清单中的大小不正确"},
+      {"name=sms.zip\nsize=" + std::to_string(ManualMaxBytes + 1) + "\nsha256=" + sha, "说明书清单中的大小不正确"},
+      {"name=sms.zip\nsize=5000\nsha256=" + sha.substr(1), "说明书清单中的校验值不正确"},
+      {std::string(std::size_t(ManifestMaxBytes) + 1, '#'), "说明书清单过大"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const ManifestRead read = ParseManualManifest(c.text);
+    EXPECT_EQ(read.ok, c.error.empty());
+    EXPECT_EQ(read.error, c.error);
+    if (!read.ok) continue;
+    EXPECT_EQ(read.manifest.name, "sms.zip");
+    EXPECT_EQ(read.manifest.size, 5000);
+    EXPECT_EQ(read.manifest.sha256, std::string(64, 'a'));  // lower case
+  }
+}
+
 TEST_F(ManualDownloadTest, CancelStopsTheDownloadAndRemovesPartialFiles) {
   const std::string archive = Archive({File("软件说明/砚霁软件说明书.chm", std::string(20000, 'm'))});
   Serve(archive, std::int64_t(archive.size()), cipher::Sha256Hex(archive), 100);

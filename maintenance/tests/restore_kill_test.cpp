@@ -10,11 +10,11 @@
 #include <map>
 
 #include "maintenance/data_archives.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/encrypted_ini.h"
 #include "shell/interrupted_saves.h"
 #include "testing/kill_harness.h"
@@ -94,7 +94,10 @@ TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheA
     yj::testing::KillCheck check;
     check.folder = m_folder.Path();
     check.routine = [&c] { return RestoreArchive(c.request).ok; };
-    check.recover = [] { shell::RecoverInterruptedSaves(shell::SharedDataFolders()); };
+    check.recover = [] {
+      const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+      EXPECT_TRUE(recovered.ok) << recovered.message;
+    };
     check.snapshot = [this] { return Snapshot(); };
     check.randomKills = 10;
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));

@@ -55,8 +55,9 @@ class ClaimTableTest : public ::testing::Test {
   // 编号:姓名 of every record in record order (flagged ones marked *).
   std::vector<std::string> Stored() {
     std::vector<std::string> out;
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
-    t.Scan([&](const store::RecordView& r) {
+    shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+    EXPECT_TRUE(opened.ok) << opened.error;
+    opened.table.Scan([&](const store::RecordView& r) {
       out.push_back((r.IsDeleted() ? "*" : "") + text::IntToText(r.Int("编号")) + ":" +
                     HeaderFromText(r.Text("表头")).name);
       return true;
@@ -101,13 +102,13 @@ TEST_F(ClaimTableTest, SavingNewAndReplacedClaims) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(store::DeleteTableFiles(m_context.ClaimTablePath()));
     ASSERT_TRUE(EnsureClaimTable(m_context).ok);
-    ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).saved);
-    ASSERT_TRUE(SaveTravelClaim(m_context, Claim("2", "李四"), {}).saved);
+    ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
+    ASSERT_TRUE(SaveTravelClaim(m_context, Claim("2", "李四"), {}).ok);
     std::size_t asked = 0;
-    const SaveResult r = SaveTravelClaim(m_context, c.claim, [&] {
-      return asked < c.answers.size() ? c.answers[asked++] : (++asked, false);
-    });
-    EXPECT_EQ(r.outcome.message, c.message);
+    const ClaimSaveResult r = SaveTravelClaim(
+        m_context, c.claim, [&] { return asked < c.answers.size() ? c.answers[asked++] : (++asked, false); });
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(r.ok, c.message == "保存成功");
     EXPECT_EQ(int(asked), c.asked);
     EXPECT_EQ(Stored(), c.stored);
   }
@@ -120,8 +121,10 @@ TEST_F(ClaimTableTest, TheStoredClaimReadsBackValueByValue) {
   c.header.receipts = "12";
   c.header.purpose = "开会,培训";
   c.header.advance = "500";
-  ASSERT_TRUE(SaveTravelClaim(m_context, c, {}).saved);
-  store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
+  ASSERT_TRUE(SaveTravelClaim(m_context, c, {}).ok);
+  shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  store::Table& t = opened.table;
   ASSERT_TRUE(t.GoFirst());
   EXPECT_EQ(t.Text("表头"), "2026,3,31,刘，一,经理,2026,销售部,3,1,2026,3,4,12,开会，培训,500,3");
   EXPECT_EQ(t.Date("日期"), DateSerialOf({2026, 3, 31}));
@@ -135,46 +138,49 @@ TEST_F(ClaimTableTest, TheStoredClaimReadsBackValueByValue) {
 }
 
 TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
   {
     store::Table t;
     store::OpenOptions options;
     options.password = shell::DecipherPassword(m_context.books.databasePassword);
     options.readOnly = true;
     ASSERT_TRUE(t.Open(m_context.ClaimTablePath(), options));
-    const SaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
-    EXPECT_FALSE(r.saved);
-    EXPECT_EQ(r.outcome.message, "保存失败");
-    EXPECT_EQ(r.outcome.icon, shell::ErrorIcon);
+    const ClaimSaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "保存失败");
+    EXPECT_EQ(r.icon, shell::ErrorIcon);
   }
   EXPECT_EQ(Stored(), std::vector<std::string>{"1:张三"});
 }
 
 TEST_F(ClaimTableTest, AReplacementWhosePurgeCannotRunIsStillSaved) {
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
   {
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    store::Table& t = opened.table;
     // A mark held on the table refuses the purge's rewrite of the file.
     store::UndoMark held;
     ASSERT_TRUE(held.Take(t));
-    const SaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
-    EXPECT_TRUE(r.saved);
-    EXPECT_TRUE(r.outcome.ok);
-    EXPECT_EQ(r.outcome.message, "保存成功");
+    const ClaimSaveResult r = SaveClaimInto(t, 1, Claim("1", "赵六"), [] { return true; });
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.replaced);
+    EXPECT_EQ(r.message, "保存成功");
     held.Release();
   }
   // The old claim is out of every search; only its room waits for a purge.
   EXPECT_EQ(Stored(), (std::vector<std::string>{"*1:张三", "1:赵六"}));
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "孙七"), [] { return true; }).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "孙七"), [] { return true; }).ok);
   EXPECT_EQ(Stored(), std::vector<std::string>{"1:孙七"});
 }
 
 TEST_F(ClaimTableTest, AClaimTableThatDoesNotOpenIsNamed) {
   ASSERT_TRUE(fs::WriteFile(m_context.ClaimTablePath(), "not a table"));
-  const SaveResult save = SaveTravelClaim(m_context, Claim("1", "张三"), {});
-  EXPECT_FALSE(save.saved);
-  EXPECT_TRUE(save.outcome.message.starts_with("差旅费表打不开：")) << save.outcome.message;
-  EXPECT_GT(save.outcome.message.size(), std::string("差旅费表打不开：").size());
+  const ClaimSaveResult save = SaveTravelClaim(m_context, Claim("1", "张三"), {});
+  EXPECT_FALSE(save.ok);
+  EXPECT_EQ(save.icon, shell::ErrorIcon);
+  EXPECT_TRUE(save.message.starts_with("差旅费表打不开：")) << save.message;
+  EXPECT_GT(save.message.size(), std::string("差旅费表打不开：").size());
   const MonthSearch search = FindClaimsOfMonth(m_context, ClaimQueryTablePath(), 2026, 3);
   EXPECT_TRUE(search.outcome.message.starts_with("差旅费表打不开：")) << search.outcome.message;
 }
@@ -182,11 +188,11 @@ TEST_F(ClaimTableTest, AClaimTableThatDoesNotOpenIsNamed) {
 TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
   const std::string query = ClaimQueryTablePath();
   EXPECT_EQ(FindClaimsOfMonth(m_context, query, 2026, 3).outcome.message, "没有历史记录");  // empty table
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("5", "a", {2026, 3, 31}), {}).saved);
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("3", "b", {2026, 4, 1}), {}).saved);
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "c", {2026, 3, 1}), {}).saved);
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("6", "d", {2025, 3, 15}), {}).saved);
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("5", "e", {2026, 3, 31}), [] { return true; }).saved);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("5", "a", {2026, 3, 31}), {}).ok);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("3", "b", {2026, 4, 1}), {}).ok);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "c", {2026, 3, 1}), {}).ok);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("6", "d", {2025, 3, 15}), {}).ok);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("5", "e", {2026, 3, 31}), [] { return true; }).ok);
   struct Case {
     int year, month;
     std::vector<std::string> numbers;
@@ -208,13 +214,48 @@ TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
   EXPECT_TRUE(fs::FolderExists(m_folder / "lsk"));  // made by the first search that copies
   FindClaimsOfMonth(m_context, query, 2026, 3);
   // Reopening reads the query table as it was at the search.
-  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "changed", {2026, 3, 1}), [] { return true; }).saved);
-  auto claim = ReadClaimFromQuery(m_context, query, "8");
-  ASSERT_TRUE(claim.has_value());
-  EXPECT_EQ(HeaderFromText(claim->header).name, "c");
-  EXPECT_EQ(ReadClaimFromQuery(m_context, query, "008")->header, claim->header);
-  EXPECT_FALSE(ReadClaimFromQuery(m_context, query, "3").has_value());
-  EXPECT_FALSE(ReadClaimFromQuery(m_context, query, "").has_value());
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "changed", {2026, 3, 1}), [] { return true; }).ok);
+  const QueriedClaim read = ReadClaimFromQuery(m_context, query, "8");
+  ASSERT_TRUE(read.ok) << read.error;
+  ASSERT_TRUE(read.claim.has_value());
+  EXPECT_EQ(HeaderFromText(read.claim->header).name, "c");
+  const QueriedClaim padded = ReadClaimFromQuery(m_context, query, "008");
+  ASSERT_TRUE(padded.claim.has_value());
+  EXPECT_EQ(padded.claim->header, read.claim->header);
+  for (const char* absent : {"3", ""}) {
+    const QueriedClaim none = ReadClaimFromQuery(m_context, query, absent);
+    EXPECT_TRUE(none.ok) << absent;
+    EXPECT_FALSE(none.claim.has_value()) << absent;
+  }
+}
+
+TEST_F(ClaimTableTest, AQueryTableThatDoesNotOpenIsSaidNotTakenForOneWithoutTheClaim) {
+  const std::string query = ClaimQueryTablePath();
+  const QueriedClaim beforeAnySearch = ReadClaimFromQuery(m_context, query, "1");
+  EXPECT_TRUE(beforeAnySearch.ok) << beforeAnySearch.error;  // no query table yet: no claim, nothing wrong
+  EXPECT_FALSE(beforeAnySearch.claim.has_value());
+
+  struct Case {
+    const char* what;
+    std::function<bool()> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"damaged", [&] { return fs::WriteFile(query, "not a table"); }},
+      {"under another password",
+       [&] { return store::DeleteTableFiles(query) && store::CreateTable(query, ClaimTableFields(), "另一个密码"); }},
+  };
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(FindClaimsOfMonth(m_context, query, 2026, 3).numbers, std::vector<std::string>{"1"});
+    ASSERT_TRUE(ReadClaimFromQuery(m_context, query, "1").claim.has_value());
+    ASSERT_TRUE(c.spoil());
+    const QueriedClaim read = ReadClaimFromQuery(m_context, query, "1");
+    EXPECT_FALSE(read.ok);
+    EXPECT_FALSE(read.claim.has_value());
+    EXPECT_TRUE(read.error.starts_with("查询表打不开：")) << read.error;
+    EXPECT_GT(read.error.size(), std::string("查询表打不开：").size());
+  }
 }
 
 TEST(ClaimHeader, ShortAndBadHeadersFillWhatTheyCan) {

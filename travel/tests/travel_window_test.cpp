@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/controls.h"
@@ -19,12 +21,12 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/ini/ini.h"
-#include "platform/store/table.h"
 #include "platform/report/report.h"
+#include "platform/store/table.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
-#include "platform/win/modal_seam.h"
 #include "shell/launchers.h"
 #include "shell/password_material.h"
 #include "shell/report_templates.h"
@@ -38,11 +40,20 @@
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"
 #include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
 
 namespace yj::travel {
 namespace {
 
 using shell::testing::ClickAt;
+
+// A control of a window by its name; the test fails when there is none.
+template <class T>
+T& Named(const shell::WindowFrame& window, std::string_view name) {
+  T* control = window.Get<T>(name);
+  if (control == nullptr) throw std::runtime_error("no control " + std::string(name));
+  return *control;
+}
 
 class TravelWindowTest : public ::testing::Test {
  protected:
@@ -89,8 +100,9 @@ class TravelWindowTest : public ::testing::Test {
 
   std::vector<std::string> StoredNumbers() {
     std::vector<std::string> out;
-    store::Table t = shell::OpenDatabaseWithPassword(m_context.ClaimTablePath(), m_context.books.databasePassword);
-    t.Scan([&](const store::RecordView& r) {
+    shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+    EXPECT_TRUE(opened.ok) << opened.error;
+    opened.table.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) out.push_back(std::to_string(r.Int("编号")));
       return true;
     });
@@ -167,8 +179,8 @@ TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
   EXPECT_TRUE(StoredNumbers().empty());
 
   w.SetNumberText("007");
-  w.NameBox().SetText("张三");
-  w.DepartmentBox().SetText("销售部");
+  Named<forms::ComboBox>(w, "姓名框").SetText("张三");
+  Named<forms::ComboBox>(w, "部门框").SetText("销售部");
   Press(w, 1);
   TypeInto(w, 2, 2, "AB");
   TypeInto(w, 2, 3, "C!D");
@@ -177,9 +189,9 @@ TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
   EXPECT_EQ(Asked().back(), "保存成功");
   EXPECT_EQ(StoredNumbers(), std::vector<std::string>{"7"});
   EXPECT_EQ(w.ClaimGrid().RawText(2, 3), "C！D");  // the window shows what is stored
-  EXPECT_EQ(w.NameBox().FindItem("张三"), 0);
-  EXPECT_EQ(w.DepartmentBox().FindItem("销售部"), 0);
-  EXPECT_EQ(w.PositionBox().ItemCount(), 0);  // an empty value is never added
+  EXPECT_EQ(Named<forms::ComboBox>(w, "姓名框").FindItem("张三"), 0);
+  EXPECT_EQ(Named<forms::ComboBox>(w, "部门框").FindItem("销售部"), 0);
+  EXPECT_EQ(Named<forms::ComboBox>(w, "职务框").ItemCount(), 0);  // an empty value is never added
   EXPECT_EQ(w.ClaimGrid().Column(2).items, std::vector<std::string>{"AB"});
   EXPECT_EQ(ini::ReadIniString(m_folder / "vedi.ini", "差旅费", "终点", "?"), "C！D");
 
@@ -202,7 +214,7 @@ TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
 TEST_F(TravelWindowTest, AnAdvanceOutsideTheAmountRuleIsRefusedBeforeTheSave) {
   TravelWindow& w = Open();
   w.SetNumberText("8");
-  w.NameBox().SetText("李四");
+  Named<forms::ComboBox>(w, "姓名框").SetText("李四");
   auto* advance = w.Form().Get<forms::Edit>("预支框");
   ASSERT_NE(advance, nullptr);
   for (const char* typed : {"abc", "1e3", "500.005"}) {
@@ -238,16 +250,16 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   // The window is emptied, then the claim is chosen in the history.
   Press(w, 3);
   w.SetNumberText("");
-  w.NameBox().SetText("");
+  Named<forms::ComboBox>(w, "姓名框").SetText("");
   Press(w, 5);
   TravelQueryWindow* q = w.QueryWindow();
   ASSERT_NE(q, nullptr);
   ASSERT_TRUE(q->IsOpen());
-  q->DateBox().SetValue({2026, 5, 1});
+  Named<forms::DatePicker>(*q, "日期框1").SetValue({2026, 5, 1});
   QWidget* findButton = win::WidgetOf(q->Form().Find("按钮1")->Handle());
   QTest::mouseClick(findButton, Qt::LeftButton, {}, findButton->rect().center());
-  ASSERT_EQ(q->List().ItemCount(), 1);
-  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(q->List().Handle()));
+  ASSERT_EQ(Named<forms::ListBox>(*q, "列表框1").ItemCount(), 1);
+  auto* list = qobject_cast<QListWidget*>(win::WidgetOf(Named<forms::ListBox>(*q, "列表框1").Handle()));
   ASSERT_NE(list, nullptr);
   const QPoint item = list->visualItemRect(list->item(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
@@ -256,16 +268,16 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   EXPECT_EQ(w.CurrentHeader().name, "李四");
   EXPECT_EQ(w.CurrentHeader().purpose, "培训");
   EXPECT_EQ(w.CurrentHeader().returned, (ClaimDate{2026, 5, 18}));
-  EXPECT_EQ(w.DaysBox().Text(), "9");  // the stored number, not the dates' -2
+  EXPECT_EQ(Named<forms::Edit>(w, "天数框").Text(), "9");  // the stored number, not the dates' -2
   EXPECT_EQ(w.ClaimGrid().CellText(2, 4), "35.00");
   EXPECT_EQ(w.ClaimGrid().CellText(2, 13), "35.00");
 
   // A month without claims empties the list.
   m_script.Reply(uikit::MsgBoxOk);
-  q->DateBox().SetValue({2026, 6, 1});
+  Named<forms::DatePicker>(*q, "日期框1").SetValue({2026, 6, 1});
   q->FindClaimsOfMonth();
   EXPECT_EQ(Asked().back(), "没有历史记录");
-  EXPECT_EQ(q->List().ItemCount(), 0);
+  EXPECT_EQ(Named<forms::ListBox>(*q, "列表框1").ItemCount(), 0);
 
   // The history window closes with the travel window.
   const win::Hwnd queryWindow = q->Handle();
@@ -277,11 +289,11 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
 
 TEST_F(TravelWindowTest, TripDaysFollowTheDates) {
   TravelWindow& w = Open();
-  w.DepartureBox().SetValue({2026, 3, 30});
-  w.ReturnBox().SetValue({2026, 4, 2});
-  EXPECT_EQ(w.DaysBox().Text(), "3");
-  w.ReturnBox().SetValue({2026, 3, 28});
-  EXPECT_EQ(w.DaysBox().Text(), "-2");
+  Named<forms::DatePicker>(w, "出差日期框").SetValue({2026, 3, 30});
+  Named<forms::DatePicker>(w, "回来日期框").SetValue({2026, 4, 2});
+  EXPECT_EQ(Named<forms::Edit>(w, "天数框").Text(), "3");
+  Named<forms::DatePicker>(w, "回来日期框").SetValue({2026, 3, 28});
+  EXPECT_EQ(Named<forms::Edit>(w, "天数框").Text(), "-2");
 }
 
 TEST_F(TravelWindowTest, OneWindowAtATimeAndTheSkinButtonStoresItsPicture) {
@@ -292,6 +304,13 @@ TEST_F(TravelWindowTest, OneWindowAtATimeAndTheSkinButtonStoresItsPicture) {
   std::set<std::string> pictures;
   for (int n = 1; n <= 6; ++n) pictures.insert(m_folder / ("skin\\bk\\" + std::to_string(n) + ".jpg"));
   EXPECT_TRUE(pictures.contains(ini::ReadIniString(m_folder / "vedi.ini", "皮肤", "差旅费专项管理", "none")));
+}
+
+TEST_F(TravelWindowTest, TheSkinHasTheCloseAndSkinButtonsAndAResizableBorder) {
+  TravelWindow& w = Open();
+  EXPECT_EQ(w.Skin().CaptionFlags(), uikit::CaptionClose | uikit::CaptionSkinButton);
+  EXPECT_EQ(w.Skin().FixedSize(), 0);
+  EXPECT_EQ(w.Skin().CornerRadius(), 0);
 }
 
 TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
@@ -320,7 +339,7 @@ TEST_F(TravelWindowTest, ThePrintedFormShowsTheClaimAsItStands) {
   TravelWindow& w = Open();
   Press(w, 1);
   TypeInto(w, 2, 4, "12");
-  w.NameBox().SetText("王五");
+  Named<forms::ComboBox>(w, "姓名框").SetText("王五");
   const report::Document d = w.ReportDocument();
   ASSERT_EQ(d.pages.size(), 1u);
   const auto texts = report::PageTexts(d, 0);

@@ -1,13 +1,13 @@
 // The pristine tree and the shipped settings files.
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
-#include "maintenance/sample_books.h"
-#include "maintenance/sibling_samples.h"
-#include "maintenance/table_writer.h"
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
+#include "samplebooks/sample_books.h"
+#include "samplebooks/sibling_samples.h"
+#include "samplebooks/table_writer.h"
 #include "shell/book_tables.h"
 #include "shell/operator_tables.h"
 #include "vouchers/voucher_table.h"

@@ -1,4 +1,5 @@
-// Inside maintenance: making a table from its field list with its records.
+// Inside the sample books and the first-run setup: making a table from its
+// field list with its records.
 #pragma once
 
 #include <string>

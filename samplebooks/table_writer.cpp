@@ -1,5 +1,5 @@
 // Making filled tables.
-#include "maintenance/table_writer.h"
+#include "samplebooks/table_writer.h"
 
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"

@@ -4,12 +4,12 @@
 
 #include <map>
 
-#include "maintenance/sample_books.h"
-#include "maintenance/tests/seeded_folder.h"
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "samplebooks/sample_books.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "shell/accounting_units.h"
 #include "platform/text/delimited_text.h"
 

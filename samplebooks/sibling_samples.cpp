@@ -1,9 +1,9 @@
 // The shared tables of the pristine tree. See sibling_samples.h.
-#include "maintenance/sibling_samples.h"
+#include "samplebooks/sibling_samples.h"
 
-#include "maintenance/table_writer.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "samplebooks/table_writer.h"
 #include "shell/operator_tables.h"
 
 namespace yj::maintenance {

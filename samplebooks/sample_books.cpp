@@ -1,5 +1,5 @@
 // The sample books of unit 1001 and the sample wage table.
-#include "maintenance/sample_books.h"
+#include "samplebooks/sample_books.h"
 
 #include <map>
 
@@ -7,10 +7,10 @@
 #include "accounts/account_tables.h"
 #include "accounts/default_chart.h"
 #include "ledgers/ledger_tables.h"
-#include "maintenance/table_writer.h"
 #include "payroll/payroll_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
+#include "samplebooks/table_writer.h"
 #include "shell/default_operator.h"
 #include "platform/text/delimited_text.h"
 #include "vouchers/voucher_table.h"

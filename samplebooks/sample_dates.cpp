@@ -1,16 +1,16 @@
 // The sample-date shift.
-#include "maintenance/sample_dates.h"
+#include "samplebooks/sample_dates.h"
 
 #include <string>
 
 #include "accounts/account_table_path.h"
-#include "maintenance/pristine_tree.h"
-#include "maintenance/sample_books.h"
 #include "payroll/payroll_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "samplebooks/pristine_tree.h"
+#include "samplebooks/sample_books.h"
 #include "shell/accounting_units.h"
 #include "shell/book_tables.h"
 

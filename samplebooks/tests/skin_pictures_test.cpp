@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "maintenance/pristine_tree.h"
 #include "platform/draw/image.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "samplebooks/pristine_tree.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::maintenance {

@@ -1,10 +1,10 @@
 // The sample-date shift after the pristine tree was copied into place.
-#include "maintenance/sample_dates.h"
+#include "samplebooks/sample_dates.h"
 
 #include <gtest/gtest.h>
 
-#include "maintenance/tests/seeded_folder.h"
 #include "platform/fs/fs.h"
+#include "samplebooks/tests/seeded_folder.h"
 
 namespace yj::maintenance {
 namespace {

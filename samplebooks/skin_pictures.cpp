@@ -5,12 +5,12 @@
 #include <array>
 #include <cstdint>
 
-#include "maintenance/pristine_tree.h"
 #include "platform/draw/bitmap.h"
 #include "platform/draw/graphics.h"
 #include "platform/draw/image.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
+#include "samplebooks/pristine_tree.h"
 
 namespace yj::maintenance {
 
