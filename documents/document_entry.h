@@ -10,10 +10,7 @@
 
 namespace yj::documents {
 
-// The documents window asks for a missing entry in the plain message box
-// with the question icon; its value is the box's icon code (32), for which
-// shell::Icon has no name of its own.
-inline constexpr shell::Icon QuestionIcon = static_cast<shell::Icon>(32);
+using shell::QuestionIcon;
 
 // The launch values of the documents module, filled by its opener.
 struct DocumentsContext {

@@ -31,9 +31,7 @@ struct MaintenanceContext {
 
 MaintenanceContext MakeMaintenanceContext(const shell::LoginContext& context, win::Hwnd mainWindow);
 
-// The message box's question mark, which some of the maintenance windows'
-// messages carry (shell::Icon names only error, warning and information).
-inline constexpr shell::Icon QuestionIcon = static_cast<shell::Icon>(32);
+using shell::QuestionIcon;
 
 // Opens the one window of kind W (constructed from the context) owned by the
 // main window, or brings the open one to the front.

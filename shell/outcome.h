@@ -22,10 +22,11 @@ namespace yj::shell {
 
 // The icon of the message box that shows an outcome; the values are the
 // message box's icon codes.
-enum class Icon : int { None = 0, Error = 16, Warning = 48, Information = 64 };
+enum class Icon : int { None = 0, Error = 16, Question = 32, Warning = 48, Information = 64 };
 
 inline constexpr Icon NoIcon = Icon::None;
 inline constexpr Icon ErrorIcon = Icon::Error;
+inline constexpr Icon QuestionIcon = Icon::Question;
 inline constexpr Icon WarningIcon = Icon::Warning;
 inline constexpr Icon InformationIcon = Icon::Information;
 

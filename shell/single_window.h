@@ -68,20 +68,4 @@ class SingleWindow {
   std::unique_ptr<W> m_window;
 };
 
-// The first half of a launch of a one-at-a-time window kept in `slot`. When
-// the window there is still open (`isOpen(window)`), it is raised and the
-// answer is true: the launch ends. Otherwise the closed window is deleted,
-// the slot emptied and the answer is false: the caller makes a new one.
-// Being replaced by SingleWindow.
-template <class Window, class IsOpen>
-bool RaiseOpenWindow(Window*& slot, IsOpen isOpen) {
-  if (slot && isOpen(*slot)) {
-    BringWindowToFront(slot->Handle());
-    return true;
-  }
-  delete slot;
-  slot = nullptr;
-  return false;
-}
-
 }  // namespace yj::shell

@@ -19,10 +19,4 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
   return opened;
 }
 
-store::Table OpenDatabaseWithPassword(std::string_view path, const PasswordEntry& databasePassword) {
-  store::Table table;
-  table.Open(path, DecipherPassword(databasePassword));
-  return table;
-}
-
 }  // namespace yj::shell

@@ -26,8 +26,4 @@ struct [[nodiscard]] BookTable : Status {
 // and opens the table file at `path` with it, without index files.
 BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePassword);
 
-// The former unchecked open: a table that did not open comes back closed.
-// Being replaced by OpenBookTable; do not add callers.
-store::Table OpenDatabaseWithPassword(std::string_view path, const PasswordEntry& databasePassword);
-
 }  // namespace yj::shell

@@ -73,13 +73,15 @@ void WindowFrame::ApplySkin(const FrameLook& look) {
   settings.themeColor = look.themeColor;
   settings.cornerRadius = look.cornerRadius;
   settings.captionFlags = (look.icon ? uikit::CaptionIcon | uikit::CaptionTitle : 0) | uikit::CaptionClose |
-                          (look.sizable ? uikit::CaptionMaximize | uikit::CaptionMinimize : 0) |
+                          (look.sizable && look.maximizeButton ? uikit::CaptionMaximize : 0) |
+                          (look.sizable && look.minimizeButton ? uikit::CaptionMinimize : 0) |
                           (look.skinButton ? uikit::CaptionSkinButton : 0);
   settings.fixedSize = !look.sizable;
+  settings.effectFlag = look.effectFlag;
   m_skin->ApplySkin(m_form->Handle(), settings);
   if (look.skinButton && look.skinButtonTooltip)
     m_skin->SetCaptionButtonProperty(uikit::CaptionSkinButton, uikit::CaptionButtonProperty::Tooltip,
-                                     std::string("点我可以换肤哟"));
+                                     look.skinButtonTip);
 }
 
 std::string PickSkinPicture(uikit::SkinWindow& skin, std::string_view pictureKey) {

@@ -45,14 +45,20 @@ struct FrameLook {
   // A picture drawn in code when the file is missing or is no picture (the
   // window is never blank); otherwise no picture.
   bool drawnWhenMissing = false;
-  // Resizable by the border, with the maximise and minimise buttons.
+  // Resizable by the border, with the maximise and minimise buttons a
+  // resizable window shows unless it says otherwise.
   bool sizable = true;
+  bool maximizeButton = true;
+  bool minimizeButton = true;
   bool icon = true;         // the caption's icon and title
   bool skinButton = true;   // the skin button among the caption buttons
-  bool skinButtonTooltip = false;  // "点我可以换肤哟" on it
+  bool skinButtonTooltip = false;  // a tooltip on it: skinButtonTip
+  std::string skinButtonTip = "点我可以换肤哟";
   int cornerRadius = 0;
   // The theme colour; white unless a window asks otherwise.
   std::uint32_t themeColor = 0xFFFFFF;
+  // Controls fade their changes in (1) or change at once (0).
+  int effectFlag = 1;
 };
 
 // The look of the windows that wear the main window's picture (login,

@@ -58,19 +58,13 @@ shell::FrameLook TravelLook() {
   shell::FrameLook look;
   look.pictureKey = TravelWindowCaption;
   look.drawnWhenMissing = true;
-  look.sizable = false;
+  // A resizable border without the maximise and minimise buttons.
+  look.maximizeButton = false;
+  look.minimizeButton = false;
   look.icon = false;
+  look.skinButtonTooltip = true;
+  look.skinButtonTip = "换肤";
   return look;
-}
-
-// The travel window keeps its resizable border although it shows no
-// maximise and minimise buttons (which a sizable look brings), and its skin
-// button's tooltip is "换肤".
-void FinishTravelSkin(win::Hwnd window, uikit::SkinWindow& skin) {
-  skin.FixedSize(1);
-  const auto style = static_cast<std::uint32_t>(win::GetWindowLong(window, win::GWL_STYLE));
-  win::SetWindowLong(window, win::GWL_STYLE, static_cast<std::intptr_t>(style | win::WS_THICKFRAME));
-  skin.SetCaptionButtonProperty(uikit::CaptionSkinButton, uikit::CaptionButtonProperty::Tooltip, std::string("换肤"));
 }
 
 ClaimDate FromForms(const forms::Date& d) { return {d.year, d.month, d.day}; }
@@ -182,7 +176,6 @@ TravelWindow::TravelWindow(const TravelContext& context)
   Skin().SetSizeHandler([this](win::Hwnd, int, int) { LayoutTravelWindow(); });
   const shell::FrameLook look = TravelLook();
   ApplySkin(look);
-  FinishTravelSkin(h, Skin());
   c.panel->SetPictureBytes(shell::FramePicture(look, WindowWidth, WindowHeight));
 
   // 5. The title label.

@@ -158,6 +158,8 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   shell::FrameLook look;
   look.pictureKey = Caption;
   look.cornerRadius = 5;
+  look.maximizeButton = false;  // close, minimise and the skin button
+  look.effectFlag = 0;
   ApplySkin(look);
   const win::Hwnd h = f.Handle();
 

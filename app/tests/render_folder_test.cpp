@@ -71,10 +71,10 @@ TEST_F(RenderFolderTest, LaysOutATemporaryFolderForTheRenderingAlone) {
       EXPECT_EQ(fs::FileExists(shell::OperatorDbPath()), c.firstRun);
       if (c.firstRun) {
         // The sample books open under the rendering's password material.
-        store::Table vouchers = shell::OpenDatabaseWithPassword(shell::VoucherTablePath(SampleUnitFolder()),
-                                                                folder->Passwords().DatabasePassword());
-        ASSERT_TRUE(vouchers.IsOpen());
-        EXPECT_GT(vouchers.RecordCount(), 0);
+        shell::BookTable vouchers =
+            shell::OpenBookTable(shell::VoucherTablePath(SampleUnitFolder()), folder->Passwords().DatabasePassword());
+        ASSERT_TRUE(vouchers.ok) << vouchers.error;
+        EXPECT_GT(vouchers.table.RecordCount(), 0);
       }
     }
     EXPECT_EQ(fs::ProgramFolder(), m_program.Path());

@@ -28,25 +28,6 @@ class TableAccessTest : public ::testing::Test {
   PasswordMaterial m_material = BuildPasswordMaterial();
 };
 
-TEST_F(TableAccessTest, OpensWithTheDatabasePassword) {
-  store::Table table = OpenDatabaseWithPassword(m_path, m_material.DatabasePassword());
-  ASSERT_TRUE(table.IsOpen()) << table.LastError();
-  EXPECT_EQ(table.RecordCount(), 1);
-  EXPECT_EQ(table.Text("总账科目"), "现金");
-}
-
-TEST_F(TableAccessTest, FailedOpenGivesAClosedTableWithoutRecords) {
-  // The settings-file password is not the database password.
-  store::Table wrong = OpenDatabaseWithPassword(m_path, m_material.SettingsPassword());
-  EXPECT_FALSE(wrong.IsOpen());
-  EXPECT_FALSE(wrong.LastError().empty());
-  EXPECT_EQ(wrong.RecordCount(), 0);
-
-  store::Table missing = OpenDatabaseWithPassword(m_program / "none.edb", m_material.DatabasePassword());
-  EXPECT_FALSE(missing.IsOpen());
-  EXPECT_EQ(missing.Count(), 0);
-}
-
 TEST_F(TableAccessTest, ABookTableSaysWhetherItOpenedAndWhetherItIsMissing) {
   BookTable opened = OpenBookTable(m_path, m_material.DatabasePassword());
   ASSERT_TRUE(opened.ok) << opened.error;
