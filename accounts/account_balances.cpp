@@ -13,7 +13,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::accounts {
 

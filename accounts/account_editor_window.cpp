@@ -6,8 +6,8 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/win/window.h"
-#include "shell/field_width.h"
-#include "shell/grid_print.h"
+#include "shell/windows/field_width.h"
+#include "shell/windows/grid_print.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {

@@ -11,7 +11,7 @@
 
 #include "accounts/general_accounts.h"
 #include "platform/win/win_types.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Edit;

@@ -3,7 +3,7 @@
 
 #include "accounts/chart_window.h"
 #include "accounts/opening_balance_window.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 
 namespace yj::accounts {
 

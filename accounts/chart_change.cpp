@@ -6,8 +6,8 @@
 
 #include "accounts/unit_table.h"
 #include "platform/fs/fs.h"
-#include "shell/book_tables.h"
-#include "shell/table_access.h"
+#include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
 
 namespace yj::accounts {
 

@@ -31,9 +31,9 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/status.h"
-#include "shell/accounting_context.h"
-#include "shell/outcome.h"
-#include "shell/table_backup.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/outcome.h"
+#include "shell/books/table_backup.h"
 
 namespace yj::accounts {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/accounting_context.h"
+#include "shell/books/accounting_context.h"
 #include "accounts/unit_table.h"
 #include "platform/text/status.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::accounts {
 

@@ -20,9 +20,9 @@
 
 #include "accounts/chart_data.h"
 #include "platform/win/win_types.h"
-#include "shell/accounting_context.h"
-#include "shell/outcome.h"
-#include "shell/window_frame.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/outcome.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Edit;

@@ -14,8 +14,8 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
-#include "shell/book_tables.h"
-#include "shell/table_access.h"
+#include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
 
 namespace yj::accounts {
 

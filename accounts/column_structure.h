@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "accounts/chart_change.h"
-#include "shell/accounting_context.h"
-#include "shell/outcome.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/outcome.h"
 
 namespace yj::accounts {
 

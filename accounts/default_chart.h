@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::accounts {
 

@@ -10,7 +10,7 @@
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
-#include "shell/book_tables.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::accounts {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "accounts/chart_change.h"
-#include "shell/accounting_context.h"
-#include "shell/outcome.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/outcome.h"
 
 namespace yj::accounts {
 

@@ -11,10 +11,10 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/field_width.h"
-#include "shell/grid_print.h"
-#include "shell/number_box.h"
-#include "shell/print_settings_table_window.h"
+#include "shell/windows/field_width.h"
+#include "shell/windows/grid_print.h"
+#include "shell/books/number_box.h"
+#include "shell/windows/print_settings_table_window.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {

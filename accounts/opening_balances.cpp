@@ -11,7 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "accounts/unit_table.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::accounts {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "accounts/year_end.h"
-#include "shell/accounting_context.h"
+#include "shell/books/accounting_context.h"
 #include "platform/text/status.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::accounts {
 

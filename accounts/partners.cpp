@@ -8,8 +8,8 @@
 #include "accounts/account_tables.h"
 #include "accounts/unit_table.h"
 #include "platform/store/table.h"
-#include "shell/field_width.h"
-#include "shell/table_access.h"
+#include "shell/windows/field_width.h"
+#include "shell/books/table_access.h"
 
 namespace yj::accounts {
 

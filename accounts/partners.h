@@ -10,8 +10,8 @@
 
 #include "accounts/unit_table.h"
 #include "platform/text/status.h"
-#include "shell/accounting_context.h"
-#include "shell/outcome.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/outcome.h"
 
 namespace yj::accounts {
 

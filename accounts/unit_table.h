@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/table_access.h"
-#include "shell/unit_books.h"
+#include "shell/books/table_access.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::accounts {
 

@@ -3,7 +3,7 @@
 
 #include "accounts/chart_change.h"
 #include "platform/fs/fs.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 #include "platform/store/undo_mark.h"
 
 namespace yj::accounts {

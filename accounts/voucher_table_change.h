@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/store/table.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::accounts {
 

@@ -5,7 +5,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::accounts {
 

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "shell/accounting_context.h"
-#include "shell/outcome.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/outcome.h"
 
 namespace yj::accounts {
 

@@ -31,7 +31,7 @@
 
 #include "accounts/account_balances.h"
 #include "accounts/posting_reader.h"
-#include "shell/accounting_context.h"
+#include "shell/books/accounting_context.h"
 
 namespace yj::accounts {
 

@@ -8,8 +8,8 @@
 #include "platform/text/date_time.h"
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
-#include "shell/program_identity.h"
-#include "shell/wait_popup.h"
+#include "shell/session/program_identity.h"
+#include "shell/windows/wait_popup.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::accounts {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/win/win_types.h"
-#include "shell/accounting_context.h"
-#include "shell/window_frame.h"
+#include "shell/books/accounting_context.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Edit;

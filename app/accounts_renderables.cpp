@@ -14,10 +14,10 @@
 #include "platform/grid/grid.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/accounting_context.h"
-#include "shell/book_tables.h"
-#include "shell/login_context.h"
-#include "shell/operator_groups.h"
+#include "shell/books/accounting_context.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/login_context.h"
+#include "shell/session/operator_groups.h"
 
 namespace yj::app {
 

@@ -14,10 +14,10 @@
 #include "platform/grid/grid.h"
 #include "platform/store/table.h"
 #include "platform/win/render.h"
-#include "shell/accounting_context.h"
-#include "shell/book_tables.h"
-#include "shell/login_context.h"
-#include "shell/table_access.h"
+#include "shell/books/accounting_context.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/login_context.h"
+#include "shell/books/table_access.h"
 
 namespace yj::app {
 

@@ -14,8 +14,8 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/operator_groups.h"
-#include "shell/password_material.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/password_material.h"
 
 namespace yj::app {
 

@@ -23,10 +23,10 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/win/render.h"
-#include "shell/login_context.h"
-#include "shell/operator_groups.h"
-#include "shell/table_access.h"
-#include "shell/window_frame.h"
+#include "shell/session/login_context.h"
+#include "shell/session/operator_groups.h"
+#include "shell/books/table_access.h"
+#include "shell/windows/window_frame.h"
 #include "vouchers/apportionment.h"
 
 namespace yj::app {

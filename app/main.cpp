@@ -17,7 +17,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/login_window.h"
+#include "shell/windows/login_window.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/toolkit.h"
 

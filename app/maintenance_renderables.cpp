@@ -16,8 +16,8 @@
 #include "platform/forms/table_control.h"
 #include "platform/win/render.h"
 #include "samplebooks/pristine_tree.h"
-#include "shell/main_window.h"
-#include "shell/operator_tables.h"
+#include "shell/windows/main_window.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::app {
 

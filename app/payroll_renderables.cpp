@@ -23,7 +23,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/login_context.h"
+#include "shell/session/login_context.h"
 
 namespace yj::app {
 

@@ -28,8 +28,8 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/accounting_units.h"
-#include "shell/login_context.h"
+#include "shell/books/accounting_units.h"
+#include "shell/session/login_context.h"
 
 namespace yj::app {
 

@@ -8,10 +8,10 @@
 #include "maintenance/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
-#include "shell/accounting_units.h"
-#include "shell/book_tables.h"
-#include "shell/operator_groups.h"
-#include "shell/outcome.h"
+#include "shell/books/accounting_units.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/outcome.h"
 
 namespace yj::app {
 

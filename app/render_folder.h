@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::app {
 

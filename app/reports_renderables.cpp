@@ -25,11 +25,11 @@
 #include "reports/range_window.h"
 #include "reports/table_properties_window.h"
 #include "reports/report_tables.h"
-#include "shell/accounting_context.h"
-#include "shell/book_tables.h"
-#include "shell/login_context.h"
-#include "shell/operator_groups.h"
-#include "shell/table_access.h"
+#include "shell/books/accounting_context.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/login_context.h"
+#include "shell/session/operator_groups.h"
+#include "shell/books/table_access.h"
 
 namespace yj::app {
 

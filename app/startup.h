@@ -3,7 +3,7 @@
 // and the main window's entry in the render catalogue.
 #pragma once
 
-#include "shell/main_window.h"
+#include "shell/windows/main_window.h"
 
 namespace yj::app {
 

@@ -15,7 +15,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "shell/operator_groups.h"
+#include "shell/session/operator_groups.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_query.h"
 #include "travel/claim_save.h"

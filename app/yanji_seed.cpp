@@ -10,7 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "reports/report_manager.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {

@@ -28,8 +28,8 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
-#include "shell/accounting_context.h"
-#include "shell/table_access.h"
+#include "shell/books/accounting_context.h"
+#include "shell/books/table_access.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::bench {

@@ -30,8 +30,8 @@
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
 #include "platform/zip/zip.h"
-#include "shell/encrypted_ini.h"
-#include "shell/password_material.h"
+#include "shell/session/encrypted_ini.h"
+#include "shell/session/password_material.h"
 
 namespace {
 

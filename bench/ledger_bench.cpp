@@ -69,8 +69,8 @@
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
 #include "accounts/posting_reader.h"
 #include "vouchers/voucher_table.h"
 

@@ -47,8 +47,8 @@
 #include "platform/text/number_text.h"
 #include "platform/win/application.h"
 #include "platform/text/delimited_text.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
 
 namespace yj::bench {
 namespace {

@@ -48,8 +48,8 @@
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 #include "reports/report_evaluation.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::bench {

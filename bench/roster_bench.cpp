@@ -35,7 +35,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::bench {
 namespace {

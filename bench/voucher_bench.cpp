@@ -40,7 +40,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 #include "vouchers/voucher_books.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"

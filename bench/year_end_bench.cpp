@@ -42,9 +42,9 @@
 #include "platform/store/part_scan.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/accounting_context.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::bench {

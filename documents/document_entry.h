@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "shell/outcome.h"
-#include "shell/password_material.h"
-#include "shell/unit_books.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::documents {
 

@@ -7,8 +7,8 @@
 #include "platform/text/chinese_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/number_box.h"
-#include "shell/table_access.h"
+#include "shell/books/number_box.h"
+#include "shell/books/table_access.h"
 
 namespace yj::documents {
 namespace {

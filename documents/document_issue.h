@@ -11,7 +11,7 @@
 
 #include "documents/document_entry.h"
 #include "platform/text/status.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::documents {
 

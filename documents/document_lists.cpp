@@ -6,9 +6,9 @@
 #include "platform/ini/ini.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
-#include "shell/book_tables.h"
-#include "shell/encrypted_ini.h"
-#include "shell/table_access.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/encrypted_ini.h"
+#include "shell/books/table_access.h"
 
 namespace yj::documents {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/password_material.h"
-#include "shell/unit_books.h"
+#include "shell/session/password_material.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::documents {
 

@@ -13,11 +13,11 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/book_tables.h"
-#include "shell/sibling_tables.h"
+#include "shell/books/book_tables.h"
+#include "shell/books/sibling_tables.h"
 #include "platform/text/status.h"
-#include "shell/table_access.h"
-#include "shell/table_backup.h"
+#include "shell/books/table_access.h"
+#include "shell/books/table_backup.h"
 #include "vouchers/voucher_posting.h"
 
 namespace yj::documents {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "documents/document_entry.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::documents {
 

@@ -3,7 +3,7 @@
 #include "documents/document_tables.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/report_templates.h"
+#include "shell/printing/report_templates.h"
 
 namespace yj::documents {
 

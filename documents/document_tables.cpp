@@ -1,7 +1,7 @@
 #include "documents/document_tables.h"
 
 #include "platform/fs/fs.h"
-#include "shell/year_code.h"
+#include "shell/books/year_code.h"
 
 namespace yj::documents {
 

@@ -3,7 +3,7 @@
 
 #include "documents/document_slip.h"
 #include "documents/documents_window.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 
 namespace yj::documents {
 

@@ -18,10 +18,10 @@
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
-#include "shell/book_tables.h"
-#include "shell/field_width.h"
-#include "shell/single_window.h"
-#include "shell/sibling_tables.h"
+#include "shell/books/book_tables.h"
+#include "shell/windows/field_width.h"
+#include "shell/windows/single_window.h"
+#include "shell/books/sibling_tables.h"
 #include "uikit/skin_window.h"
 #include "vouchers/voucher_table.h"
 
@@ -649,7 +649,7 @@ void CloseDocumentsWindow() { OpenWindow().Close(); }
 
 }  // namespace yj::documents
 
-#include "shell/login_context.h"
+#include "shell/session/login_context.h"
 
 namespace yj::documents {
 

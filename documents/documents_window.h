@@ -18,8 +18,8 @@
 #include "documents/document_entry.h"
 #include "documents/document_lists.h"
 #include "platform/win/win_types.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::report {
 class Report;

@@ -14,11 +14,11 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/field_width.h"
-#include "shell/number_box.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
-#include "shell/table_backup.h"
+#include "shell/windows/field_width.h"
+#include "shell/books/number_box.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
+#include "shell/books/table_backup.h"
 
 namespace yj::ledgers {
 

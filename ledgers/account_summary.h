@@ -32,9 +32,9 @@
 #include "accounts/posting_reader.h"
 #include "accounts/posting_sums.h"
 #include "platform/text/status.h"
-#include "shell/outcome.h"
-#include "shell/unit_books.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/books/unit_books.h"
+#include "shell/session/password_material.h"
 
 namespace yj::ledgers {
 

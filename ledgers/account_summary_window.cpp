@@ -16,10 +16,10 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/book_tables.h"
-#include "shell/launchers.h"
-#include "shell/number_box.h"
-#include "shell/print_settings_margin_window.h"
+#include "shell/books/book_tables.h"
+#include "shell/windows/launchers.h"
+#include "shell/books/number_box.h"
+#include "shell/windows/print_settings_margin_window.h"
 #include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {

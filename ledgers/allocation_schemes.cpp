@@ -14,8 +14,8 @@
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/field_width.h"
-#include "shell/table_access.h"
+#include "shell/windows/field_width.h"
+#include "shell/books/table_access.h"
 
 namespace yj::ledgers {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::ledgers {
 

@@ -18,9 +18,9 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/book_tables.h"
-#include "shell/grid_print.h"
-#include "shell/print_settings_table_window.h"
+#include "shell/books/book_tables.h"
+#include "shell/windows/grid_print.h"
+#include "shell/windows/print_settings_table_window.h"
 
 namespace yj::ledgers {
 

@@ -16,8 +16,8 @@
 #include "ledgers/ledger_context.h"
 #include "ledgers/trial_balance.h"
 #include "platform/win/win_types.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::ledgers {
 

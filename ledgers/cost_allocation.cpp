@@ -8,7 +8,7 @@
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::ledgers {
 

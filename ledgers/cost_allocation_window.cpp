@@ -13,8 +13,8 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/field_width.h"
-#include "shell/number_box.h"
+#include "shell/windows/field_width.h"
+#include "shell/books/number_box.h"
 
 namespace yj::ledgers {
 

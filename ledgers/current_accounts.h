@@ -26,7 +26,7 @@
 
 #include "accounts/account_balances.h"
 #include "accounts/posting_reader.h"
-#include "shell/unit_books.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::ledgers {
 

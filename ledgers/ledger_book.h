@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "accounts/posting_reader.h"
-#include "shell/unit_books.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::ledgers {
 

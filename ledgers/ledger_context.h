@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "shell/accounting_context.h"
-#include "shell/login_context.h"
-#include "shell/password_material.h"
-#include "shell/unit_books.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/login_context.h"
+#include "shell/session/password_material.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::ledgers {
 

@@ -10,7 +10,7 @@
 #include "platform/report/paper.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/report_templates.h"
+#include "shell/printing/report_templates.h"
 
 namespace yj::ledgers {
 

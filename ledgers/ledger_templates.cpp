@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ledgers/embedded_forms.h"
-#include "shell/report_templates.h"
+#include "shell/printing/report_templates.h"
 
 namespace yj::ledgers {
 

@@ -19,7 +19,7 @@
 #include "platform/win/window.h"
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
-#include "shell/book_tables.h"
+#include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
 #include "ledgers/ledger_look.h"
 

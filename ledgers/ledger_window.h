@@ -13,8 +13,8 @@
 #include "ledgers/ledger_book.h"
 #include "ledgers/ledger_context.h"
 #include "platform/win/win_types.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::report {
 class Report;

@@ -8,7 +8,7 @@
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 #include "vouchers/apportionment.h"
 
 namespace yj::ledgers {

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "accounts/posting_reader.h"
-#include "shell/unit_books.h"
-#include "shell/outcome.h"
+#include "shell/books/unit_books.h"
+#include "shell/session/outcome.h"
 
 namespace yj::ledgers {
 

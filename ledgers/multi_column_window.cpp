@@ -18,9 +18,9 @@
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
-#include "shell/book_tables.h"
+#include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
-#include "shell/print_settings_margin_window.h"
+#include "shell/windows/print_settings_margin_window.h"
 #include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {

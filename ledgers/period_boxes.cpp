@@ -6,7 +6,7 @@
 #include "ledgers/ledger_context.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "shell/number_box.h"
+#include "shell/books/number_box.h"
 
 namespace yj::ledgers {
 

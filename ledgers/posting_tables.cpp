@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::ledgers {
 

@@ -18,8 +18,8 @@
 #include "accounts/posting_reader.h"
 #include "platform/store/table.h"
 #include "platform/text/status.h"
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::ledgers {
 

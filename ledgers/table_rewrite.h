@@ -8,7 +8,7 @@
 
 #include "platform/store/table.h"
 #include "platform/text/status.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::ledgers {
 

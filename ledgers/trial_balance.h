@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 #include "accounts/posting_reader.h"
 
 namespace yj::ledgers {

@@ -6,7 +6,7 @@
 #include "maintenance/data_archives.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
-#include "shell/encrypted_ini.h"
+#include "shell/session/encrypted_ini.h"
 
 namespace yj::maintenance {
 

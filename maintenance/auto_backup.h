@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::maintenance {
 

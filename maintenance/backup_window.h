@@ -12,8 +12,8 @@
 #include <string>
 
 #include "maintenance/maintenance_context.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::maintenance {
 

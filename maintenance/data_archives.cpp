@@ -11,7 +11,7 @@
 #include "platform/store/verify_table.h"
 #include "platform/text/date_time.h"
 #include "platform/zip/zip.h"
-#include "shell/encrypted_ini.h"
+#include "shell/session/encrypted_ini.h"
 
 namespace yj::maintenance {
 

@@ -11,8 +11,8 @@
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "samplebooks/sample_dates.h"
-#include "shell/accounting_units.h"
-#include "shell/book_tables.h"
+#include "shell/books/accounting_units.h"
+#include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
 
 namespace yj::maintenance {

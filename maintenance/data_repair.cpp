@@ -11,7 +11,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/sibling_tables.h"
+#include "shell/books/sibling_tables.h"
 
 namespace yj::maintenance {
 

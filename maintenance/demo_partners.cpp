@@ -14,9 +14,9 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/book_tables.h"
+#include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
-#include "shell/sibling_tables.h"
+#include "shell/books/sibling_tables.h"
 
 namespace yj::maintenance {
 

@@ -9,7 +9,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/tree_table.h"
+#include "shell/windows/tree_table.h"
 
 namespace yj::maintenance {
 

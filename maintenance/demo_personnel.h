@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::maintenance {
 

@@ -14,13 +14,13 @@
 #include "samplebooks/pristine_tree.h"
 #include "samplebooks/sample_dates.h"
 #include "samplebooks/table_writer.h"
-#include "shell/book_tables.h"
-#include "shell/default_operator.h"
-#include "shell/encrypted_ini.h"
-#include "shell/operator_groups.h"
-#include "shell/operator_tables.h"
-#include "shell/permissions.h"
-#include "shell/tree_table.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/default_operator.h"
+#include "shell/session/encrypted_ini.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/permissions.h"
+#include "shell/windows/tree_table.h"
 
 namespace yj::maintenance {
 

@@ -23,8 +23,8 @@
 
 #include <random>
 
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::maintenance {
 

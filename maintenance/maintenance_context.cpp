@@ -2,7 +2,7 @@
 #include "maintenance/maintenance_context.h"
 
 #include "platform/win/window.h"
-#include "shell/program_identity.h"
+#include "shell/session/program_identity.h"
 
 namespace yj::maintenance {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "platform/win/win_types.h"
-#include "shell/login_context.h"
-#include "shell/outcome.h"
-#include "shell/password_material.h"
-#include "shell/single_window.h"
+#include "shell/session/login_context.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
+#include "shell/windows/single_window.h"
 
 namespace yj::maintenance {
 

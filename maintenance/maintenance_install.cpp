@@ -8,9 +8,9 @@
 #include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
 #include "platform/win/window.h"
-#include "shell/launchers.h"
-#include "shell/main_window.h"
-#include "shell/outcome_box.h"
+#include "shell/windows/launchers.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::maintenance {

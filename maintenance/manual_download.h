@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "platform/text/status.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::net {
 class HttpDownload;

@@ -5,7 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/win/window.h"
-#include "shell/program_identity.h"
+#include "shell/session/program_identity.h"
 #include "uikit/skin_label.h"
 
 namespace yj::maintenance {

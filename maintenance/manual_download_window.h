@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "maintenance/manual_download.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::maintenance {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "maintenance/maintenance_context.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::maintenance {
 

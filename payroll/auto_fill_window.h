@@ -8,7 +8,7 @@
 
 #include "payroll/commission.h"
 #include "platform/win/win_types.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

@@ -7,9 +7,9 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/sibling_tables.h"
-#include "shell/table_access.h"
-#include "shell/year_code.h"
+#include "shell/books/sibling_tables.h"
+#include "shell/books/table_access.h"
+#include "shell/books/year_code.h"
 
 namespace yj::payroll {
 

@@ -1,5 +1,5 @@
 // Sales commission for the auto-fill window, read from the sibling sales
-// programs' files (field lists in shell/sibling_tables.h): the kind in
+// programs' files (field lists in shell/books/sibling_tables.h): the kind in
 // tck\tc.ini [tcfa] xzfa, the tiers of tck\zetc.edb, the reduction 降低 of
 // the first record of tck\fcbl.edb and the year's sales lines in xsk.
 #pragma once

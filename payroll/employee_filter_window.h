@@ -11,8 +11,8 @@
 
 #include "payroll/payroll_context.h"
 #include "personnel/roster_employees.h"
-#include "shell/tree_table.h"
-#include "shell/window_frame.h"
+#include "shell/windows/tree_table.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

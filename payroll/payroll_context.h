@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/unit_books.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::payroll {
 

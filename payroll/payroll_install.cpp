@@ -2,7 +2,7 @@
 #include "payroll/payroll_install.h"
 
 #include "payroll/payroll_opener.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 
 namespace yj::payroll {
 

@@ -3,7 +3,7 @@
 
 #include "payroll/payroll_window.h"
 #include "platform/fs/fs.h"
-#include "shell/accounting_units.h"
+#include "shell/books/accounting_units.h"
 
 namespace yj::payroll {
 

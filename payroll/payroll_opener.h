@@ -3,7 +3,7 @@
 #pragma once
 
 #include "payroll/payroll_context.h"
-#include "shell/login_context.h"
+#include "shell/session/login_context.h"
 
 namespace yj::payroll {
 

@@ -15,7 +15,7 @@
 
 #include "payroll/payroll_context.h"
 #include "platform/win/win_types.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::grid {
 class Grid;

@@ -4,8 +4,8 @@
 #include "platform/grid/grid_model.h"
 #include "platform/report/report.h"
 #include "platform/text/number_text.h"
-#include "shell/grid_print_headings.h"
-#include "shell/grid_print_report.h"
+#include "shell/printing/grid_print_headings.h"
+#include "shell/printing/grid_print_report.h"
 
 namespace yj::payroll {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

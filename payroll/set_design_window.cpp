@@ -9,10 +9,10 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
-#include "shell/book_tables.h"
-#include "shell/field_width.h"
-#include "shell/login_context.h"
+#include "shell/windows/outcome_box.h"
+#include "shell/books/book_tables.h"
+#include "shell/windows/field_width.h"
+#include "shell/session/login_context.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::payroll {

@@ -10,7 +10,7 @@
 
 #include "payroll/employee_filter_window.h"
 #include "payroll/wage_sets.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

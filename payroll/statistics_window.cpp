@@ -8,7 +8,7 @@
 #include "platform/grid/grid_host.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/grid_print.h"
+#include "shell/windows/grid_print.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::payroll {

@@ -9,7 +9,7 @@
 #include "payroll/employee_filter_window.h"
 #include "payroll/payroll_context.h"
 #include "payroll/wage_statistics.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

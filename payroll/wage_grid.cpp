@@ -8,7 +8,7 @@
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/grid_text.h"
-#include "shell/number_box.h"
+#include "shell/books/number_box.h"
 
 namespace yj::payroll {
 

@@ -7,9 +7,9 @@
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/book_tables.h"
-#include "shell/table_access.h"
-#include "shell/table_backup.h"
+#include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
+#include "shell/books/table_backup.h"
 
 namespace yj::payroll {
 

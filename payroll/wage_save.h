@@ -16,7 +16,7 @@
 
 #include "payroll/payroll_context.h"
 #include "payroll/wage_sets.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 #include "vouchers/voucher_posting.h"
 
 namespace yj::grid {

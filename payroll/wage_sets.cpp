@@ -7,8 +7,8 @@
 #include "payroll/payroll_tables.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
-#include "shell/field_width.h"
-#include "shell/table_access.h"
+#include "shell/windows/field_width.h"
+#include "shell/books/table_access.h"
 
 namespace yj::payroll {
 

@@ -13,7 +13,7 @@
 
 #include "payroll/payroll_context.h"
 #include "platform/text/status.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::payroll {
 

@@ -11,8 +11,8 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
 
 namespace yj::payroll {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::personnel {
 

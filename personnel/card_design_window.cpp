@@ -12,7 +12,7 @@
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"

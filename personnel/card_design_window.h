@@ -13,7 +13,7 @@
 
 #include "personnel/personnel_context.h"
 #include "personnel/registration_card.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

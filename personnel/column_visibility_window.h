@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "personnel/personnel_context.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

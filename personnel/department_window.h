@@ -9,8 +9,8 @@
 
 #include "personnel/personnel_context.h"
 #include "platform/forms/tree_box.h"
-#include "shell/tree_table.h"
-#include "shell/window_frame.h"
+#include "shell/windows/tree_table.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

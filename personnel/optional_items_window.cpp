@@ -12,7 +12,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
-#include "shell/program_identity.h"
+#include "shell/session/program_identity.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {

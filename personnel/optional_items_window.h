@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "personnel/personnel_context.h"
-#include "shell/tree_table.h"
-#include "shell/window_frame.h"
+#include "shell/windows/tree_table.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

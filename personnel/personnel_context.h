@@ -11,7 +11,7 @@
 
 #include "personnel/roster_columns.h"
 #include "personnel/roster_records.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::personnel {
 

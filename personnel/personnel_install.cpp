@@ -2,7 +2,7 @@
 #include "personnel/personnel_install.h"
 
 #include "personnel/personnel_opener.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 
 namespace yj::personnel {
 

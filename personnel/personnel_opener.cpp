@@ -9,8 +9,8 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/win/window.h"
-#include "shell/single_window.h"
-#include "shell/window_sizing.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_sizing.h"
 
 namespace yj::personnel {
 

@@ -5,7 +5,7 @@
 
 #include "personnel/personnel_context.h"
 #include "platform/win/win_types.h"
-#include "shell/login_context.h"
+#include "shell/session/login_context.h"
 
 namespace yj::personnel {
 

@@ -1,7 +1,7 @@
 // The personnel tables in the personnel folder rsk: the roster hmc.edb (with
 // hmc.edt), whose columns the user designs, the department tree rsbm.edb and
 // the optional-item catalogue rssz.edb (both tree tables, laid out by
-// shell/operator_tables.h), and the roster design in rsk\vedi.ini. This is
+// shell/session/operator_tables.h), and the roster design in rsk\vedi.ini. This is
 // the one place the roster's fields are derived from a design.
 //
 // Design (section 创建字段表 of rsk\vedi.ini):

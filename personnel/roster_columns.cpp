@@ -6,8 +6,8 @@
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/print_settings.h"
-#include "shell/table_access.h"
+#include "shell/printing/print_settings.h"
+#include "shell/books/table_access.h"
 
 namespace yj::personnel {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::personnel {
 

@@ -10,7 +10,7 @@
 
 #include "personnel/personnel_context.h"
 #include "personnel/personnel_tables.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

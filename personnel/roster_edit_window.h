@@ -13,8 +13,8 @@
 #include "personnel/personnel_context.h"
 #include "personnel/registration_card.h"
 #include "platform/win/win_types.h"
-#include "shell/tree_table.h"
-#include "shell/window_frame.h"
+#include "shell/windows/tree_table.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

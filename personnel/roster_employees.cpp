@@ -4,7 +4,7 @@
 #include "personnel/personnel_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::personnel {
 

@@ -7,7 +7,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::personnel {
 

@@ -10,7 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "platform/win/window.h"
-#include "shell/outcome_box.h"
+#include "shell/windows/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {

@@ -9,8 +9,8 @@
 
 #include "personnel/personnel_context.h"
 #include "personnel/roster_queries.h"
-#include "shell/tree_table.h"
-#include "shell/window_frame.h"
+#include "shell/windows/tree_table.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

@@ -13,7 +13,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::personnel {
 

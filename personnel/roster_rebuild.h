@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "personnel/personnel_tables.h"
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::personnel {
 

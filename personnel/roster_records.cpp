@@ -4,8 +4,8 @@
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
-#include "shell/field_width.h"
-#include "shell/table_access.h"
+#include "shell/windows/field_width.h"
+#include "shell/books/table_access.h"
 
 namespace yj::personnel {
 

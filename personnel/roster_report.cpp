@@ -8,7 +8,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::personnel {
 

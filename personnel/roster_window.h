@@ -12,7 +12,7 @@
 
 #include "personnel/personnel_context.h"
 #include "platform/win/win_types.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::report {
 class ReportViewer;

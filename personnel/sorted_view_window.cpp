@@ -6,7 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/report/report_viewer.h"
 #include "platform/win/window.h"
-#include "shell/window_sizing.h"
+#include "shell/windows/window_sizing.h"
 
 namespace yj::personnel {
 

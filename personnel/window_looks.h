@@ -4,7 +4,7 @@
 // design) carry none.
 #pragma once
 
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::personnel {
 

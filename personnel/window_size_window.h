@@ -8,7 +8,7 @@
 #include <string>
 
 #include "personnel/window_sizes.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;

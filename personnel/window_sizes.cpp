@@ -7,7 +7,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/number_box.h"
+#include "shell/books/number_box.h"
 
 namespace yj::personnel {
 

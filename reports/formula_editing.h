@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/login_context.h"
-#include "shell/password_material.h"
-#include "shell/unit_books.h"
+#include "shell/session/login_context.h"
+#include "shell/session/password_material.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::reports {
 

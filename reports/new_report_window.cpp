@@ -5,7 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "reports/report_tables.h"
-#include "shell/field_width.h"
+#include "shell/windows/field_width.h"
 
 namespace yj::reports {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "reports/table_properties.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 }

@@ -9,7 +9,7 @@
 
 #include "platform/grid/grid_types.h"
 #include "platform/win/win_types.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Edit;

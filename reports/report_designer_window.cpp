@@ -22,8 +22,8 @@
 #include "reports/new_report_window.h"
 #include "reports/report_skin.h"
 #include "reports/report_tables.h"
-#include "shell/grid_print.h"
-#include "shell/window_sizing.h"
+#include "shell/windows/grid_print.h"
+#include "shell/windows/window_sizing.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 

@@ -13,8 +13,8 @@
 
 #include "platform/win/menu.h"
 #include "platform/win/win_types.h"
-#include "shell/accounting_context.h"
-#include "shell/window_frame.h"
+#include "shell/books/accounting_context.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::reports {
 

@@ -28,7 +28,7 @@
 
 #include "ledgers/account_totals.h"
 #include "reports/cell_formula.h"
-#include "shell/unit_books.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::grid {
 class GridModel;

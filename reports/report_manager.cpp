@@ -11,8 +11,8 @@
 #include "platform/report/report_model.h"
 #include "platform/text/number_text.h"
 #include "reports/report_tables.h"
-#include "shell/book_tables.h"
-#include "shell/grid_print_preview.h"
+#include "shell/books/book_tables.h"
+#include "shell/windows/grid_print_preview.h"
 
 namespace yj::reports {
 

@@ -9,7 +9,7 @@
 
 #include "platform/report/template_parser.h"
 #include "reports/report_evaluation.h"
-#include "shell/accounting_context.h"
+#include "shell/books/accounting_context.h"
 
 namespace yj::grid {
 class GridModel;

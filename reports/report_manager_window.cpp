@@ -13,9 +13,9 @@
 #include "platform/text/number_text.h"
 #include "reports/report_skin.h"
 #include "reports/report_tables.h"
-#include "shell/grid_print.h"
-#include "shell/print_settings_table_window.h"
-#include "shell/window_sizing.h"
+#include "shell/windows/grid_print.h"
+#include "shell/windows/print_settings_table_window.h"
+#include "shell/windows/window_sizing.h"
 #include "uikit/skin_window.h"
 
 namespace yj::reports {

@@ -11,9 +11,9 @@
 
 #include "platform/win/win_types.h"
 #include "reports/report_manager.h"
-#include "shell/accounting_context.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/books/accounting_context.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::report {
 class Report;

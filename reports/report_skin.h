@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/forms/form.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::reports {
 

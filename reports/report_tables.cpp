@@ -6,7 +6,7 @@
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::reports {
 

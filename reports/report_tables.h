@@ -21,9 +21,9 @@
 #include "platform/store/field.h"
 #include "platform/text/grid_text.h"
 #include "platform/text/status.h"
-#include "shell/outcome.h"
-#include "shell/password_material.h"
-#include "shell/unit_books.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::reports {
 

@@ -3,7 +3,7 @@
 
 #include "reports/report_designer_window.h"
 #include "reports/report_manager_window.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 
 namespace yj::reports {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::grid {
 class GridModel;

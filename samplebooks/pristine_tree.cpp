@@ -8,8 +8,8 @@
 #include "samplebooks/sample_books.h"
 #include "samplebooks/sibling_samples.h"
 #include "samplebooks/table_writer.h"
-#include "shell/book_tables.h"
-#include "shell/operator_tables.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/operator_tables.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::maintenance {

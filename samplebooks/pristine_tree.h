@@ -21,8 +21,8 @@
 
 #include <string_view>
 
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::maintenance {
 

@@ -11,7 +11,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "samplebooks/table_writer.h"
-#include "shell/default_operator.h"
+#include "shell/session/default_operator.h"
 #include "platform/text/delimited_text.h"
 #include "vouchers/voucher_table.h"
 

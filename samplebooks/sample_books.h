@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::maintenance {
 

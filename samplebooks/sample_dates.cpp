@@ -11,8 +11,8 @@
 #include "platform/text/number_text.h"
 #include "samplebooks/pristine_tree.h"
 #include "samplebooks/sample_books.h"
-#include "shell/accounting_units.h"
-#include "shell/book_tables.h"
+#include "shell/books/accounting_units.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::maintenance {
 

@@ -13,8 +13,8 @@
 // passed over.
 #pragma once
 
-#include "shell/outcome.h"
-#include "shell/password_material.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
 
 namespace yj::maintenance {
 

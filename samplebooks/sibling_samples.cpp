@@ -4,7 +4,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "samplebooks/table_writer.h"
-#include "shell/operator_tables.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::maintenance {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/outcome.h"
-#include "shell/sibling_tables.h"
+#include "shell/session/outcome.h"
+#include "shell/books/sibling_tables.h"
 
 namespace yj::maintenance {
 

@@ -8,7 +8,7 @@
 
 #include "platform/store/field.h"
 #include "platform/store/value.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::maintenance {
 

@@ -14,7 +14,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/store/field.h"
-#include "shell/field_width.h"
+#include "shell/windows/field_width.h"
 
 namespace yj::testing {
 

@@ -10,7 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/book_tables.h"
+#include "shell/books/book_tables.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::testing {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 #include "travel/travel_context.h"
 
 namespace yj::travel {

@@ -7,7 +7,7 @@
 #include "platform/store/undo_mark.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 
 namespace yj::travel {
 

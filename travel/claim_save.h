@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "platform/store/table.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 #include "travel/claim_header.h"
 #include "travel/travel_context.h"
 

@@ -4,7 +4,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/book_tables.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::travel {
 

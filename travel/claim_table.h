@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/store/field.h"
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 #include "travel/travel_context.h"
 
 namespace yj::travel {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "shell/login_context.h"
-#include "shell/unit_books.h"
+#include "shell/session/login_context.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::travel {
 

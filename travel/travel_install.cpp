@@ -1,7 +1,7 @@
 // The travel module's start-up duties. See travel_install.h.
 #include "travel/travel_install.h"
 
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 #include "travel/travel_context.h"
 #include "travel/travel_report.h"
 #include "travel/travel_window.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/win/win_types.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 #include "travel/travel_context.h"
 
 namespace yj::forms {

@@ -2,7 +2,7 @@
 #include "travel/travel_report.h"
 
 #include "platform/text/number_text.h"
-#include "shell/report_templates.h"
+#include "shell/printing/report_templates.h"
 #include "travel/claim_grid.h"
 #include "travel/embedded_forms.h"
 

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "platform/win/win_types.h"
-#include "shell/window_frame.h"
+#include "shell/windows/window_frame.h"
 #include "travel/claim_header.h"
 #include "travel/claim_query.h"
 #include "travel/recent_lists.h"

@@ -5,7 +5,7 @@
 
 #include "accounts/account_table_path.h"
 #include "platform/fs/fs.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/unit_books.h"
+#include "shell/books/unit_books.h"
 #include "vouchers/voucher_line.h"
 
 namespace yj::vouchers {

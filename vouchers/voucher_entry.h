@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/grid/grid_model.h"
-#include "shell/login_context.h"
+#include "shell/session/login_context.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_rules.h"
 

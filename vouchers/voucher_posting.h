@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/unit_books.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::vouchers {
 

@@ -10,9 +10,9 @@
 #include "platform/report/report_model.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
-#include "shell/print_settings.h"
-#include "shell/report_templates.h"
-#include "shell/table_access.h"
+#include "shell/printing/print_settings.h"
+#include "shell/printing/report_templates.h"
+#include "shell/books/table_access.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_templates.h"
 

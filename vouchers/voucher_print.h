@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/text/status.h"
-#include "shell/outcome.h"
-#include "shell/unit_books.h"
+#include "shell/session/outcome.h"
+#include "shell/books/unit_books.h"
 
 namespace yj::report {
 class Report;

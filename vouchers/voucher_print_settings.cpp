@@ -2,7 +2,7 @@
 #include "vouchers/voucher_print_settings.h"
 
 #include "platform/ini/ini.h"
-#include "shell/print_settings.h"
+#include "shell/printing/print_settings.h"
 
 namespace yj::vouchers {
 

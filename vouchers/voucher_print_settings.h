@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 
 namespace yj::vouchers {
 

@@ -6,7 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/text/number_text.h"
-#include "shell/print_settings.h"
+#include "shell/printing/print_settings.h"
 #include "vouchers/voucher_print_settings.h"
 
 namespace yj::vouchers {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/forms/form.h"
-#include "shell/print_settings_page.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/windows/print_settings_page.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::vouchers {
 

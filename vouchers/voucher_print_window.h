@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/forms/form.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 #include "vouchers/voucher_print.h"
 
 namespace yj::vouchers {

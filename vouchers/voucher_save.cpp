@@ -15,8 +15,8 @@
 #include "platform/store/change_set.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/number_box.h"
-#include "shell/table_access.h"
+#include "shell/books/number_box.h"
+#include "shell/books/table_access.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {

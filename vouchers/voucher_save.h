@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/outcome.h"
+#include "shell/session/outcome.h"
 #include "vouchers/voucher_books.h"
 #include "vouchers/voucher_line.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/store/field.h"
-#include "shell/book_tables.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::vouchers {
 

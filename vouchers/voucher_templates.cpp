@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/text/number_text.h"
-#include "shell/report_templates.h"
+#include "shell/printing/report_templates.h"
 #include "vouchers/embedded_forms.h"
 
 namespace yj::vouchers {

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "platform/win/win_types.h"
-#include "shell/accounting_context.h"
-#include "shell/single_window.h"
-#include "shell/wait_popup.h"
-#include "shell/window_frame.h"
+#include "shell/books/accounting_context.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/wait_popup.h"
+#include "shell/windows/window_frame.h"
 #include "vouchers/voucher_books.h"
 #include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_save.h"

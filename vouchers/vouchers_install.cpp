@@ -1,7 +1,7 @@
 // The vouchers module's start-up duties. See vouchers_install.h.
 #include "vouchers/vouchers_install.h"
 
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 #include "vouchers/voucher_templates.h"
 #include "vouchers/voucher_window.h"
 

@@ -11,7 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::accounts {

@@ -12,8 +12,8 @@
 #include "maintenance/sample_books.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
-#include "shell/accounting_context.h"
-#include "shell/table_access.h"
+#include "shell/books/accounting_context.h"
+#include "shell/books/table_access.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 

@@ -19,8 +19,8 @@
 #include "platform/text/gbk.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "shell/grid_print.h"
-#include "shell/launchers.h"
+#include "shell/windows/grid_print.h"
+#include "shell/windows/launchers.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
 

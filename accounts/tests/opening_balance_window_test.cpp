@@ -18,7 +18,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "shell/grid_print.h"
+#include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_message_box.h"
 

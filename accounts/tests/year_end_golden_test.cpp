@@ -14,7 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
-#include "shell/table_access.h"
+#include "shell/books/table_access.h"
 #include "testing/generated_books.h"
 #include "testing/golden.h"
 #include "testing/sample_postings.h"

@@ -14,8 +14,8 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "testing/posting_books.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::accounts {

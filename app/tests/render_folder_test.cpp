@@ -14,9 +14,9 @@
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
-#include "shell/book_tables.h"
-#include "shell/operator_groups.h"
-#include "shell/table_access.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/operator_groups.h"
+#include "shell/books/table_access.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::app {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::app {

@@ -5,7 +5,7 @@
 #include "documents/document_lists.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/ini/ini.h"
-#include "shell/encrypted_ini.h"
+#include "shell/session/encrypted_ini.h"
 
 namespace yj::documents {
 namespace {

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
-#include "shell/unit_books.h"
+#include "shell/books/unit_books.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/password_material.h"
-#include "shell/unit_books.h"
+#include "shell/session/password_material.h"
+#include "shell/books/unit_books.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_table.h"

@@ -14,7 +14,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
-#include "shell/launchers.h"
+#include "shell/windows/launchers.h"
 #include "vouchers/apportionment.h"
 
 namespace yj::ledgers {

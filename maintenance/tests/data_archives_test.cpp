@@ -13,7 +13,7 @@
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/tests/seeded_folder.h"
-#include "shell/encrypted_ini.h"
+#include "shell/session/encrypted_ini.h"
 
 namespace yj::maintenance {
 namespace {

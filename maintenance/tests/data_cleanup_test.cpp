@@ -16,7 +16,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
 #include "samplebooks/tests/seeded_folder.h"
-#include "shell/interrupted_saves.h"
+#include "shell/windows/interrupted_saves.h"
 #include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
 

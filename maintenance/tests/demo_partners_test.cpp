@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/delimited_text.h"
-#include "shell/sibling_tables.h"
+#include "shell/books/sibling_tables.h"
 
 namespace yj::maintenance {
 namespace {

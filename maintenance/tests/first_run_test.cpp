@@ -5,10 +5,10 @@
 
 #include "platform/fs/fs.h"
 #include "samplebooks/tests/seeded_folder.h"
-#include "shell/accounting_units.h"
-#include "shell/login.h"
-#include "shell/operator_groups.h"
-#include "shell/tree_table.h"
+#include "shell/books/accounting_units.h"
+#include "shell/session/login.h"
+#include "shell/session/operator_groups.h"
+#include "shell/windows/tree_table.h"
 
 namespace yj::maintenance {
 namespace {

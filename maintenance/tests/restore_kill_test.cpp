@@ -15,8 +15,8 @@
 #include "platform/store/table_files.h"
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/tests/seeded_folder.h"
-#include "shell/encrypted_ini.h"
-#include "shell/interrupted_saves.h"
+#include "shell/session/encrypted_ini.h"
+#include "shell/windows/interrupted_saves.h"
 #include "testing/kill_harness.h"
 
 namespace yj::maintenance {

@@ -29,7 +29,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "shell/grid_print.h"
+#include "shell/windows/grid_print.h"
 #include "shell/tests/window_driving.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_caption_button.h"

@@ -38,7 +38,7 @@
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "shell/tests/window_driving.h"
-#include "shell/tree_table.h"
+#include "shell/windows/tree_table.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"

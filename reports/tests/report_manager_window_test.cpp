@@ -23,7 +23,7 @@
 #include "platform/win/window.h"
 #include "reports/report_manager_window.h"
 #include "reports/report_tables.h"
-#include "shell/grid_print.h"
+#include "shell/windows/grid_print.h"
 
 namespace yj::reports {
 namespace {

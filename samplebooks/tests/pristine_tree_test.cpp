@@ -10,7 +10,7 @@
 #include "platform/text/number_text.h"
 #include "samplebooks/sample_books.h"
 #include "samplebooks/tests/seeded_folder.h"
-#include "shell/accounting_units.h"
+#include "shell/books/accounting_units.h"
 #include "platform/text/delimited_text.h"
 
 namespace yj::maintenance {

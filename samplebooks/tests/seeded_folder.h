@@ -12,7 +12,7 @@
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "samplebooks/pristine_tree.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::maintenance::testing {

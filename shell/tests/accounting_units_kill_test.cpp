@@ -4,8 +4,8 @@
 // folder or a folder under a code no row names.
 #include <gtest/gtest.h>
 
-#include "shell/accounting_units.h"
-#include "shell/interrupted_saves.h"
+#include "shell/books/accounting_units.h"
+#include "shell/windows/interrupted_saves.h"
 #include "shell/tests/operator_fixture.h"
 #include "testing/kill_harness.h"
 

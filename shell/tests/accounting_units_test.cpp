@@ -1,6 +1,6 @@
 // Creating, changing and deleting accounting units, with their folders and
 // the operators' unit lists.
-#include "shell/accounting_units.h"
+#include "shell/books/accounting_units.h"
 
 #include <functional>
 #include <string>

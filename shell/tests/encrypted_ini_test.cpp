@@ -6,7 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
-#include "shell/encrypted_ini.h"
+#include "shell/session/encrypted_ini.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

@@ -7,8 +7,8 @@
 #include "platform/ini/ini.h"
 #include "platform/draw/bitmap.h"
 #include "platform/draw/image.h"
-#include "shell/login_window_skin.h"
-#include "shell/skin_setting.h"
+#include "shell/windows/login_window_skin.h"
+#include "shell/session/skin_setting.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

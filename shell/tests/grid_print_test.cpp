@@ -21,10 +21,10 @@
 #include "platform/text/gbk.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "shell/grid_print.h"
-#include "shell/grid_print_headings.h"
-#include "shell/grid_print_preview.h"
-#include "shell/grid_print_report.h"
+#include "shell/windows/grid_print.h"
+#include "shell/printing/grid_print_headings.h"
+#include "shell/windows/grid_print_preview.h"
+#include "shell/printing/grid_print_report.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

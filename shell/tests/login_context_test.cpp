@@ -1,9 +1,9 @@
 // The login context and the general-account table.
-#include "shell/login_context.h"
+#include "shell/session/login_context.h"
 
 #include "platform/win/modal_seam.h"
-#include "shell/accounting_context.h"
-#include "shell/launchers.h"
+#include "shell/books/accounting_context.h"
+#include "shell/windows/launchers.h"
 #include "uikit/skin_message_box.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The login checks, the password change and the default-password hint.
-#include "shell/login.h"
+#include "shell/session/login.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/fs/fs.h"
-#include "shell/default_operator.h"
+#include "shell/session/default_operator.h"
 #include "shell/tests/operator_fixture.h"
 
 namespace yj::shell {

@@ -14,8 +14,8 @@
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
-#include "shell/default_operator.h"
-#include "shell/login_window.h"
+#include "shell/session/default_operator.h"
+#include "shell/windows/login_window.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
 

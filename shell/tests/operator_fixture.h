@@ -14,10 +14,10 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/delimited_text.h"
-#include "shell/operator_groups.h"
-#include "shell/operator_tables.h"
-#include "shell/password_material.h"
-#include "shell/permissions.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/session/password_material.h"
+#include "shell/session/permissions.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell::testing {

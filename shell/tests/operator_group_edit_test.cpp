@@ -1,5 +1,5 @@
 // Loading and saving a group in the operators and permissions window.
-#include "shell/operator_group_edit.h"
+#include "shell/windows/operator_group_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cipher/system_passwords.h"
-#include "shell/password_material.h"
+#include "shell/session/password_material.h"
 
 namespace yj::shell {
 namespace {

@@ -1,6 +1,6 @@
 // Permission lists: defaults per edition, the check, loading a group's lists
 // and the permission grid's data half.
-#include "shell/permissions.h"
+#include "shell/session/permissions.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini/ini.h"
-#include "shell/print_settings.h"
+#include "shell/printing/print_settings.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

@@ -18,11 +18,11 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/render.h"
-#include "shell/print_settings.h"
-#include "shell/print_settings_margin_window.h"
-#include "shell/print_settings_page.h"
-#include "shell/print_settings_renderables.h"
-#include "shell/print_settings_table_window.h"
+#include "shell/printing/print_settings.h"
+#include "shell/windows/print_settings_margin_window.h"
+#include "shell/windows/print_settings_page.h"
+#include "shell/windows/print_settings_renderables.h"
+#include "shell/windows/print_settings_table_window.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

@@ -6,7 +6,7 @@
 #include "platform/fs/fs.h"
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
-#include "shell/report_templates.h"
+#include "shell/printing/report_templates.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

@@ -5,8 +5,8 @@
 
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/password_material.h"
-#include "shell/table_access.h"
+#include "shell/session/password_material.h"
+#include "shell/books/table_access.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::shell {

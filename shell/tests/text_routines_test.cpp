@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/number_box.h"
-#include "shell/year_code.h"
+#include "shell/books/number_box.h"
+#include "shell/books/year_code.h"
 
 namespace yj::shell {
 namespace {

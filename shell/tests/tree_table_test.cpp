@@ -1,5 +1,5 @@
 // Tree tables: the byte image, loading and saving, and the tree model.
-#include "shell/tree_table.h"
+#include "shell/windows/tree_table.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
-#include "shell/permissions_window_unit_import.h"
+#include "shell/windows/permissions_window_unit_import.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
-#include "shell/units_window.h"
+#include "shell/windows/units_window.h"
 
 namespace yj::shell {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
-#include "shell/wait_popup.h"
+#include "shell/windows/wait_popup.h"
 #include "uikit/toolkit.h"
 
 namespace yj::shell {

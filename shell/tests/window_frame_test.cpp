@@ -8,8 +8,8 @@
 #include "platform/ini/ini.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "shell/single_window.h"
-#include "shell/window_frame.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 

@@ -4,7 +4,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
-#include "shell/window_sizing.h"
+#include "shell/windows/window_sizing.h"
 
 namespace yj::shell {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
-#include "shell/accounting_context.h"
+#include "shell/books/accounting_context.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_window.h"

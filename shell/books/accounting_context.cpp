@@ -1,0 +1,17 @@
+// The accounting context. See accounting_context.h.
+#include "shell/books/accounting_context.h"
+
+namespace yj::shell {
+
+AccountingContext LoadAccountingContext(const LoginContext& login) {
+  return AccountingContextOver(UnitBooksFromLogin(login), login.accountTable);
+}
+
+AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable) {
+  AccountingContext context;
+  context.books = books;
+  context.accountTable = accountTable;
+  return context;
+}
+
+}  // namespace yj::shell

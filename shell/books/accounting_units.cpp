@@ -1,0 +1,333 @@
+// Creating, changing and deleting accounting units.
+#include "shell/books/accounting_units.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
+#include "platform/store/table.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
+#include "platform/text/number_text.h"
+#include "platform/text/delimited_text.h"
+#include "shell/windows/field_width.h"
+#include "shell/books/number_box.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/books/table_access.h"
+#include "shell/books/table_backup.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr std::size_t MaxCodeDigits = 15;
+constexpr std::int64_t MaxUnitCode = 999999999999999;  // 15 digits
+
+double CodeNumber(std::string_view digits) { return text::TextToNumber(digits); }
+
+// A unit entry's code names the unit of `code` (entries hold digits).
+bool EntryNamesCode(const UnitRef& unit, double code) {
+  return text::IsNumberText(unit.code) && text::SameNumber(text::TextToNumber(unit.code), code);
+}
+
+const AccountingUnit* FindUnit(const std::vector<AccountingUnit>& units, std::int64_t recordNumber) {
+  for (const auto& unit : units) {
+    if (unit.recordNumber == recordNumber) return &unit;
+  }
+  return nullptr;
+}
+
+// Rewrites 单位 of every group whose members list the unit of `oldCode`:
+// each such entry becomes `replacement`, or is dropped when there is none.
+// The operator table joins `change` before its first write.
+bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& databasePassword, double oldCode,
+                         const std::optional<UnitRef>& replacement) {
+  BookTable opened = OpenBookTable(OperatorDbPath(), databasePassword);
+  store::Table& table = opened.table;
+  if (!opened || !change.Enlist(table)) return false;
+  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+    if (table.IsDeleted()) continue;
+    const std::string stored = table.Text("单位");
+    std::vector<std::string> entries = text::SplitText(stored, "|");
+    bool changed = false;
+    for (auto& entry : entries) {
+      std::vector<UnitRef> units = ParseMemberUnits(entry);
+      std::vector<UnitRef> kept;
+      for (const auto& unit : units) {
+        if (!EntryNamesCode(unit, oldCode)) {
+          kept.push_back(unit);
+        } else if (replacement) {
+          kept.push_back(*replacement);
+        }
+      }
+      if (kept != units) {
+        entry = JoinMemberUnits(kept);
+        changed = true;
+      }
+    }
+    if (changed && !table.Write("单位", text::JoinTextArray(entries, "|"))) return false;
+  }
+  return table.Close();
+}
+
+// A recode or a deletion changes the unit table, the operator table and the
+// unit's folder as one change set journalled in the system folder, which the
+// start-up recovers before the login reads these tables: a failure, or a
+// kill at any moment, leaves all three as they were.
+std::string UnitChangeFolder() { return fs::InProgramFolder(SystemFolderName); }
+
+// Renames a folder as a step of `change`.
+bool MoveFolder(store::ChangeSet& change, const std::string& from, const std::string& to) {
+  return change.EnlistRename(from, to) && fs::RenameFile(from, to);
+}
+
+bool ClearTable(const std::string& path, const std::string& password) {
+  store::Table table;
+  return table.Open(path, password) && table.Clear() && table.Close();
+}
+
+// Empties the tables of a new unit folder: the listed books first (a table
+// the template does not hold is passed over), then every other table of the
+// copy that still holds records. The template is the sample unit, so any
+// table it carries with rows (the account summary, tables added later)
+// holds sample figures that a new unit must not start with.
+bool EmptyUnitTables(std::string_view folder, const std::string& password) {
+  for (const auto& name : text::SplitText(EmptiedUnitTables, "|")) {
+    const std::string path = fs::JoinPath(folder, name + ".edb");
+    if (fs::FileExists(path) && !ClearTable(path, password)) return false;
+  }
+  for (const auto& name : fs::ListFiles(folder, "*.edb")) {
+    const std::string path = fs::JoinPath(folder, name);
+    store::Table table;
+    if (!table.Open(path, password)) return false;
+    const bool holdsRecords = table.RecordCount() > 0;
+    if (!table.Close()) return false;
+    if (holdsRecords && !ClearTable(path, password)) return false;
+  }
+  return true;
+}
+
+// Copies a books folder and checks the copy; a failed copy is removed.
+bool CopyVerified(std::string_view from, std::string_view to) {
+  if (fs::CopyFolderTree(from, to) && fs::FolderCopyVerified(from, to)) return true;
+  fs::DeleteFolder(to);
+  return false;
+}
+
+// Refuses a text longer than its field: the table would keep it cut, the
+// operators' unit lists would carry the cut name, and a cut name could
+// equal another unit's name. A unit table not made yet refuses nothing here
+// (the write makes it or reports it); one that does not open is refused.
+Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePassword) {
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  if (!opened) return opened.missing ? Outcome::Success() : Outcome::Failure(opened.error, ErrorIcon);
+  return CheckTextsFitTable(opened.table, {{"单位名称", "单位名称", input.name},
+                                    {"单位地址", "单位地址", input.address},
+                                    {"法人代表", "法人代表", input.legalRepresentative},
+                                    {"联系电话", "单位税号", input.phone}});
+}
+
+}  // namespace
+
+std::string AccountingUnit::CodeText() const { return UnitCodeText(code); }
+
+std::string UnitDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFolderName), UnitTableName); }
+
+std::string UnitBooksFolder(std::string_view codeText) { return fs::InProgramFolder("hsk\\" + std::string(codeText)); }
+
+std::string UnitCodeText(double code) { return text::IntToText(static_cast<std::int64_t>(std::llround(code))); }
+
+UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
+  UnitBoxWidths widths;
+  widths.code = static_cast<std::uint32_t>(MaxCodeDigits);
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  if (!opened) return widths;
+  const store::Table& table = opened.table;
+  widths.name = TextFieldWidth(table, "单位名称");
+  widths.legalRepresentative = TextFieldWidth(table, "法人代表");
+  widths.phone = TextFieldWidth(table, "单位税号");
+  widths.address = TextFieldWidth(table, "单位地址");
+  return widths;
+}
+
+AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword) {
+  AccountingUnits read;
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  if (!opened) {
+    read.ok = opened.missing;
+    if (!opened.missing) read.error = opened.error;
+    return read;
+  }
+  store::Table& table = opened.table;
+  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+    if (table.IsDeleted()) continue;
+    read.units.push_back({table.RecordNumber(), table.Number("单位代码"), table.Text("单位名称"), table.Text("单位地址"),
+                     table.Text("法人代表"), table.Text("单位税号")});
+  }
+  read.ok = true;
+  return read;
+}
+
+std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
+  return ReadAccountingUnitTable(databasePassword).units;
+}
+
+Outcome ValidateUnitInput(const UnitInput& input) {
+  if (input.code.empty() || input.name.empty()) return Outcome::Failure("请填写单位代码和单位名称");
+  if (input.code.size() > MaxCodeDigits) return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
+  for (char c : input.code) {
+    if (c < '0' || c > '9') return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
+  }
+  // Code 0 would name the books folder hsk\0: codes count from 1.
+  if (const text::NumberReading code = text::ReadWholeNumber(input.code, 1, MaxUnitCode); !code.ok)
+    return Outcome::Failure(NumberRefusal("单位代码", code), WarningIcon);
+  return ValidateListText(input.name, "单位名称");
+}
+
+Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databasePassword) {
+  if (Outcome check = ValidateUnitInput(typed); !check) return check;
+  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
+  const UnitInput& input = typed;
+  const double code = CodeNumber(input.code);
+  const AccountingUnits existing = ReadAccountingUnitTable(databasePassword);
+  if (!existing) return Outcome::Failure(existing.error, ErrorIcon);
+  for (const auto& unit : existing.units) {
+    if (text::SameNumber(unit.code, code) || unit.name == input.name)
+      return Outcome::Failure("单位代码或名称重复，请修改");
+  }
+  const std::string codeText = UnitCodeText(code);
+  const std::string folder = UnitBooksFolder(codeText);
+  if (fs::Exists(folder))
+    return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + codeText, WarningIcon);
+  const std::string templateFolder = fs::InProgramFolder(UnitTemplateFolder);
+  if (!fs::FolderExists(templateFolder)) return Outcome::Failure("核算单位模板不存在：" + templateFolder, ErrorIcon);
+
+  const std::string password = DecipherPassword(databasePassword);
+  if (!CopyVerified(templateFolder, folder) || !EmptyUnitTables(folder, password)) {
+    fs::DeleteFolder(folder);
+    return Outcome::Failure("添加失败", ErrorIcon);
+  }
+  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+  store::Table& table = opened.table;
+  if (!opened || !table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
+      !table.Close()) {
+    table.Close();
+    fs::DeleteFolder(folder);
+    return Outcome::Failure("添加失败", ErrorIcon);
+  }
+  return Outcome::Success();
+}
+
+Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, const PasswordEntry& databasePassword,
+                             std::string_view loginUnitCode) {
+  if (Outcome check = ValidateUnitInput(typed); !check) return check;
+  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
+  const UnitInput& input = typed;
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  if (!read) return Outcome::Failure(read.error, ErrorIcon);
+  const std::vector<AccountingUnit>& units = read.units;
+  const double code = CodeNumber(input.code);
+  const AccountingUnit* firstOfName = nullptr;
+  for (const auto& unit : units) {
+    if (unit.recordNumber != recordNumber && text::SameNumber(unit.code, code))
+      return Outcome::Failure("代码或名称重复，请修改");
+    if (firstOfName == nullptr && unit.name == input.name) firstOfName = &unit;
+  }
+  if (firstOfName != nullptr && firstOfName->recordNumber != recordNumber)
+    return Outcome::Failure("代码或名称重复，请修改");
+  const AccountingUnit* original = FindUnit(units, recordNumber);
+  if (original == nullptr) return Outcome::Failure(std::string(UnitNotFoundMessage));
+
+  const bool recoded = !text::SameNumber(code, original->code);
+  const std::string oldFolder = UnitBooksFolder(original->CodeText());
+  const std::string newFolder = UnitBooksFolder(UnitCodeText(code));
+  if (recoded) {
+    if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), original->code))
+      return Outcome::Failure("不能修改当前登录核算单位的代码", WarningIcon);
+    if (fs::Exists(newFolder))
+      return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + UnitCodeText(code), WarningIcon);
+  }
+
+  // The copies of the two tables in lsk; they go back only when the change
+  // set itself cannot be rolled back.
+  TableBackup backup;
+  if (!backup.Take(UnitDbPath()) || !backup.Take(OperatorDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  const double oldCode = original->code;
+  store::ChangeSet change;
+  const bool changed = [&] {
+    if (!change.Begin(UnitChangeFolder())) return false;
+    BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+    store::Table& table = opened.table;
+    if (!opened || !change.Enlist(table) || !table.GoTo(recordNumber) ||
+        !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
+        !table.Close())
+      return false;
+    if (!UpdateOperatorUnits(change, databasePassword, oldCode, UnitRef{input.name, UnitCodeText(code)}))
+      return false;
+    // The books move with one rename: never a copy half made or half gone.
+    if (recoded && fs::FolderExists(oldFolder) && !MoveFolder(change, oldFolder, newFolder)) return false;
+    return change.Commit();
+  }();
+  if (!changed) {
+    if (!change.RollBack()) {
+      backup.RestoreAll();
+      if (recoded && !fs::FolderExists(oldFolder)) fs::RenameFile(newFolder, oldFolder);
+    }
+    return Outcome::Failure(std::string(ModifyFailedMessage));
+  }
+  return Outcome::Success("修改成功");
+}
+
+Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
+                             std::string_view loginUnitCode) {
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  if (!read) return Outcome::Failure(read.error, ErrorIcon);
+  const std::vector<AccountingUnit>& units = read.units;
+  const AccountingUnit* unit = FindUnit(units, recordNumber);
+  if (unit == nullptr) return Outcome::Failure({});
+  if (units.size() <= 1) return Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");
+  if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), unit->code))
+    return Outcome::Failure("不能删除当前登录的核算单位", WarningIcon);
+
+  const double code = unit->code;
+  const std::string folder = UnitBooksFolder(unit->CodeText());
+  const std::string safety = fs::InProgramFolder("lsk\\dwbf\\" + unit->CodeText());
+  // The copies of the two tables in lsk; they go back only when the change
+  // set itself cannot be rolled back.
+  TableBackup backup;
+  if (!backup.Take(OperatorDbPath()) || !backup.Take(UnitDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  const bool hasFolder = fs::FolderExists(folder);
+  // The books are not copied: the folder itself moves aside to lsk\dwbf and
+  // stays there as the safety copy (an older one of that code goes first).
+  if (hasFolder && (!fs::DeleteFolder(safety) || !fs::CreateFolder(fs::ParentFolder(safety))))
+    return Outcome::Failure("数据备份失败", ErrorIcon);
+
+  store::ChangeSet change;
+  const bool deleted = [&] {
+    if (!change.Begin(UnitChangeFolder())) return false;
+    BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+    store::Table& table = opened.table;
+    const bool flagged = opened && change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
+      return text::SameNumber(r.Number("单位代码"), code);
+    });
+    if (!table.Close() || !flagged) return false;
+    if (!UpdateOperatorUnits(change, databasePassword, code, std::nullopt)) return false;
+    if (hasFolder && !MoveFolder(change, folder, safety)) return false;
+    return change.Commit();
+  }();
+  if (!deleted) {
+    if (!change.RollBack()) {
+      backup.RestoreAll();
+      if (hasFolder && !fs::FolderExists(folder)) fs::RenameFile(safety, folder);
+    }
+    return Outcome::Failure("操作失败", ErrorIcon);
+  }
+  // The flagged record is purged once the change is kept; should the purge
+  // fail, the record stays flagged, and a flagged record is no unit.
+  if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) opened.table.Purge();
+  return Outcome::Success();
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,22 @@
+// Opening tables with the database password.
+#include "shell/books/table_access.h"
+
+#include <string>
+
+#include "platform/fs/fs.h"
+
+namespace yj::shell {
+
+BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePassword) {
+  BookTable opened;
+  if (opened.table.Open(path, DecipherPassword(databasePassword))) {
+    opened.ok = true;
+    return opened;
+  }
+  opened.missing = !fs::Exists(path);
+  opened.error = "无法打开" + std::string(path) + "：" +
+                 (opened.table.LastError().empty() ? std::string("文件不存在") : opened.table.LastError());
+  return opened;
+}
+
+}  // namespace yj::shell

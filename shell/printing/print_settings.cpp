@@ -1,0 +1,131 @@
+// The 边距文本 list, the paper size table and the column-width scaling.
+#include "shell/printing/print_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ini/ini.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "platform/text/delimited_text.h"
+
+namespace yj::shell {
+
+namespace {
+
+struct PaperRow {
+  const char* name;
+  const char* width;
+  const char* height;
+};
+
+// Portrait sizes in centimetres, in the order the names are compared.
+constexpr PaperRow PaperTable[] = {
+    {"A3", "29.7", "42.0"},         {"A4", "21.0", "29.7"},          {"A5", "14.8", "21.0"},
+    {"A6", "10.5", "14.8"},         {"A7", "7.4", "10.5"},           {"B3", "35.3", "50.0"},
+    {"B4", "25.0", "35.3"},         {"B5", "17.6", "25.0"},          {"B6", "12.5", "17.6"},
+    {"C3", "32.4", "45.8"},         {"C4", "22.9", "32.4"},          {"C5", "16.2", "22.9"},
+    {"C6", "11.4", "16.2"},         {"8K", "29.0", "42.2"},          {"16K", "18.4", "26.0"},
+    {"32K", "13.0", "18.4"},        {"Letter", "21.59", "27.94"},    {"LetterSmall", "21.59", "27.94"},
+    {"Letter Small", "21.59", "27.94"}, {"Tabloid", "27.94", "43.18"}, {"Ledger", "43.18", "27.94"},
+    {"Legal", "21.59", "35.56"},    {"A4Small", "20.99", "29.7"},    {"A4 Small", "20.99", "29.7"},
+    {"Note", "21.59", "27.94"},
+};
+
+}  // namespace
+
+std::vector<std::string> SplitMarginText(std::string_view text) { return text::SplitText(text, ","); }
+
+std::vector<std::string> FitItemCount(std::vector<std::string> items, std::size_t count) {
+  items.resize(count);
+  return items;
+}
+
+std::string JoinMarginItems(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    out += items[i];
+  }
+  return out;
+}
+
+std::vector<std::string> ReadMarginItems(std::string_view iniPath, std::string_view section,
+                                         std::string_view defaultText) {
+  if (iniPath.empty()) return SplitMarginText(defaultText);
+  return SplitMarginText(ini::ReadIniString(iniPath, section, MarginTextKey, defaultText));
+}
+
+bool MarginTextStored(std::string_view iniPath, std::string_view section) {
+  return !iniPath.empty() && !ini::ReadIniString(iniPath, section, MarginTextKey, "").empty();
+}
+
+std::string ComposeMarginText(const std::vector<std::string>& editedTen, const std::vector<std::string>& asRead) {
+  std::string text = text::RemoveSpaces(JoinMarginItems(FitItemCount(editedTen, MarginItemCount)));
+  for (std::size_t i = MarginItemCount; i < asRead.size(); ++i) {
+    text += ',';
+    text += asRead[i];
+  }
+  return text;
+}
+
+Outcome CheckMarginItems(const std::vector<std::string>& editedTen) {
+  const std::vector<std::string> items = FitItemCount(editedTen, MarginItemCount);
+  struct Box {
+    std::size_t item;
+    const char* name;
+  };
+  constexpr Box Margins[] = {{margin_item::Left, "左边距"},  {margin_item::Right, "右边距"},
+                             {margin_item::Top, "上边距"},   {margin_item::Bottom, "下边距"},
+                             {margin_item::Header, "页眉"}, {margin_item::Footer, "页脚"}};
+  for (const Box& box : Margins) {
+    const std::string typed = text::RemoveSpaces(items[box.item]);
+    if (!text::IsNumberText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
+    if (text::TextToNumber(typed) < 0) return Outcome::Failure(std::string(box.name) + "不能小于0", WarningIcon);
+  }
+  const std::string& paper = items[margin_item::Paper];
+  if (paper.find(',') != std::string::npos) return Outcome::Failure("纸张名称中不能含有逗号", WarningIcon);
+  constexpr Box Sizes[] = {{margin_item::PaperWidth, "纸宽"}, {margin_item::PaperHeight, "纸高"}};
+  for (const Box& box : Sizes) {
+    const std::string typed = text::RemoveSpaces(items[box.item]);
+    // A named paper brings its own size: its boxes are read-only and may
+    // show nothing or "默认".
+    if ((typed.empty() || typed == UnknownPaperSizeText) && paper != CustomPaperName) continue;
+    if (!text::IsNumberText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
+    if (text::TextToNumber(typed) <= 0) return Outcome::Failure(std::string(box.name) + "必须大于0", WarningIcon);
+  }
+  return Outcome::Success();
+}
+
+PaperSizeTexts PaperSizeTextsFor(std::string_view paperName, bool landscape) {
+  for (const PaperRow& row : PaperTable) {
+    if (paperName == row.name) {
+      return landscape ? PaperSizeTexts{row.height, row.width} : PaperSizeTexts{row.width, row.height};
+    }
+  }
+  return {std::string(UnknownPaperSizeText), std::string(UnknownPaperSizeText)};
+}
+
+const std::vector<std::string>& PaperSizeTableNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const PaperRow& row : PaperTable) out.emplace_back(row.name);
+    return out;
+  }();
+  return names;
+}
+
+std::vector<int> ScaleColumnWidths(const std::vector<std::string>& references, const std::vector<int>& openingWidths,
+                                   std::string_view percentText) {
+  const double factor = text::TextToNumber(percentText) / 100.0 + 1.0;
+  std::vector<int> widths(openingWidths.size(), 0);
+  for (std::size_t i = 0; i < openingWidths.size(); ++i) {
+    if (openingWidths[i] == 0) continue;  // hidden
+    const double reference = i < references.size() ? text::TextToNumber(references[i]) : openingWidths[i];
+    const double scaled = std::trunc(reference * factor);
+    widths[i] = scaled > 0 ? static_cast<int>(std::min(scaled, 1e6)) : 0;
+  }
+  return widths;
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,131 @@
+// Login and password-change checks.
+#include "shell/session/login.h"
+
+#include "platform/cipher/password_hash.h"
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
+#include "shell/books/accounting_units.h"
+#include "platform/text/delimited_text.h"
+#include "shell/books/table_access.h"
+
+namespace yj::shell {
+
+namespace {
+
+bool InRange(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+
+// The index of the first member named like the chosen one (member names are
+// unique within a group; the first one counts if not).
+int FindMember(const OperatorGroupRecord& group, int memberIndex) {
+  const std::string& name = group.members[static_cast<std::size_t>(memberIndex)];
+  for (std::size_t i = 0; i < group.members.size(); ++i) {
+    if (group.members[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string GroupDisplayText(std::string_view groupPath) {
+  std::size_t start = 0;
+  for (std::size_t at = text::Find(groupPath, "|"); at != std::string_view::npos;
+       at = text::Find(groupPath, "|", at + 1))
+    start = at + 1;
+  return std::string(groupPath.substr(start));
+}
+
+std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText) {
+  return "核算单位“" + std::string(unitName) + "”的账套目录不存在：hsk\\" + std::string(codeText) +
+         "，不能登录该单位";
+}
+
+LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
+                       std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
+  LoginResult result;
+  // The group list shows GroupDisplayText: an empty text there counts as no
+  // group chosen.
+  if (!InRange(request.groupIndex, groups.size()) ||
+      GroupDisplayText(groups[static_cast<std::size_t>(request.groupIndex)].groupPath).empty()) {
+    result.outcome = Outcome::Failure("请填写分组名称");
+    return result;
+  }
+  const OperatorGroupRecord& group = groups[static_cast<std::size_t>(request.groupIndex)];
+  if (!InRange(request.memberIndex, group.members.size()) ||
+      group.members[static_cast<std::size_t>(request.memberIndex)].empty()) {
+    result.outcome = Outcome::Failure("请填写用户名称");
+    return result;
+  }
+  if (request.password.empty()) {
+    result.outcome = Outcome::Failure("请填写密码");
+    return result;
+  }
+  const auto member = static_cast<std::size_t>(request.memberIndex);
+  const std::vector<UnitRef> units = ParseMemberUnits(group.unitEntries[member]);
+  if (!InRange(request.unitIndex, units.size())) {
+    result.outcome = Outcome::Failure("请选择核算单位");
+    return result;
+  }
+  if (!cipher::VerifyPassword(group.passwordHashes[member], request.password)) {
+    result.outcome = Outcome::Failure("密码错误", WarningIcon);
+    return result;
+  }
+  const UnitRef& unit = units[static_cast<std::size_t>(request.unitIndex)];
+  // The unit's books must be there: without them every window would open
+  // over nothing.
+  const std::string codeText =
+      text::IsNumberText(unit.code) ? UnitCodeText(text::TextToNumber(unit.code)) : unit.code;
+  if (codeText.empty() || !fs::FolderExists(UnitBooksFolder(codeText))) {
+    result.outcome = Outcome::Failure(UnitBooksMissingMessage(unit.name, codeText), ErrorIcon);
+    return result;
+  }
+  result.groupName = group.groupPath;
+  result.operatorName = group.members[member];
+  result.unitName = unit.name;
+  result.unitCode = unit.code;
+  result.permissions = LoadGroupPermissions(operatorDbPath, databasePassword, group.groupPath);
+  result.outcome = Outcome::Success();
+  return result;
+}
+
+Outcome CheckPasswordChange(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request) {
+  if (!InRange(request.groupIndex, groups.size())) return Outcome::Failure("请选择一个分组");
+  const OperatorGroupRecord& group = groups[static_cast<std::size_t>(request.groupIndex)];
+  if (!InRange(request.memberIndex, group.members.size())) return Outcome::Failure("请选择一个姓名");
+  if (request.password.empty()) return Outcome::Failure("请填写现有密码");
+  const int member = FindMember(group, request.memberIndex);
+  if (member < 0) return Outcome::Failure("用户不存在", ErrorIcon);
+  if (!cipher::VerifyPassword(group.passwordHashes[static_cast<std::size_t>(member)], request.password))
+    return Outcome::Failure("现有密码错误", ErrorIcon);
+  return Outcome::Success();
+}
+
+Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
+                            std::string_view newPassword, std::string_view operatorDbPath,
+                            const PasswordEntry& databasePassword) {
+  if (Outcome check = CheckPasswordChange(groups, request); !check) return check;
+  if (newPassword.empty()) return Outcome::Failure("新密码不能为空", WarningIcon);
+  if (Outcome check = ValidateListText(newPassword, "密码"); !check) return check;
+  if (newPassword == request.password) return Outcome::Failure("新密码不能与现有密码相同", WarningIcon);
+
+  OperatorGroupRecord& group = groups[static_cast<std::size_t>(request.groupIndex)];
+  const auto member = static_cast<std::size_t>(FindMember(group, request.memberIndex));
+  const std::string hash = cipher::HashPassword(newPassword);
+  if (hash.empty()) return Outcome::Failure("修改失败", ErrorIcon);
+  std::vector<std::string> hashes = group.passwordHashes;
+  hashes[member] = hash;
+  const std::string passwordText = text::JoinTextArray(hashes, "|");
+
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  store::Table& table = opened.table;
+  // The row must still be the record it was read from.
+  if (!opened || !table.GoTo(group.recordNumber) || table.IsDeleted() ||
+      table.Text("分组") != group.groupPath || text::SplitText(table.Text("姓名"), "|") != group.members ||
+      !table.Write("密码", passwordText) || !table.Close()) {
+    return Outcome::Failure("修改失败", ErrorIcon);
+  }
+  group.passwordHashes = std::move(hashes);
+  return Outcome::Success("修改成功,请用新密码登陆");
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,71 @@
+// The checks of the login windows, as plain routines over the group rows the
+// window read from pswd.edb when it opened (ReadOperatorGroups: row i is the
+// i-th group in table order, the order of the group list).
+//
+// The window holds no password: it passes the typed one, and the check
+// verifies it against the member's stored hash. A new password is stored as
+// a new salted hash.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/session/operator_groups.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
+#include "shell/session/permissions.h"
+
+namespace yj::shell {
+
+// What the group list shows of a group: its 分组 after the last "|" (the
+// whole text when it holds none; the "\" of a tree path stays).
+std::string GroupDisplayText(std::string_view groupPath);
+
+// A choice of the login window. An index of -1 means nothing chosen.
+struct LoginRequest {
+  int groupIndex = -1;   // into the group rows
+  int memberIndex = -1;  // into the chosen group's members
+  int unitIndex = -1;    // into the chosen member's units (ParseMemberUnits)
+  std::string password;  // as typed
+};
+
+// The values a successful login leaves (ActiveGroupName, ActiveOperatorName,
+// ActiveUnitName, ActiveUnitCode, PermissionNames, PermissionFlags).
+struct [[nodiscard]] LoginResult {
+  Outcome outcome;
+  std::string groupName;  // the full 分组
+  std::string operatorName;
+  std::string unitName;
+  std::string unitCode;
+  PermissionLists permissions;
+};
+
+// The checks of 登录 in order, the first failure answering with its message:
+// "请填写分组名称", "请填写用户名称", "请填写密码", "请选择核算单位", then
+// "密码错误" (warning icon) when the password does not verify against the
+// member's hash (an empty or missing hash verifies nothing), then
+// UnitBooksMissingMessage (error icon) when the chosen unit's books folder
+// hsk\<code> of the program folder is missing. On success loads the group's
+// permissions from pswd.edb at `operatorDbPath`.
+std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText);
+LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
+                       std::string_view operatorDbPath, const PasswordEntry& databasePassword);
+
+// The checks of 修改密码 before the new password is asked for: "请选择一个分组",
+// "请选择一个姓名", "请填写现有密码", "用户不存在" and "现有密码错误" (error
+// icon). `request.password` is the current password.
+Outcome CheckPasswordChange(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request);
+
+// Changes the chosen member's password after CheckPasswordChange passed and
+// the operator typed `newPassword`. A new password that is empty, holds a
+// list separator or equals the current one is refused. The group's record
+// in pswd.edb (the row's record number, whose 分组 must still be the row's)
+// gets the member's new hash in 密码; on success the row is updated too and
+// the answer is "修改成功,请用新密码登陆", otherwise "修改失败" (error icon)
+// and nothing changed.
+Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
+                            std::string_view newPassword, std::string_view operatorDbPath,
+                            const PasswordEntry& databasePassword);
+
+}  // namespace yj::shell

@@ -1,0 +1,53 @@
+// The login context and the account table.
+#include "shell/session/login_context.h"
+
+#include "platform/fs/fs.h"
+#include "platform/text/number_text.h"
+#include "shell/books/accounting_units.h"
+#include "shell/books/book_tables.h"
+#include "shell/session/operator_groups.h"
+#include "shell/books/table_access.h"
+
+namespace yj::shell {
+
+AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword) {
+  AccountTable rows;
+  // The callers have no one to tell: a chart that does not open lists no
+  // account, as an empty one does.
+  BookTable opened = OpenBookTable(path, databasePassword);
+  store::Table& table = opened.table;
+  if (opened) {
+    for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+      if (table.IsDeleted()) continue;
+      rows.push_back(
+          {table.Text("总账科目"), table.Text("方向"), table.Text("快捷方式"), text::IntToText(table.RecordNumber())});
+    }
+  }
+  if (rows.empty()) rows.push_back({"", "真", "", "1"});
+  return rows;
+}
+
+std::string LoginContext::GeneralAccountPath() const { return fs::JoinPath(unitFolder, GeneralAccountTableName); }
+
+void ApplyLogin(LoginContext& context, const LoginResult& login) {
+  context.operatorName = login.operatorName;
+  context.groupName = login.groupName;
+  context.unitName = login.unitName;
+  context.unitCode = login.unitCode;
+  context.organizationName = login.unitName;
+  context.permissions = login.permissions;
+  context.unitFolder = UnitBooksFolder(login.unitCode);
+  context.operatorDbPath = OperatorDbPath();
+  context.customerFolder = fs::InProgramFolder("khk");
+  context.personnelFolder = fs::InProgramFolder("rsk");
+  context.payrollFolder = fs::InProgramFolder("gzk");
+  context.commissionFolder = fs::InProgramFolder("tck");
+  context.editionCode = EditionCode;
+  ReloadAccountTable(context);
+}
+
+void ReloadAccountTable(LoginContext& context) {
+  context.accountTable = LoadGeneralAccounts(context.GeneralAccountPath(), context.passwords.DatabasePassword());
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,66 @@
+// The login context: what the login leaves behind for the whole program, in
+// one struct. Launchers copy it (or the values they need) into the module
+// they open; a module window keeps its copy, so only windows opened after an
+// operator switch see the new operator, unit and permissions.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/session/login.h"
+#include "shell/session/password_material.h"
+#include "shell/session/permissions.h"
+
+namespace yj::shell {
+
+// One row of LoginAccountTable: a record of the unit's zzkm.edb.
+struct AccountTableRow {
+  std::string name;          // 总账科目
+  std::string direction;     // 方向
+  std::string shortcut;      // 快捷方式
+  std::string recordNumber;  // the record number as text
+  bool operator==(const AccountTableRow&) const = default;
+};
+using AccountTable = std::vector<AccountTableRow>;
+
+// The general accounts of zzkm.edb at `path`, one row per record in record
+// order (records flagged deleted are left out). A table that has no record
+// or does not open gives the one row "", "真", "", "1".
+AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword);
+
+struct LoginContext {
+  std::string operatorName;       // LoginOperatorName
+  std::string groupName;          // LoginGroupName: the full 分组
+  std::string unitName;           // LoginUnitName
+  std::string unitCode;           // LoginUnitCode
+  std::string unitFolder;         // LoginUnitFolder: program folder + "\hsk\" + unit code
+  PermissionLists permissions;    // LoginPermissionNames, LoginPermissionFlags
+  // LoginOrganizationName, printed after "核算单位：" in titles: the name of
+  // the accounting unit logged in to (entered in the accounting-units
+  // window), so it follows the unit at an operator switch.
+  std::string organizationName;
+  std::string operatorDbPath;     // LoginOperatorDbPath: cdk\pswd.edb
+  std::string customerFolder;     // LoginCustomerFolder: khk
+  std::string personnelFolder;    // LoginPersonnelFolder: rsk
+  std::string payrollFolder;      // LoginPayrollFolder: gzk
+  std::string commissionFolder;   // LoginCommissionFolder: tck
+  AccountTable accountTable;      // LoginAccountTable
+  PasswordMaterial passwords;     // LoginCipherTable, LoginCipherKey
+  int editionCode = EditionCode;  // EditionCode
+
+  // The unit's zzkm.edb.
+  std::string GeneralAccountPath() const;
+};
+
+// The context after a successful login (at start-up, and again at every
+// operator switch): the login's values, the folders of the program folder,
+// the organisation name (the unit's name) and the unit's general accounts.
+// The password material is kept as the context held it.
+void ApplyLogin(LoginContext& context, const LoginResult& login);
+
+// Reloads LoginAccountTable from the unit's zzkm.edb (after the chart of
+// accounts changed).
+void ReloadAccountTable(LoginContext& context);
+
+}  // namespace yj::shell

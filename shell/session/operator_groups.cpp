@@ -1,0 +1,81 @@
+// Reading the operator-group table and checking list texts.
+#include "shell/session/operator_groups.h"
+
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+#include "platform/text/delimited_text.h"
+#include "shell/session/operator_tables.h"
+#include "shell/books/table_access.h"
+
+namespace yj::shell {
+
+std::string OperatorDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFolderName), OperatorTableName); }
+
+std::vector<UnitRef> ParseMemberUnits(std::string_view entry) {
+  std::vector<UnitRef> units;
+  for (const auto& unit : text::SplitText(entry, "&")) {
+    if (text::Trim(unit).empty()) continue;
+    UnitRef ref;
+    ref.name = text::GetDelimitedField(unit, 1, "!");
+    ref.code = text::GetDelimitedField(unit, 2, "!");
+    units.push_back(std::move(ref));
+  }
+  return units;
+}
+
+std::string JoinMemberUnits(const std::vector<UnitRef>& units) {
+  std::vector<std::string> parts;
+  for (const auto& unit : units) parts.push_back(unit.name + "!" + unit.code);
+  return text::JoinTextArray(parts, "&");
+}
+
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
+  OperatorGroups read;
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  if (!opened) {
+    read.ok = opened.missing;
+    if (!opened.missing) read.error = opened.error;
+    return read;
+  }
+  store::Table& table = opened.table;
+  std::vector<OperatorGroupRecord>& groups = read.groups;
+  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
+    if (table.IsDeleted()) continue;
+    OperatorGroupRecord group;
+    group.recordNumber = table.RecordNumber();
+    group.groupPath = table.Text("分组");
+    group.members = text::SplitText(table.Text("姓名"), "|");
+    group.passwordHashes = text::SplitText(table.Text("密码"), "|");
+    group.unitEntries = text::SplitText(table.Text("单位"), "|");
+    group.passwordHashes.resize(group.members.size());
+    group.unitEntries.resize(group.members.size());
+    // A writer appends one blank to a list that would end with an empty entry.
+    for (auto& entry : group.passwordHashes) entry = text::Trim(entry).empty() ? std::string() : entry;
+    for (auto& entry : group.unitEntries) entry = text::Trim(entry).empty() ? std::string() : entry;
+    group.permissionNames = table.Text("名称");
+    group.permissionFlags = table.Text("权限");
+    group.reserved = table.Bytes("备用");
+    groups.push_back(std::move(group));
+  }
+  read.ok = true;
+  return read;
+}
+
+std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
+                                                    const PasswordEntry& databasePassword) {
+  return ReadOperatorGroupTable(operatorDbPath, databasePassword).groups;
+}
+
+bool HasListSeparator(std::string_view text) {
+  for (std::string_view separator : {"|", "&", "!"}) {
+    if (text::Find(text, separator) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+Outcome ValidateListText(std::string_view text, std::string_view what) {
+  if (HasListSeparator(text)) return Outcome::Failure(std::string(what) + "中不能含有 | & ! 字符", WarningIcon);
+  return Outcome::Success();
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,69 @@
+// Reading and checking the records of the operator-group table pswd.edb.
+//
+// One OperatorGroup record per group. Its member lists are positional bar
+// lists (joined by "|"): entry i of 密码 and of 单位 belongs to entry i of
+// 姓名. 密码 holds salted password hashes (platform/cipher/password_hash.h),
+// never a password. A member's 单位 entry lists the units in which the
+// member may log in: name "!" code, units joined by "&".
+//
+// Names, passwords and unit names and codes must not hold a list separator
+// ("|", "&" or "!"): such a text would shift the entries of every later
+// member. Writers refuse them (ValidateListText) and refuse two members of
+// the same name in one group.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/status.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
+
+namespace yj::shell {
+
+// The operator table of the program folder: cdk\pswd.edb.
+std::string OperatorDbPath();
+
+// One unit in a member's unit list.
+struct UnitRef {
+  std::string name;
+  std::string code;
+  bool operator==(const UnitRef&) const = default;
+};
+
+// Units of one 单位 entry; blank units (an entry written as " ") are left out.
+std::vector<UnitRef> ParseMemberUnits(std::string_view entry);
+std::string JoinMemberUnits(const std::vector<UnitRef>& units);
+
+struct OperatorGroupRecord {
+  std::int64_t recordNumber = 0;
+  std::string groupPath;                    // 分组
+  std::vector<std::string> members;         // 姓名
+  std::vector<std::string> passwordHashes;  // 密码, one per member ("" when missing)
+  std::vector<std::string> unitEntries;     // 单位, one per member ("" when missing)
+  std::string permissionNames;              // 名称
+  std::string permissionFlags;              // 权限
+  std::string reserved;                     // 备用
+};
+
+// Every record not flagged deleted, in table order. The member lists are
+// padded to the number of members. A table that exists but does not open
+// fails with the reason; a missing one holds no group.
+struct [[nodiscard]] OperatorGroups : Status {
+  std::vector<OperatorGroupRecord> groups;
+};
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword);
+// The same groups for a caller that has no one to tell: none when the table
+// does not open.
+std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
+                                                    const PasswordEntry& databasePassword);
+
+// True when `text` holds "|", "&" or "!" (on a character boundary).
+bool HasListSeparator(std::string_view text);
+// Failure with "<what>中不能含有 | & ! 字符" when `text` holds a separator.
+Outcome ValidateListText(std::string_view text, std::string_view what);
+
+}  // namespace yj::shell

@@ -1,0 +1,127 @@
+// Permission vocabulary, lists and the permission grid.
+#include "shell/session/permissions.h"
+
+#include <array>
+#include <cassert>
+
+#include "platform/text/delimited_text.h"
+#include "shell/session/operator_tables.h"
+#include "shell/books/table_access.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> PermissionNames = {
+    "会计凭证", "会计帐薄", "会计报表", "科目设置", "差旅专管", "凭证汇总", "数据备份",
+    "数据清理", "数据修复", "数据转移", "人事档案", "工资管理", "管理员权"};
+
+}  // namespace
+
+std::string_view PermissionName(Permission permission) { return PermissionNames[static_cast<std::size_t>(permission)]; }
+
+Permission MaintenancePermission(int kind) {
+  switch (kind) {
+    case 1:
+      return Permission::Backup;
+    case 2:
+      return Permission::Repair;
+    case 3:
+      return Permission::Cleanup;
+    case 4:
+      return Permission::Transfer;
+  }
+  assert(false && "maintenance kind 1..4");
+  return Permission::Administrator;
+}
+
+bool BuildDefaultPermissionLists(int editionCode, std::string& permissionText, std::vector<std::string>& titles) {
+  if (editionCode == 21 || editionCode == 22) {
+    permissionText =
+        "会计凭证|会计帐薄|会计报表|科目设置|差旅专管|凭证汇总*数据备份|数据清理|数据修复|数据转移*人事档案|工资管理*"
+        "管理员权";
+    titles = {"财务管理", "数据管理", "人事工资", "核心权限"};
+    return true;
+  }
+  if (editionCode == 31) {
+    permissionText = "数据备份|数据清理|数据修复|数据转移*人事档案|工资管理*管理员权";
+    titles = {"数据管理", "人事工资", "核心权限"};
+    return true;
+  }
+  return false;
+}
+
+bool CheckPermission(const PermissionLists& lists, std::string_view name) {
+  for (std::size_t i = 0; i < lists.names.size(); ++i) {
+    if (lists.names[i] == name) return i < lists.flags.size() && lists.flags[i];
+  }
+  return false;
+}
+
+bool CheckPermission(const PermissionLists& lists, Permission permission) {
+  return CheckPermission(lists, PermissionName(permission));
+}
+
+PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string_view flagsText) {
+  PermissionLists lists;
+  lists.names = text::SplitText(namesText, "|");
+  for (const auto& flag : text::SplitText(flagsText, "|")) lists.flags.push_back(flag == "1");
+  return lists;
+}
+
+PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                     std::string_view groupName) {
+  // A table that does not open grants nothing.
+  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+  if (!opened) return {};
+  store::Table& table = opened.table;
+  const std::int64_t found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
+  if (found == 0 || !table.GoTo(found)) return {};
+  return PermissionListsFromTexts(table.Text("名称"), table.Text("权限"));
+}
+
+std::vector<PermissionRow> BuildPermissionGrid(int editionCode) {
+  std::string text;
+  std::vector<std::string> titles;
+  std::vector<PermissionRow> rows;
+  if (!BuildDefaultPermissionLists(editionCode, text, titles)) return rows;
+  const auto categories = text::SplitText(text, "*");
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    rows.push_back({titles[i], true, false});
+    if (i < categories.size()) {
+      for (const auto& name : text::SplitText(categories[i], "|")) rows.push_back({name, false, false});
+    }
+  }
+  return rows;
+}
+
+void ApplyStoredFlags(std::vector<PermissionRow>& rows, std::string_view flagsText) {
+  const auto flags = text::SplitText(flagsText, "|");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i].granted = !rows[i].category && i < flags.size() && flags[i] == "1";
+  }
+}
+
+void SetAllPermissionFlags(std::vector<PermissionRow>& rows, bool granted) {
+  for (auto& row : rows) {
+    if (!row.category) row.granted = granted;
+  }
+}
+
+StoredPermissionTexts PermissionGridToLists(const std::vector<PermissionRow>& rows) {
+  std::vector<std::string> names;
+  std::vector<std::string> flags;
+  for (const auto& row : rows) {
+    names.push_back(row.name);
+    flags.push_back(!row.category && row.granted ? "1" : "0");
+  }
+  return {text::JoinTextArray(names, "|"), text::JoinTextArray(flags, "|")};
+}
+
+StoredPermissionTexts DefaultPermissionTexts(int editionCode) {
+  auto rows = BuildPermissionGrid(editionCode);
+  SetAllPermissionFlags(rows, true);
+  return PermissionGridToLists(rows);
+}
+
+}  // namespace yj::shell

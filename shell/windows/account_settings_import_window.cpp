@@ -1,0 +1,59 @@
+// The account-settings import window. See account_settings_import_window.h.
+#include "shell/windows/account_settings_import_window.h"
+
+#include "platform/forms/form.h"
+#include "shell/books/account_settings_import.h"
+#include "shell/books/accounting_units.h"
+#include "shell/windows/outcome_box.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::shell {
+
+AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books) : m_books(books) {
+  m_form = std::make_unique<forms::Form>("会计设置导入窗", "会计设置导入", 380, 250);
+  forms::Form& f = *m_form;
+  f.AddLabel("标签1", "所有核算单位列表", 12, 10, 260, 20);
+  m_units = &f.AddListBox("核算单位列表", 12, 34, 260, 200);
+  m_codes = &f.AddListBox("列表框2", 284, 34, 84, 120);
+  m_import = &f.AddButton("按钮1", "开始导入", 284, 200, 84, 34);
+  m_units->OnSelect = [this] { UnitChosen(); };
+  m_import->OnClick = [this] { ImportClicked(); };
+  const AccountingUnits read = ReadAccountingUnitTable(books.databasePassword);
+  for (const AccountingUnit& unit : read.units) {
+    m_units->AddItem(unit.name);
+    m_codes->AddItem(unit.CodeText());
+  }
+  if (!read) ShowOutcome(Handle(), Outcome::Failure(read.error, ErrorIcon));
+}
+
+AccountSettingsImportWindow::~AccountSettingsImportWindow() = default;
+win::Hwnd AccountSettingsImportWindow::Handle() const { return m_form->Handle(); }
+void AccountSettingsImportWindow::PressImport() { m_import->Press(); }
+
+void AccountSettingsImportWindow::UnitChosen() {
+  const int index = m_units->ListIndex();
+  if (index >= 0 && index < m_codes->ItemCount()) m_codes->SetListIndex(index);
+}
+
+// The checks come before the question, so the operator is not asked about an
+// import that would be refused; the import makes them again itself.
+void AccountSettingsImportWindow::ImportClicked() {
+  const int index = m_codes->ListIndex();
+  const std::string code = index >= 0 ? m_codes->Item(index) : std::string();
+  const Outcome check = CheckAccountSettingsSource(code, m_books);
+  if (!check) {
+    ShowOutcome(Handle(), check);
+    return;
+  }
+  const int answer = uikit::ShowSkinMessageBox(Handle(), AccountImportQuestion, 1, uikit::DefaultMessageBoxTitle,
+                                               uikit::IconQuestion);
+  if (answer != uikit::MsgBoxOk) return;
+  ShowOutcome(Handle(), ImportAccountSettings(code, m_books));
+}
+
+void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books) {
+  AccountSettingsImportWindow window(books);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::shell

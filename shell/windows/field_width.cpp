@@ -1,0 +1,81 @@
+// Typed texts checked against the widths of their table fields.
+#include "shell/windows/field_width.h"
+
+#include <cassert>
+
+#include "platform/forms/controls.h"
+#include "platform/store/field.h"
+#include "platform/text/number_text.h"
+#include "uikit/skin_edit.h"
+
+namespace yj::shell {
+
+Outcome CheckFieldWidth(std::string_view caption, std::string_view text, std::uint32_t widthBytes) {
+  if (store::TextFitsField(text, widthBytes)) return Outcome::Success();
+  if (text.size() <= widthBytes) return Outcome::Failure(std::string(caption) + "不能含有零字节");
+  return Outcome::Failure(std::string(caption) + "不能超过" + text::IntToText(widthBytes) +
+                          "个字节（一个汉字占两个字节）");
+}
+
+namespace {
+
+Outcome CheckOne(const store::Table& table, const TypedText& typed) {
+  const std::uint32_t width = TextFieldWidth(table, typed.field);
+  if (width == 0) return Outcome::Success();
+  return CheckFieldWidth(typed.caption, typed.value, width);
+}
+
+}  // namespace
+
+Outcome CheckTextsFitTable(const store::Table& table, std::initializer_list<TypedText> texts) {
+  for (const TypedText& typed : texts)
+    if (Outcome fits = CheckOne(table, typed); !fits) return fits;
+  return Outcome::Success();
+}
+
+Outcome CheckTextsFitTable(const store::Table& table, const std::map<std::string, std::string>& values) {
+  for (const auto& [name, value] : values)
+    if (Outcome fits = CheckOne(table, {name, name, value}); !fits) return fits;
+  return Outcome::Success();
+}
+
+std::uint32_t TextFieldWidth(const store::Table& table, std::string_view name) {
+  const int position = table.FieldPosition(name);
+  if (position == 0 || table.FieldTypeAt(position) != store::FieldType::Text) return 0;
+  return table.FieldWidth(position);
+}
+
+std::uint32_t TextFieldWidth(const std::vector<store::FieldSpec>& fields, std::string_view name) {
+  for (const store::FieldSpec& spec : fields)
+    if (spec.name == name) return spec.type == store::FieldType::Text ? spec.width : 0;
+  return 0;
+}
+
+namespace {
+
+int BoundWidth(const std::vector<store::FieldSpec>& fields, std::string_view field) {
+  const std::uint32_t width = TextFieldWidth(fields, field);
+  assert(width > 0 && "a box is bound to a text field of its table");
+  return static_cast<int>(width);
+}
+
+}  // namespace
+
+forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field) {
+  box.SetMaxLengthBytes(BoundWidth(fields, field));
+  return box;
+}
+
+forms::ComboBox& LimitToField(forms::ComboBox& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field) {
+  box.SetMaxLengthBytes(BoundWidth(fields, field));
+  return box;
+}
+
+uikit::SkinEdit& LimitToField(uikit::SkinEdit& box, const std::vector<store::FieldSpec>& fields,
+                              std::string_view field) {
+  box.MaxLength(BoundWidth(fields, field));
+  return box;
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,157 @@
+// The module launchers: copies of the login context handed to the module
+// openers, and the not-available notice for modules without one.
+#include "shell/windows/launchers.h"
+
+#include <map>
+
+#include "platform/fs/fs.h"
+#include "shell/windows/interrupted_saves.h"
+#include "uikit/skin_message_box.h"
+
+namespace yj::shell {
+
+namespace {
+
+std::map<ModuleWindow, ModuleOpener>& Openers() {
+  static std::map<ModuleWindow, ModuleOpener> openers;
+  return openers;
+}
+
+std::map<AccountingWindow, AccountingWindowOpener>& AccountingOpeners() {
+  static std::map<AccountingWindow, AccountingWindowOpener> openers;
+  return openers;
+}
+
+// The caption the not-available notice names.
+std::string_view ModuleWindowCaption(ModuleWindow module) {
+  switch (module) {
+    case ModuleWindow::Travel: return "差旅费专项管理";
+    case ModuleWindow::Personnel: return "花名册";
+    case ModuleWindow::Payroll: return "砚霁工资管理";
+    case ModuleWindow::Documents: return "财务单据";
+    case ModuleWindow::Backup: return "数据备份与恢复";
+    case ModuleWindow::Repair: return "数据修复";
+    case ModuleWindow::Cleanup: return "数据清理";
+    case ModuleWindow::Transfer: return "数据转移";
+    case ModuleWindow::Permissions: return "操作员与权限";
+  }
+  return {};
+}
+
+void SayNotAvailable(win::Hwnd mainWindow, std::string_view caption) {
+  uikit::ShowSkinMessageBox(mainWindow, ModuleNotAvailableText(caption), 0, "系统提示:", uikit::IconInformation);
+}
+
+// The module's opener, or an empty one.
+ModuleOpener FindOpener(ModuleWindow module) {
+  auto found = Openers().find(module);
+  return found == Openers().end() ? ModuleOpener{} : found->second;
+}
+
+// Runs the module's opener on a copy of the context, or says that no opener
+// is installed.
+void Launch(ModuleWindow module, const LoginContext& context, win::Hwnd mainWindow) {
+  const ModuleOpener opener = FindOpener(module);  // the opener may replace itself
+  if (!opener) {
+    SayNotAvailable(mainWindow, ModuleWindowCaption(module));
+    return;
+  }
+  RecoverAndReport(mainWindow, ContextFolders(context));
+  LoginContext copy = context;
+  opener(copy, mainWindow);
+}
+
+}  // namespace
+
+std::string_view AccountingWindowCaption(AccountingWindow window) {
+  switch (window) {
+    case AccountingWindow::Vouchers: return "砚霁软件电子凭证";
+    case AccountingWindow::AccountSummary: return "科目汇总表";
+    case AccountingWindow::GeneralLedger: return "总分类账";
+    case AccountingWindow::ChartOfAccounts: return "科目设置";
+    case AccountingWindow::ThreeColumnLedger: return "三栏明细账";
+    case AccountingWindow::MultiColumnLedger: return "多栏帐薄打印";
+    case AccountingWindow::ReportManager: return "报表管理";
+    case AccountingWindow::AuxiliaryReports: return "辅助报表";
+    case AccountingWindow::ReportDesigner: return "报表编辑";
+    case AccountingWindow::OpeningBalances: return "上年初始化";
+  }
+  return {};
+}
+
+void SetAccountingWindowOpener(AccountingWindow window, AccountingWindowOpener opener) {
+  AccountingOpeners()[window] = std::move(opener);
+}
+
+bool HasAccountingWindowOpener(AccountingWindow window) {
+  auto found = AccountingOpeners().find(window);
+  return found != AccountingOpeners().end() && found->second;
+}
+
+void SetModuleOpener(ModuleWindow module, ModuleOpener opener) { Openers()[module] = std::move(opener); }
+
+bool HasModuleOpener(ModuleWindow module) { return bool(FindOpener(module)); }
+
+std::string ModuleNotAvailableText(std::string_view caption) {
+  return "“" + std::string(caption) + "”模块尚未提供，敬请期待";
+}
+
+void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, win::Hwnd mainWindow) {
+  auto found = AccountingOpeners().find(window);
+  if (found == AccountingOpeners().end() || !found->second) {
+    SayNotAvailable(mainWindow, AccountingWindowCaption(window));
+    return;
+  }
+  RecoverAndReport(mainWindow, ContextFolders(context));
+  AccountingContext accounting = LoadAccountingContext(context);
+  AccountingWindowOpener opener = found->second;  // the opener may replace itself
+  opener(accounting, mainWindow);
+}
+
+void OpenTravelWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  Launch(ModuleWindow::Travel, context, mainWindow);
+}
+
+void OpenPersonnelWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  Launch(ModuleWindow::Personnel, context, mainWindow);
+}
+
+void OpenPayrollWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  // The wage window keeps its working copies in lsk.
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  Launch(ModuleWindow::Payroll, context, mainWindow);
+}
+
+void OpenDocumentsWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  Launch(ModuleWindow::Documents, context, mainWindow);
+}
+
+void OpenBackupWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  Launch(ModuleWindow::Backup, context, mainWindow);
+}
+
+void OpenRepairWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  Launch(ModuleWindow::Repair, context, mainWindow);
+}
+
+void OpenCleanupWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  Launch(ModuleWindow::Cleanup, context, mainWindow);
+}
+
+void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow) {
+  Launch(ModuleWindow::Transfer, context, mainWindow);
+}
+
+void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
+  const ModuleOpener opener = FindOpener(ModuleWindow::Permissions);
+  if (!opener) {
+    SayNotAvailable(mainWindow, ModuleWindowCaption(ModuleWindow::Permissions));
+    return;
+  }
+  LoginContext copy = context;
+  opener(copy, mainWindow);
+  context.permissions = copy.permissions;
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,105 @@
+// The module launchers of the main window. A launcher copies the values its
+// module needs out of the login context (the module keeps its own copy, so a
+// window already open keeps what it was given) and opens the module's window.
+//
+// The shell knows no module: each module connects its windows by installing
+// openers (SetModuleOpener; an accounting window by its name,
+// SetAccountingWindowOpener) in its one Install routine
+// (vouchers::InstallVouchers, ledgers::InstallLedgers ...), which start-up
+// (app/startup.cpp) calls once per module. A launcher that finds no opener
+// (a program or a test that installs none) says plainly that the module is
+// not available (a skinned message box) and opens nothing; the permission
+// test stays with the caller either way.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/win/win_types.h"
+#include "shell/books/accounting_context.h"
+#include "shell/session/login_context.h"
+
+namespace yj::shell {
+
+// The accounting windows: they share the accounting context and open
+// modally without owner. The values are the system's window types 1..10.
+enum class AccountingWindow {
+  Vouchers = 1,           // 砚霁软件电子凭证
+  AccountSummary = 2,     // 科目汇总表
+  GeneralLedger = 3,      // 总分类账
+  ChartOfAccounts = 4,    // 科目设置
+  ThreeColumnLedger = 5,  // 三栏明细账
+  MultiColumnLedger = 6,  // 多栏帐薄打印
+  ReportManager = 7,      // 报表管理
+  AuxiliaryReports = 8,   // 辅助报表
+  ReportDesigner = 9,     // 报表编辑
+  OpeningBalances = 10,   // 上年初始化
+};
+
+// Every accounting window, in the order of their types.
+inline constexpr AccountingWindow AccountingWindows[] = {
+    AccountingWindow::Vouchers,        AccountingWindow::AccountSummary,    AccountingWindow::GeneralLedger,
+    AccountingWindow::ChartOfAccounts, AccountingWindow::ThreeColumnLedger, AccountingWindow::MultiColumnLedger,
+    AccountingWindow::ReportManager,   AccountingWindow::AuxiliaryReports,  AccountingWindow::ReportDesigner,
+    AccountingWindow::OpeningBalances};
+
+// The caption of an accounting window ("砚霁软件电子凭证" ...).
+std::string_view AccountingWindowCaption(AccountingWindow window);
+
+// The other windows the main window opens, one per launcher below.
+enum class ModuleWindow {
+  Travel,
+  Personnel,
+  Payroll,
+  Documents,
+  Backup,
+  Repair,
+  Cleanup,
+  Transfer,
+  Permissions,
+};
+
+inline constexpr ModuleWindow ModuleWindows[] = {
+    ModuleWindow::Travel,    ModuleWindow::Personnel, ModuleWindow::Payroll,
+    ModuleWindow::Documents, ModuleWindow::Backup,    ModuleWindow::Repair,
+    ModuleWindow::Cleanup,   ModuleWindow::Transfer,  ModuleWindow::Permissions};
+
+// An opener of a module window: gets its own copy of the login context and
+// the main window (owner of the owned windows). Modal windows return when
+// they close; for the permissions window the opener writes the permission
+// lists the window left back into `context`.
+using ModuleOpener = std::function<void(LoginContext& context, win::Hwnd mainWindow)>;
+void SetModuleOpener(ModuleWindow module, ModuleOpener opener);
+bool HasModuleOpener(ModuleWindow module);
+
+// An opener of one accounting window: gets the accounting context that
+// OpenAccountingWindow filled from the login context (its own copy) and the
+// main window. Accounting windows are modal: the opener returns when the
+// window closes.
+using AccountingWindowOpener = std::function<void(AccountingContext& context, win::Hwnd mainWindow)>;
+void SetAccountingWindowOpener(AccountingWindow window, AccountingWindowOpener opener);
+bool HasAccountingWindowOpener(AccountingWindow window);
+
+// The text of the not-available notice of a window:
+// "“<caption>”模块尚未提供，敬请期待".
+std::string ModuleNotAvailableText(std::string_view caption);
+
+// The launchers. Each hands the module a copy of the context; without an
+// opener it shows the not-available notice owned by `mainWindow`.
+// OpenAccountingWindow runs the window's opener on LoadAccountingContext of
+// the login context.
+void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, win::Hwnd mainWindow);
+void OpenTravelWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenPersonnelWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenPayrollWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenDocumentsWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenBackupWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenRepairWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenCleanupWindow(const LoginContext& context, win::Hwnd mainWindow);
+void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow);
+// Modal; afterwards the context's permission lists are those the window
+// left.
+void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow);
+
+}  // namespace yj::shell

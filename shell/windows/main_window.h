@@ -1,0 +1,139 @@
+// The main window: the first and last window of the program. Start() runs
+// the start-up duties in their fixed order (single-instance guard, skin and
+// dashboard, password material, start-up backup check, first-run setup,
+// login, login context, account table, maximise to the work area);
+// MayClose() asks before the program ends and runs the shutdown backup; the
+// destroyed window releases the single-instance event and ends the message
+// loop.
+//
+// The duties that belong to other parts of the program (the login window,
+// first-run setup, the automatic backups, opening the manual) come in as
+// MainWindowServices, so that the program wires the real ones and tests
+// script them. A missing login service refuses the login (nothing opens
+// without a checked login).
+#pragma once
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/win/named_event.h"
+#include "platform/win/win_types.h"
+#include "shell/windows/dashboard.h"
+#include "shell/session/login.h"
+#include "shell/session/login_context.h"
+#include "shell/session/outcome.h"
+#include "shell/session/program_identity.h"
+#include "uikit/skin_window.h"
+
+namespace yj::shell {
+
+inline constexpr std::string_view MainWindowClass = "YjMainWindow";
+
+// What the login window is asked for: at start-up (the window ends the
+// program on 退出) or at an operator switch (with the operator's name).
+struct LoginWindowRequest {
+  bool atStartup = true;
+  std::string operatorName;
+  win::Hwnd mainWindow;
+  PasswordMaterial passwords;
+  std::string operatorDbPath;  // cdk\pswd.edb
+};
+// The successful login, or nullopt when the operator left with 退出.
+using LoginRunner = std::function<std::optional<LoginResult>(const LoginWindowRequest&)>;
+
+struct MainWindowServices {
+  LoginRunner runLogin;
+  std::function<bool()> needsFirstRun;
+  std::function<Outcome(const PasswordMaterial&)> runFirstRun;
+  // The automatic backups; a failure is shown as a notice that blocks
+  // neither the start-up nor the close.
+  std::function<Outcome(const PasswordMaterial&)> startupBackupCheck;
+  std::function<Outcome(const PasswordMaterial&)> shutdownBackup;
+  // Opens a file with the desktop's viewer; false when it could not.
+  std::function<bool(std::string_view path)> openWithViewer;
+  // 检查并升级版本: hands a request to the updater; the manual missing:
+  // the download window (modal) with the help page asked for.
+  std::function<void(win::Hwnd mainWindow)> requestUpdate;
+  std::function<void(win::Hwnd mainWindow, std::string_view page)> downloadManual;
+  // The destroyed window ends the message loop (off in tests).
+  bool quitOnDestroy = true;
+  // The name of the single-instance event (tests give each run its own).
+  std::string instanceName = std::string(ProgramTitle);
+};
+
+// Returns 1 when another instance holds the event `title`, else creates it
+// into `event` and returns 0.
+int CheckSingleInstance(std::string_view title, win::EventHandle& event);
+
+enum class StartupResult {
+  Running,         // logged in, the main window shows
+  SecondInstance,  // another instance runs; the window is gone
+  LoginLeft,       // the operator left the login window: the program ends
+  SetupFailed,     // first-run setup failed (its message was shown)
+};
+
+// Help of `page` (a page name of the manual): a missing manual is said in
+// the platform's plain box and then handed to services.downloadManual; an
+// existing one opens with services.openWithViewer.
+void ShowManualPage(win::Hwnd owner, std::string_view page, const MainWindowServices& services);
+
+class MainWindow {
+ public:
+  explicit MainWindow(MainWindowServices services);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  StartupResult Start();
+
+  win::Hwnd Hwnd() const { return m_hwnd; }
+  const LoginContext& Context() const { return m_context; }
+  LoginContext& Context() { return m_context; }
+  Dashboard& Controls() { return m_dashboard; }
+  uikit::SkinWindow& Skin() { return m_skin; }
+  const MainMenus& Menus() const { return m_menus; }
+
+  // The may-close handler: false keeps the window open.
+  void ReportBackup(const Outcome& outcome);
+  void BuildSkinAndDashboard();
+  bool MayClose();
+  // The click routine and its dispatch.
+  void Click(int controlId, uikit::ControlKind kind);
+  void RunModuleButton(int n);
+  void RunFunctionButton(int n);
+  void RunTopButton(int n);
+  void RunMenuItem(MenuItem item);
+  // Pops up a menu at the mouse and runs the chosen item.
+  void PopupMenu(MainMenu menu);
+  // The permission test with the denial box "你没有操作权限".
+  bool CheckPermission(std::string_view name);
+  void CheckMaintenancePermission(int kind);
+  void ShowHelpPage(std::string_view page);
+  // The skin button: one of the six pictures of skin\bk picked at random,
+  // shown and stored under the caption's key for the next start.
+  void ChangeSkin();
+  // The 锁定 button: hide, log in again, refresh the context and labels.
+  void SwitchOperator();
+
+ private:
+  void ApplyLoginResult(const LoginResult& login);
+  LoginWindowRequest MakeLoginRequest(bool atStartup) const;
+  win::LRESULT OnMessage(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+
+  MainWindowServices m_services;
+  win::Hwnd m_hwnd;
+  win::EventHandle m_instanceEvent = 0;
+  uikit::SkinWindow m_skin;
+  Dashboard m_dashboard;
+  MainMenus m_menus;
+  LoginContext m_context;
+  // The database key, derived on a worker during start-up (see Start).
+  std::future<bool> m_keyAhead;
+  bool m_closing = false;
+};
+
+}  // namespace yj::shell

@@ -1,0 +1,75 @@
+// The data half of the operators and permissions window: one group as the
+// window edits it, loaded from and saved to its OperatorGroup record of
+// pswd.edb.
+//
+// The window never shows a password: a member row carries the stored hash,
+// and the window may give it a new password, which the save hashes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/session/operator_groups.h"
+#include "shell/session/outcome.h"
+#include "shell/session/password_material.h"
+#include "shell/windows/tree_table.h"
+#include "shell/session/permissions.h"
+
+namespace yj::shell {
+
+struct MemberEdit {
+  std::string name;
+  std::string passwordHash;                // as stored; kept unless a new password is set
+  std::optional<std::string> newPassword;  // set by the window; "" leaves the member without password
+  std::vector<UnitRef> units;              // the units the member may log in to
+};
+
+struct OperatorGroupEdit {
+  std::string groupPath;                   // SelectedGroupPath: the 分组 key
+  std::vector<MemberEdit> members;         // the rows of 姓名表 with their units
+  std::vector<PermissionRow> permissions;  // the rows of 权限表
+};
+
+// LoadOperatorGroup's data half: the permission grid of the edition with the
+// stored flags applied by position, and the members of the first record
+// whose 分组 equals `groupPath`; a group without record has no members and
+// no permission granted.
+OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                    std::string_view groupPath, int editionCode = EditionCode);
+
+struct [[nodiscard]] GroupSaveResult {
+  Outcome outcome;
+  // The permissions of the logged-in operator's own group, read again after
+  // the save (the login context takes them when the window closes).
+  PermissionLists ownPermissions;
+};
+
+// SaveOperatorGroup, in order:
+//   1. copies pswd.edb (with .edt) to lsk\lsqx.edb; on failure
+//      "备份文件失败，数据不能保存" (error icon) and nothing is written;
+//   2. no group picked: "请选择分组";
+//   3. refuses a group key longer than its field, a member without a name,
+//      a name or new password holding "|", "&" or "!", a unit name or code
+//      holding one, and two members of the same name;
+//   4. marks deleted every record of the group, adds the new record (备用
+//      taken from the table's first record) and purges: "添加成功"; when the
+//      add fails, "添加失败" (error icon) and the group's old records are
+//      undeleted.
+// Then reloads the permissions of `loggedInGroup`, not of the saved group,
+// so an administrator who edits another group keeps his own rights.
+GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_view operatorDbPath,
+                                  const PasswordEntry& databasePassword, std::string_view loggedInGroup,
+                                  int editionCode = EditionCode);
+
+// Carries renamed group paths into pswd.edb, so a group keeps its members
+// and rights under its new name: every record whose 分组 is a `from` path
+// takes the matching `to` path, all at once (two names swapped land right).
+// Refuses, changing nothing, when a new path is longer than the field or
+// already names a record that keeps its path. Success when no record names
+// a renamed path.
+Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                             const std::vector<TreePathRename>& renames);
+
+}  // namespace yj::shell

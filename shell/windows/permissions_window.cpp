@@ -1,0 +1,399 @@
+// The operators and permissions window. See permissions_window.h.
+#include "shell/windows/permissions_window.h"
+
+#include <utility>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/fs/fs.h"
+#include "shell/windows/login_window_skin.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/operator_tables.h"
+#include "shell/windows/permissions_window_classification.h"
+#include "shell/windows/permissions_window_unit_import.h"
+#include "shell/windows/units_window.h"
+#include "uikit/colors.h"
+#include "uikit/draw_text.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr int WindowWidth = 710;
+constexpr int WindowHeight = 518;
+constexpr const char* Granted = "√";
+constexpr forms::Colour CategoryColour = 0xFFFF;    // yellow: red and green at full strength
+constexpr forms::Colour PermissionColour = 0xFFFFFF;
+
+struct ButtonSpec {
+  const char* caption;
+  int left, top, width, height;
+};
+constexpr ButtonSpec ButtonSpecs[] = {
+    {"保存", 600, 472, 72, 32},          {"增减分组", 32, 432, 184, 22},
+    {"删除", 228, 432, 60, 22},
+    {"导入单位", 292, 432, 72, 22},      {"核算单位设置", 368, 432, 92, 22}, {"选择全部权限", 476, 432, 104, 22},
+    {"关闭全部权限", 580, 432, 104, 22}, {"添加行", 230, 252, 74, 24},
+    {"删除行", 308, 252, 74, 24},        {"设置密码", 386, 252, 76, 24},
+};
+constexpr int ButtonCount = int(sizeof(ButtonSpecs) / sizeof(ButtonSpecs[0]));
+
+void SetHeader(forms::TableControl& table, std::initializer_list<const char*> captions) {
+  int column = 1;
+  for (const char* caption : captions) {
+    table.SetCell(1, column, caption);
+    table.SetCellBold(1, column, true);
+    table.SetCellAlignment(1, column, 1);
+    table.SetLocked(1, column, true);
+    ++column;
+  }
+}
+
+std::string PasswordCellText(const MemberEdit& member) {
+  if (member.newPassword) return member.newPassword->empty() ? "未设置" : "已更改";
+  return member.passwordHash.empty() ? "未设置" : "已设置";
+}
+
+}  // namespace
+
+struct PermissionsWindow::Controls {
+  uikit::SkinLabel heading;
+  uikit::SkinLabel line;
+  uikit::SkinLabel titles[4];
+  uikit::SkinButton buttons[ButtonCount];
+  forms::TreeBox* tree = nullptr;           // 一级分类框
+  forms::TableControl* members = nullptr;   // 姓名表
+  forms::TableControl* units = nullptr;     // 单位表
+  forms::TableControl* rights = nullptr;    // 权限表
+};
+
+PermissionsWindow::PermissionsWindow(LoginContext& context)
+    : m_context(context),
+      m_frame("权限设置窗", "", WindowWidth, WindowHeight),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = m_frame.Form();
+  Controls& c = *m_controls;
+
+  c.tree = &f.AddTreeBox("一级分类框", 32, 120, 184, 310);
+  c.members = &f.AddTableControl("姓名表", 230, 120, 232, 128);
+  c.units = &f.AddTableControl("单位表", 228, 304, 232, 126);
+  c.rights = &f.AddTableControl("权限表", 476, 120, 208, 310);
+  c.tree->OnSelect = [this](forms::TreeNode node) { TreeItemSelected(node); };
+  c.members->OnCurrentChanged = [this](int, int) { ShowMemberUnits(); };
+  c.members->OnCellChanged = [this](int, int) { ReadMemberNames(); };
+  c.rights->OnDoubleClick = [this] { TogglePermission(); };
+
+  m_frame.ApplySkin(RoundedMainPictureLook());
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::PushButton) return;
+    for (int i = 0; i < ButtonCount; ++i) {
+      if (m_controls->buttons[i].Id() != id) continue;
+      const std::string which = ButtonSpecs[i].caption;
+      if (which == "保存") Save();
+      else if (which == "增减分组") EditGroupTree();
+      else if (which == "删除") DeleteUnit();
+      else if (which == "导入单位") ImportUnits();
+      else if (which == "核算单位设置") OpenUnits();
+      else if (which == "选择全部权限") SetAllPermissions(true);
+      else if (which == "关闭全部权限") SetAllPermissions(false);
+      else if (which == "添加行") AddMemberRow();
+      else if (which == "删除行") DeleteMemberRow();
+      else if (which == "设置密码") SetMemberPassword();
+      return;
+    }
+  };
+
+  const win::Hwnd h = f.Handle();
+  uikit::LabelOptions heading;
+  heading.font.sizePx = 22;
+  heading.font.style = 1;
+  heading.alignment = 4;
+  heading.textColor = 0xFFFFFFFF;
+  heading.textEffect = uikit::EffectShadowDownRight;
+  c.heading.Create(h, "操作员权限设置", -3, 28, 710, 36, heading);
+  uikit::LabelOptions line;
+  line.fillMode = 0;
+  line.fillColor1 = 0x20FFFFFF;
+  line.fillColor2 = 0xE0FFFFFF;
+  c.line.Create(h, "", 3, 68, 704, 2, line);
+  uikit::LabelOptions title;
+  title.font.style = 1;
+  title.textColor = 0xF8FFFFFF;
+  title.textEffect = uikit::EffectShadowDownRight;
+  c.titles[0].Create(h, "操作员分组", 32, 92, 184, 24, title);
+  c.titles[1].Create(h, "分组姓名表", 230, 92, 232, 24, title);
+  c.titles[2].Create(h, "姓名对应核算单位表", 228, 278, 232, 24, title);
+  c.titles[3].Create(h, "分组权限表", 476, 92, 208, 24, title);
+  for (int i = 0; i < ButtonCount; ++i) {
+    const ButtonSpec& b = ButtonSpecs[i];
+    c.buttons[i].Create(h, b.caption, b.left, b.top, b.width, b.height);
+  }
+
+  c.units->SetSize(1, 2);
+  SetHeader(*c.units, {"可核算单位", "代码"});
+  c.units->SetColumnWidth(1, 212);
+  c.units->SetColumnWidth(2, 0);
+  c.members->SetSize(1, 2);
+  SetHeader(*c.members, {"姓名", "密码"});
+  c.members->SetColumnWidth(1, 120);
+  c.members->SetColumnWidth(2, 90);
+  c.rights->SetSize(1, 2);
+  SetHeader(*c.rights, {"名称", "权限"});
+  c.rights->SetColumnWidth(1, 130);
+  c.rights->SetColumnWidth(2, 48);
+
+  m_edit.permissions = BuildPermissionGrid(m_context.editionCode);
+  FillPermissionGrid();
+  FillTree();
+  // Item 0 is picked at once: shown when it is a group (a leaf).
+  if (!m_groups.items.empty()) c.tree->Select(m_groups.items.front());
+}
+
+PermissionsWindow::~PermissionsWindow() = default;
+
+std::pair<int, int> PermissionsWindow::ButtonCentre(const std::string& caption) const {
+  for (int i = 0; i < ButtonCount; ++i) {
+    if (caption != ButtonSpecs[i].caption) continue;
+    const uikit::RectF r = m_controls->buttons[i].Rect();
+    return {int(r.left + r.width / 2), int(r.top + r.height / 2)};
+  }
+  return {-1, -1};
+}
+
+int PermissionsWindow::NodeOfPath(const std::string& path) const {
+  for (std::size_t i = 0; i < m_groups.nodes.size(); ++i) {
+    if (GetTreeNodePath(m_groups.nodes, int(i)) == path) return m_groups.items[i];
+  }
+  return 0;
+}
+
+// A group tree without records, or one that does not open, leaves the tree
+// box as it was (empty when the window opens).
+void PermissionsWindow::FillTree() {
+  FillTreeFromTable(*m_controls->tree, m_groups, GroupTreePath(), m_context.passwords.DatabasePassword());
+}
+
+void PermissionsWindow::TreeItemSelected(int node) {
+  const int index = m_groups.IndexOf(node);
+  // Only a leaf item with a text is a group.
+  if (index < 0 || TreeNodeHasChildren(m_groups.nodes, index) || m_groups.nodes[std::size_t(index)].title.empty())
+    return;
+  m_edit = LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
+                             GetTreeNodePath(m_groups.nodes, index), m_context.editionCode);
+  FillGrids();
+}
+
+void PermissionsWindow::FillPermissionGrid() {
+  forms::TableControl& rights = *m_controls->rights;
+  rights.SetSize(int(m_edit.permissions.size()) + 1, 2);
+  for (std::size_t i = 0; i < m_edit.permissions.size(); ++i) {
+    const PermissionRow& row = m_edit.permissions[i];
+    const int r = int(i) + 2;
+    rights.SetCell(r, 1, row.name);
+    rights.SetLocked(r, 1, true);
+    rights.SetLocked(r, 2, true);
+    rights.SetCell(r, 2, row.granted ? Granted : "");
+    rights.SetCellAlignment(r, 2, 1);
+    // A category row is merged and yellow; its colour is what tells it
+    // from a permission row (white).
+    const forms::Colour back = row.category ? CategoryColour : PermissionColour;
+    rights.SetCellBackground(r, 1, back);
+    rights.SetCellBackground(r, 2, back);
+    rights.SetCellBold(r, 1, row.category);
+    rights.SetCellAlignment(r, 1, row.category ? 1 : 0);
+    if (row.category) {
+      rights.Merge({r, 1, 1, 2});
+    } else {
+      rights.Unmerge(r, 1);
+    }
+  }
+}
+
+void PermissionsWindow::FillGrids() {
+  forms::TableControl& members = *m_controls->members;
+  members.SetSize(int(m_edit.members.size()) + 1, 2);
+  for (std::size_t i = 0; i < m_edit.members.size(); ++i) {
+    members.SetCell(int(i) + 2, 1, m_edit.members[i].name);
+    members.SetCell(int(i) + 2, 2, PasswordCellText(m_edit.members[i]));
+    members.SetLocked(int(i) + 2, 2, true);
+  }
+  m_controls->units->SetSize(1, 2);
+  FillPermissionGrid();
+  if (!m_edit.members.empty()) members.SetCurrent(2, 1);
+  ShowMemberUnits();
+}
+
+int PermissionsWindow::CurrentMember() const {
+  const int row = m_controls->members->CurrentRow();
+  const int index = row - 2;
+  return index >= 0 && index < int(m_edit.members.size()) ? index : -1;
+}
+
+void PermissionsWindow::ReadMemberNames() {
+  forms::TableControl& members = *m_controls->members;
+  for (std::size_t i = 0; i < m_edit.members.size(); ++i) m_edit.members[i].name = members.Cell(int(i) + 2, 1);
+}
+
+void PermissionsWindow::ShowMemberUnits() {
+  forms::TableControl& units = *m_controls->units;
+  const int member = CurrentMember();
+  if (member < 0) {
+    units.SetSize(1, 2);
+    return;
+  }
+  const auto& list = m_edit.members[std::size_t(member)].units;
+  units.SetSize(int(list.size()) + 1, 2);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    units.SetCell(int(i) + 2, 1, list[i].name);
+    units.SetCell(int(i) + 2, 2, list[i].code);
+    units.SetLocked(int(i) + 2, 1, true);
+  }
+}
+
+void PermissionsWindow::Save() {
+  ReadMemberNames();
+  const GroupSaveResult result = SaveOperatorGroup(m_edit, m_context.operatorDbPath,
+                                                   m_context.passwords.DatabasePassword(), m_context.groupName,
+                                                   m_context.editionCode);
+  if (result.outcome) {
+    m_context.permissions = result.ownPermissions;
+    // The saved hashes replace the new passwords.
+    if (!m_edit.groupPath.empty()) {
+      m_edit = LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), m_edit.groupPath,
+                                 m_context.editionCode);
+      FillGrids();
+    }
+  }
+  m_frame.Say(result.outcome);
+}
+
+void PermissionsWindow::DeleteUnit() {
+  const int member = CurrentMember();
+  const int row = m_controls->units->CurrentRow();
+  if (member < 0 || row < 2) return;
+  auto& list = m_edit.members[std::size_t(member)].units;
+  if (row - 2 >= int(list.size())) return;
+  const std::string text = "从“" + m_edit.members[std::size_t(member)].name + "”的可核算单位中删除“" +
+                           list[std::size_t(row - 2)].name + "”？";
+  if (uikit::ShowSkinMessageBox(Handle(), text, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) !=
+      uikit::MsgBoxOk) {
+    return;
+  }
+  list.erase(list.begin() + (row - 2));
+  ShowMemberUnits();
+}
+
+std::string PermissionsWindow::GroupTreePath() {
+  return fs::InProgramFolder(fs::JoinPath(SystemFolderName, GroupTreeTableName));
+}
+
+// The tree is read again when the classification window closes. A renamed
+// group takes its record along (members, units and rights stay with it), and
+// the group shown and the logged-in operator's own group follow the rename.
+void PermissionsWindow::EditGroupTree() {
+  auto carry = [this](const std::vector<TreePathRename>& renames) {
+    Outcome carried = RenameOperatorGroups(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), renames);
+    if (!carried) return carried;
+    for (const TreePathRename& rename : renames) {
+      if (m_edit.groupPath == rename.from) m_edit.groupPath = rename.to;
+      if (m_context.groupName == rename.from) m_context.groupName = rename.to;
+    }
+    return carried;
+  };
+  OpenClassificationWindow(Handle(), GroupTreePath(), m_context.passwords.DatabasePassword(), "登录权限分组", carry);
+  FillTree();
+}
+
+void PermissionsWindow::ImportUnits() {
+  const int member = CurrentMember();
+  if (member < 0) {
+    m_frame.Say(Outcome::Failure("请选择一个姓名"));
+    return;
+  }
+  const auto chosen = RunUnitImportWindow(m_context.passwords.DatabasePassword());
+  if (!chosen) return;
+  auto& units = m_edit.members[std::size_t(member)].units;
+  units = MergeMemberUnits(std::move(units), *chosen);
+  ShowMemberUnits();
+}
+
+void PermissionsWindow::OpenUnits() { OpenUnitsWindow(Handle(), m_context); }
+
+void PermissionsWindow::SetAllPermissions(bool granted) {
+  SetAllPermissionFlags(m_edit.permissions, granted);
+  FillPermissionGrid();
+}
+
+void PermissionsWindow::TogglePermission() {
+  const int row = m_controls->rights->CurrentRow();
+  const int index = row - 2;
+  if (index < 0 || index >= int(m_edit.permissions.size())) return;
+  PermissionRow& permission = m_edit.permissions[std::size_t(index)];
+  if (permission.category) return;
+  permission.granted = !permission.granted;
+  m_controls->rights->SetCell(row, 2, permission.granted ? Granted : "");
+}
+
+void PermissionsWindow::AddMemberRow() {
+  ReadMemberNames();
+  m_edit.members.push_back(MemberEdit{});
+  forms::TableControl& members = *m_controls->members;
+  const int row = int(m_edit.members.size()) + 1;
+  members.SetSize(row, 2);
+  members.SetCell(row, 2, PasswordCellText(m_edit.members.back()));
+  members.SetLocked(row, 2, true);
+  members.SetCurrent(row, 1);
+  ShowMemberUnits();
+}
+
+void PermissionsWindow::DeleteMemberRow() {
+  ReadMemberNames();
+  const int member = CurrentMember();
+  if (member < 0) return;
+  const std::string& name = m_edit.members[std::size_t(member)].name;
+  const std::string text = name.empty() ? std::string("删除当前行？") : "从分组中删除操作员“" + name + "”？";
+  if (uikit::ShowSkinMessageBox(Handle(), text, 1, uikit::DefaultMessageBoxTitle, uikit::IconQuestion) !=
+      uikit::MsgBoxOk) {
+    return;
+  }
+  m_edit.members.erase(m_edit.members.begin() + member);
+  FillGrids();
+}
+
+void PermissionsWindow::SetMemberPassword() {
+  ReadMemberNames();
+  const int member = CurrentMember();
+  if (member < 0) {
+    m_frame.Say(Outcome::Failure("请选择一个姓名"));
+    return;
+  }
+  const forms::InputResult first = forms::InputBox(Handle(), "请输入新密码", "设置密码", {}, true);
+  if (!first.ok) return;
+  const forms::InputResult again = forms::InputBox(Handle(), "请再次输入新密码", "设置密码", {}, true);
+  if (!again.ok) return;
+  if (again.text != first.text) {
+    m_frame.Say(Outcome::Failure("两次输入的密码不一致", WarningIcon));
+    return;
+  }
+  if (Outcome check = ValidateListText(first.text, "密码"); !check) {
+    m_frame.Say(check);
+    return;
+  }
+  m_edit.members[std::size_t(member)].newPassword = first.text;
+  m_controls->members->SetCell(member + 2, 2, PasswordCellText(m_edit.members[std::size_t(member)]));
+}
+
+void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context) {
+  {
+    PermissionsWindow window(context);
+    window.Form().ShowModal(owner);
+  }
+  context.permissions =
+      LoadGroupPermissions(context.operatorDbPath, context.passwords.DatabasePassword(), context.groupName);
+}
+
+}  // namespace yj::shell

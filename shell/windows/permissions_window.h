@@ -1,0 +1,81 @@
+// The operators and permissions window (710 x 518, heading "操作员权限设置"):
+// the group tree of ztfl.edb, the members of the picked group with their
+// accounting units, and the group's permission grid, saved as one
+// OperatorGroup record of pswd.edb.
+//
+// The window never shows a password: a member's password cell says whether a
+// password is set, and 设置密码 asks for a new one twice, masked; the save
+// stores its salted hash. Removing a member or a unit asks first. Saving
+// reloads the logged-in operator's own group permissions, never the edited
+// group's. The window wears the main window's picture. Tests reach its
+// controls by name: 一级分类框 (the group tree), 姓名表, 单位表 and 权限表 (row
+// 1 the header of each).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/win_types.h"
+#include "shell/session/login_context.h"
+#include "shell/windows/operator_group_edit.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/tree_table.h"
+#include "shell/windows/window_frame.h"
+
+namespace yj::shell {
+
+// Runs the window modally (owned by `owner`); when it closes the context's
+// permissions are those of the logged-in operator's own group as stored now.
+void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context);
+
+class PermissionsWindow : public CurrentWindow<PermissionsWindow> {
+ public:
+  explicit PermissionsWindow(LoginContext& context);
+  ~PermissionsWindow();
+  PermissionsWindow(const PermissionsWindow&) = delete;
+  PermissionsWindow& operator=(const PermissionsWindow&) = delete;
+
+  forms::Form& Form() { return m_frame.Form(); }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
+
+  // Handlers.
+  void TreeItemSelected(int node);
+  void ShowMemberUnits();
+  void Save();
+  void EditGroupTree();
+  void DeleteUnit();
+  void ImportUnits();
+  void OpenUnits();
+  void SetAllPermissions(bool granted);
+  void AddMemberRow();
+  void DeleteMemberRow();
+  void SetMemberPassword();
+  void TogglePermission();
+
+  // For tests.
+  const OperatorGroupEdit& Edit() const { return m_edit; }
+  // The tree node of the group with this path, 0 when none.
+  int NodeOfPath(const std::string& path) const;
+  // The centre of drawn button `caption` in client pixels; (-1, -1) when none.
+  std::pair<int, int> ButtonCentre(const std::string& caption) const;
+
+  struct Controls;
+
+ private:
+  static std::string GroupTreePath();
+  void FillTree();
+  void FillGrids();
+  void FillPermissionGrid();
+  void ReadMemberNames();
+  int CurrentMember() const;  // index into m_edit.members, -1 none
+
+  LoginContext& m_context;
+  WindowFrame m_frame;
+  std::unique_ptr<Controls> m_controls;
+  TreeBoxItems m_groups;  // the group tree as 一级分类框 shows it
+  OperatorGroupEdit m_edit;
+};
+
+}  // namespace yj::shell

@@ -1,0 +1,168 @@
+// The classification window. See permissions_window_classification.h.
+#include "shell/windows/permissions_window_classification.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/win/messages.h"
+#include "shell/session/operator_groups.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr unsigned QuestionFlags = win::MB_OKCANCEL | win::MB_ICONQUESTION;
+constexpr unsigned ErrorFlags = win::MB_ICONERROR;
+
+}  // namespace
+
+ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
+                                           TreeRenameHook renameHook)
+    : m_tablePath(std::move(tablePath)),
+      m_password(std::move(password)),
+      m_renameHook(std::move(renameHook)) {
+  m_form = std::make_unique<forms::Form>("分类设置窗", "", 330, 424);
+  forms::Form& f = *m_form;
+  f.AddLabel("标签2", "   " + std::string(title), 16, 12, 298, 24);
+  m_tree = &f.AddTreeBox("分类设置框", 16, 40, 298, 280);
+  m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { RenameCurrent(); };
+  f.AddButton("同级按钮", "添加同级(&S)", 16, 330, 96, 26).OnClick = [this] { SiblingClicked(); };
+  f.AddButton("下级按钮", "添加下级(&Q)", 117, 330, 96, 26).OnClick = [this] { ChildClicked(); };
+  f.AddButton("删除按钮", "删除(&D)", 218, 330, 96, 26).OnClick = [this] { DeleteClicked(); };
+  f.AddLabel("外形框1", "", 16, 366, 298, 1).SetBackColour(0xA0A0A0);  // the separator line
+  f.AddButton("清空按钮", "清空重填", 117, 378, 96, 28).OnClick = [this] { ClearClicked(); };
+  f.AddButton("按钮2", "保存(&W)", 218, 378, 96, 28).OnClick = [this] { SaveClicked(); };
+  FillTreeFromTable(*m_tree, m_shown, m_tablePath, m_password);
+  RememberSavedPaths();
+  if (!m_shown.items.empty()) m_tree->Select(m_shown.items.front());
+}
+
+void ClassificationWindow::RememberSavedPaths() {
+  m_savedPaths.clear();
+  for (std::size_t i = 0; i < m_shown.nodes.size(); ++i) m_savedPaths.emplace_back(GetTreeNodePath(m_shown.nodes, int(i)));
+}
+
+std::vector<TreePathRename> ClassificationWindow::ChangedPaths() const {
+  std::vector<TreePathRename> changed;
+  for (std::size_t i = 0; i < m_shown.nodes.size(); ++i) {
+    if (!m_savedPaths[i]) continue;
+    std::string to = GetTreeNodePath(m_shown.nodes, int(i));
+    if (to != *m_savedPaths[i]) changed.push_back({*m_savedPaths[i], std::move(to)});
+  }
+  return changed;
+}
+
+ClassificationWindow::~ClassificationWindow() = default;
+
+int ClassificationWindow::CurrentIndex() const { return m_shown.CurrentIndex(*m_tree); }
+
+void ClassificationWindow::Refill(int selectIndex) {
+  ShowTreeNodes(*m_tree, m_shown);
+  if (selectIndex >= 0 && selectIndex < int(m_shown.items.size())) m_tree->Select(m_shown.items[std::size_t(selectIndex)]);
+}
+
+void ClassificationWindow::ShowAdded(int added, bool edit, std::string_view refusal) {
+  // The items still stand for the nodes as they were before the add.
+  const int before = CurrentIndex();
+  m_savedPaths.insert(m_savedPaths.begin() + added, std::nullopt);
+  if (!ShowTreeNodes(*m_tree, m_shown)) {
+    RemoveTreeNode(m_shown.nodes, added);
+    m_savedPaths.erase(m_savedPaths.begin() + added);
+    Refill(before);
+    forms::MessageBox(m_form->Handle(), refusal, "错误", ErrorFlags);
+    return;
+  }
+  if (!edit) return;
+  m_tree->Select(m_shown.items[std::size_t(added)]);
+  RenameCurrent();
+}
+
+// With no item current 添加同级 adds a top-level item, neither picked nor
+// named; otherwise the new item is picked and named at once.
+void ClassificationWindow::SiblingClicked() {
+  const int current = CurrentIndex();
+  ShowAdded(AddSiblingTreeNode(m_shown.nodes, current), current >= 0,
+            "新建同级分组失败，请退出程序后重试一次...");
+}
+
+void ClassificationWindow::ChildClicked() {
+  const int current = CurrentIndex();
+  if (current < 0) return;
+  ShowAdded(AddChildTreeNode(m_shown.nodes, current), true, "新建下级分组失败，请退出程序后重试一次...");
+}
+
+void ClassificationWindow::RenameCurrent() {
+  const int current = CurrentIndex();
+  if (current < 0) return;
+  TreeNodeRecord& node = m_shown.nodes[std::size_t(current)];
+  const forms::InputResult input = forms::InputBox(m_form->Handle(), "请输入名称", "分类名称", node.title);
+  if (!input.ok) return;
+  if (Outcome check = ValidateListText(input.text, "名称"); !check) {
+    forms::MessageBox(m_form->Handle(), check.message, "分类设置", ErrorFlags);
+    return;
+  }
+  node.title = input.text;
+  m_tree->SetNodeText(m_shown.items[std::size_t(current)], input.text);
+}
+
+void ClassificationWindow::DeleteClicked() {
+  const int current = CurrentIndex();
+  if (current < 0) return;
+  const std::string text = "删除“" + m_shown.nodes[std::size_t(current)].title + "”及其所有下级？";
+  if (forms::MessageBox(m_form->Handle(), text, "分类设置", QuestionFlags) != win::IDOK) return;
+  const std::size_t before = m_shown.nodes.size();
+  RemoveTreeNode(m_shown.nodes, current);
+  m_savedPaths.erase(m_savedPaths.begin() + current,
+                     m_savedPaths.begin() + current + std::ptrdiff_t(before - m_shown.nodes.size()));
+  Refill(m_shown.nodes.empty() ? -1 : std::min(current, int(m_shown.nodes.size()) - 1));
+}
+
+void ClassificationWindow::ClearClicked() {
+  if (forms::MessageBox(m_form->Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != win::IDOK) return;
+  m_shown.nodes.clear();
+  m_savedPaths.clear();
+  Refill(-1);
+}
+
+void ClassificationWindow::SaveClicked() {
+  // Records keyed by a renamed path follow first; when the tree then cannot
+  // be saved they are put back, so both stay in step.
+  const std::vector<TreePathRename> changed = m_renameHook ? ChangedPaths() : std::vector<TreePathRename>{};
+  if (!changed.empty()) {
+    if (Outcome carried = m_renameHook(changed); !carried) {
+      forms::MessageBox(m_form->Handle(), carried.message, "分类设置", ErrorFlags);
+      return;
+    }
+  }
+  // Every item is numbered by its position as it is saved, as a load would
+  // number it: items added since the window opened carry no 0.
+  NumberTreeNodes(m_shown.nodes);
+  for (std::size_t i = 0; i < m_shown.nodes.size() && i < m_shown.items.size(); ++i)
+    m_tree->SetNodeValue(m_shown.items[i], std::to_string(m_shown.nodes[i].value));
+  const Outcome saved = SaveTreeToTable(m_tablePath, m_password, m_shown.nodes);
+  if (!saved && !changed.empty()) {
+    std::vector<TreePathRename> back;
+    for (const TreePathRename& rename : changed) back.push_back({rename.to, rename.from});
+    // The records already took the new paths: when they cannot take the old
+    // ones back, the operator is told as well as of the failed save.
+    if (Outcome undone = m_renameHook(back); !undone)
+      forms::MessageBox(m_form->Handle(), undone.message, "分类设置", ErrorFlags);
+  }
+  if (saved) {
+    RememberSavedPaths();
+    forms::MessageBox(m_form->Handle(), "完成", "分类设置", win::MB_ICONQUESTION);
+  } else {
+    forms::MessageBox(m_form->Handle(), saved.message.empty() ? std::string("保存失败") : saved.message, "分类设置",
+                      ErrorFlags);
+  }
+}
+
+void OpenClassificationWindow(win::Hwnd owner, std::string_view tablePath, const PasswordEntry& password,
+                              std::string_view title, TreeRenameHook renameHook) {
+  ClassificationWindow window{std::string(tablePath), password, title, std::move(renameHook)};
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::shell

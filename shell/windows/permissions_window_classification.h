@@ -1,0 +1,80 @@
+// The classification window (330 x 424): edits a tree table (here the
+// operator groups of ztfl.edb) as a tree and saves it back in one step. The
+// edits stay in memory until 保存; closing drops them without a question;
+// 删除 and 清空重填 ask first. Item texts are given in an input box (double
+// click on an item, or right after 添加同级 and 添加下级 with an item
+// current; 添加同级 with none adds a top-level item and leaves it alone).
+//
+// A window given a rename hook tells it, before the tree is saved, which
+// node paths the edits changed, so records keyed by those paths can follow;
+// when the hook refuses, nothing is saved. Tests reach the tree box by name:
+// 分类设置框.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/win_types.h"
+#include "shell/session/password_material.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/tree_table.h"
+
+namespace yj::forms {
+class Form;
+class TreeBox;
+}  // namespace yj::forms
+
+namespace yj::shell {
+
+// Carries changed node paths elsewhere; a failure stops the save.
+using TreeRenameHook = std::function<Outcome(const std::vector<TreePathRename>&)>;
+
+class ClassificationWindow : public CurrentWindow<ClassificationWindow> {
+ public:
+  ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
+                       TreeRenameHook renameHook = {});
+  ~ClassificationWindow();
+  ClassificationWindow(const ClassificationWindow&) = delete;
+  ClassificationWindow& operator=(const ClassificationWindow&) = delete;
+
+  forms::Form& Form() { return *m_form; }
+  const TreeNodes& Nodes() const { return m_shown.nodes; }
+
+  // Handlers.
+  void SiblingClicked();
+  void ChildClicked();
+  void DeleteClicked();
+  void ClearClicked();
+  void SaveClicked();
+  void RenameCurrent();
+
+ private:
+  int CurrentIndex() const;  // into the nodes, -1 none
+  void Refill(int selectIndex);
+  // Shows the node just added at `added` (made current and named when
+  // `edit`); a refused item is taken out again and `refusal` is said.
+  void ShowAdded(int added, bool edit, std::string_view refusal);
+  // The paths of saved nodes that differ now from the paths they were saved
+  // under; RememberSavedPaths takes the current paths as saved.
+  std::vector<TreePathRename> ChangedPaths() const;
+  void RememberSavedPaths();
+
+  std::string m_tablePath;
+  PasswordEntry m_password;
+  std::unique_ptr<forms::Form> m_form;
+  forms::TreeBox* m_tree = nullptr;
+  TreeBoxItems m_shown;  // the nodes being edited and their tree box items
+  TreeRenameHook m_renameHook;
+  // Per node of m_shown.nodes: its path as last saved; none for a new node.
+  std::vector<std::optional<std::string>> m_savedPaths;
+};
+
+// Runs the window modally, owned by `owner`; answers when it has closed.
+void OpenClassificationWindow(win::Hwnd owner, std::string_view tablePath, const PasswordEntry& password,
+                              std::string_view title, TreeRenameHook renameHook = {});
+
+}  // namespace yj::shell

@@ -1,0 +1,59 @@
+// The unit import window. See permissions_window_unit_import.h.
+#include "shell/windows/permissions_window_unit_import.h"
+
+#include <algorithm>
+
+#include "platform/forms/form.h"
+#include "shell/books/accounting_units.h"
+#include "shell/windows/outcome_box.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr int ImportResult = 1;
+
+}  // namespace
+
+UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword) {
+  m_form = std::make_unique<forms::Form>("单位导入窗", "导入可核算单位", 265, 453);
+  m_choices = &m_form->AddCheckListBox("选择列表框1", 12, 12, 241, 380);
+  m_codes = &m_form->AddListBox("列表框1", 12, 408, 60, 28);
+  m_codes->SetVisible(false);
+  m_form->AddButton("添加钮", "导入", 92, 408, 80, 28).OnClick = [this] { ImportClicked(); };
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  for (const AccountingUnit& unit : read.units) {
+    m_choices->AddItem(unit.name);
+    m_codes->AddItem(unit.CodeText());
+  }
+  if (!read) ShowOutcome(m_form->Handle(), Outcome::Failure(read.error, ErrorIcon));
+}
+
+UnitImportWindow::~UnitImportWindow() = default;
+
+void UnitImportWindow::ImportClicked() {
+  if (m_choices->ItemCount() == 0) return;
+  std::vector<UnitRef> chosen;
+  for (int i = 0; i < m_choices->ItemCount(); ++i) {
+    if (m_choices->Checked(i)) chosen.push_back(UnitRef{m_choices->Item(i), m_codes->Item(i)});
+  }
+  m_chosen = std::move(chosen);
+  m_form->Close(ImportResult);
+}
+
+std::optional<std::vector<UnitRef>> RunUnitImportWindow(const PasswordEntry& databasePassword) {
+  UnitImportWindow window(databasePassword);
+  window.Form().ShowModal();
+  return window.Chosen();
+}
+
+std::vector<UnitRef> MergeMemberUnits(std::vector<UnitRef> units, const std::vector<UnitRef>& added) {
+  for (const UnitRef& unit : added) {
+    const bool known =
+        std::any_of(units.begin(), units.end(), [&](const UnitRef& u) { return u.name == unit.name; });
+    if (!known) units.push_back(unit);
+  }
+  return units;
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,223 @@
+// The accounting-units window. See units_window.h.
+#include "shell/windows/units_window.h"
+
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "shell/windows/grid_print_preview.h"
+#include "shell/windows/login_window_skin.h"
+#include "uikit/colors.h"
+#include "uikit/draw_text.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_edit.h"
+#include "uikit/skin_label.h"
+#include "uikit/skin_message_box.h"
+#include "uikit/skin_window.h"
+
+namespace yj::shell {
+
+namespace {
+
+constexpr int WindowWidth = 710;
+constexpr int WindowHeight = 600;
+
+constexpr const char* ButtonCaptions[] = {"新建", "保存", "修改", "删除", "打印"};
+constexpr int ButtonCount = 5;
+constexpr const char* DeleteQuestion =
+    "本操作将删除指定单位的所有信息与数据，且不可恢复，请仔细核对后再操作,按确认将完成操作";
+
+// The main window's picture with the caption's icon, title and close button.
+FrameLook UnitsLook() {
+  FrameLook look = RoundedMainPictureLook();
+  look.icon = true;
+  return look;
+}
+
+}  // namespace
+
+struct UnitsWindow::Controls {
+  uikit::SkinLabel heading;
+  uikit::SkinLabel panel;
+  uikit::SkinLabel labels[5];
+  uikit::SkinEdit edits[5];  // 代码, 名称, 法人, 电话, 地址
+  uikit::SkinButton buttons[ButtonCount];
+  forms::TableControl* grid = nullptr;  // 核算单位表格
+};
+
+UnitsWindow::UnitsWindow(const LoginContext& context)
+    : m_context(context),
+      m_frame("核算单位窗", "设置核算单位", WindowWidth, WindowHeight),
+      m_controls(std::make_unique<Controls>()) {
+  forms::Form& f = m_frame.Form();
+  Controls& c = *m_controls;
+  constexpr int GridWidth = 670;
+  c.grid = &f.AddTableControl("核算单位表格", 20, 80, GridWidth, 300);
+  c.grid->OnCurrentChanged = [this](int, int) { RowChosen(); };
+
+  m_frame.ApplySkin(UnitsLook());
+  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::PushButton) return;
+    if (id == m_controls->buttons[0].Id()) NewClicked();
+    else if (id == m_controls->buttons[1].Id()) SaveClicked();
+    else if (id == m_controls->buttons[2].Id()) ModifyClicked();
+    else if (id == m_controls->buttons[3].Id()) DeleteClicked();
+    else if (id == m_controls->buttons[4].Id()) PrintClicked();
+  };
+
+  const win::Hwnd h = f.Handle();
+  uikit::LabelOptions heading;
+  heading.font.sizePx = 22;
+  heading.font.style = 1;
+  heading.alignment = 4;
+  heading.textColor = 0xFFFFFFFF;
+  heading.textEffect = uikit::EffectShadowDownRight;
+  c.heading.Create(h, "核算单位设置", 0, 36, WindowWidth, 36, heading);
+  uikit::LabelOptions panel;  // 图片框1: the panel behind the edit boxes
+  panel.fillMode = 1;
+  panel.fillColor1 = 0x70FFFFFF;
+  panel.fillColor2 = 0x40FFFFFF;
+  panel.border = 1;
+  c.panel.Create(h, "", 20, 392, 670, 140, panel);
+  uikit::LabelOptions label;
+  label.textColor = 0xF0202020;
+  label.alignment = 5;
+  const char* captions[5] = {"*单位编号：", "*单位名称：", "法人代表：", "联系电话：", "单位地址："};
+  const int lefts[5] = {30, 360, 30, 360, 30};
+  const int tops[5] = {408, 408, 442, 442, 476};
+  const int widths[5] = {230, 230, 230, 230, 560};
+  uikit::EditOptions edit;
+  edit.backColor = 0xF0FFFFFF;
+  for (int i = 0; i < 5; ++i) {
+    c.labels[i].Create(h, captions[i], lefts[i], tops[i], 90, 24, label);
+    c.edits[i].Create(h, "", lefts[i] + 96, tops[i], widths[i], 24, edit);
+  }
+  // Each box takes at most what its field keeps.
+  const UnitBoxWidths limits = ReadUnitBoxWidths(m_context.passwords.DatabasePassword());
+  const std::uint32_t limitBytes[5] = {limits.code, limits.name, limits.legalRepresentative, limits.phone,
+                                       limits.address};
+  for (int i = 0; i < 5; ++i) c.edits[i].MaxLength(static_cast<int>(limitBytes[i]));
+  for (int i = 0; i < ButtonCount; ++i) c.buttons[i].Create(h, ButtonCaptions[i], 224 + 94 * i, 548, 84, 30);
+
+  c.grid->SetSize(1, 5);
+  const char* headers[5] = {"单位代码", "单位名称", "单位地址", "法人代表", "联系电话"};
+  const int percents[5] = {12, 23, 28, 12, 20};
+  for (int i = 0; i < 5; ++i) {
+    c.grid->SetCell(1, i + 1, headers[i]);
+    c.grid->SetCellBold(1, i + 1, true);
+    c.grid->SetCellAlignment(1, i + 1, 1);
+    c.grid->SetColumnWidth(i + 1, GridWidth * percents[i] / 100);
+  }
+  Reload();
+}
+
+UnitsWindow::~UnitsWindow() = default;
+
+std::pair<int, int> UnitsWindow::ButtonCentre(const std::string& caption) const {
+  for (int i = 0; i < ButtonCount; ++i) {
+    if (caption != ButtonCaptions[i]) continue;
+    const uikit::RectF r = m_controls->buttons[i].Rect();
+    return {int(r.left + r.width / 2), int(r.top + r.height / 2)};
+  }
+  return {-1, -1};
+}
+
+UnitInput UnitsWindow::Input() {
+  auto& e = m_controls->edits;
+  return UnitInput{e[0].Text(), e[1].Text(), e[4].Text(), e[2].Text(), e[3].Text()};
+}
+
+void UnitsWindow::SetInput(const UnitInput& input) {
+  auto& e = m_controls->edits;
+  e[0].Text(input.code);
+  e[1].Text(input.name);
+  e[2].Text(input.legalRepresentative);
+  e[3].Text(input.phone);
+  e[4].Text(input.address);
+}
+
+// The grid is rebuilt from the table after every change, so row r + 2 is
+// always m_units[r]. A unit table that does not open is said, and the grid
+// shows no unit.
+void UnitsWindow::Reload() {
+  AccountingUnits read = ReadAccountingUnitTable(m_context.passwords.DatabasePassword());
+  m_units = std::move(read.units);
+  if (!read) m_frame.Say(read.error, ErrorIcon);
+  forms::TableControl& grid = *m_controls->grid;
+  grid.SetSize(int(m_units.size()) + 1, 5);
+  for (std::size_t i = 0; i < m_units.size(); ++i) {
+    const AccountingUnit& u = m_units[i];
+    const int r = int(i) + 2;
+    const std::string cells[5] = {u.CodeText(), u.name, u.address, u.legalRepresentative, u.phone};
+    for (int column = 0; column < 5; ++column) {
+      grid.SetCell(r, column + 1, cells[column]);
+      grid.SetLocked(r, column + 1, true);
+    }
+  }
+}
+
+int UnitsWindow::CurrentUnit() const {
+  const int index = m_controls->grid->CurrentRow() - 2;
+  return index >= 0 && index < int(m_units.size()) ? index : -1;
+}
+
+void UnitsWindow::RowChosen() {
+  const int index = CurrentUnit();
+  if (index < 0) return;
+  const AccountingUnit& u = m_units[std::size_t(index)];
+  SetInput(UnitInput{u.CodeText(), u.name, u.address, u.legalRepresentative, u.phone});
+}
+
+void UnitsWindow::NewClicked() { SetInput(UnitInput{}); }
+
+void UnitsWindow::SaveClicked() {
+  const Outcome outcome = CreateAccountingUnit(Input(), m_context.passwords.DatabasePassword());
+  if (outcome) Reload();
+  m_frame.Say(outcome);
+}
+
+void UnitsWindow::ModifyClicked() {
+  const int index = CurrentUnit();
+  if (index < 0) return;
+  const int row = index + 2;
+  const Outcome outcome = ModifyAccountingUnit(m_units[std::size_t(index)].recordNumber, Input(),
+                                               m_context.passwords.DatabasePassword(), m_context.unitCode);
+  Reload();
+  if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
+  m_frame.Say(outcome);
+  if (!outcome && outcome.message == UnitNotFoundMessage) m_frame.Say(Outcome::Failure(std::string(ModifyFailedMessage)));
+}
+
+void UnitsWindow::DeleteClicked() {
+  const int index = CurrentUnit();
+  if (index < 0) return;
+  const int answer = uikit::ShowSkinMessageBox(Handle(), DeleteQuestion, 1, uikit::DefaultMessageBoxTitle,
+                                               uikit::IconWarning);
+  if (answer != uikit::MsgBoxOk) return;
+  const Outcome outcome = DeleteAccountingUnit(m_units[std::size_t(index)].recordNumber,
+                                               m_context.passwords.DatabasePassword(), m_context.unitCode);
+  Reload();
+  if (outcome) SetInput(UnitInput{});
+  m_frame.Say(outcome);
+}
+
+// The preview prints a grid of the advanced grid control, filled from the
+// window's table with the same columns and widths.
+void UnitsWindow::PrintClicked() {
+  const forms::TableControl& table = *m_controls->grid;
+  grid::Grid printed;
+  printed.SetRows(table.Rows());
+  printed.SetColumns(5);
+  printed.SetFixedRows(1);
+  printed.SetFixedColumns(0);
+  for (int r = 1; r <= table.Rows(); ++r) {
+    for (int column = 1; column <= 5; ++column) printed.SetCellText(r - 1, column - 1, table.Cell(r, column));
+  }
+  printed.SetColumnWidthFractions({0.12, 0.23, 0.28, 0.12, 0.20});
+  PreviewGridPrint(printed, "核算单位汇总表", "", "");
+}
+
+void OpenUnitsWindow(win::Hwnd owner, const LoginContext& context) {
+  UnitsWindow window(context);
+  window.Form().ShowModal(owner);
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,63 @@
+// The accounting-units window (caption "设置核算单位", 710 x 600): the units of
+// hsdw.edb in a grid, one row per unit in record order, with 新建, 保存, 修改
+// and 删除 over the data routines of accounting_units.h, and 打印 (the print
+// preview of the grid, titled "核算单位汇总表"). 删除 asks before it
+// deletes; the unit logged in can be neither recoded nor deleted. The
+// window wears the main window's picture. Tests reach the grid by name:
+// Form().Get<forms::TableControl>("核算单位表格") (row 1 the header, units
+// from row 2).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/win_types.h"
+#include "shell/books/accounting_units.h"
+#include "shell/session/login_context.h"
+#include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
+
+namespace yj::shell {
+
+// Runs the window modally (owned by `owner`, or none).
+void OpenUnitsWindow(win::Hwnd owner, const LoginContext& context);
+
+class UnitsWindow : public CurrentWindow<UnitsWindow> {
+ public:
+  explicit UnitsWindow(const LoginContext& context);
+  ~UnitsWindow();
+  UnitsWindow(const UnitsWindow&) = delete;
+  UnitsWindow& operator=(const UnitsWindow&) = delete;
+
+  forms::Form& Form() { return m_frame.Form(); }
+  win::Hwnd Handle() const { return m_frame.Handle(); }
+
+  // Handlers.
+  void RowChosen();
+  void NewClicked();
+  void SaveClicked();
+  void ModifyClicked();
+  void DeleteClicked();
+  void PrintClicked();
+
+  // For tests.
+  UnitInput Input();                 // the edit boxes
+  void SetInput(const UnitInput& input);
+  // The centre of drawn button `caption` in client pixels; (-1, -1) when none.
+  std::pair<int, int> ButtonCentre(const std::string& caption) const;
+
+  struct Controls;
+
+ private:
+  void Reload();
+  int CurrentUnit() const;  // index into m_units, -1 none
+
+  const LoginContext& m_context;
+  WindowFrame m_frame;
+  std::unique_ptr<Controls> m_controls;
+  std::vector<AccountingUnit> m_units;
+};
+
+}  // namespace yj::shell
