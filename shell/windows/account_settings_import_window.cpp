@@ -9,9 +9,9 @@
 
 namespace yj::shell {
 
-AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books) : m_books(books) {
-  m_form = std::make_unique<forms::Form>("会计设置导入窗", "会计设置导入", 380, 250);
-  forms::Form& f = *m_form;
+AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
+    : WindowFrame("会计设置导入窗", "会计设置导入", 380, 250, forms::FormStyle{}), m_books(books) {
+  forms::Form& f = Form();
   f.AddLabel("标签1", "所有核算单位列表", 12, 10, 260, 20);
   m_units = &f.AddListBox("核算单位列表", 12, 34, 260, 200);
   m_codes = &f.AddListBox("列表框2", 284, 34, 84, 120);
@@ -27,7 +27,6 @@ AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
 }
 
 AccountSettingsImportWindow::~AccountSettingsImportWindow() = default;
-win::Hwnd AccountSettingsImportWindow::Handle() const { return m_form->Handle(); }
 void AccountSettingsImportWindow::PressImport() { m_import->Press(); }
 
 void AccountSettingsImportWindow::UnitChosen() {

@@ -13,6 +13,7 @@
 
 #include "platform/win/win_types.h"
 #include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 #include "shell/books/unit_books.h"
 
 namespace yj::forms {
@@ -31,15 +32,13 @@ inline constexpr std::string_view AccountImportQuestion =
 // `books` (the current unit).
 void OpenAccountSettingsImportWindow(win::Hwnd owner, const UnitBooks& books);
 
-class AccountSettingsImportWindow : public CurrentWindow<AccountSettingsImportWindow> {
+class AccountSettingsImportWindow : public WindowFrame, public CurrentWindow<AccountSettingsImportWindow> {
  public:
   explicit AccountSettingsImportWindow(const UnitBooks& books);
   ~AccountSettingsImportWindow();
   AccountSettingsImportWindow(const AccountSettingsImportWindow&) = delete;
   AccountSettingsImportWindow& operator=(const AccountSettingsImportWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
-  win::Hwnd Handle() const;
 
   // Handlers.
   void UnitChosen();     // 核算单位列表: the same position in 列表框2
@@ -50,7 +49,6 @@ class AccountSettingsImportWindow : public CurrentWindow<AccountSettingsImportWi
 
  private:
   UnitBooks m_books;
-  std::unique_ptr<forms::Form> m_form;
   forms::ListBox* m_units = nullptr;
   forms::ListBox* m_codes = nullptr;
   forms::Button* m_import = nullptr;

@@ -20,11 +20,11 @@ constexpr unsigned ErrorFlags = win::MB_ICONERROR;
 
 ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
                                            TreeRenameHook renameHook)
-    : m_tablePath(std::move(tablePath)),
+    : WindowFrame("分类设置窗", "", 330, 424, forms::FormStyle{}),
+      m_tablePath(std::move(tablePath)),
       m_password(std::move(password)),
       m_renameHook(std::move(renameHook)) {
-  m_form = std::make_unique<forms::Form>("分类设置窗", "", 330, 424);
-  forms::Form& f = *m_form;
+  forms::Form& f = Form();
   f.AddLabel("标签2", "   " + std::string(title), 16, 12, 298, 24);
   m_tree = &f.AddTreeBox("分类设置框", 16, 40, 298, 280);
   m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { RenameCurrent(); };
@@ -71,7 +71,7 @@ void ClassificationWindow::ShowAdded(int added, bool edit, std::string_view refu
     RemoveTreeNode(m_shown.nodes, added);
     m_savedPaths.erase(m_savedPaths.begin() + added);
     Refill(before);
-    forms::MessageBox(m_form->Handle(), refusal, "错误", ErrorFlags);
+    forms::MessageBox(Form().Handle(), refusal, "错误", ErrorFlags);
     return;
   }
   if (!edit) return;
@@ -97,10 +97,10 @@ void ClassificationWindow::RenameCurrent() {
   const int current = CurrentIndex();
   if (current < 0) return;
   TreeNodeRecord& node = m_shown.nodes[std::size_t(current)];
-  const forms::InputResult input = forms::InputBox(m_form->Handle(), "请输入名称", "分类名称", node.title);
+  const forms::InputResult input = forms::InputBox(Form().Handle(), "请输入名称", "分类名称", node.title);
   if (!input.ok) return;
   if (Outcome check = ValidateListText(input.text, "名称"); !check) {
-    forms::MessageBox(m_form->Handle(), check.message, "分类设置", ErrorFlags);
+    forms::MessageBox(Form().Handle(), check.message, "分类设置", ErrorFlags);
     return;
   }
   node.title = input.text;
@@ -111,7 +111,7 @@ void ClassificationWindow::DeleteClicked() {
   const int current = CurrentIndex();
   if (current < 0) return;
   const std::string text = "删除“" + m_shown.nodes[std::size_t(current)].title + "”及其所有下级？";
-  if (forms::MessageBox(m_form->Handle(), text, "分类设置", QuestionFlags) != win::IDOK) return;
+  if (forms::MessageBox(Form().Handle(), text, "分类设置", QuestionFlags) != win::IDOK) return;
   const std::size_t before = m_shown.nodes.size();
   RemoveTreeNode(m_shown.nodes, current);
   m_savedPaths.erase(m_savedPaths.begin() + current,
@@ -120,7 +120,7 @@ void ClassificationWindow::DeleteClicked() {
 }
 
 void ClassificationWindow::ClearClicked() {
-  if (forms::MessageBox(m_form->Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != win::IDOK) return;
+  if (forms::MessageBox(Form().Handle(), "清空全部分类后重新填写？", "分类设置", QuestionFlags) != win::IDOK) return;
   m_shown.nodes.clear();
   m_savedPaths.clear();
   Refill(-1);
@@ -132,7 +132,7 @@ void ClassificationWindow::SaveClicked() {
   const std::vector<TreePathRename> changed = m_renameHook ? ChangedPaths() : std::vector<TreePathRename>{};
   if (!changed.empty()) {
     if (Outcome carried = m_renameHook(changed); !carried) {
-      forms::MessageBox(m_form->Handle(), carried.message, "分类设置", ErrorFlags);
+      forms::MessageBox(Form().Handle(), carried.message, "分类设置", ErrorFlags);
       return;
     }
   }
@@ -148,13 +148,13 @@ void ClassificationWindow::SaveClicked() {
     // The records already took the new paths: when they cannot take the old
     // ones back, the operator is told as well as of the failed save.
     if (Outcome undone = m_renameHook(back); !undone)
-      forms::MessageBox(m_form->Handle(), undone.message, "分类设置", ErrorFlags);
+      forms::MessageBox(Form().Handle(), undone.message, "分类设置", ErrorFlags);
   }
   if (saved) {
     RememberSavedPaths();
-    forms::MessageBox(m_form->Handle(), "完成", "分类设置", win::MB_ICONQUESTION);
+    forms::MessageBox(Form().Handle(), "完成", "分类设置", win::MB_ICONQUESTION);
   } else {
-    forms::MessageBox(m_form->Handle(), saved.message.empty() ? std::string("保存失败") : saved.message, "分类设置",
+    forms::MessageBox(Form().Handle(), saved.message.empty() ? std::string("保存失败") : saved.message, "分类设置",
                       ErrorFlags);
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/win/win_types.h"
 #include "shell/session/password_material.h"
 #include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 #include "shell/windows/tree_table.h"
 
 namespace yj::forms {
@@ -33,7 +34,7 @@ namespace yj::shell {
 // Carries changed node paths elsewhere; a failure stops the save.
 using TreeRenameHook = std::function<Outcome(const std::vector<TreePathRename>&)>;
 
-class ClassificationWindow : public CurrentWindow<ClassificationWindow> {
+class ClassificationWindow : public WindowFrame, public CurrentWindow<ClassificationWindow> {
  public:
   ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
                        TreeRenameHook renameHook = {});
@@ -41,7 +42,6 @@ class ClassificationWindow : public CurrentWindow<ClassificationWindow> {
   ClassificationWindow(const ClassificationWindow&) = delete;
   ClassificationWindow& operator=(const ClassificationWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
   const TreeNodes& Nodes() const { return m_shown.nodes; }
 
   // Handlers.
@@ -65,7 +65,6 @@ class ClassificationWindow : public CurrentWindow<ClassificationWindow> {
 
   std::string m_tablePath;
   PasswordEntry m_password;
-  std::unique_ptr<forms::Form> m_form;
   forms::TreeBox* m_tree = nullptr;
   TreeBoxItems m_shown;  // the nodes being edited and their tree box items
   TreeRenameHook m_renameHook;

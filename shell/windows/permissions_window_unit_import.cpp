@@ -15,18 +15,18 @@ constexpr int ImportResult = 1;
 
 }  // namespace
 
-UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword) {
-  m_form = std::make_unique<forms::Form>("单位导入窗", "导入可核算单位", 265, 453);
-  m_choices = &m_form->AddCheckListBox("选择列表框1", 12, 12, 241, 380);
-  m_codes = &m_form->AddListBox("列表框1", 12, 408, 60, 28);
+UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword)
+    : WindowFrame("单位导入窗", "导入可核算单位", 265, 453, forms::FormStyle{}) {
+  m_choices = &Form().AddCheckListBox("选择列表框1", 12, 12, 241, 380);
+  m_codes = &Form().AddListBox("列表框1", 12, 408, 60, 28);
   m_codes->SetVisible(false);
-  m_form->AddButton("添加钮", "导入", 92, 408, 80, 28).OnClick = [this] { ImportClicked(); };
+  Form().AddButton("添加钮", "导入", 92, 408, 80, 28).OnClick = [this] { ImportClicked(); };
   const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
   for (const AccountingUnit& unit : read.units) {
     m_choices->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
-  if (!read) ShowOutcome(m_form->Handle(), Outcome::Failure(read.error, ErrorIcon));
+  if (!read) ShowOutcome(Form().Handle(), Outcome::Failure(read.error, ErrorIcon));
 }
 
 UnitImportWindow::~UnitImportWindow() = default;
@@ -38,7 +38,7 @@ void UnitImportWindow::ImportClicked() {
     if (m_choices->Checked(i)) chosen.push_back(UnitRef{m_choices->Item(i), m_codes->Item(i)});
   }
   m_chosen = std::move(chosen);
-  m_form->Close(ImportResult);
+  Form().Close(ImportResult);
 }
 
 std::optional<std::vector<UnitRef>> RunUnitImportWindow(const PasswordEntry& databasePassword) {

@@ -13,6 +13,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/password_material.h"
 #include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::forms {
 class Form;
@@ -21,20 +22,18 @@ class ListBox;
 
 namespace yj::shell {
 
-class UnitImportWindow : public CurrentWindow<UnitImportWindow> {
+class UnitImportWindow : public WindowFrame, public CurrentWindow<UnitImportWindow> {
  public:
   explicit UnitImportWindow(const PasswordEntry& databasePassword);
   ~UnitImportWindow();
   UnitImportWindow(const UnitImportWindow&) = delete;
   UnitImportWindow& operator=(const UnitImportWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
   void ImportClicked();
   // The checked units of the last 导入, in list order.
   const std::optional<std::vector<UnitRef>>& Chosen() const { return m_chosen; }
 
  private:
-  std::unique_ptr<forms::Form> m_form;
   forms::ListBox* m_choices = nullptr;
   forms::ListBox* m_codes = nullptr;
   std::optional<std::vector<UnitRef>> m_chosen;

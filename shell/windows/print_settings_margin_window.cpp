@@ -11,11 +11,11 @@
 namespace yj::shell {
 
 MarginSetupWindow::MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText)
-    : m_iniPath(std::move(iniPath)),
+    : WindowFrame("边距设置窗", "打印设置", 414, 311, forms::FormStyle{}),
+      m_iniPath(std::move(iniPath)),
       m_section(std::move(section)),
       m_defaultText(std::move(defaultText)) {
-  m_form = std::make_unique<forms::Form>("边距设置窗", "打印设置", 414, 311);
-  forms::Form& f = *m_form;
+  forms::Form& f = Form();
   m_page = std::make_unique<PrintSettingsPage>(f, "间隔");
   m_page->OnRestoreDefaults = [this] { RestoreMarginsClicked(); };
   f.AddButton("保存", "保存", 224, 240, 80, 24).OnClick = [this] { SaveClicked(); };
@@ -34,15 +34,15 @@ void MarginSetupWindow::RestoreMarginsClicked() { m_page->Fill(SplitMarginText(m
 void MarginSetupWindow::SaveClicked() {
   const std::vector<std::string> edited = m_page->EditedItems();
   if (const Outcome check = CheckMarginItems(edited); !check) {
-    ShowOutcome(m_form->Handle(), check);
+    ShowOutcome(Form().Handle(), check);
     return;
   }
   const std::string text = ComposeMarginText(edited, m_itemsAsRead);
   const bool saved = ini::WriteIniString(m_iniPath, m_section, MarginTextKey, text);
-  uikit::ShowSkinMessageBox(m_form->Handle(), saved ? "完成" : "保存失败");
+  uikit::ShowSkinMessageBox(Form().Handle(), saved ? "完成" : "保存失败");
 }
 
-void MarginSetupWindow::ExitClicked() { m_form->Close(); }
+void MarginSetupWindow::ExitClicked() { Form().Close(); }
 
 void OpenMarginSetupWindow(std::string_view iniPath, std::string_view section, std::string_view defaultText) {
   MarginSetupWindow window{std::string(iniPath), std::string(section), std::string(defaultText)};

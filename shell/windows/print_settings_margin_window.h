@@ -16,11 +16,12 @@
 #include "platform/forms/form.h"
 #include "shell/windows/print_settings_page.h"
 #include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::shell {
 
 // MarginSetupWindow::Current() is the dialog being built or open now.
-class MarginSetupWindow : public CurrentWindow<MarginSetupWindow> {
+class MarginSetupWindow : public WindowFrame, public CurrentWindow<MarginSetupWindow> {
  public:
   // Builds the dialog and runs its opening steps; the form is not shown.
   MarginSetupWindow(std::string iniPath, std::string section, std::string defaultText);
@@ -28,7 +29,6 @@ class MarginSetupWindow : public CurrentWindow<MarginSetupWindow> {
   MarginSetupWindow(const MarginSetupWindow&) = delete;
   MarginSetupWindow& operator=(const MarginSetupWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
 
   // Handlers.
   void PaperSelected();
@@ -40,7 +40,6 @@ class MarginSetupWindow : public CurrentWindow<MarginSetupWindow> {
   std::string m_iniPath;
   std::string m_section;
   std::string m_defaultText;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<PrintSettingsPage> m_page;
   std::vector<std::string> m_itemsAsRead;
 };

@@ -27,13 +27,13 @@ std::vector<int> GridWidths(const grid::GridModel* grid) {
 }  // namespace
 
 PrintSetupWindow::PrintSetupWindow(PrintSetupRequest request)
-    : m_request(std::move(request)) {
+    : WindowFrame("表格打印设置窗", "打印设置", 414, 372, forms::FormStyle{}),
+      m_request(std::move(request)) {
   m_workingWidths = m_request.currentWidths;
   m_referenceWidths = m_request.currentWidths;
   m_openingGridWidths = GridWidths(m_request.grid);
 
-  m_form = std::make_unique<forms::Form>("表格打印设置窗", "打印设置", 414, 372);
-  forms::Form& f = *m_form;
+  forms::Form& f = Form();
   m_page = std::make_unique<PrintSettingsPage>(f, "方向");
   m_page->OnRestoreDefaults = [this] { RestoreMarginsClicked(); };
 
@@ -57,25 +57,25 @@ void PrintSetupWindow::RestoreMarginsClicked() { m_page->Fill(SplitMarginText(Ta
 void PrintSetupWindow::SaveClicked() {
   const std::vector<std::string> edited = m_page->EditedItems();
   if (const Outcome check = CheckMarginItems(edited); !check) {
-    forms::MessageBox(m_form->Handle(), check.message, "提示", win::MB_ICONWARNING);
+    forms::MessageBox(Form().Handle(), check.message, "提示", win::MB_ICONWARNING);
     return;
   }
   // The widths go first; whether they were written is not asked.
   ini::WriteIniString(m_request.iniPath, m_request.section, ColumnWidthsKey, text::JoinTextArray(m_workingWidths, ","));
   const std::string text = ComposeMarginText(edited, m_itemsAsRead);
   if (ini::WriteIniString(m_request.iniPath, m_request.section, MarginTextKey, text)) {
-    forms::MessageBox(m_form->Handle(), "完成", "提示", win::MB_ICONINFORMATION);
+    forms::MessageBox(Form().Handle(), "完成", "提示", win::MB_ICONINFORMATION);
   } else {
-    forms::MessageBox(m_form->Handle(), "保存失败", "提示", win::MB_ICONERROR);
+    forms::MessageBox(Form().Handle(), "保存失败", "提示", win::MB_ICONERROR);
   }
 }
 
-void PrintSetupWindow::ExitClicked() { m_form->Close(); }
+void PrintSetupWindow::ExitClicked() { Form().Close(); }
 
 void PrintSetupWindow::ScalePercentChanged() {
   if (m_request.mode == 1 || !m_request.grid) return;
   const std::vector<int> widths =
-      ScaleColumnWidths(m_referenceWidths, m_openingGridWidths, m_form->Find("眉1")->Text());
+      ScaleColumnWidths(m_referenceWidths, m_openingGridWidths, Form().Find("眉1")->Text());
   grid::GridModel& grid = *m_request.grid;
   for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < grid.Columns(); ++i) {
     if (m_openingGridWidths[i] == 0) continue;  // hidden

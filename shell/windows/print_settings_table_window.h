@@ -18,6 +18,7 @@
 #include "platform/forms/form.h"
 #include "shell/windows/print_settings_page.h"
 #include "shell/windows/single_window.h"
+#include "shell/windows/window_frame.h"
 
 namespace yj::grid {
 class GridModel;
@@ -37,7 +38,7 @@ struct PrintSetupRequest {
 
 // PrintSetupWindow::Current() is the dialog being built or open now (for
 // the handlers of a driven test and for nested windows).
-class PrintSetupWindow : public CurrentWindow<PrintSetupWindow> {
+class PrintSetupWindow : public WindowFrame, public CurrentWindow<PrintSetupWindow> {
  public:
   // Builds the dialog and runs its opening steps; the form is not shown.
   explicit PrintSetupWindow(PrintSetupRequest request);
@@ -45,7 +46,6 @@ class PrintSetupWindow : public CurrentWindow<PrintSetupWindow> {
   PrintSetupWindow(const PrintSetupWindow&) = delete;
   PrintSetupWindow& operator=(const PrintSetupWindow&) = delete;
 
-  forms::Form& Form() { return *m_form; }
   // 恢复列宽默认值 was pressed in this dialog.
   bool WidthsRestored() const { return m_widthsRestored; }
   const std::vector<std::string>& WorkingWidths() const { return m_workingWidths; }
@@ -60,7 +60,6 @@ class PrintSetupWindow : public CurrentWindow<PrintSetupWindow> {
 
  private:
   PrintSetupRequest m_request;
-  std::unique_ptr<forms::Form> m_form;
   std::unique_ptr<PrintSettingsPage> m_page;
   std::vector<std::string> m_itemsAsRead;     // 边距文本 as read, every item
   std::vector<std::string> m_workingWidths;
