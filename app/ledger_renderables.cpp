@@ -16,7 +16,7 @@
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"

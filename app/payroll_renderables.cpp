@@ -6,7 +6,7 @@
 
 #include "app/render_folder.h"
 #include "app/render_scene.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "payroll/auto_fill_window.h"
 #include "payroll/employee_filter_window.h"
 #include "payroll/payroll_opener.h"

@@ -7,7 +7,7 @@
 
 #include "app/render_folder.h"
 #include "app/render_scene.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "personnel/birthday_window.h"
 #include "personnel/card_design_window.h"
 #include "personnel/column_visibility_window.h"

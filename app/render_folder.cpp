@@ -5,7 +5,7 @@
 #include <random>
 
 #include "maintenance/first_run.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "shell/books/accounting_units.h"

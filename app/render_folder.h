@@ -2,7 +2,7 @@
 // runs on the program folder's own data when it holds what the window reads;
 // otherwise (a bare build folder, a fresh checkout) the rendering lays out a
 // temporary program folder as the program's first run would: the pristine
-// tree and settings files (maintenance/pristine_tree.h), then first-run
+// tree and settings files (samplebooks/pristine_tree.h), then first-run
 // setup with a fixed random seed, so every picture of a name comes out the
 // same from run to run. The temporary folder is the program folder for the
 // life of the value and is removed with it; the previous program folder is

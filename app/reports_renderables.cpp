@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/render_folder.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"

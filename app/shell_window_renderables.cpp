@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/render_folder.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"

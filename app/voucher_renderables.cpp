@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/render_folder.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "platform/forms/form.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"

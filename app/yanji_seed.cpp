@@ -6,7 +6,7 @@
 // under the database password in force (docs/security.md).
 #include <cstdio>
 
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "reports/report_manager.h"

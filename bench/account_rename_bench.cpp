@@ -23,7 +23,7 @@
 #include "accounts/general_accounts.h"
 #include "bench/ratio_reporter.h"
 #include "bench/voucher_rows.h"
-#include "maintenance/sample_books.h"
+#include "samplebooks/sample_books.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"

@@ -1,7 +1,7 @@
 // The sample unit's voucher lines as postings.
 #include "testing/sample_postings.h"
 
-#include "maintenance/sample_books.h"
+#include "samplebooks/sample_books.h"
 #include "vouchers/voucher_line.h"
 
 namespace yj::testing {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "maintenance/sample_books.h"
+#include "samplebooks/sample_books.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "shell/books/accounting_context.h"

@@ -8,7 +8,7 @@
 #include "accounts/opening_balance_window.h"
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
-#include "maintenance/sample_books.h"
+#include "samplebooks/sample_books.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"

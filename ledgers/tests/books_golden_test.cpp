@@ -20,7 +20,7 @@
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "ledgers/trial_balance.h"
-#include "maintenance/sample_books.h"
+#include "samplebooks/sample_books.h"
 #include "platform/fs/fs.h"
 #include "platform/forms/controls.h"
 #include "platform/report/layout.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ledgers/multi_column_ledger.h"
-#include "maintenance/sample_books.h"
+#include "samplebooks/sample_books.h"
 #include "payroll/commission.h"
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "maintenance/tests/seeded_folder.h"
+#include "samplebooks/tests/seeded_folder.h"
 #include "personnel/roster_employees.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"

@@ -12,7 +12,7 @@
 
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
-#include "maintenance/pristine_tree.h"
+#include "samplebooks/pristine_tree.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
