@@ -13,6 +13,7 @@
 #include "ledgers/ledger_tables.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "testing/named_control.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/session/password_material.h"
@@ -28,14 +29,7 @@ namespace yj::ledgers::testing_support {
 using Line = yj::testing::PostingLine;
 using Balance = yj::testing::OpeningRow;
 
-// A window's control by its name and kind; a control not there fails the
-// test.
-template <class T, class Window>
-T& Named(Window& window, std::string_view name) {
-  T* control = window.Form().template Get<T>(name);
-  if (!control) throw std::logic_error("no control " + std::string(name) + " of that kind");
-  return *control;
-}
+using yj::testing::Named;
 
 class LedgerFixture {
  public:

@@ -28,6 +28,7 @@
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
+#include "testing/named_control.h"
 #include "testing/local_http_server.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -35,13 +36,7 @@
 namespace yj::maintenance {
 namespace {
 
-// A control of a window by its name; the test fails when there is none.
-template <class T>
-T& Named(const shell::WindowFrame& window, std::string_view name) {
-  T* control = window.Get<T>(name);
-  if (control == nullptr) throw std::runtime_error("no control " + std::string(name));
-  return *control;
-}
+using yj::testing::Named;
 
 class MaintenanceWindowsTest : public testing::SeededFolderTest {
  protected:

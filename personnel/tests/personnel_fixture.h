@@ -14,17 +14,11 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
+#include "testing/named_control.h"
 
 namespace yj::personnel::testing {
 
-// A control of a window's form by name; a test that names a control the
-// form lacks (or of another kind) stops there with the name.
-template <class T>
-T& Named(const forms::Form& form, std::string_view name) {
-  T* control = form.Get<T>(name);
-  if (control == nullptr) throw std::logic_error("no control " + std::string(name));
-  return *control;
-}
+using yj::testing::Named;
 
 class PersonnelTest : public maintenance::testing::SeededFolderTest {
  protected:

@@ -25,9 +25,9 @@ namespace yj::shell {
 namespace {
 
 forms::ListBox& Units(AccountSettingsImportWindow& w) {
-  return testing::Control<forms::ListBox>(w, "核算单位列表");
+  return testing::Named<forms::ListBox>(w, "核算单位列表");
 }
-forms::ListBox& Codes(AccountSettingsImportWindow& w) { return testing::Control<forms::ListBox>(w, "列表框2"); }
+forms::ListBox& Codes(AccountSettingsImportWindow& w) { return testing::Named<forms::ListBox>(w, "列表框2"); }
 
 
 using testing::Answer;

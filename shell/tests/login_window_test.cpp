@@ -22,9 +22,9 @@
 namespace yj::shell {
 namespace {
 
-forms::ComboBox& GroupBox(UnitLoginWindow& w) { return testing::Control<forms::ComboBox>(w, "用户组框"); }
-forms::ComboBox& NameBox(UnitLoginWindow& w) { return testing::Control<forms::ComboBox>(w, "姓名框"); }
-forms::ComboBox& UnitBox(UnitLoginWindow& w) { return testing::Control<forms::ComboBox>(w, "单位组合框"); }
+forms::ComboBox& GroupBox(UnitLoginWindow& w) { return testing::Named<forms::ComboBox>(w, "用户组框"); }
+forms::ComboBox& NameBox(UnitLoginWindow& w) { return testing::Named<forms::ComboBox>(w, "姓名框"); }
+forms::ComboBox& UnitBox(UnitLoginWindow& w) { return testing::Named<forms::ComboBox>(w, "单位组合框"); }
 
 class LoginWindowTest : public testing::OperatorDataTest {
  protected:

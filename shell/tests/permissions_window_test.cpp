@@ -21,12 +21,12 @@
 namespace yj::shell {
 namespace {
 
-forms::TreeBox& Tree(PermissionsWindow& w) { return testing::Control<forms::TreeBox>(w, "一级分类框"); }
-forms::TreeBox& Tree(ClassificationWindow& w) { return testing::Control<forms::TreeBox>(w, "分类设置框"); }
-forms::TableControl& Members(PermissionsWindow& w) { return testing::Control<forms::TableControl>(w, "姓名表"); }
-forms::TableControl& Units(PermissionsWindow& w) { return testing::Control<forms::TableControl>(w, "单位表"); }
-forms::TableControl& Permissions(PermissionsWindow& w) { return testing::Control<forms::TableControl>(w, "权限表"); }
-forms::ListBox& Choices(UnitImportWindow& w) { return testing::Control<forms::ListBox>(w, "选择列表框1"); }
+forms::TreeBox& Tree(PermissionsWindow& w) { return testing::Named<forms::TreeBox>(w, "一级分类框"); }
+forms::TreeBox& Tree(ClassificationWindow& w) { return testing::Named<forms::TreeBox>(w, "分类设置框"); }
+forms::TableControl& Members(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "姓名表"); }
+forms::TableControl& Units(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "单位表"); }
+forms::TableControl& Permissions(PermissionsWindow& w) { return testing::Named<forms::TableControl>(w, "权限表"); }
+forms::ListBox& Choices(UnitImportWindow& w) { return testing::Named<forms::ListBox>(w, "选择列表框1"); }
 
 
 using testing::Answer;

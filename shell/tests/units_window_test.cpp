@@ -17,9 +17,9 @@
 namespace yj::shell {
 namespace {
 
-forms::TableControl& Grid(UnitsWindow& w) { return testing::Control<forms::TableControl>(w, "核算单位表格"); }
-forms::ListBox& Choices(UnitImportWindow& w) { return testing::Control<forms::ListBox>(w, "选择列表框1"); }
-forms::ListBox& Codes(UnitImportWindow& w) { return testing::Control<forms::ListBox>(w, "列表框1"); }
+forms::TableControl& Grid(UnitsWindow& w) { return testing::Named<forms::TableControl>(w, "核算单位表格"); }
+forms::ListBox& Choices(UnitImportWindow& w) { return testing::Named<forms::ListBox>(w, "选择列表框1"); }
+forms::ListBox& Codes(UnitImportWindow& w) { return testing::Named<forms::ListBox>(w, "列表框1"); }
 
 
 using testing::Answer;

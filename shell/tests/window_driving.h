@@ -5,7 +5,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +13,7 @@
 
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "testing/named_control.h"
 
 namespace yj::shell::testing {
 
@@ -27,17 +27,7 @@ inline void ClickAt(win::Hwnd hwnd, int x, int y) {
 
 inline void ClickAt(win::Hwnd hwnd, std::pair<int, int> point) { ClickAt(hwnd, point.first, point.second); }
 
-// The control of that name and kind on the window's form; a missing one
-// fails the test at once.
-template <class T, class W>
-T& Control(W& window, std::string_view name) {
-  T* control = window.Form().template Get<T>(name);
-  if (control == nullptr) {
-    ADD_FAILURE() << "no control " << name;
-    std::abort();
-  }
-  return *control;
-}
+using yj::testing::Named;
 
 inline win::Reply Answer(int code) {
   win::Reply reply;

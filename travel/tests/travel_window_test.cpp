@@ -32,6 +32,7 @@
 #include "shell/printing/report_templates.h"
 #include "shell/books/table_access.h"
 #include "shell/tests/window_driving.h"
+#include "testing/named_control.h"
 #include "testing/temp_program_folder.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_table.h"
@@ -47,13 +48,7 @@ namespace {
 
 using shell::testing::ClickAt;
 
-// A control of a window by its name; the test fails when there is none.
-template <class T>
-T& Named(const shell::WindowFrame& window, std::string_view name) {
-  T* control = window.Get<T>(name);
-  if (control == nullptr) throw std::runtime_error("no control " + std::string(name));
-  return *control;
-}
+using yj::testing::Named;
 
 class TravelWindowTest : public ::testing::Test {
  protected:
