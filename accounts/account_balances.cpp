@@ -87,7 +87,7 @@ ChartSides LoadChartSides(const shell::UnitBooks& books) {
   auto generals = std::make_shared<std::unordered_map<std::string, std::string>>();
   auto details = std::make_shared<std::unordered_map<std::string, std::string>>();
   const auto read = [&](std::string_view name, const std::function<void(const store::RecordView&)>& take) {
-    shell::BookTable opened = OpenUnitTable(books, name);
+    shell::BookTable opened = shell::OpenBookTable(books, name);
     if (!opened) {
       if (!opened.missing && sides.error.empty()) sides.error = opened.error;
       return;

@@ -131,7 +131,7 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
 
 bool ChartChange::BeginVouchers() {
   if (m_change.IsActive() && fs::FileExists(m_context.books.VoucherTablePath())) {
-    shell::BookTable opened = OpenVoucherTable(m_context.books);
+    shell::BookTable opened = shell::OpenBookTable(m_context.books, shell::VoucherTableName);
     if (!opened) return Failed(opened.table.LastError());
     if (!m_change.Enlist(opened.table)) return Failed(m_change.LastError());
   }
@@ -189,7 +189,7 @@ bool ChartChange::Finish() {
     return false;
   }
   for (const std::string& name : m_purges) {
-    shell::BookTable opened = OpenUnitTable(m_context.books, name);
+    shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
     if (opened) opened.table.Purge();  // a failed purge leaves flagged records, which readers skip
   }
   return true;

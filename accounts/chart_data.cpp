@@ -21,7 +21,7 @@ bool OpenOrEmpty(const shell::BookTable& opened, Result& result) {
 
 AccountNames LoadNames(const shell::AccountingContext& context, std::string_view tableName, std::string_view account) {
   AccountNames loaded;
-  shell::BookTable opened = OpenUnitTable(context.books, tableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (!OpenOrEmpty(opened, loaded)) return loaded;
   const store::Table& table = opened.table;
   const int accountField = table.FieldPosition("总账科目");
@@ -37,7 +37,7 @@ AccountNames LoadNames(const shell::AccountingContext& context, std::string_view
 RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_view tableName,
                          std::string_view account) {
   RecordSearch search;
-  shell::BookTable opened = OpenUnitTable(context.books, tableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (!OpenOrEmpty(opened, search)) return search;
   const int accountField = opened.table.FieldPosition("总账科目");
   search.found =
@@ -69,7 +69,7 @@ std::string DirectionOfFundType(std::string_view fundType) {
 
 ChartRows LoadChartRows(const shell::AccountingContext& context) {
   ChartRows loaded;
-  shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
   if (!OpenOrEmpty(opened, loaded)) return loaded;
   const store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
@@ -104,7 +104,7 @@ RecordSearch HasColumns(const shell::AccountingContext& context, std::string_vie
 }
 
 shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, int kind) {
-  shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
   if (!opened) return shell::Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
   store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");

@@ -72,7 +72,7 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
 // `names`; a table that is there but does not open fails.
 AccountNames SchemeNames(const shell::AccountingContext& context, std::string_view account) {
   AccountNames schemes;
-  shell::BookTable opened = OpenUnitTable(context.books, shell::AllocationSchemeTableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, shell::AllocationSchemeTableName);
   if (opened.missing) return {Status::Ok(), {}};
   if (!opened) {
     schemes.error = opened.error;
@@ -193,7 +193,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   // added after the others.
   {
     if (!change.Join(ColumnAccountTableName)) return fail();
-    shell::BookTable opened = OpenUnitTable(context.books, ColumnAccountTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, ColumnAccountTableName);
     store::Table& table = opened.table;
     if (!opened) {
       change.Failed(table.LastError());

@@ -28,7 +28,7 @@ constexpr std::string_view Duplicate = "名称重复，请修改";
 RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
   RecordSearch search;
   for (std::string_view table : {DetailAccountTableName, ColumnAccountTableName}) {
-    shell::BookTable opened = OpenUnitTable(context.books, table);
+    shell::BookTable opened = shell::OpenBookTable(context.books, table);
     if (opened.missing) continue;
     if (!opened) {
       search.error = opened.error;
@@ -73,7 +73,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
   ChartChange change(context);
   if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
     return change.Fail("数据备份失败");
-  shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
   if (!opened) return Outcome::Failure("添加失败：" + opened.table.LastError(), shell::ErrorIcon);
   store::Table& table = opened.table;
   if (!table.AddRecord({"", "", std::string(account), std::string(name), store::Value(), std::string(direction)}) ||
@@ -119,7 +119,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
 
   // The detail account's own record: the first bearing the old name.
   {
-    shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
     if (!opened) return Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
     store::Table& table = opened.table;
     const int a = table.FieldPosition("总账科目");
@@ -163,7 +163,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   // The checks read every row: a table that is there but does not open
   // refuses the deletion (only a table not made yet holds nothing).
   {
-    shell::BookTable opened = OpenVoucherTable(context.books);
+    shell::BookTable opened = shell::OpenBookTable(context.books, shell::VoucherTableName);
     if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
     if (opened) {
       const store::Table& lines = opened.table;
@@ -174,7 +174,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     }
   }
   {
-    shell::BookTable opened = OpenUnitTable(context.books, DetailBalanceTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, DetailBalanceTableName);
     if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
     if (opened) {
       const store::Table& balances = opened.table;
@@ -195,7 +195,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     return change.Fail("数据备份失败");
   // Its balance rows left are all zero (checked above): they go with it.
   if (fs::FileExists(context.books.TablePath(DetailBalanceTableName))) {
-    shell::BookTable opened = OpenUnitTable(context.books, DetailBalanceTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, DetailBalanceTableName);
     store::Table& table = opened.table;
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
@@ -210,7 +210,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   }
   bool lastOne = false;
   {
-    shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
     if (!opened) return Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
     store::Table& table = opened.table;
     const int a = table.FieldPosition("总账科目");
@@ -247,7 +247,7 @@ Outcome AddColumn(const shell::AccountingContext& context, std::string_view acco
   if (Outcome ok = CheckColumnName(name, listed); !ok) return ok;
   if (auto refused = Refusal(NameTaken(context, account, name), Duplicate)) return *refused;
   if (int(listed.size()) >= MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
-  shell::BookTable opened = OpenUnitTable(context.books, ColumnAccountTableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, ColumnAccountTableName);
   if (!opened) return Outcome::Failure("添加失败：" + opened.table.LastError(), shell::ErrorIcon);
   store::Table& table = opened.table;
   if (!table.AddRecord({"", "", std::string(account), std::string(name), std::string(direction)}) || !table.Close())

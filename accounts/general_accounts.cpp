@@ -43,7 +43,7 @@ Outcome CheckGeneralAccountInput(const GeneralAccountInput& input) {
 
 Outcome AddGeneralAccount(const shell::AccountingContext& context, const GeneralAccountInput& input) {
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
-  shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
   if (!opened) return Outcome::Failure(opened.table.LastError() + ",添加失败！", shell::ErrorIcon);
   store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
@@ -66,7 +66,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   const bool renamed = input.name != from;
   std::int64_t record = 0;
   {
-    shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
     if (!opened) return Outcome::Failure("修改失败：" + opened.table.LastError(), shell::ErrorIcon);
     store::Table& table = opened.table;
     const int name = table.FieldPosition("总账科目");
@@ -115,7 +115,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     if (!change.BeginVouchers()) return change.Fail("数据备份失败");
   }
   {
-    shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
     store::Table& table = opened.table;
     if (!opened || !table.GoTo(record) ||
         !table.WriteRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
@@ -165,7 +165,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   // The checks read every row: a table that is there but does not open
   // refuses the deletion (only a table not made yet holds nothing).
   {
-    shell::BookTable opened = OpenVoucherTable(context.books);
+    shell::BookTable opened = shell::OpenBookTable(context.books, shell::VoucherTableName);
     if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
     const store::Table& lines = opened.table;
     if (opened) {
@@ -179,7 +179,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
     }
   }
   for (std::string_view balanceTable : {GeneralBalanceTableName, DetailBalanceTableName}) {
-    shell::BookTable opened = OpenUnitTable(context.books, balanceTable);
+    shell::BookTable opened = shell::OpenBookTable(context.books, balanceTable);
     if (opened.missing) continue;
     if (!opened) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
     const store::Table& balances = opened.table;
@@ -206,7 +206,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   for (std::string_view tableName : DeletedFrom) {
     const std::string path = context.books.TablePath(tableName);
     if (!fs::FileExists(path)) continue;
-    shell::BookTable opened = OpenUnitTable(context.books, tableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
     store::Table& table = opened.table;
     if (!opened) {
       change.Failed(table.LastError());

@@ -147,7 +147,7 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
 // table not made yet holds none; one that does not open fails.
 Status CollectGenerals(const shell::AccountingContext& context, std::string_view name, std::vector<DetailGeneral>& out,
                        std::unordered_set<std::string>& seen) {
-  shell::BookTable opened = OpenUnitTable(context.books, name);
+  shell::BookTable opened = shell::OpenBookTable(context.books, name);
   if (opened.missing) return Status::Ok();
   if (!opened) return Status::Failed(opened.error);
   const store::Table& table = opened.table;
@@ -186,7 +186,7 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
     }
   }
   {
-    shell::BookTable opened = OpenUnitTable(context.books, GeneralAccountTableName);
+    shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
     if (!opened && !opened.missing) return failed(opened.error);
     const store::Table& chart = opened.table;
     const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
@@ -295,7 +295,7 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   if (!sheet.lines.empty()) return sheet;
 
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-    shell::BookTable opened = OpenUnitTable(context.books, name);
+    shell::BookTable opened = shell::OpenBookTable(context.books, name);
     if (!opened && !opened.missing) return failed(opened.error);
     const store::Table& accounts = opened.table;
     const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");

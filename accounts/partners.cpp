@@ -20,7 +20,7 @@ constexpr const char* FieldNames[PartnerFieldCount] = {"总账科目", "单位�
                                                        "开户银行1", "开户账号1", "开户银行2", "开户账号2"};
 
 shell::BookTable OpenPartners(const shell::AccountingContext& context) {
-  return OpenUnitTable(context.books, PartnerTableName);
+  return shell::OpenBookTable(context.books, PartnerTableName);
 }
 
 // Whether a read may go on: a table not made yet holds nothing (`result`
@@ -44,7 +44,7 @@ PartnerRecord ReadRecord(const store::RecordView& r) {
 
 AccountNames DistinctAccounts(const shell::AccountingContext& context, std::string_view table) {
   AccountNames accounts;
-  shell::BookTable opened = OpenUnitTable(context.books, table);
+  shell::BookTable opened = shell::OpenBookTable(context.books, table);
   if (!Readable(opened, accounts)) return accounts;
   std::unordered_set<std::string> seen;
   const store::Table& t = opened.table;
@@ -74,7 +74,7 @@ AccountNames PartnerAccounts(const shell::AccountingContext& context) {
 
 AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account) {
   AccountNames names;
-  shell::BookTable opened = OpenUnitTable(context.books, DetailAccountTableName);
+  shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
   if (!Readable(opened, names)) return names;
   const store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");

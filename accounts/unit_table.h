@@ -1,5 +1,5 @@
-// Opening a table of the unit's books (hsk\<单位代码>\<name>) with the
-// database password, for the account routines.
+// What the account routines make of a table of the unit's books they open
+// (shell::OpenBookTable(books, name)).
 //
 // Each caller decides in the open what a table that did not open means: a
 // table not made yet (`missing`) holds no rows where the books allow it; a
@@ -17,16 +17,11 @@
 
 namespace yj::accounts {
 
-shell::BookTable OpenUnitTable(const shell::UnitBooks& books, std::string_view name);
-
 // Names read from a unit table (accounts, details, columns), or why they
 // could not be read.
 struct [[nodiscard]] AccountNames : Status {
   std::vector<std::string> names;
 };
-
-// pz.edb, the voucher lines.
-shell::BookTable OpenVoucherTable(const shell::UnitBooks& books);
 
 // A check that needs the table's rows could not read them: what the
 // operator is told, "<why the table did not open>，不能<action>".

@@ -39,7 +39,7 @@ struct RenderedBalances {
     context = shell::LoadAccountingContext(login);
     // The period of the sample's opening rows (first-run setup moves them).
     shell::BookTable opened =
-        shell::OpenBookTable(context.books.TablePath(shell::GeneralBalanceTableName), context.books.databasePassword);
+        shell::OpenBookTable(context.books, shell::GeneralBalanceTableName);
     store::Table& bb = opened.table;
     if (opened && bb.GoFirst()) {
       year = std::to_string(static_cast<int>(bb.Number("年")));

@@ -60,7 +60,7 @@ void SetBox(shell::WindowFrame& window, std::string_view name, const std::string
 
 // The sample vouchers' year and month (first-run setup moves them to today's).
 void SamplePeriod(const ledgers::LedgerContext& context, std::string& year, std::string& month) {
-  shell::BookTable pz = shell::OpenBookTable(context.books.VoucherTablePath(), context.books.databasePassword);
+  shell::BookTable pz = shell::OpenBookTable(context.books, shell::VoucherTableName);
   year = ledgers::TodayYearText();
   month = ledgers::TodayMonthText();
   if (pz.ok && pz.table.GoFirst()) {

@@ -119,7 +119,7 @@ void RegisterReportWindowRenderables() {
     r->window = std::make_unique<reports::ReportManagerWindow>(r->context);
     reports::ReportManagerWindow& w = *r->window;
     shell::BookTable opened =
-        shell::OpenBookTable(r->context.books.VoucherTablePath(), r->context.books.databasePassword);
+        shell::OpenBookTable(r->context.books, shell::VoucherTableName);
     store::Table& pz = opened.table;
     if (opened && pz.GoFirst()) {
       w.Get<forms::Edit>("年框")->SetText(pz.Text("年"));

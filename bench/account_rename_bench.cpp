@@ -60,7 +60,7 @@ bool BuildUnit(std::string* error) {
     *error = store::LastStoreError();
     return false;
   }
-  shell::BookTable opened = shell::OpenBookTable(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
+  shell::BookTable opened = shell::OpenBookTable(g_context.books, shell::VoucherTableName);
   if (!opened) {
     *error = opened.error;
     return false;
@@ -99,7 +99,7 @@ void GeneralCascade(benchmark::State& state) {
 // One pass over pz.edb rewriting the same lines; the lines end under the
 // chart's name again (outside the timing), so the cascade finds them.
 bool RenamePass(const accounts::TextRename& rename) {
-  shell::BookTable opened = shell::OpenBookTable(g_context.books.VoucherTablePath(), g_context.books.databasePassword);
+  shell::BookTable opened = shell::OpenBookTable(g_context.books, shell::VoucherTableName);
   store::Table& table = opened.table;
   return opened && table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) &&
          table.Close();
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   }
   // The detail rename needs a detail account to find: 水电费 under 管理费用.
   {
-    shell::BookTable details = shell::OpenBookTable(g_context.books.TablePath("slkm.edb"), g_context.books.databasePassword);
+    shell::BookTable details = shell::OpenBookTable(g_context.books, "slkm.edb");
     if (!details || !details.table.AddRecord({"", "", std::string(Account), std::string(Detail), store::Value(), "真"})) {
       std::cerr << "adding the detail account failed: " << details.error << "\n";
       fs::DeleteFolder(folder);

@@ -41,7 +41,7 @@ struct [[nodiscard]] DetailFound : Status {
 DetailFound HasDetail(const DocumentsContext& c, std::string_view table, std::string_view account,
                       std::string_view detail) {
   DetailFound out;
-  shell::BookTable t = shell::OpenBookTable(c.books.TablePath(table), c.books.databasePassword);
+  shell::BookTable t = shell::OpenBookTable(c.books, table);
   if (!t.ok) {
     out.error = t.error;
     return out;
@@ -58,7 +58,7 @@ DetailFound HasDetail(const DocumentsContext& c, std::string_view table, std::st
 std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers::PostingLine>& lines) {
   std::set<std::string> general;
   {
-    shell::BookTable t = shell::OpenBookTable(c.books.TablePath(accounts::GeneralAccountTableName), c.books.databasePassword);
+    shell::BookTable t = shell::OpenBookTable(c.books, accounts::GeneralAccountTableName);
     if (!t.ok) return t.error;
     t.table.ScanLive([&](const store::RecordView& r) {
       general.insert(r.Text("总账科目"));
@@ -240,7 +240,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     backup.RestoreAll();
   };
   if (!lines.empty()) {
-    voucherTable = shell::OpenBookTable(c.books.VoucherTablePath(), c.books.databasePassword);
+    voucherTable = shell::OpenBookTable(c.books, shell::VoucherTableName);
     if (!voucherTable.ok || !change.Enlist(voucherTable.table)) {
       const std::string error = voucherTable.ok ? change.LastError() : voucherTable.error;
       undo();

@@ -162,7 +162,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   // The voucher, the last write.
   if (written) {
     shell::BookTable vouchersOpened =
-        shell::OpenBookTable(context.books.VoucherTablePath(), context.books.databasePassword);
+        shell::OpenBookTable(context.books, shell::VoucherTableName);
     store::Table& voucherTable = vouchersOpened.table;
     vouchers::AddedVoucher added;
     if (!vouchersOpened.ok)

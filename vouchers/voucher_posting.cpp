@@ -66,7 +66,7 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
     return result;
   }
 
-  shell::BookTable opened = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
+  shell::BookTable opened = shell::OpenBookTable(books, shell::VoucherTableName);
   if (!opened.ok) {
     result.error = opened.error;
     return result;

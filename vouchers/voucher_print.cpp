@@ -31,7 +31,7 @@ bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 // fields. Fails with "没有打印记录" when pz.edb holds no line, with the
 // reason when it does not open.
 Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target, const store::RecordTest& test) {
-  shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
+  shell::BookTable pz = shell::OpenBookTable(books, shell::VoucherTableName);
   if (!pz.ok) return Outcome::Failure(pz.error, shell::ErrorIcon);
   if (pz.table.Count() == 0) return Outcome::Failure(NoLinesText);
   fs::CreateFolder(fs::ParentFolder(target));
@@ -129,7 +129,7 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month) &&
            text::SameNumber(r.Number("号"), number);
   };
-  shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.databasePassword);
+  shell::BookTable pz = shell::OpenBookTable(books, shell::VoucherTableName);
   if (!pz.ok) {
     result.outcome = Outcome::Failure(pz.error, shell::ErrorIcon);
     return result;

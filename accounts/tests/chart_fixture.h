@@ -49,7 +49,7 @@ class ChartTest : public ::testing::Test {
   // Field `fields` of every record of a unit table, joined by "," per record.
   std::vector<std::string> Rows(std::string_view table, const std::vector<std::string>& fields) const {
     std::vector<std::string> rows;
-    shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(table), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
     EXPECT_TRUE(opened) << opened.error;
     store::Table& t = opened.table;
     for (bool more = t.GoFirst(); more; more = t.GoNext()) {
@@ -62,7 +62,7 @@ class ChartTest : public ::testing::Test {
   }
   // How many records of a unit table have `field` equal to `value`.
   std::int64_t CountWhere(std::string_view table, std::string_view field, std::string_view value) const {
-    shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(table), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
     EXPECT_TRUE(opened) << opened.error;
     const store::Table& t = opened.table;
     const int position = t.FieldPosition(field);

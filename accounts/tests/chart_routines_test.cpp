@@ -299,7 +299,7 @@ TEST_F(ChartTest, DeletingAFirstLevelAccount) {
 TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   const auto amounts = [&](std::string_view column) {
     shell::BookTable opened =
-        shell::OpenBookTable(m_context.books.TablePath("管理费用fzpz.edb"), m_context.books.databasePassword);
+        shell::OpenBookTable(m_context.books, "管理费用fzpz.edb");
     EXPECT_TRUE(opened) << opened.error;
     store::Table& t = opened.table;
     double sum = 0;

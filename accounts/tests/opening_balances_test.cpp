@@ -22,7 +22,7 @@ class OpeningBalancesTest : public testing::ChartTest {
  protected:
   OpeningBalancesTest() {
     for (std::string_view name : {"pz.edb", "bb.edb", "mxbb.edb"}) {
-      shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(name), m_context.books.databasePassword);
+      shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
       EXPECT_TRUE(opened) << opened.error;
       EXPECT_TRUE(opened.table.Clear());
     }

@@ -35,7 +35,7 @@ class YearEndGolden : public testing::ChartTest {
  protected:
   std::vector<Row> Read(std::string_view table) const {
     std::vector<Row> rows;
-    shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(table), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
     EXPECT_TRUE(opened) << opened.error;
     store::Table& t = opened.table;
     t.Scan([&](const store::RecordView& r) {

@@ -37,7 +37,7 @@ class YearEndTest : public testing::ChartTest {
     }
   }
   store::Table Open(std::string_view name) const {
-    shell::BookTable opened = shell::OpenBookTable(m_context.books.TablePath(name), m_context.books.databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
     EXPECT_TRUE(opened) << opened.error;
     return std::move(opened.table);
   }

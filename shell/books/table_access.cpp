@@ -19,4 +19,8 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
   return opened;
 }
 
+BookTable OpenBookTable(const UnitBooks& books, std::string_view tableName) {
+  return OpenBookTable(books.TablePath(tableName), books.databasePassword);
+}
+
 }  // namespace yj::shell

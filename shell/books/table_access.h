@@ -10,6 +10,8 @@
 
 #include "platform/store/table.h"
 #include "platform/text/status.h"
+#include "shell/books/book_tables.h"
+#include "shell/books/unit_books.h"
 #include "shell/session/password_material.h"
 
 namespace yj::shell {
@@ -25,5 +27,9 @@ struct [[nodiscard]] BookTable : Status {
 // Deciphers the database password from the calling module's password entry
 // and opens the table file at `path` with it, without index files.
 BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePassword);
+
+// The table `tableName` (book_tables.h) of a unit's books, opened with the
+// books' database password.
+BookTable OpenBookTable(const UnitBooks& books, std::string_view tableName);
 
 }  // namespace yj::shell
