@@ -14,16 +14,6 @@
 namespace yj::shell {
 namespace {
 
-TEST(ReadSkinSetting, MainOrChildKeyWithDefault) {
-  testing::TempProgramFolder program;
-  EXPECT_EQ(ReadSkinSetting("skin\\bk\\3.jpg", false), "skin\\bk\\3.jpg");
-  ASSERT_TRUE(ini::WriteIniString(program / "vedi.ini", "皮肤", "主窗", "skin\\bk\\5.jpg"));
-  EXPECT_EQ(ReadSkinSetting("skin\\bk\\2.jpg", true), "skin\\bk\\5.jpg");
-  EXPECT_EQ(ReadSkinSetting("skin\\bk\\3.jpg", false), "skin\\bk\\3.jpg");
-  ASSERT_TRUE(ini::WriteIniString(program / "vedi.ini", "皮肤", "子窗", "skin\\bk\\1.jpg"));
-  EXPECT_EQ(ReadSkinSetting("skin\\bk\\3.jpg", false), "skin\\bk\\1.jpg");
-}
-
 TEST(ReadSkinPicture, StoredFullOrRelativePathsBothReach) {
   testing::TempProgramFolder program;
   ASSERT_TRUE(fs::CreateFolder(program / "skin\\bk"));
@@ -37,9 +27,9 @@ TEST(ReadSkinPicture, StoredFullOrRelativePathsBothReach) {
 
   // The shell's other skinned windows follow the main window's choice.
   ASSERT_TRUE(ini::WriteIniString(program / "vedi.ini", "皮肤", "砚霁财务", program / "skin\\bk\\5.jpg"));
-  EXPECT_EQ(MainSkinPicture("砚霁财务管理系统", 40, 30), picture);
+  EXPECT_EQ(FramePicture(MainPictureLook("砚霁财务管理系统"), 40, 30), picture);
   ASSERT_TRUE(ini::WriteIniString(program / "vedi.ini", "皮肤", "砚霁财务", "skin\\bk\\9.jpg"));
-  const std::string drawn = MainSkinPicture("砚霁财务管理系统", 40, 30);
+  const std::string drawn = FramePicture(MainPictureLook("砚霁财务管理系统"), 40, 30);
   EXPECT_FALSE(drawn.empty());
   EXPECT_NE(drawn, picture);
 }

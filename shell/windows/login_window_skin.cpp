@@ -17,10 +17,6 @@ FrameLook RoundedMainPictureLook() {
   return look;
 }
 
-std::string MainSkinPicture(std::string_view mainCaption, int width, int height) {
-  return FramePicture(MainPictureLook(mainCaption), width, height);
-}
-
 std::string SkinPictureOrDrawn(std::string_view storedPath, int width, int height) {
   if (std::string bytes = ReadSkinPicture(storedPath); !bytes.empty() && draw::Image::Decodes(bytes)) return bytes;
   return draw::EncodeBitmap(uikit::MakeDemoBackground(width, height), "png");
