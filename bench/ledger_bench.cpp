@@ -316,7 +316,7 @@ void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
                [](const store::RecordView& r) { return !r.Text("明细科目").empty(); });
     std::optional<store::Table> t = OpenBenchTable(source);
     if (!t) return state.SkipWithError("wl_source.edb does not open");
-    t->RenameField("核算科目", "总账科目");
+    if (!t->RenameField("核算科目", "总账科目")) return state.SkipWithError("wl_source.edb: the field does not rename");
   }
   for (auto _ : state) {
     state.PauseTiming();
