@@ -121,7 +121,14 @@ SummaryRequest ReadSummaryBoxes(const SummaryBoxes& boxes) {
     request.error = !firstRead.ok ? shell::NumberRefusal("从第", firstRead) : shell::NumberRefusal("到第", lastRead);
     return request;
   }
-  request.range = {text::TextToNumber(yearText), text::TextToNumber(monthText), firstRead.value, lastRead.value};
+  // The period is a year 1900..9999 and a month 1..12, never the leading
+  // digits of "2024x".
+  const text::NumberReading yearRead = text::ReadYear(yearText), monthRead = text::ReadMonth(monthText);
+  if (!yearRead.ok || !monthRead.ok) {
+    request.error = !yearRead.ok ? shell::NumberRefusal("年度", yearRead) : shell::NumberRefusal("月份", monthRead);
+    return request;
+  }
+  request.range = {yearRead.value, monthRead.value, firstRead.value, lastRead.value};
   if (request.range.first - request.range.last > text::AmountTolerance) {
     request.error = "凭证号序列错误";
     return request;

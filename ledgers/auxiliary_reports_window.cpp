@@ -19,6 +19,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/number_box.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
 
@@ -158,7 +159,7 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
 AuxiliaryReportsWindow::~AuxiliaryReportsWindow() = default;
 
 void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
-  if (m_busy) return;
+  if (m_busy || !PeriodGiven()) return;
   m_busy = true;
   Controls& c = *m_controls;
   const std::string yearText = c.year->Text(), monthText = c.month->Text();
@@ -189,6 +190,13 @@ void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
 bool AuxiliaryReportsWindow::PeriodGiven() {
   if (text::Trim(m_controls->year->Text()).empty() || text::Trim(m_controls->month->Text()).empty()) {
     Say("请填写会计时间");
+    return false;
+  }
+  // A year 1900..9999 and a month 1..12: "2024x" or 13 runs no report.
+  const text::NumberReading year = text::ReadYear(m_controls->year->Text());
+  const text::NumberReading month = text::ReadMonth(m_controls->month->Text());
+  if (!year.ok || !month.ok) {
+    Say(!year.ok ? shell::NumberRefusal("年份", year) : shell::NumberRefusal("月份", month));
     return false;
   }
   return true;
@@ -270,7 +278,7 @@ void AuxiliaryReportsWindow::RunContinuousStatistics() {
 void AuxiliaryReportsWindow::PeriodChanged() {
   if (m_busy || m_shown == ShownReport::None) return;
   Controls& c = *m_controls;
-  if (text::Trim(c.year->Text()).empty() || text::Trim(c.month->Text()).empty()) {
+  if (!text::ReadYear(c.year->Text()).ok || !text::ReadMonth(c.month->Text()).ok) {
     c.current->SetSize(1, 3);
     c.currentTitle->SetText("");
     return;

@@ -230,9 +230,9 @@ void LedgerWindow::OpenClicked() {
 
 bool LedgerWindow::RunQuery(bool detail) {
   Controls& c = *m_controls;
-  if (text::Trim(c.year->Text()).empty() || text::Trim(c.firstMonth->Text()).empty() ||
-      text::Trim(c.lastMonth->Text()).empty()) {
-    Say("没有填列时间");
+  const PeriodReading period = ReadPeriod(c.year->Text(), c.firstMonth->Text(), c.lastMonth->Text());
+  if (!period) {
+    Say(period.error);
     return false;
   }
   const auto* account = SelectedAccount();
@@ -244,9 +244,9 @@ bool LedgerWindow::RunQuery(bool detail) {
   c.viewer->Stop();
   LedgerQuery query{m_context.books,
                     m_kind == LedgerKind::General ? LedgerSource::Summaries : LedgerSource::Vouchers,
-                    text::Trim(c.year->Text()),
-                    text::Trim(c.firstMonth->Text()),
-                    text::Trim(c.lastMonth->Text()),
+                    period.yearText,
+                    period.firstMonthText,
+                    period.lastMonthText,
                     account->name,
                     detail ? c.details->Item(c.details->ListIndex()) : std::string(),
                     account->direction};

@@ -6,19 +6,45 @@
 #include "ledgers/ledger_context.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
 
 namespace yj::ledgers {
 
 namespace {
 
-// The wheel stops a month box at 31.
-constexpr int MonthBoxMaximum = 31;
+constexpr int FirstYear = 1900, LastYear = 9999;
+
+bool Blank(std::string_view s) { return text::Trim(s).empty(); }
 
 }  // namespace
 
+PeriodReading ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth) {
+  PeriodReading r;
+  if (Blank(year) || Blank(firstMonth) || Blank(lastMonth)) {
+    r.error = "没有填列时间";
+    return r;
+  }
+  const text::NumberReading y = text::ReadYear(year), first = text::ReadMonth(firstMonth),
+                            last = text::ReadMonth(lastMonth);
+  if (!y.ok) r.error = shell::NumberRefusal("年份", y);
+  else if (!first.ok) r.error = shell::NumberRefusal("起始月份", first);
+  else if (!last.ok) r.error = shell::NumberRefusal("终止月份", last);
+  else if (first.value > last.value) r.error = "起始月份不能大于终止月份";
+  if (!r.error.empty()) return r;
+  r.ok = true;
+  r.yearText = text::IntToText(static_cast<int>(y.value));
+  r.firstMonthText = text::IntToText(static_cast<int>(first.value));
+  r.lastMonthText = text::IntToText(static_cast<int>(last.value));
+  return r;
+}
+
 void StepPeriodBox(forms::Edit& box, bool yearBox, int step) {
-  box.SetText(shell::StepNumberText(box.Text(), step, yearBox ? 0 : MonthBoxMaximum));
+  const int lowest = yearBox ? FirstYear : 1, highest = yearBox ? LastYear : 12;
+  const std::string stepped = shell::StepNumberText(box.Text(), step, highest);
+  const double value = text::TextToNumber(stepped);
+  box.SetText(value < lowest ? text::IntToText(lowest) : stepped);
 }
 
 PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {

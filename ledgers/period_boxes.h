@@ -1,9 +1,19 @@
 // The period boxes of the ledger windows (三栏明细账, 总分类账, 多栏帐薄打印):
 // the year, first-month and last-month boxes after the labels 年, 月, 到, 月,
 // each a number box that the mouse wheel steps (StepPeriodBox): the year
-// without a maximum, a month up to 31; a box whose number is not above 0
+// within 1900..9999, a month within 1..12; a box whose number is not above 0
 // starts again from 1. The boxes open on today's year and month.
+//
+// A ledger is drawn only for a period ReadPeriod accepts: year 1900..9999,
+// months 1..12 in digits, the first not after the last. Anything else is
+// refused with the rule's message and no ledger is built, so "1x" never
+// reads as month 1 labelled 上月结转.
 #pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/text/status.h"
 
 namespace yj::forms {
 class Form;
@@ -20,6 +30,14 @@ struct PeriodBoxes {
 
 // Adds the labels and the three boxes at `top`, with their wheel steps.
 PeriodBoxes AddPeriodBoxes(forms::Form& form, int top);
+
+// The period of the three boxes. ok: the texts are a period, and the query
+// texts are the numbers as read ("01" gives "1"); otherwise `error` is the
+// message to show ("没有填列时间" while a box is empty).
+struct [[nodiscard]] PeriodReading : Status {
+  std::string yearText, firstMonthText, lastMonthText;
+};
+PeriodReading ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth);
 
 // One wheel step on a period box.
 void StepPeriodBox(forms::Edit& box, bool yearBox, int step);

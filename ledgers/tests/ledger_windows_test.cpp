@@ -17,6 +17,7 @@
 #include "ledgers/ledger_tables.h"
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
+#include "ledgers/period_boxes.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -200,7 +201,7 @@ TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
 }
 
 // The wheel steps the period boxes of the three ledger windows: the year
-// without a maximum, a month up to 31; a box not above 0 starts from 1.
+// within 1900..9999, a month within 1..12; a box not above 0 starts from 1.
 TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
   LedgerWindow three(context, LedgerKind::ThreeColumn);
   LedgerWindow general(context, LedgerKind::General);
@@ -220,9 +221,9 @@ TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
     int notches;
     const char* result;
   };
-  const Case cases[] = {{0, "2024", 1, "2025"}, {0, "9999", 3, "10002"}, {0, "", 1, "2"},   {1, "11", 1, "12"},
-                        {1, "12", 1, "13"},     {1, "30", 3, "31"},       {2, "31", 1, "31"}, {2, "1", -1, "0"},
-                        {2, "0", -1, "0"},      {1, "x", 1, "2"}};
+  const Case cases[] = {{0, "2024", 1, "2025"}, {0, "9999", 3, "9999"}, {0, "", 1, "1900"}, {0, "1901", -3, "1900"},
+                        {1, "11", 1, "12"},     {1, "12", 1, "12"},      {1, "30", 3, "12"},  {2, "31", 1, "12"},
+                        {2, "1", -1, "1"},      {2, "0", -1, "1"},       {1, "x", 1, "2"},    {2, "2", -1, "1"}};
   for (std::size_t k = 0; k < std::size(windows); ++k) {
     for (const Case& c : cases) {
       forms::Edit& box = c.box == 0 ? windows[k].year : c.box == 1 ? windows[k].first : windows[k].last;
@@ -231,6 +232,67 @@ TEST_F(LedgerWindowsTest, TheWheelStepsThePeriodBoxes) {
       EXPECT_EQ(box.Text(), c.result) << "window " << k << " box " << c.box << " " << c.text << " " << c.notches;
     }
   }
+}
+
+// A period outside the rule is refused with its message and builds no
+// ledger, in each of the three windows; "01" reads as month 1.
+TEST_F(LedgerWindowsTest, APeriodOutsideTheRuleDrawsNoLedger) {
+  struct Case {
+    const char* year;
+    const char* first;
+    const char* last;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"xxxx", "5", "5", "年份：必须是 1900 到 9999 之间的整数"},
+      {"20245", "5", "5", "年份：必须是 1900 到 9999 之间的整数"},
+      {"2024", "0", "5", "起始月份：必须是 1 到 12 之间的整数"},
+      {"2024", "13", "13", "起始月份：必须是 1 到 12 之间的整数"},
+      {"2024", "1x", "5", "起始月份：必须是 1 到 12 之间的整数"},
+      {"2024", "31", "9", "起始月份：必须是 1 到 12 之间的整数"},
+      {"2024", "5", "5.0", "终止月份：必须是 1 到 12 之间的整数"},
+      {"2024", "9", "5", "起始月份不能大于终止月份"},
+      {"2024", "5", "", "没有填列时间"},
+  };
+  LedgerWindow three(context, LedgerKind::ThreeColumn);
+  LedgerWindow general(context, LedgerKind::General);
+  MultiColumnLedgerWindow multi(context);
+  for (const Case& c : cases) {
+    for (shell::WindowFrame* w : std::initializer_list<shell::WindowFrame*>{&three, &general}) {
+      Named<forms::Edit>(*w, "年度框").SetText(c.year);
+      Named<forms::Edit>(*w, "起始月框").SetText(c.first);
+      Named<forms::Edit>(*w, "终止月框").SetText(c.last);
+    }
+    Named<forms::ListBox>(three, "科目列表").SetListIndex(-1);
+    Named<forms::ListBox>(general, "科目列表").SetListIndex(-1);
+    win::ModalScript said;
+    ASSERT_TRUE(three.SelectAccount("应收账款"));
+    ASSERT_TRUE(general.SelectAccount("库存现金"));
+    EXPECT_TRUE(three.Book().entries.empty());
+    EXPECT_TRUE(text::MoneyEqual(general.Book().carriedBalance, 0)) << c.first;
+    EXPECT_EQ(three.Viewer().RowCount(), 0);
+    ASSERT_EQ(said.Asked().size(), 2u) << c.year << " " << c.first << " " << c.last;
+    for (const auto& asked : said.Asked()) EXPECT_EQ(asked.question.text, c.said);
+  }
+  // The multi-column ledger reads its boxes by the same rule before it looks
+  // at the account.
+  Named<forms::Edit>(multi, "年度框").SetText("2024");
+  Named<forms::Edit>(multi, "起始月框").SetText("1x");
+  Named<forms::Edit>(multi, "终止月框").SetText("5");
+  win::ModalScript said;
+  multi.QueryClicked();
+  ASSERT_EQ(said.Asked().size(), 1u);
+  EXPECT_EQ(said.Asked()[0].question.text, "起始月份：必须是 1 到 12 之间的整数");
+}
+
+TEST(PeriodBoxesTest, ReadPeriodGivesTheQueryTextsAsRead) {
+  const PeriodReading p = ReadPeriod(" 2024 ", "01", "12");
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.yearText, "2024");
+  EXPECT_EQ(p.firstMonthText, "1");  // the opening row reads 上年结转
+  EXPECT_EQ(p.lastMonthText, "12");
+  EXPECT_EQ(ReadPeriod("1899", "1", "1").error, "年份：必须是 1900 到 9999 之间的整数");
+  EXPECT_EQ(ReadPeriod("+2024", "1", "1").error, "年份：必须是 1900 到 9999 之间的整数");
 }
 
 TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
