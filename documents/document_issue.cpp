@@ -5,6 +5,7 @@
 #include "documents/document_tables.h"
 #include "platform/store/table.h"
 #include "platform/text/chinese_text.h"
+#include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
@@ -45,6 +46,20 @@ DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::P
   return out;
 }
 
+std::string DateBoxesRefusal(const DocumentEntry& e) {
+  const text::NumberReading year = text::ReadYear(e.year);
+  if (!year.ok) return shell::NumberRefusal("年", year);
+  const text::NumberReading month = text::ReadMonth(e.month);
+  if (!month.ok) return shell::NumberRefusal("月", month);
+  const text::NumberReading day = text::ReadDay(e.day, static_cast<int>(year.value), static_cast<int>(month.value));
+  if (!day.ok) return shell::NumberRefusal("日", day);
+  const text::DateParts picked = text::DateFromSerial(e.date);
+  if (!text::SameNumber(year.value, picked.year) || !text::SameNumber(month.value, picked.month) ||
+      !text::SameNumber(day.value, picked.day))
+    return "年、月、日与日期框的日期不一致，请重新选择日期";
+  return {};
+}
+
 std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCaption,
                           std::string_view expenseCaption) {
   std::string refused = shell::AmountRefusal(amountCaption, entry.amount);
@@ -54,6 +69,8 @@ std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCap
 IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {
   IssueOutcome out;
   if (e.year.empty() || e.month.empty() || e.day.empty()) return {{false, "请填写时间", QuestionIcon}, false};
+  if (std::string refused = DateBoxesRefusal(e); !refused.empty())
+    return {{false, std::move(refused), shell::ErrorIcon}, false};
   const DocumentType type = TypeOfName(e.typeText);
   if (type == DocumentType::LoanSettlement ? (e.amount.empty() || e.partner.empty())
                                            : (e.typeText.empty() || e.partner.empty()))

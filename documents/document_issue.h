@@ -42,6 +42,12 @@ struct [[nodiscard]] IssueOutcome : shell::Outcome {
 std::string AmountRefusal(const DocumentEntry& entry, std::string_view amountCaption,
                           std::string_view expenseCaption);
 
+// The date boxes as 开单 and 保存 read them: 年, 月 and 日 by their number
+// rules (a day within its month), and the same date as 日期框. Empty when
+// they are; otherwise the message to show ("日：必须是 1 到 31 之间的整数",
+// or that the boxes and 日期框 disagree). No number is built on 12月45日.
+std::string DateBoxesRefusal(const DocumentEntry& entry);
+
 // Runs 开单 on `entry`: writes reconciliation, runningBalance, partnerCode
 // and (with automatic numbering) number. `serial` is NextDocumentSerial of
 // the entry's date.

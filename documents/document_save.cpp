@@ -4,6 +4,7 @@
 #include <set>
 
 #include "accounts/account_tables.h"
+#include "documents/document_issue.h"
 #include "documents/document_posting.h"
 #include "documents/document_tables.h"
 #include "platform/fs/fs.h"
@@ -81,12 +82,6 @@ std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers
   return {};
 }
 
-bool DateMatchesBoxes(const DocumentEntry& e) {
-  const auto parts = text::DateFromSerial(e.date);
-  return text::TextToNumber(e.year) == parts.year && text::TextToNumber(e.month) == parts.month &&
-         text::TextToNumber(e.day) == parts.day;
-}
-
 // The new 挂账金额 of the partner in the statements mode, from its own
 // value; nullopt when the type changes no partner.
 std::optional<double> NewOpenAmount(const DocumentEntry& e, double own) {
@@ -153,7 +148,7 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   if (e.number.empty()) return Refused("请填写单据编号", QuestionIcon);
   if (type == DocumentType::LoanSettlement && e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut)
     return Refused("请确定一种资金平衡情况", QuestionIcon);
-  if (!DateMatchesBoxes(e)) return Refused("年、月、日与日期框的日期不一致，请重新选择日期", ErrorIcon);
+  if (std::string refused = DateBoxesRefusal(e); !refused.empty()) return Refused(std::move(refused), ErrorIcon);
 
   const std::string yearPath = YearDocumentTablePath(c.documentsFolder, e.year);
   // A year table not made yet holds no number; one that does not open is

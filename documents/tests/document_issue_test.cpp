@@ -130,6 +130,33 @@ TEST_F(DocumentIssueTest, RefusalsAndManualNumbering) {
   DocumentEntry e = Receipt();
   e.day.clear();
   EXPECT_EQ(IssueDocument(e, false, 1).message, "请填写时间");
+  // The day is checked as the save checks it: no ST261245t1, nothing written.
+  struct DateCase {
+    const char *year, *month, *day, *said;
+  };
+  const DateCase dates[] = {
+      {"2024", "3", "45", "日：必须是 1 到 31 之间的整数"},
+      {"2024", "3", "7x", "日：必须是 1 到 31 之间的整数"},
+      {"2024", "13", "7", "月：必须是 1 到 12 之间的整数"},
+      {"24", "3", "7", "年：必须是 1900 到 9999 之间的整数"},
+      {"2024", "3", "8", "年、月、日与日期框的日期不一致，请重新选择日期"},
+  };
+  for (const DateCase& d : dates) {
+    e = Receipt();
+    e.year = d.year;
+    e.month = d.month;
+    e.day = d.day;
+    e.number.clear();
+    e.reconciliation.clear();
+    const IssueOutcome refused = IssueDocument(e, false, 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, d.said);
+    EXPECT_EQ(e.number, "");
+    EXPECT_EQ(e.reconciliation, "");
+  }
+  e = Receipt();
+  e.day = "07";
+  EXPECT_TRUE(IssueDocument(e, false, 1).ok);
   e = Receipt();
   e.partner.clear();
   e.number = "typed";
