@@ -5,6 +5,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
 
 namespace yj::reports {
@@ -89,6 +90,13 @@ PrintSetup PrintSetupWindow::Values() const {
 }
 
 void PrintSetupWindow::OkClicked() {
+  const Controls& c = *m_controls;
+  const std::string margins[4] = {c.margins[0]->Text(), c.margins[1]->Text(), c.margins[2]->Text(),
+                                  c.margins[3]->Text()};
+  if (const std::string refused = PrintSetupMarginRefusal(margins, m_designer.Print().landscape); !refused.empty()) {
+    Say(refused);
+    return;
+  }
   ApplyPrintSetup(m_designer, Values());
   Form().Hide();
 }

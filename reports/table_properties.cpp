@@ -7,8 +7,10 @@
 
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "reports/designer_editing.h"
+#include "shell/books/number_box.h"
 
 namespace yj::reports {
 
@@ -21,7 +23,26 @@ int Whole(double value, long long low, long long high) {
 
 constexpr int MaxSizePx = 10000;
 
+// The grid prints on A4: 210 × 297 mm, in tenths of a millimetre.
+constexpr int A4ShortTenthMm = 2100, A4LongTenthMm = 2970;
+
 }  // namespace
+
+std::string PrintSetupMarginRefusal(const std::string (&typed)[4], bool landscape) {
+  const char* const names[] = {"左边距", "右边距", "上边距", "下边距"};
+  double tenths[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const text::NumberReading read = text::ReadWholeNumber(typed[i], 0, 2000);
+    if (!read.ok) return shell::NumberRefusal(names[i], read);
+    tenths[i] = read.value;
+  }
+  const int width = landscape ? A4LongTenthMm : A4ShortTenthMm, height = landscape ? A4ShortTenthMm : A4LongTenthMm;
+  const std::string sheet = std::string("（A4") + (landscape ? "横向" : "纵向") + "，" + text::IntToText(width) + "×" +
+                            text::IntToText(height) + "）";
+  if (tenths[0] + tenths[1] >= width) return "左边距与右边距之和必须小于纸宽" + sheet;
+  if (tenths[2] + tenths[3] >= height) return "上边距与下边距之和必须小于纸高" + sheet;
+  return {};
+}
 
 TableProperties ReadTableProperties(const grid::GridModel& g) {
   TableProperties p;

@@ -64,5 +64,10 @@ struct PrintSetup {
   double left = 0, right = 0, top = 0, bottom = 0;
 };
 void ApplyPrintSetup(grid::GridModel& grid, const PrintSetup& setup);
+// The four margin boxes of 打印设置 (左 右 上 下, tenths of a millimetre) as
+// typed: each a whole number 0..2000, and together leaving a printable area
+// on the A4 sheet the grid prints on (landscape exchanges its sides). Empty
+// when they do; otherwise the message, and 确定 applies nothing.
+std::string PrintSetupMarginRefusal(const std::string (&typed)[4], bool landscape);
 
 }  // namespace yj::reports

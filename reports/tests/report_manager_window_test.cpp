@@ -494,7 +494,27 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
   s.right = -4;
   s.top = 1e9;
   w.SetValues(s);
+  // Margins beyond the page are refused, and nothing of the dialog applies.
+  const grid::PrintSettings before = d.Form().FindGrid("会计设置表")->Print();
   w.OkClicked();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "右边距：必须是 0 到 2000 之间的整数");
+  EXPECT_EQ(d.Form().FindGrid("会计设置表")->Print(), before);
+  w.Form().Get<forms::Edit>("右编辑框")->SetText("1900");
+  w.OkClicked();
+  EXPECT_EQ(script.Asked()[1].question.text, "上边距：必须是 0 到 2000 之间的整数");
+  w.Form().Get<forms::Edit>("上编辑框")->SetText("1e3");
+  w.OkClicked();
+  EXPECT_EQ(script.Asked()[2].question.text, "上边距：必须是 0 到 2000 之间的整数");
+  w.Form().Get<forms::Edit>("上编辑框")->SetText("100");
+  w.OkClicked();
+  EXPECT_EQ(script.Asked()[3].question.text, "左边距与右边距之和必须小于纸宽（A4纵向，2100×2970）");
+  EXPECT_EQ(d.Form().FindGrid("会计设置表")->Print(), before);
+  s.right = 0;
+  s.top = 100;
+  w.SetValues(s);
+  w.OkClicked();
+  ASSERT_EQ(script.Asked().size(), 4u);
   const grid::PrintSettings& print = d.Form().FindGrid("会计设置表")->Print();
   EXPECT_EQ(print.title, "利润表");
   EXPECT_EQ(print.titleFontName, "黑体");
@@ -512,12 +532,12 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
   EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000);
   script.Reply(win::DialogAccepted);
   d.PrintPreviewClicked();
-  EXPECT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked().size(), 5u);
 
   // 打印到打印机: a job on the printer control, here sent to a PDF file.
   const std::string job = fs::JoinPath(OutputFolder(m_program.Path()), "report-design-printer.pdf");
   d.PrintToPrinterClicked(job);
-  EXPECT_EQ(script.Asked().size(), 1u);  // no message: the job ran
+  EXPECT_EQ(script.Asked().size(), 5u);  // no message: the job ran
   EXPECT_EQ(fs::ReadFile(job).value_or("").substr(0, 5), "%PDF-");
   EXPECT_GT(fs::FileSize(job).value_or(0), 1000);
 }

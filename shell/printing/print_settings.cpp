@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
@@ -31,6 +32,35 @@ constexpr PaperRow PaperTable[] = {
     {"Legal", "21.59", "35.56"},    {"A4Small", "20.99", "29.7"},    {"A4 Small", "20.99", "29.7"},
     {"Note", "21.59", "27.94"},
 };
+
+// The largest sheet of the table (B3 portrait is 500 mm high): the bound of
+// a paper whose size is not known.
+constexpr double LargestPaperMm = 500;
+
+// Digits with at most one decimal point, nothing else: "15", "12.5", ".5".
+// No sign, no exponent ("1e3"), no separators.
+bool IsDecimalText(std::string_view s) {
+  bool digit = false, point = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c == '.' && !point) point = true;
+    else return false;
+  }
+  return digit;
+}
+
+// The size in millimetres of the paper the items name, as printed (landscape
+// exchanges width and height): the table's size for a known paper, the size
+// boxes for 自定义 or a paper the table does not hold, else the largest sheet.
+std::pair<double, double> PaperSizeMm(const std::vector<std::string>& items) {
+  const std::string& paper = items[margin_item::Paper];
+  const bool landscape = text::RemoveSpaces(items[margin_item::Orientation]) == "1";
+  PaperSizeTexts size = PaperSizeTextsFor(paper, landscape);
+  if (paper == CustomPaperName || size.width == UnknownPaperSizeText)
+    size = {text::RemoveSpaces(items[margin_item::PaperWidth]), text::RemoveSpaces(items[margin_item::PaperHeight])};
+  auto mm = [](const std::string& cm) { return IsDecimalText(cm) ? text::TextToNumber(cm) * 10 : LargestPaperMm; };
+  return {mm(size.width), mm(size.height)};
+}
 
 }  // namespace
 
@@ -78,10 +108,13 @@ Outcome CheckMarginItems(const std::vector<std::string>& editedTen) {
   constexpr Box Margins[] = {{margin_item::Left, "左边距"},  {margin_item::Right, "右边距"},
                              {margin_item::Top, "上边距"},   {margin_item::Bottom, "下边距"},
                              {margin_item::Header, "页眉"}, {margin_item::Footer, "页脚"}};
+  double mm[MarginItemCount] = {};
   for (const Box& box : Margins) {
     const std::string typed = text::RemoveSpaces(items[box.item]);
-    if (!text::IsNumberText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
-    if (text::TextToNumber(typed) < 0) return Outcome::Failure(std::string(box.name) + "不能小于0", WarningIcon);
+    if (!typed.empty() && typed.front() == '-' && IsDecimalText(typed.substr(1)))
+      return Outcome::Failure(std::string(box.name) + "不能小于0", WarningIcon);
+    if (!IsDecimalText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
+    mm[box.item] = text::TextToNumber(typed);
   }
   const std::string& paper = items[margin_item::Paper];
   if (paper.find(',') != std::string::npos) return Outcome::Failure("纸张名称中不能含有逗号", WarningIcon);
@@ -91,8 +124,19 @@ Outcome CheckMarginItems(const std::vector<std::string>& editedTen) {
     // A named paper brings its own size: its boxes are read-only and may
     // show nothing or "默认".
     if ((typed.empty() || typed == UnknownPaperSizeText) && paper != CustomPaperName) continue;
-    if (!text::IsNumberText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
+    if (!IsDecimalText(typed)) return Outcome::Failure(std::string(box.name) + "只能填写数字", WarningIcon);
     if (text::TextToNumber(typed) <= 0) return Outcome::Failure(std::string(box.name) + "必须大于0", WarningIcon);
+  }
+  // The margins leave a printable area on the paper: 99999 would print every
+  // row on a page of its own, or nothing at all.
+  const auto [widthMm, heightMm] = PaperSizeMm(items);
+  const std::string size = "（纸张" + text::NumberToText(widthMm) + "×" + text::NumberToText(heightMm) + "毫米）";
+  if (mm[margin_item::Left] + mm[margin_item::Right] >= widthMm)
+    return Outcome::Failure("左边距与右边距之和必须小于纸宽" + size, WarningIcon);
+  if (mm[margin_item::Top] + mm[margin_item::Bottom] >= heightMm)
+    return Outcome::Failure("上边距与下边距之和必须小于纸高" + size, WarningIcon);
+  for (const Box& box : {Margins[4], Margins[5]}) {
+    if (mm[box.item] >= heightMm) return Outcome::Failure(std::string(box.name) + "必须小于纸高" + size, WarningIcon);
   }
   return Outcome::Success();
 }

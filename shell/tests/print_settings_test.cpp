@@ -56,6 +56,15 @@ TEST(MarginList, OnlyNumbersPassTheChecksOfSave) {
       {3, "-1", "下边距不能小于0"},       {4, "0.8cm", "页眉只能填写数字"}, {5, " 1 0 ", ""},
       {0, "0", ""},                       {7, "A4,横", "纸张名称中不能含有逗号"},
       {8, "", ""},                        {9, "默认", ""},                  {8, "2 1", ""},
+      // Decimal only: no exponent, no sign, no separators.
+      {2, "1e3", "上边距只能填写数字"},   {2, "+5", "上边距只能填写数字"},  {2, "12.5", ""},
+      {0, "0x10", "左边距只能填写数字"},  {1, "1.2.3", "右边距只能填写数字"},
+      // A printable area is left on A4 portrait (210 × 297 mm).
+      {2, "99999", "上边距与下边距之和必须小于纸高（纸张210×297毫米）"},
+      {3, "282", "上边距与下边距之和必须小于纸高（纸张210×297毫米）"},
+      {3, "281.9", ""},
+      {0, "190", "左边距与右边距之和必须小于纸宽（纸张210×297毫米）"},
+      {4, "300", "页眉必须小于纸高（纸张210×297毫米）"},
   };
   for (const Case& c : cases) {
     Items items = good;
@@ -73,6 +82,24 @@ TEST(MarginList, OnlyNumbersPassTheChecksOfSave) {
   }
   custom[8] = "15.5";
   EXPECT_TRUE(CheckMarginItems(custom).ok);
+  custom[8] = "3";  // 30 mm wide: 20 + 20 leaves nothing
+  EXPECT_EQ(CheckMarginItems(custom).message, "左边距与右边距之和必须小于纸宽（纸张30×297毫米）");
+  // Landscape A4 is 297 × 210: 上 150 + 下 60 leaves nothing.
+  Items landscape = good;
+  landscape[6] = "1";
+  landscape[2] = "150";
+  landscape[3] = "60";
+  EXPECT_EQ(CheckMarginItems(landscape).message, "上边距与下边距之和必须小于纸高（纸张297×210毫米）");
+  landscape[6] = "0";
+  EXPECT_TRUE(CheckMarginItems(landscape).ok);
+  // A paper of unknown size is bounded by the largest sheet.
+  Items unknown = good;
+  unknown[7] = "Roll";
+  unknown[8] = unknown[9] = "默认";
+  unknown[2] = "99999";
+  EXPECT_FALSE(CheckMarginItems(unknown).ok);
+  unknown[2] = "300";
+  EXPECT_TRUE(CheckMarginItems(unknown).ok);
 }
 
 TEST(PaperSizeTable, SizesByNameAndOrientation) {

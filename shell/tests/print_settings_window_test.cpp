@@ -118,6 +118,23 @@ TEST_F(PrintSetupDialog, TextsAndCommasInTheNumberBoxesAreRefusedAndNothingIsSto
   EXPECT_EQ(Stored("设置列宽"), "<none>");
 }
 
+// 99999 and 1e3 in 上边距 leave no page to print on: refused, nothing stored.
+TEST_F(PrintSetupDialog, AMarginThatLeavesNoPrintableAreaIsRefused) {
+  ASSERT_TRUE(ini::WriteIniString(m_ini, "科目表", "边距文本", "20,20,15,15,8,5,0,A4,21.0,29.7"));
+  const auto asked = Open(
+      [](forms::Form& f) {
+        f.Get<forms::Edit>("上")->SetText("99999");
+        Press(f, "保存");
+        f.Get<forms::Edit>("上")->SetText("1e3");
+        Press(f, "保存");
+      },
+      2);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1].question.text, "上边距与下边距之和必须小于纸高（纸张210×297毫米）");
+  EXPECT_EQ(asked[2].question.text, "上边距只能填写数字");
+  EXPECT_EQ(Stored(), "20,20,15,15,8,5,0,A4,21.0,29.7");
+}
+
 TEST_F(PrintSetupDialog, ItemsBeyondTheTenthAreKept) {
   ASSERT_TRUE(ini::WriteIniString(m_ini, "科目表", "边距文本", "20,20,15,15,0.8,0.5,1,A4,21.0,29.7,0,2,仿宋,0,6"));
   Open(
