@@ -8,6 +8,7 @@
 #include "accounts/account_tables.h"
 #include "accounts/unit_table.h"
 #include "platform/store/table.h"
+#include "platform/text/key_text.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/table_access.h"
 
@@ -99,7 +100,10 @@ PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_v
   return found;
 }
 
-shell::Outcome SavePartner(const shell::AccountingContext& context, const PartnerRecord& record) {
+shell::Outcome SavePartner(const shell::AccountingContext& context, const PartnerRecord& given) {
+  // The partner's name is a key text: " 东方商行" and "东方商行" are one partner.
+  PartnerRecord record = given;
+  record[2] = text::NormalizeKeyText(given[2]);
   if (record[0].empty()) return shell::Outcome::Failure("请选择科目名称");
   if (record[2].empty()) return shell::Outcome::Failure("请选择单位名称名称");
   shell::BookTable opened = OpenPartners(context);
@@ -112,7 +116,9 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
   if (shell::Outcome fits = shell::CheckTextsFitTable(t, typed); !fits) return fits;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
   const std::int64_t found =
-      t.FindFirst([&](const store::RecordView& r) { return r.Text(g) == record[0] && r.Text(n) == record[2]; });
+      t.FindFirst([&](const store::RecordView& r) {
+        return r.Text(g) == record[0] && text::NormalizeKeyText(r.Text(n)) == record[2];
+      });
   std::vector<store::Value> values(record.begin(), record.end());
   const bool ok = (found > 0 ? t.GoTo(found) && t.WriteRecord(values) : t.AddRecord(values)) && t.Close();
   if (found > 0) return ok ? shell::Outcome::Success("修改完成") : shell::Outcome::Failure("修改失败");

@@ -7,6 +7,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "platform/text/key_text.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/windows/outcome_box.h"
@@ -114,7 +115,8 @@ void SetDesignWindow::ShowSet(int index) {
   ShowLists();
 }
 
-bool SetDesignWindow::NewSet(const std::string& name) {
+bool SetDesignWindow::NewSet(const std::string& typed) {
+  const std::string name = text::NormalizeKeyText(typed);  // listed as it will be stored
   std::vector<std::string> names;
   for (int i = 0; i < m_sets->ItemCount(); ++i) names.push_back(m_sets->Item(i));
   WageAccountSet probe;

@@ -7,6 +7,7 @@
 #include "payroll/payroll_tables.h"
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/key_text.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/table_access.h"
 
@@ -74,14 +75,19 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
   if (shell::Outcome fits = shell::CheckFieldWidth("总账科目", set.account, WageAccountWidth); !fits)
     return fits.message;
   if (shell::Outcome fits = shell::CheckFieldWidth("明细科目", set.detail, WageDetailWidth); !fits) return fits.message;
-  if (std::find(otherNames.begin(), otherNames.end(), set.name) != otherNames.end()) return "帐套名称已经存在";
+  // Set names are key texts: " 工资 " and "工资" are one set.
+  const std::string key = text::NormalizeKeyText(set.name);
+  for (const std::string& other : otherNames)
+    if (text::NormalizeKeyText(other) == key) return "帐套名称已经存在";
   for (const auto* list : {&set.earnings, &set.deductions, &set.employees})
     for (const auto& item : *list)
       if (!IsStorableListText(item)) return "“" + item + "”含有“!”或“&”，不能保存";
   return {};
 }
 
-shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set, std::int64_t* savedRecord) {
+shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& typed, std::int64_t* savedRecord) {
+  WageAccountSet set = typed;
+  set.name = text::NormalizeKeyText(typed.name);  // stored as compared
   shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
   store::Table& t = opened.table;
   if (!opened.ok) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
@@ -91,7 +97,8 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
                                     {"明细科目", "明细科目", set.detail}});
   if (!fits) return fits;
   const std::vector<store::Value> values = SetValues(set);
-  const std::int64_t at = t.FindFirst([&](const store::RecordView& r) { return r.Text(1) == set.name; });
+  const std::int64_t at =
+      t.FindFirst([&](const store::RecordView& r) { return text::NormalizeKeyText(r.Text(1)) == set.name; });
   bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);
   if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
   ok = t.Close() && ok;

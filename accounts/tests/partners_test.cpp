@@ -21,6 +21,10 @@ TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
   EXPECT_EQ(saved.message, "保存完成");
   record[1] = "G02";
   EXPECT_EQ(SavePartner(m_context, record).message, "修改完成");
+  // The name compares as stored: with outer blanks it is the same partner.
+  record[2] = " 华东商贸公司 ";
+  EXPECT_EQ(SavePartner(m_context, record).message, "修改完成");
+  record[2] = "华东商贸公司";
   // The same name under two accounts: each pair shows its own record.
   EXPECT_EQ(FindPartner(m_context, "应付账款", "华东商贸公司").record->at(1), "G02");
   EXPECT_EQ(FindPartner(m_context, "应收账款", "华东商贸公司").record->at(1), "K001");

@@ -322,6 +322,8 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   };
   const Case cases[] = {{"", {}, "帐套名称不能为空"}, {"a!b", {}, "帐套名称不能含有“!”或“&”"},
                         {"管理人员", {}, "帐套名称已经存在"}, {"新", {"a&b"}, "“a&b”含有“!”或“&”，不能保存"},
+                        // Names compare as stored: outer blanks go.
+                        {" 管理人员", {}, "帐套名称已经存在"}, {"管理人员 ", {}, "帐套名称已经存在"},
                         // 32 bytes: the stored name would be cut and match no later save.
                         {"一二三四五六七八九十一二三四五六", {}, "帐套名称不能超过30个字节（一个汉字占两个字节）"},
                         {"新", {"工资"}, ""}};
@@ -339,6 +341,7 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   s.account = "销售费用";
   s.employees.push_back("王芳");
   ASSERT_TRUE(SaveWageSet(m_context, Set("车间")).ok);
+  ASSERT_TRUE(SaveWageSet(m_context, Set("车间 ")).ok);  // the same set, stored as "车间"
   ASSERT_TRUE(SaveWageSet(m_context, s).ok);
   WageSetList sets = ReadWageSets(m_context);
   ASSERT_TRUE(sets.ok) << sets.error;

@@ -8,6 +8,7 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
@@ -174,12 +175,25 @@ std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePas
   return ReadAccountingUnitTable(databasePassword).units;
 }
 
-Outcome ValidateUnitInput(const UnitInput& input) {
+UnitInput UnitKeyInput(const UnitInput& typed) {
+  UnitInput input = typed;
+  input.code = text::NormalizeKeyText(typed.code);
+  input.name = text::NormalizeKeyText(typed.name);
+  return input;
+}
+
+Outcome ValidateUnitInput(const UnitInput& typed) {
+  const UnitInput input = UnitKeyInput(typed);
   if (input.code.empty() || input.name.empty()) return Outcome::Failure("请填写单位代码和单位名称");
-  if (input.code.size() > MaxCodeDigits) return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
   for (char c : input.code) {
     if (c < '0' || c > '9') return Outcome::Failure("单位代码只能由数字组成", WarningIcon);
   }
+  // A longer code is refused whole, saying the width: never cut to a code
+  // (and a folder) nobody typed.
+  if (input.code.size() > MaxCodeDigits)
+    return Outcome::Failure("单位代码最多" + text::IntToText(MaxCodeDigits) + "位数字，现有" +
+                                text::IntToText(static_cast<std::int64_t>(input.code.size())) + "位",
+                            WarningIcon);
   // Code 0 would name the books folder hsk\0: codes count from 1.
   if (const text::NumberReading code = text::ReadWholeNumber(input.code, 1, MaxUnitCode); !code.ok)
     return Outcome::Failure(NumberRefusal("单位代码", code), WarningIcon);
@@ -188,13 +202,13 @@ Outcome ValidateUnitInput(const UnitInput& input) {
 
 Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databasePassword) {
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
-  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
-  const UnitInput& input = typed;
+  const UnitInput input = UnitKeyInput(typed);
+  if (Outcome fits = CheckUnitFields(input, databasePassword); !fits) return fits;
   const double code = CodeNumber(input.code);
   const AccountingUnits existing = ReadAccountingUnitTable(databasePassword);
   if (!existing) return Outcome::Failure(existing.error, ErrorIcon);
   for (const auto& unit : existing.units) {
-    if (text::SameNumber(unit.code, code) || unit.name == input.name)
+    if (text::SameNumber(unit.code, code) || text::NormalizeKeyText(unit.name) == input.name)
       return Outcome::Failure("单位代码或名称重复，请修改");
   }
   const std::string codeText = UnitCodeText(code);
@@ -223,8 +237,8 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
 Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode) {
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
-  if (Outcome fits = CheckUnitFields(typed, databasePassword); !fits) return fits;
-  const UnitInput& input = typed;
+  const UnitInput input = UnitKeyInput(typed);
+  if (Outcome fits = CheckUnitFields(input, databasePassword); !fits) return fits;
   const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
   if (!read) return Outcome::Failure(read.error, ErrorIcon);
   const std::vector<AccountingUnit>& units = read.units;
@@ -233,7 +247,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   for (const auto& unit : units) {
     if (unit.recordNumber != recordNumber && text::SameNumber(unit.code, code))
       return Outcome::Failure("代码或名称重复，请修改");
-    if (firstOfName == nullptr && unit.name == input.name) firstOfName = &unit;
+    if (firstOfName == nullptr && text::NormalizeKeyText(unit.name) == input.name) firstOfName = &unit;
   }
   if (firstOfName != nullptr && firstOfName->recordNumber != recordNumber)
     return Outcome::Failure("代码或名称重复，请修改");

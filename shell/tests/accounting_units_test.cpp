@@ -61,7 +61,9 @@ TEST_F(UnitTest, InputChecks) {
       {Input("10a3", "新"), "单位代码只能由数字组成"},
       {Input("1.5", "新"), "单位代码只能由数字组成"},
       {Input("-3", "新"), "单位代码只能由数字组成"},
-      {Input("1234567890123456", "新"), "单位代码只能由数字组成"},
+      // A longer code is refused saying the width, never cut to 15 digits.
+      {Input("1234567890123456", "新"), "单位代码最多15位数字，现有16位"},
+      {Input("123456789012345678901234567890", "新"), "单位代码最多15位数字，现有30位"},
       // 0 would make the books folder hsk\0.
       {Input("0", "新"), "单位代码：必须是 1 到 999999999999999 之间的整数"},
       {Input("000", "新"), "单位代码：必须是 1 到 999999999999999 之间的整数"},
@@ -70,6 +72,11 @@ TEST_F(UnitTest, InputChecks) {
       {Input("1001", "新"), "单位代码或名称重复，请修改"},
       {Input("001001", "新"), "单位代码或名称重复，请修改"},  // the same number
       {Input("1003", "分部"), "单位代码或名称重复，请修改"},
+      // Keys compare as stored: outer blanks and full-width digits go.
+      {Input(" 1001", "新"), "单位代码或名称重复，请修改"},
+      {Input("1001 ", "新"), "单位代码或名称重复，请修改"},
+      {Input("１００１", "新"), "单位代码或名称重复，请修改"},
+      {Input("1003", " 分部 "), "单位代码或名称重复，请修改"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = CreateAccountingUnit(c.input, Db());
@@ -81,7 +88,7 @@ TEST_F(UnitTest, InputChecks) {
 }
 
 TEST_F(UnitTest, CreateCopiesTheTemplateAndEmptiesTheBooks) {
-  const Outcome outcome = CreateAccountingUnit(Input("01003", "新单位"), Db());
+  const Outcome outcome = CreateAccountingUnit(Input(" ０1003 ", "新单位 "), Db());
   ASSERT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(outcome.message, "");
   // The folder is named by the stored number.
