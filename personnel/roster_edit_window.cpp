@@ -18,6 +18,7 @@
 #include "platform/grid/card_host.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "uikit/skin_image_button.h"
@@ -93,6 +94,7 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   HideEditors();
   m_date->OnChange = [this] {
     if (m_filling) return;
+    m_card->EndEdit(false);  // the calendar's pick replaces what was being typed
     const forms::Date d = m_date->Value();
     SetCellValue(m_editRow, m_editColumn, text::DateText(text::DateSerial({d.year, d.month, d.day, 0, 0, 0})));
   };
@@ -119,6 +121,7 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
       if (cell.row == row && cell.column == column) return static_cast<int>(RosterTextWidth(m_context.Tables(), cell.field));
     return 0;
   };
+  events.changed = [this](int row, int column) { CellStored(row, column); };
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };
   events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
@@ -213,13 +216,16 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
       m_tree->SetFocus();
       return;
     case CardEditor::Date: {
-      m_card->EndEdit(true);
+      // The cell's own editor keeps the keys, so what is typed there is what
+      // the cell holds: "19850301", "1985-03-01" or "1985/3/1" becomes the
+      // date as it is stored (CellStored), anything else stays as typed and
+      // the save refuses it. The calendar opens under the cell for the mouse.
       m_filling = true;
-      const auto date = text::ParseDate(m_card->CellText(row, column));
+      const auto date = text::ParseTypedDate(m_card->CellText(row, column));
       const text::DateParts parts = text::DateFromSerial(date ? *date : text::Today());
       m_date->SetValue({parts.year, parts.month, parts.day});
       m_filling = false;
-      m_date->Move(x, y, std::max(60, width - 4), std::max(20, height - 2));
+      m_date->Move(x, y + height, std::max(120, width - 4), 24);
       m_date->SetVisible(true);
       return;
     }
@@ -248,6 +254,13 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
       m_memo->SetFocus();
       return;
   }
+}
+
+// A date cell's typed text, stored, is written as the system writes dates.
+void RosterEditWindow::CellStored(int row, int column) {
+  if (CardEditorFor(m_layers.reference, m_positions, row, column) != CardEditor::Date) return;
+  if (const auto date = text::ParseTypedDate(m_card->CellText(row, column)))
+    m_card->SetCellText(row, column, text::DateText(*date));
 }
 
 void RosterEditWindow::SetCellValue(int row, int column, const std::string& value) {
@@ -300,7 +313,7 @@ void RosterEditWindow::SaveNew() {
   const shell::Outcome outcome = AddRosterRecord(m_context.Tables(), values);
   if (outcome.ok) {
     const auto number = values.find("档案编号");
-    m_recordId = number == values.end() ? std::string() : number->second;
+    m_recordId = number == values.end() ? std::string() : text::NormalizeKeyText(number->second);
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && m_context.rowCount) m_context.setCurrentRow(m_context.rowCount() - 1);
   }
@@ -315,7 +328,7 @@ void RosterEditWindow::Modify() {
   const shell::Outcome outcome = ModifyRosterRecord(m_context.Tables(), m_recordId, shown, values);
   if (outcome.ok) {
     const auto number = values.find("档案编号");
-    if (number != values.end()) m_recordId = number->second;
+    if (number != values.end()) m_recordId = text::NormalizeKeyText(number->second);
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && row >= 0) m_context.setCurrentRow(row);
   }

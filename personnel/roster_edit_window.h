@@ -62,6 +62,9 @@ class RosterEditWindow {
   FieldTexts CardValues() const;
   // Sets a value cell's text as the overlay editors do.
   void SetCellValue(int row, int column, const std::string& text);
+  // The card stored a typed text into a cell: a date cell's date form
+  // becomes its date text.
+  void CellStored(int row, int column);
   // Chooses a department for the current cell (the tree's pick).
   void PickDepartment(int nodeIndex);
 

@@ -4,6 +4,7 @@
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/table_access.h"
 
@@ -25,7 +26,7 @@ bool WriteValues(store::Table& table, const FieldTexts& values) {
     if (position == 0 || table.FieldName(position) != name) continue;
     store::Value stored(value);
     if (table.FieldTypeAt(position) == store::FieldType::DateTime) {
-      const auto date = text::ParseDate(value);
+      const auto date = text::ParseTypedDate(value);
       stored = date ? store::Value::Date(*date) : store::Value();
     }
     if (!table.Write(position, stored)) return false;
@@ -33,13 +34,37 @@ bool WriteValues(store::Table& table, const FieldTexts& values) {
   return true;
 }
 
+// Every date field's text is a date or empty: a cell that shows "1" or
+// "1985-3" is refused before anything is written, never stored as an empty
+// date under "修改完成！".
+shell::Outcome CheckDateTexts(const store::Table& table, const FieldTexts& values) {
+  for (const auto& [name, value] : values) {
+    const int position = table.FieldPosition(name);
+    if (position == 0 || table.FieldName(position) != name) continue;
+    if (table.FieldTypeAt(position) != store::FieldType::DateTime || text::Trim(value).empty()) continue;
+    if (!text::ParseTypedDate(value))
+      return shell::Outcome::Failure(name + "：“" + value + "”不是日期，请按 1985-03-01、1985/3/1 或 19850301 填写",
+                                     shell::ErrorIcon);
+  }
+  return shell::Outcome::Success();
+}
+
 std::string NumberOf(const FieldTexts& values) {
   const auto found = values.find(std::string(NumberField));
   return found == values.end() ? std::string() : found->second;
 }
 
+// 档案编号 is a key text: compared and stored as NormalizeKeyText gives it,
+// so "10001 " and "１０００１" are the employee 10001.
+FieldTexts WithKeyNumber(const FieldTexts& values) {
+  FieldTexts out = values;
+  if (const auto found = out.find(std::string(NumberField)); found != out.end())
+    found->second = text::NormalizeKeyText(found->second);
+  return out;
+}
+
 bool SameNumber(const store::RecordView& record, const std::string& number) {
-  return record.Text(NumberField) == number;
+  return text::NormalizeKeyText(record.Text(NumberField)) == text::NormalizeKeyText(number);
 }
 
 }  // namespace
@@ -70,13 +95,15 @@ shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t record
   return shell::Outcome::Success();
 }
 
-shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& values) {
+shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typed) {
+  const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
     store::Table& roster = rosterOpened.table;
     if (!rosterOpened.ok) return WriteFailed(roster.LastError());
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
+    if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
     if (roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); }) != 0)
       return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
     if (!roster.AddBlankRecord() || !WriteValues(roster, values) || !roster.Close())
@@ -93,17 +120,19 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& val
 }
 
 shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view recordId, std::int64_t shownRecord,
-                                  const FieldTexts& values) {
+                                  const FieldTexts& typed) {
   const std::string id(recordId);
+  const FieldTexts values = WithKeyNumber(typed);
   const std::string number = NumberOf(values);
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
     store::Table& roster = rosterOpened.table;
     if (!rosterOpened.ok) return WriteFailed(roster.LastError());
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
+    if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
     const std::int64_t at = roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
     if (at == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
-    if (number != id) {
+    if (number != text::NormalizeKeyText(id)) {
       auto other = [&](const store::RecordView& record) {
         return record.RecordNumber() != at && SameNumber(record, number);
       };

@@ -40,6 +40,12 @@ using FieldTexts = std::map<std::string, std::string>;
 // hmc.edb with its 档案编号.
 shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t recordNumber);
 
+// 档案编号 is a key text (platform/text/key_text.h): trimmed and with
+// full-width digits and letters taken as ASCII before the duplicate check
+// and the write. A date field's text must be a date as typed into a date box
+// (text::ParseTypedDate) or empty; anything else is refused with the field's
+// name before anything is written.
+//
 // Adds an employee. Refuses a 档案编号 that a record already has with
 // "编号重复，请修改" (writes nothing). In mode 2 the employee is added to the
 // query table too. Success carries "保存完成！".

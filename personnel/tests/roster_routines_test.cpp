@@ -224,8 +224,20 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   RosterTables tables{Roster(), query, true, Db()};
 
   EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}}).message, "编号重复，请修改");
-  const auto added = AddRosterRecord(tables, {{"档案编号", "3"}, {"姓名", "丙"}, {"出生年月", "1990-02-03"}});
+  // 档案编号 compares as stored: outer blanks and full-width digits are the
+  // same number, never a second employee shown as "1".
+  for (const char* typed : {"1 ", " 1", "１", "\xA1\xA1" "1"})
+    EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", typed}, {"姓名", "重"}}).message, "编号重复，请修改") << typed;
+  // A date field holds a date or nothing: "1" is refused, nothing written.
+  const std::string rosterBefore = fs::ReadFile(Roster()).value_or("");
+  EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "5"}, {"姓名", "戊"}, {"出生年月", "1"}}).message,
+            "出生年月：“1”不是日期，请按 1985-03-01、1985/3/1 或 19850301 填写");
+  EXPECT_EQ(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"出生年月", "1x"}}).message,
+            "出生年月：“1x”不是日期，请按 1985-03-01、1985/3/1 或 19850301 填写");
+  EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), rosterBefore);
+  const auto added = AddRosterRecord(tables, {{"档案编号", " ３ "}, {"姓名", "丙"}, {"出生年月", "19900203"}});
   EXPECT_EQ(added.message, "保存完成！");
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 2).at("档案编号"), "3");  // stored as compared
   // Query table now: 乙, 丙.
   EXPECT_EQ(ModifyRosterRecord(tables, "9", 1, {{"档案编号", "9"}}).message, "尚未保存本条信息，请先保存");
   EXPECT_EQ(ModifyRosterRecord(tables, "2", 1, {{"档案编号", "1"}}).message, "编号重复，请修改");

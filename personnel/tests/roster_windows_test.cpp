@@ -17,6 +17,7 @@
 #include "personnel/personnel_opener.h"
 #include "personnel/roster_edit_window.h"
 #include "personnel/roster_queries.h"
+#include "personnel/roster_records.h"
 #include "personnel/roster_query_window.h"
 #include "personnel/roster_window.h"
 #include "personnel/tests/personnel_fixture.h"
@@ -208,6 +209,53 @@ TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲改", "丁"}));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"编号重复，请修改", "修改完成！", "保存完成！", "已经是最后一条",
                                                   "确定要删除选中的记录吗?"}));
+}
+
+// The date cell keeps the keyboard while its calendar shows: the typed forms
+// become the date; anything else is refused by 修改 with its message, and the
+// stored date stays (never an empty date under "修改完成！").
+TEST_F(RosterWindowTest, TheDateCellTakesTheKeysAndAnythingButADateIsRefused) {
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(1));
+  m_roster->Context().rosterEditIsNew = false;
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  const auto [row, column] = ValueCellOf(card, "出生年月");
+  ASSERT_GT(row, 0);
+  auto* date = edit.Form().Get<forms::DatePicker>("日期框1");
+  ASSERT_NE(date, nullptr);
+  auto typeInCell = [&](const char* typed) {
+    card.SetCurrentCell(row, column);
+    ASSERT_TRUE(card.BeginEdit());
+    EXPECT_TRUE(date->Visible());
+    auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    EXPECT_EQ(card.EditorText(), typed);  // the keys reached the cell's editor
+    card.EndEdit(true);
+  };
+  auto stored = [&] {
+    return ReadRecordTexts(m_roster->Context().ShownTablePath(), Db(), m_roster->Context().currentRecord())
+        .at("出生年月");
+  };
+  for (const char* typed : {"19850301", "1985-03-01", "1985/3/1"}) {
+    typeInCell(typed);
+    EXPECT_EQ(card.CellText(row, column), "1985-03-01") << typed;
+  }
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(stored(), "1985-03-01");
+  for (const char* typed : {"1", "1985-3", "19850230"}) {
+    typeInCell(typed);
+    EXPECT_EQ(card.CellText(row, column), typed);
+    m_script.Reply(uikit::MsgBoxOk);
+    edit.Modify();
+    EXPECT_EQ(Messages().back(),
+              std::string("出生年月：“") + typed + "”不是日期，请按 1985-03-01、1985/3/1 或 19850301 填写");
+    EXPECT_EQ(stored(), "1985-03-01") << typed;
+  }
+  const std::vector<std::string> said = Messages();
+  EXPECT_EQ(std::count(said.begin(), said.end(), "修改完成！"), 1);
 }
 
 // The card's own editor takes at most the width of the cell's field, so two

@@ -113,6 +113,19 @@ TEST(ParseDate, ReadsTheUsualForms) {
   }
 }
 
+// A date box takes the three typed forms and refuses everything else.
+TEST(ParseTypedDate, ReadsTheTypedFormsAndNothingElse) {
+  for (const char* typed : {"19850301", "1985-03-01", "1985/3/1", " 1985.3.1 ", "1985年3月1日"}) {
+    const auto got = ParseTypedDate(typed);
+    ASSERT_TRUE(got.has_value()) << yj::testing::ShowGbk(typed);
+    EXPECT_DOUBLE_EQ(*got, Serial(1985, 3, 1)) << yj::testing::ShowGbk(typed);
+  }
+  for (const char* bad : {"", "1", "1985", "198503", "19850230", "1985-3", "850301", "198503011", "1985-03-01x",
+                          "18991231", "00000101", "１９８５０３０１"}) {
+    EXPECT_FALSE(ParseTypedDate(bad).has_value()) << yj::testing::ShowGbk(bad);
+  }
+}
+
 TEST(DateArithmetic, MonthsCutToTheLastDay) {
   EXPECT_EQ(DateText(AddMonths(Serial(2024, 1, 31), 1)), "2024-02-29");
   EXPECT_EQ(DateText(AddMonths(Serial(2023, 1, 31), 1)), "2023-02-28");
