@@ -2,6 +2,7 @@
 #include "payroll/payroll_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "payroll/payroll_tables.h"
 #include "payroll/payroll_windows.h"
@@ -23,7 +24,11 @@
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/single_window.h"
 #include "shell/books/table_access.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/graphics.h"
 #include "uikit/colors.h"
+#include "uikit/control_support.h"
+#include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_label.h"
@@ -299,6 +304,34 @@ void PayrollWindow::ShowTotals() {
   c.labels[6].Text(text::MoneyText(t.earned));
   c.labels[8].Text(text::MoneyText(t.deducted));
   c.labels[10].Text(text::MoneyText(t.net));
+  LayOutStatusLine();
+}
+
+// The status line's labels stand side by side from the left, each as wide as
+// its text needs and never narrower than laid out, so a total such as
+// 1,000,000,000,000.00 shows whole instead of being cut by its neighbour.
+void PayrollWindow::LayOutStatusLine() {
+  Controls& c = *m_controls;
+  static draw::Bitmap scratch(4, 4);
+  static draw::Graphics measuring(scratch);
+  const draw::Font font = uikit::MakeControlFont({});
+  uikit::SkinTextFormat format;
+  format.CreateGenericTypographic();
+  format.SetFlags(0x1800);  // one line, trailing blanks measured
+  float left = static_cast<float>(StatusLefts[1]);
+  for (int k = 2; k <= 11; ++k) {
+    const float laidOut = k == 3 ? 128.f : 70.f;
+    uikit::RectF bounds;
+    const bool measured = uikit::MeasureText(measuring, c.labels[k - 1].Text(), font, &format, uikit::RectF{}, bounds);
+    const float width = std::max(laidOut, measured ? std::ceil(bounds.width) + 6.f : laidOut);
+    c.labels[k - 1].Move(left, std::nullopt, width);
+    left += width;
+  }
+}
+
+uikit::RectF PayrollWindow::StatusRect(int label) const {
+  if (label < 1 || label > 11) return {};
+  return m_controls->labels[label - 1].Rect();
 }
 
 void PayrollWindow::RefreshWageTotals() {

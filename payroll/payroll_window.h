@@ -15,6 +15,7 @@
 
 #include "payroll/payroll_context.h"
 #include "platform/win/win_types.h"
+#include "uikit/geometry.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::grid {
@@ -48,6 +49,7 @@ class PayrollWindow {
   std::string SelectedSetName() const;
   std::vector<std::string> SetNames() const;
   std::string StatusText(int label) const;  // labels 1..11
+  uikit::RectF StatusRect(int label) const;  // where label 1..11 stands
   int GridWidth() const { return m_gridWidth; }
 
   // The set list and loading.
@@ -82,6 +84,7 @@ class PayrollWindow {
   struct Controls;
   void Click(int controlId, uikit::ControlKind kind);
   void ShowTotals();
+  void LayOutStatusLine();
   void EmptyWageGrid();  // no rows, no items
 
   PayrollContext m_context;

@@ -89,6 +89,19 @@ TEST_F(PayrollWindowTest, AnItemCellRefusesWhatIsNoAmountAndSaysWhy) {
   EXPECT_EQ(Asked().size(), before + 1);
 }
 
+// Totals above 10^12 show whole on the status line: each label is as wide
+// as its text, and the next one starts after it.
+TEST_F(PayrollWindowTest, StatusLineTotalsAboveATrillionShowWhole) {
+  PayrollWindow& w = Open();
+  const float laidOut = w.StatusRect(7).width;
+  Type(w, 2, 1, "999999999999.99");
+  Type(w, 3, 1, "999999999999.99");
+  ASSERT_GE(w.StatusText(7).size(), 16u) << w.StatusText(7);
+  EXPECT_GT(w.StatusRect(7).width, laidOut);
+  for (int label = 2; label < 11; ++label)
+    EXPECT_LE(w.StatusRect(label).left + w.StatusRect(label).width, w.StatusRect(label + 1).left + 0.5f) << label;
+}
+
 TEST_F(PayrollWindowTest, OpensOnTheMonthEditsAndSavesWithOneVoucher) {
   PayrollWindow& w = Open();
   grid::Grid& g = w.WageGrid();
