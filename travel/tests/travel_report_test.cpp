@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/grid/grid_model.h"
+#include "platform/report/layout.h"
 #include "platform/report/report.h"
 #include "testing/embedded_forms.h"
 #include "testing/temp_program_folder.h"
@@ -109,6 +110,26 @@ TEST(TravelReport, SevenRowsTakeTwoPagesAndTheAdvanceMayGoNegative) {
   // Header values changed afterwards reach the report at the next run.
   h.name = "李四";
   EXPECT_TRUE(PageHas(report::Generate(*build.report), 0, "李四"));
+}
+
+// A long 出差事由 is printed whole: its box wraps and shrinks the text rather
+// than clipping it on both sides.
+TEST(TravelReport, ALongPurposeWrapsAndShrinksInsteadOfClipping) {
+  RegisterTravelReportTemplate();
+  grid::GridModel g;
+  SetUpClaimGrid(g, {});
+  ClaimHeader h = SampleHeader();
+  h.purpose = "赴北京参加全国春季商品订货会并拜访华北地区各主要客户洽谈下一年度供货合同事宜";
+  TravelReportBuild build = MakeTravelReport([&h] { return h; }, [&g] { return &g; });
+  ASSERT_TRUE(build.result.ok) << build.result.error;
+  const report::Document d = report::Generate(*build.report);
+  const auto& items = d.pages.at(0).items;
+  const auto purpose = std::find_if(items.begin(), items.end(), [&](const report::LaidItem& item) {
+    return item.kind == report::ItemKind::Text && item.text == h.purpose;
+  });
+  ASSERT_NE(purpose, items.end());
+  EXPECT_TRUE(purpose->wordWrap);
+  EXPECT_TRUE(purpose->shrinkToFit);
 }
 
 TEST(TravelReport, NoDataRowGivesOnePageOfBlankRows) {
