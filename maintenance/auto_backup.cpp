@@ -38,7 +38,7 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
     fs::DeleteFolder(staging);
     return shell::Outcome::Failure("自动备份失败：" + why, shell::ErrorIcon);
   };
-  if (!fs::CreateFolder(store)) return fail("不能建立目录 " + fs::ShownPath(store));
+  if (!fs::CreateFolder(store)) return fail("不能建立目录 " + fs::ShownPath(store) + "（" + fs::LastFolderError() + "）");
   // The archive is written straight from the data folders (a missing one
   // becomes an empty folder entry); a staging folder left by an older
   // version is removed.

@@ -215,7 +215,8 @@ shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
   if (IsInsideDataFolders(backupFolder))
     return shell::Outcome::Failure("备份目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
   if (!fs::CreateFolder(backupFolder))
-    return shell::Outcome::Failure("备份失败：不能建立目录 " + fs::ShownPath(backupFolder), shell::ErrorIcon);
+    return shell::Outcome::Failure(
+        "备份失败：不能建立目录 " + fs::ShownPath(backupFolder) + "（" + fs::LastFolderError() + "）", shell::ErrorIcon);
   std::string error;
   if (!WriteDataArchive(ManualBackupNames(), fs::JoinPath(backupFolder, "main.yj"), databasePassword, progress, error))
     return shell::Outcome::Failure("备份失败：" + error, shell::ErrorIcon);
@@ -238,7 +239,8 @@ shell::Outcome RunExport(std::string_view exportFolder, const shell::PasswordEnt
   if (IsInsideDataFolders(folder))
     return shell::Outcome::Failure("导出目录不能在数据目录之内，请另选一个空白目录", shell::WarningIcon);
   if (!fs::CreateFolder(folder))
-    return shell::Outcome::Failure("数据导出到" + shown + "失败：不能建立目录", shell::ErrorIcon);
+    return shell::Outcome::Failure("数据导出到" + shown + "失败：不能建立目录（" + fs::LastFolderError() + "）",
+                                   shell::ErrorIcon);
   std::string error;
   if (!WriteDataArchive(ExportNames(), fs::JoinPath(folder, "out.yj"), databasePassword, progress, error))
     return shell::Outcome::Failure("数据导出到" + shown + "失败：" + error, shell::ErrorIcon);

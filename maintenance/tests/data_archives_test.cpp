@@ -91,6 +91,12 @@ TEST_F(DataArchivesTest, BackupsRefuseAFolderInsideTheDataAndAFailedOneRecordsNo
   EXPECT_EQ(failed.message.rfind("备份失败", 0), 0u) << failed.message;
   EXPECT_EQ(Setting("备份目录", "备份时间"), "");
   EXPECT_FALSE(RunExport(Path("cdk"), Db()).ok);
+  // A folder name longer than the file system allows: the message says why.
+  const std::string tooLong = Path(std::string(300, 'b'));
+  const shell::Outcome named = RunManualBackup(Settings(), Db(), tooLong, time);
+  EXPECT_EQ(named.message, "备份失败：不能建立目录 " + fs::ShownPath(tooLong) + "（文件名太长）");
+  EXPECT_EQ(RunExport(tooLong, Db()).message,
+            "数据导出到" + fs::ShownPath(tooLong) + "失败：不能建立目录（文件名太长）");
 }
 
 TEST_F(DataArchivesTest, AFailedBackupKeepsTheRecordOfTheLastGoodOne) {

@@ -7,6 +7,8 @@
 // copied, so a caller never deletes an original after a partial copy.
 #include <stdlib.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
+#include "platform/text/system_errors.h"
 
 namespace yj::fs {
 namespace {
@@ -119,14 +122,26 @@ void RemoveTree(const stdfs::path& p) {
 
 }  // namespace
 
+namespace {
+// Why the last CreateFolder of this thread failed ("" after a success).
+thread_local std::string t_folderError;
+}  // namespace
+
 bool CreateFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);
   std::error_code ec;
+  t_folderError.clear();
   if (stdfs::is_directory(p, ec)) return true;
   detail::FileChangeStep();
-  stdfs::create_directories(p, ec);
-  return stdfs::is_directory(p, ec);
+  std::error_code made;
+  stdfs::create_directories(p, made);
+  if (stdfs::is_directory(p, ec)) return true;
+  // A path whose part is a file fails without a system error: say that too.
+  t_folderError = made ? text::SystemErrorText(made.value()) : text::SystemErrorText(ENOTDIR);
+  return false;
 }
+
+std::string LastFolderError() { return t_folderError; }
 
 bool DeleteFolder(std::string_view path) {
   const stdfs::path p = NativePath(path);

@@ -95,6 +95,12 @@ TEST_F(FileTest, CreateAndDeleteFolders) {
   ASSERT_TRUE(WriteFile(m_prog / "x\\y\\f.txt", "f"));
   ASSERT_TRUE(WriteFile(m_prog / "file", "f"));
   EXPECT_FALSE(CreateFolder(m_prog / "file"));
+  EXPECT_FALSE(LastFolderError().empty());
+  // A failure says its reason; a success clears it.
+  EXPECT_FALSE(CreateFolder(m_prog / std::string(300, 'a')));
+  EXPECT_EQ(LastFolderError(), "文件名太长");
+  ASSERT_TRUE(CreateFolder(m_prog / "x"));
+  EXPECT_EQ(LastFolderError(), "");
   EXPECT_FALSE(DeleteFolder(m_prog / "file"));  // a file is no folder
   EXPECT_TRUE(FileExists(m_prog / "file"));
   EXPECT_TRUE(DeleteFolder(m_prog / "x"));
