@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maintenance/data_archives.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "shell/session/encrypted_ini.h"

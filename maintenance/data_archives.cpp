@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "maintenance/auto_backup.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/enciphered_file.h"
 #include "platform/store/change_set.h"

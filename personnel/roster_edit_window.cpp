@@ -19,6 +19,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/key_text.h"
+#include "platform/text/typed_date.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "uikit/skin_image_button.h"

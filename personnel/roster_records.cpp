@@ -5,6 +5,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
 #include "platform/text/key_text.h"
+#include "platform/text/typed_date.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/table_access.h"
 

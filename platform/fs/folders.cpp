@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/fs/file_ops.h"
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/kill_point.h"
 #include "platform/fs/native_path.h"

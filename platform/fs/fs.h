@@ -61,10 +61,6 @@ bool DeleteFile(std::string_view path);
 
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool CreateFolder(std::string_view path);
-// Why the last CreateFolder of this thread failed, in the program's words
-// (text::SystemErrorText: "文件名太长", "磁盘空间不足", "没有访问权限"), for
-// the message that says the folder could not be made; "" after a success.
-std::string LastFolderError();
 // Deletes a folder with everything in it; true when it is gone afterwards.
 bool DeleteFolder(std::string_view path);
 // Names (not paths) of the files / sub-folders of a folder, sorted by bytes.

@@ -38,12 +38,6 @@ std::string FormatDate(double serial, std::string_view pattern);
 // optional time "13:04" or "13:04:05" after a blank. nullopt when not a date.
 std::optional<double> ParseDate(std::string_view text);
 
-// A date as typed into a date box or cell: outer blanks trimmed, then eight
-// digits yyyymmdd ("19850301") or what ParseDate reads ("1985-03-01",
-// "1985/3/1", "1985.3.1", "1985年3月1日"); a year 1900..9999. nullopt for
-// anything else ("1", "19850230", "1985-3"): the box refuses it.
-std::optional<double> ParseTypedDate(std::string_view text);
-
 double AddDays(double serial, int days);
 // Adding months keeps the day, cut to the last day of the target month.
 double AddMonths(double serial, int months);

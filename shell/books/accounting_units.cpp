@@ -130,6 +130,17 @@ Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePas
                                     {"联系电话", "单位税号", input.phone}});
 }
 
+// The code and the name are key texts (platform/text/key_text.h): 保存 and
+// 修改 trim them and take full-width digits and letters as ASCII before the
+// checks, the duplicate test and the write. A code of more than 15 digits is
+// refused saying the width ("单位代码最多15位数字，现有30位"), never cut.
+UnitInput UnitKeyInput(const UnitInput& typed) {
+  UnitInput input = typed;
+  input.code = text::NormalizeKeyText(typed.code);
+  input.name = text::NormalizeKeyText(typed.name);
+  return input;
+}
+
 }  // namespace
 
 std::string AccountingUnit::CodeText() const { return UnitCodeText(code); }
@@ -173,13 +184,6 @@ AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword) {
 
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
   return ReadAccountingUnitTable(databasePassword).units;
-}
-
-UnitInput UnitKeyInput(const UnitInput& typed) {
-  UnitInput input = typed;
-  input.code = text::NormalizeKeyText(typed.code);
-  input.name = text::NormalizeKeyText(typed.name);
-  return input;
 }
 
 Outcome ValidateUnitInput(const UnitInput& typed) {

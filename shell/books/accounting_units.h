@@ -90,15 +90,10 @@ struct UnitBoxWidths {
 };
 UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword);
 
-// The code and the name are key texts (platform/text/key_text.h): 保存 and
-// 修改 trim them and take full-width digits and letters as ASCII before the
-// checks, the duplicate test and the write (UnitKeyInput).
-UnitInput UnitKeyInput(const UnitInput& typed);
-// The input checks shared by 保存 and 修改, on UnitKeyInput of the typed
-// input: "请填写单位代码和单位名称" when the code or name is empty,
-// "单位代码只能由数字组成" for a code with anything but digits, a code of
-// more than 15 digits refused with the width ("单位代码最多15位数字，现有30位"),
-// refusal of the code 0, and refusal of a name holding "|", "&" or "!".
+// The input checks shared by 保存 and 修改: "请填写单位代码和单位名称" when the
+// code or name is empty, "单位代码只能由数字组成" for a code that is not 1 to 15
+// digits, refusal of the code 0, and refusal of a name holding "|", "&" or
+// "!".
 Outcome ValidateUnitInput(const UnitInput& input);
 
 // 保存 and 修改 refuse a text longer than its field, naming the box and the

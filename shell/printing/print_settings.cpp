@@ -99,6 +99,11 @@ std::string ComposeMarginText(const std::vector<std::string>& editedTen, const s
   return text;
 }
 
+// Margins are plain decimals (digits and one point: no sign, no exponent
+// such as "1e3"), and together they leave a printable area on the chosen
+// paper as printed (landscape exchanges its sides): 左 + 右 below its width,
+// 上 + 下 and each of 页眉, 页脚 below its height. A paper of unknown size is
+// bounded by the largest sheet of the table.
 Outcome CheckMarginItems(const std::vector<std::string>& editedTen) {
   const std::vector<std::string> items = FitItemCount(editedTen, MarginItemCount);
   struct Box {

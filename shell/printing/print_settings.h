@@ -60,15 +60,11 @@ bool MarginTextStored(std::string_view iniPath, std::string_view section);
 std::string ComposeMarginText(const std::vector<std::string>& editedTen, const std::vector<std::string>& asRead);
 
 // The checks of 保存 on the ten edited items, before anything is stored:
-// each margin (左 右 上 下, 页眉 页脚), spaces removed, is a decimal number
-// (digits and one point: no sign, no exponent such as "1e3") not below 0,
-// and each paper size (纸宽 纸高) such a number above 0 (for a paper other
-// than 自定义, whose size comes with the paper, an empty box or "默认"
-// passes); the paper name holds no ","; and the margins leave a printable
-// area on the chosen paper as printed (landscape exchanges its sides): 左 +
-// 右 below its width, 上 + 下 and each of 页眉, 页脚 below its height. A
-// paper of unknown size is bounded by the largest sheet of the table. The
-// first failure answers with its message (warning icon) naming the box.
+// each margin (左 右 上 下, 页眉 页脚), spaces removed, is a number not below
+// 0, and each paper size (纸宽 纸高) a number above 0 (for a paper other than
+// 自定义, whose size comes with the paper, an empty box or "默认" passes);
+// the paper name holds no ",". The first failure answers with its
+// message (warning icon) naming the box.
 Outcome CheckMarginItems(const std::vector<std::string>& editedTen);
 
 // The paper size table: width and height in centimetres as texts, portrait;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"

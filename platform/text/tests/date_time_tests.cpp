@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/text/date_time.h"
+#include "platform/text/typed_date.h"
 
 namespace yj::text {
 namespace {
