@@ -433,13 +433,23 @@ Outcome CheckVoucherDeletion(const VoucherWindowState& s, const LoadedVoucher& l
   return Outcome::Success();
 }
 
+Outcome CheckHeaderNamesLoaded(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {
+  if (!MonthMatches(s, h)) return Outcome::Failure(std::string(MonthMismatchText));
+  if (!text::SameNumber(Num(h.number), loaded.number)) return Outcome::Failure(std::string(NumberMismatchText));
+  return Outcome::Success();
+}
+
+std::string DeleteVoucherQuestion(const LoadedVoucher& loaded) {
+  return "将要删除" + text::IntToText(loaded.number) + "号凭证，请确认。";
+}
+
 WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {
   if (Outcome checked = CheckVoucherDeletion(s, loaded); !checked) {
     if (checked.message.empty()) return WriteResult{};
     return Refuse(checked.message);
   }
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
-  if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
+  if (Outcome named = CheckHeaderNamesLoaded(s, h, loaded); !named) return Refuse(named.message);
   const int month = static_cast<int>(std::llround(s.month->month));
   if (s.year->records.find({month, loaded.number}) == s.year->records.end()) return WriteResult{};
 

@@ -70,6 +70,14 @@ WriteResult ModifyVoucher(const VoucherWindowState& state, const VoucherHeader& 
 // Deletion after the window asked for confirmation. Checks (system-made,
 // preparer) come first: CheckVoucherDeletion.
 shell::Outcome CheckVoucherDeletion(const VoucherWindowState& state, const LoadedVoucher& loaded);
+// The header boxes still name the loaded voucher: the year and month of the
+// month list and the loaded voucher's number. 删除 asks about and removes the
+// loaded voucher, so a number typed over it is refused before the question,
+// never taken as the voucher to delete.
+shell::Outcome CheckHeaderNamesLoaded(const VoucherWindowState& state, const VoucherHeader& header,
+                                      const LoadedVoucher& loaded);
+// The question 删除 asks, naming the loaded voucher.
+std::string DeleteVoucherQuestion(const LoadedVoucher& loaded);
 WriteResult DeleteVoucher(const VoucherWindowState& state, const VoucherHeader& header, const LoadedVoucher& loaded);
 
 // 删除行 of line `row` (1-based 行次): the scratch rows of that line go and
@@ -89,6 +97,7 @@ inline constexpr int MaxVoucherNumber = 2147483647;
 
 // Messages of the write path.
 inline constexpr std::string_view MonthMismatchText = "年份或月份与所选月份不符，请在月份列表中选择月份后再操作";
+inline constexpr std::string_view NumberMismatchText = "凭证号与所选凭证不符，请在凭证列表中选择凭证后再操作";
 inline constexpr std::string_view UnsafeAccountText = "科目名称含有不能用于文件名的字符，不能保存";
 inline constexpr std::string_view NoAmountVoucherText = "凭证没有金额，不能保存";
 inline constexpr std::string_view SpreadMismatchText = "多栏科目分摊金额与凭证金额不符，请重新分摊";

@@ -538,7 +538,13 @@ void VoucherWindow::DeleteVoucher() {
     Say(checked);
     return;
   }
-  const int answer = uikit::ShowSkinMessageBox(Handle(), "将要删除" + HeaderBox(4) + "号凭证，请确认。", 0);
+  // The question names the loaded voucher, the one the deletion removes; a
+  // header box typed over since it was loaded is refused first.
+  if (const shell::Outcome named = CheckHeaderNamesLoaded(State(), Header(), m_loaded); !named) {
+    Say(named);
+    return;
+  }
+  const int answer = uikit::ShowSkinMessageBox(Handle(), DeleteVoucherQuestion(m_loaded), 0);
   if (answer != uikit::MsgBoxOk) return;
   m_busy = true;
   const int position = m_selectedVoucher;

@@ -259,6 +259,10 @@ TEST_F(VoucherSaveTest, DeletionRemovesTheVoucherEverywhere) {
   LoadedVoucher made = loaded;
   made.lines[0].autoMade = true;
   EXPECT_EQ(CheckVoucherDeletion(m_state, made).message, "该凭证为系统自动生成，不能删除");
+  // A number box that names another voucher than the loaded one deletes
+  // neither of them.
+  EXPECT_EQ(Texts(DeleteVoucher(m_state, Header("1"), loaded)), (std::vector<std::string>{std::string(NumberMismatchText)}));
+  EXPECT_EQ(PzNumbers(), (std::vector<int>{1, 1, 2, 2}));
 
   const WriteResult r = DeleteVoucher(m_state, Header("2"), loaded);
   ASSERT_TRUE(r.ok);

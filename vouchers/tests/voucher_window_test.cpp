@@ -21,6 +21,7 @@
 #include "uikit/skin_window.h"
 #include "vouchers/apportionment.h"
 #include "vouchers/tests/voucher_fixture.h"
+#include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
 #include "vouchers/voucher_window.h"
 
@@ -196,6 +197,33 @@ TEST_F(VoucherWindowTest, DeletionAsksAndShowsTheNextVoucher) {
   EXPECT_EQ(Said(script).back(), "删除成功！");
   EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"2"}));
   EXPECT_EQ(m_window->HeaderBox(4), "2");
+  EXPECT_EQ(Lines().size(), 2u);
+}
+
+// The question names the loaded voucher, and a header box typed over it
+// since it was loaded is refused before anything is asked or deleted.
+TEST_F(VoucherWindowTest, DeletionActsOnTheLoadedVoucherNeverOnATypedHeader) {
+  struct Case {
+    int box;
+    const char* typed;
+    std::string_view refusal;
+  };
+  for (const Case& c : {Case{4, "2", NumberMismatchText}, Case{4, "", NumberMismatchText},
+                        Case{2, "4", MonthMismatchText}, Case{1, "2023", MonthMismatchText}}) {
+    m_window->SelectVoucherRow(1);
+    m_window->SetHeaderBox(c.box, c.typed);
+    win::ModalScript script;
+    script.Reply(0).Reply(0);
+    m_window->DeleteVoucher();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(c.refusal)})) << c.box << " " << c.typed;
+    EXPECT_EQ(Lines().size(), 4u);
+    EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2"}));
+  }
+  m_window->SelectVoucherRow(1);
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  m_window->DeleteVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"将要删除1号凭证，请确认。", "删除成功！"}));
   EXPECT_EQ(Lines().size(), 2u);
 }
 
