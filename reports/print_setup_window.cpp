@@ -53,6 +53,7 @@ PrintSetupWindow::PrintSetupWindow(grid::GridModel& designer)
   ok.OnClick = [this] { OkClicked(); };
   forms::Button& cancel = f.AddButton("取消按钮", "取消", 312, 256, 84, 30);
   cancel.OnClick = [this] { Form().Hide(); };
+  cancel.SetCancel(true);  // Esc is 取消
   f.OnMayClose = [this] {
     Form().Hide();
     return false;

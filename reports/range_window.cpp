@@ -38,6 +38,7 @@ RangeWindow::RangeWindow(grid::GridModel& designer, bool colours)
   ok.OnClick = [this] { OkClicked(); };
   forms::Button& cancel = f.AddButton("取消按钮", "取消", 204, y + 8, 84, 30);
   cancel.OnClick = [this] { m_colours ? Form().Hide() : Form().Close(); };
+  cancel.SetCancel(true);  // Esc is 取消
   if (colours) {
     f.OnMayClose = [this] {
       Form().Hide();

@@ -68,6 +68,7 @@ TablePropertiesWindow::TablePropertiesWindow(grid::GridModel& designer)
   const char* captions[] = {"确定", "统一列宽", "统一行高", "取消"};
   for (int i = 0; i < 4; ++i) {
     forms::Button& b = f.AddButton(std::string("按钮") + std::to_string(i + 1), captions[i], 12 + 90 * i, 286, 84, 30);
+    if (i == 3) b.SetCancel(true);  // Esc is 取消
     b.OnClick = [this, i] {
       switch (i) {
         case 0: OkClicked(); break;

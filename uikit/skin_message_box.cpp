@@ -277,18 +277,9 @@ int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, const MessageBoxO
   }
   if (iconCode != 0 && options.beep) win::MessageBeep(std::uint32_t(iconCode));
   // Modal to the program: while the box is open only it takes input. Every
-  // other window that takes input now (the owner among them) is disabled
-  // and given back afterwards.
-  std::vector<win::Hwnd> disabled;
-  for (const win::Hwnd window : win::GetTopLevelWindows()) {
-    if (window == box.Hwnd() || !win::IsWindowEnabled(window)) continue;
-    win::EnableWindow(window, false);
-    disabled.push_back(window);
-  }
-  if (owner && win::IsWindowEnabled(owner)) {
-    win::EnableWindow(owner, false);
-    disabled.push_back(owner);
-  }
+  // other window shown and taking input now (the owner among them) is
+  // disabled and given back afterwards; hidden windows keep their state.
+  const std::vector<win::Hwnd> disabled = win::DisableWindowsForModal(box.Hwnd(), owner);
   // A quit posted while the box is open does not end it: it is passed on to
   // the loop around once the box is answered.
   std::optional<int> quitCode;
@@ -301,9 +292,7 @@ int ShowSkinMessageBox(win::Hwnd owner, std::string_view text, const MessageBoxO
     break;
   }
   if (win::IsWindow(box.Hwnd())) win::DestroyWindow(box.Hwnd());
-  for (const win::Hwnd window : disabled) {
-    if (window != owner && win::IsWindow(window)) win::EnableWindow(window, true);
-  }
+  win::EnableWindowsAfterModal(disabled);
   if (quitCode) win::PostQuitMessage(*quitCode);
   if (owner && win::IsWindow(owner)) {
     // However the box went (a button, Esc, the close button, the system

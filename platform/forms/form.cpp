@@ -377,25 +377,15 @@ int Form::ShowModal(win::Hwnd owner) {
   }
   m_modalResult = 0;
   // Modal to the program: while the form is open only it takes input, so
-  // every other window that takes input now (its opener among them, with
-  // its caption buttons, also when no owner was named) is disabled, and
-  // given back afterwards.
+  // every other window shown and taking input now (its opener among them,
+  // with its caption buttons, also when no owner was named) is disabled,
+  // and exactly those are given back afterwards. Hidden windows are left
+  // alone: a dialog built ahead and shown from inside this form works.
   const win::Hwnd opener = owner ? owner : win::GetActiveWindow();
-  std::vector<win::Hwnd> disabled;
-  for (const win::Hwnd window : win::GetTopLevelWindows()) {
-    if (window == m_handle || !win::IsWindowEnabled(window)) continue;
-    win::EnableWindow(window, false);
-    disabled.push_back(window);
-  }
-  if (owner && win::IsWindowEnabled(owner)) {
-    win::EnableWindow(owner, false);
-    disabled.push_back(owner);
-  }
+  const std::vector<win::Hwnd> disabled = win::DisableWindowsForModal(m_handle, owner);
   Show(owner);
   win::RunModalLoop(m_handle);
-  for (const win::Hwnd window : disabled) {
-    if (win::IsWindow(window)) win::EnableWindow(window, true);
-  }
+  win::EnableWindowsAfterModal(disabled);
   if (opener && win::IsWindow(opener) && win::IsWindowEnabled(opener)) win::SetActiveWindow(opener);
   win::Reply reply;
   reply.code = m_modalResult;

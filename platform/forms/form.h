@@ -148,7 +148,8 @@ class Form : public Container {
   void Show(win::Hwnd owner = {});
   void Hide();
   // Modal: a modal question (modal_seam.h). Disables every other window
-  // (the owner, or the active window when none is named, among them), shows the
+  // shown and enabled now (the owner, or the active window when none is
+  // named, among them) and gives back exactly those afterwards; shows the
   // form and serves every window until the form is gone; answers the result
   // given to Close, or 0 when the form was closed otherwise (or answered by
   // a script without being shown).

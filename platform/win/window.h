@@ -154,6 +154,13 @@ Hwnd GetOwner(Hwnd hwnd);
 std::vector<Hwnd> GetChildWindows(Hwnd hwnd);
 // Every live top-level window, in creation order.
 std::vector<Hwnd> GetTopLevelWindows();
+// Modal to the program: disables every top-level window other than `modal`
+// that is shown and enabled now, and `owner` when it is enabled, and answers
+// exactly those. A hidden window (a dialog built ahead and shown later) keeps
+// its state, so it works whenever it is shown.
+std::vector<Hwnd> DisableWindowsForModal(Hwnd modal, Hwnd owner);
+// Gives back what DisableWindowsForModal took, the windows still alive.
+void EnableWindowsAfterModal(const std::vector<Hwnd>& disabled);
 
 // The window system's own interactive move and resize (a frameless window
 // moves and sizes with them); `zone` is WMSZ_*. False where the platform has

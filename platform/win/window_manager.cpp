@@ -802,6 +802,26 @@ std::vector<Hwnd> GetTopLevelWindows() {
   return out;
 }
 
+std::vector<Hwnd> DisableWindowsForModal(Hwnd modal, Hwnd owner) {
+  std::vector<Hwnd> disabled;
+  for (const Hwnd window : GetTopLevelWindows()) {
+    if (window == modal || !IsWindowVisible(window) || !IsWindowEnabled(window)) continue;
+    EnableWindow(window, false);
+    disabled.push_back(window);
+  }
+  if (owner && owner != modal && IsWindowEnabled(owner)) {
+    EnableWindow(owner, false);
+    disabled.push_back(owner);
+  }
+  return disabled;
+}
+
+void EnableWindowsAfterModal(const std::vector<Hwnd>& disabled) {
+  for (const Hwnd window : disabled) {
+    if (IsWindow(window)) EnableWindow(window, true);
+  }
+}
+
 namespace {
 std::vector<SystemMoveRequest>& SystemMoves() {
   static std::vector<SystemMoveRequest> moves;

@@ -964,3 +964,38 @@ TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
 
 }  // namespace
 }  // namespace yj::reports
+
+#include "reports/print_setup_window.h"
+#include "reports/range_window.h"
+#include "reports/table_properties_window.h"
+#include "testing/dialog_exercise.h"
+
+namespace yj::reports {
+namespace {
+
+// The designer opens modally over the manager, with its dialogs built ahead
+// and hidden. Every dialog of the designer, opened by its command inside
+// that modal designer, is shown taking input, takes a key and a click, and
+// closes by its own command, by Esc and by the close button.
+TEST_F(ReportManagerWindowTest, EveryDesignerDialogWorksInsideTheModalDesigner) {
+  ReportDesignerWindow d(context);
+  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  d.Form().FindGrid("会计设置表")->SetCursor(1, 1);
+  using testing::DialogCommand;
+  const std::vector<DialogCommand> commands = {
+      {"总体设置", [&] { d.GridButton(5); }, false, [&] { return d.TableProperties().Form().Handle(); }, "取消"},
+      {"单元格编辑-表格颜色", [&] { d.CellColoursClicked(); }, false,
+       [&] { return d.CellColours().Form().Handle(); }, "取消"},
+      {"打印设置", [&] { d.PrintSetupClicked(); }, false, [&] { return d.PrintSetup().Form().Handle(); }, "取消"},
+      {"行列编辑-选择", [&] { d.RangeClicked(); }, true, nullptr, "取消"},
+      {"新建报表", [&] { d.NewClicked(); }, true, nullptr, "", false},
+      {"计算公式", [&] { d.GridButton(4); }, false, [&] { return d.Editor()->Form().Handle(); }, "", false},
+  };
+  std::vector<std::string> failures{"not run"};
+  script.Drive([&](win::Hwnd) { failures = testing::ExerciseDialogs(commands); });
+  d.Form().ShowModal();
+  EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace yj::reports

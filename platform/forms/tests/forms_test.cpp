@@ -701,6 +701,49 @@ TEST(Forms, AModalFormWithoutOwnerBlocksEveryOtherWindow) {
   EXPECT_FALSE(win::IsWindowEnabled(hidden.Handle()));
 }
 
+// A dialog built ahead and kept hidden (the report designer's 表格属性 and
+// 单元格颜色) and shown from inside a modal form works: the modal form
+// disabled only the windows shown and enabled when it opened, so the dialog
+// takes keys and clicks and closes by Esc and by the close request.
+TEST(Forms, AModalFormLeavesWindowsHiddenAtItsOpeningWorking) {
+  Form opener("管理窗", "报表管理", 300, 200);
+  opener.Show();
+  Form ahead("表格属性窗", "表格属性", 200, 100);
+  Edit& rows = ahead.AddEdit("表格行数编辑框", "", 10, 10, 80, 24);
+  Button& ok = ahead.AddButton("确定", "确定", 10, 40, 80, 24);
+  Button& cancel = ahead.AddButton("取消", "取消", 100, 40, 80, 24);
+  cancel.SetCancel(true);
+  int oks = 0;
+  ok.OnClick = [&] { ++oks; };
+  cancel.OnClick = [&] { ahead.Hide(); };
+  ahead.OnMayClose = [&] {
+    ahead.Hide();
+    return false;
+  };
+  win::ModalScript script;
+  Form designer("报表设计窗", "报表设计", 300, 200);
+  std::vector<bool> seen;
+  script.Drive([&](win::Hwnd) {
+    ahead.Show();
+    seen.push_back(win::IsWindowEnabled(ahead.Handle()));
+    QTest::keyClicks(W(rows), "12");
+    QTest::mouseClick(W(ok), Qt::LeftButton);
+    QTest::keyClick(W(rows), Qt::Key_Escape);  // 取消
+    seen.push_back(win::IsWindowVisible(ahead.Handle()));
+    ahead.Show();
+    win::SendMessage(ahead.Handle(), win::WM_CLOSE, 0, 0);  // the close button
+    seen.push_back(win::IsWindowVisible(ahead.Handle()));
+    seen.push_back(win::IsWindowEnabled(opener.Handle()));
+    designer.Close(1);
+  });
+  EXPECT_EQ(designer.ShowModal(opener.Handle()), 1);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(rows.Text(), "12");
+  EXPECT_EQ(oks, 1);
+  EXPECT_TRUE(win::IsWindowEnabled(opener.Handle()));
+  EXPECT_TRUE(win::IsWindowEnabled(ahead.Handle()));
+}
+
 // A form opens inside the work area, whatever place it was given beside
 // another window.
 TEST(Forms, AFormOpensInsideTheWorkArea) {
