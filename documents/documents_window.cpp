@@ -10,6 +10,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/leaving_keys.h"
 #include "platform/fs/fs.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_model.h"
@@ -279,6 +280,14 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   OnEnterKey(*c.type, [this] { m_controls->amount->SetFocus(); });
   OnEnterKey(*c.partner, [this] { StartPartnerSearch(true); });
   OnEnterKey(*c.found, [this] { PickPartnerFromList(); });
+  // The search and its list close, picking nothing, on Esc (back to the
+  // partner box) and on Tab (before the focus moves on).
+  const auto closeSearch = [this](forms::LeavingKey key) {
+    EndPartnerSearch();
+    if (key == forms::LeavingKey::Escape) m_controls->partner->SetFocus();
+  };
+  forms::CloseOnLeavingKeys(*c.search, closeSearch);
+  forms::CloseOnLeavingKeys(*c.found, closeSearch);
   c.date->OnChange = [this] { ApplyPickedDate(); };
   auto followBoxes = [this] {
     Controls& k = *m_controls;

@@ -7,6 +7,7 @@
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/leaving_keys.h"
 #include "platform/grid/card.h"
 #include "platform/grid/card_host.h"
 #include "platform/store/table.h"
@@ -59,6 +60,10 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
   m_fields = &f.AddComboBox("组合框1", 0, 0, 140, 24, forms::ComboStyle::DropDownList);
   m_fields->SetVisible(false);
+  forms::CloseOnLeavingKeys(*m_fields, [this](forms::LeavingKey key) {
+    m_fields->SetVisible(false);
+    if (key == forms::LeavingKey::Escape) m_card->SetFocus();
+  });
 
   CardLayers layers;
   if (!LoadCardLayers(m_context.personnelFolder, layers).ok) layers = DefaultCardLayers();

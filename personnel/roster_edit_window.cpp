@@ -12,6 +12,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/leaving_keys.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/card.h"
@@ -93,6 +94,14 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
     m_card->SetFocus();
   };
   HideEditors();
+  // The editors laid over a card cell close on Esc (back to the card) and on
+  // Tab (before the focus moves on), as they do when the card is clicked.
+  for (const forms::Control* editor : std::initializer_list<const forms::Control*>{m_date, m_choice, m_tree, m_memo}) {
+    forms::CloseOnLeavingKeys(*editor, [this](forms::LeavingKey key) {
+      HideEditors();
+      if (key == forms::LeavingKey::Escape) m_card->SetFocus();
+    });
+  }
   m_date->OnChange = [this] {
     if (m_filling) return;
     m_card->EndEdit(false);  // the calendar's pick replaces what was being typed

@@ -8,6 +8,7 @@
 #include "accounts/chart_data.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/leaving_keys.h"
 #include "platform/grid/grid.h"
 #include "platform/text/number_text.h"
 #include "uikit/skin_message_box.h"
@@ -48,6 +49,10 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
   m_details->SetVisible(false);
   m_details->OnSelect = [this] { DetailChosen(); };
   m_details->OnDoubleClick = [this] { m_details->SetVisible(false); };
+  forms::CloseOnLeavingKeys(*m_details, [this](forms::LeavingKey key) {
+    m_details->SetVisible(false);
+    if (key == forms::LeavingKey::Escape) m_table->SetFocus();
+  });
   m_table->Events().cursorMoved = [this](int, int) { TableCursorMoved(); };
   // A row number chosen in an 排除行 cell joins the numbers already there:
   // 3, then 5, then 7 gives 3/5/7.

@@ -104,6 +104,9 @@ void ReportDesignerWindow::PopUpMenu(bool cellMenu) {
 }
 
 void ReportDesignerWindow::RunMenuItem(int id) {
+  // A change of the design closes the title box; 全选 (Ctrl+A, also typed in
+  // the box) changes nothing.
+  if (id != SelectAllItem) CloseTitleEditor();
   grid::Grid& g = *Form().FindGrid("会计设置表");
   const int r = g.CursorRow(), c = g.CursorColumn();
   const bool cell = g.IsCell(r, c);

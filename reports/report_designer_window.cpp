@@ -6,6 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/leaving_keys.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
@@ -132,6 +133,10 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     g.SetFontStyle(title, grid::StyleBold);
     g.SetAlignment(title, static_cast<int>(grid::HAlign::Center));
   };
+  forms::CloseOnLeavingKeys(*c.titleEditor, [this](forms::LeavingKey key) {
+    CloseTitleEditor();
+    if (key == forms::LeavingKey::Escape) m_controls->grid->SetFocus();
+  });
   c.reports = &f.AddListBox("报表列表", 0, GridTop, ListWidth, 400);
   c.reports->OnSelect = [this] { ReportChosen(); };
   FillReportList();
@@ -171,7 +176,13 @@ void ReportDesignerWindow::HeaderClicked(int row, int column) {
   editor.SetFocus();
 }
 
+void ReportDesignerWindow::CloseTitleEditor() {
+  m_titleColumn = -1;
+  m_controls->titleEditor->SetVisible(false);
+}
+
 void ReportDesignerWindow::OpenDatabaseClicked() {
+  CloseTitleEditor();
   const auto path = forms::OpenFileDialog(Handle(), "打开数据库", "数据库文件(*.edb)|*.edb|所有文件(*.*)|*.*");
   if (!path) return;
   const shell::Outcome imported = ImportTableIntoGrid(*m_controls->grid, *path, [this]() -> std::optional<std::string> {
@@ -203,6 +214,7 @@ void ReportDesignerWindow::NewFileClicked() {
   if (answer == win::IDCANCEL) return;
   // A cancelled or failed save keeps the grid: clearing it would lose the design.
   if (answer == win::IDYES && !SaveGridAs(GridFileFilter)) return;
+  CloseTitleEditor();
   grid::Grid& g = *m_controls->grid;
   g.Clear();
   NumberGridRows(g);
@@ -212,6 +224,7 @@ void ReportDesignerWindow::NewFileClicked() {
 void ReportDesignerWindow::OpenFileClicked() {
   const auto path = forms::OpenFileDialog(Handle(), "打开", GridFileFilter);
   if (!path) return;
+  CloseTitleEditor();
   if (!m_controls->grid->Load(*path).ok) Say("打开表格文件出错!", shell::ErrorIcon);
   ShowCellStatus();
 }
@@ -302,6 +315,8 @@ void ReportDesignerWindow::FillReportList() {
 }
 
 void ReportDesignerWindow::ReportChosen() {
+  // The title box belongs to the design shown until now.
+  CloseTitleEditor();
   const std::string name = SelectedName();
   if (name.empty()) return;
   grid::Grid& g = *m_controls->grid;
@@ -322,6 +337,7 @@ void ReportDesignerWindow::ReportChosen() {
 }
 
 void ReportDesignerWindow::ShowEmptyDesign() {
+  CloseTitleEditor();
   grid::Grid& g = *m_controls->grid;
   g.ReplaceContent(grid::GridContent{});
   g.SetColumns(2);
@@ -377,6 +393,7 @@ void ReportDesignerWindow::PrintClicked() {
 }
 
 void ReportDesignerWindow::GridButton(int n) {
+  CloseTitleEditor();
   grid::Grid& g = *m_controls->grid;
   const int r = g.CursorRow(), c = g.CursorColumn();
   switch (n) {

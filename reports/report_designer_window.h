@@ -85,7 +85,9 @@ class ReportDesignerWindow : public shell::WindowFrame {
   void ShowCellStatus();
   // A click on a title of the title row: the box 表头框 laid over that title
   // with its text; what is typed there becomes the column's title (bold,
-  // centred) as it is typed. The box stays until the next title click moves it.
+  // centred) as it is typed. The box stays until the next title click moves
+  // it; Esc, Tab and any change of the design it belongs to (another report,
+  // a file, rows or columns added or removed) close it without writing.
   void HeaderClicked(int row, int column);
 
  private:
@@ -93,6 +95,7 @@ class ReportDesignerWindow : public shell::WindowFrame {
   void Layout(int width, int height);
   // An empty 2 × 2 design, numbered, the status showing no cursor.
   void ShowEmptyDesign();
+  void CloseTitleEditor();
   std::string SelectedName() const;
   // The save dialog with `filter` and the grid saved to the chosen file;
   // false when cancelled or the save failed.

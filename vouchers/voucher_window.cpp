@@ -8,6 +8,7 @@
 #include "platform/draw/image.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/leaving_keys.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
@@ -269,6 +270,16 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   forms::AddShortcut(c.follow->Handle(), "Right", [this] { FollowBoxArrow(0, col::Detail); }, true);
   c.accounts->OnDoubleClick = [this] { ApplyAccountListChoice(); };
   forms::AddShortcut(c.accounts->Handle(), "Return", [this] { ApplyAccountListChoice(); }, true);
+  // The lookup closes, choosing nothing, on Esc (back to the cell) and on Tab
+  // (before the focus moves on).
+  const auto closeLookup = [this](forms::LeavingKey key) {
+    Controls& k = *m_controls;
+    k.follow->SetVisible(false);
+    k.accounts->SetVisible(false);
+    if (key == forms::LeavingKey::Escape) k.grid->SetFocus();
+  };
+  forms::CloseOnLeavingKeys(*c.follow, closeLookup);
+  forms::CloseOnLeavingKeys(*c.accounts, closeLookup);
 
   // Opening.
   fs::CreateFolder(ApportionmentScratchFolder());

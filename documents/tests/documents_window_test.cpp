@@ -324,5 +324,50 @@ TEST_F(DocumentsWindowTest, EnterMovesFromTheTypeToTheAmountAndFinishesThePartne
   EXPECT_EQ(w.Entry().partnerCode, "G03");
 }
 
+// The search and its list are in-place editors of the partner box: Tab
+// removes them (an empty list too) before the focus moves on, Esc removes
+// them and gives the partner box the focus; neither picks a partner.
+TEST_F(DocumentsWindowTest, ThePartnerSearchClosesOnTabAndOnEsc) {
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) { t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""}); });
+  m_context.makeVouchers = 0;
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(w.Handle()));
+  w.Choose("单据类型选择框", 4);  // 付货款
+  auto* partner = w.Form().Get<forms::ComboBox>("单位名称框");
+  auto* search = w.Form().Get<forms::Edit>("编辑框1");
+  auto* found = w.Form().Get<forms::ListBox>("列表框1");
+  auto* partnerWidget = qobject_cast<QComboBox*>(win::WidgetOf(partner->Handle()));
+  ASSERT_NE(partnerWidget, nullptr);
+  const auto enterInPartner = [&] {
+    partner->SetFocus();
+    QTest::keyClick(partnerWidget->lineEdit() ? static_cast<QWidget*>(partnerWidget->lineEdit()) : partnerWidget,
+                    Qt::Key_Return);
+    ASSERT_TRUE(search->Visible());
+    ASSERT_TRUE(found->Visible());
+  };
+
+  enterInPartner();
+  ASSERT_EQ(found->ItemCount(), 0);
+  QTest::keyClick(win::WidgetOf(search->Handle()), Qt::Key_Tab);
+  EXPECT_FALSE(found->Visible());
+  EXPECT_FALSE(search->Visible());
+  EXPECT_TRUE(partner->Visible());
+  EXPECT_FALSE(search->HasFocus());
+  EXPECT_FALSE(found->HasFocus());
+
+  enterInPartner();
+  search->TypeText("HB");
+  QTest::keyClick(win::WidgetOf(search->Handle()), Qt::Key_Return);
+  ASSERT_TRUE(found->HasFocus());
+  QTest::keyClick(win::WidgetOf(found->Handle()), Qt::Key_Escape);
+  EXPECT_FALSE(found->Visible());
+  EXPECT_FALSE(search->Visible());
+  EXPECT_TRUE(partner->HasFocus());
+  EXPECT_EQ(partner->Text(), "");
+  EXPECT_EQ(w.Entry().partnerCode, "");
+}
+
 }  // namespace
 }  // namespace yj::documents

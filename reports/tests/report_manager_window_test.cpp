@@ -871,6 +871,40 @@ TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColu
   EXPECT_EQ(g.RawText(1, 2), rowOne);
 }
 
+// The title box belongs to the design it was opened on: choosing another
+// report closes it, and so do Esc and Tab; what is typed afterwards renames
+// no column of any report.
+TEST_F(ReportManagerWindowTest, TheTitleBoxClosesWithItsReportAndOnEscAndTab) {
+  grid::GridModel other;
+  other.SetColumns(3);
+  other.SetRows(3);
+  other.SetCellText(0, 2, "分配数");
+  ASSERT_TRUE(grid::SaveGridFile(other.Content(), ReportGridPath("利润分配表")).ok);
+  ReportDesignerWindow d(context);
+  forms::ListBox& list = *d.Get<forms::ListBox>("报表列表");
+  ASSERT_EQ(list.Item(3), "利润分配表");
+  list.SetListIndex(2);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
+  forms::Edit& box = *d.Get<forms::Edit>("表头框");
+  g.Events().headerClick(0, 2);
+  ASSERT_TRUE(box.Visible());
+  list.SetListIndex(3);
+  EXPECT_FALSE(box.Visible());
+  box.SelectAll();
+  box.TypeText("期末数");
+  EXPECT_EQ(g.RawText(0, 2), "分配数");
+
+  for (auto key : {Qt::Key_Escape, Qt::Key_Tab}) {
+    g.Events().headerClick(0, 1);
+    ASSERT_TRUE(box.Visible());
+    const std::string title(g.RawText(0, 1));
+    QTest::keyClick(win::WidgetOf(box.Handle()), key);
+    EXPECT_FALSE(box.Visible()) << key;
+    box.TypeText("期末数");
+    EXPECT_EQ(g.RawText(0, 1), title) << key;
+  }
+}
+
 }  // namespace
 }  // namespace yj::reports
 

@@ -227,6 +227,41 @@ TEST_F(VoucherWindowTest, DeletionActsOnTheLoadedVoucherNeverOnATypedHeader) {
   EXPECT_EQ(Lines().size(), 2u);
 }
 
+// The account lookup is an in-place editor of the cell: Esc closes the
+// follow box and its list and gives the grid back the keys; Tab closes them
+// before the focus moves on. Neither writes an account into the line.
+TEST_F(VoucherWindowTest, TheAccountLookupClosesOnEscAndOnTab) {
+  m_window->Form().Show();
+  QApplication::setActiveWindow(win::WidgetOf(m_window->Handle()));
+  auto* follow = m_window->Get<forms::Edit>("跟随框");
+  auto* list = m_window->Get<forms::ListBox>("科目列表框");
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  m_window->InsertVoucherLine();
+  const int row = g.Rows() - 1;
+  const auto openLookup = [&] {
+    m_window->SetCursor(row, 7);
+    m_window->ActivateVoucherCell();
+    ASSERT_TRUE(follow->Visible());
+    follow->TypeText("x");
+    ASSERT_TRUE(list->Visible());
+  };
+  for (auto key : {Qt::Key_Escape, Qt::Key_Tab}) {
+    openLookup();
+    QTest::keyClick(win::WidgetOf(follow->Handle()), key);
+    EXPECT_FALSE(follow->Visible()) << key;
+    EXPECT_FALSE(list->Visible()) << key;
+    EXPECT_FALSE(follow->HasFocus()) << key;
+    // From the list itself.
+    openLookup();
+    m_window->FollowBoxEnter();
+    ASSERT_TRUE(list->HasFocus());
+    QTest::keyClick(win::WidgetOf(list->Handle()), key);
+    EXPECT_FALSE(list->Visible()) << key;
+    EXPECT_FALSE(list->HasFocus()) << key;
+  }
+  EXPECT_EQ(g.CellText(row, 7), "");
+}
+
 TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   m_window->StartNewVoucher();
   TypeLine("gl", 0, 30, 0);
