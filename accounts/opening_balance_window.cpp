@@ -23,6 +23,8 @@ namespace {
 
 constexpr int GridWidth = 776;
 constexpr const char* PrintSection = "上年总账余额";
+// The label under the detail lists while no detail is chosen.
+constexpr const char* DetailEntryCaption = "填写借贷方数";
 // The reset question names the period it deletes.
 std::string ResetQuestion(const Period& period) {
   return "真的要删除当前余额（" + std::to_string(period.year) + "年" + std::to_string(period.month) +
@@ -336,7 +338,7 @@ void OpeningBalanceWindow::BuildDetailTab() {
   }
   p.AddButton("按钮13", "合计", 624, 414, 41, 24).OnClick = [this] { SumDetailBalances(); };
   p.AddEdit("合计编辑框", "", 665, 414, 103, 24);
-  p.AddLabel("标签35", "填写借贷方数", 169, 438, 144, 24);
+  p.AddLabel("标签35", DetailEntryCaption, 169, 438, 144, 24);
   p.AddEdit("编辑框51", "", 320, 438, 144, 24);
   p.AddEdit("编辑框52", "", 472, 438, 144, 24);
   p.AddEdit("编辑框53", "", 624, 438, 144, 24);
@@ -354,9 +356,15 @@ void OpeningBalanceWindow::BuildDetailTab() {
   handKept.OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
 }
 
+void OpeningBalanceWindow::ClearDetailEntry() {
+  Form().Get<forms::Label>("标签35")->SetText(DetailEntryCaption);
+  for (const char* name : {"编辑框51", "编辑框52", "编辑框53", "合计编辑框"}) Box(name).SetText("");
+}
+
 void OpeningBalanceWindow::DetailSourceClicked(BalanceSource source) {
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
+  ClearDetailEntry();
   const auto* button = Form().Get<forms::RadioButton>(source == BalanceSource::CarriedForward ? "上明单选框"
                                                                                                : "本明单选框");
   if (button && button->Checked()) {
@@ -380,6 +388,7 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
   for (const char* name : {"总账列表框", "明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
   m_detailSides.clear();
   m_detailPeriod.reset();
+  ClearDetailEntry();
   const DetailGenerals listed = ListDetailGenerals(m_context);
   if (!listed) {
     Say(listed.error);
@@ -395,13 +404,16 @@ void OpeningBalanceWindow::ShowDetailBalances() {
   forms::ListBox& generals = List("总账列表框");
   const int index = generals.ListIndex();
   if (index < 0) return;
+  // The lines, the entry and 合计 of the account shown until now go first,
+  // also when the new account's lines cannot be shown.
+  for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
+  m_detailPeriod.reset();
+  ClearDetailEntry();
   const auto period = TypedPeriod("编辑框11", "编辑框12");
   if (!period) {
     Say("请填写会计期间");
     return;
   }
-  for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) List(name).Clear();
-  m_detailPeriod.reset();
   const std::string side = index < static_cast<int>(m_detailSides.size()) ? m_detailSides[std::size_t(index)] : "";
   if (side == DebitSide || side == CreditSide) {
     m_context.accountSideText = side;
@@ -492,6 +504,7 @@ void OpeningBalanceWindow::StoreDetail() {
   List("借方列表框").SetItem(index, text::MoneyText(debit));
   List("贷方列表框").SetItem(index, text::MoneyText(credit));
   List("余额列表框").SetItem(index, text::MoneyText(balance));
+  SumDetailBalances();  // 合计 follows the stored figure
   if (index + 1 < details.ItemCount()) DetailLineChosen(index + 1);
   Box("编辑框51").SetText("");
   Box("编辑框52").SetText("");

@@ -76,6 +76,9 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void QueryPartnerClicked();   // 按钮17
 
  private:
+  // The entry under the detail lists (the chosen detail's label, the three
+  // amount boxes) and 合计 emptied: they describe the account shown until now.
+  void ClearDetailEntry();
   void BuildFirstTab();
   void BuildDetailTab();
   void BuildPartnerTab();

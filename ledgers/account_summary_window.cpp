@@ -105,6 +105,12 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     Say(created.error, shell::ErrorIcon);
   }
   c.months->OnSelect = [this] { MonthChosen(); };
+  // The voucher count and the stored summaries follow the 年度 box as they
+  // follow the month list.
+  c.boxes[0]->OnChange = [this] {
+    const SummaryBoxes b = Boxes();
+    if (m_controls->count->Text().rfind(b.year + "年" + b.month + "月", 0) != 0) MonthChosen();
+  };
   MonthChosen();
   ShowRows({});
   ApplySkin(LedgerLook());

@@ -151,7 +151,13 @@ void LedgerWindow::FilterAccounts() {
   FillAccounts(m_controls->search->Text());
 }
 
-void LedgerWindow::ClearAccountSelection() { m_controls->accounts->SetListIndex(-1); }
+// Enter in 查询框 ends the choice: the detail list of the account goes, and
+// the list follows the box again (an emptied box lists every account).
+void LedgerWindow::ClearAccountSelection() {
+  m_controls->accounts->SetListIndex(-1);
+  if (m_controls->details) m_controls->details->Clear();
+  FillAccounts(m_controls->search->Text());
+}
 
 void LedgerWindow::ResetAccountList() {
   FillAccounts("");

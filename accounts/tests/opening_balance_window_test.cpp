@@ -267,6 +267,60 @@ TEST_F(OpeningBalanceWindowTest, TabTwoListsMakesZeroRowsStoresAndTotals) {
   EXPECT_EQ(CountWhere("mxbb.edb", "年", "2010"), w.List("明细列表框").ItemCount());
 }
 
+// The entry under the lists describes the chosen detail of the account
+// shown, and 合计 the figures shown: a store updates 合计 at once, and
+// another account (or one whose lines cannot be shown) empties the entry.
+TEST_F(OpeningBalanceWindowTest, TabTwoEntryAndTotalFollowTheAccountShown) {
+  OpeningBalanceWindow& w = *m_window;
+  Click("上明单选框");
+  Period("编辑框11", "编辑框12", 2010, 12);
+  EXPECT_TRUE(Press("按钮15").empty());
+  forms::ListBox& generals = w.List("总账列表框");
+  int receivable = -1;
+  for (int i = 0; i < generals.ItemCount(); ++i)
+    if (generals.Item(i) == "应收账款") receivable = i;
+  ASSERT_GE(receivable, 0);
+  ASSERT_GE(generals.ItemCount(), 2);
+  generals.SetListIndex(receivable);
+  w.ShowDetailBalances();
+  ASSERT_GE(w.List("明细列表框").ItemCount(), 2);
+  forms::Label& label = *w.Form().Get<forms::Label>("标签35");
+  w.DetailLineChosen(0);
+  EXPECT_EQ(label.Text(), w.List("明细列表框").Item(0));
+  w.Box("编辑框51").SetText("0.1");
+  w.Box("编辑框52").SetText("0");
+  EXPECT_TRUE(Press("按钮19").empty());
+  EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(w.Box("合计编辑框").Text()), 0.1));
+  w.Box("编辑框51").SetText("0.2");  // the next line, chosen by the store
+  w.Box("编辑框52").SetText("0");
+  EXPECT_TRUE(Press("按钮19").empty());
+  EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(w.Box("合计编辑框").Text()), 0.1 + 0.2));
+
+  w.DetailLineChosen(0);
+  ASSERT_NE(label.Text(), "填写借贷方数");
+  generals.SetListIndex(receivable == 0 ? 1 : 0);
+  w.ShowDetailBalances();
+  EXPECT_EQ(label.Text(), "填写借贷方数");
+  for (const char* box : {"编辑框51", "编辑框52", "编辑框53"}) EXPECT_EQ(w.Box(box).Text(), "") << box;
+  double shown = 0;
+  for (int i = 0; i < w.List("余额列表框").ItemCount(); ++i) shown += text::TextToNumber(w.List("余额列表框").Item(i));
+  EXPECT_TRUE(text::MoneyEqual(text::TextToNumber(w.Box("合计编辑框").Text()), shown));
+
+  // An account chosen while the period box is empty shows nothing of the
+  // account before.
+  generals.SetListIndex(receivable);
+  w.ShowDetailBalances();
+  w.DetailLineChosen(0);
+  w.Box("编辑框11").SetText("");
+  win::ModalScript script;
+  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  generals.SetListIndex(receivable == 0 ? 1 : 0);
+  w.ShowDetailBalances();
+  EXPECT_EQ(w.List("明细列表框").ItemCount(), 0);
+  EXPECT_EQ(label.Text(), "填写借贷方数");
+  EXPECT_EQ(w.Box("合计编辑框").Text(), "");
+}
+
 TEST_F(OpeningBalanceWindowTest, BadInputGetsItsMessageAndChangesNothing) {
   const auto before = Snapshot();
   EXPECT_EQ(Press("按钮6"), std::vector<std::string>{"请选择会计时间"});

@@ -159,6 +159,41 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   EXPECT_TRUE(script.Asked().empty());
 }
 
+// Emptying 查询框 and pressing Enter ends the choice and the filter with it:
+// every account is listed again and the chosen account's details go.
+TEST_F(LedgerWindowsTest, ThreeColumnLedgerEnterInAnEmptiedSearchListsEveryAccount) {
+  LedgerWindow w(context, LedgerKind::ThreeColumn);
+  forms::Edit& search = Named<forms::Edit>(w, "查询框");
+  forms::ListBox& accounts = Named<forms::ListBox>(w, "科目列表");
+  search.SetText("ys");
+  ASSERT_EQ(accounts.ItemCount(), 1);
+  accounts.SetListIndex(0);
+  ASSERT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 1);
+  search.SetText("");
+  EXPECT_EQ(accounts.ItemCount(), 1);  // typing waits while an account is chosen
+  win::SendMessage(search.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+  EXPECT_EQ(accounts.ListIndex(), -1);
+  EXPECT_EQ(accounts.ItemCount(), 3);
+  EXPECT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 0);
+}
+
+// The voucher count names the period of the boxes: it follows 年度 as it
+// follows the month list.
+TEST_F(LedgerWindowsTest, SummaryVoucherCountFollowsTheYearBox) {
+  AccountSummaryWindow w(context);
+  SummaryBoxes boxes = w.Boxes();
+  boxes.year = "2024";
+  boxes.month = "5";
+  w.SetBoxes(boxes);
+  w.MonthChosen();
+  forms::Label& count = Named<forms::Label>(w, "凭证张数");
+  ASSERT_EQ(count.Text(), "2024年5月共有凭证2张");
+  Named<forms::Edit>(w, "年度框").SetText("2023");
+  EXPECT_EQ(count.Text(), "2023年5月共有凭证0张");
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  EXPECT_EQ(count.Text(), "2024年5月共有凭证2张");
+}
+
 // The general ledger filters whatever is chosen, and Enter does nothing.
 TEST_F(LedgerWindowsTest, GeneralLedgerFiltersWhileAnAccountIsChosen) {
   LedgerWindow w(context, LedgerKind::General);
