@@ -34,6 +34,22 @@ AccountNames LoadNames(const shell::AccountingContext& context, std::string_view
   return loaded;
 }
 
+// Every (总账科目, 明细科目) of slkm.edb or dlkm.edb, grouped by account.
+Status LoadAllNames(const shell::AccountingContext& context, std::string_view tableName,
+                    std::map<std::string, std::vector<std::string>, std::less<>>& names) {
+  Status loaded;
+  shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
+  if (!OpenOrEmpty(opened, loaded)) return loaded;
+  const store::Table& table = opened.table;
+  const int accountField = table.FieldPosition("总账科目");
+  const int nameField = table.FieldPosition("明细科目");
+  const bool read = table.ScanLive([&](const store::RecordView& record) {
+    names[record.Text(accountField)].push_back(record.Text(nameField));
+    return true;
+  });
+  return read ? Status::Ok() : Status::Failed(table.LastError());
+}
+
 RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_view tableName,
                          std::string_view account) {
   RecordSearch search;
@@ -93,6 +109,22 @@ AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std
 
 AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account) {
   return LoadNames(context, ColumnAccountTableName, account);
+}
+
+ChartDetails LoadChartDetails(const shell::AccountingContext& context) {
+  ChartDetails chart;
+  const Status details = LoadAllNames(context, DetailAccountTableName, chart.details);
+  if (!details) {
+    chart.error = details.error;
+    return chart;
+  }
+  const Status columns = LoadAllNames(context, ColumnAccountTableName, chart.columns);
+  if (!columns) {
+    chart.error = columns.error;
+    return chart;
+  }
+  chart.ok = true;
+  return chart;
 }
 
 RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {

@@ -8,6 +8,7 @@
 // one that is there but does not open is reported, never read as empty.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,16 @@ ChartRows LoadChartRows(const shell::AccountingContext& context);
 // The 明细科目 of `account` in slkm.edb (or dlkm.edb), in table order.
 AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
 AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account);
+
+// The detail level of every general account, from one read of each table:
+// the detail accounts of slkm.edb and the columns of dlkm.edb, by 总账科目,
+// each in table order. A table not made yet holds none; one that is there
+// and does not open fails the whole.
+struct [[nodiscard]] ChartDetails : Status {
+  std::map<std::string, std::vector<std::string>, std::less<>> details;
+  std::map<std::string, std::vector<std::string>, std::less<>> columns;
+};
+ChartDetails LoadChartDetails(const shell::AccountingContext& context);
 
 struct [[nodiscard]] RecordSearch : Status {
   bool found = false;

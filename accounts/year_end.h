@@ -31,6 +31,7 @@
 
 #include "accounts/account_balances.h"
 #include "accounts/posting_reader.h"
+#include "platform/win/win_types.h"
 #include "shell/books/accounting_context.h"
 
 namespace yj::accounts {
@@ -77,7 +78,9 @@ void SetYearEndWriteFault(std::function<bool(std::string_view table)> fault);
 std::string YearEndMessage(const YearEndOutcome& outcome);
 
 // The modal carry-forward window (no owner), for the account summary's
-// 年末结转.
-void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context);
+// 年末结转. It rewrites a period's opening balances, so it opens only for an
+// operator who holds the permission of the opening balances (科目设置);
+// otherwise "你没有操作权限" is said over `opener`, the window it came from.
+void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context, win::Hwnd opener = {});
 
 }  // namespace yj::accounts

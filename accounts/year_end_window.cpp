@@ -9,6 +9,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
 #include "shell/session/program_identity.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/windows/wait_popup.h"
 #include "uikit/skin_message_box.h"
 
@@ -74,7 +75,8 @@ void YearEndCarryForwardWindow::ShowHelp() {
     Say("说明书无法打开", shell::InformationIcon);
 }
 
-void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context) {
+void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context, win::Hwnd opener) {
+  if (!shell::MayOpen(context.permissions, shell::GuardedRoutine::YearEndCarry, opener)) return;
   YearEndCarryForwardWindow window(context);
   window.Form().ShowModal();
 }

@@ -288,8 +288,9 @@ void AccountSummaryWindow::PrintSetupClicked() {
 
 void AccountSummaryWindow::YearEndClicked() {
   // The carry-forward works on the accounting context of the same unit.
-  const shell::AccountingContext accounting = shell::AccountingContextOver(m_context.books, m_context.accountTable);
-  accounts::OpenYearEndCarryForwardWindow(accounting);
+  shell::AccountingContext accounting = shell::AccountingContextOver(m_context.books, m_context.accountTable);
+  accounting.permissions = m_context.permissions;
+  accounts::OpenYearEndCarryForwardWindow(accounting, Handle());
 }
 
 void OpenAccountSummaryWindow(win::Hwnd owner, const LedgerContext& context) {

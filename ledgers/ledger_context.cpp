@@ -7,11 +7,11 @@
 namespace yj::ledgers {
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login) {
-  return {shell::UnitBooksFromLogin(login), login.accountTable};
+  return {shell::UnitBooksFromLogin(login), login.accountTable, login.permissions};
 }
 
 LedgerContext LedgerContextFromAccounting(const shell::AccountingContext& accounting) {
-  return {accounting.books, accounting.accountTable};
+  return {accounting.books, accounting.accountTable, accounting.permissions};
 }
 
 std::string TodayYearText() { return text::IntToText(text::DateFromSerial(text::Today()).year); }

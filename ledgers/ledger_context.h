@@ -16,6 +16,7 @@ namespace yj::ledgers {
 struct LedgerContext {
   shell::UnitBooks books;            // the unit folder, password, organisation, operator
   shell::AccountTable accountTable;  // 总账科目, 方向, 快捷方式 in table order
+  shell::PermissionLists permissions;  // the operator's, for the routines a ledger window opens
 };
 
 LedgerContext LedgerContextFromLogin(const shell::LoginContext& login);

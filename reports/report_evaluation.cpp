@@ -140,6 +140,29 @@ class OutsideCheck {
   int m_rows, m_columns;
 };
 
+// What an account term names that the chart does not hold: its general
+// account, or its 明细科目 under that account (a detail account, or a
+// column of a multi-column account). Nothing when the chart was not read.
+std::string UnknownName(const AccountTerm& term, const ReportEvaluationInput& input) {
+  const std::vector<std::string>& chart = input.chartAccounts;
+  if (chart.empty()) return {};
+  const std::string& general = term.general();
+  if (std::find(chart.begin(), chart.end(), general) == chart.end())
+    return "科目“" + general + "”不在科目表中（未建立或已改名）";
+  const std::string& detail = term.detail();
+  if (detail.empty() || !input.chartDetails.ok) return {};
+  auto holds = [&](const auto& byAccount) {
+    auto it = byAccount.find(general);
+    return it != byAccount.end() && std::find(it->second.begin(), it->second.end(), detail) != it->second.end();
+  };
+  if (input.chartDetails.columns.contains(general)) {
+    if (holds(input.chartDetails.columns)) return {};
+    return "多栏科目“" + general + "”没有栏目“" + detail + "”（未建立或已改名）";
+  }
+  if (holds(input.chartDetails.details)) return {};
+  return "科目“" + general + "”没有明细科目“" + detail + "”（未建立或已改名）";
+}
+
 std::int64_t CellKey(int row, int column) { return (static_cast<std::int64_t>(row) << 32) | static_cast<std::uint32_t>(column); }
 
 }  // namespace
@@ -223,11 +246,10 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
           const AccountFormula& f = accountCells.back().second;
           book.Want(f);
           notes = f.notes;
-          for (std::size_t i = 0; f.valued && !input.chartAccounts.empty() && i < f.terms.size(); ++i) {
-            const std::string& general = f.terms[i].general();
-            if (f.terms[i].op != Operator::None &&
-                std::find(input.chartAccounts.begin(), input.chartAccounts.end(), general) == input.chartAccounts.end())
-              named.push_back("第" + std::to_string(i + 1) + "段：科目“" + general + "”不在科目表中（未建立或已改名）");
+          for (std::size_t i = 0; f.valued && i < f.terms.size(); ++i) {
+            if (f.terms[i].op == Operator::None) continue;
+            if (const std::string unknown = UnknownName(f.terms[i], input); !unknown.empty())
+              named.push_back("第" + std::to_string(i + 1) + "段：" + unknown);
           }
           grid.SetCellText(r, c, "");
           break;

@@ -16,7 +16,8 @@
 // columns outside 1..last read as 0 and receive nothing; a range that goes
 // past the last row stops there. A range wholly outside the rows, and a
 // column outside the columns, is reported, as is an account the chart does
-// not hold (both read as 0). Row- and column-calculation cells show the
+// not hold, a detail account its general account does not hold and a
+// column a multi-column account does not have (all read as 0). Row- and column-calculation cells show the
 // empty text until their result lands. A result that is not a finite number
 // shows the empty text and is reported. Picture cells are left alone.
 #pragma once
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/chart_data.h"
 #include "ledgers/account_totals.h"
 #include "reports/cell_formula.h"
 #include "shell/books/unit_books.h"
@@ -56,6 +58,13 @@ struct ReportEvaluationInput {
   // never created, or renamed since the formula was written) is reported.
   // Empty: not checked.
   std::vector<std::string> chartAccounts;
+  // The detail accounts (slkm.edb) and the columns of the multi-column
+  // accounts (dlkm.edb) of the chart (accounts::LoadChartDetails). A term
+  // naming a 明细科目 that its general account does not hold (never created,
+  // or renamed since the formula was written) is reported: as a column for
+  // an account with columns, as a detail account otherwise. Checked for the
+  // general accounts of `chartAccounts`, when it was read (`ok`).
+  accounts::ChartDetails chartDetails;
 };
 
 struct ReportEvaluation {

@@ -34,6 +34,7 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
   // The chart only names accounts the formulas ask for: a chart that does not
   // open leaves the check out, and the figures are read all the same.
   for (const accounts::ChartRow& row : accounts::LoadChartRows(context).rows) input.chartAccounts.push_back(row.name);
+  input.chartDetails = accounts::LoadChartDetails(context);
   return input;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/placement.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "uikit/draw_shapes.h"
@@ -120,11 +121,14 @@ bool MessageBoxWindow::Build(std::string_view text, const MessageBoxOptions& opt
   RectF label = withIcon ? RectF{85, 43, 200, 50} : RectF{30, 43, 260, 50};
   const float marginX = float(BoxWidth) - label.width;
   const float marginY = float(BoxHeight) - label.height;
-  auto centredX = [&](int w) { return work.left + (work.Width() - w) / 2; };
-  auto centredY = [&](int h) { return work.top + (work.Height() - h) / 2; };
+  // Centred over the window it belongs to (where the user looks), inside
+  // the work area.
+  const win::Hwnd over = win::PlacementOwner(m_owner);
+  auto place = [&](int w, int h) { return win::PlaceOverOwner(over, w, h); };
+  const win::Rect first = place(width, height);
 
   m_hwnd = win::CreateWindowEx(win::WS_EX_APPWINDOW | win::WS_EX_TOPMOST, ToolkitWindowClass, options.title,
-                               win::WS_POPUP | win::WS_BORDER | win::WS_SYSMENU, centredX(width), centredY(height),
+                               win::WS_POPUP | win::WS_BORDER | win::WS_SYSMENU, first.left, first.top,
                                width, height, m_owner);
   if (!m_hwnd) return false;
   if (m_owner) {
@@ -193,14 +197,16 @@ bool MessageBoxWindow::Build(std::string_view text, const MessageBoxOptions& opt
         width = int(std::trunc(bounds.width + marginX));
         label.width = bounds.width + 10;
       }
-      win::MoveWindow(m_hwnd, centredX(width), centredY(height), width, height, false);
+      const win::Rect wider = place(width, height);
+      win::MoveWindow(m_hwnd, wider.left, wider.top, width, height, false);
     }
     if (bounds.height > label.height) {
       // The box is th + 100 high; the label 5 pixels taller than the text.
       const float tallest = float(work.Height()) - marginY;
       height = int(std::trunc(std::min(bounds.height, tallest) + marginY));
       label.height = std::min(bounds.height + 5, tallest);
-      win::MoveWindow(m_hwnd, centredX(width), centredY(height), width, height, false);
+      const win::Rect taller = place(width, height);
+      win::MoveWindow(m_hwnd, taller.left, taller.top, width, height, false);
     }
     if (bounds.height < 30) label.top = 47;
   }

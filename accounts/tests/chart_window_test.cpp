@@ -274,6 +274,7 @@ TEST_F(ChartWindowTest, TheLauncherOpensTheChartOfAccountsWindow) {
   shell::LoginContext login;
   login.passwords = m_material;
   login.unitFolder = m_context.books.folder;
+  login.permissions = shell::DefaultGroupPermissions();
   win::ModalScript script;
   script.Reply(0);
   shell::OpenAccountingWindow(login, shell::AccountingWindow::ChartOfAccounts, {});

@@ -33,6 +33,7 @@ class LedgersInstallTest : public ::testing::Test, protected LedgerFixture {
     login.organizationName = "砚霁公司";
     login.passwords = shell::BuildPasswordMaterial();
     login.accountTable = {{"库存现金", "真", "xj", "1"}};
+    login.permissions = shell::DefaultGroupPermissions();
   }
   shell::LoginContext login;
 };

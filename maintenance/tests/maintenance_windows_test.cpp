@@ -234,6 +234,7 @@ TEST_F(MaintenanceWindowsTest, TheLaunchersOpenOneInstanceOfEachWindow) {
   shell::LoginContext context;
   context.passwords = m_material;
   context.unitCode = "1001";
+  context.permissions = shell::DefaultGroupPermissions();
   for (shell::ModuleWindow module : {shell::ModuleWindow::Backup, shell::ModuleWindow::Transfer,
                                      shell::ModuleWindow::Cleanup, shell::ModuleWindow::Repair})
     EXPECT_TRUE(shell::HasModuleOpener(module));

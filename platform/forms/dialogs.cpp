@@ -2,6 +2,7 @@
 // modal seam first and otherwise shows a Qt dialog with a handle, disabling
 // its owner and serving every window in its own modal loop until it is gone.
 #include <QtCore/QDir>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QDialog>
@@ -21,6 +22,7 @@
 #include "platform/forms/forms_internal.h"
 #include "platform/fs/native_path.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/placement.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
@@ -34,17 +36,43 @@ namespace {
 
 constexpr const char* DialogClass = "#32770";
 
+// Centred over `over` (win::PlacementOwner) at the dialog's present size,
+// inside the work area. Window rectangles are client rectangles, and a
+// window moves by its frame: the frame's margin is taken off.
+void CentreOver(QDialog* dialog, win::Hwnd over) {
+  const win::Rect place = win::PlaceOverOwner(over, dialog->width(), dialog->height());
+  const QPoint frame = dialog->geometry().topLeft() - dialog->pos();
+  dialog->move(place.left - frame.x(), place.top - frame.y());
+}
+
+// Where the user looks: the dialog centred over the window it belongs to
+// (the active window when it names none), kept in front of that window by
+// the window system, and titled (an empty title takes that window's
+// caption).
+void PlaceOver(QDialog* dialog, win::Hwnd over) {
+  dialog->adjustSize();
+  CentreOver(dialog, over);
+  QWidget* overWidget = win::WidgetOf(over);
+  if (!overWidget) return;
+  overWidget = overWidget->window();
+  if (dialog->windowTitle().isEmpty()) dialog->setWindowTitle(overWidget->windowTitle());
+  dialog->winId();
+  if (overWidget->windowHandle() && dialog->windowHandle())
+    dialog->windowHandle()->setTransientParent(overWidget->windowHandle());
+}
+
 // Shows a heap dialog modally through the window system and answers the code
 // `result` holds when the dialog is gone (the dialog's finished() sets it).
 int RunDialog(QDialog* dialog, win::Hwnd owner, const int& result) {
   const win::Hwnd handle = win::AttachWidget(dialog, DialogClass);
   QObject::connect(dialog, &QDialog::finished, dialog, [handle](int) { win::DestroyWindow(handle); });
+  const win::Hwnd over = win::PlacementOwner(owner);
+  PlaceOver(dialog, over);
+  win::SetWindowText(handle, G(dialog->windowTitle()));  // the title the window system reports
   const bool ownerWasEnabled = owner && win::IsWindowEnabled(owner);
   if (owner) win::EnableWindow(owner, false);
-  if (QWidget* ownerWidget = win::WidgetOf(owner)) {
-    dialog->move(ownerWidget->window()->geometry().center() - dialog->rect().center());
-  }
   dialog->show();
+  CentreOver(dialog, over);  // at the size it took on showing
   dialog->raise();
   dialog->activateWindow();
   win::RunModalLoop(handle);

@@ -129,15 +129,23 @@ class Layouter {
       }
     }
     // Columns wider together than the page column print in runs, each run
-    // on pages of its own.
+    // on pages of its own; every run after the first starts with the title
+    // columns again, unless they leave no room beside them.
     const double room = m_pcWidth - (g.centerView ? 0.0 : std::max(0.0, g.leftCm));
+    std::size_t lead = std::min(static_cast<std::size_t>(std::max(0, g.repeatColumns)), m_cols.size());
+    double leadW = 0;
+    for (std::size_t i = 0; i < lead; ++i) leadW += m_cols[i].w;
+    if (lead > 0 && leadW >= room - Epsilon) {
+      lead = 0;
+      leadW = 0;
+    }
     std::size_t start = 0;
     double used = 0;
     for (std::size_t i = 0; i < m_cols.size(); ++i) {
       if (i > start && used + m_cols[i].w > room + Epsilon) {
         m_slices.emplace_back(start, i);
         start = i;
-        used = 0;
+        used = i >= lead ? leadW : 0;  // the first run holds the title columns whole
       }
       used += m_cols[i].w;
     }
@@ -148,8 +156,14 @@ class Layouter {
       const auto [from, to] = m_slices[static_cast<std::size_t>(m_slice)];
       m_sliceFrom = from;
       m_sliceTo = to;
-      m_cols = std::vector<ColumnGeom>(m_cols.begin() + static_cast<std::ptrdiff_t>(from),
-                                       m_cols.begin() + static_cast<std::ptrdiff_t>(to));
+      std::vector<ColumnGeom> run;
+      if (from >= lead) {
+        m_leadCount = lead;
+        run.assign(m_cols.begin(), m_cols.begin() + static_cast<std::ptrdiff_t>(lead));
+      }
+      run.insert(run.end(), m_cols.begin() + static_cast<std::ptrdiff_t>(from),
+                 m_cols.begin() + static_cast<std::ptrdiff_t>(to));
+      m_cols = std::move(run);
     }
     double x = 0;
     for (ColumnGeom& cg : m_cols) {
@@ -948,8 +962,8 @@ class Layouter {
 
   // The columns of this run a box from column `first` to column `last`
   // spans: a column in an earlier run stands for the run's first column, one
-  // in a later run for its last. Null when a column is hidden or the span
-  // lies outside the run.
+  // in a later run for its last; a title column repeated in this run is
+  // itself. Null when a column is hidden or the span lies outside the run.
   void SpanGeom(const std::string& first, const std::string& last, const ColumnGeom*& a,
                 const ColumnGeom*& b) const {
     a = b = nullptr;
@@ -958,8 +972,15 @@ class Layouter {
     };
     const std::size_t i = at(first), j = at(last);
     if (i >= m_order.size() || j >= m_order.size() || m_cols.empty()) return;
+    if (std::max(i, j) < m_leadCount) {
+      a = &m_cols[i];
+      b = &m_cols[j];
+      return;
+    }
     if (std::max(i, j) < m_sliceFrom || std::min(i, j) >= m_sliceTo) return;
-    const auto clamp = [&](std::size_t k) { return std::clamp(k, m_sliceFrom, m_sliceTo - 1) - m_sliceFrom; };
+    const auto clamp = [&](std::size_t k) {
+      return k < m_leadCount ? k : m_leadCount + std::clamp(k, m_sliceFrom, m_sliceTo - 1) - m_sliceFrom;
+    };
     a = &m_cols[clamp(i)];
     b = &m_cols[clamp(j)];
   }
@@ -1110,6 +1131,7 @@ class Layouter {
   int m_slice = -1;
   std::vector<std::string> m_order;  // every shown column's name, left to right
   std::size_t m_sliceFrom = 0, m_sliceTo = 0;  // this run: m_order[from, to)
+  std::size_t m_leadCount = 0;  // title columns repeated before them: m_order[0, lead)
   std::vector<std::pair<std::size_t, std::size_t>> m_slices;
   int m_recordCount = 0;
   FontSpec m_reportFont, m_gridFont;

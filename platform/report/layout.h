@@ -15,7 +15,8 @@
 // column are never cut: with fitWidth the others give up width to the
 // figures; otherwise (or when even that does not fit) the columns print in
 // runs, and each page of the first run is followed by the pages carrying
-// the same rows in the next runs, with the same page number.
+// the same rows in the next runs. The grid's title columns
+// (DetailGrid::repeatColumns) print again at the left of every later run.
 //
 // Page numbers and page counts are known when texts are evaluated: the
 // layout runs twice and the second run reads the page numbers of the first.

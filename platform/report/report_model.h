@@ -283,6 +283,11 @@ struct DetailGrid {
   double pageColumnSpacingCm = 0.5;
   bool fitWidth = false;    // column widths scaled to fill the page column
   bool centerView = false;  // grid centred in the page column
+  // Title columns: when the columns print in runs (wider than the page
+  // column), the first `repeatColumns` shown columns print again at the left
+  // of every run that continues the rows to the right, so each page keeps
+  // its row titles. Left out when they alone fill the page column.
+  int repeatColumns = 0;
   double leftCm = 0;        // offset of the grid in the page column
   // Cells printed as one, the way a merged range of a grid shows: the
   // content of column `first` in record `record` spans the columns up to

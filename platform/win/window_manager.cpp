@@ -183,6 +183,18 @@ void SetTransientParent(WindowRecord& record) {
   if (QWindow* window = widget->windowHandle()) window->setTransientParent(ownerWidget->windowHandle());
 }
 
+// As on Windows, the shown windows a window owns stay in front of it: a
+// window shown after the ones it owns (the chart of accounts after its
+// editor, opened while the chart was being built) brings them back over it.
+void RaiseOwnedWindows(Hwnd owner) {
+  for (const Hwnd owned : GetTopLevelWindows()) {
+    WindowRecord* record = Find(owned);
+    if (!record || record->owner != owner || !record->widget || !record->widget->isVisible()) continue;
+    SetTransientParent(*record);
+    record->widget->raise();
+  }
+}
+
 MinMaxInfo AskMinMax(Hwnd hwnd) {
   const Rect work = GetWorkArea();
   MinMaxInfo info;
@@ -645,6 +657,7 @@ bool ShowWindow(Hwnd hwnd, int command) {
   }
   if (WindowRecord* r = Find(hwnd)) detail::ReportGeometry(*r);
   if (topLevel && command != SW_HIDE && record->owner) SetTransientParent(*record);
+  if (topLevel && command != SW_HIDE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE) RaiseOwnedWindows(hwnd);
   return wasVisible;
 }
 

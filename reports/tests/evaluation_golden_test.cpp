@@ -22,12 +22,14 @@ struct Scenario {
   std::vector<std::pair<ledgers::AccountKey, ledgers::AccountFigures>> figures;
   std::vector<std::vector<std::string>> rows;  // rows from 1, cells from column 1
   std::vector<std::string> chart;              // the chart's general accounts (none: not checked)
+  accounts::ChartDetails details;              // its detail accounts and columns (no section: not read)
 };
 
 // Sections: "[figures]" lines "总账科目<TAB>明细科目<TAB>nine numbers" (month
 // debit, credit; to-date debit, credit; carried debit, credit; first found,
 // debit, credit), "[chart]" with one general account a line, then "[grid]"
-// with one line per row, cells by TAB.
+// with one line per row, cells by TAB; "[details]" and "[columns]" lines
+// "总账科目<TAB>明细科目" give the chart's detail accounts and columns.
 Scenario ReadScenario(const std::string& name) {
   Scenario s;
   std::string section;
@@ -57,6 +59,10 @@ Scenario ReadScenario(const std::string& name) {
       s.figures.push_back({{cells[0], cells[1]}, f});
     } else if (section == "[chart]") {
       s.chart.push_back(line);
+    } else if (section == "[details]" || section == "[columns]") {
+      s.details.ok = true;
+      if (cells.size() < 2) continue;
+      (section == "[details]" ? s.details.details : s.details.columns)[cells[0]].push_back(cells[1]);
     } else if (section == "[grid]") {
       s.rows.push_back(cells);
     }
@@ -78,6 +84,7 @@ std::string Evaluate(const std::string& name, int* gatherings = nullptr) {
   input.yearText = "2024";
   input.monthText = "3";
   input.chartAccounts = s.chart;
+  input.chartDetails = s.details;
   input.figures = [&](const ledgers::AccountTotalsRequest& request) {
     if (gatherings) ++*gatherings;
     ledgers::AccountTotals totals;
@@ -121,6 +128,10 @@ TEST(ReportEvaluationGolden, WrongFormulasAreNamedAndLoseNothing) {
 
 TEST(ReportEvaluationGolden, AccountsOutsideTheChartAndPlacesOutsideTheGridAreNamed) {
   ExpectGolden("eval_outside.out.txt", Evaluate("eval_outside.txt"));
+}
+
+TEST(ReportEvaluationGolden, DetailAccountsAndColumnsOutsideTheChartAreNamed) {
+  ExpectGolden("eval_details.out.txt", Evaluate("eval_details.txt"));
 }
 
 TEST(ReportEvaluation, DiagnosticsListTwentyThenCountTheRest) {

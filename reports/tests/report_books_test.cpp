@@ -8,7 +8,10 @@
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "accounts/account_tables.h"
+#include "platform/store/table.h"
 #include "reports/report_evaluation.h"
+#include "reports/report_manager.h"
 #include "reports/report_tables.h"
 
 namespace yj::reports {
@@ -56,6 +59,50 @@ TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridA
   EXPECT_TRUE(DeleteReport(Books(other), "利润表"));
   EXPECT_FALSE(fs::FileExists(gridPath));
   EXPECT_EQ(LoadReportList(Books()).names.size(), 3u);
+}
+
+// Over the unit's own chart: an account cell naming a detail account the
+// general account does not hold (renamed in the chart since: 零用金 is now
+// 备用金) or a column its multi-column account does not have is named by
+// its cell in the report lines; the known names are not.
+TEST_F(ReportBooksTest, DetailsAndColumnsTheChartDoesNotHoldAreNamedByCell) {
+  const struct {
+    const char* table;
+    std::vector<store::FieldSpec> fields;
+    std::vector<store::Value> row;
+  } chart[] = {
+      {"zzkm.edb", accounts::GeneralAccountFields(), {"现金", "真"}},
+      {"zzkm.edb", accounts::GeneralAccountFields(), {"管理费用", "真"}},
+      {"slkm.edb", accounts::DetailAccountFields(), {"", "", "现金", "备用金"}},
+      {"dlkm.edb", accounts::ColumnAccountFields(), {"", "", "管理费用", "工资"}},
+  };
+  for (const auto& entry : chart) {
+    const std::string path = unit + "\\" + entry.table;
+    if (!fs::FileExists(path)) Create(path, entry.fields);
+    store::Table table;
+    ASSERT_TRUE(table.Open(path, Password())) << entry.table;
+    ASSERT_TRUE(table.AddRecord(entry.row)) << entry.table;
+  }
+  const shell::AccountingContext context = shell::AccountingContextOver(Books(), {});
+  ReportRequest request;
+  request.yearText = "2024";
+  request.monthText = "3";
+  const ReportEvaluationInput input = EvaluationInput(context, request);
+  ASSERT_TRUE(input.chartDetails.ok) << input.chartDetails.error;
+
+  grid::GridModel grid;
+  grid.SetRows(6);
+  grid.SetColumns(2);
+  const char* cells[] = {"2|现金*零用金*+*本月合计*借方*1", "2|现金*备用金*+*本月合计*借方*1",
+                         "2|管理费用*旧栏目*+*本月合计*借方*1", "2|管理费用*工资*+*本月合计*借方*1",
+                         "2|现金**+*本月合计*借方*1"};
+  for (int r = 1; r <= 5; ++r) grid.SetCellText(r, 1, cells[r - 1]);
+  const ReportEvaluation evaluation = EvaluateReport(grid, input);
+  std::vector<std::string> lines;
+  for (const ReportDiagnostic& d : evaluation.diagnostics) lines.push_back(d.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "第1行第1列：第1段：科目“现金”没有明细科目“零用金”（未建立或已改名）",
+                       "第3行第1列：第1段：多栏科目“管理费用”没有栏目“旧栏目”（未建立或已改名）"}));
 }
 
 struct TableGrid : text::GridTextSource {

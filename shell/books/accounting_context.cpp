@@ -4,7 +4,9 @@
 namespace yj::shell {
 
 AccountingContext LoadAccountingContext(const LoginContext& login) {
-  return AccountingContextOver(UnitBooksFromLogin(login), login.accountTable);
+  AccountingContext context = AccountingContextOver(UnitBooksFromLogin(login), login.accountTable);
+  context.permissions = login.permissions;
+  return context;
 }
 
 AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable) {

@@ -25,13 +25,17 @@ struct AccountingContext {
   // worked on ("真", "假" or empty). Empty at launch; every handler that
   // writes a direction sets it first.
   std::string accountSideText;
+  // The operator's permissions: the windows an accounting window opens test
+  // their routine's permission here (shell/windows/routine_guard.h).
+  PermissionLists permissions;
 };
 
 // The context of an accounting window from the login context.
 AccountingContext LoadAccountingContext(const LoginContext& login);
 
 // The context of an accounting window over `books` (a window that opens an
-// accounting window on the books it already works on).
+// accounting window on the books it already works on); no permission is
+// granted until the caller copies its own.
 AccountingContext AccountingContextOver(const UnitBooks& books, const AccountTable& accountTable);
 
 }  // namespace yj::shell

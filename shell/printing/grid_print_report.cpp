@@ -227,6 +227,12 @@ std::vector<int> BuildReportColumnsFromGrid(report::Report& report, const grid::
     Set(&column.contentCell, 15, "1");
   }
 
+  // The row titles of a sheet wider than the paper print again on the pages
+  // that continue it to the right: the grid's fixed columns that print, or,
+  // when they are hidden (the row numbers), the first column printed (项目).
+  const auto fixedPrinted = std::count_if(printed.begin(), printed.end(), [&](int c) { return c < grid.FixedColumns(); });
+  detail.repeatColumns = printed.empty() ? 0 : std::max<int>(1, static_cast<int>(fixedPrinted));
+
   AddMergedSpans(detail, grid, printed);
   if (!twoRows) return printed;
   bool anyGroup = false;

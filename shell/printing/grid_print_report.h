@@ -9,7 +9,10 @@
 // has every space removed; every field and column of the report has a name
 // of its own (a heading that repeats, or is empty, gets "#" and its column
 // number), while the printed titles are the grid's; a merged range of the
-// data rows prints its text across the printed columns it covers.
+// data rows prints its text across the printed columns it covers; a sheet
+// wider than the paper repeats its row titles (the grid's fixed columns
+// that print, else its first printed column) on the pages that continue it
+// to the right.
 //
 // The payslip printer of the payroll module builds its own report with
 // AddReportTextBox, ReadGridHeadings (grid_print_headings.h) and

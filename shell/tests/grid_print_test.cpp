@@ -296,6 +296,54 @@ TEST(GridPrintReport, AGridWiderThanThePaperIsNeverCut) {
   KeepPdf(*r, program.Path(), "wide_sheet");
 }
 
+// 自定打印 of a sheet wider than the paper keeps its row titles: every page
+// that continues the rows to the right starts with them again, each title on
+// the line of its figures. The title columns are the grid's fixed columns
+// that print, or the first printed column when those are hidden (报表管理:
+// the row numbers in a hidden column, the titles under 项目).
+TEST(GridPrintReport, AWideSheetRepeatsItsRowTitlesOnEveryContinuationPage) {
+  struct Case {
+    const char* what;
+    int fixedColumns;
+    int rowNumberWidthPx;
+    Texts repeated;
+  };
+  const Case cases[] = {
+      {"row numbers hidden: the first printed column", 1, 0, {"项目"}},
+      {"row numbers printed: the fixed columns", 2, 40, {"行次", "项目"}},
+      {"no fixed column: the first printed column", 0, 40, {"行次"}},
+  };
+  testing::TempProgramFolder program;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texts head = {"行次", "项目"}, cash = {"1", "货币资金"}, due = {"2", "应收账款"};
+    for (int k = 1; k <= 8; ++k) {
+      head.push_back("栏目" + std::to_string(k));
+      cash.push_back("甲" + std::to_string(k));
+      due.push_back("乙" + std::to_string(k));
+    }
+    std::vector<int> widths(10, 110);
+    widths[0] = c.rowNumberWidthPx;
+    auto g = MakeGrid({1, {head, cash, due}, widths});
+    g->SetFixedColumns(c.fixedColumns);
+    const auto r = BuildGridPrintReport(Request("资产负债表", "", "", "", "", 1, g.get(), 1100));
+    const report::Document doc = report::Generate(*r);
+    ASSERT_GE(doc.pages.size(), 2u);
+    for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+      SCOPED_TRACE(p);
+      const Texts texts = report::PageTexts(doc, p);
+      for (const std::string& title : c.repeated) EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
+      // The row's title, then the rest of its row on this page.
+      const std::string rowTitle = c.repeated.back() == "项目" ? "货币资金" : "1";
+      const auto at = std::find(texts.begin(), texts.end(), rowTitle);
+      ASSERT_NE(at, texts.end());
+      ASSERT_NE(at + 1, texts.end());
+      EXPECT_TRUE(at[1] == "货币资金" || at[1].rfind("甲", 0) == 0) << text::GbkToUtf8(at[1]);
+    }
+    if (c.fixedColumns == 1) KeepPdf(*r, program.Path(), "wide_sheet_titles");
+  }
+}
+
 // A title merged over some columns of a data row (报表管理's sheets), or
 // over several rows too, prints whole, once in one box over the printed
 // columns and the rows it covers on each page, with no column or row line

@@ -87,6 +87,7 @@ TEST_F(LoginContextTest, AccountingOpenersGetTheirContextAndOtherWindowsTheNotic
   login.unitFolder = m_folder / "hsk\\1002";
   login.operatorName = "乙";
   login.organizationName = "分部";
+  login.permissions = DefaultGroupPermissions();
   ReloadAccountTable(login);
   std::vector<AccountingContext> seen;
   SetAccountingWindowOpener(AccountingWindow::ChartOfAccounts, [&](AccountingContext& context, win::Hwnd) {

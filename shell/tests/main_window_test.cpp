@@ -343,6 +343,110 @@ TEST_F(MainWindowTest, ButtonsAndMenusTestTheSamePermissions) {
   EXPECT_TRUE(headings.Asked().empty());
 }
 
+// Every route of the main window to a guarded routine, tried by an operator
+// who holds every permission but the routine's: the route says
+// "你没有操作权限" and opens nothing; with the permission it reaches the
+// routine. (The routes from other windows: the account summary's 年末结转,
+// the permissions window's 单位设置, are tried beside those windows.)
+TEST_F(MainWindowTest, EveryRouteTestsThePermissionOfItsRoutine) {
+  std::vector<GuardedRoutine> reached;
+  MainWindowServices services = Services();
+  services.requestUpdate = [&reached](win::Hwnd) { reached.push_back(GuardedRoutine::UpdateHandOver); };
+  auto window = std::make_unique<MainWindow>(services);
+  ASSERT_EQ(window->Start(), StartupResult::Running);
+  for (AccountingWindow named : AccountingWindows) {
+    SetAccountingWindowOpener(named, [&reached, named](AccountingContext&, win::Hwnd) {
+      reached.push_back(RoutineOf(named));
+    });
+  }
+  for (ModuleWindow module : ModuleWindows) {
+    SetModuleOpener(module, [&reached, module](LoginContext&, win::Hwnd) { reached.push_back(RoutineOf(module)); });
+  }
+  struct Route {
+    const char* name;
+    std::function<void(MainWindow&)> run;
+    GuardedRoutine routine;
+  };
+  using enum GuardedRoutine;
+  auto button = [](int n) { return [n](MainWindow& w) { w.RunFunctionButton(n); }; };
+  auto picture = [](int n) { return [n](MainWindow& w) { w.RunModuleButton(n); }; };
+  auto menu = [](MenuItem item) { return [item](MainWindow& w) { w.RunMenuItem(item); }; };
+  const Route routes[] = {
+      {"picture 会计凭证", picture(1), Vouchers},
+      {"picture 人事管理", picture(4), Personnel},
+      {"picture 工资管理", picture(5), Payroll},
+      {"picture 单据中心", picture(6), Documents},
+      {"button 总分类账", button(1), GeneralLedger},
+      {"button 三栏明细账", button(2), ThreeColumnLedger},
+      {"button 多栏科目账簿", button(3), MultiColumnLedger},
+      {"button 会计报表", button(4), ReportManager},
+      {"button 辅助报表", button(5), AuxiliaryReports},
+      {"button 报表设计", button(6), ReportDesigner},
+      {"button 会计设置 (its menu)", button(7), ChartOfAccounts},
+      {"button 凭证汇总", button(8), AccountSummary},
+      {"button 差旅专管", button(9), Travel},
+      {"button 单位权限", button(10), OperatorAdministration},
+      {"menu 凭证制作", menu(MenuItem::MakeVoucher), Vouchers},
+      {"menu 凭证汇总", menu(MenuItem::VoucherSummary), AccountSummary},
+      {"menu 一级科目分类账", menu(MenuItem::GeneralLedger), GeneralLedger},
+      {"menu 三栏科目分类账", menu(MenuItem::ThreeColumnLedger), ThreeColumnLedger},
+      {"menu 多栏科目分类账", menu(MenuItem::MultiColumnLedger), MultiColumnLedger},
+      {"menu 综合报表", menu(MenuItem::Reports), ReportManager},
+      {"menu 辅助报表", menu(MenuItem::AuxiliaryReports), AuxiliaryReports},
+      {"menu 报表设计", menu(MenuItem::ReportDesigner), ReportDesigner},
+      {"menu 科目设置", menu(MenuItem::ChartOfAccounts), ChartOfAccounts},
+      {"menu 余额初始化", menu(MenuItem::OpeningBalances), OpeningBalances},
+      {"menu 检查并升级版本", menu(MenuItem::CheckUpdate), UpdateHandOver},
+      {"menu 数据备份", menu(MenuItem::Backup), Backup},
+      {"menu 数据清理", menu(MenuItem::Cleanup), Cleanup},
+      {"menu 数据修复", menu(MenuItem::Repair), Repair},
+      {"menu 数据转移", menu(MenuItem::Transfer), Transfer},
+  };
+  std::set<GuardedRoutine> covered;
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    covered.insert(route.routine);
+    // Everything but the routine's permission.
+    PermissionLists limited = DefaultGroupPermissions();
+    const std::string_view needed = PermissionName(RequiredPermission(route.routine));
+    for (std::size_t i = 0; i < limited.names.size(); ++i) {
+      if (limited.names[i] == needed) limited.flags[i] = false;
+    }
+    window->Context().permissions = limited;
+    reached.clear();
+    {
+      win::ModalScript script;
+      script.Reply(uikit::MsgBoxOk);
+      route.run(*window);
+      ASSERT_EQ(script.Asked().size(), 1u);
+      EXPECT_EQ(script.Asked()[0].question.text, "你没有操作权限");
+      EXPECT_EQ(script.Asked()[0].question.owner, window->Hwnd());
+      EXPECT_TRUE(reached.empty());
+    }
+    window->Context().permissions = DefaultGroupPermissions();
+    {
+      win::ModalScript script;
+      script.Reply(0);  // 会计设置's menu: nothing chosen
+      route.run(*window);
+      if (route.routine == ChartOfAccounts && reached.empty()) {
+        ASSERT_EQ(script.Asked().size(), 1u);
+        EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::PopupMenu);
+      } else {
+        EXPECT_TRUE(script.Asked().empty());
+        EXPECT_EQ(reached, std::vector<GuardedRoutine>{route.routine});
+      }
+    }
+  }
+  for (AccountingWindow named : AccountingWindows) SetAccountingWindowOpener(named, {});
+  for (ModuleWindow module : ModuleWindows) SetModuleOpener(module, {});
+  // Every routine of the table has a route here, but the two that only
+  // other windows open.
+  for (const GuardedRoutineEntry& entry : GuardedRoutines()) {
+    if (entry.routine == YearEndCarry || entry.routine == UnitAdministration) continue;
+    EXPECT_TRUE(covered.contains(entry.routine)) << entry.name;
+  }
+}
+
 TEST_F(MainWindowTest, ClicksReachTheirButtonsAndMenus) {
   auto window = Started();
   window->Context().permissions = PermissionListsFromTexts("会计帐薄|科目设置", "0|1");

@@ -37,6 +37,7 @@ class UnitsWindowTest : public testing::OperatorDataTest {
     m_context.operatorDbPath = OperatorDbPath();
     m_context.passwords = m_material;
     m_context.groupName = "管理员";
+    m_context.permissions = PermissionListsFromTexts("管理员权", "1");
     m_context.unitCode = "1001";
   }
 
@@ -66,6 +67,19 @@ class UnitsWindowTest : public testing::OperatorDataTest {
   LoginContext m_context;
   win::ModalScript script;
 };
+
+// The permissions window's 单位设置 reaches the units through their opener,
+// which refuses an operator without the administrator's permission.
+TEST_F(UnitsWindowTest, AnOperatorWithoutTheAdministratorsRightIsRefused) {
+  m_context.permissions = PermissionListsFromTexts("管理员权|数据备份", "0|1");
+  script.Reply(0);
+  OpenUnitsWindow({}, m_context);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::SkinMessageBox);
+  EXPECT_EQ(script.Asked()[0].question.text, "你没有操作权限");
+  EXPECT_EQ(UnitsWindow::Current(), nullptr);
+  EXPECT_EQ(Stored().size(), 2u);
+}
 
 TEST_F(UnitsWindowTest, CreatesAUnitWithItsFolderAndRefusesADuplicate) {
   Run(

@@ -6,6 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "shell/windows/interrupted_saves.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::shell {
@@ -51,6 +52,7 @@ ModuleOpener FindOpener(ModuleWindow module) {
 // Runs the module's opener on a copy of the context, or says that no opener
 // is installed.
 void Launch(ModuleWindow module, const LoginContext& context, win::Hwnd mainWindow) {
+  if (!MayOpen(context.permissions, RoutineOf(module), mainWindow)) return;
   const ModuleOpener opener = FindOpener(module);  // the opener may replace itself
   if (!opener) {
     SayNotAvailable(mainWindow, ModuleWindowCaption(module));
@@ -79,6 +81,37 @@ std::string_view AccountingWindowCaption(AccountingWindow window) {
   return {};
 }
 
+GuardedRoutine RoutineOf(AccountingWindow window) {
+  switch (window) {
+    case AccountingWindow::Vouchers: return GuardedRoutine::Vouchers;
+    case AccountingWindow::AccountSummary: return GuardedRoutine::AccountSummary;
+    case AccountingWindow::GeneralLedger: return GuardedRoutine::GeneralLedger;
+    case AccountingWindow::ChartOfAccounts: return GuardedRoutine::ChartOfAccounts;
+    case AccountingWindow::ThreeColumnLedger: return GuardedRoutine::ThreeColumnLedger;
+    case AccountingWindow::MultiColumnLedger: return GuardedRoutine::MultiColumnLedger;
+    case AccountingWindow::ReportManager: return GuardedRoutine::ReportManager;
+    case AccountingWindow::AuxiliaryReports: return GuardedRoutine::AuxiliaryReports;
+    case AccountingWindow::ReportDesigner: return GuardedRoutine::ReportDesigner;
+    case AccountingWindow::OpeningBalances: return GuardedRoutine::OpeningBalances;
+  }
+  return GuardedRoutine::OperatorAdministration;  // unreachable: the strictest
+}
+
+GuardedRoutine RoutineOf(ModuleWindow module) {
+  switch (module) {
+    case ModuleWindow::Travel: return GuardedRoutine::Travel;
+    case ModuleWindow::Personnel: return GuardedRoutine::Personnel;
+    case ModuleWindow::Payroll: return GuardedRoutine::Payroll;
+    case ModuleWindow::Documents: return GuardedRoutine::Documents;
+    case ModuleWindow::Backup: return GuardedRoutine::Backup;
+    case ModuleWindow::Repair: return GuardedRoutine::Repair;
+    case ModuleWindow::Cleanup: return GuardedRoutine::Cleanup;
+    case ModuleWindow::Transfer: return GuardedRoutine::Transfer;
+    case ModuleWindow::Permissions: return GuardedRoutine::OperatorAdministration;
+  }
+  return GuardedRoutine::OperatorAdministration;  // unreachable: the strictest
+}
+
 void SetAccountingWindowOpener(AccountingWindow window, AccountingWindowOpener opener) {
   AccountingOpeners()[window] = std::move(opener);
 }
@@ -97,6 +130,7 @@ std::string ModuleNotAvailableText(std::string_view caption) {
 }
 
 void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, win::Hwnd mainWindow) {
+  if (!MayOpen(context.permissions, RoutineOf(window), mainWindow)) return;
   auto found = AccountingOpeners().find(window);
   if (found == AccountingOpeners().end() || !found->second) {
     SayNotAvailable(mainWindow, AccountingWindowCaption(window));
@@ -144,6 +178,7 @@ void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow) {
 }
 
 void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
+  if (!MayOpen(context.permissions, RoutineOf(ModuleWindow::Permissions), mainWindow)) return;
   const ModuleOpener opener = FindOpener(ModuleWindow::Permissions);
   if (!opener) {
     SayNotAvailable(mainWindow, ModuleWindowCaption(ModuleWindow::Permissions));

@@ -8,8 +8,10 @@
 // (vouchers::InstallVouchers, ledgers::InstallLedgers ...), which start-up
 // (app/startup.cpp) calls once per module. A launcher that finds no opener
 // (a program or a test that installs none) says plainly that the module is
-// not available (a skinned message box) and opens nothing; the permission
-// test stays with the caller either way.
+// not available (a skinned message box) and opens nothing. Each launcher
+// first tests the permission of its window's routine (GuardedRoutines,
+// shell/session/guarded_routines.h) and says "你没有操作权限" when it is not held,
+// so every button and menu item that reaches a window is tested alike.
 #pragma once
 
 #include <functional>
@@ -18,6 +20,7 @@
 
 #include "platform/win/win_types.h"
 #include "shell/books/accounting_context.h"
+#include "shell/session/guarded_routines.h"
 #include "shell/session/login_context.h"
 
 namespace yj::shell {
@@ -65,6 +68,10 @@ inline constexpr ModuleWindow ModuleWindows[] = {
     ModuleWindow::Documents, ModuleWindow::Backup,    ModuleWindow::Repair,
     ModuleWindow::Cleanup,   ModuleWindow::Transfer,  ModuleWindow::Permissions};
 
+// The guarded routine each window opens.
+GuardedRoutine RoutineOf(AccountingWindow window);
+GuardedRoutine RoutineOf(ModuleWindow module);
+
 // An opener of a module window: gets its own copy of the login context and
 // the main window (owner of the owned windows). Modal windows return when
 // they close; for the permissions window the opener writes the permission
@@ -85,7 +92,8 @@ bool HasAccountingWindowOpener(AccountingWindow window);
 // "“<caption>”模块尚未提供，敬请期待".
 std::string ModuleNotAvailableText(std::string_view caption);
 
-// The launchers. Each hands the module a copy of the context; without an
+// The launchers. Each tests the operator's permission (the denial box owned
+// by `mainWindow`), then hands the module a copy of the context; without an
 // opener it shows the not-available notice owned by `mainWindow`.
 // OpenAccountingWindow runs the window's opener on LoadAccountingContext of
 // the login context.

@@ -14,6 +14,7 @@
 #include "shell/books/accounting_units.h"
 #include "shell/windows/interrupted_saves.h"
 #include "shell/windows/launchers.h"
+#include "shell/windows/routine_guard.h"
 #include "shell/session/skin_setting.h"
 #include "shell/windows/window_frame.h"
 #include "shell/windows/window_sizing.h"
@@ -25,7 +26,6 @@ namespace yj::shell {
 namespace {
 
 constexpr std::string_view SystemTitle = "系统提示:";
-constexpr std::string_view DeniedText = "你没有操作权限";
 // Title-bar buttons of the main window: close, maximise, minimise and the
 // extra menu, skin (uikit::CaptionSkinButton) and about buttons.
 constexpr int MenuCaptionButton = 32;
@@ -236,25 +236,22 @@ void MainWindow::Click(int controlId, uikit::ControlKind kind) {
   }
 }
 
-bool MainWindow::CheckPermission(std::string_view name) {
-  if (shell::CheckPermission(m_context.permissions, name)) return true;
-  uikit::ShowSkinMessageBox(m_hwnd, DeniedText, 0, SystemTitle, uikit::IconInformation);
-  return false;
-}
-
+// The windows' launchers test the operator's permission (one table for
+// every route, shell/session/guarded_routines.h); the buttons only pick the
+// window.
 void MainWindow::RunModuleButton(int n) {
   switch (n) {
     case 1:
-      if (CheckPermission("会计凭证")) OpenAccountingWindow(m_context, AccountingWindow::Vouchers, m_hwnd);
+      OpenAccountingWindow(m_context, AccountingWindow::Vouchers, m_hwnd);
       break;
     case 4:
-      if (CheckPermission("人事档案")) OpenPersonnelWindow(m_context, m_hwnd);
+      OpenPersonnelWindow(m_context, m_hwnd);
       break;
     case 5:
-      if (CheckPermission("工资管理")) OpenPayrollWindow(m_context, m_hwnd);
+      OpenPayrollWindow(m_context, m_hwnd);
       break;
     case 6:
-      if (CheckPermission("会计凭证")) OpenDocumentsWindow(m_context, m_hwnd);
+      OpenDocumentsWindow(m_context, m_hwnd);
       break;
     default:  // 会计账簿 and 会计报表 are headings
       break;
@@ -262,28 +259,17 @@ void MainWindow::RunModuleButton(int n) {
 }
 
 void MainWindow::RunFunctionButton(int n) {
-  struct Entry {
-    std::string_view permission;
-    std::optional<AccountingWindow> window;  // none: not an accounting window
-  };
   using enum AccountingWindow;
-  static constexpr std::array<Entry, FunctionButtonCount> Entries = {{{"会计帐薄", GeneralLedger},
-                                                                      {"会计帐薄", ThreeColumnLedger},
-                                                                      {"会计帐薄", MultiColumnLedger},
-                                                                      {"会计报表", ReportManager},
-                                                                      {"会计报表", AuxiliaryReports},
-                                                                      {"会计报表", ReportDesigner},
-                                                                      {"科目设置", std::nullopt},
-                                                                      {"凭证汇总", AccountSummary},
-                                                                      {"差旅专管", std::nullopt},
-                                                                      {"管理员权", std::nullopt}}};
+  static constexpr std::array<std::optional<AccountingWindow>, FunctionButtonCount> Windows = {
+      GeneralLedger, ThreeColumnLedger, MultiColumnLedger, ReportManager, AuxiliaryReports,
+      ReportDesigner, std::nullopt,     AccountSummary,    std::nullopt,  std::nullopt};
   if (n < 1 || n > FunctionButtonCount) return;
-  const Entry& entry = Entries[std::size_t(n - 1)];
-  if (!CheckPermission(entry.permission)) return;
-  if (entry.window) {
-    OpenAccountingWindow(m_context, *entry.window, m_hwnd);
+  if (const auto window = Windows[std::size_t(n - 1)]) {
+    OpenAccountingWindow(m_context, *window, m_hwnd);
   } else if (n == 7) {
-    PopupMenu(MainMenu::AccountSettings);
+    // The 会计设置 menu holds the chart and the opening balances: both need
+    // the permission of the chart.
+    if (MayOpen(m_context.permissions, GuardedRoutine::ChartOfAccounts, m_hwnd)) PopupMenu(MainMenu::AccountSettings);
   } else if (n == 9) {
     OpenTravelWindow(m_context, m_hwnd);
   } else if (n == 10) {
@@ -317,28 +303,27 @@ void MainWindow::PopupMenu(MainMenu menu) {
 }
 
 void MainWindow::RunMenuItem(MenuItem item) {
-  // Menu items that open the same window as a dashboard button test the
-  // same permission.
-  auto accounting = [this](std::string_view permission, AccountingWindow window) {
-    if (CheckPermission(permission)) OpenAccountingWindow(m_context, window, m_hwnd);
-  };
+  // Menu items that open the same window as a dashboard button go through
+  // the same launcher, and so the same permission test.
+  auto accounting = [this](AccountingWindow window) { OpenAccountingWindow(m_context, window, m_hwnd); };
   switch (item) {
-    case MenuItem::MakeVoucher: accounting("会计凭证", AccountingWindow::Vouchers); break;
-    case MenuItem::VoucherSummary: accounting("凭证汇总", AccountingWindow::AccountSummary); break;
-    case MenuItem::GeneralLedger: accounting("会计帐薄", AccountingWindow::GeneralLedger); break;
-    case MenuItem::ThreeColumnLedger: accounting("会计帐薄", AccountingWindow::ThreeColumnLedger); break;
-    case MenuItem::MultiColumnLedger: accounting("会计帐薄", AccountingWindow::MultiColumnLedger); break;
-    case MenuItem::Reports: accounting("会计报表", AccountingWindow::ReportManager); break;
-    case MenuItem::AuxiliaryReports: accounting("会计报表", AccountingWindow::AuxiliaryReports); break;
-    case MenuItem::ReportDesigner: accounting("会计报表", AccountingWindow::ReportDesigner); break;
+    case MenuItem::MakeVoucher: accounting(AccountingWindow::Vouchers); break;
+    case MenuItem::VoucherSummary: accounting(AccountingWindow::AccountSummary); break;
+    case MenuItem::GeneralLedger: accounting(AccountingWindow::GeneralLedger); break;
+    case MenuItem::ThreeColumnLedger: accounting(AccountingWindow::ThreeColumnLedger); break;
+    case MenuItem::MultiColumnLedger: accounting(AccountingWindow::MultiColumnLedger); break;
+    case MenuItem::Reports: accounting(AccountingWindow::ReportManager); break;
+    case MenuItem::AuxiliaryReports: accounting(AccountingWindow::AuxiliaryReports); break;
+    case MenuItem::ReportDesigner: accounting(AccountingWindow::ReportDesigner); break;
     case MenuItem::ChartOfAccounts:
-      if (CheckPermission("科目设置")) {
-        OpenAccountingWindow(m_context, AccountingWindow::ChartOfAccounts, m_hwnd);
-        ReloadAccountTable(m_context);
-      }
+      accounting(AccountingWindow::ChartOfAccounts);
+      ReloadAccountTable(m_context);  // the chart may have changed
       break;
-    case MenuItem::OpeningBalances: accounting("科目设置", AccountingWindow::OpeningBalances); break;
+    case MenuItem::OpeningBalances: accounting(AccountingWindow::OpeningBalances); break;
     case MenuItem::CheckUpdate:
+      // The hand-over writes updata.ini, deletes updata\updata.edb and
+      // starts a program: the administrator's right.
+      if (!MayOpen(m_context.permissions, GuardedRoutine::UpdateHandOver, m_hwnd)) break;
       if (m_services.requestUpdate) {
         m_services.requestUpdate(m_hwnd);
         break;
@@ -355,13 +340,12 @@ void MainWindow::RunMenuItem(MenuItem item) {
 }
 
 void MainWindow::CheckMaintenancePermission(int kind) {
-  if (kind < 1 || kind > 4) return;
-  if (!CheckPermission(PermissionName(MaintenancePermission(kind)))) return;
   switch (kind) {
     case 1: OpenBackupWindow(m_context, m_hwnd); break;
     case 2: OpenRepairWindow(m_context, m_hwnd); break;
     case 3: OpenCleanupWindow(m_context, m_hwnd); break;
-    default: OpenTransferWindow(m_context, m_hwnd); break;
+    case 4: OpenTransferWindow(m_context, m_hwnd); break;
+    default: break;
   }
 }
 

@@ -109,8 +109,8 @@ class MainWindow {
   void RunMenuItem(MenuItem item);
   // Pops up a menu at the mouse and runs the chosen item.
   void PopupMenu(MainMenu menu);
-  // The permission test with the denial box "你没有操作权限".
-  bool CheckPermission(std::string_view name);
+  // The four data-management items (1 数据备份, 2 数据修复, 3 数据清理,
+  // 4 数据转移); their launchers test the permission.
   void CheckMaintenancePermission(int kind);
   void ShowHelpPage(std::string_view page);
   // The skin button: one of the six pictures of skin\bk picked at random,

@@ -5,6 +5,7 @@
 #include "platform/grid/grid.h"
 #include "shell/windows/grid_print_preview.h"
 #include "shell/windows/login_window_skin.h"
+#include "shell/windows/routine_guard.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
@@ -216,6 +217,7 @@ void UnitsWindow::PrintClicked() {
 }
 
 void OpenUnitsWindow(win::Hwnd owner, const LoginContext& context) {
+  if (!MayOpen(context.permissions, GuardedRoutine::UnitAdministration, owner)) return;
   UnitsWindow window(context);
   window.Form().ShowModal(owner);
 }

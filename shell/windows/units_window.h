@@ -21,7 +21,8 @@
 
 namespace yj::shell {
 
-// Runs the window modally (owned by `owner`, or none).
+// Runs the window modally (owned by `owner`, or none) for an operator who
+// holds the administrator's permission; otherwise says "你没有操作权限".
 void OpenUnitsWindow(win::Hwnd owner, const LoginContext& context);
 
 class UnitsWindow : public CurrentWindow<UnitsWindow> {

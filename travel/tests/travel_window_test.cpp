@@ -313,6 +313,7 @@ TEST_F(TravelWindowTest, TheShellsLauncherOpensTheWindowOnTheUnitOfTheLogin) {
   shell::LoginContext login;
   login.unitFolder = m_context.books.folder;
   login.passwords = shell::BuildPasswordMaterial();
+  login.permissions = shell::DefaultGroupPermissions();
   shell::OpenTravelWindow(login, {});
   ASSERT_NE(TravelWindow::Current(), nullptr);
   EXPECT_EQ(win::GetWindowText(TravelWindow::Current()->Handle()), "差旅费专项管理");

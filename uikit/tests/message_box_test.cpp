@@ -214,6 +214,42 @@ TEST(MessageBox, ABoxOpenedFromInsideAnotherLeavesTheOuterIntact) {
   EXPECT_TRUE(win::IsWindowEnabled(owner.hwnd));
 }
 
+// The box opens where the user looks: centred over its owner wherever the
+// owner stands, and never outside the work area.
+TEST(MessageBox, TheBoxOpensCentredOverItsOwner) {
+  const win::Rect work = win::GetWorkArea();
+  ControlForm owner(400, 300);
+  struct Case {
+    const char* what;
+    win::Point at;      // the owner's top-left corner
+  };
+  const Case cases[] = {
+      {"owner off the centre", {work.left + 20, work.top + 10}},
+      {"owner near the right edge", {work.right - 100, work.top + 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::MoveWindow(owner.hwnd, c.at.x, c.at.y, 400, 300);
+    win::ShowWindow(owner.hwnd, win::SW_SHOW);
+    const win::Rect over = win::GetWindowRect(owner.hwnd);
+    win::ModalScript script;
+    win::Rect shown{};
+    script.Drive([&](win::Hwnd box) {
+      shown = win::GetWindowRect(box);
+      Key(box, Qt::Key_Escape);
+    });
+    ShowSkinMessageBox(owner.hwnd, "保存完成", 0);
+    ASSERT_EQ(shown.Width(), 320);
+    const win::Rect expected =
+        win::KeepInside({over.left + (over.Width() - 320) / 2, over.top + (over.Height() - 150) / 2,
+                         over.left + (over.Width() - 320) / 2 + 320, over.top + (over.Height() - 150) / 2 + 150},
+                        work);
+    EXPECT_EQ(shown.left, expected.left);
+    EXPECT_EQ(shown.top, expected.top);
+    EXPECT_LE(shown.right, work.right);
+  }
+}
+
 TEST(MessageBox, ALongLineNeverMakesTheBoxWiderThanTheWorkArea) {
   const win::Rect work = win::GetWorkArea();
   std::string text;

@@ -3,9 +3,15 @@
 // of "closed" when nobody is there.
 #include <gtest/gtest.h>
 
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
+#include "platform/win/qt_window.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 
@@ -57,6 +63,56 @@ TEST(Dialogs, ADrivenMessageBoxAnswersItsButton) {
   EXPECT_TRUE(win::IsWindowEnabled(owner.Handle()));
   EXPECT_TRUE(script.Asked()[0].shown);
   EXPECT_EQ(script.Asked()[0].reply.code, win::IDNO);
+}
+
+// The plain boxes open where the user looks: centred over their owner, in
+// front of it, with their title; an empty title takes the owner's caption.
+TEST(Dialogs, MessageAndInputBoxesOpenCentredOverTheirOwnerWithATitle) {
+  Form owner("主窗", "科目设置", 420, 300);
+  owner.Move(30, 40, 420, 300);
+  owner.Show();
+  const win::Rect over = win::GetWindowRect(owner.Handle());
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"message box", [&] { MessageBox(owner.Handle(), "密码错误", "登录"); }, "登录"},
+      {"message box without a title", [&] { MessageBox(owner.Handle(), "说明书不存在，需要下载", ""); }, "科目设置"},
+      {"input box", [&] { InputBox(owner.Handle(), "请输入单位名称", "新建单位"); }, "新建单位"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::ModalScript script;
+    win::Rect shown{};
+    std::string title;
+    script.Drive([&](win::Hwnd box) {
+      shown = win::GetWindowRect(box);
+      title = win::GetWindowText(box);
+      if (!PressDialogButton(box, "确定")) PressDialogButton(box, "取消");
+    });
+    c.ask();
+    ASSERT_TRUE(script.Asked()[0].shown);
+    EXPECT_EQ(title, c.title);
+    EXPECT_GT(shown.Width(), 0);
+    EXPECT_NEAR(shown.left + shown.Width() / 2.0, over.left + over.Width() / 2.0, 1.0);
+    EXPECT_NEAR(shown.top + shown.Height() / 2.0, over.top + over.Height() / 2.0, 1.0);
+  }
+}
+
+// A child editor opened by a window not shown yet (一级科目编辑, opened
+// while 科目设置 is being built) is kept in front of that window once it
+// shows.
+TEST(Dialogs, AnOwnedFormStaysInFrontOfTheWindowThatOpenedIt) {
+  Form chart("科目设置", "科目设置", 600, 400);
+  Form editor("一级科目编辑", "一级科目编辑", 300, 200);
+  editor.Show(chart.Handle());
+  chart.Show();
+  QWidget* chartWidget = win::WidgetOf(chart.Handle())->window();
+  QWidget* editorWidget = win::WidgetOf(editor.Handle())->window();
+  ASSERT_NE(editorWidget->windowHandle(), nullptr);
+  EXPECT_EQ(editorWidget->windowHandle()->transientParent(), chartWidget->windowHandle());
 }
 
 TEST(Dialogs, InputBoxScriptedAndDriven) {

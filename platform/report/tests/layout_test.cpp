@@ -2,6 +2,7 @@
 // page, blank-row fill, page columns, new pages per group, page counts within
 // a group, padding, running sums, the three-part sheet.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
@@ -381,6 +382,69 @@ TEST(ReportLayout, AGridWiderThanThePageContinuesOnTheFollowingPages) {
     EXPECT_FALSE(Has(PageTexts(doc, 0), "标题9"));
     EXPECT_EQ(std::count_if(doc.rows.begin(), doc.rows.end(), [](const LaidRow& r) { return r.record == 2; }),
               static_cast<long>(doc.pages.size()));
+  }
+}
+
+// The title columns of a grid printed in runs start every run after the
+// first, in the place they have on the first, each row's title on the line
+// of its values; a box over columns (a footer over 列1 to 列2) prints over
+// them on every page. Title columns that alone fill the page print once.
+TEST(ReportLayout, TheTitleColumnsOfAWideGridStartEveryRun) {
+  struct Case {
+    const char* what;
+    int repeat;
+    double titleWidthCm;
+    std::vector<std::string> repeated;  // titles on every page
+  };
+  const Case cases[] = {
+      {"one title column", 1, 3, {"标题1"}},
+      {"two title columns", 2, 3, {"标题1", "标题2"}},
+      {"title columns as wide as the page", 2, 6.5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WideReport w;
+    w.report.detailGrid->repeatColumns = c.repeat;
+    w.report.detailGrid->columns[0].widthCm = c.titleWidthCm;
+    w.report.detailGrid->columns[1].widthCm = c.titleWidthCm;
+    Group& whole = w.report.detailGrid->AddGroup("全部");
+    whole.footer.heightCm = 0.6;
+    Box& total = whole.footer.AddBox(BoxKind::Static, "合计框");
+    total.text = "合计行";
+    total.alignColumn = "列1";
+    total.alignColumnEnd = c.repeat > 1 ? "列2" : "列1";
+    const Document doc = Generate(w.report);
+    ASSERT_GE(doc.pages.size(), 2u);
+    const LaidItem* firstTitle = ItemOf(doc, "标题1");
+    ASSERT_NE(firstTitle, nullptr);
+    for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+      SCOPED_TRACE(p);
+      const LaidPage& page = doc.pages[static_cast<std::size_t>(p)];
+      const std::vector<std::string> texts = PageTexts(doc, p);
+      for (const std::string& title : c.repeated) EXPECT_TRUE(Has(texts, title)) << title;
+      if (!c.repeated.empty()) {
+        EXPECT_TRUE(Has(texts, "合计行"));
+      }
+      for (const LaidItem& item : page.items) {
+        EXPECT_LE(item.x + item.w, page.widthCm + 1e-6) << item.text;
+        if (item.text == "标题1") {
+          EXPECT_NEAR(item.x, firstTitle->x, 1e-9);
+        }
+      }
+      if (c.repeated.empty()) continue;
+      // Row 1's title and its other values share their line.
+      const LaidItem* title = nullptr;
+      for (const LaidItem& item : page.items) {
+        if (item.kind == ItemKind::Text && item.text == "值1-1") title = &item;
+      }
+      ASSERT_NE(title, nullptr);
+      EXPECT_TRUE(std::any_of(page.items.begin(), page.items.end(), [&](const LaidItem& item) {
+        return item.kind == ItemKind::Text && item.x > title->x + title->w - 1e-6 && std::abs(item.y - title->y) < 1e-6;
+      }));
+    }
+    if (c.repeated.empty()) {
+      EXPECT_FALSE(Has(PageTexts(doc, 1), "标题1"));
+    }
   }
 }
 

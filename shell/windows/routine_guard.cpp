@@ -1,0 +1,14 @@
+// The guard of the routines' openers. See routine_guard.h.
+#include "shell/windows/routine_guard.h"
+
+#include "uikit/skin_message_box.h"
+
+namespace yj::shell {
+
+bool MayOpen(const PermissionLists& rights, GuardedRoutine routine, win::Hwnd owner) {
+  if (MayRun(rights, routine)) return true;
+  uikit::ShowSkinMessageBox(owner, DeniedText, 0, "系统提示:", uikit::IconInformation);
+  return false;
+}
+
+}  // namespace yj::shell
