@@ -4,7 +4,9 @@
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/unit_table.h"
+#include "platform/store/table_search.h"
 #include "platform/text/number_text.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -26,10 +28,13 @@ AccountNames LoadNames(const shell::AccountingContext& context, std::string_view
   const store::Table& table = opened.table;
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
-  table.ScanLive([&](const store::RecordView& record) {
-    if (record.Text(accountField) == account) loaded.names.push_back(record.Text(nameField));
-    return true;
-  });
+  if (!table.ScanLive([&](const store::RecordView& record) {
+        if (record.Text(accountField) == account) loaded.names.push_back(record.Text(nameField));
+        return true;
+      })) {
+    loaded.error = shell::UnreadTableText(table.Path(), table.LastError());
+    return loaded;
+  }
   loaded.ok = true;
   return loaded;
 }
@@ -56,8 +61,13 @@ RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_vi
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (!OpenOrEmpty(opened, search)) return search;
   const int accountField = opened.table.FieldPosition("总账科目");
-  search.found =
-      opened.table.FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; }) != 0;
+  const store::Found found = store::FindFirstRecord(
+      opened.table, [&](const store::RecordView& r) { return r.Text(accountField) == account; });
+  if (!found) {
+    search.error = shell::UnreadTableText(opened.table.Path(), found.error);
+    return search;
+  }
+  search.found = found.record != 0;
   search.ok = true;
   return search;
 }

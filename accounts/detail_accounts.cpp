@@ -10,6 +10,8 @@
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table_search.h"
+#include "shell/books/unread_table_text.h"
 #include "platform/text/number_text.h"
 
 namespace yj::accounts {
@@ -37,7 +39,13 @@ RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view
     const store::Table& t = opened.table;
     const int a = t.FieldPosition("总账科目");
     const int d = t.FieldPosition("明细科目");
-    if (t.FindFirst([&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; }) != 0) {
+    const store::Found found =
+        store::FindFirstRecord(t, [&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; });
+    if (!found) {
+      search.error = shell::UnreadTableText(t.Path(), found.error);
+      return search;
+    }
+    if (found.record != 0) {
       search.found = true;
       break;
     }
@@ -169,8 +177,10 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       const store::Table& lines = opened.table;
       const int a = lines.FieldPosition("核算科目");
       const int d = lines.FieldPosition("明细科目");
-      if (lines.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) != 0)
-        return Outcome::Failure("发现该科目已制作凭证，不能删除");
+      const store::Found used = store::FindFirstRecord(
+          lines, [&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; });
+      if (!used) return Outcome::Failure(UnreadTableRefusal(lines, used.error, "删除"), shell::ErrorIcon);
+      if (used.record != 0) return Outcome::Failure("发现该科目已制作凭证，不能删除");
     }
   }
   {
@@ -183,10 +193,11 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       const int debit = balances.FieldPosition("借方金额");
       const int credit = balances.FieldPosition("贷方金额");
       const int balance = balances.FieldPosition("余额");
-      if (balances.FindFirst([&](const store::RecordView& r) {
-            return r.Text(a) == acc && r.Text(d) == detail && NonZeroBalance(r, debit, credit, balance);
-          }) != 0)
-        return Outcome::Failure(std::string(NonZeroBalanceRefusal));
+      const store::Found held = store::FindFirstRecord(balances, [&](const store::RecordView& r) {
+        return r.Text(a) == acc && r.Text(d) == detail && NonZeroBalance(r, debit, credit, balance);
+      });
+      if (!held) return Outcome::Failure(UnreadTableRefusal(balances, held.error, "删除"), shell::ErrorIcon);
+      if (held.record != 0) return Outcome::Failure(std::string(NonZeroBalanceRefusal));
     }
   }
   ChartChange change(context, faults);
@@ -220,7 +231,12 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       return change.Fail("删除失败");
     }
     change.PurgeAfterFinish(DetailAccountTableName);
-    lastOne = table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc; }) == 0;
+    const store::Found another = store::FindFirstRecord(table, [&](const store::RecordView& r) { return r.Text(a) == acc; });
+    if (!another) {
+      change.Failed(another.error);
+      return change.Fail("删除失败");
+    }
+    lastOne = another.record == 0;
     if (!table.Close()) {
       change.Failed(store::LastStoreError());
       return change.Fail("删除失败");

@@ -9,6 +9,7 @@
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
+#include "platform/store/table_search.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 
@@ -172,10 +173,11 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
       const int a = lines.FieldPosition("核算科目");
       const int debit = lines.FieldPosition("借方金额");
       const int credit = lines.FieldPosition("贷方金额");
-      if (lines.FindFirst([&](const store::RecordView& r) {
-            return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit));
-          }) != 0)
-        return Outcome::Failure("发现该科目已制作凭证且借贷方金额不为0，不能删除");
+      const store::Found used = store::FindFirstRecord(lines, [&](const store::RecordView& r) {
+        return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit));
+      });
+      if (!used) return Outcome::Failure(UnreadTableRefusal(lines, used.error, "删除"), shell::ErrorIcon);
+      if (used.record != 0) return Outcome::Failure("发现该科目已制作凭证且借贷方金额不为0，不能删除");
     }
   }
   for (std::string_view balanceTable : {GeneralBalanceTableName, DetailBalanceTableName}) {
@@ -187,10 +189,11 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
     const int debit = balances.FieldPosition("借方金额");
     const int credit = balances.FieldPosition("贷方金额");
     const int balance = balances.FieldPosition("余额");
-    if (balances.FindFirst([&](const store::RecordView& r) {
-          return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit) || NonZero(r, balance));
-        }) != 0)
-      return Outcome::Failure(std::string(NonZeroBalanceRefusal));
+    const store::Found held = store::FindFirstRecord(balances, [&](const store::RecordView& r) {
+      return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit) || NonZero(r, balance));
+    });
+    if (!held) return Outcome::Failure(UnreadTableRefusal(balances, held.error, "删除"), shell::ErrorIcon);
+    if (held.record != 0) return Outcome::Failure(std::string(NonZeroBalanceRefusal));
   }
 
   // The balance rows left are all zero (checked above): they go with the

@@ -1,10 +1,16 @@
 // Opening the unit's tables. See unit_table.h.
 #include "accounts/unit_table.h"
 
+#include "shell/books/unread_table_text.h"
+
 namespace yj::accounts {
 
 std::string UnreadTableRefusal(const shell::BookTable& opened, std::string_view action) {
   return opened.error + "，不能" + std::string(action);
+}
+
+std::string UnreadTableRefusal(const store::Table& table, std::string_view reason, std::string_view action) {
+  return shell::UnreadTableText(table.Path(), reason) + "，不能" + std::string(action);
 }
 
 }  // namespace yj::accounts

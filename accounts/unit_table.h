@@ -26,5 +26,8 @@ struct [[nodiscard]] AccountNames : Status {
 // A check that needs the table's rows could not read them: what the
 // operator is told, "<why the table did not open>，不能<action>".
 std::string UnreadTableRefusal(const shell::BookTable& opened, std::string_view action);
+// The same when the table opened but a search of its rows failed (`reason`,
+// the store's text): "无法打开<path>：<reason>，不能<action>".
+std::string UnreadTableRefusal(const store::Table& table, std::string_view reason, std::string_view action);
 
 }  // namespace yj::accounts

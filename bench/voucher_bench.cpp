@@ -144,7 +144,7 @@ void DeleteOrModify(benchmark::State& st, Books* b, bool modify) {
     st.PauseTiming();
     const vouchers::VoucherHeader h = Header(*b);
     auto saved = vouchers::SaveNewVoucher(b->state, h, FourLines());
-    vouchers::LoadedVoucher loaded{saved.number, vouchers::LoadVoucherLines(b->state.books, saved.number)};
+    vouchers::LoadedVoucher loaded{saved.number, vouchers::LoadVoucherLines(b->state.books, saved.number).lines};
     st.ResumeTiming();
     auto r = modify ? vouchers::ModifyVoucher(b->state, h, FourLines(), loaded)
                     : vouchers::DeleteVoucher(b->state, h, loaded);

@@ -17,6 +17,7 @@
 #include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
 #include "shell/books/sibling_tables.h"
+#include "shell/books/table_access.h"
 
 namespace yj::maintenance {
 
@@ -282,19 +283,21 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
 
   int zones = 0;
   {
-    store::Table t;
-    t.Open(fs::InProgramFolder("khk\\fqsz.edb"), password);
-    zones = int(t.RecordCount());
+    shell::BookTable t = shell::OpenBookTable(fs::InProgramFolder("khk\\fqsz.edb"), databasePassword);
+    if (!t.ok) return AddFailed(t.table);
+    zones = int(t.table.RecordCount());
   }
   std::string header;
   {
-    store::Table goods;
-    goods.Open(fs::InProgramFolder("spk\\spkc.edb"), password);
-    if (goods.GoTo(2)) header = goods.Text("表头");
+    shell::BookTable goods = shell::OpenBookTable(fs::InProgramFolder("spk\\spkc.edb"), databasePassword);
+    if (!goods.ok) return AddFailed(goods.table);
+    if (goods.table.GoTo(2)) header = goods.table.Text("表头");
   }
   {
-    store::Table goods, target;
-    if (!goods.Open(fs::InProgramFolder("spk\\spkc.edb"), password)) return AddFailed(goods);
+    store::Table target;
+    shell::BookTable opened = shell::OpenBookTable(fs::InProgramFolder("spk\\spkc.edb"), databasePassword);
+    const store::Table& goods = opened.table;
+    if (!opened.ok) return AddFailed(goods);
     if (shell::Outcome opened = OpenEmptied(target, fs::InProgramFolder("tck\\tcb.edb"), password); !opened)
       return opened;
     if (!target.AppendFrom(goods)) return AddFailed(target);
@@ -312,21 +315,23 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
 
   std::vector<std::string> names;
   {
-    store::Table roster;
-    roster.Open(fs::InProgramFolder("rsk\\hmc.edb"), password);
-    roster.Scan([&](const store::RecordView& r) {
-      if (!r.IsDamaged()) names.push_back(r.Text(2));
-      return true;
-    });
+    shell::BookTable roster = shell::OpenBookTable(fs::InProgramFolder("rsk\\hmc.edb"), databasePassword);
+    if (!roster.ok) return AddFailed(roster.table);
+    if (!roster.table.Scan([&](const store::RecordView& r) {
+          if (!r.IsDamaged()) names.push_back(r.Text(2));
+          return true;
+        }))
+      return AddFailed(roster.table);
   }
   store::Table employees;
   if (shell::Outcome opened = OpenEmptied(employees, fs::InProgramFolder("rsk\\tcyg.edb"), password, false); !opened)
     return opened;
   std::vector<std::string> present;
-  employees.Scan([&](const store::RecordView& r) {
-    if (!r.IsDamaged()) present.push_back(r.Text(1));
-    return true;
-  });
+  if (!employees.Scan([&](const store::RecordView& r) {
+        if (!r.IsDamaged()) present.push_back(r.Text(1));
+        return true;
+      }))
+    return AddFailed(employees);
   std::sort(present.begin(), present.end());
   for (const std::string& name : names) {
     if (std::binary_search(present.begin(), present.end(), name)) continue;

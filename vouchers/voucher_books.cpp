@@ -10,6 +10,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -34,16 +35,19 @@ Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
   const store::RecordTest inYear = [year](const store::RecordView& r) { return text::SameNumber(r.Number(1), year); };
   if (pz.ok) {
-    pz.table.ScanLive([&](const store::RecordView& r) {
+    const bool indexed = pz.table.ScanLive([&](const store::RecordView& r) {
       if (!text::SameNumber(r.Number(1), year)) return true;
       index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
       return true;
     });
-    if (pz.table.CopyTo(books.YearCopyPath(), {}, inYear)) {
+    if (!indexed) {
+      index.error = shell::UnreadTableText(books.VoucherTablePath(), pz.table.LastError());
+    } else if (pz.table.CopyTo(books.YearCopyPath(), {}, inYear)) {
       index.ok = true;
       return index;
+    } else {
+      index.error = "无法复制" + books.VoucherTablePath() + "：" + pz.table.LastError();
     }
-    index.error = "无法复制" + books.VoucherTablePath() + "：" + pz.table.LastError();
   } else {
     index.error = pz.error;
   }
@@ -73,30 +77,38 @@ MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
     list.error = view.error;
     return list;
   }
-  view.table.ScanLive([&](const store::RecordView& r) {
-    const int n = static_cast<int>(r.Int(4));
-    if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
-    return true;
-  });
+  if (!view.table.ScanLive([&](const store::RecordView& r) {
+        const int n = static_cast<int>(r.Int(4));
+        if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
+        return true;
+      })) {
+    list.error = shell::UnreadTableText(books.MonthViewPath(), view.table.LastError());
+    return list;
+  }
   list.ok = true;
   return list;
 }
 
-std::vector<VoucherLine> LoadVoucherLines(const VoucherBooks& books, int number) {
-  std::vector<VoucherLine> lines;
-  const std::string scratch = fs::InProgramFolder("lsk\\tcpz.edb");
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
-  store::Table view;
-  view.Open(books.MonthViewPath(), books.Password());
-  view.SortTo(scratch, "行次", store::SortOrder::Ascending,
-              [number](const store::RecordView& r) { return r.Int(4) == number; });
-  store::Table t;
-  t.Open(scratch, books.Password());
-  t.ScanLive([&](const store::RecordView& r) {
-    lines.push_back(ReadVoucherLine(r));
-    return true;
-  });
-  return lines;
+VoucherLinesRead LoadVoucherLines(const VoucherBooks& books, int number) {
+  VoucherLinesRead read;
+  shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
+  if (!view.ok) {
+    read.error = view.error;
+    return read;
+  }
+  const int rowField = view.table.FieldPosition("行次");
+  std::vector<std::pair<std::int64_t, VoucherLine>> rows;
+  if (!view.table.ScanLive([&](const store::RecordView& r) {
+        if (r.Int(4) == number) rows.emplace_back(r.Int(rowField), ReadVoucherLine(r));
+        return true;
+      })) {
+    read.error = shell::UnreadTableText(books.MonthViewPath(), view.table.LastError());
+    return read;
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [row, line] : rows) read.lines.push_back(std::move(line));
+  read.ok = true;
+  return read;
 }
 
 }  // namespace yj::vouchers

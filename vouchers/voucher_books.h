@@ -59,8 +59,12 @@ Status LoadYear(const VoucherBooks& books, double year, YearIndex& index);
 // Makes the month view of `month` from the year copy and lists its numbers;
 // failed when the copy did not open or the view was not made.
 MonthList LoadMonth(const VoucherBooks& books, double year, double month);
-// The lines of voucher `number` of the month view, in 行次 order (through
-// lsk\tcpz.edb).
-std::vector<VoucherLine> LoadVoucherLines(const VoucherBooks& books, int number);
+// The lines of voucher `number` of the month view, in 行次 order, read from
+// the view itself; failed with the reason when the view could not be read
+// (then no line is answered, never another voucher's).
+struct [[nodiscard]] VoucherLinesRead : Status {
+  std::vector<VoucherLine> lines;
+};
+VoucherLinesRead LoadVoucherLines(const VoucherBooks& books, int number);
 
 }  // namespace yj::vouchers

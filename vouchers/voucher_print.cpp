@@ -9,10 +9,12 @@
 #include "platform/report/print_preview.h"
 #include "platform/report/report_model.h"
 #include "platform/store/table.h"
+#include "platform/store/table_search.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_templates.h"
 
@@ -64,14 +66,19 @@ QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view 
     return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
   });
   if (!result.outcome) return result;
-  store::Table t;
-  t.Open(QueryPrintTablePath(), shell::DecipherPassword(books.databasePassword));
+  shell::BookTable query = shell::OpenBookTable(QueryPrintTablePath(), books.databasePassword);
+  if (!query.ok) {
+    result.outcome = Outcome::Failure(query.error, shell::ErrorIcon);
+    return result;
+  }
   std::set<std::string> met;
-  t.ScanLive([&](const store::RecordView& r) {
-    std::string n = r.Text("号");
-    if (met.insert(n).second) result.numbers.push_back(std::move(n));
-    return true;
-  });
+  if (!query.table.ScanLive([&](const store::RecordView& r) {
+        std::string n = r.Text("号");
+        if (met.insert(n).second) result.numbers.push_back(std::move(n));
+        return true;
+      }))
+    result.outcome = Outcome::Failure(shell::UnreadTableText(QueryPrintTablePath(), query.table.LastError()),
+                                      shell::ErrorIcon);
   return result;
 }
 
@@ -85,19 +92,26 @@ PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::
   std::vector<double> wanted;
   for (std::size_t i = 0; i < items.size(); ++i)
     if (i < ticked.size() && ticked[i]) wanted.push_back(text::TextToNumber(items[i]));
-  store::Table query;
-  query.Open(QueryPrintTablePath(), shell::DecipherPassword(books.databasePassword));
-  const bool copied = query.CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
-    const double n = r.Number("号");
-    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
-  });
-  if (!copied) {
-    result.outcome = Outcome::Success();  // no query made yet: nothing to print
+  shell::BookTable query = shell::OpenBookTable(QueryPrintTablePath(), books.databasePassword);
+  if (!query.ok) {
+    // No query made yet: nothing to print. One that is there and does not
+    // open is said.
+    if (!query.missing) result.outcome = Outcome::Failure(query.error, shell::ErrorIcon);
     return result;
   }
-  store::Table printed;
-  printed.Open(PrintTablePath(), shell::DecipherPassword(books.databasePassword));
-  result.printable = printed.Count() > 0;
+  if (!query.table.CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
+        const double n = r.Number("号");
+        return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
+      })) {
+    result.outcome = Outcome::Failure(query.table.LastError(), shell::ErrorIcon);
+    return result;
+  }
+  shell::BookTable printed = shell::OpenBookTable(PrintTablePath(), books.databasePassword);
+  if (!printed.ok) {
+    result.outcome = Outcome::Failure(printed.error, shell::ErrorIcon);
+    return result;
+  }
+  result.printable = printed.table.Count() > 0;
   return result;
 }
 
@@ -134,7 +148,12 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     result.outcome = Outcome::Failure(pz.error, shell::ErrorIcon);
     return result;
   }
-  if (pz.table.FindFirst(test) == 0) {
+  const store::Found stored = store::FindFirstRecord(pz.table, test);
+  if (!stored) {
+    result.outcome = Outcome::Failure(shell::UnreadTableText(pz.table.Path(), stored.error), shell::ErrorIcon);
+    return result;
+  }
+  if (stored.record == 0) {
     result.outcome = Outcome::Failure("凭证号不存在，请先保存");
     return result;
   }
@@ -168,7 +187,25 @@ VoucherReport BuildVoucherReport(const VoucherReportRequest& request) {
   rep->title = "砚霁软件表格打印";
   const std::string organization = request.organizationName;
   rep->onInitialize = [organization](report::Report& r) { r.SetParameter("核算单位", organization); };
-  rep->onFetchRecords = [request](report::Report& r) {
+  // The print table is read whole before the report is made: a table that
+  // does not open or read gives no report, never one with lines missing.
+  auto lines = std::make_shared<std::vector<std::vector<std::string>>>();
+  {
+    shell::BookTable opened = shell::OpenBookTable(request.tablePath, request.databasePassword);
+    if (!opened.ok) {
+      built.error = opened.error;
+      return built;
+    }
+    if (!opened.table.ScanLive([&](const store::RecordView& rec) {
+          std::vector<std::string>& line = lines->emplace_back();
+          for (int i = 1; i <= 15; ++i) line.push_back(rec.Text(i));
+          return true;
+        })) {
+      built.error = shell::UnreadTableText(request.tablePath, opened.table.LastError());
+      return built;
+    }
+  }
+  rep->onFetchRecords = [request, lines](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();
     if (!rs) return;
     const auto& names = VoucherPrintFieldNames();
@@ -176,29 +213,26 @@ VoucherReport BuildVoucherReport(const VoucherReportRequest& request) {
     for (std::size_t i = 0; i < 14; ++i) slots.push_back(rs->FieldIndex(names[i]));
     const bool fixed = request.mode == 1 && !request.iniPath.empty() &&
                        ini::ReadIniString(request.iniPath, request.section, "固定", "否") == "是";
-    store::Table t;
-    t.Open(request.tablePath, request.password);
-    t.ScanLive([&](const store::RecordView& rec) {
+    for (const std::vector<std::string>& rec : *lines) {
       rs->Append();
-      const bool head = rec.Text(15) == HeadLine;
+      const bool head = rec[14] == HeadLine;
       for (int i = 0; i < 14; ++i) {
         if (!slots[std::size_t(i)]) continue;
-        std::string value = rec.Text(i + 1);
+        std::string value = rec[std::size_t(i)];
         if (head && (i == 3 || i == 4)) value.clear();
         rs->SetFieldAt(*slots[std::size_t(i)], value);
       }
       if (request.mode == 1) {
-        r.SetParameter("附件数", rec.Text(6));
+        r.SetParameter("附件数", rec[5]);
         if (fixed) {
-          r.SetParameter("主管", rec.Text(7));
-          r.SetParameter("出纳", rec.Text(8));
-          r.SetParameter("审核", rec.Text(9));
-          r.SetParameter("制单", rec.Text(10));
+          r.SetParameter("主管", rec[6]);
+          r.SetParameter("出纳", rec[7]);
+          r.SetParameter("审核", rec[8]);
+          r.SetParameter("制单", rec[9]);
         }
       }
       rs->Post();
-      return true;
-    });
+    }
   };
   built.report = std::move(rep);
   built.ok = true;

@@ -72,7 +72,7 @@ struct VoucherReportRequest {
   std::string iniPath;           // VoucherReportIniPath (may be empty)
   std::string section = std::string(VoucherPrintSection);
   int mode = 0;                  // 1 one voucher from the window, 0 from 凭证打印
-  std::string password;          // of the print table
+  shell::PasswordEntry databasePassword;  // the books', which the print table has
   std::string organizationName;  // 核算单位
 };
 

@@ -35,7 +35,7 @@ void VoucherPrintWindow::Print() {
   m_lastRequest.tablePath = PrintTablePath();
   m_lastRequest.iniPath = m_context.iniPath;
   m_lastRequest.mode = 0;
-  m_lastRequest.password = shell::DecipherPassword(m_context.books.databasePassword);
+  m_lastRequest.databasePassword = m_context.books.databasePassword;
   m_lastRequest.organizationName = m_context.books.organizationName;
   m_printed = true;
   if (OnPrint) OnPrint(m_lastRequest);

@@ -13,6 +13,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/store/table.h"
+#include "platform/store/table_search.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
@@ -25,6 +26,7 @@
 #include "shell/windows/field_width.h"
 #include "shell/windows/launchers.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/books/number_box.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_edit.h"
@@ -87,9 +89,14 @@ AccountKindRead ReadAccountKind(const VoucherBooks& books, const std::string& ac
     out.error = t.error;
     return out;
   }
+  const store::Found found =
+      store::FindFirstRecord(t.table, [&](const store::RecordView& r) { return r.Text("总账科目") == account; });
+  if (!found) {
+    out.error = shell::UnreadTableText(t.table.Path(), found.error);
+    return out;
+  }
   out.ok = true;
-  const std::int64_t found = t.table.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
-  if (found > 0 && t.table.GoTo(found)) out.kind = static_cast<int>(t.table.Int("属性"));
+  if (found.record > 0 && t.table.GoTo(found.record)) out.kind = static_cast<int>(t.table.Int("属性"));
   return out;
 }
 
@@ -422,7 +429,9 @@ void VoucherWindow::LoadVoucher() {
   if (m_selectedVoucher < 1) return;
   const int number = static_cast<int>(text::TextToNumber(c.vouchers.CellText(m_selectedVoucher, 1)));
   if (m_loaded.number != number) EmptyScratch();
-  m_loaded = LoadedVoucher{number, LoadVoucherLines(m_books, number)};
+  VoucherLinesRead read = LoadVoucherLines(m_books, number);
+  if (!read) Say(read.error, shell::ErrorIcon);
+  m_loaded = LoadedVoucher{number, std::move(read.lines)};
   if (m_loaded.lines.empty()) return;
   const VoucherLine& first = m_loaded.lines.front();
   SetHeaderBox(1, text::NumberToText(first.year));
@@ -508,14 +517,17 @@ void VoucherWindow::SaveNewVoucher() {
   std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, true);
   RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   const WriteResult r = vouchers::SaveNewVoucher(State(), Header(), std::move(lines));
+  VoucherLinesRead read;
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
     m_controls->vouchers.InsertRow(std::nullopt, HeaderBox(4));
     m_selectedVoucher = m_controls->vouchers.RowCount();
     m_controls->vouchers.SelectedRow(m_selectedVoucher);
-    m_loaded = LoadedVoucher{r.number, LoadVoucherLines(m_books, r.number)};
+    read = LoadVoucherLines(m_books, r.number);
+    m_loaded = LoadedVoucher{r.number, std::move(read.lines)};
   }
   SayAll(r);
+  if (!read.error.empty()) Say(read.error, shell::ErrorIcon);
   m_busy = false;
 }
 
@@ -533,12 +545,15 @@ void VoucherWindow::ModifyVoucher() {
   std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, false);
   RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   const WriteResult r = vouchers::ModifyVoucher(State(), Header(), std::move(lines), m_loaded);
+  VoucherLinesRead read;
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
     m_controls->vouchers.CellText(m_selectedVoucher, 1, HeaderBox(4));
-    m_loaded = LoadedVoucher{r.number, LoadVoucherLines(m_books, r.number)};
+    read = LoadVoucherLines(m_books, r.number);
+    m_loaded = LoadedVoucher{r.number, std::move(read.lines)};
   }
   SayAll(r);
+  if (!read.error.empty()) Say(read.error, shell::ErrorIcon);
   m_busy = false;
 }
 
@@ -585,7 +600,7 @@ void VoucherWindow::PrintCurrentVoucher() {
   request.tablePath = CurrentVoucherPrintPath();
   request.iniPath = m_books.unit.TablePath(shell::UnitSettingsFileName);
   request.mode = 1;
-  request.password = m_books.Password();
+  request.databasePassword = m_books.unit.databasePassword;
   request.organizationName = m_context.books.organizationName;
   if (const Status shown = ShowVoucherReport(request); !shown) Say(shown.error, shell::ErrorIcon);
 }
@@ -762,10 +777,12 @@ void VoucherWindow::FillDetailAccountList() {
       return;
     }
     std::vector<AccountChoice> details;
-    t.table.ScanLive([&](const store::RecordView& r) {
-      if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
-      return true;
-    });
+    // The list shows what was read; a read cut short is said as well.
+    if (!t.table.ScanLive([&](const store::RecordView& r) {
+          if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
+          return true;
+        }))
+      Say(shell::UnreadTableText(t.table.Path(), t.table.LastError()), shell::ErrorIcon);
     if (details.empty()) continue;
     FillAccountChoices(details);
     c.accounts->SetVisible(true);
@@ -803,8 +820,8 @@ void VoucherWindow::ApplyAccountListChoice() {
       if (!scratch.empty() && fs::FileExists(scratch)) {
         store::Table t;
         if (t.Open(scratch, m_books.Password())) {
-          t.DeleteWhere([row](const store::RecordView& r) { return r.Int(9) == row - 1; });
-          t.Purge();
+          if (!t.DeleteWhere([row](const store::RecordView& r) { return r.Int(9) == row - 1; }) || !t.Purge())
+            Say(t.LastError(), shell::ErrorIcon);
         }
       }
     }
@@ -855,9 +872,12 @@ void VoucherWindow::StartApportionment(int row) {
     if (!m_loaded.lines.empty() && side.Open(sidePath, m_books.Password())) {
       const double y = m_year.year;
       const int m = m_selectedMonth, n = m_loaded.number;
-      side.CopyTo(request.scratchTablePath, {}, [=](const store::RecordView& r) {
-        return text::SameNumber(r.Number(1), y) && r.Int(2) == m && r.Int(4) == n;
-      });
+      if (!side.CopyTo(request.scratchTablePath, {}, [=](const store::RecordView& r) {
+            return text::SameNumber(r.Number(1), y) && r.Int(2) == m && r.Int(4) == n;
+          })) {
+        Say(side.LastError(), shell::ErrorIcon);
+        return;
+      }
     } else {
       store::Table model;
       if (model.Open(templatePath, m_books.Password())) store::CreateTableLike(request.scratchTablePath, model);

@@ -15,6 +15,7 @@
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/year_end.h"
 #include "platform/fs/fs.h"
+#include "platform/store/read_faults.h"
 #include "platform/store/table_files.h"
 
 namespace yj::accounts {
@@ -120,6 +121,31 @@ TEST_F(UnreadTableTest, ChecksAndSheetsRefuseATableThatDoesNotOpen) {
   // With every table back the same routines go ahead.
   EXPECT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
   EXPECT_TRUE(ListDetailGenerals(m_context).ok);
+}
+
+// A table that opens but whose rows fail to read is no table without the
+// account: the delete checks refuse, name the table, and change nothing.
+TEST_F(UnreadTableTest, DeleteChecksRefuseWhenTheRowsFailToRead) {
+  ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
+  for (const char* name : {"pz.edb", "mxbb.edb"}) {
+    SCOPED_TRACE(name);
+    const std::string path = m_context.books.TablePath(name);
+    ASSERT_TRUE(fs::FileExists(path));
+    const auto before = Snapshot();
+    shell::Outcome deleted;
+    {
+      store::Table held;
+      ASSERT_TRUE(held.Open(path, shell::DecipherPassword(m_context.books.databasePassword))) << held.LastError();
+      store::FailReadsForTesting(path);
+      deleted = DeleteThreeColumnDetail(m_context, "现金", "备用金");
+      store::FailReadsForTesting("");
+    }
+    EXPECT_FALSE(deleted.ok);
+    EXPECT_NE(deleted.message.find(name), std::string::npos) << deleted.message;
+    EXPECT_NE(deleted.message.find("不能删除"), std::string::npos) << deleted.message;
+    EXPECT_EQ(Snapshot(), before);
+  }
+  EXPECT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
 }
 
 TEST_F(UnreadTableTest, ATableNotMadeYetHoldsNothing) {

@@ -6,10 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "platform/fs/kill_point.h"
+#include "platform/fs/native_path.h"
+#include "platform/store/read_faults.h"
 #include "platform/text/system_errors.h"
 
 namespace yj::store::detail {
@@ -20,6 +25,18 @@ namespace {
 bool KillPointReached() { return fs::detail::FileChangeKillPoint(); }
 
 [[noreturn]] void KillNow() { fs::detail::KillProcessNow(); }
+
+// The file whose reads fail (FailReadsForTesting), by its identity.
+std::atomic<bool> failingReads{false};
+std::mutex failingMutex;
+std::pair<std::uint64_t, std::uint64_t> failingFile;
+
+bool ReadFailsForTesting(const StoreFile& file) {
+  if (!failingReads.load(std::memory_order_relaxed)) return false;
+  const auto identity = file.Identity();
+  std::lock_guard<std::mutex> lock(failingMutex);
+  return identity && *identity == failingFile;
+}
 
 }  // namespace
 
@@ -69,6 +86,10 @@ bool StoreFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) const
 
 std::optional<std::size_t> StoreFile::ReadSomeAt(std::uint64_t offset, void* data, std::size_t size) const {
   if (m_fd < 0) return std::nullopt;
+  if (ReadFailsForTesting(*this)) {
+    errno = EIO;
+    return std::nullopt;
+  }
   auto* p = static_cast<char*>(data);
   std::size_t done = 0;
   while (done < size) {
@@ -187,3 +208,18 @@ bool PathExistsNative(const std::filesystem::path& path) {
 }
 
 }  // namespace yj::store::detail
+
+namespace yj::store {
+
+void FailReadsForTesting(std::string_view path) {
+  std::lock_guard<std::mutex> lock(detail::failingMutex);
+  struct stat st{};
+  if (path.empty() || ::stat(fs::NativePath(path).c_str(), &st) != 0) {
+    detail::failingReads = false;
+    return;
+  }
+  detail::failingFile = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  detail::failingReads = true;
+}
+
+}  // namespace yj::store

@@ -233,6 +233,27 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
 
 bool HasJournal(const std::filesystem::path& tablePath) { return FileExistsNative(JournalPath(tablePath)); }
 
+namespace {
+thread_local bool journalsLeftAlone = false;
+}  // namespace
+
+JournalLeftAlone::JournalLeftAlone() : m_before(journalsLeftAlone) { journalsLeftAlone = true; }
+JournalLeftAlone::~JournalLeftAlone() { journalsLeftAlone = m_before; }
+bool JournalsLeftAlone() { return journalsLeftAlone; }
+
+std::vector<std::string> JournalFileNames(const std::filesystem::path& tablePath) {
+  std::vector<std::string> names;
+  const auto j = Read(JournalPath(tablePath));
+  if (!j || j->kind != KindReplace) return names;
+  const auto steps = DecodeSteps(j->body);
+  if (!steps) return names;
+  for (const auto& s : *steps) {
+    names.push_back(s.from);
+    if (s.kind == ReplaceStep::Kind::Rename) names.push_back(s.to);
+  }
+  return names;
+}
+
 bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error) {
   if (recovered) *recovered = false;
   const auto journal = JournalPath(tablePath);

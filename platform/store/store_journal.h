@@ -58,4 +58,25 @@ bool ReplaceFiles(const std::filesystem::path& tablePath, const std::vector<Repl
 bool RecoverTable(const std::filesystem::path& tablePath, bool* recovered, std::string* error);
 bool HasJournal(const std::filesystem::path& tablePath);
 
+// What an open says of a table whose journal it may not settle.
+inline constexpr const char* PendingChangeText = "有未完成的修改";
+// While one lives, an open on this thread leaves a table's journal alone:
+// it refuses the table (PendingChangeText) instead of settling it, so that
+// an open with readOnly writes nothing at all (the yanji-table tool).
+class JournalLeftAlone {
+ public:
+  JournalLeftAlone();
+  ~JournalLeftAlone();
+  JournalLeftAlone(const JournalLeftAlone&) = delete;
+  JournalLeftAlone& operator=(const JournalLeftAlone&) = delete;
+
+ private:
+  bool m_before;
+};
+bool JournalsLeftAlone();
+// The file names (in the table's folder) that the journal beside the table
+// names as sources or targets of its steps; none for a rollback journal or
+// one that does not check out.
+std::vector<std::string> JournalFileNames(const std::filesystem::path& tablePath);
+
 }  // namespace yj::store::detail

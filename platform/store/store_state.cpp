@@ -225,6 +225,7 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
   // under an exclusive lock.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (HasJournal(native)) {
+      if (JournalsLeftAlone()) return fail(PendingChangeText);
       StoreFile lockFile;
       if (FileExistsNative(native)) {
         if (!lockFile.Open(native, StoreFile::Mode::ReadWrite, &why)) return fail("表文件需要恢复，但无法写入（" + why + "）");
@@ -238,6 +239,7 @@ bool TableState::OpenFiles(const std::filesystem::path& native, const OpenOption
     if (!m_edb.Lock(!m_readOnly)) return fail("表文件正被其他程序使用");
     if (!HasJournal(native)) break;
     m_edb.Close();  // another program left a journal just now: settle it
+    if (JournalsLeftAlone()) return fail(PendingChangeText);
     if (attempt == 1) return fail("表文件需要恢复，但恢复失败");
   }
   const auto size = m_edb.Size();

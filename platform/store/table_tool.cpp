@@ -2,8 +2,11 @@
 #include "platform/store/table_tool.h"
 
 #include <filesystem>
+#include <random>
+#include <system_error>
 
 #include "platform/fs/native_path.h"
+#include "platform/store/store_journal.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 
@@ -35,6 +38,51 @@ std::string Hex(const std::string& bytes) {
 
 std::string U8(const std::string& gbk) { return text::GbkToUtf8(gbk); }
 
+// A copy of a table with an unfinished change, settled in a scratch folder so
+// that the tool shows the table's last commit and never writes beside the
+// table itself. The folder goes when the copy does.
+class SettledCopy {
+ public:
+  ~SettledCopy() {
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+
+  // The copy's path; empty with `error` set when it could not be made.
+  std::filesystem::path Make(const std::filesystem::path& table, std::string* error) {
+    std::error_code ec;
+    const auto scratch = std::filesystem::temp_directory_path(ec);
+    if (ec) return Failed(error, ec);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt) {
+      const auto folder = scratch / ("yanji-table-" + std::to_string(random()));
+      if (std::filesystem::create_directory(folder, ec)) m_folder = folder;
+    }
+    if (m_folder.empty()) return Failed(error, ec);
+    const auto source = table.parent_path();
+    std::vector<std::string> names = {table.filename().string(),
+                                      detail::CompanionPath(table, ".edt").filename().string(),
+                                      detail::JournalPath(table).filename().string()};
+    for (auto& name : detail::JournalFileNames(table)) names.push_back(std::move(name));
+    for (const auto& name : names) {
+      if (!std::filesystem::is_regular_file(source / name, ec)) continue;
+      std::filesystem::copy_file(source / name, m_folder / name, std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) return Failed(error, ec);
+    }
+    const auto copy = m_folder / table.filename();
+    if (!detail::RecoverTable(copy, nullptr, error)) return {};
+    return copy;
+  }
+
+ private:
+  static std::filesystem::path Failed(std::string* error, const std::error_code& ec) {
+    if (error) *error = text::Utf8ToGbk(ec.message());
+    return {};
+  }
+
+  std::filesystem::path m_folder;
+};
+
 }  // namespace
 
 int RunTableTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -61,13 +109,32 @@ int RunTableTool(const std::vector<std::string>& args, std::ostream& out, std::o
     err << Usage;
     return 2;
   }
+  // The tool only looks: it opens without settling an unfinished change and
+  // never writes. Such a change is said, and the last commit is shown from a
+  // settled copy.
+  SettledCopy settled;
   Table table;
   OpenOptions options;
   options.password = password;
   options.readOnly = true;
-  if (!table.Open(fs::ProgramPath(std::filesystem::path(file)), options)) {
-    err << "yanji-table: " << U8(table.LastError()) << "\n";
-    return 1;
+  const detail::JournalLeftAlone leftAlone;
+  const std::filesystem::path native(file);
+  if (!table.Open(fs::ProgramPath(native), options)) {
+    if (!detail::HasJournal(native)) {
+      err << "yanji-table: " << U8(table.LastError()) << "\n";
+      return 1;
+    }
+    err << "yanji-table: " << U8(std::string(detail::PendingChangeText) + "（上次写入被中断），以下是最后一次保存的内容") << "\n";
+    std::string why;
+    const auto copy = settled.Make(native, &why);
+    if (copy.empty()) {
+      err << "yanji-table: " << U8(why) << "\n";
+      return 1;
+    }
+    if (!table.Open(fs::ProgramPath(copy), options)) {
+      err << "yanji-table: " << U8(table.LastError()) << "\n";
+      return 1;
+    }
   }
   const int fieldCount = table.FieldCount();
   if (command == "info") {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fs/fs.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::shell {
 
@@ -14,9 +15,13 @@ BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePass
     return opened;
   }
   opened.missing = !fs::Exists(path);
-  opened.error = "无法打开" + std::string(path) + "：" +
-                 (opened.table.LastError().empty() ? std::string("文件不存在") : opened.table.LastError());
+  opened.error = UnreadTableText(path, opened.table.LastError().empty() ? std::string("文件不存在")
+                                                                        : opened.table.LastError());
   return opened;
+}
+
+std::string UnreadTableText(std::string_view path, std::string_view reason) {
+  return "无法打开" + std::string(path) + "：" + std::string(reason);
 }
 
 BookTable OpenBookTable(const UnitBooks& books, std::string_view tableName) {

@@ -55,7 +55,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   }
 
   bool Run() {
-    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
     if (loaded.lines.size() != 2) return false;
     loaded.lines[0].color = "真假";
     switch (GetParam()) {
@@ -84,13 +84,13 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
         continue;
       }
       std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>, int> keys;
-      t.Scan([&](const store::RecordView& r) {
+      EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
         if (r.IsDeleted()) return true;
         for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
         all += "\n";
         if (name == "pz.edb" && ++keys[{r.Int(1), r.Int(2), r.Int(4), r.Int(5)}] == 2) all += "DOUBLED KEY\n";
         return true;
-      });
+      }));
     }
     return all;
   }

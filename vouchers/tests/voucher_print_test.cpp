@@ -65,7 +65,7 @@ class VoucherPrintTest : public VoucherFixture {
     r.tablePath = std::move(table);
     r.iniPath = m_unit + "\\vedi.ini";
     r.mode = mode;
-    r.password = Password();
+    r.databasePassword = m_material.DatabasePassword();
     r.organizationName = "砚霁示例公司";
     return r;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_tables.h"
+#include "platform/store/read_faults.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_save.h"
@@ -48,10 +49,10 @@ class VoucherSaveTest : public VoucherFixture {
     std::vector<std::vector<double>> rows;
     store::Table t;
     t.Open(m_unit + "\\管理费用fzpz.edb", Password());
-    t.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) rows.push_back({r.Number(4), r.Number(9), r.Number(11), r.Number(12)});
       return true;
-    });
+    }));
     return rows;
   }
   static VoucherLine Typed(std::string account, double debit, double credit, int row) {
@@ -99,7 +100,36 @@ TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
   EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2, 3}));
   // The working copies hold it too: a fresh month view lists it.
   EXPECT_EQ(LoadMonth(m_state.books, 2024, 3).numbers, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(LoadVoucherLines(m_state.books, 3).size(), 2u);
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 3).lines.size(), 2u);
+}
+
+// A voucher's lines come from the month view itself, in 行次 order. With the
+// view unreadable (reads failing after the open, or a damaged file), asking
+// for voucher 2 answers no line and says why: never the lines of voucher 1
+// that an earlier load left behind.
+TEST_F(VoucherSaveTest, AnUnreadableMonthViewAnswersNoLinesAndSaysWhy) {
+  const VoucherLinesRead first = LoadVoucherLines(m_state.books, 1);
+  ASSERT_TRUE(first) << first.error;
+  ASSERT_EQ(first.lines.size(), 2u);
+  EXPECT_EQ(first.lines[0].number, 1);
+  EXPECT_EQ(first.lines[0].row, 1);
+  EXPECT_EQ(first.lines[1].row, 2);
+  const std::string view = m_state.books.MonthViewPath();
+  {
+    store::Table held;
+    ASSERT_TRUE(held.Open(view, Password()));
+    store::FailReadsForTesting(view);
+    const VoucherLinesRead read = LoadVoucherLines(m_state.books, 2);
+    store::FailReadsForTesting("");
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.lines.empty());
+    EXPECT_NE(read.error.find("dypzxsk.edb"), std::string::npos) << read.error;
+  }
+  ASSERT_TRUE(fs::WriteFile(view, std::string(600, '\x5A')));
+  const VoucherLinesRead read = LoadVoucherLines(m_state.books, 2);
+  EXPECT_FALSE(read.ok);
+  EXPECT_TRUE(read.lines.empty());
+  EXPECT_NE(read.error.find("dypzxsk.edb"), std::string::npos) << read.error;
 }
 
 TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
@@ -220,7 +250,7 @@ TEST_F(VoucherSaveTest, AnApportionmentMadeBeforeAHeaderCorrectionIsPosted) {
 }
 
 TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
   ASSERT_EQ(loaded.lines.size(), 2u);
   loaded.lines[0].color = "真假";  // voucher 2 used 管理费用's columns
   loaded.lines[0].account = "管理费用";
@@ -246,11 +276,11 @@ TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
   EXPECT_EQ(PzNumbers(), (std::vector<int>{1, 1, 2, 2}));
   EXPECT_DOUBLE_EQ(Lines()[3].debit, 25);
   EXPECT_TRUE(SideRows().empty());  // the old voucher's side rows went
-  EXPECT_EQ(LoadVoucherLines(m_state.books, 2)[0].debit, 25);
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 2).lines[0].debit, 25);
 }
 
 TEST_F(VoucherSaveTest, DeletionRemovesTheVoucherEverywhere) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
   LoadedVoucher foreign = loaded;
@@ -282,13 +312,13 @@ TEST_F(VoucherSaveTest, StaleRecordNumbersFallBackToASearch) {
   ASSERT_TRUE(t.GoTo(1) && t.MarkDeleted());
   ASSERT_TRUE(t.Close());
   ASSERT_TRUE(CompactVoucherTable(VoucherPath(), Password(), true));
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
   ASSERT_TRUE(DeleteVoucher(m_state, Header("2"), loaded).ok);
   EXPECT_EQ(PzNumbers(), (std::vector<int>{1}));
 }
 
 TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
   ASSERT_TRUE(fs::WriteFile(m_unit + "\\管理费用fzpz.edb", "not a table"));
@@ -334,7 +364,7 @@ TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
   VoucherLine spread = Typed("管理费用", 30, 0, 1);
   spread.color = "真假";
   const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2)};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
 

@@ -1,0 +1,62 @@
+// FindFirstRecord: "none" is an answer only when the whole table was read. A
+// table that is not open, or whose file fails a read after it opened, gives a
+// failed search with its reason, never record 0 taken for "none".
+#include "platform/store/read_faults.h"
+#include "platform/store/table_search.h"
+#include "platform/store/tests/store_test_support.h"
+
+namespace yj::store::testing {
+namespace {
+
+class TableSearch : public StoreTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateTable(PathOf("pz.edb"), {{"号", FieldType::Int, 0}, {"总账科目", FieldType::Text, 20}}));
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("pz.edb")));
+    for (const char* account : {"现金", "银行存款", "现金", "应收账款"}) ASSERT_TRUE(t.AddRecord({1, account}));
+    ASSERT_TRUE(t.GoTo(4));
+    ASSERT_TRUE(t.MarkDeleted());
+    ASSERT_TRUE(t.Close());
+  }
+  static RecordTest Account(const std::string& name) {
+    return [name](const RecordView& r) { return r.Text("总账科目") == name; };
+  }
+};
+
+TEST_F(TableSearch, TellsAFailedReadFromNone) {
+  Table t;
+  const Found closed = FindFirstRecord(t, Account("现金"));
+  EXPECT_FALSE(closed.ok);
+  EXPECT_FALSE(closed.error.empty());
+
+  ASSERT_TRUE(t.Open(PathOf("pz.edb")));
+  struct Case {
+    const char* account;
+    std::int64_t from, record;
+  };
+  // A flagged record is none, as FindFirst has it.
+  for (const Case& c : {Case{"现金", 1, 1}, Case{"现金", 2, 3}, Case{"无此科目", 1, 0}, Case{"应收账款", 1, 0}}) {
+    const Found found = FindFirstRecord(t, Account(c.account), c.from);
+    EXPECT_TRUE(found.ok) << c.account;
+    EXPECT_EQ(found.record, c.record) << c.account << " from " << c.from;
+    EXPECT_EQ(found.record, t.FindFirst(Account(c.account), c.from)) << c.account;
+  }
+
+  ASSERT_TRUE(t.Close());
+  Table unread;
+  ASSERT_TRUE(unread.Open(PathOf("pz.edb")));
+  FailReadsForTesting(PathOf("pz.edb"));
+  const Found none = FindFirstRecord(unread, Account("无此科目"));
+  const Found some = FindFirstRecord(unread, Account("现金"));
+  FailReadsForTesting("");
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.record, 0);
+  EXPECT_FALSE(none.error.empty());
+  EXPECT_FALSE(some.ok);
+  EXPECT_EQ(some.record, 0);
+  EXPECT_EQ(FindFirstRecord(unread, Account("现金"), 2).record, 3);
+}
+
+}  // namespace
+}  // namespace yj::store::testing
