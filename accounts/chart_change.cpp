@@ -115,6 +115,14 @@ bool ChartChange::MoveFiles(std::string_view fromPath, std::string_view toPath) 
   return true;
 }
 
+bool ChartChange::DiscardAfterFinish(std::string_view path) {
+  assert(m_change.IsActive());
+  for (std::string_view extension : {".edb", ".edt", ".enx"}) {
+    if (!m_change.DiscardAfterCommit(Companion(path, extension))) return Failed(m_change.LastError());
+  }
+  return true;
+}
+
 void ChartChange::PurgeAfterFinish(std::string_view name) { m_purges.emplace_back(name); }
 
 bool ChartChange::BackupForRename(std::string_view name, const TextRename& rename) {

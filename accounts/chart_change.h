@@ -89,6 +89,10 @@ class ChartChange {
   // Renames a closed table file with its .edt and .enx as MoveTableFiles
   // does, each rename part of the change set; the new names must be free.
   bool MoveFiles(std::string_view fromPath, std::string_view toPath);
+  // The table file `path` (renamed aside by MoveFiles) with its .edt and
+  // .enx goes once the change is kept: by Finish, or by the next recovery
+  // of the unit when the program stops past the commit point.
+  bool DiscardAfterFinish(std::string_view path);
   // Purges the flagged records of the unit table `name` once the change is
   // kept (tidying only: readers pass over flagged records).
   void PurgeAfterFinish(std::string_view name);
