@@ -78,7 +78,9 @@ class ChartChange {
 
   // Makes the change one change set of the unit folder (above); call before
   // the first Backup. False (nothing written) when it cannot begin.
-  bool JournalTables();
+  // `alsoIn`: tables of other folders it writes (the program's wage sets);
+  // the journal then goes to the folder that holds them all.
+  bool JournalTables(const std::vector<std::string>& alsoIn = {});
   // Joins the unit table `name` to the change set without a copy in lsk
   // (for changes that keep no named copy); a table the unit does not have is
   // left out (true).

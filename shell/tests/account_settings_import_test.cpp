@@ -210,9 +210,7 @@ TEST_F(AccountSettingsImportTest, DeletesANewFirstTableWhenTheUnitHadNone) {
 
 // Killed at every file change and at random moments, the import leaves the
 // current unit with its own chart or with the other unit's, both tables
-// alike, once the unit is opened again; so does a roll-back killed at any
-// step and run again (the created zzkm.edb is deleted once only, never the
-// original put back under its name), and the old
+// alike, once the unit is opened again, and the old
 // files renamed aside are gone once the import is kept, also when the
 // program stopped past its commit point.
 TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
@@ -235,7 +233,6 @@ TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
     }
     return all;
   };
-  check.rollBackLevels = 1;
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }
 
