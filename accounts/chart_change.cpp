@@ -98,8 +98,10 @@ bool ChartChange::WillCreate(std::string_view path) {
   return true;
 }
 
-bool ChartChange::JournalTables() {
-  if (!m_change.Begin(m_context.books.folder)) return Failed(m_change.LastError());
+bool ChartChange::JournalTables(const std::vector<std::string>& alsoIn) {
+  std::vector<std::string> folders{m_context.books.folder};
+  for (const std::string& path : alsoIn) folders.push_back(fs::ParentFolder(path));
+  if (!m_change.Begin(store::ChangeFolderFor(folders))) return Failed(m_change.LastError());
   return true;
 }
 
@@ -112,6 +114,14 @@ bool ChartChange::MoveFiles(std::string_view fromPath, std::string_view toPath) 
     }
   }
   if (const Status moved = MoveTableFiles(fromPath, toPath); !moved) return Failed(moved.error);
+  return true;
+}
+
+bool ChartChange::DiscardAfterFinish(std::string_view path) {
+  assert(m_change.IsActive());
+  for (std::string_view extension : {".edb", ".edt", ".enx"}) {
+    if (!m_change.DiscardAfterCommit(Companion(path, extension))) return Failed(m_change.LastError());
+  }
   return true;
 }
 

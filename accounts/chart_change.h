@@ -78,7 +78,9 @@ class ChartChange {
 
   // Makes the change one change set of the unit folder (above); call before
   // the first Backup. False (nothing written) when it cannot begin.
-  bool JournalTables();
+  // `alsoIn`: tables of other folders it writes (the program's wage sets);
+  // the journal then goes to the folder that holds them all.
+  bool JournalTables(const std::vector<std::string>& alsoIn = {});
   // Joins the unit table `name` to the change set without a copy in lsk
   // (for changes that keep no named copy); a table the unit does not have is
   // left out (true).
@@ -89,6 +91,10 @@ class ChartChange {
   // Renames a closed table file with its .edt and .enx as MoveTableFiles
   // does, each rename part of the change set; the new names must be free.
   bool MoveFiles(std::string_view fromPath, std::string_view toPath);
+  // The table file `path` (renamed aside by MoveFiles) with its .edt and
+  // .enx goes once the change is kept: by Finish, or by the next recovery
+  // of the unit when the program stops past the commit point.
+  bool DiscardAfterFinish(std::string_view path);
   // Purges the flagged records of the unit table `name` once the change is
   // kept (tidying only: readers pass over flagged records).
   void PurgeAfterFinish(std::string_view name);

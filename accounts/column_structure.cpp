@@ -244,6 +244,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if ((hadLines && !change.MoveFiles(linesPath, oldLines)) || !change.MoveFiles(newLines, linesPath) ||
       !change.Step(ApportionedTableSuffix))
     return fail();
+  if ((hadTemplate && !change.DiscardAfterFinish(oldTemplate)) || (hadLines && !change.DiscardAfterFinish(oldLines)))
+    return fail();
   if (!change.Finish()) return fail();
   store::DeleteTableFiles(oldTemplate);
   store::DeleteTableFiles(oldLines);

@@ -119,8 +119,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
   const bool wagesFollow = from != to && !posting.names.empty();
   ChartChange change(context, faults);
-  if (!change.JournalTables() || !change.Backup(DetailAccountTableName) ||
-      !change.BackupForRename(DetailBalanceTableName, balances) ||
+  if (!change.JournalTables(wagesFollow ? std::vector<std::string>{wageSets} : std::vector<std::string>{}) ||
+      !change.Backup(DetailAccountTableName) || !change.BackupForRename(DetailBalanceTableName, balances) ||
       !change.BackupForRename(PartnerTableName, partners) || (wagesFollow && !change.BackupPath(wageSets)))
     return change.Fail("数据备份失败");
   if (!change.BeginVouchers()) return change.Fail("数据备份失败");

@@ -106,7 +106,9 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   }
 
   ChartChange change(context, faults);
-  if (!change.JournalTables() || !change.Backup(GeneralAccountTableName)) return change.Fail("数据备份失败");
+  if (!change.JournalTables(wagesFollow ? std::vector<std::string>{wageSets} : std::vector<std::string>{}) ||
+      !change.Backup(GeneralAccountTableName))
+    return change.Fail("数据备份失败");
   const TextRename tableRename{{}, {"总账科目"}, from, input.name};
   if (renamed) {
     for (std::string_view table : RenamedTables) {

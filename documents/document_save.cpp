@@ -208,19 +208,22 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
     return result;
   }
 
-  // Every write below is one change set, journalled in the documents folder
-  // (which the start-up recovers before any unit is opened): a failure takes
-  // all of it back, and so does the next start after a kill.
+  // Every write below is one change set, journalled in the folder that
+  // holds every table it writes (the program folder, which the start-up
+  // recovers before any unit is opened): a failure takes all of it back,
+  // and so does the next start after a kill.
   // Should the roll-back fail, the service's undo flags the added voucher
   // lines and the copies go back over the other tables.
+  std::vector<std::string> tables{yearPath};
+  if (updatesPartner) tables.push_back(partnerPath);
+  if (!statementPath.empty()) tables.push_back(statementPath);
+  if (!lines.empty()) tables.push_back(c.books.VoucherTablePath());
+  std::vector<std::string> folders{c.documentsFolder, c.books.folder};
+  for (const std::string& path : tables) folders.push_back(fs::ParentFolder(path));
   store::ChangeSet change;
-  if (!change.Begin(c.documentsFolder)) return failed(change.LastError());
+  if (!change.Begin(store::ChangeFolderFor(folders))) return failed(change.LastError());
   // Every table joins before the first write, so one journal sync covers all.
   {
-    std::vector<std::string> tables{yearPath};
-    if (updatesPartner) tables.push_back(partnerPath);
-    if (!statementPath.empty()) tables.push_back(statementPath);
-    if (!lines.empty()) tables.push_back(c.books.VoucherTablePath());
     for (const std::string& path : tables) {
       shell::BookTable t = shell::OpenBookTable(path, c.books.databasePassword);
       if (!t.ok) return failed(t.error);

@@ -270,9 +270,12 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   if (!fs::FileExists(request.archivePath))
     return refuse("找不到备份文件 " + fs::ShownPath(request.archivePath));
   store::CloseAllTables();
-  // A swap cut short by a kill is put back before its folders are cleared.
+  // A swap cut short by a kill is put back before its folders are cleared;
+  // it is journalled in the program folder, which holds every folder it
+  // moves.
   const std::string zdbf = fs::InProgramFolder("zdbf");
-  if (const store::ChangeRecovery r = store::RecoverInterruptedChanges(zdbf); !r.ok)
+  const std::string journalFolder = fs::ProgramFolder();
+  if (const store::ChangeRecovery r = store::RecoverInterruptedChanges(journalFolder); !r.ok)
     return shell::Outcome::Failure(request.failureText + "：上次恢复被中断，不能放回原有数据（" + r.error + "）",
                                    shell::ErrorIcon);
   if (!fs::CreateFolder(zdbf) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
@@ -336,14 +339,14 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       return refuse("不能复制 " + fs::ShownPath(live) + " 中的文件");
   }
 
-  // 6. The swap, one change set journalled in zdbf: each live folder (and
+  // 6. The swap, one change set journalled in the program folder: each live folder (and
   //    cdk.ini) is renamed aside into hfjy, the staged one into its place.
   //    A failure renames everything back; so does the next start after a
   //    kill, before any table is read.
   store::ChangeSet change;
   std::string failed;
   const bool swapped = [&] {
-    if (!change.Begin(zdbf)) {
+    if (!change.Begin(journalFolder)) {
       failed = change.LastError();
       return false;
     }
@@ -365,7 +368,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   if (!swapped) {
     // (A failed commit has rolled back already; a journal still there means
     // that roll-back could not finish.)
-    if (change.RollBack() && !store::HasInterruptedChange(zdbf)) return refuse(failed);
+    if (change.RollBack() && !store::HasInterruptedChange(journalFolder)) return refuse(failed);
     // The journal stays, and so do the folders it names: the next start
     // renames the rest back.
     return shell::Outcome::Failure(request.failureText + "：" + failed + "。原有数据保存在 " + fs::ShownPath(aside) +

@@ -137,11 +137,11 @@ shell::Outcome RestoreCleanupStore() {
   store::CloseAllTables();
   const std::string storeFolder = fs::InProgramFolder("qlk");
   if (IsEmptyFolder(storeFolder)) return shell::Outcome::Failure("清理库中没有备份数据，不能恢复", shell::WarningIcon);
-  // The moves below are one change set journalled in lsk, which the start-up
-  // recovers before anything reads the data folders: a failure, or a kill
-  // at any moment, leaves the data and the store as they were.
-  const std::string journalFolder = fs::InProgramFolder("lsk");
-  fs::CreateFolder(journalFolder);
+  // The moves below are one change set journalled in the program folder
+  // (it holds the data folders and the store), which the start-up recovers
+  // first: a failure, or a kill at any moment, leaves the data and the
+  // store as they were.
+  const std::string journalFolder = fs::ProgramFolder();
   store::ChangeSet change;
   if (!change.Begin(journalFolder)) return shell::Outcome::Failure("恢复失败！" + change.LastError(), shell::ErrorIcon);
   // Old files left by a restore that was kept but not tidied up.

@@ -123,13 +123,14 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   }
 
   // The wage table and the voucher are one change set, journalled in the
-  // payroll folder (which the start-up recovers): a failure takes both back,
+  // folder that holds the payroll folder and the unit's (the program
+  // folder, which the start-up recovers first): a failure takes both back,
   // and so does the next start after a kill. A failure keeps the store's
   // text, so the message can name the cause.
   store::ChangeSet change;
   bool written = false;
   std::string cause;
-  if (!change.Begin(context.payrollFolder)) {
+  if (!change.Begin(store::ChangeFolderFor({context.payrollFolder, context.books.folder}))) {
     cause = change.LastError();
   } else {
     shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);

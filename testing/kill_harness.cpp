@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/store/store_file_io.h"
 #include "platform/store/table.h"
 
@@ -22,12 +23,12 @@ bool PutBack(const std::string& pristine, const std::string& folder) {
   return fs::DeleteFolder(folder) && fs::CopyFolderTree(pristine, folder);
 }
 
-// Runs the routine in a child. `countdown` > 0 kills it at that file change;
+// Runs `routine` in a child. `countdown` > 0 kills it at that file change;
 // `afterMicros` >= 0 has the parent kill it that long after it started.
 // Returns the child's status; `changes` gets the file changes it made when
 // it finished.
-int RunChild(const KillCheck& check, std::int64_t countdown, bool tear, long afterMicros, long* changes,
-             long* micros) {
+int RunChild(const std::function<bool()>& routine, std::int64_t countdown, bool tear, long afterMicros,
+             long* changes, long* micros) {
   int fds[2];
   if (::pipe(fds) != 0) return -1;
   std::fflush(nullptr);
@@ -40,7 +41,7 @@ int RunChild(const KillCheck& check, std::int64_t countdown, bool tear, long aft
     const auto start = std::chrono::steady_clock::now();
     const long first = static_cast<long>(store::detail::FileChangesForTesting());
     if (countdown > 0) store::detail::SetKillPointForTesting(countdown, tear);
-    const bool ok = check.routine();
+    const bool ok = routine();
     const long report[2] = {
         static_cast<long>(store::detail::FileChangesForTesting()) - first,
         static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
@@ -92,14 +93,27 @@ std::uint64_t FileChangesSoFar() { return store::detail::FileChangesForTesting()
 void KillAtFileChange(std::int64_t countdown, bool tear) { store::detail::SetKillPointForTesting(countdown, tear); }
 
 KillOutcome KillAtEveryStep(const KillCheck& check) {
+  // Kills lose no written byte, so syncs are left out (each still a kill
+  // point): they would only cost time.
+  struct SyncsOff {
+    SyncsOff() { fs::detail::SetSyncsForTesting(false); }
+    ~SyncsOff() { fs::detail::SetSyncsForTesting(true); }
+  } syncsOff;
   KillOutcome out;
   store::CloseAllTables();
   const std::string pristine = check.folder + "-pristine";
+  const std::string killed = check.folder + "-killed";    // as a kill of the routine left it
+  const std::string firstKill = check.folder + "-first";  // as a kill of the recovery left it
   fs::DeleteFolder(pristine);
   if (!fs::CopyFolderTree(check.folder, pristine)) {
     out.error = "cannot copy the folder";
     return out;
   }
+  const std::function<bool()> routine = check.routine;
+  const std::function<bool()> recover = [&check] {
+    check.recover();
+    return true;
+  };
   check.recover();
   out.before = check.snapshot();
   if (!PutBack(pristine, check.folder)) {
@@ -108,7 +122,7 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
   }
   long steps = 0;
   long micros = 0;
-  const int status = RunChild(check, 0, false, -1, &steps, &micros);
+  const int status = RunChild(routine, 0, false, -1, &steps, &micros);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     out.error = "the routine failed without a kill (status " + std::to_string(status) + ")";
     return out;
@@ -122,29 +136,65 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
     const std::string now = check.snapshot();
     if (now != out.before && now != out.after) out.mixed.push_back(what + ": " + now);
   };
+  auto putBack = [&](const std::string& from) {
+    if (PutBack(from, check.folder)) return true;
+    out.error = "cannot put the folder back";
+    return false;
+  };
+  // The recovery killed at each of its steps from the state `from` holds;
+  // at the second level, the recovery after each of those kills as well.
+  std::function<bool(const std::string&, const std::string&, int)> killRecovery =
+      [&](const std::string& from, const std::string& what, int level) {
+        long recoverySteps = 0;
+        if (!putBack(from)) return false;
+        RunChild(recover, 0, false, -1, &recoverySteps, nullptr);
+        for (long j = 1; j <= recoverySteps; ++j) {
+          if (!putBack(from)) return false;
+          const bool tear = j % 2 == 0;
+          if (Killed(RunChild(recover, j, tear, -1, nullptr, nullptr))) ++out.rollBackKills;
+          const std::string here = what + ", roll-back killed at " + std::to_string(j) + (tear ? " (torn)" : "");
+          if (level > 1) {
+            store::CloseAllTables();
+            fs::DeleteFolder(firstKill);
+            if (!fs::CopyFolderTree(check.folder, firstKill)) {
+              out.error = "cannot copy the folder";
+              return false;
+            }
+            if (!killRecovery(firstKill, here, level - 1) || !putBack(firstKill)) return false;
+          }
+          judge(here);
+        }
+        return true;
+      };
   for (long k = 1; k <= steps; ++k) {
-    if (!PutBack(pristine, check.folder)) {
-      out.error = "cannot put the folder back";
-      return out;
-    }
+    if (!putBack(pristine)) return out;
     const bool tear = k % 2 == 0;
-    const int s = RunChild(check, k, tear, -1, nullptr, nullptr);
+    const int s = RunChild(routine, k, tear, -1, nullptr, nullptr);
     if (Killed(s)) ++out.killedAtStep;
-    judge("step " + std::to_string(k) + (tear ? " (torn)" : ""));
+    const std::string what = "step " + std::to_string(k) + (tear ? " (torn)" : "");
+    if (check.rollBackLevels > 0) {
+      store::CloseAllTables();
+      fs::DeleteFolder(killed);
+      if (!fs::CopyFolderTree(check.folder, killed)) {
+        out.error = "cannot copy the folder";
+        return out;
+      }
+      if (!killRecovery(killed, what, check.rollBackLevels) || !putBack(killed)) return out;
+    }
+    judge(what);
   }
   std::mt19937 rng(check.seed);
   for (int i = 0; i < check.randomKills; ++i) {
-    if (!PutBack(pristine, check.folder)) {
-      out.error = "cannot put the folder back";
-      return out;
-    }
+    if (!putBack(pristine)) return out;
     const long after = static_cast<long>(rng() % static_cast<unsigned>(std::max(1L, micros + micros / 4)));
-    const int s = RunChild(check, 0, false, after, nullptr, nullptr);
+    const int s = RunChild(routine, 0, false, after, nullptr, nullptr);
     if (Killed(s)) ++out.killedAtRandom;
     judge("random kill after " + std::to_string(after) + " us");
   }
   PutBack(pristine, check.folder);
   fs::DeleteFolder(pristine);
+  fs::DeleteFolder(killed);
+  fs::DeleteFolder(firstKill);
   return out;
 }
 

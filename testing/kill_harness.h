@@ -8,7 +8,10 @@
 // One harness for every routine: a test gives the folder the routine works
 // in, the routine, how the program recovers the folder, and a snapshot of
 // every table the routine may touch (the live records, in a form where a
-// mix shows; any invariant broken can be written into it).
+// mix shows; any invariant broken can be written into it). With
+// rollBackLevels, the recovery is killed too (at every step of it, and at
+// every step of the recovery after that), so a roll-back cut short and run
+// again is checked the same way.
 #pragma once
 
 #include <functional>
@@ -34,12 +37,19 @@ struct KillCheck {
   // Kills at random moments, on top of one kill at every file change.
   int randomKills = 20;
   unsigned seed = 20261213;
+  // Kills of the recovery itself, after each kill of the routine that left
+  // something to recover: 0 none; 1 the recovery killed at each of its file
+  // changes in turn, then run whole; 2 besides, after each of those kills,
+  // the second recovery killed at each of its file changes, then run whole.
+  // Every end must read as before or as after the routine.
+  int rollBackLevels = 0;
 };
 
 struct KillOutcome {
   int steps = 0;           // file changes of one uninterrupted run
   int killedAtStep = 0;
   int killedAtRandom = 0;
+  int rollBackKills = 0;  // kills of a recovery, at either level
   std::string before, after;
   // One line per run that left neither state: "step 7 (torn): <snapshot>".
   std::vector<std::string> mixed;

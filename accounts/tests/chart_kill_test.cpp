@@ -49,7 +49,10 @@ TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
   check.folder = m_folder.Path();
   check.routine = [&] { return change.run(m_context); };
   check.recover = [this] {
-    const shell::Outcome recovered = shell::RecoverInterruptedSaves({m_context.books.folder});
+    // A rename the wage sets follow journals in the program folder.
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(m_context.books.folder);
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
     EXPECT_TRUE(recovered) << recovered.message;
   };
   check.snapshot = [this] { return UnitState(); };

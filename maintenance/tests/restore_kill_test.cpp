@@ -125,13 +125,13 @@ TEST_F(RestoreKillTest, ARestoreAfterAnInterruptedSwapPutsItBackFirst) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ASSERT_FALSE(fs::FolderExists(Path("hsk")));
-  ASSERT_TRUE(fs::FileExists(Path("zdbf\\change.ecs")));
+  ASSERT_TRUE(fs::FileExists(Path("change.ecs")));
 
   const shell::Outcome restored = RestoreArchive(request);
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(fs::ReadFile(Path("hsk\\new.txt")), "made later");
   EXPECT_EQ(fs::ReadFile(Path("gzk\\a.txt")), "gzk");
-  EXPECT_FALSE(fs::Exists(Path("zdbf\\change.ecs")));
+  EXPECT_FALSE(fs::Exists(Path("change.ecs")));
   EXPECT_FALSE(fs::Exists(RestoreAsidePath()));
 }
 

@@ -57,7 +57,7 @@ void SyncFolderOf(const stdfs::path& target) {
   const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    ::fsync(fd);
+    if (detail::SyncsReachTheDisk()) ::fsync(fd);
     ::close(fd);
   }
 }
@@ -68,7 +68,7 @@ bool ReplaceFile(const stdfs::path& target, Fill fill) {
   stdfs::path tempPath;
   const int fd = OpenTempBeside(target, tempPath);
   if (fd < 0) return false;
-  bool ok = fill(fd) && ::fsync(fd) == 0;
+  bool ok = fill(fd) && (!detail::SyncsReachTheDisk() || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) detail::FileChangeStep();  // a kill here leaves the target as it was
   if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
@@ -166,7 +166,7 @@ bool AppendFile(std::string_view path, std::string_view bytes) {
   detail::FileChangeStep();
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (!detail::SyncsReachTheDisk() || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   return ok;
 }

@@ -11,6 +11,7 @@ namespace {
 std::int64_t g_killCountdown = 0;
 bool g_killTears = false;
 std::uint64_t g_fileChanges = 0;
+bool g_syncs = true;
 
 }  // namespace
 
@@ -32,5 +33,9 @@ void SetKillPointForTesting(std::int64_t countdown, bool tear) {
 }
 
 std::uint64_t FileChangesForTesting() { return g_fileChanges; }
+
+bool SyncsReachTheDisk() { return g_syncs; }
+
+void SetSyncsForTesting(bool on) { g_syncs = on; }
 
 }  // namespace yj::fs::detail

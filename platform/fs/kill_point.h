@@ -22,6 +22,14 @@ void SetKillPointForTesting(std::int64_t countdown, bool tear);
 // The file changes made so far by this process.
 std::uint64_t FileChangesForTesting();
 
+// Whether a sync (fsync, fdatasync) is passed to the system. The kill
+// tests turn syncs off: a killed process loses nothing a sync would have
+// kept (the written bytes are in the system's cache), so a sync changes no
+// outcome there and only costs time; each sync still counts as a file
+// change and a kill point. On in the program.
+bool SyncsReachTheDisk();
+void SetSyncsForTesting(bool on);
+
 // Counts a change that cannot be torn and dies at it when asked.
 inline void FileChangeStep() {
   if (FileChangeKillPoint()) KillProcessNow();

@@ -1,6 +1,6 @@
 // The change-set journal: layout, appending, and rolling back.
 //
-// Layout: a 32-byte header (magic "YJCHANGE", version 1, a stamp drawn for
+// Layout: a 32-byte header (magic "YJCHANGE", version 2, a stamp drawn for
 // this journal, checksum of the first 28 bytes), then entries, each: body
 // length (4), checksum of the body seeded with the entry's offset and the
 // stamp (4), body. A body starts with its kind (1 byte):
@@ -9,15 +9,23 @@
 //                .edt length (8), index count (2), index paths
 //   2 Originals: id (4), record bytes on disk (4), count (4), then per
 //                record: number (8), bytes as on disk
-//   3 Created:   path
+//   3 Created:   path, companions there already (1)
 //   4 Renamed:   old path, new path (of a file or a folder)
-// Paths are native, absolute: length (2) and bytes.
+//   5 Folder:    the folder's absolute path, its device (8) and inode (8)
+//   6 Done:      number of the entry undone (4; entries count from 0)
+//   7 Discard:   path
+//   8 Committed: nothing
+// Paths: length (2) and bytes; relative to the folder that holds the
+// journal, "/" between names. Version 1 (still read) had no Folder, Done,
+// Discard or Committed entries, no companions byte, and absolute paths.
 #include "platform/store/change_journal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <random>
 
 #include "platform/store/store_checksum.h"
@@ -28,7 +36,8 @@ namespace yj::store::detail {
 namespace {
 
 constexpr char Magic[8] = {'Y', 'J', 'C', 'H', 'A', 'N', 'G', 'E'};
-constexpr std::uint32_t Version = 1;
+constexpr std::uint32_t Version = 2;
+constexpr std::uint32_t AbsolutePathsVersion = 1;
 constexpr std::uint32_t HeaderBytes = 32;
 constexpr std::uint32_t EntryHeadBytes = 8;
 constexpr std::uint32_t MaxEntryBody = 1U << 30;
@@ -36,10 +45,40 @@ constexpr std::uint32_t MaxEntryBody = 1U << 30;
 // longer matches any table and is rebuilt when the table opens.
 constexpr std::uint64_t IndexStateOffset = 128;
 constexpr std::uint32_t IndexStateBytes = 64;
+constexpr const char* RefusedName = "change.ecs.refused";
 
 bool g_journalOnDisk = true;
 
-enum Kind : unsigned char { KindTable = 1, KindOriginals = 2, KindCreated = 3, KindRenamed = 4 };
+enum Kind : unsigned char {
+  KindTable = 1,
+  KindOriginals = 2,
+  KindCreated = 3,
+  KindRenamed = 4,
+  KindFolder = 5,
+  KindDone = 6,
+  KindDiscard = 7,
+  KindCommitted = 8,
+};
+
+// The companions of a created file, one bit each (ExistingCompanions).
+enum Companion : std::uint8_t {
+  CompanionNew = 1,
+  CompanionEdt = 2,
+  CompanionEdtNew = 4,
+  CompanionEjn = 8,
+  CompanionEnx = 16,
+};
+
+std::vector<std::pair<Companion, std::filesystem::path>> Companions(const std::filesystem::path& file) {
+  std::vector<std::pair<Companion, std::filesystem::path>> all{{CompanionNew, TempPath(file)}};
+  if (file.extension() == ".edb") {
+    all.emplace_back(CompanionEdt, CompanionPath(file, ".edt"));
+    all.emplace_back(CompanionEdtNew, TempPath(CompanionPath(file, ".edt")));
+    all.emplace_back(CompanionEjn, JournalPath(file));
+    all.emplace_back(CompanionEnx, CompanionPath(file, ".enx"));
+  }
+  return all;
+}
 
 class Body {
  public:
@@ -49,8 +88,7 @@ class Body {
   void U32(std::uint32_t v) { Put(v, 4); }
   void U64(std::uint64_t v) { Put(v, 8); }
   void Bytes(const unsigned char* p, std::size_t n) { m_bytes.insert(m_bytes.end(), p, p + n); }
-  void Path(const std::filesystem::path& p) {
-    const std::string s = p.native();
+  void Text(const std::string& s) {
     U16(static_cast<std::uint16_t>(s.size()));
     Bytes(reinterpret_cast<const unsigned char*>(s.data()), s.size());
   }
@@ -72,13 +110,13 @@ class Reader {
   bool U32(std::uint32_t& v) { return Take(4) && (v = Get32(m_p + m_at - 4), true); }
   bool U64(std::uint64_t& v) { return Take(8) && (v = Get64(m_p + m_at - 8), true); }
   const unsigned char* Bytes(std::size_t n) { return Take(n) ? m_p + m_at - n : nullptr; }
-  bool Path(std::filesystem::path& out) {
+  bool Text(std::string& out) {
     std::uint16_t n = 0;
     if (!U16(n) || n == 0) return false;
     const unsigned char* s = Bytes(n);
     if (!s) return false;
-    out = std::filesystem::path(std::string(reinterpret_cast<const char*>(s), n));
-    return out.is_absolute();
+    out.assign(reinterpret_cast<const char*>(s), n);
+    return true;
   }
   bool AtEnd() const { return m_at == m_n; }
 
@@ -99,37 +137,53 @@ std::uint64_t NewStamp() {
   return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now;
 }
 
+// One entry as framed on disk at offset `at`.
+std::vector<unsigned char> Frame(const std::vector<unsigned char>& body, std::uint64_t stamp, std::uint64_t at) {
+  std::vector<unsigned char> out(EntryHeadBytes);
+  Put32(out.data(), static_cast<std::uint32_t>(body.size()));
+  Put32(out.data() + 4, Checksum32(body.data(), body.size(), stamp ^ at));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
 struct Entry {
   Kind kind = KindTable;
   std::uint32_t id = 0;
-  ChangeTableImage table;                                        // Table
+  ChangeTableImage table;                                        // Table (paths resolved later)
+  std::string tablePath;                                         // Table, as written
+  std::vector<std::string> indexPaths;                           // Table, as written
   std::uint32_t diskRecordBytes = 0;                             // Originals
   std::vector<std::pair<std::uint64_t, const unsigned char*>> records;  // Originals (into the journal's bytes)
-  std::filesystem::path from, to;                                // Created (from), Renamed
+  std::string fromText, toText;                                  // Created, Discard (from), Renamed, Folder (from)
+  std::filesystem::path from, to;                                // resolved
+  std::uint8_t existing = 0;                                     // Created
+  std::uint64_t device = 0, inode = 0;                           // Folder
+  std::uint32_t ordinal = 0;                                     // Done
 };
 
-std::optional<Entry> Decode(const unsigned char* p, std::size_t n) {
+std::optional<Entry> Decode(const unsigned char* p, std::size_t n, std::uint32_t version) {
   Reader r(p, n);
   Entry e;
   unsigned char kind = 0;
   if (!r.U8(kind)) return std::nullopt;
   e.kind = static_cast<Kind>(kind);
+  const bool v1 = version == AbsolutePathsVersion;
   switch (kind) {
     case KindTable: {
       ChangeTableImage& t = e.table;
       unsigned char hasEdt = 0;
       std::uint16_t indexes = 0;
       const unsigned char* slots = nullptr;
-      if (!r.U32(e.id) || !r.Path(t.path) || !r.U64(t.tableStamp) || !r.U32(t.diskRecordBytes) ||
+      if (!r.U32(e.id) || !r.Text(e.tablePath) || !r.U64(t.tableStamp) || !r.U32(t.diskRecordBytes) ||
           !r.U64(t.edbLength) || !(slots = r.Bytes(2 * SlotBytes)) || !r.U8(hasEdt) || !r.U64(t.edtLength) ||
           !r.U16(indexes))
         return std::nullopt;
       t.slots.assign(slots, slots + 2 * SlotBytes);
       t.hasEdt = hasEdt != 0;
       for (std::uint16_t i = 0; i < indexes; ++i) {
-        std::filesystem::path index;
-        if (!r.Path(index)) return std::nullopt;
-        t.indexes.push_back(std::move(index));
+        std::string index;
+        if (!r.Text(index)) return std::nullopt;
+        e.indexPaths.push_back(std::move(index));
       }
       break;
     }
@@ -145,10 +199,25 @@ std::optional<Entry> Decode(const unsigned char* p, std::size_t n) {
       break;
     }
     case KindCreated:
-      if (!r.Path(e.from)) return std::nullopt;
+      if (!r.Text(e.fromText)) return std::nullopt;
+      // A version 1 journal deleted no index with a created table.
+      if (v1) e.existing = CompanionEnx;
+      else if (!r.U8(e.existing)) return std::nullopt;
       break;
     case KindRenamed:
-      if (!r.Path(e.from) || !r.Path(e.to)) return std::nullopt;
+      if (!r.Text(e.fromText) || !r.Text(e.toText)) return std::nullopt;
+      break;
+    case KindFolder:
+      if (v1 || !r.Text(e.fromText) || !r.U64(e.device) || !r.U64(e.inode)) return std::nullopt;
+      break;
+    case KindDone:
+      if (!r.U32(e.ordinal)) return std::nullopt;
+      break;
+    case KindDiscard:
+      if (v1 || !r.Text(e.fromText)) return std::nullopt;
+      break;
+    case KindCommitted:
+      if (v1) return std::nullopt;
       break;
     default:
       return std::nullopt;
@@ -157,31 +226,137 @@ std::optional<Entry> Decode(const unsigned char* p, std::size_t n) {
   return e;
 }
 
+struct JournalContents {
+  std::uint32_t version = 0;
+  std::uint64_t stamp = 0;
+  std::uint64_t end = 0;  // just past the last entry that checks out
+  std::vector<Entry> entries;
+};
+
 // The entries that check out, in the order they were written; nullopt when
 // the header itself does not (nothing was ever acted upon).
-std::optional<std::vector<Entry>> ReadEntries(const StoreFile& f, std::vector<unsigned char>& bytes) {
+std::optional<JournalContents> ReadEntries(const StoreFile& f, std::vector<unsigned char>& bytes) {
   const auto size = f.Size();
   if (!size || *size < HeaderBytes) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(*size));
   if (!f.ReadAt(0, bytes.data(), bytes.size())) return std::nullopt;
-  if (std::memcmp(bytes.data(), Magic, 8) != 0 || Get32(bytes.data() + 8) != Version ||
+  JournalContents c;
+  c.version = Get32(bytes.data() + 8);
+  if (std::memcmp(bytes.data(), Magic, 8) != 0 || (c.version != Version && c.version != AbsolutePathsVersion) ||
       Get32(bytes.data() + 28) != Checksum32(bytes.data(), 28, 0))
     return std::nullopt;
-  const std::uint64_t stamp = Get64(bytes.data() + 16);
-  std::vector<Entry> entries;
+  c.stamp = Get64(bytes.data() + 16);
   std::size_t at = HeaderBytes;
   while (bytes.size() - at >= EntryHeadBytes) {
     const std::uint32_t length = Get32(bytes.data() + at);
     if (length == 0 || length > MaxEntryBody || length > bytes.size() - at - EntryHeadBytes) break;
     const unsigned char* body = bytes.data() + at + EntryHeadBytes;
-    if (Get32(bytes.data() + at + 4) != Checksum32(body, length, stamp ^ at)) break;
-    auto e = Decode(body, length);
+    if (Get32(bytes.data() + at + 4) != Checksum32(body, length, c.stamp ^ at)) break;
+    auto e = Decode(body, length, c.version);
     if (!e) break;
-    entries.push_back(std::move(*e));
+    c.entries.push_back(std::move(*e));
     at += EntryHeadBytes + length;
   }
-  return entries;
+  c.end = at;
+  return c;
 }
+
+// ---- the path rule ------------------------------------------------------
+
+// `text` as a path inside `folder`, or nullopt with the reason: version 2
+// names are relative and never step out ("..", "."); version 1 names are
+// absolute and must lie inside the folder. No link may stand on the way
+// from the folder to the file, nor be the file itself.
+std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder, const std::string& text,
+                                             std::uint32_t version, std::string* why) {
+  std::filesystem::path relative;
+  const std::filesystem::path written(text);
+  if (version == AbsolutePathsVersion) {
+    if (!written.is_absolute()) {
+      *why = "修改日志中的路径不完整：" + text;
+      return std::nullopt;
+    }
+    relative = written.lexically_normal().lexically_relative(folder);
+  } else {
+    if (written.is_absolute() || written.has_root_name()) {
+      *why = "修改日志中有完整路径：" + text;
+      return std::nullopt;
+    }
+    relative = written;
+  }
+  if (relative.empty()) {
+    *why = "修改日志中的路径不在它所在的目录中：" + text;
+    return std::nullopt;
+  }
+  std::filesystem::path at = folder;
+  for (const auto& part : relative) {
+    const std::string name = part.native();
+    if (name.empty() || name == "." || name == ".." || name == "/") {
+      *why = "修改日志中的路径不在它所在的目录中：" + text;
+      return std::nullopt;
+    }
+    at /= part;
+  }
+  std::filesystem::path walk = folder;
+  for (const auto& part : relative) {
+    walk /= part;
+    if (IsLinkNative(walk)) {
+      *why = "修改日志中的路径经过链接：" + text;
+      return std::nullopt;
+    }
+    if (!PathExistsNative(walk)) break;
+  }
+  return at;
+}
+
+// Resolves every path of the journal against `folder`; false with the reason
+// when any leaves it, or the journal was written for another folder.
+bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::string* why) {
+  if (c.version == Version) {
+    const Entry& first = c.entries.front();
+    if (first.kind != KindFolder) {
+      *why = "修改日志没有写明它所属的目录";
+      return false;
+    }
+    const auto identity = PathIdentity(folder);
+    const bool samePath = first.fromText == folder.native();
+    const bool sameFolder = identity && identity->first == first.device && identity->second == first.inode;
+    if (!samePath && !sameFolder) {
+      *why = "修改日志属于另一个目录：" + first.fromText;
+      return false;
+    }
+  }
+  auto resolve = [&](const std::string& text, std::filesystem::path& out) {
+    const auto p = Resolve(folder, text, c.version, why);
+    if (!p) return false;
+    out = *p;
+    return true;
+  };
+  for (Entry& e : c.entries) {
+    switch (e.kind) {
+      case KindTable:
+        if (!resolve(e.tablePath, e.table.path)) return false;
+        for (const std::string& index : e.indexPaths) {
+          std::filesystem::path p;
+          if (!resolve(index, p)) return false;
+          e.table.indexes.push_back(std::move(p));
+        }
+        break;
+      case KindCreated:
+      case KindDiscard:
+        if (!resolve(e.fromText, e.from)) return false;
+        break;
+      case KindRenamed:
+        if (!resolve(e.fromText, e.from) || !resolve(e.toText, e.to)) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+// ---- rolling back -------------------------------------------------------
 
 // A table taken in hand for the roll-back: locked (no other program writes
 // it meanwhile), its own journal settled, its prelude read.
@@ -221,21 +396,25 @@ bool TakeInHand(const ChangeTableImage& image, HeldTable& held, std::string* err
   return true;
 }
 
-bool PutOriginalsBack(HeldTable& held, const Entry& e, std::string* error) {
+bool PutOriginalsBack(HeldTable& held, const Entry& e, bool* acted, std::string* error) {
   if (!held.usable || e.diskRecordBytes != held.prelude.recordBytes) return true;
   const std::uint64_t size = held.file.Size().value_or(0);
+  std::vector<unsigned char> now(e.diskRecordBytes);
   for (const auto& [number, bytes] : e.records) {
     const std::uint64_t offset = held.prelude.headerBytes + (number - 1) * e.diskRecordBytes;
     if (number < 1 || offset + e.diskRecordBytes > size) continue;  // never in the file
+    if (held.file.ReadAt(offset, now.data(), now.size()) && std::memcmp(now.data(), bytes, now.size()) == 0)
+      continue;  // as it was
     if (!held.file.WriteAt(offset, bytes, e.diskRecordBytes)) {
       if (error) *error = "撤销修改时写入表文件失败（" + SystemErrorText() + "）";
       return false;
     }
+    *acted = true;
   }
   return true;
 }
 
-bool PutTableBack(HeldTable& held, const ChangeTableImage& t, std::string* error) {
+bool PutTableBack(HeldTable& held, const ChangeTableImage& t, bool* acted, std::string* error) {
   if (!held.usable) return true;
   auto fail = [&](const std::filesystem::path& p) {
     if (error) *error = "撤销修改时写入文件失败（" + SystemErrorText() + "）：" + p.string();
@@ -244,16 +423,25 @@ bool PutTableBack(HeldTable& held, const ChangeTableImage& t, std::string* error
   // The records first (synced), then the slots, then the length: a stop at
   // any point leaves what the next roll-back writes again.
   if (!held.file.Sync()) return fail(t.path);
-  if (!held.file.WriteAt(SlotsOffset, t.slots.data(), t.slots.size()) || !held.file.Sync()) return fail(t.path);
-  if (held.file.Size().value_or(0) > t.edbLength && (!held.file.Truncate(t.edbLength) || !held.file.Sync()))
-    return fail(t.path);
+  std::vector<unsigned char> slots(t.slots.size());
+  const bool sameSlots =
+      held.file.ReadAt(SlotsOffset, slots.data(), slots.size()) && slots == t.slots;
+  if (!sameSlots) {
+    if (!held.file.WriteAt(SlotsOffset, t.slots.data(), t.slots.size()) || !held.file.Sync()) return fail(t.path);
+    *acted = true;
+  }
+  if (held.file.Size().value_or(0) > t.edbLength) {
+    if (!held.file.Truncate(t.edbLength) || !held.file.Sync()) return fail(t.path);
+    *acted = true;
+  }
   if (t.hasEdt) {
     const auto edt = CompanionPath(t.path, ".edt");
     StoreFile memo;
     std::string why;
-    if (memo.Open(edt, StoreFile::Mode::ReadWrite, &why) && memo.Size().value_or(0) > t.edtLength &&
-        (!memo.Truncate(t.edtLength) || !memo.Sync()))
-      return fail(edt);
+    if (memo.Open(edt, StoreFile::Mode::ReadWrite, &why) && memo.Size().value_or(0) > t.edtLength) {
+      if (!memo.Truncate(t.edtLength) || !memo.Sync()) return fail(edt);
+      *acted = true;
+    }
   }
   // Indexes are derived: one that followed the change no longer matches
   // the records put back and is made anew when the table next opens.
@@ -268,29 +456,100 @@ bool PutTableBack(HeldTable& held, const ChangeTableImage& t, std::string* error
   return true;
 }
 
+// Appends to a journal found on disk (Done marks), after cutting off a
+// torn tail once, so every mark is read back.
+class JournalTail {
+ public:
+  JournalTail(StoreFile& file, const JournalContents& c) : m_file(file), m_stamp(c.stamp), m_end(c.end) {}
+  bool Append(const std::vector<unsigned char>& body, std::string* error) {
+    if (!m_cut) {
+      if (m_file.Size().value_or(0) > m_end && (!m_file.Truncate(m_end) || !m_file.Sync())) return Fail(error);
+      m_cut = true;
+    }
+    const auto framed = Frame(body, m_stamp, m_end);
+    if (!m_file.WriteAt(m_end, framed.data(), framed.size()) || !m_file.Sync()) return Fail(error);
+    m_end += framed.size();
+    return true;
+  }
+
+ private:
+  static bool Fail(std::string* error) {
+    if (error) *error = "写入修改日志失败（" + SystemErrorText() + "）";
+    return false;
+  }
+  StoreFile& m_file;
+  std::uint64_t m_stamp;
+  std::uint64_t m_end;
+  bool m_cut = false;
+};
+
+std::vector<unsigned char> DoneBody(std::uint32_t ordinal) {
+  Body b(KindDone);
+  b.U32(ordinal);
+  return std::move(b.Done());
+}
+
+// Renames a journal that may not be applied aside, under the first free
+// name, so it is kept for a look and never taken up again.
+bool SetAside(const std::filesystem::path& folder, const std::filesystem::path& journal) {
+  for (int n = 1; n <= 100; ++n) {
+    const auto aside = folder / (n == 1 ? std::string(RefusedName) : std::string(RefusedName) + std::to_string(n));
+    if (PathExistsNative(aside)) continue;
+    return RenameOver(journal, aside) && SyncFolder(folder);
+  }
+  return false;
+}
+
+bool RemoveDiscarded(const std::vector<Entry>& entries, std::string* error) {
+  for (const Entry& e : entries) {
+    if (e.kind != KindDiscard) continue;
+    if (!RemoveFile(e.from)) {
+      if (error) *error = "无法删除文件（" + SystemErrorText() + "）：" + e.from.string();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::filesystem::path ChangeJournalPath(const std::filesystem::path& folder) { return folder / ChangeJournalName; }
 
-bool UndoCreatedFile(const std::filesystem::path& file, std::string* error) {
-  // With the work files a copy onto it leaves when it is cut short.
-  std::vector<std::filesystem::path> gone{file, TempPath(file)};
-  if (file.extension() == ".edb") {
-    gone.push_back(CompanionPath(file, ".edt"));
-    gone.push_back(TempPath(CompanionPath(file, ".edt")));
-    gone.push_back(JournalPath(file));
-  }
+std::filesystem::path JournalFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto abs = std::filesystem::absolute(folder, ec);
+  auto normal = (ec ? folder : abs).lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) normal = normal.parent_path();
+  return normal;
+}
+
+std::uint8_t ExistingCompanions(const std::filesystem::path& file) {
+  std::uint8_t existing = 0;
+  for (const auto& [bit, path] : Companions(file))
+    if (PathExistsNative(path)) existing |= bit;
+  return existing;
+}
+
+bool UndoCreatedFile(const std::filesystem::path& file, std::uint8_t existing, bool* acted, std::string* error) {
+  // With the work files a copy onto it leaves when it is cut short, and the
+  // companions it had not before it was created.
+  std::vector<std::filesystem::path> gone{file};
+  for (const auto& [bit, path] : Companions(file))
+    if ((existing & bit) == 0) gone.push_back(path);
   for (const auto& p : gone) {
-    if (!RemoveFile(p)) {
+    const bool there = PathExistsNative(p);
+    if (there && !RemoveFile(p)) {
       if (error) *error = "撤销修改时删除文件失败（" + SystemErrorText() + "）：" + p.string();
       return false;
     }
+    if (there && acted) *acted = true;
   }
   SyncFolder(file.parent_path());
   return true;
 }
 
-bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::path& to, bool* acted,
+                     std::string* error) {
   // A file or a whole folder. Done already when the old name is back (or
   // the rename never happened).
   if (PathExistsNative(from) || !PathExistsNative(to)) return true;
@@ -298,13 +557,33 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
     if (error) *error = "撤销修改时改回文件名失败（" + SystemErrorText() + "）：" + from.string();
     return false;
   }
+  if (acted) *acted = true;
   return true;
 }
-
 
 void SetChangeJournalOnDiskForBenchmarks(bool onDisk) { g_journalOnDisk = onDisk; }
 
 bool ChangeJournalOnDisk() { return g_journalOnDisk; }
+
+bool ChangeJournalWriter::Contains(const std::filesystem::path& file) const {
+  std::string relative;
+  return Relative(file, relative, nullptr);
+}
+
+bool ChangeJournalWriter::Relative(const std::filesystem::path& file, std::string& out, std::string* error) const {
+  const auto relative = file.lexically_normal().lexically_relative(m_folder);
+  bool inside = !relative.empty() && !file.empty() && file.is_absolute();
+  for (const auto& part : relative) {
+    const std::string name = part.native();
+    if (name.empty() || name == "." || name == "..") inside = false;
+  }
+  if (!inside) {
+    if (error) *error = "文件不在修改日志所在的目录中：" + file.string();
+    return false;
+  }
+  out = relative.generic_string();
+  return true;
+}
 
 bool ChangeJournalWriter::SyncBeforeWrite(std::string* error) {
   if (!m_unsynced && !m_folderUnsynced) return true;
@@ -352,15 +631,22 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
     Put64(out.data() + 16, m_stamp);
     Put32(out.data() + 28, Checksum32(out.data(), 28, 0));
     m_end = 0;
+    // The folder the journal is written for, in the same write as the
+    // header: a journal found elsewhere is not this folder's.
+    Body folder(KindFolder);
+    folder.Text(m_folder.native());
+    const auto identity = PathIdentity(m_folder).value_or(std::make_pair(0ULL, 0ULL));
+    folder.U64(identity.first);
+    folder.U64(identity.second);
+    const auto framed = Frame(folder.Done(), m_stamp, out.size());
+    out.insert(out.end(), framed.begin(), framed.end());
+    m_count = 1;
   }
-  const std::uint64_t at = m_end + out.size();
-  unsigned char head[EntryHeadBytes];
-  Put32(head, static_cast<std::uint32_t>(body.size()));
-  Put32(head + 4, Checksum32(body.data(), body.size(), m_stamp ^ at));
-  out.insert(out.end(), head, head + EntryHeadBytes);
-  out.insert(out.end(), body.begin(), body.end());
+  const auto framed = Frame(body, m_stamp, m_end + out.size());
+  out.insert(out.end(), framed.begin(), framed.end());
   if (!m_file.WriteAt(m_end, out.data(), out.size())) return fail();
   m_end += out.size();
+  ++m_count;
   m_unsynced = true;
   // The journal's own name must last too before anything it guards is written.
   m_folderUnsynced = m_folderUnsynced || first;
@@ -369,8 +655,10 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
 
 bool ChangeJournalWriter::AppendTable(std::uint32_t id, const ChangeTableImage& t, std::string* error) {
   Body b(KindTable);
+  std::string path;
+  if (!Relative(t.path, path, error)) return false;
   b.U32(id);
-  b.Path(t.path);
+  b.Text(path);
   b.U64(t.tableStamp);
   b.U32(t.diskRecordBytes);
   b.U64(t.edbLength);
@@ -378,7 +666,10 @@ bool ChangeJournalWriter::AppendTable(std::uint32_t id, const ChangeTableImage& 
   b.U8(t.hasEdt ? 1 : 0);
   b.U64(t.edtLength);
   b.U16(static_cast<std::uint16_t>(t.indexes.size()));
-  for (const auto& index : t.indexes) b.Path(index);
+  for (const auto& index : t.indexes) {
+    if (!Relative(index, path, error)) return false;
+    b.Text(path);
+  }
   return Append(b.Done(), false, error);
 }
 
@@ -396,18 +687,39 @@ bool ChangeJournalWriter::AppendOriginals(std::uint32_t id, std::uint32_t diskRe
   return Append(b.Done(), true, error);
 }
 
-bool ChangeJournalWriter::AppendCreated(const std::filesystem::path& file, std::string* error) {
+bool ChangeJournalWriter::AppendCreated(const std::filesystem::path& file, std::uint8_t existing, std::string* error) {
   Body b(KindCreated);
-  b.Path(file);
+  std::string path;
+  if (!Relative(file, path, error)) return false;
+  b.Text(path);
+  b.U8(existing);
   return Append(b.Done(), true, error);
 }
 
 bool ChangeJournalWriter::AppendRenamed(const std::filesystem::path& from, const std::filesystem::path& to,
                                         std::string* error) {
   Body b(KindRenamed);
-  b.Path(from);
-  b.Path(to);
+  std::string path;
+  if (!Relative(from, path, error)) return false;
+  b.Text(path);
+  if (!Relative(to, path, error)) return false;
+  b.Text(path);
   return Append(b.Done(), true, error);
+}
+
+bool ChangeJournalWriter::AppendDiscard(const std::filesystem::path& file, std::string* error) {
+  Body b(KindDiscard);
+  std::string path;
+  if (!Relative(file, path, error)) return false;
+  b.Text(path);
+  return Append(b.Done(), false, error);
+}
+
+bool ChangeJournalWriter::AppendCommitted(std::string* error) { return Append(Body(KindCommitted).Done(), true, error); }
+
+bool ChangeJournalWriter::AppendDone(std::uint32_t ordinal, std::string* error) {
+  if (!m_file.IsOpen()) return true;  // nothing journalled: nothing to mark
+  return Append(DoneBody(ordinal), true, error);
 }
 
 bool ChangeJournalWriter::Remove(std::string* error) {
@@ -423,65 +735,96 @@ bool ChangeJournalWriter::Remove(std::string* error) {
   return true;
 }
 
-bool RollBackChangeJournal(const std::filesystem::path& folder, bool* rolledBack, std::string* error) {
-  if (rolledBack) *rolledBack = false;
+JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
+  JournalRecovery out;
+  auto fail = [&](std::string text) {
+    out.ok = false;
+    out.text = std::move(text);
+    return out;
+  };
+  const auto folder = JournalFolder(where);
   const auto path = ChangeJournalPath(folder);
-  if (!FileExistsNative(path)) return true;
+  if (!FileExistsNative(path)) return out;
   StoreFile journal;
   std::string why;
-  if (!journal.Open(path, StoreFile::Mode::ReadWrite, &why)) {
-    if (error) *error = "无法读取修改日志（" + why + "）";
-    return false;
-  }
-  if (!journal.Lock(true)) {
-    if (error) *error = "另一个保存正在进行，请稍后再试";
-    return false;
-  }
+  if (!journal.Open(path, StoreFile::Mode::ReadWrite, &why)) return fail("无法读取修改日志（" + why + "）");
+  if (!journal.Lock(true)) return fail("另一个保存正在进行，请稍后再试");
   std::vector<unsigned char> bytes;
-  const auto entries = ReadEntries(journal, bytes);
-  if (entries && !entries->empty()) {
-    std::map<std::uint32_t, const ChangeTableImage*> tables;
-    for (const Entry& e : *entries)
-      if (e.kind == KindTable) tables[e.id] = &e.table;
-    std::map<std::uint32_t, HeldTable> held;
-    auto inHand = [&](std::uint32_t id) -> HeldTable* {
-      const auto image = tables.find(id);
-      if (image == tables.end()) return nullptr;
-      auto [it, fresh] = held.try_emplace(id);
-      if (fresh && !TakeInHand(*image->second, it->second, error)) return nullptr;
-      return &it->second;
-    };
-    for (auto e = entries->rbegin(); e != entries->rend(); ++e) {
-      bool ok = true;
-      switch (e->kind) {
-        case KindOriginals:
-          if (tables.contains(e->id)) {
-            HeldTable* h = inHand(e->id);
-            ok = h && PutOriginalsBack(*h, *e, error);
-          }
-          break;
-        case KindTable: {
-          HeldTable* h = inHand(e->id);
-          ok = h && PutTableBack(*h, e->table, error);
-          if (h) h->file.Close();  // a file the change created may go next
-          break;
-        }
-        case KindCreated:
-          ok = UndoCreatedFile(e->from, error);
-          break;
-        case KindRenamed:
-          ok = UndoRenamedFile(e->from, e->to, error);
-          break;
-      }
-      if (!ok) return false;  // the journal stays: the next attempt starts over
+  auto contents = ReadEntries(journal, bytes);
+  if (contents && !contents->entries.empty()) {
+    // Nothing is touched until every path has been found to lie inside the
+    // folder and the journal to be this folder's.
+    if (!ResolveAll(folder, *contents, &why)) {
+      if (!SetAside(folder, path)) return fail(why + "；无法把它改名搁置（" + SystemErrorText() + "）");
+      out.refused = true;
+      out.text = why;
+      return out;
     }
-    if (rolledBack) *rolledBack = true;
+    const std::vector<Entry>& entries = contents->entries;
+    const bool committed = std::any_of(entries.begin(), entries.end(),
+                                       [](const Entry& e) { return e.kind == KindCommitted; });
+    if (committed) {
+      // Past the commit point: only the files the change discards go.
+      if (!RemoveDiscarded(entries, &why)) return fail(why);
+    } else {
+      std::set<std::uint32_t> done;
+      std::map<std::uint32_t, std::uint32_t> tableEntry;  // table id -> ordinal of its Table entry
+      std::map<std::uint32_t, const ChangeTableImage*> tables;
+      for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind == KindDone) done.insert(entries[i].ordinal);
+        if (entries[i].kind == KindTable) {
+          tables[entries[i].id] = &entries[i].table;
+          tableEntry[entries[i].id] = i;
+        }
+      }
+      std::map<std::uint32_t, HeldTable> held;
+      auto inHand = [&](std::uint32_t id) -> HeldTable* {
+        const auto image = tables.find(id);
+        if (image == tables.end()) return nullptr;
+        auto [it, fresh] = held.try_emplace(id);
+        if (fresh && !TakeInHand(*image->second, it->second, &why)) return nullptr;
+        return &it->second;
+      };
+      JournalTail tail(journal, *contents);
+      for (std::uint32_t i = static_cast<std::uint32_t>(entries.size()); i-- > 0;) {
+        const Entry& e = entries[i];
+        if (done.contains(i)) continue;
+        // A table put back by the program's own roll-back has its records
+        // back too.
+        if (e.kind == KindOriginals && tableEntry.contains(e.id) && done.contains(tableEntry[e.id])) continue;
+        bool ok = true;
+        switch (e.kind) {
+          case KindOriginals:
+            if (tables.contains(e.id)) {
+              HeldTable* h = inHand(e.id);
+              ok = h && PutOriginalsBack(*h, e, &out.undid, &why);
+            }
+            break;
+          case KindTable: {
+            HeldTable* h = inHand(e.id);
+            ok = h && PutTableBack(*h, e.table, &out.undid, &why);
+            if (h) h->file.Close();  // a file the change created may go next
+            break;
+          }
+          case KindCreated:
+            ok = UndoCreatedFile(e.from, e.existing, &out.undid, &why);
+            break;
+          case KindRenamed:
+            ok = UndoRenamedFile(e.from, e.to, &out.undid, &why);
+            break;
+          default:
+            continue;  // Folder, Done, Discard: nothing to undo
+        }
+        // The journal stays: the next attempt starts from this step.
+        if (!ok) return fail(why);
+        // Marked before the next (older) step begins, so a roll-back
+        // started again never repeats it after that step.
+        if (!tail.Append(DoneBody(i), &why)) return fail(why);
+      }
+    }
   }
-  if (!RemoveFile(path) || !SyncFolder(folder)) {
-    if (error) *error = "无法删除修改日志（" + SystemErrorText() + "）";
-    return false;
-  }
-  return true;
+  if (!RemoveFile(path) || !SyncFolder(folder)) return fail("无法删除修改日志（" + SystemErrorText() + "）");
+  return out;
 }
 
 }  // namespace yj::store::detail

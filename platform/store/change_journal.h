@@ -4,19 +4,37 @@
 // The journal is a log that only grows while the change is made. Each entry
 // is appended and synced before the write it guards, so the journal always
 // holds everything needed to put back what has been written so far:
+//   - Folder: the folder the journal was written for (first entry);
 //   - Table: a table as it stood when it joined the change (path, stamp,
 //     record bytes on disk, `.edb` length, both header slots, `.edt` length,
 //     the index files attached to it);
 //   - Originals: the bytes on disk of records a commit is about to overwrite
 //     in place, each record the first time only;
-//   - Created: a file about to be created (it goes on roll-back);
-//   - Renamed: a file or folder about to be renamed (it is renamed back).
-// Removing the journal (synced) is the commit of the whole change.
+//   - Created: a file about to be created, with the companions (`.edt`,
+//     `.enx`, `.new`, `.ejn`) that were there already: those are not its;
+//   - Renamed: a file or folder about to be renamed (it is renamed back);
+//   - Discard: a file to remove once the change is kept (an old table
+//     renamed aside), and Committed, the commit point of a change with
+//     such files;
+//   - Done: a roll-back step that is complete.
+// Removing the journal (synced) is the commit of a change without Discard
+// entries.
+//
+// A journal touches only the folder that holds it: every path is stored
+// relative to that folder, and recovery refuses (sets aside, touching
+// nothing) a journal with a path that leaves it (`..`, absolute, a link on
+// the way) or one written for another folder (copied or restored from
+// elsewhere; a folder renamed or moved on its disk is still its own).
+// Journals of version 1 hold absolute paths; they are honoured only when
+// every path lies inside the folder that holds them.
 //
 // Rolling back reads the entries up to the first that does not check out (a
-// torn append was never acted upon) and undoes them newest first. Every step
-// puts a fixed state back, so a roll-back cut short and started again ends in
-// the same place; the journal goes only when all of them succeeded.
+// torn append was never acted upon) and undoes them newest first. Each step
+// puts a fixed state back and is marked Done (synced) before the next one
+// begins, so a roll-back cut short and started again skips what is done and
+// ends in the same place; in particular a created file is deleted once
+// only, never again after an older step has put the original name back.
+// The journal goes only when all of them succeeded.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +78,20 @@ class ChangeJournalWriter {
   bool AppendOriginals(std::uint32_t id, std::uint32_t diskRecordBytes,
                        const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
                        std::string* error);
-  bool AppendCreated(const std::filesystem::path& file, std::string* error);
+  // `existing`: the companions there already (ExistingCompanions).
+  bool AppendCreated(const std::filesystem::path& file, std::uint8_t existing, std::string* error);
   bool AppendRenamed(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
+  // A file to remove once the change is kept (not synced: the Committed
+  // entry syncs it).
+  bool AppendDiscard(const std::filesystem::path& file, std::string* error);
+  // The commit point of a change with files to discard.
+  bool AppendCommitted(std::string* error);
+  // Marks the step journalled as entry `ordinal` undone.
+  bool AppendDone(std::uint32_t ordinal, std::string* error);
+  // The number of the entry appended last (the Folder entry is 0).
+  std::uint32_t LastOrdinal() const { return m_count - 1; }
+  // Whether `file` lies inside the journal's folder (and can be journalled).
+  bool Contains(const std::filesystem::path& file) const;
   // Whether anything was journalled (a change that wrote nothing has no file).
   bool Started() const { return m_file.IsOpen(); }
   // The commit point: the journal is removed and the removal synced.
@@ -71,8 +101,10 @@ class ChangeJournalWriter {
 
  private:
   bool Append(const std::vector<unsigned char>& body, bool sync, std::string* error);
+  bool Relative(const std::filesystem::path& file, std::string& out, std::string* error) const;
 
   std::filesystem::path m_folder;
+  std::uint32_t m_count = 0;  // entries appended
   StoreFile m_file;
   std::uint64_t m_end = 0;
   std::uint64_t m_stamp = 0;
@@ -86,16 +118,35 @@ class ChangeJournalWriter {
 void SetChangeJournalOnDiskForBenchmarks(bool onDisk);
 bool ChangeJournalOnDisk();
 
+// The companions of a file about to be created that are there already, as
+// bits: the file's `.new`; for an `.edb` also its `.edt`, the `.edt`'s
+// `.new`, its `.ejn` and its `.enx`. Undoing the creation leaves them.
+std::uint8_t ExistingCompanions(const std::filesystem::path& file);
+
 // Roll-back steps for files, shared by the program's own roll-back and the
 // recovery after a kill; each is done already when its result stands.
-// A created `.edb` goes with its `.edt` and table journal.
-bool UndoCreatedFile(const std::filesystem::path& file, std::string* error);
-bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
+// `acted` is set when the step changed something. A created `.edb` goes
+// with the companions that were not there before it.
+bool UndoCreatedFile(const std::filesystem::path& file, std::uint8_t existing, bool* acted, std::string* error);
+bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::path& to, bool* acted,
+                     std::string* error);
 
-// Rolls back the change a journal in `folder` records, then removes the
-// journal. True when there was none or the roll-back completed; `rolledBack`
-// tells whether a journal was found and acted upon. A journal another
-// program is writing is left alone (false, with the reason).
-bool RollBackChangeJournal(const std::filesystem::path& folder, bool* rolledBack, std::string* error);
+// The folder as journals name it: absolute, normal, without a trailing
+// separator.
+std::filesystem::path JournalFolder(const std::filesystem::path& folder);
+
+struct JournalRecovery {
+  bool ok = true;        // false: could not be done now (the journal stays)
+  bool undid = false;    // a roll-back changed something
+  bool refused = false;  // the journal was set aside untouched
+  std::string text;      // why it failed or was refused
+};
+
+// Rolls back the change a journal in `folder` records (or, past its commit
+// point, removes the files it discards), then removes the journal. A journal
+// that leaves the folder, or was written for another one, is renamed to
+// `change.ecs.refused` and nothing else is touched. A journal another
+// program is writing is left alone (not ok, with the reason).
+JournalRecovery RollBackChangeJournal(const std::filesystem::path& folder);
 
 }  // namespace yj::store::detail

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/store_state.h"
@@ -16,10 +17,7 @@ namespace yj::store {
 namespace {
 
 std::filesystem::path Absolute(std::string_view programPath) {
-  std::error_code ec;
-  const auto native = fs::NativePath(programPath);
-  const auto abs = std::filesystem::absolute(native, ec);
-  return (ec ? native : abs).lexically_normal();
+  return detail::JournalFolder(fs::NativePath(programPath));
 }
 
 }  // namespace
@@ -28,6 +26,8 @@ struct ChangeSet::Step {
   enum class Kind { Table, Created, Renamed } kind = Kind::Table;
   std::unique_ptr<detail::UndoRecord> mark;  // Table
   std::filesystem::path from, to;            // Created (from), Renamed
+  std::uint8_t existing = 0;                 // Created: companions there already
+  std::uint32_t ordinal = 0;                 // its entry in the journal
 };
 
 ChangeSet::ChangeSet() = default;
@@ -45,10 +45,12 @@ bool ChangeSet::Begin(std::string_view folder) {
   if (m_active) return Fail("上一次修改尚未完成");
   m_error.clear();
   const auto native = Absolute(folder);
-  std::string why;
-  if (!detail::RollBackChangeJournal(native, nullptr, &why)) return Fail(why);
+  // A journal set aside (refused) leaves the folder as it is; the start-up
+  // or the opening of the folder has said so.
+  if (const detail::JournalRecovery r = detail::RollBackChangeJournal(native); !r.ok) return Fail(r.text);
   m_journal = std::make_unique<detail::ChangeJournalWriter>(native);
   m_steps.clear();
+  m_discards.clear();
   m_active = true;
   return true;
 }
@@ -88,6 +90,7 @@ bool ChangeSet::Enlist(const Table& table) {
   }
   auto step = std::make_unique<Step>();
   step->mark = std::move(mark);
+  step->ordinal = m_journal->LastOrdinal();
   m_steps.push_back(std::move(step));
   return true;
 }
@@ -97,10 +100,13 @@ bool ChangeSet::EnlistNewFile(std::string_view path) {
   auto step = std::make_unique<Step>();
   step->kind = Step::Kind::Created;
   step->from = Absolute(path);
-  // Rolling back deletes it: a file there already is never enlisted.
+  // Rolling back deletes it: a file there already is never enlisted, and
+  // its companions there already stay.
   if (std::filesystem::exists(step->from)) return Fail("文件已存在：" + std::string(path));
+  step->existing = detail::ExistingCompanions(step->from);
   std::string why;
-  if (!m_journal->AppendCreated(step->from, &why)) return Fail(why);
+  if (!m_journal->AppendCreated(step->from, step->existing, &why)) return Fail(why);
+  step->ordinal = m_journal->LastOrdinal();
   m_steps.push_back(std::move(step));
   return true;
 }
@@ -114,7 +120,17 @@ bool ChangeSet::EnlistRename(std::string_view from, std::string_view to) {
   if (detail::PathExistsNative(step->to)) return Fail("文件已存在：" + std::string(to));
   std::string why;
   if (!m_journal->AppendRenamed(step->from, step->to, &why)) return Fail(why);
+  step->ordinal = m_journal->LastOrdinal();
   m_steps.push_back(std::move(step));
+  return true;
+}
+
+bool ChangeSet::DiscardAfterCommit(std::string_view path) {
+  if (!m_active) return Fail("修改尚未开始");
+  const auto file = Absolute(path);
+  std::string why;
+  if (!m_journal->AppendDiscard(file, &why)) return Fail(why);
+  m_discards.push_back(file);
   return true;
 }
 
@@ -138,7 +154,18 @@ bool ChangeSet::Commit() {
     }
   }
   std::string why;
-  if (!m_journal->Remove(&why)) {
+  if (!m_discards.empty()) {
+    // The commit point of a change with files to discard is its Committed
+    // entry: from there on the journal only removes those files, at the
+    // next recovery when this process does not get as far.
+    if (!m_journal->AppendCommitted(&why)) {
+      RollBack();
+      return Fail(why);
+    }
+    bool removed = true;
+    for (const auto& file : m_discards) removed = detail::RemoveFile(file) && removed;
+    if (!removed || !m_journal->Remove(&why)) m_journal->Abandon();
+  } else if (!m_journal->Remove(&why)) {
     // The journal may come back at the next start and undo the change:
     // undo it now, so the program and the files agree.
     RollBack();
@@ -148,6 +175,7 @@ bool ChangeSet::Commit() {
     if (step->mark && step->mark->state) step->mark->state->DropMark(step->mark.get());
   }
   m_steps.clear();
+  m_discards.clear();
   m_active = false;
   return true;
 }
@@ -156,8 +184,20 @@ bool ChangeSet::RollBack() {
   if (!m_active) return true;
   bool ok = true;
   std::string why;
+  // Newest first; each step is marked done in the journal before the next
+  // begins, so the recovery after a kill here never repeats a step after an
+  // older one (a created file deleted again once the original name is
+  // back). After a failed step nothing more is undone here: the journal
+  // stays, and the recovery at the next opening starts from that step.
   for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
     Step& step = **it;
+    if (!ok) {
+      if (step.mark && step.mark->state) {
+        step.mark->state->DropMark(step.mark.get());
+        step.mark->state.reset();
+      }
+      continue;
+    }
     switch (step.kind) {
       case Step::Kind::Table: {
         auto& state = step.mark->state;
@@ -171,20 +211,25 @@ bool ChangeSet::RollBack() {
         break;
       }
       case Step::Kind::Created:
-        if (!detail::UndoCreatedFile(step.from, &why)) {
+        if (!detail::UndoCreatedFile(step.from, step.existing, nullptr, &why)) {
           ok = false;
           m_error = why;
         }
         break;
       case Step::Kind::Renamed:
-        if (!detail::UndoRenamedFile(step.from, step.to, &why)) {
+        if (!detail::UndoRenamedFile(step.from, step.to, nullptr, &why)) {
           ok = false;
           m_error = why;
         }
         break;
     }
+    if (ok && detail::ChangeJournalOnDisk() && !m_journal->AppendDone(step.ordinal, &why)) {
+      ok = false;
+      m_error = why;
+    }
   }
   m_steps.clear();
+  m_discards.clear();
   m_active = false;
   if (!ok) {
     // The journal stays for the recovery at the next opening of the folder.
@@ -195,10 +240,34 @@ bool ChangeSet::RollBack() {
   return true;
 }
 
+std::string ChangeFolderFor(const std::vector<std::string>& folders) {
+  if (folders.empty()) return {};
+  auto holds = [](const std::string& outer, const std::string& inner) {
+    const auto relative = Absolute(inner).lexically_relative(Absolute(outer));
+    return !relative.empty() && *relative.begin() != "..";
+  };
+  std::string common = folders.front();
+  for (const std::string& folder : folders) {
+    while (!holds(common, folder)) {
+      const std::string parent = fs::ParentFolder(common);
+      if (parent.empty() || parent == common) return {};
+      common = parent;
+    }
+  }
+  return common;
+}
+
 ChangeRecovery RecoverInterruptedChanges(std::string_view folder) {
+  const detail::JournalRecovery j = detail::RollBackChangeJournal(Absolute(folder));
   ChangeRecovery r;
-  r.ok = detail::RollBackChangeJournal(Absolute(folder), &r.rolledBack, &r.error);
-  if (!r.ok) detail::StoreFail(r.error);
+  r.ok = j.ok;
+  r.rolledBack = j.undid;
+  r.refused = j.refused;
+  if (!j.ok) {
+    r.error = j.text;
+    detail::StoreFail(r.error);
+  }
+  if (j.refused) r.refusal = j.text;
   return r;
 }
 

@@ -13,8 +13,10 @@
 //
 // Rules:
 // - The change keeps one journal file, `change.ecs`, in the folder given to
-//   Begin (the unit's or the module's folder); it may list tables of other
-//   folders too. Enlisting a table commits what it holds, then journals the
+//   Begin (the unit's or the module's folder, or the program folder for a
+//   change over several of its folders), and touches nothing outside that
+//   folder: enlisting a table or file elsewhere fails, and the journal names
+//   paths relative to its folder. Enlisting a table commits what it holds, then journals the
 //   table as it stands on disk (lengths of `.edb` and `.edt`, both header
 //   slots, the attached `.enx` files) and syncs the journal. Each later
 //   commit of the table journals the bytes of the records it overwrites in
@@ -36,9 +38,12 @@
 //   removes the journal. If the roll-back itself fails the journal stays.
 // - After a kill, the journal is still there. RecoverInterruptedChanges rolls
 //   it back before any table of the folder is read or written again (at
-//   start-up, at login to a unit, when a module opens its folder). Rolling
-//   back puts fixed states back, so a kill during it leaves a journal that
-//   rolls back again to the same result.
+//   start-up for the program folder, its shared folders and every unit
+//   folder; before a unit is recoded or deleted; at login; when a module
+//   opens its folder). Each roll-back step is marked done in the journal
+//   before the next, so a kill during it leaves a journal that rolls back
+//   again to the same result. A journal with a path outside its folder, or
+//   written for another folder, is set aside as `change.ecs.refused`.
 // - While a table is enlisted, whole-file rewrites of it (Purge, Clear,
 //   RenameField, SetPassword, a copy onto it) are refused, as under an
 //   UndoMark; do them after Commit, or write the new file under a new name
@@ -47,6 +52,7 @@
 //   under way, and Begin fails while another program's change is.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +92,10 @@ class ChangeSet {
   // A file or folder about to be renamed from `from` to `to` (where nothing
   // is); Commit makes both names last before the journal goes.
   [[nodiscard]] bool EnlistRename(std::string_view from, std::string_view to);
+  // A file (an old table renamed aside) to remove once the change is kept:
+  // Commit removes it after its commit point, and should the program stop
+  // before it has, the next recovery of the folder does.
+  [[nodiscard]] bool DiscardAfterCommit(std::string_view path);
   // Commits every enlisted table and removes the journal. On a failure the
   // change is rolled back and false returned.
   [[nodiscard]] bool Commit();
@@ -100,15 +110,24 @@ class ChangeSet {
 
   std::unique_ptr<detail::ChangeJournalWriter> m_journal;
   std::vector<std::unique_ptr<Step>> m_steps;  // in the order they joined
+  std::vector<std::filesystem::path> m_discards;
   std::string m_error;
   bool m_active = false;
 };
 
-// ok: nothing was left unfinished, or it was rolled back; failed: the
-// roll-back could not be done now (error says why).
+// ok: nothing was left unfinished, it was rolled back, or its journal was
+// refused and set aside; failed: the roll-back could not be done now (error
+// says why).
 struct [[nodiscard]] ChangeRecovery : Status {
-  bool rolledBack = false;  // an interrupted change was found and undone
+  bool rolledBack = false;  // an interrupted change was found and something undone
+  bool refused = false;     // a journal that may not be applied was set aside untouched
+  std::string refusal;      // why
 };
+
+// The folder a change over files of several folders journals in: the
+// nearest one that holds them all (program text paths; for folders of one
+// program folder, at most the program folder itself).
+std::string ChangeFolderFor(const std::vector<std::string>& folders);
 
 // Rolls back a change left unfinished in `folder` (program text path).
 ChangeRecovery RecoverInterruptedChanges(std::string_view folder);

@@ -133,6 +133,7 @@ bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size
 bool StoreFile::Sync() {
   if (m_fd < 0) return false;
   if (KillPointReached()) KillNow();
+  if (!fs::detail::SyncsReachTheDisk()) return true;
   int rc;
   do {
     rc = ::fdatasync(m_fd);
@@ -175,6 +176,7 @@ std::string SystemErrorText() { return text::SystemErrorText(errno); }
 
 bool SyncFolder(const std::filesystem::path& folder) {
   if (KillPointReached()) KillNow();
+  if (!fs::detail::SyncsReachTheDisk()) return true;
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -205,6 +207,17 @@ bool FileExistsNative(const std::filesystem::path& path) {
 bool PathExistsNative(const std::filesystem::path& path) {
   struct stat st{};
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsLinkNative(const std::filesystem::path& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> PathIdentity(const std::filesystem::path& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
 
 }  // namespace yj::store::detail

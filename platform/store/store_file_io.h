@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace yj::store::detail {
 
@@ -56,6 +57,11 @@ bool RemoveFile(const std::filesystem::path& path);
 bool FileExistsNative(const std::filesystem::path& path);
 // A file, a folder or a link of that name.
 bool PathExistsNative(const std::filesystem::path& path);
+// True when the name itself is a symbolic link.
+bool IsLinkNative(const std::filesystem::path& path);
+// The device and inode of a folder (or file): the same while it is renamed
+// or moved on its disk, another for a copy.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> PathIdentity(const std::filesystem::path& path);
 
 // For the crash test only: after `countdown` more file changes (writes,
 // syncs, renames, deletions, truncations) the process kills itself with SIGKILL; with

@@ -171,8 +171,13 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
         !store::CopyTableFiles(fs::JoinPath(sourceFolder, table), target))
       return Outcome::Failure("导入失败", ErrorIcon);
   }
+  // The old files go once the change is kept (by the commit, or by the
+  // next recovery of the unit when the program stops past that point).
+  for (const std::string& path : replaced) {
+    if (fs::FileExists(aside(path)) && !change.DiscardAfterCommit(aside(path)))
+      return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
+  }
   if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
-  for (const std::string& path : replaced) fs::DeleteFile(aside(path));
   return Outcome::Success("导入成功");
 }
 

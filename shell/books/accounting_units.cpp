@@ -74,10 +74,33 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
 }
 
 // A recode or a deletion changes the unit table, the operator table and the
-// unit's folder as one change set journalled in the system folder, which the
-// start-up recovers before the login reads these tables: a failure, or a
-// kill at any moment, leaves all three as they were.
-std::string UnitChangeFolder() { return fs::InProgramFolder(SystemFolderName); }
+// unit's folder as one change set journalled in the program folder (it
+// holds cdk, hsk and lsk), which the start-up recovers before the login
+// reads these tables: a failure, or a kill at any moment, leaves all three
+// as they were.
+std::string UnitChangeFolder() { return fs::ProgramFolder(); }
+
+// A save of the unit's books cut short is undone before its folder moves:
+// the journal inside names the folder it was written for, so in its new
+// place (or in the safety copy) it would be refused and the mixed tables
+// stay mixed. nullopt when there was nothing to undo or it was undone
+// (`undone` set when something was); otherwise the failure to show.
+std::optional<Outcome> RecoverUnitFolder(const std::string& folder, bool& undone) {
+  if (!fs::FolderExists(folder)) return std::nullopt;
+  const store::ChangeRecovery r = store::RecoverInterruptedChanges(folder);
+  if (!r.ok)
+    return Outcome::Failure("上次保存被中断，撤销未完成的修改失败（" + r.error + "）：" + folder, ErrorIcon);
+  undone = r.rolledBack;
+  return std::nullopt;
+}
+
+// The message of a unit change that undid an interrupted save first.
+std::string AfterUndone(bool undone, std::string_view message) {
+  if (!undone) return std::string(message);
+  std::string text(store::InterruptedSaveUndoneText);
+  if (!message.empty()) text += "\n" + std::string(message);
+  return text;
+}
 
 // Renames a folder as a step of `change`.
 bool MoveFolder(store::ChangeSet& change, const std::string& from, const std::string& to) {
@@ -267,6 +290,10 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (fs::Exists(newFolder))
       return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + UnitCodeText(code), WarningIcon);
   }
+  bool undone = false;
+  if (recoded) {
+    if (std::optional<Outcome> failed = RecoverUnitFolder(oldFolder, undone)) return std::move(*failed);
+  }
 
   // The copies of the two tables in lsk; they go back only when the change
   // set itself cannot be rolled back.
@@ -295,7 +322,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     }
     return Outcome::Failure(std::string(ModifyFailedMessage));
   }
-  return Outcome::Success("修改成功");
+  return Outcome::Success(AfterUndone(undone, "修改成功"));
 }
 
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
@@ -316,6 +343,8 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   // set itself cannot be rolled back.
   TableBackup backup;
   if (!backup.Take(OperatorDbPath()) || !backup.Take(UnitDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  bool undone = false;
+  if (std::optional<Outcome> failed = RecoverUnitFolder(folder, undone)) return std::move(*failed);
   const bool hasFolder = fs::FolderExists(folder);
   // The books are not copied: the folder itself moves aside to lsk\dwbf and
   // stays there as the safety copy (an older one of that code goes first).
@@ -345,7 +374,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   // The flagged record is purged once the change is kept; should the purge
   // fail, the record stays flagged, and a flagged record is no unit.
   if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) opened.table.Purge();
-  return Outcome::Success();
+  return Outcome::Success(AfterUndone(undone, {}));
 }
 
 }  // namespace yj::shell

@@ -210,21 +210,21 @@ TEST_F(AccountSettingsImportTest, DeletesANewFirstTableWhenTheUnitHadNone) {
 
 // Killed at every file change and at random moments, the import leaves the
 // current unit with its own chart or with the other unit's, both tables
-// alike, once the unit is opened again.
+// alike, once the unit is opened again, and the old
+// files renamed aside are gone once the import is kept, also when the
+// program stopped past its commit point.
 TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
   yj::testing::KillCheck check;
-  check.folder = m_folder.Path();
+  check.folder = m_current;  // the only folder the import changes
   check.routine = [&] { return ImportAccountSettings("1002", Books(m_current)).ok; };
   check.recover = [&] {
     const Outcome recovered = RecoverInterruptedSaves({m_current});
     EXPECT_TRUE(recovered.ok) << recovered.message;
   };
   check.snapshot = [&] {
-    // Every table of the unit with its live records; work files named with
-    // "#" are no tables of the unit.
+    // Every file of the unit, and every table with its live records.
     std::string all;
     for (const std::string& name : fs::ListFiles(m_current)) {
-      if (name.find('#') != std::string::npos) continue;
       all += name + "\n";
       if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
       // A table that does not open shows as its error, never as no records.

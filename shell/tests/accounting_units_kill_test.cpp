@@ -2,8 +2,14 @@
 // moments: the next start leaves the unit whole as before (its row, its
 // folder, the operators' entries) or whole as after, never a row without its
 // folder or a folder under a code no row names.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
+#include "platform/store/change_set.h"
 #include "shell/books/accounting_units.h"
 #include "shell/windows/interrupted_saves.h"
 #include "shell/tests/operator_fixture.h"
@@ -54,10 +60,60 @@ class UnitKillTest : public testing::OperatorDataTest {
       }
       s += "\n";
     }
-    if (fs::FileExists(m_folder / "cdk\\change.ecs")) s += "journal\n";
+    if (fs::FileExists(m_folder / "change.ecs")) s += "journal\n";
     return s;
   }
+
+  // A save of the unit's voucher lines killed half way: a line added and
+  // written, the change not kept.
+  void LeaveUnfinishedSave(const std::string& code) {
+    const std::string folder = m_folder / ("hsk\\" + code);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      store::ChangeSet change;
+      store::Table pz;
+      const bool ok = change.Begin(folder) && pz.Open(folder + "\\pz.edb", DbText()) && change.Enlist(pz) &&
+                      pz.AddRecord({"半途"}) && pz.Flush();
+      ::_exit(ok ? 0 : 1);  // no destructor: nothing rolls back
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(store::HasInterruptedChange(folder));
+  }
 };
+
+// Start-up recovers every unit folder, and says "undone" for what it undid
+// and plainly which journal it set aside (one copied in with a folder); a
+// recode rolls the unit's own unfinished save back before its folder moves,
+// so the recoded unit holds its lines as they were and no journal.
+TEST_F(UnitKillTest, StartUpAndARecodeUndoAUnitsUnfinishedSaveFirst) {
+  const std::string before = Snapshot();
+  LeaveUnfinishedSave("1005");
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder / "hsk\\1005", m_folder / "hsk\\1006"));
+  const Outcome started = RecoverInterruptedSaves(StartupRecoveryFolders());
+  EXPECT_TRUE(started.ok);
+  EXPECT_EQ(started.message.rfind(std::string(store::InterruptedSaveUndoneText) + "\n", 0), 0u) << started.message;
+  EXPECT_NE(started.message.find("change.ecs.refused"), std::string::npos) << started.message;
+  EXPECT_NE(started.message.find(m_folder / "hsk\\1006"), std::string::npos) << started.message;
+  EXPECT_FALSE(store::HasInterruptedChange(m_folder / "hsk\\1005"));
+  EXPECT_FALSE(store::HasInterruptedChange(m_folder / "hsk\\1006"));
+  ASSERT_TRUE(fs::DeleteFolder(m_folder / "hsk\\1006"));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(RecoverInterruptedSaves(StartupRecoveryFolders()).message.empty());
+
+  LeaveUnfinishedSave("1002");
+  const Outcome recoded = ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001");
+  EXPECT_TRUE(recoded.ok) << recoded.message;
+  EXPECT_EQ(recoded.message, std::string(store::InterruptedSaveUndoneText) + "\n修改成功");
+  EXPECT_FALSE(store::HasInterruptedChange(m_folder / "hsk\\1003"));
+  EXPECT_EQ(Snapshot().find("半途"), std::string::npos);
+  LeaveUnfinishedSave("1003");
+  EXPECT_TRUE(DeleteAccountingUnit(2, Db(), "1001").ok);
+  EXPECT_FALSE(store::HasInterruptedChange(m_folder / "lsk\\dwbf\\1003"));
+}
 
 TEST_F(UnitKillTest, EveryKillOfARecodeOrADeletionLeavesTheUnitWholeBeforeOrAfter) {
   struct Case {

@@ -2,6 +2,7 @@
 // caption and labels, the second instance, the close question with the
 // shutdown backup, permission tests of buttons and menus, the operator
 // switch, the skin change, help, and the dashboard layout.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -158,8 +159,9 @@ TEST_F(MainWindowTest, FirstStartSetsUpLogsInAndMaximises) {
 }
 
 // A save cut short (here: a child process that stops before its commit)
-// is undone before the folder is read again, and the operator is told: at
-// start-up for the shared folders, at login for the unit's folder.
+// is undone before the folder is read again, and the operator is told once:
+// at start-up, for the shared folders and every unit folder alike, before
+// the start-up backup reads them.
 TEST_F(MainWindowTest, AnInterruptedSaveIsUndoneAndSaidAtStartAndAtLogin) {
   Started().reset();
   const std::vector<std::string> folders{m_folder / "cdk", m_folder / "hsk\\1001"};
@@ -180,11 +182,19 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsUndoneAndSaidAtStartAndAtLogin) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(store::HasInterruptedChange(folder));
   }
+  MainWindowServices services = Services();
+  bool journalSeenByBackup = true;
+  services.startupBackupCheck = [&](const PasswordMaterial&) {
+    journalSeenByBackup = std::any_of(folders.begin(), folders.end(),
+                                      [](const std::string& f) { return store::HasInterruptedChange(f); });
+    return Outcome::Success();
+  };
   win::ModalScript script;
-  script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
-  auto window = Started();
-  EXPECT_EQ(AskedTexts(script), (std::vector<std::string>{std::string(store::InterruptedSaveUndoneText),
-                                                          std::string(store::InterruptedSaveUndoneText)}));
+  script.Reply(uikit::MsgBoxOk);
+  MainWindow window(std::move(services));
+  EXPECT_EQ(window.Start(), StartupResult::Running);
+  EXPECT_FALSE(journalSeenByBackup);
+  EXPECT_EQ(AskedTexts(script), (std::vector<std::string>{std::string(store::InterruptedSaveUndoneText)}));
   for (const std::string& folder : folders) {
     EXPECT_FALSE(store::HasInterruptedChange(folder));
     store::Table t;
@@ -206,7 +216,8 @@ TEST_F(MainWindowTest, AnInterruptedFolderSwapIsUndoneBeforeTheStartupBackup) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     store::ChangeSet change;
-    const bool ok = change.Begin(m_folder / "zdbf") && change.EnlistRename(books, aside) && fs::RenameFile(books, aside);
+    const bool ok =
+        change.Begin(m_folder.Path()) && change.EnlistRename(books, aside) && fs::RenameFile(books, aside);
     ::_exit(ok ? 0 : 1);  // stops in the middle of the swap, as a kill would
   }
   int status = 0;

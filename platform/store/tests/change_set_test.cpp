@@ -5,8 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "platform/store/change_set.h"
+#include "platform/store/store_checksum.h"
+#include "platform/store/store_format.h"
+#include "platform/store/table_files.h"
 #include "platform/store/tests/store_test_support.h"
 #include "platform/store/undo_mark.h"
 #include "testing/kill_harness.h"
@@ -15,6 +20,54 @@ namespace yj::store::testing {
 namespace {
 
 constexpr const char* Password = "change-pw";
+
+// A journal built by hand, as an older program or another folder left it:
+// version 1 names absolute paths, version 2 relative ones after the folder
+// it was written for.
+class CraftedJournal {
+ public:
+  explicit CraftedJournal(std::uint32_t version) : m_bytes(32, '\0') {
+    std::memcpy(m_bytes.data(), "YJCHANGE", 8);
+    Put(8, version, 4);
+    Put(16, m_stamp, 8);
+    Put(28, detail::Checksum32(m_bytes.data(), 28, 0), 4);
+  }
+  CraftedJournal& Folder(const std::string& path, std::uint64_t device = 0, std::uint64_t inode = 0) {
+    std::string b(1, '\x05');
+    Text(b, path);
+    b += Number(device, 8) + Number(inode, 8);
+    return Entry(b);
+  }
+  CraftedJournal& Created(const std::string& path, std::optional<unsigned char> existing = std::nullopt) {
+    std::string b(1, '\x03');
+    Text(b, path);
+    if (existing) b += static_cast<char>(*existing);
+    return Entry(b);
+  }
+  CraftedJournal& Renamed(const std::string& from, const std::string& to) {
+    std::string b(1, '\x04');
+    Text(b, from);
+    Text(b, to);
+    return Entry(b);
+  }
+  const std::string& Bytes() const { return m_bytes; }
+
+ private:
+  static std::string Number(std::uint64_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>(v >> (8 * i));
+    return out;
+  }
+  void Put(std::size_t at, std::uint64_t v, int n) { m_bytes.replace(at, n, Number(v, n)); }
+  static void Text(std::string& b, const std::string& t) { b += Number(t.size(), 2) + t; }
+  CraftedJournal& Entry(const std::string& body) {
+    const std::uint64_t at = m_bytes.size();
+    m_bytes += Number(body.size(), 4) + Number(detail::Checksum32(body.data(), body.size(), m_stamp ^ at), 4) + body;
+    return *this;
+  }
+  std::uint64_t m_stamp = 0x1234567887654321ULL;
+  std::string m_bytes;
+};
 
 class ChangeSetTest : public StoreTest {
  protected:
@@ -53,13 +106,15 @@ class ChangeSetTest : public StoreTest {
       ASSERT_TRUE(t.Close());
     }
     ASSERT_TRUE(fs::CreateFolder(PathOf("aside")));
+    WriteRaw("f#old.edb", "left aside");
   }
 
   OpenOptions AOptions() const { return OpenOptions{"", {"abh.enx"}, false}; }
 
   // The change: records of a rewritten in place (twice, over two commits),
   // added and flagged; b changed by a computed replacement and an added
-  // record; c created; d renamed to e. Stops before the commit when
+  // record; c created; d renamed to e; f#old discarded once kept. Stops
+  // before the commit when
   // `commit` is false. False when a step failed.
   bool Change(ChangeSet& change, bool commit = true) const {
     if (!change.Begin(m_folder.Path())) return false;
@@ -88,7 +143,7 @@ class ChangeSetTest : public StoreTest {
         !fs::RenameFile(PathOf("books"), PathOf("aside\\books")) ||
         !change.EnlistRename(PathOf("staged"), PathOf("books")) || !fs::RenameFile(PathOf("staged"), PathOf("books")))
       return false;
-    if (!a.Close()) return false;
+    if (!a.Close() || !change.DiscardAfterCommit(PathOf("f#old.edb"))) return false;
     return !commit || change.Commit();
   }
 
@@ -117,6 +172,7 @@ class ChangeSetTest : public StoreTest {
       });
       all += "\n";
     }
+    all += fs::FileExists(PathOf("f#old.edb")) ? "f#old\n" : "";
     all += fs::FileExists(PathOf("change.ecs")) ? "journal\n" : "";
     return all;
   }
@@ -220,6 +276,135 @@ TEST_F(ChangeSetTest, AForeignOrTornJournalTouchesNoTable) {
   }
 }
 
+// A journal acts only inside the folder that holds it. Each journal below
+// names a file outside it (absolute, "..", through a link) or was written
+// for another folder: it is set aside as change.ecs.refused and no file is
+// touched, neither outside nor inside.
+TEST_F(ChangeSetTest, AJournalThatLeavesItsFolderIsSetAsideTouchingNothing) {
+  ASSERT_TRUE(fs::CreateFolder(PathOf("unit")));
+  WriteRaw("unit\\own.edb", "own");
+  WriteRaw("victim.edb", "victim");
+  const std::string unit = NativeOf("unit").string();
+  const std::string victim = NativeOf("victim.edb").string();
+  std::filesystem::create_directory_symlink(fs::NativePath(m_folder.Path()), NativeOf("unit\\link"));
+  struct Case {
+    const char* what;
+    CraftedJournal journal;
+  };
+  const Case cases[] = {
+      {"older, absolute outside", CraftedJournal(1).Created(victim)},
+      {"older, renamed from outside", CraftedJournal(1).Renamed(unit + "/back.edb", victim)},
+      {"older, .. inside the path", CraftedJournal(1).Created(unit + "/../victim.edb")},
+      {"relative, ..", CraftedJournal(2).Folder(unit).Created("../victim.edb", 0)},
+      {"relative, absolute", CraftedJournal(2).Folder(unit).Created(victim, 0)},
+      {"relative, through a link", CraftedJournal(2).Folder(unit).Created("link/victim.edb", 0)},
+      {"written for another folder", CraftedJournal(2).Folder(unit + "-elsewhere").Created("own.edb", 0)},
+      {"no folder named", CraftedJournal(2).Created("own.edb", 0)},
+  };
+  for (const Case& c : cases) {
+    WriteRaw("unit\\change.ecs", c.journal.Bytes());
+    const ChangeRecovery r = RecoverInterruptedChanges(PathOf("unit"));
+    EXPECT_TRUE(r.ok) << c.what << ": " << r.error;
+    EXPECT_TRUE(r.refused) << c.what;
+    EXPECT_FALSE(r.rolledBack) << c.what;
+    EXPECT_FALSE(r.refusal.empty()) << c.what;
+    EXPECT_EQ(ReadRaw("victim.edb"), "victim") << c.what;
+    EXPECT_EQ(ReadRaw("unit\\own.edb"), "own") << c.what;
+    EXPECT_FALSE(HasInterruptedChange(PathOf("unit"))) << c.what;
+    EXPECT_EQ(ReadRaw("unit\\change.ecs.refused"), c.journal.Bytes()) << c.what;
+    ASSERT_TRUE(fs::DeleteFile(PathOf("unit\\change.ecs.refused")));
+  }
+  // An older journal whose every path lies inside its folder is honoured.
+  WriteRaw("unit\\change.ecs", CraftedJournal(1).Created(unit + "/own.edb").Bytes());
+  const ChangeRecovery r = RecoverInterruptedChanges(PathOf("unit"));
+  EXPECT_TRUE(r.ok && r.rolledBack && !r.refused) << r.error << r.refusal;
+  EXPECT_FALSE(fs::FileExists(PathOf("unit\\own.edb")));
+  EXPECT_EQ(ReadRaw("victim.edb"), "victim");
+}
+
+// A journal carried to another folder with its tables (a copied folder, a
+// restored copy) is not this folder's: it is set aside and the copy stays
+// byte for byte as it came. The folder itself renamed or moved on its disk
+// (a recoded unit) keeps its journal, which rolls back there.
+TEST_F(ChangeSetTest, AJournalCopiedElsewhereIsRefusedAndOneMovedWithItsFolderRollsBack) {
+  const std::string before = Snapshot();
+  LeaveInterruptedChange();
+  const std::string mixedA = ReadRaw("a.edb");
+  const auto original = fs::NativePath(m_folder.Path());
+  const auto copy = original.parent_path() / (original.filename().string() + "-copy");
+  std::filesystem::copy(original, copy, std::filesystem::copy_options::recursive);
+  const ChangeRecovery r = RecoverInterruptedChanges(copy.string());
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.refused);
+  EXPECT_FALSE(r.rolledBack);
+  EXPECT_TRUE(std::filesystem::exists(copy / "change.ecs.refused"));
+  EXPECT_TRUE(std::filesystem::exists(copy / "c.edb"));  // the created table is not the copy's to delete
+  std::string copiedA;
+  {
+    std::FILE* f = std::fopen((copy / "a.edb").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) copiedA.append(buffer, n);
+    std::fclose(f);
+  }
+  EXPECT_EQ(copiedA, mixedA);
+  std::filesystem::remove_all(copy);
+  EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));  // the original's own journal is still there
+
+  const auto moved = original.parent_path() / (original.filename().string() + "-moved");
+  std::filesystem::rename(original, moved);
+  const ChangeRecovery there = RecoverInterruptedChanges(moved.string());
+  std::filesystem::rename(moved, original);
+  EXPECT_TRUE(there.ok) << there.error;
+  EXPECT_TRUE(there.rolledBack);
+  EXPECT_FALSE(there.refused) << there.refusal;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A change killed before it wrote anything leaves a journal that undoes
+// nothing: the recovery removes it and does not claim to have undone a save.
+TEST_F(ChangeSetTest, RecoverySaysUndoneOnlyWhenItUndidSomething) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ChangeSet change;
+    Table a;
+    const bool ok = change.Begin(m_folder.Path()) && a.Open(PathOf("a.edb"), AOptions()) && change.Enlist(a) &&
+                    change.EnlistRename(PathOf("d.edb"), PathOf("e.edb")) &&
+                    change.EnlistNewFile(PathOf("c.edb"));
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(HasInterruptedChange(m_folder.Path()));
+  const std::string before = Snapshot();
+  const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(r.rolledBack);
+  EXPECT_FALSE(HasInterruptedChange(m_folder.Path()));
+  EXPECT_EQ(Snapshot(), before.substr(0, before.size() - std::string("journal\n").size()));
+}
+
+// A file or table outside the folder of the change is never journalled.
+TEST_F(ChangeSetTest, NothingOutsideTheChangesFolderJoinsIt) {
+  ASSERT_TRUE(fs::CreateFolder(PathOf("unit")));
+  ChangeSet change;
+  ASSERT_TRUE(change.Begin(PathOf("unit")));
+  Table a;
+  ASSERT_TRUE(a.Open(PathOf("a.edb"), AOptions()));
+  EXPECT_FALSE(change.Enlist(a));
+  EXPECT_FALSE(change.EnlistNewFile(PathOf("new.edb")));
+  EXPECT_FALSE(change.EnlistNewFile(PathOf("unit\\..\\new.edb")));
+  EXPECT_FALSE(change.EnlistRename(PathOf("d.edb"), PathOf("unit\\d.edb")));
+  EXPECT_FALSE(change.DiscardAfterCommit(PathOf("b.edb")));
+  EXPECT_TRUE(change.RollBack());
+  EXPECT_TRUE(fs::FileExists(PathOf("b.edb")));
+  EXPECT_EQ(store::ChangeFolderFor({PathOf("unit"), PathOf("books\\sub")}), m_folder.Path());
+  EXPECT_EQ(store::ChangeFolderFor({PathOf("books"), PathOf("books\\sub")}), PathOf("books"));
+}
+
 // The journal holds the records a change overwrote, not the table: one
 // record changed in a large table journals a few hundred bytes.
 TEST_F(ChangeSetTest, TheJournalGrowsWithTheRecordsChangedNotWithTheTable) {
@@ -304,6 +489,42 @@ TEST_F(ChangeSetCrash, EveryKillLeavesEveryTableBeforeOrEveryTableAfter) {
            return Change(change);
          })),
          false);
+}
+
+// A table replaced as an import replaces one: the old files renamed aside,
+// a new table created under the old name, the old files discarded once
+// kept. Every kill of it, then every kill of its roll-back followed by the
+// roll-back run again, leaves the old table or the new one: the created
+// table is deleted once only, never the original after it has been renamed
+// back under its name.
+TEST_F(ChangeSetCrash, ARollBackKilledAndRunAgainKeepsTheReplacedTable) {
+  const auto aside = [this](const char* extension) { return PathOf(std::string("b#old") + extension); };
+  const auto own = [this](const char* extension) { return PathOf(std::string("b") + extension); };
+  yj::testing::KillCheck check = Check([&] {
+    ChangeSet change;
+    if (!change.Begin(m_folder.Path())) return false;
+    for (const char* extension : {".edb", ".edt"}) {
+      if (!change.EnlistRename(own(extension), aside(extension)) || !fs::RenameFile(own(extension), aside(extension)))
+        return false;
+    }
+    if (!change.EnlistNewFile(own(".edb")) || !CopyTableFiles(PathOf("a.edb"), own(".edb"))) return false;
+    for (const char* extension : {".edb", ".edt"})
+      if (!change.DiscardAfterCommit(aside(extension))) return false;
+    return change.Commit();
+  });
+  check.snapshot = [&] {
+    std::string all;
+    for (const char* name : {"b.edb", "b.edt", "b#old.edb", "b#old.edt", "b.edb.new", "b.edt.new"})
+      all += std::string(name) + (fs::FileExists(PathOf(name)) ? "\n" : " -\n");
+    Table b;
+    if (!b.Open(own(".edb")) && !b.Open(own(".edb"), Password)) return all + "cannot open\n";
+    return all + yj::testing::LiveRecords(b);
+  };
+  check.randomKills = 0;
+  check.rollBackLevels = 1;
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  Expect(out, false);
+  EXPECT_GT(out.rollBackKills, out.steps);
 }
 
 // A change that fails and is rolled back by the program, killed at every
