@@ -142,7 +142,7 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
     }
     PostingPeriod everyRow;
     everyRow.everyYear = true;
-    const bool read = ReducePostings(
+    const PostingsRead read = ReducePostings(
         table, everyRow, reducer,
         [](AccountBalanceReducer& part, const Posting& p) {
           part.Add(p.account, p.detail, p.debit, p.credit, p.direction);
@@ -150,6 +150,11 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
         [](AccountBalanceReducer& all, const AccountBalanceReducer& part) { all.Merge(part); });
     if (!read) {
       outcome.error = "读余额表失败：" + table.LastError();
+      return outcome;
+    }
+    // The rewrite would drop the damaged rows, and the balances lack them.
+    if (read.damagedRecords > 0) {
+      outcome.error = DamagedRecordsText({path, read.damagedRecords}, "不能重算余额");
       return outcome;
     }
     // The new file takes the table's structure and password.

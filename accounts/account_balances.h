@@ -105,8 +105,8 @@ struct [[nodiscard]] AccountBalancesOutcome : Status {
 
 // Rewrites the table at `tablePath` (balance table layout, opened with the
 // books' database password) with one row per pair, dated (year, month). A
-// table lacking one of the eight fields is refused with a message and left
-// as it was.
+// table lacking one of the eight fields, or holding damaged records, is
+// refused with a message and left as it was.
 AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std::string_view tablePath, int year, int month,
                                               const SideLookup& lookup = {});
 

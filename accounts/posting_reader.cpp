@@ -1,6 +1,9 @@
 // The posting reader over the store's scan in parts.
 #include "accounts/posting_reader.h"
 
+#include <algorithm>
+
+#include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 
 namespace yj::accounts {
@@ -52,19 +55,67 @@ bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period
   return true;
 }
 
-bool VisitPostings(const store::Table& table, const PostingPeriod& period,
-                   const std::function<void(std::size_t slot, const Posting&)>& add,
-                   const std::function<bool(std::size_t slot)>& merge, PostingTexts texts) {
-  if (!table.IsOpen()) return false;
+void LeftOut::AddDamaged(std::string_view path, std::int64_t count) {
+  if (count <= 0) return;
+  for (DamagedRecords& known : damaged) {
+    if (known.table == path) {
+      known.count = std::max(known.count, count);
+      return;
+    }
+  }
+  damaged.push_back({std::string(path), count});
+}
+
+void LeftOut::Append(const LeftOut& other) {
+  for (const std::string& table : other.unreadTables)
+    if (std::find(unreadTables.begin(), unreadTables.end(), table) == unreadTables.end()) unreadTables.push_back(table);
+  for (const DamagedRecords& d : other.damaged) AddDamaged(d.table, d.count);
+}
+
+std::string DamagedRecordsText(const DamagedRecords& damaged, std::string_view consequence) {
+  return fs::FileName(damaged.table) + " 有 " + std::to_string(damaged.count) + " 行已损坏，" +
+         std::string(consequence) + "（请用数据修复）";
+}
+
+std::string DamagedRecordsText(const LeftOut& leftOut, std::string_view consequence) {
+  std::string text;
+  for (const DamagedRecords& d : leftOut.damaged) {
+    if (!text.empty()) text += "\n";
+    text += DamagedRecordsText(d, consequence);
+  }
+  return text;
+}
+
+PostingsRead VisitPostings(const store::Table& table, const PostingPeriod& period,
+                           const std::function<void(std::size_t slot, const Posting&)>& add,
+                           const std::function<bool(std::size_t slot)>& merge, PostingTexts texts) {
+  PostingsRead result;
+  if (!table.IsOpen()) {
+    result.error = store::LastStoreError();
+    return result;
+  }
   const PostingFields fields(table, texts);
-  return store::ScanInParts(
+  // Damaged records counted per slot: a slot is read by one thread at a
+  // time and merged on this one.
+  std::array<std::int64_t, store::ScanPartSlots> damaged{};
+  result.ok = store::ScanInParts(
       table,
       [&](std::size_t slot, const store::RecordView& record) {
+        if (record.IsDamaged()) {
+          ++damaged[slot];
+          return;
+        }
         // One posting per reader thread, reused: its texts keep their buffers.
         thread_local Posting posting;
         if (fields.Read(record, period, posting)) add(slot, posting);
       },
-      merge);
+      [&](std::size_t slot) {
+        result.damagedRecords += damaged[slot];
+        damaged[slot] = 0;
+        return merge(slot);
+      });
+  if (!result.ok) result.error = store::LastStoreError();
+  return result;
 }
 
 }  // namespace yj::accounts

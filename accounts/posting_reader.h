@@ -4,6 +4,10 @@
 //
 // Rules kept:
 // - Live postings only: flagged (deleted) and damaged records are skipped.
+//   A damaged record cannot be read (not even its 年 and 月), so a read
+//   counts every damaged record it passes over, whatever the period, and
+//   answers the count: a figure computed without them says so (LeftOut),
+//   and a figure that would be stored is refused.
 // - A posting is in a period when its 年 equals the period's year (or the
 //   period takes every year) and its 月 lies within the period's months (both
 //   compared with the amount tolerance); an unbounded end takes every month
@@ -21,14 +25,17 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/part_scan.h"
 #include "platform/store/record_view.h"
 #include "platform/store/table.h"
+#include "platform/text/status.h"
 
 namespace yj::accounts {
 
@@ -81,22 +88,61 @@ class PostingFields {
       m_direction, m_autoMade, m_summary;
 };
 
+// A read of a table's postings: failed with the store's reason, or done,
+// with the number of damaged records it passed over (their figures are not
+// in the result).
+struct [[nodiscard]] PostingsRead : Status {
+  std::int64_t damagedRecords = 0;
+};
+
+// The damaged records a read of one table passed over.
+struct DamagedRecords {
+  std::string table;  // the table's path
+  std::int64_t count = 0;
+};
+
+// What a computation over the books could not count: the tables that exist
+// and could not be read (their paths), and the damaged records it passed
+// over, per table in the order the tables were read. Every computation that
+// reads postings carries one in its result, so that the window that shows
+// the figures says what they lack.
+struct LeftOut {
+  std::vector<std::string> unreadTables;
+  std::vector<DamagedRecords> damaged;
+
+  bool Empty() const { return unreadTables.empty() && damaged.empty(); }
+  // Takes the damaged records a read of the table at `path` passed over
+  // (none: nothing). A table read twice is named once.
+  void AddDamaged(std::string_view path, std::int64_t count);
+  // Takes what another reading left out, after this one's.
+  void Append(const LeftOut& other);
+};
+
+// "pz.edb 有 N 行已损坏，未计入（请用数据修复）": the table's file name, the
+// count and what it means for the figures (`consequence`: "未计入" for
+// figures shown without them; a routine that refuses says what it does not
+// do, "不能结转").
+std::string DamagedRecordsText(const DamagedRecords& damaged, std::string_view consequence = "未计入");
+// The texts of every table of `leftOut.damaged`, one a line, as above.
+std::string DamagedRecordsText(const LeftOut& leftOut, std::string_view consequence);
+
 // Visits the live postings of the period: `add` on a reader thread with the
 // slot of the posting's block, `merge` on the calling thread with each slot
-// in record order (false stops the visit). False when the table is not open
-// or could not be read (store::LastStoreError() says why).
-bool VisitPostings(const store::Table& table, const PostingPeriod& period,
-                   const std::function<void(std::size_t slot, const Posting&)>& add,
-                   const std::function<bool(std::size_t slot)>& merge,
-                   PostingTexts texts = PostingTexts::Figures);
+// in record order (false stops the visit). Failed when the table is not
+// open or could not be read (with store::LastStoreError()); done with the
+// count of damaged records passed over.
+PostingsRead VisitPostings(const store::Table& table, const PostingPeriod& period,
+                           const std::function<void(std::size_t slot, const Posting&)>& add,
+                           const std::function<bool(std::size_t slot)>& merge,
+                           PostingTexts texts = PostingTexts::Figures);
 
 // Reduces the live postings of the period into `total`: each slot's partial
 // (a fresh `Partial`) takes its postings through `add(partial, posting)` on
 // a reader thread, then `merge(total, partial)` takes it on the calling
 // thread, in record order.
 template <class Partial, class Add, class Merge>
-bool ReducePostings(const store::Table& table, const PostingPeriod& period, Partial& total, Add add, Merge merge,
-                    PostingTexts texts = PostingTexts::Figures) {
+PostingsRead ReducePostings(const store::Table& table, const PostingPeriod& period, Partial& total, Add add,
+                            Merge merge, PostingTexts texts = PostingTexts::Figures) {
   std::array<Partial, store::ScanPartSlots> partials;
   return VisitPostings(
       table, period, [&](std::size_t slot, const Posting& posting) { add(partials[slot], posting); },

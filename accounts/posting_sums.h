@@ -69,8 +69,8 @@ class PostingSums {
 // for the slot's next block (PostingSums::Merge does), so a partial's
 // lookups and buffers outlive its blocks.
 template <class Partial, class Add, class Merge>
-bool ReducePostingsInKeptParts(const store::Table& table, const PostingPeriod& period, Partial& total, Add add,
-                               Merge merge, PostingTexts texts = PostingTexts::Figures) {
+PostingsRead ReducePostingsInKeptParts(const store::Table& table, const PostingPeriod& period, Partial& total, Add add,
+                                       Merge merge, PostingTexts texts = PostingTexts::Figures) {
   std::array<Partial, store::ScanPartSlots> partials;
   return VisitPostings(
       table, period, [&](std::size_t slot, const Posting& posting) { add(partials[slot], posting); },

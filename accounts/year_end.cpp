@@ -58,13 +58,14 @@ struct CarryTotals {
   }
 };
 
-// Reads the postings of a table of the carry into `totals` through `add`.
-// False with the reason when the table does not open, lacks one of
-// `fields` (then `missing` is the reason) or cannot be read.
+// Reads the postings of a table of the carry into `totals` through `add`,
+// counting the damaged records passed over in `damaged`. False with the
+// reason when the table does not open, lacks one of `fields` (then
+// `missing` is the reason) or cannot be read.
 template <class Add>
 bool ReadCarryTable(const std::string& path, const shell::PasswordEntry& password, const PostingPeriod& period,
                     std::initializer_list<const char*> fields, const char* missing, CarryTotals& totals, Add add,
-                    std::string& error) {
+                    LeftOut& damaged, std::string& error) {
   shell::BookTable opened = shell::OpenBookTable(path, password);
   store::Table& table = opened.table;
   if (!opened) {
@@ -77,22 +78,27 @@ bool ReadCarryTable(const std::string& path, const shell::PasswordEntry& passwor
       return false;
     }
   }
-  const bool read = ReducePostingsInKeptParts(table, period, totals, add,
-                                              [](CarryTotals& all, CarryTotals& part) { all.Merge(part); });
-  if (!read) error = store::LastStoreError();
-  return read;
+  const PostingsRead read = ReducePostingsInKeptParts(table, period, totals, add,
+                                                      [](CarryTotals& all, CarryTotals& part) { all.Merge(part); });
+  if (!read) {
+    error = read.error;
+    return false;
+  }
+  damaged.AddDamaged(path, read.damagedRecords);
+  return true;
 }
 
 // Adds the opening rows (year − 1, 12) of a balance table, in table order.
 bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& password, int year, bool detail,
-                    CarryTotals& totals, std::string& error) {
+                    CarryTotals& totals, LeftOut& damaged, std::string& error) {
   if (detail)
-    return ReadCarryTable(path, password, OpeningPeriod(year),
-                          {"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额", "方向"}, "余额表字段不全", totals,
-                          [](CarryTotals& part, const Posting& row) { part.AddDetailOpening(row); }, error);
-  return ReadCarryTable(path, password, OpeningPeriod(year), {"年", "月", "总账科目", "借方金额", "贷方金额", "方向"},
-                        "余额表字段不全", totals,
-                        [](CarryTotals& part, const Posting& row) { part.AddGeneralOpening(row); }, error);
+    return ReadCarryTable(
+        path, password, OpeningPeriod(year), {"年", "月", "总账科目", "明细科目", "借方金额", "贷方金额", "方向"},
+        "余额表字段不全", totals, [](CarryTotals& part, const Posting& row) { part.AddDetailOpening(row); }, damaged,
+        error);
+  return ReadCarryTable(
+      path, password, OpeningPeriod(year), {"年", "月", "总账科目", "借方金额", "贷方金额", "方向"}, "余额表字段不全",
+      totals, [](CarryTotals& part, const Posting& row) { part.AddGeneralOpening(row); }, damaged, error);
 }
 
 // Flags the rows (year, month) of a balance table and appends `rows`, as
@@ -176,13 +182,19 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   const std::string detailPath = context.books.TablePath(DetailBalanceTableName);
 
   CarryTotals totals;
+  LeftOut damaged;
   std::string error;
-  if (!ReadCarryTable(context.books.VoucherTablePath(), password, LinePeriod(year, month),
-                      {"年", "月", "总账科目", "核算科目", "明细科目", "借方金额", "贷方金额", "方向"}, "凭证表字段不全",
-                      totals, [](CarryTotals& part, const Posting& line) { part.AddLine(line); }, error))
+  if (!ReadCarryTable(
+          context.books.VoucherTablePath(), password, LinePeriod(year, month),
+          {"年", "月", "总账科目", "核算科目", "明细科目", "借方金额", "贷方金额", "方向"}, "凭证表字段不全", totals,
+          [](CarryTotals& part, const Posting& line) { part.AddLine(line); }, damaged, error))
     return fail(error);
-  if (!AddOpeningRows(generalPath, password, year, false, totals, error)) return fail(error);
-  if (!AddOpeningRows(detailPath, password, year, true, totals, error)) return fail(error);
+  if (!AddOpeningRows(generalPath, password, year, false, totals, damaged, error)) return fail(error);
+  if (!AddOpeningRows(detailPath, password, year, true, totals, damaged, error)) return fail(error);
+  // A damaged record cannot be read, so balances computed without it would
+  // be stored as the next year's opening: the carry refuses, naming every
+  // table that holds one, before anything is written.
+  if (!damaged.damaged.empty()) return fail(DamagedRecordsText(damaged, "不能结转"));
 
   // A chart that is there but does not open would leave out every pair that
   // takes its side from it: the carry stops before anything is written.

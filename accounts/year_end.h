@@ -15,7 +15,10 @@
 // period and the chart's sides (ComputeYearEndCarry); the run reads pz.edb
 // once and each opening table once through the posting reader, totalling
 // on its reader threads in record order, then replaces the rows
-// (Y, M) of both tables and leaves every other period alone. Both tables
+// (Y, M) of both tables and leaves every other period alone. While pz.edb,
+// bb.edb or mxbb.edb holds a damaged record (which no reader can count) the
+// carry is refused, naming each such table and its count, and nothing is
+// written. Both tables
 // change as one change set of the unit folder (platform/store/change_set.h):
 // a failed write, or a kill at any moment, leaves both as they were (the
 // kill undone when the unit is next opened). The replaced rows are flagged,

@@ -237,7 +237,7 @@ void PostingVisit(benchmark::State& state, const SizeData* d, bool enciphered) {
   };
   for (auto _ : state) {
     Partial total;
-    accounts::ReducePostings(
+    const accounts::PostingsRead read = accounts::ReducePostings(
         table, accounts::PostingPeriod{2024}, total,
         [](Partial& p, const accounts::Posting& posting) {
           ++p.postings;
@@ -247,6 +247,7 @@ void PostingVisit(benchmark::State& state, const SizeData* d, bool enciphered) {
           t.postings += p.postings;
           t.net += p.net;
         });
+    if (!read) return state.SkipWithError("pz.edb could not be read");
     benchmark::DoNotOptimize(total.net);
   }
   state.SetItemsProcessed(state.iterations() * d->lines);

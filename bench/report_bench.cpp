@@ -242,7 +242,7 @@ bool Check(const SizeData& d) {
     grid::GridModel g;
     g.ReplaceContent(d.design);
     const auto evaluation = reports::EvaluateReport(g, Input(d, enciphered));
-    if (!evaluation.diagnostics.empty() || !evaluation.unreadTables.empty()) {
+    if (!evaluation.diagnostics.empty() || !evaluation.leftOut.Empty()) {
       std::cerr << "the evaluation reported problems\n";
       return false;
     }

@@ -53,6 +53,12 @@ bool ComputedFor(const SummaryComputation& computed, double year, double month) 
 }
 
 constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总";
+
+// The refusal of a computation that passed over damaged records: a stored
+// summary would lack their figures for good.
+Outcome RefusedForDamage(const SummaryComputation& computed, std::string_view refused) {
+  return Outcome::Failure(accounts::DamagedRecordsText(computed.leftOut, refused), shell::WarningIcon);
+}
 // The largest voucher number a range box takes.
 constexpr std::int64_t MaxVoucherNumber = 999999;
 
@@ -205,7 +211,7 @@ VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, d
     return result;
   }
   Highest highest;
-  const bool read = accounts::ReducePostings(
+  const accounts::PostingsRead read = accounts::ReducePostings(
       opened.table, MonthOf(year, month), highest,
       [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
       [](Highest& all, const Highest& part) {
@@ -237,12 +243,14 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
   SummaryTotals totals;
   const shell::BookTable opened = shell::OpenBookTable(voucherPath, books.databasePassword);
   const SummaryRange range = request.range;
-  const bool read = opened.ok && accounts::ReducePostingsInKeptParts(
-      opened.table, MonthOf(range.year, range.month), totals,
-      [&range](SummaryTotals& part, const accounts::Posting& p) {
-        if (CountsInSummary(p, range)) part.Add(p);
-      },
-      [](SummaryTotals& all, SummaryTotals& part) { all.Merge(part); });
+  accounts::PostingsRead read;
+  if (opened.ok)
+    read = accounts::ReducePostingsInKeptParts(
+        opened.table, MonthOf(range.year, range.month), totals,
+        [&range](SummaryTotals& part, const accounts::Posting& p) {
+          if (CountsInSummary(p, range)) part.Add(p);
+        },
+        [](SummaryTotals& all, SummaryTotals& part) { all.Merge(part); });
   // A table that does not open or cannot be read is never taken for empty.
   if (!read) {
     SummaryComputation result;
@@ -251,7 +259,9 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
     result.outcome = UnreadableTable(voucherPath);
     return result;
   }
-  return Summarize(request, boxes, totals, today);
+  SummaryComputation result = Summarize(request, boxes, totals, today);
+  result.leftOut.AddDamaged(voucherPath, read.damagedRecords);
+  return result;
 }
 
 Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password) {
@@ -266,6 +276,7 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   const double year = text::TextToNumber(boxes.year), month = text::TextToNumber(boxes.month);
   const double number = text::TextToNumber(boxes.number);
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
+  if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能保存汇总");
   if (const Status created = EnsureSummaryTable(zzkPath, password); !created)
     return Outcome::Failure("保存失败", shell::ErrorIcon);
   {
@@ -300,6 +311,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
       return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
+  if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能修改汇总");
   // The old rows go and the new ones come in one step: a failure leaves the
   // stored summary as it was.
   std::vector<std::vector<store::Value>> added;

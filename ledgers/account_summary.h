@@ -16,6 +16,9 @@
 //   way a failure loses no summary.
 // - A table that exists but does not open is named as unreadable, never
 //   read as empty (so never "汇总号不存在" for a summary that is there).
+// - Damaged pz.edb records cannot be counted: the computation names them
+//   (leftOut), and save and modify refuse a computation that passed over
+//   any, so that no stored summary lacks them.
 // - The range boxes are stored trimmed ("9", not " 9").
 // - Readers select by 年 and 月 and so never match the year-0 blank rows
 //   older files may hold; no blank rows are written.
@@ -64,6 +67,7 @@ struct SummaryComputation {
   int voucherCount = 0;          // the highest 号 of the range's counted lines
   std::string firstDay, lastDay;  // parts 3 and 4 of the summary text
   bool computed = false;          // the checks passed and the range had lines
+  accounts::LeftOut leftOut;      // damaged records of pz.edb passed over
 };
 
 // The voucher lines a summary counts: those of the year and month whose 号
@@ -123,7 +127,9 @@ VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, d
 // 科目汇总表zzk.edb") when it cannot be made.
 Status EnsureSummaryTable(std::string_view zzkPath, const shell::PasswordEntry& password);
 
-// 保存: appends the computed rows under the boxes' (年, 月, 号).
+// 保存: appends the computed rows under the boxes' (年, 月, 号). A
+// computation that passed over damaged records is refused by name
+// ("pz.edb 有 N 行已损坏，不能保存汇总（请用数据修复）"), as by 修改.
 shell::Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
                                   const SummaryComputation& computed, const SummaryBoxes& boxes);
 // 修改: replaces the rows of the boxes' (年, 月, 号) by the computed rows.

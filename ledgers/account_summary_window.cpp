@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "ledgers/ledger_look.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_tables.h"
+#include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -17,10 +19,9 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
-#include "shell/windows/launchers.h"
 #include "shell/books/number_box.h"
+#include "shell/windows/launchers.h"
 #include "shell/windows/print_settings_margin_window.h"
-#include "ledgers/ledger_look.h"
 
 namespace yj::ledgers {
 
@@ -221,9 +222,13 @@ void AccountSummaryWindow::ComputeClicked() {
     Say(computed.outcome);
     return;
   }
-  if (!computed.computed) return;  // an empty range: nothing to show
-  m_computed = std::move(computed);
-  ShowRows(m_computed.rows);
+  // Damaged lines are named whatever the range gave: they may lie in it.
+  const std::vector<shell::Outcome> leftOut = LeftOutOutcomes(computed.leftOut);
+  if (computed.computed) {
+    m_computed = std::move(computed);
+    ShowRows(m_computed.rows);
+  }
+  for (const shell::Outcome& said : leftOut) Say(said);
 }
 
 void AccountSummaryWindow::SaveClicked() {

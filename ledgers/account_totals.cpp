@@ -144,25 +144,25 @@ AccountTotals GatherAccountTotals(const AccountTotalsRequest& request) {
     const bool detailKeys = request.source == TotalsSource::Vouchers;
     const std::string path = request.source == TotalsSource::Summary ? request.books.TablePath(SummaryTableName)
                                                                       : request.books.VoucherTablePath();
-    const store::Table table = OpenPostingTable(path, password, totals.unreadTables);
+    const store::Table table = OpenPostingTable(path, password, totals.leftOut);
     ReduceBookTable(
         table, path, SourcePeriod(request), sums,
         [&](AccountFigureSums& part, const accounts::Posting& p) {
           part.AddSource(keys, detailKeys, request.month, p);
         },
-        merge, totals.unreadTables);
+        merge, totals.leftOut);
   }
   // The opening rows of the previous year's month 12; a balance table
   // without 明细科目 matches no detail key.
   auto carry = [&](std::string_view name, bool detail) {
     if (detail ? !keys.HasDetail() : !keys.HasGeneral()) return;
     const std::string path = request.books.TablePath(name);
-    const store::Table table = OpenPostingTable(path, password, totals.unreadTables);
+    const store::Table table = OpenPostingTable(path, password, totals.leftOut);
     if (detail && table.IsOpen() && table.FieldPosition("明细科目") == 0) return;
     ReduceBookTable(
         table, path, OpeningPeriod(request), sums,
         [&](AccountFigureSums& part, const accounts::Posting& row) { part.AddOpening(keys, detail, row); }, merge,
-        totals.unreadTables);
+        totals.leftOut);
   };
   carry(accounts::GeneralBalanceTableName, false);
   carry(accounts::DetailBalanceTableName, true);

@@ -21,8 +21,9 @@
 //   detail key matches nothing. In bb.edb and mxbb.edb a key matches
 //   总账科目 (and 明细科目 for a detail key; a table without that field
 //   matches no detail key).
-// - A table that exists but cannot be read is named in `unreadTables`;
-//   a missing one simply adds nothing.
+// - A table that exists but cannot be read is named in
+//   `leftOut.unreadTables`, the damaged records passed over are counted in
+//   `leftOut.damaged`; a missing table simply adds nothing.
 #pragma once
 
 #include <span>
@@ -69,7 +70,7 @@ struct AccountFigures {
 
 struct AccountTotals {
   std::vector<AccountFigures> figures;    // parallel to the request's keys
-  std::vector<std::string> unreadTables;  // paths of tables that exist but could not be read
+  accounts::LeftOut leftOut;              // unread tables and damaged records: not in the figures
 };
 
 // The requested keys, found by account (and detail account) in one look-up.

@@ -184,7 +184,7 @@ void AuxiliaryReportsWindow::ShowTrialBalance(TrialBalanceKind kind) {
   fill(t.debitSide, t.debitTotal, 1);
   fill(t.creditSide, t.creditTotal, 6);
   m_busy = false;
-  for (const std::string& table : t.unreadTables) Say(UnreadableTable(table));
+  for (const shell::Outcome& said : LeftOutOutcomes(t.leftOut)) Say(said);
 }
 
 bool AuxiliaryReportsWindow::PeriodGiven() {
@@ -232,7 +232,7 @@ void AuxiliaryReportsWindow::AppendCurrentAccount(const std::string& account) {
     for (const auto& pair : report.withoutSide) names += "\n" + pair.general + " " + pair.detail;
     Say("以下明细科目没有余额方向，未列入报表：" + names, shell::ErrorIcon);
   }
-  for (const std::string& table : report.unreadTables) Say(UnreadableTable(table));
+  for (const shell::Outcome& said : LeftOutOutcomes(report.leftOut)) Say(said);
 }
 
 void AuxiliaryReportsWindow::ShowCurrentAccount(const std::string& account) {

@@ -61,26 +61,26 @@ CurrentAccountReport ComputeCurrentAccountReport(std::span<const accounts::Posti
 
 CurrentAccountReport ComputeCurrentAccountReport(const shell::UnitBooks& books, std::string_view account,
                                                  double year, double month) {
-  std::vector<std::string> unread;
+  accounts::LeftOut leftOut;
   accounts::AccountBalanceReducer reducer;
   auto read = [&](const std::string& path, const char* accountFieldName, const accounts::PostingPeriod& period,
                   void (*add)(accounts::AccountBalanceReducer&, std::string_view, const accounts::Posting&)) {
-    const store::Table table = OpenPostingTable(path, books.databasePassword, unread);
+    const store::Table table = OpenPostingTable(path, books.databasePassword, leftOut);
     if (table.IsOpen() && (table.FieldPosition(accountFieldName) == 0 || table.FieldPosition("明细科目") == 0)) {
-      unread.push_back(path);
+      leftOut.unreadTables.push_back(path);
       return;
     }
     ReduceBookTable(
         table, path, period, reducer,
         [&](accounts::AccountBalanceReducer& part, const accounts::Posting& p) { add(part, account, p); },
         [](accounts::AccountBalanceReducer& all, const accounts::AccountBalanceReducer& part) { all.Merge(part); },
-        unread);
+        leftOut);
   };
   read(books.VoucherTablePath(), "核算科目", LinePeriod(year, month), AddCurrentAccountLine);
   read(books.TablePath(accounts::DetailBalanceTableName), "总账科目", OpeningPeriod(year), AddCurrentAccountOpening);
   CurrentAccountReport report =
       Finish(reducer, year, month, accounts::ChartSideLookup(books));
-  report.unreadTables = std::move(unread);
+  report.leftOut = std::move(leftOut);
   return report;
 }
 

@@ -35,7 +35,7 @@ struct CurrentAccountReport {
   bool hasTotal = false;
   double total = 0;
   std::vector<accounts::AccountPair> withoutSide;
-  std::vector<std::string> unreadTables;
+  accounts::LeftOut leftOut;  // unread tables and damaged records: not in the figures
 };
 
 // The report of `account` from the postings of pz.edb and the rows of

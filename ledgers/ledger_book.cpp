@@ -114,37 +114,37 @@ LedgerBook BuildLedgerBook(const LedgerQuery& query) {
   const LedgerSelection selection(query);
   const bool detail = !selection.detail.empty();
   const shell::PasswordEntry& password = query.books.databasePassword;
-  std::vector<std::string> unread;
+  accounts::LeftOut leftOut;
   LedgerBookTotals totals;
   auto merge = [](LedgerBookTotals& all, LedgerBookTotals& part) { all.Merge(part); };
   {
     const std::string path =
         selection.summaries ? query.books.TablePath(SummaryTableName) : query.books.VoucherTablePath();
-    store::Table table = OpenPostingTable(path, password, unread);
+    store::Table table = OpenPostingTable(path, password, leftOut);
     // A missing table holds no entries (a unit without saved summaries).
     if (table.IsOpen() && (table.FieldPosition(detail ? "核算科目" : "总账科目") == 0 ||
                            (detail && table.FieldPosition("明细科目") == 0))) {
-      unread.push_back(path);
+      leftOut.unreadTables.push_back(path);
     } else {
       ReduceBookTable(
           table, path, selection.SourcePeriod(), totals,
-          [&](LedgerBookTotals& part, const accounts::Posting& p) { part.Add(selection, p); }, merge, unread,
+          [&](LedgerBookTotals& part, const accounts::Posting& p) { part.Add(selection, p); }, merge, leftOut,
           accounts::PostingTexts::WithSummary);
     }
   }
   {
     const std::string path =
         query.books.TablePath(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);
-    store::Table table = OpenPostingTable(path, password, unread);
+    store::Table table = OpenPostingTable(path, password, leftOut);
     // A balance table without 明细科目 holds no detail account's rows.
     if (!detail || table.FieldPosition("明细科目") != 0)
       ReduceBookTable(
           table, path, selection.OpeningPeriod(), totals,
           [&](LedgerBookTotals& part, const accounts::Posting& row) { part.AddOpening(selection, row); }, merge,
-          unread);
+          leftOut);
   }
   LedgerBook book = std::move(totals).Finish(query.side);
-  book.unreadTables = std::move(unread);
+  book.leftOut = std::move(leftOut);
   return book;
 }
 

@@ -64,7 +64,7 @@ struct LedgerEntry {
 struct LedgerBook {
   std::vector<LedgerEntry> entries;
   double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0;
-  std::vector<std::string> unreadTables;
+  accounts::LeftOut leftOut;  // unread tables and damaged records: not in the figures
 };
 
 // What a query takes from the postings: the year, the months and the
@@ -103,7 +103,7 @@ LedgerBook BuildLedgerBook(std::span<const accounts::Posting> postings, std::spa
 
 // Reads the unit's tables; a table that exists but cannot be read, or a
 // source without the account fields the query matches on, is named in
-// unreadTables.
+// leftOut.unreadTables, the damaged records passed over in leftOut.damaged.
 LedgerBook BuildLedgerBook(const LedgerQuery& query);
 
 // "从<first>-<last>号凭证，从<firstDay>-<lastDay>日" from a stored summary text.

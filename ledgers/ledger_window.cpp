@@ -267,7 +267,7 @@ bool LedgerWindow::RunQuery(bool detail) {
   }
   m_busy = false;
   if (!loaded.ok) Say(loaded.error, shell::ErrorIcon);
-  for (const std::string& table : m_book.unreadTables) Say(UnreadableTable(table));
+  for (const shell::Outcome& said : LeftOutOutcomes(m_book.leftOut)) Say(said);
   return loaded.ok;
 }
 

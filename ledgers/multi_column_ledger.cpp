@@ -137,7 +137,7 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   const LedgerMonths months(query);
   std::vector<std::string> columns;
   std::vector<ApportionedPosting> apportioned;
-  std::vector<std::string> unread;
+  accounts::LeftOut leftOut;
   {
     const shell::BookTable opened = shell::OpenBookTable(apportionedPath, query.books.databasePassword);
     if (!opened.ok) {
@@ -154,9 +154,15 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const accounts::PostingPeriod period = months.Read();
     const int columnCount = static_cast<int>(columns.size());
     std::array<std::vector<ApportionedPosting>, store::ScanPartSlots> parts;
+    std::array<std::int64_t, store::ScanPartSlots> damaged{};  // per slot, as the posting reader counts
+    std::int64_t damagedRecords = 0;
     const bool read = store::ScanInParts(
         table,
         [&](std::size_t slot, const store::RecordView& r) {
+          if (r.IsDamaged()) {
+            ++damaged[slot];
+            return;
+          }
           ApportionedPosting line;
           if (!fields.Read(r, period, line.posting)) return;
           line.columns.reserve(static_cast<std::size_t>(columnCount));
@@ -166,14 +172,17 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
         [&](std::size_t slot) {
           std::move(parts[slot].begin(), parts[slot].end(), std::back_inserter(apportioned));
           parts[slot].clear();
+          damagedRecords += damaged[slot];
+          damaged[slot] = 0;
           return true;
         });
-    if (!read) unread.push_back(apportionedPath);
+    if (!read) leftOut.unreadTables.push_back(apportionedPath);
+    leftOut.AddDamaged(apportionedPath, damagedRecords);
   }
   std::vector<accounts::Posting> postings;
   {
     const std::string voucherPath = query.books.VoucherTablePath();
-    const store::Table table = OpenPostingTable(voucherPath, query.books.databasePassword, unread);
+    const store::Table table = OpenPostingTable(voucherPath, query.books.databasePassword, leftOut);
     ReduceBookTable(
         table, voucherPath, months.Read(), postings,
         [&query](std::vector<accounts::Posting>& part, const accounts::Posting& p) {
@@ -182,10 +191,10 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
         [](std::vector<accounts::Posting>& all, std::vector<accounts::Posting>& part) {
           std::move(part.begin(), part.end(), std::back_inserter(all));
         },
-        unread, accounts::PostingTexts::WithSummary);
+        leftOut, accounts::PostingTexts::WithSummary);
   }
   ledger = ComputeMultiColumnLedger(query, std::move(columns), apportioned, postings);
-  ledger.unreadTables = std::move(unread);
+  ledger.leftOut = std::move(leftOut);
   return ledger;
 }
 

@@ -56,7 +56,7 @@ struct MultiColumnLedger {
   double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0;
   std::vector<double> carriedColumns;
   std::vector<std::string> unmatched;  // "<月>月<号>号 <明细科目>" of lines naming no column
-  std::vector<std::string> unreadTables;
+  accounts::LeftOut leftOut;           // unread tables and damaged records: not in the figures
 };
 
 // A line of the account's <account>fzpz.edb: its posting fields (摘要

@@ -140,9 +140,9 @@ void MultiColumnLedgerWindow::QueryClicked() {
                          account,
                          row < int(m_sides.size()) ? m_sides[std::size_t(row)] : std::string()};
   MultiColumnLedger ledger = BuildMultiColumnLedger(query);
-  // A table that exists but could not be read is named whatever the ledger
-  // shows: its lines are missing from it.
-  const std::vector<std::string> unread = ledger.unreadTables;
+  // A table that exists but could not be read, and damaged lines, are
+  // named whatever the ledger shows: their lines are missing from it.
+  const std::vector<shell::Outcome> leftOut = LeftOutOutcomes(ledger.leftOut);
   const shell::Outcome outcome = ledger.outcome;
   std::string failure;
   if (outcome.ok) {
@@ -159,7 +159,7 @@ void MultiColumnLedgerWindow::QueryClicked() {
   }
   m_busy = false;
   if (!failure.empty()) Say(failure, shell::ErrorIcon);
-  for (const std::string& table : unread) Say(UnreadableTable(table));
+  for (const shell::Outcome& said : leftOut) Say(said);
   Say(outcome);
 }
 

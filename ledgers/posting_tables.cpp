@@ -8,14 +8,22 @@
 namespace yj::ledgers {
 
 store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
-                              std::vector<std::string>& unread) {
+                              accounts::LeftOut& leftOut) {
   shell::BookTable opened = shell::OpenBookTable(path, password);
-  if (!opened.ok && !opened.missing) unread.push_back(path);
+  if (!opened.ok && !opened.missing) leftOut.unreadTables.push_back(path);
   return std::move(opened.table);
 }
 
 shell::Outcome UnreadableTable(std::string_view path) {
   return shell::Outcome::Failure("不能读取数据表：" + std::string(path), shell::ErrorIcon);
+}
+
+std::vector<shell::Outcome> LeftOutOutcomes(const accounts::LeftOut& leftOut) {
+  std::vector<shell::Outcome> said;
+  for (const std::string& table : leftOut.unreadTables) said.push_back(UnreadableTable(table));
+  for (const accounts::DamagedRecords& damaged : leftOut.damaged)
+    said.push_back(shell::Outcome::Failure(accounts::DamagedRecordsText(damaged), shell::WarningIcon));
+  return said;
 }
 
 Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,

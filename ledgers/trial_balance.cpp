@@ -91,18 +91,18 @@ TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view 
                                  const shell::PasswordEntry& password, TrialBalanceKind kind, double year,
                                  double month) {
   TrialBalanceTotals totals;
-  std::vector<std::string> unread;
+  accounts::LeftOut leftOut;
   auto read = [&](const std::string& path, const accounts::PostingPeriod& period) {
-    const store::Table table = OpenPostingTable(path, password, unread);
+    const store::Table table = OpenPostingTable(path, password, leftOut);
     ReduceBookTable(
         table, path, period, totals, [](TrialBalanceTotals& part, const accounts::Posting& p) { part.Add(p); },
-        [](TrialBalanceTotals& all, const TrialBalanceTotals& part) { all.Merge(part); }, unread);
+        [](TrialBalanceTotals& all, const TrialBalanceTotals& part) { all.Merge(part); }, leftOut);
   };
   read(std::string(voucherPath), TrialBalanceLinePeriod(kind, year, month));
   if (kind == TrialBalanceKind::YearToDate)
     read(fs::JoinPath(unitFolder, accounts::GeneralBalanceTableName), TrialBalanceOpeningPeriod(year));
   TrialBalance result = totals.Finish();
-  result.unreadTables = std::move(unread);
+  result.leftOut = std::move(leftOut);
   return result;
 }
 

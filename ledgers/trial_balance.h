@@ -45,7 +45,7 @@ struct TrialBalanceLine {
 struct TrialBalance {
   std::vector<TrialBalanceLine> debitSide, creditSide;
   TrialBalanceLine debitTotal, creditTotal;  // account "累计："
-  std::vector<std::string> unreadTables;
+  accounts::LeftOut leftOut;                 // unread tables and damaged records: not in the figures
 };
 
 // The periods a trial balance takes its lines and its opening rows from.
@@ -77,7 +77,8 @@ TrialBalance ComputeTrialBalance(std::span<const accounts::Posting> postings,
                                  double month);
 
 // Reads pz.edb at `voucherPath` and, for the year-to-date balance, bb.edb of
-// the unit; a table that exists but cannot be read is named in unreadTables.
+// the unit; a table that exists but cannot be read, and the damaged records
+// passed over, are named in leftOut.
 TrialBalance ComputeTrialBalance(std::string_view voucherPath, std::string_view unitFolder,
                                  const shell::PasswordEntry& password, TrialBalanceKind kind, double year,
                                  double month);

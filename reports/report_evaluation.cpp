@@ -28,7 +28,7 @@ class FigureBook {
       if (m_index.try_emplace(KeyText(key), m_keys.size()).second) m_keys.push_back(std::move(key));
     }
   }
-  void Gather(const ReportEvaluationInput& input, std::vector<std::string>& unread) {
+  void Gather(const ReportEvaluationInput& input, accounts::LeftOut& leftOut) {
     if (m_keys.empty()) return;
     ledgers::AccountTotalsRequest request;
     request.books = input.books;
@@ -38,7 +38,7 @@ class FigureBook {
     request.keys = m_keys;
     ledgers::AccountTotals totals = input.figures ? input.figures(request) : ledgers::GatherAccountTotals(request);
     m_figures = std::move(totals.figures);
-    for (auto& table : totals.unreadTables) unread.push_back(std::move(table));
+    leftOut.Append(totals.leftOut);
   }
   const AccountFigures* Find(const AccountKey& key) const {
     auto it = m_index.find(KeyText(key));
@@ -195,8 +195,8 @@ std::string EvaluateAccountFormula(std::string_view body, const ReportEvaluation
   const AccountFormula formula = ParseAccountFormula(body);
   FigureBook book;
   book.Want(formula);
-  std::vector<std::string> unread;
-  book.Gather(input, unread);
+  accounts::LeftOut leftOut;
+  book.Gather(input, leftOut);
   return AccountFormulaValue(formula, [&](const AccountKey& key) { return book.Find(key); }).text;
 }
 
@@ -283,7 +283,7 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
   }
 
   // The account cells, from one gathering of the figures.
-  book.Gather(input, out.unreadTables);
+  book.Gather(input, out.leftOut);
   for (const auto& [cell, formula] : accountCells) {
     const AccountValue value = AccountFormulaValue(formula, [&](const AccountKey& key) { return book.Find(key); });
     grid.SetCellText(cell.row, cell.column, value.text);
@@ -404,7 +404,10 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
 
 std::string DiagnosticsText(const ReportEvaluation& evaluation, std::size_t limit) {
   std::vector<std::string> lines;
-  for (const std::string& table : evaluation.unreadTables) lines.push_back("不能读取数据表" + table + "，其数字未计入");
+  for (const std::string& table : evaluation.leftOut.unreadTables)
+    lines.push_back("不能读取数据表" + table + "，其数字未计入");
+  for (const accounts::DamagedRecords& damaged : evaluation.leftOut.damaged)
+    lines.push_back(accounts::DamagedRecordsText(damaged));
   for (const ReportDiagnostic& d : evaluation.diagnostics) lines.push_back(d.text);
   std::string text;
   for (std::size_t i = 0; i < lines.size() && i < limit; ++i) text += (i ? "\n" : "") + lines[i];

@@ -69,7 +69,7 @@ struct ReportEvaluationInput {
 
 struct ReportEvaluation {
   std::vector<ReportDiagnostic> diagnostics;
-  std::vector<std::string> unreadTables;  // tables that exist but could not be read
+  accounts::LeftOut leftOut;  // tables that exist but could not be read, damaged records passed over
 };
 
 // The value of one 科目计算 body from gathered figures (parallel to `keys`

@@ -68,7 +68,7 @@ ReportEvaluation LoadAndEvaluateReport(grid::GridModel& grid, const shell::Accou
   grid.SetColumnWidth(0, 0);
   ReportEvaluation computed = EvaluateReport(grid, EvaluationInput(context, request));
   evaluation.diagnostics.insert(evaluation.diagnostics.end(), computed.diagnostics.begin(), computed.diagnostics.end());
-  evaluation.unreadTables = std::move(computed.unreadTables);
+  evaluation.leftOut = std::move(computed.leftOut);
   return evaluation;
 }
 

@@ -155,7 +155,7 @@ void ReportManagerWindow::ReportChosen() {
   request.sourceIndex = m_controls->source->ListIndex();
   m_evaluation = LoadAndEvaluateReport(*m_controls->sheet, m_context, request);
   m_busy = false;
-  if (!m_evaluation.diagnostics.empty() || !m_evaluation.unreadTables.empty())
+  if (!m_evaluation.diagnostics.empty() || !m_evaluation.leftOut.Empty())
     Say(DiagnosticsText(m_evaluation), shell::WarningIcon);
 }
 

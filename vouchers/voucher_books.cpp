@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "accounts/account_table_path.h"
+#include "accounts/posting_reader.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
@@ -35,8 +36,11 @@ Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
   const store::RecordTest inYear = [year](const store::RecordView& r) { return text::SameNumber(r.Number(1), year); };
   if (pz.ok) {
-    const bool indexed = pz.table.ScanLive([&](const store::RecordView& r) {
-      if (!text::SameNumber(r.Number(1), year)) return true;
+    // A damaged record cannot be read: the copy leaves it out, and the
+    // window says how many it left out.
+    const bool indexed = pz.table.Scan([&](const store::RecordView& r) {
+      if (r.IsDamaged()) ++index.damagedRecords;
+      if (r.IsDamaged() || r.IsDeleted() || !text::SameNumber(r.Number(1), year)) return true;
       index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
       return true;
     });
@@ -54,8 +58,14 @@ Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   // An unread year holds no voucher the window could act on, and an empty
   // copy with the layout lets the window's later steps find one.
   index.records.clear();
+  index.damagedRecords = 0;
   store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.Password());
   return index;
+}
+
+std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& index) {
+  if (index.damagedRecords <= 0) return {};
+  return accounts::DamagedRecordsText({books.VoucherTablePath(), index.damagedRecords}, "未列入凭证");
 }
 
 MonthList LoadMonth(const VoucherBooks& books, double year, double month) {

@@ -42,6 +42,9 @@ struct YearIndex : Status {
   double year = 0;
   // pz.edb record numbers of each voucher of the year, by (月, 号).
   std::map<std::pair<int, int>, std::vector<std::int64_t>> records;
+  // Damaged pz.edb records, which neither the index nor the year copy
+  // holds (of any year: a damaged record's 年 cannot be read).
+  std::int64_t damagedRecords = 0;
 };
 
 // The selected month: its distinct voucher numbers in ascending order; ok
@@ -54,8 +57,12 @@ struct [[nodiscard]] MonthList : Status {
 // Compacts pz.edb when its flagged lines pass a tenth, then makes the year
 // copy and the index of `year` in one pass. Answers the index's status:
 // failed with the reason when pz.edb did not open or the copy was not made
-// (the copy is then empty and the index holds no voucher).
+// (the copy is then empty and the index holds no voucher). Damaged records
+// are left out of both and counted in `damagedRecords`.
 Status LoadYear(const VoucherBooks& books, double year, YearIndex& index);
+// What the window says of the damaged records the year left out:
+// "pz.edb 有 N 行已损坏，未列入凭证（请用数据修复）", or "" when none.
+std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& index);
 // Makes the month view of `month` from the year copy and lists its numbers;
 // failed when the copy did not open or the view was not made.
 MonthList LoadMonth(const VoucherBooks& books, double year, double month);

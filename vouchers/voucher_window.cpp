@@ -296,6 +296,8 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.headerBoxes[2].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
   if (const Status read = LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year); !read)
     Say(read.error, shell::ErrorIcon);
+  else if (const std::string leftOut = DamagedLinesLeftOut(m_books, m_year); !leftOut.empty())
+    Say(leftOut, shell::WarningIcon);
   SetUpVoucherGridHeadings(*c.grid);
   SetUpTotalsGrid(*c.totals, *c.grid);
   LayOut(WindowWidth, WindowHeight);
@@ -397,6 +399,8 @@ void VoucherWindow::LoadMonthVoucherList() {
     // ReloadYearCopy
     if (const Status read = LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year); !read)
       Say(read.error, shell::ErrorIcon);
+    else if (const std::string leftOut = DamagedLinesLeftOut(m_books, m_year); !leftOut.empty())
+      Say(leftOut, shell::WarningIcon);
   }
   ClearVoucherLines(*c.grid);
   c.follow->SetVisible(false);

@@ -17,6 +17,7 @@
 #include "shell/books/table_access.h"
 #include "testing/generated_books.h"
 #include "testing/golden.h"
+#include "testing/posting_books.h"
 #include "testing/sample_postings.h"
 
 namespace yj::accounts {
@@ -115,6 +116,27 @@ TEST_F(YearEndGolden, GeneratedYear) {
   for (std::size_t i = 0; i < books.lines.size(); ++i)
     if (!books.Skipped(static_cast<int>(i) + 1)) live.push_back(books.lines[i]);
   ASSERT_EQ(live.size() + books.flagged.size() + 1, books.lines.size());
+  // The books hold a damaged line: the carry refuses, naming it, and leaves
+  // every table of the unit byte for byte as it was.
+  store::CloseAllTables();
+  const auto before = Snapshot();
+  const YearEndOutcome refused = RunYearEndCarryForward(m_context, yj::testing::GeneratedYear, 12);
+  store::CloseAllTables();
+  EXPECT_EQ(refused.status, YearEndOutcome::Status::Failed);
+  EXPECT_EQ(YearEndMessage(refused), "结转失败：pz.edb 有 1 行已损坏，不能结转（请用数据修复）");
+  EXPECT_EQ(Snapshot(), before);
+  // Mended (the byte put back) and flagged, the line is out of the books as
+  // it was out of the figures: the carry gives the rows pinned below.
+  const yj::testing::PostingBooks postings(m_context.books.folder,
+                                           shell::DecipherPassword(m_context.books.databasePassword));
+  postings.DamageRecord("pz.edb", books.damaged);
+  {
+    shell::BookTable opened = shell::OpenBookTable(m_context.books, "pz.edb");
+    ASSERT_TRUE(opened) << opened.error;
+    ASSERT_TRUE(opened.table.GoTo(books.damaged));
+    ASSERT_TRUE(opened.table.MarkDeleted());
+    ASSERT_TRUE(opened.table.Close());
+  }
   yj::testing::ExpectGolden("year_end_generated.txt", CarryAndCheck(yj::testing::GeneratedYear, live));
 }
 

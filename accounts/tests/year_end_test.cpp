@@ -192,6 +192,45 @@ TEST_F(YearEndTest, ATableLackingAFieldIsRefusedAndNothingIsWritten) {
   }
 }
 
+// A damaged record of pz.edb, bb.edb or mxbb.edb cannot be counted: the
+// carry refuses, naming each table and its count, and the folder stays
+// byte for byte as it was (bb.edb and mxbb.edb included).
+TEST_F(YearEndTest, DamagedRecordsAreNamedAndNothingIsCarried) {
+  AddGeneral(2008, 12, "现金", 10, 0, "真");
+  AddGeneral(2008, 12, "应付账款", 0, 4, "假");
+  AddDetail(2008, 12, "应收账款", "华东", 3, 0, "真");
+  AddDetail(2008, 12, "应收账款", "华北", 2, 0, "真");
+  AddLines({{2009, 1, "现金", "现金", "", 5, 0, "真"},
+            {2009, 2, "现金", "现金", "", 0.1, 0, "真"},
+            {2009, 3, "现金", "现金", "", 0.2, 0, "真"}});
+  store::CloseAllTables();
+  struct Case {
+    std::vector<std::pair<std::string, int>> damaged;  // table, record
+    std::string message;
+  };
+  const Case cases[] = {
+      {{{"pz.edb", 2}}, "结转失败：pz.edb 有 1 行已损坏，不能结转（请用数据修复）"},
+      {{{"pz.edb", 1}, {"pz.edb", 3}, {"mxbb.edb", 2}},
+       "结转失败：pz.edb 有 2 行已损坏，不能结转（请用数据修复）\nmxbb.edb 有 1 行已损坏，不能结转（请用数据修复）"},
+      {{{"bb.edb", 1}}, "结转失败：bb.edb 有 1 行已损坏，不能结转（请用数据修复）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto kept = Snapshot();
+    for (const auto& [table, record] : c.damaged) Postings().DamageRecord(table, record);
+    const auto before = Snapshot();
+    const YearEndOutcome outcome = RunYearEndCarryForward(m_context, 2009, 12);
+    store::CloseAllTables();
+    EXPECT_EQ(outcome.status, YearEndOutcome::Status::Failed);
+    EXPECT_EQ(YearEndMessage(outcome), c.message);
+    EXPECT_EQ(Snapshot(), before);
+    for (const auto& [name, bytes] : kept)
+      ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_context.books.folder, name), bytes));
+  }
+  // Mended, the same books carry.
+  EXPECT_EQ(RunYearEndCarryForward(m_context, 2009, 12).status, YearEndOutcome::Status::Done);
+}
+
 // The pure carry: voucher lines of the year up to the month and the opening
 // rows (previous year, month 12), summed per general account and per
 // (核算科目, 明细科目) pair in the order of first appearance.

@@ -4,6 +4,8 @@
 
 #include "ledgers/account_summary.h"
 #include "ledgers/tests/ledger_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "testing/posting_books.h"
@@ -223,6 +225,36 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
   EXPECT_TRUE(LoadStoredSummary(none, password, 2024, 5, 3).ok);
   EXPECT_TRUE(HighestVoucherNumber(shell::UnitBooks{m_program / "hsk\\1002", password, {}, {}}, 2024, 5).ok);
   EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3).rows.size(), 4u);
+}
+
+// A damaged line of pz.edb cannot be counted: the computation names it and
+// shows the figures without it, and save and modify refuse to store them,
+// leaving zzk.edb byte for byte as it was.
+TEST_F(AccountSummaryTest, DamagedLinesAreNamedAndNotStored) {
+  const auto boxes = Boxes("1", "4", "7");
+  ASSERT_TRUE(SaveAccountSummary(zzkPath, password, ComputeAccountSummary(Books(), boxes, 5), boxes));
+  store::CloseAllTables();
+  Postings().DamageRecord("pz.edb", 6);  // 管理费用 100 debit, voucher 3
+  const auto c = ComputeAccountSummary(Books(), boxes, 5);
+  ASSERT_TRUE(c.outcome) << c.outcome.message;
+  ASSERT_TRUE(c.computed);
+  ASSERT_EQ(c.leftOut.damaged.size(), 1u);
+  EXPECT_EQ(c.leftOut.damaged[0].table, voucherPath);
+  EXPECT_EQ(c.leftOut.damaged[0].count, 1);
+  EXPECT_TRUE(c.leftOut.unreadTables.empty());
+  ASSERT_EQ(c.rows.size(), 4u);
+  EXPECT_TRUE(text::MoneyEqual(c.rows[3].debit, 0));  // the damaged line's 100 is not in it
+  EXPECT_TRUE(text::MoneyEqual(c.rows[3].credit, 100));
+
+  const std::string before = fs::ReadFile(zzkPath).value_or("");
+  const shell::Outcome saved = SaveAccountSummary(zzkPath, password, c, Boxes("1", "4", "8"));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.message, "pz.edb 有 1 行已损坏，不能保存汇总（请用数据修复）");
+  const shell::Outcome modified = ModifyAccountSummary(zzkPath, password, c, boxes);
+  EXPECT_FALSE(modified);
+  EXPECT_EQ(modified.message, "pz.edb 有 1 行已损坏，不能修改汇总（请用数据修复）");
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(zzkPath).value_or(""), before);
 }
 
 // The pure computation: the range counts the lines of its year and month

@@ -86,7 +86,7 @@ TEST_F(AccountTotalsTest, AgreesWithTheTermByTermReading) {
       {"银行存款", ""}, {"应收账款", ""}, {"应收账款", "华东"}, {"应收账款", "北方"}, {"无此科目", ""}};
   const AccountTotals totals = GatherAccountTotals({Books(), TotalsSource::Vouchers, 2024, 3, keys});
   ASSERT_EQ(totals.figures.size(), keys.size());
-  EXPECT_TRUE(totals.unreadTables.empty());
+  EXPECT_TRUE(totals.leftOut.Empty());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     SCOPED_TRACE(keys[i].general + "/" + keys[i].detail);
     ExpectSame(totals.figures[i], Reference(keys[i], voucherPath));
@@ -121,8 +121,8 @@ TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
 TEST_F(AccountTotalsTest, NamesATableThatExistsButDoesNotOpen) {
   ASSERT_TRUE(fs::WriteFile(voucherPath, "not a table"));
   const AccountTotals totals = GatherAccountTotals({Books(), TotalsSource::Vouchers, 2024, 3, {{"银行存款", ""}}});
-  ASSERT_EQ(totals.unreadTables.size(), 1u);
-  EXPECT_EQ(totals.unreadTables[0], voucherPath);
+  ASSERT_EQ(totals.leftOut.unreadTables.size(), 1u);
+  EXPECT_EQ(totals.leftOut.unreadTables[0], voucherPath);
   EXPECT_TRUE(text::MoneyEqual(totals.figures[0].carriedDebit, 1003));
 }
 

@@ -20,17 +20,18 @@
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "ledgers/trial_balance.h"
-#include "samplebooks/sample_books.h"
-#include "platform/fs/fs.h"
 #include "platform/forms/controls.h"
+#include "platform/fs/fs.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/windows/grid_print.h"
+#include "platform/win/modal_seam.h"
+#include "samplebooks/sample_books.h"
 #include "shell/session/password_material.h"
+#include "shell/windows/grid_print.h"
 #include "testing/generated_books.h"
 #include "testing/golden.h"
 #include "testing/sample_postings.h"
@@ -177,8 +178,13 @@ class BooksGolden : public ::testing::Test {
       if (highest == 0) continue;
       const SummaryBoxes boxes{YearText(), std::to_string(month), "1", std::to_string(highest), "1",
                                {"主管", "出纳", "审核", "制单"}};
-      const SummaryComputation computed = ComputeAccountSummary(UnitBooks(), boxes, 28);
+      SummaryComputation computed = ComputeAccountSummary(UnitBooks(), boxes, 28);
       ASSERT_TRUE(computed.computed) << computed.outcome.message;
+      // The save refuses a computation that passed over a damaged line (the
+      // generated books hold one, in May; account_summary_test shows the
+      // refusal): the fixture stores the figures as computed, which the
+      // general ledgers' golden files pin.
+      computed.leftOut = {};
       ASSERT_TRUE(SaveAccountSummary(m_unit + "\\zzk.edb", m_password, computed, boxes).ok);
     }
   }
@@ -286,7 +292,7 @@ void CheckLedgerBook(const Books& books, const LedgerQuery& q, const LedgerBook&
   if (q.source == LedgerSource::Vouchers) {
     EXPECT_EQ(listed.count, period.count);
   }
-  EXPECT_TRUE(book.unreadTables.empty());
+  EXPECT_TRUE(book.leftOut.unreadTables.empty());
 }
 
 // The current-account rows against the opening rows plus months 1 to M.
@@ -370,20 +376,44 @@ constexpr TrialCase TrialCases[] = {{TrialBalanceKind::Month, "month"},
                                     {TrialBalanceKind::YearActual, "year"},
                                     {TrialBalanceKind::YearToDate, "to_date"}};
 
-// The three trial balances of a month, checked and printed from the window.
-void TrialBalancesGolden(const LedgerContext& context, const Books& books, int month,
-                         const std::string& prefix) {
+// What a computation over the books says it left out: nothing, or the
+// damaged lines of pz.edb (`damaged` of them).
+void ExpectLeftOut(const accounts::LeftOut& leftOut, const std::string& voucherPath, std::int64_t damaged) {
+  EXPECT_TRUE(leftOut.unreadTables.empty());
+  if (damaged == 0) {
+    EXPECT_TRUE(leftOut.damaged.empty());
+    return;
+  }
+  ASSERT_EQ(leftOut.damaged.size(), 1u);
+  EXPECT_EQ(leftOut.damaged[0].table, voucherPath);
+  EXPECT_EQ(leftOut.damaged[0].count, damaged);
+}
+
+// The three trial balances of a month, checked and printed from the window,
+// which names the damaged lines of pz.edb (`damaged` of them) beside them.
+void TrialBalancesGolden(const LedgerContext& context, const Books& books, int month, const std::string& prefix,
+                         std::int64_t damaged) {
   for (const TrialCase& c : TrialCases) {
     SCOPED_TRACE(c.name);
     const TrialBalance t = ComputeTrialBalance(context.books.VoucherTablePath(), context.books.folder, context.books.databasePassword,
                                                c.kind, books.year, month);
-    EXPECT_TRUE(t.unreadTables.empty());
+    ExpectLeftOut(t.leftOut, context.books.VoucherTablePath(), damaged);
     ASSERT_FALSE(t.debitSide.empty());
     CheckTrialBalance(books, c.kind, month, t);
     AuxiliaryReportsWindow w(context);
     Named<forms::Edit>(w, "往来年").SetText(std::to_string(books.year));
     Named<forms::Edit>(w, "往来月").SetText(std::to_string(month));
-    w.ShowTrialBalance(c.kind);
+    {
+      win::ModalScript said;
+      w.ShowTrialBalance(c.kind);
+      std::vector<std::string> texts;
+      for (const auto& asked : said.Asked()) texts.push_back(asked.question.text);
+      if (damaged == 0)
+        EXPECT_TRUE(texts.empty());
+      else
+        EXPECT_EQ(texts, std::vector<std::string>{"pz.edb 有 " + std::to_string(damaged) +
+                                                  " 行已损坏，未计入（请用数据修复）"});
+    }
     w.PrintTrialBalance();
     ExpectGolden(prefix + "_trial_" + c.name + ".txt", LastGridPrint());
   }
@@ -391,7 +421,7 @@ void TrialBalancesGolden(const LedgerContext& context, const Books& books, int m
 
 // ---- The generated year ------------------------------------------------------------
 
-TEST_F(GeneratedBooksGolden, TrialBalances) { TrialBalancesGolden(Context(), m_books, 6, "generated"); }
+TEST_F(GeneratedBooksGolden, TrialBalances) { TrialBalancesGolden(Context(), m_books, 6, "generated", 1); }
 
 TEST_F(GeneratedBooksGolden, ThreeColumnLedgers) {
   struct Case {
@@ -411,6 +441,7 @@ TEST_F(GeneratedBooksGolden, ThreeColumnLedgers) {
     const LedgerQuery q = Ledger(LedgerSource::Vouchers, c.first, c.last, c.account, c.detail, c.side);
     const LedgerBook book = BuildLedgerBook(q);
     ASSERT_FALSE(book.entries.empty());
+    ExpectLeftOut(book.leftOut, VoucherPath(), 1);
     CheckLedgerBook(m_books, q, book);
     ExpectGolden(c.file, LedgerPages(q, book));
   }
@@ -450,6 +481,7 @@ TEST_F(GeneratedBooksGolden, AccountSummaries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const SummaryComputation s = ComputeAccountSummary(UnitBooks(), c.boxes, 28);
+    ExpectLeftOut(s.leftOut, VoucherPath(), 1);
     CheckSummary(m_books, c.boxes, s);
     ExpectGolden(c.file, SummaryPages(c.boxes, s));
   }
@@ -470,6 +502,7 @@ TEST_F(GeneratedBooksGolden, MultiColumnLedgers) {
                              std::to_string(c.last), c.account, "真"};
     const MultiColumnLedger ledger = BuildMultiColumnLedger(q);
     ASSERT_TRUE(ledger.outcome.ok) << ledger.outcome.message;
+    ExpectLeftOut(ledger.leftOut, VoucherPath(), 1);
     EXPECT_TRUE(ledger.unmatched.empty());
     EXPECT_EQ(ledger.columns, m_generated.Account(c.account).details);
     ASSERT_FALSE(ledger.entries.empty());
@@ -495,6 +528,8 @@ TEST_F(GeneratedBooksGolden, CurrentAccounts) {
   // One account at the year's end, and two accounts one after the other
   // (连续统计) at midyear.
   const LedgerContext context = Context();
+  // Each report the window shows names the damaged line beside it.
+  win::ModalScript said;
   for (const auto& [account, month] : {std::pair<std::string, int>{"应收账款", 12}, {"应付账款", 6}}) {
     SCOPED_TRACE(account);
     CheckCurrentAccounts(m_books, account, month,
@@ -526,12 +561,14 @@ TEST_F(GeneratedBooksGolden, CurrentAccounts) {
   w.RunContinuousStatistics();
   w.PrintCurrentAccounts();
   ExpectGolden("generated_current_statistics.txt", LastGridPrint());
+  ASSERT_FALSE(said.Asked().empty());
+  for (const auto& asked : said.Asked()) EXPECT_EQ(asked.question.text, "pz.edb 有 1 行已损坏，未计入（请用数据修复）");
 }
 
 // ---- The sample unit -------------------------------------------------------------
 
 TEST_F(SampleBooksGolden, TrialBalances) {
-  TrialBalancesGolden(Context(), m_books, maintenance::SampleMonth, "sample");
+  TrialBalancesGolden(Context(), m_books, maintenance::SampleMonth, "sample", 0);
 }
 
 TEST_F(SampleBooksGolden, LedgersSummaryAndCurrentAccounts) {

@@ -130,7 +130,7 @@ TEST_F(LedgerBookTest, GeneralLedgerOfAUnitWithoutSummaries) {
   ASSERT_FALSE(fs::FileExists(zzkPath));
   const LedgerBook book = BuildLedgerBook(query);
   EXPECT_TRUE(book.entries.empty());
-  EXPECT_TRUE(book.unreadTables.empty());
+  EXPECT_TRUE(book.leftOut.Empty());
   EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 70));
 }
 

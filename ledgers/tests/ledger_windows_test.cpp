@@ -696,6 +696,73 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAVoucherTableItCouldNotRead) {
   EXPECT_EQ(script.Asked()[0].question.icon, shell::IconCode(shell::ErrorIcon));
 }
 
+// A damaged line of pz.edb is said beside the figures that lack it, as a
+// warning, by every window that computes over pz.edb; the account summary
+// then refuses to store its figures.
+TEST_F(LedgerWindowsTest, DamagedVoucherLinesAreSaidBesideTheFigures) {
+  store::CloseAllTables();
+  Postings().DamageRecord("pz.edb", 4);  // 库存现金 0.1, voucher 2
+  const std::string said = "pz.edb 有 1 行已损坏，未计入（请用数据修复）";
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"three-column ledger",
+       [&] {
+         LedgerWindow w(context, LedgerKind::ThreeColumn);
+         Named<forms::Edit>(w, "年度框").SetText("2024");
+         Named<forms::Edit>(w, "起始月框").SetText("5");
+         Named<forms::Edit>(w, "终止月框").SetText("5");
+         ASSERT_TRUE(w.SelectAccount("库存现金"));
+         ASSERT_EQ(w.Book().entries.size(), 1u);  // the 100 of voucher 1 alone
+         ASSERT_EQ(w.Book().leftOut.damaged.size(), 1u);
+         EXPECT_EQ(w.Book().leftOut.damaged[0].count, 1);
+       }},
+      {"trial balance",
+       [&] {
+         AuxiliaryReportsWindow w(context);
+         Named<forms::Edit>(w, "往来年").SetText("2024");
+         Named<forms::Edit>(w, "往来月").SetText("5");
+         w.ShowTrialBalance(TrialBalanceKind::Month);
+       }},
+      {"account summary",
+       [&] {
+         AccountSummaryWindow w(context);
+         SummaryBoxes boxes = w.Boxes();
+         boxes.year = "2024";
+         boxes.month = "5";
+         boxes.first = "1";
+         boxes.last = "2";
+         boxes.number = "4";
+         w.SetBoxes(boxes);
+         w.ComputeClicked();
+         EXPECT_FALSE(w.ShownRows().empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::ModalScript asked;
+    c.run();
+    ASSERT_EQ(asked.Asked().size(), 1u);
+    EXPECT_EQ(asked.Asked()[0].question.text, said);
+    EXPECT_EQ(asked.Asked()[0].question.icon, shell::IconCode(shell::WarningIcon));
+  }
+  AccountSummaryWindow w(context);
+  SummaryBoxes boxes = w.Boxes();
+  boxes.year = "2024";
+  boxes.month = "5";
+  boxes.first = "1";
+  boxes.last = "2";
+  boxes.number = "4";
+  w.SetBoxes(boxes);
+  w.ComputeClicked();
+  w.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[1].question.text, "pz.edb 有 1 行已损坏，不能保存汇总（请用数据修复）");
+  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).list.empty());
+}
+
 TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {
   Create(unit + "\\fpfa.edb", AllocationSchemeFields());
   Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}));

@@ -136,7 +136,7 @@ TEST(ReportEvaluationGolden, DetailAccountsAndColumnsOutsideTheChartAreNamed) {
 
 TEST(ReportEvaluation, DiagnosticsListTwentyThenCountTheRest) {
   ReportEvaluation e;
-  e.unreadTables.push_back("D:\\hsk\\1001\\pz.edb");
+  e.leftOut.unreadTables.push_back("D:\\hsk\\1001\\pz.edb");
   for (int i = 1; i <= 25; ++i) e.diagnostics.push_back({i, 1, "第" + std::to_string(i) + "行"});
   const std::string text = DiagnosticsText(e);
   EXPECT_EQ(text::SplitText(text, "\n").size(), 21u);

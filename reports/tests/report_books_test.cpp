@@ -205,7 +205,7 @@ TEST_F(AccountEngineTest, EveryTermMatchesTheTermByTermReadingFromBothSourcesOfT
         }
   const ReportEvaluation evaluation = EvaluateReport(grid, input);
   EXPECT_TRUE(evaluation.diagnostics.empty());
-  EXPECT_TRUE(evaluation.unreadTables.empty());
+  EXPECT_TRUE(evaluation.leftOut.Empty());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const std::string plain = text::NumberToText(expected[i]);
     const std::string shown = plain == "0" ? "" : expected[i] > 999 ? text::FormatThousands(expected[i], 2) : plain;
@@ -240,8 +240,29 @@ TEST_F(AccountEngineTest, ASourceThatExistsButDoesNotOpenIsNamed) {
   grid.SetColumns(2);
   grid.SetCellText(1, 1, "2|银行存款**+*本月合计*借方*1");
   const ReportEvaluation evaluation = EvaluateReport(grid, input);
-  ASSERT_EQ(evaluation.unreadTables.size(), 1u);
+  ASSERT_EQ(evaluation.leftOut.unreadTables.size(), 1u);
   EXPECT_NE(DiagnosticsText(evaluation).find("zzk.edb"), std::string::npos);
+}
+
+// A damaged line of pz.edb is named with the report's diagnostics: the
+// figures shown lack it.
+TEST_F(AccountEngineTest, DamagedVoucherLinesAreNamed) {
+  store::CloseAllTables();
+  Postings().DamageRecord("pz.edb", 1);
+  ReportEvaluationInput input;
+  input.books = Books();
+  input.source = ledgers::TotalsSource::Vouchers;
+  input.yearText = "2024";
+  input.monthText = "3";
+  grid::GridModel grid;
+  grid.SetRows(2);
+  grid.SetColumns(2);
+  grid.SetCellText(1, 1, "2|银行存款**+*本月合计*借方*1");
+  const ReportEvaluation evaluation = EvaluateReport(grid, input);
+  EXPECT_TRUE(evaluation.leftOut.unreadTables.empty());
+  ASSERT_EQ(evaluation.leftOut.damaged.size(), 1u);
+  EXPECT_EQ(evaluation.leftOut.damaged[0].count, 1);
+  EXPECT_EQ(DiagnosticsText(evaluation), "pz.edb 有 1 行已损坏，未计入（请用数据修复）");
 }
 
 }  // namespace

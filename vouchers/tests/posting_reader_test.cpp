@@ -20,11 +20,14 @@
 namespace yj::vouchers {
 namespace {
 
+using accounts::DamagedRecordsText;
+using accounts::LeftOut;
 using accounts::Posting;
 using accounts::PostingAutoMade;
 using accounts::PostingHeadLine;
 using accounts::PostingMultiColumnLine;
 using accounts::PostingPeriod;
+using accounts::PostingsRead;
 using accounts::PostingTexts;
 using accounts::ReducePostings;
 
@@ -86,7 +89,42 @@ TEST_F(PostingReaderTest, VisitsTheLivePostingsOfThePeriod) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Numbers(Visit(c.period)), c.numbers);
+    // The damaged record is counted whatever the period: its 年 and 月
+    // cannot be read. The flagged one is not.
+    store::Table t = OpenVouchers();
+    struct Count {
+      int n = 0;
+    } visited;
+    const PostingsRead read = ReducePostings(
+        t, c.period, visited, [](Count& part, const Posting&) { ++part.n; },
+        [](Count& all, const Count& part) { all.n += part.n; });
+    EXPECT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.damagedRecords, 1);
+    EXPECT_EQ(visited.n, static_cast<int>(c.numbers.size()));
   }
+}
+
+// What a reading left out: each unread table once, each table's damaged
+// records once (a table read twice is not counted twice), and the text the
+// windows show for them.
+TEST(LeftOutTest, NamesEachTableOnceAndSaysTheDamagedLines) {
+  LeftOut leftOut;
+  EXPECT_TRUE(leftOut.Empty());
+  leftOut.AddDamaged("D:\\hsk\\1001\\pz.edb", 0);
+  EXPECT_TRUE(leftOut.Empty());
+  leftOut.AddDamaged("D:\\hsk\\1001\\pz.edb", 2);
+  LeftOut later;
+  later.unreadTables.push_back("D:\\hsk\\1001\\mxbb.edb");
+  later.AddDamaged("D:\\hsk\\1001\\pz.edb", 2);
+  later.AddDamaged("D:\\hsk\\1001\\bb.edb", 1);
+  leftOut.Append(later);
+  leftOut.Append(later);
+  EXPECT_EQ(leftOut.unreadTables, std::vector<std::string>{"D:\\hsk\\1001\\mxbb.edb"});
+  ASSERT_EQ(leftOut.damaged.size(), 2u);
+  EXPECT_EQ(leftOut.damaged[0].count, 2);
+  EXPECT_EQ(DamagedRecordsText(leftOut.damaged[0]), "pz.edb 有 2 行已损坏，未计入（请用数据修复）");
+  EXPECT_EQ(DamagedRecordsText(leftOut, "不能结转"),
+            "pz.edb 有 2 行已损坏，不能结转（请用数据修复）\nbb.edb 有 1 行已损坏，不能结转（请用数据修复）");
 }
 
 TEST_F(PostingReaderTest, ReadsEveryFieldOfAPosting) {

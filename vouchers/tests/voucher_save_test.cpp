@@ -328,6 +328,22 @@ TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
   EXPECT_EQ(Bytes(), before);
 }
 
+// A damaged line of pz.edb cannot be read: the index and the year copy (and
+// so the month view) leave it out, and the year says how many it left out.
+TEST_F(VoucherSaveTest, TheYearCopyCountsTheDamagedLinesItLeftOut) {
+  EXPECT_EQ(m_year.damagedRecords, 0);
+  EXPECT_EQ(DamagedLinesLeftOut(m_state.books, m_year), "");
+  store::CloseAllTables();
+  yj::testing::PostingBooks(m_unit, Password()).DamageRecord("pz.edb", 3);  // voucher 2's 现金 line
+  ASSERT_TRUE(LoadYear(m_state.books, 2024, m_year));
+  EXPECT_EQ(m_year.damagedRecords, 1);
+  EXPECT_EQ(m_year.records.at({3, 2}), std::vector<std::int64_t>{4});
+  EXPECT_EQ(DamagedLinesLeftOut(m_state.books, m_year), "pz.edb 有 1 行已损坏，未列入凭证（请用数据修复）");
+  store::Table copy;
+  ASSERT_TRUE(copy.Open(m_state.books.YearCopyPath(), Password())) << copy.LastError();
+  EXPECT_EQ(copy.RecordCount(), 3);
+}
+
 // pz.edb did not open when the window read the year (damaged, or held by
 // another program): the month is not one without vouchers. No write is made
 // on it even once pz.edb opens again, so voucher 1 is never written twice.
