@@ -28,7 +28,9 @@ std::string AutoBackupArchivePath(AutoBackupKind kind) {
 bool IsStartupBackupDue(std::string_view lastBackupTime, double today) {
   const auto last = text::ParseDate(lastBackupTime);
   if (!last) return true;
-  return std::floor(today) > std::floor(*last);
+  // A time after today (a clock set back, a restored or crafted cdk.ini)
+  // would otherwise stop the start-up backup for good.
+  return std::floor(today) != std::floor(*last);
 }
 
 shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,

@@ -39,8 +39,11 @@ std::string SettingsFilePath();
 // zdbf\main1.yj or zdbf\main2.yj of the program folder.
 std::string AutoBackupArchivePath(AutoBackupKind kind);
 
-// True when the date of `today` (a date serial) is later than the date the
-// recorded time names; an empty or unreadable time is earlier than any date.
+// True when the date of `today` (a date serial) differs from the date the
+// recorded time names: a later day, and also a recorded time in the future
+// (a clock set back, a restored or crafted cdk.ini), which would otherwise
+// stop the start-up backup for good. An empty or unreadable time is earlier
+// than any date.
 bool IsStartupBackupDue(std::string_view lastBackupTime, double today);
 
 // RunAutoBackup: one backup of the kind, as above. Failure texts are GBK.
