@@ -59,6 +59,7 @@ BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword,
                                   const shell::PasswordEntry& databasePassword) {
   BackupCheck check;
   fs::CreateFolder(fs::InProgramFolder("bfk"));
+  RemoveStaleArchiveParts(settingsPassword);
   const std::string password = shell::DecipherPassword(settingsPassword);
   if (shell::ReadEncryptedIniValue(SettingsFilePath(), password, "是否开机备份", "1", "1") != "0") return check;
   const std::string last = shell::ReadEncryptedIniValue(SettingsFilePath(), password, BackupTimeSection, "备份时间1");

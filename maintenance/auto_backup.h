@@ -51,6 +51,8 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
                              const shell::PasswordEntry& databasePassword, AutoBackupKind kind);
 
 // RunStartupBackupCheck's data duties: creates the folder bfk when missing;
+// removes the parts of archives that a kill cut short
+// (RemoveStaleArchiveParts);
 // when the start-up switch is on and the day has no start-up backup yet,
 // runs the start-up backup. `ran` tells whether a backup ran. (The window
 // sets its caption and LoginAtStartup itself.)
