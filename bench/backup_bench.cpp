@@ -74,11 +74,12 @@ bool Build() {
     for (char& c : bytes) c = char(random());
     if (!yj::fs::WriteFile(g_program + "/spk/pic" + std::to_string(p) + ".jpg", bytes)) return false;
   }
-  // Thousands of small files: about 25 MB.
+  // Thousands of small files: about 25 MB (settings files, a kind every
+  // data folder may hold in an archive: docs/archives.md).
   const char* folders[] = {"dzk", "gzk", "rsk", "tck", "khk", "gyk", "xsk", "cgk", "cwk", "cdk"};
   for (int i = 0; i < 6000; ++i) {
     const std::string folder = folders[i % 10];
-    const std::string path = g_program + "/" + folder + "/sub" + std::to_string(i % 37) + "/f" + std::to_string(i) + ".txt";
+    const std::string path = g_program + "/" + folder + "/sub" + std::to_string(i % 37) + "/f" + std::to_string(i) + ".ini";
     yj::fs::CreateFolder(yj::fs::ParentFolder(path));
     if (!yj::fs::WriteFile(path, text(4096))) return false;
   }

@@ -28,7 +28,9 @@ std::string AutoBackupArchivePath(AutoBackupKind kind) {
 bool IsStartupBackupDue(std::string_view lastBackupTime, double today) {
   const auto last = text::ParseDate(lastBackupTime);
   if (!last) return true;
-  return std::floor(today) > std::floor(*last);
+  // A time after today (a clock set back, a restored or crafted cdk.ini)
+  // would otherwise stop the start-up backup for good.
+  return std::floor(today) != std::floor(*last);
 }
 
 shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
@@ -57,6 +59,7 @@ BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword,
                                   const shell::PasswordEntry& databasePassword) {
   BackupCheck check;
   fs::CreateFolder(fs::InProgramFolder("bfk"));
+  RemoveStaleArchiveParts(settingsPassword);
   const std::string password = shell::DecipherPassword(settingsPassword);
   if (shell::ReadEncryptedIniValue(SettingsFilePath(), password, "是否开机备份", "1", "1") != "0") return check;
   const std::string last = shell::ReadEncryptedIniValue(SettingsFilePath(), password, BackupTimeSection, "备份时间1");

@@ -39,8 +39,11 @@ std::string SettingsFilePath();
 // zdbf\main1.yj or zdbf\main2.yj of the program folder.
 std::string AutoBackupArchivePath(AutoBackupKind kind);
 
-// True when the date of `today` (a date serial) is later than the date the
-// recorded time names; an empty or unreadable time is earlier than any date.
+// True when the date of `today` (a date serial) differs from the date the
+// recorded time names: a later day, and also a recorded time in the future
+// (a clock set back, a restored or crafted cdk.ini), which would otherwise
+// stop the start-up backup for good. An empty or unreadable time is earlier
+// than any date.
 bool IsStartupBackupDue(std::string_view lastBackupTime, double today);
 
 // RunAutoBackup: one backup of the kind, as above. Failure texts are GBK.
@@ -48,6 +51,8 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
                              const shell::PasswordEntry& databasePassword, AutoBackupKind kind);
 
 // RunStartupBackupCheck's data duties: creates the folder bfk when missing;
+// removes the parts of archives that a kill cut short
+// (RemoveStaleArchiveParts);
 // when the start-up switch is on and the day has no start-up backup yet,
 // runs the start-up backup. `ran` tells whether a backup ran. (The window
 // sets its caption and LoginAtStartup itself.)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "maintenance/archive_contents.h"
 #include "maintenance/auto_backup.h"
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
@@ -66,6 +67,57 @@ void Collect(const std::string& root, const std::string& relative, std::vector<s
   }
 }
 
+// The files an archive of the named top-level files and folders of the
+// program folder holds (relative paths, the data files of
+// archive_contents.h), and what a restore counts of it.
+struct ArchiveSurvey {
+  std::vector<std::string> files;
+  std::uint64_t entries = 0;  // files and folders, the top-level names included
+  std::uint64_t bytes = 0;    // the files' content
+};
+
+ArchiveSurvey SurveyArchive(const std::vector<std::string>& names) {
+  ArchiveSurvey survey;
+  for (const std::string& name : names) {
+    const std::string root = fs::InProgramFolder(name);
+    std::vector<std::string> files, folders;
+    if (fs::FolderExists(root)) {
+      Collect(root, "", files, folders);
+      ++survey.entries;
+      survey.entries += folders.size();
+      for (const std::string& file : files) {
+        std::string relative = fs::JoinPath(name, file);
+        if (ClassifyArchivedFile(relative) != ArchivedFile::Data) continue;
+        survey.bytes += static_cast<std::uint64_t>(fs::FileSize(fs::InProgramFolder(relative)).value_or(0));
+        survey.files.push_back(std::move(relative));
+      }
+    } else if (fs::FileExists(root)) {
+      survey.bytes += static_cast<std::uint64_t>(fs::FileSize(root).value_or(0));
+      survey.files.push_back(name);
+    } else {
+      ++survey.entries;  // an empty folder entry
+    }
+  }
+  survey.entries += survey.files.size();
+  return survey;
+}
+
+// Backups keep to the bounds a restore accepts, so no backup is written that
+// its restore would refuse.
+std::string BeyondRestoreBounds(const ArchiveSurvey& survey) {
+  if (survey.entries > MaxArchiveEntries)
+    return "数据中的文件过多（" + std::to_string(survey.entries) + " 个，恢复最多接受 " +
+           std::to_string(MaxArchiveEntries) + " 个）";
+  if (survey.bytes > MaxArchiveBytes)
+    return "数据过大（" + std::to_string(survey.bytes >> 20) + " MB，恢复最多接受 " +
+           std::to_string(MaxArchiveBytes >> 20) + " MB）";
+  return "";
+}
+
+bool KeepInArchive(std::string_view relativePath) {
+  return ClassifyArchivedFile(relativePath) == ArchivedFile::Data;
+}
+
 bool EndsWithEdb(std::string_view name) {
   return name.size() > 4 && ToLowerAscii(std::string(name.substr(name.size() - 4))) == ".edb";
 }
@@ -77,6 +129,21 @@ bool IsArchivedTable(const std::string& path) { return EndsWithEdb(path) && fs::
 // One damaged table, as backups and restores name it.
 std::string DamagedTableText(const std::string& relative, const std::string& why) {
   return "表文件 " + fs::ShownPath(relative) + " 已损坏（" + why + "）";
+}
+
+// One line per table of the survey that does not read through under the
+// database password; empty when all read.
+std::string DamagedTables(const ArchiveSurvey& survey, const shell::PasswordEntry& databasePassword) {
+  const std::string password = shell::DecipherPassword(databasePassword);
+  std::string damaged;
+  for (const std::string& relative : survey.files) {
+    const std::string path = fs::InProgramFolder(relative);
+    if (!IsArchivedTable(path)) continue;
+    const store::TableCheck check = store::VerifyTable(path, password);
+    if (!check.ok) damaged += DamagedTableText(relative, check.error) + "\n";
+  }
+  if (!damaged.empty()) damaged.pop_back();
+  return damaged;
 }
 
 // The keys of cdk.ini that record the backups. They describe archives that
@@ -102,13 +169,14 @@ bool KeepBackupRecord(const std::string& staged, const shell::PasswordEntry& set
 
 // Copies into the staged folder `staged` every file and folder of the live
 // folder `live` that the archive does not hold. Left out: a change-set
-// journal, and a table's own journal (.ejn) whose table the archive brings;
-// both belong to the data being replaced.
+// journal and the leftovers of an interrupted save (archive_contents.h), and
+// a table's own journal (.ejn) whose table the archive brings; they belong
+// to the data being replaced.
 bool CompleteStagedFolder(const std::string& live, const std::string& staged) {
   if (!fs::CreateFolder(staged)) return false;
   for (const std::string& name : fs::ListFiles(live)) {
     const std::string target = fs::JoinPath(staged, name);
-    if (fs::Exists(target) || name == "change.ecs") continue;
+    if (fs::Exists(target) || ClassifyArchivedFile(name) == ArchivedFile::Transient) continue;
     if (ToLowerAscii(fs::Extension(name)) == ".ejn" && fs::Exists(fs::ReplaceExtension(target, ".edb"))) continue;
     if (!fs::CopyFile(fs::JoinPath(live, name), target)) return false;
   }
@@ -174,39 +242,31 @@ bool WriteBackupSwitch(const shell::PasswordEntry& settingsPassword, bool startu
 }
 
 std::string CheckArchivedTables(const std::vector<std::string>& names, const shell::PasswordEntry& databasePassword) {
-  const std::string password = shell::DecipherPassword(databasePassword);
-  std::string damaged;
-  for (const std::string& name : names) {
-    const std::string root = fs::InProgramFolder(name);
-    std::vector<std::string> files, folders;
-    if (fs::FolderExists(root)) {
-      Collect(root, "", files, folders);
-      for (std::string& file : files) file = fs::JoinPath(name, file);
-    } else if (fs::FileExists(root)) {
-      files.push_back(name);
-    }
-    for (const std::string& relative : files) {
-      const std::string path = fs::InProgramFolder(relative);
-      if (!IsArchivedTable(path)) continue;
-      const store::TableCheck check = store::VerifyTable(path, password);
-      if (!check.ok) damaged += DamagedTableText(relative, check.error) + "\n";
-    }
-  }
-  if (!damaged.empty()) damaged.pop_back();
-  return damaged;
+  return DamagedTables(SurveyArchive(names), databasePassword);
 }
 
 bool WriteDataArchive(const std::vector<std::string>& names, std::string_view archivePath,
                       const shell::PasswordEntry& databasePassword, const ArchiveProgress& progress,
                       std::string& error) {
-  const std::string damaged = CheckArchivedTables(names, databasePassword);
-  if (!damaged.empty()) {
-    error = damaged;
-    return false;
-  }
-  const zip::ZipResult zipped = zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress));
+  // The part of an archive that a kill cut short goes first, also when the
+  // new one is refused.
+  fs::DeleteFile(std::string(archivePath) + ".part");
+  const ArchiveSurvey survey = SurveyArchive(names);
+  error = BeyondRestoreBounds(survey);
+  if (error.empty()) error = DamagedTables(survey, databasePassword);
+  if (!error.empty()) return false;
+  const zip::ZipResult zipped =
+      zip::CompressRoots(RootsOf(names), archivePath, ZipProgressOf(progress), KeepInArchive);
   if (!zipped.ok) error = zipped.error;
   return zipped.ok;
+}
+
+void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword) {
+  std::vector<std::string> archives = {AutoBackupArchivePath(AutoBackupKind::Startup),
+                                       AutoBackupArchivePath(AutoBackupKind::Shutdown), SafetyArchivePath()};
+  const std::string folder = ReadBackupSettings(settingsPassword).folder;
+  if (!folder.empty()) archives.push_back(fs::JoinPath(folder, "main.yj"));
+  for (const std::string& archive : archives) fs::DeleteFile(archive + ".part");
 }
 
 shell::Outcome RunManualBackup(const shell::PasswordEntry& settingsPassword,
@@ -282,25 +342,30 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       !fs::CreateFolder(staging) || !fs::CreateFolder(aside))
     return refuse("不能建立临时目录 " + fs::ShownPath(staging));
 
-  // 1. Extract beside the data; nothing of the data is touched yet.
-  const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging);
-  if (!extracted.ok) return refuse(extracted.error);
-
-  // 2. Only the names this kind of archive holds.
-  const auto allowed = [&](std::string_view name) {
-    return std::any_of(request.allowedNames.begin(), request.allowedNames.end(),
-                       [&](const std::string& a) { return ToLowerAscii(a) == ToLowerAscii(std::string(name)); });
+  // 1. Extract beside the data; nothing of the data is touched yet. Before
+  //    anything is written, the archive must keep to the bounds and hold
+  //    only the names this kind of archive holds and, below them, only data
+  //    files: no journal, no leftover of an interrupted save, nothing else
+  //    that would ride into the live folders and every later backup
+  //    (archive_contents.h). Room is needed for the archive's files beside
+  //    the data, and for the safety archive and the copies of the live files
+  //    (at most the live data the archive may replace).
+  zip::ExtractLimits limits;
+  limits.maxEntries = MaxArchiveEntries;
+  limits.maxTotalBytes = MaxArchiveBytes;
+  limits.maxRatio = MaxCompressionRatio;
+  limits.ratioFromBytes = RatioCheckedFromBytes;
+  limits.needFreeSpace = true;
+  limits.reserveBytes = SurveyArchive(request.allowedNames).bytes + FreeSpaceMarginBytes;
+  limits.refuseEntry = [&](std::string_view relativePath, bool isFolder) {
+    return RefusedArchiveEntry(relativePath, isFolder, request.allowedNames);
   };
+  const zip::ZipResult extracted = zip::ExtractArchive(request.archivePath, staging, {}, limits);
+  if (!extracted.ok) return refuse(extracted.error);
   const std::vector<std::string> topFiles = fs::ListFiles(staging);
   const std::vector<std::string> topFolders = fs::ListFolders(staging);
-  for (const std::string& name : topFiles) {
-    if (name != SettingsFileName || !allowed(name)) return refuse("压缩文件中有不应有的内容 " + name);
-  }
-  for (const std::string& name : topFolders) {
-    if (name == SettingsFileName || !allowed(name)) return refuse("压缩文件中有不应有的内容 " + name);
-  }
 
-  // 3. Every table reads through; the settings file deciphers.
+  // 2. Every table reads through; the settings file deciphers.
   std::vector<std::string> files, folders;
   Collect(staging, "", files, folders);
   const std::string databasePassword = shell::DecipherPassword(request.databasePassword);
@@ -318,7 +383,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       return refuse("不能写入设置文件 cdk.ini");
   }
 
-  // 4. The safety archive of what will be replaced.
+  // 3. The safety archive of what will be replaced.
   std::vector<zip::ArchiveRoot> current;
   for (const std::string& name : topFolders) {
     if (fs::FolderExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
@@ -327,11 +392,11 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
     if (fs::FileExists(fs::InProgramFolder(name))) current.push_back({name, fs::InProgramFolder(name)});
   }
   if (!current.empty()) {
-    const zip::ZipResult saved = zip::CompressRoots(current, SafetyArchivePath());
+    const zip::ZipResult saved = zip::CompressRoots(current, SafetyArchivePath(), {}, KeepInArchive);
     if (!saved.ok) return refuse("不能保存现有数据（" + saved.error + "）");
   }
 
-  // 5. Each staged folder is made whole: what the program folder holds and
+  // 4. Each staged folder is made whole: what the program folder holds and
   //    the archive does not is copied in, so the swap keeps it.
   for (const std::string& name : topFolders) {
     const std::string live = fs::InProgramFolder(name);
@@ -339,7 +404,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
       return refuse("不能复制 " + fs::ShownPath(live) + " 中的文件");
   }
 
-  // 6. The swap, one change set journalled in the program folder: each live folder (and
+  // 5. The swap, one change set journalled in the program folder: each live folder (and
   //    cdk.ini) is renamed aside into hfjy, the staged one into its place.
   //    A failure renames everything back; so does the next start after a
   //    kill, before any table is read.

@@ -7,14 +7,20 @@
 //   main.yj  (backup folder)  the 11 data folders, cdk.ini, cdk
 //   main1.yj / main2.yj (zdbf) the 11 data folders (auto_backup.h)
 //   out.yj   (export folder)  cdk rsk gzk hsk tck spk jgk khk gyk xsk cgk cwk
+// Below those names an archive holds only the data files of
+// archive_contents.h: never a change-set journal or the leftovers of an
+// interrupted save, and nothing foreign to the data.
 //
 // A restore never leaves the data half replaced, also when the program is
 // killed. In order: a swap that a kill cut short is put back first; the
 // archive is extracted into the staging folder zdbf\hfzc of the program
-// folder (platform/zip refuses entries outside it, links and bad checksums
-// before it writes anything); every top-level name must be one the kind of
-// archive may hold; every table (*.edb) must read through under the
-// database password and cdk.ini must decipher under the settings password;
+// folder, which is refused before anything is written when the archive
+// passes a bound (entries, size, compression ratio, free disk space:
+// archive_contents.h), holds a top-level name the kind of archive does not
+// hold or a file that is no data file, or an entry outside the folder, a
+// link or a bad checksum (platform/zip); every table (*.edb) must read
+// through under the database password and cdk.ini must decipher under the
+// settings password;
 // what the archive will replace is archived into the safety archive
 // zdbf\hfq.yj; each staged folder is completed with the files of the live
 // folder that the archive does not hold (they stay as they are); then, as
@@ -113,6 +119,12 @@ struct BackupSettings {
 BackupSettings ReadBackupSettings(const shell::PasswordEntry& settingsPassword);
 // Writes a switch: "0" on, "1" off.
 bool WriteBackupSwitch(const shell::PasswordEntry& settingsPassword, bool startup, bool on);
+
+// Removes what a killed backup or restore left of its archives: the
+// "<archive>.part" of zdbf\main1.yj, main2.yj and hfq.yj, and of main.yj in
+// the recorded backup folder. (The export's folder is not recorded: the next
+// export removes its out.yj.part, as every archive written removes its own.)
+void RemoveStaleArchiveParts(const shell::PasswordEntry& settingsPassword);
 
 // The safety archive of the last restore and the staging folders.
 std::string SafetyArchivePath();   // zdbf\hfq.yj

@@ -1,9 +1,12 @@
 // The clean-up window's work. See data_cleanup.h.
 #include "maintenance/data_cleanup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "accounts/default_chart.h"
+#include "maintenance/archive_contents.h"
 #include "maintenance/demo_partners.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
@@ -50,6 +53,16 @@ bool RefreshCleanupStore(const std::vector<std::string>& folders) {
 
 bool IsEmptyFolder(const std::string& folder) {
   return !fs::FolderExists(folder) || (fs::ListFiles(folder).empty() && fs::ListFolders(folder).empty());
+}
+
+// Every folder below `folder` (full paths), each before its sub-folders.
+std::vector<std::string> ListSubFolders(const std::string& folder) {
+  std::vector<std::string> result;
+  for (const std::string& name : fs::ListFolders(folder)) {
+    result.push_back(fs::JoinPath(folder, name));
+    for (std::string& sub : ListSubFolders(result.back())) result.push_back(std::move(sub));
+  }
+  return result;
 }
 
 }  // namespace
@@ -156,8 +169,26 @@ shell::Outcome RestoreCleanupStore() {
     return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
   }
   // Each file of the store moves over its namesake in the data folders,
-  // which steps aside; then each file of lsbf (the data as they were) moves
-  // into the store, so a second restore switches back. Nothing is copied.
+  // which steps aside; so do the files of the saved folders that the saved
+  // state lacks (made since, by the demo database for one), so each saved
+  // folder is exactly as it was saved. Then each file of lsbf (the data as
+  // they were, those files included) moves into the store, so a second
+  // restore switches back. Nothing is copied.
+  const std::string programFolder = fs::ProgramFolder();
+  const auto relativeTo = [](const std::string& base, const std::string& path) {
+    return path.substr(base.size() + 1);
+  };
+  std::vector<std::string> savedFolders;
+  for (const std::string& name : fs::ListFolders(storeFolder)) {
+    const std::vector<std::string> restorable = CleanupRestoreFolders();
+    if (std::find(restorable.begin(), restorable.end(), name) != restorable.end()) savedFolders.push_back(name);
+  }
+  std::set<std::string> savedFiles, savedSubFolders;
+  for (const std::string& path : ListFolderFiles(storeFolder, {}, true)) savedFiles.insert(relativeTo(storeFolder, path));
+  for (const std::string& name : savedFolders) {
+    for (const std::string& path : ListSubFolders(fs::JoinPath(storeFolder, name)))
+      savedSubFolders.insert(relativeTo(storeFolder, path));
+  }
   std::vector<std::string> aside;
   const auto move = [&](const std::string& from, const std::string& to) {
     return fs::CreateFolder(fs::ParentFolder(to)) && change.EnlistRename(from, to) && fs::RenameFile(from, to);
@@ -173,12 +204,34 @@ shell::Outcome RestoreCleanupStore() {
     }
     return true;
   };
-  if (!moveTree(storeFolder, fs::ProgramFolder()) || !moveTree(scratch, storeFolder) || !change.Commit()) {
+  // A journal or a leftover of an interrupted save is no data: it stays for
+  // the recovery of its folder (as do the data files this restore set
+  // aside, named with AsideSuffix).
+  const auto setAsideUnsaved = [&] {
+    for (const std::string& name : savedFolders) {
+      for (const std::string& path : ListFolderFiles(fs::InProgramFolder(name), {}, true)) {
+        const std::string relative = relativeTo(programFolder, path);
+        if (savedFiles.count(relative) || ClassifyArchivedFile(relative) == ArchivedFile::Transient) continue;
+        if (!move(path, path + AsideSuffix)) return false;
+        aside.push_back(path + AsideSuffix);
+      }
+    }
+    return true;
+  };
+  if (!moveTree(storeFolder, programFolder) || !setAsideUnsaved() || !moveTree(scratch, storeFolder) ||
+      !change.Commit()) {
     const bool back = change.RollBack() && !store::HasInterruptedChange(journalFolder);
     return shell::Outcome::Failure(back ? "恢复失败！数据没有改变。" : "恢复失败！备份数据保存在 lsbf 中。",
                                    shell::ErrorIcon);
   }
   for (const std::string& path : aside) fs::DeleteFile(path);
+  // Folders the saved state lacked, empty now, go too (innermost first).
+  for (const std::string& name : savedFolders) {
+    const std::vector<std::string> folders = ListSubFolders(fs::InProgramFolder(name));
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+      if (!savedSubFolders.count(relativeTo(programFolder, *it)) && IsEmptyFolder(*it)) fs::DeleteFolder(*it);
+    }
+  }
   fs::DeleteFolder(scratch);
   return shell::Outcome::Success("恢复成功！");
 }

@@ -47,7 +47,7 @@ class AutoBackupTest : public SeededFolderTest {
   }
 };
 
-TEST(StartupBackupDueTest, ADayLaterThanTheLastBackupIsDue) {
+TEST(StartupBackupDueTest, AnyOtherDayThanTheLastBackupsIsDue) {
   const double jan31 = text::DateSerial({2024, 1, 31, 23, 0, 0});
   struct Case {
     std::string_view last;
@@ -56,7 +56,10 @@ TEST(StartupBackupDueTest, ADayLaterThanTheLastBackupIsDue) {
   };
   for (const Case& c :
        {Case{"", jan31, true}, Case{"垃圾", jan31, true}, Case{"2024-01-31 08:00:00", jan31, false},
-        Case{"2024-01-31 08:00:00", text::DateSerial({2024, 2, 1, 0, 1, 0}), true}, Case{"2024-02-01", jan31, false}}) {
+        Case{"2024-01-31 08:00:00", text::DateSerial({2024, 2, 1, 0, 1, 0}), true},
+        // A time after today (a clock set back, a restored or crafted
+        // cdk.ini) must not stop the start-up backup for good.
+        Case{"2024-02-01", jan31, true}, Case{"9999-12-31 23:59:59", jan31, true}}) {
     EXPECT_EQ(IsStartupBackupDue(c.last, c.today), c.due) << c.last;
   }
 }
@@ -83,6 +86,17 @@ TEST_F(AutoBackupTest, StartupBackupRunsOncePerDay) {
   SetToday(2024, 3, 16, 1);
   EXPECT_TRUE(RunStartupBackupCheck(Settings(), Db()).ran);
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-16 01:00:00");
+}
+
+TEST_F(AutoBackupTest, ALastBackupTimeInTheFutureRunsTheStartupBackupAndPutsTheTimeRight) {
+  Switch("是否开机备份", "0");
+  ASSERT_TRUE(shell::WriteEncryptedIniValue(SettingsFilePath(), shell::DecipherPassword(Settings()), "自动备份",
+                                            "备份时间1", "9999-12-31 23:59:59"));
+  const BackupCheck check = RunStartupBackupCheck(Settings(), Db());
+  ASSERT_TRUE(check.ran);
+  ASSERT_TRUE(check.outcome.ok) << check.outcome.message;
+  EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");
+  EXPECT_FALSE(RunStartupBackupCheck(Settings(), Db()).ran);  // and once a day from then on
 }
 
 TEST_F(AutoBackupTest, ArchiveHoldsTheDataFoldersOnly) {

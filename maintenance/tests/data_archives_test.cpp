@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -185,6 +186,15 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
       {"cdk.ini in an export", {File("cdk.ini", ini)}, ExportNames()},
       {"a damaged table", {File("hsk/zzkm.edb", good), File("hsk/1001/pz.edb", pz)}, ExportNames()},
       {"a settings file that does not decipher", {File("cdk.ini", "garbage")}, ManualBackupNames()},
+      // Journals and leftovers of an interrupted save or archive.
+      {"a change-set journal", {File("hsk/zzkm.edb", good), File("hsk/1001/change.ecs", "journal")}, ExportNames()},
+      {"a journal set aside", {File("hsk/zzkm.edb", good), File("gzk/CHANGE.ECS.refused", "journal")}, ExportNames()},
+      {"a table renamed aside", {File("hsk/zzkm.edb", good), File("hsk/zzkm#old.edb", good)}, ExportNames()},
+      {"a part of an archive", {File("hsk/zzkm.edb", good), File("gzk/out.yj.part", "x")}, ExportNames()},
+      {"a table being rewritten", {File("hsk/zzkm.edb", good), File("hsk/zzkm.edb.new", good)}, ExportNames()},
+      // Files outside the data layout, which would ride into every backup.
+      {"a text file in the books", {File("hsk/zzkm.edb", good), File("hsk/1001/readme.txt", "x")}, ExportNames()},
+      {"a program among the books", {File("hsk/zzkm.edb", good), File("cdk/run.exe", "MZ")}, ExportNames()},
   };
   const auto before = Data();
   for (const Case& c : cases) {
@@ -194,6 +204,16 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << c.what << ": " << outcome.message;
     EXPECT_EQ(Data(), before) << c.what;
+  }
+
+  // The refusals say what is wrong with the archive.
+  for (const auto& [entry, says] : std::vector<std::pair<std::string, std::string>>{
+           {"hsk/1001/change.ecs", "未完成的修改留下的日志 hsk\\1001\\change.ecs"},
+           {"hsk/zzkm#old.edb", "中断的保存或导出留下的文件 hsk\\zzkm#old.edb"},
+           {"hsk/1001/readme.txt", "不属于数据的文件 hsk\\1001\\readme.txt"}}) {
+    ASSERT_TRUE(zip::testing::BuildArchive(Path("out\\crafted.yj"), {File("hsk/zzkm.edb", good), File(entry, "x")}));
+    const shell::Outcome outcome = RestoreArchive(Request(Path("out\\crafted.yj"), ExportNames()));
+    EXPECT_EQ(outcome.message, "恢复失败：压缩文件中有" + says + "。数据没有改变。");
   }
 
   // A move that fails halfway: everything moved so far goes back.
@@ -212,6 +232,112 @@ TEST_F(DataArchivesTest, CraftedDamagedOrFailingArchivesChangeNothing) {
   EXPECT_FALSE(fs::Exists(RestoreAsidePath()));   // and nothing is left behind
   EXPECT_FALSE(fs::Exists(RestoreStagingPath()));
   EXPECT_FALSE(RestoreArchive(Request(Path("out\\none.yj"), ExportNames())).ok);
+}
+
+// A bomb (a small archive that would fill the disk) and an archive of
+// 100,000 entries are refused from the central directory, before anything
+// is written, naming the bound; the data stay as they were.
+TEST_F(DataArchivesTest, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> build;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"a real bomb: 64 MiB of zeros in about 64 KiB",
+       [](const std::string& archive) {
+         return zip::testing::BuildArchive(archive, {File("hsk/1001/pz.edb", std::string(64 << 20, '\0'))});
+       },
+       "压缩比异常"},
+      {"a crafted one: 2 bytes that declare 2 GiB",
+       [](const std::string& archive) {
+         return zip::testing::BuildDeclaredArchive(archive, {{"hsk/1001/pz.edb", std::uint64_t{2} << 30, "\x03", true}});
+       },
+       "压缩比异常"},
+      {"8,200 files of just under 1 MiB each, too small to be judged alone",
+       [](const std::string& archive) {
+         std::vector<zip::testing::DeclaredEntry> entries;
+         for (int i = 0; i < 8200; ++i)
+           entries.push_back({"hsk/1001/" + std::to_string(i) + ".edb", (1 << 20) - 1, "\x03", true});
+         return zip::testing::BuildDeclaredArchive(archive, entries);
+       },
+       "解压后过大（8200 MB，最多 8192 MB）"},
+      {"100,000 empty tables",
+       [](const std::string& archive) { return zip::testing::BuildManyEntryArchive(archive, "hsk", 100'000); },
+       "条目过多（100000 个，最多 50000 个）"},
+  };
+  const auto before = Data();
+  for (const Case& c : cases) {
+    const std::string archive = Path("out\\crafted.yj");
+    ASSERT_TRUE(c.build(archive)) << c.what;
+    EXPECT_LT(fs::FileSize(archive).value_or(0), 16 << 20) << c.what;  // the entries' headers of 100,000: 10 MB
+    const shell::Outcome outcome = RestoreArchive(Request(archive, ExportNames()));
+    EXPECT_FALSE(outcome.ok) << c.what;
+    EXPECT_NE(outcome.message.find(c.says), std::string::npos) << c.what << ": " << outcome.message;
+    EXPECT_NE(outcome.message.find("数据没有改变"), std::string::npos) << c.what << ": " << outcome.message;
+    EXPECT_EQ(Data(), before) << c.what;
+    EXPECT_FALSE(fs::Exists(RestoreStagingPath())) << c.what;
+  }
+}
+
+// Backups, the export and the safety archive of a restore carry data files
+// only: no change-set journal, no leftover of an interrupted save or
+// archive, nothing foreign; so every archive they write is one the restore
+// takes.
+TEST_F(DataArchivesTest, ArchivesCarryNoJournalNoLeftoverAndNothingForeign) {
+  const std::vector<std::string> left = {"hsk\\1001\\change.ecs", "gzk\\change.ecs.refused", "hsk\\1001\\zzkm#old.edb",
+                                         "hsk\\1001\\zzkm#old.edt", "rsk\\hmc.edb.new", "gzk\\out.yj.part",
+                                         "cdk\\a.yjpart", "hsk\\readme.txt", "cdk\\run.exe"};
+  for (const std::string& file : left) ASSERT_TRUE(fs::WriteFile(Path(file), "not data"));
+  ASSERT_TRUE(fs::WriteFile(Path("spk\\goods.jpg"), "a picture"));  // shared folders hold pictures
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);  // the #old table is not checked either
+  ASSERT_TRUE(RunExport(Path("out"), Db()).ok);
+  for (const char* archive : {"out\\main.yj", "out\\out.yj"}) {
+    std::vector<std::string> names;
+    for (const auto& n : zip::testing::ArchiveNames(Path(archive))) names.push_back(text::Utf8ToGbk(n.raw));
+    EXPECT_NE(std::find(names.begin(), names.end(), "hsk/1001/pz.edb"), names.end()) << archive;
+    EXPECT_NE(std::find(names.begin(), names.end(), "spk/goods.jpg"), names.end()) << archive;
+    for (std::string file : left) {
+      std::replace(file.begin(), file.end(), '\\', '/');
+      EXPECT_EQ(std::find(names.begin(), names.end(), file), names.end()) << archive << " holds " << file;
+    }
+  }
+  // Each restores; the live files the archive lacks stay as they are.
+  const shell::Outcome restored = RestoreArchive(Request(Path("out\\main.yj"), ManualBackupNames()));
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_TRUE(fs::FileExists(Path("hsk\\readme.txt")));
+  EXPECT_FALSE(fs::FileExists(Path("hsk\\1001\\change.ecs")));  // the journal of the data replaced is gone
+  std::vector<std::string> safety;
+  for (const auto& n : zip::testing::ArchiveNames(SafetyArchivePath())) safety.push_back(text::Utf8ToGbk(n.raw));
+  EXPECT_EQ(std::find(safety.begin(), safety.end(), "hsk/1001/zzkm#old.edb"), safety.end());
+  EXPECT_EQ(std::find(safety.begin(), safety.end(), "hsk/readme.txt"), safety.end());
+  RestoreRequest import = Request(Path("out\\out.yj"), ExportNames());
+  EXPECT_TRUE(RestoreArchive(import).ok);
+}
+
+// A kill leaves an archive's part beside its place: the next archive of
+// that name removes it, also when it is refused, and the next start removes
+// those of the backups (whose places it knows).
+TEST_F(DataArchivesTest, PartsOfKilledArchivesGoAtTheNextArchiveOrStart) {
+  ASSERT_TRUE(fs::WriteFile(Path("out\\out.yj.part"), "killed export"));
+  std::string pz = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), "damaged"));
+  EXPECT_FALSE(RunExport(Path("out"), Db()).ok);
+  EXPECT_FALSE(fs::Exists(Path("out\\out.yj.part")));
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\pz.edb"), pz));
+
+  std::string time;
+  ASSERT_TRUE(RunManualBackup(Settings(), Db(), Path("out"), time).ok);
+  ASSERT_TRUE(fs::CreateFolder(Path("zdbf")));
+  const std::vector<std::string> parts = {"out\\main.yj.part", "zdbf\\main1.yj.part", "zdbf\\main2.yj.part",
+                                          "zdbf\\hfq.yj.part"};
+  for (const std::string& part : parts) ASSERT_TRUE(fs::WriteFile(Path(part), "killed"));
+  ASSERT_TRUE(fs::WriteFile(Path("out\\other.part"), "not ours"));
+  RemoveStaleArchiveParts(Settings());
+  for (const std::string& part : parts) EXPECT_FALSE(fs::Exists(Path(part))) << part;
+  EXPECT_TRUE(fs::Exists(Path("out\\other.part")));
+  EXPECT_TRUE(fs::Exists(Path("out\\main.yj")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "accounts/account_tables.h"
 #include "maintenance/demo_partners.h"
@@ -256,9 +257,65 @@ TEST_F(CleanupStoreRestoreTest, AFailedMovePutsEveryFileBack) {
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
   EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\hsk\\1001\\pz.edb"), "lines now");
-  EXPECT_EQ(fs::ReadFile(m_folder / "rsk\\added.edb"), "made after the clean-up");
+  // rsk is a saved folder here: the table made after the clean-up goes
+  // into the store with the rest of the data as they were.
+  EXPECT_FALSE(fs::Exists(m_folder / "rsk\\added.edb"));
+  EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\rsk\\added.edb"), "made after the clean-up");
   EXPECT_FALSE(fs::FileExists(m_folder / "hsk\\1001\\pz.edb#old"));
   EXPECT_FALSE(fs::Exists(m_folder / "lsbf"));
+}
+
+// Each saved folder comes back exactly as saved: files and folders made
+// since (a unit, a table of the demo database) leave it for the store, and a
+// second restore brings them back. Folders the store does not hold, and a
+// journal left for the recovery of its folder, stay as they are.
+TEST_F(CleanupStoreRestoreTest, SavedFoldersComeBackExactlyAndASecondRestoreSwitchesBack) {
+  const std::pair<const char*, const char*> made[] = {
+      {"hsk\\1002\\pz.edb", "a unit made since"},
+      {"hsk\\1002\\ftk\\x.edb", "its scratch"},
+      {"gzk\\demo.edb", "made by the demo database"},
+      {"spk\\pictures\\a.jpg", "a goods picture"},
+  };
+  for (const auto& [path, content] : made) {
+    ASSERT_TRUE(fs::CreateFolder(fs::ParentFolder(m_folder / path)));
+    ASSERT_TRUE(fs::WriteFile(m_folder / path, content));
+  }
+  ASSERT_TRUE(fs::WriteFile(m_folder / "hsk\\1001\\change.ecs", "a journal"));
+  const std::string before = State();
+
+  const shell::Outcome restored = RestoreCleanupStore();
+  ASSERT_TRUE(restored.ok) << restored.message;
+  for (const auto& [path, content] : made) {
+    EXPECT_FALSE(fs::Exists(m_folder / path)) << path;
+    EXPECT_EQ(fs::ReadFile(m_folder / ("qlk\\" + std::string(path))), content) << path;
+  }
+  EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1002"));
+  EXPECT_FALSE(fs::Exists(m_folder / "spk\\pictures"));
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\pz.edb"), "lines then");
+  EXPECT_EQ(fs::ReadFile(m_folder / "spk\\spzl.edb"), "goods then");
+  EXPECT_EQ(fs::ReadFile(m_folder / "rsk\\added.edb"), "made after the clean-up");  // rsk was not saved
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1001\\change.ecs"), "a journal");
+  // The saved folders hold exactly what the store held.
+  std::vector<std::string> hsk;
+  for (const std::string& path : ListFolderFiles(m_folder / "hsk", {}, true))
+    hsk.push_back(path.substr(m_folder.Path().size() + 1));
+  EXPECT_EQ(hsk, (std::vector<std::string>{"hsk\\1001\\change.ecs", "hsk\\1001\\pz.edb", "hsk\\1001\\zzkm.edb"}));
+
+  const shell::Outcome again = RestoreCleanupStore();
+  ASSERT_TRUE(again.ok) << again.message;
+  // The data are as before the first restore, every made file back; the
+  // store holds what the first restore brought in.
+  const auto dataOnly = [](const std::string& state) {
+    std::string data, line;
+    for (std::istringstream lines(state); std::getline(lines, line);) {
+      if (line.rfind("\\qlk\\", 0) != 0) data += line + "\n";
+    }
+    return data;
+  };
+  EXPECT_EQ(dataOnly(State()), dataOnly(before));
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1002\\pz.edb"), "a unit made since");
+  EXPECT_FALSE(fs::Exists(m_folder / "spk\\spzl.edb"));
+  EXPECT_EQ(fs::ReadFile(m_folder / "qlk\\spk\\spzl.edb"), "goods then");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class RestoreKillTest : public testing::SeededFolderTest {
     MakeTable("hsk\\1001\\pz.edb", {"一", "二", "三"});
     MakeTable("gzk\\gzzt.edb", {"帐套"});
     ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\vedi.ini"), "[x]\r\n"));
-    ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.txt"), "gzk"));
+    ASSERT_TRUE(fs::WriteFile(Path("gzk\\a.ini"), "gzk"));
     ASSERT_TRUE(fs::CreateFolder(Path("rsk\\empty")));
     ASSERT_TRUE(SetSwitch("0"));
     std::string time;
@@ -42,7 +42,7 @@ class RestoreKillTest : public testing::SeededFolderTest {
     AddRecord("hsk\\1001\\pz.edb", "四");
     AddRecord("cdk\\pswd.edb", "乙");
     ASSERT_TRUE(fs::WriteFile(Path("hsk\\new.txt"), "made later"));
-    ASSERT_TRUE(fs::DeleteFile(Path("gzk\\a.txt")));
+    ASSERT_TRUE(fs::DeleteFile(Path("gzk\\a.ini")));
     ASSERT_TRUE(SetSwitch("1"));
   }
 
@@ -130,7 +130,7 @@ TEST_F(RestoreKillTest, ARestoreAfterAnInterruptedSwapPutsItBackFirst) {
   const shell::Outcome restored = RestoreArchive(request);
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(fs::ReadFile(Path("hsk\\new.txt")), "made later");
-  EXPECT_EQ(fs::ReadFile(Path("gzk\\a.txt")), "gzk");
+  EXPECT_EQ(fs::ReadFile(Path("gzk\\a.ini")), "gzk");
   EXPECT_FALSE(fs::Exists(Path("change.ecs")));
   EXPECT_FALSE(fs::Exists(RestoreAsidePath()));
 }

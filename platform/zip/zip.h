@@ -54,13 +54,38 @@ struct ArchiveRoot {
   std::string path;       // program text path of a folder or a file
 };
 
+// Asked with the path of each file below a root as the archive would name it
+// (GBK, '\' separating, the root's entryName first: "hsk\1001\pz.edb");
+// false leaves the file out of the archive.
+using KeepFile = std::function<bool(std::string_view relativePath)>;
+
 // Compresses the roots, in their order, into `archivePath` at deflate level
-// 6: a folder becomes "<entryName>/" with its whole tree below it, a file the
+// 6: a folder becomes "<entryName>/" with its whole tree below it (every
+// folder, and the files `keep` keeps: all when it is empty), a file the
 // single entry "<entryName>", and a path that does not exist an empty folder
 // entry "<entryName>/". Each file is read once, straight into the archive.
 // Replacing, failure and progress as CompressFolder.
 ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view archivePath,
-                        const ZipProgress& progress = {});
+                        const ZipProgress& progress = {}, const KeepFile& keep = {});
+
+// What an extraction accepts, checked from the archive's central directory
+// (names and declared sizes) before anything is read or written; a bound of 0
+// does not apply. The check stage then refuses an entry whose data yield more
+// bytes than its declared size, so the declared sizes bound what is written.
+struct ExtractLimits {
+  std::uint64_t maxEntries = 0;      // entries of any kind, folders included
+  std::uint64_t maxTotalBytes = 0;   // the declared sizes of the file entries added up
+  std::uint64_t maxRatio = 0;        // declared size / compressed size of one file entry...
+  std::uint64_t ratioFromBytes = 0;  // ...of at least this declared size (a small one cannot flood a disk)
+  // When set, the disk of the target must have room for the file entries'
+  // total plus `reserveBytes` (what the caller writes beside it).
+  bool needFreeSpace = false;
+  std::uint64_t reserveBytes = 0;
+  // Asked with each entry's path below the target (GBK, '\' separating, no
+  // trailing separator) and whether it is a folder; a non-empty answer
+  // refuses the whole archive with that text.
+  std::function<std::string(std::string_view relativePath, bool isFolder)> refuseEntry;
+};
 
 // Extracts the archive `archivePath` into `targetFolder` (created when
 // missing), replacing files of the same name. Entry names flagged UTF-8 are
@@ -70,7 +95,9 @@ ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view 
 // the callback cancels only while nothing has been written yet; once files are
 // being replaced the extraction runs to its end, so a restore is never left
 // half done by a click.
+// An archive beyond `limits` is refused before anything is written, with a
+// text that names the bound it passes.
 ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFolder,
-                         const ZipProgress& progress = {});
+                         const ZipProgress& progress = {}, const ExtractLimits& limits = {});
 
 }  // namespace yj::zip

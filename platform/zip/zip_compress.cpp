@@ -26,6 +26,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
+#include "platform/text/gbk.h"
 #include "platform/text/system_errors.h"
 #include "platform/zip/zip.h"
 #include "platform/zip/zip_deflate_pool.h"
@@ -116,10 +117,21 @@ Node Inspect(const stdfs::path& p) {
 }
 #endif
 
-// Appends the contents of `dir` to `out`. `ancestors` holds the identities
-// of the folders being walked, to stop a link that leads back up.
+// The entry name of a file as the caller's filter is asked it: GBK, '\'
+// separating.
+std::string ProgramTextOf(const std::string& utf8Name) {
+  std::string path = text::Utf8ToGbk(utf8Name);
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// Appends the contents of `dir` to `out`, the files `keep` keeps (all when
+// empty). `ancestors` holds the identities of the folders being walked, to
+// stop a link that leads back up.
 bool Walk(const stdfs::path& dir, const std::string& prefix, std::set<std::string>& ancestors,
-          Entries& out, std::string& error) {
+          const KeepFile& keep, Entries& out, std::string& error) {
   std::error_code ec;
   std::vector<stdfs::path> children;
   for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -144,10 +156,11 @@ bool Walk(const stdfs::path& dir, const std::string& prefix, std::set<std::strin
       if (ancestors.count(node.identity)) continue;
       out.push_back({name + "/", child.native(), true, 0, node.mtime});
       ancestors.insert(node.identity);
-      const bool ok = Walk(child, name + "/", ancestors, out, error);
+      const bool ok = Walk(child, name + "/", ancestors, keep, out, error);
       ancestors.erase(node.identity);
       if (!ok) return false;
     } else if (node.kind == Node::File) {
+      if (keep && !keep(ProgramTextOf(name))) continue;
       out.push_back({name, child.native(), false, node.size, node.mtime});
     }
     // Sockets, pipes and devices hold no data to keep; they are left out.
@@ -249,12 +262,12 @@ ZipResult CompressFolder(std::string_view folder, std::string_view archivePath, 
   Entries entries;
   std::string error;
   std::set<std::string> ancestors{node.identity};
-  if (!Walk(root, "", ancestors, entries, error)) return Fail(error);
+  if (!Walk(root, "", ancestors, {}, entries, error)) return Fail(error);
   return WriteEntries(entries, archivePath, progress);
 }
 
 ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view archivePath,
-                        const ZipProgress& progress) {
+                        const ZipProgress& progress, const KeepFile& keep) {
   Entries entries;
   std::string error;
   for (const ArchiveRoot& root : roots) {
@@ -272,7 +285,7 @@ ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view 
     }
     entries.push_back({name + "/", native.native(), true, 0, node.mtime});
     std::set<std::string> ancestors{node.identity};
-    if (!Walk(native, name + "/", ancestors, entries, error)) return Fail(error);
+    if (!Walk(native, name + "/", ancestors, keep, entries, error)) return Fail(error);
   }
   return WriteEntries(entries, archivePath, progress);
 }

@@ -1,8 +1,10 @@
 // Extracting a ZIP archive into a folder.
 //
 // Three stages, and nothing is written before the third:
-//  1. plan: every entry's name is decoded (UTF-8 when flagged, else GBK;
-//     see DecodeName) and checked; a name that would leave the target, a symbolic link or other
+//  1. plan: the caller's limits (ExtractLimits: entries, declared sizes,
+//     compression ratios, free space, and its own word on each name) are
+//     checked from the central directory; every entry's name is decoded
+//     (UTF-8 when flagged, else GBK; see DecodeName) and checked; a name that would leave the target, a symbolic link or other
 //     special entry, an encrypted entry, an unknown compression method, or a
 //     file entry that would also have to be a folder refuses the archive. So
 //     do two entries of one name, a name longer than the target's file
@@ -22,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -65,8 +68,8 @@ struct NameLimits {
   std::size_t path = 4095;
 };
 
-NameLimits LimitsUnder(const stdfs::path& target) {
-  NameLimits limits;
+// The nearest folder that exists at or above `target`.
+stdfs::path NearestFolder(const stdfs::path& target) {
   std::error_code ec;
   stdfs::path probe = target;
   while (!probe.empty() && !stdfs::is_directory(probe, ec)) {
@@ -74,6 +77,12 @@ NameLimits LimitsUnder(const stdfs::path& target) {
     if (parent == probe) break;
     probe = parent;
   }
+  return probe;
+}
+
+NameLimits LimitsUnder(const stdfs::path& target) {
+  NameLimits limits;
+  [[maybe_unused]] const stdfs::path probe = NearestFolder(target);
 #ifndef _WIN32
   if (!probe.empty()) {
     const long name = ::pathconf(probe.c_str(), _PC_NAME_MAX);
@@ -96,6 +105,12 @@ std::string FoldedName(const std::string& joined) {
 }
 
 ZipResult Fail(std::string error) { return ZipResult{false, std::move(error)}; }
+
+// A size for messages: whole MB, rounded up.
+std::string MegabytesText(std::uint64_t bytes) {
+  constexpr std::uint64_t Mb = 1024 * 1024;
+  return std::to_string(bytes / Mb + (bytes % Mb ? 1 : 0)) + " MB";
+}
 
 struct PlannedEntry {
   zip_uint64_t index = 0;
@@ -140,8 +155,8 @@ std::optional<std::string> DecodeName(zip_t* za, zip_uint64_t index, zip_uint8_t
 
 class Extraction {
  public:
-  Extraction(zip_t* za, std::string_view archiveText, const stdfs::path& target)
-      : m_za(za), m_archiveText(archiveText), m_target(target) {}
+  Extraction(zip_t* za, std::string_view archiveText, const stdfs::path& target, const ExtractLimits& limits)
+      : m_za(za), m_archiveText(archiveText), m_target(target), m_limits(limits) {}
 
   ZipResult Plan();
   ZipResult Check(ProgressMeter& meter);
@@ -164,6 +179,7 @@ class Extraction {
   zip_t* m_za;
   std::string m_archiveText;
   stdfs::path m_target;
+  const ExtractLimits& m_limits;
   std::vector<PlannedEntry> m_entries;
   std::uint64_t m_totalBytes = 0;
 };
@@ -171,6 +187,10 @@ class Extraction {
 ZipResult Extraction::Plan() {
   const zip_int64_t count = zip_get_num_entries(m_za, 0);
   if (count < 0) return Damaged("");
+  if (m_limits.maxEntries && static_cast<zip_uint64_t>(count) > m_limits.maxEntries) {
+    return Fail("压缩文件中的条目过多（" + std::to_string(count) + " 个，最多 " + std::to_string(m_limits.maxEntries) +
+                " 个），已拒绝解压：" + m_archiveText);
+  }
   std::set<std::string> folders;  // every folder the archive makes, listed or implied
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     PlannedEntry e;
@@ -194,6 +214,14 @@ ZipResult Extraction::Plan() {
     }
     if (e.path.components.empty()) continue;  // the root folder itself
     e.native = detail::Utf8ToNative(m_target, e.path.joined);
+    if (m_limits.refuseEntry) {
+      std::string relative = text::Utf8ToGbk(e.path.joined);
+      for (char& c : relative) {
+        if (c == '/') c = '\\';
+      }
+      std::string why = m_limits.refuseEntry(relative, e.path.isFolder);
+      if (!why.empty()) return Fail(std::move(why));
+    }
 
     if (!e.path.isFolder) {
       if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
@@ -204,6 +232,17 @@ ZipResult Extraction::Plan() {
         return Refused("压缩方式不受支持，无法解压：", e.shownName);
       }
       e.size = st.size;
+      // Declared sizes bound what is written: the check stage refuses data
+      // that run longer.
+      if (m_limits.maxRatio && st.size > 0 && st.size >= m_limits.ratioFromBytes) {
+        const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        if (compressed == 0 || st.size / compressed > m_limits.maxRatio) {
+          const std::string ratio = compressed ? std::to_string(st.size / compressed) : "无穷";
+          return Fail("压缩文件中的文件压缩比异常（" + ratio + " 比 1，最多 " +
+                      std::to_string(m_limits.maxRatio) + " 比 1），已拒绝解压：" + m_archiveText + "（" + e.shownName +
+                      "）");
+        }
+      }
       // Saturates at a quarter of the range, so twice the total cannot overflow.
       m_totalBytes = st.size > UINT64_MAX / 4 - m_totalBytes ? UINT64_MAX / 4 : m_totalBytes + st.size;
     } else {
@@ -221,6 +260,21 @@ ZipResult Extraction::Plan() {
       folders.insert(prefix);
     }
     m_entries.push_back(std::move(e));
+  }
+
+  if (m_limits.maxTotalBytes && m_totalBytes > m_limits.maxTotalBytes) {
+    return Fail("压缩文件解压后过大（" + MegabytesText(m_totalBytes) + "，最多 " +
+                MegabytesText(m_limits.maxTotalBytes) + "），已拒绝解压：" + m_archiveText);
+  }
+  if (m_limits.needFreeSpace) {
+    std::error_code ec;
+    const stdfs::space_info space = stdfs::space(NearestFolder(m_target), ec);
+    const std::uint64_t needed = m_totalBytes + std::min(m_limits.reserveBytes, UINT64_MAX / 2);
+    if (ec) return Fail("无法得知磁盘的可用空间：" + ShowPath(m_target) + "（" + text::SystemErrorText(ec.value()) + "）");
+    if (needed > space.available) {
+      return Fail("磁盘空间不足，无法解压：需要 " + MegabytesText(needed) + "，可用 " + MegabytesText(space.available) +
+                  "（" + m_archiveText + "）");
+    }
   }
 
   // Two entries of one name: which one is meant cannot be told.
@@ -388,7 +442,8 @@ ZipResult Extraction::Write(ProgressMeter& meter) {
 
 }  // namespace
 
-ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFolder, const ZipProgress& progress) {
+ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFolder, const ZipProgress& progress,
+                         const ExtractLimits& limits) {
   const stdfs::path archive = fs::NativePath(archivePath);
   const stdfs::path target = fs::NativePath(targetFolder);
   const std::string archiveText = fs::ShownPath(archivePath);
@@ -406,7 +461,7 @@ ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFo
     return Fail("压缩文件已损坏或不是有效的压缩文件：" + archiveText);
   }
 
-  Extraction extraction(handle.za, archiveText, target);
+  Extraction extraction(handle.za, archiveText, target, limits);
   ZipResult r = extraction.Plan();
   if (!r.ok) return r;
   ProgressMeter meter(progress, 2 * extraction.TotalBytes());

@@ -46,6 +46,26 @@ TEST_F(ZipRoots, FoldersFilesAndMissingFoldersUnderTheirEntryNames) {
   EXPECT_TRUE(fs::FolderExists(m_program / "back\\missing"));
 }
 
+TEST_F(ZipRoots, TheCallerLeavesFilesOutByTheirPathsAndKeepsEveryFolder) {
+  Put("数据\\hsk\\1001\\pz.edb", "books");
+  Put("数据\\hsk\\1001\\change.ecs", "journal");
+  Put("数据\\hsk\\账簿\\说明.edb", "kept");
+  Put("数据\\hsk\\账簿\\留下.part", "left over");
+  const std::string archive = m_program / "main.yj";
+  std::vector<std::string> asked;
+  const ZipResult r = CompressRoots({{"hsk", m_program / "数据\\hsk"}}, archive, {}, [&](std::string_view path) {
+    asked.emplace_back(path);
+    return path.find("change.ecs") == std::string_view::npos && path.find(".part") == std::string_view::npos;
+  });
+  ASSERT_TRUE(r.ok) << r.error;
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"hsk\\1001\\change.ecs", "hsk\\1001\\pz.edb", "hsk\\账簿\\留下.part",
+                                             "hsk\\账簿\\说明.edb"}));
+  std::vector<std::string> names;
+  for (const auto& n : testing::ArchiveNames(archive)) names.push_back(text::Utf8ToGbk(n.raw));
+  EXPECT_EQ(names, (std::vector<std::string>{"hsk/", "hsk/1001/", "hsk/1001/pz.edb", "hsk/账簿/", "hsk/账簿/说明.edb"}));
+}
+
 TEST_F(ZipRoots, AnUnwritableArchiveFailsAndKeepsTheOlderOne) {
   Put("a\\f.txt", "1111111111");
   Put("a\\g.txt", "2222222222");

@@ -191,3 +191,71 @@ TEST_F(ZipSafety, AFileThatCannotBeWrittenLeavesTheTargetAsItWas) {
 
 }  // namespace
 }  // namespace yj::zip
+
+namespace yj::zip {
+namespace {
+
+// Each bound of ExtractLimits refuses from the central directory, naming
+// itself, before anything is read or written; within its bounds the same
+// archive extracts.
+TEST_F(ZipSafety, LimitsRefuseFromTheCentralDirectoryNamingTheBound) {
+  const std::string zeros(2 << 20, '\0');  // 2 MiB that deflate to about 2 KiB
+  ASSERT_TRUE(BuildArchive(m_archive, {Folder("账簿/"), File("账簿/零.edb", zeros), File("账簿/小.edb", "abc")}));
+  struct Case {
+    const char* what;
+    ExtractLimits limits;
+    const char* named;  // in the refusal
+  };
+  ExtractLimits entries, ratio, total, space, name;
+  entries.maxEntries = 2;
+  ratio.maxRatio = 100;
+  ratio.ratioFromBytes = 1 << 20;
+  total.maxTotalBytes = 2 << 20;
+  space.needFreeSpace = true;
+  space.reserveBytes = UINT64_MAX / 2;
+  std::vector<std::string> asked;
+  name.refuseEntry = [&](std::string_view path, bool isFolder) {
+    asked.push_back(std::string(path) + (isFolder ? "\\" : ""));
+    return path == "账簿\\小.edb" ? std::string("不要小表") : std::string();
+  };
+  const std::vector<Case> cases = {
+      {"entries", entries, "条目过多（3 个，最多 2 个）"},
+      {"ratio", ratio, "压缩比异常"},
+      {"total", total, "解压后过大（3 MB，最多 2 MB）"},
+      {"free space", space, "磁盘空间不足"},
+      {"a name the caller refuses", name, "不要小表"},
+  };
+  for (const Case& c : cases) {
+    const ZipResult r = ExtractArchive(m_archive, m_target, {}, c.limits);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_NE(r.error.find(c.named), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_EQ(Snapshot(m_target), TargetBefore()) << c.what;
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"账簿\\", "账簿\\零.edb", "账簿\\小.edb"}));
+
+  ExtractLimits within;
+  within.maxEntries = 3;
+  within.maxRatio = 100;
+  within.ratioFromBytes = 4 << 20;  // the zeros are too small to be judged
+  within.maxTotalBytes = 3 << 20;
+  within.needFreeSpace = true;
+  const ZipResult r = ExtractArchive(m_archive, m_target, {}, within);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(fs::ReadFile(m_target + "\\账簿\\零.edb"), zeros);
+}
+
+// A crafted archive that declares more than its data hold is refused by the
+// ratio it declares, not read: a few bytes that claim 64 GiB.
+TEST_F(ZipSafety, ADeclaredFloodIsRefusedByItsRatioUnread) {
+  ASSERT_TRUE(testing::BuildDeclaredArchive(m_archive, {{"hsk/pz.edb", std::uint64_t{64} << 30, "\x03", true}}));
+  ExtractLimits limits;
+  limits.maxRatio = 100;
+  limits.ratioFromBytes = 1 << 20;
+  const ZipResult r = ExtractArchive(m_archive, m_target, {}, limits);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("压缩比异常（68719476736 比 1，最多 100 比 1"), std::string::npos) << r.error;
+  EXPECT_EQ(Snapshot(m_target), TargetBefore());
+}
+
+}  // namespace
+}  // namespace yj::zip

@@ -15,6 +15,7 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/text/gbk.h"
+#include "platform/zip/zip_writer.h"
 
 namespace yj::zip::testing {
 
@@ -115,6 +116,43 @@ inline bool BuildArchive(std::string_view programPath, const std::vector<RawEntr
   }
   if (zip_close(za) != 0) return false;
   return ClearUtf8Flags(programPath, entries);
+}
+
+// A file entry written with the project's own writer, declaring a size its
+// data need not have (as a crafted archive does): `data` go in as they are,
+// as the entry's deflated data when `deflated`.
+struct DeclaredEntry {
+  std::string utf8Name;
+  std::uint64_t declaredSize = 0;
+  std::string data;
+  bool deflated = true;
+};
+
+inline bool BuildDeclaredArchive(std::string_view programPath, const std::vector<DeclaredEntry>& entries) {
+  detail::ArchiveWriter writer;
+  if (!writer.Open(fs::NativePath(programPath), entries.size())) return false;
+  for (const DeclaredEntry& e : entries) {
+    using Data = detail::ArchiveWriter::Data;
+    if (!writer.BeginEntry(e.utf8Name, 1700000000, e.deflated ? Data::Deflated : Data::Stored, e.declaredSize) ||
+        !writer.Write(e.data.data(), e.data.size()) || !writer.EndEntry(0))
+      return false;
+  }
+  return writer.Finish();
+}
+
+// An archive of `count` empty files "<folder>/<i>.edb" (UTF-8 folder name),
+// written in well under a second.
+inline bool BuildManyEntryArchive(std::string_view programPath, const std::string& folder, std::size_t count) {
+  std::vector<std::string> names;
+  names.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) names.push_back(folder + "/" + std::to_string(i) + ".edb");
+  detail::ArchiveWriter writer;
+  if (!writer.Open(fs::NativePath(programPath), count)) return false;
+  for (const std::string& name : names) {
+    if (!writer.BeginEntry(name, 1700000000, detail::ArchiveWriter::Data::Stored, 0) || !writer.EndEntry(0))
+      return false;
+  }
+  return writer.Finish();
 }
 
 struct StoredName {

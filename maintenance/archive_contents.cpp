@@ -1,0 +1,74 @@
+// What a data archive holds. See archive_contents.h.
+#include "maintenance/archive_contents.h"
+
+#include <algorithm>
+
+#include "platform/fs/fs.h"
+#include "platform/text/gbk.h"
+
+namespace yj::maintenance {
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// The first component of a relative path.
+std::string TopFolder(std::string path) {
+  for (std::string parent = fs::ParentFolder(path); !parent.empty() && parent != path; parent = fs::ParentFolder(path))
+    path = parent;
+  return path;
+}
+
+bool IsChangeJournal(const std::string& lowerName) {
+  return lowerName == "change.ecs" || lowerName.rfind("change.ecs.", 0) == 0;
+}
+
+bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+ArchivedFile ClassifyArchivedFile(std::string_view relativePath) {
+  const std::string path = fs::ToProgramSeparators(relativePath);
+  const std::string name = text::LowerAscii(fs::FileName(path));
+  if (IsChangeJournal(name)) return ArchivedFile::Transient;
+  if (name.find("#old") != std::string::npos) return ArchivedFile::Transient;
+  for (std::string_view leftover : {".part", ".yjpart", ".new"}) {
+    if (EndsWith(name, leftover)) return ArchivedFile::Transient;
+  }
+  const std::string extension = text::LowerAscii(fs::Extension(name));
+  if (IsOneOf(extension, {".edb", ".edt", ".enx", ".ejn", ".ini"})) return ArchivedFile::Data;
+  const std::string parent = text::LowerAscii(fs::ParentFolder(path));
+  const std::string top = text::LowerAscii(TopFolder(path));
+  if (top == "hsk" || top == "cdk" || parent.empty()) return ArchivedFile::Foreign;
+  if (IsOneOf(extension, {".dat", ".grd", ".jpg", ".jpeg", ".png", ".bmp", ".gif"})) return ArchivedFile::Data;
+  if (parent == "gzk" && extension.size() <= 2) return ArchivedFile::Data;  // "*.?": "." and one character
+  return ArchivedFile::Foreign;
+}
+
+std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
+                                const std::vector<std::string>& allowedNames) {
+  const std::string path = fs::ToProgramSeparators(relativePath);
+  const std::string top = TopFolder(path);
+  const bool topLevelFile = !isFolder && top == path;
+  const bool allowed = std::any_of(allowedNames.begin(), allowedNames.end(),
+                                   [&](const std::string& a) { return text::LowerAscii(a) == text::LowerAscii(top); });
+  // cdk.ini is the one file at the top, and no folder has its name.
+  if (!allowed || (top == "cdk.ini") != topLevelFile) return "压缩文件中有不应有的内容 " + top;
+  if (isFolder || topLevelFile) return "";
+  switch (ClassifyArchivedFile(path)) {
+    case ArchivedFile::Data:
+      return "";
+    case ArchivedFile::Transient:
+      if (IsChangeJournal(text::LowerAscii(fs::FileName(path)))) return "压缩文件中有未完成的修改留下的日志 " + path;
+      return "压缩文件中有中断的保存或导出留下的文件 " + path;
+    case ArchivedFile::Foreign:
+      break;
+  }
+  return "压缩文件中有不属于数据的文件 " + path;
+}
+
+}  // namespace yj::maintenance

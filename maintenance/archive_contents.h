@@ -1,0 +1,58 @@
+// What a data archive (backup, export) holds, and the bounds a restore or an
+// import accepts. One rule for both sides: the backups and the export write
+// only what the restore accepts, so a restore never refuses an archive that
+// a backup wrote without a word (docs/archives.md, "What an archive holds").
+//
+// Below its top-level names (data_archives.h) an archive holds the files of
+// the program's data layout (docs/data-layout.md):
+//   everywhere          table files *.edb, *.edt (memo), *.enx (index),
+//                       *.ejn (a table's own journal, completed when the
+//                       table is opened) and settings *.ini
+//   outside hsk and cdk tree images *.dat (spk\spfl.dat), registration
+//                       cards *.grd (rsk), pictures (*.jpg *.jpeg *.png
+//                       *.bmp *.gif) of the folders shared with the sibling
+//                       programs
+//   directly in gzk     the payroll pattern files, names with an extension
+//                       of one character or none
+// Never carried: a change-set journal (change.ecs, change.ecs.*), whose
+// entries belong to the folder it was written in and would be rolled back
+// against data that are not its own; and the leftovers of a save, a table
+// rewrite or an archive cut short: *#old* (a table set aside), *.part and
+// *.yjpart (an archive or an extracted file being written), *.new (a table
+// being rewritten). A backup leaves both kinds out, and every other file
+// too; a restore refuses an archive holding any of them, before anything is
+// written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yj::maintenance {
+
+enum class ArchivedFile {
+  Data,       // a file of the data layout: archived and restored
+  Transient,  // a journal or a leftover of an interrupted save or archive
+  Foreign,    // anything else
+};
+
+// What the file at `relativePath` below the program folder ("hsk\1001\pz.edb",
+// '\' or '/' separating) is to an archive.
+ArchivedFile ClassifyArchivedFile(std::string_view relativePath);
+
+// The bounds a restore or an import accepts (docs/archives.md says why).
+inline constexpr std::uint64_t MaxArchiveEntries = 50'000;
+inline constexpr std::uint64_t MaxArchiveBytes = std::uint64_t{8} << 30;  // 8 GiB of file content
+inline constexpr std::uint64_t MaxCompressionRatio = 100;               // for one file...
+inline constexpr std::uint64_t RatioCheckedFromBytes = 1 << 20;         // ...of 1 MiB or more
+inline constexpr std::uint64_t FreeSpaceMarginBytes = 64 << 20;         // left free beyond what a restore writes
+
+// Why an archive with the entry `relativePath` (a folder when `isFolder`)
+// is refused by a restore of an archive of `allowedNames`; "" when the entry
+// is accepted. Only the allowed top-level names, cdk.ini only as a file, and
+// below them only data files.
+std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
+                                const std::vector<std::string>& allowedNames);
+
+}  // namespace yj::maintenance
