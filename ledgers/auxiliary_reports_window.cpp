@@ -9,7 +9,6 @@
 #include "ledgers/current_accounts.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
@@ -64,12 +63,11 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   Controls& c = *m_controls;
   // The period, shared by both pages, at the top right: year, month, day.
   const int periodLeft = f.Width() - 248;
-  c.year = &forms::SetField(f.AddEdit("往来年", TodayYearText(), periodLeft + 8, 12, 52, 24), text::FieldKind::Year("年"));
+  c.year = &f.AddEdit("往来年", TodayYearText(), periodLeft + 8, 12, 52, 24);
   f.AddLabel("透明标签1", "年", periodLeft + 64, 14, 18, 22).SetTransparent(true);
-  c.month = &forms::SetField(f.AddEdit("往来月", TodayMonthText(), periodLeft + 86, 12, 32, 24), text::FieldKind::Month("月"));
+  c.month = &f.AddEdit("往来月", TodayMonthText(), periodLeft + 86, 12, 32, 24);
   f.AddLabel("透明标签2", "月", periodLeft + 122, 14, 18, 22).SetTransparent(true);
-  c.day = &forms::SetField(f.AddEdit("往来日", text::IntToText(TodayDay()), periodLeft + 144, 12, 32, 24),
-               text::FieldKind::Day("日"));
+  c.day = &f.AddEdit("往来日", text::IntToText(TodayDay()), periodLeft + 144, 12, 32, 24);
   f.AddLabel("透明标签3", "日", periodLeft + 180, 14, 18, 22).SetTransparent(true);
   c.year->OnChange = [this] { PeriodChanged(); };
   c.month->OnChange = [this] { PeriodChanged(); };

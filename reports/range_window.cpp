@@ -2,7 +2,6 @@
 #include "reports/range_window.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
@@ -25,7 +24,7 @@ RangeWindow::RangeWindow(grid::GridModel& designer, bool colours)
     const int x = 12 + (i % 2) * 144, y = 12 + (i / 2) * 32;
     f.AddLabel(std::string("标签") + std::to_string(i + 1), Labels[i], x, y + 3, 60, 22);
     m_boxes[i] = &f.AddEdit(Names[i], "", x + 62, y, 70, 24);
-    forms::SetField(*m_boxes[i], text::FieldKind::WholeNumber(Labels[i], 0, 99999));
+    m_boxes[i]->SetDecimalOnly(true);
   }
   int y = 80;
   if (colours) {
