@@ -43,11 +43,13 @@ AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart)
       m_chart(chart) {
   forms::Form& f = Form();
   f.AddLabel("标签1", "1、科目编号：", 16, 18, 90, 20);
-  m_number = &shell::LimitToField(f.AddEdit("编号框", "", 110, 14, 250, 24), GeneralAccountFields(), "编号");
+  m_number = &shell::LimitToField(f.AddEdit("编号框", "", 110, 14, 250, 24), GeneralAccountFields(), "编号",
+                                text::FieldKindId::KeyText);
   f.AddLabel("标签2", "2、快捷方式：", 16, 50, 90, 20);
   m_shortcut = &shell::LimitToField(f.AddEdit("快捷框", "", 110, 46, 250, 24), GeneralAccountFields(), "快捷方式");
   f.AddLabel("标签3", "3、科目名称：", 16, 82, 90, 20);
-  m_name = &shell::LimitToField(f.AddEdit("名称框", "", 110, 78, 250, 24), GeneralAccountFields(), "总账科目");
+  m_name = &shell::LimitToField(f.AddEdit("名称框", "", 110, 78, 250, 24), GeneralAccountFields(), "总账科目",
+                              text::FieldKindId::KeyText);
   forms::GroupBox& sides = f.AddGroupBox("框架1", "4、资金类型：", 16, 108, 344, 46);
   m_asset = &sides.AddRadioButton("单选框1", "资产类", 94, 18, 90, 22);
   m_liability = &sides.AddRadioButton("单选框2", "负债权益类", 194, 18, 120, 22);

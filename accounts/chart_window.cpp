@@ -6,6 +6,7 @@
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "platform/forms/form.h"
+#include "platform/forms/fields.h"
 #include "platform/grid/grid.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
@@ -101,11 +102,12 @@ void ChartOfAccountsWindow::Build() {
 
   m_grid = &f.AddGrid("科目表", 16, 72, 392, 464);
   m_details = &f.AddListBox("三栏框", 424, 94, 168, 222);
-  m_detailBox = &shell::LimitToField(f.AddEdit("编辑框8", "", 424, 408, 168, 24), DetailAccountFields(), "明细科目");
+  m_detailBox = &shell::LimitToField(f.AddEdit("编辑框8", "", 424, 408, 168, 24), DetailAccountFields(), "明细科目",
+                                    text::FieldKindId::KeyText);
   m_columns = &f.AddListBox("多栏列表框", 608, 94, 176, 246);
   m_columnBox = &shell::LimitToField(f.AddEdit("编辑框2", "", 608, 408, 176, 24), ColumnAccountFields(), "明细科目");
-  m_findName = &f.AddEdit("编辑框37", "", 80, 632, 200, 24);
-  m_findShortcut = &f.AddEdit("编辑框38", "", 360, 632, 200, 24);
+  m_findName = &forms::SetField(f.AddEdit("编辑框37", "", 80, 632, 200, 24), text::FieldKind::Text("科目名称", 40));
+  m_findShortcut = &forms::SetField(f.AddEdit("编辑框38", "", 360, 632, 200, 24), text::FieldKind::Text("快捷码", 40));
   m_details->OnSelect = [this] {
     if (m_details->ListIndex() >= 0) m_detailBox->SetText(m_details->Item(m_details->ListIndex()));
   };

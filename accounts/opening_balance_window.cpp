@@ -6,6 +6,7 @@
 #include "accounts/account_tables.h"
 #include "accounts/partners.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/text/date_time.h"
@@ -92,9 +93,9 @@ void OpeningBalanceWindow::BuildFirstTab() {
   forms::TabPage& p = m_tabs->AddPage("一级页", "一级科目余额初始化");
   auto& carried = p.AddRadioButton("上总单选框", "上年结转数", 16, 18, 84, 22);
   auto& handKept = p.AddRadioButton("本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22);
-  p.AddEdit("编辑框4", "", 304, 18, 48, 22);
+  forms::SetField(p.AddEdit("编辑框4", "", 304, 18, 48, 22), text::FieldKind::Year("年"));
   p.AddLabel("年标签1", "年", 356, 21, 20, 18);
-  p.AddEdit("编辑框5", "", 400, 18, 24, 22);
+  forms::SetField(p.AddEdit("编辑框5", "", 400, 18, 24, 22), text::FieldKind::Month("月"));
   p.AddLabel("月标签1", "月", 428, 21, 20, 18);
   p.AddButton("按钮12", "重新设置", 472, 18, 76, 22).OnClick = [this] { ResetFirstLevel(); };
   p.AddButton("按钮9", "打开", 549, 18, 76, 22).OnClick = [this] { OpenFirstLevel(); };
@@ -111,7 +112,8 @@ void OpeningBalanceWindow::BuildFirstTab() {
   const int xs[] = {20, 116, 215, 401, 498, 596};
   const char* captions[] = {"↑填写借方累计", "↑填写贷方累计", "↑自动计算余额"};
   for (int i = 0; i < 6; ++i) {
-    p.AddEdit(boxes[i], "", xs[i], 486, 96, 24);
+    const char* sideCaptions[] = {"借方累计", "贷方累计", "余额"};
+    forms::SetField(p.AddEdit(boxes[i], "", xs[i], 486, 96, 24), text::FieldKind::Amount(sideCaptions[i % 3]));
     p.AddLabel(std::string("说明") + std::to_string(i), captions[i % 3], xs[i], 512, 96, 16);
   }
   p.AddButton("按钮6", "添加", 316, 482, 60, 32).OnClick = [this] { StoreFirstLevel(true); };
@@ -322,9 +324,9 @@ void OpeningBalanceWindow::BuildDetailTab() {
   forms::TabPage& p = m_tabs->AddPage("明细页", "明细科目余额初始化");
   auto& carried = p.AddRadioButton("上明单选框", "上年结转数", 24, 22, 89, 22);
   auto& handKept = p.AddRadioButton("本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22);
-  p.AddEdit("编辑框11", "", 376, 22, 48, 22);
+  forms::SetField(p.AddEdit("编辑框11", "", 376, 22, 48, 22), text::FieldKind::Year("年"));
   p.AddLabel("年标签2", "年", 428, 25, 20, 18);
-  p.AddEdit("编辑框12", "", 472, 22, 24, 22);
+  forms::SetField(p.AddEdit("编辑框12", "", 472, 22, 24, 22), text::FieldKind::Month("月"));
   p.AddLabel("月标签2", "月", 500, 25, 20, 18);
   p.AddButton("按钮15", "打开", 568, 22, 72, 22).OnClick = [this] { OpenDetailAccounts(); };
   const char* headings[] = {"一级科目", "二级科目", "借方金额", "贷方金额", "余额"};
@@ -337,11 +339,11 @@ void OpeningBalanceWindow::BuildDetailTab() {
     list.OnSelect = [this, &list] { DetailLineChosen(list.ListIndex()); };
   }
   p.AddButton("按钮13", "合计", 624, 414, 41, 24).OnClick = [this] { SumDetailBalances(); };
-  p.AddEdit("合计编辑框", "", 665, 414, 103, 24);
+  forms::SetField(p.AddEdit("合计编辑框", "", 665, 414, 103, 24), text::FieldKind::Amount("合计"));
   p.AddLabel("标签35", DetailEntryCaption, 169, 438, 144, 24);
-  p.AddEdit("编辑框51", "", 320, 438, 144, 24);
-  p.AddEdit("编辑框52", "", 472, 438, 144, 24);
-  p.AddEdit("编辑框53", "", 624, 438, 144, 24);
+  forms::SetField(p.AddEdit("编辑框51", "", 320, 438, 144, 24), text::FieldKind::Amount("借方金额"));
+  forms::SetField(p.AddEdit("编辑框52", "", 472, 438, 144, 24), text::FieldKind::Amount("贷方金额"));
+  forms::SetField(p.AddEdit("编辑框53", "", 624, 438, 144, 24), text::FieldKind::Amount("余额"));
   forms::GroupBox& sides = p.AddGroupBox("分组框4", "", 168, 470, 456, 48);
   sides.AddRadioButton("单选框3", "资产类", 8, 12, 56, 16);
   sides.AddRadioButton("单选框4", "负债权益类", 80, 12, 88, 16);
@@ -519,6 +521,7 @@ void OpeningBalanceWindow::BuildPartnerTab() {
   p.AddLabel("往来标签1", "一级科目：", 16, 14, 140, 20);
   forms::ListBox& accounts = p.AddListBox("往来列表", 16, 34, 140, 360);
   forms::ComboBox& candidates = p.AddComboBox("组合框3", 16, 400, 140, 24);
+  forms::SetField(candidates, text::FieldKind::Text("一级科目", 18));
   p.AddButton("按钮28", "添加", 16, 430, 66, 26).OnClick = [this] { AddPartnerAccount(); };
   p.AddButton("按钮29", "删除", 90, 430, 66, 26).OnClick = [this] { RemovePartnerAccount(); };
   p.AddLabel("往来标签2", "单位名称：", 168, 14, 160, 20);
@@ -532,9 +535,9 @@ void OpeningBalanceWindow::BuildPartnerTab() {
   p.AddButton("按钮16", "保存", 560, 318, 66, 26).OnClick = [this] { SavePartnerClicked(); };
   p.AddButton("按钮30", "删除", 640, 318, 66, 26).OnClick = [this] { DeletePartnerClicked(); };
   forms::ComboBox& field1 = p.AddComboBox("组合框1", 340, 392, 130, 24, forms::ComboStyle::DropDownList);
-  p.AddEdit("编辑框26", "", 478, 366, 200, 22);
+  forms::SetField(p.AddEdit("编辑框26", "", 478, 366, 200, 22), text::FieldKind::Text("查询内容", 60));
   forms::ComboBox& field2 = p.AddComboBox("组合框2", 340, 422, 130, 24, forms::ComboStyle::DropDownList);
-  p.AddEdit("编辑框27", "", 478, 396, 200, 22);
+  forms::SetField(p.AddEdit("编辑框27", "", 478, 396, 200, 22), text::FieldKind::Text("查询内容", 60));
   p.AddButton("按钮17", "查询", 690, 380, 66, 26).OnClick = [this] { QueryPartnerClicked(); };
   field2.AddItem("");
   for (const std::string& name : PartnerQueryFields()) {

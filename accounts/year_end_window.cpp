@@ -3,6 +3,7 @@
 
 #include "accounts/year_end.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
@@ -27,10 +28,11 @@ YearEndCarryForwardWindow::YearEndCarryForwardWindow(const shell::AccountingCont
   forms::Form& f = Form();
   const text::DateParts today = text::DateFromSerial(text::Today());
   f.AddLabel("透明标签3", "结转年度", 48, 36, 56, 20);
-  m_year = &f.AddEdit("编辑框1", std::to_string(today.year), 104, 32, 48, 24);
+  m_year = &forms::SetField(f.AddEdit("编辑框1", std::to_string(today.year), 104, 32, 48, 24), text::FieldKind::Year("年"));
   f.AddLabel("透明标签1", "年", 176, 36, 24, 20);
   f.AddLabel("透明标签4", "结转月份", 208, 36, 60, 20);
-  m_month = &f.AddEdit("编辑框2", std::to_string(today.month), 269, 32, 59, 24);
+  m_month = &forms::SetField(f.AddEdit("编辑框2", std::to_string(today.month), 269, 32, 59, 24),
+                text::FieldKind::Month("结转月份"));
   f.AddLabel("透明标签2", "月", 352, 36, 24, 20);
   forms::Button& run = f.AddButton("按钮2", "开始结转", 151, 72, 104, 32);
   f.AddLabel("透明标签5", "说明：每年只需操作一次，为下一年提供初始数据", 9, 116, 392, 32);

@@ -8,6 +8,7 @@
 #include "documents/document_slip.h"
 #include "documents/document_tables.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
@@ -151,26 +152,27 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   label("标签1", "*单据类别", 16, 78);
   c.type = &f.AddComboBox("单据类型选择框", 16, 97, 120, 22, forms::ComboStyle::DropDownList);
   for (const auto& item : DocumentTypeItems()) c.type->AddItem(item);
-  c.year = &f.AddEdit("年编辑框", "", 288, 80, 48, 22);
+  c.year = &forms::SetField(f.AddEdit("年编辑框", "", 288, 80, 48, 22), text::FieldKind::Year("年"));
   label("标签年", "年", 338, 82, 16);
-  c.month = &f.AddEdit("月编辑框", "", 360, 80, 32, 22);
+  c.month = &forms::SetField(f.AddEdit("月编辑框", "", 360, 80, 32, 22), text::FieldKind::Month("月"));
   label("标签月", "月", 394, 82, 16);
-  c.day = &f.AddEdit("日编辑框", "", 416, 80, 32, 22);
+  c.day = &forms::SetField(f.AddEdit("日编辑框", "", 416, 80, 32, 22), text::FieldKind::Day("日"));
   label("标签日", "日", 450, 82, 16);
   c.date = &f.AddDatePicker("日期框", 470, 80, 120, 22);
   c.manual = &f.AddCheckBox("手工编号框", "手工编号", 632, 76, 152, 18);
   label("标签16", "NO：", 620, 98, 34);
   c.number = &f.AddEdit("单据编号框", "", 654, 96, 128, 22);
-  shell::LimitToField(*c.number, FinancialDocumentFields(), "单据号");
+  shell::LimitToField(*c.number, FinancialDocumentFields(), "单据号", text::FieldKindId::KeyText);
 
   // 外形框1 and its panels.
   f.AddGroupBox("外形框1", "", 16, 120, 768, 72);
   c.amountLabel = label("标签10", "金额", 24, 130);
-  c.amount = &f.AddEdit("实际发生金额", "", 24, 150, 90, 22);
+  c.amount = &forms::SetField(f.AddEdit("实际发生金额", "", 24, 150, 90, 22), text::FieldKind::Amount("金额"));
   c.unitLabel = label("标签14", "元", 116, 152, 24);
   c.partnerLabel = label("标签2", "*单位名称", 148, 130, 100);
-  c.partner = &shell::LimitToField(f.AddComboBox("单位名称框", 148, 150, 172, 22), FinancialDocumentFields(), "单位名称");
-  c.search = &f.AddEdit("编辑框1", "", 148, 150, 172, 22);
+  c.partner = &shell::LimitToField(f.AddComboBox("单位名称框", 148, 150, 172, 22), FinancialDocumentFields(), "单位名称",
+                                 text::FieldKindId::KeyText);
+  c.search = &shell::LimitToField(f.AddEdit("编辑框1", "", 148, 150, 172, 22), FinancialDocumentFields(), "单位名称");
   c.search->SetVisible(false);
   c.found = &f.AddListBox("列表框1", 148, 172, 188, 184);
   c.found->SetVisible(false);
@@ -184,7 +186,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   // The bank account and the expense item are 明细科目 of the voucher lines.
   c.bank = &shell::LimitToField(f.AddComboBox("银行账号框", 424, 150, 116, 22), vouchers::VoucherLineFields(), "明细科目");
   c.expenseLabel = label("标签5", "抵作费用金额", 546, 130, 90);
-  c.expense = &f.AddEdit("费用金额框", "", 546, 150, 80, 22);
+  c.expense = &forms::SetField(f.AddEdit("费用金额框", "", 546, 150, 80, 22), text::FieldKind::Amount("抵作费用金额"));
   c.expenseUnit = label("标签15", "元", 628, 152, 20);
   c.expenseItemLabel = label("标签3", "*费用科目", 652, 130, 100);
   c.expenseItem =
@@ -192,7 +194,7 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
 
   forms::EditOptions multi;
   multi.multiLine = true;
-  c.reconciliation = &f.AddEdit("对账信息框", "", 16, 196, 768, 232, multi);
+  c.reconciliation = &forms::SetField(f.AddEdit("对账信息框", "", 16, 196, 768, 232, multi), text::FieldKind::Memo("对账信息"));
 
   // 外形框4: signatures and notes.
   f.AddGroupBox("外形框4", "", 16, 432, 768, 80);
@@ -206,13 +208,14 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   };
   // The purpose is the summary of the document's voucher lines.
   c.purpose = &shell::LimitToField(*edit("用途框", "用途", 24, 442, 150), vouchers::VoucherLineFields(), "摘要");
-  c.remark = edit("备注框", "备注", 222, 442, 150);
-  c.department = edit("部门框", "部门", 420, 442, 110);
-  c.attachments = edit("附件框", "附件", 578, 442, 60);
-  c.accountant = combo("会计框", "会计（主管）", 24, 476, 80);
-  c.cashier = combo("出纳框", "出纳", 190, 476, 80);
-  c.auditor = combo("审核框", "审核(证明)", 356, 476, 80);
-  c.handler = combo("经手框", "经手员工", 522, 476, 80);
+  c.remark = &forms::SetField(*edit("备注框", "备注", 222, 442, 150), text::FieldKind::Text("备注", 60));
+  c.department = &forms::SetField(*edit("部门框", "部门", 420, 442, 110), text::FieldKind::Text("部门", 40));
+  c.attachments = &forms::SetField(*edit("附件框", "附件", 578, 442, 60), text::FieldKind::WholeNumber("附件", 0, 9999));
+  // The signatures go into the voucher lines' signature fields.
+  c.accountant = &shell::LimitToField(*combo("会计框", "会计（主管）", 24, 476, 80), vouchers::VoucherLineFields(), "会计主管");
+  c.cashier = &shell::LimitToField(*combo("出纳框", "出纳", 190, 476, 80), vouchers::VoucherLineFields(), "出纳");
+  c.auditor = &shell::LimitToField(*combo("审核框", "审核(证明)", 356, 476, 80), vouchers::VoucherLineFields(), "审核");
+  c.handler = &forms::SetField(*combo("经手框", "经手员工", 522, 476, 80), text::FieldKind::Text("经手员工", 20));
   c.preparer = &shell::LimitToField(*edit("制单人框", "制单人", 680, 476, 60), StatementLineFields(), "制单人");
   c.preparer->Move(722, 476, 58, 22);
 

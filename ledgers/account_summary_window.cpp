@@ -9,6 +9,7 @@
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -66,6 +67,9 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     } else {
       c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, Top + 52, 46, 24);
       c.boxes[i]->OnWheel = [this, i](int step) { StepSummaryBox(i, step); };
+      forms::SetField(*c.boxes[i], i == 0   ? text::FieldKind::Year(BoxNames[i])
+                           : i == 4 ? text::FieldKind::WholeNumber(BoxNames[i], 0, 999999)
+                                    : text::FieldKind::WholeNumber(BoxNames[i], 1, 999999));
     }
   }
   c.boxes[0]->SetText(TodayYearText());
@@ -77,6 +81,7 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
                                        std::string(SignatureNames[i]) + "：", 0, 0, 70, 22);
     c.signatures[i] = &f.AddEdit(std::string("电子") + SignatureNames[i] + "框", i == 3 ? m_context.books.operatorName : "",
                                  0, 0, 76, 22);
+    forms::SetField(*c.signatures[i], text::FieldKind::Text(SignatureNames[i], 20));
   }
   for (std::size_t i = 0; i < std::size(Commands); ++i) {
     forms::Button& b = f.AddButton("命令" + std::to_string(i + 1), Commands[i], 0, Top + 6, 60, 40);

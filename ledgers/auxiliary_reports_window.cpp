@@ -9,6 +9,7 @@
 #include "ledgers/current_accounts.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
@@ -63,11 +64,12 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   Controls& c = *m_controls;
   // The period, shared by both pages, at the top right: year, month, day.
   const int periodLeft = f.Width() - 248;
-  c.year = &f.AddEdit("往来年", TodayYearText(), periodLeft + 8, 12, 52, 24);
+  c.year = &forms::SetField(f.AddEdit("往来年", TodayYearText(), periodLeft + 8, 12, 52, 24), text::FieldKind::Year("年"));
   f.AddLabel("透明标签1", "年", periodLeft + 64, 14, 18, 22).SetTransparent(true);
-  c.month = &f.AddEdit("往来月", TodayMonthText(), periodLeft + 86, 12, 32, 24);
+  c.month = &forms::SetField(f.AddEdit("往来月", TodayMonthText(), periodLeft + 86, 12, 32, 24), text::FieldKind::Month("月"));
   f.AddLabel("透明标签2", "月", periodLeft + 122, 14, 18, 22).SetTransparent(true);
-  c.day = &f.AddEdit("往来日", text::IntToText(TodayDay()), periodLeft + 144, 12, 32, 24);
+  c.day = &forms::SetField(f.AddEdit("往来日", text::IntToText(TodayDay()), periodLeft + 144, 12, 32, 24),
+               text::FieldKind::Day("日"));
   f.AddLabel("透明标签3", "日", periodLeft + 180, 14, 18, 22).SetTransparent(true);
   c.year->OnChange = [this] { PeriodChanged(); };
   c.month->OnChange = [this] { PeriodChanged(); };

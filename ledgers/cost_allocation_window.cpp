@@ -7,6 +7,7 @@
 #include "ledgers/allocation_schemes.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
@@ -35,7 +36,8 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   m_grid = &f.AddTableControl("高级表格1", 8, 8, 616, 144);
   f.AddLabel("标签1", "分摊额", 634, 10, 50, 20);
   const auto amount = AmountToSpread(m_line);
-  m_amount = &f.AddEdit("编辑框1", amount ? text::NumberToText(*amount) : "", 688, 8, 90, 22);
+  m_amount = &forms::SetField(f.AddEdit("编辑框1", amount ? text::NumberToText(*amount) : "", 688, 8, 90, 22),
+                  text::FieldKind::Amount("分摊金额"));
   f.AddLabel("标签2", "选择分摊比例", 634, 34, 120, 20);
   m_schemes = &f.AddComboBox("组合框1", 632, 56, 144, 24, forms::ComboStyle::DropDownList);
   f.AddButton("按钮3", "比例编辑", 632, 82, 80, 22).OnClick = [this] { EditSchemesClicked(); };
@@ -141,7 +143,8 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
   forms::Form& f = Form();
   forms::Label& hint = f.AddLabel("标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32);
   hint.SetWordWrap(true);
-  m_name = &shell::LimitToField(f.AddEdit("编辑框1", "", 5, 40, 232, 24), AllocationSchemeFields(), "方案名称");
+  m_name = &shell::LimitToField(f.AddEdit("编辑框1", "", 5, 40, 232, 24), AllocationSchemeFields(), "方案名称",
+                                text::FieldKindId::KeyText);
   m_name->OnGotFocus = [this] { m_name->SetText(""); };
   f.AddButton("方案编辑", "保存", 285, 40, 88, 24).OnClick = [this] { SaveClicked(); };
   m_grid = &f.AddTableControl("方案表", 8, 72, 232, 184);

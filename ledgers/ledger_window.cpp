@@ -9,6 +9,7 @@
 #include "ledgers/period_boxes.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/report/print_preview.h"
@@ -82,7 +83,7 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   }
   c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
   c.accounts->OnSelect = [this] { GeneralAccountChosen(); };
-  c.search = &f.AddEdit("查询框", "", 0, 400, ListWidth, 24);
+  c.search = &forms::SetField(f.AddEdit("查询框", "", 0, 400, ListWidth, 24), text::FieldKind::Text("快捷码", 40));
   c.search->SetTooltip("输入快捷码查找科目");
   c.search->OnChange = [this] { FilterAccounts(); };
   c.search->OnClick = [this] { ResetAccountList(); };

@@ -5,6 +5,7 @@
 
 #include "ledgers/ledger_context.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -53,9 +54,11 @@ PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {
     form.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, top + 2, 32, 22)
         .SetTransparent(true);
   PeriodBoxes boxes;
-  boxes.year = &form.AddEdit("年度框", TodayYearText(), 48, top, 76, 24);
-  boxes.firstMonth = &form.AddEdit("起始月框", TodayMonthText(), 168, top, 76, 24);
-  boxes.lastMonth = &form.AddEdit("终止月框", TodayMonthText(), 288, top, 76, 24);
+  boxes.year = &forms::SetField(form.AddEdit("年度框", TodayYearText(), 48, top, 76, 24), text::FieldKind::Year("年度"));
+  boxes.firstMonth =
+      &forms::SetField(form.AddEdit("起始月框", TodayMonthText(), 168, top, 76, 24), text::FieldKind::Month("起始月"));
+  boxes.lastMonth =
+      &forms::SetField(form.AddEdit("终止月框", TodayMonthText(), 288, top, 76, 24), text::FieldKind::Month("终止月"));
   for (forms::Edit* box : {boxes.year, boxes.firstMonth, boxes.lastMonth}) {
     const bool yearBox = box == boxes.year;
     box->OnWheel = [box, yearBox](int step) { StepPeriodBox(*box, yearBox, step); };

@@ -4,6 +4,7 @@
 #include "maintenance/auto_backup.h"
 #include "maintenance/data_archives.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
@@ -43,7 +44,7 @@ BackupWindow::BackupWindow(MaintenanceContext context)
       m_controls(std::make_unique<Controls>()) {
   forms::Form& f = Form();
   Controls& c = *m_controls;
-  c.folder = &f.AddEdit("编辑框1", "", 115, 72, 456, 22);
+  c.folder = &forms::SetField(f.AddEdit("编辑框1", "", 115, 72, 456, 22), text::FieldKind::Text("备份文件夹", 255));
   c.browse = &f.AddButton("按钮2", "打开", 576, 72, 48, 22);
   c.grid = &f.AddTableControl("高级表格1", 115, 104, 456, 104);
   c.startup = &f.AddComboBox("组合框1", 576, 151, 48, 20, forms::ComboStyle::DropDownList);

@@ -4,6 +4,7 @@
 #include "maintenance/data_cleanup.h"
 #include "maintenance/demo_data_window.h"
 #include "platform/forms/form.h"
+#include "platform/forms/fields.h"
 #include "platform/text/date_time.h"
 #include "platform/win/window.h"
 #include "uikit/skin_label.h"
@@ -68,9 +69,9 @@ CleanupWindow::CleanupWindow(MaintenanceContext context)
   c.byAccount = &second.AddRadioButton("单选框6", "按科目清理", 96, 88 - PageTop, 80, 20);
   c.byAccount->SetEnabled(false);
   second.AddLabel("标签7", "一级科目", 203, 80 - PageTop, 136, 16);
-  second.AddComboBox("组合框70", 203, 98 - PageTop, 136, 20).SetEnabled(false);
+  forms::SetField(second.AddComboBox("组合框70", 203, 98 - PageTop, 136, 20), text::FieldKind::Text("一级科目", 18)).SetEnabled(false);
   second.AddLabel("标签8", "二级科目", 392, 80 - PageTop, 136, 16);
-  second.AddComboBox("组合框8", 392, 98 - PageTop, 144, 20).SetEnabled(false);
+  forms::SetField(second.AddComboBox("组合框8", 392, 98 - PageTop, 144, 20), text::FieldKind::Text("二级科目", 40)).SetEnabled(false);
   c.everything = &second.AddRadioButton("单选框8", "全部清空", 96, 128 - PageTop, 80, 20);
   second.AddLabel("标签21", "本工具只单独清理凭证，并不因此而清理引起凭证变化的商品单据和资金单据", 27, 168 - PageTop, 200, 40)
       .SetWordWrap(true);

@@ -3,6 +3,7 @@
 
 #include "maintenance/data_archives.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
@@ -38,9 +39,9 @@ TransferWindow::TransferWindow(MaintenanceContext context)
       m_controls(std::make_unique<Controls>()) {
   forms::Form& f = Form();
   Controls& c = *m_controls;
-  c.exportFolder = &f.AddEdit("编辑框1", "", 120, 120, 408, 24);
+  c.exportFolder = &forms::SetField(f.AddEdit("编辑框1", "", 120, 120, 408, 24), text::FieldKind::Text("导出文件夹", 255));
   c.browseExport = &f.AddButton("按钮3", "打开", 533, 121, 76, 22);
-  c.importFolder = &f.AddEdit("编辑框2", "", 120, 120, 408, 24);
+  c.importFolder = &forms::SetField(f.AddEdit("编辑框2", "", 120, 120, 408, 24), text::FieldKind::Text("导入文件夹", 255));
   c.browseImport = &f.AddButton("按钮2", "打开", 533, 121, 76, 22);
   c.import = &f.AddButton("按钮9", "开始导入", 394, 192, 76, 22);
   c.exportButton = &f.AddButton("按钮8", "开始导出", 474, 192, 76, 22);

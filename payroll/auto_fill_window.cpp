@@ -6,6 +6,7 @@
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "platform/forms/form.h"
+#include "platform/forms/fields.h"
 #include "platform/grid/grid.h"
 #include "platform/win/window.h"
 #include "uikit/skin_message_box.h"
@@ -23,7 +24,7 @@ AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
   m_item = &f.AddEdit("编辑框1", "", 90, 82, 180, 22);
   m_item->SetReadOnly(true);
   f.AddLabel("标签3", "金额", 20, 116, 64, 20);
-  m_amount = &f.AddEdit("金额编辑框", "", 90, 114, 180, 22);
+  m_amount = &forms::SetField(f.AddEdit("金额编辑框", "", 90, 114, 180, 22), text::FieldKind::Amount("金额"));
   forms::Button& fill = f.AddButton("按钮1", "输入", 190, 146, 80, 26);
   fill.OnClick = [this] { Fill(); };
   for (const char* m : {"全额填列", "同步增加", "同步减少"}) m_mode->AddItem(m);

@@ -10,6 +10,7 @@
 #include "payroll/wage_save.h"
 #include "payroll/wage_sets.h"
 #include "platform/forms/form.h"
+#include "platform/forms/fields.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"
@@ -97,7 +98,7 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   win::MoveWindow(h, 40, 40, WindowWidth, WindowHeight);
   m_open = true;
 
-  c.year = &f.AddEdit("编辑框1", "", 0, 0, 75, 20);
+  c.year = &forms::SetField(f.AddEdit("编辑框1", "", 0, 0, 75, 20), text::FieldKind::Year("年"));
   shell::LimitToField(*c.year, WageTableFields(), "年");
   // The wheel steps the year, with no upper bound.
   c.year->OnWheel = [this](int notches) {

@@ -5,6 +5,7 @@
 #include "payroll/payroll_window.h"
 #include "payroll/payroll_windows.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/text/key_text.h"
@@ -48,13 +49,13 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   f.AddLabel("标签3", "应发栏目", 224, 28, 110, 18);
   m_earnings = &f.AddListBox("应发列表", 224, 48, 114, 230);
   m_earnings->OnSelect = [this] { m_earningEntry->SetText(m_earnings->Item(m_earnings->ListIndex())); };
-  m_earningEntry = &f.AddEdit("应发框", "", 224, 284, 114, 22);
+  m_earningEntry = &forms::SetField(f.AddEdit("应发框", "", 224, 284, 114, 22), text::FieldKind::KeyText("应发栏目", 20));
   f.AddButton("添加发", "添加", 224, 312, 54, 24).OnClick = [this] { AddItem(true); };
   f.AddButton("删除发", "删除", 284, 312, 54, 24).OnClick = [this] { RemoveItem(true); };
   f.AddLabel("标签4", "应扣栏目", 344, 28, 110, 18);
   m_deductions = &f.AddListBox("应扣列表", 344, 48, 114, 230);
   m_deductions->OnSelect = [this] { m_deductionEntry->SetText(m_deductions->Item(m_deductions->ListIndex())); };
-  m_deductionEntry = &f.AddEdit("应扣框", "", 344, 284, 114, 22);
+  m_deductionEntry = &forms::SetField(f.AddEdit("应扣框", "", 344, 284, 114, 22), text::FieldKind::KeyText("应扣栏目", 20));
   f.AddButton("添加扣", "添加", 344, 312, 54, 24).OnClick = [this] { AddItem(false); };
   f.AddButton("删除扣", "删除", 404, 312, 54, 24).OnClick = [this] { RemoveItem(false); };
 

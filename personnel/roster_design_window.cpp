@@ -3,6 +3,7 @@
 
 #include "personnel/roster_rebuild.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/text/number_text.h"
@@ -33,7 +34,7 @@ RosterDesignWindow::RosterDesignWindow(PersonnelContext& context)
   f.AddButton("按钮3", "删除行", 256, 432, 80, 28).OnClick = [this] { DeleteRow(); };
   f.AddGroupBox("分组框3", "条款式项目", 466, 40, 160, 330);
   m_clauses = &f.AddListBox("条款列表框", 474, 62, 144, 200);
-  m_clauseText = &f.AddEdit("编辑框2", "", 474, 268, 144, 24);
+  m_clauseText = &forms::SetField(f.AddEdit("编辑框2", "", 474, 268, 144, 24), text::FieldKind::Text("条款", 40));
   f.AddButton("按钮6", "添加", 474, 300, 44, 28).OnClick = [this] { AddClause(); };
   f.AddButton("按钮5", "修改", 524, 300, 44, 28).OnClick = [this] { ModifyClause(); };
   f.AddButton("按钮4", "删除", 574, 300, 44, 28).OnClick = [this] { DeleteClause(); };

@@ -10,6 +10,8 @@
 #include "personnel/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
+#include "platform/grid/grid_fields.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
@@ -79,11 +81,12 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   m_card = std::make_unique<grid::Card>();
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
   m_date = &f.AddDatePicker("日期框1", 0, 0, 120, 24);
-  m_choice = &f.AddComboBox("组合框1", 0, 0, 120, 24, forms::ComboStyle::DropDown);
+  // The choice box takes the width of the cell's field as it opens.
+  m_choice = &forms::SetField(f.AddComboBox("组合框1", 0, 0, 120, 24, forms::ComboStyle::DropDown), text::FieldKind::Text("", 0));
   m_tree = &f.AddTreeBox("颜色分类树型框", 0, 0, 220, 260);
   forms::EditOptions multiLine;
   multiLine.multiLine = true;
-  m_memo = &f.AddEdit("超级编辑框1", "", 0, 0, 200, 80, multiLine);
+  m_memo = &forms::SetField(f.AddEdit("超级编辑框1", "", 0, 0, 200, 80, multiLine), text::FieldKind::Memo("备注"));
   m_memo->OnChange = [this] {
     // Memo texts keep CR LF line ends, whatever the edit box gives.
     if (!m_filling)
@@ -125,12 +128,17 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   events.editorStarted = [this](int row, int column, grid::GridRect editor) {
     EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
   };
-  // A value cell takes at most its field's width.
-  events.editorByteLimit = [this](int row, int column) {
-    for (const CardValueCell& cell : CardValueCells(m_layers.reference))
-      if (cell.row == row && cell.column == column) return static_cast<int>(RosterTextWidth(m_context.Tables(), cell.field));
-    return 0;
-  };
+  // A value cell edits its field of hmc.edb: 档案编号 is a key text, the
+  // other text fields texts of their width.
+  grid::SetEditorFields(*m_card, [this](int row, int column) -> std::optional<text::FieldKind> {
+    for (const CardValueCell& cell : CardValueCells(m_layers.reference)) {
+      if (cell.row != row || cell.column != column) continue;
+      const int width = static_cast<int>(RosterTextWidth(m_context.Tables(), cell.field));
+      return cell.field == "档案编号" ? text::FieldKind::KeyText(cell.field, width)
+                                      : text::FieldKind::Text(cell.field, width);
+    }
+    return std::nullopt;
+  });
   events.changed = [this](int row, int column) { CellStored(row, column); };
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };

@@ -5,6 +5,7 @@
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_queries.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
@@ -29,7 +30,8 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
   f.AddLabel("标签1", "选择对象", 20, 32, 60, 22);
   m_textColumn = &f.AddComboBox("组合框1", 84, 30, 200, 24, forms::ComboStyle::DropDownList);
   f.AddLabel("标签2", "填写内容", 20, 62, 60, 22);
-  m_textValue = &f.AddComboBox("组合框3", 84, 60, 200, 24, forms::ComboStyle::DropDown);
+  m_textValue = &forms::SetField(f.AddComboBox("组合框3", 84, 60, 200, 24, forms::ComboStyle::DropDown),
+                    text::FieldKind::Text("查询内容", 60));
   f.AddButton("按钮1", "查询", 204, 92, 80, 26).OnClick = [this] { TextQuery(); };
   f.AddGroupBox("分组框2", "日期方式查询", 8, 134, 288, 148);
   f.AddLabel("标签3", "选择对象", 20, 158, 60, 22);

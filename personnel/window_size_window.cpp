@@ -2,6 +2,7 @@
 #include "personnel/window_size_window.h"
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
@@ -14,11 +15,11 @@ WindowSizeWindow::WindowSizeWindow(SizeTarget target)
   forms::Form& f = m_frame.Form();
   const WindowSizeTexts stored = ReadWindowSize(m_target.iniPath, m_target.section);
   f.AddLabel("透明标签1", "窗口宽度", 20, 20, 70, 22);
-  m_width = &f.AddEdit("宽度框", stored.width, 100, 18, 110, 24);
+  m_width = &forms::SetField(f.AddEdit("宽度框", stored.width, 100, 18, 110, 24), text::FieldKind::WholeNumber("窗口宽度", 0, 99999));
   f.AddLabel("透明标签", "窗口高度", 20, 54, 70, 22);
-  m_height = &f.AddEdit("高度框", stored.height, 100, 52, 110, 24);
+  m_height = &forms::SetField(f.AddEdit("高度框", stored.height, 100, 52, 110, 24), text::FieldKind::WholeNumber("窗口高度", 0, 99999));
   f.AddLabel("透明标签3", "表格缩放", 20, 88, 70, 22);
-  m_zoom = &f.AddEdit("比例框", stored.zoom, 100, 86, 110, 24);
+  m_zoom = &forms::SetField(f.AddEdit("比例框", stored.zoom, 100, 86, 110, 24), text::FieldKind::WholeNumber("表格缩放", 0, 999));
   f.AddButton("按钮1", "保存", 80, 124, 80, 28).OnClick = [this] { Save(); };
   m_width->OnChange = [this] { Apply(true); };
   m_height->OnChange = [this] { Apply(false); };

@@ -7,6 +7,8 @@
 
 #include "accounts/chart_data.h"
 #include "platform/forms/controls.h"
+#include "platform/grid/grid_fields.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
 #include "platform/grid/grid.h"
@@ -43,8 +45,9 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
   m_kind = &f.AddComboBox("报表属性框", 140, 8, 150, 24, forms::ComboStyle::DropDownList);
   for (const char* kind : Kinds) m_kind->AddItem(kind);
   m_kind->OnSelect = [this] { ShowKind(m_kind->ListIndex() + 1); };
-  m_fixed = &f.AddEdit("编辑框1", "", 8, 40, 560, 24);
+  m_fixed = &forms::SetField(f.AddEdit("编辑框1", "", 8, 40, 560, 24), text::FieldKind::Text("计算公式", 0));
   m_table = &f.AddGrid("表2", 8, 40, 560, 220);
+  grid::SetDefaultField(*m_table, text::FieldKind::Text("计算公式", 0));
   m_details = &f.AddComboBox("明细框", 0, 0, 160, 24, forms::ComboStyle::DropDownList);
   m_details->SetVisible(false);
   m_details->OnSelect = [this] { DetailChosen(); };
@@ -66,7 +69,7 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
     const std::string before = std::exchange(m_excludedBefore, std::string());
     if (!chosen.empty() && chosen != before) m_table->SetCellText(row, col, before + "/" + chosen);
   };
-  m_search = &f.AddEdit("查询框", "", 580, 40, 170, 24);
+  m_search = &forms::SetField(f.AddEdit("查询框", "", 580, 40, 170, 24), text::FieldKind::Text("查询", 40));
   m_search->OnChange = [this] { SearchChanged(); };
   m_found = &f.AddListBox("列表框1", 580, 70, 170, 190);
   m_found->OnSelect = [this] { AccountChosen(); };

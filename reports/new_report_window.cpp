@@ -16,7 +16,8 @@ NewReportWindow::NewReportWindow(const shell::AccountingContext& context,
       m_onCreated(std::move(onCreated)) {
   forms::Form& f = Form();
   f.AddLabel("标签1", "请填写报表标题", 16, 16, 200, 22);
-  m_name = &shell::LimitToField(f.AddEdit("编辑框2", "", 16, 44, 200, 24), ReportDefinitionFields(), "名称");
+  m_name = &shell::LimitToField(f.AddEdit("编辑框2", "", 16, 44, 200, 24), ReportDefinitionFields(), "名称",
+                                text::FieldKindId::KeyText);
   forms::Button& create = f.AddButton("按钮1", "创建", 228, 42, 76, 28);
   create.SetDefault(true);
   create.OnClick = [this] { CreateClicked(); };

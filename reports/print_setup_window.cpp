@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
@@ -28,12 +29,12 @@ PrintSetupWindow::PrintSetupWindow(grid::GridModel& designer)
   forms::Form& f = Form();
   Controls& c = *m_controls;
   f.AddLabel("表头标签", "表头标题：", 12, 15, 80, 22);
-  c.title = &f.AddEdit("表头名称编辑框", "", 96, 12, 300, 24);
+  c.title = &forms::SetField(f.AddEdit("表头名称编辑框", "", 96, 12, 300, 24), text::FieldKind::Text("表头标题", 100));
   f.AddLabel("字体标签", "字体名称：", 12, 47, 80, 22);
-  c.font = &f.AddEdit("字体名称编辑框", "宋体", 96, 44, 120, 24);
+  c.font = &forms::SetField(f.AddEdit("字体名称编辑框", "宋体", 96, 44, 120, 24), text::FieldKind::Text("字体名称", 40));
   f.AddLabel("尺寸标签", "字体尺寸：", 226, 47, 80, 22);
   c.size = &f.AddEdit("字体尺寸编辑框", "16", 306, 44, 50, 24);
-  c.size->SetDecimalOnly(true);
+  forms::SetField(*c.size, text::FieldKind::Decimal("字体尺寸", 1, 1, 999));
   c.bold = &f.AddCheckBox("加粗选择框", "加粗", 12, 78, 70, 22);
   const char* aligns[] = {"左对齐", "居中对齐", "右对齐"};
   const char* alignNames[] = {"左对齐单选框", "居中单选框", "右对齐单选框"};
@@ -47,7 +48,7 @@ PrintSetupWindow::PrintSetupWindow(grid::GridModel& designer)
     const int x = 28 + (i % 2) * 180, y = 166 + (i / 2) * 34;
     f.AddLabel(std::string("边距标签") + std::to_string(i + 1), sides[i], x, y + 3, 20, 22);
     c.margins[i] = &f.AddEdit(sideNames[i], "0", x + 24, y, 80, 24);
-    c.margins[i]->SetDecimalOnly(true);
+    forms::SetField(*c.margins[i], text::FieldKind::Decimal(std::string(sides[i]) + "边距", 2, 0, 9999));
   }
   forms::Button& ok = f.AddButton("确定按钮", "确定", 220, 256, 84, 30);
   ok.OnClick = [this] { OkClicked(); };

@@ -2,6 +2,7 @@
 #include "reports/range_window.h"
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
@@ -24,7 +25,7 @@ RangeWindow::RangeWindow(grid::GridModel& designer, bool colours)
     const int x = 12 + (i % 2) * 144, y = 12 + (i / 2) * 32;
     f.AddLabel(std::string("标签") + std::to_string(i + 1), Labels[i], x, y + 3, 60, 22);
     m_boxes[i] = &f.AddEdit(Names[i], "", x + 62, y, 70, 24);
-    m_boxes[i]->SetDecimalOnly(true);
+    forms::SetField(*m_boxes[i], text::FieldKind::WholeNumber(Labels[i], 0, 99999));
   }
   int y = 80;
   if (colours) {

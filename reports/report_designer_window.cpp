@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/forms/controls.h"
+#include "platform/grid/grid_fields.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
@@ -114,6 +116,9 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   }
   c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 16 + 88 * 4 + 100, ButtonsTop, 200, 24);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
+  // Every cell of a report is a free one-line text: a pasted tab or line
+  // break becomes a space.
+  grid::SetDefaultField(*c.grid, text::FieldKind::Text("单元格", 0));
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
   c.grid->SetColumnWidth(0, RowNumberColumnWidthPx);
@@ -123,7 +128,7 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   c.grid->Events().doubleClick = [this](int, int, int, int) { OpenFormulaEditorAtCursor(); };
   c.grid->Events().headerClick = [this](int row, int column) { HeaderClicked(row, column); };
   // Added after the grid, so it lies above it.
-  c.titleEditor = &f.AddEdit("表头框", "", 8, GridTop, 60, 22);
+  c.titleEditor = &forms::SetField(f.AddEdit("表头框", "", 8, GridTop, 60, 22), text::FieldKind::Text("表头", 0));
   c.titleEditor->SetVisible(false);
   c.titleEditor->OnChange = [this] {
     grid::Grid& g = *m_controls->grid;

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/forms/controls.h"
+#include "platform/grid/grid_fields.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
@@ -82,6 +84,7 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
     c.dates[i] = &f.AddEdit(std::string(DateLabels[i]) + "框", text::IntToText(todayParts[i]), 8 + 120 * i, 110 + BannerTop, 80, 22);
     f.AddLabel(std::string(DateLabels[i]) + "标签", DateLabels[i], 92 + 120 * i, 112 + BannerTop, 30, 22);
     forms::Edit* box = c.dates[i];
+    forms::SetField(*box, i == 0 ? text::FieldKind::Year("年") : i == 1 ? text::FieldKind::Month("月") : text::FieldKind::Day("日"));
     const int upper = DateUpperBounds[i];
     box->OnWheel = [box, upper](int notches) { box->SetText(StepDateBox(box->Text(), notches, upper)); };
     // The 日 box only dates the printout; the others change the figures.
@@ -94,6 +97,7 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   c.source->OnSelect = [this] { PeriodChanged(); };
 
   c.sheet = &f.AddGrid("会计报表", 8, SheetTop, 800, 500);
+  grid::SetDefaultField(*c.sheet, text::FieldKind::Text("单元格", 0));
   c.sheet->SetRows(1);
   c.sheet->SetAllowEdit(false);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
@@ -46,7 +47,7 @@ TablePropertiesWindow::TablePropertiesWindow(grid::GridModel& designer)
     const int x = 12 + (i % 2) * 180, y = 12 + (i / 2) * 32;
     f.AddLabel(std::string("数字标签") + std::to_string(i + 1), NumberLabels[i], x, y + 3, 90, 22);
     c.numbers[i] = &f.AddEdit(NumberNames[i], "", x + 92, y, 70, 24);
-    c.numbers[i]->SetDecimalOnly(true);
+    forms::SetField(*c.numbers[i], text::FieldKind::Decimal(NumberLabels[i], 2, 0, 99999));
   }
   f.AddLabel("表格线标签", "表格线：", 12, 147, 90, 22);
   c.lines = &f.AddComboBox("表格线组合框", 104, 144, 110, 24, forms::ComboStyle::DropDownList);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "platform/forms/fields.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"
 #include "platform/report/report.h"
@@ -140,11 +141,11 @@ TravelWindow::TravelWindow(const TravelContext& context)
   caption("透明标签9", "单据张数", 592, 56);
   caption("透明标签10", "预支", 184, 56);
   caption("透明标签11", "出差事由", 752, 56);
-  c.department = &f.AddComboBox("部门框", 0, 0, 96, 20);
+  c.department = &forms::SetField(f.AddComboBox("部门框", 0, 0, 96, 20), text::FieldKind::Text("部门", 40));
   place(*c.department, 48, 28, 96, 20);
-  c.position = &f.AddComboBox("职务框", 0, 0, 96, 20);
+  c.position = &forms::SetField(f.AddComboBox("职务框", 0, 0, 96, 20), text::FieldKind::Text("职务", 40));
   place(*c.position, 225, 28, 96, 20);
-  c.name = &f.AddComboBox("姓名框", 0, 0, 96, 20);
+  c.name = &forms::SetField(f.AddComboBox("姓名框", 0, 0, 96, 20), text::FieldKind::KeyText("姓名", 20));
   place(*c.name, 48, 56, 96, 20);
   c.departure = &f.AddDatePicker("出差日期框", 0, 0, 128, 20);
   place(*c.departure, 418, 28, 128, 20);
@@ -152,15 +153,16 @@ TravelWindow::TravelWindow(const TravelContext& context)
   place(*c.returned, 418, 56, 128, 20);
   c.prepared = &f.AddDatePicker("填制日期框", 0, 0, 128, 20);
   place(*c.prepared, 820, 28, 128, 20);
-  c.days = &f.AddEdit("天数框", "", 0, 0, 64, 20);
+  c.days = &forms::SetField(f.AddEdit("天数框", "", 0, 0, 64, 20), text::FieldKind::WholeNumber("天数", 0, 9999));
   place(*c.days, 659, 28, 64, 20);
-  c.receipts = &f.AddEdit("张数框", "", 0, 0, 64, 20);
+  c.receipts = &forms::SetField(f.AddEdit("张数框", "", 0, 0, 64, 20), text::FieldKind::WholeNumber("单据张数", 0, 9999));
   place(*c.receipts, 659, 56, 64, 20);
-  c.advance = &f.AddEdit("预支框", "", 0, 0, 96, 20);
+  c.advance = &forms::SetField(f.AddEdit("预支框", "", 0, 0, 96, 20), text::FieldKind::Amount("预支"));
   place(*c.advance, 225, 56, 96, 20);
-  c.purpose = &f.AddEdit("事由框", "", 0, 0, 128, 20);
+  c.purpose = &forms::SetField(f.AddEdit("事由框", "", 0, 0, 128, 20), text::FieldKind::Text("出差事由", 200));
   place(*c.purpose, 820, 56, 128, 20);
-  c.number = &f.AddEdit("编辑框1", "", 840, 40, 104, 24);
+  c.number = &forms::SetField(f.AddEdit("编辑框1", "", 840, 40, 104, 24),
+                 text::FieldKind::WholeNumber("单据编号", 1, 2147483647));
   c.numberCaption = &f.AddLabel("透明标签12", "单据编号：", 768, 40, 64, 24);
   c.numberCaption->SetTransparent(true);
   grid::PlaceGridInWindow(c.grid, h, 11, 101, 971, 360);

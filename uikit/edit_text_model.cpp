@@ -62,11 +62,25 @@ std::size_t EditTextModel::ByteOffset(int position) const {
 
 std::string EditTextModel::SelectedText() const { return CharRangeText(m_text, m_anchor, m_caret); }
 
-EditTextModel::Outcome EditTextModel::InsertChars(std::string_view chars) {
+EditTextModel::Outcome EditTextModel::InsertChars(std::string_view chars, bool pasted) {
   const int lo = std::min(m_anchor, m_caret);
   const int hi = std::max(m_anchor, m_caret);
   const std::size_t from = ByteOffset(lo);
   const std::size_t to = ByteOffset(hi);
+  std::string taken;
+  if (m_field) {
+    const text::FieldInsertion r =
+        text::InsertIntoField(*m_field, std::string_view(m_text).substr(0, from), chars,
+                              std::string_view(m_text).substr(to), pasted);
+    if (!r.ok) {
+      if (pasted) m_message = r.error;
+      const bool full = m_field->widthBytes > 0 && r.error == text::FieldWidthMessage(*m_field);
+      return full ? Outcome::Full : Outcome::Refused;
+    }
+    if (!r.notice.empty()) m_message = r.notice;
+    taken = r.text;
+    chars = taken;
+  }
   std::string next = m_text.substr(0, from);
   next.append(chars);
   next.append(m_text, to, std::string::npos);
@@ -121,6 +135,8 @@ EditTextModel::Outcome EditTextModel::TypeByte(unsigned char byte) {
 EditTextModel::Outcome EditTextModel::Paste(std::string_view text) {
   if (m_mode == EditInputMode::ReadOnly) return Outcome::Unchanged;
   m_pendingLead = 0;
+  m_message.clear();
+  if (m_field && !text.empty()) return InsertChars(text, true);
   const std::vector<std::size_t> starts = CharStarts(text);
   Outcome result = Outcome::Unchanged;
   for (std::size_t i = 0; i + 1 < starts.size(); ++i) {

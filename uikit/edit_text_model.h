@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/field_kind.h"
+
 namespace yj::uikit {
 
 enum class EditInputMode : int { Normal = 0, ReadOnly = 1, Password = 2, Digits = 3, Decimal = 4 };
@@ -63,14 +65,23 @@ class EditTextModel {
   void SetMode(EditInputMode mode) { m_mode = mode; }
   int LengthLimit() const { return m_limit; }
   void SetLengthLimit(int bytes) { m_limit = bytes < 0 ? 0 : bytes; }
+  // The field the box edits (platform/text/field_kind.h): with one, typing
+  // and pasting go through its rule; a paste it refuses, or cuts to the
+  // width, leaves the field's message in LastMessage().
+  void SetField(const text::FieldKind& kind) { m_field = kind; }
+  const std::optional<text::FieldKind>& Field() const { return m_field; }
+  // The message of the last refused or cut paste; empty when none.
+  const std::string& LastMessage() const { return m_message; }
   // The lead byte waiting for its trail byte; 0 when none.
   int PendingLeadByte() const { return m_pendingLead; }
 
   // A character message (one byte of a typed or input-method character).
   Outcome TypeByte(unsigned char byte);
-  // Inserts the characters of a text one by one at the caret, as if typed
-  // (every control character, Backspace included, dropped; the mode
-  // filters); stops at the first character that does not fit.
+  // With a declared field, the text goes in as the field's rule takes a
+  // paste (whole, refused or cut). Without one, inserts the characters of a
+  // text one by one at the caret, as if typed (every control character,
+  // Backspace included, dropped; the mode filters); stops at the first
+  // character that does not fit.
   Outcome Paste(std::string_view text);
   Outcome Backspace();
   Outcome DeleteForward();
@@ -94,7 +105,7 @@ class EditTextModel {
  private:
   // Replaces the selection with `chars` (whole characters); refused when the
   // result would pass the limit.
-  Outcome InsertChars(std::string_view chars);
+  Outcome InsertChars(std::string_view chars, bool pasted = false);
   Outcome DeleteRange(int from, int to);
   void Recount();
 
@@ -106,6 +117,8 @@ class EditTextModel {
   EditInputMode m_mode = EditInputMode::Normal;
   int m_limit = 0;
   int m_pendingLead = 0;
+  std::optional<text::FieldKind> m_field;
+  std::string m_message;
 };
 
 }  // namespace yj::uikit

@@ -1,6 +1,8 @@
 // SkinEdit. See skin_edit.h.
 #include "uikit/skin_edit.h"
 
+#include "platform/draw/field_messages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -244,7 +246,10 @@ void SkinEdit::KeyCommand(const ControlMessage& message, int key) {
     case 'C':
       if (auto text = m_model.Copy()) win::SetClipboardText(*text);
       return;
-    case 'V': outcome = m_model.Paste(win::GetClipboardText()); break;
+    case 'V':
+      outcome = m_model.Paste(win::GetClipboardText());
+      if (!m_model.LastMessage().empty()) draw::RecordFieldMessage(m_model.LastMessage());
+      break;
     case 'X':
       if (auto text = m_model.Cut()) {
         win::SetClipboardText(*text);

@@ -53,6 +53,12 @@ class SkinEdit : public SkinControl {
   // A given limit in bytes (0 none) applies to later edits; the text is not cut.
   int MaxLength(std::optional<int> bytes = std::nullopt);
   std::string SelectedText() const { return m_model.SelectedText(); }
+  // The field the box edits, stated where the window lays it out: typing
+  // and pasting follow its rule (platform/text/field_kind.h).
+  SkinEdit& SetField(const text::FieldKind& kind) {
+    m_model.SetField(kind);
+    return *this;
+  }
   void SetPaintHandler(PaintRoutine routine) { m_paintRoutine = std::move(routine); }
 
   const EditTextModel& Model() const { return m_model; }

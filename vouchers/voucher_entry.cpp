@@ -1,8 +1,16 @@
 // The voucher grid's entry rules.
 #include "vouchers/voucher_entry.h"
 
+#include "vouchers/voucher_table.h"
+
 #include <cmath>
 
+#include <utility>
+#include <vector>
+
+#include "platform/store/field.h"
+#include "platform/grid/grid_fields.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
@@ -62,6 +70,16 @@ void SetUpVoucherGridHeadings(grid::GridModel& g) {
   g.SetColumnDecimals(col::Debit, 2);
   g.SetColumnType(col::Credit, grid::ColumnType::Number);
   g.SetColumnDecimals(col::Credit, 2);
+  // The fields the cells edit: 摘要 and the accounts are texts of their
+  // pz.edb widths, the amounts amounts.
+  const std::vector<store::FieldSpec> fields = VoucherLineFields();
+  for (const auto& [column, field] : {std::pair{col::Summary, "摘要"}, std::pair{col::Account, "总账科目"},
+                                      std::pair{col::Detail, "明细科目"}}) {
+    for (const store::FieldSpec& spec : fields)
+      if (spec.name == field) grid::SetColumnField(g, column, text::FieldKind::Text(field, static_cast<int>(spec.width)));
+  }
+  grid::SetColumnField(g, col::Debit, text::FieldKind::Amount("借方金额"));
+  grid::SetColumnField(g, col::Credit, text::FieldKind::Amount("贷方金额"));
   g.SetColumnType(col::AutoMade, grid::ColumnType::Check);
   g.SetColumnType(SpreadColumn, grid::ColumnType::Picture);
   g.SetColumnPictureMode(SpreadColumn, 3);

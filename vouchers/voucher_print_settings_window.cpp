@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/print_settings.h"
+#include "shell/windows/field_width.h"
 #include "vouchers/voucher_print_settings.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::vouchers {
 
@@ -31,16 +34,16 @@ VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std:
   for (const char* m : {"分页套打", "分割套打", "整页打印"}) modes.AddItem(m);
   modes.OnSelect = [this] { PrintModeChanged(); };
   mode.AddLabel("标签分割", "分割：", 196, 22, 50, 16);
-  mode.AddEdit("分割框", "", 248, 18, 40, 20);
+  forms::SetField(mode.AddEdit("分割框", "", 248, 18, 40, 20), text::FieldKind::Decimal("分割", 2, 0, 9999));
   mode.AddLabel("标签字体", "字体：", 12, 48, 70, 16);
-  mode.AddEdit("字体框", "", 84, 44, 96, 20);
+  forms::SetField(mode.AddEdit("字体框", "", 84, 44, 96, 20), text::FieldKind::Text("字体", 40));
   mode.AddButton("按钮3", "...", 182, 44, 24, 20).OnClick = [this] { FontClicked(); };
   mode.AddLabel("标签颜色", "颜色：", 214, 48, 40, 16);
   forms::ComboBox& colours = mode.AddComboBox("颜色框", 256, 44, 96, 20, forms::ComboStyle::DropDownList);
   colours.AddItem("天蓝色");
   colours.AddItem("墨绿色");
   mode.AddLabel("标签每页行", "每页行数：", 12, 74, 70, 16);
-  mode.AddEdit("每页行", "", 84, 70, 40, 20);
+  forms::SetField(mode.AddEdit("每页行", "", 84, 70, 40, 20), text::FieldKind::WholeNumber("每页行数", 1, 99));
 
   forms::GroupBox& footer = f.AddGroupBox("分组框2", "表尾设置", 19, 308, 370, 112);
   forms::CheckBox& fixed = footer.AddCheckBox("选择框1", "不固定填列表尾", 12, 20, 200, 20);
@@ -48,7 +51,7 @@ VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std:
   const char* names[3][2] = {{"主管", "会计主管"}, {"出纳", "出纳"}, {"审核", "审核"}};
   for (int i = 0; i < 3; ++i) {
     footer.AddLabel(std::string("标签") + names[i][0], names[i][1], 12 + 120 * i, 50, 100, 16);
-    footer.AddComboBox(names[i][0], 12 + 120 * i, 70, 104, 20);
+    shell::LimitToField(footer.AddComboBox(names[i][0], 12 + 120 * i, 70, 104, 20), VoucherLineFields(), names[i][1]);
   }
   f.AddButton("保存", "保存", 224, 432, 80, 24).OnClick = [this] { SaveClicked(); };
   f.AddButton("按钮2", "退出", 312, 432, 80, 24).OnClick = [this] { ExitClicked(); };
@@ -79,7 +82,7 @@ void VoucherPrintSettingsWindow::PrintModeChanged() {
   auto* split = Form().Get<forms::Edit>("分割框");
   const bool splitting = Form().Get<forms::ComboBox>("方式框")->ListIndex() == 1;
   split->SetReadOnly(!splitting);
-  split->SetDecimalOnly(splitting);
+  forms::SetField(*split, text::FieldKind::Decimal("分割", 2, 0, 9999));
 }
 
 void VoucherPrintSettingsWindow::FixedClicked() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/text/number_text.h"
 
 namespace yj::vouchers {
@@ -12,16 +13,16 @@ namespace yj::vouchers {
 VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
     : shell::WindowFrame("凭证打印窗", "凭证打印", 430, 420, forms::FormStyle{}), m_context(std::move(context)) {
   forms::Form& f = Form();
-  f.AddEdit("年框", "", 16, 16, 56, 22);
+  forms::SetField(f.AddEdit("年框", "", 16, 16, 56, 22), text::FieldKind::Year("年"));
   f.AddLabel("标签1", "年", 76, 20, 16, 16);
-  f.AddEdit("起月框", "", 96, 16, 36, 22);
+  forms::SetField(f.AddEdit("起月框", "", 96, 16, 36, 22), text::FieldKind::Month("起始月"));
   f.AddLabel("标签2", "月   到", 136, 20, 48, 16);
-  f.AddEdit("终月框", "", 186, 16, 36, 22);
+  forms::SetField(f.AddEdit("终月框", "", 186, 16, 36, 22), text::FieldKind::Month("终止月"));
   f.AddLabel("标签3", "月", 226, 20, 16, 16);
   f.AddButton("按钮1", "全部连打", 300, 14, 100, 26).OnClick = [this] { PrintAllClicked(); };
-  f.AddEdit("年框1", "", 16, 52, 56, 22);
+  forms::SetField(f.AddEdit("年框1", "", 16, 52, 56, 22), text::FieldKind::Year("年"));
   f.AddLabel("标签4", "年", 76, 56, 16, 16);
-  f.AddEdit("起月框1", "", 96, 52, 36, 22);
+  forms::SetField(f.AddEdit("起月框1", "", 96, 52, 36, 22), text::FieldKind::Month("月"));
   f.AddLabel("标签5", "月", 136, 56, 16, 16);
   f.AddButton("按钮3", "查询", 300, 50, 100, 26).OnClick = [this] { QueryClicked(); };
   f.AddCheckListBox("选择列表框1", 16, 88, 384, 250);

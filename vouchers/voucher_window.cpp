@@ -7,6 +7,7 @@
 #include "platform/draw/graphics.h"
 #include "platform/draw/image.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
 #include "platform/forms/shortcuts.h"
@@ -149,8 +150,8 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.totals = &f.AddGrid("合计表", GridLeft, GridTop + 360, 800, 26);
   c.accounts = &f.AddListBox("科目列表框", 0, 0, 150, 180);
   c.directions = &f.AddListBox("方向列表框", 0, 0, 40, 8);
-  c.follow = &f.AddEdit("跟随框", "", 230, 0, 120, 22);
-  c.search = &f.AddEdit("查询编辑框", "", 0, 0, 131, 22);
+  c.follow = &forms::SetField(f.AddEdit("跟随框", "", 230, 0, 120, 22), text::FieldKind::Text("总账科目", 18));
+  c.search = &forms::SetField(f.AddEdit("查询编辑框", "", 0, 0, 131, 22), text::FieldKind::Text("查询", 40));
   for (int i = 0; i < 4; ++i) {
     forms::EditOptions o;
     o.readOnly = i == 3;  // the preparer comes from the data
@@ -185,6 +186,11 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   const int boxWidths[5] = {80, 39, 39, 39, 80};
   for (int i = 0; i < 5; ++i) {
     c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
+    c.headerBoxes[i].SetField(i == 0   ? text::FieldKind::Year("年")
+                              : i == 1 ? text::FieldKind::Month("月")
+                              : i == 2 ? text::FieldKind::Day("日")
+                              : i == 3 ? text::FieldKind::WholeNumber("号", 1, 999999)
+                                       : text::FieldKind::WholeNumber("附件", 0, 9999));
     // The wheel steps the box: the year freely, the month within 1..12, the
     // others up to 31.
     c.headerBoxes[i].SetMessageHandler(win::WM_MOUSEWHEEL, [this, i](int, int, win::WPARAM w, win::LPARAM, int) {

@@ -1,11 +1,18 @@
-// The check of typed text for Qt line editors. See typed_text_validator.h.
+// The check of typed text for Qt line editors, through the field kind's rule.
+// See typed_text_validator.h.
 #include "platform/draw/typed_text_validator.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QWidget>
+
+#include "platform/draw/field_messages.h"
 #include "platform/draw/qt_bridge.h"
-#include "platform/text/control_characters.h"
 
 namespace yj::draw {
 
@@ -28,70 +35,65 @@ InsertedRange FindInserted(const QString& before, const QString& text) {
   return {head, text.size() - tail};
 }
 
-// Drops the control characters from the inserted range of `text`: pasted or
-// dropped text, since typing never inserts one. What stood there already is
-// left alone. `cursor` follows the removals before it.
-void DropInsertedControlCharacters(InsertedRange& inserted, QString& text, int& cursor) {
-  for (qsizetype i = inserted.end - 1; i >= inserted.head; --i) {
-    if (!text::IsControlCharacter(text[i].unicode())) continue;
-    text.remove(i, 1);
-    --inserted.end;
-    if (cursor > i) --cursor;
-  }
-}
-
-// Cuts the inserted range of `text` after the last whole character that
-// keeps the text within `maxBytes` GBK bytes, as a box with a length limit
-// takes a paste or an input method's text: what fits goes in, a character is
-// never split. False when nothing inserted fits.
-bool CutInsertedToLimit(const InsertedRange& inserted, QString& text, int& cursor, int maxBytes) {
-  const std::size_t kept = FromQString(text.left(inserted.head)).size() + FromQString(text.mid(inserted.end)).size();
-  std::size_t bytes = kept;
-  qsizetype fits = inserted.head;
-  while (fits < inserted.end) {
-    const qsizetype step = text[fits].isHighSurrogate() && fits + 1 < inserted.end ? 2 : 1;
-    const std::size_t size = FromQString(text.mid(fits, step)).size();
-    if (bytes + size > static_cast<std::size_t>(maxBytes)) break;
-    bytes += size;
-    fits += step;
-  }
-  if (fits == inserted.head) return false;
-  text.remove(fits, inserted.end - fits);
-  if (cursor > fits) cursor = static_cast<int>(std::max<qsizetype>(fits, cursor - (inserted.end - fits)));
-  return true;
-}
-
 }  // namespace
+
+text::FieldKind TypedTextValidator::Kind() const {
+  return field ? *field : text::FieldKind::Text("", maxBytes);
+}
 
 QValidator::State TypedTextValidator::validate(QString& input, int& cursor) const {
   if (settingFromProgram) {
     m_accepted = input;
-    return CheckDecimal(input);
+    return Acceptable;
   }
-  InsertedRange inserted = FindInserted(m_accepted, input);
-  DropInsertedControlCharacters(inserted, input, cursor);
-  if (maxBytes > 0 && inserted.end > inserted.head && static_cast<int>(FromQString(input).size()) > maxBytes &&
-      !CutInsertedToLimit(inserted, input, cursor, maxBytes)) {
+  const InsertedRange inserted = FindInserted(m_accepted, input);
+  if (inserted.end == inserted.head) {  // a deletion, or nothing new
+    m_accepted = input;
+    return Acceptable;
+  }
+  const QString put = input.mid(inserted.head, inserted.end - inserted.head);
+  // One typed key is one character (two UTF-16 units for a surrogate pair).
+  const bool pasted = put.size() > (put[0].isHighSurrogate() ? 2 : 1);
+  const QString before = input.left(inserted.head);
+  const QString after = input.mid(inserted.end);
+  const text::FieldInsertion r =
+      text::InsertIntoField(Kind(), FromQString(before), FromQString(put), FromQString(after), pasted);
+  if (!r.ok) {
+    if (pasted) SayFieldMessage(parent(), r.error);
     return Invalid;
   }
-  const State state = CheckDecimal(input);
-  if (state != Invalid) m_accepted = input;
-  return state;
-}
-
-QValidator::State TypedTextValidator::CheckDecimal(const QString& input) const {
-  if (!decimalOnly) return Acceptable;
-  bool point = false;
-  for (int i = 0; i < input.size(); ++i) {
-    const QChar c = input[i];
-    if (c == '-' && i == 0) continue;
-    if (c == '.' && !point) {
-      point = true;
-      continue;
+  if (!r.notice.empty()) SayFieldMessage(parent(), r.notice);
+  const QString taken = ToQString(r.text);
+  if (taken != put) {
+    input = before + taken + after;
+    if (cursor >= inserted.end) {
+      cursor = static_cast<int>(cursor - (inserted.end - inserted.head) + taken.size());
+    } else if (cursor > inserted.head) {
+      cursor = static_cast<int>(std::min<qsizetype>(cursor, inserted.head + taken.size()));
     }
-    if (!c.isDigit()) return Invalid;
   }
+  m_accepted = input;
   return Acceptable;
 }
+
+namespace {
+std::vector<std::string>& SaidMessages() {
+  static std::vector<std::string> said;
+  return said;
+}
+}  // namespace
+
+void RecordFieldMessage(std::string message) { SaidMessages().push_back(std::move(message)); }
+
+void SayFieldMessage(const QObject* near, const std::string& message) {
+  RecordFieldMessage(message);
+  const auto* widget = qobject_cast<const QWidget*>(near);
+  if (widget && widget->isVisible()) {
+    QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), ToQString(message),
+                       const_cast<QWidget*>(widget));
+  }
+}
+
+std::vector<std::string> TakeFieldMessages() { return std::exchange(SaidMessages(), {}); }
 
 }  // namespace yj::draw

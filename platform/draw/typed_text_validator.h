@@ -1,34 +1,46 @@
 // Inside the platform layer only: the one check of what a user puts into a
-// Qt line editor, used by the forms' edit box and by the in-cell editors.
+// Qt line editor, used by the forms' edit box and drop-down edit part, and by
+// the grid's and the card's in-cell editors.
 //
-// What is typed, pasted, dropped or committed by an input method passes it:
-// - control characters put in are dropped (typing never inserts one; a paste
-//   may), what stood in the text already is left alone;
-// - with a byte limit, the text stays within it counted in GBK bytes: an
-//   insertion is cut after the last whole character that fits (a double-byte
-//   character is never split), one that does not fit at all is refused; a
-//   deletion is always taken;
-// - a decimal editor takes only a beginning of a decimal number (digits, one
-//   point, a leading minus).
-// A text the program sets is taken as it stands.
+// What is typed, pasted, dropped or committed by an input method goes
+// through the rule of the box's field kind (platform/text/field_kind.h):
+// `text::InsertIntoField` decides what goes in. An insertion of more than one
+// character (a paste, a drop, an input method's phrase) counts as a paste. A
+// refused paste, and a paste cut to the field's width, are said at the box
+// (a tip under it, kept for tests by field_messages.h); a refused typed key
+// is simply not taken. A deletion is always taken. A text the program sets
+// is taken as it stands.
+//
+// A box without a declared kind takes a one-line text (of `FieldWidth()`
+// bytes when a width was given).
 #pragma once
 
+#include <optional>
+
 #include <QtGui/QValidator>
+
+#include "platform/text/field_kind.h"
 
 namespace yj::draw {
 
 class TypedTextValidator : public QValidator {
  public:
-  int maxBytes = 0;  // 0: no limit
-  bool decimalOnly = false;
+  // The declared kind; none: a plain text.
+  std::optional<text::FieldKind> field;
+  // The width of an undeclared box, in GBK bytes (0: no limit).
+  int maxBytes = 0;
   // Set while the program sets the editor's text.
   bool settingFromProgram = false;
 
+  // The kind the box follows: the declared one, else a text of maxBytes.
+  text::FieldKind Kind() const;
   State validate(QString& input, int& cursor) const override;
 
  private:
-  State CheckDecimal(const QString& input) const;
   mutable QString m_accepted;  // the editor's text as last accepted
 };
+
+// Says a field's message at the widget: a tip under it, kept for tests.
+void SayFieldMessage(const QObject* near, const std::string& message);
 
 }  // namespace yj::draw

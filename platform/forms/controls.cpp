@@ -4,6 +4,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextCursor>
 #include <QtGui/QValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -30,6 +31,7 @@
 #include "platform/draw/typed_text_validator.h"
 #include "platform/win/combo_list_rows.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/text/control_characters.h"
@@ -98,17 +100,39 @@ void Label::SetTransparent(bool transparent) {
 
 namespace {
 
-// A multi-line box takes pasted and dropped text without its control
-// characters, line breaks excepted.
+// A multi-line box takes pasted and dropped text through its field's rule:
+// a memo keeps line breaks, a tab becomes a space, other control characters
+// go, and a declared width holds.
 class MultiLineBox : public QPlainTextEdit {
+ public:
+  text::FieldKind field = text::FieldKind::Memo("");
+  bool declared = false;
+
+  void PasteGbk(const QString& pasted) {
+    QTextCursor cursor = textCursor();
+    const QString all = toPlainText();
+    const QString before = all.left(cursor.selectionStart());
+    const QString after = all.mid(cursor.selectionEnd());
+    const text::FieldInsertion r =
+        text::InsertIntoField(field, G(before), G(pasted), G(after), true);
+    if (!r.ok) {
+      draw::SayFieldMessage(this, r.error);
+      return;
+    }
+    if (!r.notice.empty()) draw::SayFieldMessage(this, r.notice);
+    insertPlainText(Q(r.text));
+  }
+
  protected:
   void insertFromMimeData(const QMimeData* source) override {
     if (!source || !source->hasText()) return;
-    QString text = source->text();
-    text.removeIf([](QChar c) { return c != u'\n' && text::IsControlCharacter(c.unicode()); });
-    insertPlainText(text);
+    PasteGbk(source->text());
   }
 };
+
+MultiLineBox* MultiLineOf(const Control& control) {
+  return dynamic_cast<MultiLineBox*>(As<QPlainTextEdit>(control));
+}
 
 draw::TypedTextValidator* ValidatorOf(QLineEdit* line) {
   return line ? dynamic_cast<draw::TypedTextValidator*>(const_cast<QValidator*>(line->validator())) : nullptr;
@@ -169,6 +193,13 @@ Edit::Edit(Form& form, std::string name, const EditOptions& options)
     if (options.password) box->setEchoMode(QLineEdit::Password);
     GetImpl().widget = box;
     QObject::connect(box, &QLineEdit::textChanged, guard, [this] { Fire(OnChange); });
+    // The end of the edit shows the text as the field stores it.
+    QObject::connect(box, &QLineEdit::editingFinished, guard, [this, box, validator] {
+      if (!validator->field) return;
+      const std::string shown = G(box->text());
+      const std::string committed = text::CommittedFieldText(*validator->field, shown);
+      if (committed != shown) ApplyText(committed);
+    });
   }
 }
 
@@ -200,21 +231,50 @@ bool Edit::ReadOnly() const {
   return false;
 }
 
+Edit& SetField(Edit& box, const text::FieldKind& kind) {
+  if (auto* line = As<QLineEdit>(box)) {
+    if (auto* v = ValidatorOf(line)) v->field = kind;
+  } else if (auto* multi = MultiLineOf(box)) {
+    multi->field = kind;
+    multi->declared = true;
+  }
+  return box;
+}
+
+std::optional<text::FieldKind> FieldOf(const Edit& box) {
+  if (auto* line = As<QLineEdit>(box)) {
+    if (auto* v = ValidatorOf(line)) return v->field;
+  } else if (auto* multi = MultiLineOf(box)) {
+    if (multi->declared) return multi->field;
+  }
+  return std::nullopt;
+}
+
 void Edit::SetDecimalOnly(bool decimalOnly) {
-  if (auto* line = As<QLineEdit>(*this)) {
-    if (auto* v = ValidatorOf(line)) v->decimalOnly = decimalOnly;
+  // A decimal of the widest range the number rules take.
+  if (decimalOnly) {
+    SetField(*this, text::FieldKind::Decimal("", 10, -999999999999999, 999999999999999));
+  } else if (auto* line = As<QLineEdit>(*this)) {
+    if (auto* v = ValidatorOf(line)) v->field.reset();
   }
 }
 
 void Edit::SetMaxLengthBytes(int bytes) {
   if (auto* line = As<QLineEdit>(*this)) {
-    if (auto* v = ValidatorOf(line)) v->maxBytes = bytes;
+    if (auto* v = ValidatorOf(line)) {
+      if (v->field) v->field->widthBytes = bytes;
+      v->maxBytes = bytes;
+    }
+  } else if (auto* box = MultiLineOf(*this)) {
+    box->field.widthBytes = bytes;
   }
 }
 
 int Edit::MaxLengthBytes() const {
   if (auto* line = As<QLineEdit>(*this)) {
-    if (auto* v = ValidatorOf(line)) return v->maxBytes;
+    if (auto* v = ValidatorOf(line)) return v->Kind().widthBytes;
+  } else if (auto* box = MultiLineOf(*this)) {
+    return box->field.widthBytes;
   }
   return 0;
 }
@@ -225,10 +285,24 @@ void Edit::SelectAll() {
 }
 
 void Edit::TypeText(std::string_view text) {
-  if (auto* line = As<QLineEdit>(*this)) {
-    line->insert(Q(text));
-  } else if (auto* box = As<QPlainTextEdit>(*this)) {
-    box->insertPlainText(Q(text));
+  const QString typed = Q(text);
+  for (qsizetype i = 0; i < typed.size();) {
+    const qsizetype n = typed[i].isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+    if (auto* line = As<QLineEdit>(*this)) {
+      line->insert(typed.mid(i, n));
+    } else if (auto* box = As<QPlainTextEdit>(*this)) {
+      if (!box->isReadOnly()) box->insertPlainText(typed.mid(i, n));
+    }
+    i += n;
+  }
+}
+
+void PasteText(Edit& box, std::string_view text) {
+  // QLineEdit::paste() inserts the clipboard's text: the same path.
+  if (auto* line = As<QLineEdit>(box)) {
+    if (!line->isReadOnly()) line->insert(Q(text));
+  } else if (auto* multi = MultiLineOf(box)) {
+    if (!multi->isReadOnly()) multi->PasteGbk(Q(text));
   }
 }
 
@@ -267,10 +341,16 @@ void SelectOnEveryChoice(View* view, QWidget* pressed, QObject* guard, Signal ch
 
 }  // namespace
 
+namespace {
+draw::TypedTextValidator* EnsureComboValidator(QComboBox* box);
+}  // namespace
+
 ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
     : Control(form, std::move(name), ControlKind::ComboBox) {
   auto* box = new QComboBox;
   win::SetComboEditable(*box, style == ComboStyle::DropDown);
+  // The edit part takes typed and pasted text through the paste rule.
+  EnsureComboValidator(box);
   box->setInsertPolicy(QComboBox::NoInsert);
   GetImpl().widget = box;
   QObject* guard = GetImpl().guard.get();
@@ -341,14 +421,16 @@ void SetFromProgram(QComboBox* box, Set set) {
 
 }  // namespace
 
-void ComboBox::SetMaxLengthBytes(int bytes) {
-  auto* box = As<QComboBox>(*this);
-  if (!box || !box->isEditable()) return;
+namespace {
+
+// The validator of an editable box's edit part, made on first use; it starts
+// from the text the box shows. nullptr for a list.
+draw::TypedTextValidator* EnsureComboValidator(QComboBox* box) {
+  if (!box || !box->isEditable() || !box->lineEdit()) return nullptr;
   draw::TypedTextValidator* validator = ComboValidator(box);
   if (!validator) {
     validator = new draw::TypedTextValidator;
     validator->setParent(box);
-    // The validator starts from the text the box shows.
     validator->settingFromProgram = true;
     QString shown = box->currentText();
     int cursor = 0;
@@ -356,12 +438,53 @@ void ComboBox::SetMaxLengthBytes(int bytes) {
     validator->settingFromProgram = false;
     box->lineEdit()->setValidator(validator);
   }
+  return validator;
+}
+
+}  // namespace
+
+ComboBox& SetField(ComboBox& box, const text::FieldKind& kind) {
+  if (draw::TypedTextValidator* validator = EnsureComboValidator(As<QComboBox>(box))) validator->field = kind;
+  return box;
+}
+
+std::optional<text::FieldKind> FieldOf(const ComboBox& box) {
+  const draw::TypedTextValidator* validator = ComboValidator(As<QComboBox>(box));
+  if (!validator) return std::nullopt;
+  return validator->field;
+}
+
+void ComboBox::SetMaxLengthBytes(int bytes) {
+  draw::TypedTextValidator* validator = EnsureComboValidator(As<QComboBox>(*this));
+  if (!validator) return;
+  if (validator->field) validator->field->widthBytes = bytes;
   validator->maxBytes = bytes;
 }
 
 int ComboBox::MaxLengthBytes() const {
   const draw::TypedTextValidator* validator = ComboValidator(As<QComboBox>(*this));
-  return validator ? validator->maxBytes : 0;
+  return validator ? validator->Kind().widthBytes : 0;
+}
+
+bool HasEditPart(const ComboBox& box) {
+  auto* combo = As<QComboBox>(box);
+  return combo && combo->isEditable() && combo->lineEdit();
+}
+
+void TypeText(ComboBox& box, std::string_view text) {
+  auto* combo = As<QComboBox>(box);
+  if (!combo || !combo->lineEdit()) return;
+  const QString typed = Q(text);
+  for (qsizetype i = 0; i < typed.size();) {
+    const qsizetype n = typed[i].isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+    combo->lineEdit()->insert(typed.mid(i, n));
+    i += n;
+  }
+}
+
+void PasteText(ComboBox& box, std::string_view text) {
+  auto* combo = As<QComboBox>(box);
+  if (combo && combo->lineEdit()) combo->lineEdit()->insert(Q(text));
 }
 
 void ComboBox::ApplyText(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/forms/form.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_qt.h"
@@ -406,6 +407,22 @@ Control* Form::Find(std::string_view name) const {
     if (control->Name() == name) return control.get();
   }
   return nullptr;
+}
+
+Form* FormOfWindow(win::Hwnd hwnd) { return FormOf(hwnd); }
+
+std::vector<std::pair<std::string, grid::Grid*>> GridsOf(const Form& form) {
+  // A placed grid's widget bears the grid's name (AddGrid).
+  std::vector<std::pair<std::string, grid::Grid*>> grids;
+  QWidget* window = win::WidgetOf(form.Handle());
+  if (!window) return grids;
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    const std::string name = G(child->objectName());
+    if (name.empty()) continue;
+    grid::Grid* g = form.FindGrid(name);
+    if (g && grid::GridWidget(*g) == child) grids.emplace_back(name, g);
+  }
+  return grids;
 }
 
 grid::Grid* Form::FindGrid(std::string_view name) const {

@@ -405,6 +405,8 @@ bool CardView::BeginEdit(const QString* typed) {
                                                           m_model.Zoom() / 100.0))));
   m_editor->setFont(f);
   m_validator->maxBytes = m_events.editorByteLimit ? m_events.editorByteLimit(row, col) : 0;
+  m_validator->field.reset();
+  if (m_editorFields) m_validator->field = m_editorFields(row, col);
   m_validator->settingFromProgram = true;
   m_editor->setText(draw::ToQString(cell->text));
   m_validator->settingFromProgram = false;
@@ -444,7 +446,8 @@ void CardView::CloseEditor(bool commit) {
   if (m_editor) m_editor->hide();
   if (hasFocus() || (m_editor && m_editor->hasFocus())) setFocus(Qt::OtherFocusReason);
   if (commit && m_model.IsCell(row, col)) {
-    const std::string newText = draw::FromQString(text);
+    std::string newText = draw::FromQString(text);
+    if (m_validator && m_validator->field) newText = text::CommittedFieldText(*m_validator->field, newText);
     if (newText != m_model.CellText(row, col)) {
       m_model.SetCellText(row, col, newText);
       if (m_events.changed) m_events.changed(row, col);

@@ -10,9 +10,12 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/grid/card.h"
+#include "platform/text/field_kind.h"
 
 class QLineEdit;
 class QPagedPaintDevice;
@@ -49,6 +52,10 @@ class CardView : public QAbstractScrollArea {
   bool IsEditing() const { return m_editing; }
   void EndEdit(bool commit);
   QString EditorText() const;
+  // The fields the cells edit (grid_fields.h).
+  void SetEditorFields(std::function<std::optional<text::FieldKind>(int row, int col)> fields) {
+    m_editorFields = std::move(fields);
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -79,6 +86,7 @@ class CardView : public QAbstractScrollArea {
   bool m_dragSelecting = false;
   QPointer<QLineEdit> m_editor;
   draw::TypedTextValidator* m_validator = nullptr;  // owned by the editor
+  std::function<std::optional<text::FieldKind>(int row, int col)> m_editorFields;
 };
 
 }  // namespace yj::grid

@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/draw/typed_text_validator.h"
 #include "platform/win/combo_list_rows.h"
 
 namespace yj::grid {
@@ -462,6 +463,27 @@ void GridView::keyPressEvent(QKeyEvent* e) {
   QAbstractScrollArea::keyPressEvent(e);
 }
 
+namespace {
+
+// The editor's check of what is typed and pasted, following the field of
+// the edited column; the text the editor starts with is set as the
+// program's.
+void FollowField(QLineEdit* line, const std::optional<text::FieldKind>& field, const QString& start) {
+  if (!line) return;
+  auto* validator = dynamic_cast<draw::TypedTextValidator*>(const_cast<QValidator*>(line->validator()));
+  if (!validator) {
+    validator = new draw::TypedTextValidator;
+    validator->setParent(line);
+    line->setValidator(validator);
+  }
+  validator->field = field;
+  validator->settingFromProgram = true;
+  line->setText(start);
+  validator->settingFromProgram = false;
+}
+
+}  // namespace
+
 bool GridView::BeginEdit(std::optional<QString> typed) {
   if (m_editing) return true;
   const int row = m_model.CursorRow(), col = m_model.CursorColumn();
@@ -502,7 +524,10 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
     const int at = m_combo->findText(current);
     m_combo->setCurrentIndex(at);
     if (spec.type == ColumnType::DropDown) {
-      m_combo->setEditText(typed ? *typed : current);
+      // The key that started the edit is typed into the emptied box, so it
+      // passes the field's rule as every later key does.
+      FollowField(m_combo->lineEdit(), ColumnField(col), typed ? QString() : current);
+      if (typed && m_combo->lineEdit()) m_combo->lineEdit()->insert(*typed);
       if (m_combo->lineEdit()) m_combo->lineEdit()->installEventFilter(this);
     }
     m_combo->setFont(font);
@@ -519,7 +544,8 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
     m_lineEdit->setAlignment((align == 3 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter
                                                                       : Qt::AlignLeft) |
                              Qt::AlignVCenter);
-    m_lineEdit->setText(typed ? *typed : current);
+    FollowField(m_lineEdit, ColumnField(col), typed ? QString() : current);
+    if (typed) m_lineEdit->insert(*typed);
     if (!typed) m_lineEdit->selectAll();
     m_editor = m_lineEdit;
   }
@@ -527,6 +553,27 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
   m_editor->show();
   m_editor->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+std::optional<text::FieldKind> GridView::ColumnField(int col) const {
+  const auto it = m_columnFields.find(col);
+  if (it != m_columnFields.end()) return it->second;
+  return m_defaultField;
+}
+
+void GridView::PutIntoEditor(const QString& text, bool pasted) {
+  if (!m_editing || !m_editor) return;
+  QLineEdit* line = m_editor == m_combo && m_combo ? m_combo->lineEdit() : m_lineEdit.data();
+  if (!line) return;
+  if (pasted) {
+    line->insert(text);
+    return;
+  }
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    line->insert(text.mid(i, n));
+    i += n;
+  }
 }
 
 void GridView::PlaceEditor() {
@@ -580,7 +627,21 @@ void GridView::Commit(const QString& text, bool chosen) {
   m_committing = true;
   const int row = m_editRow, col = m_editCol;
   CloseEditor();
-  const std::string newText = draw::FromQString(text);
+  std::string newText = draw::FromQString(text);
+  if (const std::optional<text::FieldKind> field = ColumnField(col)) {
+    // The cell holds what its field stores: a number, date or code cell
+    // never keeps a text its save would refuse.
+    newText = text::CommittedFieldText(*field, newText);
+    if (field->TakesOneValue()) {
+      const text::FieldReading reading = text::ReadField(*field, newText);
+      if (!reading.ok && !reading.empty) {
+        draw::SayFieldMessage(this, reading.error);
+        m_committing = false;
+        if (m_events.editEnded) m_events.editEnded(row, col);
+        return;
+      }
+    }
+  }
   const bool isList = m_model.Column(col).type == ColumnType::List ||
                       m_model.Column(col).type == ColumnType::DropDown;
   if (chosen || newText != m_model.CellText(row, col)) {

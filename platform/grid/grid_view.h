@@ -11,11 +11,13 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_painter.h"
+#include "platform/text/field_kind.h"
 
 class QComboBox;
 class QLineEdit;
@@ -40,7 +42,15 @@ class GridView : public QAbstractScrollArea {
   // Starts editing the cursor cell; `typed` replaces the text when given.
   bool BeginEdit(std::optional<QString> typed = std::nullopt);
   bool IsEditing() const { return m_editing; }
+  // Puts text into the open editor as typing (`pasted` false, one character
+  // at a time) or a paste would.
+  void PutIntoEditor(const QString& text, bool pasted);
   void EndEdit(bool commit);
+
+  // The fields the columns edit (grid_fields.h).
+  void SetColumnField(int col, const text::FieldKind& kind) { m_columnFields[col] = kind; }
+  void SetDefaultField(const text::FieldKind& kind) { m_defaultField = kind; }
+  std::optional<text::FieldKind> ColumnField(int col) const;
 
   // Paints the visible grid onto a painter (viewport coordinates).
   void PaintVisible(QPainter& p) const;
@@ -96,6 +106,8 @@ class GridView : public QAbstractScrollArea {
   int m_editRow = -1, m_editCol = -1;
   QWidget* m_editor = nullptr;
   QPointer<QLineEdit> m_lineEdit;
+  std::map<int, text::FieldKind> m_columnFields;
+  std::optional<text::FieldKind> m_defaultField;
   QPointer<QComboBox> m_combo;
 };
 

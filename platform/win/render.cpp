@@ -10,6 +10,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/render.h"
+#include "platform/win/render_build.h"
 #include "platform/win/window_internal.h"
 
 namespace yj::win {
@@ -61,6 +62,12 @@ std::vector<RenderableEntry> RenderableWindows() {
   std::vector<RenderableEntry> out;
   for (const auto& [name, entry] : Catalogue()) out.push_back({name, entry.description});
   return out;
+}
+
+Renderable BuildRenderable(std::string_view name) {
+  auto it = Catalogue().find(std::string(name));
+  if (it == Catalogue().end()) return {};
+  return it->second.factory();
 }
 
 RenderResult RenderToPng(std::string_view name, std::string_view pngPath) {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/store/field.h"
 #include "platform/text/number_text.h"
 #include "uikit/skin_edit.h"
@@ -61,20 +62,45 @@ int BoundWidth(const std::vector<store::FieldSpec>& fields, std::string_view fie
 
 }  // namespace
 
-forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field) {
-  box.SetMaxLengthBytes(BoundWidth(fields, field));
+text::FieldKind TextFieldKind(const std::vector<store::FieldSpec>& fields, std::string_view field,
+                              text::FieldKindId kind) {
+  const int width = BoundWidth(fields, field);
+  switch (kind) {
+    case text::FieldKindId::KeyText:
+      return text::FieldKind::KeyText(field, width);
+    case text::FieldKindId::Code:
+      return text::FieldKind::Code(field, width);
+    case text::FieldKindId::Memo:
+      return text::FieldKind::Memo(field, width);
+    default:
+      return text::FieldKind::Text(field, width);
+  }
+}
+
+forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field,
+                          text::FieldKindId kind) {
+  if (forms::FieldOf(box)) {
+    box.SetMaxLengthBytes(BoundWidth(fields, field));
+  } else {
+    forms::SetField(box, TextFieldKind(fields, field, kind));
+  }
   return box;
 }
 
 forms::ComboBox& LimitToField(forms::ComboBox& box, const std::vector<store::FieldSpec>& fields,
-                              std::string_view field) {
-  box.SetMaxLengthBytes(BoundWidth(fields, field));
+                              std::string_view field, text::FieldKindId kind) {
+  if (forms::FieldOf(box)) {
+    box.SetMaxLengthBytes(BoundWidth(fields, field));
+  } else {
+    forms::SetField(box, TextFieldKind(fields, field, kind));
+  }
   return box;
 }
 
 uikit::SkinEdit& LimitToField(uikit::SkinEdit& box, const std::vector<store::FieldSpec>& fields,
-                              std::string_view field) {
+                              std::string_view field, text::FieldKindId kind) {
   box.MaxLength(BoundWidth(fields, field));
+  box.SetField(TextFieldKind(fields, field, kind));
   return box;
 }
 

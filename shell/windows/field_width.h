@@ -18,6 +18,7 @@
 #include "platform/store/field.h"
 
 #include "platform/store/table.h"
+#include "platform/text/field_kind.h"
 #include "shell/session/outcome.h"
 
 namespace yj::forms {
@@ -55,14 +56,21 @@ std::uint32_t TextFieldWidth(const store::Table& table, std::string_view name);
 // no such text field.
 std::uint32_t TextFieldWidth(const std::vector<store::FieldSpec>& fields, std::string_view name);
 
-// Binds a box whose text is stored in the text field `field` of the table
-// described by `fields`: the box takes at most the field's width in GBK
-// bytes, typed, pasted or from an input method, never half a character. The
-// field must be a text field of the description. Answers the box.
-forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field);
+// Declares a box whose text is stored in the text field `field` of the
+// table described by `fields`: a field of kind `kind` (a text, a key text, a
+// code; platform/text/field_kind.h) named after the table's field, as wide
+// as it. The box takes at most the field's width in GBK bytes, typed, pasted
+// or from an input method, never half a character, and follows the kind's
+// paste rule. A box that declared its kind already keeps it and takes the
+// width. The field must be a text field of the description. Answers the box.
+forms::Edit& LimitToField(forms::Edit& box, const std::vector<store::FieldSpec>& fields, std::string_view field,
+                          text::FieldKindId kind = text::FieldKindId::Text);
 forms::ComboBox& LimitToField(forms::ComboBox& box, const std::vector<store::FieldSpec>& fields,
-                              std::string_view field);
+                              std::string_view field, text::FieldKindId kind = text::FieldKindId::Text);
 uikit::SkinEdit& LimitToField(uikit::SkinEdit& box, const std::vector<store::FieldSpec>& fields,
-                              std::string_view field);
+                              std::string_view field, text::FieldKindId kind = text::FieldKindId::Text);
+// The kind of a box bound to the text field `field` (as LimitToField makes it).
+text::FieldKind TextFieldKind(const std::vector<store::FieldSpec>& fields, std::string_view field,
+                              text::FieldKindId kind = text::FieldKindId::Text);
 
 }  // namespace yj::shell

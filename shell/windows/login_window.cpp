@@ -108,6 +108,7 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   password.mode = uikit::EditInputMode::Password;
   password.backColor = 0xF0FFFFFF;
   c.password.Create(h, "", 312, 183, 128, 22, password);
+  c.password.SetField(text::FieldKind::Text("密码", 64));
   const char* buttonTexts[3] = {"登录", "修改密码", "退出"};
   for (int i = 0; i < 3; ++i) c.buttons[i].Create(h, buttonTexts[i], 228 + 78 * i, 220, 76, 28);
   uikit::LabelOptions welcome;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/forms/form.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/printer.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/print_settings.h"
@@ -39,15 +40,19 @@ PrintSettingsPage::PrintSettingsPage(forms::Form& form, std::string directionNam
     const auto [gx, gy] = at(x, y);
     group.AddLabel(std::move(name), caption, gx, gy, w, 16);
   };
+  // Sizes and margins are centimetres with two decimals; the header and
+  // footer gaps too.
   auto edit = [&](std::string name, int x, int y, int w) -> forms::Edit& {
     const auto [gx, gy] = at(x, y);
-    return group.AddEdit(std::move(name), "", gx, gy, w, 20);
+    const text::FieldKind kind = text::FieldKind::Decimal(name, 2, 0, 999);
+    return forms::SetField(group.AddEdit(std::move(name), "", gx, gy, w, 20), kind);
   };
 
   label("纸张标签", "纸张：", 23, 29, 36);
   {
     const auto [gx, gy] = at(59, 26);
     forms::ComboBox& paper = group.AddComboBox("纸张", gx, gy, 96, 20);
+    forms::SetField(paper, text::FieldKind::Text("纸张", 64));
     paper.AddItem(CustomPaperName);
     for (const std::string& name : PaperSizeTableNames()) paper.AddItem(name);
     paper.SetText(CustomPaperName);
@@ -157,7 +162,7 @@ void PrintSettingsPage::SetSizeBoxesEditable(bool editable) {
   for (const char* name : {"纸宽", "纸高"}) {
     forms::Edit& box = *m_form.Get<forms::Edit>(name);
     box.SetReadOnly(!editable);
-    box.SetDecimalOnly(editable);
+    forms::SetField(box, text::FieldKind::Decimal(name, 2, 0, 999));
     box.SetBackColour(editable ? EditableBoxColour : ReadOnlyBoxColour);
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/grid/grid_model.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
@@ -40,7 +41,7 @@ PrintSetupWindow::PrintSetupWindow(PrintSetupRequest request)
   forms::GroupBox& table = f.AddGroupBox("分组框2", "表格设置", 18, 208, 370, 72);
   table.AddButton("默认1", "恢复列宽默认值", 8, 32, 96, 24).OnClick = [this] { RestoreWidthsClicked(); };
   table.AddLabel("眉1标签", "同步缩放列宽：", 160, 36, 86, 16);
-  table.AddEdit("眉1", "", 248, 32, 40, 24).OnChange = [this] { ScalePercentChanged(); };
+  forms::SetField(table.AddEdit("眉1", "", 248, 32, 40, 24), text::FieldKind::Decimal("同步缩放列宽", 2, 0, 1000)).OnChange = [this] { ScalePercentChanged(); };
   f.AddButton("保存", "保存", 216, 296, 80, 24).OnClick = [this] { SaveClicked(); };
   f.AddButton("按钮2", "退出", 304, 296, 80, 24).OnClick = [this] { ExitClicked(); };
 

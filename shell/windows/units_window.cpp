@@ -95,7 +95,16 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
   const UnitBoxWidths limits = ReadUnitBoxWidths(m_context.passwords.DatabasePassword());
   const std::uint32_t limitBytes[5] = {limits.code, limits.name, limits.legalRepresentative, limits.phone,
                                        limits.address};
-  for (int i = 0; i < 5; ++i) c.edits[i].MaxLength(static_cast<int>(limitBytes[i]));
+  // 单位编号 is a code (digits, never cut into another code), 单位名称 a key
+  // text, the others texts of their widths.
+  const char* fieldCaptions[5] = {"单位编号", "单位名称", "法人代表", "联系电话", "单位地址"};
+  for (int i = 0; i < 5; ++i) {
+    const int width = static_cast<int>(limitBytes[i]);
+    c.edits[i].MaxLength(width);
+    c.edits[i].SetField(i == 0   ? text::FieldKind::Code(fieldCaptions[i], width)
+                        : i == 1 ? text::FieldKind::KeyText(fieldCaptions[i], width)
+                                 : text::FieldKind::Text(fieldCaptions[i], width));
+  }
   for (int i = 0; i < ButtonCount; ++i) c.buttons[i].Create(h, ButtonCaptions[i], 224 + 94 * i, 548, 84, 30);
 
   c.grid->SetSize(1, 5);

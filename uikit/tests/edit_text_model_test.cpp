@@ -203,5 +203,34 @@ TEST(EditTextModel, CaretKeysStayInsideTheText) {
   EXPECT_EQ(m.ByteOffset(3), 4u);
 }
 
+// A box with a declared field types and pastes by the field's rule: the
+// voucher number box takes no letters and no number beyond its range, and a
+// pasted one is refused whole with the field's message; a key text loses
+// outer blanks and full-width digits.
+TEST(EditTextModel, ADeclaredFieldDecidesWhatTypingAndPastingTake) {
+  EditTextModel number;
+  number.SetField(text::FieldKind::WholeNumber("号", 1, 999999));
+  for (char c : std::string("12a.7")) number.TypeByte(static_cast<unsigned char>(c));
+  EXPECT_EQ(number.Text(), "127");
+  number.SelectAll();
+  EXPECT_EQ(number.Paste("99999999999"), EditTextModel::Outcome::Refused);
+  EXPECT_EQ(number.Text(), "127");
+  EXPECT_EQ(number.LastMessage(), "号：必须是 1 到 999999 之间的整数");
+  number.SelectAll();
+  EXPECT_EQ(number.Paste("１２\r\n"), EditTextModel::Outcome::Changed);
+  EXPECT_EQ(number.Text(), "12");
+
+  EditTextModel code;
+  code.SetField(text::FieldKind::Code("单位编号", 15));
+  EXPECT_EQ(code.Paste(std::string(30, '1')), EditTextModel::Outcome::Full);
+  EXPECT_EQ(code.Text(), "");
+  EXPECT_EQ(code.LastMessage(), "单位编号：最多 15 个字节");
+
+  EditTextModel key;
+  key.SetField(text::FieldKind::KeyText("单位名称", 20));
+  key.Paste(" 砚霁\t１号 ");
+  EXPECT_EQ(key.Text(), "砚霁 1号");
+}
+
 }  // namespace
 }  // namespace yj::uikit

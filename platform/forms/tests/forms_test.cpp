@@ -17,8 +17,10 @@
 #include <functional>
 
 #include "platform/draw/bitmap.h"
+#include "platform/draw/field_messages.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_qt.h"
@@ -159,7 +161,7 @@ TEST(Forms, KeyPressMayRefuseACharacterAndLimitsCountBytes) {
   EXPECT_EQ(seen, (std::vector<std::string>{"张", "某", "三", "李", "四"}));
 
   Edit& amount = form.AddEdit("金额", "", 10, 40, 100, 22);
-  amount.SetDecimalOnly(true);
+  SetField(amount, text::FieldKind::Amount("金额"));
   Type(W(amount), "-12a.5.0");
   EXPECT_EQ(amount.Text(), "-12.50");
 }
@@ -184,6 +186,8 @@ TEST(Forms, AnEditBoxsOwnEnterRoutineTakesTheKey) {
   EXPECT_EQ(events, (std::vector<std::string>{"跟随", "跟随", "保存"}));
 }
 
+// A pasted tab or line break becomes one space, other control characters
+// go; a memo keeps its line breaks.
 TEST(Forms, PasteDropsControlCharactersAndKeepsWhatTheProgramSet) {
   Form form("测试窗", "测试", 300, 200);
   Edit& name = form.AddEdit("姓名", "", 10, 10, 200, 22);
@@ -207,10 +211,10 @@ TEST(Forms, PasteDropsControlCharactersAndKeepsWhatTheProgramSet) {
     const char* after;
   };
   const Case cases[] = {
-      {&name, "", "ab\bc\x1f" "d\te\r\n\x7f", "abcde"},
+      {&name, "", "ab\bc\x1f" "d\te\r\n\x7f", "abcd e "},
       {&name, "甲\t乙", "丙\x01", "甲\t乙丙"},  // the program's tab stays, the pasted byte goes
-      {&code, "", "1\b2\t3\n4", "1234"},       // the limit counts what is left
-      {&note, "", "第一行\r\n第二\x1f行\t", "第一行\n第二行"},
+      {&code, "", "1\b2\t3\n4", "12 3"},       // the limit counts what is left
+      {&note, "", "第一行\r\n第二\x1f行\t", "第一行\n第二行 "},
   };
   for (const Case& c : cases) {
     c.edit->SetText(c.before);
@@ -846,6 +850,56 @@ TEST(Forms, ComboListRowsAreAsTallAsTheirText) {
     }
     box->hidePopup();
   }
+}
+
+}  // namespace
+}  // namespace yj::forms
+
+namespace yj::forms {
+namespace {
+
+// A paste goes through the field's rule as typing does: Ctrl+V of two
+// spreadsheet cells into an amount box is refused whole with the field's
+// message, never joined into one number; in a text box a pasted tab or line
+// break becomes a space and other control characters go; a key text loses
+// its outer blanks and full-width digits.
+TEST(FormsFields, APasteFollowsTheBoxsField) {
+  Form form("测试窗", "测试", 300, 200);
+  Edit& amount = SetField(form.AddEdit("借方", "42000", 10, 10, 100, 22), text::FieldKind::Amount("借方"));
+  Edit& summary = SetField(form.AddEdit("摘要", "", 10, 40, 100, 22), text::FieldKind::Text("摘要", 12));
+  Edit& key = SetField(form.AddEdit("档案编号", "", 10, 70, 100, 22), text::FieldKind::KeyText("档案编号", 10));
+  ComboBox& combo = SetField(form.AddComboBox("姓名", 10, 100, 100, 22), text::FieldKind::Text("姓名", 6));
+  form.Show();
+  win::PumpMessages();
+  auto paste = [](QWidget* widget, const char* gbk) {
+    QApplication::clipboard()->setText(draw::ToQString(gbk));
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+  };
+  draw::TakeFieldMessages();
+  static_cast<QLineEdit*>(W(amount))->selectAll();
+  paste(W(amount), "1000\t400");
+  EXPECT_EQ(amount.Text(), "42000");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"借方：只能是数字，最多两位小数"});
+  static_cast<QLineEdit*>(W(amount))->selectAll();
+  paste(W(amount), " 1000.5\r\n");
+  EXPECT_EQ(amount.Text(), "1000.5");
+
+  paste(W(summary), "收\t款\r\n第二\a\b");
+  EXPECT_EQ(summary.Text(), "收 款 第二");
+  summary.SetText("");
+  paste(W(summary), "收款收款收款收款");
+  EXPECT_EQ(summary.Text(), "收款收款收款");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"摘要：最多 12 个字节"});
+
+  paste(W(key), " １０００１ ");
+  EXPECT_EQ(key.Text(), "10001");
+  key.SetText("");
+  key.TypeText("10001 ");
+  QTest::keyClick(W(key), Qt::Key_Return);
+  EXPECT_EQ(key.Text(), "10001");
+
+  PasteText(combo, "张\x01三\t丰");
+  EXPECT_EQ(combo.Text(), "张三 ");
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/field_messages.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/grid_fields.h"
 #include "platform/grid/grid_qt.h"
 #include "platform/grid/grid_view.h"
 
@@ -461,6 +463,47 @@ TEST_F(GridView, ListCellRowsAreAsTallAsTheirText) {
     grid.EndEdit(false);
     Take();
   }
+}
+
+}  // namespace
+}  // namespace yj::grid
+
+namespace yj::grid {
+namespace {
+
+// A cell edits by its column's field: typing takes only what can become a
+// value, a paste of two spreadsheet cells into an amount column is refused
+// whole, an edit ending on an unfinished number keeps the cell's text, and a
+// text cell takes a pasted tab or line break as a space.
+TEST_F(GridView, ACellFollowsItsColumnsField) {
+  SetColumnField(grid, 2, text::FieldKind::Amount("借方金额"));
+  SetColumnField(grid, 1, text::FieldKind::Text("摘要", 8));
+  grid.SetCellText(3, 2, "42000");
+  Click(3, 2);
+  Type("1a2.345");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid.CellText(3, 2), "12.34");
+
+  draw::TakeFieldMessages();
+  grid.SetCursor(3, 2);
+  ASSERT_TRUE(grid.BeginEdit());
+  PasteText(grid, "1000\t400");
+  grid.EndEdit(true);
+  EXPECT_EQ(grid.CellText(3, 2), "12.34");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"借方金额：只能是数字，最多两位小数"});
+
+  ASSERT_TRUE(grid.BeginEdit());
+  TypeText(grid, "-");
+  grid.EndEdit(true);
+  EXPECT_EQ(grid.CellText(3, 2), "12.34");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"借方金额：只能是数字，最多两位小数"});
+
+  grid.SetCursor(3, 1);
+  ASSERT_TRUE(grid.BeginEdit());
+  PasteText(grid, "收\t款\n\a第二行");
+  grid.EndEdit(true);
+  EXPECT_EQ(grid.CellText(3, 1), "收 款 第");
+  EXPECT_EQ(draw::TakeFieldMessages(), std::vector<std::string>{"摘要：最多 8 个字节"});
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The one rule of each field kind: what typing and pasting put in, and what
+// the save reads.
+#include "platform/text/field_kind.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace yj::text {
+namespace {
+
+struct InsertCase {
+  const char* what;
+  FieldKind kind;
+  std::string before, inserted, after;
+  bool pasted;
+  bool taken;
+  std::string text;    // what goes in when taken
+  std::string message; // error when refused, notice when taken ("" none)
+};
+
+TEST(FieldKind, InsertionsFollowTheKindsRule) {
+  const FieldKind amount = FieldKind::Amount("借方");
+  const FieldKind number = FieldKind::WholeNumber("号", 1, 99999);
+  const FieldKind month = FieldKind::Month("月");
+  const FieldKind year = FieldKind::Year("年");
+  const FieldKind code = FieldKind::Code("代码", 15);
+  const FieldKind key = FieldKind::KeyText("档案编号", 10);
+  const FieldKind summary = FieldKind::Text("摘要", 60);
+  const FieldKind memo = FieldKind::Memo("备注");
+  const std::string sixty(60, 'a');
+  const InsertCase cases[] = {
+      {"a spreadsheet's two cells are two values", amount, "", "1000\t400", "", true, false, "",
+       "借方：只能是数字，最多两位小数"},
+      {"one pasted amount with its line break", amount, "", "1000.5\r\n", "", true, true, "1000.5", ""},
+      {"letters in an amount", amount, "", "ab1.234", "", true, false, "", "借方：只能是数字，最多两位小数"},
+      {"a typed letter in an amount", amount, "12", "a", "", false, false, "", "借方：只能是数字，最多两位小数"},
+      {"a third decimal typed", amount, "1.23", "4", "", false, false, "", "借方：最多两位小数"},
+      {"full-width digits are digits", amount, "", "１２３", "", true, true, "123", ""},
+      {"an exponent is no amount", amount, "", "1e3", "", true, false, "", "借方：只能是数字，最多两位小数"},
+      {"beyond the amount range", amount, "", "99999999999999", "", true, false, "",
+       "借方：超出金额范围（绝对值最大 999,999,999,999.99）"},
+      {"a whole number beyond its range", number, "", "99999999999", "", true, false, "",
+       "号：必须是 1 到 99999 之间的整数"},
+      {"a decimal in a whole number", number, "", "12.7", "", true, false, "", "号：必须是 1 到 99999 之间的整数"},
+      {"a typed point in a whole number", number, "12", ".", "", false, false, "",
+       "号：必须是 1 到 99999 之间的整数"},
+      {"a sixth digit typed", number, "99999", "9", "", false, false, "", "号：必须是 1 到 99999 之间的整数"},
+      {"month 13", month, "1", "3", "", false, false, "", "月：必须是 1 到 12 之间的整数"},
+      {"month 0 on the way to 05", month, "", "0", "", false, true, "0", ""},
+      {"year 1x", year, "1", "x", "", false, false, "", "年：必须是 1900 到 9999 之间的整数"},
+      {"a pasted code too long is refused, never cut", code, "", std::string(30, '1'), "", true, false, "",
+       "代码：最多 15 个字节"},
+      {"a code with a blank inside", code, "", "10 01", "", true, false, "",
+       "代码：只能是字母、数字和 - _ .，不能有空格"},
+      {"a key text pasted with outer blanks and full-width digits", key, "", " １０００１ ", "", true, true, "10001", ""},
+      {"a key text longer than its width is refused", key, "", std::string(11, '1'), "", true, false, "",
+       "档案编号：最多 10 个字节"},
+      {"a pasted tab and line break become spaces", summary, "", "收\t款\r\n第二行\a\b", "", true, true,
+       "收 款 第二行", ""},
+      {"a paste beyond the width is cut with a notice", summary, "", sixty + "bbb", "", true, true, sixty,
+       "摘要：最多 60 个字节"},
+      {"a paste is cut before a character that would not fit", summary, std::string(57, 'x'), "收款", "", true, true,
+       "收", "摘要：最多 60 个字节"},
+      {"typing stops at the width", summary, std::string(59, 'x'), "收", "", false, false, "", "摘要：最多 60 个字节"},
+      {"a memo keeps its line breaks", memo, "", "a\r\nb\tc\x01", "", true, true, "a\nb c", ""},
+  };
+  for (const InsertCase& c : cases) {
+    const FieldInsertion r = InsertIntoField(c.kind, c.before, c.inserted, c.after, c.pasted);
+    EXPECT_EQ(r.ok, c.taken) << c.what;
+    if (c.taken) {
+      EXPECT_EQ(r.text, c.text) << c.what;
+      EXPECT_EQ(r.notice, c.message) << c.what;
+    } else {
+      EXPECT_EQ(r.error, c.message) << c.what;
+    }
+  }
+}
+
+TEST(FieldKind, APasteThatDoesNotFitAtAllIsRefused) {
+  const FieldInsertion r = InsertIntoField(FieldKind::Text("摘要", 60), std::string(59, 'x'), "收款", "", true);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "摘要：最多 60 个字节");
+}
+
+TEST(FieldKind, TheSaveReadsThroughTheSameRule) {
+  EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "1234.5").ok);
+  EXPECT_EQ(ReadField(FieldKind::Amount("金额"), "ab1.234").error, "金额：只能是数字，最多两位小数");
+  EXPECT_TRUE(ReadField(FieldKind::Amount("金额"), "").empty);
+  EXPECT_EQ(ReadField(FieldKind::KeyText("档案编号", 10), " １０００１ ").stored, "10001");
+  EXPECT_EQ(ReadField(FieldKind::Text("摘要", 4), "收款了").error, "摘要：最多 4 个字节");
+  EXPECT_EQ(ReadField(FieldKind::Text("摘要", 0), "a\tb").error, "摘要：不能含有控制字符");
+  for (const char* date : {"19850301", "1985-03-01", "1985/3/1", "1985.3.1"}) {
+    const FieldReading r = ReadField(FieldKind::Date("出生年月"), date);
+    EXPECT_TRUE(r.ok) << date;
+    EXPECT_EQ(r.stored, "1985-03-01") << date;
+  }
+  EXPECT_FALSE(ReadField(FieldKind::Date("出生年月"), "19850231").ok);
+  EXPECT_FALSE(ReadField(FieldKind::Date("出生年月"), "1985-03-01 1").ok);
+}
+
+TEST(FieldKind, KeyTextsAndPastedTexts) {
+  EXPECT_EQ(NormaliseKeyText("\t１０００１Ａｂ　"), "10001Ab");
+  EXPECT_EQ(HalfWidthAscii("（全角）ＡＢ"), "(全角)AB");
+  EXPECT_EQ(CleanPastedText("a\r\nb\nc\rd\te\x1f\x7f"), "a b c d e");
+  EXPECT_EQ(CommittedFieldText(FieldKind::KeyText("档案编号", 10), " 10001 "), "10001");
+  EXPECT_EQ(CommittedFieldText(FieldKind::Text("摘要", 10), " 10001 "), " 10001 ");
+}
+
+}  // namespace
+}  // namespace yj::text

@@ -1,0 +1,237 @@
+// The input battery: every window of the render catalogue, opened on the
+// sample books as `yanji --render` opens it, gets into every editable box,
+// drop-down edit part and grid column one fixed list of values, typed and
+// pasted. After each one the control either refused it (a field message,
+// or the value not taken) or shows what its save would store, read back
+// through its field's rule (platform/text/field_kind.h). A control that
+// declares no field fails, naming window and control.
+//
+// Typing stops at a tab or a line break, as a keyboard's Tab and Enter move
+// on; a paste puts the whole value in at once.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/renderables.h"
+#include "platform/draw/field_messages.h"
+#include "platform/forms/fields.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_fields.h"
+#include "platform/text/field_kind.h"
+#include "platform/text/gbk.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/render_build.h"
+#include "platform/win/window.h"
+
+namespace yj {
+namespace {
+
+// Windows whose boxes do not all declare their field yet: the battery runs
+// over them for everything but the declaration.
+const std::set<std::string> PendingDeclarations = {
+    "forms-demo",      // the platform's demonstration form
+    "voucher-window",  // the totals grid 合计表
+};
+// Windows whose own change routines write into a box while it is typed
+// into: the battery runs over them, and their findings are printed, not
+// failed. 财务单据 rewrites its 年 box from the date box on every change (a
+// typed "1" shows as 1752).
+const std::set<std::string> RewritingWindows = {
+    "documents-window",
+};
+
+struct Value {
+  const char* what;
+  std::string text;  // GBK
+};
+
+std::vector<Value> Values(const std::optional<text::FieldKind>& kind) {
+  const int width = kind && kind->widthBytes > 0 ? kind->widthBytes : 100;
+  std::string twice;
+  for (int i = 0; i < width; ++i) twice += "收";
+  return {
+      {"letters in a number", "ab1.234"},
+      {"two spreadsheet cells", "1000\t400"},
+      {"control characters", "收\t款\n第二行\a\b"},
+      {"twice the width", twice},
+      {"eleven nines", "99999999999"},
+      {"a decimal", "12.7"},
+      {"an exponent", "1e3"},
+      {"a negative", "-5"},
+      {"zero", "0"},
+      {"full-width digits", "１２３"},
+      {"outer spaces", "  10001  "},
+      {"empty", ""},
+  };
+}
+
+// What a keyboard types of a value: up to its first tab or line break.
+std::string TypedPart(const std::string& value) {
+  const std::size_t stop = value.find_first_of("\t\r\n");
+  std::string typed = value.substr(0, stop);
+  std::string out;
+  for (char c : typed)
+    if (static_cast<unsigned char>(c) >= 0x20 || c < 0) out.push_back(c);
+  return out;
+}
+
+// The check of what a control shows after `value` went in; "" when it holds.
+std::string Check(const text::FieldKind& kind, const std::string& value, bool pasted, const std::string& shown,
+                  bool said) {
+  if (shown.empty()) return {};  // refused, or nothing to take
+  const std::string committed = text::CommittedFieldText(kind, shown);
+  if (!text::MayBecomeField(kind, committed)) return "shows \"" + shown + "\", which its field does not hold";
+  // One character pasted goes in as one typed.
+  if (!pasted || text::CharCount(text::NormaliseKeyText(value)) <= 1) return {};
+  if (kind.TakesOneValue()) {
+    // One value of the kind, the same value: a number column may show it
+    // with its decimals ("12.70").
+    const text::FieldReading reading = text::ReadField(kind, committed);
+    const text::FieldReading wanted = text::ReadField(kind, text::NormaliseKeyText(value));
+    const bool same = kind.IsNumber() ? std::fabs(reading.value - wanted.value) < 1e-9
+                                      : reading.stored == wanted.stored;
+    if (!reading.ok || !wanted.ok || !same) return "a paste became \"" + shown + "\"";
+    return {};
+  }
+  std::string clean = text::CleanPastedText(value, kind.id == text::FieldKindId::Memo);
+  if (kind.id == text::FieldKindId::KeyText) clean = text::NormaliseKeyText(clean);
+  if (committed == clean || (kind.id != text::FieldKindId::KeyText && committed == text::NormaliseKeyText(clean)))
+    return {};
+  if (said && clean.compare(0, committed.size(), committed) == 0) return {};  // cut at the width, and said
+  return "a paste became \"" + shown + "\"";
+}
+
+void TypeInto(forms::Edit& box, std::string_view text) { box.TypeText(text); }
+void TypeInto(forms::ComboBox& box, std::string_view text) { forms::TypeText(box, text); }
+
+struct Battery {
+  std::string window;
+  std::vector<std::string> failures;
+  std::vector<std::string> undeclared;
+
+  void Fail(const std::string& control, const Value& v, bool pasted, const std::string& why) {
+    failures.push_back(window + " / " + control + " / " + v.what + (pasted ? " pasted" : " typed") + ": " + why);
+  }
+
+  template <class Box>
+  void RunBox(Box& box, const std::string& control) {
+    const std::optional<text::FieldKind> declared = forms::FieldOf(box);
+    if (!declared) undeclared.push_back(control);
+    const text::FieldKind kind = declared ? *declared : text::FieldKind::Text("", box.MaxLengthBytes());
+    const std::string original = box.Text();
+    for (const Value& v : Values(declared)) {
+      for (bool pasted : {false, true}) {
+        box.SetText("");
+        draw::TakeFieldMessages();
+        if (pasted) {
+          forms::PasteText(box, v.text);
+        } else {
+          TypeInto(box, TypedPart(v.text));
+        }
+        const bool said = !draw::TakeFieldMessages().empty();
+        const std::string why = Check(kind, v.text, pasted, box.Text(), said);
+        if (!why.empty()) Fail(control, v, pasted, why);
+      }
+    }
+    box.SetText(original);
+  }
+
+  void RunGrid(grid::Grid& g, const std::string& name) {
+    for (int col = g.FixedColumns(); col < g.Columns(); ++col) {
+      const grid::ColumnType type = g.ColumnTypeOf(col);
+      if (type == grid::ColumnType::Check || type == grid::ColumnType::Picture || type == grid::ColumnType::List)
+        continue;
+      if (g.ColumnWidth(col) <= 0) continue;  // a hidden column: no one types into it
+      int row = g.FixedRows();
+      while (row < g.Rows() && !g.IsEditable(row, col)) ++row;
+      if (row >= g.Rows()) continue;
+      const std::string control = name + " column " + std::to_string(col);
+      const std::optional<text::FieldKind> declared = grid::ColumnField(g, col);
+      if (!declared) undeclared.push_back(control);
+      const text::FieldKind kind = declared ? *declared : text::FieldKind::Text("", 0);
+      const std::string original = g.CellText(row, col);
+      for (const Value& v : Values(declared)) {
+        for (bool pasted : {false, true}) {
+          g.SetCellText(row, col, "");
+          g.SetCursor(row, col);
+          draw::TakeFieldMessages();
+          if (!g.BeginEdit()) continue;  // the window does not let this cell be edited now
+          if (pasted) {
+            grid::PasteText(g, v.text);
+          } else {
+            grid::TypeText(g, TypedPart(v.text));
+          }
+          g.EndEdit(true);
+          const bool said = !draw::TakeFieldMessages().empty();
+          const std::string why = Check(kind, v.text, pasted, g.CellText(row, col), said);
+          if (!why.empty()) Fail(control, v, pasted, why);
+        }
+      }
+      if (g.IsEditing()) g.EndEdit(false);
+      g.SetCellText(row, col, original);
+    }
+  }
+
+  void Run(forms::Form& form) {
+    for (forms::Control* control : form.Controls()) {
+      if (auto* edit = dynamic_cast<forms::Edit*>(control)) {
+        if (!edit->ReadOnly()) RunBox(*edit, edit->Name());
+      } else if (auto* combo = dynamic_cast<forms::ComboBox*>(control)) {
+        if (forms::HasEditPart(*combo)) RunBox(*combo, combo->Name());
+      }
+    }
+    for (const auto& [name, g] : forms::GridsOf(form)) RunGrid(*g, "grid " + name);
+  }
+};
+
+std::vector<std::string> CatalogueNames() {
+  app::RegisterAllRenderables();
+  std::vector<std::string> names;
+  for (const win::RenderableEntry& e : win::RenderableWindows()) names.push_back(e.name);
+  return names;
+}
+
+class InputBattery : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
+  const std::string name = GetParam();
+  win::ModalScript script;  // every question answered as closed, none waits
+  win::Renderable r = win::BuildRenderable(name);
+  ASSERT_TRUE(win::IsWindow(r.window)) << name;
+  win::PumpMessages();
+  Battery battery{name, {}, {}};
+  forms::Form* form = forms::FormOfWindow(r.window);
+  if (form) battery.Run(*form);
+  win::DestroyWindow(r.window);
+  win::PumpMessages();
+  r.keepAlive.reset();
+  for (const std::string& f : battery.failures) {
+    if (RewritingWindows.contains(name)) {
+      std::printf("%s\n", text::GbkToUtf8(f).c_str());
+    } else {
+      ADD_FAILURE() << f;
+    }
+  }
+  if (!PendingDeclarations.contains(name)) {
+    for (const std::string& c : battery.undeclared) ADD_FAILURE() << name << " / " << c << ": declares no field kind";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, InputBattery, ::testing::ValuesIn(CatalogueNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string n = info.param;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace yj
