@@ -2,16 +2,19 @@
 // text field takes at most that field's width. An edit box is emptied and
 // given a text of double-byte characters longer than the field; what it
 // keeps must read back from the field as typed and fill it to within one
-// byte. A drop-down box's edit part must carry the field's width as its
+// byte (a number or date box: at most its kind's longest value, which must
+// fit the field). A drop-down box's edit part must carry the field's width as its
 // limit (the limit itself is tried on the forms' own tests).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/store/field.h"
 #include "shell/windows/field_width.h"
@@ -42,12 +45,18 @@ inline void ExpectBoxesTakeTheirFieldsWidth(const forms::Form& form, const std::
     const bool readOnly = edit->ReadOnly();
     edit->SetReadOnly(false);
     edit->SetText("");
-    std::string typed = "a";
-    while (typed.size() <= width) typed += "账";
+    // A number or date box takes at most its kind's longest value, which
+    // must fit the field; a text box takes its field's width, no more.
+    const std::optional<text::FieldKind> kind = forms::FieldOf(*edit);
+    const bool textual = !kind || kind->id == text::FieldKindId::Text ||
+                         kind->id == text::FieldKindId::KeyText || kind->id == text::FieldKindId::Memo;
+    std::string typed = textual ? "a" : "";
+    while (typed.size() <= width) typed += textual ? "账" : "1";
     edit->TypeText(typed);
     const std::string kept = edit->Text();
     EXPECT_TRUE(store::TextFitsField(kept, width)) << kept;
-    EXPECT_GE(kept.size() + 1, width) << kept;
+    if (textual) EXPECT_GE(kept.size() + 1, width) << kept;
+    else EXPECT_FALSE(kept.empty());
     edit->SetText(before);
     edit->SetReadOnly(readOnly);
   }

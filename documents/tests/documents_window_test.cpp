@@ -14,6 +14,7 @@
 #include "documents/documents_window.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/ini/ini.h"
 #include "platform/win/modal_seam.h"
@@ -129,9 +130,15 @@ TEST_F(DocumentsWindowTest, AnAmountOutsideTheRuleIsRefusedBeforeIssueOrSave) {
   w.Choose("单据类型选择框", 0);
   w.Choose("组合框6", 0);
   w.SetBox("单位名称框", "东方商行");
-  // The box takes what is typed; the rule speaks at 开单 and 保存.
-  w.Form().Get<forms::Edit>("实际发生金额")->TypeText("12.345");
-  EXPECT_EQ(w.Form().Find("实际发生金额")->Text(), "12.345");
+  // Typing stops at the second decimal and a paste of another value is refused,
+  // so the box never shows what the save would not store.
+  auto* amount = w.Form().Get<forms::Edit>("实际发生金额");
+  amount->TypeText("12.345");
+  EXPECT_EQ(amount->Text(), "12.34");
+  forms::PasteText(*amount, "1.005");
+  EXPECT_EQ(amount->Text(), "12.34");
+  // A value that reaches the box by another route is still refused at 开单 and 保存.
+  w.SetBox("实际发生金额", "12.345");
   const std::size_t before = script.Asked().size();
   w.IssueClicked();
   w.SaveClicked();

@@ -26,6 +26,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
+#include "platform/draw/field_messages.h"
 #include "platform/grid/card.h"
 #include "platform/grid/card_qt.h"
 #include "platform/ini/ini.h"
@@ -268,10 +269,11 @@ TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
     const char* label;
     const char* typed;
     const char* kept;
+    bool pasteRefused;  // a cut key would be another key; a cut text is shown cut
   };
   const Case cases[] = {
-      {"档案编号", "B0090000001", "B009000000"},                 // 10 bytes
-      {"姓名", "甲乙丙丁戊己庚辛壬癸子", "甲乙丙丁戊己庚辛壬癸"},  // 20 bytes
+      {"档案编号", "B0090000001", "B009000000", true},                   // 10 bytes
+      {"姓名", "甲乙丙丁戊己庚辛壬癸子", "甲乙丙丁戊己庚辛壬癸", false},  // 20 bytes
   };
   for (const Case& c : cases) {
     const auto [row, column] = valueCellOf(c.label);
@@ -280,8 +282,18 @@ TEST_F(RosterWindowTest, TheCardEditorTakesAtMostTheFieldsWidth) {
     ASSERT_TRUE(card.BeginEdit());
     auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
+    // A paste longer than the field says the width and is refused (a key) or
+    // shown cut (a text); typing stops at the width.
+    const std::string before = card.EditorText();
+    draw::TakeFieldMessages();
     QApplication::clipboard()->setText(draw::ToQString(c.typed));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(card.EditorText(), c.pasteRefused ? before : std::string(c.kept)) << c.label;
+    const std::vector<std::string> said = draw::TakeFieldMessages();
+    ASSERT_EQ(said.size(), 1u) << c.label;
+    EXPECT_NE(said[0].find("个字节"), std::string::npos) << said[0];
+    editor->clear();
+    for (const QChar key : draw::ToQString(c.typed)) editor->insert(QString(key));  // key by key
     EXPECT_EQ(card.EditorText(), c.kept) << c.label;
     card.EndEdit(true);
     EXPECT_EQ(card.CellText(row, column), c.kept) << c.label;

@@ -155,14 +155,15 @@ TEST_F(TravelWindowTest, TypedRatesAreKeptAsShownSoAmountsMultiplyOut) {
   grid::Grid& g = w.ClaimGrid();
   Press(w, 1);
   TypeInto(w, 2, 10, "3");
-  TypeInto(w, 2, 11, "0.125");
-  EXPECT_EQ(g.CellText(2, 11), "0.13");
-  EXPECT_EQ(g.CellText(2, 12), "0.39");  // 3 x 0.13 as shown, not 3 x 0.125
-  EXPECT_EQ(g.CellText(2, 13), "0.39");
+  TypeInto(w, 2, 11, "0.125");  // a third decimal is not taken
+  EXPECT_EQ(g.CellText(2, 11), "0.12");
+  EXPECT_EQ(g.CellText(2, 12), "0.36");  // 3 x 0.12 as shown
+  EXPECT_EQ(g.CellText(2, 13), "0.36");
   TypeInto(w, 2, 7, "2");
-  TypeInto(w, 2, 8, "0.005");
+  TypeInto(w, 2, 8, "0.015");
+  EXPECT_EQ(g.CellText(2, 8), "0.01");
   EXPECT_EQ(g.CellText(2, 9), "0.02");  // 2 x 0.01
-  EXPECT_EQ(g.CellText(2, 13), "0.41");
+  EXPECT_EQ(g.CellText(2, 13), "0.38");
 }
 
 TEST_F(TravelWindowTest, SavingAsksBeforeReplacingAndOffersTheRecentValues) {
