@@ -25,6 +25,7 @@
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_fields.h"
 #include "platform/text/field_kind.h"
+#include "platform/text/key_text.h"
 #include "platform/text/gbk.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
@@ -90,20 +91,20 @@ std::string Check(const text::FieldKind& kind, const std::string& value, bool pa
   const std::string committed = text::CommittedFieldText(kind, shown);
   if (!text::MayBecomeField(kind, committed)) return "shows \"" + shown + "\", which its field does not hold";
   // One character pasted goes in as one typed.
-  if (!pasted || text::CharCount(text::NormaliseKeyText(value)) <= 1) return {};
+  if (!pasted || text::CharCount(text::NormalizeKeyText(value)) <= 1) return {};
   if (kind.TakesOneValue()) {
     // One value of the kind, the same value: a number column may show it
     // with its decimals ("12.70").
     const text::FieldReading reading = text::ReadField(kind, committed);
-    const text::FieldReading wanted = text::ReadField(kind, text::NormaliseKeyText(value));
+    const text::FieldReading wanted = text::ReadField(kind, text::NormalizeKeyText(value));
     const bool same = kind.IsNumber() ? std::fabs(reading.value - wanted.value) < 1e-9
                                       : reading.stored == wanted.stored;
     if (!reading.ok || !wanted.ok || !same) return "a paste became \"" + shown + "\"";
     return {};
   }
   std::string clean = text::CleanPastedText(value, kind.id == text::FieldKindId::Memo);
-  if (kind.id == text::FieldKindId::KeyText) clean = text::NormaliseKeyText(clean);
-  if (committed == clean || (kind.id != text::FieldKindId::KeyText && committed == text::NormaliseKeyText(clean)))
+  if (kind.id == text::FieldKindId::KeyText) clean = text::NormalizeKeyText(clean);
+  if (committed == clean || (kind.id != text::FieldKindId::KeyText && committed == text::NormalizeKeyText(clean)))
     return {};
   if (said && clean.compare(0, committed.size(), committed) == 0) return {};  // cut at the width, and said
   return "a paste became \"" + shown + "\"";

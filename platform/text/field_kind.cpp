@@ -9,6 +9,7 @@
 #include "platform/text/control_characters.h"
 #include "platform/text/date_time.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
@@ -249,11 +250,6 @@ std::string HalfWidthAscii(std::string_view text) {
   return out;
 }
 
-std::string NormaliseKeyText(std::string_view text) {
-  const std::string half = HalfWidthAscii(text);
-  return std::string(TrimOuterBlanks(half));
-}
-
 std::string CleanPastedText(std::string_view text, bool keepLineBreaks) {
   std::string out;
   out.reserve(text.size());
@@ -282,7 +278,7 @@ std::string FieldWidthMessage(const FieldKind& kind) {
 }
 
 std::string CommittedFieldText(const FieldKind& kind, std::string_view text) {
-  if (kind.id == FieldKindId::KeyText) return NormaliseKeyText(text);
+  if (kind.id == FieldKindId::KeyText) return NormalizeKeyText(text);
   return std::string(text);
 }
 

@@ -103,7 +103,7 @@ FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, s
 bool MayBecomeField(const FieldKind& kind, std::string_view text);
 
 // The text a box shows once its edit ends: a key text normalised
-// (`NormaliseKeyText`), every other kind as it stands.
+// (`NormalizeKeyText`, key_text.h), every other kind as it stands.
 std::string CommittedFieldText(const FieldKind& kind, std::string_view text);
 
 // A pasted text for a text box: a tab or a line break (CR, LF or CR LF)
@@ -113,8 +113,6 @@ std::string CleanPastedText(std::string_view text, bool keepLineBreaks = false);
 // Full-width ASCII letters, digits and signs (A3 A1..A3 FE) and the
 // full-width space (A1 A1) as their half-width characters.
 std::string HalfWidthAscii(std::string_view text);
-// A key text as it is compared and stored: half-width, outer blanks gone.
-std::string NormaliseKeyText(std::string_view text);
 // "摘要：最多 60 个字节".
 std::string FieldWidthMessage(const FieldKind& kind);
 

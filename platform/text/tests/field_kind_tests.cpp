@@ -1,6 +1,7 @@
 // The one rule of each field kind: what typing and pasting put in, and what
 // the save reads.
 #include "platform/text/field_kind.h"
+#include "platform/text/key_text.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +101,12 @@ TEST(FieldKind, TheSaveReadsThroughTheSameRule) {
 }
 
 TEST(FieldKind, KeyTextsAndPastedTexts) {
-  EXPECT_EQ(NormaliseKeyText("\t１０００１Ａｂ　"), "10001Ab");
+  EXPECT_EQ(NormalizeKeyText("\t１０００１Ａｂ　"), "10001Ab");
   EXPECT_EQ(HalfWidthAscii("（全角）ＡＢ"), "(全角)AB");
   EXPECT_EQ(CleanPastedText("a\r\nb\nc\rd\te\x1f\x7f"), "a b c d e");
   EXPECT_EQ(CommittedFieldText(FieldKind::KeyText("档案编号", 10), " 10001 "), "10001");
+  // A key box shows what the save stores: full-width signs of a name stay.
+  EXPECT_EQ(CommittedFieldText(FieldKind::KeyText("科目名称", 20), "应交税费（增值税）"), "应交税费（增值税）");
   EXPECT_EQ(CommittedFieldText(FieldKind::Text("摘要", 10), " 10001 "), " 10001 ");
 }
 
