@@ -295,7 +295,10 @@ void ChartOfAccountsWindow::OpenEditor(bool fill) {
 shell::Outcome ChartOfAccountsWindow::RunLongChange(const std::function<shell::Outcome()>& work) {
   // No message is let through during the work: a second click cannot start
   // while a table is half rewritten.
+  // Afterwards only what was enabled before is enabled again.
   const win::Hwnd editor = Editor() ? Editor()->Handle() : win::Hwnd{};
+  const bool editorWasEnabled = editor && win::IsWindowEnabled(editor);
+  const bool windowWasEnabled = win::IsWindowEnabled(Handle());
   win::EnableWindow(Handle(), false);
   if (editor) win::EnableWindow(editor, false);
   shell::Outcome outcome;
@@ -303,8 +306,8 @@ shell::Outcome ChartOfAccountsWindow::RunLongChange(const std::function<shell::O
     WaitCursor wait;
     outcome = work();
   }
-  if (editor && win::IsWindow(editor)) win::EnableWindow(editor, true);
-  win::EnableWindow(Handle(), true);
+  if (editorWasEnabled && win::IsWindow(editor)) win::EnableWindow(editor, true);
+  if (windowWasEnabled) win::EnableWindow(Handle(), true);
   return outcome;
 }
 

@@ -140,7 +140,14 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   EXPECT_EQ(w.Get<forms::Edit>("编辑框8")->Text(), "");
   w.Get<forms::ListBox>("三栏框")->SetListIndex(0);
   w.Get<forms::Edit>("编辑框8")->SetText("零用金");
+  // The rename locks both windows while it works and afterwards enables only
+  // what was enabled before.
+  ASSERT_NE(w.Editor(), nullptr);
+  win::EnableWindow(w.Editor()->Handle(), false);
   w.Press("修改");
+  EXPECT_FALSE(win::IsWindowEnabled(w.Editor()->Handle()));
+  EXPECT_TRUE(win::IsWindowEnabled(w.Handle()));
+  win::EnableWindow(w.Editor()->Handle(), true);
   EXPECT_EQ(Items(*w.Get<forms::ListBox>("三栏框")), std::vector<std::string>{"零用金"});
   EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").names, std::vector<std::string>{"零用金"});
   w.Get<forms::ListBox>("三栏框")->SetListIndex(0);
