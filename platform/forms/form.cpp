@@ -384,7 +384,10 @@ int Form::ShowModal(win::Hwnd owner) {
   // alone: a dialog built ahead and shown from inside this form works.
   const win::Hwnd opener = owner ? owner : win::GetActiveWindow();
   const std::vector<win::Hwnd> disabled = win::DisableWindowsForModal(m_handle, owner);
-  Show(owner);
+  // Kept in front of the window it was opened from: a form opened without
+  // an owner (and not owned already) is owned by its opener while it shows.
+  const bool ownedByOpener = !owner && opener && opener != m_handle && !win::GetOwner(m_handle);
+  Show(ownedByOpener ? opener : owner);
   win::RunModalLoop(m_handle);
   win::EnableWindowsAfterModal(disabled);
   if (opener && win::IsWindow(opener) && win::IsWindowEnabled(opener)) win::SetActiveWindow(opener);

@@ -150,7 +150,9 @@ class Form : public Container {
   // Modal: a modal question (modal_seam.h). Disables every other window
   // shown and enabled now (the owner, or the active window when none is
   // named, among them) and gives back exactly those afterwards; shows the
-  // form and serves every window until the form is gone; answers the result
+  // form in front of its owner (with none named and none set before, the
+  // active window it was opened from owns it) and serves every window until
+  // the form is gone; answers the result
   // given to Close, or 0 when the form was closed otherwise (or answered by
   // a script without being shown).
   int ShowModal(win::Hwnd owner = {});

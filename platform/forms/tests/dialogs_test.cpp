@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -113,6 +114,57 @@ TEST(Dialogs, AnOwnedFormStaysInFrontOfTheWindowThatOpenedIt) {
   QWidget* editorWidget = win::WidgetOf(editor.Handle())->window();
   ASSERT_NE(editorWidget->windowHandle(), nullptr);
   EXPECT_EQ(editorWidget->windowHandle()->transientParent(), chartWidget->windowHandle());
+}
+
+// A box or dialog opened without its owner named still opens where the
+// user looks: over the window active at that moment, kept in front of it,
+// with a title (an empty one takes that window's caption), not at the
+// corner of the screen.
+TEST(Dialogs, ABoxOrDialogOpenedWithoutAnOwnerOpensOverTheActiveWindow) {
+  Form active("主窗", "凭证汇总", 420, 300, FormStyle{BorderStyle::Fixed, false, false, false});
+  active.Move(300, 200, 420, 300);
+  active.Show();
+  QWidget* activeWidget = win::WidgetOf(active.Handle())->window();
+  QApplication::setActiveWindow(activeWidget);
+  ASSERT_EQ(win::GetActiveWindow(), active.Handle());
+  const win::Rect over = win::GetWindowRect(active.Handle());
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+    const char* title;
+    bool centred;  // a plain form keeps its own place
+  };
+  Form modal("打印设置窗", "打印设置", 200, 120);
+  const Case cases[] = {
+      {"message box", [&] { MessageBox({}, "密码错误", "登录"); }, "登录", true},
+      {"message box without a title", [&] { MessageBox({}, "下载失败", ""); }, "凭证汇总", true},
+      {"input box", [&] { InputBox({}, "请输入单位名称", "新建单位"); }, "新建单位", true},
+      {"modal form", [&] { modal.ShowModal(); }, "打印设置", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::ModalScript script;
+    win::Rect shown{};
+    std::string title;
+    QWindow* inFrontOf = nullptr;
+    script.Drive([&](win::Hwnd box) {
+      shown = win::GetWindowRect(box);
+      title = win::GetWindowText(box);
+      if (QWidget* w = win::WidgetOf(box); w && w->window()->windowHandle())
+        inFrontOf = w->window()->windowHandle()->transientParent();
+      if (!PressDialogButton(box, "确定") && !PressDialogButton(box, "取消")) win::DestroyWindow(box);
+    });
+    c.ask();
+    ASSERT_TRUE(script.Asked()[0].shown);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(inFrontOf, activeWidget->windowHandle());
+    if (c.centred) {
+      EXPECT_NEAR(shown.left + shown.Width() / 2.0, over.left + over.Width() / 2.0, 1.0);
+      EXPECT_NEAR(shown.top + shown.Height() / 2.0, over.top + over.Height() / 2.0, 1.0);
+    }
+    EXPECT_TRUE(win::IsWindowEnabled(active.Handle()));
+    QApplication::setActiveWindow(activeWidget);
+  }
 }
 
 TEST(Dialogs, InputBoxScriptedAndDriven) {
