@@ -476,6 +476,9 @@ bool CardView::eventFilter(QObject* watched, QEvent* e) {
       case Qt::Key_Tab:
         MoveBy(0, 1);
         return true;
+      case Qt::Key_Backtab:
+        MoveBy(0, -1);
+        return true;
       case Qt::Key_Up:
         MoveBy(-1, 0);
         return true;

@@ -21,6 +21,7 @@
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/fields.h"
+#include "platform/forms/leaving_keys.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_qt.h"
@@ -605,6 +606,45 @@ TEST(Forms, TableControlSavesAndLoadsItsWholeContent) {
   EXPECT_FALSE(copy.LoadFromText("not a table"));
   EXPECT_FALSE(copy.LoadFromText("YJTABLE 1\nsize 2 2\nbogus line\n"));
   EXPECT_EQ(copy.Cell(1, 1), "人 事 档 案 卡");  // a refused text changes nothing
+}
+
+// Shift+Tab goes back through the order Tab goes forward in, from every
+// control, an in-place editor that closes on the key among them: hiding the
+// editor moves the focus on by itself, and Shift+Tab still lands on the
+// control before the editor.
+TEST(Forms, ShiftTabGoesBackThroughTheOrderTabGoesForward) {
+  Form form("测试窗", "测试", 400, 300);
+  Edit& first = form.AddEdit("甲", "", 10, 10, 80, 22);
+  Edit& second = form.AddEdit("乙", "", 10, 40, 80, 22);
+  Edit& third = form.AddEdit("丙", "", 10, 70, 80, 22);
+  Edit& editor = form.AddEdit("跟随框", "", 100, 40, 80, 22);
+  std::vector<std::string> closed;
+  CloseOnLeavingKeys(editor, [&](LeavingKey key) {
+    closed.push_back(key == LeavingKey::Tab ? "Tab" : "Esc");
+    editor.SetVisible(false);
+  });
+  form.Show();
+  QApplication::setActiveWindow(W(first)->window());
+  win::PumpMessages();
+  auto focused = [&]() -> std::string {
+    for (const Edit* e : {&first, &second, &third, &editor})
+      if (e->HasFocus()) return e->Name();
+    return "none";
+  };
+  first.SetFocus();
+  std::vector<std::string> forward{focused()};
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    forward.push_back(focused());
+  }
+  EXPECT_EQ(forward, (std::vector<std::string>{"甲", "乙", "丙", "跟随框"}));
+  std::vector<std::string> backward{focused()};
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    backward.push_back(focused());
+  }
+  EXPECT_EQ(backward, (std::vector<std::string>{"跟随框", "丙", "乙", "甲"}));
+  EXPECT_EQ(closed, std::vector<std::string>{"Tab"});
 }
 
 TEST(Forms, AGridSitsInTheFormAndOutlivesItsWindow) {

@@ -240,6 +240,28 @@ TEST_F(CardView, TypedTextIsStoredWhenTheUserMovesOn) {
   EXPECT_EQ(card.CellText(3, 3), "ab");
 }
 
+// Shift+Tab in the editor steps back through the cells Tab steps forward
+// through, as it does on the card itself.
+TEST_F(CardView, ShiftTabInTheEditorStepsBackWhereTabSteppedForward) {
+  auto lastCurrent = [this] {
+    std::string current;
+    for (const std::string& entry : Take())
+      if (entry.rfind("current ", 0) == 0) current = entry;
+    return current;
+  };
+  Click(3, 3);
+  Take();
+  ASSERT_TRUE(card.IsEditing());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  const std::string forward = lastCurrent();
+  ASSERT_FALSE(forward.empty());
+  EXPECT_NE(forward, "current 3,3");
+  ASSERT_TRUE(card.BeginEdit());
+  Take();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(lastCurrent(), "current 3,3");
+}
+
 // The editor takes at most the byte limit its cell is given, from typing,
 // a paste or an input method, and never half of a double-byte character;
 // a cell without a limit takes any length.
