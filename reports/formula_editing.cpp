@@ -6,6 +6,7 @@
 #include "accounts/account_tables.h"
 #include "platform/text/number_text.h"
 #include "reports/cell_formula.h"
+#include "reports/report_evaluation.h"
 #include "platform/text/delimited_text.h"
 
 namespace yj::reports {
@@ -59,7 +60,7 @@ EditorFormula LoadCellFormula(std::string_view cellText) {
 }
 
 SavedFormula BuildCellFormula(const EditorFormula& formula, const shell::AccountTable& accounts, int designerRows,
-                              int designerColumns) {
+                              int designerColumns, const accounts::ChartDetails& details) {
   SavedFormula saved;
   if (formula.kind < 1 || formula.kind > 4) {
     saved.refusals.push_back("请选择表格填列方法");
@@ -104,7 +105,12 @@ SavedFormula BuildCellFormula(const EditorFormula& formula, const shell::Account
       const AccountTerm& term = read.terms[t];
       bool known = false;
       for (const auto& row : accounts) known = known || row.name == term.general();
-      if (!known) saved.warnings.push_back(Where(t, 0) + "：科目“" + term.general() + "”不在科目表中");
+      if (!known) {
+        saved.warnings.push_back(Where(t, 0) + "：科目“" + term.general() + "”不在科目表中");
+      } else if (const std::string unknown = UnknownDetailName(term.general(), term.detail(), details);
+                 !unknown.empty()) {
+        saved.warnings.push_back(Where(t, 1) + "：" + unknown);
+      }
     }
   } else if (formula.kind == 3) {
     const RowFormula read = ParseRowFormula(body);

@@ -8,13 +8,16 @@
 // "|", which nothing escapes) and lists what would be read leniently or
 // points nowhere (an account not in the account table, a missing operator,
 // a row or column outside the designer's grid, a 固定文本 with exactly one
-// "|" that would read back as a formula); the user saves those on 确认.
+// "|" that would read back as a formula, a 明细科目 that its general account
+// does not hold as a detail account or as a column); the user saves those
+// on 确认.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "accounts/chart_data.h"
 #include "shell/session/login_context.h"
 #include "shell/session/password_material.h"
 #include "shell/books/unit_books.h"
@@ -47,9 +50,10 @@ struct SavedFormula {
 
 // The text of the editor's content with its checks. `designerRows` and
 // `designerColumns` are the designer grid's counts (title row and number
-// column included).
+// column included). `details` are the chart's detail accounts and columns
+// (accounts::LoadChartDetails); not read (`ok` false): not checked.
 SavedFormula BuildCellFormula(const EditorFormula& formula, const shell::AccountTable& accounts, int designerRows,
-                              int designerColumns);
+                              int designerColumns, const accounts::ChartDetails& details = {});
 
 // 从表格选择 on a table cell under `columnTitle`: 开始行/结束行 take the
 // designer's row, 运算列/被运算列/结果列 its column, 排除行 appends the row

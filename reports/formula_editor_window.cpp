@@ -208,7 +208,10 @@ EditorFormula FormulaEditorWindow::Current() const {
 void FormulaEditorWindow::SaveClicked() {
   const int row = m_designer.CursorRow(), column = m_designer.CursorColumn();
   if (!m_designer.IsCell(row, column)) return Say("请先在设计表格中选择单元格");
-  const SavedFormula saved = BuildCellFormula(Current(), m_context.accountTable, m_designer.Rows(), m_designer.Columns());
+  // The chart's details as they stand now: a 明细科目 renamed since the
+  // editor opened is named too. A chart that does not open leaves it out.
+  const SavedFormula saved = BuildCellFormula(Current(), m_context.accountTable, m_designer.Rows(), m_designer.Columns(),
+                                              accounts::LoadChartDetails(m_context));
   if (!saved.refusals.empty()) {
     std::string text;
     for (const auto& line : saved.refusals) text += (text.empty() ? "" : "\n") + line;

@@ -149,23 +149,28 @@ std::string UnknownName(const AccountTerm& term, const ReportEvaluationInput& in
   const std::string& general = term.general();
   if (std::find(chart.begin(), chart.end(), general) == chart.end())
     return "科目“" + general + "”不在科目表中（未建立或已改名）";
-  const std::string& detail = term.detail();
-  if (detail.empty() || !input.chartDetails.ok) return {};
-  auto holds = [&](const auto& byAccount) {
-    auto it = byAccount.find(general);
-    return it != byAccount.end() && std::find(it->second.begin(), it->second.end(), detail) != it->second.end();
-  };
-  if (input.chartDetails.columns.contains(general)) {
-    if (holds(input.chartDetails.columns)) return {};
-    return "多栏科目“" + general + "”没有栏目“" + detail + "”（未建立或已改名）";
-  }
-  if (holds(input.chartDetails.details)) return {};
-  return "科目“" + general + "”没有明细科目“" + detail + "”（未建立或已改名）";
+  return UnknownDetailName(general, term.detail(), input.chartDetails);
 }
 
 std::int64_t CellKey(int row, int column) { return (static_cast<std::int64_t>(row) << 32) | static_cast<std::uint32_t>(column); }
 
 }  // namespace
+
+std::string UnknownDetailName(std::string_view general, std::string_view detail,
+                              const accounts::ChartDetails& details) {
+  if (detail.empty() || !details.ok) return {};
+  auto holds = [&](const auto& byAccount) {
+    auto it = byAccount.find(general);
+    return it != byAccount.end() && std::find(it->second.begin(), it->second.end(), detail) != it->second.end();
+  };
+  const std::string g(general), d(detail);
+  if (details.columns.find(general) != details.columns.end()) {
+    if (holds(details.columns)) return {};
+    return "多栏科目“" + g + "”没有栏目“" + d + "”（未建立或已改名）";
+  }
+  if (holds(details.details)) return {};
+  return "科目“" + g + "”没有明细科目“" + d + "”（未建立或已改名）";
+}
 
 std::string CellName(int row, int column) {
   return "第" + std::to_string(row) + "行第" + std::to_string(column) + "列";

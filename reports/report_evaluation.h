@@ -90,6 +90,14 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
 
 // "第3行第2列"
 std::string CellName(int row, int column);
+
+// What the chart lacks of a term's 明细科目 `detail` under the general
+// account `general`: a column of a multi-column account, else a detail
+// account ("多栏科目“…”没有栏目“…”…", "科目“…”没有明细科目“…”…"); "" when the
+// chart holds it, when `detail` is empty or when the details were not read.
+// The report's diagnostics and the formula editor's save say it alike.
+std::string UnknownDetailName(std::string_view general, std::string_view detail,
+                              const accounts::ChartDetails& details);
 // The message box text: the first `limit` lines, then "……另有N条".
 std::string DiagnosticsText(const ReportEvaluation& evaluation, std::size_t limit = 20);
 

@@ -57,6 +57,39 @@ TEST(FormulaEditing, OddCellsOpenWithoutFailing) {
   EXPECT_EQ(shorter.rows[1][3], "");
 }
 
+// The save names, as the report's diagnostics do, a 明细科目 the chart does
+// not hold under its general account: a column of a multi-column account,
+// else a detail account; a chart whose details were not read checks none.
+TEST(FormulaEditing, SavingNamesUnknownDetailAccountsAndColumnsAsTheDiagnosticsDo) {
+  accounts::ChartDetails details;
+  details.ok = true;
+  details.details["银行存款"] = {"工行"};
+  details.columns["应交税费"] = {"增值税"};
+  struct Case {
+    const char* general;
+    const char* detail;
+    const char* warning;  // "" none
+  };
+  const Case cases[] = {
+      {"银行存款", "工行", ""},
+      {"银行存款", "农行", "第1行第2列：科目“银行存款”没有明细科目“农行”（未建立或已改名）"},
+      {"现金", "不存在明细", "第1行第2列：科目“现金”没有明细科目“不存在明细”（未建立或已改名）"},
+      {"应交税费", "增值税", ""},
+      {"应交税费", "所得税", "第1行第2列：多栏科目“应交税费”没有栏目“所得税”（未建立或已改名）"},
+      {"现金", "", ""},
+  };
+  for (const Case& c : cases) {
+    EditorFormula f;
+    f.kind = 2;
+    f.rows = {{c.general, c.detail, "+", "本月合计", "借方", "1"}};
+    const SavedFormula saved = BuildCellFormula(f, Accounts, 12, 6, details);
+    EXPECT_TRUE(saved.refusals.empty());
+    const std::vector<std::string> expected = *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
+    EXPECT_EQ(saved.warnings, expected) << c.general << "*" << c.detail;
+    EXPECT_TRUE(BuildCellFormula(f, Accounts, 12, 6).warnings.empty()) << "details not read";
+  }
+}
+
 TEST(FormulaEditing, ItemsThatWouldBreakTheTextAreRefusedAndDoubtsAreListed) {
   EditorFormula f;
   f.kind = 2;
