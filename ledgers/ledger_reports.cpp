@@ -169,6 +169,20 @@ report::TemplateResult PrepareMultiColumnReport(report::Report& report, const Mu
     if (report.detailGrid)
       if (report::Column* column = report.detailGrid->FindColumn("明" + n)) column->visible = used;
   }
+  // Many analysis columns with wide figures do not fit the page even
+  // narrowed: they continue on further pages, each starting again with the
+  // date, voucher and summary columns, so its rows can be told apart.
+  if (report.detailGrid) {
+    int titles = 0;
+    for (const report::Column& column : report.detailGrid->columns) {
+      if (!column.visible) continue;
+      ++titles;
+      if (column.name == "摘要") {
+        report.detailGrid->repeatColumns = titles;
+        break;
+      }
+    }
+  }
   SetCarriedBalance(report, query.side, ledger.carriedBalance);
   auto entries = std::make_shared<std::vector<MultiColumnEntry>>(ledger.entries);
   report.onFetchRecords = [entries, side = query.side, carried = ledger.carriedBalance](report::Report& r) {

@@ -2,6 +2,7 @@
 // computations give: the running balance from the carried balance, the
 // month totals and the cumulative rows, in pages written to a PDF.
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,43 @@ TEST_F(LedgerReportsTest, SummaryFillsWholePagesOfTwoColumns) {
   EXPECT_TRUE(PageHas(document, "汇  3  号"));
   EXPECT_EQ(PadSignature("张三"), "张三      ");
   EXPECT_EQ(MarginItems("1,2,3", "20,20,15,15,8,5,0,A4,21.0,29.7")[7], "A4");
+}
+
+}  // namespace
+}  // namespace yj::ledgers
+
+namespace yj::ledgers {
+namespace {
+
+// A multi-column ledger of an account with every analysis column, its
+// amounts too wide for the landscape page: the pages that continue the
+// rows to the right start with the date, voucher and summary columns again.
+TEST_F(LedgerReportsTest, AWideMultiColumnLedgerRepeatsItsRowTitlesOnEveryContinuationPage) {
+  MultiColumnQuery query{Books(), "2024", "1", "3", "管理费用", "真"};
+  MultiColumnLedger ledger;
+  for (std::size_t k = 0; k < MaxReportColumns; ++k) ledger.columns.push_back("费用项目" + std::to_string(k + 1));
+  ledger.carriedColumns.assign(MaxReportColumns, 12345678.91);
+  ledger.carriedDebit = 12345678.91 * MaxReportColumns;
+  ledger.carriedBalance = ledger.carriedDebit;
+  for (int i = 1; i <= 3; ++i) {
+    MultiColumnEntry e{double(i), double(i + 1), double(i), "报销费用第" + std::to_string(i) + "笔", 0.1 + 0.2, 0, {}};
+    e.columns.assign(MaxReportColumns, 9876543.21);
+    ledger.entries.push_back(e);
+  }
+  report::Report report;
+  ASSERT_TRUE(PrepareMultiColumnReport(report, query, ledger, "砚霁公司").ok);
+  const report::Document document = report::Generate(report);
+  if (const char* out = std::getenv("YANJI_PRINT_OUT")) {
+    EXPECT_TRUE(report::ExportPdf(document, std::string(out) + "/multi_column_wide.pdf").ok);
+  }
+  ASSERT_GE(document.pages.size(), 2u);
+  for (int p = 0; p < int(document.pages.size()); ++p) {
+    SCOPED_TRACE(p + 1);
+    const auto texts = report::PageTexts(document, p);
+    for (const char* title : {"摘        要", "上年结转", "报销费用第1笔", "本月合计", "累    计"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
+  }
+  EXPECT_TRUE(PageHas(document, "费用项目12"));
 }
 
 }  // namespace
