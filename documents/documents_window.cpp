@@ -17,6 +17,7 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_viewer.h"
 #include "platform/text/date_time.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -292,13 +293,22 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   forms::CloseOnLeavingKeys(*c.search, closeSearch);
   forms::CloseOnLeavingKeys(*c.found, closeSearch);
   c.date->OnChange = [this] { ApplyPickedDate(); };
+  // The date box follows the 年, 月 and 日 boxes once they read as a date by
+  // their rules (a year 1900..9999, a month, a day of that month); what is
+  // typed there stays as typed, the date box never writes back into them.
   auto followBoxes = [this] {
     Controls& k = *m_controls;
-    const int y = static_cast<int>(text::TextToNumber(k.year->Text()));
-    const int m = static_cast<int>(text::TextToNumber(k.month->Text()));
-    const int d = static_cast<int>(text::TextToNumber(k.day->Text()));
+    const text::NumberReading y = text::ReadYear(k.year->Text()), m = text::ReadMonth(k.month->Text());
+    if (!y.ok || !m.ok) return;
+    const text::NumberReading d =
+        text::ReadDay(k.day->Text(), static_cast<int>(y.value), static_cast<int>(m.value));
+    if (!d.ok) return;
+    const forms::Date wanted{static_cast<int>(y.value), static_cast<int>(m.value), static_cast<int>(d.value)};
     const forms::Date now = k.date->Value();
-    if (text::IsValidDate(y, m, d) && (now.year != y || now.month != m || now.day != d)) k.date->SetValue({y, m, d});
+    if (now.year == wanted.year && now.month == wanted.month && now.day == wanted.day) return;
+    m_followingBoxes = true;
+    k.date->SetValue(wanted);
+    m_followingBoxes = false;
   };
   for (forms::Edit* box : {c.year, c.month, c.day}) box->OnChange = followBoxes;
   c.issue->OnClick = [this] { IssueClicked(); };
@@ -520,6 +530,7 @@ void DocumentsWindow::ApplyFundBalanceChoice(int index) {
 }
 
 void DocumentsWindow::ApplyPickedDate() {
+  if (m_followingBoxes) return;  // the date box follows the boxes, not the other way round
   Controls& c = *m_controls;
   const forms::Date d = c.date->Value();
   const std::string y = text::IntToText(d.year), m = text::IntToText(d.month), dd = text::IntToText(d.day);

@@ -78,6 +78,7 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   std::unique_ptr<Controls> m_controls;
   std::vector<PartnerName> m_partners;  // the partner list of the chosen type
   std::shared_ptr<report::Report> m_report;  // the live form
+  bool m_followingBoxes = false;  // the date box is being set from the 年, 月, 日 boxes
 };
 
 }  // namespace yj::documents

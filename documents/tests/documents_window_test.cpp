@@ -148,6 +148,38 @@ TEST_F(DocumentsWindowTest, AnAmountOutsideTheRuleIsRefusedBeforeIssueOrSave) {
   EXPECT_TRUE(Lines().empty());
 }
 
+// The 年 box holds what is typed: the date box follows it once it reads as a
+// year 1900..9999 and never writes back into it (a typed "1" once became
+// 1752, the date box's first year); 开单 refuses a year outside the rule.
+TEST_F(DocumentsWindowTest, TheYearBoxHoldsWhatIsTypedAndAYearOutsideTheRuleIsRefused) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.SetBox("月编辑框", "3");
+  w.SetBox("日编辑框", "7");
+  auto* year = w.Form().Get<forms::Edit>("年编辑框");
+  auto* picker = w.Form().Get<forms::DatePicker>("日期框");
+  year->SetText("");
+  year->TypeText("1");
+  EXPECT_EQ(year->Text(), "1");
+  year->TypeText("985");
+  EXPECT_EQ(year->Text(), "1985");
+  EXPECT_EQ(picker->Value().year, 1985);  // the date box follows a whole year
+  year->SetText("");
+  year->TypeText("1");
+  EXPECT_EQ(year->Text(), "1");
+  EXPECT_EQ(picker->Value().year, 1985);
+  w.Choose("单据类型选择框", 0);
+  w.Choose("组合框6", 0);
+  w.SetBox("实际发生金额", "500");
+  w.SetBox("单位名称框", "东方商行");
+  const std::size_t before = script.Asked().size();
+  w.IssueClicked();
+  ASSERT_EQ(script.Asked().size(), before + 1);
+  EXPECT_EQ(script.Asked()[before].question.text.rfind("年：", 0), 0u) << script.Asked()[before].question.text;
+  EXPECT_EQ(year->Text(), "1");
+  EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "");
+}
+
 TEST_F(DocumentsWindowTest, SeparatorAndBalanceChoiceMessages) {
   win::ModalScript script;
   DocumentsWindow& w = Open(script);
