@@ -10,6 +10,7 @@
 #include "platform/forms/leaving_keys.h"
 #include "platform/grid/card.h"
 #include "platform/grid/card_host.h"
+#include "platform/grid/grid_fields.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
@@ -95,6 +96,9 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   events.leftButtonDown = [this](int, int) { m_fields->SetVisible(false); };
   events.wheel = [this] { m_fields->SetVisible(false); };
   events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
+  // Every cell of the design holds a one-line text of the card (a caption,
+  // a field name): a pasted tab or line break becomes a space.
+  grid::SetEditorFields(*m_card, [](int, int) { return std::optional<text::FieldKind>(text::FieldKind::Text("", 0)); });
   m_card->SetCurrentCell(2, 2);
   m_card->SetZoom(ApplicableZoom(size.zoom));
 }

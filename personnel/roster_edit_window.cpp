@@ -128,16 +128,18 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   events.editorStarted = [this](int row, int column, grid::GridRect editor) {
     EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
   };
-  // A value cell edits its field of hmc.edb: 档案编号 is a key text, the
-  // other text fields texts of their width.
+  // A value cell edits its field of hmc.edb: a date cell a date, 档案编号 a
+  // key text, the other text fields texts of their width.
   grid::SetEditorFields(*m_card, [this](int row, int column) -> std::optional<text::FieldKind> {
     for (const CardValueCell& cell : CardValueCells(m_layers.reference)) {
       if (cell.row != row || cell.column != column) continue;
+      if (CardEditorFor(m_layers.reference, m_positions, row, column) == CardEditor::Date)
+        return text::FieldKind::Date(cell.field);
       const int width = static_cast<int>(RosterTextWidth(m_context.Tables(), cell.field));
       return cell.field == "档案编号" ? text::FieldKind::KeyText(cell.field, width)
                                       : text::FieldKind::Text(cell.field, width);
     }
-    return std::nullopt;
+    return text::FieldKind::Text("", 0);  // a text of the card that no field stores
   });
   events.changed = [this](int row, int column) { CellStored(row, column); };
   events.leftButtonDown = [this](int, int) { HideEditors(); };

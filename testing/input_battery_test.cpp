@@ -6,15 +6,17 @@
 // through its field's rule (platform/text/field_kind.h). A control that
 // declares no field fails, naming window and control.
 //
+// The controls reached: the plain forms' edit boxes and drop-down edit parts,
+// the skinned windows' edit boxes, every grid inside the window (placed by
+// its form or by the window itself) and every editable cell of a card.
+//
 // Typing stops at a tab or a line break, as a keyboard's Tab and Enter move
 // on; a paste puts the whole value in at once.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "platform/draw/field_messages.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
+#include "platform/grid/card.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_fields.h"
 #include "platform/text/field_kind.h"
@@ -30,24 +33,16 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/render_build.h"
+#include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "uikit/registry.h"
+#include "uikit/presentation.h"
+#include "uikit/skin_edit.h"
+#include "uikit/toolkit_messages.h"
 
 namespace yj {
 namespace {
 
-// Windows whose boxes do not all declare their field yet: the battery runs
-// over them for everything but the declaration.
-const std::set<std::string> PendingDeclarations = {
-    "forms-demo",      // the platform's demonstration form
-    "voucher-window",  // the totals grid 合计表
-};
-// Windows whose own change routines write into a box while it is typed
-// into: the battery runs over them, and their findings are printed, not
-// failed. 财务单据 rewrites its 年 box from the date box on every change (a
-// typed "1" shows as 1752).
-const std::set<std::string> RewritingWindows = {
-    "documents-window",
-};
 
 struct Value {
   const char* what;
@@ -181,6 +176,74 @@ struct Battery {
     }
   }
 
+  // A skinned edit box, through its window's messages: typed byte by byte,
+  // pasted by Ctrl+V from the clipboard.
+  void RunSkinEdit(int windowIndex, int controlIndex, win::Hwnd hwnd, uikit::SkinEdit& box, const std::string& control) {
+    const std::optional<text::FieldKind>& declared = box.Model().Field();
+    if (!declared) undeclared.push_back(control);
+    const text::FieldKind kind = declared ? *declared : text::FieldKind::Text("", box.Model().LengthLimit());
+    const std::string original = box.Text();
+    const std::string clipboard = win::GetClipboardText();
+    const auto send = [&](win::WPARAM w, win::LPARAM l) {
+      uikit::SendControlMessage(windowIndex, controlIndex, hwnd, win::WM_CHAR, w, l, 1, true);
+    };
+    for (const Value& v : Values(declared)) {
+      for (bool pasted : {false, true}) {
+        box.Text("");
+        draw::TakeFieldMessages();
+        if (pasted) {
+          win::SetClipboardText(v.text);
+          send('V', uikit::DoubleClickMarker);
+        } else {
+          for (char c : TypedPart(v.text)) send(static_cast<unsigned char>(c), 0);
+        }
+        const bool said = !draw::TakeFieldMessages().empty();
+        const std::string why = Check(kind, v.text, pasted, box.Text(), said);
+        if (!why.empty()) Fail(control, v, pasted, why);
+      }
+    }
+    win::SetClipboardText(clipboard);
+    box.Text(original);
+  }
+
+  // Every editable cell of a card, through its in-cell editor (the window
+  // may lay its own box over the cell as the editor starts).
+  void RunCard(grid::Card& card, const std::string& name) {
+    for (int row = 1; row <= card.Rows(); ++row) {
+      for (int col = 1; col <= card.Columns(); ++col) {
+        if (!card.IsCell(row, col) || !card.IsEditable(row, col)) continue;
+        const grid::CellRange merge = card.MergeAt(row, col);
+        if (!merge.IsEmpty() && (merge.top != row || merge.left != col)) continue;  // inside a merged cell
+        const std::string control = name + " cell " + std::to_string(row) + "," + std::to_string(col);
+        const std::optional<text::FieldKind> declared = grid::CellField(card, row, col);
+        const text::FieldKind kind = declared ? *declared : text::FieldKind::Text("", 0);
+        const std::string original = card.CellText(row, col);
+        bool reached = false;
+        for (const Value& v : Values(declared)) {
+          for (bool pasted : {false, true}) {
+            card.SetCellText(row, col, "");
+            card.SetCurrentCell(row, col);
+            draw::TakeFieldMessages();
+            if (!card.BeginEdit() || !card.IsEditing()) continue;  // a picture or a choice the window takes over
+            reached = true;
+            if (pasted) {
+              grid::PasteText(card, v.text);
+            } else {
+              grid::TypeText(card, TypedPart(v.text));
+            }
+            card.EndEdit(true);
+            const bool said = !draw::TakeFieldMessages().empty();
+            const std::string why = Check(kind, v.text, pasted, card.CellText(row, col), said);
+            if (!why.empty()) Fail(control, v, pasted, why);
+          }
+        }
+        if (reached && !declared) undeclared.push_back(control);
+        if (card.IsEditing()) card.EndEdit(false);
+        card.SetCellText(row, col, original);
+      }
+    }
+  }
+
   void Run(forms::Form& form) {
     for (forms::Control* control : form.Controls()) {
       if (auto* edit = dynamic_cast<forms::Edit*>(control)) {
@@ -189,7 +252,36 @@ struct Battery {
         if (forms::HasEditPart(*combo)) RunBox(*combo, combo->Name());
       }
     }
-    for (const auto& [name, g] : forms::GridsOf(form)) RunGrid(*g, "grid " + name);
+  }
+
+  // Everything editable inside the window and the windows it holds: the
+  // form's boxes, the skinned boxes, every grid and card.
+  void RunWindow(win::Hwnd window) {
+    if (forms::Form* form = forms::FormOfWindow(window)) Run(*form);
+    uikit::WindowRegistry& registry = uikit::Registry();
+    for (int w = 1; w <= registry.Count(); ++w) {
+      uikit::WindowRecord* record = registry.Window(w);
+      if (!record) continue;
+      for (std::size_t i = 0; i < record->controls.size(); ++i) {
+        const uikit::ControlRecord& c = record->controls[i];
+        if (c.kind != uikit::ControlKind::EditBox) continue;
+        auto* box = dynamic_cast<uikit::SkinEdit*>(c.object);
+        if (!box || box->Model().Mode() == uikit::EditInputMode::ReadOnly || box->State().disabled != 0) continue;
+        const std::string name = box->State().name.empty() ? "edit box " + std::to_string(c.id) : box->State().name;
+        RunSkinEdit(w, static_cast<int>(i) + 1, record->hwnd, *box, "skinned " + name);
+      }
+    }
+    int n = 0;
+    for (grid::Grid* g : grid::GridsInWindow(window)) {
+      std::string name = "grid " + std::to_string(++n);
+      if (forms::Form* form = forms::FormOfWindow(window)) {
+        for (const auto& [formName, placed] : forms::GridsOf(*form))
+          if (placed == g) name = "grid " + formName;
+      }
+      RunGrid(*g, name);
+    }
+    n = 0;
+    for (grid::Card* card : grid::CardsInWindow(window)) RunCard(*card, "card " + std::to_string(++n));
   }
 };
 
@@ -209,21 +301,12 @@ TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
   ASSERT_TRUE(win::IsWindow(r.window)) << name;
   win::PumpMessages();
   Battery battery{name, {}, {}};
-  forms::Form* form = forms::FormOfWindow(r.window);
-  if (form) battery.Run(*form);
+  battery.RunWindow(r.window);
   win::DestroyWindow(r.window);
   win::PumpMessages();
   r.keepAlive.reset();
-  for (const std::string& f : battery.failures) {
-    if (RewritingWindows.contains(name)) {
-      std::printf("%s\n", text::GbkToUtf8(f).c_str());
-    } else {
-      ADD_FAILURE() << f;
-    }
-  }
-  if (!PendingDeclarations.contains(name)) {
-    for (const std::string& c : battery.undeclared) ADD_FAILURE() << name << " / " << c << ": declares no field kind";
-  }
+  for (const std::string& f : battery.failures) ADD_FAILURE() << f;
+  for (const std::string& c : battery.undeclared) ADD_FAILURE() << name << " / " << c << ": declares no field kind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, InputBattery, ::testing::ValuesIn(CatalogueNames()),

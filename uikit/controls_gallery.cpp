@@ -153,6 +153,7 @@ void BuildGallery(ControlsGallery& g) {
   g.edits[2].Create(h, "secret中", 20, 370, 170, 26, password);
   g.edits[3].Create(h, "禁用的编辑框", 210, 372, 170, 22);
   g.edits[3].Disabled(1);
+  for (SkinEdit& box : g.edits) box.SetField(text::FieldKind::Text("", 40));
 
   // The list view: more rows and wider columns than it shows, so both bars
   // appear; row 3 selected, the pointer over row 5.

@@ -137,6 +137,11 @@ EditTextModel::Outcome EditTextModel::Paste(std::string_view text) {
   m_pendingLead = 0;
   m_message.clear();
   if (m_field && !text.empty()) return InsertChars(text, true);
+  // A box without a field takes a paste as a one-line text: a tab or a line
+  // break becomes one space (two spreadsheet cells never join into one
+  // number), other control characters are dropped.
+  const std::string cleaned = text::CleanPastedText(text);
+  text = cleaned;
   const std::vector<std::size_t> starts = CharStarts(text);
   Outcome result = Outcome::Unchanged;
   for (std::size_t i = 0; i + 1 < starts.size(); ++i) {

@@ -78,10 +78,10 @@ class EditTextModel {
   // A character message (one byte of a typed or input-method character).
   Outcome TypeByte(unsigned char byte);
   // With a declared field, the text goes in as the field's rule takes a
-  // paste (whole, refused or cut). Without one, inserts the characters of a
-  // text one by one at the caret, as if typed (every control character,
-  // Backspace included, dropped; the mode filters); stops at the first
-  // character that does not fit.
+  // paste (whole, refused or cut). Without one, a pasted tab or line break
+  // becomes one space, every other control character (Backspace included)
+  // is dropped, and the characters go in one by one at the caret, as if
+  // typed (the mode filters); stops at the first character that does not fit.
   Outcome Paste(std::string_view text);
   Outcome Backspace();
   Outcome DeleteForward();

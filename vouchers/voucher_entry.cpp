@@ -102,6 +102,7 @@ void SetUpTotalsGrid(grid::GridModel& t, const grid::GridModel& voucherGrid) {
   t.SetRows(1);
   t.SetFixedRows(0);
   t.SetFixedColumns(0);
+  t.SetAllowEdit(false);  // computed totals: nothing is typed there
   t.SetCellText(0, 0, "合         计");
   t.SetColumnWidth(0, voucherGrid.ColumnX(col::Debit));
   t.SetColumnWidth(1, voucherGrid.ColumnWidth(col::Debit));

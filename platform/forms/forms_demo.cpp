@@ -1,6 +1,7 @@
 // The demonstration form of the standard controls ("forms-demo").
 #include <memory>
 
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/renderables.h"
 #include "platform/win/render.h"
@@ -14,7 +15,7 @@ std::shared_ptr<Form> BuildDemoForm() {
   Form& f = *form;
   GroupBox& page = f.AddGroupBox("分组框1", "打印设置", 19, 8, 370, 150);
   page.AddLabel("纸张标签", "纸张：", 12, 26, 40, 20);
-  ComboBox& paper = page.AddComboBox("纸张", 52, 22, 100, 22);
+  ComboBox& paper = SetField(page.AddComboBox("纸张", 52, 22, 100, 22), text::FieldKind::Text("纸张", 20));
   for (const char* name : {"自定义", "A4", "A5", "B5", "16K"}) paper.AddItem(name);
   paper.SetText("A4");
   page.AddLabel("方向标签", "方向：", 190, 26, 40, 20);
@@ -23,13 +24,13 @@ std::shared_ptr<Form> BuildDemoForm() {
   direction.AddItem("横向");
   direction.SetListIndex(0);
   page.AddLabel("宽度标签", "宽度                厘米", 12, 56, 150, 20);
-  page.AddEdit("纸宽", "21.0", 52, 52, 60, 22);
+  SetField(page.AddEdit("纸宽", "21.0", 52, 52, 60, 22), text::FieldKind::Decimal("宽度", 1, 1, 999));
   page.AddLabel("高度标签", "高度                厘米", 12, 86, 150, 20);
-  page.AddEdit("纸高", "29.7", 52, 82, 60, 22);
+  SetField(page.AddEdit("纸高", "29.7", 52, 82, 60, 22), text::FieldKind::Decimal("高度", 1, 1, 999));
   page.AddLabel("上标签", "上：", 190, 56, 40, 20);
-  page.AddEdit("上", "15", 230, 52, 60, 22);
+  SetField(page.AddEdit("上", "15", 230, 52, 60, 22), text::FieldKind::Decimal("上", 1, 0, 99));
   page.AddLabel("下标签", "下：", 190, 86, 40, 20);
-  page.AddEdit("下", "15", 230, 82, 60, 22);
+  SetField(page.AddEdit("下", "15", 230, 82, 60, 22), text::FieldKind::Decimal("下", 1, 0, 99));
   page.AddCheckBox("固定", "固定签名", 12, 116, 100, 22).SetChecked(true);
   page.AddRadioButton("分页", "分页套打", 120, 116, 90, 22).SetChecked(true);
   page.AddRadioButton("整页", "整页打印", 220, 116, 90, 22);

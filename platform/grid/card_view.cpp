@@ -436,6 +436,19 @@ void CardView::PlaceEditor() {
   m_editor->setGeometry(box.adjusted(2, 2, -1, -1));
 }
 
+void CardView::PutIntoEditor(const QString& text, bool pasted) {
+  if (!m_editing || !m_editor) return;
+  if (pasted) {
+    m_editor->insert(text);
+    return;
+  }
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    m_editor->insert(text.mid(i, n));
+    i += n;
+  }
+}
+
 QString CardView::EditorText() const { return m_editing && m_editor ? m_editor->text() : QString(); }
 
 void CardView::CloseEditor(bool commit) {

@@ -44,6 +44,7 @@ int CountCardPages(const CardModel& m, double widthDev, double heightDev, double
 class CardView : public QAbstractScrollArea {
  public:
   CardView(CardModel& model, CardEvents& events);
+  CardModel& Model() { return m_model; }
 
   void OnModelChange(bool layout);
   QRect CellBox(int row, int col) const;  // viewport coordinates
@@ -56,6 +57,12 @@ class CardView : public QAbstractScrollArea {
   void SetEditorFields(std::function<std::optional<text::FieldKind>(int row, int col)> fields) {
     m_editorFields = std::move(fields);
   }
+  // The field the cell edits; nullopt when none is stated.
+  std::optional<text::FieldKind> CellField(int row, int col) const {
+    return m_editorFields ? m_editorFields(row, col) : std::nullopt;
+  }
+  // Puts text into the open editor: typed one character at a time, or pasted whole.
+  void PutIntoEditor(const QString& text, bool pasted);
 
  protected:
   void paintEvent(QPaintEvent* e) override;

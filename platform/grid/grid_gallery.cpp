@@ -10,6 +10,7 @@
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/grid/card_qt.h"
+#include "platform/grid/grid_fields.h"
 #include "platform/grid/grid_qt.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/render.h"
@@ -81,6 +82,11 @@ void FillGalleryGrid(Grid& g) {
   g.SetColumnPictureMode(7, 4);
   g.SetColumnType(8, ColumnType::DropDown);
   g.SetColumnItems(8, {"试用期", "正式", "返聘"});
+  // The fields the columns edit; the rest are names and notes.
+  SetDefaultField(g, text::FieldKind::Text("", 20));
+  SetColumnField(g, 3, text::FieldKind::Date("入职日期"));
+  SetColumnField(g, 4, text::FieldKind::Amount("工资"));
+  SetColumnField(g, 5, text::FieldKind::Amount("奖金"));
 
   struct Person { const char* name; const char* dept; const char* date; double pay; double bonus;
                   bool active; QColor tint; const char* note; };
@@ -220,6 +226,7 @@ GridGallery::GridGallery() : window(std::make_unique<Window>()) {
   grid.SetVisible(true);
 
   FillGalleryCard(card);
+  SetEditorFields(card, [](int, int) { return std::optional<text::FieldKind>(text::FieldKind::Text("", 40)); });
   QWidget* cardWidget = CardWidget(card);
   cardWidget->setParent(&w);
   card.SetGeometry(12, 358, 796, 610);

@@ -27,6 +27,7 @@ namespace yj::grid {
 class GridView : public QAbstractScrollArea {
  public:
   GridView(GridModel& model, GridEvents& events);
+  GridModel& Model() { return m_model; }
   ~GridView() override;
 
   void OnModelChange(Change change);

@@ -130,7 +130,10 @@ TEST(EditTextModel, AFullBoxRefusesWholeCharactersAndNeverKeepsHalfOne) {
 TEST(EditTextModel, PasteGoesCharacterByCharacterThroughTheModeRules) {
   EditTextModel m;
   m.Paste("a\r\nb\tc\x08" "d中");
-  EXPECT_EQ(m.Text(), "abcd中");  // control characters dropped, Backspace too
+  EXPECT_EQ(m.Text(), "a b cd中");  // a line break or tab is a space, other control characters dropped
+  EditTextModel cells;
+  cells.Paste("1000\t400");  // two spreadsheet cells never join into one number
+  EXPECT_EQ(cells.Text(), "1000 400");
   const struct {
     const char* pasted;
     const char* kept;
