@@ -15,8 +15,6 @@ namespace yj::ledgers {
 
 namespace {
 
-constexpr int FirstYear = 1900, LastYear = 9999;
-
 bool Blank(std::string_view s) { return text::Trim(s).empty(); }
 
 }  // namespace
@@ -41,13 +39,6 @@ PeriodReading ReadPeriod(std::string_view year, std::string_view firstMonth, std
   return r;
 }
 
-void StepPeriodBox(forms::Edit& box, bool yearBox, int step) {
-  const int lowest = yearBox ? FirstYear : 1, highest = yearBox ? LastYear : 12;
-  const std::string stepped = shell::StepNumberText(box.Text(), step, highest);
-  const double value = text::TextToNumber(stepped);
-  box.SetText(value < lowest ? text::IntToText(lowest) : stepped);
-}
-
 PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {
   const char* labels[] = {"年", "月", "到", "月"};
   for (int i = 0; i < 4; ++i)
@@ -59,10 +50,6 @@ PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {
       &forms::SetField(form.AddEdit("起始月框", TodayMonthText(), 168, top, 76, 24), text::FieldKind::Month("起始月"));
   boxes.lastMonth =
       &forms::SetField(form.AddEdit("终止月框", TodayMonthText(), 288, top, 76, 24), text::FieldKind::Month("终止月"));
-  for (forms::Edit* box : {boxes.year, boxes.firstMonth, boxes.lastMonth}) {
-    const bool yearBox = box == boxes.year;
-    box->OnWheel = [box, yearBox](int step) { StepPeriodBox(*box, yearBox, step); };
-  }
   return boxes;
 }
 

@@ -1,6 +1,6 @@
 // The period boxes of the ledger windows (三栏明细账, 总分类账, 多栏帐薄打印):
 // the year, first-month and last-month boxes after the labels 年, 月, 到, 月,
-// each a number box that the mouse wheel steps (StepPeriodBox): the year
+// each a number box that the mouse wheel steps by its field's rule: the year
 // within 1900..9999, a month within 1..12; a box whose number is not above 0
 // starts again from 1. The boxes open on today's year and month.
 //
@@ -38,8 +38,5 @@ struct [[nodiscard]] PeriodReading : Status {
   std::string yearText, firstMonthText, lastMonthText;
 };
 PeriodReading ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth);
-
-// One wheel step on a period box.
-void StepPeriodBox(forms::Edit& box, bool yearBox, int step);
 
 }  // namespace yj::ledgers

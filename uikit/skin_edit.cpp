@@ -1,11 +1,11 @@
 // SkinEdit. See skin_edit.h.
 #include "uikit/skin_edit.h"
 
-#include "platform/draw/field_messages.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win/field_tip.h"
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
@@ -248,7 +248,11 @@ void SkinEdit::KeyCommand(const ControlMessage& message, int key) {
       return;
     case 'V':
       outcome = m_model.Paste(win::GetClipboardText());
-      if (!m_model.LastMessage().empty()) draw::RecordFieldMessage(m_model.LastMessage());
+      if (!m_model.LastMessage().empty()) {
+        // A refused or cut paste says the field's message under the box.
+        const RectF r = Rect();
+        win::ShowFieldMessage(message.window, int(r.left), int(r.top + r.height), m_model.LastMessage());
+      }
       break;
     case 'X':
       if (auto text = m_model.Cut()) {
@@ -306,6 +310,17 @@ win::LRESULT SkinEdit::HandleMessage(const ControlMessage& message) {
     case win::WM_LBUTTONDBLCLK:
       if (!disabled) m_doubleClicked = true;
       return 0;
+    case win::WM_MOUSEWHEEL: {
+      // A number box steps its value within its field's range.
+      if (disabled || m_model.Mode() == EditInputMode::ReadOnly || !m_model.Field()) return 0;
+      const int delta = win::GetWheelDelta(message.wParam);
+      const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+      if (const std::optional<std::string> stepped = text::StepField(*m_model.Field(), m_model.Text(), notches)) {
+        m_model.SetText(*stepped);
+        AfterEdit(message, EditTextModel::Outcome::Changed);
+      }
+      return 0;
+    }
     case win::WM_PAINT:
       if (message.lParam == PaintFocusLost) {
         m_caretShown = false;

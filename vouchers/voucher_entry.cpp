@@ -4,6 +4,8 @@
 #include "vouchers/voucher_table.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <utility>
 #include <vector>
@@ -282,12 +284,9 @@ void ApplyDetailAccount(grid::GridModel& g, int row, const AccountChoice& choice
 }
 
 std::string StepBoxValue(std::string_view text, int step, int minimum, int maximum) {
-  double value = text::TextToNumber(text);
-  if (value < text::AmountTolerance) value = 1;
-  value += step;
-  if (value < minimum) value = minimum;
-  if (maximum > 0 && value > maximum) value = maximum;
-  return text::NumberToText(value);
+  const text::FieldKind box =
+      text::FieldKind::WholeNumber("", minimum, maximum > 0 ? maximum : std::numeric_limits<std::int64_t>::max() / 2);
+  return text::StepField(box, text, step).value_or(std::string(text));
 }
 
 void RecolourAmountCells(grid::GridModel& g, int row) {

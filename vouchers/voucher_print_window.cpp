@@ -6,6 +6,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/number_text.h"
 
 namespace yj::vouchers {
@@ -76,9 +77,9 @@ void VoucherPrintWindow::PrintAllClicked() {
 void VoucherPrintWindow::StepBox(const std::string& name, int step) {
   auto* box = Form().Get<forms::Edit>(name);
   if (!box) return;
-  double value = text::TextToNumber(box->Text()) + step;
-  if (name != "年框" && name != "年框1") value = std::clamp(value, 1.0, 12.0);
-  box->SetText(text::NumberToText(value));
+  const std::optional<text::FieldKind> field = forms::FieldOf(*box);
+  if (!field) return;
+  if (const std::optional<std::string> stepped = text::StepField(*field, box->Text(), step)) box->SetText(*stepped);
 }
 
 void VoucherPrintWindow::SetBoxes(const std::string& year, const std::string& fromMonth, const std::string& toMonth) {

@@ -191,14 +191,6 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
                               : i == 2 ? text::FieldKind::Day("日")
                               : i == 3 ? text::FieldKind::WholeNumber("号", 1, 999999)
                                        : text::FieldKind::WholeNumber("附件", 0, 9999));
-    // The wheel steps the box: the year freely, the month within 1..12, the
-    // others up to 31.
-    c.headerBoxes[i].SetMessageHandler(win::WM_MOUSEWHEEL, [this, i](int, int, win::WPARAM w, win::LPARAM, int) {
-      const int steps = win::GetWheelDelta(w) / 120;
-      if (steps == 0) return;
-      const int maximum = i == 0 ? 0 : i == 1 ? 12 : 31;
-      SetHeaderBox(i + 1, StepBoxValue(HeaderBox(i + 1), steps, i == 0 ? 0 : 1, maximum));
-    });
   }
   for (int i = 0; i < 6; ++i) {
     uikit::ImageButtonOptions o;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/text/gbk.h"
@@ -73,6 +74,17 @@ win::LRESULT ControlProc(win::Hwnd hwnd, win::UINT message, win::WPARAM wParam, 
         const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
         control->OnWheel(notches);
         return 0;
+      }
+      // A number box steps its value within its field's range.
+      if (auto* edit = dynamic_cast<Edit*>(control); edit && !edit->ReadOnly() && edit->Enabled()) {
+        if (const std::optional<text::FieldKind> field = FieldOf(*edit)) {
+          const int delta = win::GetWheelDelta(wParam);
+          const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+          if (const std::optional<std::string> stepped = text::StepField(*field, edit->Text(), notches)) {
+            edit->SetText(*stepped);
+            return 0;
+          }
+        }
       }
       break;
     case win::WM_RBUTTONUP:

@@ -273,6 +273,39 @@ std::string CleanPastedText(std::string_view text, bool keepLineBreaks) {
   return out;
 }
 
+std::optional<std::string> StepField(const FieldKind& kind, std::string_view text, int steps) {
+  std::int64_t lowest = 0, highest = 0;
+  switch (kind.id) {
+    case FieldKindId::WholeNumber:
+    case FieldKindId::Decimal:
+      lowest = kind.min;
+      highest = kind.max;
+      break;
+    case FieldKindId::Year:
+      lowest = 1900;
+      highest = 9999;
+      break;
+    case FieldKindId::Month:
+      lowest = 1;
+      highest = 12;
+      break;
+    case FieldKindId::Day:
+      lowest = 1;
+      highest = 31;
+      break;
+    default:
+      return std::nullopt;
+  }
+  // The leading number of the text; a box without a number above 0 (blank,
+  // letters, 0) starts from 1, as the boxes always have, then the step.
+  double value = TextToNumber(text);
+  if (lowest >= 0 && value < 0.5) value = 1;
+  value += steps;
+  if (value < static_cast<double>(lowest)) value = static_cast<double>(lowest);
+  if (value > static_cast<double>(highest)) value = static_cast<double>(highest);
+  return kind.id == FieldKindId::Decimal ? NumberToText(RoundTo(value, kind.decimals)) : IntToText(static_cast<std::int64_t>(value));
+}
+
 std::string FieldWidthMessage(const FieldKind& kind) {
   return WithCaption(kind, "最多 " + IntToText(kind.widthBytes) + " 个字节");
 }

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -113,6 +114,13 @@ std::string CleanPastedText(std::string_view text, bool keepLineBreaks = false);
 // Full-width ASCII letters, digits and signs (A3 A1..A3 FE) and the
 // full-width space (A1 A1) as their half-width characters.
 std::string HalfWidthAscii(std::string_view text);
+// What one turn of the mouse wheel (`steps` notches, up positive) makes of
+// a whole-number, decimal, year, month or day box's text: the value moved by
+// `steps` and kept within the kind's range (a year 1900..9999, a month
+// 1..12, a day 1..31, a whole number or decimal its [min, max]); a text
+// without a number above 0 counts as 1 before the step. nullopt for the other
+// kinds (an amount, a date, a text): the wheel leaves them alone.
+std::optional<std::string> StepField(const FieldKind& kind, std::string_view text, int steps);
 // "摘要：最多 60 个字节".
 std::string FieldWidthMessage(const FieldKind& kind);
 

@@ -8,6 +8,9 @@
 #include <QtTest/QTest>
 
 #include "platform/text/gbk.h"
+#include "platform/draw/field_messages.h"
+#include "platform/text/field_kind.h"
+#include "platform/win/field_tip.h"
 #include "platform/win/system.h"
 #include "uikit/skin_edit.h"
 #include "uikit/tests/controls_fixture.h"
@@ -233,6 +236,42 @@ TEST(EditBox, RendersTextSelectionAndCaret) {
   const int x = int(f.edit.CaretX()) + 3;
   const std::uint32_t c = f.form.Pixel(x, int(f.edit.TextRect().top + 3));
   EXPECT_GT(int(c & 0xFF), int((c >> 16) & 0xFF)) << std::hex << c;
+}
+
+// A paste the field refuses leaves the box as it was and says the field's
+// message under the box; a cut paste says it too.
+TEST(EditBox, ARefusedPasteShowsTheFieldsMessageUnderTheBox) {
+  EditFixture f;
+  f.edit.SetField(text::FieldKind::Amount("借方"));
+  f.Commit("42");
+  draw::TakeFieldMessages();
+  win::SetClipboardText("1000\t400");
+  f.form.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.edit.Text(), "42");
+  const std::vector<std::string> said = draw::TakeFieldMessages();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said[0].rfind("借方：", 0), 0u);
+  EXPECT_EQ(win::ShownFieldMessage(), said[0]);
+  // Typing a letter is not taken, and not said.
+  QTest::keyClicks(f.form.Widget(), "x");
+  EXPECT_EQ(f.edit.Text(), "42");
+}
+
+// The wheel over a number box steps it within its field's range.
+TEST(EditBox, TheWheelStepsANumberBoxWithinItsField) {
+  EditFixture f;
+  f.edit.SetField(text::FieldKind::Month("月"));
+  f.edit.Text("11");
+  const RectF r = f.edit.Rect();
+  f.form.Wheel(int(r.left + 5), int(r.top + 5), 3 * 120);
+  EXPECT_EQ(f.edit.Text(), "12");
+  f.form.Wheel(int(r.left + 5), int(r.top + 5), -20 * 120);
+  EXPECT_EQ(f.edit.Text(), "1");
+  f.other.SetField(text::FieldKind::Text("摘要", 10));
+  f.other.Text("7");
+  const RectF o = f.other.Rect();
+  f.form.Wheel(int(o.left + 5), int(o.top + 5), 120);
+  EXPECT_EQ(f.other.Text(), "7");
 }
 
 }  // namespace

@@ -110,5 +110,34 @@ TEST(FieldKind, KeyTextsAndPastedTexts) {
   EXPECT_EQ(CommittedFieldText(FieldKind::Text("摘要", 10), " 10001 "), " 10001 ");
 }
 
+// The wheel keeps a box within its kind's range; other kinds it leaves alone.
+TEST(FieldKind, TheWheelStepsWithinTheKindsRange) {
+  struct Case {
+    FieldKind kind;
+    const char* text;
+    int steps;
+    const char* result;  // nullptr: the wheel does nothing
+  };
+  const Case cases[] = {
+      {FieldKind::Month("月"), "12", 1, "12"},      {FieldKind::Month("月"), "30", 3, "12"},
+      {FieldKind::Month("月"), "0", -1, "1"},       {FieldKind::Month("月"), "x", 1, "2"},
+      {FieldKind::Day("日"), "30", 5, "31"},        {FieldKind::Year("年"), "9998", 3, "9999"},
+      {FieldKind::Year("年"), "", 1, "1900"},       {FieldKind::Year("年"), "2024", -1, "2023"},
+      {FieldKind::WholeNumber("号", 1, 999999), "999999", 1, "999999"},
+      {FieldKind::WholeNumber("差", -5, 5), "-4", -3, "-5"},
+      {FieldKind::Decimal("上边距", 1, 0, 10), "2.5", 1, "3.5"},
+      {FieldKind::Amount("金额"), "12", 1, nullptr},  {FieldKind::Date("日期"), "2024-01-01", 1, nullptr},
+      {FieldKind::Text("摘要", 10), "1", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> stepped = StepField(c.kind, c.text, c.steps);
+    if (c.result) {
+      EXPECT_EQ(stepped.value_or("(none)"), c.result) << c.kind.caption << " " << c.text << " " << c.steps;
+    } else {
+      EXPECT_FALSE(stepped) << c.kind.caption;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yj::text
