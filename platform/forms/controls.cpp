@@ -8,6 +8,9 @@
 #include <QtGui/QValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtGui/QClipboard>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -35,6 +38,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/text/control_characters.h"
+#include "platform/text/date_time.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/timers.h"
@@ -712,8 +717,100 @@ std::string Hyperlink::Address() const {
 
 // ---- DatePicker, ColourPicker, ProgressBar -----------------------------------------------------
 
+namespace {
+
+// The date box: a date picked from the calendar, or typed. Typed characters
+// go through the date field's rule (field_kind.h): they are gathered while
+// they can still become a date and read as one when the typing ends (Enter,
+// Tab, leaving the box): "19850301", "1985-03-01" or "1985/3/1" set the date,
+// anything else, or nothing, is refused with the field's message and the
+// box keeps its date. A paste must be one date. The box never holds a blank.
+class TypedDateEdit : public QDateEdit {
+ public:
+  TypedDateEdit() : QDateEdit(QDate::currentDate()) {}
+
+  // Ends the typing: the date typed, or the message and the old date.
+  void FinishTyping() {
+    if (!m_typing) return;
+    m_typing = false;
+    const text::FieldReading r = text::ReadField(m_field, m_typed);
+    if (r.ok && !r.empty) {
+      const text::DateParts p = text::DateFromSerial(r.value);
+      setDate(QDate(p.year, p.month, p.day));
+    } else {
+      draw::SayFieldMessage(this, r.empty ? m_field.caption + "：不能为空" : r.error);
+    }
+    lineEdit()->setText(textFromDateTime(dateTime()));
+  }
+  bool Typing() const { return m_typing; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Paste)) {
+      const text::FieldInsertion r =
+          text::InsertIntoField(m_field, "", G(QApplication::clipboard()->text()), "", true);
+      if (!r.ok) {
+        draw::SayFieldMessage(this, r.error);
+        return;
+      }
+      m_typing = true;
+      m_typed = r.text;
+      FinishTyping();
+      return;
+    }
+    const QString typed = e->text();
+    const bool printable = typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable) {
+      if (!m_typing) {
+        m_typing = true;
+        m_typed.clear();
+      }
+      const text::FieldInsertion r = text::InsertIntoField(m_field, m_typed, G(typed), "", false);
+      if (r.ok) m_typed += r.text;
+      lineEdit()->setText(Q(m_typed));
+      return;
+    }
+    if (m_typing) {
+      switch (e->key()) {
+        case Qt::Key_Backspace:
+          if (!m_typed.empty()) m_typed.erase(text::CharBoundaryAtOrBefore(m_typed, m_typed.size() - 1));
+          lineEdit()->setText(Q(m_typed));
+          return;
+        case Qt::Key_Escape:
+          m_typing = false;
+          lineEdit()->setText(textFromDateTime(dateTime()));
+          return;
+        default:
+          FinishTyping();
+          break;
+      }
+    }
+    QDateEdit::keyPressEvent(e);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    FinishTyping();
+    QDateEdit::focusOutEvent(e);
+  }
+  void hideEvent(QHideEvent* e) override {
+    FinishTyping();
+    QDateEdit::hideEvent(e);
+  }
+  // While typing the text is the typist's, not a date to take yet.
+  QValidator::State validate(QString& input, int& pos) const override {
+    return m_typing ? QValidator::Intermediate : QDateEdit::validate(input, pos);
+  }
+
+ private:
+  text::FieldKind m_field = text::FieldKind::Date("日期");
+  bool m_typing = false;
+  std::string m_typed;
+};
+
+}  // namespace
+
 DatePicker::DatePicker(Form& form, std::string name) : Control(form, std::move(name), ControlKind::DatePicker) {
-  auto* edit = new QDateEdit(QDate::currentDate());
+  auto* edit = new TypedDateEdit;
   edit->setDisplayFormat("yyyy-MM-dd");
   edit->setCalendarPopup(true);
   GetImpl().widget = edit;
@@ -723,6 +820,7 @@ DatePicker::DatePicker(Form& form, std::string name) : Control(form, std::move(n
 Date DatePicker::Value() const {
   auto* edit = As<QDateEdit>(*this);
   if (!edit) return {};
+  if (auto* typed = dynamic_cast<TypedDateEdit*>(edit)) typed->FinishTyping();
   const QDate d = edit->date();
   return {d.year(), d.month(), d.day()};
 }

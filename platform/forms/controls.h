@@ -210,6 +210,10 @@ struct Date {
   friend bool operator==(const Date&, const Date&) = default;
 };
 
+// A date box with a calendar. Typed dates are read by the date field's rule
+// when the typing ends (Enter, Tab, leaving the box): "19850301",
+// "1985-03-01" and "1985/3/1" set the date; anything else, or nothing, is
+// refused with the field's message and the date stays. It never holds a blank.
 class DatePicker : public Control {
  public:
   Date Value() const;

@@ -469,6 +469,76 @@ TEST(Forms, DatePickerAndPictureBox) {
   EXPECT_FALSE(photo.HasPicture());
 }
 
+// A typed date is read by the date field's rule as the typing ends; anything
+// else, or nothing, is refused with the message and the date stays.
+TEST(Forms, ADatePickerReadsTypedDatesAndRefusesAnythingElse) {
+  Form form("测试窗", "测试", 300, 200);
+  DatePicker& date = form.AddDatePicker("日期", 10, 10, 120, 22);
+  Edit& other = form.AddEdit("别处", "", 10, 60, 120, 22);
+  form.Show();
+  QApplication::setActiveWindow(win::WidgetOf(form.Handle()));
+  int changes = 0;
+  date.OnChange = [&] { ++changes; };
+  struct Case {
+    const char* typed;
+    bool refused;  // the date before stays
+    Date expected;
+  };
+  const Case cases[] = {{"19850301", false, {1985, 3, 1}}, {"1985-03-02", false, {1985, 3, 2}},
+                        {"1985/3/3", false, {1985, 3, 3}}, {"19851301", true, {}},
+                        {"1985-3", true, {}},              {"abc", true, {}},
+                        {"", true, {}},                    {"18991231", true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    date.SetValue({2024, 2, 29});
+    changes = 0;
+    draw::TakeFieldMessages();
+    date.SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    if (std::string_view(c.typed).empty()) {
+      QTest::keyClicks(QApplication::focusWidget(), "1");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    }
+    other.SetFocus();  // leaving the box ends the typing
+    const bool refused = c.refused;
+    EXPECT_EQ(date.Value(), refused ? (Date{2024, 2, 29}) : c.expected);
+    EXPECT_EQ(date.Text(), refused ? "2024-02-29" : date.Text());
+    EXPECT_EQ(changes, refused ? 0 : 1);
+    EXPECT_EQ(draw::TakeFieldMessages().size(), refused ? 1u : 0u);
+  }
+  // A paste is one date or nothing.
+  date.SetFocus();
+  QApplication::clipboard()->setText("1990/12/31");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(date.Value(), (Date{1990, 12, 31}));
+  QApplication::clipboard()->setText("1990-01-01\t1991-01-01");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(date.Value(), (Date{1990, 12, 31}));
+  EXPECT_EQ(draw::TakeFieldMessages().size(), 1u);
+}
+
+// The wheel over a number box steps its value within its field's range.
+TEST(Forms, TheWheelStepsANumberBoxWithinItsField) {
+  Form form("测试窗", "测试", 300, 200);
+  Edit& month = SetField(form.AddEdit("月", "", 10, 10, 60, 22), text::FieldKind::Month("月"));
+  Edit& year = SetField(form.AddEdit("年", "", 10, 40, 60, 22), text::FieldKind::Year("年"));
+  Edit& amount = SetField(form.AddEdit("金额", "", 10, 70, 60, 22), text::FieldKind::Amount("金额"));
+  struct Case {
+    Edit* box;
+    const char* text;
+    int notches;
+    const char* result;
+  };
+  const Case cases[] = {{&month, "11", 3, "12"},   {&month, "1", -2, "1"},      {&month, "", 1, "2"},
+                        {&year, "9998", 3, "9999"}, {&year, "1901", -5, "1900"}, {&year, "2024", 1, "2025"},
+                        {&amount, "12.5", 1, "12.5"}};
+  for (const Case& c : cases) {
+    c.box->SetText(c.text);
+    win::SendMessage(c.box->Handle(), win::WM_MOUSEWHEEL, win::MakeWParam(0, 120 * c.notches), 0);
+    EXPECT_EQ(c.box->Text(), c.result) << c.box->Name() << " " << c.text << " " << c.notches;
+  }
+}
+
 TEST(Forms, TreeBoxNodes) {
   Form form("测试窗", "测试", 300, 300);
   TreeBox& tree = form.AddTreeBox("部门树", 10, 10, 200, 200);
