@@ -66,7 +66,6 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
       for (int m = 1; m <= 12; ++m) c.months->AddItem(std::to_string(m));
     } else {
       c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, Top + 52, 46, 24);
-      c.boxes[i]->OnWheel = [this, i](int step) { StepSummaryBox(i, step); };
       forms::SetField(*c.boxes[i], i == 0   ? text::FieldKind::Year(BoxNames[i])
                            : i == 4 ? text::FieldKind::WholeNumber(BoxNames[i], 0, 999999)
                                     : text::FieldKind::WholeNumber(BoxNames[i], 1, 999999));
@@ -168,13 +167,6 @@ void AccountSummaryWindow::SetBoxes(const SummaryBoxes& b) {
   c.boxes[3]->SetText(b.last);
   c.boxes[4]->SetText(b.number);
   for (int i = 0; i < 4; ++i) c.signatures[i]->SetText(b.signatures[std::size_t(i)]);
-}
-
-// A wheel turn over a number box steps its number, without a maximum; a box
-// whose number is not above 0 starts again from 1.
-void AccountSummaryWindow::StepSummaryBox(int box, int step) {
-  forms::Edit* edit = m_controls->boxes[box];
-  if (edit) edit->SetText(shell::StepNumberText(edit->Text(), step, 0));
 }
 
 void AccountSummaryWindow::ShowRows(const std::vector<SummaryRow>& rows) {

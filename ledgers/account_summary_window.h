@@ -43,8 +43,6 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
   void YearEndClicked();
   void MonthChosen();
   void StoredSummaryChosen();
-  // The wheel over box `box` (0 年度, 2 从第, 3 到第, 4 汇).
-  void StepSummaryBox(int box, int step);
 
   // For tests and rendering.
   SummaryBoxes Boxes() const;

@@ -100,10 +100,6 @@ PayrollWindow::PayrollWindow(PayrollContext context)
 
   c.year = &forms::SetField(f.AddEdit("编辑框1", "", 0, 0, 75, 20), text::FieldKind::Year("年"));
   shell::LimitToField(*c.year, WageTableFields(), "年");
-  // The wheel steps the year, with no upper bound.
-  c.year->OnWheel = [this](int notches) {
-    m_controls->year->SetText(shell::StepNumberText(m_controls->year->Text(), notches, 0));
-  };
   grid::PlaceGridInWindow(c.grid, h, 8, 138, WindowWidth - 174, WindowHeight - 168);
   c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
   // An item cell takes an amount or nothing; anything else stays out.

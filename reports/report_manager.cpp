@@ -16,15 +16,6 @@
 
 namespace yj::reports {
 
-std::string StepDateBox(std::string_view text, int steps, int upperBound) {
-  double value = std::trunc(text::TextToNumber(text));
-  if (!(value > 0)) value = 1;
-  value = std::min(value + steps, 1e9);
-  value = std::max(value, 1.0);
-  if (upperBound > 0) value = std::min(value, static_cast<double>(upperBound));
-  return text::IntToText(static_cast<std::int64_t>(value));
-}
-
 ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, const ReportRequest& request) {
   ReportEvaluationInput input;
   input.books = context.books;

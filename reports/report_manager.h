@@ -24,11 +24,6 @@ inline constexpr std::string_view ReportManagerCaption = "报表管理";
 // The source box's items; the first means zzk.edb, any other pz.edb.
 inline constexpr std::string_view SourceItems[] = {"总分类账", "凭证"};
 
-// The wheel over a date box: a value not above 0 becomes 1 first, then moves
-// by `steps`, never below 1 and, with `upperBound` > 0, never above it
-// (12 for the month, 31 for the day, none for the year).
-std::string StepDateBox(std::string_view text, int steps, int upperBound);
-
 // What an evaluation reads, taken once from the boxes when it starts.
 struct ReportRequest {
   std::string name;

@@ -29,7 +29,6 @@ constexpr int SheetTop = 138 + BannerTop;
 constexpr int ListWidth = 160;
 constexpr const char* PrintCaptions[] = {"彩色打印", "自定打印", "打印设置"};
 constexpr const char* DateLabels[] = {"年", "月", "日"};
-constexpr int DateUpperBounds[] = {0, 12, 31};
 
 }  // namespace
 
@@ -85,8 +84,6 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
     f.AddLabel(std::string(DateLabels[i]) + "标签", DateLabels[i], 92 + 120 * i, 112 + BannerTop, 30, 22);
     forms::Edit* box = c.dates[i];
     forms::SetField(*box, i == 0 ? text::FieldKind::Year("年") : i == 1 ? text::FieldKind::Month("月") : text::FieldKind::Day("日"));
-    const int upper = DateUpperBounds[i];
-    box->OnWheel = [box, upper](int notches) { box->SetText(StepDateBox(box->Text(), notches, upper)); };
     // The 日 box only dates the printout; the others change the figures.
     if (i < 2) box->OnChange = [this] { PeriodChanged(); };
   }

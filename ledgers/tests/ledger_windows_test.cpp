@@ -123,7 +123,7 @@ TEST_F(LedgerWindowsTest, SummaryRangeRowReadsAndStepsAsNumbered) {
     const char* result;
   };
   const Case cases[] = {{"从第框", " ", 1, "2"},   {"到第框", "8", 2, "10"}, {"汇框", "99", 3, "102"},
-                        {"年度框", "2024", -1, "2023"}, {"从第框", "1", -1, "0"}, {"到第框", "-3", 1, "2"}};
+                        {"年度框", "2024", -1, "2023"}, {"从第框", "1", -1, "1"}, {"到第框", "-3", 1, "2"}};
   for (const Case& c : cases) {
     auto* box = f.Get<forms::Edit>(c.box);
     ASSERT_NE(box, nullptr) << c.box;

@@ -365,7 +365,9 @@ TEST_F(PayrollWindowTest, TheSkinButtonKeepsItsPictureUnderTheWindowsCaption) {
   EXPECT_TRUE(m_script.Asked().empty());
 }
 
-TEST_F(PayrollWindowTest, TheYearBoxStepsWithTheWheelWithoutMaximum) {
+// The wheel keeps the year box within the year rule (1900..9999), as every
+// period box: a year it would refuse at the save is never shown.
+TEST_F(PayrollWindowTest, TheYearBoxStepsWithTheWheelWithinTheYearRule) {
   PayrollWindow& w = Open();
   forms::Edit* year = w.Form().Get<forms::Edit>("编辑框1");
   ASSERT_NE(year, nullptr);
@@ -374,12 +376,12 @@ TEST_F(PayrollWindowTest, TheYearBoxStepsWithTheWheelWithoutMaximum) {
   };
   w.SetYearText("9998");
   wheel(3);
-  EXPECT_EQ(w.YearText(), "10001");
-  wheel(-2);
   EXPECT_EQ(w.YearText(), "9999");
-  w.SetYearText("abc");  // not a number: from 1
+  wheel(-2);
+  EXPECT_EQ(w.YearText(), "9997");
+  w.SetYearText("abc");  // not a number: the first year the rule takes
   wheel(1);
-  EXPECT_EQ(w.YearText(), "2");
+  EXPECT_EQ(w.YearText(), "1900");
 }
 
 TEST_F(PayrollWindowTest, WageTablesStatisticsAndPayslipsPrintToPdf) {

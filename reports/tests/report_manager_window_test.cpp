@@ -131,14 +131,13 @@ TEST_F(ReportManagerWindowTest, TheWheelStopsAtTwelveOnTheMonthAndThirtyOneOnThe
   EXPECT_EQ(wheel(0, 3), "2027");
   w.Get<forms::Edit>("月框")->SetText("0");
   EXPECT_EQ(wheel(1, -1), "1");
-  struct Case {
-    const char* text;
-    int steps, upper;
-    const char* want;
-  };
-  for (const Case& c : {Case{"abc", 1, 12, "2"}, Case{"-5", 0, 12, "1"}, Case{"12", 1, 12, "12"},
-                        Case{"3", -5, 31, "1"}, Case{"2024", 100, 0, "2124"}})
-    EXPECT_EQ(StepDateBox(c.text, c.steps, c.upper), c.want) << c.text;
+  // The year box keeps to the year rule, as every period box.
+  w.Get<forms::Edit>("年框")->SetText("9998");
+  EXPECT_EQ(wheel(0, 5), "9999");
+  w.Get<forms::Edit>("年框")->SetText("abc");
+  EXPECT_EQ(wheel(0, 1), "1900");
+  w.Get<forms::Edit>("日框")->SetText("3");
+  EXPECT_EQ(wheel(2, -5), "1");
 }
 
 TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) {

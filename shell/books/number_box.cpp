@@ -14,12 +14,4 @@ std::string AmountRefusal(std::string_view caption, std::string_view typed) {
   return reading.ok || reading.empty ? std::string() : NumberRefusal(caption, reading);
 }
 
-std::string StepNumberText(std::string_view text, int step, int maximum) {
-  double number = text::TextToNumber(text);
-  if (number <= text::AmountTolerance) number = 1;
-  number += step;
-  if (maximum != 0 && number >= maximum - text::AmountTolerance) number = maximum;
-  return text::NumberToText(number);
-}
-
 }  // namespace yj::shell
