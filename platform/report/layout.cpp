@@ -98,7 +98,7 @@ class Layouter {
     std::vector<double> least;  // the width each column's content needs (OneLineContentCm)
     for (const Column& c : g.columns) {
       if (!c.visible) continue;
-      least.push_back(OneLineContentCm(c));
+      least.push_back(std::max(OneLineContentCm(c), BandFiguresCm(c)));
       m_cols.push_back({&c, 0, std::max({0.0, c.widthCm, least.back()})});
     }
     double total = 0;
@@ -206,6 +206,37 @@ class Layouter {
     const double lineCm = sizePt / 72.0 * 2.54 * 1.2;
     if (c.contentCell.shrinkToFit || m_grid->content.heightCm >= 2 * lineCm) other = 0;
     return std::max(figure, std::min(other, m_pcWidth / 2));
+  }
+
+  // The widest figure the group bands print in column `c` alone (a carried
+  // balance, a total over every record): the column needs that room as
+  // much as its records' figures, or the figure is cut when the columns
+  // are narrowed to the page.
+  double BandFiguresCm(const Column& c) {
+    if (c.moneyLine && c.moneyDigits > 0) return 0;
+    double widest = 0;
+    for (std::size_t level = 0; level < m_grid->groups.size(); ++level) {
+      const Group& group = m_grid->groups[level];
+      for (const Section* band : {&group.header, &group.footer}) {
+        if (!band->visible) continue;
+        const FontSpec bandFont = band->font.Over(m_gridFont);
+        for (const Box& box : band->boxes) {
+          if (!box.visible || box.alignColumn != c.name) continue;
+          if (!box.alignColumnEnd.empty() && box.alignColumnEnd != c.name) continue;
+          if (box.kind != BoxKind::Memo && box.kind != BoxKind::Summary) continue;
+          TextContext ctx;
+          ctx.from = 0;
+          ctx.to = m_recordCount;
+          ctx.groupLevel = static_cast<int>(level);
+          double number = 0;
+          const std::string shown = BoxText(box, ctx, &number);
+          if (shown.empty() || !IsFigure(shown)) continue;
+          const FontSpec font = box.font.Over(bandFont);
+          widest = std::max(widest, OneLineWidthCm(shown, font.sizePt > 0 ? font.sizePt : 10.5));
+        }
+      }
+    }
+    return widest;
   }
 
   // The width of a text on one line, with the cell's padding. A double-byte

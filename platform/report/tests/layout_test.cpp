@@ -385,6 +385,33 @@ TEST(ReportLayout, AGridWiderThanThePageContinuesOnTheFollowingPages) {
   }
 }
 
+// A figure a group band prints in one column (a carried balance) gets the
+// room a record's figure gets when the columns are narrowed to the page:
+// it is never cut.
+TEST(ReportLayout, AFigureOfAGroupBandIsNeverCutWhenTheColumnsNarrow) {
+  WideReport w;
+  w.report.detailGrid->fitWidth = true;
+  w.report.onFetchRecords = [](Report& r) {
+    Recordset& rs = *r.GetRecordset();
+    rs.Append();
+    for (int c = 1; c <= 9; ++c)
+      rs.SetField("字段" + std::to_string(c), c == 9 ? "148,148,146.92" : c == 8 ? "0.3" : "值" + std::to_string(c));
+    rs.Post();
+  };
+  w.report.AddParameter("结转").value = "148,148,146.93";
+  Group& whole = w.report.detailGrid->AddGroup("全部");
+  whole.header.heightCm = 0.6;
+  Box& carried = whole.header.AddBox(BoxKind::Memo, "结转框");
+  carried.text = "[#结转#]";
+  carried.alignColumn = "列8";
+  const Document doc = Generate(w.report);
+  const LaidItem* band = ItemOf(doc, "148,148,146.93");
+  const LaidItem* record = ItemOf(doc, "148,148,146.92");
+  ASSERT_NE(band, nullptr);
+  ASSERT_NE(record, nullptr);
+  EXPECT_GE(band->w, record->w - 1e-6);
+}
+
 // The title columns of a grid printed in runs start every run after the
 // first, in the place they have on the first, each row's title on the line
 // of its values; a box over columns (a footer over 列1 to 列2) prints over
