@@ -14,6 +14,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -92,10 +93,12 @@ ChartSides LoadChartSides(const shell::UnitBooks& books) {
       if (!opened.missing && sides.error.empty()) sides.error = opened.error;
       return;
     }
-    opened.table.ScanLive([&](const store::RecordView& r) {
-      take(r);
-      return true;
-    });
+    if (!opened.table.ScanLive([&](const store::RecordView& r) {
+          take(r);
+          return true;
+        }) &&
+        sides.error.empty())
+      sides.error = shell::UnreadTableText(opened.table);
   };
   read(GeneralAccountTableName, [&](const store::RecordView& r) {
     generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));

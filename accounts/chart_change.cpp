@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -133,7 +134,10 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
   {
     shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
     if (!opened) return Failed(opened.table.LastError());
-    if (opened.table.FindFirst(RenameTest(opened.table, rename)) == 0) return true;
+    // A table that could not be searched is not left out of the rename.
+    const store::Found held = opened.table.FindFirst(RenameTest(opened.table, rename));
+    if (!held) return Failed(shell::UnreadTableText(path, held.error));
+    if (held.record == 0) return true;
   }
   m_renamed.emplace_back(name);
   return Backup(name);
@@ -200,7 +204,9 @@ bool ChartChange::Finish() {
   }
   for (const std::string& name : m_purges) {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
-    if (opened) opened.table.Purge();  // a failed purge leaves flagged records, which readers skip
+    // The change is kept: a failed purge leaves flagged records, which
+    // readers pass over, and the next purge removes them.
+    if (opened) (void)opened.table.Purge();
   }
   return true;
 }

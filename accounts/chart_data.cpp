@@ -4,7 +4,6 @@
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/unit_table.h"
-#include "platform/store/table_search.h"
 #include "platform/text/number_text.h"
 #include "shell/books/unread_table_text.h"
 
@@ -32,7 +31,8 @@ AccountNames LoadNames(const shell::AccountingContext& context, std::string_view
         if (record.Text(accountField) == account) loaded.names.push_back(record.Text(nameField));
         return true;
       })) {
-    loaded.error = shell::UnreadTableText(table.Path(), table.LastError());
+    loaded.names.clear();
+    loaded.error = shell::UnreadTableText(table);
     return loaded;
   }
   loaded.ok = true;
@@ -52,7 +52,11 @@ Status LoadAllNames(const shell::AccountingContext& context, std::string_view ta
     names[record.Text(accountField)].push_back(record.Text(nameField));
     return true;
   });
-  return read ? Status::Ok() : Status::Failed(table.LastError());
+  if (!read) {
+    names.clear();
+    return Status::Failed(shell::UnreadTableText(table));
+  }
+  return Status::Ok();
 }
 
 RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_view tableName,
@@ -61,8 +65,7 @@ RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_vi
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (!OpenOrEmpty(opened, search)) return search;
   const int accountField = opened.table.FieldPosition("总账科目");
-  const store::Found found = store::FindFirstRecord(
-      opened.table, [&](const store::RecordView& r) { return r.Text(accountField) == account; });
+  const store::Found found = opened.table.FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; });
   if (!found) {
     search.error = shell::UnreadTableText(opened.table.Path(), found.error);
     return search;
@@ -103,12 +106,16 @@ ChartRows LoadChartRows(const shell::AccountingContext& context) {
   const int shortcut = table.FieldPosition("快捷方式");
   const int number = table.FieldPosition("编号");
   const int kind = table.FieldPosition("属性");
-  table.ScanLive([&](const store::RecordView& r) {
-    if (r.Text(name).empty()) return true;
-    loaded.rows.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
-                           text::IntToText(r.Int(kind))});
-    return true;
-  });
+  if (!table.ScanLive([&](const store::RecordView& r) {
+        if (r.Text(name).empty()) return true;
+        loaded.rows.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
+                               text::IntToText(r.Int(kind))});
+        return true;
+      })) {
+    loaded.rows.clear();
+    loaded.error = shell::UnreadTableText(table);
+    return loaded;
+  }
   loaded.ok = true;
   return loaded;
 }
@@ -150,9 +157,10 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
   if (!opened) return shell::Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
   store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
-  const std::int64_t found = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == account; });
-  if (found == 0) return shell::Outcome::Failure("找不到科目：" + std::string(account), shell::ErrorIcon);
-  if (!table.GoTo(found) || !table.Write("属性", kind) || !table.Close())
+  const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == account; });
+  if (!found) return shell::Outcome::Failure(shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
+  if (found.record == 0) return shell::Outcome::Failure("找不到科目：" + std::string(account), shell::ErrorIcon);
+  if (!table.GoTo(found.record) || !table.Write("属性", kind) || !table.Close())
     return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
   return shell::Outcome::Success();
 }

@@ -16,6 +16,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -56,12 +57,14 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
   }
   if (dropped.empty()) return found;
   std::set<int> withAmount;
-  lines.ScanLive([&](const store::RecordView& r) {
-    for (const auto& [position, name] : dropped) {
-      if (!text::IsZeroAmount(r.Number(position))) withAmount.insert(position);
-    }
-    return withAmount.size() < dropped.size();
-  });
+  // Lines that could not be read might hold amounts: the change waits.
+  if (!lines.ScanLive([&](const store::RecordView& r) {
+        for (const auto& [position, name] : dropped) {
+          if (!text::IsZeroAmount(r.Number(position))) withAmount.insert(position);
+        }
+        return withAmount.size() < dropped.size();
+      }))
+    return {Status::Failed(shell::UnreadTableText(lines)), {}};
   for (const auto& [position, name] : dropped) {
     if (withAmount.count(position)) found.names.push_back(name);
   }
@@ -83,12 +86,13 @@ AccountNames SchemeNames(const shell::AccountingContext& context, std::string_vi
   const store::Table& table = opened.table;
   const int a = table.FieldPosition("总账科目");
   const int scheme = table.FieldPosition("方案名称");
-  table.ScanLive([&](const store::RecordView& r) {
-    if (r.Text(a) != account) return true;
-    std::string name = r.Text(scheme);
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-    return true;
-  });
+  if (!table.ScanLive([&](const store::RecordView& r) {
+        if (r.Text(a) != account) return true;
+        std::string name = r.Text(scheme);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        return true;
+      }))
+    return {Status::Failed(shell::UnreadTableText(table)), {}};
   return schemes;
 }
 

@@ -10,7 +10,6 @@
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
-#include "platform/store/table_search.h"
 #include "shell/books/unread_table_text.h"
 #include "platform/text/number_text.h"
 
@@ -40,7 +39,7 @@ RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view
     const int a = t.FieldPosition("总账科目");
     const int d = t.FieldPosition("明细科目");
     const store::Found found =
-        store::FindFirstRecord(t, [&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; });
+        t.FindFirst([&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; });
     if (!found) {
       search.error = shell::UnreadTableText(t.Path(), found.error);
       return search;
@@ -132,13 +131,11 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
     store::Table& table = opened.table;
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
-    const std::int64_t found =
+    const store::Found found =
         table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == from; });
-    if (found == 0) {
-      table.Close();
-      return change.Fail("修改失败");
-    }
-    if (!table.GoTo(found) || !table.Write("明细科目", to) || !table.Write("方向", side) || !table.Close()) {
+    if (!found) change.Failed(shell::UnreadTableText(table.Path(), found.error));
+    if (found.record == 0) return change.Fail("修改失败");
+    if (!table.GoTo(found.record) || !table.Write("明细科目", to) || !table.Write("方向", side) || !table.Close()) {
       change.Failed(store::LastStoreError());
       return change.Fail("修改失败");
     }
@@ -177,8 +174,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       const store::Table& lines = opened.table;
       const int a = lines.FieldPosition("核算科目");
       const int d = lines.FieldPosition("明细科目");
-      const store::Found used = store::FindFirstRecord(
-          lines, [&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; });
+      const store::Found used = lines.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; });
       if (!used) return Outcome::Failure(UnreadTableRefusal(lines, used.error, "删除"), shell::ErrorIcon);
       if (used.record != 0) return Outcome::Failure("发现该科目已制作凭证，不能删除");
     }
@@ -193,7 +189,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       const int debit = balances.FieldPosition("借方金额");
       const int credit = balances.FieldPosition("贷方金额");
       const int balance = balances.FieldPosition("余额");
-      const store::Found held = store::FindFirstRecord(balances, [&](const store::RecordView& r) {
+      const store::Found held = balances.FindFirst([&](const store::RecordView& r) {
         return r.Text(a) == acc && r.Text(d) == detail && NonZeroBalance(r, debit, credit, balance);
       });
       if (!held) return Outcome::Failure(UnreadTableRefusal(balances, held.error, "删除"), shell::ErrorIcon);
@@ -231,7 +227,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       return change.Fail("删除失败");
     }
     change.PurgeAfterFinish(DetailAccountTableName);
-    const store::Found another = store::FindFirstRecord(table, [&](const store::RecordView& r) { return r.Text(a) == acc; });
+    const store::Found another = table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc; });
     if (!another) {
       change.Failed(another.error);
       return change.Fail("删除失败");

@@ -9,9 +9,9 @@
 #include "accounts/wage_set_accounts.h"
 #include "accounts/wage_set_links.h"
 #include "platform/fs/fs.h"
-#include "platform/store/table_search.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -49,10 +49,14 @@ Outcome AddGeneralAccount(const shell::AccountingContext& context, const General
   store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
   const int number = table.FieldPosition("编号");
-  if (table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; }) != 0)
-    return Outcome::Failure("名称重复");
-  if (table.FindFirst([&](const store::RecordView& r) { return r.Text(number) == input.number; }) != 0)
-    return Outcome::Failure("编号重复");
+  const store::Found sameName = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; });
+  if (!sameName) return Outcome::Failure(shell::UnreadTableText(table.Path(), sameName.error) + ",添加失败！", shell::ErrorIcon);
+  if (sameName.record != 0) return Outcome::Failure("名称重复");
+  const store::Found sameNumber =
+      table.FindFirst([&](const store::RecordView& r) { return r.Text(number) == input.number; });
+  if (!sameNumber)
+    return Outcome::Failure(shell::UnreadTableText(table.Path(), sameNumber.error) + ",添加失败！", shell::ErrorIcon);
+  if (sameNumber.record != 0) return Outcome::Failure("编号重复");
   if (!table.AddRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
                         input.kind}) ||
       !table.Close())
@@ -72,14 +76,24 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     store::Table& table = opened.table;
     const int name = table.FieldPosition("总账科目");
     const int number = table.FieldPosition("编号");
-    record = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == from; });
+    const auto unread = [&](const store::Found& found) {
+      return Outcome::Failure("修改失败：" + shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
+    };
+    const store::Found own = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == from; });
+    if (!own) return unread(own);
+    record = own.record;
     if (record == 0) return Outcome::Failure("修改失败", shell::ErrorIcon);
-    if (renamed && table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; }) != 0)
-      return Outcome::Failure("名称重复");
-    if (table.FindFirst([&](const store::RecordView& r) {
-          return r.RecordNumber() != record && r.Text(number) == input.number;
-        }) != 0)
-      return Outcome::Failure("编号重复");
+    if (renamed) {
+      const store::Found sameName =
+          table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; });
+      if (!sameName) return unread(sameName);
+      if (sameName.record != 0) return Outcome::Failure("名称重复");
+    }
+    const store::Found sameNumber = table.FindFirst([&](const store::RecordView& r) {
+      return r.RecordNumber() != record && r.Text(number) == input.number;
+    });
+    if (!sameNumber) return unread(sameNumber);
+    if (sameNumber.record != 0) return Outcome::Failure("编号重复");
   }
   // The account's own tables follow the name. An old name that is no file
   // name has none; a new one that is none is refused before any write.
@@ -175,7 +189,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
       const int a = lines.FieldPosition("核算科目");
       const int debit = lines.FieldPosition("借方金额");
       const int credit = lines.FieldPosition("贷方金额");
-      const store::Found used = store::FindFirstRecord(lines, [&](const store::RecordView& r) {
+      const store::Found used = lines.FindFirst([&](const store::RecordView& r) {
         return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit));
       });
       if (!used) return Outcome::Failure(UnreadTableRefusal(lines, used.error, "删除"), shell::ErrorIcon);
@@ -191,7 +205,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
     const int debit = balances.FieldPosition("借方金额");
     const int credit = balances.FieldPosition("贷方金额");
     const int balance = balances.FieldPosition("余额");
-    const store::Found held = store::FindFirstRecord(balances, [&](const store::RecordView& r) {
+    const store::Found held = balances.FindFirst([&](const store::RecordView& r) {
       return r.Text(a) == account && (NonZero(r, debit) || NonZero(r, credit) || NonZero(r, balance));
     });
     if (!held) return Outcome::Failure(UnreadTableRefusal(balances, held.error, "删除"), shell::ErrorIcon);

@@ -12,6 +12,7 @@
 #include "platform/text/number_text.h"
 #include "accounts/unit_table.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -126,21 +127,24 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   store::Table& table = opened.table;
   const SheetFields f(table);
   if (source == BalanceSource::CarriedForward) {
-    const std::int64_t found = table.FindFirst([&](const store::RecordView& r) {
+    const store::Found found = table.FindFirst([&](const store::RecordView& r) {
       return InPeriod(r, f.year, f.month, period) && r.Text(f.general) == general &&
              (!detailTab || r.Text(f.detail) == detail);
     });
+    // A key that could not be looked for is never added a second time.
+    if (!found) return shell::Outcome::Failure(SaveFailed(shell::UnreadTableText(path, found.error)));
     const std::string name(detail);
-    return WriteKeyed(table, found, BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
+    return WriteKeyed(table, found.record, BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
   }
   const MergeFields merge(table);
   // The first-level key asks for an empty 明细科目, so a detail merge line of
   // the same account is never overwritten by a first-level store.
-  const std::int64_t found = table.FindFirst([&](const store::RecordView& r) {
+  const store::Found found = table.FindFirst([&](const store::RecordView& r) {
     return InPeriod(r, f.year, f.month, period) && merge.Matches(r) && r.Text(f.general) == general &&
            r.Text(f.detail) == detail;
   });
-  return WriteKeyed(table, found, MergeLineValues(period, general, detail, debit, credit, side));
+  if (!found) return shell::Outcome::Failure(SaveFailed(shell::UnreadTableText(path, found.error)));
+  return WriteKeyed(table, found.record, MergeLineValues(period, general, detail, debit, credit, side));
 }
 
 // Distinct 总账科目 of an account table with the 方向 of its first record. A
@@ -152,11 +156,12 @@ Status CollectGenerals(const shell::AccountingContext& context, std::string_view
   if (!opened) return Status::Failed(opened.error);
   const store::Table& table = opened.table;
   const int g = table.FieldPosition("总账科目"), s = table.FieldPosition("方向");
-  table.ScanLive([&](const store::RecordView& r) {
-    std::string name = r.Text(g);
-    if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
-    return true;
-  });
+  if (!table.ScanLive([&](const store::RecordView& r) {
+        std::string name = r.Text(g);
+        if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
+        return true;
+      }))
+    return Status::Failed(shell::UnreadTableText(table));
   return Status::Ok();
 }
 
@@ -190,12 +195,13 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
     if (!opened && !opened.missing) return failed(opened.error);
     const store::Table& chart = opened.table;
     const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
-    chart.ScanLive([&](const store::RecordView& r) {
-      std::string name = r.Text(g);
-      if (name.empty() || withDetails.count(name)) return true;
-      (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
-      return true;
-    });
+    if (opened && !chart.ScanLive([&](const store::RecordView& r) {
+          std::string name = r.Text(g);
+          if (name.empty() || withDetails.count(name)) return true;
+          (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
+          return true;
+        }))
+      return failed(shell::UnreadTableText(chart));
   }
   // The first stored row of each account in the period, from one scan.
   std::unordered_map<std::string, SheetEntry> stored;
@@ -205,13 +211,14 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
     const store::Table& table = opened.table;
     const SheetFields f(table);
     const MergeFields merge(table);
-    table.ScanLive([&](const store::RecordView& r) {
-      if (!InPeriod(r, f.year, f.month, period)) return true;
-      if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
-      std::string name = r.Text(f.general);
-      stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
-      return true;
-    });
+    if (opened && !table.ScanLive([&](const store::RecordView& r) {
+          if (!InPeriod(r, f.year, f.month, period)) return true;
+          if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
+          std::string name = r.Text(f.general);
+          stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
+          return true;
+        }))
+      return failed(shell::UnreadTableText(table));
   }
   auto fill = [&](std::vector<SheetEntry>& side, double* totals) {
     for (SheetEntry& entry : side) {
@@ -283,14 +290,17 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
     const store::Table& table = opened.table;
     const SheetFields f(table);
     const MergeFields merge(table);
-    table.ScanLive([&](const store::RecordView& r) {
-      if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
-        return true;
-      }
-      if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
-      sheet.lines.push_back({r.Text(f.detail), r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
-      return true;
-    });
+    // An unread table is said, never taken for one without lines: the
+    // zero lines added below would then stand beside the unread ones.
+    if (opened && !table.ScanLive([&](const store::RecordView& r) {
+          if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
+            return true;
+          }
+          if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
+          sheet.lines.push_back({r.Text(f.detail), r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
+          return true;
+        }))
+      return failed(shell::UnreadTableText(table));
   }
   if (!sheet.lines.empty()) return sheet;
 
@@ -299,10 +309,11 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
     if (!opened && !opened.missing) return failed(opened.error);
     const store::Table& accounts = opened.table;
     const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
-    accounts.ScanLive([&](const store::RecordView& r) {
-      if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
-      return true;
-    });
+    if (opened && !accounts.ScanLive([&](const store::RecordView& r) {
+          if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
+          return true;
+        }))
+      return failed(shell::UnreadTableText(accounts));
     if (!sheet.lines.empty()) break;
   }
   if (sheet.lines.empty()) return sheet;

@@ -11,6 +11,7 @@
 #include "platform/text/key_text.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -37,6 +38,15 @@ bool Readable(const shell::BookTable& opened, Result& result) {
   return false;
 }
 
+// After a scan of an open table: a scan that failed fails `result` with the
+// table's reason, never leaving part of the table taken for all of it.
+template <class Result>
+void Scanned(bool read, const store::Table& table, Result& result) {
+  if (read) return;
+  result = {};
+  result.error = shell::UnreadTableText(table);
+}
+
 PartnerRecord ReadRecord(const store::RecordView& r) {
   PartnerRecord record;
   for (int i = 0; i < PartnerFieldCount; ++i) record[static_cast<std::size_t>(i)] = r.Text(i + 1);
@@ -50,11 +60,12 @@ AccountNames DistinctAccounts(const shell::AccountingContext& context, std::stri
   std::unordered_set<std::string> seen;
   const store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目");
-  t.ScanLive([&](const store::RecordView& r) {
-    std::string name = r.Text(g);
-    if (seen.insert(name).second) accounts.names.push_back(std::move(name));
-    return true;
-  });
+  Scanned(t.ScanLive([&](const store::RecordView& r) {
+            std::string name = r.Text(g);
+            if (seen.insert(name).second) accounts.names.push_back(std::move(name));
+            return true;
+          }),
+          t, accounts);
   return accounts;
 }
 
@@ -79,10 +90,11 @@ AccountNames PartnerNames(const shell::AccountingContext& context, std::string_v
   if (!Readable(opened, names)) return names;
   const store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
-  t.ScanLive([&](const store::RecordView& r) {
-    if (r.Text(g) == account) names.names.push_back(r.Text(d));
-    return true;
-  });
+  Scanned(t.ScanLive([&](const store::RecordView& r) {
+            if (r.Text(g) == account) names.names.push_back(r.Text(d));
+            return true;
+          }),
+          t, names);
   return names;
 }
 
@@ -92,11 +104,12 @@ PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_v
   if (!Readable(opened, found)) return found;
   const store::Table& t = opened.table;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  t.ScanLive([&](const store::RecordView& r) {
-    if (r.Text(g) != account || r.Text(n) != name) return true;
-    found.record = ReadRecord(r);
-    return false;
-  });
+  Scanned(t.ScanLive([&](const store::RecordView& r) {
+            if (r.Text(g) != account || r.Text(n) != name) return true;
+            found.record = ReadRecord(r);
+            return false;
+          }),
+          t, found);
   return found;
 }
 
@@ -115,13 +128,15 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
     typed[t.FieldName(k)] = record[static_cast<std::size_t>(k - 1)];
   if (shell::Outcome fits = shell::CheckTextsFitTable(t, typed); !fits) return fits;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  const std::int64_t found =
-      t.FindFirst([&](const store::RecordView& r) {
-        return r.Text(g) == record[0] && text::NormalizeKeyText(r.Text(n)) == record[2];
-      });
+  // A partner that could not be looked for is not added a second time.
+  const store::Found found = t.FindFirst([&](const store::RecordView& r) {
+    return r.Text(g) == record[0] && text::NormalizeKeyText(r.Text(n)) == record[2];
+  });
+  if (!found) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), found.error));
   std::vector<store::Value> values(record.begin(), record.end());
-  const bool ok = (found > 0 ? t.GoTo(found) && t.WriteRecord(values) : t.AddRecord(values)) && t.Close();
-  if (found > 0) return ok ? shell::Outcome::Success("修改完成") : shell::Outcome::Failure("修改失败");
+  const bool ok =
+      (found.record > 0 ? t.GoTo(found.record) && t.WriteRecord(values) : t.AddRecord(values)) && t.Close();
+  if (found.record > 0) return ok ? shell::Outcome::Success("修改完成") : shell::Outcome::Failure("修改失败");
   return ok ? shell::Outcome::Success("保存完成") : shell::Outcome::Failure("保存失败");
 }
 
@@ -158,11 +173,12 @@ PartnerSearch QueryPartner(const shell::AccountingContext& context, std::string_
   const store::Table& t = opened.table;
   const int p1 = t.FieldPosition(field1);
   const int p2 = field2.empty() ? 0 : t.FieldPosition(field2);
-  t.ScanLive([&](const store::RecordView& r) {
-    if (r.Text(p1) != value1 || (p2 > 0 && r.Text(p2) != value2)) return true;
-    found.record = ReadRecord(r);
-    return false;
-  });
+  Scanned(t.ScanLive([&](const store::RecordView& r) {
+            if (r.Text(p1) != value1 || (p2 > 0 && r.Text(p2) != value2)) return true;
+            found.record = ReadRecord(r);
+            return false;
+          }),
+          t, found);
   return found;
 }
 

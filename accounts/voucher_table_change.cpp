@@ -35,7 +35,7 @@ bool VoucherTableChange::Begin() {
   s.table = std::move(opened.table);
   if (!s.mark.Take(s.table)) {
     m_error = s.mark.LastError();
-    s.table.Close();
+    (void)s.table.Close();  // nothing written yet; the failure is said above
     return false;
   }
   s.open = true;
@@ -68,11 +68,11 @@ bool VoucherTableChange::Commit() {
   if (!s.table.Flush()) {
     m_error = s.table.LastError();
     s.mark.Restore();
-    s.table.Close();
+    (void)s.table.Close();  // put back by the mark; the failure is said above
     return false;
   }
   s.mark.Release();
-  s.table.Close();
+  (void)s.table.Close();  // flushed above: nothing is left to write
   return true;
 }
 
@@ -86,7 +86,7 @@ bool VoucherTableChange::Revert() {
   s.open = false;
   const bool restored = s.mark.Restore();
   if (!restored) m_error = s.mark.LastError();
-  s.table.Close();
+  (void)s.table.Close();  // the restore's answer is the one that counts
   return restored;
 }
 

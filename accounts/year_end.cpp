@@ -226,7 +226,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   // tidying only: a purge that fails leaves them flagged.
   for (const std::string& path : {generalPath, detailPath}) {
     shell::BookTable opened = shell::OpenBookTable(path, password);
-    if (opened) opened.table.Purge();
+    if (opened) (void)opened.table.Purge();
   }
   outcome.generalRows = static_cast<int>(generalResult.rows.size());
   outcome.detailRows = static_cast<int>(detailResult.rows.size());

@@ -125,7 +125,7 @@ void RegisterReportWindowRenderables() {
       w.Get<forms::Edit>("年框")->SetText(pz.Text("年"));
       w.Get<forms::Edit>("月框")->SetText(pz.Text("月"));
     }
-    pz.Close();
+    (void)pz.Close();  // only read
     w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
     w.Get<forms::ListBox>("报表标题")->SetListIndex(0);
     w.Form().Show();

@@ -103,7 +103,7 @@ Found FindMonth() {
   store::Table& t = opened.table;
   const std::int64_t at = t.FindFirst([](const store::RecordView& r) {
     return r.Text(2) == "2026" && r.Text(3) == Month && r.Text(1) == "管理人员";
-  });
+  }).record;
   if (at > 0 && t.GoTo(at)) {
     f.header = t.Text(5);
     f.data = t.Text(4);

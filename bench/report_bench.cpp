@@ -209,7 +209,7 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
   const double cr = side == "借方" ? 0 : source.Sum("贷方金额", match);
   double value = side == "借方" ? dr : side == "贷方" ? cr : sign(dr - cr);
   if (period == "本年累计") {
-    if (const auto n = balances.FindFirst(carried)) {
+    if (const auto n = balances.FindFirst(carried).record) {
       balances.GoTo(n);
       const double fd = balances.Number("借方金额"), fc = balances.Number("贷方金额");
       value += side == "借方" ? fd : side == "贷方" ? fc : sign(fd - fc);

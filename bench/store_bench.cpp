@@ -196,7 +196,7 @@ void SqliteSum(benchmark::State& state, bool withTest, bool cold) {
 void StoreFind(benchmark::State& state, const StoreSide& side) {
   const store::RecordTest test = FindTest();
   for (auto _ : state) {
-    const std::int64_t found = side.table->FindFirst(test);
+    const std::int64_t found = side.table->FindFirst(test).record;
     if (found != g_data.findRecord) return state.SkipWithError("found the wrong record");
   }
   SetRecordsProcessed(state, g_data.findRecord);

@@ -9,6 +9,7 @@
 #include "shell/books/book_tables.h"
 #include "shell/session/encrypted_ini.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::documents {
 namespace {
@@ -34,14 +35,24 @@ shell::BookTable OpenListTable(std::string_view path, const shell::PasswordEntry
   return t;
 }
 
+// After a scan of a list's table: a scan that failed fails `list` with the
+// table's reason, so no part of a list stands for the whole.
+template <class List>
+void Scanned(bool read, const store::Table& table, List& list) {
+  if (read) return;
+  list = {};
+  list.error = shell::UnreadTableText(table);
+}
+
 DetailNames DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
   DetailNames out;
   shell::BookTable t = OpenListTable(path, pw, out);
   if (!t.ok) return out;
-  t.table.ScanLive([&](const store::RecordView& r) {
-    if (r.Text("总账科目") == account) out.names.push_back(r.Text("明细科目"));
-    return true;
-  });
+  Scanned(t.table.ScanLive([&](const store::RecordView& r) {
+            if (r.Text("总账科目") == account) out.names.push_back(r.Text("明细科目"));
+            return true;
+          }),
+          t.table, out);
   return out;
 }
 
@@ -53,10 +64,11 @@ PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordE
   if (!t.ok) return out;
   const int name = t.table.FieldPosition("单位名称"), shortcut = t.table.FieldPosition("快捷方式");
   if (name < 1) return out;
-  t.table.ScanLive([&](const store::RecordView& r) {
-    out.names.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
-    return true;
-  });
+  Scanned(t.table.ScanLive([&](const store::RecordView& r) {
+            out.names.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
+            return true;
+          }),
+          t.table, out);
   return out;
 }
 
@@ -66,10 +78,11 @@ PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::P
   if (!t.ok) return out;
   const int name = t.table.FieldPosition("姓名"), number = t.table.FieldPosition("档案编号");
   if (name < 1) return out;
-  t.table.ScanLive([&](const store::RecordView& r) {
-    out.names.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
-    return true;
-  });
+  Scanned(t.table.ScanLive([&](const store::RecordView& r) {
+            out.names.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
+            return true;
+          }),
+          t.table, out);
   std::stable_sort(out.names.begin(), out.names.end(),
                    [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
   return out;
@@ -104,11 +117,12 @@ PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::Passwor
   // not record number r.
   if (row < 1) return out;
   std::int64_t live = 0, record = 0;
-  t.ScanLive([&](const store::RecordView& r) {
-    if (++live < row) return true;
-    record = r.RecordNumber();
-    return false;
-  });
+  Scanned(t.ScanLive([&](const store::RecordView& r) {
+            if (++live < row) return true;
+            record = r.RecordNumber();
+            return false;
+          }),
+          t, out);
   if (record == 0 || !t.GoTo(record)) return out;
   out.found = true;
   out.code = t.Text("单位编号");

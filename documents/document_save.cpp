@@ -18,6 +18,7 @@
 #include "shell/books/sibling_tables.h"
 #include "platform/text/status.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/books/table_backup.h"
 #include "vouchers/voucher_posting.h"
 
@@ -47,9 +48,14 @@ DetailFound HasDetail(const DocumentsContext& c, std::string_view table, std::st
     out.error = t.error;
     return out;
   }
-  out.found = t.table.FindFirst([&](const store::RecordView& r) {
+  const store::Found found = t.table.FindFirst([&](const store::RecordView& r) {
     return r.Text("总账科目") == account && r.Text("明细科目") == detail;
-  }) > 0;
+  });
+  if (!found) {
+    out.error = shell::UnreadTableText(t.table.Path(), found.error);
+    return out;
+  }
+  out.found = found.record > 0;
   out.ok = true;
   return out;
 }
@@ -61,10 +67,11 @@ std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers
   {
     shell::BookTable t = shell::OpenBookTable(c.books, accounts::GeneralAccountTableName);
     if (!t.ok) return t.error;
-    t.table.ScanLive([&](const store::RecordView& r) {
-      general.insert(r.Text("总账科目"));
-      return true;
-    });
+    if (!t.table.ScanLive([&](const store::RecordView& r) {
+          general.insert(r.Text("总账科目"));
+          return true;
+        }))
+      return shell::UnreadTableText(t.table);
   }
   for (const auto& l : lines) {
     if (!general.count(l.account)) return "科目表中没有总账科目“" + l.account + "”，不能保存";
@@ -154,8 +161,9 @@ SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveF
   // A year table not made yet holds no number; one that does not open is
   // never taken for one without the number.
   if (shell::BookTable year = shell::OpenBookTable(yearPath, c.books.databasePassword); year.ok) {
-    if (year.table.FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; }) > 0)
-      return Refused("编号重复，不能保存", ErrorIcon);
+    const store::Found same = year.table.FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; });
+    if (!same) return Refused(shell::UnreadTableText(yearPath, same.error), ErrorIcon);
+    if (same.record > 0) return Refused("编号重复，不能保存", ErrorIcon);
   } else if (!year.missing) {
     return Refused(year.error, ErrorIcon);
   }

@@ -282,7 +282,9 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   {
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
     if (!opened.ok) return Outcome::Failure("保存失败", shell::ErrorIcon);
-    if (opened.table.FindFirst(SummaryTest(year, month, number)) != 0) return Outcome::Failure("汇总号重复，请修改");
+    const store::Found same = opened.table.FindFirst(SummaryTest(year, month, number));
+    if (!same) return UnreadableTable(zzkPath);
+    if (same.record != 0) return Outcome::Failure("汇总号重复，请修改");
   }
   shell::TableBackup backup;
   if (!backup.Take(zzkPath)) return Outcome::Failure("保存失败", shell::ErrorIcon);
@@ -307,8 +309,9 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
     // A missing zzk.edb holds no summary to modify.
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
     if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
-    if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
-      return Outcome::Failure("汇总号不存在，请先保存");
+    const store::Found stored = opened.ok ? opened.table.FindFirst(SummaryTest(year, month, number)) : store::Found{};
+    if (opened.ok && !stored) return UnreadableTable(zzkPath);
+    if (stored.record == 0) return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
   if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能修改汇总");
@@ -327,8 +330,9 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   // A missing zzk.edb holds no summary to delete.
   shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
   if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
-  if (!opened.ok || opened.table.FindFirst(SummaryTest(year, month, number)) == 0)
-    return Outcome::Failure("汇总号不存在");
+  const store::Found stored = opened.ok ? opened.table.FindFirst(SummaryTest(year, month, number)) : store::Found{};
+  if (opened.ok && !stored) return UnreadableTable(zzkPath);
+  if (stored.record == 0) return Outcome::Failure("汇总号不存在");
   store::Table& table = opened.table;
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();
   ok = table.Close() && ok;

@@ -32,12 +32,14 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
   if (!opened.ok) return shell::Outcome::Failure("不能打开分摊表：" + opened.table.LastError(), shell::ErrorIcon);
   store::Table& table = opened.table;
   if (table.FieldCount() < FixedFields) return shell::Outcome::Failure("分摊表的结构不对", shell::ErrorIcon);
-  const std::int64_t found = table.FindFirst(RowTest(line.rowNumber));
+  // A row that could not be looked for is not added a second time.
+  const store::Found found = table.FindFirst(RowTest(line.rowNumber));
+  if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
   const std::vector<store::Value> fixed = {line.year,  line.month,  line.day,       line.voucherNumber, line.summary,
                                            line.debit, line.credit, store::Value(), line.rowNumber,    line.side};
   bool ok;
-  if (found != 0) {
-    ok = table.GoTo(found);
+  if (found.record != 0) {
+    ok = table.GoTo(found.record);
     for (const char* name : {"年", "月", "日", "号", "摘要", "借方金额", "贷方金额", "行次", "方向"}) {
       const int position = table.FieldPosition(name);
       // The line's fields stand first, in the apportioned-line order.
@@ -66,8 +68,9 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
   shell::BookTable opened = shell::OpenBookTable(scratchPath, password);
   if (!opened.ok) return shell::Outcome::Failure("不能打开分摊表：" + opened.table.LastError(), shell::ErrorIcon);
   store::Table& table = opened.table;
-  const std::int64_t found = table.FindFirst(RowTest(rowNumber));
-  bool ok = found != 0 && table.GoTo(found);
+  const store::Found found = table.FindFirst(RowTest(rowNumber));
+  if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
+  bool ok = found.record != 0 && table.GoTo(found.record);
   for (std::size_t k = 0; ok && k < amounts.size(); ++k) {
     const int position = FixedFields + 1 + static_cast<int>(k);
     if (position > table.FieldCount()) break;

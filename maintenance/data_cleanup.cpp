@@ -257,8 +257,11 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   {
     store::Table table;
     if (table.Open(path, password)) {
-      const bool nothing = byRange ? table.FindFirst(inRange) == 0 : table.RecordCount() == 0;
-      table.Close();
+      const store::Found held = byRange ? table.FindFirst(inRange) : store::Found{};
+      // Lines that could not be read are never taken for none to delete.
+      if (byRange && !held) return shell::Outcome::Failure(failure + "：" + held.error, shell::ErrorIcon);
+      const bool nothing = byRange ? held.record == 0 : table.RecordCount() == 0;
+      (void)table.Close();  // nothing written yet
       if (nothing) return shell::Outcome::Success(success);
     }
   }
@@ -291,7 +294,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
       // only reclaims their room, and flagged records stay out of every
       // reader when it cannot be done now.
       if (byRange) {
-        table.Purge();
+        (void)table.Purge();
       } else {
         static_cast<void>(table.Clear());
       }

@@ -12,6 +12,7 @@
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "shell/books/sibling_tables.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::maintenance {
 
@@ -136,26 +137,42 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   if (fs::FileExists(customers)) {
     store::Table table;
     if (table.Open(customers, password)) {
-      table.CreateIndex(fs::JoinPath(khk, shell::CustomerNumberIndexName), "单位编号");
-      table.CreateIndex(fs::JoinPath(khk, shell::CustomerZoneIndexName), "所属区域");
-      table.CreateIndex(fs::JoinPath(khk, shell::CustomerNameIndexName), "单位名称");
-      table.Close();
+      // Each index is rebuilt even when another fails; the first failure is said.
+      bool indexed = true;
+      std::string why;
+      for (const auto& [index, field] : {std::pair{shell::CustomerNumberIndexName, "单位编号"},
+                                         std::pair{shell::CustomerZoneIndexName, "所属区域"},
+                                         std::pair{shell::CustomerNameIndexName, "单位名称"}}) {
+        if (!table.CreateIndex(fs::JoinPath(khk, index), field) && indexed) {
+          indexed = false;
+          why = table.LastError();
+        }
+      }
+      if (!table.Close() && indexed) {
+        indexed = false;
+        why = table.LastError();
+      }
+      if (!indexed) run.outcome = shell::Outcome::Failure("客户索引修复失败：" + why, shell::ErrorIcon);
     }
   }
 
   // Warehouses, then the goods in one pass.
   std::vector<shell::Warehouse> warehouses;
+  bool warehousesRead = true;
   {
     store::Table table;
-    if (table.Open(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), password)) {
-      table.Scan([&](const store::RecordView& r) {
-        if (!r.IsDamaged() && !r.IsDeleted()) warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
-        return true;
-      });
+    if (table.Open(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), password) &&
+        !table.Scan([&](const store::RecordView& r) {
+          if (!r.IsDamaged() && !r.IsDeleted()) warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
+          return true;
+        })) {
+      // Totals made without some warehouses would be wrong: the goods wait.
+      warehousesRead = false;
+      run.outcome = shell::Outcome::Failure("商品修复没有进行：" + shell::UnreadTableText(table), shell::ErrorIcon);
     }
   }
   std::string errors;
-  {
+  if (warehousesRead) {
     store::Table goods;
     if (goods.Open(goodsPath, password)) {
       std::vector<std::pair<std::string, std::string>> warehouseFields;  // 数量, 金额 present in the table
@@ -215,8 +232,8 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
         }
         edit.Set("扩展方式", text::JoinTextArray(f, "|"));
       });
-      goods.Close();
-      if (!written) {
+      const bool closed = goods.Close();
+      if (!written || !closed) {
         run.outcome = shell::Outcome::Failure("修复失败：" + goods.LastError(), shell::ErrorIcon);
       }
     }

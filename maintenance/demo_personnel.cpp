@@ -73,7 +73,7 @@ shell::Outcome GenerateDemoDepartments(const shell::PasswordEntry& databasePassw
   }
   if (!ok) {
     shell::Outcome failure = TableFailure(table);
-    table.Close();
+    (void)table.Close();  // the failure above is the one said
     return failure;
   }
   if (!table.Close()) return TableFailure(table);
@@ -128,42 +128,45 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
       if (!ok) break;
       std::string mail;
       for (int l = 0; l < 6; ++l) mail += pick(letters);
-      // Writing a column the design lacks changes nothing; such writes are not failures.
-      table.Write(2, pick(pools[0]) + pick(pools[1]) + pick(pools[2]));
-      table.Write("部门", path);
-      table.Write("在职职位", Pick(random, Positions));
-      table.Write("文化程度", Pick(random, Educations));
-      table.Write("所学专业", Pick(random, Majors));
-      table.Write("岗位", Pick(random, Posts));
-      table.Write("出生年月", yearsBefore(18, 40));
-      table.Write("职称", Pick(random, Titles));
-      table.Write("民族", Pick(random, Nations));
-      table.Write("婚况", Pick(random, Marriages));
-      table.Write("性别", Pick(random, Sexes));
-      table.Write("籍贯", Pick(random, Origins));
-      table.Write("身高", Pick(random, Heights));
-      table.Write("体重", Pick(random, Weights));
-      table.Write("入党团时间", yearsBefore(2, 6));
-      table.Write("入本单位时间", yearsBefore(1, 20));
-      table.Write("参加工作时间", yearsBefore(1, 40));
-      table.Write("原工作单位", provinces[static_cast<std::size_t>(Draw(random, 1, 3) - 1)]);
-      table.Write("银行帐号",
+      // A column the design lacks is passed over; a write that fails stops the fill.
+      const auto put = [&](std::string_view field, const store::Value& value) {
+        if (table.FieldPosition(field) > 0) ok = table.Write(field, value) && ok;
+      };
+      put(table.FieldName(2), pick(pools[0]) + pick(pools[1]) + pick(pools[2]));
+      put("部门", path);
+      put("在职职位", Pick(random, Positions));
+      put("文化程度", Pick(random, Educations));
+      put("所学专业", Pick(random, Majors));
+      put("岗位", Pick(random, Posts));
+      put("出生年月", yearsBefore(18, 40));
+      put("职称", Pick(random, Titles));
+      put("民族", Pick(random, Nations));
+      put("婚况", Pick(random, Marriages));
+      put("性别", Pick(random, Sexes));
+      put("籍贯", Pick(random, Origins));
+      put("身高", Pick(random, Heights));
+      put("体重", Pick(random, Weights));
+      put("入党团时间", yearsBefore(2, 6));
+      put("入本单位时间", yearsBefore(1, 20));
+      put("参加工作时间", yearsBefore(1, 40));
+      put("原工作单位", provinces[static_cast<std::size_t>(Draw(random, 1, 3) - 1)]);
+      put("银行帐号",
                   "6222" + text::IntToText(Draw(random, 100000, 900000)) + text::IntToText(Draw(random, 10000, 90000)));
-      table.Write("养老保险帐号",
+      put("养老保险帐号",
                   text::IntToText(Draw(random, 40000, 49000)) + text::IntToText(Draw(random, 40000, 49000)));
-      table.Write("医疗保险帐号",
+      put("医疗保险帐号",
                   text::IntToText(Draw(random, 30000, 38000)) + text::IntToText(Draw(random, 30000, 38000)));
-      table.Write("身份证号码", std::string(RegionCode) + text::IntToText(Draw(random, 10000000, 49000000)) +
+      put("身份证号码", std::string(RegionCode) + text::IntToText(Draw(random, 10000000, 49000000)) +
                                     text::IntToText(Draw(random, 40000000, 49000000)));
-      table.Write("手机号码",
+      put("手机号码",
                   "13" + text::IntToText(Draw(random, 1, 9)) + text::IntToText(Draw(random, 10000000, 90000000)));
-      table.Write("电子邮件", mail + std::string(MailDomain));
-      table.Write("住宅电话", std::string(AreaCode) + "-" + text::IntToText(Draw(random, 1000000, 9000000)));
+      put("电子邮件", mail + std::string(MailDomain));
+      put("住宅电话", std::string(AreaCode) + "-" + text::IntToText(Draw(random, 1000000, 9000000)));
     }
   }
   if (!ok) {
     shell::Outcome failure = TableFailure(table);
-    table.Close();
+    (void)table.Close();  // the failure above is the one said
     return failure;
   }
   if (!table.Close()) return TableFailure(table);

@@ -9,6 +9,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/books/year_code.h"
 
 namespace yj::payroll {
@@ -31,22 +32,24 @@ StoredCommission ReadCommissionSettings(const PayrollContext& context) {
     shell::BookTable t = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName),
                                               context.books.databasePassword);
     if (!t.ok && !t.missing) return {Status::Failed(t.error), {}};
-    t.table.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted() && !r.IsDamaged() && r.FieldCount() >= 3)
-        s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
-      return true;
-    });
+    if (t.ok && !t.table.Scan([&](const store::RecordView& r) {
+          if (!r.IsDeleted() && !r.IsDamaged() && r.FieldCount() >= 3)
+            s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
+          return true;
+        }))
+      return {Status::Failed(shell::UnreadTableText(t.table)), {}};
   }
   shell::BookTable f = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName),
                                             context.books.databasePassword);
   if (!f.ok && !f.missing) return {Status::Failed(f.error), {}};
   bool first = true;
-  f.table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
-    if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
-    first = false;
-    return false;
-  });
+  if (f.ok && !f.table.Scan([&](const store::RecordView& r) {
+        if (r.IsDeleted() || r.IsDamaged()) return true;
+        if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
+        first = false;
+        return false;
+      }))
+    return {Status::Failed(shell::UnreadTableText(f.table)), {}};
   stored.ok = true;
   return stored;
 }
@@ -77,7 +80,7 @@ MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& m
   const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
             amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
   if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return list;
-  t.Scan([&](const store::RecordView& r) {
+  const bool read = t.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
     const text::DateParts d = text::DateFromSerial(r.Get(date).AsNumber());
     if (d.month != month.month || text::IntToText(d.year) != month.yearText) return true;
@@ -86,6 +89,11 @@ MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& m
     s.ownCommission += r.Get(own).AsNumber();
     return true;
   });
+  if (!read) {
+    list.ok = false;
+    list.sales.clear();
+    list.error = shell::UnreadTableText(t);
+  }
   return list;
 }
 

@@ -25,6 +25,7 @@
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/single_window.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "platform/draw/bitmap.h"
 #include "platform/draw/graphics.h"
 #include "uikit/colors.h"
@@ -262,11 +263,12 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
     shell::BookTable opened = shell::OpenBookTable(m_context.WageTablePath(), m_context.books.databasePassword);
     store::Table& t = opened.table;
     if (!opened.ok && !opened.missing) unreadable = opened.error;
-    const std::int64_t at = opened.ok ? t.FindFirst([&](const store::RecordView& r) {
+    const store::Found at = opened.ok ? t.FindFirst([&](const store::RecordView& r) {
       return r.Text(2) == yearText && r.Text(3) == monthText && r.Text(1) == setName;
     })
-                                      : 0;
-    if (at > 0 && t.GoTo(at)) {
+                                      : store::Found{};
+    if (opened.ok && !at) unreadable = shell::UnreadTableText(t.Path(), at.error);
+    if (at.record > 0 && t.GoTo(at.record)) {
       const std::string split = t.Text(6);
       m_earningCount = text::IsNumberText(split) ? static_cast<int>(text::TextToNumber(split)) : 0;
       FillWageGrid(c.grid, t.Text(5), t.Text(4), m_earningCount);

@@ -9,6 +9,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/books/table_backup.h"
 
 namespace yj::payroll {
@@ -143,17 +144,21 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
       const std::string earned = text::NumberToText(text::RoundMoney(wages.earned));
       const std::string deducted = text::NumberToText(text::RoundMoney(wages.deducted));
       const std::string split = text::IntToText(wages.earningCount);
-      const std::int64_t at = t.FindFirst([&](const store::RecordView& r) {
+      // A month that could not be looked for is not added a second time.
+      const store::Found at = t.FindFirst([&](const store::RecordView& r) {
         return r.Text(2) == wages.yearText && r.Text(3) == monthText && r.Text(1) == wages.setName;
       });
-      if (at > 0) {
-        written = t.GoTo(at) && t.Write(4, wages.data) && t.Write(5, wages.header) && t.Write(6, split) &&
+      if (!at) {
+        written = false;
+      } else if (at.record > 0) {
+        written = t.GoTo(at.record) && t.Write(4, wages.data) && t.Write(5, wages.header) && t.Write(6, split) &&
                   t.Write(7, earned) && t.Write(8, deducted);
       } else {
         written = t.AddRecord({wages.setName, wages.yearText, monthText, wages.data, wages.header, split, earned,
                                deducted});
       }
-      if (!written) cause = "不能写入工资表：" + t.LastError();
+      if (!at) cause = shell::UnreadTableText(t.Path(), at.error);
+      else if (!written) cause = "不能写入工资表：" + t.LastError();
       if (!t.Close() && written) {
         written = false;
         cause = "不能写入工资表：" + t.LastError();

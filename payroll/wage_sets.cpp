@@ -10,6 +10,7 @@
 #include "platform/text/key_text.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::payroll {
 
@@ -49,10 +50,14 @@ WageSetList ReadWageSets(const PayrollContext& context) {
     list.ok = opened.missing;
     return list;
   }
-  opened.table.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && !r.IsDamaged()) list.sets.push_back({r.RecordNumber(), ReadSet(r)});
-    return true;
-  });
+  if (!opened.table.Scan([&](const store::RecordView& r) {
+        if (!r.IsDeleted() && !r.IsDamaged()) list.sets.push_back({r.RecordNumber(), ReadSet(r)});
+        return true;
+      })) {
+    list.sets.clear();
+    list.error = shell::UnreadTableText(opened.table);
+    return list;
+  }
   list.ok = true;
   return list;
 }
@@ -97,9 +102,11 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
                                     {"明细科目", "明细科目", set.detail}});
   if (!fits) return fits;
   const std::vector<store::Value> values = SetValues(set);
-  const std::int64_t at =
+  // A set that could not be looked for is not added again under its name.
+  const store::Found at =
       t.FindFirst([&](const store::RecordView& r) { return text::NormalizeKeyText(r.Text(1)) == set.name; });
-  bool ok = at > 0 ? t.GoTo(at) && t.WriteRecord(values) : t.AddRecord(values);
+  if (!at) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), at.error), shell::ErrorIcon);
+  bool ok = at.record > 0 ? t.GoTo(at.record) && t.WriteRecord(values) : t.AddRecord(values);
   if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
   ok = t.Close() && ok;
   if (!ok) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
@@ -118,11 +125,16 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     if (record < 1 || !t.GoTo(record) || t.IsDeleted() || t.Text(1) != name)
       return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
                                      shell::ErrorIcon);
-    if (withTables && t.Count([&](const store::RecordView& r) {
-          return !r.IsDeleted() && r.RecordNumber() != record && r.Text(1) == name;
-        }) > 0)
-      return shell::Outcome::Failure("另有同名帐套" + quoted + "，工资记录无法区分，没有删除。请先修改帐套名称。",
-                                     shell::ErrorIcon);
+    if (withTables) {
+      const store::Found namesake =
+          t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() != record && r.Text(1) == name; });
+      if (!namesake)
+        return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), namesake.error),
+                                       shell::ErrorIcon);
+      if (namesake.record > 0)
+        return shell::Outcome::Failure("另有同名帐套" + quoted + "，工资记录无法区分，没有删除。请先修改帐套名称。",
+                                       shell::ErrorIcon);
+    }
   }
   // gzzt.edb and gzjl.edb change as one change set of the payroll folder:
   // a failure, or a kill at any moment (undone at the next start), leaves
@@ -154,7 +166,9 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
   }
   for (const std::string& path : {context.WageSetPath(), context.WageTablePath()}) {
     shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
-    if (opened.ok) opened.table.Purge();  // a failed purge leaves flagged records, which readers skip
+    // The delete is kept: a failed purge leaves flagged records, which
+    // readers pass over, and the next purge removes them.
+    if (opened.ok) (void)opened.table.Purge();
   }
   return shell::Outcome::Success();
 }

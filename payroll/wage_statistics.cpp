@@ -13,6 +13,7 @@
 #include "platform/text/delimited_text.h"
 #include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::payroll {
 
@@ -42,8 +43,11 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     selected.error = opened.error;
     return selected;
   }
-  selected.ok = true;
-  opened.table.Scan([&](const store::RecordView& r) {
+  if (opened.missing) {
+    selected.ok = true;
+    return selected;
+  }
+  const bool read = opened.table.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
     const std::string y = r.Text(2), m = r.Text(3);
     if (!text::IsNumberText(y) || !text::IsNumberText(m)) return true;
@@ -63,6 +67,12 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     out.push_back(std::move(s));
     return true;
   });
+  if (!read) {
+    out.clear();
+    selected.error = shell::UnreadTableText(opened.table);
+    return selected;
+  }
+  selected.ok = true;
   return selected;
 }
 

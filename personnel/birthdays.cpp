@@ -6,6 +6,7 @@
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::personnel {
 
@@ -34,7 +35,7 @@ BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEnt
   const int nameField = roster.FieldPosition("姓名");
   const text::DateParts now = text::DateFromSerial(today);
   std::vector<Birthday>& found = list.birthdays;
-  roster.Scan([&](const store::RecordView& record) {
+  const bool read = roster.Scan([&](const store::RecordView& record) {
     if (record.IsDeleted() || record.IsDamaged()) return true;
     std::optional<double> born;
     if (isDate) {
@@ -49,6 +50,11 @@ BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEnt
       found.push_back({nameField ? record.Text(nameField) : std::string(), now.year - birth.year});
     return true;
   });
+  if (!read) {
+    found.clear();
+    list.error = shell::UnreadTableText(roster);
+    return list;
+  }
   list.ok = true;
   return list;
 }

@@ -162,10 +162,11 @@ RosterDesign RosterDesignWindow::Design() const {
 void RosterDesignWindow::Save() {
   const RosterDesign design = Design();
   if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return m_frame.Say(checked.message);
-  const auto losing = FieldsLosingData(m_context.personnelFolder, design, m_context.databasePassword);
-  if (!losing.empty()) {
+  const LosingFields losing = FieldsLosingData(m_context.personnelFolder, design, m_context.databasePassword);
+  if (!losing) return m_frame.Say(losing.error);
+  if (!losing.names.empty()) {
     std::string names;
-    for (const auto& name : losing) names += (names.empty() ? "" : "、") + name;
+    for (const auto& name : losing.names) names += (names.empty() ? "" : "、") + name;
     const std::string question = "以下栏目已有内容，保存后这些内容将被删除：" + names + "。确定要保存吗？";
     if (uikit::ShowSkinMessageBox(m_frame.Handle(), question, 1) != uikit::MsgBoxOk) return;
   }

@@ -5,6 +5,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::personnel {
 
@@ -22,18 +23,22 @@ RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shel
     if (!tableOpened.missing) read.error = tableOpened.error;
     return read;
   }
-  read.ok = true;
   const int numberField = table.FieldPosition("档案编号");
   const int nameField = table.FieldPosition("姓名");
   const int departmentField = table.FieldPosition("部门");
   employees.reserve(static_cast<std::size_t>(table.RecordCount()));
-  table.Scan([&](const store::RecordView& record) {
-    if (record.IsDeleted() || record.IsDamaged()) return true;
-    employees.push_back({numberField ? record.Text(numberField) : std::string(),
-                         nameField ? record.Text(nameField) : std::string(),
-                         departmentField ? record.Text(departmentField) : std::string()});
-    return true;
-  });
+  if (!table.Scan([&](const store::RecordView& record) {
+        if (record.IsDeleted() || record.IsDamaged()) return true;
+        employees.push_back({numberField ? record.Text(numberField) : std::string(),
+                             nameField ? record.Text(nameField) : std::string(),
+                             departmentField ? record.Text(departmentField) : std::string()});
+        return true;
+      })) {
+    employees.clear();
+    read.error = shell::UnreadTableText(table);
+    return read;
+  }
+  read.ok = true;
   return read;
 }
 

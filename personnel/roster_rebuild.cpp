@@ -14,6 +14,7 @@
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::personnel {
 
@@ -64,31 +65,38 @@ shell::Outcome CheckRosterDesign(const RosterDesign& design) {
   return shell::Outcome::Success();
 }
 
-std::vector<std::string> FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
-                                          const shell::PasswordEntry& databasePassword) {
+LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
+                              const shell::PasswordEntry& databasePassword) {
+  LosingFields losing;
   std::set<std::string> kept;
   for (const auto& field : RosterFields(design)) kept.insert(field.name);
   shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
   store::Table& table = tableOpened.table;
+  if (!tableOpened.ok) {
+    losing.ok = tableOpened.missing;
+    if (!tableOpened.missing) losing.error = tableOpened.error;
+    return losing;
+  }
   std::vector<int> dropped;
   for (int k = 1; k <= table.FieldCount(); ++k) {
     if (!kept.count(table.FieldName(k))) dropped.push_back(k);
   }
   std::vector<bool> holdsData(dropped.size(), false);
-  if (!dropped.empty()) {
-    table.Scan([&](const store::RecordView& record) {
-      if (record.IsDeleted() || record.IsDamaged()) return true;
-      for (std::size_t i = 0; i < dropped.size(); ++i) {
-        if (!holdsData[i] && !record.Text(dropped[i]).empty()) holdsData[i] = true;
-      }
-      return true;
-    });
+  if (!dropped.empty() && !table.Scan([&](const store::RecordView& record) {
+        if (record.IsDeleted() || record.IsDamaged()) return true;
+        for (std::size_t i = 0; i < dropped.size(); ++i) {
+          if (!holdsData[i] && !record.Text(dropped[i]).empty()) holdsData[i] = true;
+        }
+        return true;
+      })) {
+    losing.error = shell::UnreadTableText(table);
+    return losing;
   }
-  std::vector<std::string> names;
   for (std::size_t i = 0; i < dropped.size(); ++i) {
-    if (holdsData[i]) names.push_back(table.FieldName(dropped[i]));
+    if (holdsData[i]) losing.names.push_back(table.FieldName(dropped[i]));
   }
-  return names;
+  losing.ok = true;
+  return losing;
 }
 
 RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_view personnelFolder,

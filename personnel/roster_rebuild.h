@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "personnel/personnel_tables.h"
+#include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -38,9 +39,14 @@ const std::vector<std::string>& FixedRosterFields();
 shell::Outcome CheckRosterDesign(const RosterDesign& design);
 
 // The fields of the roster in `personnelFolder` that the design no longer
-// has and that hold a value in some record (one pass over the table).
-std::vector<std::string> FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
-                                          const shell::PasswordEntry& databasePassword);
+// has and that hold a value in some record (one pass over the table). A
+// roster not made yet loses nothing; one that does not open or read fails
+// with the reason, since what it would lose cannot be told.
+struct [[nodiscard]] LosingFields : Status {
+  std::vector<std::string> names;
+};
+LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
+                              const shell::PasswordEntry& databasePassword);
 
 struct RebuildResult {
   shell::Outcome outcome;      // failure: the store's error text, then "保存失败！"

@@ -8,6 +8,7 @@
 #include "platform/text/typed_date.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::personnel {
 
@@ -105,8 +106,10 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
     if (!rosterOpened.ok) return WriteFailed(roster.LastError());
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
-    if (roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); }) != 0)
-      return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+    const store::Found same =
+        roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
+    if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
+    if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
     if (!roster.AddBlankRecord() || !WriteValues(roster, values) || !roster.Close())
       return WriteFailed(store::LastStoreError());
   }
@@ -131,15 +134,19 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
     if (!rosterOpened.ok) return WriteFailed(roster.LastError());
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
-    const std::int64_t at = roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
-    if (at == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
+    const store::Found at =
+        roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
+    if (!at) return WriteFailed(shell::UnreadTableText(roster.Path(), at.error));
+    if (at.record == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
     if (number != text::NormalizeKeyText(id)) {
       auto other = [&](const store::RecordView& record) {
-        return record.RecordNumber() != at && SameNumber(record, number);
+        return record.RecordNumber() != at.record && SameNumber(record, number);
       };
-      if (roster.FindFirst(other) != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+      const store::Found same = roster.FindFirst(other);
+      if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
+      if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
     }
-    if (!roster.GoTo(at) || !WriteValues(roster, values) || !roster.Close())
+    if (!roster.GoTo(at.record) || !WriteValues(roster, values) || !roster.Close())
       return WriteFailed(store::LastStoreError());
   }
   if (tables.queryShown && tables.shownPath != tables.rosterPath) {

@@ -9,6 +9,7 @@
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::personnel {
 
@@ -172,7 +173,7 @@ RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
   std::vector<bool> isDate(static_cast<std::size_t>(fed) + 1, false);
   for (int j = 1; j <= fed; ++j) isDate[static_cast<std::size_t>(j)] = table.FieldTypeAt(j) == store::FieldType::DateTime;
   std::int64_t count = 0;
-  table.Scan([&](const store::RecordView& record) {
+  const bool read = table.Scan([&](const store::RecordView& record) {
     if (record.IsDeleted() || record.IsDamaged()) return true;
     records->Append();
     for (int j = 1; j <= fed; ++j) {
@@ -190,6 +191,10 @@ RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
     ++count;
     return true;
   });
+  if (!read) {
+    feed.error = shell::UnreadTableText(table);
+    return feed;
+  }
   return {Status::Ok(), count};
 }
 

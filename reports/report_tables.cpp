@@ -23,7 +23,9 @@ bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& pa
     shell::BookTable opened = shell::OpenBookTable(ReportTablePath(folder), password);
     if (opened.missing) continue;
     if (!opened) return true;  // unreadable: keep the shared file rather than guess
-    if (opened.table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0) return true;
+    // Unreadable, or listed: keep the shared file rather than guess.
+    const store::Found listed = opened.table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); });
+    if (!listed || listed.record != 0) return true;
   }
   return false;
 }
@@ -101,8 +103,9 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
   store::Table& table = opened.table;
   if (!opened) return shell::Outcome::Failure("不能打开报表目录bbzt.edb：" + table.LastError());
-  if (table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); }) != 0)
-    return shell::Outcome::Failure("名称存在，请修改");
+  const store::Found same = table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); });
+  if (!same) return shell::Outcome::Failure("不能读取报表目录bbzt.edb：" + same.error);
+  if (same.record != 0) return shell::Outcome::Failure("名称存在，请修改");
   if (!table.AddRecord({store::Value(std::string(name))}) || !table.Close())
     return shell::Outcome::Failure("不能增加报表：" + table.LastError());
   return shell::Outcome::Success();
@@ -113,7 +116,9 @@ shell::Outcome SaveReportCells(const shell::UnitBooks& books, std::string_view n
   store::Table& table = opened.table;
   if (!opened) return shell::Outcome::Failure("保存失败");
   auto named = [&](const store::RecordView& r) { return SameName(r, name); };
-  if (table.FindFirst(named) == 0) return shell::Outcome::Failure("保存失败");
+  const store::Found stored = table.FindFirst(named);
+  if (!stored) return shell::Outcome::Failure("保存失败：" + stored.error);
+  if (stored.record == 0) return shell::Outcome::Failure("保存失败");
   const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
   if (!table.Close() || !replaced) return shell::Outcome::Failure("保存失败");
   return shell::Outcome::Success("保存成功");

@@ -58,7 +58,7 @@ shell::Outcome ImportTableIntoGrid(grid::GridModel& g, std::string_view path, co
     fresh.SetColumnType(j - 1, static_cast<grid::ColumnType>(type));
   }
   int row = 0;
-  table.Scan([&](const store::RecordView& r) {
+  const bool read = table.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted()) return true;
     ++row;
     for (int j = 1; j <= fields; ++j) {
@@ -74,7 +74,10 @@ shell::Outcome ImportTableIntoGrid(grid::GridModel& g, std::string_view path, co
     }
     return row < records;
   });
-  table.Close();
+  const std::string unread = read ? std::string() : table.LastError();
+  (void)table.Close();  // opened read-only: nothing to write
+  // Part of a table is never shown as the whole of it: the grid stays as it was.
+  if (!read) return shell::Outcome::Failure("读取数据库失败：" + unread);
   g.ReplaceContent(fresh.Content());
   return shell::Outcome::Success();
 }

@@ -79,12 +79,13 @@ bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGK
 std::string LiveRecords(const store::Table& table) {
   if (!table.IsOpen()) return "cannot open: " + table.LastError() + "\n";
   std::string all;
-  table.Scan([&](const store::RecordView& r) {
+  const bool read = table.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted()) return true;
     for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
     all += "\n";
     return true;
   });
+  if (!read) all += "cannot read: " + table.LastError() + "\n";
   return all;
 }
 

@@ -29,7 +29,12 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     search.outcome = shell::Outcome::Failure("差旅费表打不开：" + claims.LastError(), shell::ErrorIcon);
     return search;
   }
-  if (claims.FindFirst({}) == 0) {
+  const store::Found any = claims.FindFirst({});
+  if (!any) {
+    search.outcome = shell::Outcome::Failure("差旅费表打不开：" + any.error, shell::ErrorIcon);
+    return search;
+  }
+  if (any.record == 0) {
     search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
     return search;
   }
@@ -43,7 +48,7 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     search.outcome = shell::Outcome::Failure("查询表无法写入：" + claims.LastError(), shell::ErrorIcon);
     return search;
   }
-  claims.Close();
+  (void)claims.Close();  // only read; the copy is written and closed
 
   shell::BookTable openedQuery = shell::OpenBookTable(queryPath, context.books.databasePassword);
   store::Table& query = openedQuery.table;
@@ -52,12 +57,16 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     return search;
   }
   std::set<std::string> seen;
-  query.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
-    std::string number = text::IntToText(r.Int("编号"));
-    if (seen.insert(number).second) search.numbers.push_back(std::move(number));
-    return true;
-  });
+  if (!query.Scan([&](const store::RecordView& r) {
+        if (r.IsDeleted() || r.IsDamaged()) return true;
+        std::string number = text::IntToText(r.Int("编号"));
+        if (seen.insert(number).second) search.numbers.push_back(std::move(number));
+        return true;
+      })) {
+    search.numbers.clear();
+    search.outcome = shell::Outcome::Failure("查询表打不开：" + query.LastError(), shell::ErrorIcon);
+    return search;
+  }
   if (search.numbers.empty()) search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
   return search;
 }
@@ -76,9 +85,10 @@ QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view q
     return {Status::Failed("查询表打不开：" + opened.table.LastError()), std::nullopt};
   }
   store::Table& query = opened.table;
-  const std::int64_t at =
+  const store::Found at =
       query.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
-  if (at != 0 && query.GoTo(at)) read.claim = StoredClaim{query.Text("表头"), query.Text("内容")};
+  if (!at) return {Status::Failed("查询表打不开：" + at.error), std::nullopt};
+  if (at.record != 0 && query.GoTo(at.record)) read.claim = StoredClaim{query.Text("表头"), query.Text("内容")};
   return read;
 }
 

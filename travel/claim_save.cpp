@@ -8,6 +8,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::travel {
 
@@ -32,9 +33,13 @@ ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const Cl
   auto sameNumber = [number](const store::RecordView& r) {
     return text::SameNumber(r.Number("编号"), double(number));
   };
+  // A claim that could not be looked for is not stored beside its old self.
   std::vector<std::int64_t> old;
-  for (std::int64_t at = table.FindFirst(sameNumber); at != 0; at = table.FindFirst(sameNumber, at + 1)) {
-    old.push_back(at);
+  for (store::Found at = table.FindFirst(sameNumber);; at = table.FindFirst(sameNumber, at.record + 1)) {
+    if (!at)
+      return {shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(table.Path(), at.error), shell::ErrorIcon)};
+    if (at.record == 0) break;
+    old.push_back(at.record);
   }
   if (!old.empty() && !(confirm && confirm())) return {shell::Outcome::Failure({})};
 
@@ -55,7 +60,7 @@ ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const Cl
   // The claim is stored and the old records are out of every search: the
   // purge only reclaims their room. When it cannot be done now they stay
   // flagged until a later purge, and the save has still succeeded.
-  if (!old.empty()) table.Purge();
+  if (!old.empty()) (void)table.Purge();
   return {shell::Outcome::Success("保存成功"), !old.empty()};
 }
 

@@ -8,6 +8,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -75,7 +76,14 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
   // One pass: the lines to replace and the month's highest number without them.
   int highest = 0;
   const double year = v.year, month = v.month;
-  t.ScanLive([&](const store::RecordView& r) {
+  // A table that could not be read gives no number: the month's highest
+  // might be among the unread lines, and nothing is written.
+  const auto unread = [&] {
+    result.replacedRecords.clear();
+    result.error = shell::UnreadTableText(t);
+    return result;
+  };
+  const bool read = t.ScanLive([&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number(YearField), year) || !text::SameNumber(r.Number(MonthField), month)) return true;
     if (v.replace && text::SameNumber(v.replace->year, year) && text::SameNumber(v.replace->month, month) &&
         r.Text(PayrollField) == v.replace->payrollAccount) {
@@ -85,15 +93,17 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
     highest = std::max(highest, static_cast<int>(r.Int(NumberField)));
     return true;
   });
+  if (!read) return unread();
   if (v.replace && !(v.replace->year == v.year && v.replace->month == v.month)) {
     // A key of another month: its lines are found by a pass of their own.
     const ReplaceKey key = *v.replace;
-    t.ScanLive([&](const store::RecordView& r) {
-      if (text::SameNumber(r.Number(YearField), key.year) && text::SameNumber(r.Number(MonthField), key.month) &&
-          r.Text(PayrollField) == key.payrollAccount)
-        result.replacedRecords.push_back(r.RecordNumber());
-      return true;
-    });
+    if (!t.ScanLive([&](const store::RecordView& r) {
+          if (text::SameNumber(r.Number(YearField), key.year) && text::SameNumber(r.Number(MonthField), key.month) &&
+              r.Text(PayrollField) == key.payrollAccount)
+            result.replacedRecords.push_back(r.RecordNumber());
+          return true;
+        }))
+      return unread();
   }
   result.number = highest + 1;
 
@@ -113,7 +123,7 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
       if (t.GoTo(n)) t.MarkDeleted();
     for (std::int64_t n : result.replacedRecords)
       if (t.GoTo(n)) t.Undelete();
-    t.Close();
+    (void)t.Close();  // the failure is said in `error`
     result.addedRecords.clear();
     result.replacedRecords.clear();
     result.number = 0;
@@ -146,12 +156,11 @@ bool CompactVoucherTable(std::string_view voucherTablePath, std::string_view pas
   store::Table t;
   if (!t.Open(voucherTablePath, password)) return false;
   std::int64_t flagged = 0;
-  t.Scan([&](const store::RecordView& r) {
+  bool ok = t.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted()) ++flagged;
     return true;
   });
-  bool ok = true;
-  if (flagged > 0 && (always || flagged * 10 > t.RecordCount())) ok = t.Purge();
+  if (ok && flagged > 0 && (always || flagged * 10 > t.RecordCount())) ok = t.Purge();
   return t.Close() && ok;
 }
 

@@ -9,7 +9,6 @@
 #include "platform/report/print_preview.h"
 #include "platform/report/report_model.h"
 #include "platform/store/table.h"
-#include "platform/store/table_search.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
@@ -148,7 +147,7 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     result.outcome = Outcome::Failure(pz.error, shell::ErrorIcon);
     return result;
   }
-  const store::Found stored = store::FindFirstRecord(pz.table, test);
+  const store::Found stored = pz.table.FindFirst(test);
   if (!stored) {
     result.outcome = Outcome::Failure(shell::UnreadTableText(pz.table.Path(), stored.error), shell::ErrorIcon);
     return result;

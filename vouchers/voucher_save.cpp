@@ -17,6 +17,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "vouchers/voucher_rules.h"
 
 namespace yj::vouchers {
@@ -39,10 +40,12 @@ bool Faulted(std::string_view step) { return Fault() && Fault()(step); }
 // Flags the unflagged records passing `test`.
 bool FlagWhere(store::Table& t, const store::RecordTest& test) {
   std::vector<std::int64_t> found;
-  t.ScanLive([&](const store::RecordView& r) {
-    if (test(r)) found.push_back(r.RecordNumber());
-    return true;
-  });
+  // Records that could not be read might pass the test: the write fails.
+  if (!t.ScanLive([&](const store::RecordView& r) {
+        if (test(r)) found.push_back(r.RecordNumber());
+        return true;
+      }))
+    return false;
   for (std::int64_t n : found)
     if (!t.GoTo(n) || !t.MarkDeleted()) return false;
   return true;
@@ -162,14 +165,16 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     // a month or a new voucher is taken up), and the 年, 月 or 号 a row was
     // made under may have been corrected in the header since. The row is
     // stamped with the line's final keys below.
-    std::int64_t found = t.FindFirst([&](const store::RecordView& r) {
+    store::Found found = t.FindFirst([&](const store::RecordView& r) {
       const int n = static_cast<int>(r.Int(NumberField));
       return r.Int(SideRowField) == gridRow && text::SameNumber(r.Number(YearField), l.year) &&
              text::SameNumber(r.Number(MonthField), l.month) &&
              std::find(acceptedNumbers.begin(), acceptedNumbers.end(), n) != acceptedNumbers.end();
     });
-    if (found == 0) found = t.FindFirst([&](const store::RecordView& r) { return r.Int(SideRowField) == gridRow; });
-    if (found == 0 || !t.GoTo(found)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存2");
+    if (found && found.record == 0)
+      found = t.FindFirst([&](const store::RecordView& r) { return r.Int(SideRowField) == gridRow; });
+    if (!found) return Outcome::Failure(shell::UnreadTableText(t.Path(), found.error), shell::ErrorIcon);
+    if (found.record == 0 || !t.GoTo(found.record)) return Outcome::Failure("发现多栏科目没有分摊，请分摊以后再保存2");
     SpreadRow row{l.account, {}};
     VoucherTotals columns;  // the columns' sum, range-checked
     for (int f = 1; f <= t.FieldCount(); ++f) {
@@ -306,8 +311,10 @@ void PurgeTables(const std::vector<std::string>& paths, const std::string& passw
   for (const std::string& path : paths) {
     store::Table t;
     if (t.Open(path, password)) {
-      t.Purge();  // a failed purge leaves flagged rows, which readers skip
-      t.Close();
+      // The save is kept: a failed purge leaves flagged rows, which readers
+      // pass over, and the next purge removes them.
+      (void)t.Purge();
+      (void)t.Close();
     }
   }
 }

@@ -14,7 +14,6 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/store/table.h"
-#include "platform/store/table_search.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
@@ -91,7 +90,7 @@ AccountKindRead ReadAccountKind(const VoucherBooks& books, const std::string& ac
     return out;
   }
   const store::Found found =
-      store::FindFirstRecord(t.table, [&](const store::RecordView& r) { return r.Text("总账科目") == account; });
+      t.table.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
   if (!found) {
     out.error = shell::UnreadTableText(t.table.Path(), found.error);
     return out;

@@ -165,11 +165,11 @@ TEST_F(AccountBalancesTest, ChartLookupPrefersTheDetailAccountsSide) {
   {
     store::Table t;
     ASSERT_TRUE(t.Open(unit + "\\zzkm.edb", Password()));
-    t.AddRecord({"应付账款", "假"});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({"应付账款", "假"}));
+    EXPECT_TRUE(t.Close());
     ASSERT_TRUE(t.Open(unit + "\\slkm.edb", Password()));
-    t.AddRecord({"", "", "应付账款", "预付户", 0.0, "真"});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({"", "", "应付账款", "预付户", 0.0, "真"}));
+    EXPECT_TRUE(t.Close());
   }
   const SideLookup lookup = ChartSideLookup(shell::UnitBooks{unit, m_entry, {}, {}});
   EXPECT_EQ(lookup("应付账款", "预付户"), "真");

@@ -45,7 +45,7 @@ class UnreadTableTest : public ChartTest {
     std::vector<store::FieldSpec> fields;
     for (int i = 1; i <= table.FieldCount(); ++i)
       fields.push_back({table.FieldName(i), table.FieldTypeAt(i), table.FieldWidth(i)});
-    table.Close();
+    EXPECT_TRUE(table.Close());
     store::DeleteTableFiles(path);
     ASSERT_TRUE(store::CreateTable(path, fields, "另一个口令"));
   }

@@ -39,12 +39,12 @@ class YearEndGolden : public testing::ChartTest {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
     EXPECT_TRUE(opened) << opened.error;
     store::Table& t = opened.table;
-    t.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged()) return true;
       rows.push_back({r.Number("年"), r.Number("月"), r.Text("总账科目"), r.Text("明细科目"), r.Number("借方金额"),
                       r.Number("贷方金额"), r.Number("余额"), r.Text("方向")});
       return true;
-    });
+    }));
     return rows;
   }
   std::vector<Row> Period(std::string_view table, int year, int month) const {

@@ -34,21 +34,21 @@ class DocumentFixture : public ::testing::Test {
     ASSERT_TRUE(store::CreateTable(Unit("dlkm.edb"), accounts::ColumnAccountFields(), pw));
     Add(Unit("zzkm.edb"), [](store::Table& t) {
       for (const char* a : {"现金", "银行存款", "应收账款", "其他应收款", "管理费用", "营业外收入", "应付账款"})
-        t.AddRecord({a, "真", "", store::Value(), "", 1});
+        EXPECT_TRUE(t.AddRecord({a, "真", "", store::Value(), "", 1}));
     });
-    Add(Unit("slkm.edb"), [](store::Table& t) { t.AddRecord({"", "", "银行存款", "基本户", 0.0, "真"}); });
-    Add(Unit("dlkm.edb"), [](store::Table& t) { t.AddRecord({"", "", "管理费用", "办公费", "真"}); });
+    Add(Unit("slkm.edb"), [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"", "", "银行存款", "基本户", 0.0, "真"})); });
+    Add(Unit("dlkm.edb"), [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"", "", "管理费用", "办公费", "真"})); });
     ASSERT_TRUE(store::CreateTable(m_program / "khk\\khsz.edb", shell::CustomerFields(), pw));
     ASSERT_TRUE(store::CreateTable(m_program / "gyk\\gysz.edb", shell::SupplierFields(), pw));
     ASSERT_TRUE(store::CreateTable(m_program / "gyk\\yssz.edb", shell::SupplierFields(), pw));
     ASSERT_TRUE(store::CreateTable(m_program / "dzk\\spdzd.edb", StatementLineFields(), pw));
     ASSERT_TRUE(store::CreateTable(m_program / "dzk\\gjdzd.edb", StatementLineFields(), pw));
     Add(m_program / "gyk\\gysz.edb",
-        [](store::Table& t) { t.AddRecord({"G01", "华北纸业", "HBZY", "", "", "", "1000", "", ""}); });
+        [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"G01", "华北纸业", "HBZY", "", "", "", "1000", "", ""})); });
     Add(m_program / "gyk\\yssz.edb",
-        [](store::Table& t) { t.AddRecord({"Y01", "王五", "WW", "", "", "", "1000", "", ""}); });
+        [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"Y01", "王五", "WW", "", "", "", "1000", "", ""})); });
     Add(m_program / "khk\\khsz.edb", [](store::Table& t) {
-      t.AddRecord({"K01", "东方商行", "", "", "", "", "", "", "", "", "", "2000", "", "DFSH", ""});
+      EXPECT_TRUE(t.AddRecord({"K01", "东方商行", "", "", "", "", "", "", "", "", "", "2000", "", "DFSH", ""}));
     });
 
     m_context.documentsFolder = m_program / "cwk";
@@ -79,23 +79,23 @@ class DocumentFixture : public ::testing::Test {
     std::vector<std::vector<std::string>> out;
     store::Table t;
     if (!t.Open(path, Password())) return out;
-    t.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted()) return true;
       std::vector<std::string> row;
       for (int i = 1; i <= r.FieldCount(); ++i) row.push_back(r.Text(i));
       out.push_back(std::move(row));
       return true;
-    });
+    }));
     return out;
   }
   std::vector<vouchers::VoucherLine> Lines() const {
     std::vector<vouchers::VoucherLine> out;
     store::Table t;
     EXPECT_TRUE(t.Open(Unit("pz.edb"), Password()));
-    t.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) out.push_back(vouchers::ReadVoucherLine(r));
       return true;
-    });
+    }));
     return out;
   }
 

@@ -50,9 +50,9 @@ TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
   ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
   ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
   Add(path, [&](store::Table& t) {
-    t.AddRecord({store::Value::Date(day + 0.25), "SH240307t1", "甲", 1.0, "", ""});
-    t.AddRecord({store::Value::Date(day + 0.75), "FH240307t2", "乙", 1.0, "", ""});
-    t.AddRecord({store::Value::Date(day + 1), "FH240308t1", "乙", 1.0, "", ""});
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day + 0.25), "SH240307t1", "甲", 1.0, "", ""}));
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day + 0.75), "FH240307t2", "乙", 1.0, "", ""}));
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day + 1), "FH240308t1", "乙", 1.0, "", ""}));
   });
   EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day + 0.5).serial, 3);
   EXPECT_EQ(path, m_program / "cwk\\bjbdcwltt.edb");

@@ -50,7 +50,7 @@ TEST_F(DocumentListsTest, BackgroundPicture) {
 }
 
 TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
-  Add(Unit("slkm.edb"), [](store::Table& t) { t.AddRecord({"", "", "应收账款", "东方商行", 0.0, "真"}); });
+  Add(Unit("slkm.edb"), [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"", "", "应收账款", "东方商行", 0.0, "真"})); });
   EXPECT_EQ(LoadBankAccounts(m_context.books).names, std::vector<std::string>{"基本户"});
   EXPECT_EQ(LoadExpenseItems(m_context.books).names, std::vector<std::string>{"办公费"});
   const PartnerRecord r = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 1);
@@ -64,9 +64,9 @@ TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
 // partner to choose from: the lists hold the live records only.
 TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
   Add(m_program / "gyk\\gysz.edb", [](store::Table& t) {
-    t.AddRecord({"G02", "已删纸业", "YSZY", "", "", "", "0", "", ""});
+    EXPECT_TRUE(t.AddRecord({"G02", "已删纸业", "YSZY", "", "", "", "0", "", ""}));
     t.MarkDeleted();
-    t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""});
+    EXPECT_TRUE(t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""}));
   });
   std::vector<std::string> names;
   for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword).names)

@@ -213,8 +213,8 @@ TEST(PartnerSearch, MatchesTheShortcutPrefixByteForByte) {
 
 TEST_F(DocumentsWindowTest, StatementsModeSearchReadsTheRecordTheEntryCameFrom) {
   Add(m_program / "gyk\\gysz.edb", [](store::Table& t) {
-    t.AddRecord({"G02", "东方纸行", "DFZH", "", "", "FH1", "50", "", ""});
-    t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""});
+    EXPECT_TRUE(t.AddRecord({"G02", "东方纸行", "DFZH", "", "", "FH1", "50", "", ""}));
+    EXPECT_TRUE(t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""}));
   });
   m_context.makeVouchers = 0;
   win::ModalScript script;
@@ -324,7 +324,7 @@ TEST_F(DocumentsWindowTest, TheFundTypeListsTheBankAccountsAndATypeChangeClearsI
 }
 
 TEST_F(DocumentsWindowTest, EnterMovesFromTheTypeToTheAmountAndFinishesThePartnerSearch) {
-  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) { t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""}); });
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""})); });
   m_context.makeVouchers = 0;
   win::ModalScript script;
   DocumentsWindow& w = Open(script);
@@ -367,7 +367,7 @@ TEST_F(DocumentsWindowTest, EnterMovesFromTheTypeToTheAmountAndFinishesThePartne
 // removes them (an empty list too) before the focus moves on, Esc removes
 // them and gives the partner box the focus; neither picks a partner.
 TEST_F(DocumentsWindowTest, ThePartnerSearchClosesOnTabAndOnEsc) {
-  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) { t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""}); });
+  Add(m_program / "gyk\\gysz.edb", [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"G03", "华北印刷", "HBYS", "", "", "FH2", "70", "", ""})); });
   m_context.makeVouchers = 0;
   win::ModalScript script;
   DocumentsWindow& w = Open(script);

@@ -59,7 +59,7 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
     };
     f.carriedDebit = balances.Sum("借方金额", carried);
     f.carriedCredit = balances.Sum("贷方金额", carried);
-    if (const auto first = balances.FindFirst(carried)) {
+    if (const auto first = balances.FindFirst(carried).record) {
       balances.GoTo(first);
       f.firstFound = true;
       f.firstDebit = balances.Number("借方金额");
@@ -104,9 +104,9 @@ TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
   {
     store::Table t;
     t.Open(zzkPath, Password());
-    t.AddRecord({2024.0, 3.0, 5.0, 1, "1&2&3&4 ", "银行存款", 10.0, 2.0, "真"});
-    t.AddRecord({0.0, 0.0, 0.0, 0, "", "", 0.0, 0.0, ""});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({2024.0, 3.0, 5.0, 1, "1&2&3&4 ", "银行存款", 10.0, 2.0, "真"}));
+    EXPECT_TRUE(t.AddRecord({0.0, 0.0, 0.0, 0, "", "", 0.0, 0.0, ""}));
+    EXPECT_TRUE(t.Close());
   }
   const AccountTotals totals =
       GatherAccountTotals({Books(), TotalsSource::Summary, 2024, 3, {{"银行存款", ""}, {"应收账款", "华东"}}});

@@ -90,13 +90,13 @@ std::vector<OpeningRow> ReadOpening(const std::string& path, const std::string& 
   std::vector<OpeningRow> rows;
   store::Table t;
   EXPECT_TRUE(t.Open(path, password)) << t.LastError();
-  t.Scan([&](const store::RecordView& r) {
+  EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
     if (r.IsDeleted() || r.IsDamaged()) return true;
     if (r.Int("年") != year - 1 || r.Int("月") != 12) return true;
     rows.push_back({r.Number("年"), r.Number("月"), r.Text("总账科目"), r.Text("明细科目"), r.Number("借方金额"),
                     r.Number("贷方金额"), r.Text("方向")});
     return true;
-  });
+  }));
   return rows;
 }
 
@@ -213,11 +213,11 @@ class GeneratedBooksGolden : public BooksGolden {
     std::vector<std::int64_t> flagged, damaged;
     store::Table t;
     ASSERT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
-    t.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (r.IsDamaged()) damaged.push_back(r.RecordNumber());
       else if (r.IsDeleted()) flagged.push_back(r.RecordNumber());
       return true;
-    });
+    }));
     EXPECT_EQ(flagged, std::vector<std::int64_t>(written.flagged.begin(), written.flagged.end()));
     EXPECT_EQ(damaged, (std::vector<std::int64_t>{written.damaged}));
   }

@@ -102,11 +102,11 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
   {
     store::Table t;
     t.Open(zzkPath, Password());
-    t.AddRecord({2024.0, 1.0, 31.0, 1, "1&9&3&28 &&&&", "应收账款", 10.0, 0.0, "真"});
-    t.AddRecord({2024.0, 2.0, 28.0, 1, "1&5&4&9 &&&&", "应收账款", 0.3, 0.0, "真"});
-    t.AddRecord({2024.0, 2.0, 28.0, 2, "6&8", "应收账款", 0.0, 0.1, "真"});
-    t.AddRecord({0.0, 0.0, 0.0, 0, "", "", 0.0, 0.0, ""});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({2024.0, 1.0, 31.0, 1, "1&9&3&28 &&&&", "应收账款", 10.0, 0.0, "真"}));
+    EXPECT_TRUE(t.AddRecord({2024.0, 2.0, 28.0, 1, "1&5&4&9 &&&&", "应收账款", 0.3, 0.0, "真"}));
+    EXPECT_TRUE(t.AddRecord({2024.0, 2.0, 28.0, 2, "6&8", "应收账款", 0.0, 0.1, "真"}));
+    EXPECT_TRUE(t.AddRecord({0.0, 0.0, 0.0, 0, "", "", 0.0, 0.0, ""}));
+    EXPECT_TRUE(t.Close());
   }
   auto query = Query("2", "2");
   query.source = LedgerSource::Summaries;

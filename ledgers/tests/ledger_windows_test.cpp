@@ -59,8 +59,8 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
     Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
     store::Table t;
     t.Open(unit + "\\slkm.edb", Password());
-    t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"}));
+    EXPECT_TRUE(t.Close());
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
     context.books.databasePassword = password;
@@ -499,10 +499,10 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   {
     store::Table t;
     t.Open(unit + "\\fpfa.edb", Password());
-    t.AddRecord({"管理费用", "三分", "工资", 33.33});
-    t.AddRecord({"管理费用", "三分", "房租", 33.33});
-    t.AddRecord({"管理费用", "三分", "水电", 33.34});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({"管理费用", "三分", "工资", 33.33}));
+    EXPECT_TRUE(t.AddRecord({"管理费用", "三分", "房租", 33.33}));
+    EXPECT_TRUE(t.AddRecord({"管理费用", "三分", "水电", 33.34}));
+    EXPECT_TRUE(t.Close());
   }
   const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
   fs::CreateFolder(m_program / "ftk");
@@ -550,18 +550,18 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
   {
     store::Table t;
     t.Open(unit + "\\dlkm.edb", Password());
-    t.AddRecord({"", "", "管理费用", "工资", "真"});
-    t.AddRecord({"", "", "管理费用", "房租", "真"});
-    t.AddRecord({"", "", "销售费用", "运费", "真"});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({"", "", "管理费用", "工资", "真"}));
+    EXPECT_TRUE(t.AddRecord({"", "", "管理费用", "房租", "真"}));
+    EXPECT_TRUE(t.AddRecord({"", "", "销售费用", "运费", "真"}));
+    EXPECT_TRUE(t.Close());
   }
   Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
   Create(unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资", "房租"}));
   {
     store::Table t;
     t.Open(unit + "\\管理费用fzpz.edb", Password());
-    t.AddRecord({2024.0, 5.0, 3.0, 7, "房租", 80.0, 0.0, 0.0, 1, "真", 0.0, 80.0});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({2024.0, 5.0, 3.0, 7, "房租", 80.0, 0.0, 0.0, 1, "真", 0.0, 80.0}));
+    EXPECT_TRUE(t.Close());
   }
   MultiColumnLedgerWindow w(context);
   ASSERT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 2);  // each account once
@@ -673,16 +673,16 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAVoucherTableItCouldNotRead) {
   {
     store::Table t;
     t.Open(unit + "\\dlkm.edb", Password());
-    t.AddRecord({"", "", "管理费用", "工资", "真"});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({"", "", "管理费用", "工资", "真"}));
+    EXPECT_TRUE(t.Close());
   }
   Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}));
   Create(unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资"}));
   {
     store::Table t;
     t.Open(unit + "\\管理费用fzpz.edb", Password());
-    t.AddRecord({2024.0, 5.0, 3.0, 7, "工资", 80.0, 0.0, 0.0, 1, "真", 80.0});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({2024.0, 5.0, 3.0, 7, "工资", 80.0, 0.0, 0.0, 1, "真", 80.0}));
+    EXPECT_TRUE(t.Close());
   }
   ASSERT_TRUE(fs::WriteFile(voucherPath, "not a table"));
   script.Reply(0);

@@ -29,10 +29,10 @@ class MultiColumnTest : public ::testing::Test, protected LedgerFixture {
     store::Table t;
     t.Open(fzpz, Password());
     // 年, 月, 日, 号, 摘要, 借, 贷, 余额, 行次, 方向, 工资, 房租
-    t.AddRecord({2024.0, 1.0, 5.0, 1, "一月分摊", 10.0, 0.0, 0.0, 1, "真", 6.0, 4.0});
-    t.AddRecord({2024.0, 2.0, 5.0, 2, "二月分摊", 0.3, 0.0, 0.0, 1, "真", 0.1, 0.2});
-    t.AddRecord({2024.0, 3.0, 5.0, 3, "三月分摊", 1.0, 0.0, 0.0, 1, "真", 1.0, 0.0});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({2024.0, 1.0, 5.0, 1, "一月分摊", 10.0, 0.0, 0.0, 1, "真", 6.0, 4.0}));
+    EXPECT_TRUE(t.AddRecord({2024.0, 2.0, 5.0, 2, "二月分摊", 0.3, 0.0, 0.0, 1, "真", 0.1, 0.2}));
+    EXPECT_TRUE(t.AddRecord({2024.0, 3.0, 5.0, 3, "三月分摊", 1.0, 0.0, 0.0, 1, "真", 1.0, 0.0}));
+    EXPECT_TRUE(t.Close());
     WriteVouchers({{2024, 2, 1, 5, "管理费用", "管理费用", "工资", 2, 0, "真", "二月工资"},
                    {2024, 2, 2, 6, "管理费用", "管理费用", "房租", 0, 0.5, "真", "二月退租"},
                    {2024, 2, 3, 7, "管理费用", "管理费用", "", 99, 0, "真", "无明细"},
@@ -280,7 +280,7 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   store::Table held;  // a failed replacement keeps the old rows
   ASSERT_TRUE(held.Open(fpfa, Password()));
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 100}}).message, "保存失败");
-  held.Close();
+  EXPECT_TRUE(held.Close());
   EXPECT_EQ(LoadAllocationScheme(unit, password, "管理费用", "甲").shares.size(), 2u);
 }
 

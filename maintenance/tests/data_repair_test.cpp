@@ -75,7 +75,7 @@ TEST_F(DataRepairTest, GoodsAreMendedListedAndLoggedAndIndexesRebuilt) {
   ASSERT_TRUE(goods.GoTo(3));
   EXPECT_EQ(goods.Text("表头"), "");
   EXPECT_EQ(goods.Text("扩展方式"), "0|0|0|0|0|0|0|0");
-  goods.Close();
+  EXPECT_TRUE(goods.Close());
   EXPECT_TRUE(fs::FileExists(Path("khk\\dwmc.enx")));
   EXPECT_TRUE(fs::FileExists(Path("lsk\\spkc.edb")));
   EXPECT_TRUE(fs::FileExists(Path("lsk\\khsz.edb")));

@@ -50,10 +50,10 @@ class PayrollFixture : public ::testing::Test {
     std::vector<vouchers::VoucherLine> out;
     store::Table t;
     EXPECT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
-    t.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) out.push_back(vouchers::ReadVoucherLine(r));
       return true;
-    });
+    }));
     return out;
   }
   void AddWageTable(const std::vector<std::string>& values) {

@@ -40,13 +40,13 @@ class WageKillTest : public PayrollFixture {
         continue;
       }
       std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>, int> keys;
-      t.Scan([&](const store::RecordView& r) {
+      EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
         if (r.IsDeleted()) return true;
         for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
         all += "\n";
         if (table == VoucherPath() && ++keys[{r.Int(1), r.Int(2), r.Int(4), r.Int(5)}] == 2) all += "DOUBLED KEY\n";
         return true;
-      });
+      }));
     }
     return all;
   }

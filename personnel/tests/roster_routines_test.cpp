@@ -173,7 +173,9 @@ TEST_F(PersonnelTest, RebuildKeepsTheValuesOfKeptColumns) {
     if (column.name == "籍贯") column.typeCode = 8;
     if (column.name == "性别") column.widthText = "3";
   }
-  EXPECT_EQ(FieldsLosingData(Folder(), design, Db()), (std::vector<std::string>{"岗位"}));
+  const LosingFields losing = FieldsLosingData(Folder(), design, Db());
+  ASSERT_TRUE(losing.ok) << losing.error;
+  EXPECT_EQ(losing.names, (std::vector<std::string>{"岗位"}));
   const RebuildResult rebuilt = RebuildRosterTable(m_folder.Path(), Folder(), design, Db());
   ASSERT_TRUE(rebuilt.outcome.ok) << rebuilt.outcome.message;
   EXPECT_EQ(rebuilt.outcome.message, "保存成功！");
@@ -188,7 +190,7 @@ TEST_F(PersonnelTest, RebuildKeepsTheValuesOfKeptColumns) {
   EXPECT_EQ(table.Text("个人简历"), "很长的简历");
   table.GoNext();
   EXPECT_EQ(table.Date("籍贯"), 0.0);  // "北京" is no date
-  table.Close();
+  EXPECT_TRUE(table.Close());
   const std::string iniPath = PersonnelIniPath(Folder());
   EXPECT_EQ(ini::ReadIniString(iniPath, RosterDesignSection, ColumnListKey), rebuilt.columnListText);
   EXPECT_EQ(ReadRosterDesign(Folder()).columns[1].name, "新栏目");

@@ -70,7 +70,8 @@ void CloseAllTables() {
     std::lock_guard<std::mutex> lock(TheCursors().mutex);
     tables.assign(TheCursors().open.begin(), TheCursors().open.end());
   }
-  for (Table* t : tables) t->Close();
+  // Closing every table at the end: a failed flush has no caller left to tell.
+  for (Table* t : tables) (void)t->Close();
 }
 
 // ---- lifetime ------------------------------------------------------------------
@@ -78,7 +79,7 @@ void CloseAllTables() {
 Table::Table() : m_impl(std::make_unique<Impl>()) {}
 
 Table::~Table() {
-  if (m_impl) Close();
+  if (m_impl) (void)Close();  // a destructor has no one to tell; callers that care close first
 }
 
 Table::Table(Table&& other) noexcept : m_impl(std::move(other.m_impl)) {
@@ -91,7 +92,7 @@ Table::Table(Table&& other) noexcept : m_impl(std::move(other.m_impl)) {
 
 Table& Table::operator=(Table&& other) noexcept {
   if (this != &other) {
-    Close();
+    (void)Close();
     const bool wasOpen = other.m_impl->state != nullptr;
     m_impl = std::move(other.m_impl);
     other.m_impl = std::make_unique<Impl>();
@@ -114,7 +115,7 @@ bool Table::Open(std::string_view path, std::string_view password) {
 }
 
 bool Table::Open(std::string_view path, const OpenOptions& options) {
-  Close();
+  (void)Close();
   std::string error;
   auto state = detail::TableState::Acquire(path, options, &error);
   if (!state) return m_impl->Fail(error);

@@ -29,13 +29,14 @@
 // held, whole-file rewrites of the table are refused.
 //
 // Errors: routines report success in their result and keep the error text in
-// LastError() (and in LastStoreError()). Flush, Clear, AppendFrom,
-// RenameField, SetPassword and RebuildIndexes are [[nodiscard]]: a dropped
-// failure of theirs leaves records the caller believes written, gone or
-// renamed. Book tables are opened through shell::OpenBookTable, which says
-// whether the table opened. Reading a field that the table lacks,
-// or reading past the last record, gives the empty value; writing a field the
-// table lacks changes nothing and returns false.
+// LastError() (and in LastStoreError()). Every result that says whether a
+// read or a write happened is [[nodiscard]]: a dropped failure would leave
+// records the caller believes written, gone or renamed, or a table that
+// could not be read taken for an empty one. FindFirst answers a Found that
+// tells "none" from "could not read". Book tables are opened through
+// shell::OpenBookTable, which says whether the table opened. Reading a field
+// that the table lacks, or reading past the last record, gives the empty
+// value; writing a field the table lacks changes nothing and returns false.
 //
 // Conditions and computed replacements receive a RecordView and must not
 // change the table they scan.
@@ -54,6 +55,7 @@
 #include "platform/store/field.h"
 #include "platform/store/record_view.h"
 #include "platform/store/value.h"
+#include "platform/text/status.h"
 
 namespace yj::store {
 
@@ -98,6 +100,13 @@ struct OpenOptions {
   bool readOnly = false;
 };
 
+// The answer of FindFirst: `record` is the number of the first matching
+// record, 0 when none matches; not ok (and `record` 0) when the table could
+// not be read, with the reason in `error`.
+struct [[nodiscard]] Found : Status {
+  std::int64_t record = 0;
+};
+
 enum class SortOrder { Ascending, Descending };
 
 class Table {
@@ -117,7 +126,7 @@ class Table {
   bool Open(std::string_view path, const OpenOptions& options);
   // Writes what is held in memory to the disk and closes; false when the
   // writing failed (the table is closed all the same).
-  bool Close();
+  [[nodiscard]] bool Close();
   // Writes what is held in memory to the disk; the table stays open.
   [[nodiscard]] bool Flush();
   bool IsOpen() const;
@@ -171,8 +180,8 @@ class Table {
   // ---- Writing ----------------------------------------------------------
   // Writes one field of the current record, converted to the field's type;
   // a text longer than a text field is cut at a character boundary.
-  bool Write(int position, const Value& value);
-  bool Write(std::string_view name, const Value& value);
+  [[nodiscard]] bool Write(int position, const Value& value);
+  [[nodiscard]] bool Write(std::string_view name, const Value& value);
   // Rewrites the current record with values in field order; fields beyond
   // the values given keep their values.
   bool WriteRecord(std::span<const Value> values);
@@ -180,23 +189,25 @@ class Table {
   // Adds a record with values in field order (fields not given keep their
   // empty value; values beyond the last field are ignored) and makes it the
   // current record.
-  bool AddRecord(std::span<const Value> values);
-  bool AddRecord(std::initializer_list<Value> values);
+  [[nodiscard]] bool AddRecord(std::span<const Value> values);
+  [[nodiscard]] bool AddRecord(std::initializer_list<Value> values);
   bool AddBlankRecord();
 
   // ---- Deletion -----------------------------------------------------------
   bool MarkDeleted();  // the current record
   bool Undelete();     // the current record
-  bool DeleteWhere(const RecordTest& test);
+  [[nodiscard]] bool DeleteWhere(const RecordTest& test);
   bool UndeleteWhere(const RecordTest& test = {});
   // Removes the flagged records for good; goes to the first record.
-  bool Purge();
+  [[nodiscard]] bool Purge();
   // Removes every record.
   [[nodiscard]] bool Clear();
 
   // ---- Conditions and totals (the current record stays) -------------------
-  // Number of the first matching record at or after `from`, 0 when none.
-  std::int64_t FindFirst(const RecordTest& test, std::int64_t from = 1) const;
+  // The first live matching record at or after `from` (`record`, 0 when
+  // none); not ok, with the store's reason, when the table is not open or a
+  // read failed, so "none" is an answer only when the whole table was read.
+  [[nodiscard]] Found FindFirst(const RecordTest& test, std::int64_t from = 1) const;
   std::int64_t Count(const RecordTest& test = {}) const;
   double Sum(int position, const RecordTest& test = {}) const;
   double Sum(std::string_view name, const RecordTest& test = {}) const;
@@ -210,12 +221,12 @@ class Table {
   // Visits every record, flagged and damaged ones included, in record order;
   // the visit returns false to stop. False when the table is not open or a
   // read failed.
-  bool Scan(const std::function<bool(const RecordView&)>& visit) const;
+  [[nodiscard]] bool Scan(const std::function<bool(const RecordView&)>& visit) const;
   // The same over the live records only: flagged and damaged records are
   // passed over, as the condition routines pass them. The scan for readers
   // of the books; Scan is for the tools that must see every record (checks,
   // repairs, undeleting).
-  bool ScanLive(const std::function<bool(const RecordView&)>& visit) const;
+  [[nodiscard]] bool ScanLive(const std::function<bool(const RecordView&)>& visit) const;
 
   // ---- New files from this table ------------------------------------------
   // Writes the matching records into a new table file at `targetPath`,
@@ -223,12 +234,12 @@ class Table {
   // fields when none are named; types and widths from this table). The new
   // table has this table's password. A target open in this program is not
   // replaced (the copy fails); likewise for SortTo.
-  bool CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames = {},
+  [[nodiscard]] bool CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames = {},
               const RecordTest& test = {}) const;
   // Writes the matching records, sorted by one field, into a new table file
   // with all fields, replacing a file there. The sort is stable; texts compare
   // by their GBK bytes as unsigned values, numbers and dates by value.
-  bool SortTo(std::string_view targetPath, std::string_view fieldName, SortOrder order = SortOrder::Ascending,
+  [[nodiscard]] bool SortTo(std::string_view targetPath, std::string_view fieldName, SortOrder order = SortOrder::Ascending,
               const RecordTest& test = {}) const;
   // Adds the matching records of `source`, each value into the field of the
   // same name (converted to its type); fields without a match stay empty.
@@ -243,7 +254,7 @@ class Table {
   // ---- Index files ---------------------------------------------------------
   // Creates (or rebuilds) an index file on one field and attaches it, so that
   // it follows every added record from now on.
-  bool CreateIndex(std::string_view indexPath, std::string_view fieldName);
+  [[nodiscard]] bool CreateIndex(std::string_view indexPath, std::string_view fieldName);
   [[nodiscard]] bool RebuildIndexes();
   // The first record (not flagged) whose indexed field equals `key`, through
   // the attached index of that name ("dwbh" or "dwbh.enx"); 0 when none.

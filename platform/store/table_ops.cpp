@@ -227,16 +227,27 @@ bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t 
 
 }  // namespace
 
-std::int64_t Table::FindFirst(const RecordTest& test, std::int64_t from) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
-  std::uint64_t found = 0;
+Found Table::FindFirst(const RecordTest& test, std::int64_t from) const {
+  Found found;
+  if (!m_impl->state) {
+    m_impl->Fail("表未打开");
+    found.error = "表未打开";
+    return found;
+  }
+  std::uint64_t number = 0;
   const bool ok = ForMatching(*m_impl, test, static_cast<std::uint64_t>(std::max<std::int64_t>(from, 1)),
-                              [&](std::uint64_t number, const unsigned char*) {
-                                found = number;
+                              [&](std::uint64_t n, const unsigned char*) {
+                                number = n;
                                 return false;
                               },
                               -1);
-  return ok ? static_cast<std::int64_t>(found) : 0;
+  if (!ok) {
+    found.error = LastError().empty() ? std::string("读取失败") : LastError();
+    return found;
+  }
+  found.ok = true;
+  found.record = static_cast<std::int64_t>(number);
+  return found;
 }
 
 std::int64_t Table::Count(const RecordTest& test) const {

@@ -36,7 +36,7 @@ TableCheck VerifyTable(std::string_view path, std::string_view password) {
     return true;
   });
   if (!scanned && check.ok) check = {false, table.LastError().empty() ? "读取表文件失败：" + shown : table.LastError()};
-  table.Close();
+  (void)table.Close();  // opened read-only: nothing to write
   return check;
 }
 

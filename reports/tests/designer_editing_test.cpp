@@ -201,12 +201,12 @@ TEST(TableImport, FieldsBecomeTitlesAndTypesRecordsBecomeRowsAndAPasswordIsAsked
   {
     store::Table t;
     ASSERT_TRUE(t.Open(path, "口令"));
-    t.AddRecord({std::string("甲"), 0.1 + 0.2, true, std::string("x")});
-    t.AddRecord({std::string("乙"), 2.0, false, std::string("y")});
-    t.AddRecord({std::string("丙"), 3.0, true, std::string("z")});
+    EXPECT_TRUE(t.AddRecord({std::string("甲"), 0.1 + 0.2, true, std::string("x")}));
+    EXPECT_TRUE(t.AddRecord({std::string("乙"), 2.0, false, std::string("y")}));
+    EXPECT_TRUE(t.AddRecord({std::string("丙"), 3.0, true, std::string("z")}));
     t.GoTo(2);
     t.MarkDeleted();
-    t.Close();
+    EXPECT_TRUE(t.Close());
   }
   grid::GridModel g;
   Design(g);

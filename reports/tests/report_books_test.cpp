@@ -167,7 +167,7 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
     const double d = source.Sum("借方金额", match), c = source.Sum("贷方金额", match);
     double value = side == "借方" ? d : side == "贷方" ? c : sign(d - c);
     if (period == "本年累计") {
-      if (const auto n = balances.FindFirst(carried)) {
+      if (const auto n = balances.FindFirst(carried).record) {
         balances.GoTo(n);
         const double fd = balances.Number("借方金额"), fc = balances.Number("贷方金额");
         value += side == "借方" ? fd : side == "贷方" ? fc : sign(fd - fc);

@@ -46,8 +46,8 @@ class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture 
     Create(zzkPath, ledgers::SummaryEntryFields());
     store::Table zzk;
     zzk.Open(zzkPath, Password());
-    zzk.AddRecord({2024.0, 3.0, 31.0, 1.0, "汇总", "银行存款", 500.0, 0.0, "真"});
-    zzk.Close();
+    EXPECT_TRUE(zzk.AddRecord({2024.0, 3.0, 31.0, 1.0, "汇总", "银行存款", 500.0, 0.0, "真"}));
+    EXPECT_TRUE(zzk.Close());
     WriteBalances({{2023, 12, "银行存款", "", 2000, 0, "真"}}, false);
     context.books.folder = unit;
     context.books.organizationName = "砚霁公司";
@@ -338,10 +338,10 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   {
     store::Table t;
     t.Open(unit + "\\slkm.edb", Password());
-    t.AddRecord({"", "", "银行存款", "工商银行", 0.0, "真"});
-    t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"});
-    t.AddRecord({"", "", "银行存款", "建设银行", 0.0, "真"});
-    t.Close();
+    EXPECT_TRUE(t.AddRecord({"", "", "银行存款", "工商银行", 0.0, "真"}));
+    EXPECT_TRUE(t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"}));
+    EXPECT_TRUE(t.AddRecord({"", "", "银行存款", "建设银行", 0.0, "真"}));
+    EXPECT_TRUE(t.Close());
   }
   e.Form().FindGrid("表2")->SetCursor(1, 1);
   e.TableCursorMoved();  // what the grid's cursor event runs

@@ -37,7 +37,7 @@ TEST_F(SampleDatesTest, MovesEveryTableIntoTheCurrentPeriod) {
   }
   store::Table before = Open("hsk\\1001\\pz.edb");
   const std::int64_t lines = before.RecordCount();
-  before.Close();
+  EXPECT_TRUE(before.Close());
 
   ASSERT_TRUE(ShiftSampleDates(Db()).ok);
   struct Case {

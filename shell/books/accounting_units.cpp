@@ -254,7 +254,7 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   store::Table& table = opened.table;
   if (!opened || !table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
       !table.Close()) {
-    table.Close();
+    (void)table.Close();  // the failure is said below
     fs::DeleteFolder(folder);
     return Outcome::Failure("添加失败", ErrorIcon);
   }
@@ -373,7 +373,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   }
   // The flagged record is purged once the change is kept; should the purge
   // fail, the record stays flagged, and a flagged record is no unit.
-  if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) opened.table.Purge();
+  if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) (void)opened.table.Purge();
   return Outcome::Success(AfterUndone(undone, {}));
 }
 

@@ -24,6 +24,10 @@ std::string UnreadTableText(std::string_view path, std::string_view reason) {
   return "无法打开" + std::string(path) + "：" + std::string(reason);
 }
 
+std::string UnreadTableText(const store::Table& table) {
+  return UnreadTableText(table.Path(), table.LastError().empty() ? std::string("读取失败") : table.LastError());
+}
+
 BookTable OpenBookTable(const UnitBooks& books, std::string_view tableName) {
   return OpenBookTable(books.TablePath(tableName), books.databasePassword);
 }

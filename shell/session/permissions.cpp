@@ -71,12 +71,12 @@ PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string
 
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName) {
-  // A table that does not open grants nothing.
+  // A table that does not open or read grants nothing.
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
   if (!opened) return {};
   store::Table& table = opened.table;
-  const std::int64_t found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
-  if (found == 0 || !table.GoTo(found)) return {};
+  const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
+  if (!found || found.record == 0 || !table.GoTo(found.record)) return {};
   return PermissionListsFromTexts(table.Text("名称"), table.Text("权限"));
 }
 

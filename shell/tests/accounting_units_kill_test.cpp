@@ -53,10 +53,10 @@ class UnitKillTest : public testing::OperatorDataTest {
         s += " sub\\" + f + "=" + fs::ReadFile(folder + "\\sub\\" + f).value_or("?");
       store::Table pz;
       if (pz.Open(folder + "\\pz.edb", DbText())) {
-        pz.Scan([&](const store::RecordView& r) {
+        EXPECT_TRUE(pz.Scan([&](const store::RecordView& r) {
           s += (r.IsDeleted() ? " *" : " ") + r.Text(1);
           return true;
-        });
+        }));
       }
       s += "\n";
     }

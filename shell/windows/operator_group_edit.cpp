@@ -93,13 +93,13 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   if (!added) {
     if (table.IsOpen()) {
       table.UndeleteWhere(isGroup);
-      table.Close();
+      (void)table.Close();  // the failure is said below
     }
     return finish(Outcome::Failure("添加失败", ErrorIcon));
   }
   if (!table.Purge() || !table.Close()) {
     // The new record stands beside the flagged old ones; put the table back.
-    table.Close();
+    (void)table.Close();  // the backup puts the table back below
     backup.RestoreAll();
     return finish(Outcome::Failure("添加失败", ErrorIcon));
   }

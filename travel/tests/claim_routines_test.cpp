@@ -57,11 +57,11 @@ class ClaimTableTest : public ::testing::Test {
     std::vector<std::string> out;
     shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
     EXPECT_TRUE(opened.ok) << opened.error;
-    opened.table.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(opened.table.Scan([&](const store::RecordView& r) {
       out.push_back((r.IsDeleted() ? "*" : "") + text::IntToText(r.Int("编号")) + ":" +
                     HeaderFromText(r.Text("表头")).name);
       return true;
-    });
+    }));
     return out;
   }
 

@@ -35,10 +35,10 @@ class VoucherFixture : public ::testing::Test {
     std::vector<VoucherLine> out;
     store::Table t;
     EXPECT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
-    t.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) out.push_back(ReadVoucherLine(r));
       return true;
-    });
+    }));
     return out;
   }
   std::string Bytes() const { return fs::ReadFile(VoucherPath()).value_or(""); }

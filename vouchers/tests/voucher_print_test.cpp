@@ -126,7 +126,7 @@ TEST_F(VoucherPrintTest, RefusalsSayTheSystemsMessages) {
   store::Table t;
   ASSERT_TRUE(t.Open(VoucherPath(), Password()));
   ASSERT_TRUE(t.Clear());
-  t.Close();
+  EXPECT_TRUE(t.Close());
   EXPECT_EQ(QueryVoucherNumbers(Tables(), "2024", "3").outcome.message, "没有打印记录");
 }
 

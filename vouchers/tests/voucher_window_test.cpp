@@ -37,7 +37,7 @@ class VoucherWindowTest : public VoucherFixture {
     ASSERT_TRUE(z.Open(m_unit + "\\zzkm.edb", Password()));
     for (auto [name, kind] : {std::pair{"现金", 1}, {"银行存款", 1}, {"应收账款", 2}, {"管理费用", 3}})
       ASSERT_TRUE(z.AddRecord({name, "真", "", store::Value(), "", kind}));
-    z.Close();
+    EXPECT_TRUE(z.Close());
     VoucherLine made = Line(2024, 3, 2, 1, "现金", 5, 0);
     made.autoMade = true;
     VoucherLine made2 = Line(2024, 3, 2, 2, "银行存款", 0, 5);

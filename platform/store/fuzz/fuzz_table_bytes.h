@@ -154,7 +154,7 @@ inline std::size_t ReadEverything(Table& t) {
       seen += t.Get(i).AsText().size();
     }
   }
-  t.Scan([&](const RecordView& r) {
+  seen += t.Scan([&](const RecordView& r) {
     for (int i = 1; i <= r.FieldCount(); ++i) seen += r.Text(i).size();
     return true;
   });
@@ -187,14 +187,14 @@ inline std::size_t RunFiles(std::string_view edb, std::string_view edt, std::str
   }
   seen += ReadEverything(t);
   // Writes on whatever opened: they must fail cleanly or succeed.
-  t.AddRecord({Value(1), Value("x"), Value(2.5)});
-  if (t.GoFirst()) t.Write(1, Value("7"));
+  seen += t.AddRecord({Value(1), Value("x"), Value(2.5)});
+  if (t.GoFirst()) seen += t.Write(1, Value("7"));
   t.ReplaceWhere({}, [](const RecordView& r, RecordEdit& edit) { edit.Set(1, r.Text(1) + "y"); });
-  t.CopyTo(fs::ProgramPath(folder / "copy.edb"));
-  t.DeleteWhere([](const RecordView& r) { return r.RecordNumber() % 3 == 0; });
-  t.Purge();
+  seen += t.CopyTo(fs::ProgramPath(folder / "copy.edb"));
+  seen += t.DeleteWhere([](const RecordView& r) { return r.RecordNumber() % 3 == 0; });
+  seen += t.Purge();
   seen += ReadEverything(t);
-  t.Close();
+  seen += t.Close();
   return seen;
 }
 

@@ -164,12 +164,12 @@ class ChangeSetTest : public StoreTest {
         all += "cannot open: " + t.LastError() + "\n";
         continue;
       }
-      t.Scan([&](const RecordView& r) {
+      EXPECT_TRUE(t.Scan([&](const RecordView& r) {
         all += r.IsDamaged() ? "!" : (r.IsDeleted() ? "*" : " ");
         for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
         if (isA && !r.IsDeleted() && t.FindByIndex("abh", r.Int(1)) != r.RecordNumber()) all += "index!";
         return true;
-      });
+      }));
       all += "\n";
     }
     all += fs::FileExists(PathOf("f#old.edb")) ? "f#old\n" : "";

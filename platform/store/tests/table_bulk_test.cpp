@@ -213,9 +213,9 @@ TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
   for (int i = 1; i <= Count; ++i)
     if (i % 3 == 0 && i != 20000) where += amount(i);
   EXPECT_EQ(t.Sum("金额", [](const RecordView& r) { return r.Int("编号") % 3 == 0; }), where);
-  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) % 7000 == 0; }), 7000);
-  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text(2) == "改过"; }), 12345);
-  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) == 20000 || r.Int(1) == 20001; }), 20001);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) % 7000 == 0; }).record, 7000);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text(2) == "改过"; }).record, 12345);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) == 20000 || r.Int(1) == 20001; }).record, 20001);
   EXPECT_EQ(t.Count({}), Count);  // the damaged record is passed over, the added one counted
   int visited = 0;
   ASSERT_TRUE(t.Scan([&](const RecordView&) { return ++visited < 3; }));
@@ -261,7 +261,7 @@ TEST_P(TableBulk, ADamagedMemoLateInALargeScanStopsItThere) {
   EXPECT_EQ(last, 18000);
   EXPECT_NE(t.LastError().find("第18000条记录"), std::string::npos) << t.LastError();
   EXPECT_EQ(t.Count([](const RecordView& r) { return r.Text("备注").empty(); }), 0);
-  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int("编号") == 19000; }), 19000);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int("编号") == 19000; }).record, 19000);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClearAndEnciphered, TableBulk, ::testing::Values("", "bulk-pw"),

@@ -60,7 +60,7 @@ std::string Digest(const Table& t, bool dropDeleted = false, bool empty = false)
   std::string all;
   for (int i = 1; i <= t.FieldCount(); ++i) all += t.FieldName(i) + "|";
   if (!empty) {
-    t.Scan([&](const RecordView& r) {
+    (void)t.Scan([&](const RecordView& r) {
       if (dropDeleted && r.IsDeleted()) return true;
       all += r.IsDamaged() ? "!" : (r.IsDeleted() ? "*" : " ");
       for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
@@ -124,7 +124,7 @@ class TableCrash : public StoreTest {
       switch (pick(10)) {
         case 0:
         case 1:
-          for (int i = pick(5); i >= 0; --i) t.AddRecord(RecordValues(next++, 0));
+          for (int i = pick(5); i >= 0; --i) (void)t.AddRecord(RecordValues(next++, 0));
           break;
         case 2:
           if (t.RecordCount() > 0 && t.GoTo(1 + pick(static_cast<int>(t.RecordCount())))) {
@@ -144,7 +144,7 @@ class TableCrash : public StoreTest {
         case 4: {
           const int k = 3 + pick(5);
           if (pick(2) == 0) {
-            t.DeleteWhere([&](const RecordView& r) { return r.Int(1) % k == 1; });
+            (void)t.DeleteWhere([&](const RecordView& r) { return r.Int(1) % k == 1; });
           } else {
             t.UndeleteWhere([&](const RecordView& r) { return r.Int(1) % k != 0; });
           }
@@ -186,7 +186,7 @@ class TableCrash : public StoreTest {
             {
               std::string all;
               for (int i = 1; i <= t.FieldCount(); ++i) all += (i == 2 ? to : t.FieldName(i)) + "|";
-              t.Scan([&](const RecordView& r) {
+              (void)t.Scan([&](const RecordView& r) {
                 all += r.IsDeleted() ? "*" : " ";
                 for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
                 all += "\n";
@@ -232,7 +232,7 @@ class TableCrash : public StoreTest {
       for (int step = 0; step < 8; ++step) {
         switch (pick(5)) {
           case 0:
-            for (int i = pick(5); i >= 0; --i) t.AddRecord(RecordValues(next++, 0));
+            for (int i = pick(5); i >= 0; --i) (void)t.AddRecord(RecordValues(next++, 0));
             break;
           case 1:
             if (t.RecordCount() > 0 && t.GoTo(1 + pick(static_cast<int>(t.RecordCount())))) {
@@ -249,7 +249,7 @@ class TableCrash : public StoreTest {
             break;
           }
           case 3:
-            t.DeleteWhere([&](const RecordView& r) { return r.Int(1) % (3 + pick(4)) == 1; });
+            (void)t.DeleteWhere([&](const RecordView& r) { return r.Int(1) % (3 + pick(4)) == 1; });
             break;
           default:
             say('P', Digest(t));
@@ -265,7 +265,7 @@ class TableCrash : public StoreTest {
       if (ReadRaw("c.edb") != edb) ::_exit(16);
       if (ReadRaw("c.edt") != edt) ::_exit(17);
       if (pick(2) == 0) {
-        t.AddRecord(RecordValues(next++, 0));
+        (void)t.AddRecord(RecordValues(next++, 0));
         say('P', Digest(t));
         if (!t.Flush()) ::_exit(5);
         say('C', Digest(t));
@@ -370,7 +370,7 @@ void TableCrash::KillAndCheck(bool underMarks, int iterations) {
         << "iteration " << iteration << (parentKills ? " (parent kill)" : " (kill at write)");
     int damaged = 0;
     int inconsistent = 0;
-    t.Scan([&](const RecordView& r) {
+    (void)t.Scan([&](const RecordView& r) {
       damaged += r.IsDamaged();
       inconsistent += !r.IsDamaged() && !Consistent(r);
       return true;
@@ -380,7 +380,7 @@ void TableCrash::KillAndCheck(bool underMarks, int iterations) {
     for (std::int64_t n = 1; n <= t.RecordCount(); n += 1 + t.RecordCount() / 5) {
       ASSERT_TRUE(t.GoTo(n));
       const std::int64_t number = t.Int(1);
-      const std::int64_t first = t.FindFirst([&](const RecordView& r) { return r.Int(1) == number; });
+      const std::int64_t first = t.FindFirst([&](const RecordView& r) { return r.Int(1) == number; }).record;
       ASSERT_EQ(t.FindByIndex("bh", number), first) << "iteration " << iteration;
     }
     committed = digest;
@@ -391,7 +391,7 @@ void TableCrash::KillAndCheck(bool underMarks, int iterations) {
       if (!std::filesystem::exists(NativeOf(copy))) continue;
       Table c;
       ASSERT_TRUE(c.Open(PathOf(copy), Password)) << copy << " iteration " << iteration << ": " << c.LastError();
-      c.Scan([&](const RecordView& r) {
+      (void)c.Scan([&](const RecordView& r) {
         damaged += r.IsDamaged();
         inconsistent += !r.IsDamaged() && !Consistent(r);
         return true;

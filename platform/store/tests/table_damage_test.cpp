@@ -123,7 +123,7 @@ TEST_F(TableDamage, TheLiveScanPassesOverFlaggedAndDamagedRecords) {
     live.clear();
     EXPECT_TRUE(t.ScanLive([&](const RecordView& r) { return live.push_back(r.RecordNumber()), false; }));
     EXPECT_EQ(live, (std::vector<std::int64_t>{1}));
-    t.Close();
+    EXPECT_TRUE(t.Close());
     EXPECT_FALSE(t.ScanLive([](const RecordView&) { return true; }));
   }
 }
@@ -151,10 +151,10 @@ TEST_F(TableDamage, ADamagedRecordReadsEmptyAndIsNeverRewritten) {
   EXPECT_FALSE(t.Write("名称", "覆盖"));
   EXPECT_EQ(t.Count(), 2);  // conditions pass over it
   int damaged = 0;
-  t.Scan([&](const RecordView& r) {
+  EXPECT_TRUE(t.Scan([&](const RecordView& r) {
     damaged += r.IsDamaged();
     return true;
-  });
+  }));
   EXPECT_EQ(damaged, 1);
   EXPECT_FALSE(t.Purge());  // a rewrite would lose its bytes
   EXPECT_NE(t.LastError().find("已损坏"), std::string::npos);
@@ -162,7 +162,7 @@ TEST_F(TableDamage, ADamagedRecordReadsEmptyAndIsNeverRewritten) {
   Table r;
   ASSERT_TRUE(r.Open(PathOf("rescued.edb")));
   EXPECT_EQ(r.RecordCount(), 2);
-  t.Close();
+  EXPECT_TRUE(t.Close());
   EXPECT_EQ(ReadRaw("d.edb"), bytes);
 }
 
@@ -262,7 +262,7 @@ TEST_F(TableDamage, ADamagedMemoValueStopsEveryScanWithNothingWritten) {
   EXPECT_TRUE(damagedRecord3(t.LastError())) << t.LastError();
   EXPECT_EQ(t.Count(readsMemo), 0);
   EXPECT_TRUE(damagedRecord3(t.LastError()));
-  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text("备注").empty(); }), 0);
+  EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text("备注").empty(); }).record, 0);
   EXPECT_FALSE(t.Sum("金额", readsMemo) != 0.0);
   EXPECT_FALSE(t.Max("金额", readsMemo).has_value());
 

@@ -77,12 +77,12 @@ class TableFormat : public StoreTest, public ::testing::WithParamInterface<const
   // Every record as text: flag, then the fields.
   static std::vector<std::string> Contents(const Table& t) {
     std::vector<std::string> rows;
-    t.Scan([&](const RecordView& r) {
+    EXPECT_TRUE(t.Scan([&](const RecordView& r) {
       std::string row = r.IsDamaged() ? "!" : r.IsDeleted() ? "*" : " ";
       for (int f = 1; f <= r.FieldCount(); ++f) row += "|" + r.Text(f);
       rows.push_back(row);
       return true;
-    });
+    }));
     return rows;
   }
 
@@ -107,7 +107,7 @@ TEST_P(TableFormat, OlderTablesChangeInPlaceAndConvertWhenRewrittenWhole) {
     ASSERT_TRUE(t.Open(PathOf("old.edb"), Password()));
     EXPECT_EQ(t.Count({}), 40);
     EXPECT_DOUBLE_EQ(t.Sum("金额", {}), 82.0);
-    EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text("备注") == "备注30"; }), 30);
+    EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text("备注") == "备注30"; }).record, 30);
     // Changes in place and additions keep the table's format.
     ASSERT_TRUE(t.GoTo(5));
     ASSERT_TRUE(t.Write("名称", "改五"));
@@ -203,7 +203,7 @@ TEST_P(TableFormat, ChangedBytesAreFoundWhereverTheyLie) {
     EXPECT_EQ(t.Count([](const RecordView& r) { return r.Int("编号") > 0; }), 29);
     EXPECT_EQ(t.Count({}), 29);
     EXPECT_NEAR(t.Sum("金额", {}), 46.5 - 1.2, 1e-9);
-    EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int("编号") >= 12; }), 13);
+    EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int("编号") >= 12; }).record, 13);
     int damaged = 0;
     ASSERT_TRUE(t.Scan([&](const RecordView& r) {
       damaged += r.IsDamaged() ? static_cast<int>(r.RecordNumber()) : 0;

@@ -91,14 +91,14 @@ TEST_F(TableIndex, DamagedIndexesAreRebuiltMissingOnesFailTheOpen) {
   ASSERT_TRUE(t.Open(PathOf("khsz.edb"), WithIndexes()));
   EXPECT_EQ(t.FindByIndex("dwbh", 17), 17);  // wrong entries are caught and the index is made anew
   EXPECT_EQ(t.FindByIndex("dwbh", 33), 33);
-  t.Close();
+  EXPECT_TRUE(t.Close());
 
   std::string state = ReadRaw("dwbh.enx");
   state[130] ^= 1;  // the state checksum fails: rebuilt on opening
   WriteRaw("dwbh.enx", state);
   ASSERT_TRUE(t.Open(PathOf("khsz.edb"), WithIndexes()));
   EXPECT_EQ(t.FindByIndex("dwbh", 50), 50);
-  t.Close();
+  EXPECT_TRUE(t.Close());
 
   WriteRaw("dwbh.enx", "not an index");
   EXPECT_FALSE(t.Open(PathOf("khsz.edb"), WithIndexes()));

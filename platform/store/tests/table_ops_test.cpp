@@ -75,9 +75,9 @@ TEST_F(TableOps, NavigatesRecordsFromFirstToPastTheLast) {
 TEST_F(TableOps, FindsCountsSumsAndMaximisesWithoutMovingTheCurrentRecord) {
   Table& t = m_table;
   ASSERT_TRUE(t.GoTo(3));
-  EXPECT_EQ(t.FindFirst(Account("现金")), 1);
-  EXPECT_EQ(t.FindFirst(Account("现金"), 2), 3);
-  EXPECT_EQ(t.FindFirst(Account("无此科目")), 0);
+  EXPECT_EQ(t.FindFirst(Account("现金")).record, 1);
+  EXPECT_EQ(t.FindFirst(Account("现金"), 2).record, 3);
+  EXPECT_EQ(t.FindFirst(Account("无此科目")).record, 0);
   EXPECT_EQ(t.Count(Account("现金")), 4);
   EXPECT_EQ(t.Count(), 6);
   EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额", Account("现金")), 130.3));
@@ -113,7 +113,7 @@ TEST_F(TableOps, DeletedRecordsStayVisibleUntilThePurge) {
   EXPECT_TRUE(t.IsDeleted());
   EXPECT_EQ(t.Text("总账科目"), "现金");  // flagged, still readable
   EXPECT_EQ(t.Count(), 2);                 // conditions pass over flagged records
-  EXPECT_EQ(t.FindFirst(Account("现金")), 0);
+  EXPECT_EQ(t.FindFirst(Account("现金")).record, 0);
 
   ASSERT_TRUE(t.GoTo(2));
   ASSERT_TRUE(t.MarkDeleted());
@@ -187,7 +187,7 @@ TEST_F(TableOps, CopiesChosenFieldsOfPassingRecordsIntoANewFile) {
   // An open target is never replaced; an unknown field fails the copy.
   EXPECT_FALSE(m_table.CopyTo(PathOf("scratch.edb")));
   EXPECT_NE(m_table.LastError().find("已打开"), std::string::npos);
-  c.Close();
+  EXPECT_TRUE(c.Close());
   EXPECT_FALSE(m_table.CopyTo(PathOf("scratch.edb"), {"无此字段"}));
   ASSERT_TRUE(c.Open(PathOf("scratch.edb")));
   EXPECT_EQ(c.RecordCount(), 4);  // the old copy is untouched
@@ -206,7 +206,7 @@ TEST_F(TableOps, SortsStablyByGbkBytesIntoANewFile) {
   std::vector<std::string> order;
   for (s.GoFirst(); !s.AtEnd(); s.GoNext()) order.push_back(s.Text("名") + "/" + s.Text("序"));
   EXPECT_EQ(order, (std::vector<std::string>{"/6", "B/4", "a/2", "a/7", "啊/3", "张/1", "张/5"}));
-  s.Close();
+  EXPECT_TRUE(s.Close());
 
   ASSERT_TRUE(t.SortTo(PathOf("sorted.edb"), "序", SortOrder::Descending,
                        [](const RecordView& r) { return r.Int("序") % 2 == 1; }));
@@ -288,10 +288,10 @@ TEST_F(TableOps, CopiesATableWithItsMemoFileAndIndex) {
   EXPECT_EQ(b.FindByIndex("pzbf", "应收账款"), 4);
   ASSERT_TRUE(b.GoTo(4));
   EXPECT_EQ(b.Text("摘要"), "摘要应收账款");
-  b.Close();
+  EXPECT_TRUE(b.Close());
   // Copying back replaces the changed table as it was.
   ASSERT_TRUE(m_table.ReplaceWhere({}, "总账科目", "改"));
-  m_table.Close();
+  EXPECT_TRUE(m_table.Close());
   ASSERT_TRUE(CopyTableFiles(PathOf("lsk\\pzbf.edb"), PathOf("pz.edb")));
   ASSERT_TRUE(m_table.Open(PathOf("pz.edb")));
   EXPECT_EQ(m_table.Count(Account("改")), 0);
@@ -300,7 +300,7 @@ TEST_F(TableOps, CopiesATableWithItsMemoFileAndIndex) {
   // A target open in this program is not replaced; deletion likewise.
   EXPECT_FALSE(CopyTableFiles(PathOf("lsk\\pzbf.edb"), PathOf("pz.edb")));
   EXPECT_FALSE(DeleteTableFiles(PathOf("pz.edb")));
-  m_table.Close();
+  EXPECT_TRUE(m_table.Close());
   EXPECT_TRUE(DeleteTableFiles(PathOf("pz.edb")));
   EXPECT_FALSE(std::filesystem::exists(NativeOf("pz.edb")));
   EXPECT_FALSE(std::filesystem::exists(NativeOf("pz.edt")));

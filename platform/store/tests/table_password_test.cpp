@@ -64,7 +64,7 @@ TEST_F(TablePassword, NothingReadableLiesOnDisk) {
   Table c;
   ASSERT_TRUE(c.Open(PathOf("clear.edb")));
   ASSERT_TRUE(c.AddRecord({7, "SECRETNAME", 1, Value(), "MEMOSECRET"}));
-  c.Close();
+  EXPECT_TRUE(c.Close());
   EXPECT_TRUE(Contains(ReadRaw("clear.edb"), "SECRETNAME"));
   EXPECT_TRUE(Contains(ReadRaw("clear.edt"), "MEMOSECRET"));
 }

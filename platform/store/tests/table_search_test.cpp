@@ -1,8 +1,8 @@
-// FindFirstRecord: "none" is an answer only when the whole table was read. A
+// Table::FindFirst: "none" is an answer only when the whole table was read. A
 // table that is not open, or whose file fails a read after it opened, gives a
 // failed search with its reason, never record 0 taken for "none".
 #include "platform/store/read_faults.h"
-#include "platform/store/table_search.h"
+#include "platform/store/table.h"
 #include "platform/store/tests/store_test_support.h"
 
 namespace yj::store::testing {
@@ -26,7 +26,7 @@ class TableSearch : public StoreTest {
 
 TEST_F(TableSearch, TellsAFailedReadFromNone) {
   Table t;
-  const Found closed = FindFirstRecord(t, Account("现金"));
+  const Found closed = t.FindFirst(Account("现金"));
   EXPECT_FALSE(closed.ok);
   EXPECT_FALSE(closed.error.empty());
 
@@ -37,25 +37,24 @@ TEST_F(TableSearch, TellsAFailedReadFromNone) {
   };
   // A flagged record is none, as FindFirst has it.
   for (const Case& c : {Case{"现金", 1, 1}, Case{"现金", 2, 3}, Case{"无此科目", 1, 0}, Case{"应收账款", 1, 0}}) {
-    const Found found = FindFirstRecord(t, Account(c.account), c.from);
+    const Found found = t.FindFirst(Account(c.account), c.from);
     EXPECT_TRUE(found.ok) << c.account;
     EXPECT_EQ(found.record, c.record) << c.account << " from " << c.from;
-    EXPECT_EQ(found.record, t.FindFirst(Account(c.account), c.from)) << c.account;
   }
 
   ASSERT_TRUE(t.Close());
   Table unread;
   ASSERT_TRUE(unread.Open(PathOf("pz.edb")));
   FailReadsForTesting(PathOf("pz.edb"));
-  const Found none = FindFirstRecord(unread, Account("无此科目"));
-  const Found some = FindFirstRecord(unread, Account("现金"));
+  const Found none = unread.FindFirst(Account("无此科目"));
+  const Found some = unread.FindFirst(Account("现金"));
   FailReadsForTesting("");
   EXPECT_FALSE(none.ok);
   EXPECT_EQ(none.record, 0);
   EXPECT_FALSE(none.error.empty());
   EXPECT_FALSE(some.ok);
   EXPECT_EQ(some.record, 0);
-  EXPECT_EQ(FindFirstRecord(unread, Account("现金"), 2).record, 3);
+  EXPECT_EQ(unread.FindFirst(Account("现金"), 2).record, 3);
 }
 
 }  // namespace
