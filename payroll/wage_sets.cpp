@@ -122,7 +122,15 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
     store::Table& t = opened.table;
     if (!opened.ok) return shell::Outcome::Failure("删除失败：" + t.LastError(), shell::ErrorIcon);
-    if (record < 1 || !t.GoTo(record) || t.IsDeleted() || t.Text(1) != name)
+    // The chosen record, looked for so that a read that fails is said as
+    // such, never as a set that is gone.
+    const store::Found chosen =
+        record < 1 ? store::Found{Status::Ok()}
+                   : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && r.Text(1) == name; },
+                                 record);
+    if (!chosen)
+      return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), chosen.error), shell::ErrorIcon);
+    if (chosen.record != record)
       return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
                                      shell::ErrorIcon);
     if (withTables) {

@@ -148,6 +148,70 @@ TEST_F(UnreadTableTest, DeleteChecksRefuseWhenTheRowsFailToRead) {
   EXPECT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
 }
 
+// Tables that open but whose rows fail to read: every reader says the
+// table, and nothing is written as if it held no rows (the detail sheet
+// would add zero lines beside the unread ones, a figure would be stored a
+// second time).
+TEST_F(UnreadTableTest, ReadsThatFailAfterTheOpenAreSaidAndWriteNothing) {
+  ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
+  const Period opening{maintenance::SampleYear - 1, 12};
+  struct Case {
+    const char* table;
+    const char* what;
+    std::function<Answer(const shell::AccountingContext&)> run;
+  };
+  const Case cases[] = {
+      {"mxbb.edb", "the detail sheet",
+       [opening](const shell::AccountingContext& c) {
+         const DetailSheet sheet = LoadDetailSheet(c, BalanceSource::CarriedForward, opening, "现金", "借");
+         return Answer{sheet.outcome.ok, sheet.outcome.message};
+       }},
+      {"mxbb.edb", "a detail figure",
+       [opening](const shell::AccountingContext& c) {
+         const shell::Outcome o =
+             StoreDetailFigures(c, BalanceSource::CarriedForward, opening, "现金", "备用金", 0.1 + 0.2, 0.0, "借");
+         return Answer{o.ok, o.message};
+       }},
+      {"bb.edb", "the first-level sheet",
+       [opening](const shell::AccountingContext& c) {
+         const FirstLevelSheet sheet = LoadFirstLevelSheet(c, BalanceSource::CarriedForward, opening);
+         return Answer{sheet.outcome.ok, sheet.outcome.message};
+       }},
+      {"slkm.edb", "the details of the chart",
+       [](const shell::AccountingContext& c) {
+         const ChartDetails chart = LoadChartDetails(c);
+         return Answer{chart.ok, chart.error};
+       }},
+      {"slkm.edb", "the accounts with details",
+       [](const shell::AccountingContext& c) {
+         const DetailGenerals listed = ListDetailGenerals(c);
+         return Answer{listed.ok, listed.error};
+       }},
+      {"zzkm.edb", "the chart",
+       [](const shell::AccountingContext& c) {
+         const ChartRows rows = LoadChartRows(c);
+         return Answer{rows.ok, rows.error};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + ": " + c.what);
+    const std::string path = m_context.books.TablePath(c.table);
+    ASSERT_TRUE(fs::FileExists(path));
+    const auto before = Snapshot();
+    Answer answer;
+    {
+      store::Table held;
+      ASSERT_TRUE(held.Open(path, shell::DecipherPassword(m_context.books.databasePassword))) << held.LastError();
+      store::FailReadsForTesting(path);
+      answer = c.run(m_context);
+      store::FailReadsForTesting("");
+    }
+    EXPECT_FALSE(answer.ok);
+    EXPECT_NE(answer.message.find(c.table), std::string::npos) << answer.message;
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 TEST_F(UnreadTableTest, ATableNotMadeYetHoldsNothing) {
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
   for (const char* table : {"pz.edb", "mxbb.edb"}) store::DeleteTableFiles(m_context.books.TablePath(table));

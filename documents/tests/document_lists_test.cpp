@@ -2,9 +2,12 @@
 // and the background picture.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "documents/document_lists.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/ini/ini.h"
+#include "platform/store/read_faults.h"
 #include "shell/session/encrypted_ini.h"
 
 namespace yj::documents {
@@ -100,6 +103,40 @@ TEST_F(DocumentListsTest, AListTableThatDoesNotOpenIsNamedNotEmpty) {
     EXPECT_FALSE(c.read.ok) << c.what;
     EXPECT_NE(c.read.error.find(c.table), std::string::npos) << c.what << ": " << c.read.error;
   }
+}
+
+
+// A list's table that opens but whose rows fail to read is never a table
+// without entries: each list says the table instead of showing part of it,
+// or none.
+TEST_F(DocumentListsTest, AListWhoseTableFailsToReadIsSaid) {
+  const std::string partners = m_program / "gyk\\gysz.edb";
+  const std::string details = Unit("slkm.edb");
+  const shell::PasswordEntry& pw = m_context.books.databasePassword;
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<Status()> run;
+  };
+  const Case cases[] = {
+      {"the partners", partners, [&]() -> Status { return LoadPartnerNames(partners, pw); }},
+      {"a partner's record", partners, [&]() -> Status { return ReadPartnerRecord(partners, pw, 1); }},
+      {"the bank accounts", details, [&]() -> Status { return LoadBankAccounts(m_context.books); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Status answer;
+    {
+      store::Table held;
+      ASSERT_TRUE(held.Open(c.path, shell::DecipherPassword(pw))) << held.LastError();
+      store::FailReadsForTesting(c.path);
+      answer = c.run();
+      store::FailReadsForTesting("");
+    }
+    EXPECT_FALSE(answer.ok);
+    EXPECT_NE(answer.error.find(c.path), std::string::npos) << answer.error;
+  }
+  EXPECT_TRUE(LoadPartnerNames(partners, pw).ok);
 }
 
 }  // namespace

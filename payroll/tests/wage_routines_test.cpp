@@ -14,6 +14,7 @@
 #include "payroll/wage_statistics.h"
 #include "platform/grid/grid_model.h"
 #include "platform/ini/ini.h"
+#include "platform/store/read_faults.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -572,6 +573,44 @@ TEST_F(PayrollFixture, WageTablesNotMadeYetReadAsEmpty) {
   const WageSetList sets = ReadWageSets(m_context);
   EXPECT_TRUE(sets.ok) << sets.error;
   EXPECT_TRUE(sets.sets.empty());
+}
+
+
+// A wage-set table that opens but whose rows fail to read is never a table
+// without sets: the list says it (naming gzzt.edb), a save adds no second
+// record of a set it could not look for, and a deletion that must know the
+// other sets removes nothing.
+TEST_F(PayrollFixture, AWageSetTableThatFailsToReadIsSaidAndNothingIsWritten) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set("甲")).ok);
+  const std::string path = m_context.WageSetPath();
+  const std::string before = fs::ReadFile(path).value_or("");
+  struct Case {
+    const char* what;
+    std::function<Status(const PayrollContext&)> run;
+  };
+  const auto said = [](const shell::Outcome& o) { return Status{o.ok, o.message}; };
+  const Case cases[] = {
+      {"the list", [](const PayrollContext& c) -> Status { return ReadWageSets(c); }},
+      {"a save", [&](const PayrollContext& c) { return said(SaveWageSet(c, Set("甲"))); }},
+      {"a deletion with its tables", [&](const PayrollContext& c) { return said(DeleteWageSet(c, 1, "甲", true)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Status answer;
+    {
+      store::Table held;
+      ASSERT_TRUE(held.Open(path, Password())) << held.LastError();
+      store::FailReadsForTesting(path);
+      answer = c.run(m_context);
+      store::FailReadsForTesting("");
+    }
+    EXPECT_FALSE(answer.ok);
+    EXPECT_NE(answer.error.find("gzzt.edb"), std::string::npos) << answer.error;
+    EXPECT_EQ(fs::ReadFile(path).value_or(""), before);
+  }
+  const WageSetList sets = ReadWageSets(m_context);
+  ASSERT_TRUE(sets.ok) << sets.error;
+  EXPECT_EQ(sets.sets.size(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "personnel/tests/personnel_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/store/read_faults.h"
 #include "platform/store/table_files.h"
 #include "platform/text/status.h"
 
@@ -347,6 +348,46 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
       EXPECT_TRUE(c.read().ok) << "mended";
     }
   }
+}
+
+// A roster that opens but whose rows fail to read is never a roster without
+// employees: the list says it (naming hmc.edb), an added or changed record
+// is refused before a number it could not check is written twice, and the
+// design does not go ahead as if no column held data.
+TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
+  AddEmployee("1", "甲", "总部", {{"岗位", store::Value("会计")}});
+  const RosterTables tables{Roster(), Roster(), false, Db()};
+  RosterDesign design = ReadRosterDesign(Folder());
+  for (auto& column : design.columns)
+    if (column.name == "岗位") column.name = "职位";
+  const auto said = [](const shell::Outcome& o) { return Status{o.ok, o.message}; };
+  struct Case {
+    const char* what;
+    std::function<Status()> run;
+  };
+  const Case cases[] = {
+      {"the list", [&]() -> Status { return ReadRosterEmployees(Folder(), Db()); }},
+      {"an added record", [&] { return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}})); }},
+      {"a changed record", [&] { return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}})); }},
+      {"the columns a design drops", [&]() -> Status { return FieldsLosingData(Folder(), design, Db()); }},
+  };
+  const std::string before = fs::ReadFile(Roster()).value_or("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Status answer;
+    {
+      store::Table held = Open("rsk\\hmc.edb");
+      store::FailReadsForTesting(Roster());
+      answer = c.run();
+      store::FailReadsForTesting("");
+    }
+    EXPECT_FALSE(answer.ok);
+    EXPECT_NE(answer.error.find("hmc.edb"), std::string::npos) << answer.error;
+    EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
+  }
+  const RosterEmployees read = ReadRosterEmployees(Folder(), Db());
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.employees.size(), 1u);
 }
 
 }  // namespace
