@@ -2,6 +2,7 @@
 // nothing, replacement by key and taking an addition back.
 #include <gtest/gtest.h>
 
+#include "platform/store/read_faults.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
@@ -95,6 +96,29 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   added = Add(Wage("A", 1));
   EXPECT_FALSE(added.ok);
   EXPECT_FALSE(added.error.empty());
+}
+
+// A pz.edb that opens but whose lines fail to read gives no number: the
+// month's highest might be among the unread lines, so the voucher is refused
+// with the table named and nothing is written (never a second voucher 1).
+TEST_F(VoucherPostingTest, AVoucherTableThatFailsToReadIsSaidAndNothingIsWritten) {
+  AddLines({Line(2024, 3, 1, 1, "现金", 1, 0)});
+  const std::string before = Bytes();
+  AddedVoucher added;
+  {
+    store::Table held;
+    ASSERT_TRUE(held.Open(VoucherPath(), shell::DecipherPassword(m_material.DatabasePassword()))) << held.LastError();
+    store::FailReadsForTesting(VoucherPath());
+    added = Add(Wage("A", 0.1 + 0.2));
+    store::FailReadsForTesting("");
+  }
+  EXPECT_FALSE(added.ok);
+  EXPECT_NE(added.error.find("pz.edb"), std::string::npos) << added.error;
+  EXPECT_EQ(added.number, 0);
+  EXPECT_EQ(Bytes(), before);
+  added = Add(Wage("A", 0.1 + 0.2));
+  ASSERT_TRUE(added.ok) << added.error;
+  EXPECT_EQ(added.number, 2);
 }
 
 TEST_F(VoucherPostingTest, ReplacesTheKeysLinesAndUndoBringsThemBack) {
