@@ -89,20 +89,20 @@ std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers
   return {};
 }
 
-// The new 挂账金额 of the partner in the statements mode, from its own
-// value; nullopt when the type changes no partner.
-std::optional<double> NewOpenAmount(const DocumentEntry& e, double own) {
+// How the 挂账金额 of the partner moves in the statements mode; nullopt
+// when the type changes no partner.
+std::optional<double> OpenAmountChange(const DocumentEntry& e) {
   const double a = text::TextToNumber(e.amount);
   const double x = text::TextToNumber(e.expenseAmount);
   switch (TypeOfName(e.typeText)) {
     case DocumentType::GoodsReceipt:
     case DocumentType::GoodsPayment:
-      return own - a;
+      return -a;
     case DocumentType::StaffLoan:
-      return own + a;
+      return a;
     case DocumentType::LoanSettlement:
-      if (e.balanceChoice == ReturnsCash) return own - x - a;
-      if (e.balanceChoice == PaysOut) return own - x + a;
+      if (e.balanceChoice == ReturnsCash) return -x - a;
+      if (e.balanceChoice == PaysOut) return -x + a;
       return std::nullopt;
     default:
       return std::nullopt;
@@ -147,180 +147,178 @@ std::string PartnerTablePath(const DocumentsContext& c, const DocumentEntry& e) 
   }
 }
 
-SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveFault fault) {
-  const bool statements = c.makeVouchers != 1;
-  const DocumentType type = TypeOfName(e.typeText);
-  if (e.typeText.empty()) return Refused("没有保存的内容", QuestionIcon);
-  if (type == DocumentType::None) return Refused("请选择类型名称", ErrorIcon);
-  if (e.number.empty()) return Refused("请填写单据编号", QuestionIcon);
-  if (type == DocumentType::LoanSettlement && e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut)
-    return Refused("请确定一种资金平衡情况", QuestionIcon);
-  if (std::string refused = DateBoxesRefusal(e); !refused.empty()) return Refused(std::move(refused), ErrorIcon);
 
-  const std::string yearPath = YearDocumentTablePath(c.documentsFolder, e.year);
+std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const DocumentEntry& e) {
+  auto refused = [](std::string text, shell::Icon icon) { return Outcome::Failure(std::move(text), icon); };
+  const DocumentType type = TypeOfName(e.typeText);
+  if (e.typeText.empty()) return refused("没有保存的内容", QuestionIcon);
+  if (type == DocumentType::None) return refused("请选择类型名称", ErrorIcon);
+  if (e.number.empty()) return refused("请填写单据编号", QuestionIcon);
+  if (type == DocumentType::LoanSettlement && e.balanceChoice != ReturnsCash && e.balanceChoice != PaysOut)
+    return refused("请确定一种资金平衡情况", QuestionIcon);
+  if (std::string text = DateBoxesRefusal(e); !text.empty()) return refused(std::move(text), ErrorIcon);
+
   // A year table not made yet holds no number; one that does not open is
   // never taken for one without the number.
+  const std::string yearPath = YearDocumentTablePath(c.documentsFolder, e.year);
   if (shell::BookTable year = shell::OpenBookTable(yearPath, c.books.databasePassword); year.ok) {
     const store::Found same = year.table.FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; });
-    if (!same) return Refused(shell::UnreadTableText(yearPath, same.error), ErrorIcon);
-    if (same.record > 0) return Refused("编号重复，不能保存", ErrorIcon);
+    if (!same) return refused(shell::UnreadTableText(yearPath, same.error), ErrorIcon);
+    if (same.record > 0) return refused("编号重复，不能保存", ErrorIcon);
   } else if (!year.missing) {
-    return Refused(year.error, ErrorIcon);
+    return refused(year.error, ErrorIcon);
   }
-  if (type == DocumentType::LoanSettlement && !LoanSettlementBalances(e)) return Refused("资金平衡选择错误", shell::NoIcon);
+  if (type == DocumentType::LoanSettlement && !LoanSettlementBalances(e)) return refused("资金平衡选择错误", shell::NoIcon);
 
-  const std::vector<vouchers::PostingLine> lines = DocumentPostingLines(e);
-  if (std::string missing = MissingAccount(c, lines); !missing.empty()) return Refused(missing, ErrorIcon);
+  if (std::string missing = MissingAccount(c, DocumentPostingLines(e)); !missing.empty())
+    return refused(std::move(missing), ErrorIcon);
 
-  const std::string partnerPath = statements ? PartnerTablePath(c, e) : std::string();
-  const std::string statementPath = statements ? StatementPath(c, e) : std::string();
-  const bool updatesPartner = !partnerPath.empty() && NewOpenAmount(e, 0).has_value();
+  const bool updatesPartner = c.makeVouchers != 1 && !PartnerTablePath(c, e).empty() && OpenAmountChange(e);
   if (updatesPartner && (!e.partnerPicked || e.partnerCode.empty()))
-    return Refused("请从列表中选择" + std::string(TypeInfo(type)->partnerLabel) + "，再保存", ErrorIcon);
+    return refused("请从列表中选择" + std::string(TypeInfo(type)->partnerLabel) + "，再保存", ErrorIcon);
+  return std::nullopt;
+}
 
-  // The year table comes into being with the first save of its year.
-  const std::string password = shell::DecipherPassword(c.books.databasePassword);
-  if (!fs::FileExists(yearPath)) {
-    fs::CreateFolder(c.documentsFolder);
-    if (!store::CreateTable(yearPath, FinancialDocumentFields(), password))
-      return Refused("数据库尚未建立，不能保存", ErrorIcon);
+DocumentSavePlan PlanDocumentSave(const DocumentsContext& c, const DocumentEntry& e) {
+  DocumentSavePlan p;
+  p.statementsMode = c.makeVouchers != 1;
+  p.yearPath = YearDocumentTablePath(c.documentsFolder, e.year);
+  p.document = {store::Value::Date(e.date), e.number, e.partner, text::RoundMoney(text::TextToNumber(e.amount)),
+                e.reconciliation, DocumentDetailText(e)};
+  if (p.statementsMode) {
+    p.partnerPath = PartnerTablePath(c, e);
+    if (!p.partnerPath.empty()) p.openAmountChange = OpenAmountChange(e);
+    p.partnerCode = e.partnerCode;
+    p.documentNumber = e.number;
+    p.statementPath = StatementPath(c, e);
+    const double a = text::RoundMoney(text::TextToNumber(e.amount));
+    p.statementLine = {store::Value::Date(std::floor(e.date)), e.number, e.partner, e.preparer, a, a};
   }
-
-  // So are the statement tables, which the statements mode alone writes.
-  if (!statementPath.empty() && !fs::FileExists(statementPath)) {
-    fs::CreateFolder(fs::ParentFolder(statementPath));
-    if (!store::CreateTable(statementPath, StatementLineFields(), password))
-      return Refused("数据库尚未建立，不能保存", ErrorIcon);
+  if (std::vector<vouchers::PostingLine> lines = DocumentPostingLines(e); !lines.empty()) {
+    vouchers::NewVoucher v;
+    v.year = static_cast<int>(text::TextToNumber(e.year));
+    v.month = static_cast<int>(text::TextToNumber(e.month));
+    v.day = static_cast<int>(text::TextToNumber(e.day));
+    v.maker = c.books.operatorName;
+    v.lines = std::move(lines);
+    p.voucher = std::move(v);
   }
+  std::vector<std::string> folders{c.documentsFolder, c.books.folder, fs::ParentFolder(p.yearPath)};
+  if (!p.partnerPath.empty()) folders.push_back(fs::ParentFolder(p.partnerPath));
+  if (!p.statementPath.empty()) folders.push_back(fs::ParentFolder(p.statementPath));
+  p.changeFolder = store::ChangeFolderFor(folders);
+  return p;
+}
 
+SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, SaveFault fault) {
   SaveResult result;
+  store::ChangeSet change;
+  // Every failure after Begin takes the whole change back; should the
+  // roll-back itself fail, its journal stays and the next start (or the
+  // next save here) finishes it, and the operator is told why.
   auto failed = [&](std::string errorText) {
+    if (change.IsActive() && !change.RollBack()) result.messages.push_back(Outcome::Failure(change.LastError()));
     if (!errorText.empty()) result.messages.push_back(Outcome::Failure(std::move(errorText)));
     result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
     return result;
   };
+  if (!change.Begin(p.changeFolder)) return failed(change.LastError());
 
-  // The copies the system keeps in lsk before the save writes. The change
-  // set below is what puts the tables back, after a failure or a kill; the
-  // copies go back only should its roll-back fail while the program runs,
-  // so they are scratch copies, written without syncs.
-  shell::TableBackup backup(store::CopyDurability::Scratch);
-  bool copied = backup.Take(yearPath, "cwtbf.edb");
-  if (copied && !partnerPath.empty()) copied = backup.Take(partnerPath, "cwjybf.edb");
-  if (copied && !statementPath.empty()) copied = backup.Take(statementPath);
+  // The year table comes into being with the first save of its year, and
+  // the statement tables, which the statements mode alone writes, with
+  // their first line: inside the change, so a save that fails leaves none.
+  const std::string password = shell::DecipherPassword(c.books.databasePassword);
+  struct Made {
+    const std::string& path;
+    std::vector<store::FieldSpec> fields;
+  };
+  for (const Made& made : {Made{p.yearPath, FinancialDocumentFields()}, Made{p.statementPath, StatementLineFields()}}) {
+    if (made.path.empty() || fs::FileExists(made.path)) continue;
+    if (!fs::CreateFolder(fs::ParentFolder(made.path)) || !change.EnlistNewFile(made.path) ||
+        !store::CreateTable(made.path, made.fields, password)) {
+      change.RollBack();
+      return Refused("数据库尚未建立，不能保存", ErrorIcon);
+    }
+  }
+
+  // The copies the system keeps in lsk before the save writes; nothing is
+  // written when one fails.
+  shell::TableBackup copies(store::CopyDurability::Scratch);
+  bool copied = copies.Take(p.yearPath, "cwtbf.edb");
+  if (copied && !p.partnerPath.empty()) copied = copies.Take(p.partnerPath, "cwjybf.edb");
+  if (copied && !p.statementPath.empty()) copied = copies.Take(p.statementPath);
   if (!copied) {
-    backup.RestoreAll();
+    change.RollBack();
     result.messages.push_back(Outcome::Failure("数据备份失败"));
     result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
     result.backupFailed = true;
     return result;
   }
 
-  // Every write below is one change set, journalled in the folder that
-  // holds every table it writes (the program folder, which the start-up
-  // recovers before any unit is opened): a failure takes all of it back,
-  // and so does the next start after a kill.
-  // Should the roll-back fail, the service's undo flags the added voucher
-  // lines and the copies go back over the other tables.
-  std::vector<std::string> tables{yearPath};
-  if (updatesPartner) tables.push_back(partnerPath);
-  if (!statementPath.empty()) tables.push_back(statementPath);
-  if (!lines.empty()) tables.push_back(c.books.VoucherTablePath());
-  std::vector<std::string> folders{c.documentsFolder, c.books.folder};
-  for (const std::string& path : tables) folders.push_back(fs::ParentFolder(path));
-  store::ChangeSet change;
-  if (!change.Begin(store::ChangeFolderFor(folders))) return failed(change.LastError());
   // Every table joins before the first write, so one journal sync covers all.
-  {
-    for (const std::string& path : tables) {
-      shell::BookTable t = shell::OpenBookTable(path, c.books.databasePassword);
-      if (!t.ok) return failed(t.error);
-      if (!change.Enlist(t.table)) return failed(change.LastError());
-    }
+  std::vector<std::string> tables{p.yearPath};
+  if (p.openAmountChange) tables.push_back(p.partnerPath);
+  if (!p.statementPath.empty()) tables.push_back(p.statementPath);
+  if (p.voucher) tables.push_back(c.books.VoucherTablePath());
+  for (const std::string& path : tables) {
+    shell::BookTable t = shell::OpenBookTable(path, c.books.databasePassword);
+    if (!t.ok) return failed(t.error);
+    if (!change.Enlist(t.table)) return failed(change.LastError());
   }
-  vouchers::AddedVoucher added;
-  shell::BookTable voucherTable;
-  auto undo = [&] {
-    if (change.RollBack()) return;
-    if (added.ok) vouchers::UndoVoucher(c.books, added);
-    backup.RestoreAll();
-  };
-  if (!lines.empty()) {
-    voucherTable = shell::OpenBookTable(c.books, shell::VoucherTableName);
-    if (!voucherTable.ok || !change.Enlist(voucherTable.table)) {
-      const std::string error = voucherTable.ok ? change.LastError() : voucherTable.error;
-      undo();
-      return failed(error);
-    }
-    vouchers::NewVoucher v;
-    v.year = static_cast<int>(text::TextToNumber(e.year));
-    v.month = static_cast<int>(text::TextToNumber(e.month));
-    v.day = static_cast<int>(text::TextToNumber(e.day));
-    v.maker = c.books.operatorName;
-    v.lines = lines;
-    if (fault != SaveFault::Voucher) added = vouchers::AddVoucher(c.books, v);
-    if (!added.ok) {
-      undo();
-      return failed({});
-    }
+
+  if (p.voucher) {
+    vouchers::AddedVoucher added;
+    if (fault != SaveFault::Voucher) added = vouchers::AddVoucher(c.books, *p.voucher);
+    if (!added.ok) return failed({});
     result.voucherNumber = added.number;
   }
 
-  if (updatesPartner) {
-    shell::BookTable opened = shell::OpenBookTable(partnerPath, c.books.databasePassword);
-    store::Table& partners = opened.table;
-    bool ok = fault != SaveFault::Partner && opened.ok && change.Enlist(partners) &&
-              partners.ReplaceWhere([&](const store::RecordView& r) { return r.Text("单位编号") == e.partnerCode; },
-                                    [&](const store::RecordView& r, store::RecordEdit& edit) {
-                                      const double own = text::TextToNumber(r.Text("挂账金额"));
-                                      edit.Set("上次单据号", e.number);
-                                      edit.Set("挂账金额", text::NumberToText(text::RoundMoney(*NewOpenAmount(e, own))));
-                                    });
-    ok = ok && partners.Close();
-    if (!ok) {
-      const std::string error = opened.ok ? partners.LastError() : opened.error;
-      undo();
-      return failed(error);
-    }
+  // One write into a table the change holds; the table's error, or
+  // `otherwise` when it gave none, on a failure.
+  auto write = [&](const std::string& path, bool failOnPurpose, const auto& change_, std::string otherwise) {
+    shell::BookTable opened = shell::OpenBookTable(path, c.books.databasePassword);
+    if (!opened.ok) return opened.error;
+    store::Table& t = opened.table;
+    const bool ok = !failOnPurpose && change.Enlist(t) && change_(t);
+    if (ok && t.Close()) return std::string();
+    std::string error = change.LastError().empty() ? t.LastError() : change.LastError();
+    return error.empty() ? otherwise : error;
+  };
+  if (p.openAmountChange) {
+    const std::string error = write(p.partnerPath, fault == SaveFault::Partner, [&](store::Table& partners) {
+      return partners.ReplaceWhere([&](const store::RecordView& r) { return r.Text("单位编号") == p.partnerCode; },
+                                   [&](const store::RecordView& r, store::RecordEdit& edit) {
+                                     const double own = text::TextToNumber(r.Text("挂账金额"));
+                                     edit.Set("上次单据号", p.documentNumber);
+                                     edit.Set("挂账金额", text::NumberToText(text::RoundMoney(own + *p.openAmountChange)));
+                                   });
+    }, {});
+    if (!error.empty() || fault == SaveFault::Partner) return failed(error);
   }
-
-  if (!statementPath.empty()) {
-    shell::BookTable opened = shell::OpenBookTable(statementPath, c.books.databasePassword);
-    store::Table& statement = opened.table;
-    const double a = text::RoundMoney(text::TextToNumber(e.amount));
-    bool ok = fault != SaveFault::Statement && opened.ok && change.Enlist(statement) &&
-              statement.AddRecord({store::Value::Date(std::floor(e.date)), e.number, e.partner, e.preparer, a, a});
-    ok = ok && statement.Close();
-    if (!ok) {
-      const std::string error = opened.ok ? statement.LastError() : opened.error;
-      undo();
-      return failed(error);
-    }
+  if (!p.statementPath.empty()) {
+    const std::string error = write(p.statementPath, fault == SaveFault::Statement,
+                                    [&](store::Table& t) { return t.AddRecord(p.statementLine); }, {});
+    if (!error.empty() || fault == SaveFault::Statement) return failed(error);
   }
-
   {
-    shell::BookTable opened = shell::OpenBookTable(yearPath, c.books.databasePassword);
-    store::Table& year = opened.table;
-    bool ok = fault != SaveFault::Document && opened.ok && change.Enlist(year) &&
-              year.AddRecord({store::Value::Date(e.date), e.number, e.partner,
-                              text::RoundMoney(text::TextToNumber(e.amount)), e.reconciliation,
-                              DocumentDetailText(e)});
-    ok = ok && year.Close();
-    if (!ok) {
-      std::string error = opened.ok ? year.LastError() : opened.error;
-      if (error.empty()) error = "单据写入失败";
-      undo();
-      return failed(error);
-    }
+    const std::string error = write(p.yearPath, fault == SaveFault::Document,
+                                    [&](store::Table& t) { return t.AddRecord(p.document); }, "单据写入失败");
+    if (!error.empty()) return failed(error);
   }
 
-  if (!change.Commit()) {
-    undo();
-    return failed(change.LastError());
-  }
+  if (!change.Commit()) return failed(change.LastError());
   result.saved = true;
-  result.messages.push_back(Outcome::Success(statements ? "保存成功" : "保存完成"));
+  result.messages.push_back(Outcome::Success(p.statementsMode ? "保存成功" : "保存完成"));
   return result;
+}
+
+SaveResult SaveDocument(const DocumentsContext& c, const DocumentEntry& e, SaveFault fault) {
+  if (std::optional<Outcome> refused = CheckDocument(c, e)) {
+    SaveResult r;
+    r.messages.push_back(std::move(*refused));
+    return r;
+  }
+  return WriteDocument(c, PlanDocumentSave(c, e), fault);
 }
 
 }  // namespace yj::documents

@@ -8,6 +8,7 @@
 #include "ledgers/posting_tables.h"
 #include "ledgers/table_rewrite.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
@@ -18,7 +19,6 @@
 #include "shell/books/number_box.h"
 #include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
-#include "shell/books/table_backup.h"
 
 namespace yj::ledgers {
 
@@ -286,18 +286,16 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
     if (!same) return UnreadableTable(zzkPath);
     if (same.record != 0) return Outcome::Failure("汇总号重复，请修改");
   }
-  shell::TableBackup backup;
-  if (!backup.Take(zzkPath)) return Outcome::Failure("保存失败", shell::ErrorIcon);
-  bool ok;
-  {
+  // The rows go in as one change of the unit folder: a failure or a kill
+  // half way leaves zzk.edb as it was.
+  store::ChangeSet change;
+  bool ok = change.Begin(fs::ParentFolder(zzkPath));
+  if (ok) {
     shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    ok = opened.ok && AddSummaryRows(opened.table, computed.rows, year, month, number);
+    ok = opened.ok && change.Enlist(opened.table) && AddSummaryRows(opened.table, computed.rows, year, month, number);
     ok = opened.table.Close() && ok;
   }
-  if (!ok) {
-    backup.RestoreAll();
-    return Outcome::Failure("保存失败", shell::ErrorIcon);
-  }
+  if (!ok || !change.Commit()) return Outcome::Failure("保存失败", shell::ErrorIcon);
   return Outcome::Success("保存成功");
 }
 

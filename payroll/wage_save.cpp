@@ -113,7 +113,9 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   }
   const std::string monthText = text::IntToText(wages.month);
 
-  // Copies first; nothing is written when one fails.
+  // The copies the system names (lsk\jlbf.edb, lsk\wjbf) first; nothing is
+  // written when one fails. They are copies for the operator: the change
+  // set below is the way back.
   shell::TableBackup backup;
   const std::string monthFile = fs::JoinPath(context.payrollFolder, wages.setName + wages.yearText + "年" + monthText + "月");
   if (!backup.Take(context.WageTablePath(), "jlbf.edb") ||
@@ -185,8 +187,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     }
     cause = "不能写入工资凭证：" + (added.ok ? change.LastError() : added.error);
   }
-  // The copies go back only when the roll-back itself failed.
-  if (!change.RollBack()) backup.RestoreAll();
+  // Should the roll-back fail, its journal stays for the next start.
+  change.RollBack();
   result.messages = {shell::Outcome::Failure(std::string(FailedText) + "：" + cause, shell::Icon::Error)};
   return result;
 }

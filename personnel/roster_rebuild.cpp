@@ -124,7 +124,8 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     result.outcome = Failed(change.LastError());
     return result;
   }
-  // Left by a rebuild that was kept but not tidied up.
+  // Left by a program that kept a rebuild without discarding them (the
+  // recovery in Begin removes those a journal names).
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));
   if (store::IsTableOpen(rosterPath)) {
     result.outcome = Failed("花名册正在使用，不能重建：" + rosterPath);
@@ -159,7 +160,10 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     }
   }
   for (const std::string& path : replaced) {
-    if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)))) {
+    // The file steps aside, and goes once the change is kept: by Commit, or
+    // by the next recovery of the folder when the program stops first.
+    if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)) ||
+                                 !change.DiscardAfterCommit(aside(path)))) {
       std::string error = change.LastError().empty() ? "不能改名：" + path : change.LastError();
       change.RollBack();
       result.outcome = Failed(error);
@@ -183,7 +187,6 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     result.outcome = Failed("无法写入" + iniPath);
     return result;
   }
-  for (const std::string& path : replaced) fs::DeleteFile(aside(path));
   result.outcome = shell::Outcome::Success("保存成功！");
   result.outcome.icon = shell::InformationIcon;
   return result;

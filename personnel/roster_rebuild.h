@@ -10,7 +10,8 @@
 // scratch files become the roster and the design keys (表格字段, 条款字段,
 // 字段名) are written into a new vedi.ini. On any failure, or after a kill
 // at any moment (at the next start), the old files come back; once the
-// change is kept the ".old" files go. A roster open in the program is not
+// change is kept the ".old" files go (the change set discards them at its
+// commit, or its next recovery does when the program stopped first). A roster open in the program is not
 // rebuilt.
 #pragma once
 

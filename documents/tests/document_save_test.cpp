@@ -214,6 +214,27 @@ TEST_F(DocumentSaveTest, TheFirstSaveOfAYearCreatesItsTable) {
   EXPECT_EQ(Rows(m_program / "cwk\\bjbecwltt.edb").size(), 1u);
 }
 
+// The year and statement tables a save creates belong to its change: a
+// save that fails at any write leaves neither behind.
+TEST_F(DocumentSaveTest, AFailedFirstSaveOfAYearLeavesNoTableItCreated) {
+  m_context.makeVouchers = 0;
+  ASSERT_TRUE(store::DeleteTableFiles(m_program / "dzk\\gjdzd.edb"));
+  for (SaveFault fault : {SaveFault::Voucher, SaveFault::Partner, SaveFault::Statement, SaveFault::Document}) {
+    DocumentEntry e = Receipt();
+    e.typeText = "付货款";
+    e.partner = "华北纸业";
+    e.partnerCode = "G01";
+    e.amount = "300";
+    e.year = "2025";
+    e.date = text::DateSerial({2025, 3, 7});
+    const auto before = Snapshot();
+    EXPECT_FALSE(SaveDocument(m_context, e, fault).saved);
+    EXPECT_FALSE(fs::FileExists(m_program / "cwk\\bjbecwltt.edb")) << static_cast<int>(fault);
+    EXPECT_FALSE(fs::FileExists(m_program / "dzk\\gjdzd.edb")) << static_cast<int>(fault);
+    EXPECT_TRUE(Snapshot() == before) << static_cast<int>(fault);
+  }
+}
+
 TEST_F(DocumentSaveTest, StatementsModeWritesStatementLinesAndPartnerBalances) {
   m_context.makeVouchers = 0;
   ASSERT_TRUE(store::DeleteTableFiles(m_program / "dzk\\spdzd.edb"));  // created by the first save

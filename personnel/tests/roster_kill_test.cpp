@@ -1,6 +1,7 @@
 // The roster rebuild killed at every file change and at random moments:
 // after the next start hmc.edb and the design in vedi.ini are both the old
-// ones or both the new ones.
+// ones or both the new ones, and no file set aside by a kept rebuild is
+// left behind.
 #include <gtest/gtest.h>
 
 #include "personnel/roster_columns.h"
@@ -29,6 +30,10 @@ TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
   };
   check.snapshot = [&] {
     std::string all = fs::ReadFile(PersonnelIniPath(Folder())).value_or("no design") + "\n";
+    // The files that stepped aside go with the kept change, also when the
+    // program stopped before it removed them.
+    for (const char* name : {"hmc.edb.old", "hmc.edt.old", "vedi.ini.old"})
+      if (fs::FileExists(fs::JoinPath(Folder(), name))) all += std::string(name) + " left\n";
     store::Table t = Open("rsk\\hmc.edb");
     if (!t.IsOpen()) return all + "cannot open: " + t.LastError();
     for (int i = 1; i <= t.FieldCount(); ++i) all += t.FieldName(i) + "|";

@@ -295,10 +295,10 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (std::optional<Outcome> failed = RecoverUnitFolder(oldFolder, undone)) return std::move(*failed);
   }
 
-  // The copies of the two tables in lsk; they go back only when the change
-  // set itself cannot be rolled back.
-  TableBackup backup;
-  if (!backup.Take(UnitDbPath()) || !backup.Take(OperatorDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  // The copies of the two tables in lsk, for the operator; the change set
+  // alone puts things back.
+  TableBackup copies;
+  if (!copies.Take(UnitDbPath()) || !copies.Take(OperatorDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
   const double oldCode = original->code;
   store::ChangeSet change;
   const bool changed = [&] {
@@ -315,11 +315,10 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (recoded && fs::FolderExists(oldFolder) && !MoveFolder(change, oldFolder, newFolder)) return false;
     return change.Commit();
   }();
+  // A failed change is rolled back; should that fail, its journal stays
+  // and the next start (or the next change here) finishes it.
   if (!changed) {
-    if (!change.RollBack()) {
-      backup.RestoreAll();
-      if (recoded && !fs::FolderExists(oldFolder)) fs::RenameFile(newFolder, oldFolder);
-    }
+    change.RollBack();
     return Outcome::Failure(std::string(ModifyFailedMessage));
   }
   return Outcome::Success(AfterUndone(undone, "修改成功"));
@@ -339,10 +338,10 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   const double code = unit->code;
   const std::string folder = UnitBooksFolder(unit->CodeText());
   const std::string safety = fs::InProgramFolder("lsk\\dwbf\\" + unit->CodeText());
-  // The copies of the two tables in lsk; they go back only when the change
-  // set itself cannot be rolled back.
-  TableBackup backup;
-  if (!backup.Take(OperatorDbPath()) || !backup.Take(UnitDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
+  // The copies of the two tables in lsk the system names, for the operator;
+  // the change set alone puts things back.
+  TableBackup copies;
+  if (!copies.Take(OperatorDbPath()) || !copies.Take(UnitDbPath())) return Outcome::Failure("数据备份失败", ErrorIcon);
   bool undone = false;
   if (std::optional<Outcome> failed = RecoverUnitFolder(folder, undone)) return std::move(*failed);
   const bool hasFolder = fs::FolderExists(folder);
@@ -365,10 +364,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
     return change.Commit();
   }();
   if (!deleted) {
-    if (!change.RollBack()) {
-      backup.RestoreAll();
-      if (hasFolder && !fs::FolderExists(folder)) fs::RenameFile(safety, folder);
-    }
+    change.RollBack();  // should it fail, its journal stays for the next start
     return Outcome::Failure("操作失败", ErrorIcon);
   }
   // The flagged record is purged once the change is kept; should the purge

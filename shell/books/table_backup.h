@@ -1,17 +1,16 @@
-// The safety copies of a change that writes several tables: before the first
-// write each table is copied, with its memo file, into the folder lsk of the
-// program folder; when a later step fails the copies go back over the
-// tables.
+// Named copies of tables in the folder lsk of the program folder, taken
+// before a save writes (cwtbf.edb, jlbf.edb, lsqx.edb and the like: copies
+// the operator may keep; each replaces the copy of the previous save).
 //
-// Usage: Take() every table first and stop (writing nothing) when one copy
-// fails; then write; on a failure call RestoreAll(). Durable copies replace
-// older copies of the same name as one step; a copy that failed is never
-// restored.
-//
-// A save whose change set puts the tables back after a failure or a kill
-// keeps its copies as scratch copies (store::CopyDurability::Scratch): they
-// are read back only should the roll-back fail while the program runs, so
-// they need no syncs. Copies put back by RestoreAll are always durable.
+// A save journalled as a change set (platform/store/change_set.h) takes its
+// copies and never reads them back: the change set alone puts the tables
+// back after a failure or a kill, and a roll-back that fails leaves its
+// journal for the next start. Such copies may be scratch copies
+// (store::CopyDurability::Scratch, no syncs). RestoreAll is the way back
+// only of a change that is not journalled (a chart change that purges):
+// Take() every table first and stop (writing nothing) when one copy fails;
+// then write; on a failure call RestoreAll(). Copies put back by RestoreAll
+// are always durable; a copy that failed is never restored.
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "platform/cipher/password_hash.h"
+#include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
 #include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
@@ -62,8 +64,10 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
     return result;
   };
 
-  TableBackup backup;
-  if (!backup.Take(operatorDbPath, "lsqx.edb"))
+  // lsk\lsqx.edb is the system's safety copy for the operator; nothing reads
+  // it back. The change set below is the way back.
+  TableBackup copy;
+  if (!copy.Take(operatorDbPath, "lsqx.edb"))
     return finish(Outcome::Failure("备份文件失败，数据不能保存", ErrorIcon));
   if (edit.groupPath.empty()) return finish(Outcome::Failure("请选择分组"));
   if (Outcome check = ValidateGroup(edit); !check) return finish(check);
@@ -82,27 +86,28 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   const StoredPermissionTexts permissions = PermissionGridToLists(edit.permissions);
   const std::string unitText = editionCode == EditionCode ? text::JoinTextArray(units, "|") : std::string();
 
+  // The group's old record goes and its new one comes as one change of the
+  // operator table's folder: a failure or a kill leaves the table as it was.
   const auto isGroup = [&](const store::RecordView& r) { return r.Text("分组") == edit.groupPath; };
-  BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  store::Table& table = opened.table;
-  std::string reserved;
-  if (opened && table.GoFirst()) reserved = table.Bytes("备用");
-  const bool added = opened && table.DeleteWhere(isGroup) &&
-                     table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
-                                      permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
-  if (!added) {
-    if (table.IsOpen()) {
-      table.UndeleteWhere(isGroup);
-      (void)table.Close();  // the failure is said below
+  store::ChangeSet change;
+  if (!change.Begin(fs::ParentFolder(operatorDbPath))) return finish(Outcome::Failure("添加失败", ErrorIcon));
+  {
+    BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+    store::Table& table = opened.table;
+    std::string reserved;
+    if (opened && table.GoFirst()) reserved = table.Bytes("备用");
+    bool added = opened && change.Enlist(table) && table.DeleteWhere(isGroup) &&
+                 table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
+                                  permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
+    added = table.Close() && added;
+    if (!added || !change.Commit()) {
+      change.RollBack();  // should it fail, its journal stays for the next start
+      return finish(Outcome::Failure("添加失败", ErrorIcon));
     }
-    return finish(Outcome::Failure("添加失败", ErrorIcon));
   }
-  if (!table.Purge() || !table.Close()) {
-    // The new record stands beside the flagged old ones; put the table back.
-    (void)table.Close();  // the backup puts the table back below
-    backup.RestoreAll();
-    return finish(Outcome::Failure("添加失败", ErrorIcon));
-  }
+  // The old record is purged once the change is kept; should the purge fail,
+  // it stays flagged, and readers pass over flagged records.
+  if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened.table.Purge();
   return finish(Outcome::Success("添加成功"));
 }
 
