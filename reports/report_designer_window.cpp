@@ -362,10 +362,9 @@ void ReportDesignerWindow::NewClicked() {
 void ReportDesignerWindow::SaveClicked() {
   const std::string name = SelectedName();
   if (name.empty()) return Say("请先选择报表");
-  const std::string path = ReportGridPath(name);
   grid::Grid& g = *m_controls->grid;
-  if (path.empty() || !g.Save(path).ok) return Say("保存失败", shell::ErrorIcon);
-  const shell::Outcome saved = SaveReportCells(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"));
+  const shell::Outcome saved = SaveReportDesign(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
+                                                [&g](const std::string& gridPath) { return g.Save(gridPath).ok; });
   Say(saved.message, saved ? shell::NoIcon : shell::ErrorIcon);
 }
 

@@ -2,6 +2,7 @@
 #include "reports/report_tables.h"
 
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/gbk.h"
@@ -111,16 +112,45 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   return shell::Outcome::Success();
 }
 
-shell::Outcome SaveReportCells(const shell::UnitBooks& books, std::string_view name, std::string_view cells) {
-  shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
-  store::Table& table = opened.table;
-  if (!opened) return shell::Outcome::Failure("保存失败");
+shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view name, std::string_view cells,
+                                const std::function<bool(const std::string& gridPath)>& writeGrid) {
+  const shell::Outcome failed = shell::Outcome::Failure("保存失败");
+  const std::string gridPath = ReportGridPath(name);
+  const std::string tablePath = ReportTablePath(books.folder);
+  if (gridPath.empty()) return failed;
   auto named = [&](const store::RecordView& r) { return SameName(r, name); };
-  const store::Found stored = table.FindFirst(named);
-  if (!stored) return shell::Outcome::Failure("保存失败：" + stored.error);
-  if (stored.record == 0) return shell::Outcome::Failure("保存失败");
-  const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
-  if (!table.Close() || !replaced) return shell::Outcome::Failure("保存失败");
+  store::ChangeSet change;
+  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(gridPath), books.folder}))) return failed;
+  {
+    shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
+    if (!opened) return failed;
+    const store::Found stored = opened.table.FindFirst(named);
+    if (!stored) return shell::Outcome::Failure("保存失败：" + stored.error);
+    if (stored.record == 0) return failed;
+  }
+  if (writeGrid) {
+    // The old grid steps aside (no copy) and the new one is written in its
+    // place; the change set puts the old one back on a failure or a kill.
+    const std::string aside = gridPath + ".old";
+    if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return failed;
+    if (fs::FileExists(gridPath)) {
+      if (!fs::DeleteFile(aside) || !change.EnlistRename(gridPath, aside) || !fs::RenameFile(gridPath, aside) ||
+          !change.DiscardAfterCommit(aside))
+        return failed;
+    }
+    if (!change.EnlistNewFile(gridPath) || !writeGrid(gridPath)) return failed;
+  }
+  {
+    shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
+    store::Table& table = opened.table;
+    if (!opened || !change.Enlist(table)) return failed;
+    const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
+    if (!table.Close() || !replaced) return failed;
+  }
+  if (!change.Commit()) return failed;
+  // Tidying only: should it fail, the dead values stay until the next time.
+  if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
+    static_cast<void>(opened.table.CompactMemoFile());
   return shell::Outcome::Success("保存成功");
 }
 

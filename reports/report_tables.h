@@ -13,6 +13,7 @@
 //   still lists the name (the file is shared).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,10 +58,19 @@ std::string ReportGridPath(std::string_view name);
 // or with the name check's message.
 shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name);
 
-// Replaces 数据 of every record of the name with `cells` ("保存成功"), or
-// "保存失败" when the table does not open, no record has the name or the
-// writing fails. The caller has written the grid file first.
-shell::Outcome SaveReportCells(const shell::UnitBooks& books, std::string_view name, std::string_view cells);
+// 保存报表: the grid file grf\<名称>.egd (written by `writeGrid` at the path
+// it is given; left alone when none is given) and 数据 of every record of
+// the name in bbzt.edb (`cells`) change as one change set, journalled in the
+// folder that holds both (the program folder, recovered at start-up): a
+// failure, or a kill at any moment, leaves the old grid with the old 数据 or
+// the new grid with the new. The old grid file steps aside as
+// "<名称>.egd.old" and goes once the change is kept. Afterwards bbzt.edb is
+// compacted when its memo file holds more dead bytes than live ones, so a
+// design saved again and again stays within about twice its size.
+// "保存成功", or "保存失败" when the name has no path or no record, the
+// table does not open, or a write fails.
+shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view name, std::string_view cells,
+                                const std::function<bool(const std::string& gridPath)>& writeGrid = {});
 
 // Deletes every record of the name and packs the table ("删除失败" when that
 // fails; the grid file then stays). The grid file goes only when no other

@@ -133,6 +133,12 @@ class TableState : public MemoSource {
   // Memo bytes held in memory, and dropping those added after such a count
   // (by work that failed before storing the records that refer to them).
   std::size_t MemoHeldBytes() const { return m_memo ? m_memo->PendingBytes() : 0; }
+  // Bytes of the memo file's values on disk and held in memory (its header
+  // not counted); 0 for a table without one.
+  std::uint64_t MemoValueBytes() const {
+    return m_memo && m_memo->FileEnd() > MemoHeaderBytes ? m_memo->FileEnd() - MemoHeaderBytes + m_memo->PendingBytes()
+                                                         : MemoHeldBytes();
+  }
   void DropMemoHeldAfter(std::size_t bytes) {
     if (m_memo) m_memo->DiscardPendingAfter(bytes);
   }

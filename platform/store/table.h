@@ -202,6 +202,14 @@ class Table {
   [[nodiscard]] bool Purge();
   // Removes every record.
   [[nodiscard]] bool Clear();
+  // Rewrites the table with every record as it stands (flagged ones kept)
+  // when its memo file holds more dead bytes (values no record refers to
+  // any more, left by rewritten memo values) than live ones, so a table
+  // whose memo values are rewritten again and again stays within about
+  // twice its live size. True when nothing needed doing or the rewrite
+  // succeeded; refused, like any whole-file rewrite, while the table is
+  // enlisted in a change or held by an undo mark.
+  [[nodiscard]] bool CompactMemoFile();
 
   // ---- Conditions and totals (the current record stays) -------------------
   // The first live matching record at or after `from` (`record`, 0 when

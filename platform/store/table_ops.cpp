@@ -434,6 +434,32 @@ bool Table::Purge() {
   return ok;
 }
 
+bool Table::CompactMemoFile() {
+  if (!m_impl->state) return m_impl->Fail("表未打开");
+  TableState* state = m_impl->state.get();
+  const std::uint64_t all = state->MemoValueBytes();
+  if (all == 0) return true;
+  std::vector<const detail::StoredField*> memoFields;
+  for (const detail::StoredField& f : state->GetSchema().fields) {
+    if (f.type == FieldType::Memo || f.type == FieldType::ByteSet) memoFields.push_back(&f);
+  }
+  std::uint64_t live = 0;
+  const bool read = state->Scan(1, state->Count(), [&](std::uint64_t, const unsigned char* image) {
+    if (!image) return true;  // a damaged record makes the rewrite refuse, below
+    for (const detail::StoredField* f : memoFields) {
+      const std::uint32_t length = detail::MemoLengthOf(*f, image);
+      if (length > 0) live += detail::MemoValueHeaderBytes + length;
+    }
+    return true;
+  });
+  if (!read) return m_impl->FailFromState();
+  if (all - std::min(all, live) <= live) return true;
+  const std::uint64_t position = m_impl->position;
+  const bool ok = RewriteKeeping(*m_impl, m_impl->GetSchema(), state->Cipher(), [](const unsigned char*) { return true; });
+  m_impl->position = position;
+  return ok;
+}
+
 bool Table::Clear() {
   if (!m_impl->state) return m_impl->Fail("表未打开");
   if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);

@@ -44,9 +44,9 @@ TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicates
 
 TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridAnotherUnitUses) {
   ASSERT_TRUE(EnsureReportTable(Books()));
-  EXPECT_EQ(SaveReportCells(Books(), "利润表", "a!b& ").message, "保存成功");
-  EXPECT_EQ(SaveReportCells(Books(), "没有的表", "x").message, "保存失败");
-  EXPECT_EQ(SaveReportCells(Books(unit + "x"), "利润表", "x").message, "保存失败");
+  EXPECT_EQ(SaveReportDesign(Books(), "利润表", "a!b& ").message, "保存成功");
+  EXPECT_EQ(SaveReportDesign(Books(), "没有的表", "x").message, "保存失败");
+  EXPECT_EQ(SaveReportDesign(Books(unit + "x"), "利润表", "x").message, "保存失败");
 
   const std::string other = m_program / "hsk\\1002";
   fs::CreateFolder(other);

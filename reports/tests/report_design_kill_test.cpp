@@ -1,0 +1,90 @@
+// 保存报表 as one save: the grid file and bbzt.edb's 数据 move together
+// (killed at every file change, and its roll-back killed twice over, the
+// design reads as the old one or the new one), and a design saved again and
+// again keeps bbzt.edt within twice its size.
+#include <gtest/gtest.h>
+
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/store/table.h"
+#include "reports/report_tables.h"
+#include "shell/windows/interrupted_saves.h"
+#include "testing/kill_harness.h"
+
+namespace yj::reports {
+namespace {
+
+using ledgers::testing_support::LedgerFixture;
+
+class ReportDesignSaveTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(EnsureReportTable(Books())); }
+
+  // A design's 数据 of about `bytes` bytes, told apart by `mark`.
+  static std::string Cells(char mark, std::size_t bytes) {
+    std::string cells;
+    while (cells.size() < bytes) cells += std::string("资产!") + mark + "!1000&";
+    return cells;
+  }
+  shell::Outcome Save(const std::string& cells) {
+    return SaveReportDesign(Books(), "利润表", cells,
+                            [&cells](const std::string& path) { return fs::WriteFile(path, "grid:" + cells); });
+  }
+  std::int64_t MemoFileBytes() const {
+    return static_cast<std::int64_t>(fs::ReadFile(unit + "\\bbzt.edt").value_or("").size());
+  }
+  // The grid file and 数据 of the design, as the program reads them.
+  std::string Design() const {
+    std::string all = fs::ReadFile(ReportGridPath("利润表")).value_or("no grid") + "\n";
+    store::Table t;
+    if (!t.Open(unit + "\\bbzt.edb", Password())) return all + "cannot open: " + t.LastError();
+    return all + yj::testing::LiveRecords(t);
+  }
+};
+
+TEST_F(ReportDesignSaveTest, ADesignSavedTenTimesStaysWithinTwiceItsSize) {
+  ASSERT_TRUE(Save(Cells('0', 200'000)));
+  const std::int64_t once = MemoFileBytes();
+  for (char mark = '1'; mark <= '9'; ++mark) {
+    ASSERT_TRUE(Save(Cells(mark, 200'000)));
+    EXPECT_LE(MemoFileBytes(), 2 * once) << "after save " << mark;
+  }
+  const std::string design = Design();
+  EXPECT_EQ(design.rfind("grid:" + Cells('9', 200'000) + "\n", 0), 0u);
+  EXPECT_NE(design.find("|" + Cells('9', 200'000) + "|"), std::string::npos);
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表") + ".old"));
+}
+
+TEST_F(ReportDesignSaveTest, AFailedGridWriteLeavesTheOldDesign) {
+  ASSERT_TRUE(Save(Cells('a', 100)));
+  const std::string before = Design();
+  const shell::Outcome failed =
+      SaveReportDesign(Books(), "利润表", Cells('b', 100), [](const std::string&) { return false; });
+  EXPECT_EQ(failed.message, "保存失败");
+  EXPECT_EQ(Design(), before);
+  EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表") + ".old"));
+}
+
+TEST_F(ReportDesignSaveTest, EveryKillLeavesTheOldOrTheNewDesign) {
+  ASSERT_TRUE(Save(Cells('a', 3000)));
+  yj::testing::KillCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] { return Save(Cells('b', 3000)).ok; };
+  check.recover = [this] {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(unit);
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] {
+    std::string all = Design();
+    if (fs::FileExists(ReportGridPath("利润表") + ".old")) all += "old grid left\n";
+    return all;
+  };
+  check.rollBackLevels = 2;
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
+}
+
+}  // namespace
+}  // namespace yj::reports
