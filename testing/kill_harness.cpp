@@ -1,6 +1,9 @@
 #include "testing/kill_harness.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,8 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/native_path.h"
 #include "platform/fs/kill_point.h"
 #include "platform/store/store_file_io.h"
 #include "platform/store/table.h"
@@ -17,10 +22,57 @@
 namespace yj::testing {
 namespace {
 
-// Puts the folder back as the pristine copy holds it.
+// Puts the folder back as the pristine copy holds it. The folder itself
+// stays (in a worker it is a mount point): its contents are replaced.
 bool PutBack(const std::string& pristine, const std::string& folder) {
   store::CloseAllTables();
-  return fs::DeleteFolder(folder) && fs::CopyFolderTree(pristine, folder);
+  for (const std::string& name : fs::ListFiles(folder))
+    if (!fs::DeleteFile(fs::JoinPath(folder, name))) return false;
+  for (const std::string& name : fs::ListFolders(folder))
+    if (!fs::DeleteFolder(fs::JoinPath(folder, name))) return false;
+  return fs::CopyFolderTree(pristine, folder);
+}
+
+// Makes this (single-threaded, forked) process see `copy` at `folder`: a
+// user and mount namespace of its own with `copy` bound over `folder`, so
+// workers run kill points of one routine side by side on the same paths.
+// False where the system allows no such namespace.
+bool SeeCopyAt(const std::string& copy, const std::string& folder) {
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  auto write = [](const char* file, const std::string& text) {
+    const int fd = ::open(file, O_WRONLY);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+  };
+  // The same ids inside, so files keep their owner.
+  write("/proc/self/setgroups", "deny");
+  if (!write("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+      !write("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
+    return false;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return ::mount(fs::NativePathUtf8(copy).c_str(), fs::NativePathUtf8(folder).c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+// Whether workers can see private copies here (asked once, in a child).
+bool WorkersPossible(const std::string& folder) {
+  static const bool possible = [&] {
+    const std::string probe = folder + "-probe";
+    fs::DeleteFolder(probe);
+    if (!fs::CreateFolder(probe)) return false;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) ::_exit(SeeCopyAt(probe, folder) ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    fs::DeleteFolder(probe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }();
+  return possible;
 }
 
 // Runs `routine` in a child. `countdown` > 0 kills it at that file change;
@@ -93,6 +145,191 @@ std::uint64_t FileChangesSoFar() { return store::detail::FileChangesForTesting()
 
 void KillAtFileChange(std::int64_t countdown, bool tear) { store::detail::SetKillPointForTesting(countdown, tear); }
 
+namespace {
+
+// The kills of one check, made by the process that holds the folder: the
+// test itself, or a worker that sees its own copy of it.
+class KillLoop {
+ public:
+  KillLoop(const KillCheck& check, KillOutcome& out, std::string pristine, std::string scratch)
+      : m_check(check), m_out(out), m_pristine(std::move(pristine)), m_killed(scratch + "-killed"),
+        m_firstKill(scratch + "-first") {}
+  ~KillLoop() {
+    fs::DeleteFolder(m_killed);
+    fs::DeleteFolder(m_firstKill);
+  }
+
+  // The routine killed at its file change `k`, then (asked) its recovery
+  // killed at each of its steps, at one or two levels; each end judged.
+  bool Step(long k) {
+    if (!PutBackFrom(m_pristine)) return false;
+    const bool tear = k % 2 == 0;
+    if (Killed(RunChild(m_check.routine, k, tear, -1, nullptr, nullptr))) ++m_out.killedAtStep;
+    const std::string what = "step " + std::to_string(k) + (tear ? " (torn)" : "");
+    if (m_check.rollBackLevels > 0) {
+      if (!Keep(m_killed) || !KillRecovery(m_killed, what, m_check.rollBackLevels) || !PutBackFrom(m_killed))
+        return false;
+    }
+    Judge(what);
+    return true;
+  }
+
+  bool Random(long afterMicros) {
+    if (!PutBackFrom(m_pristine)) return false;
+    if (Killed(RunChild(m_check.routine, 0, false, afterMicros, nullptr, nullptr))) ++m_out.killedAtRandom;
+    Judge("random kill after " + std::to_string(afterMicros) + " us");
+    return true;
+  }
+
+ private:
+  bool PutBackFrom(const std::string& from) {
+    if (PutBack(from, m_check.folder)) return true;
+    m_out.error = "cannot put the folder back";
+    return false;
+  }
+  // Copies the folder as it stands to `to`.
+  bool Keep(const std::string& to) {
+    store::CloseAllTables();
+    fs::DeleteFolder(to);
+    if (fs::CopyFolderTree(m_check.folder, to)) return true;
+    m_out.error = "cannot copy the folder";
+    return false;
+  }
+  void Judge(const std::string& what) {
+    m_check.recover();
+    const std::string now = m_check.snapshot();
+    if (now != m_out.before && now != m_out.after) m_out.mixed.push_back(what + ": " + now);
+  }
+  // The recovery killed at each of its steps from the state `from` holds;
+  // at the second level, the recovery after each of those kills as well.
+  bool KillRecovery(const std::string& from, const std::string& what, int level) {
+    const std::function<bool()> recover = [this] {
+      m_check.recover();
+      return true;
+    };
+    long recoverySteps = 0;
+    if (!PutBackFrom(from)) return false;
+    RunChild(recover, 0, false, -1, &recoverySteps, nullptr);
+    for (long j = 1; j <= recoverySteps; ++j) {
+      if (!PutBackFrom(from)) return false;
+      const bool tear = j % 2 == 0;
+      if (Killed(RunChild(recover, j, tear, -1, nullptr, nullptr))) ++m_out.rollBackKills;
+      const std::string here = what + ", roll-back killed at " + std::to_string(j) + (tear ? " (torn)" : "");
+      if (level > 1) {
+        if (!Keep(m_firstKill) || !KillRecovery(m_firstKill, here, level - 1) || !PutBackFrom(m_firstKill))
+          return false;
+      }
+      Judge(here);
+    }
+    return true;
+  }
+
+  const KillCheck& m_check;
+  KillOutcome& m_out;
+  const std::string m_pristine, m_killed, m_firstKill;
+};
+
+// A worker's counts and findings, as it hands them to the test.
+std::string Serialized(const KillOutcome& out, bool checkFailed) {
+  std::string all = std::to_string(out.killedAtStep) + " " + std::to_string(out.rollBackKills) + " " +
+                    std::to_string(out.mixed.size()) + " " + (checkFailed ? "1" : "0") + "\n";
+  auto add = [&all](const std::string& text) { all += std::to_string(text.size()) + ":" + text; };
+  for (const std::string& line : out.mixed) add(line);
+  add(out.error);
+  return all;
+}
+
+// Adds what a worker found to `out`; false when the text is not whole.
+bool MergeSerialized(const std::string& all, KillOutcome& out, bool& checkFailed) {
+  std::size_t at = 0;
+  auto number = [&](long& n) {
+    const std::size_t end = all.find_first_of(" \n:", at);
+    if (end == std::string::npos || end == at) return false;
+    n = std::stol(all.substr(at, end - at));
+    at = end + 1;
+    return true;
+  };
+  auto text = [&](std::string& t) {
+    long length = 0;
+    if (!number(length) || at + static_cast<std::size_t>(length) > all.size()) return false;
+    t = all.substr(at, static_cast<std::size_t>(length));
+    at += static_cast<std::size_t>(length);
+    return true;
+  };
+  long killed = 0, rollBackKills = 0, mixed = 0, failed = 0;
+  if (!number(killed) || !number(rollBackKills) || !number(mixed) || !number(failed)) return false;
+  out.killedAtStep += static_cast<int>(killed);
+  out.rollBackKills += static_cast<int>(rollBackKills);
+  checkFailed = checkFailed || failed != 0;
+  for (long i = 0; i < mixed; ++i) {
+    std::string line;
+    if (!text(line)) return false;
+    out.mixed.push_back(std::move(line));
+  }
+  std::string error;
+  if (!text(error)) return false;
+  if (!error.empty()) out.error = error;
+  return true;
+}
+
+// The kills at steps 1..steps shared among `workers` processes, each seeing
+// its own copy of the folder; false (nothing judged) when one could not
+// start, so the caller makes them itself.
+bool KillInWorkers(const KillCheck& check, KillOutcome& out, const std::string& pristine, long steps, int workers) {
+  struct Worker {
+    pid_t pid = -1;
+    std::string copy, result;
+  };
+  std::vector<Worker> started;
+  for (int w = 0; w < workers; ++w) {
+    Worker worker{-1, check.folder + "-w" + std::to_string(w), check.folder + "-w" + std::to_string(w) + ".out"};
+    store::CloseAllTables();
+    fs::DeleteFolder(worker.copy);
+    fs::DeleteFile(worker.result);
+    if (!fs::CreateFolder(worker.copy)) break;
+    std::fflush(nullptr);
+    worker.pid = ::fork();
+    if (worker.pid < 0) break;
+    if (worker.pid == 0) {
+      if (!SeeCopyAt(worker.copy, check.folder)) ::_exit(4);
+      // A routine that renames across the folder's edge (a work folder
+      // elsewhere on the disk) takes other steps in a worker, where the
+      // folder is a mount of its own: the test then makes the kills itself.
+      long mySteps = 0;
+      if (!PutBack(pristine, check.folder) ||
+          !WIFEXITED(RunChild(check.routine, 0, false, -1, &mySteps, nullptr)) || mySteps != steps)
+        ::_exit(4);
+      KillOutcome mine;
+      mine.before = out.before;
+      mine.after = out.after;
+      {
+        KillLoop loop(check, mine, pristine, worker.copy);
+        for (long k = w + 1; k <= steps; k += workers) {
+          if (!loop.Step(k)) break;
+        }
+      }
+      const bool written = fs::WriteFile(worker.result, Serialized(mine, ::testing::Test::HasFailure()));
+      ::_exit(written ? 0 : 3);
+    }
+    started.push_back(std::move(worker));
+  }
+  bool whole = static_cast<int>(started.size()) == workers;
+  bool checkFailed = false;
+  for (Worker& worker : started) {
+    int status = 0;
+    ::waitpid(worker.pid, &status, 0);
+    const std::optional<std::string> result = fs::ReadFile(worker.result);
+    whole = whole && WIFEXITED(status) && WEXITSTATUS(status) == 0 && result &&
+            MergeSerialized(*result, out, checkFailed);
+    fs::DeleteFolder(worker.copy);
+    fs::DeleteFile(worker.result);
+  }
+  if (whole && checkFailed) ADD_FAILURE() << "a check failed in a worker (its message is above)";
+  return whole;
+}
+
+}  // namespace
+
 KillOutcome KillAtEveryStep(const KillCheck& check) {
   // Kills lose no written byte, so syncs are left out (each still a kill
   // point): they would only cost time.
@@ -102,19 +339,13 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
   } syncsOff;
   KillOutcome out;
   store::CloseAllTables();
+  // The folder is prepared once; every run starts from this copy of it.
   const std::string pristine = check.folder + "-pristine";
-  const std::string killed = check.folder + "-killed";    // as a kill of the routine left it
-  const std::string firstKill = check.folder + "-first";  // as a kill of the recovery left it
   fs::DeleteFolder(pristine);
   if (!fs::CopyFolderTree(check.folder, pristine)) {
     out.error = "cannot copy the folder";
     return out;
   }
-  const std::function<bool()> routine = check.routine;
-  const std::function<bool()> recover = [&check] {
-    check.recover();
-    return true;
-  };
   check.recover();
   out.before = check.snapshot();
   if (!PutBack(pristine, check.folder)) {
@@ -123,7 +354,7 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
   }
   long steps = 0;
   long micros = 0;
-  const int status = RunChild(routine, 0, false, -1, &steps, &micros);
+  const int status = RunChild(check.routine, 0, false, -1, &steps, &micros);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     out.error = "the routine failed without a kill (status " + std::to_string(status) + ")";
     return out;
@@ -132,70 +363,30 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
   out.after = check.snapshot();
   out.steps = static_cast<int>(steps);
 
-  auto judge = [&](const std::string& what) {
-    check.recover();
-    const std::string now = check.snapshot();
-    if (now != out.before && now != out.after) out.mixed.push_back(what + ": " + now);
-  };
-  auto putBack = [&](const std::string& from) {
-    if (PutBack(from, check.folder)) return true;
-    out.error = "cannot put the folder back";
-    return false;
-  };
-  // The recovery killed at each of its steps from the state `from` holds;
-  // at the second level, the recovery after each of those kills as well.
-  std::function<bool(const std::string&, const std::string&, int)> killRecovery =
-      [&](const std::string& from, const std::string& what, int level) {
-        long recoverySteps = 0;
-        if (!putBack(from)) return false;
-        RunChild(recover, 0, false, -1, &recoverySteps, nullptr);
-        for (long j = 1; j <= recoverySteps; ++j) {
-          if (!putBack(from)) return false;
-          const bool tear = j % 2 == 0;
-          if (Killed(RunChild(recover, j, tear, -1, nullptr, nullptr))) ++out.rollBackKills;
-          const std::string here = what + ", roll-back killed at " + std::to_string(j) + (tear ? " (torn)" : "");
-          if (level > 1) {
-            store::CloseAllTables();
-            fs::DeleteFolder(firstKill);
-            if (!fs::CopyFolderTree(check.folder, firstKill)) {
-              out.error = "cannot copy the folder";
-              return false;
-            }
-            if (!killRecovery(firstKill, here, level - 1) || !putBack(firstKill)) return false;
-          }
-          judge(here);
-        }
-        return true;
-      };
-  for (long k = 1; k <= steps; ++k) {
-    if (!putBack(pristine)) return out;
-    const bool tear = k % 2 == 0;
-    const int s = RunChild(routine, k, tear, -1, nullptr, nullptr);
-    if (Killed(s)) ++out.killedAtStep;
-    const std::string what = "step " + std::to_string(k) + (tear ? " (torn)" : "");
-    if (check.rollBackLevels > 0) {
-      store::CloseAllTables();
-      fs::DeleteFolder(killed);
-      if (!fs::CopyFolderTree(check.folder, killed)) {
-        out.error = "cannot copy the folder";
-        return out;
-      }
-      if (!killRecovery(killed, what, check.rollBackLevels) || !putBack(killed)) return out;
+  // The kills at every step, shared among worker processes where the system
+  // lets each see a copy of its own at the folder's path; else made here.
+  const int workers = static_cast<int>(std::min<long>(
+      steps, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxKillWorkers)));
+  if (workers < 2 || !WorkersPossible(check.folder) || !KillInWorkers(check, out, pristine, steps, workers)) {
+    out.killedAtStep = 0;
+    out.rollBackKills = 0;
+    out.mixed.clear();
+    out.error.clear();
+    KillLoop loop(check, out, pristine, check.folder);
+    for (long k = 1; k <= steps; ++k) {
+      if (!loop.Step(k)) return out;
     }
-    judge(what);
   }
-  std::mt19937 rng(check.seed);
-  for (int i = 0; i < check.randomKills; ++i) {
-    if (!putBack(pristine)) return out;
-    const long after = static_cast<long>(rng() % static_cast<unsigned>(std::max(1L, micros + micros / 4)));
-    const int s = RunChild(routine, 0, false, after, nullptr, nullptr);
-    if (Killed(s)) ++out.killedAtRandom;
-    judge("random kill after " + std::to_string(after) + " us");
+  {
+    KillLoop loop(check, out, pristine, check.folder);
+    std::mt19937 rng(check.seed);
+    for (int i = 0; i < check.randomKills; ++i) {
+      const long after = static_cast<long>(rng() % static_cast<unsigned>(std::max(1L, micros + micros / 4)));
+      if (!loop.Random(after)) return out;
+    }
   }
   PutBack(pristine, check.folder);
   fs::DeleteFolder(pristine);
-  fs::DeleteFolder(killed);
-  fs::DeleteFolder(firstKill);
   return out;
 }
 

@@ -14,6 +14,7 @@
 // again is checked the same way.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,12 @@ struct KillOutcome {
   std::string error;  // the harness itself could not run
 };
 
+// The kills at every step run in up to this many worker processes at once,
+// each seeing its own copy of the folder at the folder's path (a user and
+// mount namespace of its own); where the system allows none, the test
+// process makes them in turn. The random kills are made by the test.
+inline constexpr int MaxKillWorkers = 8;
+
 KillOutcome KillAtEveryStep(const KillCheck& check);
 
 // The checks every kill test makes of its outcome: the harness ran, the
@@ -66,6 +73,8 @@ inline void ExpectEveryKillLeftBeforeOrAfter(const KillOutcome& out) {
     ADD_FAILURE() << out.error;
     return;
   }
+  std::printf("kill points: %d of the routine, %d of its roll-backs, %d at random\n", out.killedAtStep,
+              out.rollBackKills, out.killedAtRandom);
   EXPECT_NE(out.before, out.after);
   EXPECT_EQ(out.killedAtStep, out.steps);
   EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
