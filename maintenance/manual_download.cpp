@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "maintenance/archive_contents.h"
 #include "platform/cipher/sha256.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
@@ -84,7 +85,21 @@ shell::Outcome InstallManualArchive(std::string_view archivePath) {
     return shell::Outcome::Failure("说明书没有安装：" + why, shell::ErrorIcon);
   };
   if (!fs::DeleteFolder(staging) || !fs::CreateFolder(staging)) return fail("不能建立目录 " + fs::ShownPath(staging));
-  const zip::ZipResult extracted = zip::ExtractArchive(archivePath, staging);
+  // The bounds of a restore (archive_contents.h), checked before anything
+  // is written: no flood of entries or bytes, no file that inflates beyond
+  // any real one, room on the disk, and nothing but the manual's folder.
+  zip::ExtractLimits limits;
+  limits.maxEntries = MaxArchiveEntries;
+  limits.maxTotalBytes = MaxArchiveBytes;
+  limits.maxRatio = MaxCompressionRatio;
+  limits.ratioFromBytes = RatioCheckedFromBytes;
+  limits.needFreeSpace = true;
+  limits.reserveBytes = FreeSpaceMarginBytes;
+  limits.refuseEntry = [](std::string_view relativePath, bool) {
+    const std::string_view top = relativePath.substr(0, relativePath.find('\\'));
+    return top == ManualFolder ? std::string() : "压缩文件中有说明书以外的内容";
+  };
+  const zip::ZipResult extracted = zip::ExtractArchive(archivePath, staging, {}, limits);
   if (!extracted.ok) return fail(extracted.error);
   const auto folders = fs::ListFolders(staging);
   if (!fs::ListFiles(staging).empty() || folders.size() != 1 || folders[0] != ManualFolder)

@@ -12,6 +12,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/zip/tests/zip_test_support.h"
+#include "platform/zip/zip.h"
 #include "testing/local_http_server.h"
 #include "testing/temp_program_folder.h"
 
@@ -160,6 +161,27 @@ TEST_F(ManualDownloadTest, TheUpdateRequestIsWrittenAndAMissingUpdaterIsSaid) {
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "名称", ""), "砚霁财务管理系统");
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "当前版本", ""), "8.63.0.0");
   EXPECT_NE(ini::ReadIniString(ini, "更新", "更新地址", "").find("/other/updata/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yj::maintenance
+
+namespace yj::maintenance {
+namespace {
+
+// The manual's archive keeps to the bounds of a restore: a file that
+// inflates a thousandfold is refused before anything is written.
+TEST(ManualArchive, AnArchiveBeyondTheRestoreBoundsInstallsNothing) {
+  yj::testing::TempProgramFolder folder;
+  const std::string source = folder / "src";
+  ASSERT_TRUE(fs::CreateFolder(source + "\\软件说明"));
+  ASSERT_TRUE(fs::WriteFile(source + "\\软件说明\\砚霁软件说明书.chm", std::string(std::size_t{8} << 20, '\0')));
+  const std::string archive = folder / "bomb.zip";
+  ASSERT_TRUE(zip::CompressFolder(source, archive).ok);
+  const shell::Outcome outcome = InstallManualArchive(archive);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(fs::Exists(folder / "软件说明"));
+  EXPECT_FALSE(fs::Exists(folder / "update\\sms"));
 }
 
 }  // namespace
