@@ -2,6 +2,7 @@
 // decide whether Qt acts on them; subclassing, SendMessage and PostMessage.
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
@@ -220,6 +221,26 @@ TEST(Messages, CloseDestroysOnlyThroughDefWindowProc) {
   SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(rec.Messages(), (std::vector<UINT>{WM_CLOSE, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+// A window shown over its owner tells the window system so (a transient
+// parent: WM_TRANSIENT_FOR on X11), so that a window manager keeps it in
+// front of its owner, whether it was shown before or after the owner.
+TEST(Messages, AnOwnedWindowIsShownAsItsOwnersTransient) {
+  testing::RegisterRecordingClass("RecordingWindow");
+  Hwnd top = CreateWindowEx(0, "RecordingWindow", "top", WS_POPUP, 0, 0, 100, 100, {});
+  Hwnd owned = CreateWindowEx(0, "RecordingWindow", "owned", WS_POPUP, 0, 0, 10, 10, top);
+  ShowWindow(top, SW_SHOW);
+  ShowWindow(owned, SW_SHOW);
+  ASSERT_NE(WidgetOf(owned)->windowHandle(), nullptr);
+  EXPECT_EQ(WidgetOf(owned)->windowHandle()->transientParent(), WidgetOf(top)->windowHandle());
+  Hwnd early = CreateWindowEx(0, "RecordingWindow", "early", WS_POPUP, 0, 0, 10, 10, top);
+  ShowWindow(top, SW_HIDE);
+  ShowWindow(early, SW_SHOW);  // shown while its owner is hidden
+  ShowWindow(top, SW_SHOW);
+  ASSERT_NE(WidgetOf(early)->windowHandle(), nullptr);
+  EXPECT_EQ(WidgetOf(early)->windowHandle()->transientParent(), WidgetOf(top)->windowHandle());
+  DestroyWindow(top);
 }
 
 TEST(Messages, DestroyReachesOwnedWindowsThenChildren) {
