@@ -71,4 +71,15 @@ std::string RefusedArchiveEntry(std::string_view relativePath, bool isFolder,
   return "压缩文件中有不属于数据的文件 " + path;
 }
 
+zip::ExtractLimits ArchiveExtractLimits(std::uint64_t besideBytes) {
+  zip::ExtractLimits limits;
+  limits.maxEntries = MaxArchiveEntries;
+  limits.maxTotalBytes = MaxArchiveBytes;
+  limits.maxRatio = MaxCompressionRatio;
+  limits.ratioFromBytes = RatioCheckedFromBytes;
+  limits.needFreeSpace = true;
+  limits.reserveBytes = besideBytes + FreeSpaceMarginBytes;
+  return limits;
+}
+
 }  // namespace yj::maintenance

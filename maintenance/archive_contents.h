@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/zip/zip.h"
+
 namespace yj::maintenance {
 
 enum class ArchivedFile {
@@ -47,6 +49,11 @@ inline constexpr std::uint64_t MaxArchiveBytes = std::uint64_t{8} << 30;  // 8 G
 inline constexpr std::uint64_t MaxCompressionRatio = 100;               // for one file...
 inline constexpr std::uint64_t RatioCheckedFromBytes = 1 << 20;         // ...of 1 MiB or more
 inline constexpr std::uint64_t FreeSpaceMarginBytes = 64 << 20;         // left free beyond what a restore writes
+
+// The bounds above as extraction limits, with room on the disk for the
+// archive's files, `besideBytes` written beside them and the margin. The
+// caller adds which entries it refuses.
+zip::ExtractLimits ArchiveExtractLimits(std::uint64_t besideBytes);
 
 // Why an archive with the entry `relativePath` (a folder when `isFolder`)
 // is refused by a restore of an archive of `allowedNames`; "" when the entry

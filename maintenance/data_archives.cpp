@@ -350,13 +350,7 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   //    (archive_contents.h). Room is needed for the archive's files beside
   //    the data, and for the safety archive and the copies of the live files
   //    (at most the live data the archive may replace).
-  zip::ExtractLimits limits;
-  limits.maxEntries = MaxArchiveEntries;
-  limits.maxTotalBytes = MaxArchiveBytes;
-  limits.maxRatio = MaxCompressionRatio;
-  limits.ratioFromBytes = RatioCheckedFromBytes;
-  limits.needFreeSpace = true;
-  limits.reserveBytes = SurveyArchive(request.allowedNames).bytes + FreeSpaceMarginBytes;
+  zip::ExtractLimits limits = ArchiveExtractLimits(SurveyArchive(request.allowedNames).bytes);
   limits.refuseEntry = [&](std::string_view relativePath, bool isFolder) {
     return RefusedArchiveEntry(relativePath, isFolder, request.allowedNames);
   };

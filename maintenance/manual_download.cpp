@@ -88,13 +88,7 @@ shell::Outcome InstallManualArchive(std::string_view archivePath) {
   // The bounds of a restore (archive_contents.h), checked before anything
   // is written: no flood of entries or bytes, no file that inflates beyond
   // any real one, room on the disk, and nothing but the manual's folder.
-  zip::ExtractLimits limits;
-  limits.maxEntries = MaxArchiveEntries;
-  limits.maxTotalBytes = MaxArchiveBytes;
-  limits.maxRatio = MaxCompressionRatio;
-  limits.ratioFromBytes = RatioCheckedFromBytes;
-  limits.needFreeSpace = true;
-  limits.reserveBytes = FreeSpaceMarginBytes;
+  zip::ExtractLimits limits = ArchiveExtractLimits(0);
   limits.refuseEntry = [](std::string_view relativePath, bool) {
     const std::string_view top = relativePath.substr(0, relativePath.find('\\'));
     return top == ManualFolder ? std::string() : "压缩文件中有说明书以外的内容";
