@@ -91,9 +91,9 @@ bool CheckStore(const BenchData& data, const std::string& path, std::string_view
   store::Table table;
   if (!table.Open(path, password)) return Fail(error, "Open: " + table.LastError());
   if (table.RecordCount() != data.records) return Fail(error, path + ": wrong record count");
-  if (!TotalsAgree(table.Sum("借方金额"), data.debitTotal)) return Fail(error, path + ": wrong debit total");
+  if (!TotalsAgree(table.Sum("借方金额").sum, data.debitTotal)) return Fail(error, path + ": wrong debit total");
   const std::string picked = PickedAccount;
-  const auto count = table.Count([&](const store::RecordView& r) { return r.Text("总账科目") == picked; });
+  const auto count = table.Count([&](const store::RecordView& r) { return r.Text("总账科目") == picked; }).count;
   if (count != data.pickedLines) return Fail(error, path + ": wrong count of picked lines");
   return true;
 }

@@ -180,7 +180,7 @@ void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {
   store::Table& table = *opened;
   double total = 0;
   for (auto _ : state) {
-    total = table.Sum("借方金额");
+    total = table.Sum("借方金额").sum;
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * d->lines);

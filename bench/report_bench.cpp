@@ -194,7 +194,7 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
            text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
   };
   if (period == "上年结转") {
-    const double dr = balances.Sum("借方金额", carried), cr = balances.Sum("贷方金额", carried);
+    const double dr = balances.Sum("借方金额", carried).sum, cr = balances.Sum("贷方金额", carried).sum;
     return side == "借方" ? dr : side == "贷方" ? cr : sign(dr - cr);
   }
   store::Table source = shell::OpenBookTable(d.folder + "/pz.edb", pw).table;
@@ -205,8 +205,8 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
     return account && text::SameNumber(r.Number("年"), 2024) &&
            (period == "本月合计" ? text::SameNumber(m, 6) : m - 6 <= 1e-7);
   };
-  const double dr = side == "贷方" ? 0 : source.Sum("借方金额", match);
-  const double cr = side == "借方" ? 0 : source.Sum("贷方金额", match);
+  const double dr = side == "贷方" ? 0 : source.Sum("借方金额", match).sum;
+  const double cr = side == "借方" ? 0 : source.Sum("贷方金额", match).sum;
   double value = side == "借方" ? dr : side == "贷方" ? cr : sign(dr - cr);
   if (period == "本年累计") {
     if (const auto n = balances.FindFirst(carried).record) {
@@ -262,7 +262,7 @@ bool Check(const SizeData& d) {
 
 void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {
   store::Table table = shell::OpenBookTable(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword()).table;
-  for (auto _ : state) benchmark::DoNotOptimize(table.Sum("借方金额"));
+  for (auto _ : state) benchmark::DoNotOptimize(table.Sum("借方金额").sum);
   state.SetItemsProcessed(state.iterations() * d->lines);
 }
 

@@ -169,7 +169,7 @@ void StoreSum(benchmark::State& state, const StoreSide& side, bool withTest, boo
   const store::RecordTest test = withTest ? PickedTest() : store::RecordTest();
   for (auto _ : state) {
     MaybeEvict(state, cold, *side.path);
-    const double sum = side.table->Sum("借方金额", test);
+    const double sum = side.table->Sum("借方金额", test).sum;
     benchmark::DoNotOptimize(sum);
     if (!withTest && !TotalsAgree(sum, g_data.debitTotal)) return state.SkipWithError("wrong total");
   }
@@ -280,7 +280,7 @@ store::RecordTest NotedTest() {
 void SmallSum(benchmark::State& state, Table* table, const std::string& path, const store::RecordTest& test,
               double total) {
   for (auto _ : state) {
-    const double sum = table->Sum("借方金额", test);
+    const double sum = table->Sum("借方金额", test).sum;
     benchmark::DoNotOptimize(sum);
     if (total == total && !TotalsAgree(sum, total)) return state.SkipWithError("wrong total");
   }

@@ -210,7 +210,7 @@ void MaxNumber(benchmark::State& st, Books* b) {
   for (auto _ : st) {
     store::Table t;
     t.Open(b->state.books.VoucherTablePath(), Password());
-    benchmark::DoNotOptimize(t.Max("号"));
+    benchmark::DoNotOptimize(t.Max("号").value);
     t.Close();
   }
 }

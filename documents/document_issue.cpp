@@ -10,6 +10,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::documents {
 namespace {
@@ -38,8 +39,16 @@ DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::P
   }
   std::int64_t count = 0;
   if (opened.ok) {
+    // A year table whose rows fail to read has documents of that day nobody
+    // can count: no serial (it would repeat a number already issued).
     const double day = std::floor(date);
-    count = opened.table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
+    const store::Counted counted =
+        opened.table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
+    if (!counted) {
+      out.error = shell::UnreadTableText(opened.table);
+      return out;
+    }
+    count = counted.count;
   }
   out.serial = static_cast<int>(count) + 1;
   out.ok = true;

@@ -22,7 +22,8 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
 
 // The documents of the year table whose 日期 has the date part of `date`,
 // plus 1; 1 when the table is not made yet. A year table that does not
-// open fails with the reason: its documents are not known, so no serial is.
+// open, or whose rows fail to read, fails with the reason naming it: its
+// documents are not known, so no serial is.
 struct [[nodiscard]] DocumentSerial : Status {
   int serial = 0;
 };

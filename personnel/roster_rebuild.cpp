@@ -144,8 +144,13 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
       return result;
     }
     if (rosterOpened.ok) {
-      const std::int64_t expected = roster.Count();
-      if (!scratch.AppendFrom(roster) || scratch.RecordCount() != expected) {
+      // An unread roster is never rebuilt from what part of it gave.
+      const store::Counted expected = roster.Count();
+      if (!expected) {
+        result.outcome = Failed(shell::UnreadTableText(roster));
+        return result;
+      }
+      if (!scratch.AppendFrom(roster) || scratch.RecordCount() != expected.count) {
         std::string error = scratch.LastError().empty() ? "记录数不符" : scratch.LastError();
         result.outcome = Failed(error);
         return result;

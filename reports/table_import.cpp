@@ -6,6 +6,7 @@
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::reports {
 
@@ -39,7 +40,9 @@ shell::Outcome ImportTableIntoGrid(grid::GridModel& g, std::string_view path, co
     if (!table.Open(path, options)) return shell::Outcome::Failure("打开数据库失败");
   }
   const int fields = table.FieldCount();
-  const std::int64_t records = table.Count();
+  const store::Counted counted = table.Count();
+  if (!counted) return shell::Outcome::Failure(shell::UnreadTableText(table), shell::ErrorIcon);
+  const std::int64_t records = counted.count;
   if (fields < 1 || fields > grid::MaxGridColumns || records + 1 > grid::MaxGridRows ||
       (records + 1) * fields > grid::MaxGridCells)
     return shell::Outcome::Failure("这个数据库有" + text::IntToText(records) + "条记录、" + text::IntToText(fields) +

@@ -118,12 +118,13 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
   ok = ok && t.Flush();
   if (!ok) {
     result.error = t.LastError();
-    // Nothing may stay: unflag the replaced lines and flag what was added.
-    for (std::int64_t n : result.addedRecords)
-      if (t.GoTo(n)) t.MarkDeleted();
-    for (std::int64_t n : result.replacedRecords)
-      if (t.GoTo(n)) t.Undelete();
-    (void)t.Close();  // the failure is said in `error`
+    // Nothing may stay: unflag the replaced lines and flag what was added;
+    // lines that could not be put back are said with the failure.
+    bool undone = true;
+    for (std::int64_t n : result.addedRecords) undone = t.GoTo(n) && t.MarkDeleted() && undone;
+    for (std::int64_t n : result.replacedRecords) undone = t.GoTo(n) && t.Undelete() && undone;
+    if (!t.Close()) undone = false;
+    if (!undone) result.error += "（已写入的凭证行未能撤回：" + store::LastStoreError() + "）";
     result.addedRecords.clear();
     result.replacedRecords.clear();
     result.number = 0;

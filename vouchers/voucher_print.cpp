@@ -34,7 +34,9 @@ bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target, const store::RecordTest& test) {
   shell::BookTable pz = shell::OpenBookTable(books, shell::VoucherTableName);
   if (!pz.ok) return Outcome::Failure(pz.error, shell::ErrorIcon);
-  if (pz.table.Count() == 0) return Outcome::Failure(NoLinesText);
+  const store::Counted lines = pz.table.Count();
+  if (!lines) return Outcome::Failure(shell::UnreadTableText(pz.table), shell::ErrorIcon);
+  if (lines.count == 0) return Outcome::Failure(NoLinesText);
   fs::CreateFolder(fs::ParentFolder(target));
   if (!pz.table.CopyTo(target, VoucherPrintFieldNames(), test))
     return Outcome::Failure(pz.table.LastError(), shell::ErrorIcon);
@@ -110,7 +112,12 @@ PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::
     result.outcome = Outcome::Failure(printed.error, shell::ErrorIcon);
     return result;
   }
-  result.printable = printed.table.Count() > 0;
+  const store::Counted lines = printed.table.Count();
+  if (!lines) {
+    result.outcome = Outcome::Failure(shell::UnreadTableText(printed.table), shell::ErrorIcon);
+    return result;
+  }
+  result.printable = lines.count > 0;
   return result;
 }
 

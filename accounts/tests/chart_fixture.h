@@ -66,7 +66,7 @@ class ChartTest : public ::testing::Test {
     EXPECT_TRUE(opened) << opened.error;
     const store::Table& t = opened.table;
     const int position = t.FieldPosition(field);
-    return t.Count([&](const store::RecordView& r) { return r.Text(position) == value; });
+    return t.Count([&](const store::RecordView& r) { return r.Text(position) == value; }).count;
   }
 
   yj::testing::TempProgramFolder m_folder;

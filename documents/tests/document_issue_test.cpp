@@ -3,6 +3,7 @@
 
 #include "documents/document_issue.h"
 #include "documents/tests/document_fixture.h"
+#include "platform/store/read_faults.h"
 
 namespace yj::documents {
 namespace {
@@ -67,6 +68,29 @@ TEST_F(DocumentIssueTest, AYearTableThatDoesNotOpenGivesNoSerial) {
   const DocumentSerial s = NextDocumentSerial(path, m_context.books.databasePassword, text::DateSerial({2024, 3, 7}));
   EXPECT_FALSE(s.ok);
   EXPECT_NE(s.error.find(path), std::string::npos) << s.error;
+}
+
+// A year table that opens but whose rows fail to read is not a day without
+// documents: no serial is offered, and the table is named.
+TEST_F(DocumentIssueTest, AYearTableThatFailsToReadGivesNoSerial) {
+  const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
+  const double day = text::DateSerial({2024, 3, 7});
+  ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
+  ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
+  Add(path, [&](store::Table& t) {
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day), "SH240307t1", "甲", 1.0, "", ""}));
+  });
+  DocumentSerial s;
+  {
+    store::Table held;
+    ASSERT_TRUE(held.Open(path, shell::DecipherPassword(m_context.books.databasePassword))) << held.LastError();
+    store::FailReadsForTesting(path);
+    s = NextDocumentSerial(path, m_context.books.databasePassword, day);
+    store::FailReadsForTesting("");
+  }
+  EXPECT_FALSE(s.ok);
+  EXPECT_NE(s.error.find(path), std::string::npos) << s.error;
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).serial, 2);
 }
 
 TEST_F(DocumentIssueTest, ComposesTheReceiptTextAndTheNumber) {

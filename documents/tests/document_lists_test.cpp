@@ -68,7 +68,7 @@ TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
 TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
   Add(m_program / "gyk\\gysz.edb", [](store::Table& t) {
     EXPECT_TRUE(t.AddRecord({"G02", "已删纸业", "YSZY", "", "", "", "0", "", ""}));
-    t.MarkDeleted();
+    EXPECT_TRUE(t.MarkDeleted());
     EXPECT_TRUE(t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""}));
   });
   std::vector<std::string> names;

@@ -133,7 +133,9 @@ TEST_F(DocumentSaveTest, RefusalsWriteNothing) {
   Add(Unit("zzkm.edb"), [](store::Table& t) {
     t.GoFirst();
     while (!t.AtEnd()) {
-      if (t.Text("总账科目") == "营业外收入") t.MarkDeleted();
+      if (t.Text("总账科目") == "营业外收入") {
+        EXPECT_TRUE(t.MarkDeleted());
+      }
       t.GoNext();
     }
   });

@@ -47,18 +47,18 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
     auto toDate = [&](const store::RecordView& r) {
       return match(r) && text::SameNumber(r.Number("年"), 2024) && r.Number("月") - 3 <= 1e-7;
     };
-    f.monthDebit = source.Sum("借方金额", month);
-    f.monthCredit = source.Sum("贷方金额", month);
-    f.toDateDebit = source.Sum("借方金额", toDate);
-    f.toDateCredit = source.Sum("贷方金额", toDate);
+    f.monthDebit = source.Sum("借方金额", month).sum;
+    f.monthCredit = source.Sum("贷方金额", month).sum;
+    f.toDateDebit = source.Sum("借方金额", toDate).sum;
+    f.toDateCredit = source.Sum("贷方金额", toDate).sum;
     store::Table balances;
     balances.Open(unit + (key.detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
     auto carried = [&](const store::RecordView& r) {
       return r.Text("总账科目") == key.general && (key.detail.empty() || r.Text("明细科目") == key.detail) &&
              text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
     };
-    f.carriedDebit = balances.Sum("借方金额", carried);
-    f.carriedCredit = balances.Sum("贷方金额", carried);
+    f.carriedDebit = balances.Sum("借方金额", carried).sum;
+    f.carriedCredit = balances.Sum("贷方金额", carried).sum;
     if (const auto first = balances.FindFirst(carried).record) {
       balances.GoTo(first);
       f.firstFound = true;

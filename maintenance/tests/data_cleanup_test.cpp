@@ -56,10 +56,10 @@ TEST_F(DataCleanupTest, DemoDatabaseFillsPartnersAndCommissionAndCanBeTakenBack)
     EXPECT_EQ(customers.Text(11), "西区");
     EXPECT_EQ(customers.Text(15), "0.85");
     store::Table details = Open("hsk\\slkm.edb");
-    EXPECT_EQ(details.Count([](const store::RecordView& r) { return text::Trim(r.Text("总账科目")) == "应付账款"; }), 2000);
+    EXPECT_EQ(details.Count([](const store::RecordView& r) { return text::Trim(r.Text("总账科目")) == "应付账款"; }).count, 2000);
     EXPECT_EQ(details.Count([](const store::RecordView& r) {
       return text::Trim(r.Text("总账科目")) == "应收账款" && r.Text("方向") == "真";
-    }), 1500);
+    }).count, 1500);
     store::Table goods = Open("tck\\tcb.edb");
     ASSERT_TRUE(goods.GoTo(2));
     EXPECT_TRUE(goods.Bool("方式"));

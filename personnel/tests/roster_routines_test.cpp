@@ -52,7 +52,7 @@ TEST_F(PersonnelTest, EmployeesComeInRecordOrderWithoutDeletedOnes) {
   {
     store::Table table = Open("rsk\\hmc.edb");
     table.GoTo(2);
-    table.MarkDeleted();
+    EXPECT_TRUE(table.MarkDeleted());
   }
   const RosterEmployees read = ReadRosterEmployees(Folder(), Db());
   ASSERT_TRUE(read.ok) << read.error;

@@ -32,8 +32,9 @@
 // LastError() (and in LastStoreError()). Every result that says whether a
 // read or a write happened is [[nodiscard]]: a dropped failure would leave
 // records the caller believes written, gone or renamed, or a table that
-// could not be read taken for an empty one. FindFirst answers a Found that
-// tells "none" from "could not read". Book tables are opened through
+// could not be read taken for an empty one. FindFirst and FindByIndex answer
+// a Found, Count, Sum and Max a Counted, Summed and Largest, each telling
+// "none" or "zero" from "could not read". Book tables are opened through
 // shell::OpenBookTable, which says whether the table opened. Reading a field
 // that the table lacks, or reading past the last record, gives the empty
 // value; writing a field the table lacks changes nothing and returns false.
@@ -105,6 +106,20 @@ struct OpenOptions {
 // not be read, with the reason in `error`.
 struct [[nodiscard]] Found : Status {
   std::int64_t record = 0;
+};
+
+// The answers of Count, Sum and Max: the total over the matching records;
+// not ok (and the total 0 / none) when the table could not be read, so a
+// caller never takes a failed read for "no records" or "nothing owed".
+struct [[nodiscard]] Counted : Status {
+  std::int64_t count = 0;
+};
+struct [[nodiscard]] Summed : Status {
+  double sum = 0;
+};
+// `value` is the largest value, none when no record matches.
+struct [[nodiscard]] Largest : Status {
+  std::optional<double> value;
 };
 
 enum class SortOrder { Ascending, Descending };
@@ -184,20 +199,20 @@ class Table {
   [[nodiscard]] bool Write(std::string_view name, const Value& value);
   // Rewrites the current record with values in field order; fields beyond
   // the values given keep their values.
-  bool WriteRecord(std::span<const Value> values);
-  bool WriteRecord(std::initializer_list<Value> values);
+  [[nodiscard]] bool WriteRecord(std::span<const Value> values);
+  [[nodiscard]] bool WriteRecord(std::initializer_list<Value> values);
   // Adds a record with values in field order (fields not given keep their
   // empty value; values beyond the last field are ignored) and makes it the
   // current record.
   [[nodiscard]] bool AddRecord(std::span<const Value> values);
   [[nodiscard]] bool AddRecord(std::initializer_list<Value> values);
-  bool AddBlankRecord();
+  [[nodiscard]] bool AddBlankRecord();
 
   // ---- Deletion -----------------------------------------------------------
-  bool MarkDeleted();  // the current record
-  bool Undelete();     // the current record
+  [[nodiscard]] bool MarkDeleted();  // the current record
+  [[nodiscard]] bool Undelete();     // the current record
   [[nodiscard]] bool DeleteWhere(const RecordTest& test);
-  bool UndeleteWhere(const RecordTest& test = {});
+  [[nodiscard]] bool UndeleteWhere(const RecordTest& test = {});
   // Removes the flagged records for good; goes to the first record.
   [[nodiscard]] bool Purge();
   // Removes every record.
@@ -216,16 +231,18 @@ class Table {
   // none); not ok, with the store's reason, when the table is not open or a
   // read failed, so "none" is an answer only when the whole table was read.
   [[nodiscard]] Found FindFirst(const RecordTest& test, std::int64_t from = 1) const;
-  std::int64_t Count(const RecordTest& test = {}) const;
-  double Sum(int position, const RecordTest& test = {}) const;
-  double Sum(std::string_view name, const RecordTest& test = {}) const;
-  // The largest value of the field over the matching records; nullopt when
-  // none matches.
-  std::optional<double> Max(int position, const RecordTest& test = {}) const;
-  std::optional<double> Max(std::string_view name, const RecordTest& test = {}) const;
+  // Count, Sum and Max are not ok, like FindFirst, when the table is not
+  // open, the field is missing or a read failed.
+  [[nodiscard]] Counted Count(const RecordTest& test = {}) const;
+  [[nodiscard]] Summed Sum(int position, const RecordTest& test = {}) const;
+  [[nodiscard]] Summed Sum(std::string_view name, const RecordTest& test = {}) const;
+  // The largest value of the field over the matching records; `value` none
+  // when none matches.
+  [[nodiscard]] Largest Max(int position, const RecordTest& test = {}) const;
+  [[nodiscard]] Largest Max(std::string_view name, const RecordTest& test = {}) const;
   // Updates every matching record with values computed from it.
-  bool ReplaceWhere(const RecordTest& test, const RecordUpdate& update);
-  bool ReplaceWhere(const RecordTest& test, std::string_view name, const Value& value);
+  [[nodiscard]] bool ReplaceWhere(const RecordTest& test, const RecordUpdate& update);
+  [[nodiscard]] bool ReplaceWhere(const RecordTest& test, std::string_view name, const Value& value);
   // Visits every record, flagged and damaged ones included, in record order;
   // the visit returns false to stop. False when the table is not open or a
   // read failed.
@@ -265,8 +282,9 @@ class Table {
   [[nodiscard]] bool CreateIndex(std::string_view indexPath, std::string_view fieldName);
   [[nodiscard]] bool RebuildIndexes();
   // The first record (not flagged) whose indexed field equals `key`, through
-  // the attached index of that name ("dwbh" or "dwbh.enx"); 0 when none.
-  std::int64_t FindByIndex(std::string_view indexName, const Value& key) const;
+  // the attached index of that name ("dwbh" or "dwbh.enx"): `record` 0 when
+  // none; not ok when no such index is attached or a read failed.
+  [[nodiscard]] Found FindByIndex(std::string_view indexName, const Value& key) const;
 
   // For the store's own routines.
   struct Impl;

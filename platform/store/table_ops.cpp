@@ -227,13 +227,20 @@ bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t 
 
 }  // namespace
 
+namespace {
+
+// The reason of a failed total: the error the failed routine left.
+template <typename Answer>
+Answer FailedAnswer(const std::string& reason) {
+  Answer answer;
+  answer.error = reason.empty() ? std::string("读取失败") : reason;
+  return answer;
+}
+
+}  // namespace
+
 Found Table::FindFirst(const RecordTest& test, std::int64_t from) const {
-  Found found;
-  if (!m_impl->state) {
-    m_impl->Fail("表未打开");
-    found.error = "表未打开";
-    return found;
-  }
+  if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Found>(LastError());
   std::uint64_t number = 0;
   const bool ok = ForMatching(*m_impl, test, static_cast<std::uint64_t>(std::max<std::int64_t>(from, 1)),
                               [&](std::uint64_t n, const unsigned char*) {
@@ -241,17 +248,15 @@ Found Table::FindFirst(const RecordTest& test, std::int64_t from) const {
                                 return false;
                               },
                               -1);
-  if (!ok) {
-    found.error = LastError().empty() ? std::string("读取失败") : LastError();
-    return found;
-  }
+  if (!ok) return FailedAnswer<Found>(LastError());
+  Found found;
   found.ok = true;
   found.record = static_cast<std::int64_t>(number);
   return found;
 }
 
-std::int64_t Table::Count(const RecordTest& test) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
+Counted Table::Count(const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Counted>(LastError());
   std::int64_t count = 0;
   const bool ok = ForMatching(
       *m_impl, test, 1,
@@ -260,13 +265,18 @@ std::int64_t Table::Count(const RecordTest& test) const {
         return true;
       },
       -1);
-  return ok ? count : 0;
+  if (!ok) return FailedAnswer<Counted>(LastError());
+  Counted counted;
+  counted.ok = true;
+  counted.count = count;
+  return counted;
 }
 
-double Table::Sum(int position, const RecordTest& test) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开"), 0.0;
+Summed Table::Sum(int position, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Summed>(LastError());
   const int i = m_impl->GetSchema().FromPosition(position);
-  if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), 0.0;
+  if (i < 0)
+    return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), FailedAnswer<Summed>(LastError());
   const StoredField& f = m_impl->GetSchema().fields[i];
   double sum = 0;
   const bool ok = ForMatching(
@@ -276,20 +286,25 @@ double Table::Sum(int position, const RecordTest& test) const {
         return true;
       },
       i);
-  return ok ? sum : 0.0;
+  if (!ok) return FailedAnswer<Summed>(LastError());
+  Summed summed;
+  summed.ok = true;
+  summed.sum = sum;
+  return summed;
 }
 
-double Table::Sum(std::string_view name, const RecordTest& test) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开"), 0.0;
+Summed Table::Sum(std::string_view name, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Summed>(LastError());
   const int i = m_impl->GetSchema().Find(name);
-  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(name)), 0.0;
+  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(name)), FailedAnswer<Summed>(LastError());
   return Sum(i + 1, test);
 }
 
-std::optional<double> Table::Max(int position, const RecordTest& test) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开"), std::nullopt;
+Largest Table::Max(int position, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Largest>(LastError());
   const int i = m_impl->GetSchema().FromPosition(position);
-  if (i < 0) return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), std::nullopt;
+  if (i < 0)
+    return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), FailedAnswer<Largest>(LastError());
   const StoredField& f = m_impl->GetSchema().fields[i];
   std::optional<double> best;
   const bool ok = ForMatching(
@@ -300,13 +315,17 @@ std::optional<double> Table::Max(int position, const RecordTest& test) const {
         return true;
       },
       i);
-  return ok ? best : std::nullopt;
+  if (!ok) return FailedAnswer<Largest>(LastError());
+  Largest largest;
+  largest.ok = true;
+  largest.value = best;
+  return largest;
 }
 
-std::optional<double> Table::Max(std::string_view name, const RecordTest& test) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开"), std::nullopt;
+Largest Table::Max(std::string_view name, const RecordTest& test) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Largest>(LastError());
   const int i = m_impl->GetSchema().Find(name);
-  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(name)), std::nullopt;
+  if (i < 0) return m_impl->Fail("字段不存在：" + std::string(name)), FailedAnswer<Largest>(LastError());
   return Max(i + 1, test);
 }
 
@@ -698,14 +717,16 @@ bool Table::RebuildIndexes() {
   return m_impl->state->RebuildIndexes() || m_impl->FailFromState();
 }
 
-std::int64_t Table::FindByIndex(std::string_view indexName, const Value& key) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开"), 0;
+Found Table::FindByIndex(std::string_view indexName, const Value& key) const {
+  if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Found>(LastError());
   TableState* state = m_impl->state.get();
   int field = -1;
   const auto candidates = state->IndexLookup(indexName, key, &field);
-  if (field < 0) return m_impl->Fail("索引文件未随表打开：" + std::string(indexName)), 0;
+  if (field < 0)
+    return m_impl->Fail("索引文件未随表打开：" + std::string(indexName)), FailedAnswer<Found>(LastError());
   const StoredField& f = state->GetSchema().fields[field];
   const std::string wanted = detail::KeyForValue(f, key);
+  Found found;
   if (candidates) {
     bool mismatch = false;
     for (std::uint64_t number : *candidates) {
@@ -714,21 +735,31 @@ std::int64_t Table::FindByIndex(std::string_view indexName, const Value& key) co
         mismatch = true;
         continue;
       }
-      if (!Deleted(image)) return static_cast<std::int64_t>(number);
+      if (!Deleted(image)) {
+        found.ok = true;
+        found.record = static_cast<std::int64_t>(number);
+        return found;
+      }
     }
-    if (!mismatch) return 0;
+    if (!mismatch) {
+      found.ok = true;
+      return found;
+    }
     state->RebuildIndexes();  // the index disagreed with the table: make it anew
   }
-  std::uint64_t found = 0;
-  ForMatching(
+  std::uint64_t number = 0;
+  const bool ok = ForMatching(
       *m_impl, {}, 1,
-      [&](std::uint64_t number, const unsigned char* image) {
+      [&](std::uint64_t n, const unsigned char* image) {
         if (detail::FieldKey(f, image, state) != wanted) return true;
-        found = number;
+        number = n;
         return false;
       },
       field);
-  return static_cast<std::int64_t>(found);
+  if (!ok) return FailedAnswer<Found>(LastError());
+  found.ok = true;
+  found.record = static_cast<std::int64_t>(number);
+  return found;
 }
 
 }  // namespace yj::store

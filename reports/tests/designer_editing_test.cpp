@@ -205,7 +205,7 @@ TEST(TableImport, FieldsBecomeTitlesAndTypesRecordsBecomeRowsAndAPasswordIsAsked
     EXPECT_TRUE(t.AddRecord({std::string("乙"), 2.0, false, std::string("y")}));
     EXPECT_TRUE(t.AddRecord({std::string("丙"), 3.0, true, std::string("z")}));
     t.GoTo(2);
-    t.MarkDeleted();
+    EXPECT_TRUE(t.MarkDeleted());
     EXPECT_TRUE(t.Close());
   }
   grid::GridModel g;

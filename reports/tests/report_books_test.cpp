@@ -152,7 +152,7 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
              text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
     };
     if (period == "上年结转") {
-      const double d = balances.Sum("借方金额", carried), c = balances.Sum("贷方金额", carried);
+      const double d = balances.Sum("借方金额", carried).sum, c = balances.Sum("贷方金额", carried).sum;
       return side == "借方" ? d : side == "贷方" ? c : sign(d - c);
     }
     store::Table source;
@@ -164,7 +164,7 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
       return account && text::SameNumber(r.Number("年"), 2024) &&
              (period == "本月合计" ? text::SameNumber(m, 3) : m - 3 <= 1e-7);
     };
-    const double d = source.Sum("借方金额", match), c = source.Sum("贷方金额", match);
+    const double d = source.Sum("借方金额", match).sum, c = source.Sum("贷方金额", match).sum;
     double value = side == "借方" ? d : side == "贷方" ? c : sign(d - c);
     if (period == "本年累计") {
       if (const auto n = balances.FindFirst(carried).record) {

@@ -7,6 +7,7 @@
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
+#include "platform/store/read_faults.h"
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
 #include "testing/embedded_forms.h"
@@ -128,6 +129,21 @@ TEST_F(VoucherPrintTest, RefusalsSayTheSystemsMessages) {
   ASSERT_TRUE(t.Clear());
   EXPECT_TRUE(t.Close());
   EXPECT_EQ(QueryVoucherNumbers(Tables(), "2024", "3").outcome.message, "没有打印记录");
+}
+
+// A pz.edb that opens but fails to read is said by name, never taken for a
+// table without lines ("没有打印记录").
+TEST_F(VoucherPrintTest, ALineTableThatFailsToReadIsSaid) {
+  QueryResult query;
+  {
+    store::Table held;
+    ASSERT_TRUE(held.Open(VoucherPath(), Password())) << held.LastError();
+    store::FailReadsForTesting(VoucherPath());
+    query = QueryVoucherNumbers(Tables(), "2024", "3");
+    store::FailReadsForTesting("");
+  }
+  EXPECT_FALSE(query.outcome.ok);
+  EXPECT_NE(query.outcome.message.find("pz.edb"), std::string::npos) << query.outcome.message;
 }
 
 TEST_F(VoucherPrintTest, OneVoucherTakesItsFooterFromTheLinesWhenFixed) {

@@ -158,11 +158,11 @@ inline std::size_t ReadEverything(Table& t) {
     for (int i = 1; i <= r.FieldCount(); ++i) seen += r.Text(i).size();
     return true;
   });
-  seen += static_cast<std::size_t>(t.Count([](const RecordView& r) { return r.Int(1) % 2 == 0; }));
+  seen += static_cast<std::size_t>(t.Count([](const RecordView& r) { return r.Int(1) % 2 == 0; }).count);
   if (fields >= 1) {
-    seen += t.Max(1).has_value();
-    seen += static_cast<std::size_t>(t.Sum(1) > 0);
-    seen += static_cast<std::size_t>(t.FindByIndex("f", Value("a")));
+    seen += t.Max(1).value.has_value();
+    seen += static_cast<std::size_t>(t.Sum(1).sum > 0);
+    seen += static_cast<std::size_t>(t.FindByIndex("f", Value("a")).record);
   }
   return seen;
 }
@@ -189,7 +189,7 @@ inline std::size_t RunFiles(std::string_view edb, std::string_view edt, std::str
   // Writes on whatever opened: they must fail cleanly or succeed.
   seen += t.AddRecord({Value(1), Value("x"), Value(2.5)});
   if (t.GoFirst()) seen += t.Write(1, Value("7"));
-  t.ReplaceWhere({}, [](const RecordView& r, RecordEdit& edit) { edit.Set(1, r.Text(1) + "y"); });
+  seen += t.ReplaceWhere({}, [](const RecordView& r, RecordEdit& edit) { edit.Set(1, r.Text(1) + "y"); });
   seen += t.CopyTo(fs::ProgramPath(folder / "copy.edb"));
   seen += t.DeleteWhere([](const RecordView& r) { return r.RecordNumber() % 3 == 0; });
   seen += t.Purge();

@@ -167,7 +167,7 @@ class ChangeSetTest : public StoreTest {
       EXPECT_TRUE(t.Scan([&](const RecordView& r) {
         all += r.IsDamaged() ? "!" : (r.IsDeleted() ? "*" : " ");
         for (int i = 1; i <= r.FieldCount(); ++i) all += r.Text(i) + "|";
-        if (isA && !r.IsDeleted() && t.FindByIndex("abh", r.Int(1)) != r.RecordNumber()) all += "index!";
+        if (isA && !r.IsDeleted() && t.FindByIndex("abh", r.Int(1)).record != r.RecordNumber()) all += "index!";
         return true;
       }));
       all += "\n";

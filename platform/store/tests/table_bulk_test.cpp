@@ -120,7 +120,7 @@ TEST_P(TableBulk, ManyAdditionsReadBackInOrder) {
   Table again;
   ASSERT_TRUE(again.Open(PathOf("a.edb"), Password()));
   EXPECT_EQ(again.RecordCount(), Count);
-  EXPECT_EQ(again.Count({}), Count);
+  EXPECT_EQ(again.Count({}).count, Count);
 }
 
 // A scan of a table large enough to be read on several threads visits every
@@ -174,7 +174,7 @@ TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(damaged, 1);
   EXPECT_EQ(expected, Count + 2);
-  EXPECT_EQ(t.Sum("金额", {}), sum);  // the same additions in the same order
+  EXPECT_EQ(t.Sum("金额", {}).sum, sum);  // the same additions in the same order
 
   // In parts: each slot gathers its block on a reader thread, merged in
   // order on this one, the same records with the same images as above.
@@ -212,11 +212,11 @@ TEST_P(TableBulk, LargeScansVisitEveryRecordInOrder) {
   double where = 0;
   for (int i = 1; i <= Count; ++i)
     if (i % 3 == 0 && i != 20000) where += amount(i);
-  EXPECT_EQ(t.Sum("金额", [](const RecordView& r) { return r.Int("编号") % 3 == 0; }), where);
+  EXPECT_EQ(t.Sum("金额", [](const RecordView& r) { return r.Int("编号") % 3 == 0; }).sum, where);
   EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) % 7000 == 0; }).record, 7000);
   EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text(2) == "改过"; }).record, 12345);
   EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int(1) == 20000 || r.Int(1) == 20001; }).record, 20001);
-  EXPECT_EQ(t.Count({}), Count);  // the damaged record is passed over, the added one counted
+  EXPECT_EQ(t.Count({}).count, Count);  // the damaged record is passed over, the added one counted
   int visited = 0;
   ASSERT_TRUE(t.Scan([&](const RecordView&) { return ++visited < 3; }));
   EXPECT_EQ(visited, 3);
@@ -260,7 +260,7 @@ TEST_P(TableBulk, ADamagedMemoLateInALargeScanStopsItThere) {
   }));
   EXPECT_EQ(last, 18000);
   EXPECT_NE(t.LastError().find("第18000条记录"), std::string::npos) << t.LastError();
-  EXPECT_EQ(t.Count([](const RecordView& r) { return r.Text("备注").empty(); }), 0);
+  EXPECT_EQ(t.Count([](const RecordView& r) { return r.Text("备注").empty(); }).count, 0);
   EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int("编号") == 19000; }).record, 19000);
 }
 

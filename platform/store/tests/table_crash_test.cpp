@@ -129,12 +129,12 @@ class TableCrash : public StoreTest {
         case 2:
           if (t.RecordCount() > 0 && t.GoTo(1 + pick(static_cast<int>(t.RecordCount())))) {
             const auto v = RecordValues(t.Int(1), t.Int(4) + 1);
-            t.WriteRecord(v);
+            (void)t.WriteRecord(v);
           }
           break;
         case 3: {
           const int k = 2 + pick(4);
-          t.ReplaceWhere([&](const RecordView& r) { return r.Int(1) % k == 0; },
+          (void)t.ReplaceWhere([&](const RecordView& r) { return r.Int(1) % k == 0; },
                          [](const RecordView& r, RecordEdit& edit) {
                            const auto v = RecordValues(r.Int(1), r.Int(4) + 1);
                            for (int i = 0; i < 6; ++i) edit.Set(i + 1, v[i]);
@@ -146,7 +146,7 @@ class TableCrash : public StoreTest {
           if (pick(2) == 0) {
             (void)t.DeleteWhere([&](const RecordView& r) { return r.Int(1) % k == 1; });
           } else {
-            t.UndeleteWhere([&](const RecordView& r) { return r.Int(1) % k != 0; });
+            (void)t.UndeleteWhere([&](const RecordView& r) { return r.Int(1) % k != 0; });
           }
           break;
         }
@@ -236,12 +236,12 @@ class TableCrash : public StoreTest {
             break;
           case 1:
             if (t.RecordCount() > 0 && t.GoTo(1 + pick(static_cast<int>(t.RecordCount())))) {
-              t.WriteRecord(RecordValues(t.Int(1), t.Int(4) + 1));
+              (void)t.WriteRecord(RecordValues(t.Int(1), t.Int(4) + 1));
             }
             break;
           case 2: {
             const int k = 2 + pick(4);
-            t.ReplaceWhere([&](const RecordView& r) { return r.Int(1) % k == 0; },
+            (void)t.ReplaceWhere([&](const RecordView& r) { return r.Int(1) % k == 0; },
                            [](const RecordView& r, RecordEdit& edit) {
                              const auto v = RecordValues(r.Int(1), r.Int(4) + 1);
                              for (int i = 0; i < 6; ++i) edit.Set(i + 1, v[i]);
@@ -381,7 +381,7 @@ void TableCrash::KillAndCheck(bool underMarks, int iterations) {
       ASSERT_TRUE(t.GoTo(n));
       const std::int64_t number = t.Int(1);
       const std::int64_t first = t.FindFirst([&](const RecordView& r) { return r.Int(1) == number; }).record;
-      ASSERT_EQ(t.FindByIndex("bh", number), first) << "iteration " << iteration;
+      ASSERT_EQ(t.FindByIndex("bh", number).record, first) << "iteration " << iteration;
     }
     committed = digest;
     ASSERT_TRUE(t.Close());

@@ -149,7 +149,7 @@ TEST_F(TableDamage, ADamagedRecordReadsEmptyAndIsNeverRewritten) {
   EXPECT_EQ(t.Text("名称"), "");
   EXPECT_NE(t.LastError().find("第2条记录已损坏"), std::string::npos);
   EXPECT_FALSE(t.Write("名称", "覆盖"));
-  EXPECT_EQ(t.Count(), 2);  // conditions pass over it
+  EXPECT_EQ(t.Count().count, 2);  // conditions pass over it
   int damaged = 0;
   EXPECT_TRUE(t.Scan([&](const RecordView& r) {
     damaged += r.IsDamaged();
@@ -260,11 +260,11 @@ TEST_F(TableDamage, ADamagedMemoValueStopsEveryScanWithNothingWritten) {
   EXPECT_FALSE(t.Scan([&](const RecordView& r) { return ++seen, r.Text("备注"), true; }));
   EXPECT_EQ(seen, 3);
   EXPECT_TRUE(damagedRecord3(t.LastError())) << t.LastError();
-  EXPECT_EQ(t.Count(readsMemo), 0);
+  EXPECT_FALSE(t.Count(readsMemo).ok);
   EXPECT_TRUE(damagedRecord3(t.LastError()));
   EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text("备注").empty(); }).record, 0);
-  EXPECT_FALSE(t.Sum("金额", readsMemo) != 0.0);
-  EXPECT_FALSE(t.Max("金额", readsMemo).has_value());
+  EXPECT_FALSE(t.Sum("金额", readsMemo).ok);
+  EXPECT_FALSE(t.Max("金额", readsMemo).ok);
 
   // A replacement computed from the memo stops, and no record changes (not
   // even those before the damaged one).
@@ -283,7 +283,7 @@ TEST_F(TableDamage, ADamagedMemoValueStopsEveryScanWithNothingWritten) {
 
   // Tests that do not read the memo still work.
   ASSERT_TRUE(t.Open(PathOf("d.edb")));
-  EXPECT_EQ(t.Count([](const RecordView& r) { return r.Int("编号") > 1; }), 2);
+  EXPECT_EQ(t.Count([](const RecordView& r) { return r.Int("编号") > 1; }).count, 2);
   ASSERT_TRUE(t.Close());
 
   std::ostringstream out, err;

@@ -105,8 +105,8 @@ TEST_P(TableFormat, OlderTablesChangeInPlaceAndConvertWhenRewrittenWhole) {
   {
     Table t;
     ASSERT_TRUE(t.Open(PathOf("old.edb"), Password()));
-    EXPECT_EQ(t.Count({}), 40);
-    EXPECT_DOUBLE_EQ(t.Sum("金额", {}), 82.0);
+    EXPECT_EQ(t.Count({}).count, 40);
+    EXPECT_DOUBLE_EQ(t.Sum("金额", {}).sum, 82.0);
     EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Text("备注") == "备注30"; }).record, 30);
     // Changes in place and additions keep the table's format.
     ASSERT_TRUE(t.GoTo(5));
@@ -200,9 +200,9 @@ TEST_P(TableFormat, ChangedBytesAreFoundWhereverTheyLie) {
     Table t;
     ASSERT_TRUE(t.Open(PathOf("t.edb"), Password()));
     // Conditions and totals reading other fields pass over it all the same.
-    EXPECT_EQ(t.Count([](const RecordView& r) { return r.Int("编号") > 0; }), 29);
-    EXPECT_EQ(t.Count({}), 29);
-    EXPECT_NEAR(t.Sum("金额", {}), 46.5 - 1.2, 1e-9);
+    EXPECT_EQ(t.Count([](const RecordView& r) { return r.Int("编号") > 0; }).count, 29);
+    EXPECT_EQ(t.Count({}).count, 29);
+    EXPECT_NEAR(t.Sum("金额", {}).sum, 46.5 - 1.2, 1e-9);
     EXPECT_EQ(t.FindFirst([](const RecordView& r) { return r.Int("编号") >= 12; }).record, 13);
     int damaged = 0;
     ASSERT_TRUE(t.Scan([&](const RecordView& r) {
@@ -237,7 +237,7 @@ TEST_P(TableFormat, RecordsMovedToAnotherNumberAreCaught) {
     return true;
   }));
   EXPECT_EQ(damaged, (std::vector<std::int64_t>{4, 6, 7}));
-  EXPECT_EQ(t.Count({}), 7);
+  EXPECT_EQ(t.Count({}).count, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClearAndEnciphered, TableFormat, ::testing::Values("", "format-pw"),

@@ -29,19 +29,19 @@ TEST_F(TableIndex, FollowsEveryAddedRecord) {
     for (int i = 0; i < 1500; ++i) {
       ASSERT_TRUE(t.AddRecord({800000 + i, "客户" + std::to_string(i), "东区"}));
     }
-    EXPECT_EQ(t.FindByIndex("dwbh", 800777), 778);
+    EXPECT_EQ(t.FindByIndex("dwbh", 800777).record, 778);
     ASSERT_TRUE(t.Close());
   }
   // What the file says, read without the table's help: every record is in it.
   Table t;
   ASSERT_TRUE(t.Open(PathOf("khsz.edb"), WithIndexes()));
-  EXPECT_EQ(t.FindByIndex("dwbh", 800000), 1);
-  EXPECT_EQ(t.FindByIndex("dwbh", 801499), 1500);
-  EXPECT_EQ(t.FindByIndex("dwbh.enx", "801000"), 1001);  // a text key converts like a written value
-  EXPECT_EQ(t.FindByIndex("dwmc", "客户42"), 43);
-  EXPECT_EQ(t.FindByIndex("dwmc", "客户"), 0);
-  EXPECT_EQ(t.FindByIndex("dwbh", 5), 0);
-  EXPECT_EQ(t.FindByIndex("qy", "东区"), 0);  // not attached
+  EXPECT_EQ(t.FindByIndex("dwbh", 800000).record, 1);
+  EXPECT_EQ(t.FindByIndex("dwbh", 801499).record, 1500);
+  EXPECT_EQ(t.FindByIndex("dwbh.enx", "801000").record, 1001);  // a text key converts like a written value
+  EXPECT_EQ(t.FindByIndex("dwmc", "客户42").record, 43);
+  EXPECT_EQ(t.FindByIndex("dwmc", "客户").record, 0);
+  EXPECT_EQ(t.FindByIndex("dwbh", 5).record, 0);
+  EXPECT_EQ(t.FindByIndex("qy", "东区").record, 0);  // not attached
   EXPECT_NE(t.LastError().find("索引"), std::string::npos);
 }
 
@@ -51,15 +51,15 @@ TEST_F(TableIndex, FollowsChangedKeysDeletionsAndPurges) {
   for (int i = 1; i <= 5; ++i) ASSERT_TRUE(t.AddRecord({i, "名" + std::to_string(i)}));
   ASSERT_TRUE(t.GoTo(2));
   ASSERT_TRUE(t.Write("单位编号", 20));
-  EXPECT_EQ(t.FindByIndex("dwbh", 2), 0);
-  EXPECT_EQ(t.FindByIndex("dwbh", 20), 2);
+  EXPECT_EQ(t.FindByIndex("dwbh", 2).record, 0);
+  EXPECT_EQ(t.FindByIndex("dwbh", 20).record, 2);
   ASSERT_TRUE(t.DeleteWhere([](const RecordView& r) { return r.Int("单位编号") == 3; }));
-  EXPECT_EQ(t.FindByIndex("dwbh", 3), 0);  // flagged records are passed over
+  EXPECT_EQ(t.FindByIndex("dwbh", 3).record, 0);  // flagged records are passed over
   ASSERT_TRUE(t.Purge());
-  EXPECT_EQ(t.FindByIndex("dwbh", 4), 3);
-  EXPECT_EQ(t.FindByIndex("dwmc", "名5"), 4);
+  EXPECT_EQ(t.FindByIndex("dwbh", 4).record, 3);
+  EXPECT_EQ(t.FindByIndex("dwmc", "名5").record, 4);
   ASSERT_TRUE(t.RenameField("单位名称", "名称"));
-  EXPECT_EQ(t.FindByIndex("dwmc", "名5"), 4);
+  EXPECT_EQ(t.FindByIndex("dwmc", "名5").record, 4);
 }
 
 TEST_F(TableIndex, AnIndexLeftBehindIsBroughtUpToDate) {
@@ -73,9 +73,9 @@ TEST_F(TableIndex, AnIndexLeftBehindIsBroughtUpToDate) {
   }
   Table t;
   ASSERT_TRUE(t.Open(PathOf("khsz.edb"), WithIndexes()));
-  EXPECT_EQ(t.FindByIndex("dwmc", "丙"), 1);
-  EXPECT_EQ(t.FindByIndex("dwmc", "甲"), 0);
-  EXPECT_EQ(t.FindByIndex("dwbh", 2), 2);
+  EXPECT_EQ(t.FindByIndex("dwmc", "丙").record, 1);
+  EXPECT_EQ(t.FindByIndex("dwmc", "甲").record, 0);
+  EXPECT_EQ(t.FindByIndex("dwbh", 2).record, 2);
 }
 
 TEST_F(TableIndex, DamagedIndexesAreRebuiltMissingOnesFailTheOpen) {
@@ -89,15 +89,15 @@ TEST_F(TableIndex, DamagedIndexesAreRebuiltMissingOnesFailTheOpen) {
   WriteRaw("dwbh.enx", raw);
   Table t;
   ASSERT_TRUE(t.Open(PathOf("khsz.edb"), WithIndexes()));
-  EXPECT_EQ(t.FindByIndex("dwbh", 17), 17);  // wrong entries are caught and the index is made anew
-  EXPECT_EQ(t.FindByIndex("dwbh", 33), 33);
+  EXPECT_EQ(t.FindByIndex("dwbh", 17).record, 17);  // wrong entries are caught and the index is made anew
+  EXPECT_EQ(t.FindByIndex("dwbh", 33).record, 33);
   EXPECT_TRUE(t.Close());
 
   std::string state = ReadRaw("dwbh.enx");
   state[130] ^= 1;  // the state checksum fails: rebuilt on opening
   WriteRaw("dwbh.enx", state);
   ASSERT_TRUE(t.Open(PathOf("khsz.edb"), WithIndexes()));
-  EXPECT_EQ(t.FindByIndex("dwbh", 50), 50);
+  EXPECT_EQ(t.FindByIndex("dwbh", 50).record, 50);
   EXPECT_TRUE(t.Close());
 
   WriteRaw("dwbh.enx", "not an index");
@@ -110,7 +110,7 @@ TEST_F(TableIndex, DamagedIndexesAreRebuiltMissingOnesFailTheOpen) {
   ASSERT_TRUE(t.Open(PathOf("khsz.edb")));
   ASSERT_TRUE(t.CreateIndex("dwbh.enx", "单位编号"));
   ASSERT_TRUE(t.RebuildIndexes());
-  EXPECT_EQ(t.FindByIndex("dwbh", 9), 9);
+  EXPECT_EQ(t.FindByIndex("dwbh", 9).record, 9);
 }
 
 TEST_F(TableIndex, AnIndexWithADamagedOrCutPreludeIsMadeAnew) {
@@ -136,11 +136,11 @@ TEST_F(TableIndex, AnIndexWithADamagedOrCutPreludeIsMadeAnew) {
       WriteRaw("bh.enx", damaged[k]);
       Table t;
       ASSERT_TRUE(t.Open(PathOf("p.edb"), options)) << password << " case " << k << ": " << t.LastError();
-      EXPECT_EQ(t.FindByIndex("bh", 13), 13) << k;
-      EXPECT_EQ(t.FindByIndex("mc", "名7"), 7) << k;
+      EXPECT_EQ(t.FindByIndex("bh", 13).record, 13) << k;
+      EXPECT_EQ(t.FindByIndex("mc", "名7").record, 7) << k;
       // It follows added records again (each added one is flagged after).
       ASSERT_TRUE(t.AddRecord({21, "名21"}));
-      EXPECT_EQ(t.FindByIndex("bh", 21), t.RecordCount()) << k;
+      EXPECT_EQ(t.FindByIndex("bh", 21).record, t.RecordCount()) << k;
       ASSERT_TRUE(t.MarkDeleted());
     }
     // Too little left to tell its field, or not an index at all: the open

@@ -78,14 +78,14 @@ TEST_F(TableOps, FindsCountsSumsAndMaximisesWithoutMovingTheCurrentRecord) {
   EXPECT_EQ(t.FindFirst(Account("现金")).record, 1);
   EXPECT_EQ(t.FindFirst(Account("现金"), 2).record, 3);
   EXPECT_EQ(t.FindFirst(Account("无此科目")).record, 0);
-  EXPECT_EQ(t.Count(Account("现金")), 4);
-  EXPECT_EQ(t.Count(), 6);
-  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额", Account("现金")), 130.3));
-  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额"), 250.8));
+  EXPECT_EQ(t.Count(Account("现金")).count, 4);
+  EXPECT_EQ(t.Count().count, 6);
+  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额", Account("现金")).sum, 130.3));
+  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额").sum, 250.8));
   const auto janFeb = [](const RecordView& r) { return r.Int("年") == 2024; };
-  EXPECT_EQ(t.Max("号", janFeb), 2);
-  EXPECT_EQ(t.Max("号"), 9);
-  EXPECT_FALSE(t.Max("号", Account("无此科目")).has_value());
+  EXPECT_EQ(t.Max("号", janFeb).value, 2);
+  EXPECT_EQ(t.Max("号").value, 9);
+  EXPECT_FALSE(t.Max("号", Account("无此科目")).value.has_value());
   EXPECT_EQ(t.RecordNumber(), 3);
 }
 
@@ -96,10 +96,10 @@ TEST_F(TableOps, ReplacesFieldsOverMatchingRecordsWithComputedValues) {
     edit.Set("摘要", r.Text("摘要") + "改");
   }));
   ASSERT_TRUE(t.ReplaceWhere(Account("银行存款"), "总账科目", "银行"));
-  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额", Account("现金")), 260.6));
+  EXPECT_TRUE(text::MoneyEqual(t.Sum("借方金额", Account("现金")).sum, 260.6));
   ASSERT_TRUE(t.Close());
   ASSERT_TRUE(t.Open(PathOf("pz.edb")));
-  EXPECT_EQ(t.Count(Account("银行")), 1);
+  EXPECT_EQ(t.Count(Account("银行")).count, 1);
   ASSERT_TRUE(t.GoTo(3));
   EXPECT_EQ(t.Text("摘要"), "摘要现金改");
   EXPECT_DOUBLE_EQ(t.Number("借方金额"), 60);
@@ -112,7 +112,7 @@ TEST_F(TableOps, DeletedRecordsStayVisibleUntilThePurge) {
   ASSERT_TRUE(t.GoFirst());
   EXPECT_TRUE(t.IsDeleted());
   EXPECT_EQ(t.Text("总账科目"), "现金");  // flagged, still readable
-  EXPECT_EQ(t.Count(), 2);                 // conditions pass over flagged records
+  EXPECT_EQ(t.Count().count, 2);                 // conditions pass over flagged records
   EXPECT_EQ(t.FindFirst(Account("现金")).record, 0);
 
   ASSERT_TRUE(t.GoTo(2));
@@ -120,7 +120,7 @@ TEST_F(TableOps, DeletedRecordsStayVisibleUntilThePurge) {
   ASSERT_TRUE(t.UndeleteWhere([](const RecordView& r) { return r.Int("号") == 9; }));
   ASSERT_TRUE(t.GoTo(2));
   ASSERT_TRUE(t.Undelete());
-  EXPECT_EQ(t.Count(), 3);
+  EXPECT_EQ(t.Count().count, 3);
 
   ASSERT_TRUE(t.Purge());
   EXPECT_EQ(t.RecordNumber(), 1);
@@ -143,7 +143,7 @@ TEST_F(TableOps, WalkingWhileMarkingSeesFlagsAndNotAddedRecords) {
     ASSERT_TRUE(t.GoTo(i));
     if (t.IsDeleted()) continue;
     const std::string account = t.Text("总账科目");
-    const double sum = t.Sum("借方金额", Account(account));
+    const double sum = t.Sum("借方金额", Account(account)).sum;
     ASSERT_TRUE(t.DeleteWhere(Account(account)));
     ASSERT_TRUE(t.AddRecord({2024, 3, 1, account, sum}));
     totals.emplace_back(account, sum);
@@ -254,7 +254,7 @@ TEST_F(TableOps, RenamesAFieldKeepingEveryValue) {
   EXPECT_FALSE(m_table.RenameField("无此字段", "x"));
   ASSERT_TRUE(m_table.Close());
   ASSERT_TRUE(m_table.Open(PathOf("pz.edb")));
-  EXPECT_EQ(m_table.Count([](const RecordView& r) { return r.Text("核算科目") == "现金"; }), 4);
+  EXPECT_EQ(m_table.Count([](const RecordView& r) { return r.Text("核算科目") == "现金"; }).count, 4);
   ASSERT_TRUE(m_table.GoTo(4));
   EXPECT_EQ(m_table.Text("摘要"), "摘要应收账款");
 }
@@ -285,7 +285,7 @@ TEST_F(TableOps, CopiesATableWithItsMemoFileAndIndex) {
   Table b;
   ASSERT_TRUE(b.Open(PathOf("lsk\\pzbf.edb"), OpenOptions{"", {"pzbf.enx"}, false}));
   EXPECT_EQ(b.RecordCount(), 7);
-  EXPECT_EQ(b.FindByIndex("pzbf", "应收账款"), 4);
+  EXPECT_EQ(b.FindByIndex("pzbf", "应收账款").record, 4);
   ASSERT_TRUE(b.GoTo(4));
   EXPECT_EQ(b.Text("摘要"), "摘要应收账款");
   EXPECT_TRUE(b.Close());
@@ -294,7 +294,7 @@ TEST_F(TableOps, CopiesATableWithItsMemoFileAndIndex) {
   EXPECT_TRUE(m_table.Close());
   ASSERT_TRUE(CopyTableFiles(PathOf("lsk\\pzbf.edb"), PathOf("pz.edb")));
   ASSERT_TRUE(m_table.Open(PathOf("pz.edb")));
-  EXPECT_EQ(m_table.Count(Account("改")), 0);
+  EXPECT_EQ(m_table.Count(Account("改")).count, 0);
   EXPECT_FALSE(CopyTableFiles(PathOf("pz.edb"), PathOf("pz.edb")));
   EXPECT_FALSE(CopyTableFiles(PathOf("none.edb"), PathOf("x.edb")));
   // A target open in this program is not replaced; deletion likewise.

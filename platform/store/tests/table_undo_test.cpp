@@ -77,14 +77,14 @@ TEST_F(TableUndo, ALaterFailurePutsEveryTableBackByteForByte) {
   EXPECT_EQ(pz.Text("备注"), "备注3");
   ASSERT_TRUE(pz.GoTo(17));
   EXPECT_FALSE(pz.IsDeleted());
-  EXPECT_EQ(pz.FindByIndex("idx_pz", 30), 30);
-  EXPECT_EQ(pz.FindByIndex("idx_pz", 300), 0);
+  EXPECT_EQ(pz.FindByIndex("idx_pz", 30).record, 30);
+  EXPECT_EQ(pz.FindByIndex("idx_pz", 300).record, 0);
   ASSERT_TRUE(pz.AddRecord({31, "再加", 0.2, 45031, "再加备注"}));
   ASSERT_TRUE(pz.Close());
   Table again;
   ASSERT_TRUE(again.Open(PathOf("pz.edb"), Options("pz.edb")));
   EXPECT_EQ(again.RecordCount(), 31);
-  EXPECT_EQ(again.FindByIndex("idx_pz", 31), 31);
+  EXPECT_EQ(again.FindByIndex("idx_pz", 31).record, 31);
 }
 
 TEST_F(TableUndo, RestoringAnOlderMarkDropsTheNewerOnesAndAReleasedMarkKeepsTheChanges) {
@@ -138,8 +138,8 @@ TEST_F(TableUndo, AMarkHoldsOnlyRecordsChangedInPlaceAndOutlivesItsTable) {
   Table pz;
   ASSERT_TRUE(pz.Open(PathOf("pz.edb"), Options("pz.edb")));
   EXPECT_EQ(pz.RecordCount(), 30);
-  EXPECT_EQ(pz.FindByIndex("idx_pz", 1000), 0);
-  EXPECT_EQ(pz.FindByIndex("idx_pz", 30), 30);
+  EXPECT_EQ(pz.FindByIndex("idx_pz", 1000).record, 0);
+  EXPECT_EQ(pz.FindByIndex("idx_pz", 30).record, 30);
 }
 
 TEST_F(TableUndo, WholeFileRewritesWaitForTheMarksAndMisuseFails) {
