@@ -1,6 +1,9 @@
-// Table::FindFirst: "none" is an answer only when the whole table was read. A
-// table that is not open, or whose file fails a read after it opened, gives a
-// failed search with its reason, never record 0 taken for "none".
+// Table::FindFirst, FindByIndex, Count, Sum and Max: "none" and "zero" are
+// answers only when the whole table was read. A table that is not open, or
+// whose file fails a read after it opened, gives a failed answer with its
+// reason, never record 0 taken for "none" or a total of 0.
+#include <functional>
+
 #include "platform/store/read_faults.h"
 #include "platform/store/table.h"
 #include "platform/store/tests/store_test_support.h"
@@ -55,6 +58,44 @@ TEST_F(TableSearch, TellsAFailedReadFromNone) {
   EXPECT_FALSE(some.ok);
   EXPECT_EQ(some.record, 0);
   EXPECT_EQ(unread.FindFirst(Account("现金"), 2).record, 3);
+}
+
+// The totals and the index lookup over a table that fails to read: each
+// fails with a reason instead of answering 0 or none; read again, they agree.
+TEST_F(TableSearch, TotalsTellAFailedReadFromZero) {
+  {
+    Table t;
+    ASSERT_TRUE(t.Open(PathOf("pz.edb")));
+    ASSERT_TRUE(t.CreateIndex(PathOf("kmbh.enx"), "总账科目"));
+    ASSERT_TRUE(t.Close());
+  }
+  OpenOptions options;
+  options.indexFiles = {"kmbh.enx"};
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("pz.edb"), options)) << t.LastError();
+  struct Case {
+    const char* what;
+    std::function<Status()> answer;
+  };
+  const Case cases[] = {
+      {"count", [&]() -> Status { return t.Count(Account("现金")); }},
+      {"count of none", [&]() -> Status { return t.Count(Account("无此科目")); }},
+      {"sum", [&]() -> Status { return t.Sum("号"); }},
+      {"max", [&]() -> Status { return t.Max("号", Account("无此科目")); }},
+      {"index", [&]() -> Status { return t.FindByIndex("kmbh", "银行存款"); }},
+  };
+  for (const Case& c : cases) {
+    FailReadsForTesting(PathOf("pz.edb"));
+    const Status unread = c.answer();
+    FailReadsForTesting("");
+    EXPECT_FALSE(unread.ok) << c.what;
+    EXPECT_FALSE(unread.error.empty()) << c.what;
+    EXPECT_TRUE(c.answer().ok) << c.what;
+  }
+  EXPECT_EQ(t.Count(Account("现金")).count, 2);
+  EXPECT_DOUBLE_EQ(t.Sum("号").sum, 3.0);
+  EXPECT_FALSE(t.Max("号", Account("无此科目")).value.has_value());
+  EXPECT_EQ(t.FindByIndex("kmbh", "银行存款").record, 2);
 }
 
 }  // namespace
