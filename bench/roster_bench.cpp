@@ -69,7 +69,7 @@ bool BuildRoster() {
   if (!table.Open(g.roster, shell::DecipherPassword(g.password))) return false;
   const std::string memo(300, 'x');
   for (int i = 0; i < Employees; ++i) {
-    table.AddBlankRecord();
+    if (!table.AddBlankRecord()) return false;
     for (int k = 1; k <= table.FieldCount(); ++k) {
       switch (table.FieldTypeAt(k)) {
         case store::FieldType::Text: table.Write(k, store::Value(text::IntToText(i % 997))); break;
