@@ -24,6 +24,7 @@
 #include "platform/win/render_build.h"
 #include "platform/win/window.h"
 #include "testing/dialog_exercise.h"
+#include "testing/skin_controls.h"
 
 namespace yj {
 namespace {
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueDialogs, ::testing::ValuesIn(Dialog
                          });
 
 // A dialog opened by its command in the window it belongs to: the window of
-// catalogue entry `scene`, its button `command` clicked with the mouse; the
+// catalogue entry `scene`, its button `command` (a plain button, or a
+// skinned button or tool button of the window) clicked with the mouse; the
 // dialog runs modally over that window, which takes input again after it.
 struct CommandDialog {
   const char* scene;
@@ -139,6 +141,23 @@ const std::vector<CommandDialog>& Commands() {
       {"account-summary", "打印设置", "退出"},
       {"auxiliary-reports-current", "打印设置", "退出"},
       {"opening-balances", "打印设置", "退出"},
+      {"payroll", "帐套管理", "", false, false},
+      {"payroll", "工资统计", "", false, false},
+      {"payroll", "打印设置", "退出"},
+      {"payroll", "工资导入", ""},
+      {"payroll", "打印工资条", "", false, false},
+      {"payroll", "添加行", "", false, false},
+      {"roster", "打印设置", "退出"},
+      {"roster", "查询", "", false, false},
+      {"roster", "列调整", ""},
+      {"roster", "设置栏目", ""},
+      {"roster", "设置卡片", ""},
+      {"roster", "设置部门", ""},
+      {"roster", "设置选填内容", ""},
+      {"chart-of-accounts", "导入", ""},
+      {"voucher-window", "设置", "退出"},
+      {"voucher-window", "打印", "", false, false},
+      {"travel", "查询", "", false, false},
   };
   return commands;
 }
@@ -166,9 +185,12 @@ TEST_P(CommandDialogs, OpenByTheirCommandTakeInputAndCloseEveryWayLeavingTheirWi
   command.modal = d.modal;
   command.open = [&] {
     before = win::GetTopLevelWindows();
-    QAbstractButton* button = CommandButton(scene.window, d.command);
-    ASSERT_NE(button, nullptr) << d.command;
-    QTest::mouseClick(button, Qt::LeftButton);
+    if (QAbstractButton* button = CommandButton(scene.window, d.command)) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      const std::string pressed = testing::PressSkinControl(scene.window, d.command);
+      ASSERT_TRUE(pressed.empty()) << text::GbkToUtf8(pressed);
+    }
     win::PumpMessages();
   };
   command.dialog = [&] {

@@ -1,0 +1,86 @@
+// The window-less controls of a skinned window, for tests: a push button,
+// check box or tool (image) button found by its caption through the
+// toolkit's registry (the window's record and its control list, the same
+// list the toolkit routes input through), and pressed as a person presses
+// it: the mouse moved over its centre, pressed and released there, so the
+// toolkit's own hit test decides what is clicked and the window's routines
+// run in their order (focus, mouse down, click, mouse up). Header-only; the
+// test target links Qt6::Test.
+#pragma once
+
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
+
+#include <string>
+#include <string_view>
+
+#include "platform/win/qt_window.h"
+#include "platform/win/window.h"
+#include "uikit/registry.h"
+#include "uikit/skin_control.h"
+#include "uikit/skin_press_control.h"
+
+namespace yj::testing {
+
+namespace skin_controls_detail {
+
+// The caption as it is drawn: a "&" marks the next character as the
+// mnemonic and is not shown ("&&" shows one).
+inline std::string ShownCaption(std::string_view caption) {
+  std::string shown;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return shown;
+}
+
+}  // namespace skin_controls_detail
+
+// The shown control of `window` whose caption reads `caption` (with or
+// without its "&"), or nullptr. A window that is not skinned has none.
+inline uikit::SkinPressControl* SkinControlCalled(win::Hwnd window, std::string_view caption) {
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(window));
+  if (record == nullptr) return nullptr;
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* control = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c));
+    if (control == nullptr || (c.visible & 1) == 0) continue;
+    const std::string text = control->Text();
+    if (text == caption || skin_controls_detail::ShownCaption(text) == caption) return control;
+  }
+  return nullptr;
+}
+
+// The captions of the window's shown press controls, for a failure that
+// finds none.
+inline std::string SkinControlCaptions(win::Hwnd window) {
+  std::string captions;
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(window));
+  if (record == nullptr) return "[]";
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* control = dynamic_cast<uikit::SkinPressControl*>(uikit::ControlOf(&c));
+    if (control != nullptr && (c.visible & 1) != 0)
+      captions += (captions.empty() ? "" : " ") + skin_controls_detail::ShownCaption(control->Text());
+  }
+  return "[" + captions + "]";
+}
+
+// Clicks the control called `caption` of `window` with the mouse at its
+// centre. What failed ("" when the click was made): no such control, or a
+// disabled one (a person's click on it does nothing).
+inline std::string PressSkinControl(win::Hwnd window, std::string_view caption) {
+  uikit::SkinPressControl* control = SkinControlCalled(window, caption);
+  if (control == nullptr)
+    return "no " + std::string(caption) + " among " + SkinControlCaptions(window);
+  if (control->Disabled() != 0) return std::string(caption) + " is disabled";
+  QWidget* w = win::WidgetOf(control->HostWindow());
+  if (w == nullptr) return std::string(caption) + " has no window";
+  const uikit::RectF r = control->Rect();
+  const QPoint centre(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
+  QTest::mouseMove(w, centre);
+  QTest::mousePress(w, Qt::LeftButton, {}, centre);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, centre);
+  return {};
+}
+
+}  // namespace yj::testing
