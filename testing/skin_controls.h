@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/draw/qt_bridge.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "uikit/registry.h"
@@ -66,8 +67,9 @@ inline std::string SkinControlCaptions(win::Hwnd window) {
 }
 
 // Clicks the control called `caption` of `window` with the mouse at its
-// centre. What failed ("" when the click was made): no such control, or a
-// disabled one (a person's click on it does nothing).
+// centre. What failed ("" when the click was made): no such control, a
+// disabled one (a person's click on it does nothing), or one that a
+// platform control lies over (the click would reach that control).
 inline std::string PressSkinControl(win::Hwnd window, std::string_view caption) {
   uikit::SkinPressControl* control = SkinControlCalled(window, caption);
   if (control == nullptr)
@@ -77,6 +79,9 @@ inline std::string PressSkinControl(win::Hwnd window, std::string_view caption) 
   if (w == nullptr) return std::string(caption) + " has no window";
   const uikit::RectF r = control->Rect();
   const QPoint centre(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
+  // A platform control lying over the button takes a person's click.
+  if (QWidget* over = w->childAt(centre))
+    return std::string(caption) + " lies under " + draw::FromQString(over->objectName());
   QTest::mouseMove(w, centre);
   QTest::mousePress(w, Qt::LeftButton, {}, centre);
   QTest::mouseRelease(w, Qt::LeftButton, {}, centre);
