@@ -16,6 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/fs/kill_point.h"
+#include "platform/store/change_journal.h"
 #include "platform/store/store_file_io.h"
 #include "platform/store/table.h"
 
@@ -147,6 +148,15 @@ void KillAtFileChange(std::int64_t countdown, bool tear) { store::detail::SetKil
 
 namespace {
 
+// One run of a check: the routine killed at its file change `k`; with
+// `rollBackKill` 0 the recovery then runs whole, else it is killed at that
+// step of it (and, at the second level, the next recovery at each of its
+// steps) before it runs whole.
+struct KillRun {
+  long k = 0;
+  long rollBackKill = 0;
+};
+
 // The kills of one check, made by the process that holds the folder: the
 // test itself, or a worker that sees its own copy of it.
 class KillLoop {
@@ -159,19 +169,22 @@ class KillLoop {
     fs::DeleteFolder(m_firstKill);
   }
 
-  // The routine killed at its file change `k`, then (asked) its recovery
-  // killed at each of its steps, at one or two levels; each end judged.
-  bool Step(long k) {
+  // One run, judged; `rollBackSteps` gets the steps of the whole recovery
+  // after a run that killed only the routine.
+  bool Run(const KillRun& run, long* rollBackSteps) {
     if (!PutBackFrom(m_pristine)) return false;
+    const long k = run.k;
     const bool tear = k % 2 == 0;
-    if (Killed(RunChild(m_check.routine, k, tear, -1, nullptr, nullptr))) ++m_out.killedAtStep;
+    const bool killed = Killed(RunChild(m_check.routine, k, tear, -1, nullptr, nullptr));
     const std::string what = "step " + std::to_string(k) + (tear ? " (torn)" : "");
-    if (m_check.rollBackLevels > 0) {
-      if (!Keep(m_killed) || !KillRecovery(m_killed, what, m_check.rollBackLevels) || !PutBackFrom(m_killed))
-        return false;
+    if (run.rollBackKill == 0) {
+      if (killed) ++m_out.killedAtStep;
+      const long recovered = Judge(what);
+      if (rollBackSteps) *rollBackSteps = recovered;
+      return true;
     }
-    Judge(what);
-    return true;
+    if (!Keep(m_killed)) return false;
+    return KillRecoveryAt(m_killed, what, run.rollBackKill, m_check.rollBackLevels);
   }
 
   bool Random(long afterMicros) {
@@ -195,13 +208,44 @@ class KillLoop {
     m_out.error = "cannot copy the folder";
     return false;
   }
-  void Judge(const std::string& what) {
+  // The folders under the check's folder that still hold a journal.
+  void FindJournals(const std::string& folder, std::string& found) const {
+    if (fs::FileExists(fs::JoinPath(folder, store::detail::ChangeJournalName))) found += " " + folder;
+    for (const std::string& name : fs::ListFolders(folder)) FindJournals(fs::JoinPath(folder, name), found);
+  }
+  // Recovers the folder as the program does and judges what it reads: all
+  // before or all after, and no journal left. Answers the recovery's steps.
+  long Judge(const std::string& what) {
+    const std::uint64_t first = store::detail::FileChangesForTesting();
     m_check.recover();
+    const long steps = static_cast<long>(store::detail::FileChangesForTesting() - first);
     const std::string now = m_check.snapshot();
     if (now != m_out.before && now != m_out.after) m_out.mixed.push_back(what + ": " + now);
+    std::string journals;
+    FindJournals(m_check.folder, journals);
+    if (!journals.empty()) m_out.mixed.push_back(what + ": a journal left in" + journals);
+    return steps;
   }
-  // The recovery killed at each of its steps from the state `from` holds;
-  // at the second level, the recovery after each of those kills as well.
+  // From the state `from` holds, the recovery killed at its step `j`; at a
+  // further level, the next recovery killed at each of its steps as well;
+  // then judged.
+  bool KillRecoveryAt(const std::string& from, const std::string& what, long j, int level) {
+    const std::function<bool()> recover = [this] {
+      m_check.recover();
+      return true;
+    };
+    if (!PutBackFrom(from)) return false;
+    const bool tear = j % 2 == 0;
+    if (Killed(RunChild(recover, j, tear, -1, nullptr, nullptr))) ++m_out.rollBackKills;
+    const std::string here = what + ", roll-back killed at " + std::to_string(j) + (tear ? " (torn)" : "");
+    if (level > 1) {
+      if (!Keep(m_firstKill) || !KillRecovery(m_firstKill, here, level - 1) || !PutBackFrom(m_firstKill))
+        return false;
+    }
+    Judge(here);
+    return true;
+  }
+  // The recovery killed at each of its steps from the state `from` holds.
   bool KillRecovery(const std::string& from, const std::string& what, int level) {
     const std::function<bool()> recover = [this] {
       m_check.recover();
@@ -211,15 +255,7 @@ class KillLoop {
     if (!PutBackFrom(from)) return false;
     RunChild(recover, 0, false, -1, &recoverySteps, nullptr);
     for (long j = 1; j <= recoverySteps; ++j) {
-      if (!PutBackFrom(from)) return false;
-      const bool tear = j % 2 == 0;
-      if (Killed(RunChild(recover, j, tear, -1, nullptr, nullptr))) ++m_out.rollBackKills;
-      const std::string here = what + ", roll-back killed at " + std::to_string(j) + (tear ? " (torn)" : "");
-      if (level > 1) {
-        if (!Keep(m_firstKill) || !KillRecovery(m_firstKill, here, level - 1) || !PutBackFrom(m_firstKill))
-          return false;
-      }
-      Judge(here);
+      if (!KillRecoveryAt(from, what, j, level)) return false;
     }
     return true;
   }
@@ -229,10 +265,40 @@ class KillLoop {
   const std::string m_pristine, m_killed, m_firstKill;
 };
 
+// The first-level kill points whose roll-back is killed in turn: every one
+// that left something to roll back when `sample` is 0; else the first of
+// them, the one with the longest roll-back (the latest of the longest: the
+// last step before the commit) and `sample` - 1 more spread evenly over them
+// (the last among them), so at most `sample` + 1 points. Deterministic:
+// the same routine gives the same points.
+std::vector<long> RollBackSample(const std::vector<std::pair<long, long>>& rollBackSteps, int sample) {
+  std::vector<long> candidates;
+  long longest = 0, longestSteps = 0;
+  for (const auto& [k, steps] : rollBackSteps) {
+    if (steps <= 0) continue;
+    candidates.push_back(k);
+    if (steps >= longestSteps) {
+      longest = k;
+      longestSteps = steps;
+    }
+  }
+  if (sample <= 0 || static_cast<long>(candidates.size()) <= sample) return candidates;
+  std::vector<long> chosen{longest};
+  const std::size_t n = candidates.size();
+  const std::size_t s = static_cast<std::size_t>(std::max(sample, 2));
+  for (std::size_t i = 0; i < s; ++i) chosen.push_back(candidates[i * (n - 1) / (s - 1)]);
+  std::sort(chosen.begin(), chosen.end());
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  return chosen;
+}
+
 // A worker's counts and findings, as it hands them to the test.
-std::string Serialized(const KillOutcome& out, bool checkFailed) {
+std::string Serialized(const KillOutcome& out, const std::vector<std::pair<long, long>>& rollBackSteps,
+                       bool checkFailed) {
   std::string all = std::to_string(out.killedAtStep) + " " + std::to_string(out.rollBackKills) + " " +
-                    std::to_string(out.mixed.size()) + " " + (checkFailed ? "1" : "0") + "\n";
+                    std::to_string(out.mixed.size()) + " " + std::to_string(rollBackSteps.size()) + " " +
+                    (checkFailed ? "1" : "0") + "\n";
+  for (const auto& [k, steps] : rollBackSteps) all += std::to_string(k) + " " + std::to_string(steps) + "\n";
   auto add = [&all](const std::string& text) { all += std::to_string(text.size()) + ":" + text; };
   for (const std::string& line : out.mixed) add(line);
   add(out.error);
@@ -240,7 +306,8 @@ std::string Serialized(const KillOutcome& out, bool checkFailed) {
 }
 
 // Adds what a worker found to `out`; false when the text is not whole.
-bool MergeSerialized(const std::string& all, KillOutcome& out, bool& checkFailed) {
+bool MergeSerialized(const std::string& all, KillOutcome& out, std::vector<std::pair<long, long>>& rollBackSteps,
+                     bool& checkFailed) {
   std::size_t at = 0;
   auto number = [&](long& n) {
     const std::size_t end = all.find_first_of(" \n:", at);
@@ -256,11 +323,17 @@ bool MergeSerialized(const std::string& all, KillOutcome& out, bool& checkFailed
     at += static_cast<std::size_t>(length);
     return true;
   };
-  long killed = 0, rollBackKills = 0, mixed = 0, failed = 0;
-  if (!number(killed) || !number(rollBackKills) || !number(mixed) || !number(failed)) return false;
+  long killed = 0, rollBackKills = 0, mixed = 0, lengths = 0, failed = 0;
+  if (!number(killed) || !number(rollBackKills) || !number(mixed) || !number(lengths) || !number(failed))
+    return false;
   out.killedAtStep += static_cast<int>(killed);
   out.rollBackKills += static_cast<int>(rollBackKills);
   checkFailed = checkFailed || failed != 0;
+  for (long i = 0; i < lengths; ++i) {
+    long k = 0, steps = 0;
+    if (!number(k) || !number(steps)) return false;
+    rollBackSteps.emplace_back(k, steps);
+  }
   for (long i = 0; i < mixed; ++i) {
     std::string line;
     if (!text(line)) return false;
@@ -272,10 +345,12 @@ bool MergeSerialized(const std::string& all, KillOutcome& out, bool& checkFailed
   return true;
 }
 
-// The kills at steps 1..steps shared among `workers` processes, each seeing
-// its own copy of the folder; false (nothing judged) when one could not
-// start, so the caller makes them itself.
-bool KillInWorkers(const KillCheck& check, KillOutcome& out, const std::string& pristine, long steps, int workers) {
+// The runs shared among `workers` processes, each seeing its own copy of
+// the folder; false (nothing judged) when one could not start, so the
+// caller makes them itself. `rollBackSteps` gets, per run that killed only
+// the routine, the steps of the recovery after it.
+bool KillInWorkers(const KillCheck& check, KillOutcome& out, const std::string& pristine, long steps,
+                   const std::vector<KillRun>& runs, int workers, std::vector<std::pair<long, long>>& rollBackSteps) {
   struct Worker {
     pid_t pid = -1;
     std::string copy, result;
@@ -302,13 +377,17 @@ bool KillInWorkers(const KillCheck& check, KillOutcome& out, const std::string& 
       KillOutcome mine;
       mine.before = out.before;
       mine.after = out.after;
+      std::vector<std::pair<long, long>> myRollBackSteps;
       {
         KillLoop loop(check, mine, pristine, worker.copy);
-        for (long k = w + 1; k <= steps; k += workers) {
-          if (!loop.Step(k)) break;
+        for (std::size_t i = static_cast<std::size_t>(w); i < runs.size(); i += static_cast<std::size_t>(workers)) {
+          long recovered = 0;
+          if (!loop.Run(runs[i], &recovered)) break;
+          if (runs[i].rollBackKill == 0) myRollBackSteps.emplace_back(runs[i].k, recovered);
         }
       }
-      const bool written = fs::WriteFile(worker.result, Serialized(mine, ::testing::Test::HasFailure()));
+      const bool written =
+          fs::WriteFile(worker.result, Serialized(mine, myRollBackSteps, ::testing::Test::HasFailure()));
       ::_exit(written ? 0 : 3);
     }
     started.push_back(std::move(worker));
@@ -320,11 +399,12 @@ bool KillInWorkers(const KillCheck& check, KillOutcome& out, const std::string& 
     ::waitpid(worker.pid, &status, 0);
     const std::optional<std::string> result = fs::ReadFile(worker.result);
     whole = whole && WIFEXITED(status) && WEXITSTATUS(status) == 0 && result &&
-            MergeSerialized(*result, out, checkFailed);
+            MergeSerialized(*result, out, rollBackSteps, checkFailed);
     fs::DeleteFolder(worker.copy);
     fs::DeleteFile(worker.result);
   }
   if (whole && checkFailed) ADD_FAILURE() << "a check failed in a worker (its message is above)";
+  std::sort(rollBackSteps.begin(), rollBackSteps.end());
   return whole;
 }
 
@@ -338,6 +418,7 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
     ~SyncsOff() { fs::detail::SetSyncsForTesting(true); }
   } syncsOff;
   KillOutcome out;
+  out.rollBackLevels = check.rollBackLevels;
   store::CloseAllTables();
   // The folder is prepared once; every run starts from this copy of it.
   const std::string pristine = check.folder + "-pristine";
@@ -363,19 +444,43 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
   out.after = check.snapshot();
   out.steps = static_cast<int>(steps);
 
-  // The kills at every step, shared among worker processes where the system
-  // lets each see a copy of its own at the folder's path; else made here.
-  const int workers = static_cast<int>(std::min<long>(
-      steps, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxKillWorkers)));
-  if (workers < 2 || !WorkersPossible(check.folder) || !KillInWorkers(check, out, pristine, steps, workers)) {
-    out.killedAtStep = 0;
-    out.rollBackKills = 0;
-    out.mixed.clear();
-    out.error.clear();
-    KillLoop loop(check, out, pristine, check.folder);
-    for (long k = 1; k <= steps; ++k) {
-      if (!loop.Step(k)) return out;
+  // The kills at every step, then the kills of the roll-backs after the
+  // sampled ones, shared among worker processes where the system lets each
+  // see a copy of its own at the folder's path; else made here.
+  const int workers = static_cast<int>(
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxKillWorkers));
+  bool inWorkers = workers >= 2 && steps >= 2 && WorkersPossible(check.folder);
+  auto runAll = [&](const std::vector<KillRun>& runs, std::vector<std::pair<long, long>>& rollBackSteps) {
+    if (inWorkers) {
+      const KillOutcome kept = out;
+      if (KillInWorkers(check, out, pristine, steps, runs, std::min<int>(workers, static_cast<int>(runs.size())),
+                        rollBackSteps))
+        return true;
+      out = kept;
+      rollBackSteps.clear();
+      inWorkers = false;
     }
+    KillLoop loop(check, out, pristine, check.folder);
+    for (const KillRun& run : runs) {
+      long recovered = 0;
+      if (!loop.Run(run, &recovered)) return false;
+      if (run.rollBackKill == 0) rollBackSteps.emplace_back(run.k, recovered);
+    }
+    return true;
+  };
+  std::vector<KillRun> runs;
+  for (long k = 1; k <= steps; ++k) runs.push_back({k, 0});
+  std::vector<std::pair<long, long>> rollBackSteps;
+  if (!runAll(runs, rollBackSteps)) return out;
+  if (check.rollBackLevels > 0) {
+    runs.clear();
+    for (const long k : RollBackSample(rollBackSteps, check.rollBackSample)) {
+      ++out.rollBackPoints;
+      const auto at = std::lower_bound(rollBackSteps.begin(), rollBackSteps.end(), std::pair<long, long>{k, 0});
+      for (long j = 1; j <= at->second; ++j) runs.push_back({k, j});
+    }
+    std::vector<std::pair<long, long>> unused;
+    if (!runs.empty() && !runAll(runs, unused)) return out;
   }
   {
     KillLoop loop(check, out, pristine, check.folder);

@@ -8,10 +8,11 @@
 // One harness for every routine: a test gives the folder the routine works
 // in, the routine, how the program recovers the folder, and a snapshot of
 // every table the routine may touch (the live records, in a form where a
-// mix shows; any invariant broken can be written into it). With
-// rollBackLevels, the recovery is killed too (at every step of it, and at
-// every step of the recovery after that), so a roll-back cut short and run
-// again is checked the same way.
+// mix shows; any invariant broken can be written into it). After every
+// recovery no journal may be left in the folder. The recovery is killed too
+// (at every step of it, and at every step of the recovery after that) after
+// a deterministic sample of the routine's kills, so a roll-back cut short
+// and run again is checked the same way.
 #pragma once
 
 #include <cstdio>
@@ -38,12 +39,18 @@ struct KillCheck {
   // Kills at random moments, on top of one kill at every file change.
   int randomKills = 20;
   unsigned seed = 20261213;
-  // Kills of the recovery itself, after each kill of the routine that left
+  // Kills of the recovery itself, after a kill of the routine that left
   // something to recover: 0 none; 1 the recovery killed at each of its file
   // changes in turn, then run whole; 2 besides, after each of those kills,
   // the second recovery killed at each of its file changes, then run whole.
   // Every end must read as before or as after the routine.
-  int rollBackLevels = 0;
+  int rollBackLevels = 2;
+  // The kills of the routine whose recovery is killed so: 0 every one that
+  // left something to recover; else the first of them, the one with the
+  // longest recovery (the last step before the commit) and this many
+  // spread evenly over them, the last among them (at most this many + 1
+  // points). Every kill of the routine is still recovered and judged.
+  int rollBackSample = 4;
 };
 
 struct KillOutcome {
@@ -51,6 +58,8 @@ struct KillOutcome {
   int killedAtStep = 0;
   int killedAtRandom = 0;
   int rollBackKills = 0;  // kills of a recovery, at either level
+  int rollBackPoints = 0;  // kills of the routine whose recovery was killed
+  int rollBackLevels = 0;  // as the check asked
   std::string before, after;
   // One line per run that left neither state: "step 7 (torn): <snapshot>".
   std::vector<std::string> mixed;
@@ -73,10 +82,13 @@ inline void ExpectEveryKillLeftBeforeOrAfter(const KillOutcome& out) {
     ADD_FAILURE() << out.error;
     return;
   }
-  std::printf("kill points: %d of the routine, %d of its roll-backs, %d at random\n", out.killedAtStep,
-              out.rollBackKills, out.killedAtRandom);
+  std::printf("kill points: %d of the routine, %d of its roll-backs (after %d of them), %d at random\n",
+              out.killedAtStep, out.rollBackKills, out.rollBackPoints, out.killedAtRandom);
   EXPECT_NE(out.before, out.after);
   EXPECT_EQ(out.killedAtStep, out.steps);
+  if (out.rollBackLevels > 0) {
+    EXPECT_GT(out.rollBackKills, 0) << "no kill of the routine left anything to roll back";
+  }
   EXPECT_TRUE(out.mixed.empty()) << out.mixed.size() << " of " << out.steps << " mixed, first: " << out.mixed.front();
 }
 

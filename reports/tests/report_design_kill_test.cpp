@@ -81,7 +81,6 @@ TEST_F(ReportDesignSaveTest, EveryKillLeavesTheOldOrTheNewDesign) {
     if (fs::FileExists(ReportGridPath("利润表") + ".old")) all += "old grid left\n";
     return all;
   };
-  check.rollBackLevels = 1;
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
 }

@@ -493,10 +493,10 @@ TEST_F(ChangeSetCrash, EveryKillLeavesEveryTableBeforeOrEveryTableAfter) {
 
 // A table replaced as an import replaces one: the old files renamed aside,
 // a new table created under the old name, the old files discarded once
-// kept. Every kill of it, then every kill of its roll-back followed by the
-// roll-back run again, leaves the old table or the new one: the created
-// table is deleted once only, never the original after it has been renamed
-// back under its name.
+// kept. Every kill of it, then every kill of its roll-back and every kill of
+// the roll-back after that, followed by the roll-back run whole, leaves the
+// old table or the new one: the created table is deleted once only, never
+// the original after it has been renamed back under its name.
 TEST_F(ChangeSetCrash, ARollBackKilledAndRunAgainKeepsTheReplacedTable) {
   const auto aside = [this](const char* extension) { return PathOf(std::string("b#old") + extension); };
   const auto own = [this](const char* extension) { return PathOf(std::string("b") + extension); };
@@ -521,7 +521,7 @@ TEST_F(ChangeSetCrash, ARollBackKilledAndRunAgainKeepsTheReplacedTable) {
     return all + yj::testing::LiveRecords(b);
   };
   check.randomKills = 0;
-  check.rollBackLevels = 1;
+  check.rollBackSample = 0;  // every kill's roll-back, killed twice over
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
   Expect(out, false);
   EXPECT_GT(out.rollBackKills, out.steps);
