@@ -155,6 +155,7 @@ namespace {
 struct KillRun {
   long k = 0;
   long rollBackKill = 0;
+  bool secondLevel = false;  // the next recovery killed at each of its steps too
 };
 
 // The kills of one check, made by the process that holds the folder: the
@@ -172,11 +173,15 @@ class KillLoop {
   // One run, judged; `rollBackSteps` gets the steps of the whole recovery
   // after a run that killed only the routine.
   bool Run(const KillRun& run, long* rollBackSteps) {
-    if (!PutBackFrom(m_pristine)) return false;
     const long k = run.k;
     const bool tear = k % 2 == 0;
-    const bool killed = Killed(RunChild(m_check.routine, k, tear, -1, nullptr, nullptr));
     const std::string what = "step " + std::to_string(k) + (tear ? " (torn)" : "");
+    // The roll-back kills after one kill of the routine start from the state
+    // that kill left: it is made once and kept.
+    if (run.rollBackKill != 0 && m_killedAt == k)
+      return KillRecoveryAt(m_killed, what, run.rollBackKill, run.secondLevel ? m_check.rollBackLevels : 1);
+    if (!PutBackFrom(m_pristine)) return false;
+    const bool killed = Killed(RunChild(m_check.routine, k, tear, -1, nullptr, nullptr));
     if (run.rollBackKill == 0) {
       if (killed) ++m_out.killedAtStep;
       const long recovered = Judge(what);
@@ -184,7 +189,8 @@ class KillLoop {
       return true;
     }
     if (!Keep(m_killed)) return false;
-    return KillRecoveryAt(m_killed, what, run.rollBackKill, m_check.rollBackLevels);
+    m_killedAt = k;
+    return KillRecoveryAt(m_killed, what, run.rollBackKill, run.secondLevel ? m_check.rollBackLevels : 1);
   }
 
   bool Random(long afterMicros) {
@@ -263,14 +269,15 @@ class KillLoop {
   const KillCheck& m_check;
   KillOutcome& m_out;
   const std::string m_pristine, m_killed, m_firstKill;
+  long m_killedAt = 0;  // the kill of the routine whose state m_killed holds
 };
 
 // The first-level kill points whose roll-back is killed in turn: every one
 // that left something to roll back when `sample` is 0; else the first of
 // them, the one with the longest roll-back (the latest of the longest: the
-// last step before the commit) and `sample` - 1 more spread evenly over them
-// (the last among them), so at most `sample` + 1 points. Deterministic:
-// the same routine gives the same points.
+// last step before the commit) and `sample` more spread evenly over them,
+// the last among them, so at most `sample` + 2 points. Deterministic: the
+// same routine gives the same points.
 std::vector<long> RollBackSample(const std::vector<std::pair<long, long>>& rollBackSteps, int sample) {
   std::vector<long> candidates;
   long longest = 0, longestSteps = 0;
@@ -282,14 +289,25 @@ std::vector<long> RollBackSample(const std::vector<std::pair<long, long>>& rollB
       longestSteps = steps;
     }
   }
-  if (sample <= 0 || static_cast<long>(candidates.size()) <= sample) return candidates;
-  std::vector<long> chosen{longest};
+  if (sample <= 0 || static_cast<long>(candidates.size()) <= sample + 2) return candidates;
   const std::size_t n = candidates.size();
-  const std::size_t s = static_cast<std::size_t>(std::max(sample, 2));
-  for (std::size_t i = 0; i < s; ++i) chosen.push_back(candidates[i * (n - 1) / (s - 1)]);
+  std::vector<long> chosen{candidates.front(), longest};
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(sample); ++i)
+    chosen.push_back(candidates[i * (n - 1) / static_cast<std::size_t>(sample)]);
   std::sort(chosen.begin(), chosen.end());
   chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
   return chosen;
+}
+
+// Whether the first recovery's kill at step `j` of `steps` is followed by
+// the second recovery's kills: `sample` steps spread evenly over them, the
+// first and the last among them; every step when `sample` is 0.
+bool SecondLevelAt(long j, long steps, int sample) {
+  if (sample <= 0 || steps <= sample) return true;
+  if (sample == 1) return j == steps;
+  for (long i = 0; i < sample; ++i)
+    if (j == 1 + i * (steps - 1) / (sample - 1)) return true;
+  return false;
 }
 
 // A worker's counts and findings, as it hands them to the test.
@@ -380,7 +398,13 @@ bool KillInWorkers(const KillCheck& check, KillOutcome& out, const std::string& 
       std::vector<std::pair<long, long>> myRollBackSteps;
       {
         KillLoop loop(check, mine, pristine, worker.copy);
-        for (std::size_t i = static_cast<std::size_t>(w); i < runs.size(); i += static_cast<std::size_t>(workers)) {
+        // The kills of the routine are dealt in turn (later ones cost more);
+        // the roll-back kills in runs of one kill of the routine each, so a
+        // worker makes that kill's state once.
+        const std::size_t n = runs.size(), W = static_cast<std::size_t>(workers), me = static_cast<std::size_t>(w);
+        const bool dealt = runs.front().rollBackKill == 0;
+        const std::size_t first = dealt ? me : me * n / W, end = dealt ? n : (me + 1) * n / W;
+        for (std::size_t i = first; i < end; i += dealt ? W : 1) {
           long recovered = 0;
           if (!loop.Run(runs[i], &recovered)) break;
           if (runs[i].rollBackKill == 0) myRollBackSteps.emplace_back(runs[i].k, recovered);
@@ -477,7 +501,8 @@ KillOutcome KillAtEveryStep(const KillCheck& check) {
     for (const long k : RollBackSample(rollBackSteps, check.rollBackSample)) {
       ++out.rollBackPoints;
       const auto at = std::lower_bound(rollBackSteps.begin(), rollBackSteps.end(), std::pair<long, long>{k, 0});
-      for (long j = 1; j <= at->second; ++j) runs.push_back({k, j});
+      for (long j = 1; j <= at->second; ++j)
+        runs.push_back({k, j, check.rollBackLevels > 1 && SecondLevelAt(j, at->second, check.secondLevelSample)});
     }
     std::vector<std::pair<long, long>> unused;
     if (!runs.empty() && !runAll(runs, unused)) return out;

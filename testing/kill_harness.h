@@ -41,16 +41,22 @@ struct KillCheck {
   unsigned seed = 20261213;
   // Kills of the recovery itself, after a kill of the routine that left
   // something to recover: 0 none; 1 the recovery killed at each of its file
-  // changes in turn, then run whole; 2 besides, after each of those kills,
-  // the second recovery killed at each of its file changes, then run whole.
-  // Every end must read as before or as after the routine.
+  // changes in turn, then run whole; 2 besides, after some of those kills
+  // (`secondLevelSample`), the second recovery killed at each of its file
+  // changes, then run whole. Every end must read as before or as after the
+  // routine.
   int rollBackLevels = 2;
   // The kills of the routine whose recovery is killed so: 0 every one that
   // left something to recover; else the first of them, the one with the
   // longest recovery (the last step before the commit) and this many
-  // spread evenly over them, the last among them (at most this many + 1
+  // spread evenly over them, the last among them (at most this many + 2
   // points). Every kill of the routine is still recovered and judged.
-  int rollBackSample = 4;
+  int rollBackSample = 1;
+  // The kills of a first recovery after which the second is killed at each
+  // of its steps: 0 every one; else this many spread evenly over its steps,
+  // the first and the last among them (the last: every undo done, the
+  // journal not yet removed).
+  int secondLevelSample = 3;
 };
 
 struct KillOutcome {

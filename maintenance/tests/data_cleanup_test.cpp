@@ -185,7 +185,6 @@ TEST_F(DataCleanupTest, EveryKillOfAVoucherCleanupLeavesTheLinesBeforeOrAfter) {
     };
     check.snapshot = [&] { return yj::testing::LiveRecords(Open("hsk\\1001\\pz.edb")); };
     check.randomKills = 10;
-    check.rollBackLevels = 0;  // killed twice over it ran past 900 s: not yet affordable
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
   }
 }

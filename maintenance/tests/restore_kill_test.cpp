@@ -100,7 +100,6 @@ TEST_F(RestoreKillTest, EveryKillOfARestoreOrAnImportLeavesTheDataBeforeOrAsTheA
     };
     check.snapshot = [this] { return Snapshot(); };
     check.randomKills = 10;
-    check.rollBackLevels = 0;  // killed twice over it ran past 900 s: not yet affordable
     yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
   }
 }
