@@ -168,6 +168,15 @@ std::optional<std::string> FileQuestion(win::QuestionKind kind, win::Hwnd owner,
     dialog->setFileMode(kind == win::QuestionKind::SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!initialPath.empty()) dialog->selectFile(NativeOf(initialPath));
   }
+  // The commands and labels a person reads and presses speak the program's
+  // language (Qt's own texts are English).
+  dialog->setLabelText(QFileDialog::LookIn, Q("查找范围："));
+  dialog->setLabelText(QFileDialog::FileName, Q(kind == win::QuestionKind::BrowseFolder ? "文件夹：" : "文件名："));
+  dialog->setLabelText(QFileDialog::FileType, Q("文件类型："));
+  dialog->setLabelText(QFileDialog::Accept, Q(kind == win::QuestionKind::SaveFile       ? "保存"
+                                              : kind == win::QuestionKind::BrowseFolder ? "确定"
+                                                                                        : "打开"));
+  dialog->setLabelText(QFileDialog::Reject, Q("取消"));
   auto state = std::make_shared<win::Reply>();
   state->code = win::DialogCancelled;
   QObject::connect(dialog, &QDialog::finished, dialog, [dialog, state](int r) {

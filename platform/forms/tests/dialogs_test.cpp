@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QWindow>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -11,6 +12,7 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/text/gbk.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/system.h"
@@ -224,6 +226,36 @@ TEST(Dialogs, CommonDialogsTakeScriptedChoices) {
   EXPECT_FALSE(OpenFileDialog({}, "打开", "表格文件|*.egd").has_value());
   EXPECT_EQ(script.Asked()[0].question.filter, "备份文件|*.yj");
   EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::SaveFile);
+}
+
+// The file and folder dialogs show the program's own commands: a person
+// cancels them with 取消 and accepts with 打开, 保存 or 确定.
+TEST(Dialogs, FileAndFolderDialogsShowChineseCommands) {
+  struct Case {
+    std::function<bool()> ask;  // true when a path was chosen
+    const char* accept;
+  };
+  const Case cases[] = {
+      {[] { return OpenFileDialog({}, "打开", "表格文件|*.egd").has_value(); }, "打开"},
+      {[] { return SaveFileDialog({}, "保存", "备份文件|*.yj", "main.yj").has_value(); }, "保存"},
+      {[] { return BrowseForFolder({}, "请选择一个空白目录").has_value(); }, "确定"},
+  };
+  for (const Case& c : cases) {
+    win::ModalScript script;
+    bool shown = false;
+    script.Drive([&](win::Hwnd dialog) {
+      shown = true;
+      QWidget* w = win::WidgetOf(dialog);
+      ASSERT_NE(w, nullptr);
+      bool accept = false;
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        accept = accept || (b->isVisible() && b->text() == QString::fromUtf8(text::GbkToUtf8(c.accept)));
+      EXPECT_TRUE(accept) << c.accept;
+      EXPECT_TRUE(PressDialogButton(dialog, "取消"));
+    });
+    EXPECT_FALSE(c.ask()) << c.accept;
+    EXPECT_TRUE(shown) << c.accept;
+  }
 }
 
 TEST(Dialogs, ColourPickerAsksTheColourDialog) {
