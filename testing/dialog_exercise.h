@@ -25,6 +25,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
+#include "testing/skin_controls.h"
 #include "uikit/skin_window.h"
 
 namespace yj::testing {
@@ -124,8 +125,15 @@ inline std::string Try(win::Hwnd h, const DialogCommand& c, DialogClose how) {
   }
   switch (how) {
     case DialogClose::OwnCommand:
-      if (QAbstractButton* b = ButtonCalled(*w, c.closeButton)) QTest::mouseClick(b, Qt::LeftButton);
-      else failed += "no " + c.closeButton + " among " + ButtonCaptions(*w) + "; ";
+      // A platform button of that caption, else a skinned one (the skinned
+      // message box's 确认 取消 是 否).
+      if (QAbstractButton* b = ButtonCalled(*w, c.closeButton)) {
+        QTest::mouseClick(b, Qt::LeftButton);
+      } else if (SkinControlCalled(h, c.closeButton) != nullptr) {
+        if (const std::string pressed = PressSkinControl(h, c.closeButton); !pressed.empty()) failed += pressed + "; ";
+      } else {
+        failed += "no " + c.closeButton + " among " + ButtonCaptions(*w) + " " + SkinControlCaptions(h) + "; ";
+      }
       break;
     case DialogClose::Escape:
       QTest::keyClick(edit ? static_cast<QWidget*>(edit) : w.data(), Qt::Key_Escape);

@@ -15,8 +15,11 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 
 #include "app/renderables.h"
+#include "platform/cipher/password_hash.h"
+#include "platform/draw/qt_bridge.h"
 #include "platform/text/gbk.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
@@ -28,6 +31,13 @@
 
 namespace yj {
 namespace {
+
+// The catalogue's windows, on sample books whose operator passwords are
+// hashed at the least cost (the windows only read them).
+void SetUpCatalogue() {
+  cipher::SetPasswordHashCost(cipher::PasswordHashCost::Minimum);
+  app::RegisterAllRenderables();
+}
 
 struct CatalogueDialog {
   const char* name;         // the catalogue's name of the dialog
@@ -88,7 +98,7 @@ void PrintTo(const CatalogueDialog& d, std::ostream* os) { *os << d.name; }
 
 class CatalogueDialogs : public ::testing::TestWithParam<CatalogueDialog> {
  protected:
-  static void SetUpTestSuite() { app::RegisterAllRenderables(); }
+  static void SetUpTestSuite() { SetUpCatalogue(); }
 };
 
 TEST_P(CatalogueDialogs, OpensTakesInputAndClosesEveryWayLeavingItsOwnerWorking) {
@@ -125,15 +135,17 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueDialogs, ::testing::ValuesIn(Dialog
 // catalogue entry `scene`, its button `command` (a plain button, or a
 // skinned button or tool button of the window) clicked with the mouse; the
 // dialog runs modally over that window, which takes input again after it.
+// A command that asks a question first (a confirmation, a notice, a folder
+// to choose) opens that question's window: it is the dialog tried, and
+// closing it without its positive answer leaves the data as they were.
 struct CommandDialog {
   const char* scene;
   const char* command;
   const char* closeButton;  // the dialog's own closing command ("" none)
   bool closesOnEscape = false;
   bool modal = true;
+  const char* page = "";    // a tab of the window clicked first ("" none)
 };
-
-void PrintTo(const CommandDialog& d, std::ostream* os) { *os << d.scene << " / " << d.command; }
 
 const std::vector<CommandDialog>& Commands() {
   static const std::vector<CommandDialog> commands = {
@@ -166,8 +178,57 @@ const std::vector<CommandDialog>& Commands() {
       {"voucher-window", "打印", "关闭", false, false},
       {"voucher-window", "连打", ""},
       {"travel", "查询", "", false, false},
+      // The maintenance windows: each confirmation is closed by its
+      // negative answer, so nothing is backed up, restored or cleared.
+      {"backup", "打开", "取消", true},
+      {"backup", "备份", "确认", true},
+      {"backup", "恢复", "确认", true},
+      {"transfer", "打开", "取消", true},
+      {"transfer", "开始导出", "确认", true},
+      {"transfer", "打开", "取消", true, true, "数据导入"},
+      {"transfer", "开始导入", "确认", true, true, "数据导入"},
+      {"cleanup", "演示数据库", "否", true},
+      {"cleanup", "空白数据库", "否", true},
+      {"cleanup", "清理库恢复", "取消", true},
+      {"cleanup-vouchers", "执行清理", "否", true},
+      {"repair", "开始修复", "否", true},
+      {"manual-download", "打开", "确定", true},
+      {"account-import", "开始导入", "确认", true},
+      {"login", "修改密码", "确定", true},
+      {"units", "保存", "确认", true},
+      {"units", "修改", "确认", true},
+      {"units", "删除", "取消", true},
+      {"units", "打印", "", true},
+      {"permissions", "保存", "确认", true},
+      {"permissions", "增减分组", ""},
+      {"permissions", "导入单位", ""},
+      {"permissions", "核算单位设置", ""},
+      {"permissions", "删除行", "取消", true},
+      {"permissions", "设置密码", "取消", true},
+      {"classification", "添加同级(&S)", "取消", true},
+      {"classification", "添加下级(&Q)", "取消", true},
+      {"classification", "删除(&D)", "取消", true},
+      {"classification", "清空重填", "取消", true},
+      {"classification", "保存(&W)", "确定", true},
+      {"documents-window", "打印", "关闭", false, false},
   };
   return commands;
+}
+
+// Clicks the tab called `caption` of the window: a tab of a platform tab
+// frame, else of a skinned tab control. What failed ("" when clicked).
+std::string ChoosePage(win::Hwnd window, const std::string& caption) {
+  if (QWidget* w = win::WidgetOf(window)) {
+    for (QTabBar* bar : w->window()->findChildren<QTabBar*>()) {
+      for (int i = 0; i < bar->count(); ++i) {
+        if (bar->isVisible() && draw::FromQString(bar->tabText(i)) == caption) {
+          QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+          return bar->currentIndex() == i ? "" : caption + " is not chosen";
+        }
+      }
+    }
+  }
+  return testing::PressSkinTab(window, caption);
 }
 
 QAbstractButton* CommandButton(win::Hwnd window, const std::string& caption) {
@@ -175,51 +236,71 @@ QAbstractButton* CommandButton(win::Hwnd window, const std::string& caption) {
   return w ? testing::dialog_exercise_detail::ButtonCalled(*w->window(), caption) : nullptr;
 }
 
-class CommandDialogs : public ::testing::TestWithParam<CommandDialog> {
+// The windows of the table, in its order, each once.
+std::vector<std::string> CommandScenes() {
+  std::vector<std::string> scenes;
+  for (const CommandDialog& d : Commands())
+    if (std::find(scenes.begin(), scenes.end(), d.scene) == scenes.end()) scenes.push_back(d.scene);
+  return scenes;
+}
+
+// One window built once serves all its commands, in the table's order (a
+// tab clicked for one command stays chosen for the next).
+class CommandDialogs : public ::testing::TestWithParam<std::string> {
  protected:
-  static void SetUpTestSuite() { app::RegisterAllRenderables(); }
+  static void SetUpTestSuite() { SetUpCatalogue(); }
 };
 
 TEST_P(CommandDialogs, OpenByTheirCommandTakeInputAndCloseEveryWayLeavingTheirWindowWorking) {
-  const CommandDialog& d = GetParam();
+  const std::string& sceneName = GetParam();
   win::ModalScript script;
-  win::Renderable scene = win::BuildRenderable(d.scene);
-  ASSERT_TRUE(win::IsWindow(scene.window)) << d.scene;
+  win::Renderable scene = win::BuildRenderable(sceneName);
+  ASSERT_TRUE(win::IsWindow(scene.window)) << sceneName;
   win::PumpMessages();
-  QApplication::setActiveWindow(win::WidgetOf(scene.window)->window());
   std::vector<win::Hwnd> before;
-  testing::DialogCommand command;
-  command.name = std::string(d.scene) + " / " + d.command;
-  command.modal = d.modal;
-  command.open = [&] {
-    before = win::GetTopLevelWindows();
-    if (QAbstractButton* button = CommandButton(scene.window, d.command)) {
-      QTest::mouseClick(button, Qt::LeftButton);
-    } else {
-      const std::string pressed = testing::PressSkinControl(scene.window, d.command);
-      ASSERT_TRUE(pressed.empty()) << text::GbkToUtf8(pressed);
-    }
-    win::PumpMessages();
-  };
-  command.dialog = [&] {
-    for (win::Hwnd h : win::GetTopLevelWindows())
-      if (std::find(before.begin(), before.end(), h) == before.end() && win::IsWindowVisible(h)) return h;
-    return win::Hwnd{};
-  };
-  command.closeButton = d.closeButton;
-  command.closesOnEscape = d.closesOnEscape;
-  command.after = [&] {
-    QApplication::setActiveWindow(win::WidgetOf(scene.window)->window());
-    EXPECT_TRUE(win::IsWindowEnabled(scene.window)) << "the window of the command takes input again";
-  };
-  for (const std::string& f : testing::ExerciseDialogs({command})) ADD_FAILURE() << text::GbkToUtf8(f);
+  std::vector<testing::DialogCommand> commands;
+  for (const CommandDialog& d : Commands()) {
+    if (d.scene != sceneName) continue;
+    testing::DialogCommand command;
+    command.name = sceneName + " / " + d.command;
+    command.modal = d.modal;
+    command.open = [&scene, &before, d] {
+      QApplication::setActiveWindow(win::WidgetOf(scene.window)->window());
+      if (*d.page != '\0') {
+        const std::string chosen = ChoosePage(scene.window, d.page);
+        ASSERT_TRUE(chosen.empty()) << text::GbkToUtf8(chosen);
+        win::PumpMessages();
+      }
+      before = win::GetTopLevelWindows();
+      if (QAbstractButton* button = CommandButton(scene.window, d.command)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+      } else {
+        const std::string pressed = testing::PressSkinControl(scene.window, d.command);
+        ASSERT_TRUE(pressed.empty()) << text::GbkToUtf8(pressed);
+      }
+      win::PumpMessages();
+    };
+    command.dialog = [&before] {
+      for (win::Hwnd h : win::GetTopLevelWindows())
+        if (std::find(before.begin(), before.end(), h) == before.end() && win::IsWindowVisible(h)) return h;
+      return win::Hwnd{};
+    };
+    command.closeButton = d.closeButton;
+    command.closesOnEscape = d.closesOnEscape;
+    command.after = [&scene, name = command.name] {
+      QApplication::setActiveWindow(win::WidgetOf(scene.window)->window());
+      EXPECT_TRUE(win::IsWindowEnabled(scene.window)) << text::GbkToUtf8(name) << ": the window takes input again";
+    };
+    commands.push_back(std::move(command));
+  }
+  for (const std::string& f : testing::ExerciseDialogs(commands)) ADD_FAILURE() << text::GbkToUtf8(f);
   win::DestroyWindow(scene.window);
   win::PumpMessages();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, CommandDialogs, ::testing::ValuesIn(Commands()),
-                         [](const ::testing::TestParamInfo<CommandDialog>& info) {
-                           std::string n = std::string(info.param.scene) + "_" + std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(Windows, CommandDialogs, ::testing::ValuesIn(CommandScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string n = info.param;
                            for (char& c : n)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;

@@ -1,8 +1,9 @@
 // The window-less controls of a skinned window, for tests: a push button,
-// check box or tool (image) button found by its caption through the
-// toolkit's registry (the window's record and its control list, the same
-// list the toolkit routes input through), and pressed as a person presses
-// it: the mouse moved over its centre, pressed and released there, so the
+// check box or tool (image) button, or a tab of a tab control, found by its
+// caption through the toolkit's registry (the window's record and its
+// control list, the same list the toolkit routes input through), and pressed
+// as a person presses it: the mouse moved over it, pressed and released
+// there (a button at its centre, a tab inside its hit area), so the
 // toolkit's own hit test decides what is clicked and the window's routines
 // run in their order (focus, mouse down, click, mouse up). Header-only; the
 // test target links Qt6::Test.
@@ -20,6 +21,7 @@
 #include "uikit/registry.h"
 #include "uikit/skin_control.h"
 #include "uikit/skin_press_control.h"
+#include "uikit/skin_tab_control.h"
 
 namespace yj::testing {
 
@@ -66,6 +68,20 @@ inline std::string SkinControlCaptions(win::Hwnd window) {
   return "[" + captions + "]";
 }
 
+// Presses the mouse at `point` of the window that shows `control` and
+// releases it there; what failed ("" when the click was made).
+inline std::string ClickSkinPoint(const uikit::SkinControl& control, QPoint point, std::string_view caption) {
+  QWidget* w = win::WidgetOf(control.HostWindow());
+  if (w == nullptr) return std::string(caption) + " has no window";
+  // A platform control lying over the point takes a person's click.
+  if (QWidget* over = w->childAt(point))
+    return std::string(caption) + " lies under " + draw::FromQString(over->objectName());
+  QTest::mouseMove(w, point);
+  QTest::mousePress(w, Qt::LeftButton, {}, point);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, point);
+  return {};
+}
+
 // Clicks the control called `caption` of `window` with the mouse at its
 // centre. What failed ("" when the click was made): no such control, a
 // disabled one (a person's click on it does nothing), or one that a
@@ -75,17 +91,35 @@ inline std::string PressSkinControl(win::Hwnd window, std::string_view caption) 
   if (control == nullptr)
     return "no " + std::string(caption) + " among " + SkinControlCaptions(window);
   if (control->Disabled() != 0) return std::string(caption) + " is disabled";
-  QWidget* w = win::WidgetOf(control->HostWindow());
-  if (w == nullptr) return std::string(caption) + " has no window";
   const uikit::RectF r = control->Rect();
   const QPoint centre(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
-  // A platform control lying over the button takes a person's click.
-  if (QWidget* over = w->childAt(centre))
-    return std::string(caption) + " lies under " + draw::FromQString(over->objectName());
-  QTest::mouseMove(w, centre);
-  QTest::mousePress(w, Qt::LeftButton, {}, centre);
-  QTest::mouseRelease(w, Qt::LeftButton, {}, centre);
-  return {};
+  return ClickSkinPoint(*control, centre, caption);
+}
+
+// Clicks the tab called `caption` of a skinned tab control of `window` with
+// the mouse at a point of its strip that the control's own hit test gives to
+// that tab. What failed ("" when the click was made).
+inline std::string PressSkinTab(win::Hwnd window, std::string_view caption) {
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(window));
+  if (record == nullptr) return "no tab " + std::string(caption);
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* tabs = dynamic_cast<uikit::SkinTabControl*>(uikit::ControlOf(&c));
+    if (tabs == nullptr || (c.visible & 1) == 0) continue;
+    for (int tab = 1; tab <= tabs->TabCount(); ++tab) {
+      if (skin_controls_detail::ShownCaption(tabs->TabCaption(tab)) != caption) continue;
+      // The middle of the points the hit test gives to the tab.
+      const uikit::RectF strip = tabs->StripRect();
+      QRect hits;
+      for (int y = static_cast<int>(strip.top); y < static_cast<int>(strip.top + strip.height); ++y) {
+        for (int x = static_cast<int>(strip.left); x < static_cast<int>(strip.left + strip.width); ++x) {
+          if (tabs->TabAtPoint(x, y) == tab) hits |= QRect(x, y, 1, 1);
+        }
+      }
+      if (hits.isEmpty()) return "tab " + std::string(caption) + " is not shown";
+      return ClickSkinPoint(*tabs, hits.center(), caption);
+    }
+  }
+  return "no tab " + std::string(caption);
 }
 
 }  // namespace yj::testing
