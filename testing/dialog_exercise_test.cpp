@@ -16,10 +16,14 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableWidget>
 
 #include "app/renderables.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/draw/qt_bridge.h"
+#include "platform/forms/fields.h"
+#include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
 #include "platform/text/gbk.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
@@ -144,7 +148,9 @@ struct CommandDialog {
   const char* closeButton;  // the dialog's own closing command ("" none)
   bool closesOnEscape = false;
   bool modal = true;
-  const char* page = "";    // a tab of the window clicked first ("" none)
+  // What is clicked first ("" nothing): a tab of the window by its caption,
+  // or a row of a table control as "<control name>:<row>".
+  const char* first = "";
 };
 
 const std::vector<CommandDialog>& Commands() {
@@ -203,6 +209,7 @@ const std::vector<CommandDialog>& Commands() {
       {"permissions", "增减分组", ""},
       {"permissions", "导入单位", ""},
       {"permissions", "核算单位设置", ""},
+      {"permissions", "删除", "取消", true, true, "单位表:2"},
       {"permissions", "删除行", "取消", true},
       {"permissions", "设置密码", "取消", true},
       {"classification", "添加同级(&S)", "取消", true},
@@ -215,20 +222,33 @@ const std::vector<CommandDialog>& Commands() {
   return commands;
 }
 
-// Clicks the tab called `caption` of the window: a tab of a platform tab
-// frame, else of a skinned tab control. What failed ("" when clicked).
-std::string ChoosePage(win::Hwnd window, const std::string& caption) {
-  if (QWidget* w = win::WidgetOf(window)) {
-    for (QTabBar* bar : w->window()->findChildren<QTabBar*>()) {
-      for (int i = 0; i < bar->count(); ++i) {
-        if (bar->isVisible() && draw::FromQString(bar->tabText(i)) == caption) {
-          QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-          return bar->currentIndex() == i ? "" : caption + " is not chosen";
-        }
+// Clicks what a command needs chosen first (CommandDialog::first): a row of
+// a table control, else the tab called so of a platform tab frame or of a
+// skinned tab control. What failed ("" when clicked).
+std::string ChooseFirst(win::Hwnd window, const std::string& first) {
+  QWidget* w = win::WidgetOf(window);
+  if (w == nullptr) return "no window";
+  if (const std::size_t colon = first.find(':'); colon != std::string::npos) {
+    const forms::Form* form = forms::FormOfWindow(window);
+    const auto* control = form ? form->Get<forms::TableControl>(first.substr(0, colon)) : nullptr;
+    auto* table = control ? qobject_cast<QTableWidget*>(win::WidgetOf(control->Handle())) : nullptr;
+    if (table == nullptr || !table->isVisible()) return "no table " + first;
+    const int row = std::stoi(first.substr(colon + 1));
+    QTableWidgetItem* item = table->item(row - 1, 0);
+    const QRect cell = item ? table->visualItemRect(item) : QRect();
+    if (cell.isEmpty()) return first + ": no such row among " + std::to_string(table->rowCount());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    return table->currentRow() == row - 1 ? "" : first + " is not chosen";
+  }
+  for (QTabBar* bar : w->window()->findChildren<QTabBar*>()) {
+    for (int i = 0; i < bar->count(); ++i) {
+      if (bar->isVisible() && draw::FromQString(bar->tabText(i)) == first) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        return bar->currentIndex() == i ? "" : first + " is not chosen";
       }
     }
   }
-  return testing::PressSkinTab(window, caption);
+  return testing::PressSkinTab(window, first);
 }
 
 QAbstractButton* CommandButton(win::Hwnd window, const std::string& caption) {
@@ -245,7 +265,7 @@ std::vector<std::string> CommandScenes() {
 }
 
 // One window built once serves all its commands, in the table's order (a
-// tab clicked for one command stays chosen for the next).
+// tab or row clicked for one command stays chosen for the next).
 class CommandDialogs : public ::testing::TestWithParam<std::string> {
  protected:
   static void SetUpTestSuite() { SetUpCatalogue(); }
@@ -266,8 +286,8 @@ TEST_P(CommandDialogs, OpenByTheirCommandTakeInputAndCloseEveryWayLeavingTheirWi
     command.modal = d.modal;
     command.open = [&scene, &before, d] {
       QApplication::setActiveWindow(win::WidgetOf(scene.window)->window());
-      if (*d.page != '\0') {
-        const std::string chosen = ChoosePage(scene.window, d.page);
+      if (*d.first != '\0') {
+        const std::string chosen = ChooseFirst(scene.window, d.first);
         ASSERT_TRUE(chosen.empty()) << text::GbkToUtf8(chosen);
         win::PumpMessages();
       }
