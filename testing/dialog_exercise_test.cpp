@@ -204,7 +204,7 @@ const std::vector<CommandDialog>& Commands() {
       {"units", "保存", "确认", true},
       {"units", "修改", "确认", true},
       {"units", "删除", "取消", true},
-      {"units", "打印", "", true},
+      {"units", "打印", "关闭", true},
       {"permissions", "保存", "确认", true},
       {"permissions", "增减分组", ""},
       {"permissions", "导入单位", ""},

@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include <memory>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +239,36 @@ bool PrintGridToPdfNative(const GridModel& m, const QString& nativePath) {
   return painter.end() && ok;
 }
 
+// Qt's preview names its commands in English: they take the words of the
+// report engine's preview, and a 关闭 at the end of the bar closes the
+// preview as that one's does.
+void UsePreviewWords(QPrintPreviewDialog& dialog) {
+  static const std::pair<const char*, const char*> words[] = {
+      {"Next page", "下页"},         {"Previous page", "上页"},         {"First page", "首页"},
+      {"Last page", "末页"},         {"Fit width", "整宽"},             {"Fit page", "整页"},
+      {"Zoom in", "放大"},           {"Zoom out", "缩小"},              {"Portrait", "纵向"},
+      {"Landscape", "横向"},         {"Show single page", "单页"},      {"Show facing pages", "双页"},
+      {"Show overview of all pages", "全部页"}, {"Print", "打印"},      {"Page setup", "页面设置"},
+  };
+  QToolBar* last = nullptr;
+  for (QToolBar* bar : dialog.findChildren<QToolBar*>()) {
+    last = bar;
+    const auto actions = bar->actions();
+    for (QAction* a : actions) {
+      for (const auto& [english, chinese] : words) {
+        if (a->text() == QLatin1String(english)) {
+          a->setText(draw::ToQString(chinese));
+          a->setToolTip(draw::ToQString(chinese));
+        }
+      }
+    }
+  }
+  if (last == nullptr) return;
+  last->addSeparator();
+  QAction* close = last->addAction(draw::ToQString("关闭"));
+  QObject::connect(close, &QAction::triggered, &dialog, [&dialog] { dialog.close(); });
+}
+
 void RunPreviewWindow(std::string_view title, bool printButton, QWidget* parent,
                       std::function<void(QPrinter&)> setUp,
                       std::function<void(QPrinter&, QPainter&)> paint) {
@@ -269,6 +300,10 @@ void RunPreviewWindow(std::string_view title, bool printButton, QWidget* parent,
       }
     }
   }
+  UsePreviewWords(*dialog);
+  // As large as the report engine's preview, so the whole bar shows (at Qt's
+  // own size its last commands, 打印 and 关闭 among them, hide behind »).
+  dialog->resize(900, 700);
   const win::Hwnd window = win::AttachWidget(dialog, "YjPrintPreview");
   dialog->show();
   win::RunModalLoop(window);

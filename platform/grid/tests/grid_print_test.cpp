@@ -3,19 +3,23 @@
 // modal seam.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QPrintPreviewDialog>
 
 #include <set>
 
+#include "platform/draw/qt_bridge.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_gallery.h"
 #include "platform/grid/grid_print.h"
 #include "platform/grid/grid_qt.h"
 #include "platform/grid/tests/render_dir.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
+#include "platform/win/window.h"
 
 namespace yj::grid {
 namespace {
@@ -130,6 +134,35 @@ TEST(GridPrint, PreviewShowsItsPagesThroughTheModalSeam) {
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.kind, win::QuestionKind::ModalForm);
   EXPECT_EQ(script.Asked()[0].question.title, "职工工资表");
+}
+
+// The preview's commands speak the program's words, its whole bar shows (the
+// print command included) and its 关闭 closes it.
+TEST(GridPrint, PreviewNamesItsCommandsInChineseAndClosesByItsClose) {
+  GridGallery gallery;
+  gallery.grid.MutablePrint().previewShowsPrintButton = true;
+  bool closed = false;
+  win::ModalScript script;
+  script.Drive([&](win::Hwnd window) {
+    QWidget* dialog = win::WidgetOf(window);
+    ASSERT_NE(dialog, nullptr);
+    QAbstractButton* close = nullptr;
+    QAbstractButton* print = nullptr;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible()) continue;
+      EXPECT_NE(b->text(), QStringLiteral("Next page"));
+      EXPECT_NE(b->text(), QStringLiteral("Fit width"));
+      if (b->text() == draw::ToQString("关闭")) close = b;
+      if (b->text() == draw::ToQString("打印")) print = b;
+    }
+    EXPECT_NE(print, nullptr);
+    ASSERT_NE(close, nullptr);
+    close->click();
+    win::PumpMessages();
+    closed = !win::IsWindow(window);
+  });
+  gallery.grid.PrintPreview();
+  EXPECT_TRUE(closed);
 }
 
 TEST(GridPrint, PreviewAnsweredWithoutAWindow) {
