@@ -14,6 +14,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "shell/books/table_access.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
@@ -128,7 +129,7 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
   const shell::PasswordEntry& databasePassword = books.databasePassword;
   AccountBalancesOutcome outcome;
   const std::string path(tablePath);
-  const std::string workPath = fs::InProgramFolder("lsk\\lsjg.edb");
+  const std::string workPath = shell::ScratchTablePath("lsjg.edb");
   AccountBalanceReducer reducer;
   {
     shell::BookTable opened = shell::OpenBookTable(path, databasePassword);

@@ -74,7 +74,7 @@ PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordE
 
 PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
   PartnerNames out;
-  shell::BookTable t = OpenListTable(fs::JoinPath(personnelFolder, "hmc.edb"), databasePassword, out);
+  shell::BookTable t = OpenListTable(fs::JoinPath(personnelFolder, shell::RosterTable.name), databasePassword, out);
   if (!t.ok) return out;
   const int name = t.table.FieldPosition("姓名"), number = t.table.FieldPosition("档案编号");
   if (name < 1) return out;

@@ -241,7 +241,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   store::CloseAllTables();
   const std::string password = shell::DecipherPassword(databasePassword);
   const std::string path = shell::VoucherTablePath(shell::UnitBooksFolder(unitCode));
-  const std::string copy = fs::InProgramFolder("lsk\\pzbf.edb");
+  const std::string copy = shell::ScratchTablePath("pzbf.edb");
   const bool byRange = kind == VoucherCleanup::ByDateRange;
   const std::string failure = byRange ? "删除失败" : "清理失败";
   const std::string success = byRange ? "删除成功" : "清理成功";

@@ -114,7 +114,7 @@ std::string DemoShortCode(int p, int c, int b, int t) {
 shell::Outcome GenerateDemoSupplierClasses(const shell::PasswordEntry& databasePassword) {
   const Lists l;
   store::Table table;
-  if (shell::Outcome opened = OpenEmptied(table, fs::InProgramFolder("gyk\\gyfl.edb"), Password(databasePassword));
+  if (shell::Outcome opened = OpenEmptied(table, shell::ProgramTablePath(shell::SupplierClassTable), Password(databasePassword));
       !opened)
     return opened;
   int value = 0;
@@ -134,7 +134,7 @@ shell::Outcome GenerateDemoSuppliers(const shell::PasswordEntry& databasePasswor
   const Lists l;
   const std::string password = Password(databasePassword);
   store::Table table;
-  if (shell::Outcome opened = OpenEmptied(table, fs::InProgramFolder("gyk\\gysz.edb"), password); !opened)
+  if (shell::Outcome opened = OpenEmptied(table, shell::ProgramTablePath(shell::SupplierTable), password); !opened)
     return opened;
   std::vector<std::pair<std::string, double>> accounts;
   for (int p = 1; p <= int(l.provinces.size()); ++p) {
@@ -164,7 +164,7 @@ shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePasswor
   const std::string password = Password(databasePassword);
   {
     store::Table zones;
-    if (shell::Outcome opened = OpenEmptied(zones, fs::InProgramFolder("khk\\fqsz.edb"), password); !opened)
+    if (shell::Outcome opened = OpenEmptied(zones, shell::ProgramTablePath(shell::CustomerZoneTable), password); !opened)
       return opened;
     for (const char* zone : ZoneNames) {
       if (!zones.AddRecord({10001 + zones.RecordCount(), zone})) return AddFailed(zones);
@@ -173,7 +173,7 @@ shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePasswor
   }
   {
     store::Table levels;
-    if (shell::Outcome opened = OpenEmptied(levels, fs::InProgramFolder("khk\\khjb.edb"), password); !opened)
+    if (shell::Outcome opened = OpenEmptied(levels, shell::ProgramTablePath(shell::CustomerLevelTable), password); !opened)
       return opened;
     const double today = text::Today();
     const double until = text::AddMonths(today, 5);
@@ -190,7 +190,7 @@ shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePasswor
     }
     if (!levels.Close()) return AddFailed(levels);
   }
-  const std::string khk = fs::InProgramFolder("khk");
+  const std::string khk = fs::InProgramFolder(shell::CustomerFolderName);
   store::OpenOptions indexes;
   indexes.indexFiles = {fs::JoinPath(khk, shell::CustomerNumberIndexName), fs::JoinPath(khk, shell::CustomerNameIndexName),
                         fs::JoinPath(khk, shell::CustomerZoneIndexName)};
@@ -249,9 +249,9 @@ std::string BuildVariantCommissionRates(std::string_view header, int zones, std:
 
 shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePassword, std::mt19937& random) {
   const std::string password = Password(databasePassword);
-  auto fillRows = [&](std::string_view relative, std::string_view rowsText) {
+  auto fillRows = [&](shell::ProgramTable rowsTable, std::string_view rowsText) {
     store::Table table;
-    if (shell::Outcome opened = OpenEmptied(table, fs::InProgramFolder(relative), password); !opened) return opened;
+    if (shell::Outcome opened = OpenEmptied(table, shell::ProgramTablePath(rowsTable), password); !opened) return opened;
     for (const std::string& row : text::SplitText(rowsText, "&")) {
       std::vector<std::string> cells = text::SplitText(row, "!");
       cells.resize(std::size_t(table.FieldCount() < 5 ? table.FieldCount() : 5));
@@ -262,7 +262,7 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
     if (!table.Close()) return AddFailed(table);
     return shell::Outcome::Success();
   };
-  if (shell::Outcome done = fillRows("tck\\fcbl.edb",
+  if (shell::Outcome done = fillRows(shell::CommissionSchemeTable,
                                      "固定比例!!!0.8!0.03&分段比例1!100!1000!!0.02&分段比例2!1000!3000!!0.03&"
                                      "分段比例3!3000!6000!!0.04&分段比例4!6000!10000000!!0.06");
       !done)
@@ -279,26 +279,26 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   for (const Link& k : links) {
     linkRows.push_back(DemoPartnerName(k.p, k.c, k.b, k.t, "销售公司") + "!" + k.person + "!" + k.scheme);
   }
-  if (shell::Outcome done = fillRows("tck\\glyg.edb", text::JoinTextArray(linkRows, "&")); !done) return done;
+  if (shell::Outcome done = fillRows(shell::CommissionCustomerTable, text::JoinTextArray(linkRows, "&")); !done) return done;
 
   int zones = 0;
   {
-    shell::BookTable t = shell::OpenBookTable(fs::InProgramFolder("khk\\fqsz.edb"), databasePassword);
+    shell::BookTable t = shell::OpenBookTable(shell::ProgramTablePath(shell::CustomerZoneTable), databasePassword);
     if (!t.ok) return AddFailed(t.table);
     zones = int(t.table.RecordCount());
   }
   std::string header;
   {
-    shell::BookTable goods = shell::OpenBookTable(fs::InProgramFolder("spk\\spkc.edb"), databasePassword);
+    shell::BookTable goods = shell::OpenBookTable(shell::ProgramTablePath(shell::GoodsTable), databasePassword);
     if (!goods.ok) return AddFailed(goods.table);
     if (goods.table.GoTo(2)) header = goods.table.Text("表头");
   }
   {
     store::Table target;
-    shell::BookTable opened = shell::OpenBookTable(fs::InProgramFolder("spk\\spkc.edb"), databasePassword);
+    shell::BookTable opened = shell::OpenBookTable(shell::ProgramTablePath(shell::GoodsTable), databasePassword);
     const store::Table& goods = opened.table;
     if (!opened.ok) return AddFailed(goods);
-    if (shell::Outcome opened = OpenEmptied(target, fs::InProgramFolder("tck\\tcb.edb"), password); !opened)
+    if (shell::Outcome opened = OpenEmptied(target, shell::ProgramTablePath(shell::GoodsCommissionTable), password); !opened)
       return opened;
     if (!target.AppendFrom(goods)) return AddFailed(target);
     const bool written = target.ReplaceWhere({}, [&](const store::RecordView& r, store::RecordEdit& edit) {
@@ -311,11 +311,12 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
     });
     if (!written || !target.Close()) return AddFailed(target);
   }
-  ini::WriteIniString(fs::InProgramFolder("tck\\tc.ini"), "tcfa", "xzfa", "2");
+  ini::WriteIniString(shell::ProgramTablePath({shell::CommissionFolderName, shell::CommissionSettingsName}), "tcfa",
+                      "xzfa", "2");
 
   std::vector<std::string> names;
   {
-    shell::BookTable roster = shell::OpenBookTable(fs::InProgramFolder("rsk\\hmc.edb"), databasePassword);
+    shell::BookTable roster = shell::OpenBookTable(shell::ProgramTablePath(shell::RosterTable), databasePassword);
     if (!roster.ok) return AddFailed(roster.table);
     if (!roster.table.Scan([&](const store::RecordView& r) {
           if (!r.IsDamaged()) names.push_back(r.Text(2));
@@ -324,7 +325,7 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
       return AddFailed(roster.table);
   }
   store::Table employees;
-  if (shell::Outcome opened = OpenEmptied(employees, fs::InProgramFolder("rsk\\tcyg.edb"), password, false); !opened)
+  if (shell::Outcome opened = OpenEmptied(employees, shell::ProgramTablePath(shell::CommissionEmployeeTable), password, false); !opened)
     return opened;
   std::vector<std::string> present;
   if (!employees.Scan([&](const store::RecordView& r) {

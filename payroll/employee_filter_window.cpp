@@ -14,6 +14,7 @@
 #include "platform/grid/grid.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/books/book_tables.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::payroll {
@@ -69,7 +70,7 @@ void EmployeeFilterWindow::Build(bool chooser) {
     };
     f.AddButton("按钮1", "添加", 282, 336, 80, 26).OnClick = [this] { AddToWageGrid(); };
   }
-  shell::FillTreeFromTable(*m_tree, m_treeItems, fs::JoinPath(m_context.personnelFolder, "rsbm.edb"),
+  shell::FillTreeFromTable(*m_tree, m_treeItems, fs::JoinPath(m_context.personnelFolder, shell::DepartmentTable.name),
                            m_context.books.databasePassword);
   m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
   personnel::RosterEmployees roster =

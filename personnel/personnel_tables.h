@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
-inline constexpr std::string_view RosterTableName = "hmc.edb";
-inline constexpr std::string_view DepartmentTableName = "rsbm.edb";
-inline constexpr std::string_view OptionalItemTableName = "rssz.edb";
+// The tables' file names, as the catalogue (shell/books/book_tables.h)
+// places them in the personnel folder.
+inline constexpr std::string_view RosterTableName = shell::RosterTable.name;
+inline constexpr std::string_view DepartmentTableName = shell::DepartmentTable.name;
+inline constexpr std::string_view OptionalItemTableName = shell::OptionalItemTable.name;
 inline constexpr std::string_view PersonnelSettingsName = "vedi.ini";
 inline constexpr std::string_view RosterDesignSection = "创建字段表";
 

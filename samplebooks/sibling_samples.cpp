@@ -4,6 +4,8 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "samplebooks/table_writer.h"
+#include "shell/books/book_tables.h"
+#include "shell/books/sibling_tables.h"
 #include "shell/session/operator_tables.h"
 
 namespace yj::maintenance {
@@ -13,7 +15,8 @@ using store::Value;
 std::vector<shell::Warehouse> SampleWarehouses() { return {{"1", "总仓"}, {"2", "分仓"}}; }
 
 shell::Outcome WriteSiblingSamples(std::string_view ys, const std::string& password) {
-  for (std::string_view folder : {"gyk", "khk", "tck", "rsk", "spk"}) {
+  for (std::string_view folder : {shell::SupplierFolderName, shell::CustomerFolderName, shell::CommissionFolderName,
+                                  shell::PersonnelFolderName, shell::GoodsFolderName}) {
     if (!fs::CreateFolder(fs::JoinPath(ys, folder)))
       return shell::Outcome::Failure("不能建立目录：" + fs::JoinPath(ys, folder), shell::ErrorIcon);
   }
@@ -35,36 +38,38 @@ shell::Outcome WriteSiblingSamples(std::string_view ys, const std::string& passw
   for (const auto& w : warehouses) warehouseRows.push_back({w.code, w.name});
 
   struct Spec {
-    std::string path;
+    shell::ProgramTable table;
     std::vector<store::FieldSpec> fields;
     TableRows rows;
   };
   const std::vector<Spec> tables = {
-      {"gyk\\gyfl.edb", shell::TreeNodeFields(), {}},
-      {"gyk\\gysz.edb", shell::SupplierFields(), {}},
-      {"gyk\\yssz.edb", shell::SupplierFields(), {}},
-      {"khk\\fqsz.edb", shell::CustomerZoneFields(), {}},
-      {"khk\\khjb.edb", shell::CustomerLevelFields(), {}},
-      {"khk\\khsz.edb", shell::CustomerFields(), {}},
-      {"tck\\fcbl.edb", shell::CommissionSchemeFields(), {}},
-      {"tck\\glyg.edb", shell::CommissionCustomerFields(), {}},
-      {"tck\\tcb.edb", shell::GoodsCommissionFields(warehouses), {}},
-      {"rsk\\tcyg.edb", shell::CommissionEmployeeFields(), {}},
-      {"spk\\cksz.edb", shell::WarehouseFields(), warehouseRows},
-      {"spk\\spkc.edb", shell::GoodsFields(warehouses), goods},
+      {shell::SupplierClassTable, shell::TreeNodeFields(), {}},
+      {shell::SupplierTable, shell::SupplierFields(), {}},
+      {shell::LoanPersonTable, shell::SupplierFields(), {}},
+      {shell::CustomerZoneTable, shell::CustomerZoneFields(), {}},
+      {shell::CustomerLevelTable, shell::CustomerLevelFields(), {}},
+      {shell::CustomerTable, shell::CustomerFields(), {}},
+      {shell::CommissionSchemeTable, shell::CommissionSchemeFields(), {}},
+      {shell::CommissionCustomerTable, shell::CommissionCustomerFields(), {}},
+      {shell::GoodsCommissionTable, shell::GoodsCommissionFields(warehouses), {}},
+      {shell::CommissionEmployeeTable, shell::CommissionEmployeeFields(), {}},
+      {shell::WarehouseTable, shell::WarehouseFields(), warehouseRows},
+      {shell::GoodsTable, shell::GoodsFields(warehouses), goods},
   };
   for (const Spec& t : tables) {
-    if (shell::Outcome done = WriteTable(fs::JoinPath(ys, t.path), t.fields, password, t.rows); !done) return done;
+    if (shell::Outcome done = WriteTable(fs::JoinPath(ys, shell::RelativeTablePath(t.table)), t.fields, password, t.rows); !done) return done;
   }
-  const std::string khk = fs::JoinPath(ys, "khk");
+  const std::string khk = fs::JoinPath(ys, shell::CustomerFolderName);
   store::Table customers;
   if (!customers.Open(fs::JoinPath(khk, shell::CustomerTableName), password) ||
       !customers.CreateIndex(fs::JoinPath(khk, shell::CustomerNumberIndexName), "单位编号") ||
       !customers.CreateIndex(fs::JoinPath(khk, shell::CustomerNameIndexName), "单位名称") ||
       !customers.CreateIndex(fs::JoinPath(khk, shell::CustomerZoneIndexName), "所属区域") || !customers.Close())
     return shell::Outcome::Failure(customers.LastError(), shell::ErrorIcon);
-  if (!fs::WriteFile(fs::JoinPath(ys, "tck\\tc.ini"), "[tcfa]\r\nxzfa=1\r\n"))
-    return shell::Outcome::Failure("不能写入文件：" + fs::JoinPath(ys, "tck\\tc.ini"), shell::ErrorIcon);
+  const std::string settings =
+      fs::JoinPath(ys, shell::RelativeTablePath({shell::CommissionFolderName, shell::CommissionSettingsName}));
+  if (!fs::WriteFile(settings, "[tcfa]\r\nxzfa=1\r\n"))
+    return shell::Outcome::Failure("不能写入文件：" + settings, shell::ErrorIcon);
   return shell::Outcome::Success();
 }
 

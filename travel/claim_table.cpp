@@ -12,7 +12,7 @@ std::string TravelContext::ClaimTablePath() const { return books.TablePath(shell
 
 TravelContext TravelContextFrom(const shell::LoginContext& login) { return {shell::UnitBooksFromLogin(login)}; }
 
-std::string ClaimQueryTablePath() { return fs::InProgramFolder("lsk\\clcx.edb"); }
+std::string ClaimQueryTablePath() { return shell::ScratchTablePath("clcx.edb"); }
 
 std::vector<store::FieldSpec> ClaimTableFields() {
   using store::FieldType;

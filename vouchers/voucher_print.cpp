@@ -13,6 +13,7 @@
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
 #include "shell/books/table_access.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/unread_table_text.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_templates.h"
@@ -52,9 +53,9 @@ const std::vector<std::string>& VoucherPrintFieldNames() {
   return names;
 }
 
-std::string QueryPrintTablePath() { return fs::InProgramFolder("lsk\\lspzzj.edb"); }
-std::string PrintTablePath() { return fs::InProgramFolder("lsk\\lspzdy.edb"); }
-std::string CurrentVoucherPrintPath() { return fs::InProgramFolder("lsk\\pzdyk.edb"); }
+std::string QueryPrintTablePath() { return shell::ScratchTablePath("lspzzj.edb"); }
+std::string PrintTablePath() { return shell::ScratchTablePath("lspzdy.edb"); }
+std::string CurrentVoucherPrintPath() { return shell::ScratchTablePath("pzdyk.edb"); }
 
 QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view yearText, std::string_view monthText) {
   QueryResult result;

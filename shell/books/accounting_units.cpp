@@ -14,6 +14,7 @@
 #include "platform/text/delimited_text.h"
 #include "shell/windows/field_width.h"
 #include "shell/books/number_box.h"
+#include "shell/books/book_tables.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
@@ -168,7 +169,7 @@ UnitInput UnitKeyInput(const UnitInput& typed) {
 
 std::string AccountingUnit::CodeText() const { return UnitCodeText(code); }
 
-std::string UnitDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFolderName), UnitTableName); }
+std::string UnitDbPath() { return ProgramTablePath(UnitTable); }
 
 std::string UnitBooksFolder(std::string_view codeText) { return fs::InProgramFolder("hsk\\" + std::string(codeText)); }
 

@@ -1,4 +1,4 @@
-// The path of a unit's voucher table.
+// The paths of the catalogue's tables. See book_tables.h.
 #include "shell/books/book_tables.h"
 
 #include "platform/fs/fs.h"
@@ -6,5 +6,11 @@
 namespace yj::shell {
 
 std::string VoucherTablePath(std::string_view unitFolder) { return fs::JoinPath(unitFolder, VoucherTableName); }
+
+std::string RelativeTablePath(ProgramTable table) { return fs::JoinPath(table.folder, table.name); }
+
+std::string ProgramTablePath(ProgramTable table) { return fs::InProgramFolder(RelativeTablePath(table)); }
+
+std::string ScratchTablePath(std::string_view name) { return ProgramTablePath({ScratchFolderName, name}); }
 
 }  // namespace yj::shell

@@ -10,6 +10,14 @@
 // Per-account tables (<总账科目>fzpz.edb ...) are named by
 // accounts::AccountTablePath, which refuses an account name that is no
 // plain file name.
+//
+// The second half names the tables of the program folder itself: each as
+// the folder that holds it and its file name (a ProgramTable), so that the
+// folder of a table is written down once, here, and every path to it is
+// made by ProgramTablePath (or, below a copy of the program folder such as
+// the pristine tree ys, by RelativeTablePath). The owning headers
+// (operator_tables.h, sibling_tables.h, personnel/personnel_tables.h) give
+// the file names of these entries beside their field lists.
 #pragma once
 
 #include <string>
@@ -43,5 +51,64 @@ inline constexpr std::string_view UnitSettingsFileName = "vedi.ini";
 // unitFolder + "\pz.edb": the one way the path of a unit's voucher table is
 // made.
 std::string VoucherTablePath(std::string_view unitFolder);
+
+// ---- The tables of the program folder ----------------------------------
+
+// The folders of the program folder that hold tables: the system folder
+// (operators, units, the group tree), the sibling programs' suppliers,
+// customers, goods and commission, the personnel folder, and the scratch
+// folder of working copies and query results.
+inline constexpr std::string_view SystemFolderName = "cdk";
+inline constexpr std::string_view SupplierFolderName = "gyk";
+inline constexpr std::string_view CustomerFolderName = "khk";
+inline constexpr std::string_view GoodsFolderName = "spk";
+inline constexpr std::string_view CommissionFolderName = "tck";
+inline constexpr std::string_view PersonnelFolderName = "rsk";
+inline constexpr std::string_view ScratchFolderName = "lsk";
+
+// A table of the program folder: the folder below the program folder that
+// holds it, and its file name.
+struct ProgramTable {
+  std::string_view folder;
+  std::string_view name;
+};
+
+// "gyk\gysz.edb": the table's path below the program folder, or below a
+// copy of it.
+std::string RelativeTablePath(ProgramTable table);
+// The table in the program folder.
+std::string ProgramTablePath(ProgramTable table);
+// A working table of the scratch folder lsk, by its file name.
+std::string ScratchTablePath(std::string_view name);
+
+// The system folder: operator groups, accounting units, the group tree.
+inline constexpr ProgramTable OperatorTable{SystemFolderName, "pswd.edb"};
+inline constexpr ProgramTable UnitTable{SystemFolderName, "hsdw.edb"};
+inline constexpr ProgramTable GroupTreeTable{SystemFolderName, "ztfl.edb"};
+// The empty tree table the pristine tree carries (ys\spk\flsz.edb).
+inline constexpr ProgramTable TreeTemplateTable{GoodsFolderName, "flsz.edb"};
+// Tables shared with the sibling programs (fields in sibling_tables.h):
+// supplier classes (a tree table), suppliers, persons who borrow from the
+// firm; customer zones, levels and customers; warehouses and goods;
+// commission schemes, the customers' commission links, the goods'
+// commission rates, the commission tiers; the commission employees.
+inline constexpr ProgramTable SupplierClassTable{SupplierFolderName, "gyfl.edb"};
+inline constexpr ProgramTable SupplierTable{SupplierFolderName, "gysz.edb"};
+inline constexpr ProgramTable LoanPersonTable{SupplierFolderName, "yssz.edb"};
+inline constexpr ProgramTable CustomerZoneTable{CustomerFolderName, "fqsz.edb"};
+inline constexpr ProgramTable CustomerLevelTable{CustomerFolderName, "khjb.edb"};
+inline constexpr ProgramTable CustomerTable{CustomerFolderName, "khsz.edb"};
+inline constexpr ProgramTable WarehouseTable{GoodsFolderName, "cksz.edb"};
+inline constexpr ProgramTable GoodsTable{GoodsFolderName, "spkc.edb"};
+inline constexpr ProgramTable CommissionSchemeTable{CommissionFolderName, "fcbl.edb"};
+inline constexpr ProgramTable CommissionCustomerTable{CommissionFolderName, "glyg.edb"};
+inline constexpr ProgramTable GoodsCommissionTable{CommissionFolderName, "tcb.edb"};
+inline constexpr ProgramTable CommissionTierTable{CommissionFolderName, "zetc.edb"};
+inline constexpr ProgramTable CommissionEmployeeTable{PersonnelFolderName, "tcyg.edb"};
+// The personnel tables (fields in personnel/personnel_tables.h): the roster,
+// the department tree and the optional-item catalogue (tree tables).
+inline constexpr ProgramTable RosterTable{PersonnelFolderName, "hmc.edb"};
+inline constexpr ProgramTable DepartmentTable{PersonnelFolderName, "rsbm.edb"};
+inline constexpr ProgramTable OptionalItemTable{PersonnelFolderName, "rssz.edb"};
 
 }  // namespace yj::shell

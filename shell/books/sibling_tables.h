@@ -5,8 +5,8 @@
 // modules read them by the names below. Every partner field is a text (an
 // amount too); numbers are written into them as texts.
 //
-// Folders of the program folder: gyk (suppliers), khk (customers), spk
-// (goods), tck (commission), rsk (commission employees).
+// Which folder of the program folder holds each table is written down in
+// the catalogue (book_tables.h); the names below are its entries' names.
 //
 // The goods table spk\spkc.edb ends with two grid fields per warehouse, in
 // warehouse order: "K" + 编号 + "数量", "K" + 编号 + "金额" (the last 2n
@@ -20,28 +20,29 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::shell {
 
-inline constexpr std::string_view SupplierClassTableName = "gyfl.edb";  // gyk, tree table
-inline constexpr std::string_view SupplierTableName = "gysz.edb";       // gyk
+inline constexpr std::string_view SupplierClassTableName = SupplierClassTable.name;  // a tree table
+inline constexpr std::string_view SupplierTableName = SupplierTable.name;
 // Persons who borrow from the firm (staff loans): partner records laid out as
 // the suppliers' (SupplierFields).
-inline constexpr std::string_view LoanPersonTableName = "yssz.edb";  // gyk
-inline constexpr std::string_view CustomerZoneTableName = "fqsz.edb";   // khk
-inline constexpr std::string_view CustomerLevelTableName = "khjb.edb";  // khk
-inline constexpr std::string_view CustomerTableName = "khsz.edb";       // khk
+inline constexpr std::string_view LoanPersonTableName = LoanPersonTable.name;
+inline constexpr std::string_view CustomerZoneTableName = CustomerZoneTable.name;
+inline constexpr std::string_view CustomerLevelTableName = CustomerLevelTable.name;
+inline constexpr std::string_view CustomerTableName = CustomerTable.name;
 // The customer table's index files (in khk) and the fields they order by.
 inline constexpr std::string_view CustomerNumberIndexName = "dwbh.enx";  // 单位编号
 inline constexpr std::string_view CustomerNameIndexName = "dwmc.enx";    // 单位名称
 inline constexpr std::string_view CustomerZoneIndexName = "qy.enx";      // 所属区域
-inline constexpr std::string_view WarehouseTableName = "cksz.edb";       // spk
-inline constexpr std::string_view GoodsTableName = "spkc.edb";           // spk
-inline constexpr std::string_view CommissionSchemeTableName = "fcbl.edb";    // tck
-inline constexpr std::string_view CommissionCustomerTableName = "glyg.edb";  // tck
-inline constexpr std::string_view GoodsCommissionTableName = "tcb.edb";      // tck
+inline constexpr std::string_view WarehouseTableName = WarehouseTable.name;
+inline constexpr std::string_view GoodsTableName = GoodsTable.name;
+inline constexpr std::string_view CommissionSchemeTableName = CommissionSchemeTable.name;
+inline constexpr std::string_view CommissionCustomerTableName = CommissionCustomerTable.name;
+inline constexpr std::string_view GoodsCommissionTableName = GoodsCommissionTable.name;
 inline constexpr std::string_view CommissionSettingsName = "tc.ini";         // tck
-inline constexpr std::string_view CommissionEmployeeTableName = "tcyg.edb";  // rsk
+inline constexpr std::string_view CommissionEmployeeTableName = CommissionEmployeeTable.name;
 
 // Suppliers, nine texts: 单位编号, 单位名称, 快捷方式, 联系人, 联系电话,
 // 上次单据号, 挂账金额, 地址, 所属地区.
@@ -81,7 +82,7 @@ std::vector<store::FieldSpec> CommissionEmployeeFields();
 // (下限, 上限, 提成比例 of each tier, turned into text), the fourth field 降低
 // of the first record of tck\fcbl.edb, and the year's sales lines
 // xsk\<year code>spltw.edb by the names below.
-inline constexpr std::string_view CommissionTierTableName = "zetc.edb";  // tck
+inline constexpr std::string_view CommissionTierTableName = CommissionTierTable.name;
 std::vector<store::FieldSpec> CommissionTierFields();
 // 提成人 (text), 日期 (date-time), 提成关联 (text), 金额, 提成金额 (doubles).
 std::vector<store::FieldSpec> SalesLineFields();

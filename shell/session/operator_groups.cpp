@@ -5,11 +5,12 @@
 #include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
 #include "shell/session/operator_tables.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 
 namespace yj::shell {
 
-std::string OperatorDbPath() { return fs::JoinPath(fs::InProgramFolder(SystemFolderName), OperatorTableName); }
+std::string OperatorDbPath() { return ProgramTablePath(OperatorTable); }
 
 std::vector<UnitRef> ParseMemberUnits(std::string_view entry) {
   std::vector<UnitRef> units;

@@ -13,16 +13,17 @@
 #include <vector>
 
 #include "platform/store/field.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::shell {
 
-// The system folder under the program folder, and the files in it.
-inline constexpr std::string_view SystemFolderName = "cdk";
-inline constexpr std::string_view OperatorTableName = "pswd.edb";
-inline constexpr std::string_view UnitTableName = "hsdw.edb";
-inline constexpr std::string_view GroupTreeTableName = "ztfl.edb";
+// The files of the system folder (SystemFolderName), as the catalogue
+// (book_tables.h) places them.
+inline constexpr std::string_view OperatorTableName = OperatorTable.name;
+inline constexpr std::string_view UnitTableName = UnitTable.name;
+inline constexpr std::string_view GroupTreeTableName = GroupTreeTable.name;
 // The empty tree table of the pristine tree (spk\flsz.edb).
-inline constexpr std::string_view TreeTemplateTableName = "flsz.edb";
+inline constexpr std::string_view TreeTemplateTableName = TreeTemplateTable.name;
 
 // Width in bytes of the group key 分组 (the group's tree path).
 inline constexpr std::uint32_t GroupKeyWidth = 30;

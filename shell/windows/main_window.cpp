@@ -12,6 +12,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/accounting_units.h"
+#include "shell/session/operator_groups.h"
 #include "shell/windows/interrupted_saves.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/routine_guard.h"
@@ -110,7 +111,7 @@ StartupResult MainWindow::Start() {
   // The report engine works inside the program: there is no server to
   // register.
 
-  m_context.operatorDbPath = fs::InProgramFolder("cdk\\pswd.edb");
+  m_context.operatorDbPath = OperatorDbPath();
   std::optional<LoginResult> login;
   if (m_services.runLogin) login = m_services.runLogin(MakeLoginRequest(true));
   if (!login) {
