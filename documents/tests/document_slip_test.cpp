@@ -6,6 +6,8 @@
 #include "documents/document_slip.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
+#include "testing/golden.h"
+#include "testing/laid_pages.h"
 
 namespace yj::documents {
 namespace {
@@ -16,6 +18,30 @@ std::string PageTexts(const report::Document& d) {
   for (const auto& p : d.pages)
     for (const auto& item : p.items) all += item.text + "|";
   return all;
+}
+
+// One document of the type, with every value the forms print filled.
+DocumentEntry SampleEntry(const char* type) {
+  DocumentEntry e;
+  e.typeText = type;
+  e.year = "2024";
+  e.month = "3";
+  e.day = "7";
+  e.number = "X1";
+  e.partner = "东方商行";
+  e.amount = "500";
+  e.expenseAmount = "800";
+  e.lastAmount = "2000";
+  e.purpose = "货款";
+  e.attachments = "2";
+  e.department = "销售部";
+  e.balanceChoice = 0;
+  e.accountant = "主管甲";
+  e.cashier = "出纳乙";
+  e.auditor = "审核丙";
+  e.handler = "经办丁";
+  e.preparer = "记账戊";
+  return e;
 }
 
 TEST(DocumentSlip, EachTypePrintsItsForm) {
@@ -37,20 +63,7 @@ TEST(DocumentSlip, EachTypePrintsItsForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    DocumentEntry e;
-    e.typeText = c.type;
-    e.year = "2024";
-    e.month = "3";
-    e.day = "7";
-    e.number = "X1";
-    e.partner = "东方商行";
-    e.amount = "500";
-    e.expenseAmount = "800";
-    e.lastAmount = "2000";
-    e.purpose = "货款";
-    e.attachments = "2";
-    e.department = "销售部";
-    e.balanceChoice = 0;
+    DocumentEntry e = SampleEntry(c.type);
     if (e.typeText == "借款报销") {
       e.lastAmount = "1000";
       e.amount = "200";
@@ -68,6 +81,26 @@ TEST(DocumentSlip, EachTypePrintsItsForm) {
       const std::string pdf = std::string(out) + "/" + std::to_string(static_cast<int>(SlipFormOf(c.type))) + ".pdf";
       EXPECT_TRUE(report::ExportPdf(d, pdf).ok) << pdf;
     }
+  }
+}
+
+// Each form laid out with one document's values, item by item: a form file
+// that prints other than the form did shows here.
+TEST(DocumentSlip, EachFormLaysOutAsItsGoldenFile) {
+  RegisterSlipTemplates();
+  struct Case {
+    const char* type;
+    const char* golden;
+  };
+  for (const Case& c : {Case{"收货款", "slip_receipt.out.txt"}, Case{"付货款", "slip_payment_voucher.out.txt"},
+                        Case{"存款转现金", "slip_bank_form.out.txt"}, Case{"日常报销", "slip_expense_claim.out.txt"}}) {
+    SCOPED_TRACE(c.golden);
+    DocumentEntry e = SampleEntry(c.type);
+    e.remark = "备注文字";
+    report::Report r;
+    const Status built = BuildSlipReport(r, e, "砚霁商贸");
+    ASSERT_TRUE(built.ok) << built.error;
+    testing::ExpectGolden(c.golden, testing::LaidPagesText(report::Generate(r)));
   }
 }
 
