@@ -1,6 +1,7 @@
 #include "documents/document_slip.h"
 
 #include "documents/document_tables.h"
+#include "documents/embedded_forms.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/report_templates.h"
@@ -31,6 +32,16 @@ std::string_view SlipTemplateName(SlipForm form) {
     case SlipForm::PaymentVoucher: break;
   }
   return "付款凭单";
+}
+
+std::string SlipTemplateText(SlipForm form) {
+  switch (form) {
+    case SlipForm::Receipt: return std::string(forms::SlipReceipt());
+    case SlipForm::BankForm: return std::string(forms::SlipBankForm());
+    case SlipForm::ExpenseClaim: return std::string(forms::SlipExpenseClaim());
+    case SlipForm::PaymentVoucher: break;
+  }
+  return std::string(forms::SlipPaymentVoucher());
 }
 
 void RegisterSlipTemplates() {

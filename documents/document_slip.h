@@ -1,7 +1,11 @@
 // The printed forms of a document: a three-part receipt (收货款, 其他收入),
 // a payment voucher form (付货款, 职工借款), a bank form (存款转现金,
-// 现金转存款) and an expense claim (日常报销, 借款报销). Each template is
-// registered with the shell's report-template registry; the values of a
+// 现金转存款) and an expense claim (日常报销, 借款报销). Each template is a
+// form file of documents/forms (slip_receipt.grf, slip_payment_voucher.grf,
+// slip_bank_form.grf, slip_expense_claim.grf: the whole form in a report
+// header repeated on every report page, three report pages to a sheet, one
+// record per page), carried inside the program and registered with the
+// shell's report-template registry; the values of a
 // document are fed as records (three alike for the receipt, one otherwise)
 // into the fields 年 月 日 号 付款单位 收款单位 款项名 金额 联 财务主管 出纳
 // 审核 经办 记账 备注 (and 部门 项目 for the payment voucher form and the
@@ -24,6 +28,7 @@ enum class SlipForm { Receipt, PaymentVoucher, BankForm, ExpenseClaim };
 // The form of a type text; the payment voucher form for anything else.
 SlipForm SlipFormOf(std::string_view typeText);
 std::string_view SlipTemplateName(SlipForm form);
+// The form's template text (GBK), as its form file holds it.
 std::string SlipTemplateText(SlipForm form);
 // Registers the four templates (once at start-up; again is harmless).
 void RegisterSlipTemplates();

@@ -9,7 +9,7 @@
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
 #include "platform/report/report_model.h"
-#include "platform/text/number_text.h"
+#include "reports/embedded_forms.h"
 #include "reports/report_tables.h"
 #include "shell/books/book_tables.h"
 #include "shell/windows/grid_print_preview.h"
@@ -82,47 +82,9 @@ const std::vector<std::string>& AttachmentNames() {
   return names;
 }
 
-namespace {
-
-struct FormColumn {
-  const char* title;
-  double widthCm;
-};
-
-std::string RuledForm(std::string_view title, std::string_view subtitle, const std::vector<FormColumn>& columns) {
-  std::string t = "Object Report\n  Title='" + std::string(title) + "'\n";
-  t += "  Object Printer\n    PaperName='A4'\n    Orientation=Portrait\n"
-       "    LeftMargin=2\n    RightMargin=1.5\n    TopMargin=1.5\n    BottomMargin=1.5\n  End\n";
-  t += "  Object ReportHeader\n    Height=2.4\n"
-       "    Object StaticBox\n      Left=0\n      Top=0.2\n      Width=17.5\n      Height=1.1\n"
-       "      Text='" + std::string(title) + "'\n      TextAlign=MiddleCenter\n"
-       "      Object Font\n        Name='黑体'\n        Size=18\n      End\n    End\n"
-       "    Object StaticBox\n      Left=0\n      Top=1.5\n      Width=17.5\n      Height=0.7\n"
-       "      Text='" + std::string(subtitle) + "'\n      TextAlign=MiddleLeft\n    End\n  End\n";
-  t += "  Object DetailGrid\n    Object Recordset\n";
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    t += "      Object Field\n        Name='f" + std::to_string(i + 1) + "'\n      End\n";
-  t += "    End\n";
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    t += "    Object Column\n      Name='c" + std::to_string(i + 1) + "'\n      Title='" + columns[i].title +
-         "'\n      DataField='f" + std::to_string(i + 1) + "'\n      Width=" + text::NumberToText(columns[i].widthCm) +
-         "\n    End\n";
-  t += "    Object ColumnTitle\n      Height=1\n    End\n";
-  t += "    Object ColumnContent\n      Height=0.9\n      AppendBlankRow=T\n    End\n  End\n";
-  t += "  Object PageFooter\n    Height=0.7\n    Object MemoBox\n      Left=0\n      Top=0\n      Width=17.5\n"
-       "      Height=0.6\n      Text='第[#SystemVar(PageNumber)#]页'\n      TextAlign=MiddleCenter\n    End\n  End\n";
-  return t + "End\n";
-}
-
-}  // namespace
-
 std::string AttachmentTemplateText(std::string_view name) {
-  if (name == "经管人员一览表")
-    return RuledForm(name, "单位名称：                              账簿名称：                    共  页",
-                     {{"姓名", 2.4}, {"职别", 2.2}, {"经管日期", 3.2}, {"移交日期", 3.2}, {"签章", 2.2}, {"监交人", 2.2}, {"备注", 2.1}});
-  if (name == "帐户目录")
-    return RuledForm(name, "单位名称：                              账簿名称：",
-                     {{"序号", 1.5}, {"科目编号", 2.5}, {"总账科目", 3.5}, {"明细科目", 4.0}, {"起止页次", 2.8}, {"备注", 3.2}});
+  if (name == "经管人员一览表") return std::string(forms::KeepersList());
+  if (name == "帐户目录") return std::string(forms::AccountDirectory());
   return {};
 }
 

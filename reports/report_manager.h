@@ -56,7 +56,9 @@ std::string DateHeading(std::string_view year, std::string_view month, std::stri
 
 // 经管人员一览表 and 帐户目录.
 const std::vector<std::string>& AttachmentNames();
-// The blank ruled form of an attachment in the template text form.
+// The blank ruled form of an attachment (GBK template text), as its form
+// file in reports/forms holds it: keepers_list.grf (经管人员一览表),
+// account_directory.grf (帐户目录); empty for another name.
 std::string AttachmentTemplateText(std::string_view name);
 // Writes grf\<name>.grf for both attachments (as the shipped files are).
 bool WriteAttachmentTemplates();

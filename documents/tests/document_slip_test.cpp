@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "documents/document_slip.h"
+#include "documents/embedded_forms.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
+#include "testing/embedded_forms.h"
 #include "testing/golden.h"
 #include "testing/laid_pages.h"
 
@@ -103,6 +105,8 @@ TEST(DocumentSlip, EachFormLaysOutAsItsGoldenFile) {
     testing::ExpectGolden(c.golden, testing::LaidPagesText(report::Generate(r)));
   }
 }
+
+TEST(DocumentSlip, EachFormIsItsFormFile) { testing::ExpectFormsAreTheirFiles(forms::AllForms()); }
 
 TEST(DocumentSlip, NoTypeFeedsNoRecord) {
   DocumentEntry e;

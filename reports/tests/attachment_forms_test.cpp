@@ -1,10 +1,13 @@
-// The report manager's attachment forms: each written to grf\<name>.grf,
-// loaded back and laid out item by item against its golden file.
+// The report manager's attachment forms: each the text of its form file,
+// written to grf\<name>.grf, loaded back and laid out item by item against
+// its golden file.
 #include <gtest/gtest.h>
 
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
+#include "reports/embedded_forms.h"
 #include "reports/report_manager.h"
+#include "testing/embedded_forms.h"
 #include "testing/golden.h"
 #include "testing/laid_pages.h"
 #include "testing/temp_program_folder.h"
@@ -25,6 +28,8 @@ TEST(AttachmentForms, EachLaysOutAsItsGoldenFile) {
     testing::ExpectGolden(goldens[i], testing::LaidPagesText(report::Generate(r)));
   }
 }
+
+TEST(AttachmentForms, EachIsItsFormFile) { testing::ExpectFormsAreTheirFiles(forms::AllForms()); }
 
 }  // namespace
 }  // namespace yj::reports
