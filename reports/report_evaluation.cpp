@@ -205,122 +205,224 @@ std::string EvaluateAccountFormula(std::string_view body, const ReportEvaluation
   return AccountFormulaValue(formula, [&](const AccountKey& key) { return book.Find(key); }).text;
 }
 
-ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInput& input) {
-  ReportEvaluation out;
-  const int rows = grid.Rows(), columns = grid.Columns();
-  auto say = [&](int r, int c, const std::string& message) {
-    out.diagnostics.push_back({r, c, CellName(r, c) + "：" + message});
+namespace {
+
+// One evaluation of a report grid, in the phases of the order stated in the
+// header: gather the formulas (and say what they name that is not there),
+// evaluate the account cells, check the order of the in-table calculations,
+// run the row and then the column calculations, lay out the figures.
+class ReportRun {
+ public:
+  ReportRun(grid::GridModel& grid, const ReportEvaluationInput& input)
+      : m_grid(grid), m_input(input), m_rows(grid.Rows()), m_columns(grid.Columns()), m_outside(m_rows, m_columns) {}
+
+  // The first pass: fixed texts, and the formula lists in reading order.
+  void GatherFormulas() {
+    for (int r = 1; r < m_rows; ++r)
+      for (int c = 1; c < m_columns; ++c)
+        if (!IsPicture(r, c)) GatherCell(r, c);
+  }
+
+  // The account cells, from one gathering of the figures.
+  void EvaluateAccountCells() {
+    m_book.Gather(m_input, m_out.leftOut);
+    for (const auto& [cell, formula] : m_accountCells) {
+      const AccountValue value = AccountFormulaValue(formula, [&](const AccountKey& key) { return m_book.Find(key); });
+      m_grid.SetCellText(cell.row, cell.column, value.text);
+      if (!value.finite) Say(cell.row, cell.column, "计算结果不是有限的数（除数为0），显示为空");
+    }
+  }
+
+  // Order and circles: which step last writes each cell, then every read
+  // of a cell that the reading step or a later one writes. Steps are the row
+  // calculations, then the column calculations, in list order.
+  void CheckCalculationOrder() {
+    NoteLastWriters();
+    const int rowSteps = static_cast<int>(m_rowCells.size());
+    for (int s = 0; s < rowSteps; ++s) {
+      const auto& [cell, f] = m_rowCells[std::size_t(s)];
+      if (f.op == Operator::None) continue;
+      std::vector<std::pair<int, int>> reads;
+      const int p = Address(f.leftColumn, m_columns), q = Address(f.rightColumn, m_columns);
+      const auto [from, to] = RowRange(f.firstRow, f.lastRow, m_rows);
+      for (int r = from; r <= to; ++r) {
+        if (IsExcludedRow(f.excludedRows, r)) continue;
+        if (p > 0) reads.push_back({r, p});
+        if (q > 0 && q != p) reads.push_back({r, q});
+      }
+      CheckReads(s, cell, reads);
+    }
+    for (std::size_t i = 0; i < m_columnCells.size(); ++i) {
+      const auto& [cell, f] = m_columnCells[i];
+      std::vector<std::pair<int, int>> reads;
+      for (const ColumnTerm& t : f.terms) {
+        if (t.op == Operator::None) continue;
+        const auto [from, to] = RowRange(t.firstRow, t.lastRow, m_rows);
+        for (int r = from; r <= to; ++r)
+          if (!IsExcludedRow(t.excludedRows, r)) reads.push_back({r, cell.column});
+      }
+      CheckReads(rowSteps + static_cast<int>(i), cell, reads);
+    }
+  }
+
+  // The row calculations, in list order.
+  void EvaluateRowCells() {
+    for (const auto& [cell, f] : m_rowCells) {
+      if (f.op == Operator::None) continue;  // no value defined: the cells stay as they are
+      const int p = Address(f.leftColumn, m_columns), q = Address(f.rightColumn, m_columns);
+      const int z = Address(f.resultColumn, m_columns);
+      const auto [from, to] = RowRange(f.firstRow, f.lastRow, m_rows);
+      for (int r = from; r <= to; ++r) {
+        if (IsExcludedRow(f.excludedRows, r)) continue;
+        const double x = p > 0 ? ValueAt(r, p) : 0, y = q > 0 ? ValueAt(r, q) : 0;
+        double v = Apply(f.op, x, y);
+        if ((f.op == Operator::Multiply || f.op == Operator::Divide) && std::isfinite(v)) v = text::RoundMoney(v);
+        if (z > 0) WriteValue(r, z, v, cell);
+      }
+    }
+  }
+
+  // The column calculations: each sums into the formula cell's own column.
+  void EvaluateColumnCells() {
+    for (const auto& [cell, f] : m_columnCells) {
+      double total = 0;
+      for (const ColumnTerm& t : f.terms) {
+        if (t.op == Operator::None) continue;
+        double v = 0;
+        const auto [from, to] = RowRange(t.firstRow, t.lastRow, m_rows);
+        for (int r = from; r <= to; ++r) {
+          if (IsExcludedRow(t.excludedRows, r)) continue;
+          v = Apply(t.op, v, ValueAt(r, cell.column));
+          if ((t.op == Operator::Multiply || t.op == Operator::Divide) && std::isfinite(v)) v = text::RoundMoney(v);
+        }
+        total += v;
+      }
+      WriteValue(cell.row, cell.column, total, cell);
+    }
+  }
+
+  // The display pass: "0" shows empty, a number above 999 with thousands
+  // separators and 2 decimals.
+  void LayOutFigures() {
+    for (int r = 1; r < m_rows; ++r) {
+      for (int c = 1; c < m_columns; ++c) {
+        if (IsPicture(r, c)) continue;
+        const std::string_view t = m_grid.RawText(r, c);
+        if (t == "0") {
+          m_grid.SetCellText(r, c, "");
+        } else if (text::IsNumberText(t)) {
+          const double v = text::TextToNumber(t);
+          if (v - 999 > text::AmountTolerance) m_grid.SetCellText(r, c, text::FormatThousands(v, 2));
+        }
+      }
+    }
+  }
+
+  ReportEvaluation TakeResult() { return std::move(m_out); }
+
+ private:
+  struct Writer {
+    int step;
+    FormulaCell by;
   };
-  auto isPicture = [&](int r, int c) { return grid.CellKind(r, c) == grid::ValueKind::Bytes; };
-  auto valueAt = [&](int r, int c) {
-    if (r < 1 || r >= rows || c < 1 || c >= columns || isPicture(r, c)) return 0.0;
-    return text::TextToNumber(grid.RawText(r, c));
-  };
-  auto writeValue = [&](int r, int c, double v, const FormulaCell& by) {
-    if (r < 1 || r >= rows || c < 1 || c >= columns || isPicture(r, c)) return;
+
+  void Say(int r, int c, const std::string& message) {
+    m_out.diagnostics.push_back({r, c, CellName(r, c) + "：" + message});
+  }
+  bool IsPicture(int r, int c) const { return m_grid.CellKind(r, c) == grid::ValueKind::Bytes; }
+  bool Inside(int r, int c) const { return r >= 1 && r < m_rows && c >= 1 && c < m_columns; }
+  double ValueAt(int r, int c) const {
+    if (!Inside(r, c) || IsPicture(r, c)) return 0.0;
+    return text::TextToNumber(m_grid.RawText(r, c));
+  }
+  void WriteValue(int r, int c, double v, const FormulaCell& by) {
+    if (!Inside(r, c) || IsPicture(r, c)) return;
     if (!std::isfinite(v)) {
-      grid.SetCellText(r, c, "");
-      say(by.row, by.column, "计算结果" + (r == by.row && c == by.column ? std::string() : "（" + CellName(r, c) + "）") +
+      m_grid.SetCellText(r, c, "");
+      Say(by.row, by.column, "计算结果" + (r == by.row && c == by.column ? std::string() : "（" + CellName(r, c) + "）") +
                                  "不是有限的数（除数为0），显示为空");
       return;
     }
     // Sums of cell values lose the noise of binary addition (beyond ten
     // decimals); products and quotients are already rounded to the cent. The
     // text reads back as the value written.
-    grid.SetCellText(r, c, text::NumberTextExact(text::RoundTo(v, 10)));
-  };
+    m_grid.SetCellText(r, c, text::NumberTextExact(text::RoundTo(v, 10)));
+  }
 
-  // 1. The first pass: fixed texts, and the formula lists in reading order.
-  std::vector<std::pair<FormulaCell, AccountFormula>> accountCells;
-  std::vector<std::pair<FormulaCell, RowFormula>> rowCells;
-  std::vector<std::pair<FormulaCell, ColumnFormula>> columnCells;
-  FigureBook book;
-  const OutsideCheck outside(rows, columns);
-  for (int r = 1; r < rows; ++r) {
-    for (int c = 1; c < columns; ++c) {
-      if (isPicture(r, c)) continue;
-      const std::string t(grid.RawText(r, c));
-      const std::string_view body = FormulaBody(t);
-      std::vector<FormulaNote> notes;
-      std::vector<std::string> named;  // accounts and places the grid or chart lacks
-      switch (CellKindOf(t)) {
-        case CellKind::Plain: continue;
-        case CellKind::Fixed: grid.SetCellText(r, c, body); continue;
-        case CellKind::Account: {
-          accountCells.push_back({{r, c}, ParseAccountFormula(body)});
-          const AccountFormula& f = accountCells.back().second;
-          book.Want(f);
-          notes = f.notes;
-          for (std::size_t i = 0; f.valued && i < f.terms.size(); ++i) {
-            if (f.terms[i].op == Operator::None) continue;
-            if (const std::string unknown = UnknownName(f.terms[i], input); !unknown.empty())
-              named.push_back("第" + std::to_string(i + 1) + "段：" + unknown);
-          }
-          grid.SetCellText(r, c, "");
-          break;
+  // One cell of the first pass: a fixed text shows its body, a formula joins
+  // its list and shows empty; its notes and what it names that the grid or
+  // the chart lacks are said.
+  void GatherCell(int r, int c) {
+    const std::string t(m_grid.RawText(r, c));
+    const std::string_view body = FormulaBody(t);
+    std::vector<FormulaNote> notes;
+    std::vector<std::string> named;  // accounts and places the grid or chart lacks
+    switch (CellKindOf(t)) {
+      case CellKind::Plain: return;
+      case CellKind::Fixed: m_grid.SetCellText(r, c, body); return;
+      case CellKind::Account: {
+        m_accountCells.push_back({{r, c}, ParseAccountFormula(body)});
+        const AccountFormula& f = m_accountCells.back().second;
+        m_book.Want(f);
+        notes = f.notes;
+        for (std::size_t i = 0; f.valued && i < f.terms.size(); ++i) {
+          if (f.terms[i].op == Operator::None) continue;
+          if (const std::string unknown = UnknownName(f.terms[i], m_input); !unknown.empty())
+            named.push_back("第" + std::to_string(i + 1) + "段：" + unknown);
         }
-        case CellKind::Row: {
-          rowCells.push_back({{r, c}, ParseRowFormula(body)});
-          const RowFormula& f = rowCells.back().second;
-          notes = f.notes;
-          if (f.op != Operator::None) {
-            outside.Rows(0, f.firstRow, f.lastRow, named);
-            outside.Column(0, "运算列", f.leftColumn, named);
-            outside.Column(0, "被运算列", f.rightColumn, named);
-            outside.Column(0, "结果列", f.resultColumn, named);
-          }
-          grid.SetCellText(r, c, "");
-          break;
-        }
-        case CellKind::Column: {
-          columnCells.push_back({{r, c}, ParseColumnFormula(body)});
-          const ColumnFormula& f = columnCells.back().second;
-          notes = f.notes;
-          for (std::size_t i = 0; i < f.terms.size(); ++i)
-            if (f.terms[i].op != Operator::None) outside.Rows(i, f.terms[i].firstRow, f.terms[i].lastRow, named);
-          grid.SetCellText(r, c, "");
-          break;
-        }
+        break;
       }
-      for (const FormulaNote& note : notes) say(r, c, NoteText(note));
-      for (const std::string& text : named) say(r, c, text);
+      case CellKind::Row: {
+        m_rowCells.push_back({{r, c}, ParseRowFormula(body)});
+        const RowFormula& f = m_rowCells.back().second;
+        notes = f.notes;
+        if (f.op != Operator::None) {
+          m_outside.Rows(0, f.firstRow, f.lastRow, named);
+          m_outside.Column(0, "运算列", f.leftColumn, named);
+          m_outside.Column(0, "被运算列", f.rightColumn, named);
+          m_outside.Column(0, "结果列", f.resultColumn, named);
+        }
+        break;
+      }
+      case CellKind::Column: {
+        m_columnCells.push_back({{r, c}, ParseColumnFormula(body)});
+        const ColumnFormula& f = m_columnCells.back().second;
+        notes = f.notes;
+        for (std::size_t i = 0; i < f.terms.size(); ++i)
+          if (f.terms[i].op != Operator::None) m_outside.Rows(i, f.terms[i].firstRow, f.terms[i].lastRow, named);
+        break;
+      }
     }
+    m_grid.SetCellText(r, c, "");
+    for (const FormulaNote& note : notes) Say(r, c, NoteText(note));
+    for (const std::string& text : named) Say(r, c, text);
   }
 
-  // The account cells, from one gathering of the figures.
-  book.Gather(input, out.leftOut);
-  for (const auto& [cell, formula] : accountCells) {
-    const AccountValue value = AccountFormulaValue(formula, [&](const AccountKey& key) { return book.Find(key); });
-    grid.SetCellText(cell.row, cell.column, value.text);
-    if (!value.finite) say(cell.row, cell.column, "计算结果不是有限的数（除数为0），显示为空");
+  // Which step writes each cell last.
+  void NoteLastWriters() {
+    const int rowSteps = static_cast<int>(m_rowCells.size());
+    for (int s = 0; s < rowSteps; ++s) {
+      const RowFormula& f = m_rowCells[std::size_t(s)].second;
+      if (f.op == Operator::None) continue;
+      const int z = Address(f.resultColumn, m_columns);
+      if (z < 0) continue;
+      const auto [from, to] = RowRange(f.firstRow, f.lastRow, m_rows);
+      for (int r = from; r <= to; ++r)
+        if (!IsExcludedRow(f.excludedRows, r)) m_lastWriter[CellKey(r, z)] = {s, m_rowCells[std::size_t(s)].first};
+    }
+    for (std::size_t i = 0; i < m_columnCells.size(); ++i)
+      m_lastWriter[CellKey(m_columnCells[i].first.row, m_columnCells[i].first.column)] = {
+          rowSteps + static_cast<int>(i), m_columnCells[i].first};
   }
 
-  // Order and circles: which step last writes each cell. Steps are the row
-  // calculations, then the column calculations, in list order.
-  struct Writer {
-    int step;
-    FormulaCell by;
-  };
-  std::unordered_map<std::int64_t, Writer> lastWriter;
-  const int rowSteps = static_cast<int>(rowCells.size());
-  for (int s = 0; s < rowSteps; ++s) {
-    const RowFormula& f = rowCells[std::size_t(s)].second;
-    if (f.op == Operator::None) continue;
-    const int z = Address(f.resultColumn, columns);
-    if (z < 0) continue;
-    const auto [from, to] = RowRange(f.firstRow, f.lastRow, rows);
-    for (int r = from; r <= to; ++r)
-      if (!IsExcludedRow(f.excludedRows, r)) lastWriter[CellKey(r, z)] = {s, rowCells[std::size_t(s)].first};
-  }
-  for (std::size_t i = 0; i < columnCells.size(); ++i)
-    lastWriter[CellKey(columnCells[i].first.row, columnCells[i].first.column)] = {rowSteps + static_cast<int>(i),
-                                                                                  columnCells[i].first};
-  auto checkReads = [&](int step, const FormulaCell& cell, const std::vector<std::pair<int, int>>& reads) {
+  // Says, at the formula cell, the first of `reads` that step `step` or a
+  // later one writes, and how many such reads there are.
+  void CheckReads(int step, const FormulaCell& cell, const std::vector<std::pair<int, int>>& reads) {
     int count = 0;
     FormulaCell first{}, firstBy{};
     for (const auto& [r, c] : reads) {
-      auto it = lastWriter.find(CellKey(r, c));
-      if (it == lastWriter.end() || it->second.step < step) continue;
+      auto it = m_lastWriter.find(CellKey(r, c));
+      if (it == m_lastWriter.end() || it->second.step < step) continue;
       if (count++ == 0) {
         first = {r, c};
         firstBy = it->second.by;
@@ -332,79 +434,32 @@ ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInp
                                                                                      : CellName(firstBy.row, firstBy.column) + "的公式") +
                           "在此后写入（循环引用或次序颠倒）";
     if (count > 1) message += "，共" + std::to_string(count) + "格如此";
-    say(cell.row, cell.column, message + "；按固定次序取值");
-  };
-  for (int s = 0; s < rowSteps; ++s) {
-    const auto& [cell, f] = rowCells[std::size_t(s)];
-    if (f.op == Operator::None) continue;
-    std::vector<std::pair<int, int>> reads;
-    const int p = Address(f.leftColumn, columns), q = Address(f.rightColumn, columns);
-    const auto [from, to] = RowRange(f.firstRow, f.lastRow, rows);
-    for (int r = from; r <= to; ++r) {
-      if (IsExcludedRow(f.excludedRows, r)) continue;
-      if (p > 0) reads.push_back({r, p});
-      if (q > 0 && q != p) reads.push_back({r, q});
-    }
-    checkReads(s, cell, reads);
-  }
-  for (std::size_t i = 0; i < columnCells.size(); ++i) {
-    const auto& [cell, f] = columnCells[i];
-    std::vector<std::pair<int, int>> reads;
-    for (const ColumnTerm& t : f.terms) {
-      if (t.op == Operator::None) continue;
-      const auto [from, to] = RowRange(t.firstRow, t.lastRow, rows);
-      for (int r = from; r <= to; ++r)
-        if (!IsExcludedRow(t.excludedRows, r)) reads.push_back({r, cell.column});
-    }
-    checkReads(rowSteps + static_cast<int>(i), cell, reads);
+    Say(cell.row, cell.column, message + "；按固定次序取值");
   }
 
-  // 2. Row calculations.
-  for (const auto& [cell, f] : rowCells) {
-    if (f.op == Operator::None) continue;  // no value defined: the cells stay as they are
-    const int p = Address(f.leftColumn, columns), q = Address(f.rightColumn, columns);
-    const int z = Address(f.resultColumn, columns);
-    const auto [from, to] = RowRange(f.firstRow, f.lastRow, rows);
-    for (int r = from; r <= to; ++r) {
-      if (IsExcludedRow(f.excludedRows, r)) continue;
-      const double x = p > 0 ? valueAt(r, p) : 0, y = q > 0 ? valueAt(r, q) : 0;
-      double v = Apply(f.op, x, y);
-      if ((f.op == Operator::Multiply || f.op == Operator::Divide) && std::isfinite(v)) v = text::RoundMoney(v);
-      if (z > 0) writeValue(r, z, v, cell);
-    }
-  }
+  grid::GridModel& m_grid;
+  const ReportEvaluationInput& m_input;
+  const int m_rows, m_columns;
+  const OutsideCheck m_outside;
+  ReportEvaluation m_out;
+  FigureBook m_book;
+  std::vector<std::pair<FormulaCell, AccountFormula>> m_accountCells;
+  std::vector<std::pair<FormulaCell, RowFormula>> m_rowCells;
+  std::vector<std::pair<FormulaCell, ColumnFormula>> m_columnCells;
+  std::unordered_map<std::int64_t, Writer> m_lastWriter;
+};
 
-  // 3. Column calculations: the formula cell's own column.
-  for (const auto& [cell, f] : columnCells) {
-    double total = 0;
-    for (const ColumnTerm& t : f.terms) {
-      if (t.op == Operator::None) continue;
-      double v = 0;
-      const auto [from, to] = RowRange(t.firstRow, t.lastRow, rows);
-      for (int r = from; r <= to; ++r) {
-        if (IsExcludedRow(t.excludedRows, r)) continue;
-        v = Apply(t.op, v, valueAt(r, cell.column));
-        if ((t.op == Operator::Multiply || t.op == Operator::Divide) && std::isfinite(v)) v = text::RoundMoney(v);
-      }
-      total += v;
-    }
-    writeValue(cell.row, cell.column, total, cell);
-  }
+}  // namespace
 
-  // 4. The display pass.
-  for (int r = 1; r < rows; ++r) {
-    for (int c = 1; c < columns; ++c) {
-      if (isPicture(r, c)) continue;
-      const std::string_view t = grid.RawText(r, c);
-      if (t == "0") {
-        grid.SetCellText(r, c, "");
-      } else if (text::IsNumberText(t)) {
-        const double v = text::TextToNumber(t);
-        if (v - 999 > text::AmountTolerance) grid.SetCellText(r, c, text::FormatThousands(v, 2));
-      }
-    }
-  }
-  return out;
+ReportEvaluation EvaluateReport(grid::GridModel& grid, const ReportEvaluationInput& input) {
+  ReportRun run(grid, input);
+  run.GatherFormulas();
+  run.EvaluateAccountCells();
+  run.CheckCalculationOrder();
+  run.EvaluateRowCells();
+  run.EvaluateColumnCells();
+  run.LayOutFigures();
+  return run.TakeResult();
 }
 
 std::string DiagnosticsText(const ReportEvaluation& evaluation, std::size_t limit) {
