@@ -10,35 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "accounts/posting_reader.h"
+#include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/session/password_material.h"
 #include "testing/posting_books.h"
-#include "accounts/posting_reader.h"
-#include "vouchers/tests/voucher_fixture.h"
+#include "testing/temp_program_folder.h"
 
-namespace yj::vouchers {
+namespace yj::accounts {
 namespace {
-
-using accounts::DamagedRecordsText;
-using accounts::LeftOut;
-using accounts::Posting;
-using accounts::PostingAutoMade;
-using accounts::PostingHeadLine;
-using accounts::PostingMultiColumnLine;
-using accounts::PostingPeriod;
-using accounts::PostingsRead;
-using accounts::PostingTexts;
-using accounts::ReducePostings;
 
 constexpr double Open = std::numeric_limits<double>::infinity();
 
-class PostingReaderTest : public VoucherFixture {
+// A unit folder under the database password whose pz.edb each test writes.
+class PostingReaderTest : public ::testing::Test {
  protected:
-  testing::PostingBooks Books() const { return {m_unit, Password()}; }
+  void SetUp() override { ASSERT_TRUE(fs::CreateFolder(m_unit)); }
+  std::string Password() const { return shell::DecipherPassword(m_material.DatabasePassword()); }
+  yj::testing::PostingBooks Books() const { return {m_unit, Password()}; }
   store::Table OpenVouchers() const {
     store::Table t;
-    EXPECT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
+    EXPECT_TRUE(t.Open(Books().VoucherPath(), Password())) << t.LastError();
     return t;
   }
   // The postings of the period, gathered per slot and merged in order.
@@ -58,6 +52,10 @@ class PostingReaderTest : public VoucherFixture {
     for (const Posting& p : postings) numbers.push_back(p.number);
     return numbers;
   }
+
+  yj::testing::TempProgramFolder m_program;
+  std::string m_unit = m_program / "hsk\\1001";
+  shell::PasswordMaterial m_material = shell::BuildPasswordMaterial();
 };
 
 TEST_F(PostingReaderTest, VisitsTheLivePostingsOfThePeriod) {
@@ -128,11 +126,11 @@ TEST(LeftOutTest, NamesEachTableOnceAndSaysTheDamagedLines) {
 }
 
 TEST_F(PostingReaderTest, ReadsEveryFieldOfAPosting) {
-  testing::PostingLine head{2024, 5, 9, 2, "应收账款", "应收账款", "华东公司", 0.1 + 0.2, 0, "真 "};
+  yj::testing::PostingLine head{2024, 5, 9, 2, "应收账款", "应收账款", "华东公司", 0.1 + 0.2, 0, "真 "};
   head.row = 3;
   head.kind = "真";
   head.autoMade = true;
-  testing::PostingLine plain{2024, 5, 9, 2, "应付账款", "应付账款", "", 0, 7.25, "假"};
+  yj::testing::PostingLine plain{2024, 5, 9, 2, "应付账款", "应付账款", "", 0, 7.25, "假"};
   plain.kind = "真假";
   plain.summary = "支付华东公司五月份货款及运杂费";
   Books().WritePostings({head, plain});
@@ -161,7 +159,7 @@ TEST_F(PostingReaderTest, AMergeAcrossReaderThreadsKeepsRecordOrder) {
   // new account first appears every 997 lines, so the first-appearance order
   // of the accounts is that of their first lines, block after block.
   constexpr int Lines = 60'000;
-  std::vector<testing::PostingLine> lines;
+  std::vector<yj::testing::PostingLine> lines;
   lines.reserve(Lines);
   for (int i = 1; i <= Lines; ++i) {
     const std::string account = "科目" + std::to_string((i - 1) / 997 - (i % 3 == 0 && i > 997 ? 1 : 0));
@@ -215,4 +213,4 @@ TEST_F(PostingReaderTest, AMergeAcrossReaderThreadsKeepsRecordOrder) {
 }
 
 }  // namespace
-}  // namespace yj::vouchers
+}  // namespace yj::accounts
