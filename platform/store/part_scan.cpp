@@ -19,4 +19,31 @@ bool ScanInParts(const Table& table, const std::function<void(std::size_t slot, 
   return state->ScanParts(hooks) || detail::StoreFail(state->LastError());
 }
 
+LiveScanned ScanLiveInParts(const Table& table, const std::function<void(std::size_t slot, const RecordView&)>& read,
+                            const std::function<bool(std::size_t slot)>& merge) {
+  LiveScanned scanned;
+  // A slot is read by one thread at a time and merged on this one.
+  std::array<std::int64_t, ScanPartSlots> damaged{};
+  const bool ok = ScanInParts(
+      table,
+      [&](std::size_t slot, const RecordView& record) {
+        if (record.IsDamaged()) {
+          ++damaged[slot];
+          return;
+        }
+        if (!record.IsDeleted()) read(slot, record);
+      },
+      [&](std::size_t slot) {
+        scanned.damagedRecords += damaged[slot];
+        damaged[slot] = 0;
+        return merge(slot);
+      });
+  if (ok) {
+    scanned.ok = true;
+  } else {
+    scanned.error = LastStoreError();
+  }
+  return scanned;
+}
+
 }  // namespace yj::store

@@ -14,7 +14,9 @@
 // concurrently with itself on other slots.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/store/record_view.h"
@@ -28,5 +30,12 @@ inline constexpr std::size_t ScanPartSlots = 12;
 // why).
 bool ScanInParts(const Table& table, const std::function<void(std::size_t slot, const RecordView&)>& read,
                  const std::function<bool(std::size_t slot)>& merge);
+
+// The same over the live records only: `read` gets no flagged and no
+// damaged record. The damaged records are counted per slot and taken into
+// the answer with the slot's merge, so the count covers the blocks merged
+// (all of them unless a merge stopped the scan).
+LiveScanned ScanLiveInParts(const Table& table, const std::function<void(std::size_t slot, const RecordView&)>& read,
+                            const std::function<bool(std::size_t slot)>& merge);
 
 }  // namespace yj::store

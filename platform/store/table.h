@@ -121,6 +121,13 @@ struct [[nodiscard]] Summed : Status {
 struct [[nodiscard]] Largest : Status {
   std::optional<double> value;
 };
+// The answer of a live scan that counts what it passed over: not ok when
+// the table could not be read; else the number of damaged records passed
+// over, whose values cannot be read, so that the caller says them and
+// never counts a figure without them silently.
+struct [[nodiscard]] LiveScanned : Status {
+  std::int64_t damagedRecords = 0;
+};
 
 enum class SortOrder { Ascending, Descending };
 
@@ -252,6 +259,9 @@ class Table {
   // of the books; Scan is for the tools that must see every record (checks,
   // repairs, undeleting).
   [[nodiscard]] bool ScanLive(const std::function<bool(const RecordView&)>& visit) const;
+  // ScanLive for the readers that say the damaged records they passed over
+  // (as far as the visit went).
+  [[nodiscard]] LiveScanned ScanLiveCounted(const std::function<bool(const RecordView&)>& visit) const;
 
   // ---- New files from this table ------------------------------------------
   // Writes the matching records into a new table file at `targetPath`,

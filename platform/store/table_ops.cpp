@@ -161,14 +161,17 @@ class MemoWatch {
   bool m_failed = false;
 };
 
-// Scan and ScanLive: every record, or only those neither flagged nor damaged.
-bool ScanRecords(const Table::Impl& impl, bool liveOnly, const std::function<bool(const RecordView&)>& visit) {
+// Scan and ScanLive: every record, or only those neither flagged nor damaged
+// (counted in `damaged` when given).
+bool ScanRecords(const Table::Impl& impl, bool liveOnly, const std::function<bool(const RecordView&)>& visit,
+                 std::int64_t* damaged = nullptr) {
   if (!impl.state) return impl.Fail("表未打开");
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   MemoWatch watch(state);
   const bool ok = state->ScanLazy(1, state->Count(), {false, -1},
                                   [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+                                    if (liveOnly && !image && damaged) ++*damaged;
                                     if (liveOnly && (!image || Deleted(image, lazy))) return true;
                                     const bool more =
                                         visit(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
@@ -185,6 +188,16 @@ bool Table::Scan(const std::function<bool(const RecordView&)>& visit) const {
 
 bool Table::ScanLive(const std::function<bool(const RecordView&)>& visit) const {
   return ScanRecords(*m_impl, true, visit);
+}
+
+LiveScanned Table::ScanLiveCounted(const std::function<bool(const RecordView&)>& visit) const {
+  LiveScanned scanned;
+  if (ScanRecords(*m_impl, true, visit, &scanned.damagedRecords)) {
+    scanned.ok = true;
+  } else {
+    scanned.error = LastError();
+  }
+  return scanned;
 }
 
 namespace {

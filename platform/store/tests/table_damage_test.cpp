@@ -2,9 +2,11 @@
 // never crash the reader; a damaged record or memo value reads as empty with
 // an error and is never rewritten into garbage; inputs that once troubled the
 // fuzzer are replayed.
+#include <array>
 #include <filesystem>
 
 #include "platform/store/fuzz/fuzz_table_bytes.h"
+#include "platform/store/part_scan.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/table_tool.h"
 #include "platform/store/tests/store_test_support.h"
@@ -119,12 +121,34 @@ TEST_F(TableDamage, TheLiveScanPassesOverFlaggedAndDamagedRecords) {
     EXPECT_TRUE(t.Scan([&](const RecordView& r) { return all.push_back(r.RecordNumber()), true; }));
     EXPECT_EQ(all, (std::vector<std::int64_t>{1, 2, 3, 4}));
 
+    // The counting forms visit the same records and count the damaged one,
+    // so that a reader says it; the one in parts on its reader threads.
+    live.clear();
+    const LiveScanned counted =
+        t.ScanLiveCounted([&](const RecordView& r) { return live.push_back(r.RecordNumber()), true; });
+    EXPECT_TRUE(counted.ok) << counted.error;
+    EXPECT_EQ(counted.damagedRecords, 1);
+    EXPECT_EQ(live, (std::vector<std::int64_t>{1, 4}));
+    std::array<std::vector<std::int64_t>, ScanPartSlots> parts;
+    live.clear();
+    const LiveScanned inParts = ScanLiveInParts(
+        t, [&](std::size_t slot, const RecordView& r) { parts[slot].push_back(r.RecordNumber()); },
+        [&](std::size_t slot) {
+          live.insert(live.end(), parts[slot].begin(), parts[slot].end());
+          parts[slot].clear();
+          return true;
+        });
+    EXPECT_TRUE(inParts.ok) << inParts.error;
+    EXPECT_EQ(inParts.damagedRecords, 1);
+    EXPECT_EQ(live, (std::vector<std::int64_t>{1, 4}));
+
     // A visit that stops ends the scan; a closed table is an error.
     live.clear();
     EXPECT_TRUE(t.ScanLive([&](const RecordView& r) { return live.push_back(r.RecordNumber()), false; }));
     EXPECT_EQ(live, (std::vector<std::int64_t>{1}));
     EXPECT_TRUE(t.Close());
     EXPECT_FALSE(t.ScanLive([](const RecordView&) { return true; }));
+    EXPECT_FALSE(t.ScanLiveCounted([](const RecordView&) { return true; }).ok);
   }
 }
 
