@@ -31,7 +31,6 @@ PostingFields::PostingFields(const store::Table& table, PostingTexts texts)
       m_summary(texts == PostingTexts::WithSummary ? table.FieldPosition("摘要") : 0) {}
 
 bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period, Posting& p) const {
-  if (r.IsDeleted() || r.IsDamaged()) return false;
   p.year = r.Number(m_year);
   p.month = r.Number(m_month);
   if (!InPeriod(p, period)) return false;
@@ -95,26 +94,17 @@ PostingsRead VisitPostings(const store::Table& table, const PostingPeriod& perio
     return result;
   }
   const PostingFields fields(table, texts);
-  // Damaged records counted per slot: a slot is read by one thread at a
-  // time and merged on this one.
-  std::array<std::int64_t, store::ScanPartSlots> damaged{};
-  result.ok = store::ScanInParts(
+  const store::LiveScanned scanned = store::ScanLiveInParts(
       table,
       [&](std::size_t slot, const store::RecordView& record) {
-        if (record.IsDamaged()) {
-          ++damaged[slot];
-          return;
-        }
         // One posting per reader thread, reused: its texts keep their buffers.
         thread_local Posting posting;
         if (fields.Read(record, period, posting)) add(slot, posting);
       },
-      [&](std::size_t slot) {
-        result.damagedRecords += damaged[slot];
-        damaged[slot] = 0;
-        return merge(slot);
-      });
-  if (!result.ok) result.error = store::LastStoreError();
+      merge);
+  result.ok = scanned.ok;
+  result.error = scanned.error;
+  result.damagedRecords = scanned.damagedRecords;
   return result;
 }
 

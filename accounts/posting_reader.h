@@ -80,7 +80,8 @@ bool InPeriod(const Posting& posting, const PostingPeriod& period);
 class PostingFields {
  public:
   explicit PostingFields(const store::Table& table, PostingTexts texts = PostingTexts::Figures);
-  // True when the record is live and of the period; then fills `posting`.
+  // True when the record (a live one: the scans of the books pass over
+  // flagged and damaged records) is of the period; then fills `posting`.
   bool Read(const store::RecordView& record, const PostingPeriod& period, Posting& posting) const;
 
  private:

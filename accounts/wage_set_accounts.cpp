@@ -42,9 +42,8 @@ WageSets WageSetsPostingTo(std::string_view wageSetPath, const shell::PasswordEn
   const int name = table.FieldPosition("帐套");
   const int general = table.FieldPosition("总账科目");
   const int sub = table.FieldPosition("明细科目");
-  const bool read = table.Scan([&](const store::RecordView& r) {
-    if (!r.IsDeleted() && r.Text(general) == account && (detail.empty() || r.Text(sub) == detail))
-      sets.names.push_back(r.Text(name));
+  const bool read = table.ScanLive([&](const store::RecordView& r) {
+    if (r.Text(general) == account && (detail.empty() || r.Text(sub) == detail)) sets.names.push_back(r.Text(name));
     return true;
   });
   if (!read) return {Status::Failed(store::LastStoreError()), {}};

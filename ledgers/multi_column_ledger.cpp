@@ -13,6 +13,7 @@
 #include "ledgers/ledger_book.h"
 #include "ledgers/posting_tables.h"
 #include "platform/fs/fs.h"
+#include "platform/store/part_scan.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
@@ -154,15 +155,9 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const accounts::PostingPeriod period = months.Read();
     const int columnCount = static_cast<int>(columns.size());
     std::array<std::vector<ApportionedPosting>, store::ScanPartSlots> parts;
-    std::array<std::int64_t, store::ScanPartSlots> damaged{};  // per slot, as the posting reader counts
-    std::int64_t damagedRecords = 0;
-    const bool read = store::ScanInParts(
+    const store::LiveScanned read = store::ScanLiveInParts(
         table,
         [&](std::size_t slot, const store::RecordView& r) {
-          if (r.IsDamaged()) {
-            ++damaged[slot];
-            return;
-          }
           ApportionedPosting line;
           if (!fields.Read(r, period, line.posting)) return;
           line.columns.reserve(static_cast<std::size_t>(columnCount));
@@ -172,12 +167,10 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
         [&](std::size_t slot) {
           std::move(parts[slot].begin(), parts[slot].end(), std::back_inserter(apportioned));
           parts[slot].clear();
-          damagedRecords += damaged[slot];
-          damaged[slot] = 0;
           return true;
         });
     if (!read) leftOut.unreadTables.push_back(apportionedPath);
-    leftOut.AddDamaged(apportionedPath, damagedRecords);
+    leftOut.AddDamaged(apportionedPath, read.damagedRecords);
   }
   std::vector<accounts::Posting> postings;
   {

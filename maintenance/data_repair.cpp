@@ -162,8 +162,8 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   {
     store::Table table;
     if (table.Open(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), password) &&
-        !table.Scan([&](const store::RecordView& r) {
-          if (!r.IsDamaged() && !r.IsDeleted()) warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
+        !table.ScanLive([&](const store::RecordView& r) {
+          warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
           return true;
         })) {
       // Totals made without some warehouses would be wrong: the goods wait.

@@ -32,9 +32,8 @@ StoredCommission ReadCommissionSettings(const PayrollContext& context) {
     shell::BookTable t = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName),
                                               context.books.databasePassword);
     if (!t.ok && !t.missing) return {Status::Failed(t.error), {}};
-    if (t.ok && !t.table.Scan([&](const store::RecordView& r) {
-          if (!r.IsDeleted() && !r.IsDamaged() && r.FieldCount() >= 3)
-            s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
+    if (t.ok && !t.table.ScanLive([&](const store::RecordView& r) {
+          if (r.FieldCount() >= 3) s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
           return true;
         }))
       return {Status::Failed(shell::UnreadTableText(t.table)), {}};
@@ -43,8 +42,7 @@ StoredCommission ReadCommissionSettings(const PayrollContext& context) {
                                             context.books.databasePassword);
   if (!f.ok && !f.missing) return {Status::Failed(f.error), {}};
   bool first = true;
-  if (f.ok && !f.table.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
+  if (f.ok && !f.table.ScanLive([&](const store::RecordView& r) {
         if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
         first = false;
         return false;
@@ -80,8 +78,7 @@ MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& m
   const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
             amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
   if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return list;
-  const bool read = t.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  const bool read = t.ScanLive([&](const store::RecordView& r) {
     const text::DateParts d = text::DateFromSerial(r.Get(date).AsNumber());
     if (d.month != month.month || text::IntToText(d.year) != month.yearText) return true;
     MonthSales& s = sales[r.Text(person)];

@@ -50,8 +50,8 @@ WageSetList ReadWageSets(const PayrollContext& context) {
     list.ok = opened.missing;
     return list;
   }
-  if (!opened.table.Scan([&](const store::RecordView& r) {
-        if (!r.IsDeleted() && !r.IsDamaged()) list.sets.push_back({r.RecordNumber(), ReadSet(r)});
+  if (!opened.table.ScanLive([&](const store::RecordView& r) {
+        list.sets.push_back({r.RecordNumber(), ReadSet(r)});
         return true;
       })) {
     list.sets.clear();

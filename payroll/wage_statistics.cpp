@@ -47,8 +47,7 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     selected.ok = true;
     return selected;
   }
-  const bool read = opened.table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  const bool read = opened.table.ScanLive([&](const store::RecordView& r) {
     const std::string y = r.Text(2), m = r.Text(3);
     if (!text::IsNumberText(y) || !text::IsNumberText(m)) return true;
     const double year = text::TextToNumber(y), month = text::TextToNumber(m);

@@ -35,8 +35,7 @@ BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEnt
   const int nameField = roster.FieldPosition("姓名");
   const text::DateParts now = text::DateFromSerial(today);
   std::vector<Birthday>& found = list.birthdays;
-  const bool read = roster.Scan([&](const store::RecordView& record) {
-    if (record.IsDeleted() || record.IsDamaged()) return true;
+  const bool read = roster.ScanLive([&](const store::RecordView& record) {
     std::optional<double> born;
     if (isDate) {
       const double serial = record.Date(position);

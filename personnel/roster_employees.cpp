@@ -27,8 +27,7 @@ RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shel
   const int nameField = table.FieldPosition("姓名");
   const int departmentField = table.FieldPosition("部门");
   employees.reserve(static_cast<std::size_t>(table.RecordCount()));
-  if (!table.Scan([&](const store::RecordView& record) {
-        if (record.IsDeleted() || record.IsDamaged()) return true;
+  if (!table.ScanLive([&](const store::RecordView& record) {
         employees.push_back({numberField ? record.Text(numberField) : std::string(),
                              nameField ? record.Text(nameField) : std::string(),
                              departmentField ? record.Text(departmentField) : std::string()});

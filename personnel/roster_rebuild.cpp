@@ -82,8 +82,7 @@ LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesi
     if (!kept.count(table.FieldName(k))) dropped.push_back(k);
   }
   std::vector<bool> holdsData(dropped.size(), false);
-  if (!dropped.empty() && !table.Scan([&](const store::RecordView& record) {
-        if (record.IsDeleted() || record.IsDamaged()) return true;
+  if (!dropped.empty() && !table.ScanLive([&](const store::RecordView& record) {
         for (std::size_t i = 0; i < dropped.size(); ++i) {
           if (!holdsData[i] && !record.Text(dropped[i]).empty()) holdsData[i] = true;
         }

@@ -173,8 +173,7 @@ RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
   std::vector<bool> isDate(static_cast<std::size_t>(fed) + 1, false);
   for (int j = 1; j <= fed; ++j) isDate[static_cast<std::size_t>(j)] = table.FieldTypeAt(j) == store::FieldType::DateTime;
   std::int64_t count = 0;
-  const bool read = table.Scan([&](const store::RecordView& record) {
-    if (record.IsDeleted() || record.IsDamaged()) return true;
+  const bool read = table.ScanLive([&](const store::RecordView& record) {
     records->Append();
     for (int j = 1; j <= fed; ++j) {
       std::string value;

@@ -57,8 +57,7 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     return search;
   }
   std::set<std::string> seen;
-  if (!query.Scan([&](const store::RecordView& r) {
-        if (r.IsDeleted() || r.IsDamaged()) return true;
+  if (!query.ScanLive([&](const store::RecordView& r) {
         std::string number = text::IntToText(r.Int("编号"));
         if (seen.insert(number).second) search.numbers.push_back(std::move(number));
         return true;

@@ -38,12 +38,12 @@ Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   if (pz.ok) {
     // A damaged record cannot be read: the copy leaves it out, and the
     // window says how many it left out.
-    const bool indexed = pz.table.Scan([&](const store::RecordView& r) {
-      if (r.IsDamaged()) ++index.damagedRecords;
-      if (r.IsDamaged() || r.IsDeleted() || !text::SameNumber(r.Number(1), year)) return true;
+    const store::LiveScanned indexed = pz.table.ScanLiveCounted([&](const store::RecordView& r) {
+      if (!text::SameNumber(r.Number(1), year)) return true;
       index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
       return true;
     });
+    index.damagedRecords = indexed.damagedRecords;
     if (!indexed) {
       index.error = shell::UnreadTableText(books.VoucherTablePath(), pz.table.LastError());
     } else if (pz.table.CopyTo(books.YearCopyPath(), {}, inYear)) {

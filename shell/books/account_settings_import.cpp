@@ -51,8 +51,7 @@ bool CollectNames(const std::string& path, const PasswordEntry& password,
   std::vector<int> positions;
   for (std::string_view field : accountFields) positions.push_back(table.FieldPosition(field));
   const int detail = detailField.empty() ? 0 : table.FieldPosition(detailField);
-  const bool read = table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted()) return true;
+  const bool read = table.ScanLive([&](const store::RecordView& r) {
     std::string owner;
     for (int position : positions) {
       if (position <= 0) continue;
