@@ -1,6 +1,7 @@
 // Reading a table file into the designer grid. See table_import.h.
 #include "reports/table_import.h"
 
+#include "accounts/posting_reader.h"
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
 #include "platform/store/table.h"
@@ -60,9 +61,10 @@ shell::Outcome ImportTableIntoGrid(grid::GridModel& g, std::string_view path, co
     fresh.SetCellText(0, j - 1, table.FieldName(j));
     fresh.SetColumnType(j - 1, static_cast<grid::ColumnType>(type));
   }
+  // The rows are the live records that Count counted: a damaged record
+  // cannot be read, so it is said instead of standing as an empty row.
   int row = 0;
-  const bool read = table.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted()) return true;
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
     ++row;
     for (int j = 1; j <= fields; ++j) {
       const int c = j - 1;
@@ -82,6 +84,8 @@ shell::Outcome ImportTableIntoGrid(grid::GridModel& g, std::string_view path, co
   // Part of a table is never shown as the whole of it: the grid stays as it was.
   if (!read) return shell::Outcome::Failure("读取数据库失败：" + unread);
   g.ReplaceContent(fresh.Content());
+  if (read.damagedRecords > 0)
+    return shell::Outcome::Success(accounts::DamagedRecordsText({std::string(path), read.damagedRecords}, "未导入"));
   return shell::Outcome::Success();
 }
 

@@ -185,6 +185,7 @@ TEST(RangeWindows, CellColoursFillFromTheSelectionAndRangesAreCutToTheGrid) {
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "reports/table_import.h"
+#include "testing/posting_books.h"
 
 namespace yj::reports {
 namespace {
@@ -229,6 +230,33 @@ TEST(TableImport, FieldsBecomeTitlesAndTypesRecordsBecomeRowsAndAPasswordIsAsked
   EXPECT_TRUE(g.CellCheck(2, 2));
   const std::string saved = program / "x.egd";
   EXPECT_TRUE(grid::SaveGridFile(g.Content(), saved).ok);
+}
+
+// A damaged record is said, never shown as an empty row in place of the
+// last record.
+TEST(TableImport, ADamagedRecordIsSaidAndTheLiveRecordsAllBecomeRows) {
+  testing::TempProgramFolder program;
+  const std::string path = program / "t.edb";
+  ASSERT_TRUE(
+      store::CreateTable(path, {{"名称", store::FieldType::Text, 20}, {"金额", store::FieldType::Double, 0}}, ""));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(path, ""));
+    for (const char* name : {"甲", "乙", "丙"}) EXPECT_TRUE(t.AddRecord({std::string(name), 0.1 + 0.2}));
+    EXPECT_TRUE(t.Close());
+  }
+  store::CloseAllTables();
+  yj::testing::PostingBooks(program.Path(), "").DamageRecord("t.edb", 2);
+
+  grid::GridModel g;
+  Design(g);
+  const shell::Outcome imported = ImportTableIntoGrid(g, path, [] { return std::nullopt; });
+  EXPECT_TRUE(imported.ok);
+  EXPECT_EQ(imported.message, "t.edb 有 1 行已损坏，未导入（请用数据修复）");
+  ASSERT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.RawText(1, 0), "甲");
+  EXPECT_EQ(g.RawText(2, 0), "丙");
+  EXPECT_EQ(g.RawText(2, 1), "0.3");
 }
 
 }  // namespace
