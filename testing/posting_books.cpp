@@ -11,6 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/books/book_tables.h"
+#include "testing/damaged_records.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::testing {
@@ -69,12 +70,6 @@ void Append(const std::string& path, const std::string& password, const std::vec
   ASSERT_TRUE(table.Close()) << table.LastError();
 }
 
-std::uint32_t Get32(const std::string& bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-  return v;
-}
-
 }  // namespace
 
 PostingBooks::PostingBooks(std::string unitFolder, std::string password)
@@ -125,15 +120,7 @@ void PostingBooks::AddOpeningRows(const std::vector<OpeningRow>& rows, bool deta
 // byte 16) and the bytes of a record image (at byte 20); an enciphered
 // table puts a 12-byte tag before each image (docs/store-format.md).
 void PostingBooks::DamageRecord(std::string_view table, int record) const {
-  const std::string path = UnitPath(table);
-  std::optional<std::string> bytes = fs::ReadFile(path);
-  ASSERT_TRUE(bytes.has_value()) << path;
-  ASSERT_GE(bytes->size(), 24u);
-  const std::size_t onDisk = Get32(*bytes, 20) + (m_password.empty() ? 0 : 12);
-  const std::size_t last = Get32(*bytes, 16) + static_cast<std::size_t>(record) * onDisk - 1;
-  ASSERT_LT(last, bytes->size()) << path << " has no record " << record;
-  (*bytes)[last] = static_cast<char>((*bytes)[last] ^ 0x10);
-  ASSERT_TRUE(fs::WriteFile(path, *bytes));
+  DamageRecordOnDisk(UnitPath(table), record, !m_password.empty());
 }
 
 }  // namespace yj::testing

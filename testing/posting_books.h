@@ -75,8 +75,7 @@ class PostingBooks {
   // Rows added at the end of the existing bb.edb or mxbb.edb.
   void AddOpeningRows(const std::vector<OpeningRow>& rows, bool detail) const;
 
-  // Changes one byte of a record's values on disk (the table must be
-  // closed everywhere), so that the store reads the record as damaged.
+  // DamageRecordOnDisk (damaged_records.h) on the unit's table.
   void DamageRecord(std::string_view table, int record) const;
 
  private:

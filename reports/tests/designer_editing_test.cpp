@@ -185,7 +185,7 @@ TEST(RangeWindows, CellColoursFillFromTheSelectionAndRangesAreCutToTheGrid) {
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "reports/table_import.h"
-#include "testing/posting_books.h"
+#include "testing/damaged_records.h"
 
 namespace yj::reports {
 namespace {
@@ -246,7 +246,7 @@ TEST(TableImport, ADamagedRecordIsSaidAndTheLiveRecordsAllBecomeRows) {
     EXPECT_TRUE(t.Close());
   }
   store::CloseAllTables();
-  yj::testing::PostingBooks(program.Path(), "").DamageRecord("t.edb", 2);
+  yj::testing::DamageRecordOnDisk(path, 2, false);
 
   grid::GridModel g;
   Design(g);

@@ -1,0 +1,16 @@
+// Damaged records for the tests of every reader that must pass over them: one
+// byte of a record's values changed on disk, so that the record fails its
+// check and the store reads it as damaged.
+#pragma once
+
+#include <string_view>
+
+namespace yj::testing {
+
+// Damages record `record` (counting from 1) of the table file at `path`,
+// which must be closed everywhere (store::CloseAllTables()). `enciphered`:
+// the table has a password (its records carry more bytes than their
+// fields). Failures are test failures.
+void DamageRecordOnDisk(std::string_view path, int record, bool enciphered);
+
+}  // namespace yj::testing
