@@ -18,6 +18,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/books/table_backup.h"
 
 namespace yj::shell {
@@ -197,10 +198,14 @@ AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword) {
     return read;
   }
   store::Table& table = opened.table;
-  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
-    if (table.IsDeleted()) continue;
-    read.units.push_back({table.RecordNumber(), table.Number("单位代码"), table.Text("单位名称"), table.Text("单位地址"),
-                     table.Text("法人代表"), table.Text("单位税号")});
+  if (!table.ScanLive([&](const store::RecordView& r) {
+        read.units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"),
+                              r.Text("法人代表"), r.Text("单位税号")});
+        return true;
+      })) {
+    read.units.clear();
+    read.error = UnreadTableText(table);
+    return read;
   }
   read.ok = true;
   return read;

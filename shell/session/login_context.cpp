@@ -16,13 +16,12 @@ AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& dat
   // account, as an empty one does.
   BookTable opened = OpenBookTable(path, databasePassword);
   store::Table& table = opened.table;
-  if (opened) {
-    for (bool more = table.GoFirst(); more; more = table.GoNext()) {
-      if (table.IsDeleted()) continue;
-      rows.push_back(
-          {table.Text("总账科目"), table.Text("方向"), table.Text("快捷方式"), text::IntToText(table.RecordNumber())});
-    }
-  }
+  // A chart whose read fails lists no account either, never a part of it.
+  if (opened && !table.ScanLive([&](const store::RecordView& r) {
+        rows.push_back({r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式"), text::IntToText(r.RecordNumber())});
+        return true;
+      }))
+    rows.clear();
   if (rows.empty()) rows.push_back({"", "真", "", "1"});
   return rows;
 }

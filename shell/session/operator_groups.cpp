@@ -7,6 +7,7 @@
 #include "shell/session/operator_tables.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::shell {
 
@@ -40,23 +41,28 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
   }
   store::Table& table = opened.table;
   std::vector<OperatorGroupRecord>& groups = read.groups;
-  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
-    if (table.IsDeleted()) continue;
+  const bool scanned = table.ScanLive([&](const store::RecordView& r) {
     OperatorGroupRecord group;
-    group.recordNumber = table.RecordNumber();
-    group.groupPath = table.Text("分组");
-    group.members = text::SplitText(table.Text("姓名"), "|");
-    group.passwordHashes = text::SplitText(table.Text("密码"), "|");
-    group.unitEntries = text::SplitText(table.Text("单位"), "|");
+    group.recordNumber = r.RecordNumber();
+    group.groupPath = r.Text("分组");
+    group.members = text::SplitText(r.Text("姓名"), "|");
+    group.passwordHashes = text::SplitText(r.Text("密码"), "|");
+    group.unitEntries = text::SplitText(r.Text("单位"), "|");
     group.passwordHashes.resize(group.members.size());
     group.unitEntries.resize(group.members.size());
     // A writer appends one blank to a list that would end with an empty entry.
     for (auto& entry : group.passwordHashes) entry = text::Trim(entry).empty() ? std::string() : entry;
     for (auto& entry : group.unitEntries) entry = text::Trim(entry).empty() ? std::string() : entry;
-    group.permissionNames = table.Text("名称");
-    group.permissionFlags = table.Text("权限");
-    group.reserved = table.Bytes("备用");
+    group.permissionNames = r.Text("名称");
+    group.permissionFlags = r.Text("权限");
+    group.reserved = r.Bytes("备用");
     groups.push_back(std::move(group));
+    return true;
+  });
+  if (!scanned) {
+    groups.clear();
+    read.error = UnreadTableText(table);
+    return read;
   }
   read.ok = true;
   return read;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "shell/session/operator_groups.h"
 #include "shell/tests/operator_fixture.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -47,6 +49,20 @@ class UnitTest : public OperatorDataTest {
   }
   static UnitInput Input(std::string code, std::string name) { return {std::move(code), std::move(name), "", "", ""}; }
 };
+
+// A damaged record cannot be read: it is no unit and no operator group (it
+// used to read as a unit of code 0 without a name, and a group of nobody).
+TEST_F(UnitTest, ADamagedRecordIsNoUnitAndNoGroup) {
+  WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001"}}, {"会计", {"乙"}, {"p"}, {"分部!1002"}}});
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_folder / "cdk\\hsdw.edb", 1, true);
+  yj::testing::DamageRecordOnDisk(OperatorDbPath(), 1, true);
+  EXPECT_EQ(Names(), std::vector<std::string>{"1002:分部"});
+  const OperatorGroups groups = ReadOperatorGroupTable(OperatorDbPath(), Db());
+  ASSERT_TRUE(groups.ok) << groups.error;
+  ASSERT_EQ(groups.groups.size(), 1u);
+  EXPECT_EQ(groups.groups[0].groupPath, "会计");
+}
 
 TEST_F(UnitTest, InputChecks) {
   struct Case {

@@ -5,6 +5,7 @@
 
 #include "platform/forms/form.h"
 #include "shell/tests/operator_fixture.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -128,6 +129,20 @@ TEST_F(TreeTableTest, AnEmptyTableLeavesTheBoxAsItWas) {
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(loaded->empty());
   EXPECT_FALSE(fs::FileExists(m_folder / "spk\\spfl.dat"));
+}
+
+// A damaged record cannot be read: it is no node (it used to read as an
+// untitled node at level 0, which broke the nesting of those after it).
+TEST_F(TreeTableTest, ADamagedRecordIsNoNode) {
+  Write(Levels({{"总部", 1}, {"财务部", 2}, {"分部", 1}}));
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path(), 2, true);
+  const auto read = ReadTreeTable(Path(), Db());
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0].title, "总部");
+  EXPECT_EQ((*read)[1].title, "分部");
+  EXPECT_EQ((*read)[1].level, 1);
 }
 
 TEST_F(TreeTableTest, SaveReplacesTheRecordsWithMarksFromThePosition) {

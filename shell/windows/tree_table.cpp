@@ -54,17 +54,18 @@ std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntr
   if (!opened) return std::nullopt;
   store::Table& table = opened.table;
   TreeNodes nodes;
-  for (bool more = table.GoFirst(); more; more = table.GoNext()) {
-    if (table.IsDeleted()) continue;
-    TreeNodeRecord node;
-    node.title = table.Text("标题");
-    node.imageIndex = static_cast<int>(table.Int("图片索引"));
-    node.selectedImage = static_cast<int>(table.Int("选中图片"));
-    node.value = static_cast<int>(table.Int("项目数值"));
-    node.mark = static_cast<int>(table.Int("标志"));
-    node.level = static_cast<int>(table.Int("层次"));
-    nodes.push_back(std::move(node));
-  }
+  if (!table.ScanLive([&](const store::RecordView& r) {
+        TreeNodeRecord node;
+        node.title = r.Text("标题");
+        node.imageIndex = static_cast<int>(r.Int("图片索引"));
+        node.selectedImage = static_cast<int>(r.Int("选中图片"));
+        node.value = static_cast<int>(r.Int("项目数值"));
+        node.mark = static_cast<int>(r.Int("标志"));
+        node.level = static_cast<int>(r.Int("层次"));
+        nodes.push_back(std::move(node));
+        return true;
+      }))
+    return std::nullopt;  // a tree read in part is no tree
   return nodes;
 }
 
