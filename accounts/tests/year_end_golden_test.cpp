@@ -39,8 +39,7 @@ class YearEndGolden : public testing::ChartTest {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
     EXPECT_TRUE(opened) << opened.error;
     store::Table& t = opened.table;
-    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
-      if (r.IsDeleted() || r.IsDamaged()) return true;
+    EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
       rows.push_back({r.Number("年"), r.Number("月"), r.Text("总账科目"), r.Text("明细科目"), r.Number("借方金额"),
                       r.Number("贷方金额"), r.Number("余额"), r.Text("方向")});
       return true;

@@ -90,8 +90,7 @@ std::vector<OpeningRow> ReadOpening(const std::string& path, const std::string& 
   std::vector<OpeningRow> rows;
   store::Table t;
   EXPECT_TRUE(t.Open(path, password)) << t.LastError();
-  EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
-    if (r.IsDeleted() || r.IsDamaged()) return true;
+  EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
     if (r.Int("年") != year - 1 || r.Int("月") != 12) return true;
     rows.push_back({r.Number("年"), r.Number("月"), r.Text("总账科目"), r.Text("明细科目"), r.Number("借方金额"),
                     r.Number("贷方金额"), r.Text("方向")});
