@@ -65,7 +65,7 @@ bool Build() {
     for (int r = 0; r < 5000; ++r) {
       if (!table.AddRecord({r, text(30), r * 1.25, text(200)})) return false;
     }
-    table.Close();
+    if (!table.Close()) return false;
   }
   // Pictures: 40 MB of incompressible bytes.
   yj::fs::CreateFolder(g_program + "/spk");

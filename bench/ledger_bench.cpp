@@ -149,13 +149,16 @@ bool BuildSize(SizeData& data, const std::string& root) {
     for (const auto& [account, count] : counts) {
       const std::string side = SideOf(account);
       const double amount = 1000.0 + static_cast<double>(count % 1000);
-      bb.AddRecord({2023.0, 12.0, account, side == "真" ? amount : 0.0, side == "真" ? 0.0 : amount, amount, side, 31.0});
+      if (!bb.AddRecord({2023.0, 12.0, account, side == "真" ? amount : 0.0, side == "真" ? 0.0 : amount, amount, side,
+                         31.0}))
+        return false;
     }
     for (const char* account : {ThreeColumnOne, ThreeColumnTwo})
       for (int k = 0; k < 7; ++k)
-        mxbb.AddRecord({2023.0, 12.0, std::string(account), details[account].substr(0, details[account].size() - 1) +
-                                                                 std::to_string(k),
-                        100.0 + k, 0.0, 100.0 + k, SideOf(account), 31.0});
+        if (!mxbb.AddRecord({2023.0, 12.0, std::string(account),
+                             details[account].substr(0, details[account].size() - 1) + std::to_string(k), 100.0 + k,
+                             0.0, 100.0 + k, SideOf(account), 31.0}))
+          return false;
     if (!bb.Close() || !mxbb.Close()) return false;
   }
   return true;
@@ -212,7 +215,7 @@ void FieldScan(benchmark::State& state, const SizeData* d, bool enciphered) {
   for (auto _ : state) {
     count = 0;
     double sum = 0;
-    table.Scan([&](const store::RecordView& r) {
+    const bool read = table.Scan([&](const store::RecordView& r) {
       if (r.IsDeleted() || r.IsDamaged() || !text::SameNumber(r.Number(year), 2024)) return true;
       sum += r.Number(month) + r.Number(day) + static_cast<double>(r.Int(number) + r.Int(row));
       count += static_cast<std::int64_t>(r.Text(color).size() + r.Text(account).size() + r.Text(detail).size() +
@@ -221,6 +224,7 @@ void FieldScan(benchmark::State& state, const SizeData* d, bool enciphered) {
       sum += r.Number(debit) - r.Number(credit);
       return true;
     });
+    if (!read) return state.SkipWithError("pz.edb could not be read");
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(count);
   }
@@ -313,16 +317,18 @@ void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
   {
     std::optional<store::Table> pz = OpenBenchTable(folder + "/pz.edb");
     if (!pz) return state.SkipWithError("pz.edb does not open");
-    pz->CopyTo(source, {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"},
-               [](const store::RecordView& r) { return !r.Text("明细科目").empty(); });
+    if (!pz->CopyTo(source, {"年", "月", "核算科目", "明细科目", "借方金额", "贷方金额", "余额", "方向"},
+                    [](const store::RecordView& r) { return !r.Text("明细科目").empty(); }))
+      return state.SkipWithError("the detail lines do not copy out of pz.edb");
     std::optional<store::Table> t = OpenBenchTable(source);
     if (!t) return state.SkipWithError("wl_source.edb does not open");
     if (!t->RenameField("核算科目", "总账科目")) return state.SkipWithError("wl_source.edb: the field does not rename");
   }
   for (auto _ : state) {
     state.PauseTiming();
-    store::CopyTableFiles(source, work);
+    const bool copied = store::CopyTableFiles(source, work);
     state.ResumeTiming();
+    if (!copied) return state.SkipWithError("wl.edb could not be copied");
     auto outcome =
         accounts::ComputeAccountBalances({folder, g_material.DatabasePassword(), {}, {}}, work, 2024, 12);
     benchmark::DoNotOptimize(outcome.ok);
@@ -385,12 +391,13 @@ int ExportJournal(const SizeData& d, const std::string& journalPath, const std::
     std::optional<store::Table> bb = OpenBenchTable(d.folder + "/bb.edb");
     if (!bb) return 1;
     journal += "2023/12/31 opening\n";
-    bb->Scan([&](const store::RecordView& r) {
+    const bool read = bb->Scan([&](const store::RecordView& r) {
       const std::string side = accounts::NormalizedSide(r.Text("方向"));
       if (!side.empty() && !r.Text("总账科目").empty())
         posting(side, r.Text("总账科目"), r.Number("借方金额") - r.Number("贷方金额"));
       return true;
     });
+    if (!read) return 1;
     journal += "    Equity:Opening\n\n";
   }
   {
@@ -404,7 +411,7 @@ int ExportJournal(const SizeData& d, const std::string& journalPath, const std::
       if (openCents != 0) journal += "    Equity:Cut\n";
       openCents = 0;
     };
-    pz->Scan([&](const store::RecordView& r) {
+    const bool read = pz->Scan([&](const store::RecordView& r) {
       const std::string account = r.Text("总账科目");
       const std::string side = accounts::NormalizedSide(r.Text("方向"));
       if (account.empty() || side.empty()) return true;
@@ -423,6 +430,7 @@ int ExportJournal(const SizeData& d, const std::string& journalPath, const std::
       posting(side, account, r.Number("借方金额") - r.Number("贷方金额"));
       return true;
     });
+    if (!read) return 1;
     close();
   }
   if (!fs::WriteFile(journalPath, journal)) return 1;

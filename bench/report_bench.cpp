@@ -129,11 +129,12 @@ bool BuildSize(SizeData& data, const std::string& root) {
     if (!bb.Open(folder + "/bb.edb", key) || !mxbb.Open(folder + "/mxbb.edb", key)) return false;
     for (const auto& [account, count] : counts) {
       const double amount = 1000.0 + static_cast<double>(count % 1000);
-      bb.AddRecord({2023.0, 12.0, account, amount, 0.25, amount, SideOf(account), 31.0});
+      if (!bb.AddRecord({2023.0, 12.0, account, amount, 0.25, amount, SideOf(account), 31.0})) return false;
     }
     for (const std::string& detail : details)
       for (int k = 0; k < 2; ++k)
-        mxbb.AddRecord({2023.0, 12.0, std::string(ThreeColumnOne), detail, 100.0 + k, 0.5, 100.0 + k, "真", 31.0});
+        if (!mxbb.AddRecord({2023.0, 12.0, std::string(ThreeColumnOne), detail, 100.0 + k, 0.5, 100.0 + k, "真", 31.0}))
+          return false;
     if (!bb.Close() || !mxbb.Close()) return false;
   }
 

@@ -71,38 +71,44 @@ bool BuildRoster() {
   for (int i = 0; i < Employees; ++i) {
     if (!table.AddBlankRecord()) return false;
     for (int k = 1; k <= table.FieldCount(); ++k) {
+      store::Value value(i * 0.5);
       switch (table.FieldTypeAt(k)) {
-        case store::FieldType::Text: table.Write(k, store::Value(text::IntToText(i % 997))); break;
+        case store::FieldType::Text: value = store::Value(text::IntToText(i % 997)); break;
         case store::FieldType::DateTime:
-          table.Write(k, store::Value::Date(text::DateSerial({1960 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0})));
+          value = store::Value::Date(text::DateSerial({1960 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0}));
           break;
-        case store::FieldType::Memo: table.Write(k, store::Value(memo)); break;
-        default: table.Write(k, store::Value(i * 0.5)); break;
+        case store::FieldType::Memo: value = store::Value(memo); break;
+        default: break;
       }
+      if (!table.Write(k, value)) return false;
     }
-    table.Write("档案编号", store::Value(text::IntToText(10000 + i)));
-    table.Write("部门", store::Value("集团总部\\分公司" + text::IntToText(i % 10) + "\\部门" + text::IntToText(i % 6)));
+    if (!table.Write("档案编号", store::Value(text::IntToText(10000 + i))) ||
+        !table.Write("部门", store::Value("集团总部\\分公司" + text::IntToText(i % 10) + "\\部门" + text::IntToText(i % 6))))
+      return false;
   }
   if (!table.Close()) return false;
   return store::CopyTableFiles(g.roster, g.pristine);
 }
 
-void Restore(benchmark::State& state) {
+// The roster put back as it was made, untimed; false when the copy failed.
+bool Restore(benchmark::State& state) {
   state.PauseTiming();
-  store::CopyTableFiles(g.pristine, g.roster);
+  const bool copied = store::CopyTableFiles(g.pristine, g.roster);
   state.ResumeTiming();
+  return copied;
 }
 
 void Scan(benchmark::State& state) {
   for (auto _ : state) {
     store::Table table;
-    table.Open(g.roster, shell::DecipherPassword(g.password));
+    if (!table.Open(g.roster, shell::DecipherPassword(g.password))) return state.SkipWithError("hmc.edb does not open");
     std::size_t bytes = 0;
     const int fields = table.FieldCount();
-    table.Scan([&](const store::RecordView& record) {
+    const bool read = table.Scan([&](const store::RecordView& record) {
       for (int k = 1; k <= fields; ++k) bytes += record.Text(k).size();
       return true;
     });
+    if (!read) return state.SkipWithError("hmc.edb could not be read");
     benchmark::DoNotOptimize(bytes);
   }
 }
@@ -129,7 +135,7 @@ void Query(benchmark::State& state) {
 
 void Rename(benchmark::State& state) {
   for (auto _ : state) {
-    Restore(state);
+    if (!Restore(state)) return state.SkipWithError("hmc.edb could not be put back");
     const auto result =
         personnel::RenameDepartmentInRoster(g.roster, g.password, "集团总部\\分公司3", "集团总部\\新分公司");
     if (!result.ok || result.changed != Employees / 10) return state.SkipWithError("rename failed");
@@ -139,7 +145,7 @@ void Rename(benchmark::State& state) {
 void Rebuild(benchmark::State& state) {
   const personnel::RosterDesign design = personnel::ReadRosterDesign(g.personnelFolder);
   for (auto _ : state) {
-    Restore(state);
+    if (!Restore(state)) return state.SkipWithError("hmc.edb could not be put back");
     const auto result = personnel::RebuildRosterTable(g.programFolder, g.personnelFolder, design, g.password);
     if (!result.outcome.ok) return state.SkipWithError("rebuild failed");
   }

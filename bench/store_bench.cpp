@@ -598,12 +598,16 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  g_plain.Close();
-  g_cipher.Close();
+  bool closed = true;
+  for (Table* t : {&g_plain, &g_cipher, &g_yearPlain, &g_yearCipher, &g_memoPlain, &g_memoCipher})
+    closed = t->Close() && closed;
   g_sqlite.Close();
-  for (Table* t : {&g_yearPlain, &g_yearCipher, &g_memoPlain, &g_memoCipher}) t->Close();
   g_smallSqlite.Close();
   yj::store::CloseAllTables();
   if (!options.keep) yj::fs::DeleteFolder(g_data.folder);
+  if (!closed) {
+    std::cerr << "closing the tables failed\n";
+    return 1;
+  }
   return 0;
 }

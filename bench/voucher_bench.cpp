@@ -181,11 +181,10 @@ void DocumentSave(benchmark::State& st, Books* b) {
   fs::CreateFolder(fs::InProgramFolder("lsk"));
   const std::string chart = c.books.TablePath(accounts::GeneralAccountTableName);
   if (!fs::FileExists(chart)) {
-    store::CreateTable(chart, accounts::GeneralAccountFields(), Password());
     store::Table t;
-    t.Open(chart, Password());
-    for (const char* a : {"现金", "应收账款"}) t.AddRecord({a, "真", "", store::Value(), "", 1});
-    t.Close();
+    bool made = store::CreateTable(chart, accounts::GeneralAccountFields(), Password()) && t.Open(chart, Password());
+    for (const char* a : {"现金", "应收账款"}) made = made && t.AddRecord({a, "真", "", store::Value(), "", 1});
+    if (!t.Close() || !made) return st.SkipWithError("the chart of accounts could not be made");
   }
   documents::DocumentEntry e;
   e.typeText = "收货款";
@@ -209,9 +208,11 @@ void DocumentSave(benchmark::State& st, Books* b) {
 void MaxNumber(benchmark::State& st, Books* b) {
   for (auto _ : st) {
     store::Table t;
-    t.Open(b->state.books.VoucherTablePath(), Password());
-    benchmark::DoNotOptimize(t.Max("号").value);
-    t.Close();
+    if (!t.Open(b->state.books.VoucherTablePath(), Password())) return st.SkipWithError("pz.edb does not open");
+    const store::Largest largest = t.Max("号");
+    if (!largest.ok) return st.SkipWithError("pz.edb could not be read");
+    benchmark::DoNotOptimize(largest.value);
+    if (!t.Close()) return st.SkipWithError("pz.edb does not close");
   }
 }
 

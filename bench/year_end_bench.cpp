@@ -42,6 +42,7 @@
 #include "platform/store/part_scan.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/gbk.h"
 #include "shell/books/accounting_context.h"
 #include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
@@ -98,28 +99,33 @@ bool BuildSize(SizeData& data, const std::string& root) {
   store::Table bb, mxbb;
   if (!bb.Open(data.folder + "/bb.edb", password) || !mxbb.Open(data.folder + "/mxbb.edb", password)) return false;
   for (const auto& [account, side] : generals)
-    bb.AddRecord({Year - 1.0, 12.0, account, 1000.0, 250.0, accounts::BalanceOnSide(side, 1000, 250), side, 0.0});
+    if (!bb.AddRecord({Year - 1.0, 12.0, account, 1000.0, 250.0, accounts::BalanceOnSide(side, 1000, 250), side, 0.0}))
+      return false;
   for (const auto& [pair, side] : pairs)
-    mxbb.AddRecord({Year - 1.0, 12.0, pair.first, pair.second, 100.0, 25.0, accounts::BalanceOnSide(side, 100, 25),
-                    side, 0.0});
+    if (!mxbb.AddRecord({Year - 1.0, 12.0, pair.first, pair.second, 100.0, 25.0,
+                         accounts::BalanceOnSide(side, 100, 25), side, 0.0}))
+      return false;
   std::printf("# %lld lines: %zu general accounts, %zu detail pairs\n", static_cast<long long>(data.lines),
               generals.size(), pairs.size());
   return bb.Close() && mxbb.Close();
 }
 
 void Scan(benchmark::State& state, const SizeData* d) {
-  store::Table table = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword()).table;
+  shell::BookTable opened = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword());
+  if (!opened.ok) return state.SkipWithError(text::GbkToUtf8(opened.error).c_str());
+  store::Table& table = opened.table;
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
   const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
   const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");
   for (auto _ : state) {
     double total = 0;
     std::size_t bytes = 0;
-    table.Scan([&](const store::RecordView& r) {
+    const bool read = table.Scan([&](const store::RecordView& r) {
       total += r.Number(y) + r.Number(m) + r.Number(dr) + r.Number(cr);
       bytes += r.Text(g).size() + r.Text(b).size() + r.Text(n).size() + r.Text(s).size();
       return true;
     });
+    if (!read) return state.SkipWithError("pz.edb could not be read");
     benchmark::DoNotOptimize(total);
     benchmark::DoNotOptimize(bytes);
   }
@@ -127,7 +133,9 @@ void Scan(benchmark::State& state, const SizeData* d) {
 }
 
 void PartScan(benchmark::State& state, const SizeData* d) {
-  store::Table table = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword()).table;
+  shell::BookTable opened = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword());
+  if (!opened.ok) return state.SkipWithError(text::GbkToUtf8(opened.error).c_str());
+  store::Table& table = opened.table;
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
   const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
   const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");
@@ -138,7 +146,7 @@ void PartScan(benchmark::State& state, const SizeData* d) {
   for (auto _ : state) {
     std::array<Part, store::ScanPartSlots> parts{};
     Part all;
-    store::ScanInParts(
+    const bool read = store::ScanInParts(
         table,
         [&](std::size_t slot, const store::RecordView& r) {
           if (r.IsDeleted() || r.IsDamaged()) return;
@@ -152,6 +160,7 @@ void PartScan(benchmark::State& state, const SizeData* d) {
           parts[slot] = Part{};
           return true;
         });
+    if (!read) return state.SkipWithError("pz.edb could not be read");
     benchmark::DoNotOptimize(all.total);
     benchmark::DoNotOptimize(all.bytes);
   }
