@@ -1,6 +1,7 @@
-// The program: without arguments it starts the system (the window system,
-// the toolkit, the main window with its start-up duties and login, then the
-// message loop until the main window closes). `yanji --render NAME FILE.png`
+// The program: without arguments it starts the system (the tables' key
+// derivation on a worker, the window system, the toolkit, the main window
+// with its start-up duties and login, then the message loop until the main
+// window closes). `yanji --render NAME FILE.png`
 // renders a window offscreen to a PNG and `yanji --render list` lists the
 // names; `yanji --until-login` times the start-up to the login window.
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "app/renderables.h"
 #include "app/startup.h"
@@ -17,6 +19,8 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
+#include "shell/session/password_material.h"
+#include "shell/session/table_key_ahead.h"
 #include "shell/windows/login_window.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/toolkit.h"
@@ -64,6 +68,11 @@ void EndAtTheLoginWindow(std::chrono::steady_clock::time_point started) {
 
 int RunProgram(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  // The one slow derivation of the tables' key starts before anything else,
+  // so that it runs beside the set-up of the window system, the toolkit and
+  // the login window, whose first table waits for it in the key cache.
+  const yj::shell::TableKeyAhead keyAhead =
+      yj::shell::TableKeyAhead::Start(yj::shell::BuildPasswordMaterial().DatabasePassword());
   yj::win::Application app(argc, argv);
   // Offscreen no person answers: the script lets the windows show (their
   // loops run), and the posted check ends the program once the login window
@@ -75,7 +84,9 @@ int RunProgram(int argc, char** argv) {
     EndAtTheLoginWindow(started);
   }
   yj::uikit::InitUiToolkit();
-  yj::shell::MainWindow mainWindow(yj::app::ProgramServices());
+  yj::shell::MainWindowServices services = yj::app::ProgramServices();
+  services.tableKeyAhead = keyAhead;
+  yj::shell::MainWindow mainWindow(std::move(services));
   if (mainWindow.Start() != yj::shell::StartupResult::Running) {
     yj::uikit::WaitForSkinNotices();
     return 0;

@@ -86,12 +86,15 @@ StartupResult MainWindow::Start() {
   }
 
   m_context.passwords = BuildPasswordMaterial();
-  // The database key is derived on a worker while the start-up goes on; the
-  // login window's first table takes it from the key cache (waiting for this
-  // one derivation when it comes first).
-  m_keyAhead = std::async(std::launch::async, [entry = m_context.passwords.DatabasePassword()] {
-    return store::DeriveTableKeyAhead(DecipherPassword(entry));
-  });
+  // The database key is derived on a worker while the start-up goes on (the
+  // program starts it before the window system; a window given none starts
+  // it here). Nothing waits for it here: the login window builds its
+  // controls meanwhile, and its first table waits in the key cache for this
+  // one derivation (a failed one is derived again by that open, which says
+  // why it failed).
+  if (!m_services.tableKeyAhead.Started()) {
+    m_services.tableKeyAhead = TableKeyAhead::Start(m_context.passwords.DatabasePassword());
+  }
   // A save or a restore cut short last time is undone before anything reads
   // the data: the start-up backup would otherwise archive a half-made change
   // over the last good archive, and the first-run check could take data

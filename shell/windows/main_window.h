@@ -14,7 +14,6 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +26,7 @@
 #include "shell/session/login_context.h"
 #include "shell/session/outcome.h"
 #include "shell/session/program_identity.h"
+#include "shell/session/table_key_ahead.h"
 #include "uikit/skin_window.h"
 
 namespace yj::shell {
@@ -63,6 +63,10 @@ struct MainWindowServices {
   bool quitOnDestroy = true;
   // The name of the single-instance event (tests give each run its own).
   std::string instanceName = std::string(ProgramTitle);
+  // The database key's derivation, started by the program before anything
+  // else (app/main.cpp); the main window starts one itself when none was
+  // started, and holds it while it lives.
+  TableKeyAhead tableKeyAhead;
 };
 
 // Returns 1 when another instance holds the event `title`, else creates it
@@ -131,8 +135,6 @@ class MainWindow {
   Dashboard m_dashboard;
   MainMenus m_menus;
   LoginContext m_context;
-  // The database key, derived on a worker during start-up (see Start).
-  std::future<bool> m_keyAhead;
   bool m_closing = false;
 };
 
