@@ -20,6 +20,8 @@
 // Discard or Committed entries, no companions byte, and absolute paths.
 #include "platform/store/change_journal.h"
 
+#include "platform/text/invariant.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -654,6 +656,8 @@ bool ChangeJournalWriter::Append(const std::vector<unsigned char>& body, bool sy
 }
 
 bool ChangeJournalWriter::AppendTable(std::uint32_t id, const ChangeTableImage& t, std::string* error) {
+  YJ_INVARIANT(!m_committed, "nothing is journalled after the commit point");
+  m_tables.insert(id);
   Body b(KindTable);
   std::string path;
   if (!Relative(t.path, path, error)) return false;
@@ -676,6 +680,8 @@ bool ChangeJournalWriter::AppendTable(std::uint32_t id, const ChangeTableImage& 
 bool ChangeJournalWriter::AppendOriginals(std::uint32_t id, std::uint32_t diskRecordBytes,
                                           const std::vector<std::pair<std::uint64_t, const unsigned char*>>& records,
                                           std::string* error) {
+  YJ_INVARIANT(!m_committed, "nothing is journalled after the commit point");
+  YJ_INVARIANT(m_tables.contains(id), "a table's original records follow its image");
   Body b(KindOriginals);
   b.U32(id);
   b.U32(diskRecordBytes);
@@ -688,6 +694,7 @@ bool ChangeJournalWriter::AppendOriginals(std::uint32_t id, std::uint32_t diskRe
 }
 
 bool ChangeJournalWriter::AppendCreated(const std::filesystem::path& file, std::uint8_t existing, std::string* error) {
+  YJ_INVARIANT(!m_committed, "nothing is journalled after the commit point");
   Body b(KindCreated);
   std::string path;
   if (!Relative(file, path, error)) return false;
@@ -698,6 +705,7 @@ bool ChangeJournalWriter::AppendCreated(const std::filesystem::path& file, std::
 
 bool ChangeJournalWriter::AppendRenamed(const std::filesystem::path& from, const std::filesystem::path& to,
                                         std::string* error) {
+  YJ_INVARIANT(!m_committed, "nothing is journalled after the commit point");
   Body b(KindRenamed);
   std::string path;
   if (!Relative(from, path, error)) return false;
@@ -708,6 +716,7 @@ bool ChangeJournalWriter::AppendRenamed(const std::filesystem::path& from, const
 }
 
 bool ChangeJournalWriter::AppendDiscard(const std::filesystem::path& file, std::string* error) {
+  YJ_INVARIANT(!m_committed, "nothing is journalled after the commit point");
   Body b(KindDiscard);
   std::string path;
   if (!Relative(file, path, error)) return false;
@@ -715,10 +724,18 @@ bool ChangeJournalWriter::AppendDiscard(const std::filesystem::path& file, std::
   return Append(b.Done(), false, error);
 }
 
-bool ChangeJournalWriter::AppendCommitted(std::string* error) { return Append(Body(KindCommitted).Done(), true, error); }
+bool ChangeJournalWriter::AppendCommitted(std::string* error) {
+  YJ_INVARIANT(!m_committed, "a change has one commit point");
+  YJ_INVARIANT(m_lastDone == 0, "a change rolled back is not committed");
+  m_committed = Append(Body(KindCommitted).Done(), true, error);
+  return m_committed;
+}
 
 bool ChangeJournalWriter::AppendDone(std::uint32_t ordinal, std::string* error) {
   if (!m_file.IsOpen()) return true;  // nothing journalled: nothing to mark
+  YJ_INVARIANT(ordinal >= 1 && ordinal <= LastOrdinal(), "a step marked done was journalled");
+  YJ_INVARIANT(m_lastDone == 0 || ordinal < m_lastDone, "roll-back steps are marked done newest first");
+  m_lastDone = ordinal;
   return Append(DoneBody(ordinal), true, error);
 }
 

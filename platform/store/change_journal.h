@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +106,12 @@ class ChangeJournalWriter {
 
   std::filesystem::path m_folder;
   std::uint32_t m_count = 0;  // entries appended
+  // The order the journal keeps (asserted in checked builds): a table's
+  // originals follow its image; roll-back steps are marked done newest
+  // first; nothing is journalled after the commit point.
+  std::set<std::uint32_t> m_tables;  // ids of the tables journalled
+  std::uint32_t m_lastDone = 0;      // the ordinal marked done last (0: none)
+  bool m_committed = false;          // the Committed entry is written
   StoreFile m_file;
   std::uint64_t m_end = 0;
   std::uint64_t m_stamp = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/fs/native_path.h"
 #include "platform/store/store_journal.h"
+#include "platform/text/invariant.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 
@@ -1121,12 +1122,19 @@ bool TableState::SyncRecords(const CommitPlan& plan) {
 }
 
 bool TableState::WriteNextHeaderSlot(const CommitPlan& plan) {
+  YJ_INVARIANT(m_committed == m_slot.recordCount, "the committed records are those the slot in force counts");
+  YJ_INVARIANT(m_pending.size() == m_pendingCount * m_header.schema.recordBytes,
+               "the held records are the ones counted as added");
   HeaderSlot next;
   next.sequence = m_slot.sequence + 1;
   next.recordCount = m_committed + m_pendingCount;
   next.changeCounter = m_slot.changeCounter + (plan.numbers.empty() ? 0 : 1);
   const int target = 1 - m_activeSlot;
   if (next.recordCount != m_slot.recordCount || next.changeCounter != m_slot.changeCounter) {
+    // A slot never counts a record the file does not hold whole: the
+    // records were written before it.
+    YJ_INVARIANT(m_edb.Size().value_or(UINT64_MAX) >= m_header.schema.headerBytes + next.recordCount * plan.disk,
+                 "the file holds every record the next header slot counts");
     unsigned char slotBytes[SlotBytes];
     EncodeSlot(next, m_header.tableStamp, slotBytes);
     if (!m_edb.WriteAt(SlotsOffset + target * SlotBytes, slotBytes, SlotBytes) || (!plan.deferSyncs && !m_edb.Sync()))

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/store/change_journal.h"
 #include "platform/store/change_set.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
@@ -444,6 +445,29 @@ TEST_F(ChangeSetTest, EnlistedTablesRefuseRewritesAndOneChangeRunsPerFolder) {
   EXPECT_TRUE(change.Commit()) << change.LastError();
   EXPECT_TRUE(a.Purge()) << a.LastError();
   EXPECT_EQ(a.RecordCount(), 29);
+}
+
+// The journal's order is an invariant of the change set, not of any input:
+// a checked build stops at the first entry out of order.
+TEST_F(ChangeSetTest, AJournalEntryOutOfOrderStopsACheckedBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "invariants are checked only in a checked build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::filesystem::path folder = NativeOf("x").parent_path();
+  auto originalsOfAnUnknownTable = [&] {
+    detail::ChangeJournalWriter journal(folder);
+    const unsigned char bytes[4] = {};
+    (void)journal.AppendOriginals(7, 4, {{1, bytes}}, nullptr);
+  };
+  EXPECT_DEATH(originalsOfAnUnknownTable(), "a table's original records follow its image");
+  auto createdAfterTheCommit = [&] {
+    detail::ChangeJournalWriter journal(folder);
+    (void)journal.AppendCommitted(nullptr);
+    (void)journal.AppendCreated(folder / "late.edb", 0, nullptr);
+  };
+  EXPECT_DEATH(createdAfterTheCommit(), "nothing is journalled after the commit point");
+#endif
 }
 
 // A file that exists is never enlisted as new (the roll-back would delete
