@@ -7,10 +7,10 @@
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
 #include "uikit/draw_shapes.h"
+#include "uikit/frame_lines.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
 #include "uikit/toolkit_messages.h"
-#include "uikit/window_frame.h"
 
 namespace yj::uikit {
 

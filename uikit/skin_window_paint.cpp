@@ -25,12 +25,12 @@
 #include "platform/win/window.h"
 #include "uikit/draw_shapes.h"
 #include "uikit/draw_text.h"
+#include "uikit/frame_lines.h"
 #include "uikit/presentation.h"
 #include "uikit/skin_control.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
 #include "uikit/toolkit_messages.h"
-#include "uikit/window_frame.h"
 
 namespace yj::uikit {
 

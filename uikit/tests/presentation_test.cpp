@@ -6,9 +6,9 @@
 #include "platform/win/surface.h"
 #include "platform/win/timers.h"
 #include "uikit/colors.h"
+#include "uikit/frame_lines.h"
 #include "uikit/tests/test_windows.h"
 #include "uikit/toolkit_messages.h"
-#include "uikit/window_frame.h"
 
 namespace yj::uikit {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/win/surface.h"
 #include "uikit/caption_sprite.h"
 #include "uikit/draw_text.h"
+#include "uikit/frame_lines.h"
 #include "uikit/sprites.h"
 #include "uikit/tests/test_windows.h"
-#include "uikit/window_frame.h"
 
 namespace yj::uikit {
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
 #include "uikit/draw_shapes.h"
+#include "uikit/frame_lines.h"
 #include "uikit/registry.h"
 #include "uikit/tests/skin_window_fixture.h"
-#include "uikit/window_frame.h"
 
 namespace yj::uikit {
 namespace {

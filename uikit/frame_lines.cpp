@@ -1,5 +1,5 @@
-// The window frame, its shadow and its repair.
-#include "uikit/window_frame.h"
+// The frame lines of a skinned window, their shadow and their repair.
+#include "uikit/frame_lines.h"
 
 #include "platform/win/window.h"
 #include "uikit/colors.h"

@@ -7,7 +7,8 @@
 // for a maximised window. Corner value (window value 9): 1 = no frame at all,
 // 0 = square lines, any other value = rounded lines and larger shadow
 // corners. All of it is drawn on the window's composition, never into its
-// background buffer.
+// background buffer. (The module window that stands on a skinned window is
+// `shell::WindowFrame`, shell/windows/window_frame.h.)
 #pragma once
 
 #include "uikit/geometry.h"
