@@ -19,7 +19,6 @@ namespace {
 std::string TwoDigits(std::string_view t) { return t.size() == 1 ? "0" + std::string(t) : std::string(t); }
 
 double Num(const std::string& t) { return text::TextToNumber(t); }
-std::string Money(double v) { return text::NumberToText(text::RoundMoney(v)); }
 
 }  // namespace
 
@@ -101,7 +100,7 @@ IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {
         out.textWritten = false;
         break;
       }
-      e.runningBalance = Money(Num(e.lastAmount) - Num(e.amount));
+      e.runningBalance = text::MoneyStoredText(Num(e.lastAmount) - Num(e.amount));
       e.reconciliation = (type == DocumentType::GoodsReceipt ? "\r\n    今收到" + e.partner + "交来货款人民币（大写）："
                                                              : "\r\n    向" + e.partner + "付出货款人民币（大写）：") +
                          capitals + smallTail + accountTail + e.runningBalance +
@@ -117,7 +116,7 @@ IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {
       e.reconciliation = "\r\n    向" + e.partner + "存入人民币（大写）：" + capitals + smallTail;
       break;
     case DocumentType::StaffLoan:
-      e.runningBalance = Money(Num(e.lastAmount) + Num(e.amount));
+      e.runningBalance = text::MoneyStoredText(Num(e.lastAmount) + Num(e.amount));
       e.reconciliation = "\r\n    向" + e.partner + "借出人民币（大写）：" + capitals + smallTail +
                          "\r\n\r\n往来对账提示：上次单据编号：" + e.lastNumber + "。上次往来余额：" + e.lastAmount +
                          "。累计对账余额：" + e.runningBalance + "。";
@@ -132,7 +131,7 @@ IssueOutcome IssueDocument(DocumentEntry& e, bool manualNumbering, int serial) {
         break;
       }
       const bool returns = e.balanceChoice == ReturnsCash;
-      e.runningBalance = Money(returns ? Num(e.lastAmount) - Num(e.expenseAmount) - Num(e.amount)
+      e.runningBalance = text::MoneyStoredText(returns ? Num(e.lastAmount) - Num(e.expenseAmount) - Num(e.amount)
                                        : Num(e.lastAmount) + Num(e.amount) - Num(e.expenseAmount));
       e.reconciliation = "\r\n    员工" + e.partner + "共借款￥：" + e.lastAmount + "元，本次报销人民币（大写）：" +
                          text::CapitalMoney(Num(e.expenseAmount)) + "。(小写)：￥" + e.expenseAmount +

@@ -290,7 +290,7 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
                                    [&](const store::RecordView& r, store::RecordEdit& edit) {
                                      const double own = text::TextToNumber(r.Text("挂账金额"));
                                      edit.Set("上次单据号", p.documentNumber);
-                                     edit.Set("挂账金额", text::NumberToText(text::RoundMoney(own + *p.openAmountChange)));
+                                     edit.Set("挂账金额", text::MoneyStoredText(own + *p.openAmountChange));
                                    });
     }, {});
     if (!error.empty() || fault == SaveFault::Partner) return failed(error);

@@ -53,7 +53,7 @@ void ApplyLoanSettlementSlipText(DocumentEntry& e) {
   const double l = text::TextToNumber(e.lastAmount), x = text::TextToNumber(e.expenseAmount),
                a = text::TextToNumber(e.amount);
   const bool returns = e.balanceChoice == ReturnsCash;
-  e.runningBalance = text::NumberToText(text::RoundMoney(returns ? l - x - a : l + a - x));
+  e.runningBalance = text::MoneyStoredText(returns ? l - x - a : l + a - x);
   e.reconciliation = "共借款￥：" + e.lastAmount + "元，本次报销人民币(小写)：￥" + e.expenseAmount +
                      (returns ? "元。归还现金" : "元。退给现金") + e.amount + "元。上次单据编号为：" + e.lastNumber +
                      "。尚有余额：" + e.runningBalance + "。";

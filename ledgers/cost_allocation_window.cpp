@@ -76,7 +76,7 @@ std::string CostAllocationWindow::AmountRefusal() const {
 
 void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
   for (std::size_t k = 0; k < amounts.size(); ++k)
-    m_grid->SetCell(2, static_cast<int>(k) + 1, text::FormatFixed(amounts[k], 2));
+    m_grid->SetCell(2, static_cast<int>(k) + 1, text::MoneyText(amounts[k]));
 }
 
 void CostAllocationWindow::ListSchemes() {

@@ -63,7 +63,7 @@ std::string GridText(const Numbers& n) {
   Cells cells;
   for (const auto& row : n) {
     std::vector<std::string> line;
-    for (double v : row) line.push_back(text::NumberToText(text::RoundMoney(v)));
+    for (double v : row) line.push_back(text::MoneyStoredText(v));
     cells.push_back(line);
   }
   return JoinGrid(cells);

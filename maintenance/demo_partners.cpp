@@ -209,8 +209,8 @@ shell::Outcome GenerateDemoCustomers(const shell::PasswordEntry& databasePasswor
           const std::string name = DemoPartnerName(p, c, b, t, "销售公司");
           const std::vector<Value> values = {number, name, Contact(l, random), LevelNames[t - 1],
                                              "PF2010" + DrawText(random, 1, 12) + DrawText(random, 1, 30), "K" + number,
-                                             Address(l, p, c, b, random), text::NumberToText(text::RoundMoney(amount / 6.0)),
-                                             text::NumberToText(text::RoundMoney(amount / 2.0)), Telephone(random),
+                                             Address(l, p, c, b, random), text::MoneyStoredText(amount / 6.0),
+                                             text::MoneyStoredText(amount / 2.0), Telephone(random),
                                              ZoneNames[t - 1], std::to_string(amount), DrawText(random, 111111, 999999),
                                              DemoShortCode(p, c, b, t), LevelRates[t - 1]};
           if (!table.AddRecord(values)) return AddFailed(table);

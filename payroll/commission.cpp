@@ -101,12 +101,12 @@ double TierRate(const std::vector<CommissionTier>& tiers, double total) {
 }
 
 std::string CommissionText(const CommissionSettings& settings, const MonthSales& sales) {
-  if (settings.kind == "2") return text::NumberToText(text::RoundMoney(sales.ownCommission));
+  if (settings.kind == "2") return text::MoneyStoredText(sales.ownCommission);
   const double total = sales.plain + sales.linked;
   if (total <= text::AmountTolerance) return {};
   const double rate = TierRate(settings.tiers, total);
-  return text::NumberToText(text::RoundMoney(text::RoundMoney(sales.plain * rate) +
-                                              text::RoundMoney(sales.linked * rate * settings.reduction)));
+  return text::MoneyStoredText(text::RoundMoney(sales.plain * rate) +
+                                              text::RoundMoney(sales.linked * rate * settings.reduction));
 }
 
 }  // namespace yj::payroll

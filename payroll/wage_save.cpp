@@ -143,8 +143,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     } else if (!change.Enlist(t)) {
       cause = change.LastError();
     } else {
-      const std::string earned = text::NumberToText(text::RoundMoney(wages.earned));
-      const std::string deducted = text::NumberToText(text::RoundMoney(wages.deducted));
+      const std::string earned = text::MoneyStoredText(wages.earned);
+      const std::string deducted = text::MoneyStoredText(wages.deducted);
       const std::string split = text::IntToText(wages.earningCount);
       // A month that could not be looked for is not added a second time.
       const store::Found at = t.FindFirst([&](const store::RecordView& r) {

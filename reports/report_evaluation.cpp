@@ -312,7 +312,7 @@ class ReportRun {
           m_grid.SetCellText(r, c, "");
         } else if (text::IsNumberText(t)) {
           const double v = text::TextToNumber(t);
-          if (v - 999 > text::AmountTolerance) m_grid.SetCellText(r, c, text::FormatThousands(v, 2));
+          if (v - 999 > text::AmountTolerance) m_grid.SetCellText(r, c, text::MoneyTextThousands(v));
         }
       }
     }

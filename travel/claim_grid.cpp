@@ -93,7 +93,7 @@ void UpdateRowSubtotal(grid::GridModel& g, int row) {
   if (row < ClaimHeaderRows || row >= g.Rows() || g.Columns() <= SubtotalColumn) return;
   double total = 0;
   for (int c : {4, 5, 6, TravelAmountColumn, StayAmountColumn}) total += text::TextToNumber(g.CellText(row, c));
-  g.SetCellText(row, SubtotalColumn, text::NumberToText(text::RoundMoney(total)));
+  g.SetCellText(row, SubtotalColumn, text::MoneyStoredText(total));
 }
 
 void SettleClaimEntry(grid::GridModel& g, int row, int col) {

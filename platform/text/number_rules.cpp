@@ -156,6 +156,8 @@ std::string MoneyText(double value) { return FormatFixed(RoundMoney(value), 2); 
 
 std::string MoneyTextThousands(double value) { return FormatThousands(RoundMoney(value), 2); }
 
+std::string MoneyStoredText(double value) { return NumberToText(RoundMoney(value)); }
+
 std::string NumberTextExact(double value) {
   if (!std::isfinite(value) || value == 0) return NumberToText(value);
   const double magnitude = std::fabs(value);

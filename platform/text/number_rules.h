@@ -12,7 +12,8 @@
 // Money: amounts are doubles whose value is a whole number of cents. Every
 // computed amount goes through `RoundMoney`, amounts compare through
 // `MoneyEqual`, and every amount shown or printed is written by `MoneyText`
-// (or `MoneyTextThousands` where the column groups thousands). A figure that
+// (or `MoneyTextThousands` where the column groups thousands); an amount
+// stored as text in a table field is written by `MoneyStoredText`. A figure that
 // must read back as the same double (a ratio, a coefficient) is written by
 // `NumberTextExact`.
 #pragma once
@@ -62,6 +63,9 @@ std::optional<std::int64_t> MoneyCents(double value);
 std::string MoneyText(double value);
 // The same with thousands separators: 1234567.8 -> "1,234,567.80".
 std::string MoneyTextThousands(double value);
+// An amount as a table field stores it: rounded to the cent, in its shortest
+// form (7550.5 -> "7550.5", 0.1 + 0.2 -> "0.3", 12 -> "12").
+std::string MoneyStoredText(double value);
 // The shortest text that reads back as the same double: 333.33 / 1234.56 ->
 // "0.2699990279937792"; plain form from 0.00001 up to 16 integer digits,
 // beyond that "1.5E+20".
