@@ -103,8 +103,8 @@ void AccountEditorWindow::Fill(int row) {
     Say("本科目未设置资金类型，请立即修改，以免出现错误");
   }
   const std::string kind = g.CellText(row, 4);
-  m_threeColumn->SetChecked(kind == "2");
-  m_multiColumn->SetChecked(kind == "3");
+  m_threeColumn->SetChecked(kind == AccountKindText(AccountKind::ThreeColumn));
+  m_multiColumn->SetChecked(kind == AccountKindText(AccountKind::MultiColumn));
 }
 
 GeneralAccountInput AccountEditorWindow::Input() const {
@@ -113,7 +113,9 @@ GeneralAccountInput AccountEditorWindow::Input() const {
   input.shortcut = m_shortcut->Text();
   input.number = m_number->Text();
   input.direction = m_asset->Checked() ? std::string(DebitSide) : m_liability->Checked() ? std::string(CreditSide) : "";
-  input.kind = m_threeColumn->Checked() ? ThreeColumnAccount : m_multiColumn->Checked() ? MultiColumnAccount : PlainAccount;
+  input.kind = m_threeColumn->Checked()   ? AccountKind::ThreeColumn
+               : m_multiColumn->Checked() ? AccountKind::MultiColumn
+                                          : AccountKind::Plain;
   return input;
 }
 
@@ -123,8 +125,8 @@ void AccountEditorWindow::SetInput(const GeneralAccountInput& input) {
   m_number->SetText(input.number);
   m_asset->SetChecked(input.direction == DebitSide);
   m_liability->SetChecked(input.direction == CreditSide);
-  m_threeColumn->SetChecked(input.kind == ThreeColumnAccount);
-  m_multiColumn->SetChecked(input.kind == MultiColumnAccount);
+  m_threeColumn->SetChecked(input.kind == AccountKind::ThreeColumn);
+  m_multiColumn->SetChecked(input.kind == AccountKind::MultiColumn);
 }
 
 void AccountEditorWindow::SaveClicked() {
@@ -136,7 +138,7 @@ void AccountEditorWindow::SaveClicked() {
     return;
   }
   m_chart.AppendRow({input.name, input.shortcut, FundTypeOf(input.direction), input.number,
-                     std::to_string(input.kind)});
+                     AccountKindText(input.kind)});
   m_name->SetText("");
   m_shortcut->SetText("");
   m_number->SetText("");
@@ -158,7 +160,7 @@ void AccountEditorWindow::ModifyClicked() {
     return;
   }
   m_chart.WriteRow(row, {input.name, input.shortcut, FundTypeOf(input.direction), input.number,
-                         std::to_string(input.kind)});
+                         AccountKindText(input.kind)});
   // The tables follow a rename; the report formulas are texts the designer
   // keeps as written, so the operator is told to correct them there.
   if (oldName != input.name) Say(RenamedAccountNote(oldName));

@@ -11,6 +11,7 @@
 // Direction texts are "真" (debit side) and "假" (credit side).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +32,15 @@ using shell::PartnerTableName;
 inline constexpr std::string_view DebitSide = "真";
 inline constexpr std::string_view CreditSide = "假";
 
-// Account kinds, the 属性 of a general account.
-inline constexpr int PlainAccount = 1;
-inline constexpr int ThreeColumnAccount = 2;
-inline constexpr int MultiColumnAccount = 3;
+// Account kinds, the 属性 of a general account: stored as the int 1, 2, 3.
+// A stored value outside those reads as a kind that matches none of them.
+enum class AccountKind { Plain = 1, ThreeColumn, MultiColumn };
+
+// The stored 属性 value of a kind, and the kind a stored value names.
+constexpr int AccountKindValue(AccountKind kind) { return static_cast<int>(kind); }
+constexpr AccountKind AccountKindOf(std::int64_t stored) { return static_cast<AccountKind>(stored); }
+// The 属性 as the chart grid shows it ("1", "2", "3").
+inline std::string AccountKindText(AccountKind kind) { return std::to_string(AccountKindValue(kind)); }
 
 // Width in bytes of 总账科目 wherever it is stored.
 inline constexpr std::uint32_t AccountNameWidth = 18;

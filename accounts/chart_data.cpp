@@ -152,7 +152,7 @@ RecordSearch HasColumns(const shell::AccountingContext& context, std::string_vie
   return HasRecordOf(context, ColumnAccountTableName, account);
 }
 
-shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, int kind) {
+shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, AccountKind kind) {
   shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
   if (!opened) return shell::Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
   store::Table& table = opened.table;
@@ -160,7 +160,7 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == account; });
   if (!found) return shell::Outcome::Failure(shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
   if (found.record == 0) return shell::Outcome::Failure("找不到科目：" + std::string(account), shell::ErrorIcon);
-  if (!table.GoTo(found.record) || !table.Write("属性", kind) || !table.Close())
+  if (!table.GoTo(found.record) || !table.Write("属性", AccountKindValue(kind)) || !table.Close())
     return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);
   return shell::Outcome::Success();
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/account_tables.h"
 #include "shell/books/accounting_context.h"
 #include "accounts/unit_table.h"
 #include "platform/text/status.h"
@@ -75,7 +76,7 @@ RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std:
 RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account);
 
 // Sets 属性 of the first zzkm.edb record bearing `account`.
-shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, int kind);
+shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, AccountKind kind);
 
 // The columns of the saved structure of `account`: the fields of
 // <account>fzpzmb.edb from the eleventh on, in `names`. An account whose

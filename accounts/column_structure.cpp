@@ -235,7 +235,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   }
   if (!change.Step(shell::AllocationSchemeTableName)) return fail();
   if (!change.Join(GeneralAccountTableName)) return fail();
-  if (Outcome kind = SetAccountKind(context, acc, MultiColumnAccount); !kind) {
+  if (Outcome kind = SetAccountKind(context, acc, AccountKind::MultiColumn); !kind) {
     change.Failed(kind.message);
     return fail();
   }

@@ -35,7 +35,7 @@ std::vector<GeneralAccountEntry> ParseGeneralAccountEntries(std::string_view tex
   for (const auto& entry : text::SplitText(text, "/")) {
     const auto items = text::SplitText(entry, ",");
     if (items.size() < 6 || items[0].empty()) continue;
-    entries.push_back({items[0], items[1], items[2], items[4], static_cast<int>(text::TextToNumber(items[5]))});
+    entries.push_back({items[0], items[1], items[2], items[4], AccountKindOf(static_cast<std::int64_t>(text::TextToNumber(items[5])))});
   }
   return entries;
 }
@@ -72,7 +72,7 @@ shell::Outcome CreateDefaultAccountTables(const shell::PasswordEntry& databasePa
     store::Table table;
     if (!table.Open(generalPath, password)) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
     for (const auto& a : generals) {
-      if (!table.AddRecord({a.name, a.direction, a.shortcut, store::Value(), a.number, a.kind}))
+      if (!table.AddRecord({a.name, a.direction, a.shortcut, store::Value(), a.number, AccountKindValue(a.kind)}))
         return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);
     }
     if (!table.Close()) return shell::Outcome::Failure(table.LastError(), shell::ErrorIcon);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/account_tables.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -29,7 +30,7 @@ struct GeneralAccountEntry {
   std::string direction;  // 方向
   std::string shortcut;   // 快捷方式
   std::string number;     // 编号
-  int kind = 1;           // 属性
+  AccountKind kind = AccountKind::Plain;  // 属性
 };
 
 struct DetailAccountEntry {

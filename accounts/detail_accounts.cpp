@@ -88,7 +88,7 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
     change.Failed(store::LastStoreError());
     return change.Fail("添加失败");
   }
-  if (Outcome kind = SetAccountKind(context, account, ThreeColumnAccount); !kind) {
+  if (Outcome kind = SetAccountKind(context, account, AccountKind::ThreeColumn); !kind) {
     change.Failed(kind.message);
     return change.Fail("添加失败");
   }
@@ -240,7 +240,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
     if (!change.Step(DetailAccountTableName)) return change.Fail("删除失败");
   }
   if (lastOne) {
-    if (Outcome kind = SetAccountKind(context, account, PlainAccount); !kind) {
+    if (Outcome kind = SetAccountKind(context, account, AccountKind::Plain); !kind) {
       change.Failed(kind.message);
       return change.Fail("删除失败");
     }

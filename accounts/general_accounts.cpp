@@ -58,7 +58,7 @@ Outcome AddGeneralAccount(const shell::AccountingContext& context, const General
     return Outcome::Failure(shell::UnreadTableText(table.Path(), sameNumber.error) + ",添加失败！", shell::ErrorIcon);
   if (sameNumber.record != 0) return Outcome::Failure("编号重复");
   if (!table.AddRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
-                        input.kind}) ||
+                        AccountKindValue(input.kind)}) ||
       !table.Close())
     return Outcome::Failure(store::LastStoreError() + ",添加失败！", shell::ErrorIcon);
   return Outcome::Success();
@@ -136,7 +136,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     store::Table& table = opened.table;
     if (!opened || !table.GoTo(record) ||
         !table.WriteRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
-                            input.kind}) ||
+                            AccountKindValue(input.kind)}) ||
         !table.Close()) {
       change.Failed(store::LastStoreError());
       return change.Fail("修改失败");

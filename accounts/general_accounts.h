@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "accounts/account_tables.h"
 #include "accounts/chart_change.h"
 #include "shell/books/accounting_context.h"
 #include "shell/session/outcome.h"
@@ -19,7 +20,7 @@ struct GeneralAccountInput {
   std::string shortcut;   // 快捷框
   std::string number;     // 编号框
   std::string direction;  // "真" (资产类), "假" (负债权益类) or "" (neither checked)
-  int kind = 1;           // 2 三栏, 3 多栏, 1 neither
+  AccountKind kind = AccountKind::Plain;
 };
 
 // The entry check of 保存 and 修改: "请填写科目名称", "请选择资金类型",

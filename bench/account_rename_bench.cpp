@@ -89,7 +89,7 @@ void GeneralCascade(benchmark::State& state) {
   for (auto _ : state) {
     const std::string from(!renamed ? Account : RenamedAccount);
     const std::string to(!renamed ? RenamedAccount : Account);
-    const accounts::GeneralAccountInput input{to, "qjfy", "6602", "真", 3};
+    const accounts::GeneralAccountInput input{to, "qjfy", "6602", "真", accounts::AccountKind::MultiColumn};
     if (const shell::Outcome o = accounts::ModifyGeneralAccount(g_context, from, input); !o.ok)
       return state.SkipWithError(("rename failed: " + text::GbkToUtf8(o.message)).c_str());
     renamed = !renamed;

@@ -28,7 +28,7 @@ const std::vector<std::string> ExpenseColumns = {"工资", "办公费", "差旅�
 std::vector<accounts::GeneralAccountEntry> SampleChart() {
   auto chart = accounts::ParseGeneralAccountEntries(accounts::DefaultGeneralAccountsText());
   for (auto& account : chart) {
-    if (account.name == SampleMultiColumnAccount) account.kind = accounts::MultiColumnAccount;
+    if (account.name == SampleMultiColumnAccount) account.kind = accounts::AccountKind::MultiColumn;
   }
   return chart;
 }
@@ -187,7 +187,7 @@ std::vector<SampleVoucherLine> SampleVoucherLines() {
       line.credit = posting.credit;
       line.direction = account.direction;
       line.row = ++row;
-      if (account.kind == accounts::ThreeColumnAccount) {
+      if (account.kind == accounts::AccountKind::ThreeColumn) {
         // The head carries the sum of its sub-lines; the sub-line the detail.
         line.color = "真";
         lines.push_back(line);
@@ -196,7 +196,7 @@ std::vector<SampleVoucherLine> SampleVoucherLines() {
         line.generalAccount.clear();
         line.detailAccount = std::string(posting.detail);
         line.madeBySystem = true;
-      } else if (account.kind == accounts::MultiColumnAccount) {
+      } else if (account.kind == accounts::AccountKind::MultiColumn) {
         line.color = "真假";
         line.detailAccount = std::string(posting.detail);
       } else {
@@ -216,7 +216,7 @@ shell::Outcome WriteSampleBooks(std::string_view unitFolder, const std::string& 
   const std::string preparer = shell::DefaultOperatorName();
 
   TableRows generals, details, columns, balances, detailBalances, vouchers, apportioned, partners, schemes;
-  for (const auto& a : chart) generals.push_back({a.name, a.direction, a.shortcut, Value(), a.number, a.kind});
+  for (const auto& a : chart) generals.push_back({a.name, a.direction, a.shortcut, Value(), a.number, accounts::AccountKindValue(a.kind)});
   for (const auto& d : accounts::ParseDetailAccountEntries(accounts::DefaultDetailAccountsText()))
     details.push_back({Value(), Value(), d.account, d.detail, Value(), d.direction});
   for (const auto& column : ExpenseColumns)

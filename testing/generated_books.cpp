@@ -51,17 +51,17 @@ double Money(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
 const std::vector<GeneratedAccount>& Chart() {
   static const std::vector<GeneratedAccount> chart = {
-      {"库存现金", "真", accounts::PlainAccount, {}},
-      {"银行存款", "真", accounts::ThreeColumnAccount, {"工商银行", "建设银行"}},
-      {"应收账款", "真", accounts::ThreeColumnAccount, {"华东商贸公司", "北方机电公司", "西南电子公司"}},
-      {"原材料", "真", accounts::PlainAccount, {}},
-      {"管理费用", "真", accounts::MultiColumnAccount, {"工资", "办公费", "差旅费", "折旧费"}},
-      {"销售费用", "真", accounts::MultiColumnAccount, {"广告费", "运输费", "其他"}},
-      {"应付账款", "假", accounts::ThreeColumnAccount, {"南方材料公司", "东方包装公司"}},
-      {"短期借款", "假", accounts::PlainAccount, {}},
-      {"应交税费", "假", accounts::PlainAccount, {}},
-      {"主营业务收入", "假", accounts::PlainAccount, {}},
-      {"实收资本", "假", accounts::PlainAccount, {}},
+      {"库存现金", "真", accounts::AccountKind::Plain, {}},
+      {"银行存款", "真", accounts::AccountKind::ThreeColumn, {"工商银行", "建设银行"}},
+      {"应收账款", "真", accounts::AccountKind::ThreeColumn, {"华东商贸公司", "北方机电公司", "西南电子公司"}},
+      {"原材料", "真", accounts::AccountKind::Plain, {}},
+      {"管理费用", "真", accounts::AccountKind::MultiColumn, {"工资", "办公费", "差旅费", "折旧费"}},
+      {"销售费用", "真", accounts::AccountKind::MultiColumn, {"广告费", "运输费", "其他"}},
+      {"应付账款", "假", accounts::AccountKind::ThreeColumn, {"南方材料公司", "东方包装公司"}},
+      {"短期借款", "假", accounts::AccountKind::Plain, {}},
+      {"应交税费", "假", accounts::AccountKind::Plain, {}},
+      {"主营业务收入", "假", accounts::AccountKind::Plain, {}},
+      {"实收资本", "假", accounts::AccountKind::Plain, {}},
   };
   return chart;
 }
@@ -316,9 +316,9 @@ GeneratedBooks WriteGeneratedBooks(const std::string& unitFolder, const std::str
   std::vector<std::vector<store::Value>> generals, details, columns;
   int code = 1001;
   for (const auto& a : books.chart) {
-    generals.push_back({a.name, a.side, "", store::Value(), text::IntToText(code++), a.kind});
+    generals.push_back({a.name, a.side, "", store::Value(), text::IntToText(code++), accounts::AccountKindValue(a.kind)});
     for (const auto& d : a.details) {
-      if (a.kind == accounts::ThreeColumnAccount) details.push_back({"", "", a.name, d, store::Value(), a.side});
+      if (a.kind == accounts::AccountKind::ThreeColumn) details.push_back({"", "", a.name, d, store::Value(), a.side});
       else columns.push_back({"", "", a.name, d, a.side});
     }
   }
@@ -351,7 +351,7 @@ GeneratedBooks WriteGeneratedBooks(const std::string& unitFolder, const std::str
   const int flaggedRow = static_cast<int>(april - apportioned.begin()) + 1;
   apportioned.insert(april, {Year, 4.0, 1.0, 0, "作废", 888.88, 0.0, 0.0, 1, "真", 355.55, 266.66, 177.78, 88.89});
   for (const auto& a : books.chart) {
-    if (a.kind != accounts::MultiColumnAccount) continue;
+    if (a.kind != accounts::AccountKind::MultiColumn) continue;
     const std::string path = posting.UnitPath(accounts::AccountTableName(a.name, accounts::ApportionedTableSuffix).value());
     const bool spread = a.name == "管理费用";
     WriteTable(path, accounts::ApportionedLineFields(a.details), password,

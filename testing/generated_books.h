@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_tables.h"
 #include "testing/posting_books.h"
 
 namespace yj::testing {
@@ -34,7 +35,7 @@ inline constexpr int GeneratedYear = 2024;
 struct GeneratedAccount {
   std::string name;
   std::string side;   // "真" or "假"
-  int kind = 1;       // 属性: 1 plain, 2 three-column, 3 multi-column
+  accounts::AccountKind kind = accounts::AccountKind::Plain;  // 属性
   std::vector<std::string> details;  // detail accounts, or columns
 };
 

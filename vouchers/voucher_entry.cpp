@@ -240,7 +240,8 @@ std::string GoverningAccount(const grid::GridModel& g, int row) {
   return {};
 }
 
-void ApplyGeneralAccount(grid::GridModel& g, int row, const AccountChoice& choice, int kind, const std::string& icon) {
+void ApplyGeneralAccount(grid::GridModel& g, int row, const AccountChoice& choice, accounts::AccountKind kind,
+                         const std::string& icon) {
   g.SetCellText(row, col::Color, "");
   g.SetCellText(row, col::Detail, "");
   g.SetCellText(row, col::Account, choice.name);
@@ -249,13 +250,13 @@ void ApplyGeneralAccount(grid::GridModel& g, int row, const AccountChoice& choic
   g.SetCellText(row, col::Row, text::IntToText(row - 1));
   g.SetCellCheck(row, col::AutoMade, false);
   SetSpreadCell(g, row, false, {});
-  if (kind == 1) {
+  if (kind == accounts::AccountKind::Plain) {
     g.SetCellText(row, col::Color, std::string(PlainLine));
     SetAmountColour(g, row, PlainColour);
-  } else if (kind == 2) {
+  } else if (kind == accounts::AccountKind::ThreeColumn) {
     g.SetCellText(row, col::Color, std::string(HeadLine));
     SetAmountColour(g, row, HeadColour);
-  } else if (kind == 3) {
+  } else if (kind == accounts::AccountKind::MultiColumn) {
     g.SetCellText(row, col::Color, std::string(MultiColumnLine));
     SetAmountColour(g, row, SpreadColour);
     SetSpreadCell(g, row, true, icon);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/account_tables.h"
 #include "platform/grid/grid_model.h"
 #include "shell/session/login_context.h"
 #include "vouchers/voucher_line.h"
@@ -84,9 +85,9 @@ bool LookupBlocked(const grid::GridModel& grid, int row, bool forList);
 // at a blank row or when none decides.
 std::string GoverningAccount(const grid::GridModel& grid, int row);
 
-// Choosing a general account of kind `kind` (属性 1, 2, 3; other: empty
+// Choosing a general account of kind `kind` (a kind outside the three: empty
 // 颜色) on `row`.
-void ApplyGeneralAccount(grid::GridModel& grid, int row, const AccountChoice& choice, int kind,
+void ApplyGeneralAccount(grid::GridModel& grid, int row, const AccountChoice& choice, accounts::AccountKind kind,
                          const std::string& spreadIcon);
 // Choosing a detail account on `row`.
 void ApplyDetailAccount(grid::GridModel& grid, int row, const AccountChoice& choice);

@@ -77,10 +77,10 @@ std::string SpreadIconBytes() {
   return draw::EncodeBitmap(bitmap, "png");
 }
 
-// The 属性 of a general account in zzkm.edb (0 when it is not there); failed
-// with the reason when the chart does not open.
+// The 属性 of a general account in zzkm.edb (stored 0, no kind, when it is not
+// there); failed with the reason when the chart does not open.
 struct [[nodiscard]] AccountKindRead : Status {
-  int kind = 0;
+  accounts::AccountKind kind = accounts::AccountKindOf(0);
 };
 AccountKindRead ReadAccountKind(const VoucherBooks& books, const std::string& account) {
   AccountKindRead out;
@@ -96,7 +96,7 @@ AccountKindRead ReadAccountKind(const VoucherBooks& books, const std::string& ac
     return out;
   }
   out.ok = true;
-  if (found.record > 0 && t.table.GoTo(found.record)) out.kind = static_cast<int>(t.table.Int("属性"));
+  if (found.record > 0 && t.table.GoTo(found.record)) out.kind = accounts::AccountKindOf(t.table.Int("属性"));
   return out;
 }
 
@@ -812,10 +812,10 @@ void VoucherWindow::ApplyAccountListChoice() {
       g.SetFocus();
       return;
     }
-    const int kind = read.kind;
+    const accounts::AccountKind kind = read.kind;
     ApplyGeneralAccount(g, row, choice, kind, m_spreadIcon);
     c.follow->SetText("");
-    if (kind == 3) {
+    if (kind == accounts::AccountKind::MultiColumn) {
       // A fresh apportionment for the line.
       const std::string scratch = ApportionmentScratchPath(choice.name);
       if (!scratch.empty() && fs::FileExists(scratch)) {

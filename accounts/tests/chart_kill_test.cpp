@@ -64,11 +64,11 @@ TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
 const Change Changes[] = {
     {"RenameGeneral", {},
      [](const shell::AccountingContext& c) {
-       return ModifyGeneralAccount(c, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok;
+       return ModifyGeneralAccount(c, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn}).ok;
      }},
     {"DeleteGeneral",
      [](const shell::AccountingContext& c) {
-       ASSERT_TRUE(AddGeneralAccount(c, {"研发支出", "yfzc", "9999", "真", 1}).ok);
+       ASSERT_TRUE(AddGeneralAccount(c, {"研发支出", "yfzc", "9999", "真", AccountKind::Plain}).ok);
        ASSERT_TRUE(AddThreeColumnDetail(c, "研发支出", "真", "人员").ok);
      },
      [](const shell::AccountingContext& c) { return DeleteGeneralAccount(c, "研发支出").ok; }},

@@ -144,33 +144,33 @@ TEST_F(ChartTest, AFailureAtAnyStepOfADetailRenameLeavesEveryTable) {
 }
 
 TEST_F(ChartTest, FirstLevelAccountsKeepNamesAndNumbersUnique) {
-  GeneralAccountInput input{"研发支出", "yfzc", "", "真", 1};
+  GeneralAccountInput input{"研发支出", "yfzc", "", "真", AccountKind::Plain};
   struct Case {
     GeneralAccountInput input;
     const char* message;
   };
   const Case cases[] = {
-      {{"", "x", "", "真", 1}, "请填写科目名称"},
-      {{"新科目", "x", "", "", 1}, "请选择资金类型"},
-      {{"新科目", "", "", "真", 1}, "请输入快捷方式"},
-      {{"现金", "x", "", "真", 1}, "名称重复"},
-      {{"新科目", "x", "1001", "真", 1}, "编号重复"},
+      {{"", "x", "", "真", AccountKind::Plain}, "请填写科目名称"},
+      {{"新科目", "x", "", "", AccountKind::Plain}, "请选择资金类型"},
+      {{"新科目", "", "", "真", AccountKind::Plain}, "请输入快捷方式"},
+      {{"现金", "x", "", "真", AccountKind::Plain}, "名称重复"},
+      {{"新科目", "x", "1001", "真", AccountKind::Plain}, "编号重复"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddGeneralAccount(m_context, c.input).message, c.message);
   ASSERT_TRUE(AddGeneralAccount(m_context, input).ok);
   input.name = "研发支出二";
   EXPECT_EQ(AddGeneralAccount(m_context, input).message, "编号重复");  // an empty number counts
-  EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"银行存款", "xj", "1001", "真", 1}).message, "名称重复");
-  EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"现金", "xj", "1002", "真", 1}).message, "编号重复");
-  EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", 1}).message, "修改失败");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"银行存款", "xj", "1001", "真", AccountKind::Plain}).message, "名称重复");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "现金", {"现金", "xj", "1002", "真", AccountKind::Plain}).message, "编号重复");
+  EXPECT_EQ(ModifyGeneralAccount(m_context, "没有的科目", {"新", "x", "9", "真", AccountKind::Plain}).message, "修改失败");
   // The account keeps its own number.
-  EXPECT_TRUE(ModifyGeneralAccount(m_context, "现金", {"现金", "cash", "1001", "真", 1}).ok);
+  EXPECT_TRUE(ModifyGeneralAccount(m_context, "现金", {"现金", "cash", "1001", "真", AccountKind::Plain}).ok);
 }
 
 TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {
   const std::int64_t lines = CountWhere("pz.edb", "核算科目", "管理费用");
   ASSERT_GT(lines, 0);
-  ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok);
+  ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn}).ok);
   EXPECT_EQ(CountWhere("pz.edb", "核算科目", "期间费用"), lines);
   EXPECT_EQ(CountWhere("pz.edb", "总账科目", "管理费用") + CountWhere("pz.edb", "核算科目", "管理费用"), 0);
   for (std::string_view table : {ColumnAccountTableName, GeneralAccountTableName}) {
@@ -181,7 +181,7 @@ TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {
   EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").names.size(), 5u);
   EXPECT_TRUE(fs::FileExists(m_context.books.TablePath("期间费用fzpz.edb")));
 
-  ASSERT_TRUE(ModifyGeneralAccount(m_context, "应收账款", {"应收款", "ysk", "1131", "真", 2}).ok);
+  ASSERT_TRUE(ModifyGeneralAccount(m_context, "应收账款", {"应收款", "ysk", "1131", "真", AccountKind::ThreeColumn}).ok);
   EXPECT_EQ(CountWhere(PartnerTableName, "总账科目", "应收账款"), 0);
   EXPECT_EQ(CountWhere(DetailBalanceTableName, "总账科目", "应收账款"), 0);
   EXPECT_EQ(CountWhere(GeneralBalanceTableName, "总账科目", "应收账款"), 0);
@@ -193,7 +193,7 @@ TEST_F(ChartTest, AFailureAtAnyStepOfAGeneralRenameLeavesEveryTableAndFile) {
   for (const char* step : {"zzkm.edb", "slkm.edb", "dlkm.edb", "bb.edb", "mxbb.edb", "dwxx.edb", "fpfa.edb",
                            "zzk.edb", "pz.edb", "fzpzmb.edb"}) {
     SCOPED_TRACE(step);
-    const shell::Outcome o = ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3},
+    const shell::Outcome o = ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn},
                                                   [&](std::string_view s) { return s == step; });
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(Snapshot(), before);
@@ -235,13 +235,13 @@ TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
   const auto before = Snapshot();
   for (const char* step : {"pz.edb", "gzzt.edb", "fzpzmb.edb"}) {
     SCOPED_TRACE(step);
-    EXPECT_FALSE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3},
+    EXPECT_FALSE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn},
                                       [&](std::string_view s) { return s == step; })
                      .ok);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(fs::ReadFile(ProgramWageSetPath()), wagesBefore);
   }
-  ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", 3}).ok);
+  ASSERT_TRUE(ModifyGeneralAccount(m_context, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn}).ok);
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
   EXPECT_EQ(Sets(), (std::vector<std::string>{"期间费用-工资", "银行存款-工行", "现金-"}));
   EXPECT_EQ(RenamedAccountNote("管理费用"), "科目已改名。报表公式中引用“管理费用”的单元格仍用原名称，请在报表设计中修改");
@@ -257,7 +257,7 @@ TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
   EXPECT_EQ(DeleteThreeColumnDetail(m_context, "银行存款", "工商银行").message,
             "工资套“套2”的工资凭证记入该科目，不能删除");
   EXPECT_EQ(Snapshot(), before);
-  ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
+  ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", AccountKind::Plain}).ok);
   {
     shell::BookTable opened = shell::OpenBookTable(ProgramWageSetPath(), m_context.books.databasePassword);
     ASSERT_TRUE(opened) << opened.error;
@@ -272,7 +272,7 @@ TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
 TEST_F(ChartTest, DeletingAFirstLevelAccount) {
   EXPECT_EQ(DeleteGeneralAccount(m_context, "现金").message, "发现该科目已制作凭证且借贷方金额不为0，不能删除");
   EXPECT_EQ(DeleteGeneralAccount(m_context, "短期借款").message, NonZeroBalanceRefusal);
-  ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", 1}).ok);
+  ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", AccountKind::Plain}).ok);
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "研发支出", "真", "人员").ok);
   // Zero balance rows do not stop the delete and go with the account.
   const Period opening{maintenance::SampleYear - 1, 12};

@@ -211,12 +211,12 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
   ChartOfAccountsWindow& w = *m_window;
   AccountEditorWindow& e = *w.Editor();
   const int rows = w.ChartGrid().Rows();
-  e.SetInput({"研发支出", "yfzc", "5301", "真", 1});
+  e.SetInput({"研发支出", "yfzc", "5301", "真", AccountKind::Plain});
   e.SaveClicked();
   ASSERT_EQ(w.ChartGrid().Rows(), rows + 1);
   EXPECT_EQ(w.SelectedAccount(), "研发支出");
   EXPECT_EQ(w.ChartGrid().CellText(rows, 2), "资产类");
-  e.SetInput({"研究支出", "yjzc", "5301", "假", 1});
+  e.SetInput({"研究支出", "yjzc", "5301", "假", AccountKind::Plain});
   {
     // A rename says that report formulas keep the old name.
     win::ModalScript script;
@@ -239,7 +239,7 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
   EXPECT_EQ(w.ChartGrid().Rows(), rows);
   EXPECT_EQ(LoadChartRows(m_context).rows.size(), std::size_t(rows - 1));
   // A refused add shows its message in a box owned by the editor.
-  e.SetInput({"现金", "xj", "", "真", 1});
+  e.SetInput({"现金", "xj", "", "真", AccountKind::Plain});
   e.SaveClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, "名称重复");

@@ -27,12 +27,12 @@ class VoucherEntryTest : public ::testing::Test {
 
 TEST_F(VoucherEntryTest, AThreeColumnHeadCarriesItsSubLinesAndCountsOnce) {
   const int head = Row(), a = Row(), b = Row(), other = Row();
-  ApplyGeneralAccount(m_grid, head, {"应收账款", "真"}, 2, "");
+  ApplyGeneralAccount(m_grid, head, {"应收账款", "真"}, accounts::AccountKind::ThreeColumn, "");
   ApplyDetailAccount(m_grid, a, {"甲公司", "真"});
   Amount(a, 50, 0);
   ApplyDetailAccount(m_grid, b, {"乙公司", "真"});
   Amount(b, 30, 0);
-  ApplyGeneralAccount(m_grid, other, {"主营业务收入", "假"}, 1, "");
+  ApplyGeneralAccount(m_grid, other, {"主营业务收入", "假"}, accounts::AccountKind::Plain, "");
   Amount(other, 0, 80);
 
   const VoucherTotals t = RecomputeGridTotals(m_grid, &m_totals);
@@ -59,7 +59,7 @@ TEST_F(VoucherEntryTest, AThreeColumnHeadCarriesItsSubLinesAndCountsOnce) {
 
 TEST_F(VoucherEntryTest, ADetailUnderAMultiColumnLineMakesItAHead) {
   const int spread = Row(), sub = Row();
-  ApplyGeneralAccount(m_grid, spread, {"管理费用", "真"}, 3, "icon");
+  ApplyGeneralAccount(m_grid, spread, {"管理费用", "真"}, accounts::AccountKind::MultiColumn, "icon");
   EXPECT_EQ(m_grid.CellText(spread, col::Color), "真假");
   EXPECT_EQ(m_grid.CellBytes(spread, SpreadColumn), "icon");
   EXPECT_FALSE(m_grid.IsLocked(spread, SpreadColumn));
@@ -79,7 +79,7 @@ TEST_F(VoucherEntryTest, LookupListsByShortcutAndStopsUnderAHead) {
   EXPECT_EQ(FilterAccounts(table, "").size(), 3u);  // the empty chart's row is left out
 
   const int head = Row(), below = Row();
-  ApplyGeneralAccount(m_grid, head, {"应收账款", "真"}, 2, "");
+  ApplyGeneralAccount(m_grid, head, {"应收账款", "真"}, accounts::AccountKind::ThreeColumn, "");
   EXPECT_TRUE(LookupBlocked(m_grid, below, false));
   EXPECT_EQ(GoverningAccount(m_grid, below), "应收账款");
   const int blank = Row(), after = Row();
@@ -88,7 +88,7 @@ TEST_F(VoucherEntryTest, LookupListsByShortcutAndStopsUnderAHead) {
 }
 
 TEST_F(VoucherEntryTest, RemovingALineRenumbersTheLinesBelow) {
-  for (int i = 0; i < 4; ++i) ApplyGeneralAccount(m_grid, Row(), {"现金", "真"}, 1, "");
+  for (int i = 0; i < 4; ++i) ApplyGeneralAccount(m_grid, Row(), {"现金", "真"}, accounts::AccountKind::Plain, "");
   RemoveVoucherLine(m_grid, FirstLineRow + 1);
   const auto lines = ReadGridLines(m_grid, false);
   ASSERT_EQ(lines.size(), 3u);
@@ -99,7 +99,7 @@ TEST_F(VoucherEntryTest, RemovingALineRenumbersTheLinesBelow) {
 
 TEST_F(VoucherEntryTest, TotalsAreCentExact) {
   const int a = Row(), b = Row(), c = Row();
-  for (int r : {a, b, c}) ApplyGeneralAccount(m_grid, r, {"现金", "真"}, 1, "");
+  for (int r : {a, b, c}) ApplyGeneralAccount(m_grid, r, {"现金", "真"}, accounts::AccountKind::Plain, "");
   Amount(a, 0.1, 0);
   Amount(b, 0.2, 0);
   Amount(c, 0, 0.3);
