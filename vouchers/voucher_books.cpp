@@ -121,4 +121,47 @@ VoucherLinesRead LoadVoucherLines(const VoucherBooks& books, int number) {
   return read;
 }
 
+DetailChoicesRead ReadDetailChoices(const VoucherBooks& books, std::string_view account) {
+  DetailChoicesRead out;
+  for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
+    shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(tableName), books.unit.databasePassword);
+    if (!t.ok && t.missing) continue;  // a chart table not made yet lists no detail account
+    if (!t.ok) {
+      out.error = t.error;
+      out.details.clear();
+      return out;
+    }
+    if (!t.table.ScanLive([&](const store::RecordView& r) {
+          if (r.Text("总账科目") == account) out.details.push_back({r.Text("明细科目"), r.Text("方向")});
+          return true;
+        }))
+      out.unread.push_back(shell::UnreadTableText(t.table.Path(), t.table.LastError()));
+    if (!out.details.empty()) break;
+  }
+  out.ok = true;
+  return out;
+}
+
+Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
+                                   bool loaded, double year, int month, int number) {
+  Status out;
+  if (fs::FileExists(scratchPath)) {
+    out.ok = true;
+    return out;
+  }
+  store::Table side;
+  if (loaded && side.Open(books.SideTablePath(account), books.Password())) {
+    if (!side.CopyTo(scratchPath, {}, [=](const store::RecordView& r) {
+          return text::SameNumber(r.Number(1), year) && r.Int(2) == month && r.Int(4) == number;
+        })) {
+      out.error = side.LastError();
+      return out;
+    }
+  } else {
+    store::Table model;
+    if (model.Open(books.SideTemplatePath(account), books.Password())) store::CreateTableLike(scratchPath, model);
+  }
+  out.ok = true;
+  return out;
+}
 }  // namespace yj::vouchers

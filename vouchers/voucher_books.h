@@ -21,6 +21,7 @@
 
 #include "platform/text/status.h"
 #include "shell/books/unit_books.h"
+#include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_line.h"
 
 namespace yj::vouchers {
@@ -73,5 +74,23 @@ struct [[nodiscard]] VoucherLinesRead : Status {
   std::vector<VoucherLine> lines;
 };
 VoucherLinesRead LoadVoucherLines(const VoucherBooks& books, int number);
+
+// The detail accounts offered for a line of `account`: its records of
+// slkm.edb, else (none there) of dlkm.edb; a chart table not made yet lists
+// none. Failed with the reason when a table does not open. A read cut short
+// keeps what was read and says why in `unread`, one text per table.
+struct [[nodiscard]] DetailChoicesRead : Status {
+  std::vector<AccountChoice> details;
+  std::vector<std::string> unread;
+};
+DetailChoicesRead ReadDetailChoices(const VoucherBooks& books, std::string_view account);
+
+// Makes the apportionment scratch table `scratchPath` of `account` when it is
+// not there: the side rows of the account of voucher (year, month, number)
+// when `loaded` and the side table opens, otherwise an empty table shaped
+// like the account's template. Failed with the store's reason when the copy
+// of the side rows fails.
+Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
+                                   bool loaded, double year, int month, int number);
 
 }  // namespace yj::vouchers

@@ -769,29 +769,22 @@ void VoucherWindow::FillDetailAccountList() {
     c.accounts->SetVisible(false);
     return;
   }
-  for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
-    shell::BookTable t = shell::OpenBookTable(m_books.unit.TablePath(tableName), m_books.unit.databasePassword);
-    if (!t.ok && t.missing) continue;  // a chart table not made yet lists no detail account
-    if (!t.ok) {
-      c.accounts->SetVisible(false);
-      Say(t.error, shell::ErrorIcon);
-      return;
-    }
-    std::vector<AccountChoice> details;
-    // The list shows what was read; a read cut short is said as well.
-    if (!t.table.ScanLive([&](const store::RecordView& r) {
-          if (r.Text("总账科目") == account) details.push_back({r.Text("明细科目"), r.Text("方向")});
-          return true;
-        }))
-      Say(shell::UnreadTableText(t.table.Path(), t.table.LastError()), shell::ErrorIcon);
-    if (details.empty()) continue;
-    FillAccountChoices(details);
-    c.accounts->SetVisible(true);
-    c.accounts->SetFocus();
-    c.accounts->SetListIndex(0);
+  const DetailChoicesRead read = ReadDetailChoices(m_books, account);
+  // The list shows what was read; a read cut short is said as well.
+  for (const std::string& unread : read.unread) Say(unread, shell::ErrorIcon);
+  if (!read) {
+    c.accounts->SetVisible(false);
+    Say(read.error, shell::ErrorIcon);
     return;
   }
-  c.accounts->SetVisible(false);
+  if (read.details.empty()) {
+    c.accounts->SetVisible(false);
+    return;
+  }
+  FillAccountChoices(read.details);
+  c.accounts->SetVisible(true);
+  c.accounts->SetFocus();
+  c.accounts->SetListIndex(0);
 }
 
 
@@ -864,25 +857,15 @@ void VoucherWindow::StartApportionment(int row) {
   request.accountSideText = g.CellText(row, col::Direction);
   request.postingSummary = g.CellText(row, col::Summary);
   request.scratchTablePath = ApportionmentScratchPath(request.selectedAccountName);
-  if (!fs::FileExists(request.scratchTablePath)) {
-    // The scratch starts with the loaded voucher's side rows of the account,
-    // found by the keys the voucher was loaded with (not the header boxes,
-    // which the operator may be correcting); a new voucher has none.
-    store::Table side;
-    const std::string sidePath = m_books.SideTablePath(request.selectedAccountName);
-    if (!m_loaded.lines.empty() && side.Open(sidePath, m_books.Password())) {
-      const double y = m_year.year;
-      const int m = m_selectedMonth, n = m_loaded.number;
-      if (!side.CopyTo(request.scratchTablePath, {}, [=](const store::RecordView& r) {
-            return text::SameNumber(r.Number(1), y) && r.Int(2) == m && r.Int(4) == n;
-          })) {
-        Say(side.LastError(), shell::ErrorIcon);
-        return;
-      }
-    } else {
-      store::Table model;
-      if (model.Open(templatePath, m_books.Password())) store::CreateTableLike(request.scratchTablePath, model);
-    }
+  // The scratch starts with the loaded voucher's side rows of the account,
+  // found by the keys the voucher was loaded with (not the header boxes,
+  // which the operator may be correcting); a new voucher has none.
+  if (const Status scratch =
+          PrepareApportionmentScratch(m_books, request.selectedAccountName, request.scratchTablePath,
+                                      !m_loaded.lines.empty(), m_year.year, m_selectedMonth, m_loaded.number);
+      !scratch) {
+    Say(scratch.error, shell::ErrorIcon);
+    return;
   }
   m_context.accountSideText = request.accountSideText;
   if (!OpenApportionment(request, m_context, Handle())) Say(shell::Outcome::Failure(ApportionmentNotAvailableText()));

@@ -421,5 +421,38 @@ TEST_F(VoucherSaveTest, RemovingALineReKeysTheScratchRowsBelow) {
   EXPECT_EQ(SignedSpreadCents("假", 30, 0), -3000);
 }
 
+// The detail list of a line: slkm.edb's details of the account, else
+// dlkm.edb's columns; a chart table not made yet lists none and is no fault.
+TEST_F(VoucherSaveTest, DetailChoicesComeFromTheDetailsThenTheColumns) {
+  const VoucherBooks& books = m_state.books;
+  const DetailChoicesRead none = ReadDetailChoices(books, "银行存款");
+  ASSERT_TRUE(none.ok) << none.error;
+  EXPECT_TRUE(none.details.empty());
+  ASSERT_TRUE(store::CreateTable(books.unit.TablePath(accounts::DetailAccountTableName),
+                                 accounts::DetailAccountFields(), Password()));
+  ASSERT_TRUE(store::CreateTable(books.unit.TablePath(accounts::ColumnAccountTableName),
+                                 accounts::ColumnAccountFields(), Password()));
+  {
+    store::Table details, columns;
+    ASSERT_TRUE(details.Open(books.unit.TablePath(accounts::DetailAccountTableName), Password()));
+    ASSERT_TRUE(details.AddRecord({"", "", "银行存款", "工商银行", store::Value(), "真"}));
+    ASSERT_TRUE(details.Close());
+    ASSERT_TRUE(columns.Open(books.unit.TablePath(accounts::ColumnAccountTableName), Password()));
+    ASSERT_TRUE(columns.AddRecord({"", "", "管理费用", "工资", "真"}));
+    ASSERT_TRUE(columns.Close());
+  }
+  struct Case {
+    const char* account;
+    const char* first;
+  };
+  for (const Case c : {Case{"银行存款", "工商银行"}, Case{"管理费用", "工资"}}) {
+    const DetailChoicesRead read = ReadDetailChoices(books, c.account);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.details.size(), 1u) << c.account;
+    EXPECT_EQ(read.details[0].name, c.first);
+    EXPECT_TRUE(read.unread.empty());
+  }
+}
+
 }  // namespace
 }  // namespace yj::vouchers
