@@ -167,9 +167,9 @@ std::vector<std::string> LedgerHeaderItems(const LedgerQuery& query, const Ledge
           query.yearText,
           CarriedLabel(query.firstMonthText),
           "累    计",
-          text::NumberToText(book.carriedDebit),
-          text::NumberToText(book.carriedCredit),
-          text::NumberToText(book.carriedBalance),
+          text::MoneyStoredText(book.carriedDebit),
+          text::MoneyStoredText(book.carriedCredit),
+          text::MoneyStoredText(book.carriedBalance),
           " ",
           name};
 }

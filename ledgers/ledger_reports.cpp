@@ -8,6 +8,7 @@
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "platform/report/paper.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "shell/printing/report_templates.h"
@@ -28,7 +29,7 @@ void SetHeaderItems(report::Report& report, const std::vector<std::string>& item
   for (std::size_t k = 0; k < std::size(Names); ++k) report.SetParameter(Names[k], k < items.size() ? items[k] : "");
 }
 
-std::string Amount(double value) { return text::NumberToText(value); }
+std::string Amount(double value) { return text::MoneyStoredText(value); }
 
 // The carried balance as the ledger templates show it: its side and amount.
 void SetCarriedBalance(report::Report& report, std::string_view side, double balance) {

@@ -16,6 +16,7 @@
 #include "platform/store/part_scan.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
 
@@ -198,9 +199,9 @@ std::vector<std::string> MultiColumnHeaderItems(const MultiColumnQuery& query, c
           query.yearText,
           CarriedLabel(query.firstMonthText),
           "累    计",
-          text::NumberToText(ledger.carriedDebit),
-          text::NumberToText(ledger.carriedCredit),
-          text::NumberToText(ledger.carriedBalance),
+          text::MoneyStoredText(ledger.carriedDebit),
+          text::MoneyStoredText(ledger.carriedCredit),
+          text::MoneyStoredText(ledger.carriedBalance),
           " ",
           " "};
 }
