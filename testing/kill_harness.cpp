@@ -176,20 +176,21 @@ class KillLoop {
     const long k = run.k;
     const bool tear = k % 2 == 0;
     const std::string what = "step " + std::to_string(k) + (tear ? " (torn)" : "");
-    // The roll-back kills after one kill of the routine start from the state
-    // that kill left: it is made once and kept.
-    if (run.rollBackKill != 0 && m_killedAt == k)
-      return KillRecoveryAt(m_killed, what, run.rollBackKill, run.secondLevel ? m_check.rollBackLevels : 1);
-    if (!PutBackFrom(m_pristine)) return false;
-    const bool killed = Killed(RunChild(m_check.routine, k, tear, -1, nullptr, nullptr));
     if (run.rollBackKill == 0) {
-      if (killed) ++m_out.killedAtStep;
+      if (!PutBackFrom(m_pristine)) return false;
+      if (Killed(RunChild(m_check.routine, k, tear, -1, nullptr, nullptr))) ++m_out.killedAtStep;
       const long recovered = Judge(what);
       if (rollBackSteps) *rollBackSteps = recovered;
       return true;
     }
-    if (!Keep(m_killed)) return false;
-    m_killedAt = k;
+    // The roll-back kills after one kill of the routine start from the state
+    // that kill left: it is made once and kept.
+    if (m_killedAt != k) {
+      if (!PutBackFrom(m_pristine)) return false;
+      RunChild(m_check.routine, k, tear, -1, nullptr, nullptr);  // the kill counts in the run without roll-back kills
+      if (!Keep(m_killed)) return false;
+      m_killedAt = k;
+    }
     return KillRecoveryAt(m_killed, what, run.rollBackKill, run.secondLevel ? m_check.rollBackLevels : 1);
   }
 
