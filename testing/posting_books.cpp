@@ -99,6 +99,18 @@ void PostingBooks::AddVoucherLines(const std::vector<vouchers::VoucherLine>& lin
   Append(VoucherPath(), m_password, rows);
 }
 
+std::vector<vouchers::VoucherLine> PostingBooks::VoucherLines() const {
+  std::vector<vouchers::VoucherLine> out;
+  store::Table t;
+  EXPECT_TRUE(t.Open(VoucherPath(), m_password)) << t.LastError();
+  const vouchers::VoucherLineReader reader(t);
+  EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
+    out.push_back(reader.Read(r));
+    return true;
+  })) << t.LastError();
+  return out;
+}
+
 void PostingBooks::WriteOpeningRows(const std::vector<OpeningRow>& rows, bool detail,
                                     const std::vector<int>& flagged) const {
   const std::string path = UnitPath(detail ? accounts::DetailBalanceTableName : accounts::GeneralBalanceTableName);

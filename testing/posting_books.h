@@ -68,6 +68,8 @@ class PostingBooks {
   // Lines added at the end of the existing pz.edb.
   void AddPostings(const std::vector<PostingLine>& lines) const;
   void AddVoucherLines(const std::vector<vouchers::VoucherLine>& lines) const;
+  // The unflagged lines of pz.edb, in record order.
+  std::vector<vouchers::VoucherLine> VoucherLines() const;
 
   // bb.edb (detail false) or mxbb.edb made anew with these rows; the
   // records `flagged` are then flagged as deleted.

@@ -12,6 +12,7 @@
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "vouchers/apportionment.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -106,17 +107,17 @@ VoucherLinesRead LoadVoucherLines(const VoucherBooks& books, int number) {
     read.error = view.error;
     return read;
   }
-  const int rowField = view.table.FieldPosition("行次");
-  std::vector<std::pair<std::int64_t, VoucherLine>> rows;
+  const VoucherLineReader reader(view.table);
+  std::vector<VoucherLine> lines;
   if (!view.table.ScanLive([&](const store::RecordView& r) {
-        if (r.Int(4) == number) rows.emplace_back(r.Int(rowField), ReadVoucherLine(r));
+        if (reader.Number(r) == number) lines.push_back(reader.Read(r));
         return true;
       })) {
     read.error = shell::UnreadTableText(books.MonthViewPath(), view.table.LastError());
     return read;
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [row, line] : rows) read.lines.push_back(std::move(line));
+  std::stable_sort(lines.begin(), lines.end(), [](const VoucherLine& a, const VoucherLine& b) { return a.row < b.row; });
+  read.lines = std::move(lines);
   read.ok = true;
   return read;
 }
@@ -144,24 +145,58 @@ DetailChoicesRead ReadDetailChoices(const VoucherBooks& books, std::string_view 
 
 Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
                                    bool loaded, double year, int month, int number) {
-  Status out;
-  if (fs::FileExists(scratchPath)) {
-    out.ok = true;
-    return out;
-  }
+  if (fs::FileExists(scratchPath)) return Status::Ok();
   store::Table side;
   if (loaded && side.Open(books.SideTablePath(account), books.Password())) {
+    const int yearField = side.FieldPosition("年"), monthField = side.FieldPosition("月"),
+              numberField = side.FieldPosition("号");
     if (!side.CopyTo(scratchPath, {}, [=](const store::RecordView& r) {
-          return text::SameNumber(r.Number(1), year) && r.Int(2) == month && r.Int(4) == number;
-        })) {
-      out.error = side.LastError();
-      return out;
-    }
-  } else {
-    store::Table model;
-    if (model.Open(books.SideTemplatePath(account), books.Password())) store::CreateTableLike(scratchPath, model);
+          return text::SameNumber(r.Number(yearField), year) && r.Int(monthField) == month &&
+                 r.Int(numberField) == number;
+        }))
+      return Status::Failed(side.LastError());
+    return Status::Ok();
   }
+  // No side rows to start from: an empty scratch shaped like the account's
+  // template. No template means the account has no columns yet, which the
+  // apportionment window says itself.
+  store::Table model;
+  if (!model.Open(books.SideTemplatePath(account), books.Password())) return Status::Ok();
+  if (!store::CreateTableLike(scratchPath, model)) return Status::Failed(store::LastStoreError());
+  return Status::Ok();
+}
+
+AccountKindRead ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account) {
+  AccountKindRead out;
+  shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(shell::GeneralAccountTableName), books.unit.databasePassword);
+  if (!t.ok) {
+    out.error = t.error;
+    return out;
+  }
+  const int name = t.table.FieldPosition("总账科目"), kind = t.table.FieldPosition("属性");
+  std::int64_t stored = 0;
+  if (!t.table.ScanLive([&](const store::RecordView& r) {
+        if (r.Text(name) != account) return true;
+        stored = r.Int(kind);
+        return false;
+      })) {
+    out.error = shell::UnreadTableText(t.table.Path(), t.table.LastError());
+    return out;
+  }
+  out.kind = accounts::AccountKindOf(stored);
   out.ok = true;
   return out;
 }
+
+Status ClearLineApportionment(const VoucherBooks& books, std::string_view account, int row) {
+  const std::string scratch = ApportionmentScratchPath(account);
+  if (scratch.empty() || !fs::FileExists(scratch)) return Status::Ok();
+  store::Table t;
+  if (!t.Open(scratch, books.Password())) return Status::Failed(shell::UnreadTableText(scratch, t.LastError()));
+  const int rowField = t.FieldPosition("行次");
+  if (!t.DeleteWhere([&](const store::RecordView& r) { return r.Int(rowField) == row; }) || !t.Purge())
+    return Status::Failed(t.LastError());
+  return Status::Ok();
+}
+
 }  // namespace yj::vouchers

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/account_tables.h"
 #include "platform/text/status.h"
 #include "shell/books/unit_books.h"
 #include "vouchers/voucher_entry.h"
@@ -88,9 +89,24 @@ DetailChoicesRead ReadDetailChoices(const VoucherBooks& books, std::string_view 
 // Makes the apportionment scratch table `scratchPath` of `account` when it is
 // not there: the side rows of the account of voucher (year, month, number)
 // when `loaded` and the side table opens, otherwise an empty table shaped
-// like the account's template. Failed with the store's reason when the copy
-// of the side rows fails.
+// like the account's template (none when the template does not open).
+// Failed with the store's reason when the copy of the side rows or the empty
+// table cannot be made.
 Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
                                    bool loaded, double year, int month, int number);
+
+// The 属性 of the general account `account` in zzkm.edb (the stored 0, no
+// kind, when it is not there); failed with the reason when the chart does
+// not open or cannot be read.
+struct [[nodiscard]] AccountKindRead : Status {
+  accounts::AccountKind kind = accounts::AccountKindOf(0);
+};
+AccountKindRead ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account);
+
+// Takes the rows of voucher line `row` (行次) out of the apportionment
+// scratch of `account`, so that a line given the account afresh starts a
+// fresh apportionment. Nothing to do when there is no scratch; failed with
+// the reason when it does not open or the rows stay.
+Status ClearLineApportionment(const VoucherBooks& books, std::string_view account, int row);
 
 }  // namespace yj::vouchers

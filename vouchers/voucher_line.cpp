@@ -1,5 +1,10 @@
-// Voucher lines to and from records of pz.edb, by field position.
+// Voucher lines to and from records of pz.edb.
 #include "vouchers/voucher_line.h"
+
+#include <tuple>
+
+#include "platform/text/invariant.h"
+#include "vouchers/voucher_table.h"
 
 namespace yj::vouchers {
 
@@ -11,39 +16,56 @@ std::vector<store::Value> VoucherLineValues(const VoucherLine& l) {
 }
 
 namespace {
-template <class R>
-VoucherLine Read(const R& r) {
-  VoucherLine l;
-  l.year = r.Number(1);
-  l.month = r.Number(2);
-  l.day = r.Number(3);
-  l.number = static_cast<int>(r.Int(4));
-  l.row = static_cast<int>(r.Int(5));
-  l.color = r.Text(6);
-  l.summary = r.Text(7);
-  l.account = r.Text(8);
-  l.postingAccount = r.Text(9);
-  l.detail = r.Text(10);
-  l.debit = r.Number(11);
-  l.credit = r.Number(12);
-  l.direction = r.Text(13);
-  l.spareOne = r.Number(14);
-  l.spareTwo = r.Number(15);
-  l.attachments = static_cast<int>(r.Int(16));
-  l.supervisor = r.Text(17);
-  l.cashier = r.Text(18);
-  l.reviewer = r.Text(19);
-  l.maker = r.Text(20);
-  l.balance = r.Number(21);
-  l.reconciliation = r.Text(22);
-  l.sourceNumber = r.Text(23);
-  l.payrollAccount = r.Text(24);
-  l.autoMade = r.Bool(25);
-  return l;
-}
+// The places of the fields in VoucherLineFields().
+enum Field {
+  Year, Month, Day, VoucherNumber, Row, Color, Summary, Account, PostingAccount, Detail, Debit, Credit, Direction, SpareOne,
+  SpareTwo, Attachments, Supervisor, Cashier, Reviewer, Maker, Balance, Reconciliation, SourceNumber, PayrollAccount,
+  AutoMade, FieldCount
+};
 }  // namespace
 
-VoucherLine ReadVoucherLine(const store::RecordView& record) { return Read(record); }
-VoucherLine ReadVoucherLine(const store::Table& table) { return Read(table); }
+template <class Source>
+void VoucherLineReader::Find(const Source& source) {
+  const std::vector<store::FieldSpec> fields = VoucherLineFields();
+  static_assert(FieldCount == std::tuple_size_v<decltype(m_position)>);
+  YJ_INVARIANT(fields.size() == m_position.size(), "pz.edb's field list and the voucher line reader agree");
+  for (std::size_t i = 0; i < m_position.size(); ++i) m_position[i] = source.FieldPosition(fields[i].name);
+}
+
+VoucherLineReader::VoucherLineReader(const store::Table& table) { Find(table); }
+VoucherLineReader::VoucherLineReader(const store::RecordView& record) { Find(record); }
+
+int VoucherLineReader::Number(const store::RecordView& r) const { return static_cast<int>(r.Int(m_position[VoucherNumber])); }
+
+VoucherLine VoucherLineReader::Read(const store::RecordView& r) const {
+  const auto& at = m_position;
+  VoucherLine l;
+  l.year = r.Number(at[Year]);
+  l.month = r.Number(at[Month]);
+  l.day = r.Number(at[Day]);
+  l.number = static_cast<int>(r.Int(at[VoucherNumber]));
+  l.row = static_cast<int>(r.Int(at[Row]));
+  l.color = r.Text(at[Color]);
+  l.summary = r.Text(at[Summary]);
+  l.account = r.Text(at[Account]);
+  l.postingAccount = r.Text(at[PostingAccount]);
+  l.detail = r.Text(at[Detail]);
+  l.debit = r.Number(at[Debit]);
+  l.credit = r.Number(at[Credit]);
+  l.direction = r.Text(at[Direction]);
+  l.spareOne = r.Number(at[SpareOne]);
+  l.spareTwo = r.Number(at[SpareTwo]);
+  l.attachments = static_cast<int>(r.Int(at[Attachments]));
+  l.supervisor = r.Text(at[Supervisor]);
+  l.cashier = r.Text(at[Cashier]);
+  l.reviewer = r.Text(at[Reviewer]);
+  l.maker = r.Text(at[Maker]);
+  l.balance = r.Number(at[Balance]);
+  l.reconciliation = r.Text(at[Reconciliation]);
+  l.sourceNumber = r.Text(at[SourceNumber]);
+  l.payrollAccount = r.Text(at[PayrollAccount]);
+  l.autoMade = r.Bool(at[AutoMade]);
+  return l;
+}
 
 }  // namespace yj::vouchers

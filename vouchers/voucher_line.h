@@ -1,8 +1,14 @@
 // One line of a voucher in memory, the 25 fields of pz.edb in field order,
 // and its passage to and from a table record. Amounts are held as the table
 // holds them (doubles rounded to the cent by whoever writes them).
+//
+// A line is read by field name: a reader finds the positions of the fields
+// of pz.edb's one field list (VoucherLineFields) once per table and reads
+// each record by those positions, the way the posting reader does; a field
+// the table lacks reads as the empty value.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -41,8 +47,21 @@ struct VoucherLine {
 
 // The values of a line in the field order of pz.edb.
 std::vector<store::Value> VoucherLineValues(const VoucherLine& line);
-// A line from a record with the fields of pz.edb (read by position).
-VoucherLine ReadVoucherLine(const store::RecordView& record);
-VoucherLine ReadVoucherLine(const store::Table& table);
+
+// The positions of pz.edb's fields in one table, found once by name.
+class VoucherLineReader {
+ public:
+  explicit VoucherLineReader(const store::Table& table);
+  explicit VoucherLineReader(const store::RecordView& record);
+  // The line a record of the table holds.
+  VoucherLine Read(const store::RecordView& record) const;
+  // The 号 of a record, without reading the rest of its line.
+  int Number(const store::RecordView& record) const;
+
+ private:
+  template <class Source>
+  void Find(const Source& source);
+  std::array<int, 25> m_position{};
+};
 
 }  // namespace yj::vouchers

@@ -77,29 +77,6 @@ std::string SpreadIconBytes() {
   return draw::EncodeBitmap(bitmap, "png");
 }
 
-// The 属性 of a general account in zzkm.edb (stored 0, no kind, when it is not
-// there); failed with the reason when the chart does not open.
-struct [[nodiscard]] AccountKindRead : Status {
-  accounts::AccountKind kind = accounts::AccountKindOf(0);
-};
-AccountKindRead ReadAccountKind(const VoucherBooks& books, const std::string& account) {
-  AccountKindRead out;
-  shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(shell::GeneralAccountTableName), books.unit.databasePassword);
-  if (!t.ok) {
-    out.error = t.error;
-    return out;
-  }
-  const store::Found found =
-      t.table.FindFirst([&](const store::RecordView& r) { return r.Text("总账科目") == account; });
-  if (!found) {
-    out.error = shell::UnreadTableText(t.table.Path(), found.error);
-    return out;
-  }
-  out.ok = true;
-  if (found.record > 0 && t.table.GoTo(found.record)) out.kind = accounts::AccountKindOf(t.table.Int("属性"));
-  return out;
-}
-
 std::string Today(std::string_view pattern) { return text::FormatDate(text::Today(), pattern); }
 
 // Moves a drawn control only when its place changes: a move repaints the
@@ -799,7 +776,7 @@ void VoucherWindow::ApplyAccountListChoice() {
   if (column == col::Account) {
     // The account's kind decides the line's colour and its apportionment: a
     // chart that does not open takes no choice rather than a plain account.
-    const AccountKindRead read = ReadAccountKind(m_books, choice.name);
+    const AccountKindRead read = ReadGeneralAccountKind(m_books, choice.name);
     if (!read) {
       Say(read.error, shell::ErrorIcon);
       g.SetFocus();
@@ -808,16 +785,11 @@ void VoucherWindow::ApplyAccountListChoice() {
     const accounts::AccountKind kind = read.kind;
     ApplyGeneralAccount(g, row, choice, kind, m_spreadIcon);
     c.follow->SetText("");
+    // A multi-column account starts a fresh apportionment for the line (行次
+    // is the grid row less the heading row).
     if (kind == accounts::AccountKind::MultiColumn) {
-      // A fresh apportionment for the line.
-      const std::string scratch = ApportionmentScratchPath(choice.name);
-      if (!scratch.empty() && fs::FileExists(scratch)) {
-        store::Table t;
-        if (t.Open(scratch, m_books.Password())) {
-          if (!t.DeleteWhere([row](const store::RecordView& r) { return r.Int(9) == row - 1; }) || !t.Purge())
-            Say(t.LastError(), shell::ErrorIcon);
-        }
-      }
+      if (const Status cleared = ClearLineApportionment(m_books, choice.name, row - 1); !cleared)
+        Say(cleared.error, shell::ErrorIcon);
     }
   } else if (column == col::Detail) {
     ApplyDetailAccount(g, row, choice);

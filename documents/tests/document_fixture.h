@@ -17,6 +17,7 @@
 #include "platform/text/date_time.h"
 #include "shell/session/password_material.h"
 #include "shell/books/sibling_tables.h"
+#include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_table.h"
@@ -89,14 +90,7 @@ class DocumentFixture : public ::testing::Test {
     return out;
   }
   std::vector<vouchers::VoucherLine> Lines() const {
-    std::vector<vouchers::VoucherLine> out;
-    store::Table t;
-    EXPECT_TRUE(t.Open(Unit("pz.edb"), Password()));
-    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted()) out.push_back(vouchers::ReadVoucherLine(r));
-      return true;
-    }));
-    return out;
+    return yj::testing::PostingBooks(Unit(""), Password()).VoucherLines();
   }
 
   // A 收货款 of 500 in cash from 东方商行 on 2024-03-07.

@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/session/password_material.h"
+#include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_line.h"
 #include "vouchers/voucher_table.h"
@@ -47,14 +48,7 @@ class PayrollFixture : public ::testing::Test {
     return s;
   }
   std::vector<vouchers::VoucherLine> VoucherLines() const {
-    std::vector<vouchers::VoucherLine> out;
-    store::Table t;
-    EXPECT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
-    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted()) out.push_back(vouchers::ReadVoucherLine(r));
-      return true;
-    }));
-    return out;
+    return yj::testing::PostingBooks(m_context.books.folder, Password()).VoucherLines();
   }
   void AddWageTable(const std::vector<std::string>& values) {
     store::Table t;

@@ -31,16 +31,7 @@ class VoucherFixture : public ::testing::Test {
     yj::testing::PostingBooks(m_unit, Password()).AddVoucherLines(lines);
   }
   // The unflagged lines, in record order.
-  std::vector<VoucherLine> Lines() const {
-    std::vector<VoucherLine> out;
-    store::Table t;
-    EXPECT_TRUE(t.Open(VoucherPath(), Password())) << t.LastError();
-    EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
-      if (!r.IsDeleted()) out.push_back(ReadVoucherLine(r));
-      return true;
-    }));
-    return out;
-  }
+  std::vector<VoucherLine> Lines() const { return yj::testing::PostingBooks(m_unit, Password()).VoucherLines(); }
   std::string Bytes() const { return fs::ReadFile(VoucherPath()).value_or(""); }
 
   static VoucherLine Line(int year, int month, int number, int row, std::string account, double debit,

@@ -1,6 +1,8 @@
 // The write path of the voucher window: checks and their messages, the
 // tables a save, modification and deletion change, apportioned lines, and
 // a failure at every write step putting every table back byte for byte.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "accounts/account_tables.h"
@@ -451,6 +453,87 @@ TEST_F(VoucherSaveTest, DetailChoicesComeFromTheDetailsThenTheColumns) {
     ASSERT_EQ(read.details.size(), 1u) << c.account;
     EXPECT_EQ(read.details[0].name, c.first);
     EXPECT_TRUE(read.unread.empty());
+  }
+}
+
+// A line is read by field name: a table whose fields stand in another order,
+// or lacks one, still gives each field its own value.
+TEST_F(VoucherSaveTest, ALineIsReadByFieldNameWhateverTheTablesOrder) {
+  VoucherLine line = Line(2024, 3, 7, 2, "管理费用", 12.34, 0);
+  line.summary = "房租";
+  line.detail = "工资";
+  line.direction = "真";
+  line.balance = 99.5;
+  line.sourceNumber = "XS-1";
+  line.autoMade = true;
+  std::vector<store::FieldSpec> fields = VoucherLineFields();
+  std::vector<store::Value> values = VoucherLineValues(line);
+  std::reverse(fields.begin(), fields.end());
+  std::reverse(values.begin(), values.end());
+  // Without 余额 (now the fifth field from the front).
+  fields.erase(fields.begin() + 4);
+  values.erase(values.begin() + 4);
+  const std::string path = m_unit + "\\reordered.edb";
+  ASSERT_TRUE(store::CreateTable(path, fields, Password()));
+  store::Table t;
+  ASSERT_TRUE(t.Open(path, Password()));
+  ASSERT_TRUE(t.AddRecord(values));
+  const VoucherLineReader reader(t);
+  VoucherLine read;
+  ASSERT_TRUE(t.ScanLive([&](const store::RecordView& r) {
+    read = reader.Read(r);
+    EXPECT_EQ(reader.Number(r), 7);
+    return true;
+  }));
+  line.balance = 0;  // the field the table lacks reads as empty
+  EXPECT_EQ(VoucherLineValues(read), VoucherLineValues(line));
+}
+
+// Giving a line a multi-column account afresh takes that line's rows out of
+// the account's apportionment scratch and no other; a scratch that does not
+// open is said, not passed over.
+TEST_F(VoucherSaveTest, ALineGivenAMultiColumnAccountStartsAFreshApportionment) {
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "a", 1, 0, 0, 1, "真", 1, 0});
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "b", 2, 0, 0, 2, "真", 2, 0});
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "c", 3, 0, 0, 2, "真", 3, 0});
+  ASSERT_TRUE(ClearLineApportionment(m_state.books, "管理费用", 2));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_ftk + "\\管理费用lspz.edb", Password()));
+    ASSERT_EQ(t.RecordCount(), 1);
+    ASSERT_TRUE(t.GoTo(1));
+    EXPECT_EQ(t.Text("摘要"), "a");
+  }
+  EXPECT_TRUE(ClearLineApportionment(m_state.books, "销售费用", 1)) << "no scratch: nothing to clear";
+  ASSERT_TRUE(fs::WriteFile(m_ftk + "\\销售费用lspz.edb", "not a table"));
+  const Status broken = ClearLineApportionment(m_state.books, "销售费用", 1);
+  EXPECT_FALSE(broken.ok);
+  EXPECT_NE(broken.error.find("lspz.edb"), std::string::npos) << broken.error;
+}
+
+// The kind of a general account decides its line's colour: read from
+// zzkm.edb by name, 0 (no kind) for an account not there, and a chart that
+// does not open is said.
+TEST_F(VoucherSaveTest, AnAccountsKindIsReadFromTheChart) {
+  const VoucherBooks& books = m_state.books;
+  EXPECT_FALSE(ReadGeneralAccountKind(books, "管理费用").ok) << "no chart yet";
+  const std::string chart = books.unit.TablePath(accounts::GeneralAccountTableName);
+  ASSERT_TRUE(store::CreateTable(chart, accounts::GeneralAccountFields(), Password()));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(chart, Password()));
+    ASSERT_TRUE(t.AddRecord({"现金", "真", "", store::Value(), "", 2}));
+    ASSERT_TRUE(t.AddRecord({"管理费用", "真", "", store::Value(), "", 3}));
+  }
+  struct Case {
+    const char* account;
+    accounts::AccountKind kind;
+  };
+  for (const Case c : {Case{"管理费用", accounts::AccountKind::MultiColumn},
+                       Case{"现金", accounts::AccountKind::ThreeColumn}, Case{"应收账款", accounts::AccountKindOf(0)}}) {
+    const AccountKindRead read = ReadGeneralAccountKind(books, c.account);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.kind, c.kind) << c.account;
   }
 }
 
