@@ -162,7 +162,7 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
       return outcome;
     }
     // The new file takes the table's structure and password.
-    fs::CreateFolder(fs::InProgramFolder("lsk"));
+    fs::CreateFolder(shell::ScratchFolderPath());
     if (!store::CreateTableLike(workPath, table)) {
       outcome.error = "不能建立临时表：" + store::LastStoreError();
       return outcome;

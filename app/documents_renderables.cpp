@@ -16,6 +16,7 @@
 #include "platform/win/window.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/password_material.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::app {
 
@@ -31,14 +32,14 @@ struct DocumentsRenderFolder {
     const shell::PasswordMaterial& passwords = folder.Passwords();
     documents::DocumentsLaunch l;
     l.context.documentsFolder = fs::InProgramFolder("cwk");
-    l.context.customerFolder = fs::InProgramFolder("khk");
-    l.context.supplierFolder = fs::InProgramFolder("gyk");
+    l.context.customerFolder = shell::ProgramFolderPath(shell::CustomerFolderName);
+    l.context.supplierFolder = shell::ProgramFolderPath(shell::SupplierFolderName);
     l.context.statementFolder = fs::InProgramFolder("dzk");
     l.context.books.folder = SampleUnitFolder();
     l.context.books.databasePassword = passwords.DatabasePassword();
     l.context.settingsPassword = passwords.SettingsPassword();
     l.context.books.operatorName = "管理员";
-    l.personnelFolder = fs::InProgramFolder("rsk");
+    l.personnelFolder = shell::ProgramFolderPath(shell::PersonnelFolderName);
     l.context.books.organizationName = "砚霁商贸有限公司";
     return l;
   }

@@ -30,6 +30,7 @@
 #include "platform/win/window.h"
 #include "shell/books/accounting_units.h"
 #include "shell/session/login_context.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::app {
 
@@ -40,7 +41,7 @@ template <class Window>
 struct Rendered {
   // The demo roster, the program folder's own when it has one.
   RenderFolder folder{std::vector<std::string>{
-      fs::JoinPath(fs::InProgramFolder("rsk"), personnel::RosterTableName), shell::UnitDbPath()}};
+      shell::ProgramTablePath(shell::RosterTable), shell::UnitDbPath()}};
   std::unique_ptr<personnel::RosterWindow> roster;
   std::unique_ptr<Window> window;
   Rendered() {
@@ -48,7 +49,7 @@ struct Rendered {
     login.passwords = folder.Passwords();
     login.unitCode = maintenance::SampleUnitCode;
     login.organizationName = "砚霁示范公司";
-    login.personnelFolder = fs::InProgramFolder("rsk");
+    login.personnelFolder = shell::ProgramFolderPath(shell::PersonnelFolderName);
     roster = std::make_unique<personnel::RosterWindow>(personnel::MakePersonnelContext(login));
   }
   ~Rendered() {

@@ -36,6 +36,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "shell/session/password_material.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::bench {
 namespace {
@@ -53,9 +54,9 @@ struct RosterData {
 bool BuildRoster() {
   g.programFolder = fs::MakeTempFolder("yjroster");
   fs::SetProgramFolder(g.programFolder);
-  g.personnelFolder = fs::JoinPath(g.programFolder, "rsk");
+  g.personnelFolder = fs::JoinPath(g.programFolder, shell::PersonnelFolderName);
   fs::CreateFolder(g.personnelFolder);
-  fs::CreateFolder(fs::JoinPath(g.programFolder, "lsk"));
+  fs::CreateFolder(fs::JoinPath(g.programFolder, shell::ScratchFolderName));
   g.roster = personnel::RosterTablePath(g.personnelFolder);
   g.pristine = fs::JoinPath(g.programFolder, "hmc_pristine.edb");
   g.password = shell::BuildPasswordMaterial().DatabasePassword();

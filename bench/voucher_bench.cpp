@@ -46,6 +46,7 @@
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::bench {
 namespace {
@@ -178,7 +179,7 @@ void DocumentSave(benchmark::State& st, Books* b) {
   c.books = b->state.books.unit;
   c.documentsFolder = fs::JoinPath(g_folder, "cwk");
   c.statementFolder = fs::JoinPath(g_folder, "dzk");
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  fs::CreateFolder(shell::ScratchFolderPath());
   const std::string chart = c.books.TablePath(accounts::GeneralAccountTableName);
   if (!fs::FileExists(chart)) {
     store::Table t;

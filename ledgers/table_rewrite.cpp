@@ -6,13 +6,14 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "shell/books/table_access.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::ledgers {
 
 Status ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password, const store::RecordTest& drop,
                    const std::vector<std::vector<store::Value>>& added) {
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
-  const std::string workPath = fs::InProgramFolder("lsk\\" + fs::FileName(tablePath));
+  fs::CreateFolder(shell::ScratchFolderPath());
+  const std::string workPath = shell::ScratchTablePath(fs::FileName(tablePath));
   const auto failed = [&] { return Status::Failed("不能改写" + std::string(tablePath) + "：" + store::LastStoreError()); };
   bool ok;
   {

@@ -265,7 +265,7 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
       if (nothing) return shell::Outcome::Success(success);
     }
   }
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  fs::CreateFolder(shell::ScratchFolderPath());
   if (!store::CopyTableFiles(path, copy)) return shell::Outcome::Failure(std::string(BackupFailed), shell::WarningIcon);
   // The deletion is one change set of the unit folder: the lines are
   // flagged in place (journalled), the change is kept, and only then are the

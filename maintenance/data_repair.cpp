@@ -13,6 +13,7 @@
 #include "platform/text/delimited_text.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::maintenance {
 
@@ -112,13 +113,13 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   RepairRun run;
   store::CloseAllTables();
   const std::string password = shell::DecipherPassword(databasePassword);
-  const std::string khk = fs::InProgramFolder("khk");
+  const std::string khk = shell::ProgramFolderPath(shell::CustomerFolderName);
   const std::string customers = fs::JoinPath(khk, shell::CustomerTableName);
   const std::string goodsPath = fs::JoinPath(fs::InProgramFolder("spk"), shell::GoodsTableName);
   const std::vector<std::string> indexes = {std::string(shell::CustomerNumberIndexName),
                                             std::string(shell::CustomerNameIndexName),
                                             std::string(shell::CustomerZoneIndexName)};
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  fs::CreateFolder(shell::ScratchFolderPath());
   for (const auto& [path, withIndexes] : {std::pair{goodsPath, false}, std::pair{customers, true}}) {
     if (!fs::FileExists(path)) continue;
     std::vector<std::string> named;
@@ -127,7 +128,7 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
         if (fs::FileExists(fs::JoinPath(khk, index))) named.push_back(index);
       }
     }
-    if (!store::CopyTableFiles(path, fs::JoinPath(fs::InProgramFolder("lsk"), fs::FileName(path)), named)) {
+    if (!store::CopyTableFiles(path, shell::ScratchTablePath(fs::FileName(path)), named)) {
       run.outcome = shell::Outcome::Failure("数据备份失败，修复没有进行：" + store::LastStoreError(), shell::ErrorIcon);
       return run;
     }

@@ -10,12 +10,13 @@
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "shell/windows/tree_table.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::maintenance {
 
 namespace {
 
-std::string PersonnelFolder() { return fs::InProgramFolder("rsk"); }
+std::string PersonnelFolder() { return shell::ProgramFolderPath(shell::PersonnelFolderName); }
 std::string DepartmentTablePath() { return fs::JoinPath(PersonnelFolder(), personnel::DepartmentTableName); }
 std::string RosterTablePath() { return fs::JoinPath(PersonnelFolder(), personnel::RosterTableName); }
 

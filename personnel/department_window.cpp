@@ -12,6 +12,7 @@
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
 #include "uikit/skin_message_box.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -131,7 +132,7 @@ void DepartmentWindow::Delete() {
 void DepartmentWindow::Save() {
   const shell::Outcome saved =
       shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.databasePassword,
-                             m_items.nodes, fs::JoinPath(m_context.programFolder, "lsk\\cmfl.dat"));
+                             m_items.nodes, fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "cmfl.dat"));
   if (!saved.ok) {
     m_frame.Say(saved.message + "\r\n保存失败！", shell::Icon::Error);
     return;

@@ -14,6 +14,7 @@
 #include "platform/win/window.h"
 #include "shell/session/program_identity.h"
 #include "uikit/skin_message_box.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -41,7 +42,7 @@ OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context)
   if (stored && stored->empty()) {
     // First use: one column node per designed column.
     const shell::Outcome saved = shell::SaveTreeToTable(catalogue, m_context.databasePassword, m_design,
-                                                        fs::JoinPath(m_context.programFolder, "lsk\\ggfl.dat"));
+                                                        fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
     if (!saved) m_frame.Say(saved.message, shell::Icon::Error);
   }
   shell::FillTreeFromTable(*m_tree, m_items, catalogue, m_context.databasePassword);
@@ -115,7 +116,7 @@ void OptionalItemsWindow::Save() {
   const shell::Outcome saved =
       shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, OptionalItemTableName),
                              m_context.databasePassword, m_items.nodes,
-                             fs::JoinPath(m_context.programFolder, "lsk\\ggfl.dat"));
+                             fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
   if (!saved.ok || !WriteOptionalItems(m_context.personnelIniPath, OptionalItemEntries(m_items.nodes))) {
     m_frame.Say((saved.ok ? std::string() : saved.message + "\r\n") + "保存失败！", shell::Icon::Error);
     return;

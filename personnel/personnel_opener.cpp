@@ -11,6 +11,7 @@
 #include "platform/win/window.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_sizing.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -29,7 +30,7 @@ RosterWindow*& Opened() {
 PersonnelContext MakePersonnelContext(const shell::LoginContext& login) {
   PersonnelContext context;
   context.programFolder = fs::ProgramFolder();
-  context.personnelFolder = login.personnelFolder.empty() ? fs::InProgramFolder("rsk") : login.personnelFolder;
+  context.personnelFolder = login.personnelFolder.empty() ? shell::ProgramFolderPath(shell::PersonnelFolderName) : login.personnelFolder;
   context.organizationName = login.organizationName;
   context.databasePassword = login.passwords.DatabasePassword();
   context.settingsPassword = login.passwords.SettingsPassword();

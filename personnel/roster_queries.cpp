@@ -8,6 +8,7 @@
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "shell/books/table_access.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -43,7 +44,7 @@ QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
 }  // namespace
 
 std::string RosterQueryTablePath(std::string_view programFolder) {
-  return fs::JoinPath(fs::JoinPath(programFolder, "lsk"), QueryTableName);
+  return fs::JoinPath(fs::JoinPath(programFolder, shell::ScratchFolderName), QueryTableName);
 }
 
 RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword) {

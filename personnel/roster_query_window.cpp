@@ -13,6 +13,7 @@
 #include "platform/win/window.h"
 #include "shell/windows/outcome_box.h"
 #include "uikit/skin_message_box.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -56,7 +57,7 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
   const text::DateParts today = text::DateFromSerial(text::Today());
   m_start->SetValue({today.year, today.month, today.day});
   m_end->SetValue({today.year, today.month, today.day});
-  fs::CreateFolder(fs::JoinPath(m_context.programFolder, "lsk"));
+  fs::CreateFolder(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName));
 }
 
 RosterQueryWindow::~RosterQueryWindow() = default;

@@ -15,6 +15,7 @@
 #include "platform/text/delimited_text.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 
@@ -106,7 +107,7 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     return result;
   }
   const std::string rosterPath = RosterTablePath(personnelFolder);
-  const std::string scratchFolder = fs::JoinPath(programFolder, "lsk");
+  const std::string scratchFolder = fs::JoinPath(programFolder, shell::ScratchFolderName);
   const std::string scratchPath = fs::JoinPath(scratchFolder, RebuildScratchName);
   const std::string password = shell::DecipherPassword(databasePassword);
   fs::CreateFolder(scratchFolder);

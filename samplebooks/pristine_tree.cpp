@@ -27,7 +27,7 @@ shell::Outcome WriteText(std::string_view path, std::string_view text) {
 shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword) {
   const std::string ys = fs::InProgramFolder("ys");
   if (!fs::DeleteFolder(ys)) return shell::Outcome::Failure("不能删除目录：" + ys, shell::ErrorIcon);
-  for (std::string_view folder : {"spk", "hsk", "gzk", "rsk"}) {
+  for (std::string_view folder : {shell::GoodsFolderName, std::string_view("hsk"), std::string_view("gzk"), shell::PersonnelFolderName}) {
     if (!fs::CreateFolder(fs::JoinPath(ys, folder)))
       return shell::Outcome::Failure("不能建立目录：" + fs::JoinPath(ys, folder), shell::ErrorIcon);
   }
@@ -44,9 +44,9 @@ shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword) {
       {fs::JoinPath("hsk", shell::VoucherTableName), vouchers::VoucherLineFields()},
       {fs::JoinPath("hsk", shell::GeneralAccountTableName), accounts::GeneralAccountFields()},
       {fs::JoinPath("hsk", shell::DetailAccountTableName), accounts::DetailAccountFields()},
-      {fs::JoinPath("rsk", personnel::DepartmentTableName), shell::TreeNodeFields()},
-      {fs::JoinPath("rsk", personnel::OptionalItemTableName), shell::TreeNodeFields()},
-      {fs::JoinPath("rsk", personnel::RosterTableName), personnel::RosterFields(design)},
+      {shell::RelativeTablePath(shell::DepartmentTable), shell::TreeNodeFields()},
+      {shell::RelativeTablePath(shell::OptionalItemTable), shell::TreeNodeFields()},
+      {shell::RelativeTablePath(shell::RosterTable), personnel::RosterFields(design)},
   };
   for (const auto& table : empties) {
     if (shell::Outcome done = WriteTable(fs::JoinPath(ys, table.path), table.fields, password); !done) return done;
@@ -55,7 +55,7 @@ shell::Outcome WritePristineTree(const shell::PasswordEntry& databasePassword) {
     return done;
   if (shell::Outcome done = WriteSamplePayroll(fs::JoinPath(ys, "gzk"), password); !done) return done;
   if (shell::Outcome done = WriteSiblingSamples(ys, password); !done) return done;
-  return WriteText(fs::JoinPath(fs::JoinPath(ys, "rsk"), personnel::PersonnelSettingsName),
+  return WriteText(fs::JoinPath(fs::JoinPath(ys, shell::PersonnelFolderName), personnel::PersonnelSettingsName),
                    personnel::DefaultPersonnelSettingsText());
 }
 

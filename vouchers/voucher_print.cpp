@@ -164,7 +164,7 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     result.outcome = Outcome::Failure("凭证号不存在，请先保存");
     return result;
   }
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  fs::CreateFolder(shell::ScratchFolderPath());
   if (!pz.table.CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test)) {
     result.outcome = Outcome::Failure(pz.table.LastError(), shell::ErrorIcon);
     return result;

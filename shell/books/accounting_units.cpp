@@ -343,7 +343,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
 
   const double code = unit->code;
   const std::string folder = UnitBooksFolder(unit->CodeText());
-  const std::string safety = fs::InProgramFolder("lsk\\dwbf\\" + unit->CodeText());
+  const std::string safety = fs::JoinPath(fs::JoinPath(ScratchFolderPath(), "dwbf"), unit->CodeText());
   // The copies of the two tables in lsk the system names, for the operator;
   // the change set alone puts things back.
   TableBackup copies;

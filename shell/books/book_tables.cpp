@@ -13,4 +13,8 @@ std::string ProgramTablePath(ProgramTable table) { return fs::InProgramFolder(Re
 
 std::string ScratchTablePath(std::string_view name) { return ProgramTablePath({ScratchFolderName, name}); }
 
+std::string ProgramFolderPath(std::string_view folderName) { return fs::InProgramFolder(folderName); }
+
+std::string ScratchFolderPath() { return ProgramFolderPath(ScratchFolderName); }
+
 }  // namespace yj::shell

@@ -80,6 +80,10 @@ std::string RelativeTablePath(ProgramTable table);
 std::string ProgramTablePath(ProgramTable table);
 // A working table of the scratch folder lsk, by its file name.
 std::string ScratchTablePath(std::string_view name);
+// One of the folders above, in the program folder.
+std::string ProgramFolderPath(std::string_view folderName);
+// The scratch folder lsk in the program folder.
+std::string ScratchFolderPath();
 
 // The system folder: operator groups, accounting units, the group tree.
 inline constexpr ProgramTable OperatorTable{SystemFolderName, "pswd.edb"};

@@ -4,11 +4,12 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::shell {
 
 bool TableBackup::Take(std::string_view tablePath, std::string_view backupName) {
-  const std::string folder = fs::InProgramFolder("lsk");
+  const std::string folder = ScratchFolderPath();
   if (!fs::CreateFolder(folder)) {
     m_error = "不能建立目录：" + folder;
     return false;

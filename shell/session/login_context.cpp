@@ -37,8 +37,8 @@ void ApplyLogin(LoginContext& context, const LoginResult& login) {
   context.permissions = login.permissions;
   context.unitFolder = UnitBooksFolder(login.unitCode);
   context.operatorDbPath = OperatorDbPath();
-  context.customerFolder = fs::InProgramFolder("khk");
-  context.personnelFolder = fs::InProgramFolder("rsk");
+  context.customerFolder = ProgramFolderPath(CustomerFolderName);
+  context.personnelFolder = ProgramFolderPath(PersonnelFolderName);
   context.payrollFolder = fs::InProgramFolder("gzk");
   context.commissionFolder = fs::InProgramFolder("tck");
   context.editionCode = EditionCode;

@@ -8,6 +8,7 @@
 #include "shell/windows/interrupted_saves.h"
 #include "shell/windows/routine_guard.h"
 #include "uikit/skin_message_box.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::shell {
 
@@ -152,12 +153,12 @@ void OpenPersonnelWindow(const LoginContext& context, win::Hwnd mainWindow) {
 
 void OpenPayrollWindow(const LoginContext& context, win::Hwnd mainWindow) {
   // The wage window keeps its working copies in lsk.
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  fs::CreateFolder(ScratchFolderPath());
   Launch(ModuleWindow::Payroll, context, mainWindow);
 }
 
 void OpenDocumentsWindow(const LoginContext& context, win::Hwnd mainWindow) {
-  fs::CreateFolder(fs::InProgramFolder("lsk"));
+  fs::CreateFolder(ScratchFolderPath());
   Launch(ModuleWindow::Documents, context, mainWindow);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/books/table_access.h"
+#include "shell/books/book_tables.h"
 
 namespace yj::shell {
 
@@ -114,7 +115,7 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
   const std::string error = store::LastStoreError();
   store::DeleteTableFiles(fresh);
   if (!replaced) return Outcome::Failure(error, ErrorIcon);
-  WriteImage(imagePath.empty() ? fs::InProgramFolder("lsk\\ggfl.dat") : std::string(imagePath), TreeFileImage(nodes));
+  WriteImage(imagePath.empty() ? fs::JoinPath(ScratchFolderPath(), "ggfl.dat") : std::string(imagePath), TreeFileImage(nodes));
   return Outcome::Success();
 }
 
