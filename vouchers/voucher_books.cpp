@@ -12,7 +12,6 @@
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
-#include "vouchers/apportionment.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
 #include "vouchers/voucher_table.h"
@@ -188,8 +187,7 @@ AccountKindRead ReadGeneralAccountKind(const VoucherBooks& books, std::string_vi
   return out;
 }
 
-Status ClearLineApportionment(const VoucherBooks& books, std::string_view account, int row) {
-  const std::string scratch = ApportionmentScratchPath(account);
+Status ClearLineApportionment(const VoucherBooks& books, const std::string& scratch, int row) {
   if (scratch.empty() || !fs::FileExists(scratch)) return Status::Ok();
   store::Table t;
   if (!t.Open(scratch, books.Password())) return Status::Failed(shell::UnreadTableText(scratch, t.LastError()));

@@ -104,9 +104,9 @@ struct [[nodiscard]] AccountKindRead : Status {
 AccountKindRead ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account);
 
 // Takes the rows of voucher line `row` (行次) out of the apportionment
-// scratch of `account`, so that a line given the account afresh starts a
-// fresh apportionment. Nothing to do when there is no scratch; failed with
-// the reason when it does not open or the rows stay.
-Status ClearLineApportionment(const VoucherBooks& books, std::string_view account, int row);
+// scratch table `scratchPath` of an account, so that a line given the
+// account afresh starts a fresh apportionment. Nothing to do when there is
+// no scratch; failed with the reason when it does not open or the rows stay.
+Status ClearLineApportionment(const VoucherBooks& books, const std::string& scratchPath, int row);
 
 }  // namespace yj::vouchers

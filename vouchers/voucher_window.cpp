@@ -788,7 +788,7 @@ void VoucherWindow::ApplyAccountListChoice() {
     // A multi-column account starts a fresh apportionment for the line (行次
     // is the grid row less the heading row).
     if (kind == accounts::AccountKind::MultiColumn) {
-      if (const Status cleared = ClearLineApportionment(m_books, choice.name, row - 1); !cleared)
+      if (const Status cleared = ClearLineApportionment(m_books, ApportionmentScratchPath(choice.name), row - 1); !cleared)
         Say(cleared.error, shell::ErrorIcon);
     }
   } else if (column == col::Detail) {

@@ -496,7 +496,7 @@ TEST_F(VoucherSaveTest, ALineGivenAMultiColumnAccountStartsAFreshApportionment) 
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "a", 1, 0, 0, 1, "真", 1, 0});
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "b", 2, 0, 0, 2, "真", 2, 0});
   AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "c", 3, 0, 0, 2, "真", 3, 0});
-  ASSERT_TRUE(ClearLineApportionment(m_state.books, "管理费用", 2));
+  ASSERT_TRUE(ClearLineApportionment(m_state.books, m_ftk + "\\管理费用lspz.edb", 2));
   {
     store::Table t;
     ASSERT_TRUE(t.Open(m_ftk + "\\管理费用lspz.edb", Password()));
@@ -504,9 +504,9 @@ TEST_F(VoucherSaveTest, ALineGivenAMultiColumnAccountStartsAFreshApportionment) 
     ASSERT_TRUE(t.GoTo(1));
     EXPECT_EQ(t.Text("摘要"), "a");
   }
-  EXPECT_TRUE(ClearLineApportionment(m_state.books, "销售费用", 1)) << "no scratch: nothing to clear";
+  EXPECT_TRUE(ClearLineApportionment(m_state.books, m_ftk + "\\销售费用lspz.edb", 1)) << "no scratch: nothing to clear";
   ASSERT_TRUE(fs::WriteFile(m_ftk + "\\销售费用lspz.edb", "not a table"));
-  const Status broken = ClearLineApportionment(m_state.books, "销售费用", 1);
+  const Status broken = ClearLineApportionment(m_state.books, m_ftk + "\\销售费用lspz.edb", 1);
   EXPECT_FALSE(broken.ok);
   EXPECT_NE(broken.error.find("lspz.edb"), std::string::npos) << broken.error;
 }
