@@ -9,7 +9,7 @@
 #include "accounts/unit_table.h"
 #include "platform/store/table.h"
 #include "platform/text/key_text.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 

@@ -15,7 +15,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
 #include "shell/session/password_material.h"
 #include "shell/books/table_access.h"

@@ -14,7 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
 
 namespace yj::ledgers {

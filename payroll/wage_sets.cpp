@@ -8,7 +8,7 @@
 #include "platform/store/table.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/key_text.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 

@@ -6,7 +6,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/key_text.h"
 #include "platform/text/typed_date.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 

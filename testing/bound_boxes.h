@@ -17,7 +17,7 @@
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/store/field.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
 
 namespace yj::testing {
 

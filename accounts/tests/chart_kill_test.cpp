@@ -12,7 +12,7 @@
 #include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
 #include "accounts/tests/chart_fixture.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
 namespace yj::accounts {

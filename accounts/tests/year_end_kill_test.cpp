@@ -5,7 +5,7 @@
 
 #include "accounts/tests/chart_fixture.h"
 #include "accounts/year_end.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
 namespace yj::accounts {

@@ -9,7 +9,7 @@
 
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
 namespace yj::documents {

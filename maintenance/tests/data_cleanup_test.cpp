@@ -17,7 +17,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
 #include "samplebooks/tests/seeded_folder.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
 

@@ -16,7 +16,7 @@
 #include "platform/zip/tests/zip_test_support.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/session/encrypted_ini.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
 namespace yj::maintenance {

@@ -8,7 +8,7 @@
 #include "personnel/roster_rebuild.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "platform/fs/fs.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
 namespace yj::personnel {

@@ -8,7 +8,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "reports/report_tables.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
 namespace yj::reports {

@@ -14,7 +14,7 @@
 #include "platform/forms/form.h"
 #include "shell/books/account_settings_import.h"
 #include "shell/windows/account_settings_import_window.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"

@@ -11,7 +11,7 @@
 
 #include "platform/store/change_set.h"
 #include "shell/books/accounting_units.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "shell/tests/operator_fixture.h"
 #include "testing/kill_harness.h"
 

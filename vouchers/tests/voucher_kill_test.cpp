@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "accounts/account_tables.h"
-#include "shell/windows/interrupted_saves.h"
+#include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_save.h"

@@ -1,0 +1,59 @@
+// Interrupted saves: the roll-back at each opening of a folder.
+#include "shell/books/save_recovery.h"
+
+#include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
+
+namespace yj::shell {
+
+std::vector<std::string> SharedDataFolders() {
+  // The program folder first: a restore or a unit's recode cut short puts
+  // the data folders themselves back.
+  std::vector<std::string> folders{fs::ProgramFolder()};
+  for (const char* name : {"zdbf", "cdk", "hsk", "gzk", "rsk", "khk", "gyk", "spk", "xsk", "cgk", "tck", "jgk", "cwk", "dzk", "lsk"}) folders.push_back(fs::InProgramFolder(name));
+  return folders;
+}
+
+std::vector<std::string> StartupRecoveryFolders() {
+  std::vector<std::string> folders = SharedDataFolders();
+  const std::string units = fs::InProgramFolder("hsk");
+  for (const std::string& name : fs::ListFolders(units)) folders.push_back(fs::JoinPath(units, name));
+  return folders;
+}
+
+std::vector<std::string> ContextFolders(const LoginContext& context) {
+  std::vector<std::string> folders;
+  if (!context.unitFolder.empty()) folders.push_back(context.unitFolder);
+  for (const std::string* f :
+       {&context.customerFolder, &context.personnelFolder, &context.payrollFolder, &context.commissionFolder}) {
+    if (!f->empty()) folders.push_back(*f);
+  }
+  return folders;
+}
+
+Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
+  bool undone = false;
+  std::vector<std::string> failed, refused;
+  for (const std::string& folder : folders) {
+    if (!store::HasInterruptedChange(folder)) continue;
+    const store::ChangeRecovery r = store::RecoverInterruptedChanges(folder);
+    if (!r.ok) {
+      failed.push_back("上次保存被中断，撤销未完成的修改失败（" + r.error + "）：" + folder);
+    } else if (r.refused) {
+      refused.push_back("发现不能使用的修改日志（" + r.refusal + "），没有据此改动任何文件，已改名为 change.ecs.refused：" +
+                        folder);
+    }
+    undone = undone || r.rolledBack;
+  }
+  std::vector<std::string> lines;
+  if (undone) lines.emplace_back(store::InterruptedSaveUndoneText);
+  lines.insert(lines.end(), refused.begin(), refused.end());
+  lines.insert(lines.end(), failed.begin(), failed.end());
+  if (lines.empty()) return Outcome::Success();
+  std::string message;
+  for (const std::string& line : lines) message += (message.empty() ? "" : "\n") + line;
+  if (!failed.empty()) return Outcome::Failure(message, ErrorIcon);
+  return {true, message, refused.empty() ? InformationIcon : WarningIcon};
+}
+
+}  // namespace yj::shell

@@ -1,0 +1,42 @@
+// Interrupted saves: a save over several tables that was cut short (the
+// program killed, the power cut) leaves its change-set journal in the folder
+// it worked in; it is rolled back before any table of that folder is read or
+// written again, and the operator is told.
+//
+// When: at start-up for the program folder, its shared folders and every
+// unit folder under hsk (before the start-up backup, the first-run check and
+// the login read them), before a unit is recoded or deleted, at login for
+// the unit's folder, and when a module opens, for the unit's and the
+// module's folders. A save over several of the program's folders keeps its
+// journal in the program folder, which start-up recovers first. The
+// windows show what a roll-back did (shell/windows/interrupted_saves.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/session/login_context.h"
+#include "shell/session/outcome.h"
+
+namespace yj::shell {
+
+// The program folder itself (where a restore, a clean-up restore and a
+// unit's recode or deletion journal their moves; first, since it puts the
+// other folders back), then its shared folders: zdbf, cdk, hsk, gzk, rsk, the
+// partner, goods, commission, documents and statement folders, lsk.
+std::vector<std::string> SharedDataFolders();
+// What start-up recovers: the shared folders, then every unit folder under
+// hsk, so no backup or check reads a unit's half-made save.
+std::vector<std::string> StartupRecoveryFolders();
+// The unit folder and the shared folders of a logged-in context.
+std::vector<std::string> ContextFolders(const LoginContext& context);
+
+// Rolls back what each folder's journal records. Success with an empty
+// message when nothing was undone or said; "上次保存被中断，已撤销未完成的修改"
+// (information icon) when a roll-back changed something; a line naming the
+// folder for a journal refused and set aside (warning icon) or one that
+// could not be rolled back now (a failure, error icon; it stays, and the
+// next opening tries again).
+Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders);
+
+}  // namespace yj::shell
