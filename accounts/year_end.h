@@ -34,7 +34,6 @@
 
 #include "accounts/account_balances.h"
 #include "accounts/posting_reader.h"
-#include "platform/win/win_types.h"
 #include "shell/books/accounting_context.h"
 
 namespace yj::accounts {
@@ -79,11 +78,5 @@ void SetYearEndWriteFault(std::function<bool(std::string_view table)> fault);
 // The message the window shows for an outcome: "结转完成", the accounts left
 // out, "没有可结转的数据" or "结转失败" with the store's text.
 std::string YearEndMessage(const YearEndOutcome& outcome);
-
-// The modal carry-forward window (no owner), for the account summary's
-// 年末结转. It rewrites a period's opening balances, so it opens only for an
-// operator who holds the permission of the opening balances (科目设置);
-// otherwise "你没有操作权限" is said over `opener`, the window it came from.
-void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context, win::Hwnd opener = {});
 
 }  // namespace yj::accounts

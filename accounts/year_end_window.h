@@ -30,4 +30,10 @@ class YearEndCarryForwardWindow : public shell::WindowFrame {
   forms::Edit* m_month = nullptr;  // 编辑框2
 };
 
+// The modal carry-forward window (no owner), for the account summary's
+// 年末结转. It rewrites a period's opening balances, so it opens only for an
+// operator who holds the permission of the opening balances (科目设置);
+// otherwise "你没有操作权限" is said over `opener`, the window it came from.
+void OpenYearEndCarryForwardWindow(const shell::AccountingContext& context, win::Hwnd opener = {});
+
 }  // namespace yj::accounts
