@@ -1,10 +1,24 @@
-# yanji_library(NAME [QT_TESTS] [DEPS targets...] [TEST_DEPS targets...])
+# yanji_library(NAME [QT_TESTS] [TESTS test_name] [TEST_DATA folder] [DEPS targets...] [TEST_DEPS targets...])
 # Builds the folder of the calling CMakeLists.txt into one static library:
 # every *.cpp beside it. When the folder has tests/*.cpp, they become the
-# test program NAME_tests, registered with CTest. QT_TESTS gives the test
-# program a main() that starts a headless QApplication first.
+# test program NAME_tests (or TESTS, when given), registered with CTest.
+# QT_TESTS gives the test program a main() that starts a headless
+# QApplication first. The tests find their files in tests/data
+# (YANJI_TEST_DATA), or in TEST_DATA when given (a module's window tests
+# share the golden files of its rule tests).
 function(yanji_library name)
-  cmake_parse_arguments(A "QT_TESTS" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT_TESTS" "TESTS;TEST_DATA" "DEPS;TEST_DEPS" ${ARGN})
+  if(A_TESTS)
+    set(tests ${A_TESTS})
+  else()
+    set(tests ${name}_tests)
+  endif()
+  set_property(GLOBAL PROPERTY yanji_tests_of_${name} ${tests})
+  if(A_TEST_DATA)
+    set(test_data ${A_TEST_DATA})
+  else()
+    set(test_data ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
@@ -21,15 +35,15 @@ function(yanji_library name)
   if(YANJI_BUILD_TESTS)
     file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(tsrcs)
-      add_executable(${name}_tests ${tsrcs})
+      add_executable(${tests} ${tsrcs})
       if(A_QT_TESTS)
         set(test_main yanji_test_main_qt)
       else()
         set(test_main yanji_test_main)
       endif()
-      target_link_libraries(${name}_tests PRIVATE ${name} ${A_TEST_DEPS} ${test_main} yanji_testing GTest::gtest GTest::gmock)
-      target_compile_definitions(${name}_tests PRIVATE YANJI_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-      gtest_discover_tests(${name}_tests
+      target_link_libraries(${tests} PRIVATE ${name} ${A_TEST_DEPS} ${test_main} yanji_testing GTest::gtest GTest::gmock)
+      target_compile_definitions(${tests} PRIVATE YANJI_TEST_DATA="${test_data}")
+      gtest_discover_tests(${tests}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
@@ -61,7 +75,8 @@ function(yanji_embed_forms target)
     VERBATIM)
   target_sources(${target} PRIVATE ${outH} ${outCpp})
   target_include_directories(${target} PUBLIC ${generated})
-  if(TARGET ${target}_tests)
-    target_compile_definitions(${target}_tests PRIVATE YANJI_FORMS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/forms")
+  get_property(tests GLOBAL PROPERTY yanji_tests_of_${target})
+  if(tests AND TARGET ${tests})
+    target_compile_definitions(${tests} PRIVATE YANJI_FORMS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/forms")
   endif()
 endfunction()
