@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_editor_window.h"
-#include "accounts/chart_window.h"
+#include "accounts/windows/account_editor_window.h"
+#include "accounts/windows/chart_window.h"
 #include "app/render_folder.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "accounts/opening_balance_window.h"
-#include "accounts/year_end_window.h"
+#include "accounts/windows/opening_balance_window.h"
+#include "accounts/windows/year_end_window.h"
 #include "app/render_folder.h"
 #include "samplebooks/sample_books.h"
 #include "platform/forms/controls.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/accounts_install.h"
+#include "accounts/windows/accounts_install.h"
 #include "app/render_folder.h"
 #include "documents/documents_install.h"
 #include "ledgers/ledgers_install.h"

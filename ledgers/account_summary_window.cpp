@@ -1,6 +1,6 @@
 // The account summary window. See account_summary_window.h.
 #include "ledgers/account_summary_window.h"
-#include "accounts/year_end_window.h"
+#include "accounts/windows/year_end_window.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The first-level account editor. See account_editor_window.h.
-#include "accounts/account_editor_window.h"
+#include "accounts/windows/account_editor_window.h"
 
 #include "accounts/account_tables.h"
-#include "accounts/chart_window.h"
+#include "accounts/windows/chart_window.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/win/window.h"

@@ -1,8 +1,8 @@
 // The accounts module's openers. See accounts_install.h.
-#include "accounts/accounts_install.h"
+#include "accounts/windows/accounts_install.h"
 
-#include "accounts/chart_window.h"
-#include "accounts/opening_balance_window.h"
+#include "accounts/windows/chart_window.h"
+#include "accounts/windows/opening_balance_window.h"
 #include "shell/windows/launchers.h"
 
 namespace yj::accounts {

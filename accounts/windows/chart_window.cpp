@@ -1,7 +1,7 @@
 // The chart-of-accounts window. See chart_window.h.
-#include "accounts/chart_window.h"
+#include "accounts/windows/chart_window.h"
 
-#include "accounts/account_editor_window.h"
+#include "accounts/windows/account_editor_window.h"
 #include "accounts/account_tables.h"
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"

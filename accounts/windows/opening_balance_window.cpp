@@ -1,5 +1,5 @@
 // The opening-balance window. See opening_balance_window.h.
-#include "accounts/opening_balance_window.h"
+#include "accounts/windows/opening_balance_window.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The carry-forward window. See year_end_window.h.
-#include "accounts/year_end_window.h"
+#include "accounts/windows/year_end_window.h"
 
 #include "accounts/year_end.h"
 #include "platform/forms/controls.h"

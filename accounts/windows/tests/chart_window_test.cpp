@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "accounts/account_editor_window.h"
+#include "accounts/windows/account_editor_window.h"
 #include "accounts/account_tables.h"
-#include "accounts/accounts_install.h"
-#include "accounts/chart_window.h"
+#include "accounts/windows/accounts_install.h"
+#include "accounts/windows/chart_window.h"
 #include "accounts/tests/chart_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts/opening_balance_window.h"
+#include "accounts/windows/opening_balance_window.h"
 #include "accounts/account_tables.h"
 #include "accounts/tests/chart_fixture.h"
 #include "samplebooks/sample_books.h"

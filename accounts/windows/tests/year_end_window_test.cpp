@@ -4,7 +4,7 @@
 
 #include "accounts/opening_balances.h"
 #include "accounts/tests/chart_fixture.h"
-#include "accounts/year_end_window.h"
+#include "accounts/windows/year_end_window.h"
 #include "samplebooks/sample_books.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
