@@ -27,7 +27,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/books/table_access.h"
 #include "shell/windows/window_frame.h"
-#include "vouchers/apportionment.h"
+#include "vouchers/windows/apportionment.h"
 
 namespace yj::app {
 

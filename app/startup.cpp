@@ -26,7 +26,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/windows/shell_install.h"
 #include "travel/travel_install.h"
-#include "vouchers/vouchers_install.h"
+#include "vouchers/windows/vouchers_install.h"
 
 namespace yj::app {
 

@@ -16,10 +16,10 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/password_material.h"
 #include "vouchers/voucher_print.h"
-#include "vouchers/voucher_print_settings_window.h"
-#include "vouchers/voucher_print_window.h"
-#include "vouchers/voucher_window.h"
-#include "vouchers/vouchers_install.h"
+#include "vouchers/windows/voucher_print_settings_window.h"
+#include "vouchers/windows/voucher_print_window.h"
+#include "vouchers/windows/voucher_window.h"
+#include "vouchers/windows/vouchers_install.h"
 
 namespace yj::app {
 

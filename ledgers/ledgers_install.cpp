@@ -9,7 +9,7 @@
 #include "ledgers/ledger_window.h"
 #include "ledgers/multi_column_window.h"
 #include "shell/windows/launchers.h"
-#include "vouchers/apportionment.h"
+#include "vouchers/windows/apportionment.h"
 
 namespace yj::ledgers {
 

@@ -15,7 +15,7 @@
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "shell/windows/launchers.h"
-#include "vouchers/apportionment.h"
+#include "vouchers/windows/apportionment.h"
 
 namespace yj::ledgers {
 namespace {

@@ -1,9 +1,9 @@
 // The vouchers module's start-up duties. See vouchers_install.h.
-#include "vouchers/vouchers_install.h"
+#include "vouchers/windows/vouchers_install.h"
 
 #include "shell/windows/launchers.h"
 #include "vouchers/voucher_templates.h"
-#include "vouchers/voucher_window.h"
+#include "vouchers/windows/voucher_window.h"
 
 namespace yj::vouchers {
 

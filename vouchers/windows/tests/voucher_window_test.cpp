@@ -19,11 +19,11 @@
 #include "testing/bound_boxes.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_window.h"
-#include "vouchers/apportionment.h"
+#include "vouchers/windows/apportionment.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
-#include "vouchers/voucher_window.h"
+#include "vouchers/windows/voucher_window.h"
 
 namespace yj::vouchers {
 namespace {
@@ -358,8 +358,8 @@ TEST_F(VoucherWindowTest, ADoubleClickWhileTheCellActionRunsDoesNothing) {
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "vouchers/voucher_print_settings_window.h"
-#include "vouchers/voucher_print_window.h"
+#include "vouchers/windows/voucher_print_settings_window.h"
+#include "vouchers/windows/voucher_print_window.h"
 
 namespace yj::vouchers {
 namespace {

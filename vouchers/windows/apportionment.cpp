@@ -1,5 +1,5 @@
 // The installed opener of the cost-allocation window and the scratch paths.
-#include "vouchers/apportionment.h"
+#include "vouchers/windows/apportionment.h"
 
 #include <utility>
 

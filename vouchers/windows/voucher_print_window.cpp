@@ -1,5 +1,5 @@
 // The voucher print query window.
-#include "vouchers/voucher_print_window.h"
+#include "vouchers/windows/voucher_print_window.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The voucher print-settings dialog.
-#include "vouchers/voucher_print_settings_window.h"
+#include "vouchers/windows/voucher_print_settings_window.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // The electronic voucher window. See voucher_window.h.
-#include "vouchers/voucher_window.h"
+#include "vouchers/windows/voucher_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,12 +36,12 @@
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
 #include "uikit/skin_window.h"
-#include "vouchers/apportionment.h"
+#include "vouchers/windows/apportionment.h"
 #include "vouchers/voucher_entry.h"
 #include "vouchers/voucher_print.h"
 #include "vouchers/voucher_print_settings.h"
-#include "vouchers/voucher_print_settings_window.h"
-#include "vouchers/voucher_print_window.h"
+#include "vouchers/windows/voucher_print_settings_window.h"
+#include "vouchers/windows/voucher_print_window.h"
 #include "vouchers/voucher_table.h"
 
 namespace yj::vouchers {
