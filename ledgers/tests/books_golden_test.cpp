@@ -32,6 +32,7 @@
 #include "samplebooks/sample_books.h"
 #include "shell/session/password_material.h"
 #include "shell/windows/grid_print.h"
+#include "testing/named_control.h"
 #include "testing/generated_books.h"
 #include "testing/golden.h"
 #include "testing/sample_postings.h"
@@ -40,7 +41,7 @@
 namespace yj::ledgers {
 namespace {
 
-using testing_support::Named;
+using yj::testing::Named;
 using yj::testing::ExpectGolden;
 using yj::testing::OpeningRow;
 using yj::testing::PostingLine;

@@ -11,9 +11,7 @@
 #include "accounts/account_tables.h"
 #include "shell/books/unit_books.h"
 #include "ledgers/ledger_tables.h"
-#include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "testing/named_control.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "shell/session/password_material.h"
@@ -28,8 +26,6 @@ namespace yj::ledgers::testing_support {
 // bb.edb (detail empty) or mxbb.edb: the shared postings of the books' tests.
 using Line = yj::testing::PostingLine;
 using Balance = yj::testing::OpeningRow;
-
-using yj::testing::Named;
 
 class LedgerFixture {
  public:

@@ -35,6 +35,7 @@
 #include "platform/ini/ini.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
+#include "testing/named_control.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_window.h"
@@ -43,7 +44,7 @@ namespace yj::ledgers {
 namespace {
 
 using testing_support::LedgerFixture;
-using testing_support::Named;
+using yj::testing::Named;
 
 class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
  protected:

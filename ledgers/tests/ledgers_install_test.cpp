@@ -15,13 +15,14 @@
 #include "platform/forms/form.h"
 #include "platform/win/modal_seam.h"
 #include "shell/windows/launchers.h"
+#include "testing/named_control.h"
 #include "vouchers/windows/apportionment.h"
 
 namespace yj::ledgers {
 namespace {
 
 using testing_support::LedgerFixture;
-using testing_support::Named;
+using yj::testing::Named;
 
 class LedgersInstallTest : public ::testing::Test, protected LedgerFixture {
  protected:
