@@ -9,7 +9,7 @@
 #include "accounts/windows/accounts_install.h"
 #include "app/render_folder.h"
 #include "documents/documents_install.h"
-#include "ledgers/ledgers_install.h"
+#include "ledgers/windows/ledgers_install.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_install.h"

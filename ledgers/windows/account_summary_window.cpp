@@ -1,10 +1,10 @@
 // The account summary window. See account_summary_window.h.
-#include "ledgers/account_summary_window.h"
+#include "ledgers/windows/account_summary_window.h"
 #include "accounts/windows/year_end_window.h"
 
 #include <algorithm>
 
-#include "ledgers/ledger_look.h"
+#include "ledgers/windows/ledger_look.h"
 #include "ledgers/ledger_reports.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"

@@ -1,5 +1,5 @@
 // The auxiliary reports window. See auxiliary_reports_window.h.
-#include "ledgers/auxiliary_reports_window.h"
+#include "ledgers/windows/auxiliary_reports_window.h"
 
 #include <algorithm>
 #include <cmath>

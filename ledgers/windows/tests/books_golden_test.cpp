@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ledgers/account_summary.h"
-#include "ledgers/auxiliary_reports_window.h"
+#include "ledgers/windows/auxiliary_reports_window.h"
 #include "ledgers/current_accounts.h"
 #include "ledgers/ledger_book.h"
 #include "ledgers/ledger_reports.h"

@@ -1,6 +1,6 @@
 // The cost-allocation window and the scheme editor. See
 // cost_allocation_window.h.
-#include "ledgers/cost_allocation_window.h"
+#include "ledgers/windows/cost_allocation_window.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // for an operator who may change the opening balances it rewrites.
 #include <gtest/gtest.h>
 
-#include "ledgers/account_summary_window.h"
+#include "ledgers/windows/account_summary_window.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/win/modal_seam.h"
 #include "shell/session/guarded_routines.h"

@@ -1,5 +1,5 @@
 // The look of the skinned ledger windows. See ledger_look.h.
-#include "ledgers/ledger_look.h"
+#include "ledgers/windows/ledger_look.h"
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

@@ -1,12 +1,12 @@
 // The three-column ledger and general ledger windows. See ledger_window.h.
-#include "ledgers/ledger_window.h"
+#include "ledgers/windows/ledger_window.h"
 
 #include <algorithm>
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
-#include "ledgers/period_boxes.h"
+#include "ledgers/windows/period_boxes.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
@@ -22,7 +22,7 @@
 #include "platform/text/gbk.h"
 #include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
-#include "ledgers/ledger_look.h"
+#include "ledgers/windows/ledger_look.h"
 
 namespace yj::ledgers {
 

@@ -1,5 +1,5 @@
 // The multi-column ledger window. See multi_column_window.h.
-#include "ledgers/multi_column_window.h"
+#include "ledgers/windows/multi_column_window.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -7,7 +7,7 @@
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "ledgers/ledger_reports.h"
-#include "ledgers/period_boxes.h"
+#include "ledgers/windows/period_boxes.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -21,7 +21,7 @@
 #include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
 #include "shell/windows/print_settings_margin_window.h"
-#include "ledgers/ledger_look.h"
+#include "ledgers/windows/ledger_look.h"
 
 namespace yj::ledgers {
 

@@ -1,13 +1,13 @@
 // The ledger windows' openers. See ledgers_install.h.
-#include "ledgers/ledgers_install.h"
+#include "ledgers/windows/ledgers_install.h"
 
-#include "ledgers/account_summary_window.h"
-#include "ledgers/auxiliary_reports_window.h"
-#include "ledgers/cost_allocation_window.h"
+#include "ledgers/windows/account_summary_window.h"
+#include "ledgers/windows/auxiliary_reports_window.h"
+#include "ledgers/windows/cost_allocation_window.h"
 #include "ledgers/ledger_context.h"
 #include "ledgers/ledger_reports.h"
-#include "ledgers/ledger_window.h"
-#include "ledgers/multi_column_window.h"
+#include "ledgers/windows/ledger_window.h"
+#include "ledgers/windows/multi_column_window.h"
 #include "shell/windows/launchers.h"
 #include "vouchers/windows/apportionment.h"
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ledgers/account_summary_window.h"
-#include "ledgers/auxiliary_reports_window.h"
-#include "ledgers/cost_allocation_window.h"
-#include "ledgers/ledger_window.h"
-#include "ledgers/ledgers_install.h"
-#include "ledgers/multi_column_window.h"
+#include "ledgers/windows/account_summary_window.h"
+#include "ledgers/windows/auxiliary_reports_window.h"
+#include "ledgers/windows/cost_allocation_window.h"
+#include "ledgers/windows/ledger_window.h"
+#include "ledgers/windows/ledgers_install.h"
+#include "ledgers/windows/multi_column_window.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

@@ -1,5 +1,5 @@
 // The period boxes of the ledger windows. See period_boxes.h.
-#include "ledgers/period_boxes.h"
+#include "ledgers/windows/period_boxes.h"
 
 #include <string>
 
