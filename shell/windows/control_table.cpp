@@ -1,0 +1,79 @@
+// Placing a table of controls. See control_table.h.
+#include "shell/windows/control_table.h"
+
+#include <cassert>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
+#include "platform/forms/form.h"
+
+namespace yj::shell {
+
+namespace {
+
+forms::Control& Make(forms::Container& where, const ControlEntry& e) {
+  const std::string name(e.name);
+  switch (e.kind) {
+    case EntryKind::Label: {
+      forms::Label& label = where.AddLabel(name, e.caption, e.x, e.y, e.w, e.h);
+      if (HasFlag(e.flags, EntryFlag::Transparent)) label.SetTransparent(true);
+      return label;
+    }
+    case EntryKind::Button:
+      return where.AddButton(name, e.caption, e.x, e.y, e.w, e.h);
+    case EntryKind::Edit:
+    case EntryKind::MultiLineEdit: {
+      forms::EditOptions options;
+      options.multiLine = e.kind == EntryKind::MultiLineEdit;
+      options.readOnly = HasFlag(e.flags, EntryFlag::ReadOnly);
+      forms::Edit& box = where.AddEdit(name, e.caption, e.x, e.y, e.w, e.h, options);
+      if (e.field) forms::SetField(box, *e.field);
+      return box;
+    }
+    case EntryKind::ComboBox: {
+      forms::ComboBox& box = where.AddComboBox(name, e.x, e.y, e.w, e.h, forms::ComboStyle::DropDown);
+      if (e.field) forms::SetField(box, *e.field);
+      return box;
+    }
+    case EntryKind::DropDownList:
+      assert(!e.field && "a drop-down list has no edit part to take a field");
+      return where.AddComboBox(name, e.x, e.y, e.w, e.h, forms::ComboStyle::DropDownList);
+    case EntryKind::ListBox:
+      return where.AddListBox(name, e.x, e.y, e.w, e.h);
+    case EntryKind::CheckBox:
+      return where.AddCheckBox(name, e.caption, e.x, e.y, e.w, e.h);
+    case EntryKind::RadioButton:
+      return where.AddRadioButton(name, e.caption, e.x, e.y, e.w, e.h);
+    case EntryKind::GroupBox:
+      return where.AddGroupBox(name, e.caption, e.x, e.y, e.w, e.h);
+    case EntryKind::DatePicker:
+      return where.AddDatePicker(name, e.x, e.y, e.w, e.h);
+  }
+  assert(false && "an entry kind without its control");
+  return where.AddLabel(name, e.caption, e.x, e.y, e.w, e.h);
+}
+
+void Fill(const ControlSlot& slot, forms::Control& made) {
+  std::visit(
+      [&made](auto target) {
+        if constexpr (!std::is_same_v<decltype(target), std::monostate>) {
+          using T = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
+          *target = dynamic_cast<T*>(&made);
+          assert(*target && "a slot of another type than its entry's control");
+        }
+      },
+      slot);
+}
+
+}  // namespace
+
+void PlaceControls(forms::Container& where, std::initializer_list<ControlEntry> table) {
+  for (const ControlEntry& entry : table) {
+    forms::Control& made = Make(where, entry);
+    if (HasFlag(entry.flags, EntryFlag::Hidden)) made.SetVisible(false);
+    Fill(entry.slot, made);
+  }
+}
+
+}  // namespace yj::shell
