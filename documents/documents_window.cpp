@@ -22,6 +22,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/single_window.h"
 #include "shell/books/sibling_tables.h"
@@ -128,112 +129,140 @@ struct DocumentsWindow::Controls {
   bool resetting = false;  // the type change empties the boxes: no handler speaks
 };
 
-DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
-    : shell::WindowFrame("财务单据窗", DocumentsWindowCaption, WindowWidth, WindowHeight, DocumentsStyle()),
-      m_launch(launch),
-      m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
-  Controls& c = *m_controls;
-  const win::Hwnd h = f.Handle();
-  win::MoveWindow(h, 50, 50, WindowWidth, WindowHeight);
-  const DocumentsContext& ctx = m_launch.context;
+namespace {
 
-  auto label = [&](const char* name, const char* text, int x, int y, int w = 64) {
-    forms::Label& l = f.AddLabel(name, text, x, y, w, 18);
-    l.SetTransparent(true);
-    return &l;
-  };
-  c.title = label("标签40", "财务管理单据", 285, 40, 224);
+// The type, the date and the number; the amount, partner, fund, bank and
+// expense panels in 外形框1 (shown by the type). Every label shows the
+// window's picture behind it.
+void PlaceHeaderAndPanels(forms::Form& f, DocumentsWindow::Controls& c) {
+  using enum shell::EntryKind;
+  constexpr shell::EntryFlag Clear = shell::EntryFlag::Transparent;
+  constexpr shell::EntryFlag Hidden = shell::EntryFlag::Hidden;
+  using text::FieldKind;
+  const auto& documentFields = FinancialDocumentFields();
+  const auto& lineFields = vouchers::VoucherLineFields();
+  shell::PlaceControls(f, {
+      {Label, "标签40", "财务管理单据", 285, 36, 224, 28, {}, &c.title, Clear},
+      {Label, "标签1", "*单据类别", 16, 78, 64, 18, {}, {}, Clear},
+      {DropDownList, "单据类型选择框", "", 16, 97, 120, 22, {}, &c.type},
+      {Edit, "年编辑框", "", 288, 80, 48, 22, FieldKind::Year("年"), &c.year},
+      {Label, "标签年", "年", 338, 82, 16, 18, {}, {}, Clear},
+      {Edit, "月编辑框", "", 360, 80, 32, 22, FieldKind::Month("月"), &c.month},
+      {Label, "标签月", "月", 394, 82, 16, 18, {}, {}, Clear},
+      {Edit, "日编辑框", "", 416, 80, 32, 22, FieldKind::Day("日"), &c.day},
+      {Label, "标签日", "日", 450, 82, 16, 18, {}, {}, Clear},
+      {DatePicker, "日期框", "", 470, 80, 120, 22, {}, &c.date},
+      {CheckBox, "手工编号框", "手工编号", 632, 76, 152, 18, {}, &c.manual},
+      {Label, "标签16", "NO：", 620, 98, 34, 18, {}, {}, Clear},
+      {Edit, "单据编号框", "", 654, 96, 128, 22,
+       shell::TextFieldKind(documentFields, "单据号", text::FieldKindId::KeyText), &c.number},
+      {GroupBox, "外形框1", "", 16, 120, 768, 72},
+      {Label, "标签10", "金额", 24, 130, 64, 18, {}, &c.amountLabel, Clear},
+      {Edit, "实际发生金额", "", 24, 150, 90, 22, FieldKind::Amount("金额"), &c.amount},
+      {Label, "标签14", "元", 116, 152, 24, 18, {}, &c.unitLabel, Clear},
+      {Label, "标签2", "*单位名称", 148, 130, 100, 18, {}, &c.partnerLabel, Clear},
+      {ComboBox, "单位名称框", "", 148, 150, 172, 22,
+       shell::TextFieldKind(documentFields, "单位名称", text::FieldKindId::KeyText), &c.partner},
+      // The partner search over the partner box and its list.
+      {Edit, "编辑框1", "", 148, 150, 172, 22, shell::TextFieldKind(documentFields, "单位名称"), &c.search, Hidden},
+      {ListBox, "列表框1", "", 148, 172, 188, 184, {}, &c.found, Hidden},
+      {Label, "标签12", "资金类型", 332, 130, 64, 18, {}, &c.fundLabel, Clear},
+      {DropDownList, "组合框6", "", 332, 150, 88, 22, {}, &c.fund},
+      {Label, "标签4", "资金平衡", 332, 130, 64, 18, {}, &c.balanceLabel, Clear},
+      {DropDownList, "资金平衡框", "", 332, 150, 88, 22, {}, &c.balance},
+      // The bank account and the expense item are 明细科目 of the voucher lines.
+      {Label, "标签13", "银行账号", 424, 130, 64, 18, {}, &c.bankLabel, Clear},
+      {ComboBox, "银行账号框", "", 424, 150, 116, 22, shell::TextFieldKind(lineFields, "明细科目"), &c.bank},
+      {Label, "标签5", "抵作费用金额", 546, 130, 90, 18, {}, &c.expenseLabel, Clear},
+      {Edit, "费用金额框", "", 546, 150, 80, 22, FieldKind::Amount("抵作费用金额"), &c.expense},
+      {Label, "标签15", "元", 628, 152, 20, 18, {}, &c.expenseUnit, Clear},
+      {Label, "标签3", "*费用科目", 652, 130, 100, 18, {}, &c.expenseItemLabel, Clear},
+      {ComboBox, "费用明细科目框", "", 652, 150, 124, 22, shell::TextFieldKind(lineFields, "明细科目"), &c.expenseItem},
+  });
+}
+
+// The reconciliation text (the live form stands over it), the signatures and
+// notes in 外形框4 and the buttons; 按钮4 saves the statement, or makes the
+// voucher in the vouchers mode.
+void PlaceSignaturesAndButtons(forms::Form& f, DocumentsWindow::Controls& c, bool makeVouchers) {
+  using enum shell::EntryKind;
+  constexpr shell::EntryFlag Clear = shell::EntryFlag::Transparent;
+  using text::FieldKind;
+  const auto& lineFields = vouchers::VoucherLineFields();
+  shell::PlaceControls(f, {
+      {MultiLineEdit, "对账信息框", "", 16, 196, 768, 232, FieldKind::Memo("对账信息"), &c.reconciliation,
+       shell::EntryFlag::Hidden},
+      {GroupBox, "外形框4", "", 16, 432, 768, 80},
+      // The purpose is the summary of the document's voucher lines.
+      {Label, "用途框标签", "用途", 24, 444, 40, 18, {}, {}, Clear},
+      {Edit, "用途框", "", 64, 442, 150, 22, shell::TextFieldKind(lineFields, "摘要"), &c.purpose},
+      {Label, "备注框标签", "备注", 222, 444, 40, 18, {}, {}, Clear},
+      {Edit, "备注框", "", 262, 442, 150, 22, FieldKind::Text("备注", 60), &c.remark},
+      {Label, "部门框标签", "部门", 420, 444, 40, 18, {}, {}, Clear},
+      {Edit, "部门框", "", 460, 442, 110, 22, FieldKind::Text("部门", 40), &c.department},
+      {Label, "附件框标签", "附件", 578, 444, 40, 18, {}, {}, Clear},
+      {Edit, "附件框", "", 618, 442, 60, 22, FieldKind::WholeNumber("附件", 0, 9999), &c.attachments},
+      // The signatures go into the voucher lines' signature fields.
+      {Label, "会计框标签", "会计（主管）", 24, 478, 76, 18, {}, {}, Clear},
+      {ComboBox, "会计框", "", 100, 476, 80, 22, shell::TextFieldKind(lineFields, "会计主管"), &c.accountant},
+      {Label, "出纳框标签", "出纳", 190, 478, 76, 18, {}, {}, Clear},
+      {ComboBox, "出纳框", "", 266, 476, 80, 22, shell::TextFieldKind(lineFields, "出纳"), &c.cashier},
+      {Label, "审核框标签", "审核(证明)", 356, 478, 76, 18, {}, {}, Clear},
+      {ComboBox, "审核框", "", 432, 476, 80, 22, shell::TextFieldKind(lineFields, "审核"), &c.auditor},
+      {Label, "经手框标签", "经手员工", 522, 478, 76, 18, {}, {}, Clear},
+      {ComboBox, "经手框", "", 598, 476, 80, 22, FieldKind::Text("经手员工", 20), &c.handler},
+      {Label, "制单人框标签", "制单人", 680, 478, 40, 18, {}, {}, Clear},
+      {Edit, "制单人框", "", 722, 476, 58, 22, shell::TextFieldKind(StatementLineFields(), "制单人"), &c.preparer},
+      {Button, "按钮2", "开单", 464, 517, 76, 24, {}, &c.issue},
+      {Button, "按钮5", "打印", 545, 517, 76, 24, {}, &c.print},
+      {Button, "按钮1", "打印设置", 626, 517, 76, 24, {}, &c.printSetup},
+      {Button, "按钮4", makeVouchers ? "制作凭证" : "保存", 708, 517, 76, 24, {}, &c.save},
+  });
+}
+
+// The title's big centred face and the fixed choices of the three lists.
+void DressControls(DocumentsWindow::Controls& c) {
   c.title->SetAlignment(forms::TextAlign::Centre);
   forms::ControlFont big;
   big.sizePt = 16;
   big.bold = true;
   c.title->SetFont(big);
-  c.title->Move(285, 36, 224, 28);
-  label("标签1", "*单据类别", 16, 78);
-  c.type = &f.AddComboBox("单据类型选择框", 16, 97, 120, 22, forms::ComboStyle::DropDownList);
   for (const auto& item : DocumentTypeItems()) c.type->AddItem(item);
-  c.year = &forms::SetField(f.AddEdit("年编辑框", "", 288, 80, 48, 22), text::FieldKind::Year("年"));
-  label("标签年", "年", 338, 82, 16);
-  c.month = &forms::SetField(f.AddEdit("月编辑框", "", 360, 80, 32, 22), text::FieldKind::Month("月"));
-  label("标签月", "月", 394, 82, 16);
-  c.day = &forms::SetField(f.AddEdit("日编辑框", "", 416, 80, 32, 22), text::FieldKind::Day("日"));
-  label("标签日", "日", 450, 82, 16);
-  c.date = &f.AddDatePicker("日期框", 470, 80, 120, 22);
-  c.manual = &f.AddCheckBox("手工编号框", "手工编号", 632, 76, 152, 18);
-  label("标签16", "NO：", 620, 98, 34);
-  c.number = &f.AddEdit("单据编号框", "", 654, 96, 128, 22);
-  shell::LimitToField(*c.number, FinancialDocumentFields(), "单据号", text::FieldKindId::KeyText);
-
-  // 外形框1 and its panels.
-  f.AddGroupBox("外形框1", "", 16, 120, 768, 72);
-  c.amountLabel = label("标签10", "金额", 24, 130);
-  c.amount = &forms::SetField(f.AddEdit("实际发生金额", "", 24, 150, 90, 22), text::FieldKind::Amount("金额"));
-  c.unitLabel = label("标签14", "元", 116, 152, 24);
-  c.partnerLabel = label("标签2", "*单位名称", 148, 130, 100);
-  c.partner = &shell::LimitToField(f.AddComboBox("单位名称框", 148, 150, 172, 22), FinancialDocumentFields(), "单位名称",
-                                 text::FieldKindId::KeyText);
-  c.search = &shell::LimitToField(f.AddEdit("编辑框1", "", 148, 150, 172, 22), FinancialDocumentFields(), "单位名称");
-  c.search->SetVisible(false);
-  c.found = &f.AddListBox("列表框1", 148, 172, 188, 184);
-  c.found->SetVisible(false);
-  c.fundLabel = label("标签12", "资金类型", 332, 130);
-  c.fund = &f.AddComboBox("组合框6", 332, 150, 88, 22, forms::ComboStyle::DropDownList);
   for (const auto& item : FundTypeItems()) c.fund->AddItem(item);
-  c.balanceLabel = label("标签4", "资金平衡", 332, 130);
-  c.balance = &f.AddComboBox("资金平衡框", 332, 150, 88, 22, forms::ComboStyle::DropDownList);
   for (const auto& item : BalanceChoiceItems()) c.balance->AddItem(item);
-  c.bankLabel = label("标签13", "银行账号", 424, 130);
-  // The bank account and the expense item are 明细科目 of the voucher lines.
-  c.bank = &shell::LimitToField(f.AddComboBox("银行账号框", 424, 150, 116, 22), vouchers::VoucherLineFields(), "明细科目");
-  c.expenseLabel = label("标签5", "抵作费用金额", 546, 130, 90);
-  c.expense = &forms::SetField(f.AddEdit("费用金额框", "", 546, 150, 80, 22), text::FieldKind::Amount("抵作费用金额"));
-  c.expenseUnit = label("标签15", "元", 628, 152, 20);
-  c.expenseItemLabel = label("标签3", "*费用科目", 652, 130, 100);
-  c.expenseItem =
-      &shell::LimitToField(f.AddComboBox("费用明细科目框", 652, 150, 124, 22), vouchers::VoucherLineFields(), "明细科目");
+}
 
-  forms::EditOptions multi;
-  multi.multiLine = true;
-  c.reconciliation = &forms::SetField(f.AddEdit("对账信息框", "", 16, 196, 768, 232, multi), text::FieldKind::Memo("对账信息"));
+}  // namespace
 
-  // 外形框4: signatures and notes.
-  f.AddGroupBox("外形框4", "", 16, 432, 768, 80);
-  auto edit = [&](const char* name, const char* caption, int x, int y, int w) {
-    label((std::string(name) + "标签").c_str(), caption, x, y + 2, 40);
-    return &f.AddEdit(name, "", x + 40, y, w, 22);
-  };
-  auto combo = [&](const char* name, const char* caption, int x, int y, int w) {
-    label((std::string(name) + "标签").c_str(), caption, x, y + 2, 76);
-    return &f.AddComboBox(name, x + 76, y, w, 22);
-  };
-  // The purpose is the summary of the document's voucher lines.
-  c.purpose = &shell::LimitToField(*edit("用途框", "用途", 24, 442, 150), vouchers::VoucherLineFields(), "摘要");
-  c.remark = &forms::SetField(*edit("备注框", "备注", 222, 442, 150), text::FieldKind::Text("备注", 60));
-  c.department = &forms::SetField(*edit("部门框", "部门", 420, 442, 110), text::FieldKind::Text("部门", 40));
-  c.attachments = &forms::SetField(*edit("附件框", "附件", 578, 442, 60), text::FieldKind::WholeNumber("附件", 0, 9999));
-  // The signatures go into the voucher lines' signature fields.
-  c.accountant = &shell::LimitToField(*combo("会计框", "会计（主管）", 24, 476, 80), vouchers::VoucherLineFields(), "会计主管");
-  c.cashier = &shell::LimitToField(*combo("出纳框", "出纳", 190, 476, 80), vouchers::VoucherLineFields(), "出纳");
-  c.auditor = &shell::LimitToField(*combo("审核框", "审核(证明)", 356, 476, 80), vouchers::VoucherLineFields(), "审核");
-  c.handler = &forms::SetField(*combo("经手框", "经手员工", 522, 476, 80), text::FieldKind::Text("经手员工", 20));
-  c.preparer = &shell::LimitToField(*edit("制单人框", "制单人", 680, 476, 60), StatementLineFields(), "制单人");
-  c.preparer->Move(722, 476, 58, 22);
-
-  c.issue = &f.AddButton("按钮2", "开单", 464, 517, 76, 24);
-  c.print = &f.AddButton("按钮5", "打印", 545, 517, 76, 24);
-  c.printSetup = &f.AddButton("按钮1", "打印设置", 626, 517, 76, 24);
-  c.save = &f.AddButton("按钮4", ctx.makeVouchers != 0 ? "制作凭证" : "保存", 708, 517, 76, 24);
+DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
+    : shell::WindowFrame("财务单据窗", DocumentsWindowCaption, WindowWidth, WindowHeight, DocumentsStyle()),
+      m_launch(launch),
+      m_controls(std::make_unique<Controls>()) {
+  win::MoveWindow(Handle(), 50, 50, WindowWidth, WindowHeight);
+  PlaceHeaderAndPanels(Form(), *m_controls);
+  PlaceSignaturesAndButtons(Form(), *m_controls, m_launch.context.makeVouchers != 0);
+  DressControls(*m_controls);
 
   // Skin with the background of skin\bl.ini. The window's one click
   // routine does nothing: its extra caption button changes nothing.
   ApplySkin(DocumentsLook());
   Skin().SetClickHandler([](win::Hwnd, int, uikit::SkinControl*, uikit::ControlKind) {});
 
-  // The numbering switch, the currency unit, the operator and today.
+  ShowFirstData();
+  WireEvents();
+  WirePartnerSearch();
+  OpenLiveForm();
+  WarnOfMissingTables();
+  Skin().RedrawControls();
+}
+
+// The numbering switch, the currency unit, the operator and today; the
+// personnel names in the signature boxes; the tooltips.
+void DocumentsWindow::ShowFirstData() {
+  Controls& c = *m_controls;
+  const DocumentsContext& ctx = m_launch.context;
   c.manual->SetChecked(ReadManualNumbering(ctx.settingsPassword));
   c.number->SetReadOnly(!c.manual->Checked());
-  c.manual->OnChange = [this] { m_controls->number->SetReadOnly(!m_controls->manual->Checked()); };
   c.unitLabel->SetText(ReadCurrencyUnit(ctx.settingsPassword));
   c.preparer->SetText(ctx.books.operatorName);
   const text::DateParts today = text::DateFromSerial(text::Today());
@@ -242,16 +271,21 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   c.month->SetText(text::IntToText(today.month));
   c.day->SetText(text::IntToText(today.day));
 
-  // Personnel names for the signature boxes.
   const PartnerNames people = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
-  if (!people) Tell(h, shell::Outcome::Failure(people.error, shell::ErrorIcon));
+  if (!people) Tell(Handle(), shell::Outcome::Failure(people.error, shell::ErrorIcon));
   for (const auto& person : people.names)
     for (forms::ComboBox* box : {c.handler, c.accountant, c.cashier, c.auditor}) box->AddItem(person.name);
 
   c.type->SetTooltip("这是操作的第一步，选择其中某一项");
   c.issue->SetTooltip("在选择和填列全部数据后进行操作");
   c.number->SetTooltip("系统自动填写不能手动填写");
+}
 
+// The type, the partner, the fund and balance choices, the date boxes and
+// the buttons.
+void DocumentsWindow::WireEvents() {
+  Controls& c = *m_controls;
+  c.manual->OnChange = [this] { m_controls->number->SetReadOnly(!m_controls->manual->Checked()); };
   c.type->OnSelect = [this] { ApplyDocumentType(m_controls->type->ListIndex()); };
   c.partner->OnSelect = [this] { LookUpPartner(m_controls->partner->ListIndex() + 1); };
   c.partner->OnChange = [this] {
@@ -263,6 +297,26 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
     k.lastNumber.clear();
     k.lastAmount.clear();
   };
+  c.fund->OnSelect = [this] { ApplyFundType(m_controls->fund->ListIndex()); };
+  c.balance->OnSelect = [this] {
+    if (!m_controls->resetting) ApplyFundBalanceChoice(m_controls->balance->ListIndex());
+  };
+  // Enter in the type moves on to the amount.
+  OnEnterKey(*c.type, [this] { m_controls->amount->SetFocus(); });
+  c.date->OnChange = [this] { ApplyPickedDate(); };
+  for (forms::Edit* box : {c.year, c.month, c.day}) box->OnChange = [this] { FollowDateBoxes(); };
+  c.issue->OnClick = [this] { IssueClicked(); };
+  c.save->OnClick = [this] { SaveClicked(); };
+  c.print->OnClick = [this] { PrintClicked(); };
+}
+
+// The partner search: a double click or Enter in the partner box opens the
+// search with its list, a pick (double click, Enter) fills the partner box;
+// the search and its list close, picking nothing, on Esc (back to the
+// partner box) and on Tab (before the focus moves on), and on a click of
+// the type.
+void DocumentsWindow::WirePartnerSearch() {
+  Controls& c = *m_controls;
   c.partner->OnDoubleClick = [this] { StartPartnerSearch(false); };
   c.type->OnClick = [this] { EndPartnerSearch(); };
   c.search->OnChange = [this] { FilterPartnerList(); };
@@ -275,60 +329,49 @@ DocumentsWindow::DocumentsWindow(const DocumentsLaunch& launch)
   };
   c.search->OnDoubleClick = [this] { EndPartnerSearch(); };
   c.found->OnDoubleClick = [this] { PickPartnerFromList(); };
-  c.fund->OnSelect = [this] { ApplyFundType(m_controls->fund->ListIndex()); };
-  c.balance->OnSelect = [this] {
-    if (!m_controls->resetting) ApplyFundBalanceChoice(m_controls->balance->ListIndex());
-  };
-  // Enter moves on: from the type to the amount, from the partner box into
-  // the search with its list, from the found list to the partner picked.
-  OnEnterKey(*c.type, [this] { m_controls->amount->SetFocus(); });
   OnEnterKey(*c.partner, [this] { StartPartnerSearch(true); });
   OnEnterKey(*c.found, [this] { PickPartnerFromList(); });
-  // The search and its list close, picking nothing, on Esc (back to the
-  // partner box) and on Tab (before the focus moves on).
   const auto closeSearch = [this](forms::LeavingKey key) {
     EndPartnerSearch();
     if (key == forms::LeavingKey::Escape) m_controls->partner->SetFocus();
   };
   forms::CloseOnLeavingKeys(*c.search, closeSearch);
   forms::CloseOnLeavingKeys(*c.found, closeSearch);
-  c.date->OnChange = [this] { ApplyPickedDate(); };
-  // The date box follows the 年, 月 and 日 boxes once they read as a date by
-  // their rules (a year 1900..9999, a month, a day of that month); what is
-  // typed there stays as typed, the date box never writes back into them.
-  auto followBoxes = [this] {
-    Controls& k = *m_controls;
-    const text::NumberReading y = text::ReadYear(k.year->Text()), m = text::ReadMonth(k.month->Text());
-    if (!y.ok || !m.ok) return;
-    const text::NumberReading d =
-        text::ReadDay(k.day->Text(), static_cast<int>(y.value), static_cast<int>(m.value));
-    if (!d.ok) return;
-    const forms::Date wanted{static_cast<int>(y.value), static_cast<int>(m.value), static_cast<int>(d.value)};
-    const forms::Date now = k.date->Value();
-    if (now.year == wanted.year && now.month == wanted.month && now.day == wanted.day) return;
-    m_followingBoxes = true;
-    k.date->SetValue(wanted);
-    m_followingBoxes = false;
-  };
-  for (forms::Edit* box : {c.year, c.month, c.day}) box->OnChange = followBoxes;
-  c.issue->OnClick = [this] { IssueClicked(); };
-  c.save->OnClick = [this] { SaveClicked(); };
-  c.print->OnClick = [this] { PrintClicked(); };
+}
 
-  // The live form over the reconciliation text (which it prints).
-  c.reconciliation->SetVisible(false);
-  c.viewer = std::make_unique<report::ReportViewer>(h, 16, 196, 768, 232);
-  f.OnDestroying = [this] {
+// The date box follows the 年, 月 and 日 boxes once they read as a date by
+// their rules (a year 1900..9999, a month, a day of that month); what is
+// typed there stays as typed, the date box never writes back into them.
+void DocumentsWindow::FollowDateBoxes() {
+  Controls& k = *m_controls;
+  const text::NumberReading y = text::ReadYear(k.year->Text()), m = text::ReadMonth(k.month->Text());
+  if (!y.ok || !m.ok) return;
+  const text::NumberReading d = text::ReadDay(k.day->Text(), static_cast<int>(y.value), static_cast<int>(m.value));
+  if (!d.ok) return;
+  const forms::Date wanted{static_cast<int>(y.value), static_cast<int>(m.value), static_cast<int>(d.value)};
+  const forms::Date now = k.date->Value();
+  if (now.year == wanted.year && now.month == wanted.month && now.day == wanted.day) return;
+  m_followingBoxes = true;
+  k.date->SetValue(wanted);
+  m_followingBoxes = false;
+}
+
+// The live form over the reconciliation text (which it prints).
+void DocumentsWindow::OpenLiveForm() {
+  m_controls->viewer = std::make_unique<report::ReportViewer>(Handle(), 16, 196, 768, 232);
+  Form().OnDestroying = [this] {
     if (m_controls->viewer) m_controls->viewer->Stop();
   };
   ShowPanels(-1);
   RefreshSlip();
+}
 
-  // Warnings: the year's table and the unit's voucher table.
-  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, c.year->Text())))
-    Tell(h, shell::Outcome::Failure("数据库尚未建立1"));
-  if (!fs::FileExists(ctx.books.VoucherTablePath())) Tell(h, shell::Outcome::Failure("数据库尚未建立2"));
-  Skin().RedrawControls();
+// Warnings: the year's table and the unit's voucher table.
+void DocumentsWindow::WarnOfMissingTables() {
+  const DocumentsContext& ctx = m_launch.context;
+  if (!fs::FileExists(YearDocumentTablePath(ctx.documentsFolder, m_controls->year->Text())))
+    Tell(Handle(), shell::Outcome::Failure("数据库尚未建立1"));
+  if (!fs::FileExists(ctx.books.VoucherTablePath())) Tell(Handle(), shell::Outcome::Failure("数据库尚未建立2"));
 }
 
 DocumentsWindow::~DocumentsWindow() {

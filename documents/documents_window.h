@@ -72,6 +72,14 @@ class DocumentsWindow : public shell::WindowFrame, public shell::CurrentWindow<D
   struct Controls;
 
  private:
+  // The constructor's parts, after the controls stand: the first data, the
+  // events, the live form and the warnings of missing tables.
+  void ShowFirstData();
+  void WireEvents();
+  void WirePartnerSearch();
+  void FollowDateBoxes();
+  void OpenLiveForm();
+  void WarnOfMissingTables();
   void ShowPanels(int index);
 
   DocumentsLaunch m_launch;
