@@ -23,6 +23,7 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/launchers.h"
 #include "shell/books/table_access.h"
@@ -58,9 +59,6 @@ constexpr const char* FunctionKeyItems[] = {"&新建\tCtrl+N", "&插入\tCtrl+I"
 constexpr const char* FunctionKeys[] = {"Ctrl+N", "Ctrl+I", "Ctrl+D", "Ctrl+S", "Ctrl+M", "Ctrl+P"};
 constexpr const char* HeaderLabels[] = {"年", "月", "日", "第号：", "附件", "张"};
 constexpr const char* SignatureLabels[] = {"会计主管：", "出纳：", "审核：", "制单："};
-constexpr const char* SignatureBoxes[] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
-// The fields of pz.edb the signature boxes are saved in.
-constexpr const char* SignatureFields[] = {"会计主管", "出纳", "审核", "制单"};
 constexpr int GridLeft = 16, GridTop = 182;
 
 // The 20 x 20 apportionment picture of a "真假" line: a small pie in the
@@ -75,6 +73,18 @@ std::string SpreadIconBytes() {
     g.DrawLine(draw::Pen(0xFFFFFFFF, 1.2f), {10, 10}, {4, 15});
   }
   return draw::EncodeBitmap(bitmap, "png");
+}
+
+// The picture kept under this window's caption, else skin\bk\3.jpg (the
+// skin button keeps its pick under the caption); rounded corners; close,
+// minimise and the skin button; changes shown at once.
+shell::FrameLook VoucherLook() {
+  shell::FrameLook look;
+  look.pictureKey = Caption;
+  look.cornerRadius = 5;
+  look.maximizeButton = false;
+  look.effectFlag = 0;
+  return look;
 }
 
 std::string Today(std::string_view pattern) { return text::FormatDate(text::Today(), pattern); }
@@ -119,35 +129,53 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
       m_controls(std::make_unique<Controls>()) {
   m_books.unit = m_context.books;
   m_spreadIcon = SpreadIconBytes();
+  PlaceFormControls();
+  ApplySkin(VoucherLook());
+  CreateDrawnHeader();
+  CreateDrawnListsAndButtons();
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::CaptionButton) RunDrawnCommand(id);
+  };
+  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { LayOut(width, height); });
+  // The keys of the menu 功能键.
+  for (int i = 0; i < 6; ++i) forms::AddShortcut(Handle(), FunctionKeys[i], [this, i] { RunFunctionKey(i + 1); });
+  WireGridEvents();
+  WireAccountLookup();
+  ShowFirstData();
+}
 
+// The voucher grid with its totals, the account lookup (hidden until a cell
+// asks for it), the voucher number search and the signature boxes; LayOut
+// puts them in their places.
+void VoucherWindow::PlaceFormControls() {
   forms::Form& f = Form();
   Controls& c = *m_controls;
   c.grid = &f.AddGrid("凭证表", GridLeft, GridTop, 800, 360);
   c.totals = &f.AddGrid("合计表", GridLeft, GridTop + 360, 800, 26);
-  c.accounts = &f.AddListBox("科目列表框", 0, 0, 150, 180);
-  c.directions = &f.AddListBox("方向列表框", 0, 0, 40, 8);
-  c.follow = &forms::SetField(f.AddEdit("跟随框", "", 230, 0, 120, 22), text::FieldKind::Text("总账科目", 18));
-  c.search = &forms::SetField(f.AddEdit("查询编辑框", "", 0, 0, 131, 22), text::FieldKind::Text("查询", 40));
-  for (int i = 0; i < 4; ++i) {
-    forms::EditOptions o;
-    o.readOnly = i == 3;  // the preparer comes from the data
-    c.signatures[i] = &shell::LimitToField(f.AddEdit(SignatureBoxes[i], "", 0, 0, 110, 22, o), VoucherLineFields(),
-                                           SignatureFields[i]);
-  }
-  c.accounts->SetVisible(false);
-  c.directions->SetVisible(false);
-  c.follow->SetVisible(false);
+  using enum shell::EntryKind;
+  constexpr shell::EntryFlag Hidden = shell::EntryFlag::Hidden;
+  const auto& lineFields = VoucherLineFields();
+  shell::PlaceControls(f, {
+      {ListBox, "科目列表框", "", 0, 0, 150, 180, {}, &c.accounts, Hidden},
+      {ListBox, "方向列表框", "", 0, 0, 40, 8, {}, &c.directions, Hidden},
+      {Edit, "跟随框", "", 230, 0, 120, 22, text::FieldKind::Text("总账科目", 18), &c.follow, Hidden},
+      {Edit, "查询编辑框", "", 0, 0, 131, 22, text::FieldKind::Text("查询", 40), &c.search},
+      // The signatures are saved in these fields of pz.edb; the preparer
+      // comes from the data.
+      {Edit, "电子主管框", "", 0, 0, 110, 22, shell::TextFieldKind(lineFields, "会计主管"), &c.signatures[0]},
+      {Edit, "电子出纳框", "", 0, 0, 110, 22, shell::TextFieldKind(lineFields, "出纳"), &c.signatures[1]},
+      {Edit, "电子审核框", "", 0, 0, 110, 22, shell::TextFieldKind(lineFields, "审核"), &c.signatures[2]},
+      {Edit, "电子制单框", "", 0, 0, 110, 22, shell::TextFieldKind(lineFields, "制单"), &c.signatures[3],
+       shell::EntryFlag::ReadOnly},
+  });
+}
 
-  // The skin: the picture kept under this window's caption, else
-  // skin\bk\3.jpg; the skin button keeps its pick under the caption.
-  shell::FrameLook look;
-  look.pictureKey = Caption;
-  look.cornerRadius = 5;
-  look.maximizeButton = false;  // close, minimise and the skin button
-  look.effectFlag = 0;
-  ApplySkin(look);
-  const win::Hwnd h = f.Handle();
-
+// The drawn title, the header labels and boxes (year, month, day, number,
+// attachments) and the picture commands on the banner (pictures
+// skin\rs\1.png .. 6.png).
+void VoucherWindow::CreateDrawnHeader() {
+  Controls& c = *m_controls;
+  const win::Hwnd h = Handle();
   uikit::LabelOptions title;
   title.font.family = "黑体";
   title.font.sizePx = 22;
@@ -160,13 +188,12 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   uikit::EditOptions box;
   box.backColor = 0xE0FFFFFF;
   const int boxWidths[5] = {80, 39, 39, 39, 80};
+  const text::FieldKind boxFields[5] = {text::FieldKind::Year("年"), text::FieldKind::Month("月"),
+                                        text::FieldKind::Day("日"), text::FieldKind::WholeNumber("号", 1, 999999),
+                                        text::FieldKind::WholeNumber("附件", 0, 9999)};
   for (int i = 0; i < 5; ++i) {
     c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
-    c.headerBoxes[i].SetField(i == 0   ? text::FieldKind::Year("年")
-                              : i == 1 ? text::FieldKind::Month("月")
-                              : i == 2 ? text::FieldKind::Day("日")
-                              : i == 3 ? text::FieldKind::WholeNumber("号", 1, 999999)
-                                       : text::FieldKind::WholeNumber("附件", 0, 9999));
+    c.headerBoxes[i].SetField(boxFields[i]);
   }
   for (int i = 0; i < 6; ++i) {
     uikit::ImageButtonOptions o;
@@ -176,6 +203,13 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
     c.commands[i].Create(h, ImageCaptions[i], 0, 32, 62, 68, o);
     c.commands[i].AutoContrast(true);  // readable on light and dark banners
   }
+}
+
+// The drawn signature labels, the month and voucher lists, the push buttons
+// over the grid and 功能键 under the title.
+void VoucherWindow::CreateDrawnListsAndButtons() {
+  Controls& c = *m_controls;
+  const win::Hwnd h = Handle();
   uikit::LabelOptions sign;
   sign.textColor = 0xA0000000;
   sign.alignment = 5;
@@ -189,51 +223,49 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   c.vouchers.SetRowClickHandler([this](int row) { SelectVoucherRow(row); });
   for (int i = 0; i < 5; ++i) c.pushes[i].Create(h, PushCaptions[i], 16 + 80 * i, 149, 80, 25);
   c.functionMenu.Create(h, "功能键", 16, 110, 64, 22);  // on the banner, under the title
+}
 
-  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    Controls& k = *m_controls;
-    if (kind == uikit::ControlKind::CaptionButton) return;
-    for (int i = 0; i < 6; ++i) {
-      if (id != k.commands[i].Id()) continue;
-      switch (i) {
-        case 0: SaveNewVoucher(); break;
-        case 1: ModifyVoucher(); break;
-        case 2: DeleteVoucher(); break;
-        case 3: PrintCurrentVoucher(); break;
-        case 4: OpenBatchPrint(); break;
-        default: OpenPrintSettings(); break;
-      }
-      return;
+// A click on a drawn command runs it; the other drawn controls do nothing.
+void VoucherWindow::RunDrawnCommand(int id) {
+  Controls& k = *m_controls;
+  for (int i = 0; i < 6; ++i) {
+    if (id != k.commands[i].Id()) continue;
+    switch (i) {
+      case 0: SaveNewVoucher(); break;
+      case 1: ModifyVoucher(); break;
+      case 2: DeleteVoucher(); break;
+      case 3: PrintCurrentVoucher(); break;
+      case 4: OpenBatchPrint(); break;
+      default: OpenPrintSettings(); break;
     }
-    if (id == k.functionMenu.Id()) {
-      PopUpFunctionMenu();
-      return;
+    return;
+  }
+  if (id == k.functionMenu.Id()) {
+    PopUpFunctionMenu();
+    return;
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (id != k.pushes[i].Id()) continue;
+    switch (i) {
+      case 0: StartNewVoucher(); break;
+      case 1: InsertVoucherLine(); break;
+      case 2: DeleteVoucherLine(); break;
+      case 3: RecomputeVoucherTotals(); break;
+      default: FindVoucherByNumber(); break;
     }
-    for (int i = 0; i < 5; ++i) {
-      if (id != k.pushes[i].Id()) continue;
-      switch (i) {
-        case 0: StartNewVoucher(); break;
-        case 1: InsertVoucherLine(); break;
-        case 2: DeleteVoucherLine(); break;
-        case 3: RecomputeVoucherTotals(); break;
-        default: FindVoucherByNumber(); break;
-      }
-      return;
-    }
-  };
-  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { LayOut(width, height); });
+    return;
+  }
+}
 
-  // The keys of the menu 功能键.
-  for (int i = 0; i < 6; ++i) forms::AddShortcut(h, FunctionKeys[i], [this, i] { RunFunctionKey(i + 1); });
-
-  // Grid and lookup events.
-  grid::GridEvents& events = c.grid->Events();
+// The voucher grid: moving the cursor, Enter and a double click on a cell,
+// and the amount cells, which take an amount or nothing.
+void VoucherWindow::WireGridEvents() {
+  grid::GridEvents& events = m_controls->grid->Events();
   events.cursorMoved = [this](int row, int column) { VoucherGridCursorMoved(row, column); };
   events.enter = [this](int, int) { ActivateVoucherCell(); };
   events.doubleClick = [this](int row, int, int, int) { VoucherGridDoubleClick(row); };
   events.beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
     if (column != col::Debit && column != col::Credit) return;
-    // An amount cell takes an amount or nothing; anything else stays out.
     const std::string refused = shell::AmountRefusal(column == col::Debit ? "借方金额" : "贷方金额", typed);
     if (refused.empty()) return;
     cancel = true;
@@ -242,6 +274,14 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   events.editEnded = [this](int row, int column) {
     if (column == col::Debit || column == col::Credit) RecolourAmountCells(*m_controls->grid, row);
   };
+}
+
+// The account lookup over a cell: the follow box filters the account list,
+// its arrows move the cursor, Enter or a double click in the list takes the
+// choice; the lookup closes, choosing nothing, on Esc (back to the cell) and
+// on Tab (before the focus moves on).
+void VoucherWindow::WireAccountLookup() {
+  Controls& c = *m_controls;
   c.follow->OnChange = [this] { FilterAccountList(); };
   c.follow->OnEnter = [this] { FollowBoxEnter(); };
   c.follow->OnDoubleClick = [this] { ShowAccountList(); };
@@ -251,8 +291,6 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   forms::AddShortcut(c.follow->Handle(), "Right", [this] { FollowBoxArrow(0, col::Detail); }, true);
   c.accounts->OnDoubleClick = [this] { ApplyAccountListChoice(); };
   forms::AddShortcut(c.accounts->Handle(), "Return", [this] { ApplyAccountListChoice(); }, true);
-  // The lookup closes, choosing nothing, on Esc (back to the cell) and on Tab
-  // (before the focus moves on).
   const auto closeLookup = [this](forms::LeavingKey key) {
     Controls& k = *m_controls;
     k.follow->SetVisible(false);
@@ -261,8 +299,13 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
   };
   forms::CloseOnLeavingKeys(*c.follow, closeLookup);
   forms::CloseOnLeavingKeys(*c.accounts, closeLookup);
+}
 
-  // Opening.
+// Opening: the operator as preparer, today in the header, the year's
+// vouchers read (a damaged line named), the grids' headings, and the month
+// of today with its last voucher.
+void VoucherWindow::ShowFirstData() {
+  Controls& c = *m_controls;
   fs::CreateFolder(ApportionmentScratchFolder());
   c.signatures[3]->SetText(m_context.books.operatorName);
   c.headerBoxes[0].Text(Today("yyyy"));

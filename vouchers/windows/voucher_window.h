@@ -90,6 +90,15 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   struct Controls;
 
  private:
+  // The constructor's parts: the platform controls, the drawn controls, the
+  // commands of the drawn buttons, the events and the first data.
+  void PlaceFormControls();
+  void CreateDrawnHeader();
+  void CreateDrawnListsAndButtons();
+  void RunDrawnCommand(int id);
+  void WireGridEvents();
+  void WireAccountLookup();
+  void ShowFirstData();
   // The result's boxes in order, the difference of unbalanced totals put on
   // the clipboard first.
   void SayAll(const WriteResult& result);
