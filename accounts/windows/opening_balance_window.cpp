@@ -12,6 +12,7 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
 #include "shell/books/number_box.h"
@@ -82,6 +83,9 @@ void OpeningBalanceWindow::Press(const std::string& name) {
 }
 forms::Edit& OpeningBalanceWindow::Box(const std::string& name) { return *Form().Get<forms::Edit>(name); }
 forms::ListBox& OpeningBalanceWindow::List(const std::string& name) { return *Form().Get<forms::ListBox>(name); }
+void OpeningBalanceWindow::OnButton(const std::string& name, std::function<void()> action) {
+  Form().Get<forms::Button>(name)->OnClick = std::move(action);
+}
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
   return ParsePeriod(Form().Get<forms::Edit>(yearBox)->Text(), Form().Get<forms::Edit>(monthBox)->Text());
@@ -91,45 +95,66 @@ std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, con
 
 void OpeningBalanceWindow::BuildFirstTab() {
   forms::TabPage& p = m_tabs->AddPage("一级页", "一级科目余额初始化");
-  auto& carried = p.AddRadioButton("上总单选框", "上年结转数", 16, 18, 84, 22);
-  auto& handKept = p.AddRadioButton("本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22);
-  forms::SetField(p.AddEdit("编辑框4", "", 304, 18, 48, 22), text::FieldKind::Year("年"));
-  p.AddLabel("年标签1", "年", 356, 21, 20, 18);
-  forms::SetField(p.AddEdit("编辑框5", "", 400, 18, 24, 22), text::FieldKind::Month("月"));
-  p.AddLabel("月标签1", "月", 428, 21, 20, 18);
-  p.AddButton("按钮12", "重新设置", 472, 18, 76, 22).OnClick = [this] { ResetFirstLevel(); };
-  p.AddButton("按钮9", "打开", 549, 18, 76, 22).OnClick = [this] { OpenFirstLevel(); };
-  p.AddButton("按钮21", "打印设置", 626, 18, 76, 22).OnClick = [this] { PrintSetupClicked(); };
-  p.AddButton("按钮20", "打印", 704, 18, 76, 22).OnClick = [this] { PrintClicked(); };
+  forms::RadioButton *carried = nullptr, *handKept = nullptr;
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(p, {
+      {RadioButton, "上总单选框", "上年结转数", 16, 18, 84, 22, {}, &carried},
+      {RadioButton, "本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22, {}, &handKept},
+      {Edit, "编辑框4", "", 304, 18, 48, 22, FieldKind::Year("年")},
+      {Label, "年标签1", "年", 356, 21, 20, 18},
+      {Edit, "编辑框5", "", 400, 18, 24, 22, FieldKind::Month("月")},
+      {Label, "月标签1", "月", 428, 21, 20, 18},
+      {Button, "按钮12", "重新设置", 472, 18, 76, 22},
+      {Button, "按钮9", "打开", 549, 18, 76, 22},
+      {Button, "按钮21", "打印设置", 626, 18, 76, 22},
+      {Button, "按钮20", "打印", 704, 18, 76, 22},
+  });
   m_grid = &p.AddGrid("上年借方表", 8, 54, GridWidth, 408);
   m_grid->SetAllowEdit(false);
   m_grid->Events().cursorMoved = [this](int, int) { ShowGridRow(); };
-  p.AddLabel("标签1", "科目名称：", 20, 470, 76, 16);
-  p.AddLabel("标签6", "", 96, 470, 200, 16);
-  p.AddLabel("标签8", "科目名称：", 401, 470, 70, 16);
-  p.AddLabel("标签7", "", 472, 470, 200, 16);
-  const char* boxes[] = {"编辑框31", "编辑框32", "编辑框6", "编辑框34", "编辑框35", "编辑框7"};
-  const int xs[] = {20, 116, 215, 401, 498, 596};
-  const char* captions[] = {"↑填写借方累计", "↑填写贷方累计", "↑自动计算余额"};
-  for (int i = 0; i < 6; ++i) {
-    const char* sideCaptions[] = {"借方累计", "贷方累计", "余额"};
-    forms::SetField(p.AddEdit(boxes[i], "", xs[i], 486, 96, 24), text::FieldKind::Amount(sideCaptions[i % 3]));
-    p.AddLabel(std::string("说明") + std::to_string(i), captions[i % 3], xs[i], 512, 96, 16);
-  }
-  p.AddButton("按钮6", "添加", 316, 482, 60, 32).OnClick = [this] { StoreFirstLevel(true); };
-  p.AddButton("按钮7", "添加", 700, 482, 60, 32).OnClick = [this] { StoreFirstLevel(false); };
-  p.AddButton("按钮23", "↑", 376, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
-  p.AddButton("按钮24", "↓", 376, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
-  p.AddButton("按钮25", "↑", 760, 482, 16, 16).OnClick = [this] { MoveCursor(-1); };
-  p.AddButton("按钮26", "↓", 760, 498, 16, 16).OnClick = [this] { MoveCursor(1); };
+  // Under the grid, for the debit and the credit side each: the account's
+  // name, the two totals typed and the balance worked out from them.
+  shell::PlaceControls(p, {
+      {Label, "标签1", "科目名称：", 20, 470, 76, 16},
+      {Label, "标签6", "", 96, 470, 200, 16},
+      {Label, "标签8", "科目名称：", 401, 470, 70, 16},
+      {Label, "标签7", "", 472, 470, 200, 16},
+      {Edit, "编辑框31", "", 20, 486, 96, 24, FieldKind::Amount("借方累计")},
+      {Label, "说明0", "↑填写借方累计", 20, 512, 96, 16},
+      {Edit, "编辑框32", "", 116, 486, 96, 24, FieldKind::Amount("贷方累计")},
+      {Label, "说明1", "↑填写贷方累计", 116, 512, 96, 16},
+      {Edit, "编辑框6", "", 215, 486, 96, 24, FieldKind::Amount("余额")},
+      {Label, "说明2", "↑自动计算余额", 215, 512, 96, 16},
+      {Edit, "编辑框34", "", 401, 486, 96, 24, FieldKind::Amount("借方累计")},
+      {Label, "说明3", "↑填写借方累计", 401, 512, 96, 16},
+      {Edit, "编辑框35", "", 498, 486, 96, 24, FieldKind::Amount("贷方累计")},
+      {Label, "说明4", "↑填写贷方累计", 498, 512, 96, 16},
+      {Edit, "编辑框7", "", 596, 486, 96, 24, FieldKind::Amount("余额")},
+      {Label, "说明5", "↑自动计算余额", 596, 512, 96, 16},
+      {Button, "按钮6", "添加", 316, 482, 60, 32},
+      {Button, "按钮7", "添加", 700, 482, 60, 32},
+      {Button, "按钮23", "↑", 376, 482, 16, 16},
+      {Button, "按钮24", "↓", 376, 498, 16, 16},
+      {Button, "按钮25", "↑", 760, 482, 16, 16},
+      {Button, "按钮26", "↓", 760, 498, 16, 16},
+  });
+  OnButton("按钮12", [this] { ResetFirstLevel(); });
+  OnButton("按钮9", [this] { OpenFirstLevel(); });
+  OnButton("按钮21", [this] { PrintSetupClicked(); });
+  OnButton("按钮20", [this] { PrintClicked(); });
+  OnButton("按钮6", [this] { StoreFirstLevel(true); });
+  OnButton("按钮7", [this] { StoreFirstLevel(false); });
+  for (const char* up : {"按钮23", "按钮25"}) OnButton(up, [this] { MoveCursor(-1); });
+  for (const char* down : {"按钮24", "按钮26"}) OnButton(down, [this] { MoveCursor(1); });
   Box("编辑框6").OnGotFocus = [this] {
     Box("编辑框6").SetText(text::MoneyText(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
   };
   Box("编辑框7").OnGotFocus = [this] {
     Box("编辑框7").SetText(text::MoneyText(Number(Box("编辑框35").Text()) - Number(Box("编辑框34").Text())));
   };
-  carried.OnClick = [this] { FirstSourceClicked(BalanceSource::CarriedForward); };
-  handKept.OnClick = [this] { FirstSourceClicked(BalanceSource::HandKept); };
+  carried->OnClick = [this] { FirstSourceClicked(BalanceSource::CarriedForward); };
+  handKept->OnClick = [this] { FirstSourceClicked(BalanceSource::HandKept); };
   ResetGrid();
 }
 
@@ -322,40 +347,59 @@ void OpeningBalanceWindow::PrintSetupClicked() {
 
 void OpeningBalanceWindow::BuildDetailTab() {
   forms::TabPage& p = m_tabs->AddPage("明细页", "明细科目余额初始化");
-  auto& carried = p.AddRadioButton("上明单选框", "上年结转数", 24, 22, 89, 22);
-  auto& handKept = p.AddRadioButton("本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22);
-  forms::SetField(p.AddEdit("编辑框11", "", 376, 22, 48, 22), text::FieldKind::Year("年"));
-  p.AddLabel("年标签2", "年", 428, 25, 20, 18);
-  forms::SetField(p.AddEdit("编辑框12", "", 472, 22, 24, 22), text::FieldKind::Month("月"));
-  p.AddLabel("月标签2", "月", 500, 25, 20, 18);
-  p.AddButton("按钮15", "打开", 568, 22, 72, 22).OnClick = [this] { OpenDetailAccounts(); };
-  const char* headings[] = {"一级科目", "二级科目", "借方金额", "贷方金额", "余额"};
-  const char* labels[] = {"标签3", "标签4", "标签37", "标签38", "标签11"};
-  for (int i = 0; i < 5; ++i) p.AddLabel(labels[i], headings[i], 16 + 152 * i, 62, 144, 24);
-  p.AddListBox("总账列表框", 16, 86, 144, 376).OnSelect = [this] { ShowDetailBalances(); };
-  const char* lists[] = {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"};
-  for (int i = 0; i < 4; ++i) {
-    forms::ListBox& list = p.AddListBox(lists[i], 168 + 152 * i, 86, 144, i == 3 ? 328 : 352);
+  forms::RadioButton *carried = nullptr, *handKept = nullptr;
+  forms::GroupBox* sides = nullptr;
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(p, {
+      {RadioButton, "上明单选框", "上年结转数", 24, 22, 89, 22, {}, &carried},
+      {RadioButton, "本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22, {}, &handKept},
+      {Edit, "编辑框11", "", 376, 22, 48, 22, FieldKind::Year("年")},
+      {Label, "年标签2", "年", 428, 25, 20, 18},
+      {Edit, "编辑框12", "", 472, 22, 24, 22, FieldKind::Month("月")},
+      {Label, "月标签2", "月", 500, 25, 20, 18},
+      {Button, "按钮15", "打开", 568, 22, 72, 22},
+      // The lists of the general accounts and of their detail lines, each
+      // under its heading.
+      {Label, "标签3", "一级科目", 16, 62, 144, 24},
+      {Label, "标签4", "二级科目", 168, 62, 144, 24},
+      {Label, "标签37", "借方金额", 320, 62, 144, 24},
+      {Label, "标签38", "贷方金额", 472, 62, 144, 24},
+      {Label, "标签11", "余额", 624, 62, 144, 24},
+      {ListBox, "总账列表框", "", 16, 86, 144, 376},
+      {ListBox, "明细列表框", "", 168, 86, 144, 352},
+      {ListBox, "借方列表框", "", 320, 86, 144, 352},
+      {ListBox, "贷方列表框", "", 472, 86, 144, 352},
+      {ListBox, "余额列表框", "", 624, 86, 144, 328},
+      {Button, "按钮13", "合计", 624, 414, 41, 24},
+      {Edit, "合计编辑框", "", 665, 414, 103, 24, FieldKind::Amount("合计")},
+      {Label, "标签35", DetailEntryCaption, 169, 438, 144, 24},
+      {Edit, "编辑框51", "", 320, 438, 144, 24, FieldKind::Amount("借方金额")},
+      {Edit, "编辑框52", "", 472, 438, 144, 24, FieldKind::Amount("贷方金额")},
+      {Edit, "编辑框53", "", 624, 438, 144, 24, FieldKind::Amount("余额")},
+      {GroupBox, "分组框4", "", 168, 470, 456, 48, {}, &sides},
+  });
+  shell::PlaceControls(*sides, {
+      {RadioButton, "单选框3", "资产类", 8, 12, 56, 16},
+      {RadioButton, "单选框4", "负债权益类", 80, 12, 88, 16},
+      {Button, "按钮19", "添加修改", 368, 8, 72, 32},
+  });
+  OnButton("按钮15", [this] { OpenDetailAccounts(); });
+  OnButton("按钮13", [this] { SumDetailBalances(); });
+  OnButton("按钮19", [this] { StoreDetail(); });
+  List("总账列表框").OnSelect = [this] { ShowDetailBalances(); };
+  for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) {
+    forms::ListBox& list = List(name);
     list.OnSelect = [this, &list] { DetailLineChosen(list.ListIndex()); };
   }
-  p.AddButton("按钮13", "合计", 624, 414, 41, 24).OnClick = [this] { SumDetailBalances(); };
-  forms::SetField(p.AddEdit("合计编辑框", "", 665, 414, 103, 24), text::FieldKind::Amount("合计"));
-  p.AddLabel("标签35", DetailEntryCaption, 169, 438, 144, 24);
-  forms::SetField(p.AddEdit("编辑框51", "", 320, 438, 144, 24), text::FieldKind::Amount("借方金额"));
-  forms::SetField(p.AddEdit("编辑框52", "", 472, 438, 144, 24), text::FieldKind::Amount("贷方金额"));
-  forms::SetField(p.AddEdit("编辑框53", "", 624, 438, 144, 24), text::FieldKind::Amount("余额"));
-  forms::GroupBox& sides = p.AddGroupBox("分组框4", "", 168, 470, 456, 48);
-  sides.AddRadioButton("单选框3", "资产类", 8, 12, 56, 16);
-  sides.AddRadioButton("单选框4", "负债权益类", 80, 12, 88, 16);
-  sides.AddButton("按钮19", "添加修改", 368, 8, 72, 32).OnClick = [this] { StoreDetail(); };
   Box("编辑框53").OnGotFocus = [this] {
     const std::string& side = m_context.accountSideText;
     if (side != DebitSide && side != CreditSide) return;
     const double balance = BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()));
     Box("编辑框53").SetText(text::MoneyText(balance));
   };
-  carried.OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
-  handKept.OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
+  carried->OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
+  handKept->OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
 }
 
 void OpeningBalanceWindow::ClearDetailEntry() {
