@@ -13,6 +13,7 @@
 #include "platform/win/window.h"
 #include "shell/windows/outcome_box.h"
 #include "shell/books/book_tables.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/session/login_context.h"
 #include "uikit/skin_message_box.h"
@@ -31,37 +32,32 @@ void Fill(forms::ListBox& box, const std::vector<std::string>& items) {
 SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
     : m_payroll(payroll), m_frame("帐套设计窗", "帐套设计", 640, 420, forms::FormStyle{}) {
   forms::Form& f = m_frame.Form();
-  f.AddGroupBox("分组框1", "帐套列表", 8, 8, 200, 370);
-  m_sets = &f.AddListBox("结构列表", 16, 28, 184, 200);
-  m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
-  f.AddLabel("标签1", "自动核算时的一级科目", 16, 236, 184, 18);
-  m_account = &shell::LimitToField(f.AddComboBox("组合框1", 16, 256, 184, 22), WageSetFields(), "总账科目");
-  f.AddLabel("标签2", "自动核算时的明细科目", 16, 286, 184, 18);
-  m_detail = &shell::LimitToField(f.AddComboBox("组合框2", 16, 306, 184, 22), WageSetFields(), "明细科目");
-  f.AddButton("按钮8", "新建帐套", 16, 340, 60, 26).OnClick = [this] {
-    const forms::InputResult r = forms::InputBox(m_frame.Handle(), "填写帐套名称", "新建工资帐套");
-    if (r.ok) NewSet(r.text);
-  };
-  f.AddButton("按钮6", "删除帐套", 78, 340, 60, 26).OnClick = [this] { DeleteSet(); };
-  f.AddButton("按钮5", "保存帐套", 140, 340, 60, 26).OnClick = [this] { SaveSet(); };
-
-  f.AddGroupBox("分组框2", "工资栏目", 216, 8, 250, 370);
-  f.AddLabel("标签3", "应发栏目", 224, 28, 110, 18);
-  m_earnings = &f.AddListBox("应发列表", 224, 48, 114, 230);
-  m_earnings->OnSelect = [this] { m_earningEntry->SetText(m_earnings->Item(m_earnings->ListIndex())); };
-  m_earningEntry = &forms::SetField(f.AddEdit("应发框", "", 224, 284, 114, 22), text::FieldKind::KeyText("应发栏目", 20));
-  f.AddButton("添加发", "添加", 224, 312, 54, 24).OnClick = [this] { AddItem(true); };
-  f.AddButton("删除发", "删除", 284, 312, 54, 24).OnClick = [this] { RemoveItem(true); };
-  f.AddLabel("标签4", "应扣栏目", 344, 28, 110, 18);
-  m_deductions = &f.AddListBox("应扣列表", 344, 48, 114, 230);
-  m_deductions->OnSelect = [this] { m_deductionEntry->SetText(m_deductions->Item(m_deductions->ListIndex())); };
-  m_deductionEntry = &forms::SetField(f.AddEdit("应扣框", "", 344, 284, 114, 22), text::FieldKind::KeyText("应扣栏目", 20));
-  f.AddButton("添加扣", "添加", 344, 312, 54, 24).OnClick = [this] { AddItem(false); };
-  f.AddButton("删除扣", "删除", 404, 312, 54, 24).OnClick = [this] { RemoveItem(false); };
-
-  f.AddGroupBox("分组框3", "管辖职工", 474, 8, 158, 370);
-  m_employees = &f.AddListBox("员工列表", 482, 28, 142, 300);
-  f.AddButton("按钮1", "编辑", 482, 336, 142, 26).OnClick = [this] { ChooseEmployees(); };
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {GroupBox, "分组框1", "帐套列表", 8, 8, 200, 370},
+      {ListBox, "结构列表", "", 16, 28, 184, 200, {}, &m_sets},
+      {Label, "标签1", "自动核算时的一级科目", 16, 236, 184, 18},
+      {ComboBox, "组合框1", "", 16, 256, 184, 22, shell::TextFieldKind(WageSetFields(), "总账科目"), &m_account},
+      {Label, "标签2", "自动核算时的明细科目", 16, 286, 184, 18},
+      {ComboBox, "组合框2", "", 16, 306, 184, 22, shell::TextFieldKind(WageSetFields(), "明细科目"), &m_detail},
+      {Button, "按钮8", "新建帐套", 16, 340, 60, 26},
+      {Button, "按钮6", "删除帐套", 78, 340, 60, 26},
+      {Button, "按钮5", "保存帐套", 140, 340, 60, 26},
+      {GroupBox, "分组框2", "工资栏目", 216, 8, 250, 370},
+      {Label, "标签3", "应发栏目", 224, 28, 110, 18},
+      {ListBox, "应发列表", "", 224, 48, 114, 230, {}, &m_earnings},
+      {Edit, "应发框", "", 224, 284, 114, 22, text::FieldKind::KeyText("应发栏目", 20), &m_earningEntry},
+      {Button, "添加发", "添加", 224, 312, 54, 24},
+      {Button, "删除发", "删除", 284, 312, 54, 24},
+      {Label, "标签4", "应扣栏目", 344, 28, 110, 18},
+      {ListBox, "应扣列表", "", 344, 48, 114, 230, {}, &m_deductions},
+      {Edit, "应扣框", "", 344, 284, 114, 22, text::FieldKind::KeyText("应扣栏目", 20), &m_deductionEntry},
+      {Button, "添加扣", "添加", 344, 312, 54, 24},
+      {Button, "删除扣", "删除", 404, 312, 54, 24},
+      {GroupBox, "分组框3", "管辖职工", 474, 8, 158, 370},
+      {ListBox, "员工列表", "", 482, 28, 142, 300, {}, &m_employees},
+      {Button, "按钮1", "编辑", 482, 336, 142, 26},
+  });
   m_status = &f.AddStatusBar("状态条1");
   for (const char* text : {"当前帐套名称", "", "应发栏目", "0", "应扣栏目", "0", "职工人数", "0"})
     m_status->AddPanel(std::string_view(text).size() > 2 ? 90 : 60, text);
@@ -70,10 +66,30 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
        shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().books.folder, shell::GeneralAccountTableName),
                                   m_payroll.Context().books.databasePassword))
     if (!a.name.empty()) m_account->AddItem(a.name);
+  WireEvents();
   ReloadSets(0);
   f.OnDestroying = [this] {
     if (m_saved && OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
   };
+}
+
+// The set list, the item lists and the buttons.
+void SetDesignWindow::WireEvents() {
+  const forms::Form& f = m_frame.Form();
+  m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
+  m_earnings->OnSelect = [this] { m_earningEntry->SetText(m_earnings->Item(m_earnings->ListIndex())); };
+  m_deductions->OnSelect = [this] { m_deductionEntry->SetText(m_deductions->Item(m_deductions->ListIndex())); };
+  shell::OnButtonClick(f, "按钮8", [this] {
+    const forms::InputResult r = forms::InputBox(m_frame.Handle(), "填写帐套名称", "新建工资帐套");
+    if (r.ok) NewSet(r.text);
+  });
+  shell::OnButtonClick(f, "按钮6", [this] { DeleteSet(); });
+  shell::OnButtonClick(f, "按钮5", [this] { SaveSet(); });
+  shell::OnButtonClick(f, "添加发", [this] { AddItem(true); });
+  shell::OnButtonClick(f, "删除发", [this] { RemoveItem(true); });
+  shell::OnButtonClick(f, "添加扣", [this] { AddItem(false); });
+  shell::OnButtonClick(f, "删除扣", [this] { RemoveItem(false); });
+  shell::OnButtonClick(f, "按钮1", [this] { ChooseEmployees(); });
 }
 
 SetDesignWindow::~SetDesignWindow() {

@@ -43,6 +43,7 @@ class SetDesignWindow {
   std::string StatusText(int section) const;
 
  private:
+  void WireEvents();
   void Refresh();
   void ShowLists();
   // Fills the set list from gzzt.edb (record order), then the names not yet

@@ -83,9 +83,6 @@ void OpeningBalanceWindow::Press(const std::string& name) {
 }
 forms::Edit& OpeningBalanceWindow::Box(const std::string& name) { return *Form().Get<forms::Edit>(name); }
 forms::ListBox& OpeningBalanceWindow::List(const std::string& name) { return *Form().Get<forms::ListBox>(name); }
-void OpeningBalanceWindow::OnButton(const std::string& name, std::function<void()> action) {
-  Form().Get<forms::Button>(name)->OnClick = std::move(action);
-}
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
   return ParsePeriod(Form().Get<forms::Edit>(yearBox)->Text(), Form().Get<forms::Edit>(monthBox)->Text());
@@ -139,14 +136,14 @@ void OpeningBalanceWindow::BuildFirstTab() {
       {Button, "按钮25", "↑", 760, 482, 16, 16},
       {Button, "按钮26", "↓", 760, 498, 16, 16},
   });
-  OnButton("按钮12", [this] { ResetFirstLevel(); });
-  OnButton("按钮9", [this] { OpenFirstLevel(); });
-  OnButton("按钮21", [this] { PrintSetupClicked(); });
-  OnButton("按钮20", [this] { PrintClicked(); });
-  OnButton("按钮6", [this] { StoreFirstLevel(true); });
-  OnButton("按钮7", [this] { StoreFirstLevel(false); });
-  for (const char* up : {"按钮23", "按钮25"}) OnButton(up, [this] { MoveCursor(-1); });
-  for (const char* down : {"按钮24", "按钮26"}) OnButton(down, [this] { MoveCursor(1); });
+  shell::OnButtonClick(Form(), "按钮12", [this] { ResetFirstLevel(); });
+  shell::OnButtonClick(Form(), "按钮9", [this] { OpenFirstLevel(); });
+  shell::OnButtonClick(Form(), "按钮21", [this] { PrintSetupClicked(); });
+  shell::OnButtonClick(Form(), "按钮20", [this] { PrintClicked(); });
+  shell::OnButtonClick(Form(), "按钮6", [this] { StoreFirstLevel(true); });
+  shell::OnButtonClick(Form(), "按钮7", [this] { StoreFirstLevel(false); });
+  for (const char* up : {"按钮23", "按钮25"}) shell::OnButtonClick(Form(), up, [this] { MoveCursor(-1); });
+  for (const char* down : {"按钮24", "按钮26"}) shell::OnButtonClick(Form(), down, [this] { MoveCursor(1); });
   Box("编辑框6").OnGotFocus = [this] {
     Box("编辑框6").SetText(text::MoneyText(Number(Box("编辑框31").Text()) - Number(Box("编辑框32").Text())));
   };
@@ -384,9 +381,9 @@ void OpeningBalanceWindow::BuildDetailTab() {
       {RadioButton, "单选框4", "负债权益类", 80, 12, 88, 16},
       {Button, "按钮19", "添加修改", 368, 8, 72, 32},
   });
-  OnButton("按钮15", [this] { OpenDetailAccounts(); });
-  OnButton("按钮13", [this] { SumDetailBalances(); });
-  OnButton("按钮19", [this] { StoreDetail(); });
+  shell::OnButtonClick(Form(), "按钮15", [this] { OpenDetailAccounts(); });
+  shell::OnButtonClick(Form(), "按钮13", [this] { SumDetailBalances(); });
+  shell::OnButtonClick(Form(), "按钮19", [this] { StoreDetail(); });
   List("总账列表框").OnSelect = [this] { ShowDetailBalances(); };
   for (const char* name : {"明细列表框", "借方列表框", "贷方列表框", "余额列表框"}) {
     forms::ListBox& list = List(name);

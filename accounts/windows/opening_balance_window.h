@@ -15,7 +15,6 @@
 // the boxes afterwards, so what is written is always what is shown.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +49,6 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void Press(const std::string& name);
   forms::Edit& Box(const std::string& name);
   forms::ListBox& List(const std::string& name);
-  // What a click on the button named `name` does.
-  void OnButton(const std::string& name, std::function<void()> action);
 
   // Tab 1.
   void FirstSourceClicked(BalanceSource source);  // 上总单选框 / 本总单选框

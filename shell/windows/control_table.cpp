@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <string>
+#include <utility>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
@@ -74,6 +75,12 @@ void PlaceControls(forms::Container& where, std::initializer_list<ControlEntry> 
     if (HasFlag(entry.flags, EntryFlag::Hidden)) made.SetVisible(false);
     Fill(entry.slot, made);
   }
+}
+
+void OnButtonClick(const forms::Form& form, std::string_view name, std::function<void()> action) {
+  forms::Button* button = form.Get<forms::Button>(name);
+  assert(button && "no button of that name in the form");
+  button->OnClick = std::move(action);
 }
 
 }  // namespace yj::shell

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,7 @@ class ComboBox;
 class Container;
 class DatePicker;
 class Edit;
+class Form;
 class GroupBox;
 class Label;
 class ListBox;
@@ -103,5 +105,8 @@ struct ControlEntry {
 
 // Places every entry of `table` on `where`, in order, and fills the slots.
 void PlaceControls(forms::Container& where, std::initializer_list<ControlEntry> table);
+
+// What a click on the form's button named `name` (placed by a table) does.
+void OnButtonClick(const forms::Form& form, std::string_view name, std::function<void()> action);
 
 }  // namespace yj::shell
