@@ -152,6 +152,12 @@ std::optional<std::int64_t> MoneyCents(double value) {
   return static_cast<std::int64_t>(std::llround(rounded * 100.0));
 }
 
+double CentsAmount(std::int64_t cents) {
+  // One correctly rounded division of two exact doubles (|cents| < 2^53 for
+  // every amount MoneyCents gives and their sums in the books' range).
+  return static_cast<double>(cents) / 100.0;
+}
+
 std::string MoneyText(double value) { return FormatFixed(RoundMoney(value), 2); }
 
 std::string MoneyTextThousands(double value) { return FormatThousands(RoundMoney(value), 2); }

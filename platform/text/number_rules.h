@@ -55,8 +55,13 @@ NumberReading ReadDay(std::string_view text, int year, int month);
 double RoundMoney(double value);
 // Equal when both round to the same cent.
 bool MoneyEqual(double a, double b);
-// The amount in whole cents; nullopt when not finite or beyond MaxAmount.
+// The amount in whole cents, rounded as RoundMoney rounds (0.125 gives 13,
+// -0.125 gives -13); nullopt when not finite or beyond MaxAmount.
 std::optional<std::int64_t> MoneyCents(double value);
+// Whole cents as an amount: the double nearest cents / 100, the very double
+// RoundMoney gives for that amount. The one way a figure summed in cents
+// leaves for a table field, a result shown, or MoneyStoredText.
+double CentsAmount(std::int64_t cents);
 
 // Rounded to the cent, two decimals, a minus sign for negatives, never
 // "-0.00": 7550.5 -> "7550.50", -5464.70999999999 -> "-5464.71".

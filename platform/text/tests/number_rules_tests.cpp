@@ -212,6 +212,18 @@ TEST(MoneyRule, CentsAreExactWithinTheRangeAndRefusedBeyond) {
   for (const auto& c : cases) EXPECT_EQ(MoneyCents(c.value), c.cents) << c.value;
 }
 
+// Cents leave as the very double RoundMoney gives, so a figure summed in
+// cents is stored and shown as the same figure summed in doubles and rounded.
+TEST(MoneyRule, CentsGoBackAsTheRoundedAmount) {
+  const double amounts[] = {0.1 + 0.2, 2.675, -5464.70999999999, 1234567.8, 0.125, -0.005, 0, MaxAmount, -MaxAmount};
+  for (const double amount : amounts) {
+    const std::optional<std::int64_t> cents = MoneyCents(amount);
+    ASSERT_TRUE(cents.has_value()) << amount;
+    EXPECT_EQ(CentsAmount(*cents), RoundMoney(amount)) << amount;
+  }
+  EXPECT_EQ(MoneyStoredText(CentsAmount(30)), "0.3");
+}
+
 TEST(MoneyText, TwoDecimalsRoundedToTheCent) {
   // `stored`: the shortest text a table field holds, rounded to the cent.
   struct Case {
