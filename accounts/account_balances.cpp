@@ -52,18 +52,18 @@ AccountBalanceReducer::Entry& AccountBalanceReducer::Find(std::string_view gener
                                       sideNormalized ? std::string(side) : NormalizedSide(side)});
 }
 
-void AccountBalanceReducer::Add(std::string_view general, std::string_view detail, double debit, double credit,
-                                std::string_view side) {
+void AccountBalanceReducer::Add(std::string_view general, std::string_view detail, std::int64_t debitCents,
+                                std::int64_t creditCents, std::string_view side) {
   Entry& entry = Find(general, detail, side, false);
-  entry.debit += debit;
-  entry.credit += credit;
+  entry.debitCents += debitCents;
+  entry.creditCents += creditCents;
 }
 
 void AccountBalanceReducer::Merge(const AccountBalanceReducer& later) {
   for (const Entry& part : later.m_entries) {
     Entry& entry = Find(part.pair.general, part.pair.detail, part.side, true);
-    entry.debit += part.debit;
-    entry.credit += part.credit;
+    entry.debitCents += part.debitCents;
+    entry.creditCents += part.creditCents;
   }
 }
 
@@ -77,9 +77,10 @@ AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double 
       result.withoutSide.push_back(entry.pair);
       continue;
     }
-    const double debit = text::RoundMoney(entry.debit), credit = text::RoundMoney(entry.credit);
-    result.rows.push_back({year, month, entry.pair.general, entry.pair.detail, debit, credit,
-                           text::RoundMoney(BalanceOnSide(side, debit, credit)), side});
+    const std::int64_t balanceCents = BalanceOnSide(side, entry.debitCents, entry.creditCents);
+    result.balanceCents += balanceCents;
+    result.rows.push_back({year, month, entry.pair.general, entry.pair.detail, text::CentsAmount(entry.debitCents),
+                           text::CentsAmount(entry.creditCents), text::CentsAmount(balanceCents), side});
   }
   return result;
 }
@@ -149,7 +150,7 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
     const PostingsRead read = ReducePostings(
         table, everyRow, reducer,
         [](AccountBalanceReducer& part, const Posting& p) {
-          part.Add(p.account, p.detail, p.debit, p.credit, p.direction);
+          part.Add(p.account, p.detail, p.debitCents, p.creditCents, p.direction);
         },
         [](AccountBalanceReducer& all, const AccountBalanceReducer& part) { all.Merge(part); });
     if (!read) {

@@ -6,8 +6,10 @@
 //   byte. Reducers of consecutive parts of a table merge in table order
 //   (Merge adds the later part's pairs not yet seen in their order), so the
 //   order is the one a single pass gives.
-// - Debit, credit and balance are rounded to the cent, so they do not depend
-//   on how the rows were split between the reader threads.
+// - Debit, credit and balance are summed in whole cents (the rows' amounts
+//   as the posting reader reads them), so they do not depend on how the rows
+//   were split between the reader threads; the rows come out as the amounts
+//   of those cents (text::CentsAmount).
 // - 方向 is the first row's, read without trailing blanks. A pair whose first
 //   row has neither "真" nor "假" takes its account's side from the chart
 //   (zzkm, slkm, dlkm) through the caller's lookup; a pair still without a
@@ -19,6 +21,7 @@
 //   replaces the table as one step; the table is never left half rewritten.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,21 +60,25 @@ using SideLookup = std::function<std::string(std::string_view general, std::stri
 // The in-memory core: rows are added in table order, then Finish reduces.
 class AccountBalanceReducer {
  public:
-  void Add(std::string_view general, std::string_view detail, double debit, double credit, std::string_view side);
+  void Add(std::string_view general, std::string_view detail, std::int64_t debitCents, std::int64_t creditCents,
+           std::string_view side);
+  // Amounts come in whole cents (text::MoneyCents), never as doubles.
+  void Add(std::string_view, std::string_view, double, double, std::string_view) = delete;
   // Takes the pairs of the rows after those added so far.
   void Merge(const AccountBalanceReducer& later);
 
   struct Result {
     std::vector<AccountBalanceRow> rows;
     std::vector<AccountPair> withoutSide;
+    std::int64_t balanceCents = 0;  // the rows' balances summed
   };
   Result Finish(double year, double month, const SideLookup& lookup = {}) const;
 
  private:
   struct Entry {
     AccountPair pair;
-    double debit = 0;
-    double credit = 0;
+    std::int64_t debitCents = 0;
+    std::int64_t creditCents = 0;
     std::string side;  // normalised
   };
   struct KeyHash {

@@ -89,10 +89,22 @@ double BalanceOnSide(std::string_view side, double debit, double credit) {
   return IsDebitSide(side) ? debit - credit : credit - debit;
 }
 
+std::int64_t BalanceOnSide(std::string_view side, std::int64_t debitCents, std::int64_t creditCents) {
+  return IsDebitSide(side) ? debitCents - creditCents : creditCents - debitCents;
+}
+
 std::optional<double> SignedColumnAmount(std::string_view side, double debit, double credit) {
   const bool debitSide = IsDebitSide(side);
   if (text::IsZeroAmount(debit)) return debitSide ? -credit : credit;
   if (text::IsZeroAmount(credit)) return debitSide ? debit : -debit;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> SignedColumnCents(std::string_view side, std::int64_t debitCents,
+                                              std::int64_t creditCents) {
+  const bool debitSide = IsDebitSide(side);
+  if (debitCents == 0) return debitSide ? -creditCents : creditCents;
+  if (creditCents == 0) return debitSide ? debitCents : -debitCents;
   return std::nullopt;
 }
 

@@ -88,6 +88,8 @@ bool IsDebitSide(std::string_view side);
 // on the credit side (so a blank or unknown side gives credit − debit, never
 // a silent 0). No rounding: the caller rounds what it shows or stores.
 double BalanceOnSide(std::string_view side, double debit, double credit);
+// The same in whole cents, for figures summed from postings.
+std::int64_t BalanceOnSide(std::string_view side, std::int64_t debitCents, std::int64_t creditCents);
 // A voucher line's amount signed by its account's side, as a column of a
 // multi-column account takes it and as cost allocation spreads it: when
 // only the debit is set, the debit on the debit side and −debit on any
@@ -95,5 +97,8 @@ double BalanceOnSide(std::string_view side, double debit, double credit);
 // any other; none when both are set (0 meaning within the amount
 // tolerance).
 std::optional<double> SignedColumnAmount(std::string_view side, double debit, double credit);
+// The same for a posting's whole cents (0 meaning no cent).
+std::optional<std::int64_t> SignedColumnCents(std::string_view side, std::int64_t debitCents,
+                                              std::int64_t creditCents);
 
 }  // namespace yj::accounts

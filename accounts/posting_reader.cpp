@@ -2,8 +2,11 @@
 #include "accounts/posting_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "platform/fs/fs.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::accounts {
@@ -30,18 +33,21 @@ PostingFields::PostingFields(const store::Table& table, PostingTexts texts)
       m_autoMade(table.FieldPosition("自动生成")),
       m_summary(texts == PostingTexts::WithSummary ? table.FieldPosition("摘要") : 0) {}
 
-bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period, Posting& p) const {
+PostingFields::Reading PostingFields::Read(const store::RecordView& r, const PostingPeriod& period, Posting& p) const {
   p.year = r.Number(m_year);
   p.month = r.Number(m_month);
-  if (!InPeriod(p, period)) return false;
+  if (!InPeriod(p, period)) return Reading::OtherPeriod;
+  const std::optional<std::int64_t> debitCents = text::MoneyCents(r.Number(m_debit));
+  const std::optional<std::int64_t> creditCents = text::MoneyCents(r.Number(m_credit));
+  if (!debitCents || !creditCents) return Reading::Damaged;
+  p.debitCents = *debitCents;
+  p.creditCents = *creditCents;
   p.day = r.Number(m_day);
   p.number = static_cast<int>(r.Int(m_number));
   p.row = static_cast<int>(r.Int(m_row));
   p.account = r.Text(m_account);
   p.detail = r.Text(m_detail);
   p.postingAccount = r.Text(m_postingAccount);
-  p.debit = r.Number(m_debit);
-  p.credit = r.Number(m_credit);
   p.direction = r.Text(m_direction);
   if (m_summary > 0) p.summary = r.Text(m_summary);
   p.flags = 0;
@@ -51,7 +57,7 @@ bool PostingFields::Read(const store::RecordView& r, const PostingPeriod& period
     if (color == MultiColumnLine) p.flags |= PostingMultiColumnLine;
   }
   if (m_autoMade > 0 && r.Bool(m_autoMade)) p.flags |= PostingAutoMade;
-  return true;
+  return Reading::Taken;
 }
 
 void LeftOut::AddDamaged(std::string_view path, std::int64_t count) {
@@ -94,17 +100,29 @@ PostingsRead VisitPostings(const store::Table& table, const PostingPeriod& perio
     return result;
   }
   const PostingFields fields(table, texts);
+  // Records with an amount that is no number of cents, per slot, taken into
+  // the count with the slot's merge as the store counts its damaged records.
+  std::array<std::int64_t, store::ScanPartSlots> badAmounts{};
+  std::int64_t badAmountsMerged = 0;
   const store::LiveScanned scanned = store::ScanLiveInParts(
       table,
       [&](std::size_t slot, const store::RecordView& record) {
         // One posting per reader thread, reused: its texts keep their buffers.
         thread_local Posting posting;
-        if (fields.Read(record, period, posting)) add(slot, posting);
+        switch (fields.Read(record, period, posting)) {
+          case PostingFields::Reading::Taken: add(slot, posting); break;
+          case PostingFields::Reading::Damaged: ++badAmounts[slot]; break;
+          case PostingFields::Reading::OtherPeriod: break;
+        }
       },
-      merge);
+      [&](std::size_t slot) {
+        badAmountsMerged += badAmounts[slot];
+        badAmounts[slot] = 0;
+        return merge(slot);
+      });
   result.ok = scanned.ok;
   result.error = scanned.error;
-  result.damagedRecords = scanned.damagedRecords;
+  result.damagedRecords = scanned.damagedRecords + badAmountsMerged;
   return result;
 }
 

@@ -12,6 +12,15 @@
 //   period takes every year) and its 月 lies within the period's months (both
 //   compared with the amount tolerance); an unbounded end takes every month
 //   on that side.
+// - Amounts are whole cents (`debitCents`, `creditCents`): the stored double
+//   is read through text::MoneyCents, so an amount with more than two
+//   decimals is rounded to the cent half away from zero, as RoundMoney rounds
+//   (0.125 reads as 13 cents, the figure the books showed when they summed
+//   doubles and rounded at the end for amounts typed to the cent). An amount
+//   that is no number of cents (not finite, or beyond text::MaxAmount) is
+//   never read as 0: the record is counted with the damaged records of its
+//   period and its figures are left out, like a record that cannot be read.
+//   Cents go back to a double only through text::CentsAmount.
 // - Fields are found by name once per table and read by position; a field the
 //   table lacks reads as the empty value. 方向 is kept as stored. 摘要 is read
 //   only when asked (`PostingTexts::WithSummary`): most computations never
@@ -54,7 +63,8 @@ struct Posting {
   std::string account;                  // 总账科目
   std::string detail;                   // 明细科目
   std::string postingAccount;           // 核算科目
-  double debit = 0, credit = 0;         // 借方金额, 贷方金额
+  std::int64_t debitCents = 0;          // 借方金额, in whole cents
+  std::int64_t creditCents = 0;         // 贷方金额, in whole cents
   std::string direction;                // 方向
   std::string summary;                  // 摘要, when read WithSummary
   unsigned flags = 0;                   // PostingFlag bits
@@ -80,9 +90,14 @@ bool InPeriod(const Posting& posting, const PostingPeriod& period);
 class PostingFields {
  public:
   explicit PostingFields(const store::Table& table, PostingTexts texts = PostingTexts::Figures);
-  // True when the record (a live one: the scans of the books pass over
-  // flagged and damaged records) is of the period; then fills `posting`.
-  bool Read(const store::RecordView& record, const PostingPeriod& period, Posting& posting) const;
+  enum class Reading {
+    OtherPeriod,  // the record is not of the period; `posting` holds only its 年 and 月
+    Taken,        // of the period: `posting` holds it
+    Damaged,      // of the period, with an amount that is no number of cents
+  };
+  // Reads a live record (the scans of the books pass over flagged and
+  // damaged records) as a posting of the period.
+  Reading Read(const store::RecordView& record, const PostingPeriod& period, Posting& posting) const;
 
  private:
   int m_year, m_month, m_day, m_number, m_row, m_color, m_account, m_detail, m_postingAccount, m_debit, m_credit,
@@ -91,7 +106,7 @@ class PostingFields {
 
 // A read of a table's postings: failed with the store's reason, or done,
 // with the number of damaged records it passed over (their figures are not
-// in the result).
+// in the result), those with an amount that is no number of cents included.
 struct [[nodiscard]] PostingsRead : Status {
   std::int64_t damagedRecords = 0;
 };
@@ -131,7 +146,8 @@ std::string DamagedRecordsText(const LeftOut& leftOut, std::string_view conseque
 // slot of the posting's block, `merge` on the calling thread with each slot
 // in record order (false stops the visit). Failed when the table is not
 // open or could not be read (with store::LastStoreError()); done with the
-// count of damaged records passed over.
+// count of damaged records passed over (a record of the period whose amount
+// is no number of cents among them).
 PostingsRead VisitPostings(const store::Table& table, const PostingPeriod& period,
                            const std::function<void(std::size_t slot, const Posting&)>& add,
                            const std::function<bool(std::size_t slot)>& merge,

@@ -1,4 +1,4 @@
-// Per-account sums of postings, merged in record order.
+// Per-account sums of postings in whole cents, merged part by part.
 #include "accounts/posting_sums.h"
 
 #include <algorithm>
@@ -45,6 +45,7 @@ std::size_t PostingSums::IndexOf(std::string_view account, std::string_view deta
   const std::size_t index = m_sums.size();
   m_sums.push_back({std::string(account), std::string(detail), std::string(side), 0, 0});
   m_hashes.push_back(hash);
+  m_isTouched.push_back(0);
   if (m_sums.size() * 2 > m_slots.size()) {
     m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), 0);
     for (std::size_t i = 0; i < m_sums.size(); ++i) Place(m_hashes[i], i);
@@ -54,12 +55,16 @@ std::size_t PostingSums::IndexOf(std::string_view account, std::string_view deta
   return index;
 }
 
-void PostingSums::Add(std::string_view account, std::string_view detail, double debit, double credit,
-                      std::string_view side) {
+void PostingSums::Add(std::string_view account, std::string_view detail, std::int64_t debitCents,
+                      std::int64_t creditCents, std::string_view side) {
   const std::size_t index = IndexOf(account, detail, side);
-  m_sums[index].debit += debit;
-  m_sums[index].credit += credit;
-  m_amounts.push_back({static_cast<std::uint32_t>(index), debit, credit});
+  Sum& sum = m_sums[index];
+  sum.debitCents += debitCents;
+  sum.creditCents += creditCents;
+  if (!m_isTouched[index]) {
+    m_isTouched[index] = 1;
+    m_touched.push_back(static_cast<std::uint32_t>(index));
+  }
 }
 
 void PostingSums::Merge(PostingSums& part) {
@@ -70,12 +75,15 @@ void PostingSums::Merge(PostingSums& part) {
     const Sum& sum = part.m_sums[i];
     part.m_inTotal.push_back(IndexOf(sum.account, sum.detail, sum.side));
   }
-  for (const Amount& amount : part.m_amounts) {
-    Sum& sum = m_sums[part.m_inTotal[amount.sum]];
-    sum.debit += amount.debit;
-    sum.credit += amount.credit;
+  for (const std::uint32_t index : part.m_touched) {
+    Sum& from = part.m_sums[index];
+    Sum& into = m_sums[part.m_inTotal[index]];
+    into.debitCents += from.debitCents;
+    into.creditCents += from.creditCents;
+    from.debitCents = from.creditCents = 0;
+    part.m_isTouched[index] = 0;
   }
-  part.m_amounts.clear();
+  part.m_touched.clear();
 }
 
 }  // namespace yj::accounts

@@ -5,15 +5,16 @@
 // - An account is the pair (account, detail); texts compare byte for byte.
 //   Accounts come out in the order of their first posting, each with the
 //   side text of that posting, as given.
-// - Debits and credits are summed apart (never netted), with no rounding.
-// - A part (one reader slot) keeps its accounts in first-appearance order and
-//   the amounts of its current block in record order; Merge replays them onto
-//   the total's running sums and empties the part for its next block, which
-//   keeps the accounts it knows (and their places in the total), so a part
-//   looks each account up in the total once, not once per block. However
-//   the postings were split between parts, each sum is the very double one
-//   pass in record order gives, so stored figures do not depend on the
-//   reader threads.
+// - Debits and credits are summed apart (never netted), in whole cents.
+//   Integer sums are exact and do not depend on their order, so however the
+//   postings were split between parts, each sum is the one a single pass
+//   gives, and no figure depends on the reader threads.
+// - A part (one reader slot) keeps its accounts in first-appearance order;
+//   Merge adds the sums the part took since its last merge into the total's
+//   and zeroes them for its next block. The part keeps the accounts it knows
+//   (and their places in the total), so it looks each account up in the
+//   total once, not once per block. Merged in record order, the total's
+//   accounts stand in the order of their first posting over the whole table.
 #pragma once
 
 #include <array>
@@ -31,10 +32,13 @@ class PostingSums {
   struct Sum {
     std::string account, detail;
     std::string side;  // the first posting's
-    double debit = 0, credit = 0;
+    std::int64_t debitCents = 0, creditCents = 0;
   };
 
-  void Add(std::string_view account, std::string_view detail, double debit, double credit, std::string_view side);
+  void Add(std::string_view account, std::string_view detail, std::int64_t debitCents, std::int64_t creditCents,
+           std::string_view side);
+  // Amounts come in whole cents (text::MoneyCents), never as doubles.
+  void Add(std::string_view, std::string_view, double, double, std::string_view) = delete;
   // Takes the postings `part` took through Add since its last merge, after
   // this one's own, and empties `part` for its next block. A part is merged
   // into one total only, and a total into nothing.
@@ -43,10 +47,6 @@ class PostingSums {
   const std::vector<Sum>& Sums() const { return m_sums; }
 
  private:
-  struct Amount {
-    std::uint32_t sum;  // index into m_sums
-    double debit, credit;
-  };
   std::size_t IndexOf(std::string_view account, std::string_view detail, std::string_view side);
   void Place(std::uint64_t hash, std::size_t index);
 
@@ -57,7 +57,8 @@ class PostingSums {
   std::vector<std::uint32_t> m_slots;
   std::vector<std::uint64_t> m_hashes;  // per sum, its key's hash
   std::vector<Sum> m_sums;
-  std::vector<Amount> m_amounts;  // this part's own postings, in record order
+  std::vector<std::uint32_t> m_touched;  // a part's: the sums added to since its last merge
+  std::vector<char> m_isTouched;         // a part's: per sum, whether it is in m_touched
   std::vector<std::size_t> m_inTotal;  // a part's: the place in its total of each sum merged so far
   const PostingSums* m_total = nullptr;
   bool m_isTotal = false;

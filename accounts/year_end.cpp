@@ -34,13 +34,13 @@ struct CarryTotals {
   PostingSums general, detail;
 
   void AddLine(const Posting& line) {
-    if (!line.account.empty()) general.Add(line.account, {}, line.debit, line.credit, line.direction);
+    if (!line.account.empty()) general.Add(line.account, {}, line.debitCents, line.creditCents, line.direction);
     if (!line.detail.empty())
-      detail.Add(line.postingAccount, line.detail, line.debit, line.credit, line.direction);
+      detail.Add(line.postingAccount, line.detail, line.debitCents, line.creditCents, line.direction);
   }
-  void AddGeneralOpening(const Posting& row) { general.Add(row.account, {}, row.debit, row.credit, row.direction); }
+  void AddGeneralOpening(const Posting& row) { general.Add(row.account, {}, row.debitCents, row.creditCents, row.direction); }
   void AddDetailOpening(const Posting& row) {
-    detail.Add(row.account, row.detail, row.debit, row.credit, row.direction);
+    detail.Add(row.account, row.detail, row.debitCents, row.creditCents, row.direction);
   }
   void Merge(CarryTotals& part) {
     general.Merge(part.general);
@@ -51,7 +51,7 @@ struct CarryTotals {
     auto reduce = [&](const PostingSums& sums) {
       AccountBalanceReducer reducer;
       for (const PostingSums::Sum& sum : sums.Sums())
-        reducer.Add(sum.account, sum.detail, sum.debit, sum.credit, sum.side);
+        reducer.Add(sum.account, sum.detail, sum.debitCents, sum.creditCents, sum.side);
       return reducer.Finish(year, month, lookup);
     };
     return {reduce(general), reduce(detail)};

@@ -7,14 +7,15 @@
 // of year Y up to month M (merge lines of hand-kept books included). Rows
 // follow first appearance: accounts of the lines in pz.edb order, then
 // accounts that have only an opening row, in table order. The amounts are
-// summed in that order (lines, then the opening row) and not rounded. 方向 is
+// summed in whole cents (as the posting reader reads them), exactly, so no
+// balance depends on the order or the reader threads. 方向 is
 // the first row's; an account whose first row has none takes it from the
 // chart, and one still without a side is named in the outcome.
 //
 // The balances are a pure function of the postings, the opening rows, the
 // period and the chart's sides (ComputeYearEndCarry); the run reads pz.edb
 // once and each opening table once through the posting reader, totalling
-// on its reader threads in record order, then replaces the rows
+// on its reader threads, then replaces the rows
 // (Y, M) of both tables and leaves every other period alone. While pz.edb,
 // bb.edb or mxbb.edb holds a damaged record (which no reader can count) the
 // carry is refused, naming each such table and its count, and nothing is

@@ -237,7 +237,7 @@ void PostingVisit(benchmark::State& state, const SizeData* d, bool enciphered) {
   store::Table& table = *opened;
   struct Partial {
     std::int64_t postings = 0;
-    double net = 0;
+    std::int64_t netCents = 0;
   };
   for (auto _ : state) {
     Partial total;
@@ -245,14 +245,14 @@ void PostingVisit(benchmark::State& state, const SizeData* d, bool enciphered) {
         table, accounts::PostingPeriod{2024}, total,
         [](Partial& p, const accounts::Posting& posting) {
           ++p.postings;
-          p.net += posting.debit - posting.credit;
+          p.netCents += posting.debitCents - posting.creditCents;
         },
         [](Partial& t, const Partial& p) {
           t.postings += p.postings;
-          t.net += p.net;
+          t.netCents += p.netCents;
         });
     if (!read) return state.SkipWithError("pz.edb could not be read");
-    benchmark::DoNotOptimize(total.net);
+    benchmark::DoNotOptimize(total.netCents);
   }
   state.SetItemsProcessed(state.iterations() * d->lines);
 }

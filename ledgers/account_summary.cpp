@@ -85,7 +85,7 @@ bool CountsInSummary(const accounts::Posting& posting, const SummaryRange& range
 }
 
 void SummaryTotals::Add(const accounts::Posting& posting) {
-  m_sums.Add(posting.account, {}, posting.debit, posting.credit, posting.direction);
+  m_sums.Add(posting.account, {}, posting.debitCents, posting.creditCents, posting.direction);
   ++m_counted;
   m_highest = std::max(m_highest, static_cast<double>(posting.number));
   m_firstDay = std::min(m_firstDay, posting.day);
@@ -179,9 +179,10 @@ SummaryComputation Summarize(const SummaryRequest& request, const SummaryBoxes& 
     return result;
   }
   for (const accounts::PostingSums::Sum& total : totals.Sums().Sums()) {
-    if (text::IsZeroAmount(total.debit) && text::IsZeroAmount(total.credit)) continue;
+    if (total.debitCents == 0 && total.creditCents == 0) continue;
     result.rows.push_back({result.year, result.month, static_cast<double>(today), request.number, summary,
-                           total.account, total.debit, total.credit, total.side});
+                           total.account, text::CentsAmount(total.debitCents), text::CentsAmount(total.creditCents),
+                           total.side});
   }
   result.computed = true;
   return result;

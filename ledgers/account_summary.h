@@ -5,8 +5,9 @@
 // - Computing is a pure function of the postings and the boxes; the reading
 //   routine reads pz.edb once through the posting reader, totalling on its
 //   reader threads. Accounts are listed in the order of their first counted
-//   line, debits and credits summed apart in record order (never netted, not
-//   rounded, the same however the reader threads split the lines). Lines
+//   line, debits and credits summed apart in whole cents (never netted, the
+//   same however the reader threads split the lines); an account whose sums
+//   are both 0 gets no row. Lines
 //   with an empty 总账科目 are never counted. The computed rows stay in
 //   memory until they are saved.
 // - Save is refused until a computation has produced rows for the (年, 月)

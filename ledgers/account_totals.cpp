@@ -6,7 +6,6 @@
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
 #include "platform/store/table.h"
-#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
 namespace yj::ledgers {
@@ -56,11 +55,11 @@ void AccountFigureSums::AddSource(const AccountKeyIndex& keys, bool detailKeys, 
   auto add = [&](long index) {
     if (index < 0) return;
     AccountFigures& f = At(keys, static_cast<std::size_t>(index));
-    f.toDateDebit += p.debit;
-    f.toDateCredit += p.credit;
+    f.toDateDebitCents += p.debitCents;
+    f.toDateCreditCents += p.creditCents;
     if (inMonth) {
-      f.monthDebit += p.debit;
-      f.monthCredit += p.credit;
+      f.monthDebitCents += p.debitCents;
+      f.monthCreditCents += p.creditCents;
     }
   };
   if (keys.HasGeneral()) add(keys.General(p.account));
@@ -71,12 +70,12 @@ void AccountFigureSums::AddOpening(const AccountKeyIndex& keys, bool detail, con
   const long index = detail ? keys.Detail(row.account, row.detail) : keys.General(row.account);
   if (index < 0) return;
   AccountFigures& f = At(keys, static_cast<std::size_t>(index));
-  f.carriedDebit += row.debit;
-  f.carriedCredit += row.credit;
+  f.carriedDebitCents += row.debitCents;
+  f.carriedCreditCents += row.creditCents;
   if (!f.firstFound) {
     f.firstFound = true;
-    f.firstDebit = row.debit;
-    f.firstCredit = row.credit;
+    f.firstDebitCents = row.debitCents;
+    f.firstCreditCents = row.creditCents;
   }
 }
 
@@ -89,16 +88,16 @@ void AccountFigureSums::Merge(AccountFigureSums& later) {
   for (std::size_t i = 0; i < m_figures.size(); ++i) {
     AccountFigures& f = m_figures[i];
     const AccountFigures& g = later.m_figures[i];
-    f.monthDebit += g.monthDebit;
-    f.monthCredit += g.monthCredit;
-    f.toDateDebit += g.toDateDebit;
-    f.toDateCredit += g.toDateCredit;
-    f.carriedDebit += g.carriedDebit;
-    f.carriedCredit += g.carriedCredit;
+    f.monthDebitCents += g.monthDebitCents;
+    f.monthCreditCents += g.monthCreditCents;
+    f.toDateDebitCents += g.toDateDebitCents;
+    f.toDateCreditCents += g.toDateCreditCents;
+    f.carriedDebitCents += g.carriedDebitCents;
+    f.carriedCreditCents += g.carriedCreditCents;
     if (!f.firstFound && g.firstFound) {
       f.firstFound = true;
-      f.firstDebit = g.firstDebit;
-      f.firstCredit = g.firstCredit;
+      f.firstDebitCents = g.firstDebitCents;
+      f.firstCreditCents = g.firstCreditCents;
     }
   }
 }
@@ -106,10 +105,6 @@ void AccountFigureSums::Merge(AccountFigureSums& later) {
 std::vector<AccountFigures> AccountFigureSums::Finish(std::size_t keyCount) && {
   std::vector<AccountFigures> figures = std::move(m_figures);
   figures.resize(keyCount);
-  for (AccountFigures& f : figures)
-    for (double* sum : {&f.monthDebit, &f.monthCredit, &f.toDateDebit, &f.toDateCredit, &f.carriedDebit,
-                        &f.carriedCredit})
-      *sum = text::RoundMoney(*sum);
   return figures;
 }
 

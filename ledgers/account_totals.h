@@ -12,9 +12,9 @@
 //   whatever the number of keys; no keys, no read. Each posting costs one
 //   hash look-up per key kind.
 // - Accounts are named by 总账科目 and compared byte for byte; numbers
-//   compare within 1e-7. Records marked deleted are skipped. Sums are
-//   rounded to the cent, so they do not depend on how the lines were split
-//   between reader threads; the first row keeps its stored amounts.
+//   compare within 1e-7. Records marked deleted are skipped. Figures are
+//   whole cents, summed exactly, so they do not depend on how the lines were
+//   split between reader threads; the first row's are its amounts as read.
 // - In pz.edb a general key matches 总账科目 and a detail key matches
 //   核算科目 and 明细科目 (sub-lines of three-column heads carry their
 //   account only in 核算科目). In zzk.edb, which has no detail fields, a
@@ -26,6 +26,7 @@
 //   `leftOut.damaged`; a missing table simply adds nothing.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,16 +57,17 @@ struct AccountTotalsRequest {
   std::vector<AccountKey> keys;  // distinct
 };
 
+// In whole cents.
 struct AccountFigures {
-  double monthDebit = 0;    // 年 = Y, 月 = M
-  double monthCredit = 0;
-  double toDateDebit = 0;   // 年 = Y, 月 ≤ M
-  double toDateCredit = 0;
-  double carriedDebit = 0;  // every (Y − 1, 12) balance row
-  double carriedCredit = 0;
-  bool firstFound = false;  // the first (Y − 1, 12) row in record order
-  double firstDebit = 0;
-  double firstCredit = 0;
+  std::int64_t monthDebitCents = 0;    // 年 = Y, 月 = M
+  std::int64_t monthCreditCents = 0;
+  std::int64_t toDateDebitCents = 0;   // 年 = Y, 月 ≤ M
+  std::int64_t toDateCreditCents = 0;
+  std::int64_t carriedDebitCents = 0;  // every (Y − 1, 12) balance row
+  std::int64_t carriedCreditCents = 0;
+  bool firstFound = false;             // the first (Y − 1, 12) row in record order
+  std::int64_t firstDebitCents = 0;
+  std::int64_t firstCreditCents = 0;
 };
 
 struct AccountTotals {

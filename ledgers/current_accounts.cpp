@@ -25,9 +25,8 @@ CurrentAccountReport Finish(const accounts::AccountBalanceReducer& reducer, doub
   auto result = reducer.Finish(year, month, lookup);
   report.rows = std::move(result.rows);
   report.withoutSide = std::move(result.withoutSide);
-  for (const auto& row : report.rows) report.total += row.balance;
-  report.total = text::RoundMoney(report.total);
-  report.hasTotal = !text::IsZeroAmount(report.total);
+  report.total = text::CentsAmount(result.balanceCents);
+  report.hasTotal = result.balanceCents != 0;
   return report;
 }
 
@@ -35,13 +34,13 @@ CurrentAccountReport Finish(const accounts::AccountBalanceReducer& reducer, doub
 // 总账科目; both need a detail account.
 void AddCurrentAccountLine(accounts::AccountBalanceReducer& reducer, std::string_view account,
                            const accounts::Posting& p) {
-  if (p.postingAccount == account && !p.detail.empty()) reducer.Add(account, p.detail, p.debit, p.credit, p.direction);
+  if (p.postingAccount == account && !p.detail.empty()) reducer.Add(account, p.detail, p.debitCents, p.creditCents, p.direction);
 }
 
 void AddCurrentAccountOpening(accounts::AccountBalanceReducer& reducer, std::string_view account,
                               const accounts::Posting& row) {
   if (row.account == account && !row.detail.empty())
-    reducer.Add(account, row.detail, row.debit, row.credit, row.direction);
+    reducer.Add(account, row.detail, row.debitCents, row.creditCents, row.direction);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 //   so the sub-lines of three-column heads count and the heads do not) and
 //   one of mxbb.edb (rows matched on 总账科目), reduced by the account-balance
 //   core: one row per detail account in order of first appearance (lines
-//   before opening rows), the balance on its side, rounded to the cent.
+//   before opening rows), the balance on its side, in whole cents.
 // - A detail account without a side is named in `withoutSide`, never
 //   dropped silently.
-// - A 合计 row follows when the balances do not add up to 0 (1e-7).
+// - A 合计 row follows when the balances do not add up to 0 cents.
 #pragma once
 
 #include <span>

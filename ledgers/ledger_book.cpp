@@ -59,19 +59,19 @@ accounts::PostingPeriod LedgerSelection::OpeningPeriod() const { return {year - 
 void LedgerBookTotals::Add(const LedgerSelection& s, const accounts::Posting& p) {
   if (s.detail.empty() ? p.account != s.account : p.postingAccount != s.account || p.detail != s.detail) return;
   if (p.month - s.firstMonth < -text::AmountTolerance) {
-    m_carriedDebit += p.debit;
-    m_carriedCredit += p.credit;
+    m_carriedDebitCents += p.debitCents;
+    m_carriedCreditCents += p.creditCents;
     return;
   }
   if (p.month - s.lastMonth > text::AmountTolerance) return;
   m_entries.push_back({p.month, p.day, static_cast<double>(p.number),
-                       s.summaries ? GeneralLedgerSummary(p.summary) : p.summary, p.debit, p.credit});
+                       s.summaries ? GeneralLedgerSummary(p.summary) : p.summary, p.debitCents, p.creditCents});
 }
 
 void LedgerBookTotals::AddOpening(const LedgerSelection& s, const accounts::Posting& row) {
   if (row.account != s.account || (!s.detail.empty() && row.detail != s.detail)) return;
-  m_carriedDebit += row.debit;
-  m_carriedCredit += row.credit;
+  m_carriedDebitCents += row.debitCents;
+  m_carriedCreditCents += row.creditCents;
 }
 
 void LedgerBookTotals::Merge(LedgerBookTotals& later) {
@@ -80,8 +80,8 @@ void LedgerBookTotals::Merge(LedgerBookTotals& later) {
   else
     m_entries.insert(m_entries.end(), std::make_move_iterator(later.m_entries.begin()),
                      std::make_move_iterator(later.m_entries.end()));
-  m_carriedDebit += later.m_carriedDebit;
-  m_carriedCredit += later.m_carriedCredit;
+  m_carriedDebitCents += later.m_carriedDebitCents;
+  m_carriedCreditCents += later.m_carriedCreditCents;
 }
 
 LedgerBook LedgerBookTotals::Finish(std::string_view side) && {
@@ -91,9 +91,9 @@ LedgerBook LedgerBookTotals::Finish(std::string_view side) && {
   std::stable_sort(book.entries.begin(), book.entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
     return a.month - b.month < -text::AmountTolerance;
   });
-  book.carriedDebit = text::RoundMoney(m_carriedDebit);
-  book.carriedCredit = text::RoundMoney(m_carriedCredit);
-  book.carriedBalance = text::RoundMoney(accounts::BalanceOnSide(side, book.carriedDebit, book.carriedCredit));
+  book.carriedDebitCents = m_carriedDebitCents;
+  book.carriedCreditCents = m_carriedCreditCents;
+  book.carriedBalanceCents = accounts::BalanceOnSide(side, m_carriedDebitCents, m_carriedCreditCents);
   return book;
 }
 
@@ -167,9 +167,9 @@ std::vector<std::string> LedgerHeaderItems(const LedgerQuery& query, const Ledge
           query.yearText,
           CarriedLabel(query.firstMonthText),
           "累    计",
-          text::MoneyStoredText(book.carriedDebit),
-          text::MoneyStoredText(book.carriedCredit),
-          text::MoneyStoredText(book.carriedBalance),
+          text::MoneyStoredText(text::CentsAmount(book.carriedDebitCents)),
+          text::MoneyStoredText(text::CentsAmount(book.carriedCreditCents)),
+          text::MoneyStoredText(text::CentsAmount(book.carriedBalanceCents)),
           " ",
           name};
 }
@@ -181,23 +181,24 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
   LedgerDisplayRow carried;
   carried.kind = LedgerRowKind::Carried;
   carried.summary = CarriedLabel(query.firstMonthText);
-  carried.debit = book.carriedDebit;
-  carried.credit = book.carriedCredit;
-  carried.balance = book.carriedBalance;
+  carried.debit = text::CentsAmount(book.carriedDebitCents);
+  carried.credit = text::CentsAmount(book.carriedCreditCents);
+  carried.balance = text::CentsAmount(book.carriedBalanceCents);
   carried.direction = BalanceDirection(query.side, carried.balance);
   rows.push_back(carried);
 
-  double change = 0, cumulativeDebit = 0, cumulativeCredit = 0, monthDebit = 0, monthCredit = 0;
+  // Summed in cents; each row shows the amounts of its cents.
+  std::int64_t change = 0, cumulativeDebit = 0, cumulativeCredit = 0, monthDebit = 0, monthCredit = 0;
   auto closeMonth = [&](double month) {
     cumulativeDebit += monthDebit;
     cumulativeCredit += monthCredit;
-    const double balance = change + book.carriedBalance;
+    const double balance = text::CentsAmount(change + book.carriedBalanceCents);
     LedgerDisplayRow total;
     total.kind = LedgerRowKind::MonthTotal;
     total.month = text::NumberToText(month);
     total.summary = "本月合计";
-    total.debit = monthDebit;
-    total.credit = monthCredit;
+    total.debit = text::CentsAmount(monthDebit);
+    total.credit = text::CentsAmount(monthCredit);
     total.balance = balance;
     total.direction = BalanceDirection(query.side, balance);
     rows.push_back(total);
@@ -205,8 +206,8 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
     cumulative.kind = LedgerRowKind::Cumulative;
     cumulative.month = total.month;
     cumulative.summary = "累    计";
-    cumulative.debit = cumulativeDebit;
-    cumulative.credit = cumulativeCredit;
+    cumulative.debit = text::CentsAmount(cumulativeDebit);
+    cumulative.credit = text::CentsAmount(cumulativeCredit);
     cumulative.balance = balance;
     cumulative.direction = total.direction;
     rows.push_back(cumulative);
@@ -214,18 +215,18 @@ std::vector<LedgerDisplayRow> LedgerDisplayRows(const LedgerQuery& query, const 
   };
   for (std::size_t i = 0; i < book.entries.size(); ++i) {
     const LedgerEntry& e = book.entries[i];
-    change += accounts::BalanceOnSide(query.side, e.debit, e.credit);
-    monthDebit += e.debit;
-    monthCredit += e.credit;
+    change += accounts::BalanceOnSide(query.side, e.debitCents, e.creditCents);
+    monthDebit += e.debitCents;
+    monthCredit += e.creditCents;
     LedgerDisplayRow row;
     row.month = CountText(e.month);
     row.day = CountText(e.day);
     row.word = general ? "汇" : "";
     row.number = CountText(e.number);
     row.summary = e.summary;
-    row.debit = e.debit;
-    row.credit = e.credit;
-    row.balance = change + book.carriedBalance;
+    row.debit = text::CentsAmount(e.debitCents);
+    row.credit = text::CentsAmount(e.creditCents);
+    row.balance = text::CentsAmount(change + book.carriedBalanceCents);
     row.direction = BalanceDirection(query.side, row.balance);
     rows.push_back(std::move(row));
     // A month group ends where the next entry's month differs.

@@ -23,14 +23,16 @@
 // - The balance is on the side passed in: debit − credit for "真", credit −
 //   debit otherwise. The 累计 rows count from zero at the first month of the
 //   period; with the carried row above they add up to the 余额.
-// - The carried sums and balance are rounded to the cent, so they do not
-//   depend on how the lines were split between reader threads; entries keep
-//   their stored amounts and the display rounds.
+// - Entries, carried sums and balances are whole cents (the amounts as the
+//   posting reader reads them), summed exactly, so no figure depends on how
+//   the lines were split between reader threads; the display rows are the
+//   amounts of those cents.
 // - A balance is shown as its amount with the side it stands on: 借 or 贷,
 //   平 at zero (BalanceDirection), never as a signed figure under a fixed
 //   side.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,12 +60,12 @@ struct LedgerQuery {
 struct LedgerEntry {
   double month = 0, day = 0, number = 0;
   std::string summary;  // as shown (the general ledger's is rebuilt)
-  double debit = 0, credit = 0;
+  std::int64_t debitCents = 0, creditCents = 0;
 };
 
 struct LedgerBook {
   std::vector<LedgerEntry> entries;
-  double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0;
+  std::int64_t carriedDebitCents = 0, carriedCreditCents = 0, carriedBalanceCents = 0;
   accounts::LeftOut leftOut;  // unread tables and damaged records: not in the figures
 };
 
@@ -92,7 +94,7 @@ class LedgerBookTotals {
 
  private:
   std::vector<LedgerEntry> m_entries;
-  double m_carriedDebit = 0, m_carriedCredit = 0;
+  std::int64_t m_carriedDebitCents = 0, m_carriedCreditCents = 0;
 };
 
 // The ledger of `query` from the postings of its source table (read with

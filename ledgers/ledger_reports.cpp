@@ -2,6 +2,7 @@
 #include "ledgers/ledger_reports.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -31,26 +32,28 @@ void SetHeaderItems(report::Report& report, const std::vector<std::string>& item
 
 std::string Amount(double value) { return text::MoneyStoredText(value); }
 
+std::string CentsText(std::int64_t cents) { return Amount(text::CentsAmount(cents)); }
+
 // The carried balance as the ledger templates show it: its side and amount.
-void SetCarriedBalance(report::Report& report, std::string_view side, double balance) {
-  report.SetParameter("上年借贷", BalanceDirection(side, balance));
-  report.SetParameter("上年余额", Amount(std::fabs(balance)));
+void SetCarriedBalance(report::Report& report, std::string_view side, std::int64_t balanceCents) {
+  report.SetParameter("上年借贷", BalanceDirection(side, text::CentsAmount(balanceCents)));
+  report.SetParameter("上年余额", CentsText(balanceCents < 0 ? -balanceCents : balanceCents));
 }
 
-// A running balance on the account's side, as the record's 借贷 and 余额.
+// A running balance on the account's side in cents, as the record's 借贷 and
+// 余额.
 class RunningBalance {
  public:
-  RunningBalance(std::string side, double carried) : m_side(std::move(side)), m_balance(carried) {}
+  RunningBalance(std::string side, std::int64_t carriedCents) : m_side(std::move(side)), m_cents(carriedCents) {}
   // Adds one entry; gives {借贷, 余额}.
-  std::pair<std::string, std::string> Add(double debit, double credit) {
-    m_change += accounts::BalanceOnSide(m_side, debit, credit);
-    const double balance = m_balance + m_change;
-    return {BalanceDirection(m_side, balance), Amount(std::fabs(balance))};
+  std::pair<std::string, std::string> Add(std::int64_t debitCents, std::int64_t creditCents) {
+    m_cents += accounts::BalanceOnSide(m_side, debitCents, creditCents);
+    return {BalanceDirection(m_side, text::CentsAmount(m_cents)), CentsText(m_cents < 0 ? -m_cents : m_cents)};
   }
 
  private:
   std::string m_side;
-  double m_balance = 0, m_change = 0;
+  std::int64_t m_cents = 0;
 };
 
 }  // namespace
@@ -137,17 +140,17 @@ report::TemplateResult PrepareLedgerReport(report::Report& report, const LedgerQ
   SetHeaderItems(report, LedgerHeaderItems(query, book, organization));
   report.SetParameter("累计借", "0");
   report.SetParameter("累计贷", "0");
-  SetCarriedBalance(report, query.side, book.carriedBalance);
+  SetCarriedBalance(report, query.side, book.carriedBalanceCents);
   auto entries = std::make_shared<std::vector<LedgerEntry>>(book.entries);
   const std::string word = general ? "汇" : "";
-  report.onFetchRecords = [entries, word, side = query.side, carried = book.carriedBalance](report::Report& r) {
+  report.onFetchRecords = [entries, word, side = query.side, carried = book.carriedBalanceCents](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();
     if (!rs) return;
     RunningBalance running(side, carried);
     for (const LedgerEntry& e : *entries) {
-      auto [direction, balance] = running.Add(e.debit, e.credit);
+      auto [direction, balance] = running.Add(e.debitCents, e.creditCents);
       AddRecord(*rs, {text::NumberToText(e.month), text::NumberToText(e.day), word, text::NumberToText(e.number),
-                      e.summary, Amount(e.debit), Amount(e.credit), direction, balance});
+                      e.summary, CentsText(e.debitCents), CentsText(e.creditCents), direction, balance});
     }
   };
   return loaded;
@@ -164,7 +167,8 @@ report::TemplateResult PrepareMultiColumnReport(report::Report& report, const Mu
     const std::string n = std::to_string(k + 1);
     const bool used = k < ledger.columns.size();
     report.SetParameter("明细" + n, used ? ledger.columns[k] : "  ");
-    report.SetParameter("转上年明" + n, used && k < ledger.carriedColumns.size() ? Amount(ledger.carriedColumns[k]) : "0");
+    report.SetParameter("转上年明" + n,
+                        used && k < ledger.carriedColumnCents.size() ? CentsText(ledger.carriedColumnCents[k]) : "0");
     report.SetParameter("累计" + n, "0");
     // Columns the account does not have leave their room to the others.
     if (report.detailGrid)
@@ -184,19 +188,19 @@ report::TemplateResult PrepareMultiColumnReport(report::Report& report, const Mu
       }
     }
   }
-  SetCarriedBalance(report, query.side, ledger.carriedBalance);
+  SetCarriedBalance(report, query.side, ledger.carriedBalanceCents);
   auto entries = std::make_shared<std::vector<MultiColumnEntry>>(ledger.entries);
-  report.onFetchRecords = [entries, side = query.side, carried = ledger.carriedBalance](report::Report& r) {
+  report.onFetchRecords = [entries, side = query.side, carried = ledger.carriedBalanceCents](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();
     if (!rs) return;
     RunningBalance running(side, carried);
     for (const MultiColumnEntry& e : *entries) {
-      auto [direction, balance] = running.Add(e.debit, e.credit);
+      auto [direction, balance] = running.Add(e.debitCents, e.creditCents);
       std::vector<std::string> values = {text::NumberToText(e.month), text::NumberToText(e.day), "记",
-                                         text::NumberToText(e.number), e.summary, Amount(e.debit), Amount(e.credit),
-                                         direction, balance};
+                                         text::NumberToText(e.number), e.summary, CentsText(e.debitCents),
+                                         CentsText(e.creditCents), direction, balance};
       for (std::size_t k = 0; k < MaxReportColumns; ++k)
-        values.push_back(k < e.columns.size() ? Amount(e.columns[k]) : "");
+        values.push_back(k < e.columnCents.size() ? CentsText(e.columnCents[k]) : "");
       AddRecord(*rs, values);
     }
   };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <iterator>
 #include <unordered_map>
 
@@ -64,22 +66,22 @@ MultiColumnLedger ComputeMultiColumnLedger(const MultiColumnQuery& query, std::v
   const std::size_t columnCount = ledger.columns.size();
   const LedgerMonths months(query);
   std::vector<MultiColumnEntry> period;  // apportioned lines first, then voucher lines
-  std::vector<double> carriedColumns(columnCount, 0.0);
-  double carriedDebit = 0, carriedCredit = 0;
+  std::vector<std::int64_t> carriedColumns(columnCount, 0);
+  std::int64_t carriedDebit = 0, carriedCredit = 0;
   for (const ApportionedPosting& line : apportioned) {
     const accounts::Posting& p = line.posting;
     const LinePlace place = months.Place(p);
     if (place == LinePlace::Outside) continue;
-    const std::size_t given = std::min(columnCount, line.columns.size());
+    const std::size_t given = std::min(columnCount, line.columnCents.size());
     if (place == LinePlace::Carried) {
-      carriedDebit += p.debit;
-      carriedCredit += p.credit;
-      for (std::size_t k = 0; k < given; ++k) carriedColumns[k] += line.columns[k];
+      carriedDebit += p.debitCents;
+      carriedCredit += p.creditCents;
+      for (std::size_t k = 0; k < given; ++k) carriedColumns[k] += line.columnCents[k];
       continue;
     }
-    MultiColumnEntry entry{p.month, p.day, static_cast<double>(p.number), p.summary, p.debit, p.credit,
-                           std::vector<double>(columnCount, 0.0)};
-    std::copy_n(line.columns.begin(), given, entry.columns.begin());
+    MultiColumnEntry entry{p.month, p.day, static_cast<double>(p.number), p.summary, p.debitCents, p.creditCents,
+                           std::vector<std::int64_t>(columnCount, 0)};
+    std::copy_n(line.columnCents.begin(), given, entry.columnCents.begin());
     period.push_back(std::move(entry));
   }
   std::unordered_map<std::string, std::size_t> columnIndex;
@@ -88,29 +90,29 @@ MultiColumnLedger ComputeMultiColumnLedger(const MultiColumnQuery& query, std::v
     if (!CountsInLedger(p, query.account)) continue;
     const LinePlace place = months.Place(p);
     if (place == LinePlace::Outside) continue;
-    const std::optional<double> amount = accounts::SignedColumnAmount(query.side, p.debit, p.credit);
+    const std::optional<std::int64_t> amount = accounts::SignedColumnCents(query.side, p.debitCents, p.creditCents);
     const auto column = columnIndex.find(p.detail);
     if (column == columnIndex.end())
       ledger.unmatched.push_back(text::NumberToText(p.month) + "月" + text::NumberToText(p.number) + "号 " + p.detail);
     if (place == LinePlace::Carried) {
-      carriedDebit += p.debit;
-      carriedCredit += p.credit;
+      carriedDebit += p.debitCents;
+      carriedCredit += p.creditCents;
       if (amount && column != columnIndex.end()) carriedColumns[column->second] += *amount;
       continue;
     }
-    MultiColumnEntry entry{p.month, p.day, static_cast<double>(p.number), p.summary, p.debit, p.credit,
-                           std::vector<double>(columnCount, 0.0)};
-    if (amount && column != columnIndex.end()) entry.columns[column->second] = *amount;
+    MultiColumnEntry entry{p.month, p.day, static_cast<double>(p.number), p.summary, p.debitCents, p.creditCents,
+                           std::vector<std::int64_t>(columnCount, 0)};
+    if (amount && column != columnIndex.end()) entry.columnCents[column->second] = *amount;
     period.push_back(std::move(entry));
   }
   std::stable_sort(period.begin(), period.end(), [](const MultiColumnEntry& a, const MultiColumnEntry& b) {
     return a.month - b.month < -text::AmountTolerance;
   });
   ledger.entries = std::move(period);
-  ledger.carriedDebit = carriedDebit;
-  ledger.carriedCredit = carriedCredit;
-  ledger.carriedBalance = accounts::BalanceOnSide(query.side, carriedDebit, carriedCredit);
-  ledger.carriedColumns = std::move(carriedColumns);
+  ledger.carriedDebitCents = carriedDebit;
+  ledger.carriedCreditCents = carriedCredit;
+  ledger.carriedBalanceCents = accounts::BalanceOnSide(query.side, carriedDebit, carriedCredit);
+  ledger.carriedColumnCents = std::move(carriedColumns);
   if (ledger.entries.empty()) {
     ledger.outcome = shell::Outcome::Failure("没有记录");
     return ledger;
@@ -156,22 +158,38 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
     const accounts::PostingPeriod period = months.Read();
     const int columnCount = static_cast<int>(columns.size());
     std::array<std::vector<ApportionedPosting>, store::ScanPartSlots> parts;
+    // Lines of the period with an amount that is no number of cents, per
+    // slot: counted with the damaged records, as the posting reader does.
+    std::array<std::int64_t, store::ScanPartSlots> badAmounts{};
+    std::int64_t badAmountsMerged = 0;
     const store::LiveScanned read = store::ScanLiveInParts(
         table,
         [&](std::size_t slot, const store::RecordView& r) {
           ApportionedPosting line;
-          if (!fields.Read(r, period, line.posting)) return;
-          line.columns.reserve(static_cast<std::size_t>(columnCount));
-          for (int k = 0; k < columnCount; ++k) line.columns.push_back(r.Number(firstColumn + k));
+          const accounts::PostingFields::Reading reading = fields.Read(r, period, line.posting);
+          if (reading == accounts::PostingFields::Reading::OtherPeriod) return;
+          bool readable = reading == accounts::PostingFields::Reading::Taken;
+          line.columnCents.reserve(static_cast<std::size_t>(columnCount));
+          for (int k = 0; k < columnCount && readable; ++k) {
+            const std::optional<std::int64_t> cents = text::MoneyCents(r.Number(firstColumn + k));
+            readable = cents.has_value();
+            line.columnCents.push_back(cents.value_or(0));
+          }
+          if (!readable) {
+            ++badAmounts[slot];
+            return;
+          }
           parts[slot].push_back(std::move(line));
         },
         [&](std::size_t slot) {
           std::move(parts[slot].begin(), parts[slot].end(), std::back_inserter(apportioned));
           parts[slot].clear();
+          badAmountsMerged += badAmounts[slot];
+          badAmounts[slot] = 0;
           return true;
         });
     if (!read) leftOut.unreadTables.push_back(apportionedPath);
-    leftOut.AddDamaged(apportionedPath, read.damagedRecords);
+    leftOut.AddDamaged(apportionedPath, read.damagedRecords + badAmountsMerged);
   }
   std::vector<accounts::Posting> postings;
   {
@@ -199,12 +217,30 @@ std::vector<std::string> MultiColumnHeaderItems(const MultiColumnQuery& query, c
           query.yearText,
           CarriedLabel(query.firstMonthText),
           "累    计",
-          text::MoneyStoredText(ledger.carriedDebit),
-          text::MoneyStoredText(ledger.carriedCredit),
-          text::MoneyStoredText(ledger.carriedBalance),
+          text::MoneyStoredText(text::CentsAmount(ledger.carriedDebitCents)),
+          text::MoneyStoredText(text::CentsAmount(ledger.carriedCreditCents)),
+          text::MoneyStoredText(text::CentsAmount(ledger.carriedBalanceCents)),
           " ",
           " "};
 }
+
+namespace {
+
+// The amounts of cents, for a display row.
+std::vector<double> ColumnAmounts(const std::vector<std::int64_t>& cents) {
+  std::vector<double> amounts;
+  amounts.reserve(cents.size());
+  for (const std::int64_t c : cents) amounts.push_back(text::CentsAmount(c));
+  return amounts;
+}
+
+// A month's or the cumulative sums in cents.
+struct ColumnSums {
+  std::int64_t debit = 0, credit = 0;
+  std::vector<std::int64_t> columns;
+};
+
+}  // namespace
 
 std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery& query,
                                                           const MultiColumnLedger& ledger) {
@@ -213,48 +249,52 @@ std::vector<MultiColumnDisplayRow> MultiColumnDisplayRows(const MultiColumnQuery
   MultiColumnDisplayRow carried;
   carried.kind = MultiColumnRowKind::Carried;
   carried.summary = CarriedLabel(query.firstMonthText);
-  carried.debit = ledger.carriedDebit;
-  carried.credit = ledger.carriedCredit;
-  carried.balance = ledger.carriedBalance;
-  carried.columns = ledger.carriedColumns;
+  carried.debit = text::CentsAmount(ledger.carriedDebitCents);
+  carried.credit = text::CentsAmount(ledger.carriedCreditCents);
+  carried.balance = text::CentsAmount(ledger.carriedBalanceCents);
+  carried.columns = ColumnAmounts(ledger.carriedColumnCents);
   rows.push_back(carried);
-  double change = 0;
-  MultiColumnDisplayRow month, cumulative;
-  month.columns.assign(columnCount, 0.0);
-  cumulative.columns.assign(columnCount, 0.0);
+  std::int64_t balance = ledger.carriedBalanceCents;
+  ColumnSums month, cumulative;
+  month.columns.assign(columnCount, 0);
+  cumulative.columns.assign(columnCount, 0);
+  auto sumsRow = [&](MultiColumnRowKind kind, const std::string& monthText, const char* summary,
+                     const ColumnSums& sums) {
+    MultiColumnDisplayRow row;
+    row.kind = kind;
+    row.month = monthText;
+    row.summary = summary;
+    row.debit = text::CentsAmount(sums.debit);
+    row.credit = text::CentsAmount(sums.credit);
+    row.balance = text::CentsAmount(balance);
+    row.columns = ColumnAmounts(sums.columns);
+    return row;
+  };
   for (std::size_t i = 0; i < ledger.entries.size(); ++i) {
     const MultiColumnEntry& e = ledger.entries[i];
-    change += accounts::BalanceOnSide(query.side, e.debit, e.credit);
+    balance += accounts::BalanceOnSide(query.side, e.debitCents, e.creditCents);
     MultiColumnDisplayRow row;
     row.month = text::NumberToText(e.month);
     row.day = text::NumberToText(e.day);
     row.word = "记";
     row.number = text::NumberToText(e.number);
     row.summary = e.summary;
-    row.debit = e.debit;
-    row.credit = e.credit;
-    row.balance = change + ledger.carriedBalance;
-    row.columns = e.columns;
+    row.debit = text::CentsAmount(e.debitCents);
+    row.credit = text::CentsAmount(e.creditCents);
+    row.balance = text::CentsAmount(balance);
+    row.columns = ColumnAmounts(e.columnCents);
     rows.push_back(row);
-    month.debit += e.debit;
-    month.credit += e.credit;
-    for (std::size_t k = 0; k < columnCount; ++k) month.columns[k] += e.columns[k];
+    month.debit += e.debitCents;
+    month.credit += e.creditCents;
+    for (std::size_t k = 0; k < columnCount && k < e.columnCents.size(); ++k) month.columns[k] += e.columnCents[k];
     if (i + 1 == ledger.entries.size() || !text::SameNumber(ledger.entries[i + 1].month, e.month)) {
       cumulative.debit += month.debit;
       cumulative.credit += month.credit;
       for (std::size_t k = 0; k < columnCount; ++k) cumulative.columns[k] += month.columns[k];
-      month.kind = MultiColumnRowKind::MonthTotal;
-      month.month = row.month;
-      month.summary = "本月合计";
-      month.balance = row.balance;
-      rows.push_back(month);
-      cumulative.kind = MultiColumnRowKind::Cumulative;
-      cumulative.month = row.month;
-      cumulative.summary = "累    计";
-      cumulative.balance = row.balance;
-      rows.push_back(cumulative);
-      month = MultiColumnDisplayRow();
-      month.columns.assign(columnCount, 0.0);
+      rows.push_back(sumsRow(MultiColumnRowKind::MonthTotal, row.month, "本月合计", month));
+      rows.push_back(sumsRow(MultiColumnRowKind::Cumulative, row.month, "累    计", cumulative));
+      month = ColumnSums();
+      month.columns.assign(columnCount, 0);
     }
   }
   return rows;

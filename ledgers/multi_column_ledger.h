@@ -14,14 +14,20 @@
 //   lines, each in table order (a stable order by 月).
 // - A voucher line counts when its 核算科目 is the account and its 明细科目
 //   is not empty; its amount goes, signed by the account's side
-//   (accounts::SignedColumnAmount), into the column its 明细科目 names. A
+//   (accounts::SignedColumnCents), into the column its 明细科目 names. A
 //   line naming no column is shown without a column amount and listed in
 //   `unmatched`.
 // - An account with more than 12 columns is refused with a message; so is
 //   an account whose name cannot be part of a file name.
 // - Carried figures cover only the year's months before the first month.
+// - Amounts, column amounts and every sum of them are whole cents: the
+//   posting fields as the posting reader reads them, the column amounts of
+//   <account>fzpz.edb the same way (text::MoneyCents; a line with one that is
+//   no number of cents is counted with the damaged records and left out).
+//   The display rows are the amounts of those cents.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,16 +51,16 @@ struct MultiColumnQuery {
 struct MultiColumnEntry {
   double month = 0, day = 0, number = 0;
   std::string summary;
-  double debit = 0, credit = 0;
-  std::vector<double> columns;  // one per column of the account
+  std::int64_t debitCents = 0, creditCents = 0;
+  std::vector<std::int64_t> columnCents;  // one per column of the account
 };
 
 struct MultiColumnLedger {
   shell::Outcome outcome;  // a failure carries the message to show (may be empty)
   std::vector<std::string> columns;
   std::vector<MultiColumnEntry> entries;
-  double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0;
-  std::vector<double> carriedColumns;
+  std::int64_t carriedDebitCents = 0, carriedCreditCents = 0, carriedBalanceCents = 0;
+  std::vector<std::int64_t> carriedColumnCents;
   std::vector<std::string> unmatched;  // "<月>月<号>号 <明细科目>" of lines naming no column
   accounts::LeftOut leftOut;           // unread tables and damaged records: not in the figures
 };
@@ -63,7 +69,7 @@ struct MultiColumnLedger {
 // included) and its column amounts, in column order.
 struct ApportionedPosting {
   accounts::Posting posting;
-  std::vector<double> columns;
+  std::vector<std::int64_t> columnCents;
 };
 
 // The ledger of the query's account and months from the columns of its

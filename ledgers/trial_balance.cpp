@@ -22,44 +22,47 @@ accounts::PostingPeriod TrialBalanceLinePeriod(TrialBalanceKind kind, double yea
 
 accounts::PostingPeriod TrialBalanceOpeningPeriod(double year) { return {year - 1, 12, 12}; }
 
-void TrialBalanceTotals::Side::Add(const std::string& account, double debit, double credit) {
-  auto [it, added] = index.try_emplace(account, lines.size());
-  if (added) lines.push_back({account, 0, 0, 0});
-  lines[it->second].debit += debit;
-  lines[it->second].credit += credit;
+void TrialBalanceTotals::Side::Add(const std::string& account, std::int64_t debitCents, std::int64_t creditCents) {
+  auto [it, added] = index.try_emplace(account, sums.size());
+  if (added) sums.push_back({account, 0, 0});
+  sums[it->second].debitCents += debitCents;
+  sums[it->second].creditCents += creditCents;
 }
 
 void TrialBalanceTotals::Add(const accounts::Posting& posting) {
   if (posting.account.empty()) return;
   const std::string side = accounts::NormalizedSide(posting.direction);
   if (side == accounts::DebitSide)
-    m_debit.Add(posting.account, posting.debit, posting.credit);
+    m_debit.Add(posting.account, posting.debitCents, posting.creditCents);
   else if (side == accounts::CreditSide)
-    m_credit.Add(posting.account, posting.debit, posting.credit);
+    m_credit.Add(posting.account, posting.debitCents, posting.creditCents);
 }
 
 void TrialBalanceTotals::Merge(const TrialBalanceTotals& later) {
-  for (const TrialBalanceLine& line : later.m_debit.lines) m_debit.Add(line.account, line.debit, line.credit);
-  for (const TrialBalanceLine& line : later.m_credit.lines) m_credit.Add(line.account, line.debit, line.credit);
+  for (const Sum& sum : later.m_debit.sums) m_debit.Add(sum.account, sum.debitCents, sum.creditCents);
+  for (const Sum& sum : later.m_credit.sums) m_credit.Add(sum.account, sum.debitCents, sum.creditCents);
 }
 
 namespace {
 
-std::vector<TrialBalanceLine> Listed(const std::vector<TrialBalanceLine>& sums, std::string_view side,
-                                     TrialBalanceLine& total) {
-  auto settle = [&](TrialBalanceLine& line) {
-    line.debit = text::RoundMoney(line.debit);
-    line.credit = text::RoundMoney(line.credit);
-    line.balance = text::RoundMoney(accounts::BalanceOnSide(side, line.debit, line.credit));
-  };
-  total = {"累计：", 0, 0, 0};
-  std::vector<TrialBalanceLine> lines = sums;
-  for (auto& line : lines) {
-    settle(line);
-    total.debit += line.debit;
-    total.credit += line.credit;
+// The listed line of an account's sums in cents, with its balance on `side`.
+TrialBalanceLine Settled(std::string account, std::string_view side, std::int64_t debitCents,
+                         std::int64_t creditCents) {
+  return {std::move(account), text::CentsAmount(debitCents), text::CentsAmount(creditCents),
+          text::CentsAmount(accounts::BalanceOnSide(side, debitCents, creditCents))};
+}
+
+template <class Sums>
+std::vector<TrialBalanceLine> Listed(const Sums& sums, std::string_view side, TrialBalanceLine& total) {
+  std::int64_t debitCents = 0, creditCents = 0;
+  std::vector<TrialBalanceLine> lines;
+  lines.reserve(sums.size());
+  for (const auto& sum : sums) {
+    lines.push_back(Settled(sum.account, side, sum.debitCents, sum.creditCents));
+    debitCents += sum.debitCents;
+    creditCents += sum.creditCents;
   }
-  settle(total);
+  total = Settled("累计：", side, debitCents, creditCents);
   return lines;
 }
 
@@ -67,8 +70,8 @@ std::vector<TrialBalanceLine> Listed(const std::vector<TrialBalanceLine>& sums, 
 
 TrialBalance TrialBalanceTotals::Finish() const {
   TrialBalance result;
-  result.debitSide = Listed(m_debit.lines, accounts::DebitSide, result.debitTotal);
-  result.creditSide = Listed(m_credit.lines, accounts::CreditSide, result.creditTotal);
+  result.debitSide = Listed(m_debit.sums, accounts::DebitSide, result.debitTotal);
+  result.creditSide = Listed(m_credit.sums, accounts::CreditSide, result.creditTotal);
   return result;
 }
 

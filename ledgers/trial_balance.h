@@ -15,11 +15,12 @@
 //   lines whose 方向 is neither "真" nor "假" are left out. 方向 is read
 //   without trailing blanks.
 // - Balances: debit − credit on the left, credit − debit on the right; the
-//   totals add the accounts' sums in listing order. Sums and balances are
-//   rounded to the cent, so the figures do not depend on how the lines were
-//   split between reader threads.
+//   totals add the accounts' sums. Sums, balances and totals are whole
+//   cents, so the figures do not depend on how the lines were split between
+//   reader threads; the lines come out as the amounts of those cents.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,10 +63,14 @@ class TrialBalanceTotals {
   TrialBalance Finish() const;
 
  private:
+  struct Sum {
+    std::string account;
+    std::int64_t debitCents = 0, creditCents = 0;
+  };
   struct Side {
     std::unordered_map<std::string, std::size_t> index;
-    std::vector<TrialBalanceLine> lines;
-    void Add(const std::string& account, double debit, double credit);
+    std::vector<Sum> sums;
+    void Add(const std::string& account, std::int64_t debitCents, std::int64_t creditCents);
   };
   Side m_debit, m_credit;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/grid/grid_model.h"
@@ -51,29 +52,32 @@ class FigureBook {
   std::vector<AccountFigures> m_figures;
 };
 
+// Summed in whole cents; the value enters the formula's arithmetic as an
+// amount.
 double TermValue(const AccountTerm& term, const AccountFigures* f) {
   if (!f || term.period == Period::None || term.side == Side::None) return 0;
-  auto sign = [&](double x) { return term.debitDirection ? x : -x; };
-  double debit = 0, credit = 0;
+  auto sign = [&](std::int64_t cents) { return term.debitDirection ? cents : -cents; };
+  std::int64_t debit = 0, credit = 0;
   switch (term.period) {
-    case Period::Month: debit = f->monthDebit; credit = f->monthCredit; break;
-    case Period::Carried: debit = f->carriedDebit; credit = f->carriedCredit; break;
+    case Period::Month: debit = f->monthDebitCents; credit = f->monthCreditCents; break;
+    case Period::Carried: debit = f->carriedDebitCents; credit = f->carriedCreditCents; break;
     case Period::YearToDate:
-      debit = f->toDateDebit;
-      credit = f->toDateCredit;
+      debit = f->toDateDebitCents;
+      credit = f->toDateCreditCents;
       if (term.side == Side::Balance)
-        return sign(debit - credit) + (f->firstFound ? sign(f->firstDebit - f->firstCredit) : 0.0);
+        return text::CentsAmount(sign(debit - credit) +
+                                 (f->firstFound ? sign(f->firstDebitCents - f->firstCreditCents) : 0));
       if (f->firstFound) {
-        debit += f->firstDebit;
-        credit += f->firstCredit;
+        debit += f->firstDebitCents;
+        credit += f->firstCreditCents;
       }
       break;
     default: return 0;
   }
   switch (term.side) {
-    case Side::Debit: return debit;
-    case Side::Credit: return credit;
-    default: return sign(debit - credit);
+    case Side::Debit: return text::CentsAmount(debit);
+    case Side::Credit: return text::CentsAmount(credit);
+    default: return text::CentsAmount(sign(debit - credit));
   }
 }
 

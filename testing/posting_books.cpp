@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/number_rules.h"
 #include "shell/books/book_tables.h"
 #include "testing/damaged_records.h"
 #include "vouchers/voucher_table.h"
@@ -37,8 +38,15 @@ vouchers::VoucherLine ToVoucherLine(const PostingLine& p) {
 
 accounts::Posting ToPosting(const PostingLine& p) {
   const vouchers::VoucherLine l = ToVoucherLine(p);
-  accounts::Posting posting{l.year, l.month, l.day, l.number, l.row, l.account, l.detail, l.postingAccount,
-                            l.debit, l.credit, l.direction, l.summary, 0};
+  // The cents the reader takes from the stored amount.
+  const auto cents = [](double amount) -> std::int64_t {
+    const std::optional<std::int64_t> read = text::MoneyCents(amount);
+    EXPECT_TRUE(read.has_value()) << amount << " is no amount the reader takes";
+    return read.value_or(0);
+  };
+  accounts::Posting posting{l.year,  l.month,          l.day,           l.number,  l.row,
+                            l.account, l.detail,       l.postingAccount, cents(l.debit),
+                            cents(l.credit), l.direction, l.summary, 0};
   if (l.color == accounts::HeadLine) posting.flags |= accounts::PostingHeadLine;
   if (l.color == accounts::MultiColumnLine) posting.flags |= accounts::PostingMultiColumnLine;
   if (l.autoMade) posting.flags |= accounts::PostingAutoMade;

@@ -129,8 +129,10 @@ TEST(AccountBalanceReducerParts, MergeInOrderGivesOnePass) {
                                 {"应收账款", "北方", 0, 1, "真"},   {"应付账款", "南方", 20, 0, ""},
                                 {"应收账款", "西部", 0.3, 0, "真"}};
   const SideLookup chart = [](std::string_view, std::string_view) { return std::string("真"); };
+  // The amounts as the posting reader gives them.
+  auto cents = [](double amount) { return text::MoneyCents(amount).value_or(0); };
   AccountBalanceReducer whole;
-  for (const In& r : rows) whole.Add(r.general, r.detail, r.debit, r.credit, r.side);
+  for (const In& r : rows) whole.Add(r.general, r.detail, cents(r.debit), cents(r.credit), r.side);
   const auto want = whole.Finish(2024, 3, chart);
   ASSERT_EQ(want.rows.size(), 4u);
   EXPECT_EQ(want.rows[0].side, "真");  // 华东: its first row's side, not the later "假"
@@ -141,8 +143,8 @@ TEST(AccountBalanceReducerParts, MergeInOrderGivesOnePass) {
       SCOPED_TRACE(std::to_string(a) + "," + std::to_string(b));
       AccountBalanceReducer parts[3];
       for (std::size_t i = 0; i < rows.size(); ++i)
-        parts[i < a ? 0 : i < b ? 1 : 2].Add(rows[i].general, rows[i].detail, rows[i].debit, rows[i].credit,
-                                              rows[i].side);
+        parts[i < a ? 0 : i < b ? 1 : 2].Add(rows[i].general, rows[i].detail, cents(rows[i].debit),
+                                              cents(rows[i].credit), rows[i].side);
       parts[0].Merge(parts[1]);
       parts[0].Merge(parts[2]);
       const auto got = parts[0].Finish(2024, 3, chart);

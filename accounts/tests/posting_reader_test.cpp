@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -146,12 +147,60 @@ TEST_F(PostingReaderTest, ReadsEveryFieldOfAPosting) {
   EXPECT_EQ(p.account, "应收账款");
   EXPECT_EQ(p.postingAccount, "应收账款");
   EXPECT_EQ(p.detail, "华东公司");
-  EXPECT_TRUE(text::MoneyEqual(p.debit, 0.3));
-  EXPECT_TRUE(text::MoneyEqual(p.credit, 0));
+  EXPECT_EQ(p.debitCents, 30);  // 0.1 + 0.2 as stored, in whole cents
+  EXPECT_EQ(p.creditCents, 0);
   EXPECT_EQ(p.direction, "真 ");  // as stored; the side rule trims it
   EXPECT_EQ(p.flags, PostingHeadLine | PostingAutoMade);
   EXPECT_EQ(postings[1].flags, unsigned{PostingMultiColumnLine});
-  EXPECT_TRUE(text::MoneyEqual(postings[1].credit, 7.25));
+  EXPECT_EQ(postings[1].creditCents, 725);
+}
+
+// A stored amount is read as whole cents the way RoundMoney rounds it (half
+// away from zero on its decimal form); one beyond the amount range is never
+// read as 0: the record is counted with the damaged records of the period and
+// left out. (The store keeps no infinity or NaN: it writes them as 0.)
+TEST_F(PostingReaderTest, AmountsAreReadAsWholeCents) {
+  struct Case {
+    double debit, credit;
+    std::int64_t debitCents = 0, creditCents = 0;
+    bool damaged = false;  // left out and counted
+  };
+  const Case cases[] = {
+      {0.125, 0, 13, 0},
+      {0, -0.125, 0, -13},
+      {2.675, 1.005, 268, 101},
+      {0.1 + 0.2, 0.004, 30, 0},
+      {1e13, 0, 0, 0, true},
+      {0, -1e13, 0, 0, true},
+      {999999999999.995, 0, 0, 0, true},
+  };
+  std::vector<yj::testing::PostingLine> lines;
+  int number = 0;
+  for (const Case& c : cases) lines.push_back({2024, 5, 9, ++number, "库存现金", "库存现金", "", c.debit, c.credit, "真"});
+  // The same bad amount in another period is no figure of this one.
+  lines.push_back({2023, 5, 9, ++number, "库存现金", "库存现金", "", 1e13, 0, "真"});
+  Books().WritePostings(lines);
+  store::Table t = OpenVouchers();
+  std::vector<Posting> postings;
+  const PostingsRead read = ReducePostings(
+      t, {2024}, postings, [](std::vector<Posting>& part, const Posting& p) { part.push_back(p); },
+      [](std::vector<Posting>& into, const std::vector<Posting>& part) {
+        into.insert(into.end(), part.begin(), part.end());
+      });
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.damagedRecords, 3);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::to_string(i + 1));
+    if (c.damaged) continue;
+    ASSERT_LT(next, postings.size());
+    EXPECT_EQ(postings[next].number, static_cast<int>(i + 1));
+    EXPECT_EQ(postings[next].debitCents, c.debitCents);
+    EXPECT_EQ(postings[next].creditCents, c.creditCents);
+    ++next;
+  }
+  EXPECT_EQ(next, postings.size());
 }
 
 TEST_F(PostingReaderTest, AMergeAcrossReaderThreadsKeepsRecordOrder) {

@@ -1,7 +1,6 @@
 // Per-account sums built in parts: however the postings are split between
 // parts and merged in order, the accounts, their first sides and every sum
-// are those of one pass in record order, to the last bit.
-#include <bit>
+// in cents are those of one pass in record order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,23 +14,18 @@ namespace {
 
 struct Row {
   std::string account, detail;
-  double debit, credit;
+  std::int64_t debitCents, creditCents;
   std::string side;
 };
 
-// Stored figures are compared as the doubles they are: a sum added up in
-// another order (0.1 + 0.2 + 0.3 against 0.1 + (0.2 + 0.3)) differs in its
-// last bit, and that is what a merge must never do.
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
-
-TEST(PostingSums, PartsMergedInOrderGiveOnePassToTheBit) {
+TEST(PostingSums, PartsMergedInOrderGiveOnePass) {
   const std::vector<Row> rows = {
-      {"现金", "", 0.1, 0, "真"},      {"应收账款", "华东", 0, 0.7, " 真"}, {"现金", "", 0.2, 0.1, "假"},
-      {"应收账款", "华南", 0.3, 0, "真"}, {"现金", "", 0.3, 0.2, "真"},      {"应收账款", "华东", 0.1, 0.1, "假"},
-      {"应收账款", "", 1e16, 0, "真"},   {"现金", "", 1, 0.3, ""},         {"应收账款", "", 1, 0, "真"},
+      {"现金", "", 10, 0, "真"},      {"应收账款", "华东", 0, 70, " 真"}, {"现金", "", 20, 10, "假"},
+      {"应收账款", "华南", 30, 0, "真"}, {"现金", "", 30, 20, "真"},    {"应收账款", "华东", 10, 10, "假"},
+      {"应收账款", "", 99999999999999, 0, "真"}, {"现金", "", 100, 30, ""}, {"应收账款", "", 100, 0, "真"},
   };
   PostingSums whole;
-  for (const Row& r : rows) whole.Add(r.account, r.detail, r.debit, r.credit, r.side);
+  for (const Row& r : rows) whole.Add(r.account, r.detail, r.debitCents, r.creditCents, r.side);
   ASSERT_EQ(whole.Sums().size(), 4u);
   EXPECT_EQ(whole.Sums()[0].account, "现金");
   EXPECT_EQ(whole.Sums()[0].side, "真");  // the first posting's, as given
@@ -47,7 +41,7 @@ TEST(PostingSums, PartsMergedInOrderGiveOnePassToTheBit) {
       PostingSums total, parts[2];
       auto block = [&](std::size_t from, std::size_t to, PostingSums& part) {
         for (std::size_t i = from; i < to; ++i)
-          part.Add(rows[i].account, rows[i].detail, rows[i].debit, rows[i].credit, rows[i].side);
+          part.Add(rows[i].account, rows[i].detail, rows[i].debitCents, rows[i].creditCents, rows[i].side);
         total.Merge(part);
       };
       block(0, a, parts[0]);
@@ -59,8 +53,8 @@ TEST(PostingSums, PartsMergedInOrderGiveOnePassToTheBit) {
         EXPECT_EQ(got.account, want.account);
         EXPECT_EQ(got.detail, want.detail);
         EXPECT_EQ(got.side, want.side);
-        EXPECT_EQ(Bits(got.debit), Bits(want.debit)) << got.debit << " " << want.debit;
-        EXPECT_EQ(Bits(got.credit), Bits(want.credit)) << got.credit << " " << want.credit;
+        EXPECT_EQ(got.debitCents, want.debitCents);
+        EXPECT_EQ(got.creditCents, want.creditCents);
       }
     }
   }
@@ -75,16 +69,16 @@ TEST(PostingSums, ManyAccountsKeepTheirOwnSumsAndOrder) {
   for (int round = 0; round < 3; ++round)
     for (int i = 0; i < 700; ++i) {
       const std::string n = std::to_string(i);
-      rows.push_back({"应收账款", "客户" + n, 1, 0, "真"});
-      rows.push_back({"应收", "账款客户" + n, 0, 2, "假"});
-      rows.push_back({"应收账款客户" + n, "", 0.5, 0.25, "真"});
+      rows.push_back({"应收账款", "客户" + n, 100, 0, "真"});
+      rows.push_back({"应收", "账款客户" + n, 0, 200, "假"});
+      rows.push_back({"应收账款客户" + n, "", 50, 25, "真"});
     }
   // Blocks of 250 rows taken by two parts in turn, each merged as it ends.
   PostingSums total, parts[2];
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     PostingSums& part = parts[(i / 250) % 2];
-    part.Add(r.account, r.detail, r.debit, r.credit, r.side);
+    part.Add(r.account, r.detail, r.debitCents, r.creditCents, r.side);
     if (i % 250 == 249 || i + 1 == rows.size()) total.Merge(part);
   }
   const std::vector<PostingSums::Sum>& sums = total.Sums();
@@ -97,10 +91,10 @@ TEST(PostingSums, ManyAccountsKeepTheirOwnSumsAndOrder) {
     EXPECT_EQ(a.account + "|" + a.detail, "应收账款|客户" + n);
     EXPECT_EQ(b.account + "|" + b.detail, "应收|账款客户" + n);
     EXPECT_EQ(c.account + "|" + c.detail, "应收账款客户" + n + "|");
-    EXPECT_EQ(Bits(a.debit), Bits(3.0));
-    EXPECT_EQ(Bits(b.credit), Bits(6.0));
-    EXPECT_EQ(Bits(c.debit), Bits(1.5));
-    EXPECT_EQ(Bits(c.credit), Bits(0.75));
+    EXPECT_EQ(a.debitCents, 300);
+    EXPECT_EQ(b.creditCents, 600);
+    EXPECT_EQ(c.debitCents, 150);
+    EXPECT_EQ(c.creditCents, 75);
     EXPECT_EQ(b.side, "假");
   }
 }

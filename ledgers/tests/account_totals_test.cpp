@@ -1,5 +1,7 @@
 // The ledger figures of the report formulas against a term-by-term reading
 // of the same tables with the store's own Sum and FindFirst.
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "ledgers/account_totals.h"
@@ -32,6 +34,9 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
     WriteBalances({{2023, 12, "应收账款", "华东", 50, 1, "真"}, {2023, 12, "应收账款", "华东", 60, 2, "真"}}, true, {1});
   }
 
+  // An amount the store gives, in whole cents.
+  static std::int64_t Cents(double amount) { return text::MoneyCents(amount).value_or(-1); }
+
   // The term-by-term reading: one Sum or FindFirst per figure.
   AccountFigures Reference(const AccountKey& key, const std::string& sourcePath) {
     AccountFigures f;
@@ -47,38 +52,38 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
     auto toDate = [&](const store::RecordView& r) {
       return match(r) && text::SameNumber(r.Number("年"), 2024) && r.Number("月") - 3 <= 1e-7;
     };
-    f.monthDebit = source.Sum("借方金额", month).sum;
-    f.monthCredit = source.Sum("贷方金额", month).sum;
-    f.toDateDebit = source.Sum("借方金额", toDate).sum;
-    f.toDateCredit = source.Sum("贷方金额", toDate).sum;
+    f.monthDebitCents = Cents(source.Sum("借方金额", month).sum);
+    f.monthCreditCents = Cents(source.Sum("贷方金额", month).sum);
+    f.toDateDebitCents = Cents(source.Sum("借方金额", toDate).sum);
+    f.toDateCreditCents = Cents(source.Sum("贷方金额", toDate).sum);
     store::Table balances;
     balances.Open(unit + (key.detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
     auto carried = [&](const store::RecordView& r) {
       return r.Text("总账科目") == key.general && (key.detail.empty() || r.Text("明细科目") == key.detail) &&
              text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
     };
-    f.carriedDebit = balances.Sum("借方金额", carried).sum;
-    f.carriedCredit = balances.Sum("贷方金额", carried).sum;
+    f.carriedDebitCents = Cents(balances.Sum("借方金额", carried).sum);
+    f.carriedCreditCents = Cents(balances.Sum("贷方金额", carried).sum);
     if (const auto first = balances.FindFirst(carried).record) {
       balances.GoTo(first);
       f.firstFound = true;
-      f.firstDebit = balances.Number("借方金额");
-      f.firstCredit = balances.Number("贷方金额");
+      f.firstDebitCents = Cents(balances.Number("借方金额"));
+      f.firstCreditCents = Cents(balances.Number("贷方金额"));
     }
     return f;
   }
 };
 
 void ExpectSame(const AccountFigures& got, const AccountFigures& want) {
-  EXPECT_TRUE(text::MoneyEqual(got.monthDebit, want.monthDebit)) << got.monthDebit << " " << want.monthDebit;
-  EXPECT_TRUE(text::MoneyEqual(got.monthCredit, want.monthCredit));
-  EXPECT_TRUE(text::MoneyEqual(got.toDateDebit, want.toDateDebit)) << got.toDateDebit << " " << want.toDateDebit;
-  EXPECT_TRUE(text::MoneyEqual(got.toDateCredit, want.toDateCredit));
-  EXPECT_TRUE(text::MoneyEqual(got.carriedDebit, want.carriedDebit)) << got.carriedDebit;
-  EXPECT_TRUE(text::MoneyEqual(got.carriedCredit, want.carriedCredit));
+  EXPECT_EQ(got.monthDebitCents, want.monthDebitCents);
+  EXPECT_EQ(got.monthCreditCents, want.monthCreditCents);
+  EXPECT_EQ(got.toDateDebitCents, want.toDateDebitCents);
+  EXPECT_EQ(got.toDateCreditCents, want.toDateCreditCents);
+  EXPECT_EQ(got.carriedDebitCents, want.carriedDebitCents);
+  EXPECT_EQ(got.carriedCreditCents, want.carriedCreditCents);
   EXPECT_EQ(got.firstFound, want.firstFound);
-  EXPECT_TRUE(text::MoneyEqual(got.firstDebit, want.firstDebit));
-  EXPECT_TRUE(text::MoneyEqual(got.firstCredit, want.firstCredit));
+  EXPECT_EQ(got.firstDebitCents, want.firstDebitCents);
+  EXPECT_EQ(got.firstCreditCents, want.firstCreditCents);
 }
 
 TEST_F(AccountTotalsTest, AgreesWithTheTermByTermReading) {
@@ -92,11 +97,11 @@ TEST_F(AccountTotalsTest, AgreesWithTheTermByTermReading) {
     ExpectSame(totals.figures[i], Reference(keys[i], voucherPath));
   }
   // The figures themselves, for the cases the fixture was built for.
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].toDateDebit, 0.3));  // 0.1 + 0.2, deleted 99 left out
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].carriedDebit, 1003));
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].firstDebit, 1000));
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[2].monthCredit, 0.3));  // the sub-line, matched on 核算科目
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[2].firstDebit, 60));   // the deleted first row skipped
+  EXPECT_EQ(totals.figures[0].toDateDebitCents, 30);  // 0.1 + 0.2, deleted 99 left out
+  EXPECT_EQ(totals.figures[0].carriedDebitCents, 100300);
+  EXPECT_EQ(totals.figures[0].firstDebitCents, 100000);
+  EXPECT_EQ(totals.figures[2].monthCreditCents, 30);  // the sub-line, matched on 核算科目
+  EXPECT_EQ(totals.figures[2].firstDebitCents, 6000);   // the deleted first row skipped
 }
 
 TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
@@ -110,10 +115,10 @@ TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
   }
   const AccountTotals totals =
       GatherAccountTotals({Books(), TotalsSource::Summary, 2024, 3, {{"银行存款", ""}, {"应收账款", "华东"}}});
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].monthDebit, 10));
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].monthCredit, 2));
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[1].monthCredit, 0));
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[1].carriedDebit, 60));
+  EXPECT_EQ(totals.figures[0].monthDebitCents, 1000);
+  EXPECT_EQ(totals.figures[0].monthCreditCents, 200);
+  EXPECT_EQ(totals.figures[1].monthCreditCents, 0);
+  EXPECT_EQ(totals.figures[1].carriedDebitCents, 6000);
 
   EXPECT_TRUE(GatherAccountTotals({Books(), TotalsSource::Summary, 2024, 3, {}}).figures.empty());
 }
@@ -123,7 +128,7 @@ TEST_F(AccountTotalsTest, NamesATableThatExistsButDoesNotOpen) {
   const AccountTotals totals = GatherAccountTotals({Books(), TotalsSource::Vouchers, 2024, 3, {{"银行存款", ""}}});
   ASSERT_EQ(totals.leftOut.unreadTables.size(), 1u);
   EXPECT_EQ(totals.leftOut.unreadTables[0], voucherPath);
-  EXPECT_TRUE(text::MoneyEqual(totals.figures[0].carriedDebit, 1003));
+  EXPECT_EQ(totals.figures[0].carriedDebitCents, 100300);
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ TEST_F(LedgerBookTest, GeneralAccountOverTwoMonths) {
   const auto query = Query("2", "3");
   const LedgerBook book = BuildLedgerBook(query);
   // Carried: the opening row (100, 30) and January's 10.
-  EXPECT_TRUE(text::MoneyEqual(book.carriedDebit, 110));
-  EXPECT_TRUE(text::MoneyEqual(book.carriedCredit, 30));
-  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 80));
+  EXPECT_EQ(book.carriedDebitCents, 11000);
+  EXPECT_EQ(book.carriedCreditCents, 3000);
+  EXPECT_EQ(book.carriedBalanceCents, 8000);
   ExpectRows(LedgerDisplayRows(query, book), {{LedgerRowKind::Carried, "", "上月结转", 110, 30, 80},
                                               {LedgerRowKind::Entry, "2", "二月甲", 0.1, 0, 80.1},
                                               {LedgerRowKind::Entry, "2", "二月乙", 0.2, 0, 80.3},
@@ -77,7 +77,7 @@ TEST_F(LedgerBookTest, GeneralAccountOverTwoMonths) {
 TEST_F(LedgerBookTest, DetailAccountCatchesSubLinesAndItsOpeningRow) {
   const auto query = Query("1", "12", "华东");
   const LedgerBook book = BuildLedgerBook(query);
-  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 40));
+  EXPECT_EQ(book.carriedBalanceCents, 4000);
   ASSERT_EQ(book.entries.size(), 3u);
   EXPECT_EQ(book.entries[1].summary, "二月甲华东");
   const auto rows = LedgerDisplayRows(query, book);
@@ -91,7 +91,7 @@ TEST_F(LedgerBookTest, CreditSideAndAnEmptyPeriod) {
   query.side = "假";
   const LedgerBook book = BuildLedgerBook(query);
   EXPECT_TRUE(book.entries.empty());
-  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 35 - 111.3));
+  EXPECT_EQ(book.carriedBalanceCents, -7630);
   const auto rows = LedgerDisplayRows(query, book);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].kind, LedgerRowKind::Carried);
@@ -114,7 +114,7 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
   ASSERT_EQ(book.entries.size(), 2u);
   EXPECT_EQ(book.entries[0].summary, "从1-5号凭证，从4-9 日");
   EXPECT_EQ(book.entries[1].summary, "从6-8号凭证，从-日");
-  EXPECT_TRUE(text::MoneyEqual(book.carriedDebit, 110));
+  EXPECT_EQ(book.carriedDebitCents, 11000);
   const auto rows = LedgerDisplayRows(query, book);
   EXPECT_EQ(rows[1].word, "汇");
   EXPECT_TRUE(text::MoneyEqual(rows.back().balance, 80.2));
@@ -131,7 +131,7 @@ TEST_F(LedgerBookTest, GeneralLedgerOfAUnitWithoutSummaries) {
   const LedgerBook book = BuildLedgerBook(query);
   EXPECT_TRUE(book.entries.empty());
   EXPECT_TRUE(book.leftOut.Empty());
-  EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, 70));
+  EXPECT_EQ(book.carriedBalanceCents, 7000);
 }
 
 // Lines entered out of calendar order (December's before June's, then more
@@ -172,9 +172,9 @@ TEST(BalanceDirection, NamesTheSideTheBalanceStandsOn) {
 TEST_F(LedgerBookTest, DisplayRowsCarryTheSideOfEachBalance) {
   auto query = Query("2", "3");
   LedgerBook book;
-  book.carriedCredit = 200;
-  book.carriedBalance = -200;
-  book.entries = {{2, 4, 1, "收回", 200, 0}, {3, 1, 1, "借出", 50, 0}};
+  book.carriedCreditCents = 20000;
+  book.carriedBalanceCents = -20000;
+  book.entries = {{2, 4, 1, "收回", 20000, 0}, {3, 1, 1, "借出", 5000, 0}};
   const auto rows = LedgerDisplayRows(query, book);
   std::vector<std::string> directions;
   for (const auto& row : rows) directions.push_back(row.direction);

@@ -58,10 +58,10 @@ TEST(LedgerTemplates, TheMultiColumnFormHasTheReportsColumnCount) {
 TEST_F(LedgerReportsTest, LedgerRunsItsBalanceFromTheCarriedBalance) {
   LedgerQuery query{Books(), LedgerSource::Vouchers, "2024", "2", "3", "应收账款", "", "假"};
   LedgerBook book;
-  book.carriedDebit = 10;
-  book.carriedCredit = 90;
-  book.carriedBalance = 80;
-  book.entries = {{2, 4, 1, "二月甲", 0.1, 0}, {2, 9, 2, "二月乙", 0, 0.2}, {3, 1, 1, "三月", 0, 5}};
+  book.carriedDebitCents = 1000;
+  book.carriedCreditCents = 9000;
+  book.carriedBalanceCents = 8000;
+  book.entries = {{2, 4, 1, "二月甲", 10, 0}, {2, 9, 2, "二月乙", 0, 20}, {3, 1, 1, "三月", 0, 500}};
   report::Report report;
   ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司,分部").ok);
   const report::Document document = report::Generate(report);
@@ -96,11 +96,11 @@ TEST_F(LedgerReportsTest, TheBalanceShowsItsSideAndAmount) {
     LedgerBook book;
     const bool debitSide = std::string(side) == "真";
     // A carried balance of 200 on the other side, then 200 back, then 0.1 + 0.2 beyond.
-    book.carriedDebit = debitSide ? 0 : 200;
-    book.carriedCredit = debitSide ? 200 : 0;
-    book.carriedBalance = -200;
-    book.entries = debitSide ? std::vector<LedgerEntry>{{2, 4, 1, "收回", 200, 0}, {3, 1, 1, "甲", 0.1, 0}, {3, 2, 2, "乙", 0.2, 0}}
-                             : std::vector<LedgerEntry>{{2, 4, 1, "收回", 0, 200}, {3, 1, 1, "甲", 0, 0.1}, {3, 2, 2, "乙", 0, 0.2}};
+    book.carriedDebitCents = debitSide ? 0 : 20000;
+    book.carriedCreditCents = debitSide ? 20000 : 0;
+    book.carriedBalanceCents = -20000;
+    book.entries = debitSide ? std::vector<LedgerEntry>{{2, 4, 1, "收回", 20000, 0}, {3, 1, 1, "甲", 10, 0}, {3, 2, 2, "乙", 20, 0}}
+                             : std::vector<LedgerEntry>{{2, 4, 1, "收回", 0, 20000}, {3, 1, 1, "甲", 0, 10}, {3, 2, 2, "乙", 0, 20}};
     report::Report report;
     ASSERT_TRUE(PrepareLedgerReport(report, query, book, "砚霁公司").ok);
     const report::Document document = report::Generate(report);
@@ -178,12 +178,12 @@ TEST_F(LedgerReportsTest, AWideMultiColumnLedgerRepeatsItsRowTitlesOnEveryContin
   MultiColumnQuery query{Books(), "2024", "1", "3", "管理费用", "真"};
   MultiColumnLedger ledger;
   for (std::size_t k = 0; k < MaxReportColumns; ++k) ledger.columns.push_back("费用项目" + std::to_string(k + 1));
-  ledger.carriedColumns.assign(MaxReportColumns, 12345678.91);
-  ledger.carriedDebit = 12345678.91 * MaxReportColumns;
-  ledger.carriedBalance = ledger.carriedDebit;
+  ledger.carriedColumnCents.assign(MaxReportColumns, 1234567891);
+  ledger.carriedDebitCents = std::int64_t{1234567891} * MaxReportColumns;
+  ledger.carriedBalanceCents = ledger.carriedDebitCents;
   for (int i = 1; i <= 3; ++i) {
-    MultiColumnEntry e{double(i), double(i + 1), double(i), "报销费用第" + std::to_string(i) + "笔", 0.1 + 0.2, 0, {}};
-    e.columns.assign(MaxReportColumns, 9876543.21);
+    MultiColumnEntry e{double(i), double(i + 1), double(i), "报销费用第" + std::to_string(i) + "笔", 30, 0, {}};
+    e.columnCents.assign(MaxReportColumns, 987654321);
     ledger.entries.push_back(e);
   }
   report::Report report;

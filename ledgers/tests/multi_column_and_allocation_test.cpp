@@ -21,6 +21,11 @@ bool Same(const std::vector<double>& got, const std::vector<double>& want) {
     if (!text::MoneyEqual(got[i], want[i])) return false;
   return true;
 }
+bool Same(const std::vector<std::int64_t>& gotCents, const std::vector<double>& want) {
+  std::vector<double> got;
+  for (const std::int64_t cents : gotCents) got.push_back(text::CentsAmount(cents));
+  return Same(got, want);
+}
 
 class MultiColumnTest : public ::testing::Test, protected LedgerFixture {
  protected:
@@ -49,15 +54,15 @@ TEST_F(MultiColumnTest, ApportionedLinesFirstThenVoucherLinesPerMonth) {
   const auto query = Query("2", "3");
   const auto ledger = BuildMultiColumnLedger(query);
   ASSERT_EQ(ledger.columns, (std::vector<std::string>{"工资", "房租"}));
-  EXPECT_TRUE(text::MoneyEqual(ledger.carriedDebit, 11));
-  EXPECT_TRUE(text::MoneyEqual(ledger.carriedBalance, 11));
-  EXPECT_TRUE(Same(ledger.carriedColumns, {6, 5}));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(ledger.carriedDebitCents), 11));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(ledger.carriedBalanceCents), 11));
+  EXPECT_TRUE(Same(ledger.carriedColumnCents, {6, 5}));
   ASSERT_EQ(ledger.entries.size(), 5u);
   const char* order[] = {"二月分摊", "二月工资", "二月退租", "无此栏", "三月分摊"};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(ledger.entries[i].summary, order[i]);
-  EXPECT_TRUE(Same(ledger.entries[1].columns, {2, 0}));
-  EXPECT_TRUE(Same(ledger.entries[2].columns, {0, -0.5}));  // a credit on a debit-side account
-  EXPECT_TRUE(Same(ledger.entries[3].columns, {0, 0}));
+  EXPECT_TRUE(Same(ledger.entries[1].columnCents, {2, 0}));
+  EXPECT_TRUE(Same(ledger.entries[2].columnCents, {0, -0.5}));  // a credit on a debit-side account
+  EXPECT_TRUE(Same(ledger.entries[3].columnCents, {0, 0}));
   ASSERT_EQ(ledger.unmatched.size(), 1u);
   EXPECT_NE(ledger.outcome.message.find("差旅"), std::string::npos);
 
@@ -111,10 +116,10 @@ TEST(MultiColumnOfPostings, CarriesEarlierMonthsAndListsTheMonthsInOrder) {
     return yj::testing::ToPosting({year, month, 0, 0, "", account, detail, debit, credit, "", summary});
   };
   const std::vector<ApportionedPosting> apportioned = {
-      {line(3, "", "", 0.3, 0, "三月分摊"), {0.1, 0.2}},
-      {line(1, "", "", 0.1, 0, "一月分摊"), {0.1}},  // fewer amounts than columns: the rest 0
-      {line(2, "", "", 0.2, 0, "二月分摊"), {0.2, 0}},
-      {line(2, "", "", 9, 0, "去年", 2023), {9, 0}}};
+      {line(3, "", "", 0.3, 0, "三月分摊"), {10, 20}},
+      {line(1, "", "", 0.1, 0, "一月分摊"), {10}},  // fewer amounts than columns: the rest 0
+      {line(2, "", "", 0.2, 0, "二月分摊"), {20, 0}},
+      {line(2, "", "", 9, 0, "去年", 2023), {900, 0}}};
   const std::vector<accounts::Posting> postings = {
       line(2, "管理费用", "房租", 0, 0.5, "二月退租"), line(1, "管理费用", "工资", 0.2, 0, "一月工资"),
       line(2, "销售费用", "工资", 7, 0, "他科目"),     line(2, "管理费用", "", 7, 0, "无明细"),
@@ -127,14 +132,14 @@ TEST(MultiColumnOfPostings, CarriesEarlierMonthsAndListsTheMonthsInOrder) {
   query.side = "真";
   const MultiColumnLedger ledger = ComputeMultiColumnLedger(query, {"工资", "房租"}, apportioned, postings);
   ASSERT_TRUE(ledger.outcome) << ledger.outcome.message;
-  EXPECT_TRUE(text::MoneyEqual(ledger.carriedDebit, 0.1 + 0.2));
-  EXPECT_TRUE(text::MoneyEqual(ledger.carriedBalance, 0.3));
-  EXPECT_TRUE(Same(ledger.carriedColumns, {0.3, 0}));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(ledger.carriedDebitCents), 0.1 + 0.2));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(ledger.carriedBalanceCents), 0.3));
+  EXPECT_TRUE(Same(ledger.carriedColumnCents, {0.3, 0}));
   std::vector<std::string> order;
   for (const MultiColumnEntry& e : ledger.entries) order.push_back(e.summary);
   EXPECT_EQ(order, (std::vector<std::string>{"二月分摊", "二月退租", "三月分摊", "三月工资"}));
-  EXPECT_TRUE(Same(ledger.entries[1].columns, {0, -0.5}));
-  EXPECT_TRUE(Same(ledger.entries[3].columns, {1, 0}));
+  EXPECT_TRUE(Same(ledger.entries[1].columnCents, {0, -0.5}));
+  EXPECT_TRUE(Same(ledger.entries[3].columnCents, {1, 0}));
 
   std::vector<std::string> many(MaxLedgerColumns + 1, "栏");
   const MultiColumnLedger refused = ComputeMultiColumnLedger(query, many, apportioned, postings);

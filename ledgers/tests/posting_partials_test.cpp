@@ -1,15 +1,19 @@
 // The ledgers, the report figures and the current accounts as pure
 // computations over postings: what each takes from a set of postings, and
 // that partial results of consecutive parts, merged in order, give the
-// result of one pass however the reader threads split the postings.
+// result of one pass however the reader threads split the postings; sums in
+// whole cents give the exact figure in any order and over any split.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ledgers/account_totals.h"
 #include "ledgers/current_accounts.h"
 #include "ledgers/ledger_book.h"
+#include "ledgers/tests/ledger_fixture.h"
+#include "ledgers/trial_balance.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 
@@ -28,8 +32,8 @@ Posting Line(double year, double month, std::string account, std::string posting
   p.account = std::move(account);
   p.postingAccount = std::move(postingAccount);
   p.detail = std::move(detail);
-  p.debit = debit;
-  p.credit = credit;
+  p.debitCents = text::MoneyCents(debit).value_or(0);  // as the reader takes the stored amounts
+  p.creditCents = text::MoneyCents(credit).value_or(0);
   p.direction = std::move(side);
   p.summary = std::move(summary);
   return p;
@@ -85,23 +89,23 @@ TEST(LedgerOfPostings, TakesTheAccountsEntriesMonthByMonthAndCarriesTheEarlierOn
   struct Case {
     std::string detail;
     std::vector<std::string> summaries;
-    double carriedDebit, carriedCredit;
+    std::int64_t carriedDebitCents, carriedCreditCents;
   };
   const Case cases[] = {
       // Months 2-3 in calendar order, record order within a month; carried:
       // the opening row and January (0.1 + 0.2).
-      {"", {"二月甲", "二月乙", "三月甲"}, 100.3, 30},
+      {"", {"二月甲", "二月乙", "三月甲"}, 10030, 3000},
       // The detail account: matched on 核算科目 and 明细科目; its opening row
       // on 总账科目 and 明细科目.
-      {"华东", {"二月华东"}, 40.3, 0},
+      {"华东", {"二月华东"}, 4030, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.detail);
     const LedgerBook book = BuildLedgerBook(LedgerLines, LedgerOpening(c.detail), LedgerQueryOf(c.detail));
     EXPECT_EQ(Summaries(book), c.summaries);
-    EXPECT_TRUE(text::MoneyEqual(book.carriedDebit, c.carriedDebit)) << book.carriedDebit;
-    EXPECT_TRUE(text::MoneyEqual(book.carriedCredit, c.carriedCredit));
-    EXPECT_TRUE(text::MoneyEqual(book.carriedBalance, c.carriedDebit - c.carriedCredit));
+    EXPECT_EQ(book.carriedDebitCents, c.carriedDebitCents);
+    EXPECT_EQ(book.carriedCreditCents, c.carriedCreditCents);
+    EXPECT_EQ(book.carriedBalanceCents, c.carriedDebitCents - c.carriedCreditCents);
   }
   // The general ledger rebuilds the stored summary of zzk.edb.
   std::vector<Posting> summaries = {Line(2024, 2, "应收账款", "", "", 1, 0, "真", "1&4&3&9 &主管")};
@@ -125,8 +129,8 @@ TEST(LedgerOfPostings, PartsMergedInOrderGiveOnePass) {
       parts[0].Merge(parts[2]);
       const LedgerBook got = std::move(parts[0]).Finish(query.side);
       EXPECT_EQ(Summaries(got), Summaries(want));
-      EXPECT_TRUE(text::MoneyEqual(got.carriedDebit, want.carriedDebit));
-      EXPECT_TRUE(text::MoneyEqual(got.carriedBalance, want.carriedBalance));
+      EXPECT_EQ(got.carriedDebitCents, want.carriedDebitCents);
+      EXPECT_EQ(got.carriedBalanceCents, want.carriedBalanceCents);
     });
   }
 }
@@ -150,19 +154,19 @@ TEST(AccountFiguresOfPostings, PartsMergedInOrderGiveOnePassAndTheFirstOpeningRo
   const AccountTotals want = GatherAccountTotals(request, source, general, detail);
   ASSERT_EQ(want.figures.size(), 3u);
   const AccountFigures& bank = want.figures[0];
-  EXPECT_TRUE(text::MoneyEqual(bank.monthDebit, 0.1));
-  EXPECT_TRUE(text::MoneyEqual(bank.monthCredit, 0.2));
-  EXPECT_TRUE(text::MoneyEqual(bank.toDateDebit, 0.3));
-  EXPECT_TRUE(text::MoneyEqual(bank.carriedDebit, 1003));
+  EXPECT_EQ(bank.monthDebitCents, 10);
+  EXPECT_EQ(bank.monthCreditCents, 20);
+  EXPECT_EQ(bank.toDateDebitCents, 30);
+  EXPECT_EQ(bank.carriedDebitCents, 100300);
   EXPECT_TRUE(bank.firstFound);
-  EXPECT_TRUE(text::MoneyEqual(bank.firstCredit, 0.01));
-  EXPECT_TRUE(text::MoneyEqual(want.figures[1].monthCredit, 0.3));
-  EXPECT_TRUE(text::MoneyEqual(want.figures[1].firstDebit, 50));
+  EXPECT_EQ(bank.firstCreditCents, 1);
+  EXPECT_EQ(want.figures[1].monthCreditCents, 30);
+  EXPECT_EQ(want.figures[1].firstDebitCents, 5000);
   EXPECT_FALSE(want.figures[2].firstFound);
 
   // A summary source has no detail fields: a detail key matches nothing.
   request.source = TotalsSource::Summary;
-  EXPECT_TRUE(text::IsZeroAmount(GatherAccountTotals(request, source, {}, {}).figures[1].monthCredit));
+  EXPECT_EQ(GatherAccountTotals(request, source, {}, {}).figures[1].monthCreditCents, 0);
   request.source = TotalsSource::Vouchers;
 
   // The opening rows split between parts: the first row found is the first
@@ -181,11 +185,11 @@ TEST(AccountFiguresOfPostings, PartsMergedInOrderGiveOnePassAndTheFirstOpeningRo
     ASSERT_EQ(got.size(), want.figures.size());
     for (std::size_t k = 0; k < got.size(); ++k) {
       SCOPED_TRACE(k);
-      EXPECT_TRUE(text::MoneyEqual(got[k].monthDebit, want.figures[k].monthDebit));
-      EXPECT_TRUE(text::MoneyEqual(got[k].toDateCredit, want.figures[k].toDateCredit));
-      EXPECT_TRUE(text::MoneyEqual(got[k].carriedDebit, want.figures[k].carriedDebit));
+      EXPECT_EQ(got[k].monthDebitCents, want.figures[k].monthDebitCents);
+      EXPECT_EQ(got[k].toDateCreditCents, want.figures[k].toDateCreditCents);
+      EXPECT_EQ(got[k].carriedDebitCents, want.figures[k].carriedDebitCents);
       EXPECT_EQ(got[k].firstFound, want.figures[k].firstFound);
-      EXPECT_TRUE(text::MoneyEqual(got[k].firstDebit, want.figures[k].firstDebit));
+      EXPECT_EQ(got[k].firstDebitCents, want.figures[k].firstDebitCents);
     }
   });
 }
@@ -212,6 +216,78 @@ TEST(CurrentAccountsOfPostings, DetailAccountsInOrderOfFirstLineThenOpeningRows)
   }
   EXPECT_TRUE(report.hasTotal);
   EXPECT_TRUE(text::MoneyEqual(report.total, 10.55));
+}
+
+// ---- Sums in whole cents ----------------------------------------------------------
+
+// The largest amount and then many cents: summed as doubles, each cent added
+// to a figure near 10^12 is off by about 10^-5, so the sum drifts by cents
+// and differs with the order and the split (one pass gives
+// 1000000000019.99 + 0.0196, shown as 1000000000020.01). In whole cents it
+// is exact whatever the order.
+constexpr int CentLines = 2000;
+constexpr std::int64_t BigCents = 99999999999999;  // text::MaxAmount
+constexpr std::int64_t ExactCents = BigCents + CentLines;
+
+std::vector<Posting> BigThenCents() {
+  std::vector<Posting> lines = {Line(2024, 1, "应收账款", "应收账款", "", text::MaxAmount, 0)};
+  for (int i = 0; i < CentLines; ++i) lines.push_back(Line(2024, 1, "应收账款", "应收账款", "", 0.01, 0));
+  return lines;
+}
+
+TEST(CentSums, AnyOrderAndAnySplitGiveTheExactFigure) {
+  const std::vector<Posting> lines = BigThenCents();
+  const std::vector<Posting> reversed(lines.rbegin(), lines.rend());
+  const double exact = text::CentsAmount(ExactCents);
+  for (const std::vector<Posting>* order : std::initializer_list<const std::vector<Posting>*>{&lines, &reversed}) {
+    // Three consecutive parts, merged in order, cut at a few places.
+    for (const std::size_t a : {std::size_t{0}, std::size_t{1}, std::size_t{700}})
+      for (const std::size_t b : {a, a + 1, std::size_t{1500}, order->size()}) {
+        SCOPED_TRACE(std::to_string(a) + "," + std::to_string(b));
+        TrialBalanceTotals trial[3];
+        LedgerBookTotals ledger[3];
+        const LedgerSelection selection(LedgerQueryOf("", LedgerSource::Vouchers));
+        AccountFigureSums figures[3];
+        const AccountKeyIndex keys(std::vector<AccountKey>{{"应收账款", ""}});
+        for (std::size_t i = 0; i < order->size(); ++i) {
+          const Posting& p = (*order)[i];
+          trial[PartOf(i, a, b)].Add(p);
+          ledger[PartOf(i, a, b)].Add(selection, p);  // January: carried into months 2-3
+          figures[PartOf(i, a, b)].AddSource(keys, true, 1, p);
+        }
+        for (int k = 1; k < 3; ++k) {
+          trial[0].Merge(trial[k]);
+          ledger[0].Merge(ledger[k]);
+          figures[0].Merge(figures[k]);
+        }
+        const TrialBalance t = trial[0].Finish();
+        ASSERT_EQ(t.debitSide.size(), 1u);
+        EXPECT_EQ(t.debitSide[0].debit, exact) << text::MoneyText(t.debitSide[0].debit);
+        EXPECT_EQ(t.debitTotal.balance, exact);
+        EXPECT_EQ(std::move(ledger[0]).Finish("真").carriedDebitCents, ExactCents);
+        EXPECT_EQ(std::move(figures[0]).Finish(1)[0].monthDebitCents, ExactCents);
+      }
+  }
+}
+
+// The same lines in pz.edb, enough of them for the reader threads to split
+// the table between them: the figures read are the exact ones.
+class CentSumsOfATable : public ::testing::Test, protected testing_support::LedgerFixture {};
+
+TEST_F(CentSumsOfATable, TheReaderThreadsGiveTheExactFigure) {
+  constexpr int Lines = 60'000;
+  std::vector<testing_support::Line> lines;
+  lines.reserve(Lines);
+  for (int i = 0; i < Lines; ++i)
+    lines.push_back({2024, 1, 1, i + 1, "银行存款", "银行存款", "", i % 20000 == 0 ? text::MaxAmount : 0.01, 0, "真"});
+  WriteVouchers(lines);
+  const std::int64_t exactCents = 3 * BigCents + (Lines - 3);
+  const TrialBalance t = ComputeTrialBalance(voucherPath, unit, password, TrialBalanceKind::Month, 2024, 1);
+  ASSERT_TRUE(t.leftOut.Empty());
+  ASSERT_EQ(t.debitSide.size(), 1u);
+  EXPECT_EQ(t.debitSide[0].debit, text::CentsAmount(exactCents)) << text::MoneyText(t.debitSide[0].debit);
+  const AccountTotals totals = GatherAccountTotals({Books(), TotalsSource::Vouchers, 2024, 1, {{"银行存款", ""}}});
+  EXPECT_EQ(totals.figures[0].monthDebitCents, exactCents);
 }
 
 }  // namespace

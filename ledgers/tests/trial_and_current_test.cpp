@@ -96,8 +96,8 @@ accounts::Posting Line(double year, double month, std::string account, double de
   p.year = year;
   p.month = month;
   p.account = std::move(account);
-  p.debit = debit;
-  p.credit = credit;
+  p.debitCents = text::MoneyCents(debit).value_or(0);
+  p.creditCents = text::MoneyCents(credit).value_or(0);
   p.direction = std::move(side);
   return p;
 }

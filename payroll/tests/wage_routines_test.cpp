@@ -310,9 +310,9 @@ TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) 
   ASSERT_LT(column, static_cast<long>(after.columns.size()));
   const ledgers::MultiColumnEntry& wages = after.entries.back();
   EXPECT_EQ(wages.summary, "发放本月工资(管理人员)");
-  EXPECT_TRUE(text::MoneyEqual(wages.debit, 3000.3));
-  for (std::size_t k = 0; k < wages.columns.size(); ++k)
-    EXPECT_TRUE(text::MoneyEqual(wages.columns[k], static_cast<long>(k) == column ? 3000.3 : 0)) << after.columns[k];
+  EXPECT_EQ(wages.debitCents, 300030);
+  for (std::size_t k = 0; k < wages.columnCents.size(); ++k)
+    EXPECT_EQ(wages.columnCents[k], static_cast<long>(k) == column ? 300030 : 0) << after.columns[k];
 }
 
 TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {

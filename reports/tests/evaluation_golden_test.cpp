@@ -7,6 +7,7 @@
 #include "platform/grid/grid_model.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "platform/text/number_rules.h"
 #include "reports/report_evaluation.h"
 #include "testing/golden.h"
 #include "platform/text/delimited_text.h"
@@ -51,11 +52,20 @@ Scenario ReadScenario(const std::string& name) {
     if (section == "[figures]") {
       if (cells.size() < 3) continue;
       std::istringstream n(cells[2]);
+      // Amounts, taken as the posting reader takes them: in whole cents.
+      double amounts[9] = {};
+      for (double& amount : amounts) n >> amount;
+      auto cents = [&](int k) { return text::MoneyCents(amounts[k]).value_or(0); };
       ledgers::AccountFigures f;
-      double found = 0;
-      n >> f.monthDebit >> f.monthCredit >> f.toDateDebit >> f.toDateCredit >> f.carriedDebit >> f.carriedCredit >>
-          found >> f.firstDebit >> f.firstCredit;
-      f.firstFound = found != 0;
+      f.monthDebitCents = cents(0);
+      f.monthCreditCents = cents(1);
+      f.toDateDebitCents = cents(2);
+      f.toDateCreditCents = cents(3);
+      f.carriedDebitCents = cents(4);
+      f.carriedCreditCents = cents(5);
+      f.firstFound = amounts[6] != 0;
+      f.firstDebitCents = cents(7);
+      f.firstCreditCents = cents(8);
       s.figures.push_back({{cells[0], cells[1]}, f});
     } else if (section == "[chart]") {
       s.chart.push_back(line);

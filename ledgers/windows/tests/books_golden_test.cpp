@@ -54,9 +54,10 @@ double Amount(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 struct Sums {
   std::int64_t debit = 0, credit = 0;
   int count = 0;
-  void Add(double d, double c) {
-    debit += Cents(d);
-    credit += Cents(c);
+  void Add(double d, double c) { AddCents(Cents(d), Cents(c)); }
+  void AddCents(std::int64_t d, std::int64_t c) {
+    debit += d;
+    credit += c;
     ++count;
   }
   // On the account's side: debit − credit for "真", credit − debit otherwise.
@@ -280,13 +281,13 @@ void CheckLedgerBook(const Books& books, const LedgerQuery& q, const LedgerBook&
   const Sums opening = books.Opening(q.account, q.detail);
   carried.debit += opening.debit;
   carried.credit += opening.credit;
-  EXPECT_TRUE(SameMoney(book.carriedDebit, Amount(carried.debit))) << book.carriedDebit;
-  EXPECT_TRUE(SameMoney(book.carriedCredit, Amount(carried.credit))) << book.carriedCredit;
-  EXPECT_TRUE(SameMoney(book.carriedBalance, carried.On(q.side))) << book.carriedBalance;
+  EXPECT_EQ(book.carriedDebitCents, carried.debit);
+  EXPECT_EQ(book.carriedCreditCents, carried.credit);
+  EXPECT_TRUE(SameMoney(Amount(book.carriedBalanceCents), carried.On(q.side))) << book.carriedBalanceCents;
   const Sums period =
       books.Lines([&](const PostingLine& l) { return matches(l) && l.month >= first && l.month <= last; });
   Sums listed;
-  for (const LedgerEntry& e : book.entries) listed.Add(e.debit, e.credit);
+  for (const LedgerEntry& e : book.entries) listed.AddCents(e.debitCents, e.creditCents);
   EXPECT_EQ(listed.debit, period.debit);
   EXPECT_EQ(listed.credit, period.credit);
   if (q.source == LedgerSource::Vouchers) {
@@ -510,16 +511,16 @@ TEST_F(GeneratedBooksGolden, MultiColumnLedgers) {
     // carried columns to the earlier months' amounts.
     for (const MultiColumnEntry& e : ledger.entries) {
       std::int64_t spread = 0;
-      for (double v : e.columns) spread += Cents(v);
-      EXPECT_EQ(spread, Cents(e.debit) - Cents(e.credit)) << e.month << "月" << e.number << "号";
+      for (const std::int64_t v : e.columnCents) spread += v;
+      EXPECT_EQ(spread, e.debitCents - e.creditCents) << e.month << "月" << e.number << "号";
     }
     const Sums earlier = m_books.Lines([&](const PostingLine& l) {
       return l.posting == c.account && l.month < c.first && (l.kind == "真假" || !l.detail.empty());
     });
     std::int64_t carried = 0;
-    for (double v : ledger.carriedColumns) carried += Cents(v);
+    for (const std::int64_t v : ledger.carriedColumnCents) carried += v;
     EXPECT_EQ(carried, earlier.debit - earlier.credit);
-    EXPECT_TRUE(SameMoney(ledger.carriedDebit, Amount(earlier.debit)));
+    EXPECT_EQ(ledger.carriedDebitCents, earlier.debit);
     ExpectGolden(c.file, MultiColumnPages(q, ledger));
   }
 }
@@ -600,7 +601,7 @@ TEST_F(SampleBooksGolden, LedgersSummaryAndCurrentAccounts) {
     ASSERT_TRUE(ledger.outcome.ok) << ledger.outcome.message;
     const Sums want = m_books.Lines([](const PostingLine& l) { return l.general == "管理费用"; });
     Sums listed;
-    for (const MultiColumnEntry& e : ledger.entries) listed.Add(e.debit, e.credit);
+    for (const MultiColumnEntry& e : ledger.entries) listed.AddCents(e.debitCents, e.creditCents);
     EXPECT_EQ(listed.debit, want.debit);
     EXPECT_EQ(listed.count, want.count);
     ExpectGolden("sample_multi_column.txt", MultiColumnPages(q, ledger));

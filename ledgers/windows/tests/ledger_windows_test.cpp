@@ -144,7 +144,7 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   forms::ListBox& details = Named<forms::ListBox>(w, "明细科目列表");
   ASSERT_EQ(details.ItemCount(), 1);
   details.SetListIndex(0);
-  EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 300));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 300));
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   // Typing changes nothing while an account is chosen; Enter in the search
   // box clears the choice, and typing filters again.
@@ -225,11 +225,11 @@ TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
   ASSERT_EQ(script.Asked().size(), 3u);
   EXPECT_EQ(script.Asked()[2].question.text, "没有选择打开科目");
   Named<forms::ListBox>(w, "科目列表").SetListIndex(0);  // 库存现金, opened at once: 2023's closing 50
-  EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 50));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 50));
   Named<forms::Edit>(w, "年度框").SetText("2023");
   script.Reply(4);  // 打开 again, for 2023: nothing carried into it
   menu->OnClick();
-  EXPECT_TRUE(text::MoneyEqual(w.Book().carriedBalance, 0));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 0));
   EXPECT_EQ(script.Asked().size(), 4u);
   // The three-column ledger has no such menu.
   LedgerWindow three(context, LedgerKind::ThreeColumn);
@@ -305,7 +305,7 @@ TEST_F(LedgerWindowsTest, APeriodOutsideTheRuleDrawsNoLedger) {
     ASSERT_TRUE(three.SelectAccount("应收账款"));
     ASSERT_TRUE(general.SelectAccount("库存现金"));
     EXPECT_TRUE(three.Book().entries.empty());
-    EXPECT_TRUE(text::MoneyEqual(general.Book().carriedBalance, 0)) << c.first;
+    EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(general.Book().carriedBalanceCents), 0)) << c.first;
     EXPECT_EQ(three.Viewer().RowCount(), 0);
     ASSERT_EQ(said.Asked().size(), 2u) << c.year << " " << c.first << " " << c.last;
     for (const auto& asked : said.Asked()) EXPECT_EQ(asked.question.text, c.said);
