@@ -227,6 +227,21 @@ TEST_F(YearEndTest, DamagedRecordsAreNamedAndNothingIsCarried) {
     for (const auto& [name, bytes] : kept)
       ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_context.books.folder, name), bytes));
   }
+  // A line whose amount is beyond the amount range has no cents to carry: it
+  // is counted with the damaged lines, never carried as 0.
+  {
+    const auto kept = Snapshot();
+    AddLines({{2009, 4, "现金", "现金", "", 1e13, 0, "真"}});
+    store::CloseAllTables();
+    const auto before = Snapshot();
+    const YearEndOutcome outcome = RunYearEndCarryForward(m_context, 2009, 12);
+    store::CloseAllTables();
+    EXPECT_EQ(outcome.status, YearEndOutcome::Status::Failed);
+    EXPECT_EQ(YearEndMessage(outcome), "结转失败：pz.edb 有 1 行已损坏，不能结转（请用数据修复）");
+    EXPECT_EQ(Snapshot(), before);
+    for (const auto& [name, bytes] : kept)
+      ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_context.books.folder, name), bytes));
+  }
   // Mended, the same books carry.
   EXPECT_EQ(RunYearEndCarryForward(m_context, 2009, 12).status, YearEndOutcome::Status::Done);
 }
