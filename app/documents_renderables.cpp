@@ -7,7 +7,7 @@
 
 #include "app/render_folder.h"
 #include "documents/document_slip.h"
-#include "documents/documents_window.h"
+#include "documents/windows/documents_window.h"
 #include "platform/report/print_preview.h"
 #include "platform/report/report_engine.h"
 #include "platform/fs/fs.h"

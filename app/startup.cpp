@@ -8,7 +8,7 @@
 
 #include "accounts/windows/accounts_install.h"
 #include "app/render_folder.h"
-#include "documents/documents_install.h"
+#include "documents/windows/documents_install.h"
 #include "ledgers/windows/ledgers_install.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"

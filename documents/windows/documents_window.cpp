@@ -1,5 +1,5 @@
 // The financial documents window. See documents_window.h.
-#include "documents/documents_window.h"
+#include "documents/windows/documents_window.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 // The documents module's start-up duties. See documents_install.h.
-#include "documents/documents_install.h"
+#include "documents/windows/documents_install.h"
 
 #include "documents/document_slip.h"
-#include "documents/documents_window.h"
+#include "documents/windows/documents_window.h"
 #include "shell/windows/launchers.h"
 
 namespace yj::documents {

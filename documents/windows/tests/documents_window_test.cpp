@@ -11,7 +11,7 @@
 
 #include "documents/document_slip.h"
 #include "documents/document_tables.h"
-#include "documents/documents_window.h"
+#include "documents/windows/documents_window.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
