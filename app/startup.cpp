@@ -13,7 +13,7 @@
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_install.h"
-#include "payroll/payroll_install.h"
+#include "payroll/windows/payroll_install.h"
 #include "personnel/personnel_install.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"

@@ -1,9 +1,9 @@
 // The set design window. See set_design_window.h.
-#include "payroll/set_design_window.h"
+#include "payroll/windows/set_design_window.h"
 
 #include "payroll/payroll_tables.h"
-#include "payroll/payroll_window.h"
-#include "payroll/payroll_windows.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payroll_windows.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"

@@ -1,11 +1,11 @@
 // The payroll window. See payroll_window.h.
-#include "payroll/payroll_window.h"
+#include "payroll/windows/payroll_window.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "payroll/payroll_tables.h"
-#include "payroll/payroll_windows.h"
+#include "payroll/windows/payroll_windows.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/wage_sets.h"

@@ -1,8 +1,8 @@
 // The wage statistics window. See statistics_window.h.
-#include "payroll/statistics_window.h"
+#include "payroll/windows/statistics_window.h"
 
-#include "payroll/payroll_window.h"
-#include "payroll/payroll_windows.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payroll_windows.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"

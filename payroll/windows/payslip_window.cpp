@@ -1,8 +1,8 @@
 // The payslip window. See payslip_window.h.
-#include "payroll/payslip_window.h"
+#include "payroll/windows/payslip_window.h"
 
-#include "payroll/payroll_window.h"
-#include "payroll/payroll_windows.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payroll_windows.h"
 #include "payroll/payslip_report.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "payroll/employee_filter_window.h"
+#include "payroll/windows/employee_filter_window.h"
 #include "payroll/payroll_context.h"
 #include "payroll/wage_statistics.h"
 #include "shell/windows/window_frame.h"

@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "payroll/auto_fill_window.h"
+#include "payroll/windows/auto_fill_window.h"
 #include "payroll/payroll_tables.h"
-#include "payroll/payroll_window.h"
+#include "payroll/windows/payroll_window.h"
 #include "payroll/payslip_report.h"
-#include "payroll/set_design_window.h"
-#include "payroll/statistics_window.h"
+#include "payroll/windows/set_design_window.h"
+#include "payroll/windows/statistics_window.h"
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
-#include "payroll/wage_import_window.h"
+#include "payroll/windows/wage_import_window.h"
 #include "payroll/wage_save.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

@@ -1,10 +1,10 @@
 // The employee filter. See employee_filter_window.h.
-#include "payroll/employee_filter_window.h"
+#include "payroll/windows/employee_filter_window.h"
 
 #include <algorithm>
 
-#include "payroll/payroll_window.h"
-#include "payroll/payroll_windows.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payroll_windows.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_sets.h"
 #include "platform/forms/dialogs.h"

@@ -1,8 +1,8 @@
 // The wage import window. See wage_import_window.h.
-#include "payroll/wage_import_window.h"
+#include "payroll/windows/wage_import_window.h"
 
-#include "payroll/payroll_window.h"
-#include "payroll/payroll_windows.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payroll_windows.h"
 #include "platform/forms/form.h"
 #include "platform/forms/fields.h"
 #include "platform/win/window.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "payroll/employee_filter_window.h"
+#include "payroll/windows/employee_filter_window.h"
 #include "payroll/wage_sets.h"
 #include "shell/windows/window_frame.h"
 

@@ -1,7 +1,7 @@
 // The payroll module's opener. See payroll_install.h.
-#include "payroll/payroll_install.h"
+#include "payroll/windows/payroll_install.h"
 
-#include "payroll/payroll_opener.h"
+#include "payroll/windows/payroll_opener.h"
 #include "shell/windows/launchers.h"
 
 namespace yj::payroll {

@@ -1,7 +1,7 @@
 // The payroll module's opener. See payroll_opener.h.
-#include "payroll/payroll_opener.h"
+#include "payroll/windows/payroll_opener.h"
 
-#include "payroll/payroll_window.h"
+#include "payroll/windows/payroll_window.h"
 #include "platform/fs/fs.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"

@@ -1,8 +1,8 @@
 // The auto-fill window. See auto_fill_window.h.
-#include "payroll/auto_fill_window.h"
+#include "payroll/windows/auto_fill_window.h"
 
-#include "payroll/payroll_window.h"
-#include "payroll/payroll_windows.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payroll_windows.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "platform/forms/form.h"
