@@ -8,6 +8,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/print_settings.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "vouchers/voucher_print_settings.h"
 #include "vouchers/voucher_table.h"
@@ -17,6 +18,49 @@ namespace yj::vouchers {
 namespace {
 
 int IndexOf(const std::string& item) { return item.empty() ? 0 : static_cast<int>(text::TextToNumber(item)); }
+
+// The format group (mode, split, font, colour, lines a page), the footer
+// group (signatures put on every voucher) and the buttons, with the fixed
+// choices of the two lists.
+void PlaceSettingsControls(forms::Form& f) {
+  forms::GroupBox *mode = nullptr, *footer = nullptr;
+  forms::ComboBox *modes = nullptr, *colours = nullptr;
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(f, {{GroupBox, "分组框3", "凭证格式", 19, 206, 370, 96, {}, &mode}});
+  shell::PlaceControls(*mode, {
+      {Label, "标签方式", "打印方式：", 12, 22, 70, 16},
+      {DropDownList, "方式框", "", 84, 18, 96, 20, {}, &modes},
+      {Label, "标签分割", "分割：", 196, 22, 50, 16},
+      {Edit, "分割框", "", 248, 18, 40, 20, FieldKind::Decimal("分割", 2, 0, 9999)},
+      {Label, "标签字体", "字体：", 12, 48, 70, 16},
+      {Edit, "字体框", "", 84, 44, 96, 20, FieldKind::Text("字体", 40)},
+      {Button, "按钮3", "...", 182, 44, 24, 20},
+      {Label, "标签颜色", "颜色：", 214, 48, 40, 16},
+      {DropDownList, "颜色框", "", 256, 44, 96, 20, {}, &colours},
+      {Label, "标签每页行", "每页行数：", 12, 74, 70, 16},
+      {Edit, "每页行", "", 84, 70, 40, 20, FieldKind::WholeNumber("每页行数", 1, 99)},
+  });
+  shell::PlaceControls(f, {{GroupBox, "分组框2", "表尾设置", 19, 308, 370, 112, {}, &footer}});
+  // The signatures of the footer are saved as the voucher lines' fields.
+  const auto& lineFields = VoucherLineFields();
+  shell::PlaceControls(*footer, {
+      {CheckBox, "选择框1", "不固定填列表尾", 12, 20, 200, 20},
+      {Label, "标签主管", "会计主管", 12, 50, 100, 16},
+      {ComboBox, "主管", "", 12, 70, 104, 20, shell::TextFieldKind(lineFields, "会计主管")},
+      {Label, "标签出纳", "出纳", 132, 50, 100, 16},
+      {ComboBox, "出纳", "", 132, 70, 104, 20, shell::TextFieldKind(lineFields, "出纳")},
+      {Label, "标签审核", "审核", 252, 50, 100, 16},
+      {ComboBox, "审核", "", 252, 70, 104, 20, shell::TextFieldKind(lineFields, "审核")},
+  });
+  shell::PlaceControls(f, {
+      {Button, "保存", "保存", 224, 432, 80, 24},
+      {Button, "按钮2", "退出", 312, 432, 80, 24},
+  });
+  for (const char* m : {"分页套打", "分割套打", "整页打印"}) modes->AddItem(m);
+  colours->AddItem("天蓝色");
+  colours->AddItem("墨绿色");
+}
 
 }  // namespace
 
@@ -28,33 +72,13 @@ VoucherPrintSettingsWindow::VoucherPrintSettingsWindow(std::string iniPath, std:
   m_page = std::make_unique<shell::PrintSettingsPage>(f, "间隔");
   m_page->OnRestoreDefaults = [this] { RestoreDefaultsClicked(); };
 
-  forms::GroupBox& mode = f.AddGroupBox("分组框3", "凭证格式", 19, 206, 370, 96);
-  mode.AddLabel("标签方式", "打印方式：", 12, 22, 70, 16);
-  forms::ComboBox& modes = mode.AddComboBox("方式框", 84, 18, 96, 20, forms::ComboStyle::DropDownList);
-  for (const char* m : {"分页套打", "分割套打", "整页打印"}) modes.AddItem(m);
-  modes.OnSelect = [this] { PrintModeChanged(); };
-  mode.AddLabel("标签分割", "分割：", 196, 22, 50, 16);
-  forms::SetField(mode.AddEdit("分割框", "", 248, 18, 40, 20), text::FieldKind::Decimal("分割", 2, 0, 9999));
-  mode.AddLabel("标签字体", "字体：", 12, 48, 70, 16);
-  forms::SetField(mode.AddEdit("字体框", "", 84, 44, 96, 20), text::FieldKind::Text("字体", 40));
-  mode.AddButton("按钮3", "...", 182, 44, 24, 20).OnClick = [this] { FontClicked(); };
-  mode.AddLabel("标签颜色", "颜色：", 214, 48, 40, 16);
-  forms::ComboBox& colours = mode.AddComboBox("颜色框", 256, 44, 96, 20, forms::ComboStyle::DropDownList);
-  colours.AddItem("天蓝色");
-  colours.AddItem("墨绿色");
-  mode.AddLabel("标签每页行", "每页行数：", 12, 74, 70, 16);
-  forms::SetField(mode.AddEdit("每页行", "", 84, 70, 40, 20), text::FieldKind::WholeNumber("每页行数", 1, 99));
-
-  forms::GroupBox& footer = f.AddGroupBox("分组框2", "表尾设置", 19, 308, 370, 112);
-  forms::CheckBox& fixed = footer.AddCheckBox("选择框1", "不固定填列表尾", 12, 20, 200, 20);
+  PlaceSettingsControls(f);
+  forms::CheckBox& fixed = *f.Get<forms::CheckBox>("选择框1");
+  f.Get<forms::ComboBox>("方式框")->OnSelect = [this] { PrintModeChanged(); };
   fixed.OnChange = [this] { FixedClicked(); };
-  const char* names[3][2] = {{"主管", "会计主管"}, {"出纳", "出纳"}, {"审核", "审核"}};
-  for (int i = 0; i < 3; ++i) {
-    footer.AddLabel(std::string("标签") + names[i][0], names[i][1], 12 + 120 * i, 50, 100, 16);
-    shell::LimitToField(footer.AddComboBox(names[i][0], 12 + 120 * i, 70, 104, 20), VoucherLineFields(), names[i][1]);
-  }
-  f.AddButton("保存", "保存", 224, 432, 80, 24).OnClick = [this] { SaveClicked(); };
-  f.AddButton("按钮2", "退出", 312, 432, 80, 24).OnClick = [this] { ExitClicked(); };
+  shell::OnButtonClick(f, "按钮3", [this] { FontClicked(); });
+  shell::OnButtonClick(f, "保存", [this] { SaveClicked(); });
+  shell::OnButtonClick(f, "按钮2", [this] { ExitClicked(); });
 
   // Opening: the list (15 items), the printer's papers, the controls, the footer.
   const VoucherPrintSettings s = ReadVoucherPrintSettings(m_iniPath, m_section);
