@@ -21,6 +21,7 @@
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/number_box.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
 
@@ -63,74 +64,24 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   forms::Form& f = Form();
   Controls& c = *m_controls;
   // The period, shared by both pages, at the top right: year, month, day.
-  const int periodLeft = f.Width() - 248;
-  c.year = &forms::SetField(f.AddEdit("往来年", TodayYearText(), periodLeft + 8, 12, 52, 24), text::FieldKind::Year("年"));
-  f.AddLabel("透明标签1", "年", periodLeft + 64, 14, 18, 22).SetTransparent(true);
-  c.month = &forms::SetField(f.AddEdit("往来月", TodayMonthText(), periodLeft + 86, 12, 32, 24), text::FieldKind::Month("月"));
-  f.AddLabel("透明标签2", "月", periodLeft + 122, 14, 18, 22).SetTransparent(true);
-  c.day = &forms::SetField(f.AddEdit("往来日", text::IntToText(TodayDay()), periodLeft + 144, 12, 32, 24),
-               text::FieldKind::Day("日"));
-  f.AddLabel("透明标签3", "日", periodLeft + 180, 14, 18, 22).SetTransparent(true);
-  c.year->OnChange = [this] { PeriodChanged(); };
-  c.month->OnChange = [this] { PeriodChanged(); };
+  const int left = f.Width() - 248;
+  using enum shell::EntryKind;
+  constexpr shell::EntryFlag Clear = shell::EntryFlag::Transparent;
+  shell::PlaceControls(f, {
+      {Edit, "往来年", TodayYearText(), left + 8, 12, 52, 24, text::FieldKind::Year("年"), &c.year},
+      {Label, "透明标签1", "年", left + 64, 14, 18, 22, {}, {}, Clear},
+      {Edit, "往来月", TodayMonthText(), left + 86, 12, 32, 24, text::FieldKind::Month("月"), &c.month},
+      {Label, "透明标签2", "月", left + 122, 14, 18, 22, {}, {}, Clear},
+      {Edit, "往来日", text::IntToText(TodayDay()), left + 144, 12, 32, 24, text::FieldKind::Day("日"), &c.day},
+      {Label, "透明标签3", "日", left + 180, 14, 18, 22, {}, {}, Clear},
+  });
   c.pages = &f.AddTabFrame("报表选择夹", 8, 44, 964, 588);
   forms::TabPage& currentPage = c.pages->AddPage("往来页", "往来明细报表");
   forms::TabPage& trialPage = c.pages->AddPage("试算页", "资产负债试算平衡表");
-  forms::ControlFont bold;
-  bold.sizePt = 11;
-  bold.bold = true;
-
-  // Page 0, the current-account reports: the grid on the left; to its right
-  // the accounts chosen for 连续统计, the arrows, and every account with
-  // detail accounts; "←" moves an account from the right list to the left.
-  currentPage.AddLabel("标签32", "科目名称", 8, 12, 60, 22);
-  c.combo = &currentPage.AddComboBox("组合框3", 72, 8, 328, 24, forms::ComboStyle::DropDownList);
-  currentPage.AddButton("按钮31", "连续统计", 716, 8, 74, 26).OnClick = [this] { RunContinuousStatistics(); };
-  currentPage.AddButton("按钮19", "打印设置", 792, 8, 74, 26).OnClick = [this] { CurrentAccountPrintSetup(); };
-  currentPage.AddButton("按钮25", "打印", 868, 8, 74, 26).OnClick = [this] { PrintCurrentAccounts(); };
-  c.currentTitle = &currentPage.AddLabel("标签33", "", 8, 42, 560, 24);
-  c.currentTitle->SetFont(bold);
-  c.current = &currentPage.AddTableControl("往来汇总表", 8, 68, 560, 476);
-  c.current->SetSize(1, 3);
-  for (int k = 0; k < 3; ++k) {
-    c.current->SetCell(1, k + 1, CurrentHeadings[k]);
-    c.current->SetCellBold(1, k + 1, true);
-    c.current->SetCellAlignment(1, k + 1, 1);
-    c.current->SetColumnWidth(k + 1, 170);
-  }
-  currentPage.AddLabel("标签1", "连续统计项目", 580, 46, 160, 22);
-  c.statistics = &currentPage.AddListBox("导航列表框", 580, 68, 160, 476);
-  currentPage.AddButton("按钮4", "←", 748, 240, 40, 28).OnClick = [this] { AddStatisticsAccount(); };
-  currentPage.AddButton("按钮6", "→", 748, 280, 40, 28).OnClick = [this] { RemoveStatisticsAccount(); };
-  currentPage.AddLabel("标签2", "所有二级科目项目", 796, 46, 150, 22);
-  c.accountList = &currentPage.AddListBox("导航列表框1", 796, 68, 150, 476);
-  c.accountList->OnSelect = [this] { AccountListSelected(); };
-
-  // Page 1, the trial balances: title, grid, and the commands under it.
-  c.trialTitle = &trialPage.AddLabel("标题标签", "试算平衡表", 8, 10, 940, 24);
-  c.trialTitle->SetFont(bold);
-  c.trial = &trialPage.AddTableControl("平衡表", 8, 40, 940, 472);
-  c.trial->SetSize(1, 9);
-  for (int k = 0; k < 9; ++k) {
-    c.trial->SetCell(1, k + 1, TrialHeadings[k]);
-    c.trial->SetCellBold(1, k + 1, true);
-    c.trial->SetCellAlignment(1, k + 1, 1);
-    c.trial->SetColumnWidth(k + 1, k == 4 ? 16 : k == 0 || k == 5 ? 130 : 110);
-  }
-  const struct {
-    const char* name;
-    const char* caption;
-    TrialBalanceKind kind;
-  } buttons[] = {{"当月合计钮", "当月合计", TrialBalanceKind::Month},
-                 {"当月合计钮1", "本年实际", TrialBalanceKind::YearActual},
-                 {"本年累计钮", "本年累计", TrialBalanceKind::YearToDate}};
-  for (int i = 0; i < 3; ++i) {
-    forms::Button& b = trialPage.AddButton(buttons[i].name, buttons[i].caption, 530 + 104 * i, 520, 102, 24);
-    const TrialBalanceKind kind = buttons[i].kind;
-    b.OnClick = [this, kind] { ShowTrialBalance(kind); };
-  }
-  trialPage.AddButton("打印按钮", "打印", 530 + 104 * 3, 520, 102, 24).OnClick = [this] { PrintTrialBalance(); };
+  PlaceCurrentPage(currentPage);
+  PlaceTrialPage(trialPage);
   c.pages->SetCurrentIndex(0);
+  WireEvents();
 
   // Accounts with detail accounts, once each, in byte order, with the side
   // slkm.edb gives them.
@@ -156,6 +107,89 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
   }
   c.combo->SetListIndex(-1);
   c.combo->OnSelect = [this] { ReportAccountChosen(); };
+}
+
+namespace {
+
+// The bold face of the two pages' titles.
+forms::ControlFont TitleFont() {
+  forms::ControlFont bold;
+  bold.sizePt = 11;
+  bold.bold = true;
+  return bold;
+}
+
+}  // namespace
+
+// Page 0, the current-account reports: the grid on the left; to its right
+// the accounts chosen for 连续统计, the arrows, and every account with
+// detail accounts; "←" moves an account from the right list to the left.
+void AuxiliaryReportsWindow::PlaceCurrentPage(forms::TabPage& page) {
+  Controls& c = *m_controls;
+  using enum shell::EntryKind;
+  shell::PlaceControls(page, {
+      {Label, "标签32", "科目名称", 8, 12, 60, 22},
+      {DropDownList, "组合框3", "", 72, 8, 328, 24, {}, &c.combo},
+      {Button, "按钮31", "连续统计", 716, 8, 74, 26},
+      {Button, "按钮19", "打印设置", 792, 8, 74, 26},
+      {Button, "按钮25", "打印", 868, 8, 74, 26},
+      {Label, "标签33", "", 8, 42, 560, 24, {}, &c.currentTitle},
+      {TableControl, "往来汇总表", "", 8, 68, 560, 476, {}, &c.current},
+      {Label, "标签1", "连续统计项目", 580, 46, 160, 22},
+      {ListBox, "导航列表框", "", 580, 68, 160, 476, {}, &c.statistics},
+      {Button, "按钮4", "←", 748, 240, 40, 28},
+      {Button, "按钮6", "→", 748, 280, 40, 28},
+      {Label, "标签2", "所有二级科目项目", 796, 46, 150, 22},
+      {ListBox, "导航列表框1", "", 796, 68, 150, 476, {}, &c.accountList},
+  });
+  c.currentTitle->SetFont(TitleFont());
+  c.current->SetSize(1, 3);
+  for (int k = 0; k < 3; ++k) {
+    c.current->SetCell(1, k + 1, CurrentHeadings[k]);
+    c.current->SetCellBold(1, k + 1, true);
+    c.current->SetCellAlignment(1, k + 1, 1);
+    c.current->SetColumnWidth(k + 1, 170);
+  }
+}
+
+// Page 1, the trial balances: title, grid, and the commands under it.
+void AuxiliaryReportsWindow::PlaceTrialPage(forms::TabPage& page) {
+  Controls& c = *m_controls;
+  using enum shell::EntryKind;
+  shell::PlaceControls(page, {
+      {Label, "标题标签", "试算平衡表", 8, 10, 940, 24, {}, &c.trialTitle},
+      {TableControl, "平衡表", "", 8, 40, 940, 472, {}, &c.trial},
+      {Button, "当月合计钮", "当月合计", 530, 520, 102, 24},
+      {Button, "当月合计钮1", "本年实际", 634, 520, 102, 24},
+      {Button, "本年累计钮", "本年累计", 738, 520, 102, 24},
+      {Button, "打印按钮", "打印", 842, 520, 102, 24},
+  });
+  c.trialTitle->SetFont(TitleFont());
+  c.trial->SetSize(1, 9);
+  for (int k = 0; k < 9; ++k) {
+    c.trial->SetCell(1, k + 1, TrialHeadings[k]);
+    c.trial->SetCellBold(1, k + 1, true);
+    c.trial->SetCellAlignment(1, k + 1, 1);
+    c.trial->SetColumnWidth(k + 1, k == 4 ? 16 : k == 0 || k == 5 ? 130 : 110);
+  }
+}
+
+// The period boxes, the lists and the commands of both pages.
+void AuxiliaryReportsWindow::WireEvents() {
+  Controls& c = *m_controls;
+  const forms::Form& f = Form();
+  c.year->OnChange = [this] { PeriodChanged(); };
+  c.month->OnChange = [this] { PeriodChanged(); };
+  c.accountList->OnSelect = [this] { AccountListSelected(); };
+  shell::OnButtonClick(f, "按钮31", [this] { RunContinuousStatistics(); });
+  shell::OnButtonClick(f, "按钮19", [this] { CurrentAccountPrintSetup(); });
+  shell::OnButtonClick(f, "按钮25", [this] { PrintCurrentAccounts(); });
+  shell::OnButtonClick(f, "按钮4", [this] { AddStatisticsAccount(); });
+  shell::OnButtonClick(f, "按钮6", [this] { RemoveStatisticsAccount(); });
+  shell::OnButtonClick(f, "当月合计钮", [this] { ShowTrialBalance(TrialBalanceKind::Month); });
+  shell::OnButtonClick(f, "当月合计钮1", [this] { ShowTrialBalance(TrialBalanceKind::YearActual); });
+  shell::OnButtonClick(f, "本年累计钮", [this] { ShowTrialBalance(TrialBalanceKind::YearToDate); });
+  shell::OnButtonClick(f, "打印按钮", [this] { PrintTrialBalance(); });
 }
 
 AuxiliaryReportsWindow::~AuxiliaryReportsWindow() = default;

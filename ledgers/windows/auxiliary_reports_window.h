@@ -47,6 +47,10 @@ class AuxiliaryReportsWindow : public shell::WindowFrame, public shell::CurrentW
 
  private:
   struct Controls;
+  // The constructor's parts: the two pages' controls and the events.
+  void PlaceCurrentPage(forms::TabPage& page);
+  void PlaceTrialPage(forms::TabPage& page);
+  void WireEvents();
   // What the current-account grid shows, so a change of period can run it
   // again.
   enum class ShownReport { None, Account, Statistics };

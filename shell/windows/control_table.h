@@ -49,6 +49,7 @@ class GroupBox;
 class Label;
 class ListBox;
 class RadioButton;
+class TableControl;
 }  // namespace yj::forms
 
 namespace yj::shell {
@@ -65,6 +66,7 @@ enum class EntryKind {
   RadioButton,
   GroupBox,
   DatePicker,
+  TableControl,  // the platform's table of cells
 };
 
 // What else an entry asks of its control; entries combine them with |.
@@ -84,7 +86,7 @@ constexpr bool HasFlag(EntryFlag flags, EntryFlag flag) {
 // Where the window keeps the control an entry makes.
 using ControlSlot = std::variant<std::monostate, forms::Label**, forms::Button**, forms::Edit**, forms::ComboBox**,
                                  forms::ListBox**, forms::CheckBox**, forms::RadioButton**, forms::GroupBox**,
-                                 forms::DatePicker**>;
+                                 forms::DatePicker**, forms::TableControl**>;
 
 struct ControlEntry {
   // The last three may be left out (no field, no slot, no flags).
