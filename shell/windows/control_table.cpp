@@ -42,6 +42,8 @@ forms::Control& Make(forms::Container& where, const ControlEntry& e) {
       return where.AddComboBox(name, e.x, e.y, e.w, e.h, forms::ComboStyle::DropDownList);
     case EntryKind::ListBox:
       return where.AddListBox(name, e.x, e.y, e.w, e.h);
+    case EntryKind::CheckListBox:
+      return where.AddCheckListBox(name, e.x, e.y, e.w, e.h);
     case EntryKind::CheckBox:
       return where.AddCheckBox(name, e.caption, e.x, e.y, e.w, e.h);
     case EntryKind::RadioButton:

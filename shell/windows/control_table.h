@@ -62,6 +62,7 @@ enum class EntryKind {
   ComboBox,      // an edit part with a list
   DropDownList,  // a list only
   ListBox,
+  CheckListBox,  // a list whose items have check boxes
   CheckBox,
   RadioButton,
   GroupBox,
