@@ -11,6 +11,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/outcome_box.h"
 #include "uikit/skin_message_box.h"
 #include "shell/books/book_tables.h"
@@ -26,26 +27,31 @@ double Serial(const forms::Date& date) { return text::DateSerial({date.year, dat
 RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
     : m_context(context), m_frame("查询窗", "查询", 304, 600, forms::FormStyle{}) {
   forms::Form& f = m_frame.Form();
-  auto& g1 = f.AddGroupBox("分组框1", "文本方式查询", 8, 8, 288, 118);
-  (void)g1;
-  f.AddLabel("标签1", "选择对象", 20, 32, 60, 22);
-  m_textColumn = &f.AddComboBox("组合框1", 84, 30, 200, 24, forms::ComboStyle::DropDownList);
-  f.AddLabel("标签2", "填写内容", 20, 62, 60, 22);
-  m_textValue = &forms::SetField(f.AddComboBox("组合框3", 84, 60, 200, 24, forms::ComboStyle::DropDown),
-                    text::FieldKind::Text("查询内容", 60));
-  f.AddButton("按钮1", "查询", 204, 92, 80, 26).OnClick = [this] { TextQuery(); };
-  f.AddGroupBox("分组框2", "日期方式查询", 8, 134, 288, 148);
-  f.AddLabel("标签3", "选择对象", 20, 158, 60, 22);
-  m_dateColumn = &f.AddComboBox("组合框2", 84, 156, 200, 24, forms::ComboStyle::DropDownList);
-  f.AddLabel("标签4", "开始日期", 20, 188, 60, 22);
-  m_start = &f.AddDatePicker("日期框1", 84, 186, 200, 24);
-  f.AddLabel("标签5", "结束日期", 20, 218, 60, 22);
-  m_end = &f.AddDatePicker("日期框2", 84, 216, 200, 24);
-  f.AddButton("按钮2", "查询", 204, 248, 80, 26).OnClick = [this] { DateQuery(); };
-  f.AddGroupBox("分组框3", "部门查询", 8, 290, 288, 302);
-  m_tree = &f.AddTreeBox("部门树型框", 16, 312, 272, 240);
-  f.AddButton("按钮3", "查询", 116, 560, 80, 26).OnClick = [this] { DepartmentQuery(); };
-  f.AddButton("按钮4", "全部显示", 204, 560, 80, 26).OnClick = [this] { ShowAll(); };
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {GroupBox, "分组框1", "文本方式查询", 8, 8, 288, 118},
+      {Label, "标签1", "选择对象", 20, 32, 60, 22},
+      {DropDownList, "组合框1", "", 84, 30, 200, 24, {}, &m_textColumn},
+      {Label, "标签2", "填写内容", 20, 62, 60, 22},
+      {ComboBox, "组合框3", "", 84, 60, 200, 24, text::FieldKind::Text("查询内容", 60), &m_textValue},
+      {Button, "按钮1", "查询", 204, 92, 80, 26},
+      {GroupBox, "分组框2", "日期方式查询", 8, 134, 288, 148},
+      {Label, "标签3", "选择对象", 20, 158, 60, 22},
+      {DropDownList, "组合框2", "", 84, 156, 200, 24, {}, &m_dateColumn},
+      {Label, "标签4", "开始日期", 20, 188, 60, 22},
+      {DatePicker, "日期框1", "", 84, 186, 200, 24, {}, &m_start},
+      {Label, "标签5", "结束日期", 20, 218, 60, 22},
+      {DatePicker, "日期框2", "", 84, 216, 200, 24, {}, &m_end},
+      {Button, "按钮2", "查询", 204, 248, 80, 26},
+      {GroupBox, "分组框3", "部门查询", 8, 290, 288, 302},
+      {TreeBox, "部门树型框", "", 16, 312, 272, 240, {}, &m_tree},
+      {Button, "按钮3", "查询", 116, 560, 80, 26},
+      {Button, "按钮4", "全部显示", 204, 560, 80, 26},
+  });
+  shell::OnButtonClick(f, "按钮1", [this] { TextQuery(); });
+  shell::OnButtonClick(f, "按钮2", [this] { DateQuery(); });
+  shell::OnButtonClick(f, "按钮3", [this] { DepartmentQuery(); });
+  shell::OnButtonClick(f, "按钮4", [this] { ShowAll(); });
   m_textColumn->OnSelect = [this] { ColumnChosen(); };
 
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),

@@ -50,6 +50,7 @@ class Label;
 class ListBox;
 class RadioButton;
 class TableControl;
+class TreeBox;
 }  // namespace yj::forms
 
 namespace yj::shell {
@@ -68,6 +69,7 @@ enum class EntryKind {
   GroupBox,
   DatePicker,
   TableControl,  // the platform's table of cells
+  TreeBox,
 };
 
 // What else an entry asks of its control; entries combine them with |.
@@ -87,7 +89,8 @@ constexpr bool HasFlag(EntryFlag flags, EntryFlag flag) {
 // Where the window keeps the control an entry makes.
 using ControlSlot = std::variant<std::monostate, forms::Label**, forms::Button**, forms::Edit**, forms::ComboBox**,
                                  forms::ListBox**, forms::CheckBox**, forms::RadioButton**, forms::GroupBox**,
-                                 forms::DatePicker**, forms::TableControl**>;
+                                 forms::DatePicker**, forms::TableControl**,
+                                 forms::TreeBox**>;
 
 struct ControlEntry {
   // The last three may be left out (no field, no slot, no flags).
