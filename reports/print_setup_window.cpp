@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::reports {
 
@@ -28,33 +29,36 @@ PrintSetupWindow::PrintSetupWindow(grid::GridModel& designer)
       m_controls(std::make_unique<Controls>()) {
   forms::Form& f = Form();
   Controls& c = *m_controls;
-  f.AddLabel("表头标签", "表头标题：", 12, 15, 80, 22);
-  c.title = &forms::SetField(f.AddEdit("表头名称编辑框", "", 96, 12, 300, 24), text::FieldKind::Text("表头标题", 100));
-  f.AddLabel("字体标签", "字体名称：", 12, 47, 80, 22);
-  c.font = &forms::SetField(f.AddEdit("字体名称编辑框", "宋体", 96, 44, 120, 24), text::FieldKind::Text("字体名称", 40));
-  f.AddLabel("尺寸标签", "字体尺寸：", 226, 47, 80, 22);
-  c.size = &f.AddEdit("字体尺寸编辑框", "16", 306, 44, 50, 24);
-  forms::SetField(*c.size, text::FieldKind::Decimal("字体尺寸", 1, 1, 999));
-  c.bold = &f.AddCheckBox("加粗选择框", "加粗", 12, 78, 70, 22);
-  const char* aligns[] = {"左对齐", "居中对齐", "右对齐"};
-  const char* alignNames[] = {"左对齐单选框", "居中单选框", "右对齐单选框"};
-  for (int i = 0; i < 3; ++i) c.align[i] = &f.AddRadioButton(alignNames[i], aligns[i], 96 + 90 * i, 78, 86, 22);
-  c.printButton = &f.AddCheckBox("显示打印按钮选择框", "打印预览显示打印按钮", 12, 108, 190, 22);
-  c.printDialog = &f.AddCheckBox("显示打印对话框选择框", "打印时显示打印对话框", 206, 108, 190, 22);
-  f.AddGroupBox("页边距", "页边距", 12, 138, 384, 100);
-  const char* sides[] = {"左", "右", "上", "下"};
-  const char* sideNames[] = {"左编辑框", "右编辑框", "上编辑框", "下编辑框"};
-  for (int i = 0; i < 4; ++i) {
-    const int x = 28 + (i % 2) * 180, y = 166 + (i / 2) * 34;
-    f.AddLabel(std::string("边距标签") + std::to_string(i + 1), sides[i], x, y + 3, 20, 22);
-    c.margins[i] = &f.AddEdit(sideNames[i], "0", x + 24, y, 80, 24);
-    forms::SetField(*c.margins[i], text::FieldKind::Decimal(std::string(sides[i]) + "边距", 2, 0, 9999));
-  }
-  forms::Button& ok = f.AddButton("确定按钮", "确定", 220, 256, 84, 30);
-  ok.OnClick = [this] { OkClicked(); };
-  forms::Button& cancel = f.AddButton("取消按钮", "取消", 312, 256, 84, 30);
-  cancel.OnClick = [this] { Form().Hide(); };
-  cancel.SetCancel(true);  // Esc is 取消
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(f, {
+      {Label, "表头标签", "表头标题：", 12, 15, 80, 22},
+      {Edit, "表头名称编辑框", "", 96, 12, 300, 24, FieldKind::Text("表头标题", 100), &c.title},
+      {Label, "字体标签", "字体名称：", 12, 47, 80, 22},
+      {Edit, "字体名称编辑框", "宋体", 96, 44, 120, 24, FieldKind::Text("字体名称", 40), &c.font},
+      {Label, "尺寸标签", "字体尺寸：", 226, 47, 80, 22},
+      {Edit, "字体尺寸编辑框", "16", 306, 44, 50, 24, FieldKind::Decimal("字体尺寸", 1, 1, 999), &c.size},
+      {CheckBox, "加粗选择框", "加粗", 12, 78, 70, 22, {}, &c.bold},
+      {RadioButton, "左对齐单选框", "左对齐", 96, 78, 86, 22, {}, &c.align[0]},
+      {RadioButton, "居中单选框", "居中对齐", 186, 78, 86, 22, {}, &c.align[1]},
+      {RadioButton, "右对齐单选框", "右对齐", 276, 78, 86, 22, {}, &c.align[2]},
+      {CheckBox, "显示打印按钮选择框", "打印预览显示打印按钮", 12, 108, 190, 22, {}, &c.printButton},
+      {CheckBox, "显示打印对话框选择框", "打印时显示打印对话框", 206, 108, 190, 22, {}, &c.printDialog},
+      {GroupBox, "页边距", "页边距", 12, 138, 384, 100},
+      {Label, "边距标签1", "左", 28, 169, 20, 22},
+      {Edit, "左编辑框", "0", 52, 166, 80, 24, FieldKind::Decimal("左边距", 2, 0, 9999), &c.margins[0]},
+      {Label, "边距标签2", "右", 208, 169, 20, 22},
+      {Edit, "右编辑框", "0", 232, 166, 80, 24, FieldKind::Decimal("右边距", 2, 0, 9999), &c.margins[1]},
+      {Label, "边距标签3", "上", 28, 203, 20, 22},
+      {Edit, "上编辑框", "0", 52, 200, 80, 24, FieldKind::Decimal("上边距", 2, 0, 9999), &c.margins[2]},
+      {Label, "边距标签4", "下", 208, 203, 20, 22},
+      {Edit, "下编辑框", "0", 232, 200, 80, 24, FieldKind::Decimal("下边距", 2, 0, 9999), &c.margins[3]},
+      {Button, "确定按钮", "确定", 220, 256, 84, 30},
+      {Button, "取消按钮", "取消", 312, 256, 84, 30},
+  });
+  shell::OnButtonClick(f, "确定按钮", [this] { OkClicked(); });
+  shell::OnButtonClick(f, "取消按钮", [this] { Form().Hide(); });
+  f.Get<forms::Button>("取消按钮")->SetCancel(true);  // Esc is 取消
   f.OnMayClose = [this] {
     Form().Hide();
     return false;
