@@ -9,8 +9,8 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/windows/tree_table.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/tree_nodes.h"
 
 namespace yj::maintenance {
 

@@ -20,7 +20,7 @@
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
 #include "shell/session/permissions.h"
-#include "shell/windows/tree_table.h"
+#include "shell/books/tree_nodes.h"
 
 namespace yj::maintenance {
 

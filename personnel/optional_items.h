@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ini/ini.h"
-#include "shell/windows/tree_table.h"
+#include "shell/books/tree_nodes.h"
 
 namespace yj::personnel {
 

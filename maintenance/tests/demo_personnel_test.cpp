@@ -11,7 +11,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
-#include "shell/windows/tree_table.h"
+#include "shell/books/tree_nodes.h"
 
 namespace yj::maintenance {
 namespace {

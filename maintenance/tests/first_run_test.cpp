@@ -8,7 +8,7 @@
 #include "shell/books/accounting_units.h"
 #include "shell/session/login.h"
 #include "shell/session/operator_groups.h"
-#include "shell/windows/tree_table.h"
+#include "shell/books/tree_nodes.h"
 
 namespace yj::maintenance {
 namespace {
