@@ -11,14 +11,10 @@
 
 #include "samplebooks/tests/seeded_folder.h"
 #include "personnel/roster_employees.h"
-#include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
-#include "testing/named_control.h"
 
 namespace yj::personnel::testing {
-
-using yj::testing::Named;
 
 class PersonnelTest : public maintenance::testing::SeededFolderTest {
  protected:

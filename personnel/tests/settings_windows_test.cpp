@@ -23,6 +23,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
+#include "testing/named_control.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/card.h"
 #include "platform/ini/ini.h"
@@ -37,7 +38,7 @@
 namespace yj::personnel {
 namespace {
 
-using testing::Named;
+using yj::testing::Named;
 
 class SettingsWindowTest : public testing::PersonnelTest {
  protected:
