@@ -14,7 +14,7 @@
 #include "maintenance/first_run.h"
 #include "maintenance/maintenance_install.h"
 #include "payroll/windows/payroll_install.h"
-#include "personnel/personnel_install.h"
+#include "personnel/windows/personnel_install.h"
 #include "platform/fs/fs.h"
 #include "platform/win/desktop.h"
 #include "platform/win/render.h"

@@ -1,5 +1,5 @@
 // The window-size window. See window_size_window.h.
-#include "personnel/window_size_window.h"
+#include "personnel/windows/window_size_window.h"
 
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"

@@ -1,13 +1,13 @@
 // The roster edit window. See roster_edit_window.h.
-#include "personnel/roster_edit_window.h"
+#include "personnel/windows/roster_edit_window.h"
 
-#include "personnel/form_menu.h"
+#include "personnel/windows/form_menu.h"
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_records.h"
-#include "personnel/tool_buttons.h"
-#include "personnel/window_looks.h"
-#include "personnel/window_size_window.h"
+#include "personnel/windows/tool_buttons.h"
+#include "personnel/windows/window_looks.h"
+#include "personnel/windows/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
 #include "platform/grid/grid_fields.h"

@@ -1,5 +1,5 @@
 // The sorted view. See sorted_view_window.h.
-#include "personnel/sorted_view_window.h"
+#include "personnel/windows/sorted_view_window.h"
 
 #include "personnel/roster_report.h"
 #include "platform/forms/controls.h"

@@ -1,9 +1,9 @@
 // The card design window. See card_design_window.h.
-#include "personnel/card_design_window.h"
+#include "personnel/windows/card_design_window.h"
 
-#include "personnel/form_menu.h"
-#include "personnel/window_looks.h"
-#include "personnel/window_size_window.h"
+#include "personnel/windows/form_menu.h"
+#include "personnel/windows/window_looks.h"
+#include "personnel/windows/window_size_window.h"
 #include "personnel/window_sizes.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

@@ -1,7 +1,7 @@
 // The personnel module's opener. See personnel_install.h.
-#include "personnel/personnel_install.h"
+#include "personnel/windows/personnel_install.h"
 
-#include "personnel/personnel_opener.h"
+#include "personnel/windows/personnel_opener.h"
 #include "shell/windows/launchers.h"
 
 namespace yj::personnel {

@@ -1,5 +1,5 @@
 // The optional-items window. See optional_items_window.h.
-#include "personnel/optional_items_window.h"
+#include "personnel/windows/optional_items_window.h"
 
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"

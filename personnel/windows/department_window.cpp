@@ -1,7 +1,7 @@
 // The department window. See department_window.h.
-#include "personnel/department_window.h"
+#include "personnel/windows/department_window.h"
 
-#include "personnel/form_menu.h"
+#include "personnel/windows/form_menu.h"
 #include "personnel/personnel_tables.h"
 #include "personnel/roster_queries.h"
 #include "platform/forms/controls.h"

@@ -1,5 +1,5 @@
 // The column-visibility window. See column_visibility_window.h.
-#include "personnel/column_visibility_window.h"
+#include "personnel/windows/column_visibility_window.h"
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "personnel/optional_items.h"
-#include "personnel/personnel_opener.h"
-#include "personnel/roster_edit_window.h"
+#include "personnel/windows/personnel_opener.h"
+#include "personnel/windows/roster_edit_window.h"
 #include "personnel/roster_queries.h"
 #include "personnel/roster_records.h"
-#include "personnel/roster_query_window.h"
-#include "personnel/roster_window.h"
+#include "personnel/windows/roster_query_window.h"
+#include "personnel/windows/roster_window.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/forms/controls.h"

@@ -1,5 +1,5 @@
 // The personnel forms' pop-up menus. See form_menu.h.
-#include "personnel/form_menu.h"
+#include "personnel/windows/form_menu.h"
 
 #include "platform/win/menu.h"
 

@@ -1,11 +1,11 @@
 // The personnel module's opener. See personnel_opener.h.
-#include "personnel/personnel_opener.h"
+#include "personnel/windows/personnel_opener.h"
 
 #include <memory>
 
 #include "personnel/roster_employees.h"
 #include "personnel/roster_queries.h"
-#include "personnel/roster_window.h"
+#include "personnel/windows/roster_window.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/win/window.h"

@@ -1,5 +1,5 @@
 // The query window. See roster_query_window.h.
-#include "personnel/roster_query_window.h"
+#include "personnel/windows/roster_query_window.h"
 
 #include "personnel/optional_items.h"
 #include "personnel/personnel_tables.h"

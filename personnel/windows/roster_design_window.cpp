@@ -1,5 +1,5 @@
 // The column design window. See roster_design_window.h.
-#include "personnel/roster_design_window.h"
+#include "personnel/windows/roster_design_window.h"
 
 #include "personnel/roster_rebuild.h"
 #include "platform/forms/controls.h"

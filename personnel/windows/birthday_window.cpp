@@ -1,5 +1,5 @@
 // The birthday reminder. See birthday_window.h.
-#include "personnel/birthday_window.h"
+#include "personnel/windows/birthday_window.h"
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
