@@ -53,7 +53,7 @@ struct FirstLevelSheet {
   double assetTotals[3] = {0, 0, 0};    // debit, credit, balance
   double liabilityTotals[3] = {0, 0, 0};
   // A failure when a table that is there did not open (no rows then).
-  shell::Outcome outcome;
+  shell::Outcome outcome = shell::Outcome::Success();
 };
 
 // The accounts of zzkm.edb (for hand-kept books only those without detail
@@ -97,7 +97,7 @@ struct DetailLine {
 struct DetailSheet {
   std::vector<DetailLine> lines;
   bool created = false;  // zero rows were written for the account
-  shell::Outcome outcome;
+  shell::Outcome outcome = shell::Outcome::Success();
 };
 
 // The stored detail lines of `general` for the period, in table order. When

@@ -62,7 +62,7 @@ struct SummaryBoxes {
 };
 
 struct SummaryComputation {
-  shell::Outcome outcome;
+  shell::Outcome outcome = shell::Outcome::Success();
   std::vector<SummaryRow> rows;  // stamped with the boxes' 年, 月, 号
   double year = 0, month = 0;    // what the rows were computed for
   int voucherCount = 0;          // the highest 号 of the range's counted lines

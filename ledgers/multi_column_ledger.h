@@ -56,7 +56,7 @@ struct MultiColumnEntry {
 };
 
 struct MultiColumnLedger {
-  shell::Outcome outcome;  // a failure carries the message to show (may be empty)
+  shell::Outcome outcome = shell::Outcome::Success();  // a failure carries the message to show (may be empty)
   std::vector<std::string> columns;
   std::vector<MultiColumnEntry> entries;
   std::int64_t carriedDebitCents = 0, carriedCreditCents = 0, carriedBalanceCents = 0;

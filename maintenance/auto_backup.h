@@ -58,7 +58,7 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
 // sets its caption and LoginAtStartup itself.)
 struct [[nodiscard]] BackupCheck {
   bool ran = false;
-  shell::Outcome outcome;
+  shell::Outcome outcome = shell::Outcome::Success();
 };
 BackupCheck RunStartupBackupCheck(const shell::PasswordEntry& settingsPassword,
                                   const shell::PasswordEntry& databasePassword);

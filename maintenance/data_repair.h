@@ -46,7 +46,7 @@ struct FlagRepair {
 FlagRepair RepairExtensionFlags(std::string_view flags, std::string_view number, std::string_view name);
 
 struct [[nodiscard]] RepairRun {
-  shell::Outcome outcome;
+  shell::Outcome outcome = shell::Outcome::Success();
   std::string errors;  // the list shown ("没有错误" when none)
 };
 // The whole run, as above.

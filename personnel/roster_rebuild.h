@@ -50,7 +50,7 @@ LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesi
                               const shell::PasswordEntry& databasePassword);
 
 struct RebuildResult {
-  shell::Outcome outcome;      // failure: the store's error text, then "保存失败！"
+  shell::Outcome outcome = shell::Outcome::Success();  // failure: the store's error text, then "保存失败！"
   std::string columnListText;  // 字段名 written on success
 };
 

@@ -19,7 +19,7 @@ namespace yj::travel {
 inline constexpr std::string_view NoHistoryText = "没有历史记录";
 
 struct MonthSearch {
-  shell::Outcome outcome;            // NoHistoryText, or a table that did not open
+  shell::Outcome outcome = shell::Outcome::Success();  // NoHistoryText, or a table that did not open
   std::vector<std::string> numbers;  // each number once, in record order
 };
 

@@ -43,7 +43,7 @@ std::string CurrentVoucherPrintPath();  // lsk\pzdyk.edb
 // (16) when a box is empty, "没有打印记录" when pz.edb has no line, the
 // reason (16) when pz.edb does not open.
 struct [[nodiscard]] QueryResult {
-  shell::Outcome outcome;
+  shell::Outcome outcome = shell::Outcome::Success();
   std::vector<std::string> numbers;
 };
 QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view yearText, std::string_view monthText);
@@ -52,7 +52,7 @@ QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view 
 // numbers left out. ok with a message when nothing can print ("没有打印的项目"
 // for an empty list); ok and `printable` false when nothing is ticked.
 struct [[nodiscard]] PrepareResult {
-  shell::Outcome outcome;
+  shell::Outcome outcome = shell::Outcome::Success();
   bool printable = false;
 };
 PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::vector<std::string>& items,

@@ -33,7 +33,7 @@ struct LoginRequest {
 // The values a successful login leaves (ActiveGroupName, ActiveOperatorName,
 // ActiveUnitName, ActiveUnitCode, PermissionNames, PermissionFlags).
 struct [[nodiscard]] LoginResult {
-  Outcome outcome;
+  Outcome outcome = Outcome::Success();
   std::string groupName;  // the full 分组
   std::string operatorName;
   std::string unitName;

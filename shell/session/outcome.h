@@ -8,7 +8,9 @@
 // - a routine whose result the operator must see answers a shell::Outcome:
 //   success or not, the system's message text and the icon of its message
 //   box (Icon, an enum class; no raw numbers). A success may carry a message
-//   too ("修改成功");
+//   too ("修改成功"). Like a Status, an Outcome starts failed: only
+//   Outcome::Success() says a routine finished, so one left unset on some
+//   path never reads as success;
 // - a routine that shows several boxes in turn answers a
 //   std::vector<shell::Outcome>, shown in order;
 // - a book table is opened with shell::OpenBookTable (table_access.h), which
@@ -34,7 +36,7 @@ inline constexpr Icon InformationIcon = Icon::Information;
 constexpr int IconCode(Icon icon) { return static_cast<int>(icon); }
 
 struct [[nodiscard]] Outcome {
-  bool ok = true;
+  bool ok = false;
   std::string message;  // GBK; empty when there is nothing to say
   Icon icon = Icon::None;
 

@@ -40,7 +40,7 @@ OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const Passw
                                     std::string_view groupPath, int editionCode = EditionCode);
 
 struct [[nodiscard]] GroupSaveResult {
-  Outcome outcome;
+  Outcome outcome = Outcome::Success();
   // The permissions of the logged-in operator's own group, read again after
   // the save (the login context takes them when the window closes).
   PermissionLists ownPermissions;
