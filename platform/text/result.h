@@ -44,10 +44,12 @@ class [[nodiscard]] Result {
 
   T& value() & { return (CheckReadable(), *m_value); }
   const T& value() const& { return (CheckReadable(), *m_value); }
-  T&& value() && { return (CheckReadable(), std::move(*m_value)); }
+  // Moved out of a result that is going away, the value comes by value, so
+  // `for (auto& x : Read().value())` holds no reference into a temporary.
+  T value() && { return (CheckReadable(), std::move(*m_value)); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
-  T&& operator*() && { return std::move(*this).value(); }
+  T operator*() && { return std::move(*this).value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
