@@ -316,7 +316,7 @@ void ReportDesignerWindow::FillReportList() {
   list.Clear();
   const ReportNames loaded = LoadReportList(m_context.books);
   if (!loaded) return Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
-  for (const std::string& name : loaded.names) list.AddItem(name);
+  for (const std::string& name : *loaded) list.AddItem(name);
 }
 
 void ReportDesignerWindow::ReportChosen() {

@@ -100,7 +100,7 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
 
   c.reports = &f.AddListBox("报表标题", 0, SheetTop, ListWidth, 300);
   if (const ReportNames list = LoadReportList(m_context.books)) {
-    for (const std::string& name : list.names) c.reports->AddItem(name);
+    for (const std::string& name : *list) c.reports->AddItem(name);
   } else {
     Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
   }

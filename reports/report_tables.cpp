@@ -62,19 +62,15 @@ Status EnsureReportTable(const shell::UnitBooks& books) {
 }
 
 ReportNames LoadReportList(const shell::UnitBooks& books) {
-  ReportNames list;
   shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
-  if (!opened) {
-    list.error = opened.error;
-    return list;
-  }
+  if (!opened) return ReportNames::Failed(opened.error);
+  std::vector<std::string> names;
   if (!opened.table.ScanLive([&](const store::RecordView& r) {
-        list.names.push_back(r.Text("名称"));
+        names.push_back(r.Text("名称"));
         return true;
       }))
-    return {Status::Failed(opened.table.LastError()), {}};
-  list.ok = true;
-  return list;
+    return ReportNames::Failed(opened.table.LastError());
+  return ReportNames::Ok(std::move(names));
 }
 
 std::optional<std::string> CheckReportName(std::string_view name) {

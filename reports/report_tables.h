@@ -21,6 +21,7 @@
 
 #include "platform/store/field.h"
 #include "platform/text/grid_text.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
@@ -43,9 +44,7 @@ std::string ReportTablePath(std::string_view unitFolder);
 // (a memo file left behind is replaced). Ok when the table exists after.
 Status EnsureReportTable(const shell::UnitBooks& books);
 
-struct [[nodiscard]] ReportNames : Status {
-  std::vector<std::string> names;
-};
+using ReportNames = Result<std::vector<std::string>>;
 // The names in record order; fails when the table does not open or read.
 ReportNames LoadReportList(const shell::UnitBooks& books);
 

@@ -24,7 +24,7 @@ class ReportBooksTest : public ::testing::Test, protected LedgerFixture {};
 TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicatesAndUnsafeNames) {
   ASSERT_TRUE(EnsureReportTable(Books()));
   ASSERT_TRUE(EnsureReportTable(Books()));
-  EXPECT_EQ(LoadReportList(Books()).names, DefaultReportNames());
+  EXPECT_EQ(LoadReportList(Books()).value(), DefaultReportNames());
   EXPECT_EQ(AddReport(Books(), "利润表").message, "名称存在，请修改");
   for (const char* bad : {"", "  ", " \t ", "..\\x", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb",
                           "一二三四五六七八九十一二三四五六"})
@@ -32,14 +32,14 @@ TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicates
   EXPECT_TRUE(ReportGridPath("..\\x").empty());
   EXPECT_TRUE(ReportGridPath("  ").empty());
   EXPECT_TRUE(AddReport(Books(), "费用表"));
-  EXPECT_EQ(LoadReportList(Books()).names.size(), 5u);
+  EXPECT_EQ(LoadReportList(Books()).value().size(), 5u);
   // A name whose double-byte character has the trail byte '|' (0x7C) is fine.
   EXPECT_FALSE(CheckReportName("\x81\x7C表").has_value());
 
   // Deleting bbzt.edb but keeping bbzt.edt recreates both with the defaults.
   fs::DeleteFile(unit + "\\bbzt.edb");
   ASSERT_TRUE(EnsureReportTable(Books()));
-  EXPECT_EQ(LoadReportList(Books()).names, DefaultReportNames());
+  EXPECT_EQ(LoadReportList(Books()).value(), DefaultReportNames());
 }
 
 TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridAnotherUnitUses) {
@@ -58,7 +58,7 @@ TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridA
   EXPECT_TRUE(fs::FileExists(gridPath));  // unit 1002 still lists 利润表
   EXPECT_TRUE(DeleteReport(Books(other), "利润表"));
   EXPECT_FALSE(fs::FileExists(gridPath));
-  EXPECT_EQ(LoadReportList(Books()).names.size(), 3u);
+  EXPECT_EQ(LoadReportList(Books()).value().size(), 3u);
 }
 
 // Over the unit's own chart: an account cell naming a detail account the
@@ -300,7 +300,7 @@ TEST_F(ReportBooksTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsaf
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[0].question.text, "名称存在，请修改");
   EXPECT_NE(script.Asked()[1].question.text.find("不能含有"), std::string::npos);
-  EXPECT_EQ(LoadReportList(Books()).names.back(), "费用明细表");
+  EXPECT_EQ(LoadReportList(Books()).value().back(), "费用明细表");
 }
 
 }  // namespace

@@ -968,8 +968,8 @@ TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRef
   w.CreateClicked();
   EXPECT_EQ(added, std::vector<std::string>{"费用表"});
   const ReportNames list = LoadReportList(context.books);
-  ASSERT_TRUE(list && !list.names.empty());
-  EXPECT_EQ(list.names.back(), "费用表");
+  ASSERT_TRUE(list && !list->empty());
+  EXPECT_EQ(list->back(), "费用表");
 }
 
 }  // namespace
