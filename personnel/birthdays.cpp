@@ -16,25 +16,18 @@ std::string BirthdayFieldName(std::string_view personnelFolder) {
 
 BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                            std::string_view fieldName, double today) {
-  BirthdayList list;
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
   store::Table& roster = rosterOpened.table;
-  if (!rosterOpened.ok && !rosterOpened.missing) {
-    list.error = rosterOpened.error;
-    return list;
-  }
+  if (!rosterOpened.ok && !rosterOpened.missing) return BirthdayList::Failed(rosterOpened.error);
   int position = 0;
   for (int k = 1; k <= roster.FieldCount() && position == 0; ++k) {
     if (roster.FieldName(k) == fieldName) position = k;
   }
-  if (position == 0) {
-    list.error = BirthdayFieldUnknownText;
-    return list;
-  }
+  if (position == 0) return BirthdayList::Failed(std::string(BirthdayFieldUnknownText));
   const bool isDate = roster.FieldTypeAt(position) == store::FieldType::DateTime;
   const int nameField = roster.FieldPosition("姓名");
   const text::DateParts now = text::DateFromSerial(today);
-  std::vector<Birthday>& found = list.birthdays;
+  std::vector<Birthday> found;
   const bool read = roster.ScanLive([&](const store::RecordView& record) {
     std::optional<double> born;
     if (isDate) {
@@ -49,13 +42,8 @@ BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEnt
       found.push_back({nameField ? record.Text(nameField) : std::string(), now.year - birth.year});
     return true;
   });
-  if (!read) {
-    found.clear();
-    list.error = shell::UnreadTableText(roster);
-    return list;
-  }
-  list.ok = true;
-  return list;
+  if (!read) return BirthdayList::Failed(shell::UnreadTableText(roster));
+  return BirthdayList::Ok(std::move(found));
 }
 
 }  // namespace yj::personnel

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/password_material.h"
 
 namespace yj::personnel {
@@ -34,9 +34,7 @@ std::string BirthdayFieldName(std::string_view personnelFolder);
 // (or is not there), and with the reason when the roster is there but does
 // not open. A date field is read as a date, any other field as text
 // converted to a date.
-struct [[nodiscard]] BirthdayList : Status {
-  std::vector<Birthday> birthdays;
-};
+using BirthdayList = Result<std::vector<Birthday>>;
 BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                            std::string_view fieldName, double today);
 

@@ -14,31 +14,23 @@ std::string RosterTablePath(std::string_view personnelFolder) {
 }
 
 RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
-  RosterEmployees read;
-  std::vector<RosterEmployee>& employees = read.employees;
   shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
   store::Table& table = tableOpened.table;
-  if (!tableOpened.ok) {
-    read.ok = tableOpened.missing;
-    if (!tableOpened.missing) read.error = tableOpened.error;
-    return read;
-  }
+  if (!tableOpened.ok)
+    return tableOpened.missing ? RosterEmployees::Ok({}) : RosterEmployees::Failed(tableOpened.error);
   const int numberField = table.FieldPosition("档案编号");
   const int nameField = table.FieldPosition("姓名");
   const int departmentField = table.FieldPosition("部门");
+  std::vector<RosterEmployee> employees;
   employees.reserve(static_cast<std::size_t>(table.RecordCount()));
   if (!table.ScanLive([&](const store::RecordView& record) {
         employees.push_back({numberField ? record.Text(numberField) : std::string(),
                              nameField ? record.Text(nameField) : std::string(),
                              departmentField ? record.Text(departmentField) : std::string()});
         return true;
-      })) {
-    employees.clear();
-    read.error = shell::UnreadTableText(table);
-    return read;
-  }
-  read.ok = true;
-  return read;
+      }))
+    return RosterEmployees::Failed(shell::UnreadTableText(table));
+  return RosterEmployees::Ok(std::move(employees));
 }
 
 bool DepartmentPathMatches(std::string_view path, std::string_view department) {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/password_material.h"
 
 namespace yj::personnel {
@@ -31,9 +31,7 @@ struct RosterEmployee {
 // flagged deleted are left out. A roster not made yet holds nobody; one
 // that is there but does not open fails with the reason. One pass over the
 // table.
-struct [[nodiscard]] RosterEmployees : Status {
-  std::vector<RosterEmployee> employees;
-};
+using RosterEmployees = Result<std::vector<RosterEmployee>>;
 RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword);
 
 // True when `department` is the department `path` or lies below it: it

@@ -75,8 +75,8 @@ void EmployeeFilterWindow::Build(bool chooser) {
   m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
   personnel::RosterEmployees roster =
       personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
-  if (!roster) m_frame.Say(shell::Outcome::Failure(roster.error, shell::Icon::Error));
-  m_roster = std::move(roster.employees);
+  if (!roster) m_frame.Say(shell::Outcome::Failure(roster.error(), shell::Icon::Error));
+  m_roster = roster ? std::move(roster).value() : std::vector<personnel::RosterEmployee>{};
   ShowDepartment("");
   ShowChosen();
 }

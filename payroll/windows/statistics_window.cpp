@@ -59,8 +59,8 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
   for (const std::string& name : payroll.SetNames()) m_sets->AddItem(name);
   const personnel::RosterEmployees roster =
       personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
-  if (!roster) m_frame.Say(roster.error, shell::Icon::Error);
-  for (const personnel::RosterEmployee& e : roster.employees) {
+  if (!roster) m_frame.Say(roster.error(), shell::Icon::Error);
+  for (const personnel::RosterEmployee& e : roster ? *roster : std::vector<personnel::RosterEmployee>{}) {
     m_list.names.push_back(e.name);
     m_list.numbers.push_back(e.number);
     m_employees->AddItem(e.name);

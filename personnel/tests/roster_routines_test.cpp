@@ -55,12 +55,12 @@ TEST_F(PersonnelTest, EmployeesComeInRecordOrderWithoutDeletedOnes) {
     EXPECT_TRUE(table.MarkDeleted());
   }
   const RosterEmployees read = ReadRosterEmployees(Folder(), Db());
-  ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(read.employees, (std::vector<RosterEmployee>{{"1", "甲", "总部\\财务部"}, {"3", "丙", "分公司"}}));
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(*read, (std::vector<RosterEmployee>{{"1", "甲", "总部\\财务部"}, {"3", "丙", "分公司"}}));
   // No roster made yet: nobody, and nothing wrong.
   const RosterEmployees none = ReadRosterEmployees(Path("nowhere"), Db());
-  EXPECT_TRUE(none.ok);
-  EXPECT_TRUE(none.employees.empty());
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none->empty());
 }
 
 TEST_F(PersonnelTest, RenameRewritesTheBranchButNotASiblingThatExtendsItsName) {
@@ -71,7 +71,7 @@ TEST_F(PersonnelTest, RenameRewritesTheBranchButNotASiblingThatExtendsItsName) {
   const RenameResult renamed = RenameDepartmentInRoster(Roster(), Db(), "总部\\财务", "总部\\会计");
   ASSERT_TRUE(renamed.ok) << renamed.error;
   EXPECT_EQ(renamed.changed, 2);
-  EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db()).employees),
+  EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db()).value()),
             (std::vector<std::string>{"总部\\会计", "总部\\会计\\出纳", "总部\\财务部", "分部\\财务"}));
 }
 
@@ -252,10 +252,10 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   // Deleting shown row 2 (丙) of the query removes 丙 from both tables.
   ASSERT_TRUE(DeleteShownRecord(tables, 2).ok);
   std::vector<std::string> names;
-  for (const auto& e : ReadRosterEmployees(Folder(), Db()).employees) names.push_back(e.name);
+  for (const auto& e : ReadRosterEmployees(Folder(), Db()).value()) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙改"}));
   ASSERT_TRUE(DeleteRosterRecordById(tables, "2").ok);
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).employees.size(), 1u);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).value().size(), 1u);
   EXPECT_TRUE(ReadRecordTexts(query, Db(), 1).empty());
   EXPECT_EQ(LastDepartmentLevel("总部\\财务\\出纳"), "出纳");
   EXPECT_EQ(LastDepartmentLevel("总部"), "总部");
@@ -277,7 +277,7 @@ TEST_F(PersonnelTest, NumbersLongerThanTheFieldAreRefusedRatherThanCutIntoOne) {
   EXPECT_EQ(ModifyRosterRecord(tables, "B009000001", 2, {{"档案编号", "B0090000002"}}).message,
             "档案编号不能超过10个字节（一个汉字占两个字节）");
   ASSERT_TRUE(DeleteRosterRecordById(tables, "B009000001").ok);
-  const std::vector<RosterEmployee> left = ReadRosterEmployees(Folder(), Db()).employees;
+  const std::vector<RosterEmployee> left = ReadRosterEmployees(Folder(), Db()).value();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].name, "甲");
 }
@@ -299,12 +299,12 @@ TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
   };
   for (const auto& c : cases) {
     const BirthdayList found = ListBirthdays(Roster(), Db(), c.field, text::DateSerial(c.today));
-    ASSERT_TRUE(found.ok) << found.error;
-    EXPECT_EQ(found.birthdays, c.expected) << c.field << c.today.day;
+    ASSERT_TRUE(found.ok()) << found.error();
+    EXPECT_EQ(*found, c.expected) << c.field << c.today.day;
   }
   const BirthdayList unknown = ListBirthdays(Roster(), Db(), "生日", text::DateSerial({2024, 3, 15}));
-  EXPECT_FALSE(unknown.ok);
-  EXPECT_EQ(unknown.error, BirthdayFieldUnknownText);
+  EXPECT_FALSE(unknown.ok());
+  EXPECT_EQ(unknown.error(), BirthdayFieldUnknownText);
   EXPECT_EQ(BirthdayFieldName(Folder()), "出生年月");
 }
 
@@ -322,8 +322,8 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
     std::function<Status()> read;
   };
   const Case cases[] = {
-      {"employees", [&] { return Status(ReadRosterEmployees(Folder(), Db())); }},
-      {"birthdays", [&] { return Status(ListBirthdays(Roster(), Db(), "出生年月", today)); }},
+      {"employees", [&] { return ReadRosterEmployees(Folder(), Db()).status(); }},
+      {"birthdays", [&] { return ListBirthdays(Roster(), Db(), "出生年月", today).status(); }},
       {"query columns", [&] { return Status(ReadQueryColumns(Roster(), Db())); }},
       {"department query",
        [&] { return Status(QueryRosterByDepartment(Roster(), Path("lsk\\lssj.edb"), Db(), "总部")); }},
@@ -366,7 +366,7 @@ TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
     std::function<Status()> run;
   };
   const Case cases[] = {
-      {"the list", [&]() -> Status { return ReadRosterEmployees(Folder(), Db()); }},
+      {"the list", [&] { return ReadRosterEmployees(Folder(), Db()).status(); }},
       {"an added record", [&] { return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}})); }},
       {"a changed record", [&] { return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}})); }},
       {"the columns a design drops", [&]() -> Status { return FieldsLosingData(Folder(), design, Db()); }},
@@ -386,8 +386,8 @@ TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
     EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
   }
   const RosterEmployees read = ReadRosterEmployees(Folder(), Db());
-  ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(read.employees.size(), 1u);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->size(), 1u);
 }
 
 }  // namespace

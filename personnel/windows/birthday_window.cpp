@@ -63,10 +63,10 @@ BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
   const BirthdayList found = ListBirthdays(m_context.rosterTablePath, m_context.databasePassword,
                                            BirthdayFieldName(m_context.personnelFolder), text::Today());
   if (!found) {
-    m_frame.Say(found.error);
+    m_frame.Say(found.error());
     return;
   }
-  m_listed = found.birthdays;
+  m_listed = *found;
   for (const auto& b : m_listed) {
     const int row = c.list.InsertRow(std::nullopt, b.name);
     c.list.CellText(row, 2, text::IntToText(b.age));
