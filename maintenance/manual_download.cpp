@@ -49,7 +49,7 @@ std::string UpdateServerAddress() {
 }
 
 ManifestRead ParseManualManifest(std::string_view content) {
-  auto refuse = [](std::string reason) { return ManifestRead{Status::Failed(std::move(reason)), {}}; };
+  auto refuse = [](std::string reason) { return ManifestRead::Failed(std::move(reason)); };
   if (std::int64_t(content.size()) > ManifestMaxBytes) return refuse("说明书清单过大");
   ManualManifest m;
   bool haveSize = false;
@@ -75,7 +75,7 @@ ManifestRead ParseManualManifest(std::string_view content) {
   for (char& c : m.sha256) {
     if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
   }
-  return {Status::Ok(), std::move(m)};
+  return ManifestRead::Ok(std::move(m));
 }
 
 shell::Outcome InstallManualArchive(std::string_view archivePath) {
@@ -161,10 +161,9 @@ bool ManualDownload::Start(std::string_view server, Events events) {
 void ManualDownload::ManifestArrived() {
   const std::optional<std::string> content = fs::ReadFile(ManifestPart());
   fs::DeleteFile(ManifestPart());
-  const ManifestRead read =
-      content ? ParseManualManifest(*content) : ManifestRead{Status::Failed("不能读取说明书清单"), {}};
-  if (!read.ok) return Fail(read.error);
-  m_manifest = read.manifest;
+  const ManifestRead read = content ? ParseManualManifest(*content) : ManifestRead::Failed("不能读取说明书清单");
+  if (!read) return Fail(read.error());
+  m_manifest = *read;
   net::DownloadCallbacks callbacks;
   callbacks.progress = [this](std::int64_t received, std::int64_t) {
     if (m_events.progress) m_events.progress(int(received * 99 / std::max<std::int64_t>(1, m_manifest.size)));

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 
 namespace yj::net {
@@ -52,9 +52,7 @@ struct ManualManifest {
 };
 // The manifest as read: ok with its values, or failed saying what is wrong
 // with it ("说明书清单格式不正确" ...).
-struct [[nodiscard]] ManifestRead : Status {
-  ManualManifest manifest;
-};
+using ManifestRead = Result<ManualManifest>;
 ManifestRead ParseManualManifest(std::string_view text);
 
 // Installs the manual archive: "下载完成！", or why nothing was installed.

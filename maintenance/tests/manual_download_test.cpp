@@ -120,12 +120,12 @@ TEST(ManualManifest, ReadsItsThreeValuesOrSaysWhatIsWrong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
     const ManifestRead read = ParseManualManifest(c.text);
-    EXPECT_EQ(read.ok, c.error.empty());
-    EXPECT_EQ(read.error, c.error);
-    if (!read.ok) continue;
-    EXPECT_EQ(read.manifest.name, "sms.zip");
-    EXPECT_EQ(read.manifest.size, 5000);
-    EXPECT_EQ(read.manifest.sha256, std::string(64, 'a'));  // lower case
+    EXPECT_EQ(read.ok(), c.error.empty());
+    EXPECT_EQ(read.error(), c.error);
+    if (!read) continue;
+    EXPECT_EQ(read->name, "sms.zip");
+    EXPECT_EQ(read->size, 5000);
+    EXPECT_EQ(read->sha256, std::string(64, 'a'));  // lower case
   }
 }
 
