@@ -71,24 +71,23 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
 }
 
 QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath, std::string_view numberText) {
-  QueriedClaim read;
-  read.ok = true;
   const std::string t = text::Trim(numberText);
-  if (t.empty() || !text::IsNumberText(t)) return read;
+  if (t.empty() || !text::IsNumberText(t)) return QueriedClaim::Ok(std::nullopt);
   const double number = text::TextToNumber(t);
   shell::BookTable opened = shell::OpenBookTable(queryPath, context.books.databasePassword);
   if (!opened.ok) {
     // No query table: no search was made, so it holds no claim. One that is
     // there and does not open is said, never taken for one without claims.
-    if (opened.missing) return read;
-    return {Status::Failed("查询表打不开：" + opened.table.LastError()), std::nullopt};
+    if (opened.missing) return QueriedClaim::Ok(std::nullopt);
+    return QueriedClaim::Failed("查询表打不开：" + opened.table.LastError());
   }
   store::Table& query = opened.table;
   const store::Found at =
       query.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
-  if (!at) return {Status::Failed("查询表打不开：" + at.error), std::nullopt};
-  if (at.record != 0 && query.GoTo(at.record)) read.claim = StoredClaim{query.Text("表头"), query.Text("内容")};
-  return read;
+  if (!at) return QueriedClaim::Failed("查询表打不开：" + at.error);
+  if (at.record != 0 && query.GoTo(at.record))
+    return QueriedClaim::Ok(StoredClaim{query.Text("表头"), query.Text("内容")});
+  return QueriedClaim::Ok(std::nullopt);
 }
 
 }  // namespace yj::travel

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "travel/travel_context.h"
 
@@ -38,9 +38,7 @@ struct StoredClaim {
 // one when the table holds no claim of the number (or there is no query
 // table yet: no search was made); failed when the query table is there but
 // does not open, with "查询表打不开：" and the store's reason.
-struct [[nodiscard]] QueriedClaim : Status {
-  std::optional<StoredClaim> claim;
-};
+using QueriedClaim = Result<std::optional<StoredClaim>>;
 
 // The first claim of the query table whose 编号 is the number text.
 QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view queryPath, std::string_view numberText);

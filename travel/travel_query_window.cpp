@@ -61,15 +61,15 @@ void TravelQueryWindow::OpenClaimFromHistory() {
   if (index < 0) return;
   const std::string number = m_list->Item(index);
   const QueriedClaim read = ReadClaimFromQuery(m_context, ClaimQueryTablePath(), number);
-  if (!read.ok) {
-    Say(read.error, shell::ErrorIcon);
+  if (!read) {
+    Say(read.error(), shell::ErrorIcon);
     return;
   }
-  if (!read.claim) {
+  if (!*read) {
     Say("该单据已不在查询结果中，请重新查找", shell::InformationIcon);
     return;
   }
-  m_travelWindow.ShowStoredClaim(number, *read.claim);
+  m_travelWindow.ShowStoredClaim(number, **read);
 }
 
 }  // namespace yj::travel

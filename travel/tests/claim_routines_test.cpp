@@ -216,24 +216,24 @@ TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
   // Reopening reads the query table as it was at the search.
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("8", "changed", {2026, 3, 1}), [] { return true; }).ok);
   const QueriedClaim read = ReadClaimFromQuery(m_context, query, "8");
-  ASSERT_TRUE(read.ok) << read.error;
-  ASSERT_TRUE(read.claim.has_value());
-  EXPECT_EQ(HeaderFromText(read.claim->header).name, "c");
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_TRUE(read->has_value());
+  EXPECT_EQ(HeaderFromText((*read)->header).name, "c");
   const QueriedClaim padded = ReadClaimFromQuery(m_context, query, "008");
-  ASSERT_TRUE(padded.claim.has_value());
-  EXPECT_EQ(padded.claim->header, read.claim->header);
+  ASSERT_TRUE(padded.ok() && padded->has_value());
+  EXPECT_EQ((*padded)->header, (*read)->header);
   for (const char* absent : {"3", ""}) {
     const QueriedClaim none = ReadClaimFromQuery(m_context, query, absent);
-    EXPECT_TRUE(none.ok) << absent;
-    EXPECT_FALSE(none.claim.has_value()) << absent;
+    ASSERT_TRUE(none.ok()) << absent;
+    EXPECT_FALSE(none->has_value()) << absent;
   }
 }
 
 TEST_F(ClaimTableTest, AQueryTableThatDoesNotOpenIsSaidNotTakenForOneWithoutTheClaim) {
   const std::string query = ClaimQueryTablePath();
   const QueriedClaim beforeAnySearch = ReadClaimFromQuery(m_context, query, "1");
-  EXPECT_TRUE(beforeAnySearch.ok) << beforeAnySearch.error;  // no query table yet: no claim, nothing wrong
-  EXPECT_FALSE(beforeAnySearch.claim.has_value());
+  ASSERT_TRUE(beforeAnySearch.ok()) << beforeAnySearch.error();  // no query table yet: no claim, nothing wrong
+  EXPECT_FALSE(beforeAnySearch->has_value());
 
   struct Case {
     const char* what;
@@ -248,13 +248,12 @@ TEST_F(ClaimTableTest, AQueryTableThatDoesNotOpenIsSaidNotTakenForOneWithoutTheC
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(FindClaimsOfMonth(m_context, query, 2026, 3).numbers, std::vector<std::string>{"1"});
-    ASSERT_TRUE(ReadClaimFromQuery(m_context, query, "1").claim.has_value());
+    ASSERT_TRUE(ReadClaimFromQuery(m_context, query, "1").value().has_value());
     ASSERT_TRUE(c.spoil());
     const QueriedClaim read = ReadClaimFromQuery(m_context, query, "1");
-    EXPECT_FALSE(read.ok);
-    EXPECT_FALSE(read.claim.has_value());
-    EXPECT_TRUE(read.error.starts_with("查询表打不开：")) << read.error;
-    EXPECT_GT(read.error.size(), std::string("查询表打不开：").size());
+    EXPECT_FALSE(read.ok());  // and so it has no claim to read
+    EXPECT_TRUE(read.error().starts_with("查询表打不开：")) << read.error();
+    EXPECT_GT(read.error().size(), std::string("查询表打不开：").size());
   }
 }
 
