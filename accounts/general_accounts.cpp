@@ -116,7 +116,7 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   if (renamed) {
     const auto posting = WageSetsPostingTo(wageSets, context.books.databasePassword, from);
     if (!posting) return Outcome::Failure("修改失败：不能读取工资套表gzzt.edb", shell::ErrorIcon);
-    wagesFollow = !posting.names.empty();
+    wagesFollow = !posting->empty();
   }
 
   ChartChange change(context, faults);

@@ -2,6 +2,7 @@
 #include "accounts/partners.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_set>
 
@@ -98,19 +99,30 @@ AccountNames PartnerNames(const shell::AccountingContext& context, std::string_v
   return names;
 }
 
-PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
-  PartnerSearch found;
+// The first partner record that the test `matching` makes for the open table
+// accepts: none when there is no such record or no table yet; failed when
+// the table is there but does not open or read.
+PartnerSearch FirstPartner(const shell::AccountingContext& context,
+                           const std::function<store::RecordTest(const store::Table&)>& matching) {
   shell::BookTable opened = OpenPartners(context);
-  if (!Readable(opened, found)) return found;
+  if (!opened) return opened.missing ? PartnerSearch::Ok(std::nullopt) : PartnerSearch::Failed(opened.error);
   const store::Table& t = opened.table;
-  const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  Scanned(t.ScanLive([&](const store::RecordView& r) {
-            if (r.Text(g) != account || r.Text(n) != name) return true;
-            found.record = ReadRecord(r);
-            return false;
-          }),
-          t, found);
-  return found;
+  const store::RecordTest matches = matching(t);
+  std::optional<PartnerRecord> record;
+  if (!t.ScanLive([&](const store::RecordView& r) {
+        if (!matches(r)) return true;
+        record = ReadRecord(r);
+        return false;
+      }))
+    return PartnerSearch::Failed(shell::UnreadTableText(t));
+  return PartnerSearch::Ok(std::move(record));
+}
+
+PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
+  return FirstPartner(context, [&](const store::Table& t) -> store::RecordTest {
+    const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
+    return [g, n, account, name](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; };
+  });
 }
 
 shell::Outcome SavePartner(const shell::AccountingContext& context, const PartnerRecord& given) {
@@ -166,20 +178,14 @@ PartnerSearch QueryPartner(const shell::AccountingContext& context, std::string_
                            std::string_view field2, std::string_view value2) {
   const auto& fields = PartnerQueryFields();
   auto known = [&](std::string_view f) { return std::find(fields.begin(), fields.end(), f) != fields.end(); };
-  PartnerSearch found;
-  if (!known(field1) || (!field2.empty() && !known(field2))) return {Status::Ok(), std::nullopt};
-  shell::BookTable opened = OpenPartners(context);
-  if (!Readable(opened, found)) return found;
-  const store::Table& t = opened.table;
-  const int p1 = t.FieldPosition(field1);
-  const int p2 = field2.empty() ? 0 : t.FieldPosition(field2);
-  Scanned(t.ScanLive([&](const store::RecordView& r) {
-            if (r.Text(p1) != value1 || (p2 > 0 && r.Text(p2) != value2)) return true;
-            found.record = ReadRecord(r);
-            return false;
-          }),
-          t, found);
-  return found;
+  if (!known(field1) || (!field2.empty() && !known(field2))) return PartnerSearch::Ok(std::nullopt);
+  return FirstPartner(context, [&](const store::Table& t) -> store::RecordTest {
+    const int p1 = t.FieldPosition(field1);
+    const int p2 = field2.empty() ? 0 : t.FieldPosition(field2);
+    return [p1, p2, value1, value2](const store::RecordView& r) {
+      return r.Text(p1) == value1 && (p2 <= 0 || r.Text(p2) == value2);
+    };
+  });
 }
 
 }  // namespace yj::accounts

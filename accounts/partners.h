@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "accounts/unit_table.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/books/accounting_context.h"
 #include "shell/session/outcome.h"
@@ -35,9 +36,9 @@ AccountNames PartnerAccounts(const shell::AccountingContext& context);
 // The 明细科目 of slkm.edb under `account`, in table order.
 AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account);
 
-struct [[nodiscard]] PartnerSearch : Status {
-  std::optional<PartnerRecord> record;
-};
+// The record found, or none; failed when the table is there but does not
+// open or read.
+using PartnerSearch = Result<std::optional<PartnerRecord>>;
 // The record of the pair, if stored.
 PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_view account, std::string_view name);
 

@@ -31,24 +31,20 @@ std::string ProgramWageSetPath() { return fs::JoinPath(fs::InProgramFolder("gzk"
 
 WageSets WageSetsPostingTo(std::string_view wageSetPath, const shell::PasswordEntry& password,
                            std::string_view account, std::string_view detail) {
-  WageSets sets;
   shell::BookTable opened = shell::OpenBookTable(wageSetPath, password);
-  if (opened.missing) return {Status::Ok(), {}};
-  if (!opened) {
-    sets.error = opened.error;
-    return sets;
-  }
+  if (opened.missing) return WageSets::Ok({});
+  if (!opened) return WageSets::Failed(opened.error);
   const store::Table& table = opened.table;
   const int name = table.FieldPosition("帐套");
   const int general = table.FieldPosition("总账科目");
   const int sub = table.FieldPosition("明细科目");
+  std::vector<std::string> sets;
   const bool read = table.ScanLive([&](const store::RecordView& r) {
-    if (r.Text(general) == account && (detail.empty() || r.Text(sub) == detail)) sets.names.push_back(r.Text(name));
+    if (r.Text(general) == account && (detail.empty() || r.Text(sub) == detail)) sets.push_back(r.Text(name));
     return true;
   });
-  if (!read) return {Status::Failed(store::LastStoreError()), {}};
-  sets.ok = true;
-  return sets;
+  if (!read) return WageSets::Failed(store::LastStoreError());
+  return WageSets::Ok(std::move(sets));
 }
 
 Status RenameWageSetAccount(std::string_view wageSetPath, const shell::PasswordEntry& password, std::string_view from,

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/password_material.h"
 
@@ -24,9 +25,7 @@ inline constexpr std::string_view WageSetTableName = "gzzt.edb";
 // gzk\gzzt.edb of the program folder: the sets every unit's payroll uses.
 std::string ProgramWageSetPath();
 
-struct [[nodiscard]] WageSets : Status {
-  std::vector<std::string> names;
-};
+using WageSets = Result<std::vector<std::string>>;
 // The names of the sets that post to `account`, and when `detail` is not
 // empty only those that post to that detail account of it. Fails when the
 // table exists but cannot be read.

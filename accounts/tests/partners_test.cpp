@@ -26,22 +26,22 @@ TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
   EXPECT_EQ(SavePartner(m_context, record).message, "修改完成");
   record[2] = "华东商贸公司";
   // The same name under two accounts: each pair shows its own record.
-  EXPECT_EQ(FindPartner(m_context, "应付账款", "华东商贸公司").record->at(1), "G02");
-  EXPECT_EQ(FindPartner(m_context, "应收账款", "华东商贸公司").record->at(1), "K001");
+  EXPECT_EQ(FindPartner(m_context, "应付账款", "华东商贸公司").value()->at(1), "G02");
+  EXPECT_EQ(FindPartner(m_context, "应收账款", "华东商贸公司").value()->at(1), "K001");
 
   ASSERT_TRUE(DeletePartner(m_context, "应付账款", "华东商贸公司"));
-  EXPECT_FALSE(FindPartner(m_context, "应付账款", "华东商贸公司").record);
-  EXPECT_TRUE(FindPartner(m_context, "应收账款", "华东商贸公司").record);
+  EXPECT_FALSE(FindPartner(m_context, "应付账款", "华东商贸公司").value());
+  EXPECT_TRUE(FindPartner(m_context, "应收账款", "华东商贸公司").value());
   ASSERT_TRUE(DeletePartnerAccount(m_context, "应收账款"));
   EXPECT_EQ(PartnerAccounts(m_context).names, (std::vector<std::string>{"应付账款"}));
 }
 
 TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
-  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002").record->at(2), "北方机电公司");
-  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002", "联系人", "孙强").record->at(2), "北方机电公司");
-  EXPECT_FALSE(QueryPartner(m_context, "单位编码", "K002", "联系人", "周明").record);
-  EXPECT_FALSE(QueryPartner(m_context, "总账科目", "应收账款").record);  // not a query field
-  EXPECT_FALSE(QueryPartner(m_context, "单位编码' or '1'='1", "K002").record);
+  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002").value()->at(2), "北方机电公司");
+  EXPECT_EQ(QueryPartner(m_context, "单位编码", "K002", "联系人", "孙强").value()->at(2), "北方机电公司");
+  EXPECT_FALSE(QueryPartner(m_context, "单位编码", "K002", "联系人", "周明").value());
+  EXPECT_FALSE(QueryPartner(m_context, "总账科目", "应收账款").value());  // not a query field
+  EXPECT_FALSE(QueryPartner(m_context, "单位编码' or '1'='1", "K002").value());
 
   const auto before = Snapshot();
   EXPECT_EQ(SavePartner(m_context, PartnerRecord{"", "", "华东商贸公司"}).message, "请选择科目名称");

@@ -621,11 +621,11 @@ void OpeningBalanceWindow::PartnerChosen() {
   ClearPartnerBoxes(Form());
   const PartnerSearch found = FindPartner(m_context, Chosen(List("往来列表")), Chosen(List("往来明细表框")));
   if (!found) {
-    Say(found.error);
+    Say(found.error());
     return;
   }
-  if (!found.record) return;
-  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((*found.record)[std::size_t(PartnerBoxFields[i])]);
+  if (!*found) return;
+  for (int i = 0; i < 10; ++i) Box(PartnerBoxes[i]).SetText((**found)[std::size_t(PartnerBoxFields[i])]);
 }
 
 void OpeningBalanceWindow::AddPartnerAccount() {
@@ -667,10 +667,10 @@ void OpeningBalanceWindow::SavePartnerClicked() {
   for (int i = 0; i < 10; ++i) record[std::size_t(PartnerBoxFields[i])] = Box(PartnerBoxes[i]).Text();
   const PartnerSearch stored = FindPartner(m_context, record[0], record[2]);
   if (!stored) {
-    Say(stored.error);
+    Say(stored.error());
     return;
   }
-  if (stored.record && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
+  if (*stored && uikit::ShowSkinMessageBox(Handle(), "单位名称存在，要修改吗？", 1) != uikit::MsgBoxOk) return;
   Say(SavePartner(m_context, record).message);
 }
 
@@ -708,14 +708,14 @@ void OpeningBalanceWindow::QueryPartnerClicked() {
   }
   const PartnerSearch found = QueryPartner(m_context, field1.Item(field1.ListIndex()), value1, second, value2);
   if (!found) {
-    Say(found.error);
+    Say(found.error());
     return;
   }
-  if (!found.record) {
+  if (!*found) {
     Say("信息不存在");
     return;
   }
-  const PartnerRecord& record = *found.record;
+  const PartnerRecord& record = **found;
   // The found pair is selected in both lists, so a later 保存 writes to it.
   forms::ListBox& accounts = List("往来列表");
   for (int i = 0; i < accounts.ItemCount(); ++i) {
