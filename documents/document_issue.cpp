@@ -30,12 +30,8 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
 
 DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword,
                                   double date) {
-  DocumentSerial out;
   shell::BookTable opened = shell::OpenBookTable(yearTablePath, databasePassword);
-  if (!opened.ok && !opened.missing) {
-    out.error = opened.error;
-    return out;
-  }
+  if (!opened.ok && !opened.missing) return DocumentSerial::Failed(opened.error);
   std::int64_t count = 0;
   if (opened.ok) {
     // A year table whose rows fail to read has documents of that day nobody
@@ -43,15 +39,10 @@ DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::P
     const double day = std::floor(date);
     const store::Counted counted =
         opened.table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
-    if (!counted) {
-      out.error = shell::UnreadTableText(opened.table);
-      return out;
-    }
+    if (!counted) return DocumentSerial::Failed(shell::UnreadTableText(opened.table));
     count = counted.count;
   }
-  out.serial = static_cast<int>(count) + 1;
-  out.ok = true;
-  return out;
+  return DocumentSerial::Ok(static_cast<int>(count) + 1);
 }
 
 std::string DateBoxesRefusal(const DocumentEntry& e) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "documents/document_entry.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 
@@ -24,9 +25,7 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
 // plus 1; 1 when the table is not made yet. A year table that does not
 // open, or whose rows fail to read, fails with the reason naming it: its
 // documents are not known, so no serial is.
-struct [[nodiscard]] DocumentSerial : Status {
-  int serial = 0;
-};
+using DocumentSerial = Result<int>;
 DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword,
                                   double date);
 

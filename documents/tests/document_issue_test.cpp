@@ -1,6 +1,8 @@
 // 开单: numbers, the day's serial and the reconciliation texts.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "documents/document_issue.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/store/read_faults.h"
@@ -47,7 +49,7 @@ class DocumentIssueTest : public DocumentFixture {};
 TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
   const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
   const double day = text::DateSerial({2024, 3, 7});
-  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).serial, 1);  // no table yet
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).value(), 1);  // no table yet
   ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
   ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
   Add(path, [&](store::Table& t) {
@@ -55,7 +57,7 @@ TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
     EXPECT_TRUE(t.AddRecord({store::Value::Date(day + 0.75), "FH240307t2", "乙", 1.0, "", ""}));
     EXPECT_TRUE(t.AddRecord({store::Value::Date(day + 1), "FH240308t1", "乙", 1.0, "", ""}));
   });
-  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day + 0.5).serial, 3);
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day + 0.5).value(), 3);
   EXPECT_EQ(path, m_program / "cwk\\bjbdcwltt.edb");
 }
 
@@ -66,8 +68,8 @@ TEST_F(DocumentIssueTest, AYearTableThatDoesNotOpenGivesNoSerial) {
   ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
   ASSERT_TRUE(fs::WriteFile(path, "no table"));
   const DocumentSerial s = NextDocumentSerial(path, m_context.books.databasePassword, text::DateSerial({2024, 3, 7}));
-  EXPECT_FALSE(s.ok);
-  EXPECT_NE(s.error.find(path), std::string::npos) << s.error;
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.error().find(path), std::string::npos) << s.error();
 }
 
 // A year table that opens but whose rows fail to read is not a day without
@@ -80,17 +82,18 @@ TEST_F(DocumentIssueTest, AYearTableThatFailsToReadGivesNoSerial) {
   Add(path, [&](store::Table& t) {
     EXPECT_TRUE(t.AddRecord({store::Value::Date(day), "SH240307t1", "甲", 1.0, "", ""}));
   });
-  DocumentSerial s;
+  std::optional<DocumentSerial> s;
   {
     store::Table held;
     ASSERT_TRUE(held.Open(path, shell::DecipherPassword(m_context.books.databasePassword))) << held.LastError();
     store::FailReadsForTesting(path);
-    s = NextDocumentSerial(path, m_context.books.databasePassword, day);
+    s.emplace(NextDocumentSerial(path, m_context.books.databasePassword, day));
     store::FailReadsForTesting("");
   }
-  EXPECT_FALSE(s.ok);
-  EXPECT_NE(s.error.find(path), std::string::npos) << s.error;
-  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).serial, 2);
+  ASSERT_TRUE(s.has_value());
+  EXPECT_FALSE(s->ok());
+  EXPECT_NE(s->error().find(path), std::string::npos) << s->error();
+  EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).value(), 2);
 }
 
 TEST_F(DocumentIssueTest, ComposesTheReceiptTextAndTheNumber) {

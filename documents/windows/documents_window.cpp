@@ -639,8 +639,8 @@ void DocumentsWindow::IssueClicked() {
                                                    m_launch.context.books.databasePassword, e.date);
   // The number counts the day's documents: a year table that does not open
   // gives none (numbering by hand needs no count).
-  if (!serial && !c.manual->Checked()) return Tell(Handle(), shell::Outcome::Failure(serial.error, shell::ErrorIcon));
-  const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial.serial);
+  if (!serial && !c.manual->Checked()) return Tell(Handle(), shell::Outcome::Failure(serial.error(), shell::ErrorIcon));
+  const IssueOutcome out = IssueDocument(e, c.manual->Checked(), serial ? *serial : 0);
   if (!out) {
     Tell(Handle(), out);
     return;
