@@ -99,11 +99,11 @@ bool BuildSize(SizeData& data, const std::string& root) {
   store::Table bb, mxbb;
   if (!bb.Open(data.folder + "/bb.edb", password) || !mxbb.Open(data.folder + "/mxbb.edb", password)) return false;
   for (const auto& [account, side] : generals)
-    if (!bb.AddRecord({Year - 1.0, 12.0, account, 1000.0, 250.0, accounts::BalanceOnSide(side, 1000, 250), side, 0.0}))
+    if (!bb.AddRecord({Year - 1.0, 12.0, account, 1000.0, 250.0, accounts::BalanceOnSide(side, 1000.0, 250.0), side, 0.0}))
       return false;
   for (const auto& [pair, side] : pairs)
     if (!mxbb.AddRecord({Year - 1.0, 12.0, pair.first, pair.second, 100.0, 25.0,
-                         accounts::BalanceOnSide(side, 100, 25), side, 0.0}))
+                         accounts::BalanceOnSide(side, 100.0, 25.0), side, 0.0}))
       return false;
   std::printf("# %lld lines: %zu general accounts, %zu detail pairs\n", static_cast<long long>(data.lines),
               generals.size(), pairs.size());
