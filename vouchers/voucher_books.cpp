@@ -34,13 +34,14 @@ Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
   index.year = year;
   CompactVoucherTable(books.VoucherTablePath(), books.Password());
   shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
-  const store::RecordTest inYear = [year](const store::RecordView& r) { return text::SameNumber(r.Number(1), year); };
   if (pz.ok) {
+    const VoucherLineReader lines(pz.table);
+    const store::RecordTest inYear = [&](const store::RecordView& r) { return text::SameNumber(lines.Year(r), year); };
     // A damaged record cannot be read: the copy leaves it out, and the
     // window says how many it left out.
     const store::LiveScanned indexed = pz.table.ScanLiveCounted([&](const store::RecordView& r) {
-      if (!text::SameNumber(r.Number(1), year)) return true;
-      index.records[{static_cast<int>(r.Int(2)), static_cast<int>(r.Int(4))}].push_back(r.RecordNumber());
+      if (!inYear(r)) return true;
+      index.records[{static_cast<int>(lines.Month(r)), lines.Number(r)}].push_back(r.RecordNumber());
       return true;
     });
     index.damagedRecords = indexed.damagedRecords;
@@ -77,8 +78,9 @@ MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
     list.error = copy.error;
     return list;
   }
+  const VoucherLineReader copied(copy.table);
   if (!copy.table.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
-                         [month](const store::RecordView& r) { return text::SameNumber(r.Number(2), month); })) {
+                         [&](const store::RecordView& r) { return text::SameNumber(copied.Month(r), month); })) {
     list.error = "无法生成" + books.MonthViewPath() + "：" + copy.table.LastError();
     return list;
   }
@@ -87,8 +89,9 @@ MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
     list.error = view.error;
     return list;
   }
+  const VoucherLineReader viewed(view.table);
   if (!view.table.ScanLive([&](const store::RecordView& r) {
-        const int n = static_cast<int>(r.Int(4));
+        const int n = viewed.Number(r);
         if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
         return true;
       })) {

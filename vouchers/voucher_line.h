@@ -55,7 +55,9 @@ class VoucherLineReader {
   explicit VoucherLineReader(const store::RecordView& record);
   // The line a record of the table holds.
   VoucherLine Read(const store::RecordView& record) const;
-  // The 号 of a record, without reading the rest of its line.
+  // The 年, 月 and 号 of a record, without reading the rest of its line.
+  double Year(const store::RecordView& record) const;
+  double Month(const store::RecordView& record) const;
   int Number(const store::RecordView& record) const;
 
  private:
