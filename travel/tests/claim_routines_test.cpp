@@ -25,7 +25,6 @@
 #include "travel/claim_save.h"
 #include "travel/claim_table.h"
 #include "travel/recent_lists.h"
-#include "travel/travel_query_window.h"
 
 namespace yj::travel {
 namespace {
@@ -434,30 +433,6 @@ TEST(ClaimGrid, SeparatorsInCellsBecomeFullWidth) {
   TextToClaimGrid(back, ClaimGridToText(g, "&", "!"), "&", "!");
   EXPECT_EQ(back.RawText(2, 2), "北京！东＆西");
   EXPECT_EQ(back.RawText(2, 3), "");
-}
-
-TEST(HistoryWindow, OpensBesideTheClaimInsideTheWorkArea) {
-  struct Case {
-    const char* name;
-    win::Rect claim, workArea;
-    win::Point at;
-  };
-  const int w = 225, h = 406;
-  const Case cases[] = {
-      {"room on the right", {140, 60, 1140, 532}, {0, 0, 1400, 900}, {1148, 60}},
-      {"room on the left only", {300, 60, 1300, 532}, {0, 0, 1400, 900}, {67, 60}},
-      {"no room: over the last columns", {12, 60, 1012, 532}, {0, 0, 1024, 768}, {799, 60}},
-      {"kept above the bottom", {140, 700, 1140, 1172}, {0, 0, 1400, 900}, {1148, 494}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const win::Point at = HistoryWindowPlace(c.claim, w, h, c.workArea);
-    EXPECT_EQ(at, c.at);
-    EXPECT_GE(at.x, c.workArea.left);
-    EXPECT_LE(at.x + w, c.workArea.right);
-    // Never over the claim's first columns.
-    EXPECT_TRUE(at.x >= c.claim.left + 400 || at.x + w <= c.claim.left);
-  }
 }
 
 TEST(RecentLists, AddsNewNonEmptyValuesOnce) {

@@ -344,5 +344,29 @@ TEST_F(TravelWindowTest, ThePrintedFormShowsTheClaimAsItStands) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("壹拾贰元整")), texts.end());
 }
 
+TEST(HistoryWindow, OpensBesideTheClaimInsideTheWorkArea) {
+  struct Case {
+    const char* name;
+    win::Rect claim, workArea;
+    win::Point at;
+  };
+  const int w = 225, h = 406;
+  const Case cases[] = {
+      {"room on the right", {140, 60, 1140, 532}, {0, 0, 1400, 900}, {1148, 60}},
+      {"room on the left only", {300, 60, 1300, 532}, {0, 0, 1400, 900}, {67, 60}},
+      {"no room: over the last columns", {12, 60, 1012, 532}, {0, 0, 1024, 768}, {799, 60}},
+      {"kept above the bottom", {140, 700, 1140, 1172}, {0, 0, 1400, 900}, {1148, 494}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const win::Point at = HistoryWindowPlace(c.claim, w, h, c.workArea);
+    EXPECT_EQ(at, c.at);
+    EXPECT_GE(at.x, c.workArea.left);
+    EXPECT_LE(at.x + w, c.workArea.right);
+    // Never over the claim's first columns.
+    EXPECT_TRUE(at.x >= c.claim.left + 400 || at.x + w <= c.claim.left);
+  }
+}
+
 }  // namespace
 }  // namespace yj::travel
