@@ -25,7 +25,7 @@
 #include "shell/windows/login_window.h"
 #include "shell/session/operator_groups.h"
 #include "shell/windows/shell_install.h"
-#include "travel/travel_install.h"
+#include "travel/windows/travel_install.h"
 #include "vouchers/windows/vouchers_install.h"
 
 namespace yj::app {

@@ -20,9 +20,9 @@
 #include "travel/claim_query.h"
 #include "travel/claim_save.h"
 #include "travel/claim_table.h"
-#include "travel/travel_query_window.h"
 #include "travel/travel_report.h"
-#include "travel/travel_window.h"
+#include "travel/windows/travel_query_window.h"
+#include "travel/windows/travel_window.h"
 
 namespace yj::app {
 

@@ -1,5 +1,5 @@
 // The travel-claim window. See travel_window.h.
-#include "travel/travel_window.h"
+#include "travel/windows/travel_window.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,8 +18,8 @@
 #include "travel/claim_grid.h"
 #include "travel/claim_save.h"
 #include "travel/claim_table.h"
-#include "travel/travel_query_window.h"
 #include "travel/travel_report.h"
+#include "travel/windows/travel_query_window.h"
 #include "uikit/colors.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_label.h"

@@ -1,10 +1,10 @@
 // The travel module's start-up duties. See travel_install.h.
-#include "travel/travel_install.h"
+#include "travel/windows/travel_install.h"
 
 #include "shell/windows/launchers.h"
 #include "travel/travel_context.h"
 #include "travel/travel_report.h"
-#include "travel/travel_window.h"
+#include "travel/windows/travel_window.h"
 
 namespace yj::travel {
 

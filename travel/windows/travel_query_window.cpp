@@ -1,12 +1,12 @@
 // The history window. See travel_query_window.h.
-#include "travel/travel_query_window.h"
+#include "travel/windows/travel_query_window.h"
 
 #include <algorithm>
 
 #include "platform/forms/form.h"
 #include "platform/win/window.h"
 #include "travel/claim_query.h"
-#include "travel/travel_window.h"
+#include "travel/windows/travel_window.h"
 
 namespace yj::travel {
 
