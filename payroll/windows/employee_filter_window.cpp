@@ -15,6 +15,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::payroll {
@@ -49,26 +50,41 @@ bool EmployeeFilterWindow::IsOpen() const { return m_frame.IsOpen(); }
 void EmployeeFilterWindow::Build(bool chooser) {
   const int width = FilterWidth(chooser);
   forms::Form& f = m_frame.Form();
-  f.AddGroupBox("分组框1", "筛选职工", 8, 8, width - 16, 364);
-  f.AddLabel("标签1", "部门列表", 20, 28, 160, 18);
-  m_tree = &f.AddTreeBox("部门树型框", 20, 48, 180, 280);
-  f.AddLabel("标签2", "职工列表", 212, 28, 150, 18);
-  m_shown = &f.AddCheckListBox("所有名框", 212, 48, 150, 280);
-  f.AddButton("全部显示按钮", "全部显示", 20, 336, 88, 26).OnClick = [this] { ShowDepartment(""); };
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {GroupBox, "分组框1", "筛选职工", 8, 8, width - 16, 364},
+      {Label, "标签1", "部门列表", 20, 28, 160, 18},
+      {TreeBox, "部门树型框", "", 20, 48, 180, 280, {}, &m_tree},
+      {Label, "标签2", "职工列表", 212, 28, 150, 18},
+      {CheckListBox, "所有名框", "", 212, 48, 150, 280, {}, &m_shown},
+      {Button, "全部显示按钮", "全部显示", 20, 336, 88, 26},
+  });
+  shell::OnButtonClick(f, "全部显示按钮", [this] { ShowDepartment(""); });
   if (chooser) {
-    m_chosenBox = &f.AddListBox("已选名框", 400, 48, 140, 250);
-    f.AddButton("按钮2", "添加", 370, 60, 26, 60).OnClick = [this] { TakeMarked(); };
-    f.AddButton("按钮3", "减除", 370, 130, 26, 60).OnClick = [this] { RemoveChosen(); };
-    f.AddButton("按钮4", "清空", 400, 304, 64, 24).OnClick = [this] { ClearChosen(); };
-    forms::CheckBox& all = f.AddCheckBox("选择框1", "全选", 212, 336, 64, 24);
+    shell::PlaceControls(f, {
+        {ListBox, "已选名框", "", 400, 48, 140, 250, {}, &m_chosenBox},
+        {Button, "按钮2", "添加", 370, 60, 26, 60},
+        {Button, "按钮3", "减除", 370, 130, 26, 60},
+        {Button, "按钮4", "清空", 400, 304, 64, 24},
+        {CheckBox, "选择框1", "全选", 212, 336, 64, 24},
+        {Button, "按钮1", "确定", 460, 336, 80, 26},
+    });
+    shell::OnButtonClick(f, "按钮2", [this] { TakeMarked(); });
+    shell::OnButtonClick(f, "按钮3", [this] { RemoveChosen(); });
+    shell::OnButtonClick(f, "按钮4", [this] { ClearChosen(); });
+    forms::CheckBox& all = *f.Get<forms::CheckBox>("选择框1");
     all.OnChange = [this, &all] { CheckAll(all.Checked()); };
-    f.AddButton("按钮1", "确定", 460, 336, 80, 26).OnClick = [this] { Confirm(); };
+    shell::OnButtonClick(f, "按钮1", [this] { Confirm(); });
   } else {
-    f.AddButton("全部显示按钮1", "清空", 120, 336, 64, 26).OnClick = [this] {
+    shell::PlaceControls(f, {
+        {Button, "全部显示按钮1", "清空", 120, 336, 64, 26},
+        {Button, "按钮1", "添加", 282, 336, 80, 26},
+    });
+    shell::OnButtonClick(f, "全部显示按钮1", [this] {
       m_shown->Clear();
       m_showing.clear();
-    };
-    f.AddButton("按钮1", "添加", 282, 336, 80, 26).OnClick = [this] { AddToWageGrid(); };
+    });
+    shell::OnButtonClick(f, "按钮1", [this] { AddToWageGrid(); });
   }
   shell::FillTreeFromTable(*m_tree, m_treeItems, fs::JoinPath(m_context.personnelFolder, shell::DepartmentTable.name),
                            m_context.books.databasePassword);
