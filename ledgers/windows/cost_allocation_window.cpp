@@ -7,15 +7,15 @@
 #include "ledgers/allocation_schemes.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::ledgers {
 
@@ -33,16 +33,22 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
       m_line(line),
       m_scratchPath(scratchPath) {
   forms::Form& f = Form();
-  m_grid = &f.AddTableControl("高级表格1", 8, 8, 616, 144);
-  f.AddLabel("标签1", "分摊额", 634, 10, 50, 20);
   const auto amount = AmountToSpread(m_line);
-  m_amount = &forms::SetField(f.AddEdit("编辑框1", amount ? text::NumberToText(*amount) : "", 688, 8, 90, 22),
-                  text::FieldKind::Amount("分摊金额"));
-  f.AddLabel("标签2", "选择分摊比例", 634, 34, 120, 20);
-  m_schemes = &f.AddComboBox("组合框1", 632, 56, 144, 24, forms::ComboStyle::DropDownList);
-  f.AddButton("按钮3", "比例编辑", 632, 82, 80, 22).OnClick = [this] { EditSchemesClicked(); };
-  f.AddButton("按钮1", "分摊", 632, 106, 80, 22).OnClick = [this] { ApplyClicked(); };
-  f.AddButton("按钮2", "保存", 700, 132, 80, 24).OnClick = [this] { SaveClicked(); };
+  const std::string amountText = amount ? text::NumberToText(*amount) : "";
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {TableControl, "高级表格1", "", 8, 8, 616, 144, {}, &m_grid},
+      {Label, "标签1", "分摊额", 634, 10, 50, 20},
+      {Edit, "编辑框1", amountText, 688, 8, 90, 22, text::FieldKind::Amount("分摊金额"), &m_amount},
+      {Label, "标签2", "选择分摊比例", 634, 34, 120, 20},
+      {DropDownList, "组合框1", "", 632, 56, 144, 24, {}, &m_schemes},
+      {Button, "按钮3", "比例编辑", 632, 82, 80, 22},
+      {Button, "按钮1", "分摊", 632, 106, 80, 22},
+      {Button, "按钮2", "保存", 700, 132, 80, 24},
+  });
+  shell::OnButtonClick(f, "按钮3", [this] { EditSchemesClicked(); });
+  shell::OnButtonClick(f, "按钮1", [this] { ApplyClicked(); });
+  shell::OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
 
   const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line, m_row);
   if (!opened) Say(opened);
@@ -141,14 +147,18 @@ void CostAllocationWindow::EditSchemesClicked() {
 AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, const std::string& account)
     : WindowFrame("编辑分配方案", "编辑分配方案", 385, 290, PlainForm), m_context(context), m_account(account) {
   forms::Form& f = Form();
-  forms::Label& hint = f.AddLabel("标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32);
-  hint.SetWordWrap(true);
-  m_name = &shell::LimitToField(f.AddEdit("编辑框1", "", 5, 40, 232, 24), AllocationSchemeFields(), "方案名称",
-                                text::FieldKindId::KeyText);
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {Label, "标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32},
+      {Edit, "编辑框1", "", 5, 40, 232, 24,
+       shell::TextFieldKind(AllocationSchemeFields(), "方案名称", text::FieldKindId::KeyText), &m_name},
+      {Button, "方案编辑", "保存", 285, 40, 88, 24},
+      {TableControl, "方案表", "", 8, 72, 232, 184, {}, &m_grid},
+      {ListBox, "列表框1", "", 245, 72, 128, 184, {}, &m_list},
+  });
+  f.Get<forms::Label>("标签1")->SetWordWrap(true);
   m_name->OnGotFocus = [this] { m_name->SetText(""); };
-  f.AddButton("方案编辑", "保存", 285, 40, 88, 24).OnClick = [this] { SaveClicked(); };
-  m_grid = &f.AddTableControl("方案表", 8, 72, 232, 184);
-  m_list = &f.AddListBox("列表框1", 245, 72, 128, 184);
+  shell::OnButtonClick(f, "方案编辑", [this] { SaveClicked(); });
   m_list->OnSelect = [this] { SchemeChosen(); };
 
   const StructureRead structure = StructureColumns(m_context.books.folder, m_context.books.databasePassword, m_account);
