@@ -3,11 +3,11 @@
 
 #include "personnel/roster_rebuild.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
@@ -20,29 +20,38 @@ constexpr const char* DateType = "日期型";
 RosterDesignWindow::RosterDesignWindow(PersonnelContext& context)
     : m_context(context), m_frame("人事栏目设计窗", "人事栏目设计", 640, 520, forms::FormStyle{}) {
   forms::Form& f = m_frame.Form();
-  f.AddLabel("透明标签1", "人事栏目设计", 16, 8, 300, 26);
-  f.AddGroupBox("分组框1", "固定栏目", 16, 40, 130, 200);
-  auto& fixed = f.AddListBox("固定列表框", 24, 62, 114, 170);
-  for (const auto& name : FixedRosterFields()) fixed.AddItem(name);
-  f.AddGroupBox("分组框2", "表格式栏目", 156, 40, 300, 430);
-  m_grid = &f.AddTableControl("高级表格1", 164, 62, 284, 330);
-  f.AddLabel("类型标签", "栏目类型", 164, 400, 60, 24);
-  m_type = &f.AddComboBox("类型框", 226, 398, 90, 24, forms::ComboStyle::DropDownList);
+  forms::ListBox* fixed = nullptr;
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {Label, "透明标签1", "人事栏目设计", 16, 8, 300, 26},
+      {GroupBox, "分组框1", "固定栏目", 16, 40, 130, 200},
+      {ListBox, "固定列表框", "", 24, 62, 114, 170, {}, &fixed},
+      {GroupBox, "分组框2", "表格式栏目", 156, 40, 300, 430},
+      {TableControl, "高级表格1", "", 164, 62, 284, 330, {}, &m_grid},
+      {Label, "类型标签", "栏目类型", 164, 400, 60, 24},
+      {DropDownList, "类型框", "", 226, 398, 90, 24, {}, &m_type},
+      {Button, "按钮1", "添加行", 164, 432, 80, 28},
+      {Button, "按钮3", "删除行", 256, 432, 80, 28},
+      {GroupBox, "分组框3", "条款式项目", 466, 40, 160, 330},
+      {ListBox, "条款列表框", "", 474, 62, 144, 200, {}, &m_clauses},
+      {Edit, "编辑框2", "", 474, 268, 144, 24, text::FieldKind::Text("条款", 40), &m_clauseText},
+      {Button, "按钮6", "添加", 474, 300, 44, 28},
+      {Button, "按钮5", "修改", 524, 300, 44, 28},
+      {Button, "按钮4", "删除", 574, 300, 44, 28},
+      {Button, "保存按钮", "保存", 506, 440, 100, 30},
+      {Label, "透明标签2", "栏目长度：一个汉字计2，一个数字或字母计1；长度为栏目最多可容纳的字符数乘以该基数。", 16, 250,
+       130, 200},
+  });
+  for (const auto& name : FixedRosterFields()) fixed->AddItem(name);
   m_type->AddItem(TextType);
   m_type->AddItem(DateType);
-  f.AddButton("按钮1", "添加行", 164, 432, 80, 28).OnClick = [this] { AddRow(); };
-  f.AddButton("按钮3", "删除行", 256, 432, 80, 28).OnClick = [this] { DeleteRow(); };
-  f.AddGroupBox("分组框3", "条款式项目", 466, 40, 160, 330);
-  m_clauses = &f.AddListBox("条款列表框", 474, 62, 144, 200);
-  m_clauseText = &forms::SetField(f.AddEdit("编辑框2", "", 474, 268, 144, 24), text::FieldKind::Text("条款", 40));
-  f.AddButton("按钮6", "添加", 474, 300, 44, 28).OnClick = [this] { AddClause(); };
-  f.AddButton("按钮5", "修改", 524, 300, 44, 28).OnClick = [this] { ModifyClause(); };
-  f.AddButton("按钮4", "删除", 574, 300, 44, 28).OnClick = [this] { DeleteClause(); };
-  f.AddButton("保存按钮", "保存", 506, 440, 100, 30).OnClick = [this] { Save(); };
-  auto& note = f.AddLabel("透明标签2",
-                          "栏目长度：一个汉字计2，一个数字或字母计1；长度为栏目最多可容纳的字符数乘以该基数。", 16, 250,
-                          130, 200);
-  note.SetWordWrap(true);
+  f.Get<forms::Label>("透明标签2")->SetWordWrap(true);
+  shell::OnButtonClick(f, "按钮1", [this] { AddRow(); });
+  shell::OnButtonClick(f, "按钮3", [this] { DeleteRow(); });
+  shell::OnButtonClick(f, "按钮6", [this] { AddClause(); });
+  shell::OnButtonClick(f, "按钮5", [this] { ModifyClause(); });
+  shell::OnButtonClick(f, "按钮4", [this] { DeleteClause(); });
+  shell::OnButtonClick(f, "保存按钮", [this] { Save(); });
 
   const RosterDesign design = ReadRosterDesign(m_context.personnelFolder);
   m_grid->SetSize(static_cast<int>(design.columns.size()) + 1, 3);
