@@ -26,16 +26,12 @@ enum : int {
 }  // namespace field
 }  // namespace
 
-template <class Source>
-void VoucherLineReader::Find(const Source& source) {
+VoucherLineReader::VoucherLineReader(const store::Table& table) {
   const std::vector<store::FieldSpec> fields = VoucherLineFields();
   static_assert(field::Count == std::tuple_size_v<decltype(m_position)>);
   YJ_INVARIANT(fields.size() == m_position.size(), "pz.edb's field list and the voucher line reader agree");
-  for (std::size_t i = 0; i < m_position.size(); ++i) m_position[i] = source.FieldPosition(fields[i].name);
+  for (std::size_t i = 0; i < m_position.size(); ++i) m_position[i] = table.FieldPosition(fields[i].name);
 }
-
-VoucherLineReader::VoucherLineReader(const store::Table& table) { Find(table); }
-VoucherLineReader::VoucherLineReader(const store::RecordView& record) { Find(record); }
 
 double VoucherLineReader::Year(const store::RecordView& r) const { return r.Number(m_position[field::Year]); }
 double VoucherLineReader::Month(const store::RecordView& r) const { return r.Number(m_position[field::Month]); }

@@ -52,7 +52,6 @@ std::vector<store::Value> VoucherLineValues(const VoucherLine& line);
 class VoucherLineReader {
  public:
   explicit VoucherLineReader(const store::Table& table);
-  explicit VoucherLineReader(const store::RecordView& record);
   // The line a record of the table holds.
   VoucherLine Read(const store::RecordView& record) const;
   // The 年, 月 and 号 of a record, without reading the rest of its line.
@@ -61,8 +60,6 @@ class VoucherLineReader {
   int Number(const store::RecordView& record) const;
 
  private:
-  template <class Source>
-  void Find(const Source& source);
   std::array<int, 25> m_position{};
 };
 
