@@ -1,7 +1,8 @@
 // Cost allocation: the scratch row, scheme shares and the signed correction.
 #include "ledgers/cost_allocation.h"
 
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
@@ -88,40 +89,78 @@ std::vector<double> SchemeShares(double amount, const std::vector<double>& perce
   return shares;
 }
 
+namespace {
+
+// The columns and the amount in whole cents; none when one is beyond the
+// amount range (the window refuses such a figure before it asks).
+struct CentsColumns {
+  std::vector<std::int64_t> columns;
+  std::int64_t amount = 0;
+};
+
+std::optional<CentsColumns> InCents(const std::vector<double>& amounts, double amount) {
+  CentsColumns cents;
+  const std::optional<std::int64_t> total = text::MoneyCents(amount);
+  if (!total) return std::nullopt;
+  cents.amount = *total;
+  for (double a : amounts) {
+    const std::optional<std::int64_t> column = text::MoneyCents(a);
+    if (!column) return std::nullopt;
+    cents.columns.push_back(*column);
+  }
+  return cents;
+}
+
+std::int64_t Sum(const std::vector<std::int64_t>& cents) {
+  std::int64_t total = 0;
+  for (std::int64_t c : cents) total += c;
+  return total;
+}
+
+}  // namespace
+
 double ColumnTotal(const std::vector<double>& amounts) {
-  double total = 0;
+  const std::optional<CentsColumns> cents = InCents(amounts, 0);
+  if (cents) return text::CentsAmount(Sum(cents->columns));
+  double total = 0;  // a figure beyond the range: its plain sum, never equal to an amount in range
   for (double a : amounts) total += a;
   return total;
 }
 
 bool ColumnsMatchAmount(const std::vector<double>& amounts, double amount) {
-  return text::MoneyEqual(ColumnTotal(amounts), amount);
+  const std::optional<CentsColumns> cents = InCents(amounts, amount);
+  return cents && Sum(cents->columns) == cents->amount;
 }
 
 bool CorrectAllocationTotal(std::vector<double>& amounts, double amount) {
-  if (amounts.empty() || ColumnsMatchAmount(amounts, amount)) return false;
-  const double difference = amount - ColumnTotal(amounts);
+  std::optional<CentsColumns> cents = InCents(amounts, amount);
+  if (!cents || amounts.empty()) return false;
+  std::vector<std::int64_t>& columns = cents->columns;
+  const std::int64_t difference = cents->amount - Sum(columns);
+  if (difference == 0) return false;
   // The sign the columns should keep: the amount's, or for a zero amount
   // each column's own.
-  const int sign = text::IsZeroAmount(amount) ? 0 : (amount > 0 ? 1 : -1);
-  auto keepsSign = [&](double before, double after) {
-    if (sign > 0) return after > text::AmountTolerance;
-    if (sign < 0) return after < -text::AmountTolerance;
-    return before * after >= 0;
+  const int sign = cents->amount > 0 ? 1 : (cents->amount < 0 ? -1 : 0);
+  auto keepsSign = [&](std::int64_t before, std::int64_t after) {
+    if (sign > 0) return after > 0;
+    if (sign < 0) return after < 0;
+    return (before >= 0 && after >= 0) || (before <= 0 && after <= 0);
   };
-  std::size_t target = amounts.size();
-  for (std::size_t k = 0; k < amounts.size(); ++k) {
-    if (keepsSign(amounts[k], amounts[k] + difference)) {
+  std::size_t target = columns.size();
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (keepsSign(columns[k], columns[k] + difference)) {
       target = k;
       break;
     }
   }
-  if (target == amounts.size()) {
+  if (target == columns.size()) {
     target = 0;
-    for (std::size_t k = 1; k < amounts.size(); ++k)
-      if (std::fabs(amounts[k]) > std::fabs(amounts[target])) target = k;
+    for (std::size_t k = 1; k < columns.size(); ++k)
+      if (std::llabs(columns[k]) > std::llabs(columns[target])) target = k;
   }
-  amounts[target] = text::RoundMoney(amounts[target] + difference);
+  columns[target] += difference;
+  // Every column comes back as its cents, so the columns add up to the amount exactly.
+  for (std::size_t k = 0; k < columns.size(); ++k) amounts[k] = text::CentsAmount(columns[k]);
   return true;
 }
 

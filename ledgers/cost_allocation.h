@@ -10,7 +10,8 @@
 //   to the other sign of the amount, else to the largest column. Only the
 //   column amounts change; the line's first ten fields are never touched
 //   by it.
-// - Amounts are kept to the cent through the one rounding routine.
+// - The columns are added and corrected in whole cents (text::MoneyCents),
+//   so a corrected row adds up to the amount exactly.
 #pragma once
 
 #include <optional>

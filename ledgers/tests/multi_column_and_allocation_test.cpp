@@ -201,6 +201,7 @@ TEST(CostAllocationTest, ColumnsMatchTheAmountToTheCent) {
   };
   const Case cases[] = {
       {{0.1, 0.2}, 0.3, true},             // float noise is no difference
+      {{0.1, 0.2, -0.3}, 0, true},
       {{33.33, 33.33, 33.34}, 100, true},
       {{99.99}, 100, false},               // a cent short
       {{50, 50.01}, 100, false},           // a cent over
