@@ -7,6 +7,7 @@
 #include "maintenance/manual_download_window.h"
 #include "maintenance/repair_window.h"
 #include "maintenance/transfer_window.h"
+#include "platform/win/detached_process.h"
 #include "platform/win/window.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
@@ -18,7 +19,11 @@ namespace yj::maintenance {
 void InstallMaintenance(shell::MainWindowServices& services) {
   using shell::ModuleWindow;
   services.requestUpdate = [](win::Hwnd main) {
-    const shell::Outcome outcome = RequestOnlineUpdate(shell::ProgramTitle, shell::ProgramVersion);
+    const shell::Outcome outcome =
+        RequestOnlineUpdate(shell::ProgramTitle, shell::ProgramVersion,
+                            [](std::string_view program, const std::vector<std::string>& paths) {
+                              return win::StartDetachedProgram(program, {}, paths);
+                            });
     if (!outcome.ok) shell::ShowOutcome(main, outcome);
   };
   auto viewer = services.openWithViewer;

@@ -9,7 +9,6 @@
 #include "platform/ini/ini.h"
 #include "platform/net/http_download.h"
 #include "platform/text/gbk.h"
-#include "platform/win/detached_process.h"
 #include "platform/zip/zip.h"
 #include "platform/text/delimited_text.h"
 
@@ -198,7 +197,7 @@ void ManualDownload::Cancel() {
   if (m_running) m_http->Cancel();
 }
 
-shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view version) {
+shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view version, const ProgramStarter& start) {
   const std::string folder = fs::InProgramFolder("updata");
   if (!fs::CreateFolder(folder)) return shell::Outcome::Failure("不能建立目录 " + fs::ShownPath(folder), shell::ErrorIcon);
   fs::DeleteFile(fs::JoinPath(folder, "updata.edb"));
@@ -217,7 +216,7 @@ shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view vers
   }
   if (!fs::FileExists(updater))
     return shell::Outcome::Failure("找不到升级程序 " + fs::ShownPath(updater), shell::WarningIcon);
-  if (!win::StartDetachedProgram(updater, {}, {request}))
+  if (!start(updater, {request}))
     return shell::Outcome::Failure("升级程序不能启动 " + fs::ShownPath(updater), shell::ErrorIcon);
   return shell::Outcome::Success();
 }

@@ -17,7 +17,9 @@
 //
 // The update hand-over writes updata.ini [更新] 名称, 更新地址, 当前版本 and
 // starts the updater (the setting YANJI_UPDATER, by default 在线升级 in the
-// program folder) with the path of updata.ini, without waiting.
+// program folder) with the path of updata.ini, without waiting. Starting a
+// program is the window system's service (platform/win/detached_process.h):
+// the caller hands it in, so these rules link no window code.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/result.h"
 #include "shell/session/outcome.h"
@@ -95,7 +98,13 @@ class ManualDownload {
   bool m_running = false;
 };
 
-// The update hand-over; the failure says what is missing.
-shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view version);
+// Starts `program` with `pathArguments` (program text paths) without
+// waiting; false when it could not be started. The windows side passes
+// win::StartDetachedProgram.
+using ProgramStarter = std::function<bool(std::string_view program, const std::vector<std::string>& pathArguments)>;
+
+// The update hand-over, starting the updater through `start`; the failure
+// says what is missing.
+shell::Outcome RequestOnlineUpdate(std::string_view title, std::string_view version, const ProgramStarter& start);
 
 }  // namespace yj::maintenance

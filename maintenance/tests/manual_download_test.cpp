@@ -152,15 +152,45 @@ TEST_F(ManualDownloadTest, TheUpdateRequestIsWrittenAndAMissingUpdaterIsSaid) {
   ::setenv("YANJI_UPDATER", (m_folder.Path() + "/none").c_str(), 1);
   ASSERT_TRUE(fs::CreateFolder(m_folder / "updata"));
   ASSERT_TRUE(fs::WriteFile(m_folder / "updata\\updata.edb", "old"));
-  const shell::Outcome outcome = RequestOnlineUpdate("砚霁财务管理系统", "8.63.0.0");
+  bool started = false;
+  const shell::Outcome outcome = RequestOnlineUpdate("砚霁财务管理系统", "8.63.0.0", [&](auto, const auto&) {
+    started = true;
+    return true;
+  });
   ::unsetenv("YANJI_UPDATER");
   EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(started);
   EXPECT_NE(outcome.message.find("找不到升级程序"), std::string::npos);
   EXPECT_FALSE(fs::FileExists(m_folder / "updata\\updata.edb"));
   const std::string ini = m_folder / "updata.ini";
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "名称", ""), "砚霁财务管理系统");
   EXPECT_EQ(ini::ReadIniString(ini, "更新", "当前版本", ""), "8.63.0.0");
   EXPECT_NE(ini::ReadIniString(ini, "更新", "更新地址", "").find("/other/updata/"), std::string::npos);
+}
+
+// The updater is started with the path of the request it reads; an updater
+// that cannot be started is said, never taken for a started one.
+TEST_F(ManualDownloadTest, TheUpdaterIsStartedWithTheRequestAndAFailedStartIsSaid) {
+  const std::string updater = m_folder / "updater";
+  ASSERT_TRUE(fs::WriteFile(updater, "#!/bin/sh\n"));
+  ::setenv("YANJI_UPDATER", updater.c_str(), 1);
+  for (const bool starts : {true, false}) {
+    std::string program;
+    std::vector<std::string> paths;
+    const shell::Outcome outcome =
+        RequestOnlineUpdate("砚霁财务管理系统", "8.63.0.0", [&](std::string_view p, const std::vector<std::string>& a) {
+          program = std::string(p);
+          paths = a;
+          return starts;
+        });
+    EXPECT_EQ(program, updater);
+    EXPECT_EQ(paths, std::vector<std::string>{m_folder / "updata.ini"});
+    EXPECT_EQ(outcome.ok, starts);
+    if (!starts) {
+      EXPECT_NE(outcome.message.find("升级程序不能启动"), std::string::npos);
+    }
+  }
+  ::unsetenv("YANJI_UPDATER");
 }
 
 }  // namespace
