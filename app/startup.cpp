@@ -12,7 +12,7 @@
 #include "ledgers/windows/ledgers_install.h"
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
-#include "maintenance/maintenance_install.h"
+#include "maintenance/windows/maintenance_install.h"
 #include "payroll/windows/payroll_install.h"
 #include "personnel/windows/personnel_install.h"
 #include "platform/fs/fs.h"

@@ -1,5 +1,5 @@
 // The maintenance windows' shared values. See maintenance_context.h.
-#include "maintenance/maintenance_context.h"
+#include "maintenance/windows/maintenance_context.h"
 
 #include "platform/win/window.h"
 #include "shell/session/program_identity.h"

@@ -1,5 +1,5 @@
 // The data-repair window. See repair_window.h.
-#include "maintenance/repair_window.h"
+#include "maintenance/windows/repair_window.h"
 
 #include "maintenance/data_repair.h"
 #include "platform/forms/form.h"

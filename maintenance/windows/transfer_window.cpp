@@ -1,5 +1,5 @@
 // The transfer window. See transfer_window.h.
-#include "maintenance/transfer_window.h"
+#include "maintenance/windows/transfer_window.h"
 
 #include "maintenance/data_archives.h"
 #include "platform/forms/dialogs.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "maintenance/maintenance_context.h"
+#include "maintenance/windows/maintenance_context.h"
 #include "shell/windows/window_frame.h"
 
 namespace yj::maintenance {

@@ -1,8 +1,8 @@
 // The data clean-up window. See cleanup_window.h.
-#include "maintenance/cleanup_window.h"
+#include "maintenance/windows/cleanup_window.h"
 
 #include "maintenance/data_cleanup.h"
-#include "maintenance/demo_data_window.h"
+#include "maintenance/windows/demo_data_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/fields.h"
 #include "platform/text/date_time.h"

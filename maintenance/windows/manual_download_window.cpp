@@ -1,5 +1,5 @@
 // The manual-download window. See manual_download_window.h.
-#include "maintenance/manual_download_window.h"
+#include "maintenance/windows/manual_download_window.h"
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"

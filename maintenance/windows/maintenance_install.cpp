@@ -1,12 +1,12 @@
 // The maintenance windows' openers. See maintenance_install.h.
-#include "maintenance/maintenance_install.h"
+#include "maintenance/windows/maintenance_install.h"
 
-#include "maintenance/backup_window.h"
-#include "maintenance/cleanup_window.h"
 #include "maintenance/manual_download.h"
-#include "maintenance/manual_download_window.h"
-#include "maintenance/repair_window.h"
-#include "maintenance/transfer_window.h"
+#include "maintenance/windows/backup_window.h"
+#include "maintenance/windows/cleanup_window.h"
+#include "maintenance/windows/manual_download_window.h"
+#include "maintenance/windows/repair_window.h"
+#include "maintenance/windows/transfer_window.h"
 #include "platform/win/detached_process.h"
 #include "platform/win/window.h"
 #include "shell/windows/launchers.h"

@@ -12,14 +12,14 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "maintenance/backup_window.h"
-#include "maintenance/cleanup_window.h"
 #include "maintenance/data_archives.h"
 #include "maintenance/first_run.h"
-#include "maintenance/maintenance_install.h"
-#include "maintenance/manual_download_window.h"
-#include "maintenance/repair_window.h"
-#include "maintenance/transfer_window.h"
+#include "maintenance/windows/backup_window.h"
+#include "maintenance/windows/cleanup_window.h"
+#include "maintenance/windows/maintenance_install.h"
+#include "maintenance/windows/manual_download_window.h"
+#include "maintenance/windows/repair_window.h"
+#include "maintenance/windows/transfer_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"

@@ -1,5 +1,5 @@
 // The backup and restore window. See backup_window.h.
-#include "maintenance/backup_window.h"
+#include "maintenance/windows/backup_window.h"
 
 #include "maintenance/auto_backup.h"
 #include "maintenance/data_archives.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "maintenance/maintenance_context.h"
+#include "maintenance/windows/maintenance_context.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
 

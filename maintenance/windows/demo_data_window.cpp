@@ -1,5 +1,5 @@
 // The demo-data generator's window. See demo_data_window.h.
-#include "maintenance/demo_data_window.h"
+#include "maintenance/windows/demo_data_window.h"
 
 #include "maintenance/demo_partners.h"
 #include "platform/forms/form.h"
