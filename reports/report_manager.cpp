@@ -12,7 +12,7 @@
 #include "reports/embedded_forms.h"
 #include "reports/report_tables.h"
 #include "shell/books/book_tables.h"
-#include "shell/windows/grid_print_preview.h"
+#include "shell/printing/grid_preview_settings.h"
 
 namespace yj::reports {
 
