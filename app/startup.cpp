@@ -19,7 +19,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
-#include "reports/reports_install.h"
+#include "reports/windows/reports_install.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/login.h"
 #include "shell/windows/login_window.h"

@@ -146,35 +146,14 @@ TEST(TableProperties, ShownValuesApplyAndExtremeInputStaysWithinWhatTheFileAccep
 }  // namespace
 }  // namespace yj::reports
 
-#include "platform/forms/controls.h"
-#include "platform/forms/form.h"
-#include "reports/range_window.h"
-
 namespace yj::reports {
 namespace {
 
-TEST(RangeWindows, CellColoursFillFromTheSelectionAndRangesAreCutToTheGrid) {
+// A range typed into the range windows is cut to the grid: rows and columns
+// beyond it, below its first or not numbers at all stay inside it.
+TEST(RangeFromWindow, RangesAreCutToTheGrid) {
   grid::GridModel g;
   Design(g);
-  g.Select({2, 1, 3, 2});
-  RangeWindow colours(g, true);
-  colours.FillFromSelection();
-  EXPECT_EQ(colours.Get<forms::Edit>("起始行编辑框")->Text(), "3");
-  EXPECT_EQ(colours.Get<forms::Edit>("起始列编辑框")->Text(), "2");
-  EXPECT_EQ(colours.Get<forms::Edit>("终止行编辑框")->Text(), "4");
-  EXPECT_EQ(colours.Get<forms::Edit>("终止列编辑框")->Text(), "3");
-  colours.Get<forms::ColourPicker>("单元格背景颜色选择器")->SetValue(grid::Rgb(255, 0, 0));
-  colours.Get<forms::ColourPicker>("单元格文字颜色选择器")->SetValue(grid::Rgb(0, 0, 255));
-  colours.OkClicked();
-  EXPECT_EQ(g.Format(3, 2).backColour, grid::Rgb(255, 0, 0));
-  EXPECT_EQ(g.Format(2, 1).textColour, grid::Rgb(0, 0, 255));
-  EXPECT_NE(g.Format(1, 1).backColour, grid::Rgb(255, 0, 0));
-
-  RangeWindow range(g, false);
-  for (const char* box : {"起始行编辑框", "起始列编辑框", "终止行编辑框", "终止列编辑框"})
-    range.Get<forms::Edit>(box)->SetText("1");
-  range.OkClicked();
-  EXPECT_EQ(g.Selection(), (grid::CellRange{0, 0, 0, 0}));
   const grid::CellRange cut = RangeFromWindow(g, 1e12, -5, 2, std::nan(""));
   EXPECT_EQ(cut, (grid::CellRange{1, 0, 4, 0}));
 }

@@ -1,5 +1,5 @@
 // The cell-formula editor window. See formula_editor_window.h.
-#include "reports/formula_editor_window.h"
+#include "reports/windows/formula_editor_window.h"
 
 #include <algorithm>
 #include <tuple>

@@ -21,7 +21,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "reports/report_manager_window.h"
+#include "reports/windows/report_manager_window.h"
 #include "reports/report_tables.h"
 #include "shell/windows/grid_print.h"
 
@@ -189,7 +189,7 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
 }  // namespace
 }  // namespace yj::reports
 
-#include "reports/report_designer_window.h"
+#include "reports/windows/report_designer_window.h"
 
 namespace yj::reports {
 namespace {
@@ -268,7 +268,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 }  // namespace
 }  // namespace yj::reports
 
-#include "reports/formula_editor_window.h"
+#include "reports/windows/formula_editor_window.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
@@ -413,7 +413,7 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
 }  // namespace yj::reports
 
 #include "platform/forms/form.h"
-#include "reports/table_properties_window.h"
+#include "reports/windows/table_properties_window.h"
 
 namespace yj::reports {
 namespace {
@@ -474,7 +474,7 @@ TEST_F(ReportManagerWindowTest, ATitleClickLaysTheTitleBoxOverItAndTypingRenames
 }  // namespace
 }  // namespace yj::reports
 
-#include "reports/print_setup_window.h"
+#include "reports/windows/print_setup_window.h"
 
 namespace yj::reports {
 namespace {
@@ -652,7 +652,7 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
 
 #include "platform/win/qt_window.h"
 #include "reports/designer_editing.h"
-#include "reports/new_report_window.h"
+#include "reports/windows/new_report_window.h"
 
 namespace yj::reports {
 namespace {
@@ -998,9 +998,9 @@ TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
 }  // namespace
 }  // namespace yj::reports
 
-#include "reports/print_setup_window.h"
-#include "reports/range_window.h"
-#include "reports/table_properties_window.h"
+#include "reports/windows/print_setup_window.h"
+#include "reports/windows/range_window.h"
+#include "reports/windows/table_properties_window.h"
 #include "testing/dialog_exercise.h"
 
 namespace yj::reports {

@@ -1,5 +1,5 @@
 // The 打印设置 dialog. See print_setup_window.h.
-#include "reports/print_setup_window.h"
+#include "reports/windows/print_setup_window.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The 选择 and 单元格颜色 windows. See range_window.h.
-#include "reports/range_window.h"
+#include "reports/windows/range_window.h"
 
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"

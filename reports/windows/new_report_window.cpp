@@ -1,5 +1,5 @@
 // The new-report window. See new_report_window.h.
-#include "reports/new_report_window.h"
+#include "reports/windows/new_report_window.h"
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

@@ -1,8 +1,8 @@
 // The reports module's openers. See reports_install.h.
-#include "reports/reports_install.h"
+#include "reports/windows/reports_install.h"
 
-#include "reports/report_designer_window.h"
-#include "reports/report_manager_window.h"
+#include "reports/windows/report_designer_window.h"
+#include "reports/windows/report_manager_window.h"
 #include "shell/windows/launchers.h"
 
 namespace yj::reports {

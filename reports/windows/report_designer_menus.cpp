@@ -10,8 +10,8 @@
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "reports/designer_editing.h"
-#include "reports/range_window.h"
-#include "reports/report_designer_window.h"
+#include "reports/windows/range_window.h"
+#include "reports/windows/report_designer_window.h"
 
 namespace yj::reports {
 

@@ -1,5 +1,5 @@
 // The 表格属性 dialog. See table_properties_window.h.
-#include "reports/table_properties_window.h"
+#include "reports/windows/table_properties_window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The look of the report windows. See report_skin.h.
-#include "reports/report_skin.h"
+#include "reports/windows/report_skin.h"
 
 #include <string>
 

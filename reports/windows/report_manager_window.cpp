@@ -1,5 +1,5 @@
 // The report manager window. See report_manager_window.h.
-#include "reports/report_manager_window.h"
+#include "reports/windows/report_manager_window.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "platform/report/report_model.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
-#include "reports/report_skin.h"
+#include "reports/windows/report_skin.h"
 #include "reports/report_tables.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"

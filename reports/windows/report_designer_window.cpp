@@ -1,5 +1,5 @@
 // The report designer window. See report_designer_window.h.
-#include "reports/report_designer_window.h"
+#include "reports/windows/report_designer_window.h"
 
 #include <algorithm>
 
@@ -18,12 +18,12 @@
 #include "platform/win/messages.h"
 #include "reports/designer_editing.h"
 #include "reports/table_import.h"
-#include "reports/formula_editor_window.h"
-#include "reports/print_setup_window.h"
-#include "reports/range_window.h"
-#include "reports/table_properties_window.h"
-#include "reports/new_report_window.h"
-#include "reports/report_skin.h"
+#include "reports/windows/formula_editor_window.h"
+#include "reports/windows/print_setup_window.h"
+#include "reports/windows/range_window.h"
+#include "reports/windows/table_properties_window.h"
+#include "reports/windows/new_report_window.h"
+#include "reports/windows/report_skin.h"
 #include "reports/report_tables.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/window_sizing.h"

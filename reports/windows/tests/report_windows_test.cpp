@@ -1,0 +1,87 @@
+// The designer's small windows over a designed grid and the new-report
+// window over a unit's report list: the cell-colour and range windows fill
+// from the selection and apply to the grid, the name box takes at most its
+// field's width, and a duplicate or unsafe name is refused.
+#include <gtest/gtest.h>
+
+#include "ledgers/tests/ledger_fixture.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/grid/grid_model.h"
+#include "platform/win/modal_seam.h"
+#include "reports/designer_editing.h"
+#include "reports/report_tables.h"
+#include "reports/windows/new_report_window.h"
+#include "reports/windows/range_window.h"
+#include "testing/bound_boxes.h"
+
+namespace yj::reports {
+namespace {
+
+using ledgers::testing_support::LedgerFixture;
+
+class NewReportWindowTest : public ::testing::Test, protected LedgerFixture {};
+
+// Row numbers, one fixed row and column, a text in the second data cell.
+void Design(grid::GridModel& g) {
+  g.SetColumns(3);
+  g.SetRows(5);
+  g.SetFixedRows(1);
+  g.SetFixedColumns(1);
+  NumberGridRows(g);
+  g.SetCellText(2, 1, "乙");
+}
+
+TEST(RangeWindows, CellColoursFillFromTheSelectionAndATypedRangeIsSelected) {
+  grid::GridModel g;
+  Design(g);
+  g.Select({2, 1, 3, 2});
+  RangeWindow colours(g, true);
+  colours.FillFromSelection();
+  EXPECT_EQ(colours.Get<forms::Edit>("起始行编辑框")->Text(), "3");
+  EXPECT_EQ(colours.Get<forms::Edit>("起始列编辑框")->Text(), "2");
+  EXPECT_EQ(colours.Get<forms::Edit>("终止行编辑框")->Text(), "4");
+  EXPECT_EQ(colours.Get<forms::Edit>("终止列编辑框")->Text(), "3");
+  colours.Get<forms::ColourPicker>("单元格背景颜色选择器")->SetValue(grid::Rgb(255, 0, 0));
+  colours.Get<forms::ColourPicker>("单元格文字颜色选择器")->SetValue(grid::Rgb(0, 0, 255));
+  colours.OkClicked();
+  EXPECT_EQ(g.Format(3, 2).backColour, grid::Rgb(255, 0, 0));
+  EXPECT_EQ(g.Format(2, 1).textColour, grid::Rgb(0, 0, 255));
+  EXPECT_NE(g.Format(1, 1).backColour, grid::Rgb(255, 0, 0));
+
+  RangeWindow range(g, false);
+  for (const char* box : {"起始行编辑框", "起始列编辑框", "终止行编辑框", "终止列编辑框"})
+    range.Get<forms::Edit>(box)->SetText("1");
+  range.OkClicked();
+  EXPECT_EQ(g.Selection(), (grid::CellRange{0, 0, 0, 0}));
+}
+
+TEST_F(NewReportWindowTest, TheNewReportNameBoxTakesAtMostItsFieldsWidth) {
+  shell::AccountingContext context;
+  context.books.folder = unit;
+  NewReportWindow w(context, [](const std::string&) {});
+  yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框2", ReportDefinitionFields(), "名称"}});
+}
+
+TEST_F(NewReportWindowTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnUnsafeOne) {
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  shell::AccountingContext context;
+  context.books.folder = unit;
+  context.books.databasePassword = shell::BuildPasswordMaterial().DatabasePassword();
+  std::vector<std::string> created;
+  NewReportWindow w(context, [&](const std::string& name) { created.push_back(name); });
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  for (const char* name : {"利润表", "a\\b", "费用明细表"}) {
+    w.Get<forms::Edit>("编辑框2")->SetText(name);
+    w.CreateClicked();
+  }
+  EXPECT_EQ(created, std::vector<std::string>{"费用明细表"});
+  ASSERT_EQ(script.Asked().size(), 2u);
+  EXPECT_EQ(script.Asked()[0].question.text, "名称存在，请修改");
+  EXPECT_NE(script.Asked()[1].question.text.find("不能含有"), std::string::npos);
+  EXPECT_EQ(LoadReportList(Books()).value().back(), "费用明细表");
+}
+
+}  // namespace
+}  // namespace yj::reports
