@@ -6,7 +6,6 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
-#include "platform/report/print_preview.h"
 #include "platform/report/report_model.h"
 #include "platform/store/table.h"
 #include "platform/text/number_text.h"
@@ -244,13 +243,6 @@ VoucherReport BuildVoucherReport(const VoucherReportRequest& request) {
   built.report = std::move(rep);
   built.ok = true;
   return built;
-}
-
-Status ShowVoucherReport(const VoucherReportRequest& request) {
-  VoucherReport built = BuildVoucherReport(request);
-  if (!built) return built;
-  report::PrintPreview(*built.report, false);
-  return Status::Ok();
 }
 
 }  // namespace yj::vouchers

@@ -82,11 +82,9 @@ struct VoucherReportRequest {
 struct [[nodiscard]] VoucherReport : Status {
   std::shared_ptr<report::Report> report;
 };
+// The windows preview it (ShowVoucherReport, voucher_print_window.h).
 VoucherReport BuildVoucherReport(const VoucherReportRequest& request);
 // The number of the template the request chooses (1..8).
 int VoucherReportTemplate(const VoucherReportRequest& request);
-// Builds the report and opens the engine's print preview (not modal);
-// failed with the reason when the template did not load.
-Status ShowVoucherReport(const VoucherReportRequest& request);
 
 }  // namespace yj::vouchers

@@ -1,4 +1,4 @@
-// The voucher print query window.
+// The voucher print query window and the printed voucher's preview.
 #include "vouchers/windows/voucher_print_window.h"
 
 #include <algorithm>
@@ -6,11 +6,19 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
+#include "platform/report/print_preview.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/number_text.h"
 #include "shell/windows/control_table.h"
 
 namespace yj::vouchers {
+
+Status ShowVoucherReport(const VoucherReportRequest& request) {
+  VoucherReport built = BuildVoucherReport(request);
+  if (!built) return built;
+  report::PrintPreview(*built.report, false);
+  return Status::Ok();
+}
 
 VoucherPrintWindow::VoucherPrintWindow(VoucherPrintContext context)
     : shell::WindowFrame("凭证打印窗", "凭证打印", 430, 420, forms::FormStyle{}), m_context(std::move(context)) {

@@ -15,6 +15,11 @@
 
 namespace yj::vouchers {
 
+// Builds the voucher report (BuildVoucherReport) and opens the engine's
+// print preview (not modal); failed with the reason when the template did
+// not load.
+Status ShowVoucherReport(const VoucherReportRequest& request);
+
 struct VoucherPrintContext {
   // pz.edb, the database password entry (deciphered where a table is
   // opened) and 核算单位 (books.organizationName).
