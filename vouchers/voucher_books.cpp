@@ -29,9 +29,10 @@ std::string VoucherBooks::SideTemplatePath(std::string_view account) const {
   return accounts::AccountTablePath(unit.folder, account, accounts::ApportionedTemplateSuffix).value_or(std::string());
 }
 
-Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
-  index = YearIndex{};
+Result<YearIndex> LoadYear(const VoucherBooks& books, double year) {
+  YearIndex index;
   index.year = year;
+  std::string error;
   CompactVoucherTable(books.VoucherTablePath(), books.Password());
   shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
   if (pz.ok) {
@@ -45,23 +46,19 @@ Status LoadYear(const VoucherBooks& books, double year, YearIndex& index) {
       return true;
     });
     index.damagedRecords = indexed.damagedRecords;
-    if (!indexed) {
-      index.error = shell::UnreadTableText(books.VoucherTablePath(), pz.table.LastError());
-    } else if (pz.table.CopyTo(books.YearCopyPath(), {}, inYear)) {
-      index.ok = true;
-      return index;
-    } else {
-      index.error = "无法复制" + books.VoucherTablePath() + "：" + pz.table.LastError();
-    }
+    if (!indexed)
+      error = shell::UnreadTableText(books.VoucherTablePath(), pz.table.LastError());
+    else if (pz.table.CopyTo(books.YearCopyPath(), {}, inYear))
+      return Result<YearIndex>::Ok(std::move(index));
+    else
+      error = "无法复制" + books.VoucherTablePath() + "：" + pz.table.LastError();
   } else {
-    index.error = pz.error;
+    error = pz.error;
   }
   // An unread year holds no voucher the window could act on, and an empty
   // copy with the layout lets the window's later steps find one.
-  index.records.clear();
-  index.damagedRecords = 0;
   store::CreateTable(books.YearCopyPath(), VoucherLineFields(), books.Password());
-  return index;
+  return Result<YearIndex>::Failed(std::move(error));
 }
 
 std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& index) {
@@ -69,71 +66,48 @@ std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& inde
   return accounts::DamagedRecordsText({books.VoucherTablePath(), index.damagedRecords}, "未列入凭证");
 }
 
-MonthList LoadMonth(const VoucherBooks& books, double year, double month) {
+Result<MonthList> LoadMonth(const VoucherBooks& books, double year, double month) {
   MonthList list;
   list.year = year;
   list.month = month;
   shell::BookTable copy = shell::OpenBookTable(books.YearCopyPath(), books.unit.databasePassword);
-  if (!copy.ok) {
-    list.error = copy.error;
-    return list;
-  }
+  if (!copy.ok) return Result<MonthList>::Failed(copy.error);
   const VoucherLineReader copied(copy.table);
   if (!copy.table.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
-                         [&](const store::RecordView& r) { return text::SameNumber(copied.Month(r), month); })) {
-    list.error = "无法生成" + books.MonthViewPath() + "：" + copy.table.LastError();
-    return list;
-  }
+                         [&](const store::RecordView& r) { return text::SameNumber(copied.Month(r), month); }))
+    return Result<MonthList>::Failed("无法生成" + books.MonthViewPath() + "：" + copy.table.LastError());
   shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
-  if (!view.ok) {
-    list.error = view.error;
-    return list;
-  }
+  if (!view.ok) return Result<MonthList>::Failed(view.error);
   const VoucherLineReader viewed(view.table);
   if (!view.table.ScanLive([&](const store::RecordView& r) {
         const int n = viewed.Number(r);
         if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
         return true;
-      })) {
-    list.error = shell::UnreadTableText(books.MonthViewPath(), view.table.LastError());
-    return list;
-  }
-  list.ok = true;
-  return list;
+      }))
+    return Result<MonthList>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table.LastError()));
+  return Result<MonthList>::Ok(std::move(list));
 }
 
-VoucherLinesRead LoadVoucherLines(const VoucherBooks& books, int number) {
-  VoucherLinesRead read;
+Result<std::vector<VoucherLine>> LoadVoucherLines(const VoucherBooks& books, int number) {
   shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
-  if (!view.ok) {
-    read.error = view.error;
-    return read;
-  }
+  if (!view.ok) return Result<std::vector<VoucherLine>>::Failed(view.error);
   const VoucherLineReader reader(view.table);
   std::vector<VoucherLine> lines;
   if (!view.table.ScanLive([&](const store::RecordView& r) {
         if (reader.Number(r) == number) lines.push_back(reader.Read(r));
         return true;
-      })) {
-    read.error = shell::UnreadTableText(books.MonthViewPath(), view.table.LastError());
-    return read;
-  }
+      }))
+    return Result<std::vector<VoucherLine>>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table.LastError()));
   std::stable_sort(lines.begin(), lines.end(), [](const VoucherLine& a, const VoucherLine& b) { return a.row < b.row; });
-  read.lines = std::move(lines);
-  read.ok = true;
-  return read;
+  return Result<std::vector<VoucherLine>>::Ok(std::move(lines));
 }
 
-DetailChoicesRead ReadDetailChoices(const VoucherBooks& books, std::string_view account) {
-  DetailChoicesRead out;
+Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_view account) {
+  DetailChoices out;
   for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
     shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(tableName), books.unit.databasePassword);
     if (!t.ok && t.missing) continue;  // a chart table not made yet lists no detail account
-    if (!t.ok) {
-      out.error = t.error;
-      out.details.clear();
-      return out;
-    }
+    if (!t.ok) return Result<DetailChoices>::Failed(t.error);
     if (!t.table.ScanLive([&](const store::RecordView& r) {
           if (r.Text("总账科目") == account) out.details.push_back({r.Text("明细科目"), r.Text("方向")});
           return true;
@@ -141,8 +115,7 @@ DetailChoicesRead ReadDetailChoices(const VoucherBooks& books, std::string_view 
       out.unread.push_back(shell::UnreadTableText(t.table.Path(), t.table.LastError()));
     if (!out.details.empty()) break;
   }
-  out.ok = true;
-  return out;
+  return Result<DetailChoices>::Ok(std::move(out));
 }
 
 Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
@@ -168,26 +141,18 @@ Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view a
   return Status::Ok();
 }
 
-AccountKindRead ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account) {
-  AccountKindRead out;
+Result<accounts::AccountKind> ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account) {
   shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(shell::GeneralAccountTableName), books.unit.databasePassword);
-  if (!t.ok) {
-    out.error = t.error;
-    return out;
-  }
+  if (!t.ok) return Result<accounts::AccountKind>::Failed(t.error);
   const int name = t.table.FieldPosition("总账科目"), kind = t.table.FieldPosition("属性");
   std::int64_t stored = 0;
   if (!t.table.ScanLive([&](const store::RecordView& r) {
         if (r.Text(name) != account) return true;
         stored = r.Int(kind);
         return false;
-      })) {
-    out.error = shell::UnreadTableText(t.table.Path(), t.table.LastError());
-    return out;
-  }
-  out.kind = accounts::AccountKindOf(stored);
-  out.ok = true;
-  return out;
+      }))
+    return Result<accounts::AccountKind>::Failed(shell::UnreadTableText(t.table.Path(), t.table.LastError()));
+  return Result<accounts::AccountKind>::Ok(accounts::AccountKindOf(stored));
 }
 
 Status ClearLineApportionment(const VoucherBooks& books, const std::string& scratch, int row) {

@@ -9,7 +9,7 @@
 // write of the window changes pz.edb and then the copies and the index the
 // same way, so they stay equal to pz.edb for the window's year and month.
 // A year or month that could not be read (pz.edb or the copy did not open)
-// says so in its status and is never taken for one without vouchers: no
+// is a failed result and is never taken for one without vouchers: no
 // number is offered and nothing is written on it.
 #pragma once
 
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/books/unit_books.h"
 #include "vouchers/voucher_entry.h"
@@ -38,9 +39,8 @@ struct VoucherBooks {
   std::string SideTemplatePath(std::string_view account) const;   // <account>fzpzmb.edb, "" when unsafe
 };
 
-// The year the window holds; ok once read from pz.edb, otherwise `error`
-// says why it could not be.
-struct YearIndex : Status {
+// The year the window holds, as read from pz.edb.
+struct YearIndex {
   double year = 0;
   // pz.edb record numbers of each voucher of the year, by (月, 号).
   std::map<std::pair<int, int>, std::vector<std::int64_t>> records;
@@ -49,42 +49,40 @@ struct YearIndex : Status {
   std::int64_t damagedRecords = 0;
 };
 
-// The selected month: its distinct voucher numbers in ascending order; ok
-// once read from the year copy.
-struct [[nodiscard]] MonthList : Status {
+// The selected month: its distinct voucher numbers in ascending order, as
+// read from the year copy.
+struct MonthList {
   double year = 0, month = 0;
   std::vector<int> numbers;
 };
 
 // Compacts pz.edb when its flagged lines pass a tenth, then makes the year
-// copy and the index of `year` in one pass. Answers the index's status:
-// failed with the reason when pz.edb did not open or the copy was not made
-// (the copy is then empty and the index holds no voucher). Damaged records
-// are left out of both and counted in `damagedRecords`.
-Status LoadYear(const VoucherBooks& books, double year, YearIndex& index);
+// copy and the index of `year` in one pass. Failed with the reason when
+// pz.edb did not open or read or the copy was not made (the copy is then
+// empty, so the window's later steps find one). Damaged records are left
+// out of both and counted in `damagedRecords`.
+Result<YearIndex> LoadYear(const VoucherBooks& books, double year);
 // What the window says of the damaged records the year left out:
 // "pz.edb 有 N 行已损坏，未列入凭证（请用数据修复）", or "" when none.
 std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& index);
 // Makes the month view of `month` from the year copy and lists its numbers;
-// failed when the copy did not open or the view was not made.
-MonthList LoadMonth(const VoucherBooks& books, double year, double month);
+// failed when the copy did not open, the view was not made or not read (no
+// number of a view read in part is answered).
+Result<MonthList> LoadMonth(const VoucherBooks& books, double year, double month);
 // The lines of voucher `number` of the month view, in 行次 order, read from
 // the view itself; failed with the reason when the view could not be read
 // (then no line is answered, never another voucher's).
-struct [[nodiscard]] VoucherLinesRead : Status {
-  std::vector<VoucherLine> lines;
-};
-VoucherLinesRead LoadVoucherLines(const VoucherBooks& books, int number);
+Result<std::vector<VoucherLine>> LoadVoucherLines(const VoucherBooks& books, int number);
 
 // The detail accounts offered for a line of `account`: its records of
 // slkm.edb, else (none there) of dlkm.edb; a chart table not made yet lists
 // none. Failed with the reason when a table does not open. A read cut short
 // keeps what was read and says why in `unread`, one text per table.
-struct [[nodiscard]] DetailChoicesRead : Status {
+struct DetailChoices {
   std::vector<AccountChoice> details;
   std::vector<std::string> unread;
 };
-DetailChoicesRead ReadDetailChoices(const VoucherBooks& books, std::string_view account);
+Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_view account);
 
 // Makes the apportionment scratch table `scratchPath` of `account` when it is
 // not there: the side rows of the account of voucher (year, month, number)
@@ -98,10 +96,7 @@ Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view a
 // The 属性 of the general account `account` in zzkm.edb (the stored 0, no
 // kind, when it is not there); failed with the reason when the chart does
 // not open or cannot be read.
-struct [[nodiscard]] AccountKindRead : Status {
-  accounts::AccountKind kind = accounts::AccountKindOf(0);
-};
-AccountKindRead ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account);
+Result<accounts::AccountKind> ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account);
 
 // Takes the rows of voucher line `row` (行次) out of the apportionment
 // scratch table `scratchPath` of an account, so that a line given the

@@ -95,14 +95,14 @@ Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorNa
 // whose lines did not open holds vouchers nobody has seen, so no number on
 // it is free and nothing is written on it.
 Outcome BooksRead(const VoucherWindowState& s) {
-  if (s.year && !s.year->ok) return Outcome::Failure(s.year->error, shell::ErrorIcon);
-  if (s.month && !s.month->ok) return Outcome::Failure(s.month->error, shell::ErrorIcon);
+  if (s.year && !s.year->ok()) return Outcome::Failure(s.year->error(), shell::ErrorIcon);
+  if (s.month && !s.month->ok()) return Outcome::Failure(s.month->error(), shell::ErrorIcon);
   return Outcome::Success();
 }
 
 bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
-  return s.year && s.month && text::SameNumber(Num(h.year), s.year->year) &&
-         text::SameNumber(Num(h.month), s.month->month);
+  return s.year && s.month && s.year->ok() && s.month->ok() && text::SameNumber(Num(h.year), (*s.year)->year) &&
+         text::SameNumber(Num(h.month), (*s.month)->month);
 }
 
 WriteResult Refuse(std::string_view text, shell::Icon icon = shell::NoIcon) {
@@ -119,8 +119,8 @@ std::vector<VoucherLine> Stamp(const VoucherWindowState& s, const VoucherHeader&
   for (std::size_t i = 0; i < lines.size(); ++i) {
     VoucherLine& l = lines[i];
     gridRows.push_back(l.row);
-    l.year = s.year->year;
-    l.month = s.month->month;
+    l.year = (*s.year)->year;
+    l.month = (*s.month)->month;
     l.day = Num(h.day);
     l.number = number;
     l.row = static_cast<int>(i) + 1;
@@ -254,15 +254,15 @@ bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, co
   store::Table t;
   if (!t.Open(s.books.VoucherTablePath(), s.books.Password())) return false;
   if (!change.Enlist(t)) return false;
-  const double year = s.year->year, month = s.month->month;
+  const double year = (*s.year)->year, month = (*s.month)->month;
   if (oldNumber) {
     const auto isOld = [&](const store::RecordView& r) {
       return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
              r.Int(NumberField) == *oldNumber;
     };
     bool indexed = true;
-    const auto found = s.year->records.find({static_cast<int>(std::llround(month)), *oldNumber});
-    std::vector<std::int64_t> records = found == s.year->records.end() ? std::vector<std::int64_t>{} : found->second;
+    const auto found = (*s.year)->records.find({static_cast<int>(std::llround(month)), *oldNumber});
+    std::vector<std::int64_t> records = found == (*s.year)->records.end() ? std::vector<std::int64_t>{} : found->second;
     for (std::int64_t n : records) {
       if (!t.GoTo(n) || t.IsDeleted() || !text::SameNumber(t.Number(YearField), year) ||
           !text::SameNumber(t.Number(MonthField), month) || t.Int(NumberField) != *oldNumber) {
@@ -294,7 +294,7 @@ bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std:
   store::Table t;
   if (!t.Open(path, s.books.Password())) return false;
   if (!change.Enlist(t)) return false;
-  const double year = s.year->year, month = s.month->month;
+  const double year = (*s.year)->year, month = (*s.month)->month;
   if (oldNumber && !FlagWhere(t, [&](const store::RecordView& r) {
         return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
                r.Int(NumberField) == *oldNumber;
@@ -374,7 +374,7 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   std::vector<std::int64_t> added;
   bool fieldFailed = false;
   const bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts) &&
-                  WriteSideTables(s, change, accounts, spread, s.year->year, s.month->month, removed, touched) &&
+                  WriteSideTables(s, change, accounts, spread, (*s.year)->year, (*s.month)->month, removed, touched) &&
                   WriteVoucherTable(s, change, lines, oldNumber, added, fieldFailed) &&
                   WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber) &&
                   WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber) && change.Commit();
@@ -387,10 +387,10 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
     return r;
   }
   PurgeTables(touched, s.books.Password());
-  const int month = static_cast<int>(std::llround(s.month->month));
-  if (oldNumber) s.year->records.erase({month, *oldNumber});
-  s.year->records[{month, number}] = added;
-  auto& numbers = s.month->numbers;
+  const int month = static_cast<int>(std::llround((*s.month)->month));
+  if (oldNumber) (*s.year)->records.erase({month, *oldNumber});
+  (*s.year)->records[{month, number}] = added;
+  auto& numbers = (*s.month)->numbers;
   if (oldNumber) numbers.erase(std::remove(numbers.begin(), numbers.end(), *oldNumber), numbers.end());
   if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
     numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
@@ -416,7 +416,7 @@ WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, 
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
-  if (VoucherNumberTaken(s.month->numbers, static_cast<int>(std::trunc(Num(h.number)))))
+  if (VoucherNumberTaken((*s.month)->numbers, static_cast<int>(std::trunc(Num(h.number)))))
     return Refuse("编号重复，请修改");
   return Write(s, h, std::move(lines), std::nullopt, {});
 }
@@ -428,7 +428,7 @@ WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, s
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
   const int number = static_cast<int>(std::trunc(Num(h.number)));
-  if (number != loaded.number && VoucherNumberTaken(s.month->numbers, number)) return Refuse("编号重复，请修改");
+  if (number != loaded.number && VoucherNumberTaken((*s.month)->numbers, number)) return Refuse("编号重复，请修改");
   return Write(s, h, std::move(lines), loaded.number, loaded.lines);
 }
 
@@ -441,6 +441,7 @@ Outcome CheckVoucherDeletion(const VoucherWindowState& s, const LoadedVoucher& l
 }
 
 Outcome CheckHeaderNamesLoaded(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {
+  if (Outcome read = BooksRead(s); !read) return read;
   if (!MonthMatches(s, h)) return Outcome::Failure(std::string(MonthMismatchText));
   if (!text::SameNumber(Num(h.number), loaded.number)) return Outcome::Failure(std::string(NumberMismatchText));
   return Outcome::Success();
@@ -457,8 +458,8 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   }
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (Outcome named = CheckHeaderNamesLoaded(s, h, loaded); !named) return Refuse(named.message);
-  const int month = static_cast<int>(std::llround(s.month->month));
-  if (s.year->records.find({month, loaded.number}) == s.year->records.end()) return WriteResult{};
+  const int month = static_cast<int>(std::llround((*s.month)->month));
+  if ((*s.year)->records.find({month, loaded.number}) == (*s.year)->records.end()) return WriteResult{};
 
   store::ChangeSet change;
   std::vector<std::string> touched;
@@ -479,8 +480,8 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     touched.push_back(path);
     ok = FlagWhere(t,
                    [&](const store::RecordView& r) {
-                     return text::SameNumber(r.Number(YearField), s.year->year) &&
-                            text::SameNumber(r.Number(MonthField), s.month->month) &&
+                     return text::SameNumber(r.Number(YearField), (*s.year)->year) &&
+                            text::SameNumber(r.Number(MonthField), (*s.month)->month) &&
                             r.Int(NumberField) == loaded.number;
                    }) &&
          Commit(t, "side:" + account) && t.Close();
@@ -499,8 +500,8 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
     return r;
   }
   PurgeTables(touched, s.books.Password());
-  s.year->records.erase({month, loaded.number});
-  auto& numbers = s.month->numbers;
+  (*s.year)->records.erase({month, loaded.number});
+  auto& numbers = (*s.month)->numbers;
   numbers.erase(std::remove(numbers.begin(), numbers.end(), loaded.number), numbers.end());
   r.ok = true;
   r.number = loaded.number;

@@ -38,8 +38,8 @@ struct VoucherHeader {
 struct VoucherWindowState {
   VoucherBooks books;            // the unit's books; books.unit.operatorName is CurrentOperatorName
   std::string scratchFolder;     // ftk of the program folder
-  YearIndex* year = nullptr;     // the year copy's index (its year is the window's year)
-  MonthList* month = nullptr;    // the selected month
+  Result<YearIndex>* year = nullptr;   // the year copy's index (its year is the window's year)
+  Result<MonthList>* month = nullptr;  // the selected month
 };
 
 // The loaded voucher a modification or deletion acts on.

@@ -32,7 +32,8 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
     m_state.scratchFolder = m_ftk;
     m_state.year = &m_year;
     m_state.month = &m_month;
-    ASSERT_TRUE(LoadYear(m_state.books, 2024, m_year));
+    m_year = LoadYear(m_state.books, 2024);
+    ASSERT_TRUE(m_year.ok()) << m_year.error();
     m_month = LoadMonth(m_state.books, 2024, 3);
   }
   void AddRow(const std::string& path, std::vector<store::Value> values) {
@@ -55,7 +56,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   }
 
   bool Run() {
-    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
+    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
     if (loaded.lines.size() != 2) return false;
     loaded.lines[0].color = "真假";
     switch (GetParam()) {
@@ -96,8 +97,8 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   }
 
   std::string m_ftk = m_program / "ftk";
-  YearIndex m_year;
-  MonthList m_month;
+  Result<YearIndex> m_year = Result<YearIndex>::Failed("not read yet");
+  Result<MonthList> m_month = Result<MonthList>::Failed("not read yet");
   VoucherWindowState m_state;
 };
 

@@ -34,7 +34,8 @@ class VoucherSaveTest : public VoucherFixture {
     Reload();
   }
   void Reload() {
-    ASSERT_TRUE(LoadYear(m_state.books, 2024, m_year));
+    m_year = LoadYear(m_state.books, 2024);
+    ASSERT_TRUE(m_year.ok()) << m_year.error();
     m_month = LoadMonth(m_state.books, 2024, 3);
   }
   void AddSide(const std::string& name, const std::string& folder, std::vector<store::Value> values) {
@@ -78,13 +79,13 @@ class VoucherSaveTest : public VoucherFixture {
   }
 
   std::string m_ftk = m_program / "ftk";
-  YearIndex m_year;
-  MonthList m_month;
+  Result<YearIndex> m_year = Result<YearIndex>::Failed("not read yet");
+  Result<MonthList> m_month = Result<MonthList>::Failed("not read yet");
   VoucherWindowState m_state;
 };
 
 TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
-  EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(m_month->numbers, (std::vector<int>{1, 2}));
   const WriteResult r =
       SaveNewVoucher(m_state, Header("3"), {Typed("现金", 0.1 + 0.2, 0, 1), Typed("银行存款", 0, 0.3, 2)});
   ASSERT_TRUE(r.ok);
@@ -99,10 +100,10 @@ TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
   EXPECT_EQ(a.maker, "张三");
   EXPECT_DOUBLE_EQ(a.debit, 0.3);
   EXPECT_EQ(lines[6].row, 2);
-  EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(m_month->numbers, (std::vector<int>{1, 2, 3}));
   // The working copies hold it too: a fresh month view lists it.
-  EXPECT_EQ(LoadMonth(m_state.books, 2024, 3).numbers, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(LoadVoucherLines(m_state.books, 3).lines.size(), 2u);
+  EXPECT_EQ(LoadMonth(m_state.books, 2024, 3)->numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 3)->size(), 2u);
 }
 
 // A voucher's lines come from the month view itself, in 行次 order. With the
@@ -110,28 +111,26 @@ TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
 // for voucher 2 answers no line and says why: never the lines of voucher 1
 // that an earlier load left behind.
 TEST_F(VoucherSaveTest, AnUnreadableMonthViewAnswersNoLinesAndSaysWhy) {
-  const VoucherLinesRead first = LoadVoucherLines(m_state.books, 1);
-  ASSERT_TRUE(first) << first.error;
-  ASSERT_EQ(first.lines.size(), 2u);
-  EXPECT_EQ(first.lines[0].number, 1);
-  EXPECT_EQ(first.lines[0].row, 1);
-  EXPECT_EQ(first.lines[1].row, 2);
+  const auto first = LoadVoucherLines(m_state.books, 1);
+  ASSERT_TRUE(first) << first.error();
+  ASSERT_EQ(first->size(), 2u);
+  EXPECT_EQ(first->at(0).number, 1);
+  EXPECT_EQ(first->at(0).row, 1);
+  EXPECT_EQ(first->at(1).row, 2);
   const std::string view = m_state.books.MonthViewPath();
   {
     store::Table held;
     ASSERT_TRUE(held.Open(view, Password()));
     store::FailReadsForTesting(view);
-    const VoucherLinesRead read = LoadVoucherLines(m_state.books, 2);
+    const auto read = LoadVoucherLines(m_state.books, 2);
     store::FailReadsForTesting("");
-    EXPECT_FALSE(read.ok);
-    EXPECT_TRUE(read.lines.empty());
-    EXPECT_NE(read.error.find("dypzxsk.edb"), std::string::npos) << read.error;
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("dypzxsk.edb"), std::string::npos) << read.error();
   }
   ASSERT_TRUE(fs::WriteFile(view, std::string(600, '\x5A')));
-  const VoucherLinesRead read = LoadVoucherLines(m_state.books, 2);
-  EXPECT_FALSE(read.ok);
-  EXPECT_TRUE(read.lines.empty());
-  EXPECT_NE(read.error.find("dypzxsk.edb"), std::string::npos) << read.error;
+  const auto read = LoadVoucherLines(m_state.books, 2);
+  EXPECT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("dypzxsk.edb"), std::string::npos) << read.error();
 }
 
 TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
@@ -252,7 +251,7 @@ TEST_F(VoucherSaveTest, AnApportionmentMadeBeforeAHeaderCorrectionIsPosted) {
 }
 
 TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
   ASSERT_EQ(loaded.lines.size(), 2u);
   loaded.lines[0].color = "真假";  // voucher 2 used 管理费用's columns
   loaded.lines[0].account = "管理费用";
@@ -278,11 +277,11 @@ TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
   EXPECT_EQ(PzNumbers(), (std::vector<int>{1, 1, 2, 2}));
   EXPECT_DOUBLE_EQ(Lines()[3].debit, 25);
   EXPECT_TRUE(SideRows().empty());  // the old voucher's side rows went
-  EXPECT_EQ(LoadVoucherLines(m_state.books, 2).lines[0].debit, 25);
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 2)->at(0).debit, 25);
 }
 
 TEST_F(VoucherSaveTest, DeletionRemovesTheVoucherEverywhere) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
   LoadedVoucher foreign = loaded;
@@ -301,7 +300,7 @@ TEST_F(VoucherSaveTest, DeletionRemovesTheVoucherEverywhere) {
   EXPECT_EQ(Texts(r), (std::vector<std::string>{"删除成功！"}));
   EXPECT_EQ(PzNumbers(), (std::vector<int>{1, 1}));
   EXPECT_TRUE(SideRows().empty());
-  EXPECT_EQ(m_month.numbers, (std::vector<int>{1}));
+  EXPECT_EQ(m_month->numbers, (std::vector<int>{1}));
   // The highest number is free again.
   EXPECT_TRUE(SaveNewVoucher(m_state, Header("2"), {Typed("现金", 1, 0, 1), Typed("银行存款", 0, 1, 2)}).ok);
 }
@@ -314,13 +313,13 @@ TEST_F(VoucherSaveTest, StaleRecordNumbersFallBackToASearch) {
   ASSERT_TRUE(t.GoTo(1) && t.MarkDeleted());
   ASSERT_TRUE(t.Close());
   ASSERT_TRUE(CompactVoucherTable(VoucherPath(), Password(), true));
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
   ASSERT_TRUE(DeleteVoucher(m_state, Header("2"), loaded).ok);
   EXPECT_EQ(PzNumbers(), (std::vector<int>{1}));
 }
 
 TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
   ASSERT_TRUE(fs::WriteFile(m_unit + "\\管理费用fzpz.edb", "not a table"));
@@ -333,14 +332,15 @@ TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
 // A damaged line of pz.edb cannot be read: the index and the year copy (and
 // so the month view) leave it out, and the year says how many it left out.
 TEST_F(VoucherSaveTest, TheYearCopyCountsTheDamagedLinesItLeftOut) {
-  EXPECT_EQ(m_year.damagedRecords, 0);
-  EXPECT_EQ(DamagedLinesLeftOut(m_state.books, m_year), "");
+  EXPECT_EQ(m_year->damagedRecords, 0);
+  EXPECT_EQ(DamagedLinesLeftOut(m_state.books, *m_year), "");
   store::CloseAllTables();
   yj::testing::PostingBooks(m_unit, Password()).DamageRecord("pz.edb", 3);  // voucher 2's 现金 line
-  ASSERT_TRUE(LoadYear(m_state.books, 2024, m_year));
-  EXPECT_EQ(m_year.damagedRecords, 1);
-  EXPECT_EQ(m_year.records.at({3, 2}), std::vector<std::int64_t>{4});
-  EXPECT_EQ(DamagedLinesLeftOut(m_state.books, m_year), "pz.edb 有 1 行已损坏，未列入凭证（请用数据修复）");
+  m_year = LoadYear(m_state.books, 2024);
+  ASSERT_TRUE(m_year.ok()) << m_year.error();
+  EXPECT_EQ(m_year->damagedRecords, 1);
+  EXPECT_EQ(m_year->records.at({3, 2}), std::vector<std::int64_t>{4});
+  EXPECT_EQ(DamagedLinesLeftOut(m_state.books, *m_year), "pz.edb 有 1 行已损坏，未列入凭证（请用数据修复）");
   store::Table copy;
   ASSERT_TRUE(copy.Open(m_state.books.YearCopyPath(), Password())) << copy.LastError();
   EXPECT_EQ(copy.RecordCount(), 3);
@@ -352,10 +352,10 @@ TEST_F(VoucherSaveTest, TheYearCopyCountsTheDamagedLinesItLeftOut) {
 TEST_F(VoucherSaveTest, AYearThatWasNotReadTakesNoWrite) {
   const std::string kept = Bytes();
   ASSERT_TRUE(fs::WriteFile(VoucherPath(), "not a table"));
-  const Status read = LoadYear(m_state.books, 2024, m_year);
+  m_year = LoadYear(m_state.books, 2024);
+  const Status read = m_year.status();
   EXPECT_FALSE(read.ok);
   EXPECT_NE(read.error.find(VoucherPath()), std::string::npos) << read.error;
-  EXPECT_TRUE(m_year.records.empty());
   m_month = LoadMonth(m_state.books, 2024, 3);
   ASSERT_TRUE(fs::WriteFile(VoucherPath(), kept));
 
@@ -372,7 +372,7 @@ TEST_F(VoucherSaveTest, AYearThatWasNotReadTakesNoWrite) {
 
   // Read again, the month offers its real numbers and takes the save.
   Reload();
-  EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(m_month->numbers, (std::vector<int>{1, 2}));
   EXPECT_EQ(Texts(SaveNewVoucher(m_state, Header("1"), lines)), (std::vector<std::string>{"编号重复，请修改"}));
 }
 
@@ -382,7 +382,7 @@ TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
   VoucherLine spread = Typed("管理费用", 30, 0, 1);
   spread.color = "真假";
   const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).lines};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
 
@@ -402,7 +402,7 @@ TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
       EXPECT_EQ(Bytes(), pzBefore) << step << " " << write;
       EXPECT_EQ(fs::ReadFile(sidePath).value_or(""), sideBefore) << step << " " << write;
       Reload();
-      EXPECT_EQ(m_month.numbers, (std::vector<int>{1, 2})) << step << " " << write;
+      EXPECT_EQ(m_month->numbers, (std::vector<int>{1, 2})) << step << " " << write;
       EXPECT_TRUE(fs::FileExists(m_ftk + "\\管理费用lspz.edb"));  // the scratch stays for another try
     }
   }
@@ -427,9 +427,9 @@ TEST_F(VoucherSaveTest, RemovingALineReKeysTheScratchRowsBelow) {
 // dlkm.edb's columns; a chart table not made yet lists none and is no fault.
 TEST_F(VoucherSaveTest, DetailChoicesComeFromTheDetailsThenTheColumns) {
   const VoucherBooks& books = m_state.books;
-  const DetailChoicesRead none = ReadDetailChoices(books, "银行存款");
-  ASSERT_TRUE(none.ok) << none.error;
-  EXPECT_TRUE(none.details.empty());
+  const auto none = ReadDetailChoices(books, "银行存款");
+  ASSERT_TRUE(none.ok()) << none.error();
+  EXPECT_TRUE(none->details.empty());
   ASSERT_TRUE(store::CreateTable(books.unit.TablePath(accounts::DetailAccountTableName),
                                  accounts::DetailAccountFields(), Password()));
   ASSERT_TRUE(store::CreateTable(books.unit.TablePath(accounts::ColumnAccountTableName),
@@ -448,11 +448,11 @@ TEST_F(VoucherSaveTest, DetailChoicesComeFromTheDetailsThenTheColumns) {
     const char* first;
   };
   for (const Case c : {Case{"银行存款", "工商银行"}, Case{"管理费用", "工资"}}) {
-    const DetailChoicesRead read = ReadDetailChoices(books, c.account);
-    ASSERT_TRUE(read.ok) << read.error;
-    ASSERT_EQ(read.details.size(), 1u) << c.account;
-    EXPECT_EQ(read.details[0].name, c.first);
-    EXPECT_TRUE(read.unread.empty());
+    const auto read = ReadDetailChoices(books, c.account);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(read->details.size(), 1u) << c.account;
+    EXPECT_EQ(read->details[0].name, c.first);
+    EXPECT_TRUE(read->unread.empty());
   }
 }
 
@@ -516,7 +516,7 @@ TEST_F(VoucherSaveTest, ALineGivenAMultiColumnAccountStartsAFreshApportionment) 
 // does not open is said.
 TEST_F(VoucherSaveTest, AnAccountsKindIsReadFromTheChart) {
   const VoucherBooks& books = m_state.books;
-  EXPECT_FALSE(ReadGeneralAccountKind(books, "管理费用").ok) << "no chart yet";
+  EXPECT_FALSE(ReadGeneralAccountKind(books, "管理费用").ok()) << "no chart yet";
   const std::string chart = books.unit.TablePath(accounts::GeneralAccountTableName);
   ASSERT_TRUE(store::CreateTable(chart, accounts::GeneralAccountFields(), Password()));
   {
@@ -531,9 +531,9 @@ TEST_F(VoucherSaveTest, AnAccountsKindIsReadFromTheChart) {
   };
   for (const Case c : {Case{"管理费用", accounts::AccountKind::MultiColumn},
                        Case{"现金", accounts::AccountKind::ThreeColumn}, Case{"应收账款", accounts::AccountKindOf(0)}}) {
-    const AccountKindRead read = ReadGeneralAccountKind(books, c.account);
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.kind, c.kind) << c.account;
+    const auto read = ReadGeneralAccountKind(books, c.account);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(*read, c.kind) << c.account;
   }
 }
 

@@ -311,15 +311,12 @@ void VoucherWindow::ShowFirstData() {
   c.headerBoxes[0].Text(Today("yyyy"));
   c.headerBoxes[1].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("MM")))));
   c.headerBoxes[2].Text(text::IntToText(static_cast<int>(text::TextToNumber(Today("dd")))));
-  if (const Status read = LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year); !read)
-    Say(read.error, shell::ErrorIcon);
-  else if (const std::string leftOut = DamagedLinesLeftOut(m_books, m_year); !leftOut.empty())
-    Say(leftOut, shell::WarningIcon);
+  ReadYear();
   SetUpVoucherGridHeadings(*c.grid);
   SetUpTotalsGrid(*c.totals, *c.grid);
   LayOut(WindowWidth, WindowHeight);
   SelectMonth(static_cast<int>(text::TextToNumber(HeaderBox(2))));
-  if (!m_month.numbers.empty()) SelectVoucherRow(static_cast<int>(m_month.numbers.size()));
+  if (m_month && !m_month->numbers.empty()) SelectVoucherRow(static_cast<int>(m_month->numbers.size()));
 }
 
 VoucherWindow::~VoucherWindow() {
@@ -392,13 +389,24 @@ void VoucherWindow::EmptyScratch() {
 // After a failed write; the write said so already. A year or month that no
 // longer reads keeps its status, and the next write is refused with it.
 void VoucherWindow::RebuildCopies() {
-  (void)LoadYear(m_books, m_year.year, m_year);
-  if (m_selectedMonth > 0) m_month = LoadMonth(m_books, m_year.year, m_selectedMonth);
+  m_year = LoadYear(m_books, m_heldYear);
+  if (m_selectedMonth > 0) m_month = LoadMonth(m_books, m_heldYear, m_selectedMonth);
+}
+
+// The year of the year box read afresh; a year that does not read, or a
+// damaged line left out, is said.
+void VoucherWindow::ReadYear() {
+  m_heldYear = text::TextToNumber(HeaderBox(1));
+  m_year = LoadYear(m_books, m_heldYear);
+  if (!m_year)
+    Say(m_year.error(), shell::ErrorIcon);
+  else if (const std::string leftOut = DamagedLinesLeftOut(m_books, *m_year); !leftOut.empty())
+    Say(leftOut, shell::WarningIcon);
 }
 
 std::string VoucherWindow::OfferedNumber() const {
-  if (!m_year.ok || !m_month.ok) return {};
-  return text::IntToText(NextVoucherNumber(m_month.numbers));
+  if (!m_year || !m_month) return {};
+  return text::IntToText(NextVoucherNumber(m_month->numbers));
 }
 
 // ---- Lists ----------------------------------------------------------------
@@ -412,13 +420,7 @@ void VoucherWindow::SelectMonth(int month) {
 
 void VoucherWindow::LoadMonthVoucherList() {
   Controls& c = *m_controls;
-  if (!text::SameNumber(text::TextToNumber(HeaderBox(1)), m_year.year)) {
-    // ReloadYearCopy
-    if (const Status read = LoadYear(m_books, text::TextToNumber(HeaderBox(1)), m_year); !read)
-      Say(read.error, shell::ErrorIcon);
-    else if (const std::string leftOut = DamagedLinesLeftOut(m_books, m_year); !leftOut.empty())
-      Say(leftOut, shell::WarningIcon);
-  }
+  if (!text::SameNumber(text::TextToNumber(HeaderBox(1)), m_heldYear)) ReadYear();
   ClearVoucherLines(*c.grid);
   c.follow->SetVisible(false);
   c.accounts->SetVisible(false);
@@ -427,9 +429,12 @@ void VoucherWindow::LoadMonthVoucherList() {
   m_loaded = {};
   m_selectedVoucher = 0;
   EmptyScratch();
-  m_month = LoadMonth(m_books, m_year.year, m_selectedMonth);
-  if (m_year.ok && !m_month.ok) Say(m_month.error, shell::ErrorIcon);
-  for (int n : m_month.numbers) c.vouchers.InsertRow(std::nullopt, text::IntToText(n));
+  m_month = LoadMonth(m_books, m_heldYear, m_selectedMonth);
+  if (m_year && !m_month) Say(m_month.error(), shell::ErrorIcon);
+  // A month that did not read lists no voucher, never those read before
+  // the failure.
+  if (m_month)
+    for (int n : m_month->numbers) c.vouchers.InsertRow(std::nullopt, text::IntToText(n));
   // No voucher of the month is shown yet: the number box offers the month's
   // next free number, never one left from the month shown before.
   SetHeaderBox(4, OfferedNumber());
@@ -450,9 +455,9 @@ void VoucherWindow::LoadVoucher() {
   if (m_selectedVoucher < 1) return;
   const int number = static_cast<int>(text::TextToNumber(c.vouchers.CellText(m_selectedVoucher, 1)));
   if (m_loaded.number != number) EmptyScratch();
-  VoucherLinesRead read = LoadVoucherLines(m_books, number);
-  if (!read) Say(read.error, shell::ErrorIcon);
-  m_loaded = LoadedVoucher{number, std::move(read.lines)};
+  Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, number);
+  if (!read) Say(read.error(), shell::ErrorIcon);
+  m_loaded = LoadedVoucher{number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   if (m_loaded.lines.empty()) return;
   const VoucherLine& first = m_loaded.lines.front();
   SetHeaderBox(1, text::NumberToText(first.year));
@@ -476,8 +481,8 @@ void VoucherWindow::StartNewVoucher() {
     return;
   }
   // A month whose vouchers were not read offers no number.
-  if (!m_year.ok || !m_month.ok) {
-    Say(m_year.ok ? m_month.error : m_year.error, shell::ErrorIcon);
+  if (!m_year || !m_month) {
+    Say(m_year ? m_month.error() : m_year.error(), shell::ErrorIcon);
     return;
   }
   for (int i = 1; i <= 3; ++i) SetSignature(i, "");
@@ -538,17 +543,18 @@ void VoucherWindow::SaveNewVoucher() {
   std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, true);
   RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   const WriteResult r = vouchers::SaveNewVoucher(State(), Header(), std::move(lines));
-  VoucherLinesRead read;
+  std::string unread;  // why the saved voucher could not be read back
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
     m_controls->vouchers.InsertRow(std::nullopt, HeaderBox(4));
     m_selectedVoucher = m_controls->vouchers.RowCount();
     m_controls->vouchers.SelectedRow(m_selectedVoucher);
-    read = LoadVoucherLines(m_books, r.number);
-    m_loaded = LoadedVoucher{r.number, std::move(read.lines)};
+    Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number);
+    if (!read) unread = read.error();
+    m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   }
   SayAll(r);
-  if (!read.error.empty()) Say(read.error, shell::ErrorIcon);
+  if (!unread.empty()) Say(unread, shell::ErrorIcon);
   m_busy = false;
 }
 
@@ -566,15 +572,16 @@ void VoucherWindow::ModifyVoucher() {
   std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, false);
   RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   const WriteResult r = vouchers::ModifyVoucher(State(), Header(), std::move(lines), m_loaded);
-  VoucherLinesRead read;
+  std::string unread;  // why the saved voucher could not be read back
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
     m_controls->vouchers.CellText(m_selectedVoucher, 1, HeaderBox(4));
-    read = LoadVoucherLines(m_books, r.number);
-    m_loaded = LoadedVoucher{r.number, std::move(read.lines)};
+    Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number);
+    if (!read) unread = read.error();
+    m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   }
   SayAll(r);
-  if (!read.error.empty()) Say(read.error, shell::ErrorIcon);
+  if (!unread.empty()) Say(unread, shell::ErrorIcon);
   m_busy = false;
 }
 
@@ -789,19 +796,19 @@ void VoucherWindow::FillDetailAccountList() {
     c.accounts->SetVisible(false);
     return;
   }
-  const DetailChoicesRead read = ReadDetailChoices(m_books, account);
-  // The list shows what was read; a read cut short is said as well.
-  for (const std::string& unread : read.unread) Say(unread, shell::ErrorIcon);
+  const Result<DetailChoices> read = ReadDetailChoices(m_books, account);
   if (!read) {
     c.accounts->SetVisible(false);
-    Say(read.error, shell::ErrorIcon);
+    Say(read.error(), shell::ErrorIcon);
     return;
   }
-  if (read.details.empty()) {
+  // The list shows what was read; a read cut short is said as well.
+  for (const std::string& unread : read->unread) Say(unread, shell::ErrorIcon);
+  if (read->details.empty()) {
     c.accounts->SetVisible(false);
     return;
   }
-  FillAccountChoices(read.details);
+  FillAccountChoices(read->details);
   c.accounts->SetVisible(true);
   c.accounts->SetFocus();
   c.accounts->SetListIndex(0);
@@ -819,13 +826,13 @@ void VoucherWindow::ApplyAccountListChoice() {
   if (column == col::Account) {
     // The account's kind decides the line's colour and its apportionment: a
     // chart that does not open takes no choice rather than a plain account.
-    const AccountKindRead read = ReadGeneralAccountKind(m_books, choice.name);
+    const Result<accounts::AccountKind> read = ReadGeneralAccountKind(m_books, choice.name);
     if (!read) {
-      Say(read.error, shell::ErrorIcon);
+      Say(read.error(), shell::ErrorIcon);
       g.SetFocus();
       return;
     }
-    const accounts::AccountKind kind = read.kind;
+    const accounts::AccountKind kind = *read;
     ApplyGeneralAccount(g, row, choice, kind, m_spreadIcon);
     c.follow->SetText("");
     // A multi-column account starts a fresh apportionment for the line (行次
@@ -877,7 +884,7 @@ void VoucherWindow::StartApportionment(int row) {
   // which the operator may be correcting); a new voucher has none.
   if (const Status scratch =
           PrepareApportionmentScratch(m_books, request.selectedAccountName, request.scratchTablePath,
-                                      !m_loaded.lines.empty(), m_year.year, m_selectedMonth, m_loaded.number);
+                                      !m_loaded.lines.empty(), m_heldYear, m_selectedMonth, m_loaded.number);
       !scratch) {
     Say(scratch.error, shell::ErrorIcon);
     return;

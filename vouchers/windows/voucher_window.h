@@ -107,6 +107,7 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   std::string OfferedNumber() const;
   VoucherHeader Header() const;
   VoucherWindowState State();
+  void ReadYear();
   void RebuildCopies();
   void EmptyScratch();
   void LayOut(int width, int height);
@@ -117,8 +118,9 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   shell::AccountingContext m_context;
   std::unique_ptr<Controls> m_controls;
   VoucherBooks m_books;
-  YearIndex m_year;
-  MonthList m_month;
+  double m_heldYear = 0;  // the year asked of pz.edb, read or not
+  Result<YearIndex> m_year = Result<YearIndex>::Failed("");
+  Result<MonthList> m_month = Result<MonthList>::Failed("");
   LoadedVoucher m_loaded;
   int m_selectedMonth = 0;    // 0 none
   int m_selectedVoucher = 0;  // 1-based row of the voucher list, 0 none
