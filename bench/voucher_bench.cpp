@@ -57,8 +57,8 @@ struct Books {
   std::string name;
   std::int64_t records = 0;
   vouchers::VoucherWindowState state;
-  vouchers::YearIndex year;
-  vouchers::MonthList month;
+  Result<vouchers::YearIndex> year = Result<vouchers::YearIndex>::Failed("not read yet");
+  Result<vouchers::MonthList> month = Result<vouchers::MonthList>::Failed("not read yet");
 };
 
 std::string g_folder;
@@ -100,9 +100,10 @@ bool Build(Books& b) {
   b.state.scratchFolder = unit + "/ftk";
   b.state.year = &b.year;
   b.state.month = &b.month;
-  if (!vouchers::LoadYear(b.state.books, Year, b.year)) return false;
+  b.year = vouchers::LoadYear(b.state.books, Year);
+  if (!b.year) return false;
   b.month = vouchers::LoadMonth(b.state.books, Year, Month);
-  return b.month.ok;
+  return b.month.ok();
 }
 
 std::vector<vouchers::VoucherLine> FourLines() {
@@ -130,7 +131,7 @@ vouchers::VoucherHeader Header(const Books& b) {
 void Save(benchmark::State& st, Books* b) {
   for (auto _ : st) {
     auto r = vouchers::SaveNewVoucher(b->state, Header(*b), FourLines());
-    if (!r.ok) st.SkipWithError("save failed");
+    if (!r) st.SkipWithError("save failed");
   }
 }
 
@@ -145,7 +146,7 @@ void DeleteOrModify(benchmark::State& st, Books* b, bool modify) {
     st.PauseTiming();
     const vouchers::VoucherHeader h = Header(*b);
     auto saved = vouchers::SaveNewVoucher(b->state, h, FourLines());
-    vouchers::LoadedVoucher loaded{saved.number, vouchers::LoadVoucherLines(b->state.books, saved.number).lines};
+    vouchers::LoadedVoucher loaded{saved.number, vouchers::LoadVoucherLines(b->state.books, saved.number).value()};
     st.ResumeTiming();
     auto r = modify ? vouchers::ModifyVoucher(b->state, h, FourLines(), loaded)
                     : vouchers::DeleteVoucher(b->state, h, loaded);
@@ -170,7 +171,7 @@ void AddVoucher(benchmark::State& st, Books* b) {
   }
   for (auto _ : st) {
     auto r = vouchers::AddVoucher(b->state.books.unit, v);
-    if (!r.ok) st.SkipWithError("add failed");
+    if (!r) st.SkipWithError("add failed");
   }
 }
 

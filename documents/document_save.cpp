@@ -267,10 +267,12 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   }
 
   if (p.voucher) {
-    vouchers::AddedVoucher added;
-    if (fault != SaveFault::Voucher) added = vouchers::AddVoucher(c.books, *p.voucher);
-    if (!added.ok) return failed({});
-    result.voucherNumber = added.number;
+    // A voucher line that fails is said as "保存失败" alone, as the other
+    // lines of the document save are.
+    if (fault == SaveFault::Voucher) return failed({});
+    const Result<vouchers::AddedVoucher> added = vouchers::AddVoucher(c.books, *p.voucher);
+    if (!added) return failed({});
+    result.voucherNumber = added->number;
   }
 
   // One write into a table the change holds; the table's error, or

@@ -69,8 +69,8 @@ vouchers::NewVoucher WageVoucher(const WageAccountSet& set, int year, int month,
   return v;
 }
 
-vouchers::AddedVoucher PostWageVoucher(const PayrollContext& context, const WageAccountSet& set, int year,
-                                       int month, int day, double amount) {
+Result<vouchers::AddedVoucher> PostWageVoucher(const PayrollContext& context, const WageAccountSet& set,
+                                               int year, int month, int day, double amount) {
   return vouchers::AddVoucher(context.books, WageVoucher(set, year, month, day, amount, context.books.operatorName));
 }
 
@@ -172,20 +172,17 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     shell::BookTable vouchersOpened =
         shell::OpenBookTable(context.books, shell::VoucherTableName);
     store::Table& voucherTable = vouchersOpened.table;
-    vouchers::AddedVoucher added;
-    if (!vouchersOpened.ok)
-      added.error = voucherTable.LastError();
-    else if (!change.Enlist(voucherTable))
-      added.error = change.LastError();
-    else
-      added = PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
-    if (added.ok && change.Commit()) {
+    const Result<vouchers::AddedVoucher> added =
+        !vouchersOpened.ok        ? Result<vouchers::AddedVoucher>::Failed(voucherTable.LastError())
+        : !change.Enlist(voucherTable) ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
+                                       : PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
+    if (added && change.Commit()) {
       result.ok = true;
-      result.voucherNumber = added.number;
+      result.voucherNumber = added->number;
       result.messages = {shell::Outcome::Success(std::string(SavedText))};
       return result;
     }
-    cause = "不能写入工资凭证：" + (added.ok ? change.LastError() : added.error);
+    cause = "不能写入工资凭证：" + (added ? change.LastError() : added.error());
   }
   // Should the roll-back fail, its journal stays for the next start.
   change.RollBack();

@@ -56,8 +56,8 @@ MonthWages MonthWagesFromGrid(const grid::GridModel& grid, int earningCount, std
 // (year, month, 工资结构 = set) so a later save replaces it.
 vouchers::NewVoucher WageVoucher(const WageAccountSet& set, int year, int month, int day, double amount,
                                  std::string_view maker);
-vouchers::AddedVoucher PostWageVoucher(const PayrollContext& context, const WageAccountSet& set, int year,
-                                       int month, int day, double amount);
+Result<vouchers::AddedVoucher> PostWageVoucher(const PayrollContext& context, const WageAccountSet& set,
+                                               int year, int month, int day, double amount);
 
 // The year of the year box: its number when it is 1900..9999, else 0.
 int WageYear(std::string_view yearText);

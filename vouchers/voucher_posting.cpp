@@ -22,14 +22,12 @@ constexpr int YearField = 1, MonthField = 2, NumberField = 4, PayrollField = 24;
 
 }  // namespace
 
-AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
+Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
+  using Answer = Result<AddedVoucher>;
   AddedVoucher result;
   result.year = v.year;
   result.month = v.month;
-  if (v.lines.empty()) {
-    result.error = EmptyVoucherText;
-    return result;
-  }
+  if (v.lines.empty()) return Answer::Failed(std::string(EmptyVoucherText));
 
   std::vector<VoucherLine> lines;
   lines.reserve(v.lines.size());
@@ -58,31 +56,18 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
     lines.push_back(std::move(l));
   }
   const VoucherTotals totals = TotalVoucher(lines);
-  if (totals.outOfRange) {
-    result.error = AmountRangeText();
-    return result;
-  }
-  if (!totals.Balanced()) {
-    result.error = UnbalancedVoucherText;
-    return result;
-  }
+  if (totals.outOfRange) return Answer::Failed(AmountRangeText());
+  if (!totals.Balanced()) return Answer::Failed(std::string(UnbalancedVoucherText));
 
   shell::BookTable opened = shell::OpenBookTable(books, shell::VoucherTableName);
-  if (!opened.ok) {
-    result.error = opened.error;
-    return result;
-  }
+  if (!opened.ok) return Answer::Failed(opened.error);
   store::Table& t = opened.table;
   // One pass: the lines to replace and the month's highest number without them.
   int highest = 0;
   const double year = v.year, month = v.month;
   // A table that could not be read gives no number: the month's highest
   // might be among the unread lines, and nothing is written.
-  const auto unread = [&] {
-    result.replacedRecords.clear();
-    result.error = shell::UnreadTableText(t);
-    return result;
-  };
+  const auto unread = [&] { return Answer::Failed(shell::UnreadTableText(t)); };
   const bool read = t.ScanLive([&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number(YearField), year) || !text::SameNumber(r.Number(MonthField), month)) return true;
     if (v.replace && text::SameNumber(v.replace->year, year) && text::SameNumber(v.replace->month, month) &&
@@ -117,29 +102,22 @@ AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& v) {
   }
   ok = ok && t.Flush();
   if (!ok) {
-    result.error = t.LastError();
+    std::string error = t.LastError();
     // Nothing may stay: unflag the replaced lines and flag what was added;
     // lines that could not be put back are said with the failure.
     bool undone = true;
     for (std::int64_t n : result.addedRecords) undone = t.GoTo(n) && t.MarkDeleted() && undone;
     for (std::int64_t n : result.replacedRecords) undone = t.GoTo(n) && t.Undelete() && undone;
     if (!t.Close()) undone = false;
-    if (!undone) result.error += "（已写入的凭证行未能撤回：" + store::LastStoreError() + "）";
-    result.addedRecords.clear();
-    result.replacedRecords.clear();
-    result.number = 0;
-    return result;
+    if (!undone) error += "（已写入的凭证行未能撤回：" + store::LastStoreError() + "）";
+    return Answer::Failed(std::move(error));
   }
-  if (!t.Close()) {
-    result.error = t.LastError();
-    return result;
-  }
-  result.ok = true;
-  return result;
+  if (!t.Close()) return Answer::Failed(t.LastError());
+  return Answer::Ok(std::move(result));
 }
 
 bool UndoVoucher(const shell::UnitBooks& books, const AddedVoucher& added) {
-  if (!added.ok || (added.addedRecords.empty() && added.replacedRecords.empty())) return true;
+  if ((added.addedRecords.empty() && added.replacedRecords.empty())) return true;
   store::Table t;
   if (!t.Open(books.VoucherTablePath(), shell::DecipherPassword(books.databasePassword))) return false;
   auto isAdded = [&](std::int64_t n) {

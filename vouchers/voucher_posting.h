@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/books/unit_books.h"
 
 namespace yj::vouchers {
@@ -61,9 +61,8 @@ struct NewVoucher {
   std::optional<ReplaceKey> replace;
 };
 
-// What an addition did, for UndoVoucher; failed with the store's error text
-// or the refusal.
-struct [[nodiscard]] AddedVoucher : Status {
+// What an addition did, for UndoVoucher.
+struct AddedVoucher {
   int number = 0;  // the 号 given to the voucher
   int year = 0, month = 0;
   std::vector<std::int64_t> addedRecords;     // record numbers in pz.edb
@@ -75,8 +74,9 @@ inline constexpr std::string_view UnbalancedVoucherText = "借贷不相等";
 // Error text of a voucher without lines.
 inline constexpr std::string_view EmptyVoucherText = "没有凭证分录";
 
-// Adds `voucher` to the pz.edb of `books`.
-AddedVoucher AddVoucher(const shell::UnitBooks& books, const NewVoucher& voucher);
+// Adds `voucher` to the pz.edb of `books`; failed with the store's error
+// text or the refusal, and then nothing stays written.
+Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher& voucher);
 
 // True when every added line is flagged and every replaced line unflagged
 // again (or there was nothing to undo).

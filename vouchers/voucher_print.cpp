@@ -181,15 +181,12 @@ int VoucherReportTemplate(const VoucherReportRequest& request) {
   return ChooseVoucherTemplate(items, request.mode);
 }
 
-VoucherReport BuildVoucherReport(const VoucherReportRequest& request) {
-  VoucherReport built;
+Result<std::shared_ptr<report::Report>> BuildVoucherReport(const VoucherReportRequest& request) {
+  using Built = Result<std::shared_ptr<report::Report>>;
   auto rep = std::make_shared<report::Report>();
   const report::TemplateResult loaded =
       shell::LoadReportTemplate(*rep, VoucherTemplateName(VoucherReportTemplate(request)));
-  if (!loaded) {
-    built.error = loaded.error;
-    return built;
-  }
+  if (!loaded) return Built::Failed(loaded.error);
   rep->title = "砚霁软件表格打印";
   const std::string organization = request.organizationName;
   rep->onInitialize = [organization](report::Report& r) { r.SetParameter("核算单位", organization); };
@@ -198,18 +195,13 @@ VoucherReport BuildVoucherReport(const VoucherReportRequest& request) {
   auto lines = std::make_shared<std::vector<std::vector<std::string>>>();
   {
     shell::BookTable opened = shell::OpenBookTable(request.tablePath, request.databasePassword);
-    if (!opened.ok) {
-      built.error = opened.error;
-      return built;
-    }
+    if (!opened.ok) return Built::Failed(opened.error);
     if (!opened.table.ScanLive([&](const store::RecordView& rec) {
           std::vector<std::string>& line = lines->emplace_back();
           for (int i = 1; i <= 15; ++i) line.push_back(rec.Text(i));
           return true;
-        })) {
-      built.error = shell::UnreadTableText(request.tablePath, opened.table.LastError());
-      return built;
-    }
+        }))
+      return Built::Failed(shell::UnreadTableText(request.tablePath, opened.table.LastError()));
   }
   rep->onFetchRecords = [request, lines](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();
@@ -240,9 +232,7 @@ VoucherReport BuildVoucherReport(const VoucherReportRequest& request) {
       rs->Post();
     }
   };
-  built.report = std::move(rep);
-  built.ok = true;
-  return built;
+  return Built::Ok(std::move(rep));
 }
 
 }  // namespace yj::vouchers

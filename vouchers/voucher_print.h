@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/books/unit_books.h"
@@ -78,12 +79,10 @@ struct VoucherReportRequest {
 
 // The report with the chosen template loaded and its events bound (the
 // initialise event sets 核算单位, the fetch event feeds the print table);
-// failed with the reason (and no report) when the template does not load.
-struct [[nodiscard]] VoucherReport : Status {
-  std::shared_ptr<report::Report> report;
-};
-// The windows preview it (ShowVoucherReport, voucher_print_window.h).
-VoucherReport BuildVoucherReport(const VoucherReportRequest& request);
+// failed with the reason (and no report) when the template does not load or
+// the print table does not open or read. The windows preview it
+// (ShowVoucherReport, voucher_print_window.h).
+Result<std::shared_ptr<report::Report>> BuildVoucherReport(const VoucherReportRequest& request);
 // The number of the template the request chooses (1..8).
 int VoucherReportTemplate(const VoucherReportRequest& request);
 

@@ -36,7 +36,7 @@ class VoucherPostingTest : public VoucherFixture {
     v.lines = {debit, credit};
     return v;
   }
-  AddedVoucher Add(const NewVoucher& v) { return AddVoucher({m_unit, m_material.DatabasePassword(), "", ""}, v); }
+  Result<AddedVoucher> Add(const NewVoucher& v) { return AddVoucher({m_unit, m_material.DatabasePassword(), "", ""}, v); }
 };
 
 TEST_F(VoucherPostingTest, NumbersAfterTheMonthsHighestAndWritesEveryLineField) {
@@ -52,9 +52,9 @@ TEST_F(VoucherPostingTest, NumbersAfterTheMonthsHighestAndWritesEveryLineField) 
   v.lines[0].reconciliation = std::string(100, 'x');
   v.lines[0].sourceNumber = "SK-1";
   v.lines[1].autoMade = false;
-  const AddedVoucher added = Add(v);
-  ASSERT_TRUE(added.ok) << added.error;
-  EXPECT_EQ(added.number, 6);
+  const Result<AddedVoucher> added = Add(v);
+  ASSERT_TRUE(added.ok()) << added.error();
+  EXPECT_EQ(added->number, 6);
 
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 6u);
@@ -80,22 +80,22 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   const std::string before = Bytes();
   NewVoucher v = Wage("A", 100);
   v.lines[1].credit = 99.99;
-  AddedVoucher added = Add(v);
-  EXPECT_FALSE(added.ok);
-  EXPECT_EQ(added.error, UnbalancedVoucherText);
+  Result<AddedVoucher> added = Add(v);
+  EXPECT_FALSE(added.ok());
+  EXPECT_EQ(added.error(), UnbalancedVoucherText);
   v.lines.clear();
-  EXPECT_FALSE(Add(v).ok);
+  EXPECT_EQ(Add(v).error(), EmptyVoucherText);
   // Equal sides beyond the exact range are refused as such, not as balanced.
   added = Add(Wage("A", 1e20));
-  EXPECT_FALSE(added.ok);
-  EXPECT_EQ(added.error, AmountRangeText());
+  EXPECT_FALSE(added.ok());
+  EXPECT_EQ(added.error(), AmountRangeText());
   EXPECT_EQ(Bytes(), before);
 
   // A unit without pz.edb fails with the store's reason.
   ASSERT_TRUE(fs::DeleteFile(VoucherPath()));
   added = Add(Wage("A", 1));
-  EXPECT_FALSE(added.ok);
-  EXPECT_FALSE(added.error.empty());
+  EXPECT_FALSE(added.ok());
+  EXPECT_FALSE(added.error().empty());
 }
 
 // A pz.edb that opens but whose lines fail to read gives no number: the
@@ -104,7 +104,7 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
 TEST_F(VoucherPostingTest, AVoucherTableThatFailsToReadIsSaidAndNothingIsWritten) {
   AddLines({Line(2024, 3, 1, 1, "现金", 1, 0)});
   const std::string before = Bytes();
-  AddedVoucher added;
+  Result<AddedVoucher> added = Result<AddedVoucher>::Failed("not added yet");
   {
     store::Table held;
     ASSERT_TRUE(held.Open(VoucherPath(), shell::DecipherPassword(m_material.DatabasePassword()))) << held.LastError();
@@ -112,39 +112,38 @@ TEST_F(VoucherPostingTest, AVoucherTableThatFailsToReadIsSaidAndNothingIsWritten
     added = Add(Wage("A", 0.1 + 0.2));
     store::FailReadsForTesting("");
   }
-  EXPECT_FALSE(added.ok);
-  EXPECT_NE(added.error.find("pz.edb"), std::string::npos) << added.error;
-  EXPECT_EQ(added.number, 0);
+  EXPECT_FALSE(added.ok());
+  EXPECT_NE(added.error().find("pz.edb"), std::string::npos) << added.error();
   EXPECT_EQ(Bytes(), before);
   added = Add(Wage("A", 0.1 + 0.2));
-  ASSERT_TRUE(added.ok) << added.error;
-  EXPECT_EQ(added.number, 2);
+  ASSERT_TRUE(added.ok()) << added.error();
+  EXPECT_EQ(added->number, 2);
 }
 
 TEST_F(VoucherPostingTest, ReplacesTheKeysLinesAndUndoBringsThemBack) {
   AddLines({Line(2024, 3, 1, 1, "现金", 1, 0), Line(2024, 3, 1, 2, "现金", 0, 1)});
-  const AddedVoucher first = Add(Wage("A", 100));
-  ASSERT_TRUE(first.ok);
-  EXPECT_EQ(first.number, 2);
-  ASSERT_TRUE(Add(Wage("B", 7)).ok);  // another set's voucher stays
+  const Result<AddedVoucher> first = Add(Wage("A", 100));
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(first->number, 2);
+  ASSERT_TRUE(Add(Wage("B", 7)).ok());  // another set's voucher stays
 
   // Saving set A again replaces its lines; the number is the month's highest
   // without them plus one.
-  const AddedVoucher second = Add(Wage("A", 200));
-  ASSERT_TRUE(second.ok);
-  EXPECT_EQ(second.number, 4);
-  EXPECT_EQ(second.replacedRecords.size(), 2u);
+  const Result<AddedVoucher> second = Add(Wage("A", 200));
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second->number, 4);
+  EXPECT_EQ(second->replacedRecords.size(), 2u);
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_DOUBLE_EQ(lines[4].debit, 200);
 
   // A later step of the caller failed: the old lines are back, the new gone.
-  ASSERT_TRUE(UndoVoucher({m_unit, m_material.DatabasePassword(), "", ""}, second));
+  ASSERT_TRUE(UndoVoucher({m_unit, m_material.DatabasePassword(), "", ""}, *second));
   lines = Lines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2].number, 2);
   EXPECT_DOUBLE_EQ(lines[2].debit, 100);
-  EXPECT_EQ(Add(Wage("C", 1)).number, 4);
+  EXPECT_EQ(Add(Wage("C", 1))->number, 4);
 
   // Compaction purges once flagged lines pass a tenth of the table.
   ASSERT_TRUE(CompactVoucherTable(VoucherPath(), Password()));

@@ -55,9 +55,10 @@ class VoucherPrintTest : public VoucherFixture {
   }
   shell::UnitBooks Tables() const { return {m_unit, m_material.DatabasePassword(), "", ""}; }
   report::Document Run(const VoucherReportRequest& request, report::Report** out = nullptr) {
-    VoucherReport built = BuildVoucherReport(request);
-    EXPECT_TRUE(built.ok) << built.error;
-    m_report = built.report;
+    const auto built = BuildVoucherReport(request);
+    EXPECT_TRUE(built.ok()) << built.error();
+    if (!built) return {};
+    m_report = *built;
     if (out) *out = m_report.get();
     return report::Generate(*m_report);
   }
@@ -189,8 +190,9 @@ TEST_F(VoucherPrintTest, EachTemplateWritesAPdf) {
     report::Report r;
     ASSERT_TRUE(shell::LoadReportTemplate(r, VoucherTemplateName(n)));
     VoucherReportRequest request = Request(PrintTablePath(), n <= 2 ? 1 : 0);
-    m_report = BuildVoucherReport(request).report;
-    ASSERT_TRUE(m_report) << n;
+    const auto built = BuildVoucherReport(request);
+    ASSERT_TRUE(built.ok()) << n << built.error();
+    m_report = *built;
     // The request's settings choose a template; load the one under test.
     ASSERT_TRUE(shell::LoadReportTemplate(*m_report, VoucherTemplateName(n)));
     const report::Document doc = report::Generate(*m_report);

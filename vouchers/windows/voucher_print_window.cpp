@@ -14,9 +14,9 @@
 namespace yj::vouchers {
 
 Status ShowVoucherReport(const VoucherReportRequest& request) {
-  VoucherReport built = BuildVoucherReport(request);
-  if (!built) return built;
-  report::PrintPreview(*built.report, false);
+  const Result<std::shared_ptr<report::Report>> built = BuildVoucherReport(request);
+  if (!built) return built.status();
+  report::PrintPreview(**built, false);
   return Status::Ok();
 }
 
