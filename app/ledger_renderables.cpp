@@ -80,7 +80,7 @@ void RegisterLedgerWindowRenderables() {
     SamplePeriod(r->context, boxes.year, boxes.month);
     boxes.first = "1";
     boxes.last = std::to_string(
-        ledgers::HighestVoucherNumber(r->context.books, std::stod(boxes.year), std::stod(boxes.month)).number);
+        ledgers::HighestVoucherNumber(r->context.books, std::stod(boxes.year), std::stod(boxes.month)).value());
     boxes.number = "2";
     w.SetBoxes(boxes);
     w.MonthChosen();

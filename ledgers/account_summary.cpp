@@ -193,7 +193,7 @@ accounts::PostingPeriod MonthOf(double year, double month) { return {year, month
 
 }  // namespace
 
-VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, double month) {
+Result<int> HighestVoucherNumber(const shell::UnitBooks& books, double year, double month) {
   struct Highest {
     bool any = false;
     int number = 0;
@@ -202,14 +202,12 @@ VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, d
       any = true;
     }
   };
-  VoucherNumber result;
   const std::string path = books.VoucherTablePath();
   const shell::BookTable opened = shell::OpenBookTable(path, books.databasePassword);
   if (!opened.ok) {
     // A year without vouchers yet has no pz.edb: no number.
-    result.ok = opened.missing;
-    if (!opened.missing) result.error = opened.error;
-    return result;
+    if (opened.missing) return Result<int>::Ok(0);
+    return Result<int>::Failed(opened.error);
   }
   Highest highest;
   const accounts::PostingsRead read = accounts::ReducePostings(
@@ -218,13 +216,8 @@ VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, d
       [](Highest& all, const Highest& part) {
         if (part.any) all.Take(part.number);
       });
-  if (!read) {
-    result.error = UnreadableTable(path).message;
-    return result;
-  }
-  result.ok = true;
-  result.number = highest.number;
-  return result;
+  if (!read) return Result<int>::Failed(UnreadableTable(path).message);
+  return Result<int>::Ok(highest.number);
 }
 
 SummaryComputation ComputeAccountSummary(std::span<const accounts::Posting> postings, const SummaryBoxes& boxes,
@@ -339,12 +332,11 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   return Outcome::Success("删除成功");
 }
 
-StoredSummaries ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
-                                     double month) {
-  StoredSummaries read;
-  std::vector<StoredSummary>& list = read.list;
+Result<std::vector<StoredSummary>> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                                        double year, double month) {
+  std::vector<StoredSummary> list;
   std::vector<std::string> seen;
-  static_cast<Status&>(read) = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
+  const Status read = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return true;
     const std::string number = text::NumberToText(r.Number("号"));
     if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
@@ -354,20 +346,20 @@ StoredSummaries ListAccountSummaries(std::string_view zzkPath, const shell::Pass
     list.push_back({number, SummaryCaption(number, parts[0], parts[1], parts[2], parts[3])});
     return true;
   });
-  if (!read) list.clear();
-  return read;
+  if (!read) return Result<std::vector<StoredSummary>>::Failed(read);
+  return Result<std::vector<StoredSummary>>::Ok(std::move(list));
 }
 
-StoredSummaryRows LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
-                                    double month, double number) {
-  StoredSummaryRows read;
+Result<std::vector<SummaryRow>> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                                  double year, double month, double number) {
+  std::vector<SummaryRow> rows;
   const auto test = SummaryTest(year, month, number);
-  static_cast<Status&>(read) = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
-    if (test(r)) read.rows.push_back(ReadSummaryRow(r));
+  const Status read = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
+    if (test(r)) rows.push_back(ReadSummaryRow(r));
     return true;
   });
-  if (!read) read.rows.clear();
-  return read;
+  if (!read) return Result<std::vector<SummaryRow>>::Failed(read);
+  return Result<std::vector<SummaryRow>>::Ok(std::move(rows));
 }
 
 SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first) {

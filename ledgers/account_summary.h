@@ -35,6 +35,7 @@
 
 #include "accounts/posting_reader.h"
 #include "accounts/posting_sums.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/books/unit_books.h"
@@ -119,10 +120,7 @@ std::string SummaryCaption(std::string_view number, std::string_view first, std:
 // The highest 号 of the unit's pz.edb lines of a year and month (0 when
 // none, or when there is no pz.edb); failed, naming the table, when pz.edb
 // exists and cannot be read.
-struct [[nodiscard]] VoucherNumber : Status {
-  int number = 0;
-};
-VoucherNumber HighestVoucherNumber(const shell::UnitBooks& books, double year, double month);
+Result<int> HighestVoucherNumber(const shell::UnitBooks& books, double year, double month);
 
 // Creates zzk.edb with the nine summary fields when missing; failed ("不能建立
 // 科目汇总表zzk.edb") when it cannot be made.
@@ -147,17 +145,11 @@ struct StoredSummary {
 // The stored summaries of a year and month, once each in order of first
 // row, number 0 left out. A missing zzk.edb holds none; one that exists and
 // cannot be read fails with the reason.
-struct [[nodiscard]] StoredSummaries : Status {
-  std::vector<StoredSummary> list;
-};
-StoredSummaries ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
-                                     double month);
+Result<std::vector<StoredSummary>> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                                        double year, double month);
 // The rows of one stored summary; read as the list is.
-struct [[nodiscard]] StoredSummaryRows : Status {
-  std::vector<SummaryRow> rows;
-};
-StoredSummaryRows LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password, double year,
-                                    double month, double number);
+Result<std::vector<SummaryRow>> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
+                                                  double year, double month, double number);
 // The boxes a stored summary fills: 年, 月, 号, 从第, 到第 and the four
 // signatures from its first row.
 SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first);

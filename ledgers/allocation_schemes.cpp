@@ -37,47 +37,49 @@ Status ScanAccountRows(std::string_view unitFolder, const shell::PasswordEntry& 
 
 }  // namespace
 
-SchemeNames SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                    std::string_view account) {
-  SchemeNames read;
-  std::vector<std::string>& names = read.names;
-  static_cast<Status&>(read) = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
+Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                                         std::string_view account) {
+  std::vector<std::string> names;
+  const Status read = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
     std::string name = r.Text("方案名称");
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   });
+  if (!read) return Result<std::vector<std::string>>::Failed(read);
+  return Result<std::vector<std::string>>::Ok(std::move(names));
+}
+
+Result<std::vector<std::string>> SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                                   std::string_view account) {
+  Result<std::vector<std::string>> read = SchemeNamesInTableOrder(unitFolder, password, account);
+  if (read)
+    std::stable_sort(read->begin(), read->end(),
+                     [](const std::string& a, const std::string& b) { return text::CompareBytes(a, b) < 0; });
   return read;
 }
 
-SchemeNames SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
-                              std::string_view account) {
-  SchemeNames read = SchemeNamesInTableOrder(unitFolder, password, account);
-  std::stable_sort(read.names.begin(), read.names.end(),
-                   [](const std::string& a, const std::string& b) { return text::CompareBytes(a, b) < 0; });
-  return read;
-}
-
-SchemeRows LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                std::string_view account, std::string_view name) {
-  SchemeRows read;
-  static_cast<Status&>(read) = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
-    if (r.Text("方案名称") == name) read.shares.push_back({r.Text("明细科目"), r.Number("分配比例")});
+Result<std::vector<SchemeShare>> LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                                     std::string_view account, std::string_view name) {
+  std::vector<SchemeShare> shares;
+  const Status read = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
+    if (r.Text("方案名称") == name) shares.push_back({r.Text("明细科目"), r.Number("分配比例")});
   });
-  return read;
+  if (!read) return Result<std::vector<SchemeShare>>::Failed(read);
+  return Result<std::vector<SchemeShare>>::Ok(std::move(shares));
 }
 
-SchemePercents SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                 std::string_view account, std::string_view name,
-                                 const std::vector<std::string>& columns) {
-  const SchemeRows scheme = LoadAllocationScheme(unitFolder, password, account, name);
-  SchemePercents read;
-  static_cast<Status&>(read) = scheme;
+Result<std::vector<double>> SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                              std::string_view account, std::string_view name,
+                                              const std::vector<std::string>& columns) {
+  const Result<std::vector<SchemeShare>> scheme = LoadAllocationScheme(unitFolder, password, account, name);
+  if (!scheme) return Result<std::vector<double>>::Failed(scheme.error());
   std::unordered_map<std::string, double> first;
-  for (const auto& share : scheme.shares) first.try_emplace(share.column, share.percent);
+  for (const auto& share : *scheme) first.try_emplace(share.column, share.percent);
+  std::vector<double> percentages;
   for (const auto& column : columns) {
     auto it = first.find(column);
-    read.percentages.push_back(it == first.end() ? 0.0 : it->second);
+    percentages.push_back(it == first.end() ? 0.0 : it->second);
   }
-  return read;
+  return Result<std::vector<double>>::Ok(std::move(percentages));
 }
 
 shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
@@ -27,33 +28,24 @@ struct SchemeShare {
   double percent = 0;
 };
 
-// What a read of fpfa.edb found. A unit without fpfa.edb has no schemes (an
+// The reads of fpfa.edb below: a unit without fpfa.edb has no schemes (an
 // empty answer); one that exists and cannot be read fails with the reason,
 // never reads as empty.
-struct [[nodiscard]] SchemeNames : Status {
-  std::vector<std::string> names;
-};
-struct [[nodiscard]] SchemeRows : Status {
-  std::vector<SchemeShare> shares;
-};
-struct [[nodiscard]] SchemePercents : Status {
-  std::vector<double> percentages;
-};
 
 // The account's scheme names in table order, each once (the allocation
 // window's list).
-SchemeNames SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
+Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
                                     std::string_view account);
 // The same names in ascending byte order (the scheme editor's list).
-SchemeNames SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
-                              std::string_view account);
+Result<std::vector<std::string>> SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                                   std::string_view account);
 // The stored rows of one scheme, in table order.
-SchemeRows LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                std::string_view account, std::string_view name);
+Result<std::vector<SchemeShare>> LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                                     std::string_view account, std::string_view name);
 // One percentage per column: the scheme's first row of that column, else 0.
-SchemePercents SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                 std::string_view account, std::string_view name,
-                                 const std::vector<std::string>& columns);
+Result<std::vector<double>> SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
+                                              std::string_view account, std::string_view name,
+                                              const std::vector<std::string>& columns);
 // Percentage texts as typed; a text that is no number counts 0.
 shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
                                     std::string_view account, std::string_view name,
@@ -61,7 +53,8 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
 
 // The column names of the account's structure table <account>fzpzmb.edb
 // (its fields from the 11th on). Failed when the table is missing (`missing`:
-// no structure, or a name that can be no file name) or cannot be read.
+// no structure, or a name that can be no file name) or cannot be read. A
+// struct and not a Result: a failed read still says whether it was missing.
 struct [[nodiscard]] StructureRead : Status {
   std::vector<std::string> columns;
   bool missing = false;

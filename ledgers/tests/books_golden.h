@@ -161,9 +161,9 @@ class BooksGolden : public ::testing::Test {
   void SaveMonthSummaries(int lastMonth) {
     ASSERT_TRUE(EnsureSummaryTable(m_unit + "\\zzk.edb", m_password));
     for (int month = 1; month <= lastMonth; ++month) {
-      const VoucherNumber read = HighestVoucherNumber(UnitBooks(), m_books.year, month);
-      ASSERT_TRUE(read.ok) << read.error;
-      const int highest = read.number;
+      const Result<int> read = HighestVoucherNumber(UnitBooks(), m_books.year, month);
+      ASSERT_TRUE(read.ok()) << read.error();
+      const int highest = *read;
       if (highest == 0) continue;
       const SummaryBoxes boxes{YearText(), std::to_string(month), "1", std::to_string(highest), "1",
                                {"主管", "出纳", "审核", "制单"}};

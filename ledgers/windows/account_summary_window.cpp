@@ -194,19 +194,21 @@ void AccountSummaryWindow::ListStored() {
   list.AddItem("    双击查看汇总记录");
   list.AddItem("");
   const SummaryBoxes b = Boxes();
-  StoredSummaries read = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword,
-                                              text::TextToNumber(b.year), text::TextToNumber(b.month));
-  if (!read) Say(read.error, shell::ErrorIcon);
-  m_stored = std::move(read.list);
+  Result<std::vector<StoredSummary>> read = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword,
+                                                                 text::TextToNumber(b.year), text::TextToNumber(b.month));
+  if (!read) Say(read.error(), shell::ErrorIcon);
+  m_stored = read ? std::move(read).value() : std::vector<StoredSummary>{};
   for (const auto& stored : m_stored) list.AddItem(stored.caption);
 }
 
 void AccountSummaryWindow::MonthChosen() {
   const SummaryBoxes b = Boxes();
-  const VoucherNumber count =
+  const Result<int> count =
       HighestVoucherNumber(m_context.books, text::TextToNumber(b.year), text::TextToNumber(b.month));
-  m_controls->count->SetText(b.year + "年" + b.month + "月共有凭证" + std::to_string(count.number) + "张");
-  if (!count) Say(count.error, shell::ErrorIcon);
+  // A count that was not made shows no number: 0 would say the month has no
+  // voucher.
+  m_controls->count->SetText(count ? b.year + "年" + b.month + "月共有凭证" + std::to_string(*count) + "张" : "");
+  if (!count) Say(count.error(), shell::ErrorIcon);
   ListStored();
 }
 
@@ -267,13 +269,13 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   if (index < 2) return;
   const SummaryBoxes b = Boxes();
   const double number = CaptionNumber(m_controls->list->Item(index));
-  const StoredSummaryRows stored = LoadStoredSummary(ZzkPath(), m_context.books.databasePassword,
-                                                     text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+  const Result<std::vector<SummaryRow>> stored = LoadStoredSummary(
+      ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), number);
   if (!stored) {
-    Say(stored.error, shell::ErrorIcon);
+    Say(stored.error(), shell::ErrorIcon);
     return;
   }
-  const std::vector<SummaryRow>& rows = stored.rows;
+  const std::vector<SummaryRow>& rows = *stored;
   if (rows.empty()) return;
   SetBoxes(BoxesOfStoredSummary(rows.front()));
   ShowRows(rows);

@@ -88,9 +88,13 @@ void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
 void CostAllocationWindow::ListSchemes() {
   m_schemes->Clear();
   m_schemes->AddItem("");
-  const SchemeNames read = SchemeNamesInTableOrder(m_context.books.folder, m_context.books.databasePassword, m_line.account);
-  if (!read) Say(read.error, shell::ErrorIcon);
-  for (const auto& name : read.names) m_schemes->AddItem(name);
+  const Result<std::vector<std::string>> read =
+      SchemeNamesInTableOrder(m_context.books.folder, m_context.books.databasePassword, m_line.account);
+  if (!read) {
+    Say(read.error(), shell::ErrorIcon);
+    return;
+  }
+  for (const auto& name : *read) m_schemes->AddItem(name);
 }
 
 void CostAllocationWindow::CheckTotal(bool ask) {
@@ -112,13 +116,13 @@ void CostAllocationWindow::ApplyClicked() {
     CheckTotal(true);
     return;
   }
-  const SchemePercents percents =
+  const Result<std::vector<double>> percents =
       SchemePercentages(m_context.books.folder, m_context.books.databasePassword, m_line.account, scheme, m_row.columns);
   if (!percents) {
-    Say(percents.error, shell::ErrorIcon);
+    Say(percents.error(), shell::ErrorIcon);
     return;
   }
-  SetAmounts(SchemeShares(text::TextToNumber(m_amount->Text()), percents.percentages));
+  SetAmounts(SchemeShares(text::TextToNumber(m_amount->Text()), *percents));
   CheckTotal(false);
 }
 
@@ -183,9 +187,13 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
 
 void AllocationSchemeWindow::FillNames() {
   m_list->Clear();
-  const SchemeNames read = SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account);
-  if (!read) Say(read.error, shell::ErrorIcon);
-  for (const auto& name : read.names) m_list->AddItem(name);
+  const Result<std::vector<std::string>> read =
+      SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account);
+  if (!read) {
+    Say(read.error(), shell::ErrorIcon);
+    return;
+  }
+  for (const auto& name : *read) m_list->AddItem(name);
 }
 
 void AllocationSchemeWindow::SchemeChosen() {
@@ -193,12 +201,13 @@ void AllocationSchemeWindow::SchemeChosen() {
   if (index < 0) return;
   const std::string name = m_list->Item(index);
   m_name->SetText(name);
-  const SchemeRows scheme = LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name);
+  const Result<std::vector<SchemeShare>> scheme =
+      LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name);
   if (!scheme) {
-    Say(scheme.error, shell::ErrorIcon);
+    Say(scheme.error(), shell::ErrorIcon);
     return;
   }
-  const std::vector<SchemeShare>& shares = scheme.shares;
+  const std::vector<SchemeShare>& shares = *scheme;
   m_grid->SetSize(1 + static_cast<int>(shares.size()), 2);
   for (std::size_t i = 0; i < shares.size(); ++i) {
     m_grid->SetCell(static_cast<int>(i) + 2, 1, shares[i].column);

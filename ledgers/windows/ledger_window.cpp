@@ -237,9 +237,9 @@ void LedgerWindow::OpenClicked() {
 
 bool LedgerWindow::RunQuery(bool detail) {
   Controls& c = *m_controls;
-  const PeriodReading period = ReadPeriod(c.year->Text(), c.firstMonth->Text(), c.lastMonth->Text());
+  const Result<PeriodTexts> period = ReadPeriod(c.year->Text(), c.firstMonth->Text(), c.lastMonth->Text());
   if (!period) {
-    Say(period.error);
+    Say(period.error());
     return false;
   }
   const auto* account = SelectedAccount();
@@ -251,9 +251,9 @@ bool LedgerWindow::RunQuery(bool detail) {
   c.viewer->Stop();
   LedgerQuery query{m_context.books,
                     m_kind == LedgerKind::General ? LedgerSource::Summaries : LedgerSource::Vouchers,
-                    period.yearText,
-                    period.firstMonthText,
-                    period.lastMonthText,
+                    period->yearText,
+                    period->firstMonthText,
+                    period->lastMonthText,
                     account->name,
                     detail ? c.details->Item(c.details->ListIndex()) : std::string(),
                     account->direction};

@@ -110,9 +110,9 @@ void MultiColumnLedgerWindow::Layout(int width, int height) {
 void MultiColumnLedgerWindow::QueryClicked() {
   if (m_busy) return;
   Controls& c = *m_controls;
-  const PeriodReading period = ReadPeriod(c.year->Text(), c.firstMonth->Text(), c.lastMonth->Text());
+  const Result<PeriodTexts> period = ReadPeriod(c.year->Text(), c.firstMonth->Text(), c.lastMonth->Text());
   if (!period) {
-    Say(period.error);
+    Say(period.error());
     return;
   }
   const int row = c.accounts->ListIndex();
@@ -134,9 +134,9 @@ void MultiColumnLedgerWindow::QueryClicked() {
   m_busy = true;
   c.viewer->Stop();
   MultiColumnQuery query{m_context.books,
-                         period.yearText,
-                         period.firstMonthText,
-                         period.lastMonthText,
+                         period->yearText,
+                         period->firstMonthText,
+                         period->lastMonthText,
                          account,
                          row < int(m_sides.size()) ? m_sides[std::size_t(row)] : std::string()};
   MultiColumnLedger ledger = BuildMultiColumnLedger(query);

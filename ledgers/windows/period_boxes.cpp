@@ -19,24 +19,19 @@ bool Blank(std::string_view s) { return text::Trim(s).empty(); }
 
 }  // namespace
 
-PeriodReading ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth) {
-  PeriodReading r;
-  if (Blank(year) || Blank(firstMonth) || Blank(lastMonth)) {
-    r.error = "没有填列时间";
-    return r;
-  }
+Result<PeriodTexts> ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth) {
+  if (Blank(year) || Blank(firstMonth) || Blank(lastMonth)) return Result<PeriodTexts>::Failed("没有填列时间");
   const text::NumberReading y = text::ReadYear(year), first = text::ReadMonth(firstMonth),
                             last = text::ReadMonth(lastMonth);
-  if (!y.ok) r.error = shell::NumberRefusal("年份", y);
-  else if (!first.ok) r.error = shell::NumberRefusal("起始月份", first);
-  else if (!last.ok) r.error = shell::NumberRefusal("终止月份", last);
-  else if (first.value > last.value) r.error = "起始月份不能大于终止月份";
-  if (!r.error.empty()) return r;
-  r.ok = true;
+  if (!y.ok) return Result<PeriodTexts>::Failed(shell::NumberRefusal("年份", y));
+  if (!first.ok) return Result<PeriodTexts>::Failed(shell::NumberRefusal("起始月份", first));
+  if (!last.ok) return Result<PeriodTexts>::Failed(shell::NumberRefusal("终止月份", last));
+  if (first.value > last.value) return Result<PeriodTexts>::Failed("起始月份不能大于终止月份");
+  PeriodTexts r;
   r.yearText = text::IntToText(static_cast<int>(y.value));
   r.firstMonthText = text::IntToText(static_cast<int>(first.value));
   r.lastMonthText = text::IntToText(static_cast<int>(last.value));
-  return r;
+  return Result<PeriodTexts>::Ok(std::move(r));
 }
 
 PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 
 namespace yj::forms {
 class Form;
@@ -31,12 +31,12 @@ struct PeriodBoxes {
 // Adds the labels and the three boxes at `top`, with their wheel steps.
 PeriodBoxes AddPeriodBoxes(forms::Form& form, int top);
 
-// The period of the three boxes. ok: the texts are a period, and the query
-// texts are the numbers as read ("01" gives "1"); otherwise `error` is the
-// message to show ("没有填列时间" while a box is empty).
-struct [[nodiscard]] PeriodReading : Status {
+// The period of the three boxes: the query texts, the numbers as read ("01"
+// gives "1"); failed with the message to show when the texts are no period
+// ("没有填列时间" while a box is empty).
+struct PeriodTexts {
   std::string yearText, firstMonthText, lastMonthText;
 };
-PeriodReading ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth);
+Result<PeriodTexts> ReadPeriod(std::string_view year, std::string_view firstMonth, std::string_view lastMonth);
 
 }  // namespace yj::ledgers

@@ -195,6 +195,23 @@ TEST_F(LedgerWindowsTest, SummaryVoucherCountFollowsTheYearBox) {
   EXPECT_EQ(count.Text(), "2024年5月共有凭证2张");
 }
 
+// A pz.edb that does not open gives no count: the window names the table and
+// shows no number, never "共有凭证0张" for a month it could not read.
+TEST_F(LedgerWindowsTest, SummaryVoucherCountOfAnUnreadVoucherTableShowsNoNumber) {
+  AccountSummaryWindow w(context);
+  SummaryBoxes boxes = w.Boxes();
+  boxes.year = "2024";
+  boxes.month = "5";
+  w.SetBoxes(boxes);
+  const std::string voucherPath = context.books.VoucherTablePath();
+  ASSERT_TRUE(fs::WriteFile(voucherPath, "not a table"));
+  script.Reply(0);
+  w.MonthChosen();
+  EXPECT_EQ(Named<forms::Label>(w, "凭证张数").Text(), "");
+  ASSERT_FALSE(script.Asked().empty());
+  EXPECT_NE(script.Asked()[0].question.text.find(voucherPath), std::string::npos) << script.Asked()[0].question.text;
+}
+
 // The general ledger filters whatever is chosen, and Enter does nothing.
 TEST_F(LedgerWindowsTest, GeneralLedgerFiltersWhileAnAccountIsChosen) {
   LedgerWindow w(context, LedgerKind::General);
@@ -322,13 +339,13 @@ TEST_F(LedgerWindowsTest, APeriodOutsideTheRuleDrawsNoLedger) {
 }
 
 TEST(PeriodBoxesTest, ReadPeriodGivesTheQueryTextsAsRead) {
-  const PeriodReading p = ReadPeriod(" 2024 ", "01", "12");
-  ASSERT_TRUE(p.ok) << p.error;
-  EXPECT_EQ(p.yearText, "2024");
-  EXPECT_EQ(p.firstMonthText, "1");  // the opening row reads 上年结转
-  EXPECT_EQ(p.lastMonthText, "12");
-  EXPECT_EQ(ReadPeriod("1899", "1", "1").error, "年份：必须是 1900 到 9999 之间的整数");
-  EXPECT_EQ(ReadPeriod("+2024", "1", "1").error, "年份：必须是 1900 到 9999 之间的整数");
+  const Result<PeriodTexts> p = ReadPeriod(" 2024 ", "01", "12");
+  ASSERT_TRUE(p.ok()) << p.error();
+  EXPECT_EQ(p->yearText, "2024");
+  EXPECT_EQ(p->firstMonthText, "1");  // the opening row reads 上年结转
+  EXPECT_EQ(p->lastMonthText, "12");
+  EXPECT_EQ(ReadPeriod("1899", "1", "1").error(), "年份：必须是 1900 到 9999 之间的整数");
+  EXPECT_EQ(ReadPeriod("+2024", "1", "1").error(), "年份：必须是 1900 到 9999 之间的整数");
 }
 
 TEST_F(LedgerWindowsTest, TrialBalanceShowsAndPrintsAmountsToTheCent) {
@@ -761,7 +778,7 @@ TEST_F(LedgerWindowsTest, DamagedVoucherLinesAreSaidBesideTheFigures) {
   w.SaveClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, "pz.edb 有 1 行已损坏，不能保存汇总（请用数据修复）");
-  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).list.empty());
+  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).value().empty());
 }
 
 TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {
