@@ -34,8 +34,6 @@ std::string ResetQuestion(const Period& period) {
 }
 const char* const PartnerBoxes[] = {"编辑框15", "编辑框17", "编辑框18", "编辑框19", "编辑框20",
                                     "编辑框21", "编辑框22", "编辑框23", "编辑框24", "编辑框25"};
-const char* const PartnerCaptions[] = {"单位编码：", "单位地址：", "单位电话：", "联系人：",   "联系人电话：",
-                                       "联系人手机：", "开户银行1：", "开户账号1：", "开户银行2：", "开户账号2："};
 // The record fields the ten boxes show: 2 and 4 to 12 (0-based 1, 3..11).
 constexpr int PartnerBoxFields[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
@@ -559,27 +557,70 @@ void OpeningBalanceWindow::StoreDetail() {
 
 void OpeningBalanceWindow::BuildPartnerTab() {
   forms::TabPage& p = m_tabs->AddPage("往来页", "往来单位信息设置");
-  p.AddLabel("往来标签1", "一级科目：", 16, 14, 140, 20);
-  forms::ListBox& accounts = p.AddListBox("往来列表", 16, 34, 140, 360);
-  forms::ComboBox& candidates = p.AddComboBox("组合框3", 16, 400, 140, 24);
-  forms::SetField(candidates, text::FieldKind::Text("一级科目", 18));
-  p.AddButton("按钮28", "添加", 16, 430, 66, 26).OnClick = [this] { AddPartnerAccount(); };
-  p.AddButton("按钮29", "删除", 90, 430, 66, 26).OnClick = [this] { RemovePartnerAccount(); };
-  p.AddLabel("往来标签2", "单位名称：", 168, 14, 160, 20);
-  forms::ListBox& partners = p.AddListBox("往来明细表框", 168, 34, 160, 422);
-  forms::GroupBox& frame = p.AddGroupBox("分组框10", "单位信息", 340, 10, 430, 300);
-  for (int i = 0; i < 10; ++i) {
-    frame.AddLabel(std::string("往来字段") + std::to_string(i), PartnerCaptions[i], 12, 22 + 27 * i, 90, 20);
-    shell::LimitToField(frame.AddEdit(PartnerBoxes[i], "", 104, 20 + 27 * i, 310, 22), PartnerFields(),
-                        PartnerFields()[std::size_t(PartnerBoxFields[i])].name);
-  }
-  p.AddButton("按钮16", "保存", 560, 318, 66, 26).OnClick = [this] { SavePartnerClicked(); };
-  p.AddButton("按钮30", "删除", 640, 318, 66, 26).OnClick = [this] { DeletePartnerClicked(); };
-  forms::ComboBox& field1 = p.AddComboBox("组合框1", 340, 392, 130, 24, forms::ComboStyle::DropDownList);
-  forms::SetField(p.AddEdit("编辑框26", "", 478, 366, 200, 22), text::FieldKind::Text("查询内容", 60));
-  forms::ComboBox& field2 = p.AddComboBox("组合框2", 340, 422, 130, 24, forms::ComboStyle::DropDownList);
-  forms::SetField(p.AddEdit("编辑框27", "", 478, 396, 200, 22), text::FieldKind::Text("查询内容", 60));
-  p.AddButton("按钮17", "查询", 690, 380, 66, 26).OnClick = [this] { QueryPartnerClicked(); };
+  forms::ListBox *accounts = nullptr, *partners = nullptr;
+  forms::ComboBox *candidates = nullptr, *field1 = nullptr, *field2 = nullptr;
+  forms::GroupBox* frame = nullptr;
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(p, {
+      {Label, "往来标签1", "一级科目：", 16, 14, 140, 20},
+      {ListBox, "往来列表", "", 16, 34, 140, 360, {}, &accounts},
+      {ComboBox, "组合框3", "", 16, 400, 140, 24, FieldKind::Text("一级科目", 18), &candidates},
+      {Button, "按钮28", "添加", 16, 430, 66, 26},
+      {Button, "按钮29", "删除", 90, 430, 66, 26},
+      {Label, "往来标签2", "单位名称：", 168, 14, 160, 20},
+      {ListBox, "往来明细表框", "", 168, 34, 160, 422, {}, &partners},
+      {GroupBox, "分组框10", "单位信息", 340, 10, 430, 300, {}, &frame},
+  });
+  // The partner record's fields, one a row: its caption and its box, bound
+  // to the field it shows.
+  const auto& fields = PartnerFields();
+  auto boxField = [&fields](int i) {
+    return shell::TextFieldKind(fields, fields[std::size_t(PartnerBoxFields[i])].name);
+  };
+  shell::PlaceControls(*frame, {
+      {Label, "往来字段0", "单位编码：", 12, 22, 90, 20},
+      {Edit, PartnerBoxes[0], "", 104, 20, 310, 22, boxField(0)},
+      {Label, "往来字段1", "单位地址：", 12, 49, 90, 20},
+      {Edit, PartnerBoxes[1], "", 104, 47, 310, 22, boxField(1)},
+      {Label, "往来字段2", "单位电话：", 12, 76, 90, 20},
+      {Edit, PartnerBoxes[2], "", 104, 74, 310, 22, boxField(2)},
+      {Label, "往来字段3", "联系人：", 12, 103, 90, 20},
+      {Edit, PartnerBoxes[3], "", 104, 101, 310, 22, boxField(3)},
+      {Label, "往来字段4", "联系人电话：", 12, 130, 90, 20},
+      {Edit, PartnerBoxes[4], "", 104, 128, 310, 22, boxField(4)},
+      {Label, "往来字段5", "联系人手机：", 12, 157, 90, 20},
+      {Edit, PartnerBoxes[5], "", 104, 155, 310, 22, boxField(5)},
+      {Label, "往来字段6", "开户银行1：", 12, 184, 90, 20},
+      {Edit, PartnerBoxes[6], "", 104, 182, 310, 22, boxField(6)},
+      {Label, "往来字段7", "开户账号1：", 12, 211, 90, 20},
+      {Edit, PartnerBoxes[7], "", 104, 209, 310, 22, boxField(7)},
+      {Label, "往来字段8", "开户银行2：", 12, 238, 90, 20},
+      {Edit, PartnerBoxes[8], "", 104, 236, 310, 22, boxField(8)},
+      {Label, "往来字段9", "开户账号2：", 12, 265, 90, 20},
+      {Edit, PartnerBoxes[9], "", 104, 263, 310, 22, boxField(9)},
+  });
+  shell::PlaceControls(p, {
+      {Button, "按钮16", "保存", 560, 318, 66, 26},
+      {Button, "按钮30", "删除", 640, 318, 66, 26},
+      {DropDownList, "组合框1", "", 340, 392, 130, 24, {}, &field1},
+      {Edit, "编辑框26", "", 478, 366, 200, 22, FieldKind::Text("查询内容", 60)},
+      {DropDownList, "组合框2", "", 340, 422, 130, 24, {}, &field2},
+      {Edit, "编辑框27", "", 478, 396, 200, 22, FieldKind::Text("查询内容", 60)},
+      {Button, "按钮17", "查询", 690, 380, 66, 26},
+  });
+  shell::OnButtonClick(Form(), "按钮28", [this] { AddPartnerAccount(); });
+  shell::OnButtonClick(Form(), "按钮29", [this] { RemovePartnerAccount(); });
+  shell::OnButtonClick(Form(), "按钮16", [this] { SavePartnerClicked(); });
+  shell::OnButtonClick(Form(), "按钮30", [this] { DeletePartnerClicked(); });
+  shell::OnButtonClick(Form(), "按钮17", [this] { QueryPartnerClicked(); });
+  accounts->OnSelect = [this] { PartnerAccountChosen(); };
+  partners->OnSelect = [this] { PartnerChosen(); };
+  ShowPartnerLists(*candidates, *accounts, *field1, *field2);
+}
+
+void OpeningBalanceWindow::ShowPartnerLists(forms::ComboBox& candidates, forms::ListBox& accounts,
+                                            forms::ComboBox& field1, forms::ComboBox& field2) {
   field2.AddItem("");
   for (const std::string& name : PartnerQueryFields()) {
     field1.AddItem(name);
@@ -589,8 +630,6 @@ void OpeningBalanceWindow::BuildPartnerTab() {
   // here without a box, and the actions on them say why.
   for (const std::string& account : PartnerCandidateAccounts(m_context).names) candidates.AddItem(account);
   for (const std::string& account : PartnerAccounts(m_context).names) accounts.AddItem(account);
-  accounts.OnSelect = [this] { PartnerAccountChosen(); };
-  partners.OnSelect = [this] { PartnerChosen(); };
 }
 
 namespace {

@@ -82,6 +82,10 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   void BuildFirstTab();
   void BuildDetailTab();
   void BuildPartnerTab();
+  // The partner tab's first data: the accounts that may keep partners, the
+  // accounts that do, and the fields a query may name.
+  void ShowPartnerLists(forms::ComboBox& candidates, forms::ListBox& accounts, forms::ComboBox& field1,
+                        forms::ComboBox& field2);
   void ResetGrid();
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
 
