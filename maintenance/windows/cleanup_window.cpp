@@ -4,9 +4,9 @@
 #include "maintenance/data_cleanup.h"
 #include "maintenance/windows/demo_data_window.h"
 #include "platform/forms/form.h"
-#include "platform/forms/fields.h"
 #include "platform/text/date_time.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 
@@ -56,26 +56,35 @@ CleanupWindow::CleanupWindow(MaintenanceContext context)
   c.tabs = &f.AddTabFrame("数据清理选择夹", 17, 48, 616, 224);
   forms::TabPage& first = c.tabs->AddPage("数据初始化页", "数据初始化");
   forms::TabPage& second = c.tabs->AddPage("清理凭证纪录页", "清理凭证纪录");
-  forms::Label& help = first.AddLabel("标签13", HelpText, 40, 32 - PageTop, 536, 152);
-  help.SetWordWrap(true);
-  first.AddButton("大清理按钮1", "演示数据库", 374, 193 - PageTop, 76, 22).OnClick = [this] { LoadDemoDatabaseClicked(); };
-  first.AddButton("大清理按钮", "空白数据库", 451, 193 - PageTop, 76, 22).OnClick = [this] { MakeBlankDatabaseClicked(); };
-  first.AddButton("按钮1", "清理库恢复", 528, 193 - PageTop, 76, 22).OnClick = [this] { RestoreCleanupStoreClicked(); };
-
-  c.byRange = &second.AddRadioButton("单选框5", "按时间段", 96, 48 - PageTop, 80, 20);
-  c.from = &second.AddDatePicker("日期框2", 203, 48 - PageTop, 136, 20);
-  second.AddLabel("标签26", "—>", 352, 48 - PageTop, 27, 20);
-  c.to = &second.AddDatePicker("日期框6", 392, 48 - PageTop, 136, 20);
-  c.byAccount = &second.AddRadioButton("单选框6", "按科目清理", 96, 88 - PageTop, 80, 20);
-  c.byAccount->SetEnabled(false);
-  second.AddLabel("标签7", "一级科目", 203, 80 - PageTop, 136, 16);
-  forms::SetField(second.AddComboBox("组合框70", 203, 98 - PageTop, 136, 20), text::FieldKind::Text("一级科目", 18)).SetEnabled(false);
-  second.AddLabel("标签8", "二级科目", 392, 80 - PageTop, 136, 16);
-  forms::SetField(second.AddComboBox("组合框8", 392, 98 - PageTop, 144, 20), text::FieldKind::Text("二级科目", 40)).SetEnabled(false);
-  c.everything = &second.AddRadioButton("单选框8", "全部清空", 96, 128 - PageTop, 80, 20);
-  second.AddLabel("标签21", "本工具只单独清理凭证，并不因此而清理引起凭证变化的商品单据和资金单据", 27, 168 - PageTop, 200, 40)
-      .SetWordWrap(true);
-  second.AddButton("按钮2", "执行清理", 528, 186 - PageTop, 76, 22).OnClick = [this] { CleanVoucherLinesClicked(); };
+  using enum shell::EntryKind;
+  using shell::EntryFlag;
+  using text::FieldKind;
+  shell::PlaceControls(first, {
+      {Label, "标签13", HelpText, 40, 32 - PageTop, 536, 152, {}, {}, EntryFlag::WordWrap},
+      {Button, "大清理按钮1", "演示数据库", 374, 193 - PageTop, 76, 22},
+      {Button, "大清理按钮", "空白数据库", 451, 193 - PageTop, 76, 22},
+      {Button, "按钮1", "清理库恢复", 528, 193 - PageTop, 76, 22},
+  });
+  // Clearing by account is not offered: its boxes stand disabled.
+  shell::PlaceControls(second, {
+      {RadioButton, "单选框5", "按时间段", 96, 48 - PageTop, 80, 20, {}, &c.byRange},
+      {DatePicker, "日期框2", "", 203, 48 - PageTop, 136, 20, {}, &c.from},
+      {Label, "标签26", "—>", 352, 48 - PageTop, 27, 20},
+      {DatePicker, "日期框6", "", 392, 48 - PageTop, 136, 20, {}, &c.to},
+      {RadioButton, "单选框6", "按科目清理", 96, 88 - PageTop, 80, 20, {}, &c.byAccount, EntryFlag::Disabled},
+      {Label, "标签7", "一级科目", 203, 80 - PageTop, 136, 16},
+      {ComboBox, "组合框70", "", 203, 98 - PageTop, 136, 20, FieldKind::Text("一级科目", 18), {}, EntryFlag::Disabled},
+      {Label, "标签8", "二级科目", 392, 80 - PageTop, 136, 16},
+      {ComboBox, "组合框8", "", 392, 98 - PageTop, 144, 20, FieldKind::Text("二级科目", 40), {}, EntryFlag::Disabled},
+      {RadioButton, "单选框8", "全部清空", 96, 128 - PageTop, 80, 20, {}, &c.everything},
+      {Label, "标签21", "本工具只单独清理凭证，并不因此而清理引起凭证变化的商品单据和资金单据", 27, 168 - PageTop, 200, 40,
+       {}, {}, EntryFlag::WordWrap},
+      {Button, "按钮2", "执行清理", 528, 186 - PageTop, 76, 22},
+  });
+  shell::OnButtonClick(f, "大清理按钮1", [this] { LoadDemoDatabaseClicked(); });
+  shell::OnButtonClick(f, "大清理按钮", [this] { MakeBlankDatabaseClicked(); });
+  shell::OnButtonClick(f, "按钮1", [this] { RestoreCleanupStoreClicked(); });
+  shell::OnButtonClick(f, "按钮2", [this] { CleanVoucherLinesClicked(); });
   const double today = text::Today();
   const text::DateParts parts = text::DateFromSerial(today);
   c.from->SetValue({parts.year, parts.month, 1});

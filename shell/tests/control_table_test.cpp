@@ -34,7 +34,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
       {ComboBox, "单位框", "", 150, 40, 120, 22, text::FieldKind::KeyText("单位名称", 40), &partner},
       {DropDownList, "类型框", "", 280, 40, 100, 22, {}, &type},
       {ListBox, "列表框", "", 150, 62, 120, 80, {}, &found, EntryFlag::Hidden},
-      {CheckBox, "手工框", "手工编号", 10, 140, 100, 18, {}, &manual},
+      {CheckBox, "手工框", "手工编号", 10, 140, 100, 18, {}, &manual, EntryFlag::Disabled},
       {GroupBox, "外形框", "单位信息", 10, 170, 300, 80, {}, &panel},
       {DatePicker, "日期框", "", 280, 5, 110, 22, {}, &date},
       {Edit, "制单框", "", 280, 140, 100, 22, {}, &preparer, EntryFlag::ReadOnly},
@@ -73,6 +73,8 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
   EXPECT_EQ(memo->Text(), "首行");
   EXPECT_TRUE(preparer->ReadOnly());
   EXPECT_FALSE(amount->ReadOnly());
+  EXPECT_FALSE(manual->Enabled());
+  EXPECT_TRUE(amount->Enabled());
   EXPECT_NE(form.Get<forms::Label>("标签1"), nullptr);
 
   // The table's order is the form's order of controls (Tab and stacking).

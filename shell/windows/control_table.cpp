@@ -19,6 +19,7 @@ forms::Control& Make(forms::Container& where, const ControlEntry& e) {
     case EntryKind::Label: {
       forms::Label& label = where.AddLabel(name, e.caption, e.x, e.y, e.w, e.h);
       if (HasFlag(e.flags, EntryFlag::Transparent)) label.SetTransparent(true);
+      if (HasFlag(e.flags, EntryFlag::WordWrap)) label.SetWordWrap(true);
       return label;
     }
     case EntryKind::Button:
@@ -79,6 +80,7 @@ void PlaceControls(forms::Container& where, std::initializer_list<ControlEntry> 
   for (const ControlEntry& entry : table) {
     forms::Control& made = Make(where, entry);
     if (HasFlag(entry.flags, EntryFlag::Hidden)) made.SetVisible(false);
+    if (HasFlag(entry.flags, EntryFlag::Disabled)) made.SetEnabled(false);
     Fill(entry.slot, made);
   }
 }

@@ -78,6 +78,8 @@ enum class EntryFlag : std::uint8_t {
   Hidden = 1,       // made hidden: shown by the window when it is wanted
   Transparent = 2,  // a label that shows the form's background behind its text
   ReadOnly = 4,     // an edit box the user cannot change
+  WordWrap = 8,     // a label that breaks its text into lines at its width
+  Disabled = 16,    // made disabled: the window enables it when it may be used
 };
 constexpr EntryFlag operator|(EntryFlag a, EntryFlag b) {
   return static_cast<EntryFlag>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
