@@ -31,6 +31,9 @@ class TablePropertiesWindow : public shell::WindowFrame {
 
  private:
   struct Controls;
+  // The first data: the grid-line choices, the ticks and the zebra colours
+  // a new table starts with.
+  void ShowFirstValues();
   grid::GridModel& m_designer;
   std::unique_ptr<Controls> m_controls;
 };

@@ -25,6 +25,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
   forms::DatePicker* date = nullptr;
   forms::ListBox* ticks = nullptr;
   forms::TableControl* sums = nullptr;
+  forms::ColourPicker* back = nullptr;
   using enum EntryKind;
   PlaceControls(form, {
       {Label, "标题", "财务管理单据", 10, 5, 200, 28, {}, &title, EntryFlag::Transparent},
@@ -41,6 +42,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
       {Button, "确定", "确定", 320, 260, 70, 24, {}, &ok},
       {CheckListBox, "勾选框", "", 320, 170, 70, 40, {}, &ticks},
       {TableControl, "汇总表", "", 320, 215, 70, 40, {}, &sums},
+      {ColourPicker, "背景颜色选择器", "", 200, 260, 60, 24, {}, &back},
   });
   PlaceControls(*panel, {{RadioButton, "上年框", "上年结转数", 8, 16, 100, 20, {}, &carried}});
 
@@ -58,6 +60,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
       {date, "日期框", 280, 5, 110, 22, true},     {preparer, "制单框", 280, 140, 100, 22, true},
       {ok, "确定", 320, 260, 70, 24, true},        {carried, "上年框", 8, 16, 100, 20, true},
       {ticks, "勾选框", 320, 170, 70, 40, true},   {sums, "汇总表", 320, 215, 70, 40, true},
+      {back, "背景颜色选择器", 200, 260, 60, 24, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +84,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
   std::vector<std::string> order;
   for (const forms::Control* control : form.Controls()) order.push_back(control->Name());
   const std::vector<std::string> expected = {"标题",   "标签1",  "金额框", "对账框", "单位框", "类型框", "列表框",
-                                             "手工框", "外形框", "日期框", "制单框", "确定",   "勾选框", "汇总表", "上年框"};
+                                             "手工框", "外形框", "日期框", "制单框", "确定",   "勾选框", "汇总表", "背景颜色选择器", "上年框"};
   EXPECT_EQ(order, expected);
 }
 

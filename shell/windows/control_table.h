@@ -40,6 +40,7 @@
 namespace yj::forms {
 class Button;
 class CheckBox;
+class ColourPicker;
 class ComboBox;
 class Container;
 class DatePicker;
@@ -70,6 +71,7 @@ enum class EntryKind {
   DatePicker,
   TableControl,  // the platform's table of cells
   TreeBox,
+  ColourPicker,  // a colour well that opens the colour dialog
 };
 
 // What else an entry asks of its control; entries combine them with |.
@@ -92,7 +94,7 @@ constexpr bool HasFlag(EntryFlag flags, EntryFlag flag) {
 using ControlSlot = std::variant<std::monostate, forms::Label**, forms::Button**, forms::Edit**, forms::ComboBox**,
                                  forms::ListBox**, forms::CheckBox**, forms::RadioButton**, forms::GroupBox**,
                                  forms::DatePicker**, forms::TableControl**,
-                                 forms::TreeBox**>;
+                                 forms::TreeBox**, forms::ColourPicker**>;
 
 struct ControlEntry {
   // The last three may be left out (no field, no slot, no flags).
