@@ -26,6 +26,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
   forms::ListBox* ticks = nullptr;
   forms::TableControl* sums = nullptr;
   forms::ColourPicker* back = nullptr;
+  forms::PictureBox* picture = nullptr;
   using enum EntryKind;
   PlaceControls(form, {
       {Label, "标题", "财务管理单据", 10, 5, 200, 28, {}, &title, EntryFlag::Transparent},
@@ -43,6 +44,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
       {CheckListBox, "勾选框", "", 320, 170, 70, 40, {}, &ticks},
       {TableControl, "汇总表", "", 320, 215, 70, 40, {}, &sums},
       {ColourPicker, "背景颜色选择器", "", 200, 260, 60, 24, {}, &back},
+      {PictureBox, "图片框", "", 120, 260, 70, 30, {}, &picture},
   });
   PlaceControls(*panel, {{RadioButton, "上年框", "上年结转数", 8, 16, 100, 20, {}, &carried}});
 
@@ -61,6 +63,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
       {ok, "确定", 320, 260, 70, 24, true},        {carried, "上年框", 8, 16, 100, 20, true},
       {ticks, "勾选框", 320, 170, 70, 40, true},   {sums, "汇总表", 320, 215, 70, 40, true},
       {back, "背景颜色选择器", 200, 260, 60, 24, true},
+      {picture, "图片框", 120, 260, 70, 30, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,7 +87,7 @@ TEST(ControlTableTest, PlacesEveryEntryInOrderAtItsBoxAndFillsItsSlot) {
   std::vector<std::string> order;
   for (const forms::Control* control : form.Controls()) order.push_back(control->Name());
   const std::vector<std::string> expected = {"标题",   "标签1",  "金额框", "对账框", "单位框", "类型框", "列表框",
-                                             "手工框", "外形框", "日期框", "制单框", "确定",   "勾选框", "汇总表", "背景颜色选择器", "上年框"};
+                                             "手工框", "外形框", "日期框", "制单框", "确定",   "勾选框", "汇总表", "背景颜色选择器", "图片框", "上年框"};
   EXPECT_EQ(order, expected);
 }
 

@@ -59,6 +59,8 @@ forms::Control& Make(forms::Container& where, const ControlEntry& e) {
       return where.AddTreeBox(name, e.x, e.y, e.w, e.h);
     case EntryKind::ColourPicker:
       return where.AddColourPicker(name, e.x, e.y, e.w, e.h);
+    case EntryKind::PictureBox:
+      return where.AddPictureBox(name, e.x, e.y, e.w, e.h);
   }
   assert(false && "an entry kind without its control");
   return where.AddLabel(name, e.caption, e.x, e.y, e.w, e.h);

@@ -49,6 +49,7 @@ class Form;
 class GroupBox;
 class Label;
 class ListBox;
+class PictureBox;
 class RadioButton;
 class TableControl;
 class TreeBox;
@@ -72,6 +73,7 @@ enum class EntryKind {
   TableControl,  // the platform's table of cells
   TreeBox,
   ColourPicker,  // a colour well that opens the colour dialog
+  PictureBox,
 };
 
 // What else an entry asks of its control; entries combine them with |.
@@ -94,7 +96,7 @@ constexpr bool HasFlag(EntryFlag flags, EntryFlag flag) {
 using ControlSlot = std::variant<std::monostate, forms::Label**, forms::Button**, forms::Edit**, forms::ComboBox**,
                                  forms::ListBox**, forms::CheckBox**, forms::RadioButton**, forms::GroupBox**,
                                  forms::DatePicker**, forms::TableControl**,
-                                 forms::TreeBox**, forms::ColourPicker**>;
+                                 forms::TreeBox**, forms::ColourPicker**, forms::PictureBox**>;
 
 struct ControlEntry {
   // The last three may be left out (no field, no slot, no flags).

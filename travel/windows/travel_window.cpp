@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/forms/form.h"
-#include "platform/forms/fields.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"
 #include "platform/report/report.h"
@@ -14,6 +13,7 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/number_box.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/single_window.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_save.h"
@@ -120,51 +120,46 @@ TravelWindow::TravelWindow(const TravelContext& context)
   // 1. The claim table when it is missing.
   if (const shell::Outcome made = EnsureClaimTable(m_context); !made) Say(made);
 
-  // The panel and the controls on it (placed by LayoutTravelWindow).
-  c.panel = &f.AddPictureBox("图片框1", 12, 88, PanelWidth, PanelHeight);
+  // The panel, the header's captions and boxes on it and the claim's number
+  // at the panel's top right (LayoutTravelWindow moves them with the panel).
+  using enum shell::EntryKind;
+  using shell::EntryFlag;
+  using text::FieldKind;
+  shell::PlaceControls(f, {{PictureBox, "图片框1", "", 12, 88, PanelWidth, PanelHeight, {}, &c.panel}});
   c.panel->SetStretch(true);
-  auto place = [&c](forms::Control& control, int x, int y, int w, int hgt) {
-    c.onPanel.push_back({&control, x, y, w, hgt});
-  };
-  auto caption = [&](const char* name, const char* text, int x, int y) {
-    forms::Label& l = f.AddLabel(name, text, 0, 0, 64, 20);
-    l.SetTransparent(true);
-    place(l, x, y, 64, 20);
-  };
-  caption("透明标签4", "部门", 16, 28);
-  caption("透明标签3", "职务", 184, 28);
-  caption("透明标签2", "姓名", 16, 56);
-  caption("透明标签1", "填制日期", 752, 28);
-  caption("透明标签5", "出差日期", 352, 28);
-  caption("透明标签6", "回来日期", 352, 56);
-  caption("透明标签8", "出差天数", 592, 28);
-  caption("透明标签9", "单据张数", 592, 56);
-  caption("透明标签10", "预支", 184, 56);
-  caption("透明标签11", "出差事由", 752, 56);
-  c.department = &forms::SetField(f.AddComboBox("部门框", 0, 0, 96, 20), text::FieldKind::Text("部门", 40));
-  place(*c.department, 48, 28, 96, 20);
-  c.position = &forms::SetField(f.AddComboBox("职务框", 0, 0, 96, 20), text::FieldKind::Text("职务", 40));
-  place(*c.position, 225, 28, 96, 20);
-  c.name = &forms::SetField(f.AddComboBox("姓名框", 0, 0, 96, 20), text::FieldKind::KeyText("姓名", 20));
-  place(*c.name, 48, 56, 96, 20);
-  c.departure = &f.AddDatePicker("出差日期框", 0, 0, 128, 20);
-  place(*c.departure, 418, 28, 128, 20);
-  c.returned = &f.AddDatePicker("回来日期框", 0, 0, 128, 20);
-  place(*c.returned, 418, 56, 128, 20);
-  c.prepared = &f.AddDatePicker("填制日期框", 0, 0, 128, 20);
-  place(*c.prepared, 820, 28, 128, 20);
-  c.days = &forms::SetField(f.AddEdit("天数框", "", 0, 0, 64, 20), text::FieldKind::WholeNumber("天数", 0, 9999));
-  place(*c.days, 659, 28, 64, 20);
-  c.receipts = &forms::SetField(f.AddEdit("张数框", "", 0, 0, 64, 20), text::FieldKind::WholeNumber("单据张数", 0, 9999));
-  place(*c.receipts, 659, 56, 64, 20);
-  c.advance = &forms::SetField(f.AddEdit("预支框", "", 0, 0, 96, 20), text::FieldKind::Amount("预支"));
-  place(*c.advance, 225, 56, 96, 20);
-  c.purpose = &forms::SetField(f.AddEdit("事由框", "", 0, 0, 128, 20), text::FieldKind::Text("出差事由", 200));
-  place(*c.purpose, 820, 56, 128, 20);
-  c.number = &forms::SetField(f.AddEdit("编辑框1", "", 840, 40, 104, 24),
-                 text::FieldKind::WholeNumber("单据编号", 1, 2147483647));
-  c.numberCaption = &f.AddLabel("透明标签12", "单据编号：", 768, 40, 64, 24);
-  c.numberCaption->SetTransparent(true);
+  // These stand at panel coordinates.
+  const std::size_t firstOnPanel = f.Controls().size();
+  shell::PlaceControls(f, {
+      {Label, "透明标签4", "部门", 16, 28, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签3", "职务", 184, 28, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签2", "姓名", 16, 56, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签1", "填制日期", 752, 28, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签5", "出差日期", 352, 28, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签6", "回来日期", 352, 56, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签8", "出差天数", 592, 28, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签9", "单据张数", 592, 56, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签10", "预支", 184, 56, 64, 20, {}, {}, EntryFlag::Transparent},
+      {Label, "透明标签11", "出差事由", 752, 56, 64, 20, {}, {}, EntryFlag::Transparent},
+      {ComboBox, "部门框", "", 48, 28, 96, 20, FieldKind::Text("部门", 40), &c.department},
+      {ComboBox, "职务框", "", 225, 28, 96, 20, FieldKind::Text("职务", 40), &c.position},
+      {ComboBox, "姓名框", "", 48, 56, 96, 20, FieldKind::KeyText("姓名", 20), &c.name},
+      {DatePicker, "出差日期框", "", 418, 28, 128, 20, {}, &c.departure},
+      {DatePicker, "回来日期框", "", 418, 56, 128, 20, {}, &c.returned},
+      {DatePicker, "填制日期框", "", 820, 28, 128, 20, {}, &c.prepared},
+      {Edit, "天数框", "", 659, 28, 64, 20, FieldKind::WholeNumber("天数", 0, 9999), &c.days},
+      {Edit, "张数框", "", 659, 56, 64, 20, FieldKind::WholeNumber("单据张数", 0, 9999), &c.receipts},
+      {Edit, "预支框", "", 225, 56, 96, 20, FieldKind::Amount("预支"), &c.advance},
+      {Edit, "事由框", "", 820, 56, 128, 20, FieldKind::Text("出差事由", 200), &c.purpose},
+  });
+  const std::vector<forms::Control*> placed = f.Controls();
+  for (std::size_t i = firstOnPanel; i < placed.size(); ++i) {
+    forms::Control& control = *placed[i];
+    c.onPanel.push_back({&control, control.Left(), control.Top(), control.Width(), control.Height()});
+  }
+  shell::PlaceControls(f, {
+      {Edit, "编辑框1", "", 840, 40, 104, 24, FieldKind::WholeNumber("单据编号", 1, 2147483647), &c.number},
+      {Label, "透明标签12", "单据编号：", 768, 40, 64, 24, {}, &c.numberCaption, EntryFlag::Transparent},
+  });
   grid::PlaceGridInWindow(c.grid, h, 11, 101, 971, 360);
   // The date boxes open at today.
   for (forms::DatePicker* d : {c.departure, c.returned, c.prepared}) d->SetValue(Today());
