@@ -8,19 +8,13 @@
 #include "platform/grid/grid_file.h"
 #include "platform/grid/grid_model.h"
 #include "reports/designer_editing.h"
+#include "reports/tests/designed_grid.h"
 #include "testing/temp_program_folder.h"
 
 namespace yj::reports {
 namespace {
 
-void Design(grid::GridModel& g) {
-  g.SetColumns(3);
-  g.SetRows(5);
-  g.SetFixedRows(1);
-  g.SetFixedColumns(1);
-  NumberGridRows(g);
-  g.SetCellText(2, 1, "乙");
-}
+using testing_support::Design;
 
 TEST(DesignerEditing, RowsAndColumnsAreRenumberedAndNewColumnsAreSixtyWide) {
   grid::GridModel g;

@@ -9,8 +9,8 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid_model.h"
 #include "platform/win/modal_seam.h"
-#include "reports/designer_editing.h"
 #include "reports/report_tables.h"
+#include "reports/tests/designed_grid.h"
 #include "reports/windows/new_report_window.h"
 #include "reports/windows/range_window.h"
 #include "testing/bound_boxes.h"
@@ -22,15 +22,7 @@ using ledgers::testing_support::LedgerFixture;
 
 class NewReportWindowTest : public ::testing::Test, protected LedgerFixture {};
 
-// Row numbers, one fixed row and column, a text in the second data cell.
-void Design(grid::GridModel& g) {
-  g.SetColumns(3);
-  g.SetRows(5);
-  g.SetFixedRows(1);
-  g.SetFixedColumns(1);
-  NumberGridRows(g);
-  g.SetCellText(2, 1, "乙");
-}
+using testing_support::Design;
 
 TEST(RangeWindows, CellColoursFillFromTheSelectionAndATypedRangeIsSelected) {
   grid::GridModel g;
