@@ -128,7 +128,6 @@ SideLookup ChartSideLookup(const shell::UnitBooks& books) { return LoadChartSide
 AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std::string_view tablePath, int year, int month,
                                               const SideLookup& lookup) {
   const shell::PasswordEntry& databasePassword = books.databasePassword;
-  AccountBalancesOutcome outcome;
   const std::string path(tablePath);
   const std::string workPath = shell::ScratchTablePath("lsjg.edb");
   AccountBalanceReducer reducer;
@@ -136,13 +135,11 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
     shell::BookTable opened = shell::OpenBookTable(path, databasePassword);
     store::Table& table = opened.table;
     if (!opened) {
-      outcome.error = "不能打开余额表：" + table.LastError();
-      return outcome;
+      return AccountBalancesOutcome::Failed("不能打开余额表：" + table.LastError());
     }
     for (const char* name : BalanceFieldNames) {
       if (table.FieldPosition(name) == 0) {
-          outcome.error = "余额表缺少字段：" + std::string(name);
-        return outcome;
+          return AccountBalancesOutcome::Failed("余额表缺少字段：" + std::string(name));
       }
     }
     PostingPeriod everyRow;
@@ -154,23 +151,19 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
         },
         [](AccountBalanceReducer& all, const AccountBalanceReducer& part) { all.Merge(part); });
     if (!read) {
-      outcome.error = "读余额表失败：" + table.LastError();
-      return outcome;
+      return AccountBalancesOutcome::Failed("读余额表失败：" + table.LastError());
     }
     // The rewrite would drop the damaged rows, and the balances lack them.
     if (read.damagedRecords > 0) {
-      outcome.error = DamagedRecordsText({path, read.damagedRecords}, "不能重算余额");
-      return outcome;
+      return AccountBalancesOutcome::Failed(DamagedRecordsText({path, read.damagedRecords}, "不能重算余额"));
     }
     // The new file takes the table's structure and password.
     fs::CreateFolder(shell::ScratchFolderPath());
     if (!store::CreateTableLike(workPath, table)) {
-      outcome.error = "不能建立临时表：" + store::LastStoreError();
-      return outcome;
+      return AccountBalancesOutcome::Failed("不能建立临时表：" + store::LastStoreError());
     }
   }
   const auto result = reducer.Finish(year, month, lookup);
-  outcome.withoutSide = result.withoutSide;
   {
     shell::BookTable opened = shell::OpenBookTable(workPath, databasePassword);
     store::Table& work = opened.table;
@@ -189,18 +182,15 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
     if (!work.Close()) written = false;
     if (!written) {
       store::DeleteTableFiles(workPath);
-      outcome.error = "写余额表失败：" + store::LastStoreError();
-      return outcome;
+      return AccountBalancesOutcome::Failed("写余额表失败：" + store::LastStoreError());
     }
   }
   if (!store::CopyTableFiles(workPath, path)) {
     store::DeleteTableFiles(workPath);
-    outcome.error = "写余额表失败：" + store::LastStoreError();
-    return outcome;
+    return AccountBalancesOutcome::Failed("写余额表失败：" + store::LastStoreError());
   }
   store::DeleteTableFiles(workPath);
-  outcome.ok = true;
-  return outcome;
+  return AccountBalancesOutcome::Ok(result.withoutSide);
 }
 
 }  // namespace yj::accounts

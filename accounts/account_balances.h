@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/books/unit_books.h"
 #include "shell/session/password_material.h"
@@ -97,7 +98,9 @@ std::string NormalizedSide(std::string_view stored);
 // The sides of the unit's chart: slkm and dlkm give a detail pair's side,
 // zzkm a general account's (also the fallback of a detail pair). Tables are
 // read once, when the lookup is made. A table not made yet gives no sides;
-// one that is there but does not open fails with its reason.
+// one that is there but does not open fails with its reason. A struct and
+// not a Result: a failed read still holds the sides of the tables that
+// opened, which ChartSideLookup hands to the readers that only show figures.
 struct [[nodiscard]] ChartSides : Status {
   SideLookup lookup;
 };
@@ -106,14 +109,12 @@ ChartSides LoadChartSides(const shell::UnitBooks& books);
 // open gives no sides, so its pairs come out without a side.
 SideLookup ChartSideLookup(const shell::UnitBooks& books);
 
-struct [[nodiscard]] AccountBalancesOutcome : Status {
-  std::vector<AccountPair> withoutSide;
-};
-
 // Rewrites the table at `tablePath` (balance table layout, opened with the
-// books' database password) with one row per pair, dated (year, month). A
-// table lacking one of the eight fields, or holding damaged records, is
-// refused with a message and left as it was.
+// books' database password) with one row per pair, dated (year, month), and
+// answers the pairs that found no side. A table lacking one of the eight
+// fields, or holding damaged records, is refused with a message and left as
+// it was.
+using AccountBalancesOutcome = Result<std::vector<AccountPair>>;
 AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std::string_view tablePath, int year, int month,
                                               const SideLookup& lookup = {});
 

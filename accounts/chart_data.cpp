@@ -1,6 +1,8 @@
 // Reading the chart of accounts. See chart_data.h.
 #include "accounts/chart_data.h"
 
+#include <optional>
+
 #include "accounts/account_table_path.h"
 #include "accounts/account_tables.h"
 #include "accounts/unit_table.h"
@@ -11,40 +13,35 @@ namespace yj::accounts {
 
 namespace {
 
-// A table not made yet holds nothing; one that does not open fails.
-template <class Result>
-bool OpenOrEmpty(const shell::BookTable& opened, Result& result) {
-  if (opened) return true;
-  if (opened.missing) result.ok = true;
-  else result.error = opened.error;
-  return false;
+// A table not made yet holds nothing; one that does not open fails: the
+// answer of a read that stops there, none when the table opened.
+template <class T>
+std::optional<Result<T>> EmptyOrFailed(const shell::BookTable& opened) {
+  if (opened) return std::nullopt;
+  if (opened.missing) return Result<T>::Ok(T{});
+  return Result<T>::Failed(opened.error);
 }
 
 AccountNames LoadNames(const shell::AccountingContext& context, std::string_view tableName, std::string_view account) {
-  AccountNames loaded;
+  std::vector<std::string> loaded;
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
-  if (!OpenOrEmpty(opened, loaded)) return loaded;
+  if (auto stop = EmptyOrFailed<std::vector<std::string>>(opened)) return std::move(*stop);
   const store::Table& table = opened.table;
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
   if (!table.ScanLive([&](const store::RecordView& record) {
-        if (record.Text(accountField) == account) loaded.names.push_back(record.Text(nameField));
+        if (record.Text(accountField) == account) loaded.push_back(record.Text(nameField));
         return true;
-      })) {
-    loaded.names.clear();
-    loaded.error = shell::UnreadTableText(table);
-    return loaded;
-  }
-  loaded.ok = true;
-  return loaded;
+      }))
+    return AccountNames::Failed(shell::UnreadTableText(table));
+  return AccountNames::Ok(std::move(loaded));
 }
 
 // Every (总账科目, 明细科目) of slkm.edb or dlkm.edb, grouped by account.
 Status LoadAllNames(const shell::AccountingContext& context, std::string_view tableName,
                     std::map<std::string, std::vector<std::string>, std::less<>>& names) {
-  Status loaded;
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
-  if (!OpenOrEmpty(opened, loaded)) return loaded;
+  if (!opened) return opened.missing ? Status::Ok() : Status::Failed(opened.error);
   const store::Table& table = opened.table;
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
@@ -61,18 +58,12 @@ Status LoadAllNames(const shell::AccountingContext& context, std::string_view ta
 
 RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_view tableName,
                          std::string_view account) {
-  RecordSearch search;
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
-  if (!OpenOrEmpty(opened, search)) return search;
+  if (auto stop = EmptyOrFailed<bool>(opened)) return std::move(*stop);
   const int accountField = opened.table.FieldPosition("总账科目");
   const store::Found found = opened.table.FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; });
-  if (!found) {
-    search.error = shell::UnreadTableText(opened.table.Path(), found.error);
-    return search;
-  }
-  search.found = found.record != 0;
-  search.ok = true;
-  return search;
+  if (!found) return RecordSearch::Failed(shell::UnreadTableText(opened.table.Path(), found.error));
+  return RecordSearch::Ok(found.record != 0);
 }
 
 }  // namespace
@@ -97,9 +88,9 @@ std::string DirectionOfFundType(std::string_view fundType) {
 }
 
 ChartRows LoadChartRows(const shell::AccountingContext& context) {
-  ChartRows loaded;
+  std::vector<ChartRow> loaded;
   shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
-  if (!OpenOrEmpty(opened, loaded)) return loaded;
+  if (auto stop = EmptyOrFailed<std::vector<ChartRow>>(opened)) return std::move(*stop);
   const store::Table& table = opened.table;
   const int name = table.FieldPosition("总账科目");
   const int direction = table.FieldPosition("方向");
@@ -108,16 +99,12 @@ ChartRows LoadChartRows(const shell::AccountingContext& context) {
   const int kind = table.FieldPosition("属性");
   if (!table.ScanLive([&](const store::RecordView& r) {
         if (r.Text(name).empty()) return true;
-        loaded.rows.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
-                               text::IntToText(r.Int(kind))});
+        loaded.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
+                          text::IntToText(r.Int(kind))});
         return true;
-      })) {
-    loaded.rows.clear();
-    loaded.error = shell::UnreadTableText(table);
-    return loaded;
-  }
-  loaded.ok = true;
-  return loaded;
+      }))
+    return ChartRows::Failed(shell::UnreadTableText(table));
+  return ChartRows::Ok(std::move(loaded));
 }
 
 AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {
@@ -166,16 +153,15 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
 }
 
 AccountNames ReadStructureColumns(const shell::AccountingContext& context, std::string_view account) {
-  AccountNames columns;
   const std::string path =
       AccountTablePath(context.books.folder, account, ApportionedTemplateSuffix).value_or(std::string());
-  if (path.empty()) return {Status::Ok(), {}};
+  if (path.empty()) return AccountNames::Ok({});
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
-  if (!OpenOrEmpty(opened, columns)) return columns;
+  if (auto stop = EmptyOrFailed<std::vector<std::string>>(opened)) return std::move(*stop);
+  std::vector<std::string> columns;
   for (int i = ApportionedFixedFieldCount + 1; i <= opened.table.FieldCount(); ++i)
-    columns.names.push_back(opened.table.FieldName(i));
-  columns.ok = true;
-  return columns;
+    columns.push_back(opened.table.FieldName(i));
+  return AccountNames::Ok(std::move(columns));
 }
 
 }  // namespace yj::accounts

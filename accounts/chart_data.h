@@ -47,9 +47,7 @@ struct ChartRow {
   bool operator==(const ChartRow&) const = default;
 };
 
-struct [[nodiscard]] ChartRows : Status {
-  std::vector<ChartRow> rows;
-};
+using ChartRows = Result<std::vector<ChartRow>>;
 // The general accounts of zzkm.edb in table order, leaving out records
 // with an empty 总账科目 (and flagged ones).
 ChartRows LoadChartRows(const shell::AccountingContext& context);
@@ -61,16 +59,17 @@ AccountNames LoadColumnNames(const shell::AccountingContext& context, std::strin
 // The detail level of every general account, from one read of each table:
 // the detail accounts of slkm.edb and the columns of dlkm.edb, by 总账科目,
 // each in table order. A table not made yet holds none; one that is there
-// and does not open fails the whole.
+// and does not open fails the whole. A struct and not a Result: a report's
+// input holds one before it is read, and a chart not read (`ok` false) is
+// not checked.
 struct [[nodiscard]] ChartDetails : Status {
   std::map<std::string, std::vector<std::string>, std::less<>> details;
   std::map<std::string, std::vector<std::string>, std::less<>> columns;
 };
 ChartDetails LoadChartDetails(const shell::AccountingContext& context);
 
-struct [[nodiscard]] RecordSearch : Status {
-  bool found = false;
-};
+// Whether a table holds a record sought, or why it could not be read.
+using RecordSearch = Result<bool>;
 // Whether slkm.edb (or dlkm.edb) holds a record of `account`; one FindFirst.
 RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
 RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account);
@@ -79,7 +78,7 @@ RecordSearch HasColumns(const shell::AccountingContext& context, std::string_vie
 shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, AccountKind kind);
 
 // The columns of the saved structure of `account`: the fields of
-// <account>fzpzmb.edb from the eleventh on, in `names`. An account whose
+// <account>fzpzmb.edb from the eleventh on. An account whose
 // structure has not been saved has none.
 AccountNames ReadStructureColumns(const shell::AccountingContext& context, std::string_view account);
 

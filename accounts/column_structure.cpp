@@ -33,20 +33,16 @@ std::string Joined(const std::vector<std::string>& names, std::string_view separ
   return out;
 }
 
-// The columns of the old lines that are dropped and hold an amount, in
-// `names`; lines that are there but do not open fail.
+// The columns of the old lines that are dropped and hold an amount; lines
+// that are there but do not open fail.
 AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, std::string_view account,
                                        const std::vector<std::string>& kept) {
-  AccountNames found;
   const std::string path =
       AccountTablePath(context.books.folder, account, ApportionedTableSuffix).value_or(std::string());
-  if (path.empty() || !fs::FileExists(path)) return {Status::Ok(), {}};
+  if (path.empty() || !fs::FileExists(path)) return AccountNames::Ok({});
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
-  if (!opened) {
-    found.error = opened.error;
-    return found;
-  }
-  found.ok = true;
+  if (!opened) return AccountNames::Failed(opened.error);
+  std::vector<std::string> found;
   const store::Table& lines = opened.table;
   std::vector<std::pair<int, std::string>> dropped;
   for (int i = ApportionedFixedFieldCount + 1; i <= lines.FieldCount(); ++i) {
@@ -55,7 +51,7 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
     for (const std::string& k : kept) stays = stays || k == name;
     if (!stays) dropped.emplace_back(i, name);
   }
-  if (dropped.empty()) return found;
+  if (dropped.empty()) return AccountNames::Ok({});
   std::set<int> withAmount;
   // Lines that could not be read might hold amounts: the change waits.
   if (!lines.ScanLive([&](const store::RecordView& r) {
@@ -64,25 +60,20 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
         }
         return withAmount.size() < dropped.size();
       }))
-    return {Status::Failed(shell::UnreadTableText(lines)), {}};
+    return AccountNames::Failed(shell::UnreadTableText(lines));
   for (const auto& [position, name] : dropped) {
-    if (withAmount.count(position)) found.names.push_back(name);
+    if (withAmount.count(position)) found.push_back(name);
   }
-  return found;
+  return AccountNames::Ok(std::move(found));
 }
 
-// The names of the account's allocation schemes in fpfa.edb, each once, in
-// `names`; a table that is there but does not open fails.
+// The names of the account's allocation schemes in fpfa.edb, each once; a
+// table that is there but does not open fails.
 AccountNames SchemeNames(const shell::AccountingContext& context, std::string_view account) {
-  AccountNames schemes;
   shell::BookTable opened = shell::OpenBookTable(context.books, shell::AllocationSchemeTableName);
-  if (opened.missing) return {Status::Ok(), {}};
-  if (!opened) {
-    schemes.error = opened.error;
-    return schemes;
-  }
-  schemes.ok = true;
-  std::vector<std::string>& names = schemes.names;
+  if (opened.missing) return AccountNames::Ok({});
+  if (!opened) return AccountNames::Failed(opened.error);
+  std::vector<std::string> names;
   const store::Table& table = opened.table;
   const int a = table.FieldPosition("总账科目");
   const int scheme = table.FieldPosition("方案名称");
@@ -92,8 +83,8 @@ AccountNames SchemeNames(const shell::AccountingContext& context, std::string_vi
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
         return true;
       }))
-    return {Status::Failed(shell::UnreadTableText(table)), {}};
-  return schemes;
+    return AccountNames::Failed(shell::UnreadTableText(table));
+  return AccountNames::Ok(std::move(names));
 }
 
 }  // namespace
@@ -112,8 +103,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if (account.empty()) return Outcome::Failure("请选择总账科目名称");
   if (!AccountTableName(account, ApportionedTableSuffix)) return Outcome::Failure(UnsafeAccountTableMessage(account));
   const RecordSearch details = HasThreeColumnDetails(context, account);
-  if (!details) return Outcome::Failure(details.error, shell::ErrorIcon);
-  if (details.found) return Outcome::Failure("存在三栏时不能添加多栏");
+  if (!details) return Outcome::Failure(details.error(), shell::ErrorIcon);
+  if (*details) return Outcome::Failure("存在三栏时不能添加多栏");
   std::vector<std::string> columns;
   for (const std::string& column : listed) {
     if (column.empty()) continue;
@@ -124,27 +115,27 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   // The saved structure, the lines and the schemes are read whole before
   // any question: one that is there but does not open stops the save.
   const AccountNames saved = ReadStructureColumns(context, account);
-  if (!saved) return Outcome::Failure(saved.error, shell::ErrorIcon);
+  if (!saved) return Outcome::Failure(saved.error(), shell::ErrorIcon);
   // A column a wage set posts to is not dropped.
-  for (const std::string& old : saved.names) {
+  for (const std::string& old : *saved) {
     if (std::find(columns.begin(), columns.end(), old) != columns.end()) continue;
     if (Outcome free = CheckNoWageSetPostsTo(context, account, old, "栏目“" + old + "”", "删除"); !free)
       return free;
   }
   const AccountNames dropped = DroppedColumnsWithAmounts(context, account, columns);
-  if (!dropped) return Outcome::Failure(dropped.error, shell::ErrorIcon);
-  if (!dropped.names.empty() && !(ask && ask(DroppedColumnsQuestion(dropped.names)))) return Outcome::Failure({});
+  if (!dropped) return Outcome::Failure(dropped.error(), shell::ErrorIcon);
+  if (!dropped->empty() && !(ask && ask(DroppedColumnsQuestion(*dropped)))) return Outcome::Failure({});
   // The schemes hold a ratio per column by name: they stay valid when the
   // columns were only reordered, and go (after a question) when the set of
   // columns changes.
-  std::vector<std::string> before = saved.names, after = columns;
+  std::vector<std::string> before = *saved, after = columns;
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   const bool sameColumns = before == after;
   if (!sameColumns) {
     const AccountNames schemes = SchemeNames(context, account);
-    if (!schemes) return Outcome::Failure(schemes.error, shell::ErrorIcon);
-    if (!schemes.names.empty() && !(ask && ask(DroppedSchemesQuestion(schemes.names)))) return Outcome::Failure({});
+    if (!schemes) return Outcome::Failure(schemes.error(), shell::ErrorIcon);
+    if (!schemes->empty() && !(ask && ask(DroppedSchemesQuestion(*schemes)))) return Outcome::Failure({});
   }
 
   const std::string acc(account);

@@ -27,37 +27,26 @@ constexpr std::string_view Duplicate = "名称重复，请修改";
 // that is there but does not open fails the search: a name it may hold is
 // never taken for free.
 RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
-  RecordSearch search;
   for (std::string_view table : {DetailAccountTableName, ColumnAccountTableName}) {
     shell::BookTable opened = shell::OpenBookTable(context.books, table);
     if (opened.missing) continue;
-    if (!opened) {
-      search.error = opened.error;
-      return search;
-    }
+    if (!opened) return RecordSearch::Failed(opened.error);
     const store::Table& t = opened.table;
     const int a = t.FieldPosition("总账科目");
     const int d = t.FieldPosition("明细科目");
     const store::Found found =
         t.FindFirst([&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; });
-    if (!found) {
-      search.error = shell::UnreadTableText(t.Path(), found.error);
-      return search;
-    }
-    if (found.record != 0) {
-      search.found = true;
-      break;
-    }
+    if (!found) return RecordSearch::Failed(shell::UnreadTableText(t.Path(), found.error));
+    if (found.record != 0) return RecordSearch::Ok(true);
   }
-  search.ok = true;
-  return search;
+  return RecordSearch::Ok(false);
 }
 
 // The refusal a search gives: its error, the refusal when it found a
 // record, nothing when the way is free.
 std::optional<Outcome> Refusal(const RecordSearch& search, std::string_view refusal) {
-  if (!search) return Outcome::Failure(search.error, shell::ErrorIcon);
-  if (search.found) return Outcome::Failure(std::string(refusal));
+  if (!search) return Outcome::Failure(search.error(), shell::ErrorIcon);
+  if (*search) return Outcome::Failure(std::string(refusal));
   return std::nullopt;
 }
 

@@ -259,16 +259,15 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
 }
 
 DetailGenerals ListDetailGenerals(const shell::AccountingContext& context) {
-  DetailGenerals listed;
+  std::vector<DetailGeneral> listed;
   std::unordered_set<std::string> seenDetail, seenColumn;
   // Each table lists its own accounts once, as the two walks of the window do.
   const std::pair<std::string_view, std::unordered_set<std::string>*> walks[] = {
       {DetailAccountTableName, &seenDetail}, {ColumnAccountTableName, &seenColumn}};
   for (const auto& [name, seen] : walks) {
-    if (const Status read = CollectGenerals(context, name, listed.generals, *seen); !read) return {read, {}};
+    if (const Status read = CollectGenerals(context, name, listed, *seen); !read) return DetailGenerals::Failed(read);
   }
-  listed.ok = true;
-  return listed;
+  return DetailGenerals::Ok(std::move(listed));
 }
 
 DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSource source, const Period& period,

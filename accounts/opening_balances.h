@@ -20,6 +20,7 @@
 
 #include "accounts/year_end.h"
 #include "shell/books/accounting_context.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 
@@ -80,9 +81,7 @@ struct DetailGeneral {
   std::string account;
   std::string side;
 };
-struct [[nodiscard]] DetailGenerals : Status {
-  std::vector<DetailGeneral> generals;
-};
+using DetailGenerals = Result<std::vector<DetailGeneral>>;
 // The distinct 总账科目 of slkm.edb, then of dlkm.edb, in order of first
 // appearance; fails when one of them is there but does not open.
 DetailGenerals ListDetailGenerals(const shell::AccountingContext& context);

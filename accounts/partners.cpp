@@ -26,26 +26,16 @@ shell::BookTable OpenPartners(const shell::AccountingContext& context) {
   return shell::OpenBookTable(context.books, PartnerTableName);
 }
 
-// Whether a read may go on: a table not made yet holds nothing (`result`
-// ok and empty), one that does not open fails `result` with its reason.
-template <class Result>
-bool Readable(const shell::BookTable& opened, Result& result) {
-  if (opened) {
-    result.ok = true;
-    return true;
-  }
-  result.ok = opened.missing;
-  if (!opened.missing) result.error = opened.error;
-  return false;
-}
-
-// After a scan of an open table: a scan that failed fails `result` with the
-// table's reason, never leaving part of the table taken for all of it.
-template <class Result>
-void Scanned(bool read, const store::Table& table, Result& result) {
-  if (read) return;
-  result = {};
-  result.error = shell::UnreadTableText(table);
+// The names of a read of `opened` that `scan` fills: none when the table is
+// not made yet, failed with the reason when it does not open, and failed
+// with the table's reason when the scan fails, never leaving part of the
+// table taken for all of it.
+template <class Scan>
+AccountNames ReadNames(const shell::BookTable& opened, Scan&& scan) {
+  if (!opened) return opened.missing ? AccountNames::Ok({}) : AccountNames::Failed(opened.error);
+  std::vector<std::string> names;
+  if (!scan(opened.table, names)) return AccountNames::Failed(shell::UnreadTableText(opened.table));
+  return AccountNames::Ok(std::move(names));
 }
 
 PartnerRecord ReadRecord(const store::RecordView& r) {
@@ -55,19 +45,15 @@ PartnerRecord ReadRecord(const store::RecordView& r) {
 }
 
 AccountNames DistinctAccounts(const shell::AccountingContext& context, std::string_view table) {
-  AccountNames accounts;
-  shell::BookTable opened = shell::OpenBookTable(context.books, table);
-  if (!Readable(opened, accounts)) return accounts;
-  std::unordered_set<std::string> seen;
-  const store::Table& t = opened.table;
-  const int g = t.FieldPosition("总账科目");
-  Scanned(t.ScanLive([&](const store::RecordView& r) {
-            std::string name = r.Text(g);
-            if (seen.insert(name).second) accounts.names.push_back(std::move(name));
-            return true;
-          }),
-          t, accounts);
-  return accounts;
+  return ReadNames(shell::OpenBookTable(context.books, table), [](const store::Table& t, std::vector<std::string>& names) {
+    std::unordered_set<std::string> seen;
+    const int g = t.FieldPosition("总账科目");
+    return t.ScanLive([&](const store::RecordView& r) {
+      std::string name = r.Text(g);
+      if (seen.insert(name).second) names.push_back(std::move(name));
+      return true;
+    });
+  });
 }
 
 }  // namespace
@@ -86,17 +72,14 @@ AccountNames PartnerAccounts(const shell::AccountingContext& context) {
 }
 
 AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account) {
-  AccountNames names;
-  shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
-  if (!Readable(opened, names)) return names;
-  const store::Table& t = opened.table;
-  const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
-  Scanned(t.ScanLive([&](const store::RecordView& r) {
-            if (r.Text(g) == account) names.names.push_back(r.Text(d));
-            return true;
-          }),
-          t, names);
-  return names;
+  return ReadNames(shell::OpenBookTable(context.books, DetailAccountTableName),
+                   [&](const store::Table& t, std::vector<std::string>& names) {
+                     const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
+                     return t.ScanLive([&](const store::RecordView& r) {
+                       if (r.Text(g) == account) names.push_back(r.Text(d));
+                       return true;
+                     });
+                   });
 }
 
 // The first partner record that the test `matching` makes for the open table

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unit_books.h"
 
@@ -19,9 +20,7 @@ namespace yj::accounts {
 
 // Names read from a unit table (accounts, details, columns), or why they
 // could not be read.
-struct [[nodiscard]] AccountNames : Status {
-  std::vector<std::string> names;
-};
+using AccountNames = Result<std::vector<std::string>>;
 
 // A check that needs the table's rows could not read them: what the
 // operator is told, "<why the table did not open>，不能<action>".

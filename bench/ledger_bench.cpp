@@ -331,7 +331,7 @@ void Balances(benchmark::State& state, const SizeData* d, bool enciphered) {
     if (!copied) return state.SkipWithError("wl.edb could not be copied");
     auto outcome =
         accounts::ComputeAccountBalances({folder, g_material.DatabasePassword(), {}, {}}, work, 2024, 12);
-    benchmark::DoNotOptimize(outcome.ok);
+    benchmark::DoNotOptimize(outcome.ok());
   }
 }
 

@@ -24,7 +24,8 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
   input.monthText = request.monthText;
   // The chart only names accounts the formulas ask for: a chart that does not
   // open leaves the check out, and the figures are read all the same.
-  for (const accounts::ChartRow& row : accounts::LoadChartRows(context).rows) input.chartAccounts.push_back(row.name);
+  if (const accounts::ChartRows chart = accounts::LoadChartRows(context); chart)
+    for (const accounts::ChartRow& row : *chart) input.chartAccounts.push_back(row.name);
   input.chartDetails = accounts::LoadChartDetails(context);
   return input;
 }

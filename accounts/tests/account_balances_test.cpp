@@ -69,8 +69,8 @@ TEST_F(AccountBalancesTest, OneRowPerPairInOrderOfFirstRow) {
          {"应收账款", "华东", 0.2, 0.05, "真"},
          {"应付账款", "南方", 20, 0, ""}});
   const auto outcome = ComputeAccountBalances(Books(), m_path, 2024, 3);
-  ASSERT_TRUE(outcome.ok) << outcome.error;
-  EXPECT_TRUE(outcome.withoutSide.empty());
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_TRUE(outcome->empty());
   const auto rows = Read();
   ASSERT_EQ(rows.size(), 3u);
   struct Want {
@@ -101,9 +101,9 @@ TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
     return general == "其他应收款" ? std::string("真") : std::string();
   };
   const auto outcome = ComputeAccountBalances(Books(), m_path, 2024, 1, chart);
-  ASSERT_TRUE(outcome.ok);
-  ASSERT_EQ(outcome.withoutSide.size(), 1u);
-  EXPECT_EQ(outcome.withoutSide[0], (AccountPair{"其他应付款", "李四"}));
+  ASSERT_TRUE(outcome.ok());
+  ASSERT_EQ(outcome->size(), 1u);
+  EXPECT_EQ(outcome->at(0), (AccountPair{"其他应付款", "李四"}));
   const auto rows = Read();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].side, "真");
@@ -112,13 +112,13 @@ TEST_F(AccountBalancesTest, PairWithoutSideTakesTheChartsOrIsNamed) {
 
 TEST_F(AccountBalancesTest, EmptyTableStaysEmptyAndAWrongLayoutIsRefused) {
   Write({});
-  EXPECT_TRUE(ComputeAccountBalances(Books(), m_path, 2024, 1).ok);
+  EXPECT_TRUE(ComputeAccountBalances(Books(), m_path, 2024, 1).ok());
   EXPECT_TRUE(Read().empty());
 
   ASSERT_TRUE(store::CreateTable(m_path, {{"总账科目", store::FieldType::Text, 18}}, Password()));
   const auto outcome = ComputeAccountBalances(Books(), m_path, 2024, 1);
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(outcome.error.empty());
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_FALSE(outcome.error().empty());
 }
 
 // Reducers of consecutive parts of the rows, merged in order, give the pairs

@@ -32,7 +32,7 @@ TEST_F(ChartTest, AStructureUnderANameThatIsNoFileNameIsRefused) {
     const shell::Outcome saved = SaveMultiColumnStructure(m_context, account, {"办公费", "工资"}, "真", {});
     EXPECT_FALSE(saved.ok) << account;
     EXPECT_EQ(saved.message, UnsafeAccountTableMessage(account));
-    EXPECT_EQ(ReadStructureColumns(m_context, account).names, std::vector<std::string>{}) << account;
+    EXPECT_EQ(ReadStructureColumns(m_context, account).value(), std::vector<std::string>{}) << account;
   }
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(fs::ListFiles(m_folder / "hsk", "*.edb").empty());

@@ -55,7 +55,7 @@ TEST(AccountNames, RulesNameTheirReason) {
 }
 
 TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
-  const std::vector<ChartRow> rows = LoadChartRows(m_context).rows;
+  const std::vector<ChartRow> rows = LoadChartRows(m_context).value();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].name, "现金");
   bool sawExpenses = false;
@@ -66,11 +66,11 @@ TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
     EXPECT_EQ(row.fundType, "资产类");
   }
   EXPECT_TRUE(sawExpenses);
-  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").names,
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").value(),
             (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").names, LoadColumnNames(m_context, "管理费用").names);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").names, (std::vector<std::string>{"工商银行", "建设银行"}));
-  EXPECT_TRUE(ReadStructureColumns(m_context, "现金").names.empty());
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(), LoadColumnNames(m_context, "管理费用").value());
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").value(), (std::vector<std::string>{"工商银行", "建设银行"}));
+  EXPECT_TRUE(ReadStructureColumns(m_context, "现金").value().empty());
 }
 
 TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
@@ -104,7 +104,7 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
 
 TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLastMakesItPlain) {
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").names, std::vector<std::string>{"备用金"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").value(), std::vector<std::string>{"备用金"});
   EXPECT_EQ(Rows(GeneralAccountTableName, {"总账科目", "属性"})[0], "现金,2");
   bool plain = false;
   ASSERT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金", &plain).ok);
@@ -114,14 +114,14 @@ TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLa
 
 TEST_F(ChartTest, ADetailRenameReachesVoucherLinesBalancesAndPartnersOfItsAccountOnly) {
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").names, (std::vector<std::string>{"工行", "建设银行"}));
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").value(), (std::vector<std::string>{"工行", "建设银行"}));
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工商银行"), 0);
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工行"), 2);
   EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "工行"), 1);
   // The name of another account's detail stays.
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "建设银行").ok);
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "建设银行", "建行").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").names, std::vector<std::string>{"建设银行"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").value(), std::vector<std::string>{"建设银行"});
 }
 
 TEST_F(ChartTest, AFailureAtAnyStepOfADetailRenameLeavesEveryTable) {
@@ -178,7 +178,7 @@ TEST_F(ChartTest, AGeneralRenameCarriesIntoEveryTableAndItsFiles) {
     EXPECT_GT(CountWhere(table, "总账科目", "期间费用"), 0) << table;
   }
   EXPECT_FALSE(fs::FileExists(m_context.books.TablePath("管理费用fzpz.edb")));
-  EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").names.size(), 5u);
+  EXPECT_EQ(ReadStructureColumns(m_context, "期间费用").value().size(), 5u);
   EXPECT_TRUE(fs::FileExists(m_context.books.TablePath("期间费用fzpz.edb")));
 
   ASSERT_TRUE(ModifyGeneralAccount(m_context, "应收账款", {"应收款", "ysk", "1131", "真", AccountKind::ThreeColumn}).ok);
@@ -249,7 +249,7 @@ TEST_F(WageSetChartTest, RenamesReachTheWageSetsAndGoBackWithAFailedChange) {
 
 TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
   const auto before = Snapshot();
-  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").names;
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").value();
   std::erase(columns, "工资");
   const AskQuestion yes = [](const std::string&) { return true; };
   EXPECT_EQ(SaveMultiColumnStructure(m_context, "管理费用", columns, "真", yes).message,
@@ -335,9 +335,9 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   const shell::Outcome saved = SaveMultiColumnStructure(m_context, "管理费用", widened, "真", yes);
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_EQ(saved.message, "管理费用账户创建成功");
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").names,
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(),
             (std::vector<std::string>{"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}));
-  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").names, ReadStructureColumns(m_context, "管理费用").names);
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").value(), ReadStructureColumns(m_context, "管理费用").value());
   EXPECT_TRUE(text::MoneyEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})
@@ -349,7 +349,7 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
 TEST_F(ChartTest, AReorderedStructureKeepsItsAllocationSchemes) {
   const std::int64_t schemeRows = CountWhere("fpfa.edb", "总账科目", "管理费用");
   ASSERT_GT(schemeRows, 0);
-  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").names;
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").value();
   ASSERT_GE(columns.size(), 2u);
   std::reverse(columns.begin(), columns.end());
   std::vector<std::string> asked;
@@ -360,7 +360,7 @@ TEST_F(ChartTest, AReorderedStructureKeepsItsAllocationSchemes) {
   const shell::Outcome saved = SaveMultiColumnStructure(m_context, "管理费用", columns, "真", record);
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").names, columns);
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(), columns);
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), schemeRows);
 }
 

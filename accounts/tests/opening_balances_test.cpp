@@ -84,8 +84,8 @@ TEST_F(OpeningBalancesTest, ResetOfCarriedFiguresTakesEveryAccountOfThePeriodOnl
 
 TEST_F(OpeningBalancesTest, DetailSheetMakesZeroRowsOnceThenListsWhatIsStored) {
   const DetailGenerals listed = ListDetailGenerals(m_context);
-  ASSERT_TRUE(listed) << listed.error;
-  const std::vector<DetailGeneral>& generals = listed.generals;
+  ASSERT_TRUE(listed) << listed.error();
+  const std::vector<DetailGeneral>& generals = *listed;
   ASSERT_FALSE(generals.empty());
   std::string side;
   for (const auto& g : generals)

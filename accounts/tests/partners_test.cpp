@@ -11,8 +11,8 @@ namespace {
 class PartnersTest : public testing::ChartTest {};
 
 TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
-  EXPECT_EQ(PartnerAccounts(m_context).names, (std::vector<std::string>{"应收账款", "应付账款"}));
-  const std::vector<std::string> names = PartnerNames(m_context, "应收账款").names;
+  EXPECT_EQ(PartnerAccounts(m_context).value(), (std::vector<std::string>{"应收账款", "应付账款"}));
+  const std::vector<std::string> names = PartnerNames(m_context, "应收账款").value();
   EXPECT_NE(std::find(names.begin(), names.end(), "华东商贸公司"), names.end());
 
   PartnerRecord record = {"应付账款", "G01", "华东商贸公司", "地址", "电话", "联系人", "", "", "", "", "", ""};
@@ -33,7 +33,7 @@ TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
   EXPECT_FALSE(FindPartner(m_context, "应付账款", "华东商贸公司").value());
   EXPECT_TRUE(FindPartner(m_context, "应收账款", "华东商贸公司").value());
   ASSERT_TRUE(DeletePartnerAccount(m_context, "应收账款"));
-  EXPECT_EQ(PartnerAccounts(m_context).names, (std::vector<std::string>{"应付账款"}));
+  EXPECT_EQ(PartnerAccounts(m_context).value(), (std::vector<std::string>{"应付账款"}));
 }
 
 TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {

@@ -87,7 +87,7 @@ TEST_F(UnreadTableTest, ChecksAndSheetsRefuseATableThatDoesNotOpen) {
       {"slkm.edb", "the accounts with details are not listed as none",
        [](const shell::AccountingContext& c) {
          const DetailGenerals listed = ListDetailGenerals(c);
-         return Answer{listed.ok, listed.error};
+         return Answer{listed.ok(), listed.error()};
        }},
       {"bb.edb", "the first-level sheet does not show every account without figures",
        [opening](const shell::AccountingContext& c) {
@@ -102,7 +102,7 @@ TEST_F(UnreadTableTest, ChecksAndSheetsRefuseATableThatDoesNotOpen) {
       {"zzkm.edb", "the chart does not show as empty",
        [](const shell::AccountingContext& c) {
          const ChartRows rows = LoadChartRows(c);
-         return Answer{rows.ok, rows.error};
+         return Answer{rows.ok(), rows.error()};
        }},
   };
   for (Spoil spoil : {Spoil::Damaged, Spoil::OtherPassword}) {
@@ -120,7 +120,7 @@ TEST_F(UnreadTableTest, ChecksAndSheetsRefuseATableThatDoesNotOpen) {
   }
   // With every table back the same routines go ahead.
   EXPECT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
-  EXPECT_TRUE(ListDetailGenerals(m_context).ok);
+  EXPECT_TRUE(ListDetailGenerals(m_context).ok());
 }
 
 // A table that opens but whose rows fail to read is no table without the
@@ -185,12 +185,12 @@ TEST_F(UnreadTableTest, ReadsThatFailAfterTheOpenAreSaidAndWriteNothing) {
       {"slkm.edb", "the accounts with details",
        [](const shell::AccountingContext& c) {
          const DetailGenerals listed = ListDetailGenerals(c);
-         return Answer{listed.ok, listed.error};
+         return Answer{listed.ok(), listed.error()};
        }},
       {"zzkm.edb", "the chart",
        [](const shell::AccountingContext& c) {
          const ChartRows rows = LoadChartRows(c);
-         return Answer{rows.ok, rows.error};
+         return Answer{rows.ok(), rows.error()};
        }},
   };
   for (const Case& c : cases) {
@@ -218,10 +218,10 @@ TEST_F(UnreadTableTest, ATableNotMadeYetHoldsNothing) {
   store::DeleteTableFiles(m_context.books.TablePath("dlkm.edb"));
   EXPECT_TRUE(AddColumn(m_context, "现金", "真", "零钱", {}).message.find("存在三栏") != std::string::npos);
   const ChartRows rows = LoadChartRows(m_context);
-  ASSERT_TRUE(rows) << rows.error;
-  EXPECT_FALSE(rows.rows.empty());
-  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用").ok);
-  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用").names.empty());
+  ASSERT_TRUE(rows) << rows.error();
+  EXPECT_FALSE(rows->empty());
+  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用").ok());
+  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用").value().empty());
   EXPECT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
 }
 

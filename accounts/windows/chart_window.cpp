@@ -214,9 +214,10 @@ void ChartOfAccountsWindow::LoadFirstLevelAccounts() {
   grid::Grid& g = *m_grid;
   const ChartRows loaded = LoadChartRows(m_context);
   g.SetRows(1);
-  for (const ChartRow& row : loaded.rows) AppendRow(row);
+  if (loaded)
+    for (const ChartRow& row : *loaded) AppendRow(row);
   ClearLists();
-  if (!loaded) Say(shell::Outcome::Failure(loaded.error, shell::ErrorIcon));
+  if (!loaded) Say(shell::Outcome::Failure(loaded.error(), shell::ErrorIcon));
 }
 
 void ChartOfAccountsWindow::AppendRow(const ChartRow& row) {
@@ -273,9 +274,11 @@ void ChartOfAccountsWindow::ShowAccountDetails() {
   // columns added but not yet saved).
   const AccountNames details = LoadThreeColumnDetails(m_context, account);
   const AccountNames columns = LoadColumnNames(m_context, account);
-  for (const std::string& name : details.names) m_details->AddItem(name);
-  for (const std::string& name : columns.names) m_columns->AddItem(name);
-  if (!details || !columns) Say(shell::Outcome::Failure(!details ? details.error : columns.error, shell::ErrorIcon));
+  if (details)
+    for (const std::string& name : *details) m_details->AddItem(name);
+  if (columns)
+    for (const std::string& name : *columns) m_columns->AddItem(name);
+  if (!details || !columns) Say(shell::Outcome::Failure(!details ? details.error() : columns.error(), shell::ErrorIcon));
 }
 
 void ChartOfAccountsWindow::GridDoubleClicked() {

@@ -432,10 +432,10 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
   ClearDetailEntry();
   const DetailGenerals listed = ListDetailGenerals(m_context);
   if (!listed) {
-    Say(listed.error);
+    Say(listed.error());
     return;
   }
-  for (const DetailGeneral& general : listed.generals) {
+  for (const DetailGeneral& general : *listed) {
     List("总账列表框").AddItem(general.account);
     m_detailSides.push_back(general.side);
   }
@@ -628,8 +628,10 @@ void OpeningBalanceWindow::ShowPartnerLists(forms::ComboBox& candidates, forms::
   }
   // The tab is hidden: a table that does not open leaves its lists empty
   // here without a box, and the actions on them say why.
-  for (const std::string& account : PartnerCandidateAccounts(m_context).names) candidates.AddItem(account);
-  for (const std::string& account : PartnerAccounts(m_context).names) accounts.AddItem(account);
+  if (const AccountNames listed = PartnerCandidateAccounts(m_context); listed)
+    for (const std::string& account : *listed) candidates.AddItem(account);
+  if (const AccountNames listed = PartnerAccounts(m_context); listed)
+    for (const std::string& account : *listed) accounts.AddItem(account);
 }
 
 namespace {
@@ -650,10 +652,10 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
   if (account.empty()) return;
   const AccountNames names = PartnerNames(m_context, account);
   if (!names) {
-    Say(names.error);
+    Say(names.error());
     return;
   }
-  for (const std::string& name : names.names) partners.AddItem(name);
+  for (const std::string& name : *names) partners.AddItem(name);
 }
 
 void OpeningBalanceWindow::PartnerChosen() {

@@ -114,10 +114,10 @@ void FormulaEditorWindow::TableCursorMoved() {
   const accounts::AccountNames details = accounts::LoadThreeColumnDetails(m_context, m_table->RawText(r, 0));
   if (!details) {
     m_details->SetVisible(false);
-    Say(details.error, shell::ErrorIcon);
+    Say(details.error(), shell::ErrorIcon);
     return;
   }
-  for (const std::string& detail : details.names) m_details->AddItem(detail);
+  for (const std::string& detail : *details) m_details->AddItem(detail);
   const grid::GridRect box = m_table->CellRect(r, c);
   m_details->Move(box.x, box.y, std::max(box.width, 80), std::max(box.height, 22));
   m_details->SetVisible(true);
