@@ -14,8 +14,8 @@
 namespace yj::payroll {
 
 AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
-    : m_payroll(payroll), m_column(column), m_frame("自动填列数据窗", "", 300, 190, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("自动填列数据窗", "", 300, 190, forms::FormStyle{}), m_payroll(payroll), m_column(column) {
+  forms::Form& f = Form();
   f.AddGroupBox("分组框1", "", 8, 8, 284, 174);
   f.AddLabel("标签4", "自动填列数据", 20, 20, 200, 20);
   f.AddLabel("标签1", "增减类型", 20, 52, 64, 20);
@@ -36,8 +36,6 @@ AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
 
 AutoFillWindow::~AutoFillWindow() = default;
 
-bool AutoFillWindow::IsOpen() const { return m_frame.IsOpen(); }
-
 void AutoFillWindow::ShowItem() {
   grid::Grid& g = m_payroll.WageGrid();
   m_item->SetText(m_column == g.Columns() - 1 ? g.CellText(0, m_column) : g.CellText(1, m_column));
@@ -46,7 +44,7 @@ void AutoFillWindow::ShowItem() {
 void AutoFillWindow::Fill() {
   const int mode = m_mode->ListIndex();
   if (mode < 0) {
-    m_frame.Say("请选择增减类型，是增加还是减少");
+    Say("请选择增减类型，是增加还是减少");
     return;
   }
   if (mode == 3) {
@@ -57,13 +55,13 @@ void AutoFillWindow::Fill() {
   const std::string refused =
       FillWageColumn(g, m_column, static_cast<FillMode>(mode), m_amount->Text(), m_payroll.EarningCount());
   if (!refused.empty()) {
-    m_frame.Say(refused);
+    Say(refused);
     return;
   }
   ++m_column;
   m_payroll.RefreshWageTotals();
   if (m_column >= g.Columns() - 1) {
-    m_frame.Form().Close();
+    Form().Close();
     return;
   }
   if (g.CursorRow() >= 0) g.SetCursor(g.CursorRow(), m_column);
@@ -73,26 +71,26 @@ void AutoFillWindow::Fill() {
 }
 
 void AutoFillWindow::FillCommission() {
-  if (uikit::ShowSkinMessageBox(m_frame.Handle(), "本栏目将填列计算提成数据，栏中原有数据将全部替换，继续操作吗？",
-                                1) != uikit::MsgBoxOk)
+  if (uikit::ShowSkinMessageBox(Handle(), "本栏目将填列计算提成数据，栏中原有数据将全部替换，继续操作吗？", 1) !=
+      uikit::MsgBoxOk)
     return;
   const StoredCommission commission = ReadCommissionSettings(m_payroll.Context());
   if (!commission) {
-    m_frame.Say(commission.error, shell::Icon::Error);
+    Say(commission.error, shell::Icon::Error);
     return;
   }
   if (!commission.settings.Enabled()) {
-    uikit::ShowSkinMessageBox(m_frame.Handle(), "提成已经关闭，如果需要，请从提成设置中打开", 0, "提示", 32);
+    uikit::ShowSkinMessageBox(Handle(), "提成已经关闭，如果需要，请从提成设置中打开", 0, "提示", 32);
     return;
   }
   const int year = WageYear(m_payroll.YearText());
   if (year == 0 || m_payroll.SelectedMonth() == 0) {
-    m_frame.Say("请填写时间");
+    Say("请填写时间");
     return;
   }
   const MonthSalesList sales = ReadMonthSales(m_payroll.Context(), SalesMonthOf(year, m_payroll.SelectedMonth()));
   if (!sales) {
-    m_frame.Say(sales.error, shell::Icon::Error);
+    Say(sales.error, shell::Icon::Error);
     return;
   }
   if (sales.missing) return;  // no sales table for that year: nothing to fill
@@ -104,7 +102,7 @@ void AutoFillWindow::FillCommission() {
   }
   WriteWageColumn(g, m_column, values, m_payroll.EarningCount());
   m_payroll.RefreshWageTotals();
-  m_frame.Form().Close();
+  Form().Close();
 }
 
 void OpenAutoFillWindow(PayrollWindow& payroll, int column) {

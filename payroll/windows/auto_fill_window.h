@@ -20,12 +20,10 @@ namespace yj::payroll {
 
 class PayrollWindow;
 
-class AutoFillWindow {
+class AutoFillWindow : public shell::WindowFrame {
  public:
   AutoFillWindow(PayrollWindow& payroll, int column);
   ~AutoFillWindow();
-  bool IsOpen() const;
-  forms::Form& Form() { return m_frame.Form(); }
   int Column() const { return m_column; }
   void Fill();  // 输入
 
@@ -34,7 +32,6 @@ class AutoFillWindow {
   void ShowItem();
   PayrollWindow& m_payroll;
   int m_column;
-  shell::WindowFrame m_frame;
   forms::ComboBox* m_mode = nullptr;
   forms::Edit* m_item = nullptr;
   forms::Edit* m_amount = nullptr;

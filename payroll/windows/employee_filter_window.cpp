@@ -30,26 +30,24 @@ int FilterWidth(bool chooser) { return chooser ? 560 : 420; }
 }  // namespace
 
 EmployeeFilterWindow::EmployeeFilterWindow(const PayrollContext& context, EmployeeList chosen)
-    : m_context(context),
-      m_frame(FilterName(true), "职工筛选器", FilterWidth(true), FilterHeight, forms::FormStyle{}),
+    : shell::WindowFrame(FilterName(true), "职工筛选器", FilterWidth(true), FilterHeight, forms::FormStyle{}),
+      m_context(context),
       m_chosen(std::move(chosen)) {
   Build(true);
 }
 
 EmployeeFilterWindow::EmployeeFilterWindow(PayrollWindow& payroll)
-    : m_context(payroll.Context()),
-      m_payroll(&payroll),
-      m_frame(FilterName(false), "职工筛选器", FilterWidth(false), FilterHeight, forms::FormStyle{}) {
+    : shell::WindowFrame(FilterName(false), "职工筛选器", FilterWidth(false), FilterHeight, forms::FormStyle{}),
+      m_context(payroll.Context()),
+      m_payroll(&payroll) {
   Build(false);
 }
 
 EmployeeFilterWindow::~EmployeeFilterWindow() = default;
 
-bool EmployeeFilterWindow::IsOpen() const { return m_frame.IsOpen(); }
-
 void EmployeeFilterWindow::Build(bool chooser) {
   const int width = FilterWidth(chooser);
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   using enum shell::EntryKind;
   shell::PlaceControls(f, {
       {GroupBox, "分组框1", "筛选职工", 8, 8, width - 16, 364},
@@ -91,7 +89,7 @@ void EmployeeFilterWindow::Build(bool chooser) {
   m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
   personnel::RosterEmployees roster =
       personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
-  if (!roster) m_frame.Say(shell::Outcome::Failure(roster.error(), shell::Icon::Error));
+  if (!roster) Say(shell::Outcome::Failure(roster.error(), shell::Icon::Error));
   m_roster = roster ? std::move(roster).value() : std::vector<personnel::RosterEmployee>{};
   ShowDepartment("");
   ShowChosen();
@@ -119,7 +117,7 @@ void EmployeeFilterWindow::TakeMarked() {
     const auto& e = m_showing[i];
     if (std::find(m_chosen.numbers.begin(), m_chosen.numbers.end(), e.number) != m_chosen.numbers.end()) continue;
     if (!IsStorableListText(e.name) || !IsStorableListText(e.number)) {
-      m_frame.Say("职工姓名“" + e.name + "”含有“!”或“&”，不能选用");
+      Say("职工姓名“" + e.name + "”含有“!”或“&”，不能选用");
       continue;
     }
     m_chosen.names.push_back(e.name);
@@ -149,7 +147,7 @@ void EmployeeFilterWindow::CheckAll(bool on) {
 
 void EmployeeFilterWindow::Confirm() {
   m_confirmed = true;
-  m_frame.Form().Close(1);
+  Form().Close(1);
 }
 
 void EmployeeFilterWindow::AddToWageGrid() {
@@ -158,13 +156,13 @@ void EmployeeFilterWindow::AddToWageGrid() {
   if (at < 0 || at >= static_cast<int>(m_showing.size())) return;  // no current employee: nothing to add
   const std::string name = m_showing[at].name;
   if (!IsStorableListText(name)) {
-    m_frame.Say("职工姓名“" + name + "”含有“!”或“&”，不能添加");
+    Say("职工姓名“" + name + "”含有“!”或“&”，不能添加");
     return;
   }
   grid::Grid& g = m_payroll->WageGrid();
   if (g.Rows() < 3) return;
   if (WageGridHasEmployee(g, name) &&
-      forms::MessageBox(m_frame.Handle(), "姓名重复，还要继续添加吗？", "职工筛选器", win::MB_OKCANCEL) != win::IDOK)
+      forms::MessageBox(Handle(), "姓名重复，还要继续添加吗？", "职工筛选器", win::MB_OKCANCEL) != win::IDOK)
     return;
   AddWageEmployee(g, name, m_payroll->EarningCount());
   m_payroll->RefreshWageTotals();

@@ -30,15 +30,13 @@ struct EmployeeList {
   std::vector<std::string> numbers;
 };
 
-class EmployeeFilterWindow {
+class EmployeeFilterWindow : public shell::WindowFrame {
  public:
   // The chooser, starting from `chosen`.
   EmployeeFilterWindow(const PayrollContext& context, EmployeeList chosen);
   // The adder, adding to the payroll window's grid.
   explicit EmployeeFilterWindow(PayrollWindow& payroll);
   ~EmployeeFilterWindow();
-  bool IsOpen() const;
-  forms::Form& Form() { return m_frame.Form(); }
   const EmployeeList& Chosen() const { return m_chosen; }
   bool Confirmed() const { return m_confirmed; }
 
@@ -55,7 +53,6 @@ class EmployeeFilterWindow {
   void ShowChosen();
   PayrollContext m_context;
   PayrollWindow* m_payroll = nullptr;
-  shell::WindowFrame m_frame;
   forms::TreeBox* m_tree = nullptr;
   forms::ListBox* m_shown = nullptr;
   forms::ListBox* m_chosenBox = nullptr;

@@ -89,11 +89,11 @@ struct PayrollWindow::Controls {
 };
 
 PayrollWindow::PayrollWindow(PayrollContext context)
-    : m_context(std::move(context)),
-      m_frame("工资管理窗", PayrollWindowCaption, WindowWidth, WindowHeight, PayrollFormStyle()),
+    : shell::WindowFrame("工资管理窗", PayrollWindowCaption, WindowWidth, WindowHeight, PayrollFormStyle()),
+      m_context(std::move(context)),
       m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   const win::Hwnd h = f.Handle();
   win::MoveWindow(h, 40, 40, WindowWidth, WindowHeight);
@@ -108,13 +108,13 @@ PayrollWindow::PayrollWindow(PayrollContext context)
     const std::string refused = WageCellRefusal(m_controls->grid, column, typed);
     if (refused.empty()) return;
     cancel = true;
-    m_frame.Say(refused, shell::Icon::Error);
+    Say(refused, shell::Icon::Error);
   };
 
   // The skin, the banner label and the controls.
-  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); };
-  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int, int) { Layout(); });
-  m_frame.ApplySkin(PayrollLook());
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); };
+  Skin().SetSizeHandler([this](win::Hwnd, int, int) { Layout(); });
+  ApplySkin(PayrollLook());
 
   uikit::LabelOptions banner;
   banner.textColor = uikit::ColorToArgb(uikit::White, 250);
@@ -160,7 +160,7 @@ PayrollWindow::PayrollWindow(PayrollContext context)
     grid::TakeGridOutOfWindow(m_controls->grid);
   };
   Layout();
-  m_frame.Skin().RedrawControls();
+  Skin().RedrawControls();
 }
 
 PayrollWindow::~PayrollWindow() {
@@ -170,7 +170,7 @@ PayrollWindow::~PayrollWindow() {
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
-bool PayrollWindow::IsOpen() const { return m_open && m_frame.IsOpen(); }
+bool PayrollWindow::IsOpen() const { return m_open && shell::WindowFrame::IsOpen(); }
 grid::Grid& PayrollWindow::WageGrid() { return m_controls->grid; }
 std::string PayrollWindow::YearText() const { return m_controls->year->Text(); }
 void PayrollWindow::SetYearText(const std::string& year) { m_controls->year->SetText(year); }
@@ -221,7 +221,7 @@ void PayrollWindow::LoadWageAccountSets() {
   Controls& c = *m_controls;
   c.sets.ClearRows();
   const WageSetList sets = ReadWageSets(m_context);
-  if (!sets) m_frame.Say(sets.error, shell::Icon::Error);
+  if (!sets) Say(sets.error, shell::Icon::Error);
   for (const StoredWageSet& s : sets.sets) c.sets.InsertRow(std::nullopt, s.set.name);
   EmptyWageGrid();
 }
@@ -252,7 +252,7 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   Controls& c = *m_controls;
   const std::string setName = SelectedSetName();
   if (SelectedSet() == 0) {
-    m_frame.Say("请在帐套表中选择一个帐套");
+    Say("请在帐套表中选择一个帐套");
     return false;
   }
   // A wage table (or set table) that is there but does not open is said
@@ -290,7 +290,7 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   c.labels[2].Text(YearText() + "年" + text::IntToText(SelectedMonth()) + "月份工资表");
   ShowTotals();
   if (!unreadable.empty()) {
-    m_frame.Say(unreadable, shell::Icon::Error);
+    Say(unreadable, shell::Icon::Error);
     return false;
   }
   return true;
@@ -347,11 +347,11 @@ void PayrollWindow::SaveClicked() {
   // The time and the set are checked before the question, so the question
   // never names a year that cannot be saved.
   if (WageYear(YearText()) == 0 || SelectedMonth() == 0) {
-    m_frame.Say("请填写时间");
+    Say("请填写时间");
     return;
   }
   if (SelectedSet() == 0) {
-    m_frame.Say("请选择帐套");
+    Say("请选择帐套");
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), SaveQuestion(YearText(), SelectedMonth(), m_context), 1, "请认真核对时间") !=
@@ -360,14 +360,14 @@ void PayrollWindow::SaveClicked() {
   const int day = text::DateFromSerial(text::Today()).day;
   const SaveResult r = SaveMonthWages(
       m_context, MonthWagesFromGrid(g, m_earningCount, YearText(), SelectedMonth(), SelectedSetName(), day));
-  for (const shell::Outcome& m : r.messages) m_frame.Say(m);
+  for (const shell::Outcome& m : r.messages) Say(m);
 }
 
 void PayrollWindow::DeleteRowClicked() {
   grid::Grid& g = m_controls->grid;
   const int row = g.CursorRow();
   if (row < WageHeaderRows || row > g.Rows() - 2) {
-    m_frame.Say("请选择要删除的职工姓名！", shell::Icon::Information);
+    Say("请选择要删除的职工姓名！", shell::Icon::Information);
     return;
   }
   if (uikit::ShowSkinMessageBox(Handle(), "将要删除" + g.CellText(row, 0) + "本月帐户，继续操作吗？", 4) !=

@@ -26,7 +26,7 @@ namespace yj::payroll {
 
 inline constexpr std::string_view PayrollWindowCaption = "砚霁工资管理";
 
-class PayrollWindow {
+class PayrollWindow : public shell::WindowFrame {
  public:
   explicit PayrollWindow(PayrollContext context);
   ~PayrollWindow();
@@ -34,9 +34,6 @@ class PayrollWindow {
   PayrollWindow& operator=(const PayrollWindow&) = delete;
 
   bool IsOpen() const;
-  win::Hwnd Handle() const { return m_frame.Handle(); }
-  forms::Form& Form() { return m_frame.Form(); }
-  shell::WindowFrame& Frame() { return m_frame; }
   const PayrollContext& Context() const { return m_context; }
 
   // What the window holds.
@@ -88,7 +85,6 @@ class PayrollWindow {
   void EmptyWageGrid();  // no rows, no items
 
   PayrollContext m_context;
-  shell::WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   int m_earningCount = 0;
   int m_gridWidth = 850;  // the grid control's width, for printed titles

@@ -13,25 +13,25 @@
 namespace yj::payroll {
 
 PayslipWindow::PayslipWindow(PayrollWindow& payroll)
-    : m_frame("工资条打印", "工资条打印", 900, 600, forms::FormStyle{}) {
+    : shell::WindowFrame("工资条打印", "工资条打印", 900, 600, forms::FormStyle{}) {
   std::string title = payroll.StatusText(3);
   std::erase(title, ' ');
   m_report = BuildPayslipReport(payroll.WageGrid(), title, payroll.GridWidth());
-  m_viewer = std::make_unique<report::ReportViewer>(m_frame.Handle(), 8, 8, 884, 584);
+  m_viewer = std::make_unique<report::ReportViewer>(Handle(), 8, 8, 884, 584);
   m_viewer->Attach(m_report);
   m_viewer->Start();
-  m_frame.Form().OnResize = [this](int, int) { Layout(); };
-  m_frame.Form().OnDestroying = [this] { m_viewer->Stop(); };
+  Form().OnResize = [this](int, int) { Layout(); };
+  Form().OnDestroying = [this] { m_viewer->Stop(); };
 }
 
 PayslipWindow::~PayslipWindow() {
   if (m_viewer) m_viewer->Stop();
   // The window goes before the viewer it holds.
-  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
 void PayslipWindow::Layout() {
-  const win::Rect client = win::GetClientRect(m_frame.Handle());
+  const win::Rect client = win::GetClientRect(Handle());
   win::MoveWindow(m_viewer->Window(), 8, 8, std::max(0, client.Width() - 16), std::max(0, client.Height() - 16));
 }
 

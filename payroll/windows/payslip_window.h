@@ -18,16 +18,14 @@ namespace yj::payroll {
 
 class PayrollWindow;
 
-class PayslipWindow {
+class PayslipWindow : public shell::WindowFrame {
  public:
   explicit PayslipWindow(PayrollWindow& payroll);
   ~PayslipWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   const std::shared_ptr<report::Report>& Report() const { return m_report; }
   void Layout();
 
  private:
-  shell::WindowFrame m_frame;
   std::shared_ptr<report::Report> m_report;
   std::unique_ptr<report::ReportViewer> m_viewer;
 };

@@ -30,8 +30,8 @@ void Fill(forms::ListBox& box, const std::vector<std::string>& items) {
 }  // namespace
 
 SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
-    : m_payroll(payroll), m_frame("帐套设计窗", "帐套设计", 640, 420, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("帐套设计窗", "帐套设计", 640, 420, forms::FormStyle{}), m_payroll(payroll) {
+  forms::Form& f = Form();
   using enum shell::EntryKind;
   shell::PlaceControls(f, {
       {GroupBox, "分组框1", "帐套列表", 8, 8, 200, 370},
@@ -75,12 +75,12 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
 
 // The set list, the item lists and the buttons.
 void SetDesignWindow::WireEvents() {
-  const forms::Form& f = m_frame.Form();
+  const forms::Form& f = Form();
   m_sets->OnSelect = [this] { ShowSet(m_sets->ListIndex()); };
   m_earnings->OnSelect = [this] { m_earningEntry->SetText(m_earnings->Item(m_earnings->ListIndex())); };
   m_deductions->OnSelect = [this] { m_deductionEntry->SetText(m_deductions->Item(m_deductions->ListIndex())); };
   shell::OnButtonClick(f, "按钮8", [this] {
-    const forms::InputResult r = forms::InputBox(m_frame.Handle(), "填写帐套名称", "新建工资帐套");
+    const forms::InputResult r = forms::InputBox(Handle(), "填写帐套名称", "新建工资帐套");
     if (r.ok) NewSet(r.text);
   });
   shell::OnButtonClick(f, "按钮6", [this] { DeleteSet(); });
@@ -94,10 +94,8 @@ void SetDesignWindow::WireEvents() {
 
 SetDesignWindow::~SetDesignWindow() {
   // The window goes while the members its destroy handler reads still stand.
-  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
-
-bool SetDesignWindow::IsOpen() const { return m_frame.IsOpen(); }
 
 std::string SetDesignWindow::StatusText(int section) const { return m_status->PanelText(section); }
 
@@ -119,7 +117,7 @@ void SetDesignWindow::ShowSet(int index) {
   if (index < 0 || index >= m_sets->ItemCount()) return;
   m_sets->SetListIndex(index);
   const WageSetList sets = ReadWageSets(m_payroll.Context());
-  if (!sets) m_frame.Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
+  if (!sets) Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
   const WageAccountSet* found = sets.Find(m_sets->Item(index));
   const WageAccountSet s = found ? *found : WageAccountSet{};
   m_earningItems = s.earnings;
@@ -139,7 +137,7 @@ bool SetDesignWindow::NewSet(const std::string& typed) {
   WageAccountSet probe;
   probe.name = name;
   if (std::string refused = CheckWageSet(probe, names); !refused.empty()) {
-    m_frame.Say(refused);
+    Say(refused);
     return false;
   }
   m_sets->AddItem(name);
@@ -158,7 +156,7 @@ void SetDesignWindow::AddItem(bool earning) {
   forms::Edit& entry = EntryBox(earning);
   const std::string item = entry.Text();
   if (item.empty() || !IsStorableListText(item)) {
-    m_frame.Say(item.empty() ? "请填写栏目名称" : "栏目名称不能含有“!”或“&”");
+    Say(item.empty() ? "请填写栏目名称" : "栏目名称不能含有“!”或“&”");
     return;
   }
   (earning ? m_earningItems : m_deductionItems).push_back(item);
@@ -191,7 +189,7 @@ WageAccountSet SetDesignWindow::Current() const {
 void SetDesignWindow::SaveSet() {
   const int at = m_sets->ListIndex();
   if (at < 0) {
-    m_frame.Say("未选择要保存的帐套名");
+    Say("未选择要保存的帐套名");
     return;
   }
   std::vector<std::string> others;
@@ -199,7 +197,7 @@ void SetDesignWindow::SaveSet() {
     if (i != at) others.push_back(m_sets->Item(i));
   const WageAccountSet s = Current();
   if (std::string refused = CheckWageSet(s, others); !refused.empty()) {
-    m_frame.Say(refused);
+    Say(refused);
     return;
   }
   std::int64_t record = 0;
@@ -209,25 +207,24 @@ void SetDesignWindow::SaveSet() {
     // The list shows the set as stored, in the store's order.
     ReloadSets(record, at);
   }
-  m_frame.Say(done);
+  Say(done);
 }
 
 void SetDesignWindow::DeleteSet() {
   const int at = m_sets->ListIndex();
   if (at < 0) {
-    m_frame.Say("请选择要删除的帐套");
+    Say("请选择要删除的帐套");
     return;
   }
-  if (uikit::ShowSkinMessageBox(m_frame.Handle(), "即将删除工资帐套，请确认操作", 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(Handle(), "即将删除工资帐套，请确认操作", 1) != uikit::MsgBoxOk) return;
   const std::string name = m_sets->Item(at);
   const std::int64_t record = m_records[static_cast<std::size_t>(at)];
   if (record > 0) {
     // A stored set: exactly the record the list item was read from.
-    const bool withTables =
-        uikit::ShowSkinMessageBox(m_frame.Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
+    const bool withTables = uikit::ShowSkinMessageBox(Handle(), "要同时删除本帐套的工资记录吗？", 1) == uikit::MsgBoxOk;
     const shell::Outcome done = DeleteWageSet(m_payroll.Context(), record, name, withTables);
     if (!done.ok) {
-      m_frame.Say(done);
+      Say(done);
       return;
     }
     if (OpenedPayrollWindow() == &m_payroll) m_payroll.LoadWageAccountSets();
@@ -252,7 +249,7 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
   m_records.clear();
   int selected = -1;
   const WageSetList sets = ReadWageSets(m_payroll.Context());
-  if (!sets) m_frame.Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
+  if (!sets) Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
   for (const StoredWageSet& stored : sets.sets) {
     if (stored.record == selectRecord) selected = m_sets->ItemCount();
     m_sets->AddItem(stored.set.name);
@@ -268,10 +265,10 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
 
 void SetDesignWindow::ChooseEmployees() {
   if (m_sets->ListIndex() < 0) {
-    m_frame.Say("请选择一个帐套");
+    Say("请选择一个帐套");
     return;
   }
-  payroll::ChooseEmployees(m_payroll.Context(), m_frame.Handle(), m_chosen);
+  payroll::ChooseEmployees(m_payroll.Context(), Handle(), m_chosen);
   ShowLists();
 }
 

@@ -24,12 +24,10 @@ namespace yj::payroll {
 
 class PayrollWindow;
 
-class SetDesignWindow {
+class SetDesignWindow : public shell::WindowFrame {
  public:
   explicit SetDesignWindow(PayrollWindow& payroll);
   ~SetDesignWindow();
-  bool IsOpen() const;
-  forms::Form& Form() { return m_frame.Form(); }
 
   void ShowSet(int index);                // a click on the set list
   bool NewSet(const std::string& name);   // 新建帐套 with the typed name
@@ -51,7 +49,6 @@ class SetDesignWindow {
   // just saved (no longer an unsaved name), -1 for none.
   void ReloadSets(std::int64_t selectRecord, int savedItem = -1);
   PayrollWindow& m_payroll;
-  shell::WindowFrame m_frame;
   forms::ListBox* m_sets = nullptr;
   forms::ComboBox* m_account = nullptr;
   forms::ComboBox* m_detail = nullptr;

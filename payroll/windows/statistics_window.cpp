@@ -23,10 +23,10 @@ std::string DateText(const forms::Date& d) {
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
-    : m_context(payroll.Context()),
-      m_frame("工资统计窗", "工资统计", 900, 560, forms::FormStyle{}),
+    : shell::WindowFrame("工资统计窗", "工资统计", 900, 560, forms::FormStyle{}),
+      m_context(payroll.Context()),
       m_grid(std::make_unique<grid::Grid>()) {
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   const char* buttons[4] = {"总体累计", "单帐套累计", "单人累计", "打印"};
   for (int i = 0; i < 4; ++i) {
     forms::Button& b = f.AddButton("工具条1_" + text::IntToText(i + 1), buttons[i], 8 + 88 * i + (i == 3 ? 12 : 0), 6, 84, 26);
@@ -59,7 +59,7 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
   for (const std::string& name : payroll.SetNames()) m_sets->AddItem(name);
   const personnel::RosterEmployees roster =
       personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
-  if (!roster) m_frame.Say(roster.error(), shell::Icon::Error);
+  if (!roster) Say(roster.error(), shell::Icon::Error);
   for (const personnel::RosterEmployee& e : roster ? *roster : std::vector<personnel::RosterEmployee>{}) {
     m_list.names.push_back(e.name);
     m_list.numbers.push_back(e.number);
@@ -73,7 +73,7 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
 StatisticsWindow::~StatisticsWindow() {
   // The window goes while its grid still stands: its destroy handler takes
   // the grid out of it.
-  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
 grid::Grid& StatisticsWindow::ResultGrid() { return *m_grid; }
@@ -99,7 +99,7 @@ void StatisticsWindow::Show(const WageStatistics& s, std::string title, std::str
 void StatisticsWindow::Overall() {
   const WageStatistics s = OverallWageStatistics(m_context, Period());
   if (!s) {
-    m_frame.Say(s.error);
+    Say(s.error);
     return;
   }
   Show(s, "工资总体累计表", "", "");
@@ -107,13 +107,13 @@ void StatisticsWindow::Overall() {
 
 void StatisticsWindow::OneSet() {
   if (m_sets->ListIndex() < 0) {
-    m_frame.Say("请选择统计帐套");
+    Say("请选择统计帐套");
     return;
   }
   const std::string set = m_sets->Item(m_sets->ListIndex());
   const WageStatistics s = MonthWageStatistics(m_context, set, Period());
   if (!s) {
-    m_frame.Say(s.error);
+    Say(s.error);
     return;
   }
   Show(s, "工资统计表", "指定帐套", "帐套：" + set);
@@ -121,17 +121,17 @@ void StatisticsWindow::OneSet() {
 
 void StatisticsWindow::OneEmployee() {
   if (m_employees->ListIndex() < 0) {
-    m_frame.Say("请选择一个职工姓名");
+    Say("请选择一个职工姓名");
     return;
   }
   if (m_sets->ListIndex() < 0) {
-    m_frame.Say("请选择统计帐套");
+    Say("请选择统计帐套");
     return;
   }
   const std::string name = m_employees->Item(m_employees->ListIndex());
   const WageStatistics s = MonthWageStatistics(m_context, m_sets->Item(m_sets->ListIndex()), Period(), name);
   if (!s) {
-    m_frame.Say(s.error);
+    Say(s.error);
     return;
   }
   Show(s, "工资统计表", "指定职工", "职工：" + name);
@@ -150,7 +150,7 @@ void StatisticsWindow::Print() {
 }
 
 void StatisticsWindow::EditEmployees() {
-  if (!ChooseEmployees(m_context, m_frame.Handle(), m_list)) return;
+  if (!ChooseEmployees(m_context, Handle(), m_list)) return;
   m_employees->Clear();
   for (const auto& n : m_list.names) m_employees->AddItem(n);
 }

@@ -24,11 +24,10 @@ namespace yj::payroll {
 
 class PayrollWindow;
 
-class StatisticsWindow {
+class StatisticsWindow : public shell::WindowFrame {
  public:
   explicit StatisticsWindow(PayrollWindow& payroll);
   ~StatisticsWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   grid::Grid& ResultGrid();
   void SetPeriod(const WagePeriod& period);
   WagePeriod Period() const;
@@ -42,7 +41,6 @@ class StatisticsWindow {
  private:
   void Show(const WageStatistics& s, std::string title, std::string subtitle, std::string left);
   PayrollContext m_context;
-  shell::WindowFrame m_frame;
   forms::ListBox* m_sets = nullptr;
   forms::ListBox* m_employees = nullptr;
   forms::DatePicker* m_from = nullptr;

@@ -10,8 +10,8 @@
 namespace yj::payroll {
 
 WageImportWindow::WageImportWindow(PayrollWindow& payroll)
-    : m_payroll(payroll), m_frame("工资导入窗", "工资导入", 260, 130, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("工资导入窗", "工资导入", 260, 130, forms::FormStyle{}), m_payroll(payroll) {
+  forms::Form& f = Form();
   f.AddLabel("标签1", "导入年度：", 20, 20, 70, 20);
   m_year = &forms::SetField(f.AddEdit("年框", "", 96, 18, 140, 22), text::FieldKind::Year("年"));
   f.AddLabel("标签2", "导入月份：", 20, 52, 70, 20);

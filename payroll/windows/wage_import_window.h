@@ -16,16 +16,14 @@ namespace yj::payroll {
 
 class PayrollWindow;
 
-class WageImportWindow {
+class WageImportWindow : public shell::WindowFrame {
  public:
   explicit WageImportWindow(PayrollWindow& payroll);
   ~WageImportWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   void Import();  // 开始导入
 
  private:
   PayrollWindow& m_payroll;
-  shell::WindowFrame m_frame;
   forms::Edit* m_year = nullptr;
   forms::Edit* m_month = nullptr;
 };

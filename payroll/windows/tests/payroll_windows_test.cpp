@@ -352,7 +352,7 @@ TEST_F(PayrollWindowTest, AWageTableThatDoesNotOpenIsSaidAndShowsNoMonth) {
 TEST_F(PayrollWindowTest, TheSkinButtonKeepsItsPictureUnderTheWindowsCaption) {
   PayrollWindow& w = Open();
   const uikit::SkinCaptionButton* button = nullptr;
-  for (const auto& b : w.Frame().Skin().CaptionButtons())
+  for (const auto& b : w.Skin().CaptionButtons())
     if (b->ButtonType() == uikit::CaptionSkinButton) button = b.get();
   ASSERT_NE(button, nullptr);
   const uikit::RectF r = button->Rect();
