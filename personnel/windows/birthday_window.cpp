@@ -27,28 +27,27 @@ struct BirthdayWindow::Controls {
 };
 
 BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
-    : m_context(context),
-      m_frame("生日唤醒窗", "生日唤醒", WindowWidth, WindowHeight,
-              forms::FormStyle{.border = forms::BorderStyle::None, .centred = false}),
+    : shell::WindowFrame("生日唤醒窗", "生日唤醒", WindowWidth, WindowHeight,
+                         forms::FormStyle{.border = forms::BorderStyle::None, .centred = false}),
+      m_context(context),
       m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  const win::Hwnd h = m_frame.Handle();
+  const win::Hwnd h = Handle();
   if (roster) {
     const win::Rect r = win::GetWindowRect(roster);
-    m_frame.Form().Move(r.left + (r.right - r.left) - WindowWidth - 16, r.top + 138, WindowWidth, WindowHeight);
+    Form().Move(r.left + (r.right - r.left) - WindowWidth - 16, r.top + 138, WindowWidth, WindowHeight);
   }
   Controls& c = *m_controls;
   // The caption shows the title without the icon and carries the link
   // button beside the skin button, which this window leaves without effect:
   // more than a frame look says, so the skin is set up here.
-  uikit::SkinWindow& skin = m_frame.Skin();
+  uikit::SkinWindow& skin = Skin();
   uikit::SkinSettings settings;
   settings.picture = shell::FramePicture(shell::FrameLook{}, WindowWidth, WindowHeight);
   settings.captionFlags = uikit::CaptionTitle | uikit::CaptionClose | uikit::CaptionSkinButton | LinkButtonType;
   settings.fixedSize = true;
   skin.SetClickHandler([this](win::Hwnd, int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    if (kind == uikit::ControlKind::CaptionButton && m_frame.Skin().CaptionButtonType(id) == LinkButtonType)
-      LinkClicked();
+    if (kind == uikit::ControlKind::CaptionButton && Skin().CaptionButtonType(id) == LinkButtonType) LinkClicked();
   });
   skin.ApplySkin(h, settings);
   skin.SetCaptionButtonProperty(LinkButtonType, uikit::CaptionButtonProperty::Tooltip, std::string("生日设置"));
@@ -63,7 +62,7 @@ BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
   const BirthdayList found = ListBirthdays(m_context.rosterTablePath, m_context.databasePassword,
                                            BirthdayFieldName(m_context.personnelFolder), text::Today());
   if (!found) {
-    m_frame.Say(found.error());
+    Say(found.error());
     return;
   }
   m_listed = *found;
@@ -77,20 +76,20 @@ BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
 
 BirthdayWindow::~BirthdayWindow() {
   // The window goes before its skinned controls, as they were made after it.
-  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
 std::string BirthdayWindow::DateLabel() const { return m_controls->date.Text(); }
 
 void BirthdayWindow::LinkClicked() {
   const forms::InputResult answer =
-      forms::InputBox(m_frame.Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
+      forms::InputBox(Handle(), "填写出生年月在数据库中的名称", "出生年月名称链接", "出生年月");
   if (!answer.ok) return;
   if (!ini::WriteIniString(m_context.personnelIniPath, BirthdaySection, BirthdayKey, answer.text)) {
-    m_frame.Say("保存失败！", shell::Icon::Error);
+    Say("保存失败！", shell::Icon::Error);
     return;
   }
-  m_frame.Say("设置完成，请重启本窗口");
+  Say("设置完成，请重启本窗口");
 }
 
 }  // namespace yj::personnel

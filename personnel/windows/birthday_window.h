@@ -18,11 +18,10 @@ class Form;
 
 namespace yj::personnel {
 
-class BirthdayWindow {
+class BirthdayWindow : public shell::WindowFrame {
  public:
   BirthdayWindow(PersonnelContext& context, win::Hwnd roster);
   ~BirthdayWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   const std::vector<Birthday>& Listed() const { return m_listed; }
   std::string DateLabel() const;
   // The caption button: asks for the field's name and stores it.
@@ -32,7 +31,6 @@ class BirthdayWindow {
 
  private:
   PersonnelContext& m_context;
-  shell::WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::vector<Birthday> m_listed;
 };

@@ -36,26 +36,26 @@ struct CardDesignWindow::Controls {
 };
 
 CardDesignWindow::CardDesignWindow(PersonnelContext& context)
-    : m_context(context),
+    : shell::WindowFrame("人事登记卡设计窗", Caption, StoredWidth(ReadWindowSize(context.personnelIniPath, Caption)),
+                         StoredHeight(ReadWindowSize(context.personnelIniPath, Caption)),
+                         forms::FormStyle{.border = forms::BorderStyle::None}),
+      m_context(context),
       m_controls(std::make_unique<Controls>()),
-      m_frame("人事登记卡设计窗", Caption, StoredWidth(ReadWindowSize(context.personnelIniPath, Caption)),
-              StoredHeight(ReadWindowSize(context.personnelIniPath, Caption)),
-              forms::FormStyle{.border = forms::BorderStyle::None}),
       m_reference(std::make_unique<grid::CardModel>()) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
   const int width = StoredWidth(size);
   const int height = StoredHeight(size);
   uikit::InitUiToolkit();
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   const win::Hwnd h = f.Handle();
   Controls& c = *m_controls;
-  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
-  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  Skin().SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::PushButton) return;
     for (int i = 0; i < 11; ++i)
       if (m_controls->buttons[i].Id() == id) Command(i + 1);
   };
-  m_frame.ApplySkin(CardWindowLook());
+  ApplySkin(CardWindowLook());
   for (int i = 0; i < 11; ++i) c.buttons[i].Create(h, Commands[i], width - 680 + i * 60, 32, 60, 28);
   m_card = std::make_unique<grid::Card>();
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
@@ -76,7 +76,7 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
     store::Table& roster = rosterOpened.table;
     // A roster that is there but does not open leaves the list without its
     // fields: say so rather than offer none.
-    if (!rosterOpened.ok && !rosterOpened.missing) m_frame.Say(rosterOpened.error, shell::Icon::Error);
+    if (!rosterOpened.ok && !rosterOpened.missing) Say(rosterOpened.error, shell::Icon::Error);
     for (int k = 1; k <= roster.FieldCount(); ++k) {
       m_fields->AddItem(roster.FieldName(k));
       m_codes.push_back(text::IntToText(static_cast<int>(roster.FieldTypeAt(k))));
@@ -106,14 +106,14 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
 CardDesignWindow::~CardDesignWindow() {
   m_card.reset();
   // The window goes before its skinned controls, as they were made after it.
-  if (win::IsWindow(m_frame.Handle())) win::DestroyWindow(m_frame.Handle());
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
 void CardDesignWindow::Layout(int width, int height) {
   if (!m_card || !m_controls->buttons[10].IsCreated()) return;
   for (int i = 0; i < 11; ++i)
     m_controls->buttons[i].Move(static_cast<float>(width - 680 + i * 60), 32.f, std::nullopt, std::nullopt, false);
-  m_frame.Skin().RedrawControls();
+  Skin().RedrawControls();
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
   WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
@@ -122,7 +122,7 @@ void CardDesignWindow::Layout(int width, int height) {
 // 表格操作: the row, column, merge and save commands of the buttons
 // (分开行列 is 分开合并).
 void CardDesignWindow::TableMenu(int screenX, int screenY) {
-  const int command = ChooseFromFormMenu(m_frame.Handle(), screenX, screenY,
+  const int command = ChooseFromFormMenu(Handle(), screenX, screenY,
                                          {{1, "上插入行"},
                                           {2, "下插入行"},
                                           {3, "删除行"},
@@ -180,9 +180,8 @@ void CardDesignWindow::Command(int n) {
       target.iniPath = m_context.personnelIniPath;
       target.section = std::string(Caption);
       target.resize = [this](int width, int height) {
-        const win::Rect r = win::GetWindowRect(m_frame.Handle());
-        m_frame.Form().Move(r.left, r.top, width > 0 ? width : m_frame.Form().Width(),
-                            height > 0 ? height : m_frame.Form().Height());
+        const win::Rect r = win::GetWindowRect(Handle());
+        Form().Move(r.left, r.top, width > 0 ? width : Form().Width(), height > 0 ? height : Form().Height());
       };
       target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
       WindowSizeWindow sizes(target);
@@ -204,10 +203,10 @@ void CardDesignWindow::Save() {
       SaveCardLayers(m_context.personnelFolder, {m_card->Content(), m_reference->Content()});
   ApplyDesignAttributes(*m_card, m_reference->Content());
   if (!saved.ok) {
-    m_frame.Say(saved.error + "\r\n保存失败！", shell::Icon::Error);
+    Say(saved.error + "\r\n保存失败！", shell::Icon::Error);
     return;
   }
-  m_frame.Say("保存完成！");
+  Say("保存完成！");
 }
 
 }  // namespace yj::personnel

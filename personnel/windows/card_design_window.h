@@ -27,11 +27,10 @@ namespace yj::personnel {
 
 class WindowSizeWindow;
 
-class CardDesignWindow {
+class CardDesignWindow : public shell::WindowFrame {
  public:
   explicit CardDesignWindow(PersonnelContext& context);
   ~CardDesignWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   grid::Card& Card() { return *m_card; }
   grid::CardModel& Reference() { return *m_reference; }
 
@@ -50,7 +49,6 @@ class CardDesignWindow {
   struct Controls;
   PersonnelContext& m_context;
   std::unique_ptr<Controls> m_controls;
-  shell::WindowFrame m_frame;
   std::unique_ptr<grid::Card> m_card;
   std::unique_ptr<grid::CardModel> m_reference;
   forms::ComboBox* m_fields = nullptr;

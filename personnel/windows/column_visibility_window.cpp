@@ -9,8 +9,8 @@
 namespace yj::personnel {
 
 ColumnVisibilityWindow::ColumnVisibilityWindow(PersonnelContext& context)
-    : m_context(context), m_frame("列显示窗", "表格列显示与否设置", 220, 419, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("列显示窗", "表格列显示与否设置", 220, 419, forms::FormStyle{}), m_context(context) {
+  forms::Form& f = Form();
   f.AddGroupBox("分组框1", "选择需要显示栏", 8, 8, 204, 340);
   m_list = &f.AddCheckListBox("选择列表框", 16, 30, 188, 310);
   m_all = &f.AddCheckBox("全部选择框", "全选", 16, 356, 80, 22);
@@ -37,7 +37,7 @@ void ColumnVisibilityWindow::SaveClicked() {
   for (int i = 0; i < m_list->ItemCount() && i < static_cast<int>(m_context.columnTable.size()); ++i)
     m_context.columnTable[static_cast<std::size_t>(i)].shown = m_list->Checked(i) ? shown : hidden;
   if (!SaveRosterColumnTable(m_context.personnelFolder, m_context.columnTable)) {
-    m_frame.Say("保存失败！", shell::Icon::Error);
+    Say("保存失败！", shell::Icon::Error);
     return;
   }
   if (m_context.refreshRoster) m_context.refreshRoster();

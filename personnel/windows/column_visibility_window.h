@@ -17,17 +17,15 @@ class CheckBox;
 
 namespace yj::personnel {
 
-class ColumnVisibilityWindow {
+class ColumnVisibilityWindow : public shell::WindowFrame {
  public:
   explicit ColumnVisibilityWindow(PersonnelContext& context);
   ~ColumnVisibilityWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   void SelectAllClicked();
   void SaveClicked();
 
  private:
   PersonnelContext& m_context;
-  shell::WindowFrame m_frame;
   forms::ListBox* m_list = nullptr;
   forms::CheckBox* m_all = nullptr;
   forms::CheckBox* m_default = nullptr;

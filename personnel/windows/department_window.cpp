@@ -17,8 +17,8 @@
 namespace yj::personnel {
 
 DepartmentWindow::DepartmentWindow(PersonnelContext& context)
-    : m_context(context), m_frame("部门分类窗", "部门分类", 360, 480, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("部门分类窗", "部门分类", 360, 480, forms::FormStyle{}), m_context(context) {
+  forms::Form& f = Form();
   f.AddLabel("标签2", "部门分类", 16, 8, 200, 24);
   m_tree = &f.AddTreeBox("部门树型框", 16, 36, 230, 400);
   f.AddButton("按钮5", "加同级(&S)", 260, 36, 84, 28).OnClick = [this] { AddSibling(); };
@@ -78,7 +78,7 @@ void DepartmentWindow::LabelEdited(forms::TreeNode item) {
   const std::string typed = m_tree->NodeText(item);
   if (typed.empty() || text::Find(typed, "\\") != std::string_view::npos) {
     m_tree->SetNodeText(item, title);
-    if (!typed.empty()) m_frame.Say("部门名称不能含有“\\”");
+    if (!typed.empty()) Say("部门名称不能含有“\\”");
     return;
   }
   title = typed;
@@ -87,7 +87,7 @@ void DepartmentWindow::LabelEdited(forms::TreeNode item) {
 // 分类修改: 添加颜色同级 and 添加颜色下级 add a node and open its label for
 // typing (no name prompt); 修改颜色 asks the new name; 删除颜色 deletes.
 void DepartmentWindow::EditMenu(int screenX, int screenY) {
-  switch (ChooseFromFormMenu(m_frame.Handle(), screenX, screenY,
+  switch (ChooseFromFormMenu(Handle(), screenX, screenY,
                              {{1, "添加颜色同级"}, {2, "添加颜色下级"}, {3, "修改颜色"}, {4, "删除颜色"}})) {
     case 1: EditLabel(AddSiblingNode()); break;
     case 2: EditLabel(AddChildNode()); break;
@@ -102,11 +102,10 @@ void DepartmentWindow::Rename() {
   if (current < 0) return;
   const std::string oldPath = shell::GetTreeNodePath(m_items.nodes, current);
   const std::string& title = m_items.nodes[std::size_t(current)].title;
-  const forms::InputResult answer =
-      forms::InputBox(m_frame.Handle(), "被修改的名称是：" + title, "修改部门名称是：", title);
+  const forms::InputResult answer = forms::InputBox(Handle(), "被修改的名称是：" + title, "修改部门名称是：", title);
   if (!answer.ok || answer.text.empty() || answer.text == title) return;
   if (answer.text.find('\\') != std::string::npos) {
-    m_frame.Say("部门名称不能含有“\\”");
+    Say("部门名称不能含有“\\”");
     return;
   }
   m_items.nodes[std::size_t(current)].title = answer.text;
@@ -115,7 +114,7 @@ void DepartmentWindow::Rename() {
   const RenameResult renamed =
       RenameDepartmentInRoster(m_context.rosterTablePath, m_context.databasePassword, oldPath, newPath);
   if (!renamed) {
-    m_frame.Say(renamed.error, shell::Icon::Error);
+    Say(renamed.error, shell::Icon::Error);
     return;
   }
   if (renamed.changed > 0 && m_context.refreshRoster) m_context.refreshRoster();
@@ -124,7 +123,7 @@ void DepartmentWindow::Rename() {
 void DepartmentWindow::Delete() {
   const int current = m_items.CurrentIndex(*m_tree);
   if (current < 0) return;
-  if (uikit::ShowSkinMessageBox(m_frame.Handle(), "确定要删除选中的部门吗？", 1) != uikit::MsgBoxOk) return;
+  if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的部门吗？", 1) != uikit::MsgBoxOk) return;
   shell::RemoveTreeNode(m_items.nodes, current);
   Show(-1);
 }
@@ -134,10 +133,10 @@ void DepartmentWindow::Save() {
       shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, DepartmentTableName), m_context.databasePassword,
                              m_items.nodes, fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "cmfl.dat"));
   if (!saved.ok) {
-    m_frame.Say(saved.message + "\r\n保存失败！", shell::Icon::Error);
+    Say(saved.message + "\r\n保存失败！", shell::Icon::Error);
     return;
   }
-  m_frame.Say("保存完成！");
+  Say("保存完成！");
 }
 
 }  // namespace yj::personnel

@@ -19,11 +19,10 @@ class TreeBox;
 
 namespace yj::personnel {
 
-class DepartmentWindow {
+class DepartmentWindow : public shell::WindowFrame {
  public:
   explicit DepartmentWindow(PersonnelContext& context);
   ~DepartmentWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   shell::TreeBoxItems& Items() { return m_items; }
 
   void AddSibling();
@@ -43,7 +42,6 @@ class DepartmentWindow {
   void EditLabel(int index);
   void LabelEdited(forms::TreeNode item);
   PersonnelContext& m_context;
-  shell::WindowFrame m_frame;
   forms::TreeBox* m_tree = nullptr;
   shell::TreeBoxItems m_items;
 };

@@ -19,8 +19,8 @@
 namespace yj::personnel {
 
 OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context)
-    : m_context(context), m_frame("人事可选窗", "人事可选项目设置", 360, 480, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("人事可选窗", "人事可选项目设置", 360, 480, forms::FormStyle{}), m_context(context) {
+  forms::Form& f = Form();
   f.AddLabel("标签2", "  人事可选项目设置", 16, 8, 240, 24);
   m_tree = &f.AddTreeBox("树型框1", 16, 36, 230, 400);
   f.AddButton("按钮1", "+(&S)", 260, 36, 84, 28).OnClick = [this] { AddValue(); };
@@ -43,7 +43,7 @@ OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context)
     // First use: one column node per designed column.
     const shell::Outcome saved = shell::SaveTreeToTable(catalogue, m_context.databasePassword, m_design,
                                                         fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
-    if (!saved) m_frame.Say(saved.message, shell::Icon::Error);
+    if (!saved) Say(saved.message, shell::Icon::Error);
   }
   shell::FillTreeFromTable(*m_tree, m_items, catalogue, m_context.databasePassword);
 }
@@ -54,10 +54,10 @@ OptionalItemsWindow::~OptionalItemsWindow() = default;
 void OptionalItemsWindow::ShowHelp() {
   const std::string manual = shell::ManualPath();
   if (!fs::FileExists(manual)) {
-    forms::MessageBox(m_frame.Handle(), "说明书不存在，需要下载", "");
+    forms::MessageBox(Handle(), "说明书不存在，需要下载", "");
     return;
   }
-  if (!win::OpenWithDesktopViewer(manual)) m_frame.Say("说明书无法打开", shell::Icon::Information);
+  if (!win::OpenWithDesktopViewer(manual)) Say("说明书无法打开", shell::Icon::Information);
 }
 
 void OptionalItemsWindow::Show(int select) {
@@ -76,7 +76,7 @@ void OptionalItemsWindow::AddValue() {
     added = shell::AddChildTreeNode(m_items.nodes, column);
   }
   m_items.nodes[std::size_t(added)].title = "新项目";
-  const forms::InputResult answer = forms::InputBox(m_frame.Handle(), "填写可选内容", "人事可选项目设置", "新项目");
+  const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", "新项目");
   if (answer.ok && !answer.text.empty()) m_items.nodes[std::size_t(added)].title = answer.text;
   Show(added);
 }
@@ -91,11 +91,11 @@ void OptionalItemsWindow::RemoveValue() {
 void OptionalItemsWindow::RemoveColumn() {
   const int current = m_items.CurrentIndex(*m_tree);
   if (current < 0) {
-    m_frame.Say("请选择删除对象");
+    Say("请选择删除对象");
     return;
   }
   if (shell::TreeParents(m_items.nodes)[std::size_t(current)] >= 0) {
-    m_frame.Say("请选择一级分类");
+    Say("请选择一级分类");
     return;
   }
   shell::RemoveTreeNode(m_items.nodes, current);
@@ -118,10 +118,10 @@ void OptionalItemsWindow::Save() {
                              m_context.databasePassword, m_items.nodes,
                              fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
   if (!saved.ok || !WriteOptionalItems(m_context.personnelIniPath, OptionalItemEntries(m_items.nodes))) {
-    m_frame.Say((saved.ok ? std::string() : saved.message + "\r\n") + "保存失败！", shell::Icon::Error);
+    Say((saved.ok ? std::string() : saved.message + "\r\n") + "保存失败！", shell::Icon::Error);
     return;
   }
-  m_frame.Say("保存完成！");
+  Say("保存完成！");
 }
 
 }  // namespace yj::personnel

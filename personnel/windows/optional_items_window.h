@@ -18,11 +18,10 @@ class TreeBox;
 
 namespace yj::personnel {
 
-class OptionalItemsWindow {
+class OptionalItemsWindow : public shell::WindowFrame {
  public:
   explicit OptionalItemsWindow(PersonnelContext& context);
   ~OptionalItemsWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   shell::TreeBoxItems& Items() { return m_items; }
 
   void AddValue();
@@ -35,7 +34,6 @@ class OptionalItemsWindow {
  private:
   void Show(int select);
   PersonnelContext& m_context;
-  shell::WindowFrame m_frame;
   forms::TreeBox* m_tree = nullptr;
   shell::TreeBoxItems m_items;
   shell::TreeNodes m_design;  // the current column design, one node per column

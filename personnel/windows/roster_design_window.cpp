@@ -18,8 +18,8 @@ constexpr const char* DateType = "日期型";
 }  // namespace
 
 RosterDesignWindow::RosterDesignWindow(PersonnelContext& context)
-    : m_context(context), m_frame("人事栏目设计窗", "人事栏目设计", 640, 520, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("人事栏目设计窗", "人事栏目设计", 640, 520, forms::FormStyle{}), m_context(context) {
+  forms::Form& f = Form();
   forms::ListBox* fixed = nullptr;
   using enum shell::EntryKind;
   shell::PlaceControls(f, {
@@ -111,7 +111,7 @@ void RosterDesignWindow::CellEdited(int row, int column) {
     m_grid->SetCell(row, column, m_previousName);
     m_checking = false;
   }
-  m_frame.Say(DuplicateColumnText);
+  Say(DuplicateColumnText);
 }
 
 void RosterDesignWindow::AddRow() {
@@ -139,17 +139,17 @@ void RosterDesignWindow::DeleteRow() {
 
 void RosterDesignWindow::AddClause() {
   const std::string text = m_clauseText->Text();
-  if (text.empty()) return m_frame.Say("请填写栏目内容");
-  if (NameUsed(text, -1, true)) return m_frame.Say(DuplicateColumnText);
+  if (text.empty()) return Say("请填写栏目内容");
+  if (NameUsed(text, -1, true)) return Say(DuplicateColumnText);
   m_clauses->AddItem(text);
 }
 
 void RosterDesignWindow::ModifyClause() {
   const int selected = m_clauses->ListIndex();
-  if (selected < 0) return m_frame.Say("没有选择修改对象");
+  if (selected < 0) return Say("没有选择修改对象");
   const std::string text = m_clauseText->Text();
-  if (text.empty()) return m_frame.Say("请填写栏目修改内容");
-  if (NameUsed(text, -1, true)) return m_frame.Say(DuplicateColumnText);
+  if (text.empty()) return Say("请填写栏目修改内容");
+  if (NameUsed(text, -1, true)) return Say(DuplicateColumnText);
   m_clauses->SetItem(selected, text);
 }
 
@@ -170,14 +170,14 @@ RosterDesign RosterDesignWindow::Design() const {
 
 void RosterDesignWindow::Save() {
   const RosterDesign design = Design();
-  if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return m_frame.Say(checked.message);
+  if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return Say(checked.message);
   const LosingFields losing = FieldsLosingData(m_context.personnelFolder, design, m_context.databasePassword);
-  if (!losing) return m_frame.Say(losing.error);
+  if (!losing) return Say(losing.error);
   if (!losing.names.empty()) {
     std::string names;
     for (const auto& name : losing.names) names += (names.empty() ? "" : "、") + name;
     const std::string question = "以下栏目已有内容，保存后这些内容将被删除：" + names + "。确定要保存吗？";
-    if (uikit::ShowSkinMessageBox(m_frame.Handle(), question, 1) != uikit::MsgBoxOk) return;
+    if (uikit::ShowSkinMessageBox(Handle(), question, 1) != uikit::MsgBoxOk) return;
   }
   const RebuildResult rebuilt =
       RebuildRosterTable(m_context.programFolder, m_context.personnelFolder, design, m_context.databasePassword);
@@ -185,7 +185,7 @@ void RosterDesignWindow::Save() {
     m_context.columnTable = SplitColumnList(rebuilt.columnListText);
     if (m_context.refreshRoster) m_context.refreshRoster();
   }
-  m_frame.Say(rebuilt.outcome);
+  Say(rebuilt.outcome);
 }
 
 }  // namespace yj::personnel

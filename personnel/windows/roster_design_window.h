@@ -22,11 +22,10 @@ class ComboBox;
 
 namespace yj::personnel {
 
-class RosterDesignWindow {
+class RosterDesignWindow : public shell::WindowFrame {
  public:
   explicit RosterDesignWindow(PersonnelContext& context);
   ~RosterDesignWindow();
-  forms::Form& Form() { return m_frame.Form(); }
 
   void AddRow();
   void DeleteRow();
@@ -43,7 +42,6 @@ class RosterDesignWindow {
   bool NameUsed(const std::string& name, int exceptRow, bool clausesToo, int exceptClause = -1) const;
 
   PersonnelContext& m_context;
-  shell::WindowFrame m_frame;
   forms::TableControl* m_grid = nullptr;
   forms::ListBox* m_clauses = nullptr;
   forms::Edit* m_clauseText = nullptr;

@@ -48,27 +48,27 @@ struct RosterEditWindow::Controls {
 };
 
 RosterEditWindow::RosterEditWindow(PersonnelContext& context)
-    : m_context(context),
-      m_controls(std::make_unique<Controls>()),
-      m_frame("花名册编辑窗", Caption, StoredWidth(ReadWindowSize(context.personnelIniPath, Caption)),
-              StoredHeight(ReadWindowSize(context.personnelIniPath, Caption)),
-              forms::FormStyle{.border = forms::BorderStyle::None}) {
+    : shell::WindowFrame("花名册编辑窗", Caption, StoredWidth(ReadWindowSize(context.personnelIniPath, Caption)),
+                         StoredHeight(ReadWindowSize(context.personnelIniPath, Caption)),
+                         forms::FormStyle{.border = forms::BorderStyle::None}),
+      m_context(context),
+      m_controls(std::make_unique<Controls>()) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
   const int width = StoredWidth(size);
   const int height = StoredHeight(size);
   uikit::InitUiToolkit();
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   const win::Hwnd h = f.Handle();
   Controls& c = *m_controls;
   const shell::FrameLook look = CardWindowLook();
   const std::string picture = shell::FramePicture(look, width, height);
-  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
-  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  Skin().SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::ImageButton) return;
     for (int i = 0; i < 8; ++i)
       if (m_controls->buttons[i].Id() == id) Command(i + 1);
   };
-  m_frame.ApplySkin(look);
+  ApplySkin(look);
   c.banner.Create(h, 0, 32, width, 100, picture);
   // Pictures 1..5 for the first five buttons, 8 and 9 for the browse
   // buttons, 6 for 窗口调整.
@@ -161,8 +161,6 @@ RosterEditWindow::~RosterEditWindow() {
   if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
-bool RosterEditWindow::IsOpen() const { return m_frame.IsOpen(); }
-
 void RosterEditWindow::Command(int n) {
   switch (n) {
     case 1: NewCard(); break;
@@ -194,7 +192,7 @@ void RosterEditWindow::Layout(int width, int height) {
   m_controls->banner.Move(0.f, 32.f, static_cast<float>(width), 100.f, false);
   for (int i = 0; i < 8; ++i)
     m_controls->buttons[i].Move(static_cast<float>(width - 522 + i * 62), 32.f, std::nullopt, std::nullopt, false);
-  m_frame.Skin().RedrawControls();
+  Skin().RedrawControls();
   m_card->SetGeometry(16, CardTop, std::max(0, width - 32), std::max(0, height - CardTop - 32));
   WriteWindowExtent(m_context.personnelIniPath, Caption, width, height);
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
@@ -337,7 +335,7 @@ void RosterEditWindow::SaveNew() {
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && m_context.rowCount) m_context.setCurrentRow(m_context.rowCount() - 1);
   }
-  m_frame.Say(outcome);
+  Say(outcome);
 }
 
 void RosterEditWindow::Modify() {
@@ -352,23 +350,23 @@ void RosterEditWindow::Modify() {
     if (m_context.refreshRoster) m_context.refreshRoster();
     if (m_context.setCurrentRow && row >= 0) m_context.setCurrentRow(row);
   }
-  m_frame.Say(outcome);
+  Say(outcome);
 }
 
 void RosterEditWindow::Delete() {
-  if (m_recordId.empty()) return m_frame.Say("请选择删除对象");
+  if (m_recordId.empty()) return Say("请选择删除对象");
   if (uikit::ShowSkinMessageBox(Handle(), "确定要删除选中的记录吗?", 1) != uikit::MsgBoxOk) return;
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   const shell::Outcome outcome = DeleteRosterRecordById(m_context.Tables(), m_recordId);
   if (m_context.refreshRoster) m_context.refreshRoster();
   if (m_context.setCurrentRow && m_context.rowCount && row >= 0)
     m_context.setCurrentRow(std::min(row, m_context.rowCount() - 1));
-  if (!outcome.ok) m_frame.Say(outcome);
+  if (!outcome.ok) Say(outcome);
 }
 
 void RosterEditWindow::Previous() {
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
-  if (row <= 0) return m_frame.Say("已经是第一条");
+  if (row <= 0) return Say("已经是第一条");
   m_context.setCurrentRow(row - 1);
   ShowRosterRecord();
 }
@@ -376,7 +374,7 @@ void RosterEditWindow::Previous() {
 void RosterEditWindow::Next() {
   const int row = m_context.currentRow ? m_context.currentRow() : -1;
   const int count = m_context.rowCount ? m_context.rowCount() : 0;
-  if (row >= count - 1) return m_frame.Say("已经是最后一条");
+  if (row >= count - 1) return Say("已经是最后一条");
   m_context.setCurrentRow(row + 1);
   ShowRosterRecord();
 }
@@ -388,8 +386,8 @@ void RosterEditWindow::SizeWindow() {
   target.iniPath = m_context.personnelIniPath;
   target.section = std::string(Caption);
   target.resize = [this](int width, int height) {
-    m_frame.Form().Move(win::GetWindowRect(Handle()).left, win::GetWindowRect(Handle()).top,
-                        width > 0 ? width : m_frame.Form().Width(), height > 0 ? height : m_frame.Form().Height());
+    Form().Move(win::GetWindowRect(Handle()).left, win::GetWindowRect(Handle()).top, width > 0 ? width : Form().Width(),
+                height > 0 ? height : Form().Height());
   };
   target.zoom = [this](int zoom) { m_card->SetZoom(zoom); };
   WindowSizeWindow sizes(target);

@@ -31,13 +31,10 @@ namespace yj::personnel {
 
 class WindowSizeWindow;
 
-class RosterEditWindow {
+class RosterEditWindow : public shell::WindowFrame {
  public:
   explicit RosterEditWindow(PersonnelContext& context);
   ~RosterEditWindow();
-  forms::Form& Form() { return m_frame.Form(); }
-  win::Hwnd Handle() const { return m_frame.Handle(); }
-  bool IsOpen() const;
   grid::Card& Card() { return *m_card; }
   const CardPositions& Positions() const { return m_positions; }
   const std::string& RecordId() const { return m_recordId; }
@@ -79,7 +76,6 @@ class RosterEditWindow {
   struct Controls;
   PersonnelContext& m_context;
   std::unique_ptr<Controls> m_controls;
-  shell::WindowFrame m_frame;
   std::unique_ptr<grid::Card> m_card;
   CardLayers m_layers;
   CardPositions m_positions;

@@ -25,8 +25,8 @@ double Serial(const forms::Date& date) { return text::DateSerial({date.year, dat
 }  // namespace
 
 RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
-    : m_context(context), m_frame("查询窗", "查询", 304, 600, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("查询窗", "查询", 304, 600, forms::FormStyle{}), m_context(context) {
+  forms::Form& f = Form();
   using enum shell::EntryKind;
   shell::PlaceControls(f, {
       {GroupBox, "分组框1", "文本方式查询", 8, 8, 288, 118},
@@ -57,7 +57,7 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
   const RosterQueryColumns columns = ReadQueryColumns(m_context.rosterTablePath, m_context.databasePassword);
-  if (!columns) m_frame.Say(columns.error, shell::Icon::Error);
+  if (!columns) Say(columns.error, shell::Icon::Error);
   for (const auto& name : columns.textColumns) m_textColumn->AddItem(name);
   for (const auto& name : columns.dateColumns) m_dateColumn->AddItem(name);
   const text::DateParts today = text::DateFromSerial(text::Today());
@@ -68,8 +68,6 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
 
 RosterQueryWindow::~RosterQueryWindow() = default;
 
-bool RosterQueryWindow::IsOpen() const { return m_frame.IsOpen(); }
-
 void RosterQueryWindow::ColumnChosen() {
   m_textValue->Clear();
   for (const auto& item : ReadOptionalItems(m_context.personnelIniPath, m_textColumn->Text()))
@@ -78,7 +76,7 @@ void RosterQueryWindow::ColumnChosen() {
 
 void RosterQueryWindow::Finish(const QueryResult& result) {
   if (!result) {
-    m_frame.Say(result.error, shell::Icon::Error);
+    Say(result.error, shell::Icon::Error);
     return;
   }
   m_context.queryLabel = result.label;
@@ -88,7 +86,7 @@ void RosterQueryWindow::Finish(const QueryResult& result) {
 
 void RosterQueryWindow::TextQuery() {
   if (m_textValue->Text().empty()) {
-    uikit::ShowSkinMessageBox(m_frame.Handle(), "没有填写查询内容", 32);
+    uikit::ShowSkinMessageBox(Handle(), "没有填写查询内容", 32);
     return;
   }
   Finish(QueryRosterByText(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,
@@ -97,7 +95,7 @@ void RosterQueryWindow::TextQuery() {
 
 void RosterQueryWindow::DateQuery() {
   if (m_dateColumn->Text().empty()) {
-    uikit::ShowSkinMessageBox(m_frame.Handle(), "没有填写查询内容", 32);
+    uikit::ShowSkinMessageBox(Handle(), "没有填写查询内容", 32);
     return;
   }
   Finish(QueryRosterByDate(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,
@@ -107,7 +105,7 @@ void RosterQueryWindow::DateQuery() {
 void RosterQueryWindow::DepartmentQuery() {
   const int index = m_departments.CurrentIndex(*m_tree);
   if (index < 0) {
-    uikit::ShowSkinMessageBox(m_frame.Handle(), "没有选择任何部门", 32);
+    uikit::ShowSkinMessageBox(Handle(), "没有选择任何部门", 32);
     return;
   }
   Finish(QueryRosterByDepartment(m_context.rosterTablePath, m_context.queryTablePath, m_context.databasePassword,

@@ -21,12 +21,10 @@ class TreeBox;
 
 namespace yj::personnel {
 
-class RosterQueryWindow {
+class RosterQueryWindow : public shell::WindowFrame {
  public:
   explicit RosterQueryWindow(PersonnelContext& context);
   ~RosterQueryWindow();
-  forms::Form& Form() { return m_frame.Form(); }
-  bool IsOpen() const;
 
   void ColumnChosen();
   void TextQuery();
@@ -42,7 +40,6 @@ class RosterQueryWindow {
   void Finish(const QueryResult& result);
 
   PersonnelContext& m_context;
-  shell::WindowFrame m_frame;
   forms::ComboBox* m_textColumn = nullptr;
   forms::ComboBox* m_textValue = nullptr;
   forms::ComboBox* m_dateColumn = nullptr;

@@ -63,19 +63,20 @@ struct RosterWindow::Controls {
 };
 
 RosterWindow::RosterWindow(PersonnelContext context)
-    : m_context(std::move(context)),
-      m_frame("花名册窗", "花名册", WindowWidth, WindowHeight, forms::FormStyle{.border = forms::BorderStyle::None}),
+    : shell::WindowFrame("花名册窗", "花名册", WindowWidth, WindowHeight,
+                         forms::FormStyle{.border = forms::BorderStyle::None}),
+      m_context(std::move(context)),
       m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  const win::Hwnd h = m_frame.Handle();
+  const win::Hwnd h = Handle();
   Controls& c = *m_controls;
 
   const shell::FrameLook look = RosterWindowLook();
   const std::string picture = shell::FramePicture(look, WindowWidth, WindowHeight);
-  m_frame.Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   // The banner shows the picture the skin button picks.
-  m_frame.OnSkinChanged = [this](const std::string& bytes) { m_controls->banner.SetImage(bytes); };
-  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  OnSkinChanged = [this](const std::string& bytes) { m_controls->banner.SetImage(bytes); };
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind == uikit::ControlKind::ImageButton) {
       for (int i = 0; i < 8; ++i)
         if (m_controls->tools[i].Id() == id) ToolbarAction(i + 1);
@@ -84,7 +85,7 @@ RosterWindow::RosterWindow(PersonnelContext context)
         if (m_controls->settings[i].Id() == id) OpenSettingWindow(i + 1);
     }
   };
-  m_frame.ApplySkin(look);
+  ApplySkin(look);
   c.banner.Create(h, 0, 32, WindowWidth, 100, picture);
   uikit::LabelOptions plain;
   plain.textColor = 0xFF202020;
@@ -132,7 +133,7 @@ RosterWindow::RosterWindow(PersonnelContext context)
 
 void RosterWindow::SayUnreadableRoster() {
   if (m_context.unreadableRoster.empty()) return;
-  m_frame.Say(m_context.unreadableRoster, shell::Icon::Error);
+  Say(m_context.unreadableRoster, shell::Icon::Error);
   m_context.unreadableRoster.clear();
 }
 
@@ -162,7 +163,7 @@ void RosterWindow::Layout(int width, int height) {
   for (int i = 0; i < 4; ++i)
     c.settings[i].Move(static_cast<float>(width - 370 + i * 70), 110.f, std::nullopt, std::nullopt, false);
   c.settings[4].Move(static_cast<float>(width - 399 + 4 * 80), 110.f, std::nullopt, std::nullopt, false);
-  m_frame.Skin().RedrawControls();
+  Skin().RedrawControls();
   if (m_viewer) win::MoveWindow(m_viewer->Window(), 8, ViewerTop, width - 16, std::max(0, height - ViewerTop - 8));
 }
 
@@ -203,7 +204,7 @@ void RosterWindow::DeleteCurrent() {
   const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
-  if (!outcome.ok) m_frame.Say(outcome);
+  if (!outcome.ok) Say(outcome);
 }
 
 // The question names the employee of the chosen row by 档案编号 and 姓名.

@@ -24,16 +24,13 @@ class RosterEditWindow;
 class RosterQueryWindow;
 class BirthdayWindow;
 
-class RosterWindow {
+class RosterWindow : public shell::WindowFrame {
  public:
   explicit RosterWindow(PersonnelContext context);
   ~RosterWindow();
   RosterWindow(const RosterWindow&) = delete;
   RosterWindow& operator=(const RosterWindow&) = delete;
 
-  forms::Form& Form() { return m_frame.Form(); }
-  shell::WindowFrame& Frame() { return m_frame; }
-  win::Hwnd Handle() const { return m_frame.Handle(); }
   PersonnelContext& Context() { return m_context; }
   report::ReportViewer& Viewer() { return *m_viewer; }
 
@@ -60,7 +57,6 @@ class RosterWindow {
   void RowChanged();
 
   PersonnelContext m_context;
-  shell::WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::unique_ptr<report::ReportViewer> m_viewer;
   RosterColumnTable m_reportColumns;  // the column list the shown report was built from

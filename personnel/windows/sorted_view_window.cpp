@@ -17,10 +17,11 @@ constexpr const char* Note =
 }
 
 SortedViewWindow::SortedViewWindow(PersonnelContext& context)
-    : m_context(context),
-      m_frame("应用扩展窗", "应用扩展", 1000, 640,
-              forms::FormStyle{.border = forms::BorderStyle::Sizable, .minimizeBox = true, .maximizeBox = true}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame(
+          "应用扩展窗", "应用扩展", 1000, 640,
+          forms::FormStyle{.border = forms::BorderStyle::Sizable, .minimizeBox = true, .maximizeBox = true}),
+      m_context(context) {
+  forms::Form& f = Form();
   auto& note = f.AddLabel("透明标签1", Note, 8, 640 - 32, 1000 - 16, 24);
   note.SetTransparent(true);
   m_viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, 8, 1000 - 16, 640 - 48);
@@ -35,7 +36,7 @@ SortedViewWindow::SortedViewWindow(PersonnelContext& context)
 SortedViewWindow::~SortedViewWindow() = default;
 
 void SortedViewWindow::Layout(int width, int height) {
-  if (auto* note = m_frame.Form().Get<forms::Label>("透明标签1")) note->Move(8, height - 32, width - 16, 24);
+  if (auto* note = Form().Get<forms::Label>("透明标签1")) note->Move(8, height - 32, width - 16, 24);
   win::MoveWindow(m_viewer->Window(), 8, 8, width - 16, std::max(0, height - 8 - 32));
 }
 

@@ -18,17 +18,15 @@ class ReportViewer;
 
 namespace yj::personnel {
 
-class SortedViewWindow {
+class SortedViewWindow : public shell::WindowFrame {
  public:
   explicit SortedViewWindow(PersonnelContext& context);
   ~SortedViewWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   report::ReportViewer& Viewer() { return *m_viewer; }
 
  private:
   void Layout(int width, int height);
   PersonnelContext& m_context;
-  shell::WindowFrame m_frame;
   std::unique_ptr<report::ReportViewer> m_viewer;
 };
 

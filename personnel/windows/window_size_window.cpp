@@ -11,8 +11,8 @@
 namespace yj::personnel {
 
 WindowSizeWindow::WindowSizeWindow(SizeTarget target)
-    : m_target(std::move(target)), m_frame("窗口调整窗", "窗口显示调整", 240, 170, forms::FormStyle{}) {
-  forms::Form& f = m_frame.Form();
+    : shell::WindowFrame("窗口调整窗", "窗口显示调整", 240, 170, forms::FormStyle{}), m_target(std::move(target)) {
+  forms::Form& f = Form();
   const WindowSizeTexts stored = ReadWindowSize(m_target.iniPath, m_target.section);
   f.AddLabel("透明标签1", "窗口宽度", 20, 20, 70, 22);
   m_width = &forms::SetField(f.AddEdit("宽度框", stored.width, 100, 18, 110, 24), text::FieldKind::WholeNumber("窗口宽度", 0, 99999));
@@ -50,14 +50,14 @@ void WindowSizeWindow::TargetResized(int width, int height) {
 void WindowSizeWindow::Save() {
   const WindowSizeTexts typed{m_width->Text(), m_height->Text(), m_zoom->Text()};
   if (const std::string refused = CheckWindowSize(typed); !refused.empty()) {
-    m_frame.Say(refused);
+    Say(refused);
     return;
   }
   if (!WriteWindowSize(m_target.iniPath, m_target.section, {m_width->Text(), m_height->Text(), m_zoom->Text()})) {
-    m_frame.Say("保存失败！", shell::Icon::Error);
+    Say("保存失败！", shell::Icon::Error);
     return;
   }
-  m_frame.Say("保存完成");
+  Say("保存完成");
 }
 
 }  // namespace yj::personnel

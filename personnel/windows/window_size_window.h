@@ -26,11 +26,10 @@ struct SizeTarget {
   std::function<void(int zoom)> zoom;
 };
 
-class WindowSizeWindow {
+class WindowSizeWindow : public shell::WindowFrame {
  public:
   explicit WindowSizeWindow(SizeTarget target);
   ~WindowSizeWindow();
-  forms::Form& Form() { return m_frame.Form(); }
   // The target's size changed while this window is open.
   void TargetResized(int width, int height);
   void Save();
@@ -38,7 +37,6 @@ class WindowSizeWindow {
  private:
   void Apply(bool width);
   SizeTarget m_target;
-  shell::WindowFrame m_frame;
   forms::Edit* m_width = nullptr;
   forms::Edit* m_height = nullptr;
   forms::Edit* m_zoom = nullptr;

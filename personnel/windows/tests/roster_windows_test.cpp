@@ -100,7 +100,7 @@ class RosterWindowTest : public testing::PersonnelTest {
 // where every personnel window reads it.
 TEST_F(RosterWindowTest, TheSkinButtonKeepsItsPictureForEveryPersonnelWindow) {
   const uikit::SkinCaptionButton* button = nullptr;
-  for (const auto& b : m_roster->Frame().Skin().CaptionButtons())
+  for (const auto& b : m_roster->Skin().CaptionButtons())
     if (b->ButtonType() == uikit::CaptionSkinButton) button = b.get();
   ASSERT_NE(button, nullptr);
   const uikit::RectF r = button->Rect();
