@@ -50,10 +50,10 @@ struct UnitLoginWindow::Controls {
 };
 
 UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
-    : m_values(values),
-      m_frame("登录窗", Caption, WindowWidth, WindowHeight),
+    : WindowFrame("登录窗", Caption, WindowWidth, WindowHeight),
+      m_values(values),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   Controls& c = *m_controls;
 
   // The lists are standard controls; they are made before the skin so the
@@ -67,7 +67,7 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   // The frame's looks always carry a close button; the login window has no
   // caption button at all (退出 closes it), so its skin is attached here,
   // with the picture the frame would take.
-  uikit::SkinWindow& skin = m_frame.Skin();
+  uikit::SkinWindow& skin = Skin();
   uikit::InitUiToolkit();
   uikit::SkinSettings settings;
   settings.picture = FramePicture(MainPictureLook(m_values.mainCaption), WindowWidth, WindowHeight);
@@ -190,7 +190,7 @@ void UnitLoginWindow::LoginOk() {
   }
   m_values.result = std::move(result);
   if (!m_values.atStartup && win::IsWindow(m_values.mainWindow)) win::ShowWindow(m_values.mainWindow, win::SW_SHOW);
-  m_frame.Form().Close(LoginFormLoggedIn);
+  Form().Close(LoginFormLoggedIn);
 }
 
 void UnitLoginWindow::ChangePassword() {
@@ -225,7 +225,7 @@ void UnitLoginWindow::ChangePassword() {
   }
 }
 
-void UnitLoginWindow::LoginExit() { m_frame.Form().Close(LoginFormExit); }
+void UnitLoginWindow::LoginExit() { Form().Close(LoginFormExit); }
 
 LoginWindowOutcome RunUnitLoginWindow(LoginWindowValues& values) {
   UnitLoginWindow window(values);

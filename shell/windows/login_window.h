@@ -50,15 +50,12 @@ enum class LoginWindowOutcome {
 LoginWindowOutcome RunUnitLoginWindow(LoginWindowValues& values);
 
 // The window object, for the runner, tests and the render catalogue.
-class UnitLoginWindow : public CurrentWindow<UnitLoginWindow> {
+class UnitLoginWindow : public WindowFrame, public CurrentWindow<UnitLoginWindow> {
  public:
   explicit UnitLoginWindow(LoginWindowValues& values);
   ~UnitLoginWindow();
   UnitLoginWindow(const UnitLoginWindow&) = delete;
   UnitLoginWindow& operator=(const UnitLoginWindow&) = delete;
-
-  forms::Form& Form() { return m_frame.Form(); }
-  win::Hwnd Handle() const { return m_frame.Handle(); }
 
   // Handlers.
   void GroupChosen();
@@ -82,7 +79,6 @@ class UnitLoginWindow : public CurrentWindow<UnitLoginWindow> {
   void Ask(std::string_view text, unsigned flags);
 
   LoginWindowValues& m_values;
-  WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::vector<OperatorGroupRecord> m_groups;
   std::vector<UnitRef> m_units;  // the units of the chosen member, one per item of 单位组合框

@@ -72,10 +72,10 @@ struct PermissionsWindow::Controls {
 };
 
 PermissionsWindow::PermissionsWindow(LoginContext& context)
-    : m_context(context),
-      m_frame("权限设置窗", "", WindowWidth, WindowHeight),
+    : WindowFrame("权限设置窗", "", WindowWidth, WindowHeight),
+      m_context(context),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   Controls& c = *m_controls;
 
   c.tree = &f.AddTreeBox("一级分类框", 32, 120, 184, 310);
@@ -87,8 +87,8 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   c.members->OnCellChanged = [this](int, int) { ReadMemberNames(); };
   c.rights->OnDoubleClick = [this] { TogglePermission(); };
 
-  m_frame.ApplySkin(RoundedMainPictureLook());
-  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  ApplySkin(RoundedMainPictureLook());
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::PushButton) return;
     for (int i = 0; i < ButtonCount; ++i) {
       if (m_controls->buttons[i].Id() != id) continue;
@@ -268,7 +268,7 @@ void PermissionsWindow::Save() {
       FillGrids();
     }
   }
-  m_frame.Say(result.outcome);
+  Say(result.outcome);
 }
 
 void PermissionsWindow::DeleteUnit() {
@@ -311,7 +311,7 @@ void PermissionsWindow::EditGroupTree() {
 void PermissionsWindow::ImportUnits() {
   const int member = CurrentMember();
   if (member < 0) {
-    m_frame.Say(Outcome::Failure("请选择一个姓名"));
+    Say(Outcome::Failure("请选择一个姓名"));
     return;
   }
   const auto chosen = RunUnitImportWindow(m_context.passwords.DatabasePassword());
@@ -368,7 +368,7 @@ void PermissionsWindow::SetMemberPassword() {
   ReadMemberNames();
   const int member = CurrentMember();
   if (member < 0) {
-    m_frame.Say(Outcome::Failure("请选择一个姓名"));
+    Say(Outcome::Failure("请选择一个姓名"));
     return;
   }
   const forms::InputResult first = forms::InputBox(Handle(), "请输入新密码", "设置密码", {}, true);
@@ -376,11 +376,11 @@ void PermissionsWindow::SetMemberPassword() {
   const forms::InputResult again = forms::InputBox(Handle(), "请再次输入新密码", "设置密码", {}, true);
   if (!again.ok) return;
   if (again.text != first.text) {
-    m_frame.Say(Outcome::Failure("两次输入的密码不一致", WarningIcon));
+    Say(Outcome::Failure("两次输入的密码不一致", WarningIcon));
     return;
   }
   if (Outcome check = ValidateListText(first.text, "密码"); !check) {
-    m_frame.Say(check);
+    Say(check);
     return;
   }
   m_edit.members[std::size_t(member)].newPassword = first.text;

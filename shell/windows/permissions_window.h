@@ -30,15 +30,12 @@ namespace yj::shell {
 // permissions are those of the logged-in operator's own group as stored now.
 void OpenPermissionsWindow(win::Hwnd owner, LoginContext& context);
 
-class PermissionsWindow : public CurrentWindow<PermissionsWindow> {
+class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWindow> {
  public:
   explicit PermissionsWindow(LoginContext& context);
   ~PermissionsWindow();
   PermissionsWindow(const PermissionsWindow&) = delete;
   PermissionsWindow& operator=(const PermissionsWindow&) = delete;
-
-  forms::Form& Form() { return m_frame.Form(); }
-  win::Hwnd Handle() const { return m_frame.Handle(); }
 
   // Handlers.
   void TreeItemSelected(int node);
@@ -72,7 +69,6 @@ class PermissionsWindow : public CurrentWindow<PermissionsWindow> {
   int CurrentMember() const;  // index into m_edit.members, -1 none
 
   LoginContext& m_context;
-  WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   TreeBoxItems m_groups;  // the group tree as 一级分类框 shows it
   OperatorGroupEdit m_edit;

@@ -45,17 +45,17 @@ struct UnitsWindow::Controls {
 };
 
 UnitsWindow::UnitsWindow(const LoginContext& context)
-    : m_context(context),
-      m_frame("核算单位窗", "设置核算单位", WindowWidth, WindowHeight),
+    : WindowFrame("核算单位窗", "设置核算单位", WindowWidth, WindowHeight),
+      m_context(context),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = m_frame.Form();
+  forms::Form& f = Form();
   Controls& c = *m_controls;
   constexpr int GridWidth = 670;
   c.grid = &f.AddTableControl("核算单位表格", 20, 80, GridWidth, 300);
   c.grid->OnCurrentChanged = [this](int, int) { RowChosen(); };
 
-  m_frame.ApplySkin(UnitsLook());
-  m_frame.OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+  ApplySkin(UnitsLook());
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
     if (kind != uikit::ControlKind::PushButton) return;
     if (id == m_controls->buttons[0].Id()) NewClicked();
     else if (id == m_controls->buttons[1].Id()) SaveClicked();
@@ -150,7 +150,7 @@ void UnitsWindow::SetInput(const UnitInput& input) {
 void UnitsWindow::Reload() {
   AccountingUnits read = ReadAccountingUnitTable(m_context.passwords.DatabasePassword());
   m_units = std::move(read.units);
-  if (!read) m_frame.Say(read.error, ErrorIcon);
+  if (!read) Say(read.error, ErrorIcon);
   forms::TableControl& grid = *m_controls->grid;
   grid.SetSize(int(m_units.size()) + 1, 5);
   for (std::size_t i = 0; i < m_units.size(); ++i) {
@@ -181,7 +181,7 @@ void UnitsWindow::NewClicked() { SetInput(UnitInput{}); }
 void UnitsWindow::SaveClicked() {
   const Outcome outcome = CreateAccountingUnit(Input(), m_context.passwords.DatabasePassword());
   if (outcome) Reload();
-  m_frame.Say(outcome);
+  Say(outcome);
 }
 
 void UnitsWindow::ModifyClicked() {
@@ -192,8 +192,8 @@ void UnitsWindow::ModifyClicked() {
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();
   if (row <= m_controls->grid->Rows()) m_controls->grid->SetCurrent(row, 1);
-  m_frame.Say(outcome);
-  if (!outcome && outcome.message == UnitNotFoundMessage) m_frame.Say(Outcome::Failure(std::string(ModifyFailedMessage)));
+  Say(outcome);
+  if (!outcome && outcome.message == UnitNotFoundMessage) Say(Outcome::Failure(std::string(ModifyFailedMessage)));
 }
 
 void UnitsWindow::DeleteClicked() {
@@ -206,7 +206,7 @@ void UnitsWindow::DeleteClicked() {
                                                m_context.passwords.DatabasePassword(), m_context.unitCode);
   Reload();
   if (outcome) SetInput(UnitInput{});
-  m_frame.Say(outcome);
+  Say(outcome);
 }
 
 // The preview prints a grid of the advanced grid control, filled from the

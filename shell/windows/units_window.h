@@ -25,15 +25,12 @@ namespace yj::shell {
 // holds the administrator's permission; otherwise says "你没有操作权限".
 void OpenUnitsWindow(win::Hwnd owner, const LoginContext& context);
 
-class UnitsWindow : public CurrentWindow<UnitsWindow> {
+class UnitsWindow : public WindowFrame, public CurrentWindow<UnitsWindow> {
  public:
   explicit UnitsWindow(const LoginContext& context);
   ~UnitsWindow();
   UnitsWindow(const UnitsWindow&) = delete;
   UnitsWindow& operator=(const UnitsWindow&) = delete;
-
-  forms::Form& Form() { return m_frame.Form(); }
-  win::Hwnd Handle() const { return m_frame.Handle(); }
 
   // Handlers.
   void RowChosen();
@@ -56,7 +53,6 @@ class UnitsWindow : public CurrentWindow<UnitsWindow> {
   int CurrentUnit() const;  // index into m_units, -1 none
 
   const LoginContext& m_context;
-  WindowFrame m_frame;
   std::unique_ptr<Controls> m_controls;
   std::vector<AccountingUnit> m_units;
 };
