@@ -116,11 +116,13 @@ bool Table::Open(std::string_view path, std::string_view password) {
 
 bool Table::Open(std::string_view path, const OpenOptions& options) {
   (void)Close();
+  // The path is kept on a failure too, so what the table says names the
+  // file that did not open.
+  m_impl->path = std::string(path);
   std::string error;
   auto state = detail::TableState::Acquire(path, options, &error);
   if (!state) return m_impl->Fail(error);
   m_impl->state = std::move(state);
-  m_impl->path = std::string(path);
   m_impl->position = 1;
   m_impl->readOnly = options.readOnly;
   Register(this);
@@ -128,7 +130,10 @@ bool Table::Open(std::string_view path, const OpenOptions& options) {
 }
 
 bool Table::Close() {
-  if (!m_impl->state) return true;
+  if (!m_impl->state) {
+    m_impl->path.clear();
+    return true;
+  }
   const bool ok = m_impl->state->Commit();
   if (!ok) m_impl->FailFromState();
   m_impl->state.reset();

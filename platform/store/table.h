@@ -154,7 +154,7 @@ class Table {
   bool IsOpen() const;
   bool IsReadOnly() const;
   bool HasPassword() const;
-  // The path the table was opened with ("" when closed).
+  // The path of the last Open, kept when that open failed ("" after Close).
   const std::string& Path() const;
   const std::string& LastError() const;
 

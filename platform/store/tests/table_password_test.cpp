@@ -51,6 +51,26 @@ TEST_F(TablePassword, OpensOnlyWithItsPassword) {
   EXPECT_TRUE(second.Open(PathOf("gz.edb"), Password));
 }
 
+TEST_F(TablePassword, AFailedOpenKeepsThePathItWasAskedFor) {
+  MakeSecretTable();
+  ASSERT_TRUE(CreateTable(PathOf("other.edb"), SimpleFields()));
+  // A failed open names the file it could not open, even on a table that
+  // held another one, so a message built from the table still says which.
+  Table t;
+  ASSERT_TRUE(t.Open(PathOf("other.edb")));
+  for (const std::string& file : {std::string("gz.edb"), std::string("none.edb")}) {
+    EXPECT_FALSE(t.Open(PathOf(file), "wrong")) << file;
+    EXPECT_FALSE(t.IsOpen());
+    EXPECT_EQ(t.Path(), PathOf(file));
+  }
+  ASSERT_TRUE(t.Close());
+  EXPECT_EQ(t.Path(), "");
+  ASSERT_TRUE(t.Open(PathOf("gz.edb"), Password));
+  EXPECT_EQ(t.Path(), PathOf("gz.edb"));
+  ASSERT_TRUE(t.Close());
+  EXPECT_EQ(t.Path(), "");
+}
+
 TEST_F(TablePassword, NothingReadableLiesOnDisk) {
   MakeSecretTable();
   for (const char* file : {"gz.edb", "gz.edt", "mc.enx"}) {
