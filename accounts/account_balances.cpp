@@ -92,15 +92,15 @@ ChartSides LoadChartSides(const shell::UnitBooks& books) {
   const auto read = [&](std::string_view name, const std::function<void(const store::RecordView&)>& take) {
     shell::BookTable opened = shell::OpenBookTable(books, name);
     if (!opened) {
-      if (!opened.missing && sides.error.empty()) sides.error = opened.error;
+      if (!opened.missing() && sides.error.empty()) sides.error = opened.error();
       return;
     }
-    if (!opened.table.ScanLive([&](const store::RecordView& r) {
+    if (!opened->ScanLive([&](const store::RecordView& r) {
           take(r);
           return true;
         }) &&
         sides.error.empty())
-      sides.error = shell::UnreadTableText(opened.table);
+      sides.error = shell::UnreadTableText(opened.table());
   };
   read(GeneralAccountTableName, [&](const store::RecordView& r) {
     generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));
@@ -133,10 +133,10 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
   AccountBalanceReducer reducer;
   {
     shell::BookTable opened = shell::OpenBookTable(path, databasePassword);
-    store::Table& table = opened.table;
     if (!opened) {
-      return AccountBalancesOutcome::Failed("不能打开余额表：" + table.LastError());
+      return AccountBalancesOutcome::Failed("不能打开余额表：" + opened.error());
     }
+    store::Table& table = opened.table();
     for (const char* name : BalanceFieldNames) {
       if (table.FieldPosition(name) == 0) {
           return AccountBalancesOutcome::Failed("余额表缺少字段：" + std::string(name));
@@ -166,8 +166,13 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
   const auto result = reducer.Finish(year, month, lookup);
   {
     shell::BookTable opened = shell::OpenBookTable(workPath, databasePassword);
-    store::Table& work = opened.table;
-    bool written = opened.ok;
+    if (!opened) {
+      store::DeleteTableFiles(workPath);
+      outcome.error = "写余额表失败：" + opened.error();
+      return outcome;
+    }
+    store::Table& work = opened.table();
+    bool written = true;
     std::vector<store::Value> values(static_cast<std::size_t>(work.FieldCount()));
     int positions[8];
     for (int i = 0; i < 8; ++i) positions[i] = work.FieldPosition(BalanceFieldNames[i]);

@@ -88,8 +88,8 @@ bool ChartChange::Join(std::string_view name) {
 
 bool ChartChange::JoinPath(std::string_view path) {
   shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
-  if (!opened) return Failed(opened.table.LastError());
-  if (!m_change.Enlist(opened.table)) return Failed(m_change.LastError());
+  if (!opened) return Failed(opened.error());
+  if (!m_change.Enlist(opened.table())) return Failed(m_change.LastError());
   return true;
 }
 
@@ -133,9 +133,9 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
   if (!fs::FileExists(path)) return true;
   {
     shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
-    if (!opened) return Failed(opened.table.LastError());
+    if (!opened) return Failed(opened.error());
     // A table that could not be searched is not left out of the rename.
-    const store::Found held = opened.table.FindFirst(RenameTest(opened.table, rename));
+    const store::Found held = opened->FindFirst(RenameTest(opened.table(), rename));
     if (!held) return Failed(shell::UnreadTableText(path, held.error));
     if (held.record == 0) return true;
   }
@@ -146,8 +146,8 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
 bool ChartChange::BeginVouchers() {
   if (m_change.IsActive() && fs::FileExists(m_context.books.VoucherTablePath())) {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, shell::VoucherTableName);
-    if (!opened) return Failed(opened.table.LastError());
-    if (!m_change.Enlist(opened.table)) return Failed(m_change.LastError());
+    if (!opened) return Failed(opened.error());
+    if (!m_change.Enlist(opened.table())) return Failed(m_change.LastError());
   }
   if (!m_vouchers.Begin()) return Failed(m_vouchers.Error());
   return true;
@@ -157,8 +157,8 @@ bool ChartChange::Rename(std::string_view name, const TextRename& rename) {
   const std::string path = m_context.books.TablePath(name);
   if (std::find(m_renamed.begin(), m_renamed.end(), name) == m_renamed.end()) return Step(name);
   shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
-  store::Table& table = opened.table;
-  if (!opened) return Failed(table.LastError());
+  if (!opened) return Failed(opened.error());
+  store::Table& table = opened.table();
   if (!table.ReplaceWhere(RenameTest(table, rename), RenameUpdate(table, rename))) return Failed(table.LastError());
   if (!table.Close()) return Failed(store::LastStoreError());
   return Step(name);
@@ -206,7 +206,7 @@ bool ChartChange::Finish() {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
     // The change is kept: a failed purge leaves flagged records, which
     // readers pass over, and the next purge removes them.
-    if (opened) (void)opened.table.Purge();
+    if (opened) (void)opened->Purge();
   }
   return true;
 }

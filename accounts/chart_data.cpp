@@ -18,15 +18,15 @@ namespace {
 template <class T>
 std::optional<Result<T>> EmptyOrFailed(const shell::BookTable& opened) {
   if (opened) return std::nullopt;
-  if (opened.missing) return Result<T>::Ok(T{});
-  return Result<T>::Failed(opened.error);
+  if (opened.missing()) return Result<T>::Ok(T{});
+  return Result<T>::Failed(opened.error());
 }
 
 AccountNames LoadNames(const shell::AccountingContext& context, std::string_view tableName, std::string_view account) {
   std::vector<std::string> loaded;
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (auto stop = EmptyOrFailed<std::vector<std::string>>(opened)) return std::move(*stop);
-  const store::Table& table = opened.table;
+  const store::Table& table = opened.table();
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
   if (!table.ScanLive([&](const store::RecordView& record) {
@@ -41,8 +41,8 @@ AccountNames LoadNames(const shell::AccountingContext& context, std::string_view
 Status LoadAllNames(const shell::AccountingContext& context, std::string_view tableName,
                     std::map<std::string, std::vector<std::string>, std::less<>>& names) {
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
-  if (!opened) return opened.missing ? Status::Ok() : Status::Failed(opened.error);
-  const store::Table& table = opened.table;
+  if (!opened) return opened.missing() ? Status::Ok() : Status::Failed(opened.error());
+  const store::Table& table = opened.table();
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
   const bool read = table.ScanLive([&](const store::RecordView& record) {
@@ -60,9 +60,9 @@ RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_vi
                          std::string_view account) {
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (auto stop = EmptyOrFailed<bool>(opened)) return std::move(*stop);
-  const int accountField = opened.table.FieldPosition("总账科目");
-  const store::Found found = opened.table.FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; });
-  if (!found) return RecordSearch::Failed(shell::UnreadTableText(opened.table.Path(), found.error));
+  const int accountField = opened.table().FieldPosition("总账科目");
+  const store::Found found = opened.table().FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; });
+  if (!found) return RecordSearch::Failed(shell::UnreadTableText(opened.table().Path(), found.error));
   return RecordSearch::Ok(found.record != 0);
 }
 
@@ -91,7 +91,7 @@ ChartRows LoadChartRows(const shell::AccountingContext& context) {
   std::vector<ChartRow> loaded;
   shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
   if (auto stop = EmptyOrFailed<std::vector<ChartRow>>(opened)) return std::move(*stop);
-  const store::Table& table = opened.table;
+  const store::Table& table = opened.table();
   const int name = table.FieldPosition("总账科目");
   const int direction = table.FieldPosition("方向");
   const int shortcut = table.FieldPosition("快捷方式");
@@ -141,8 +141,8 @@ RecordSearch HasColumns(const shell::AccountingContext& context, std::string_vie
 
 shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, AccountKind kind) {
   shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
-  if (!opened) return shell::Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
-  store::Table& table = opened.table;
+  if (!opened) return shell::Outcome::Failure(opened.error(), shell::ErrorIcon);
+  store::Table& table = opened.table();
   const int name = table.FieldPosition("总账科目");
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == account; });
   if (!found) return shell::Outcome::Failure(shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
@@ -159,8 +159,8 @@ AccountNames ReadStructureColumns(const shell::AccountingContext& context, std::
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
   if (auto stop = EmptyOrFailed<std::vector<std::string>>(opened)) return std::move(*stop);
   std::vector<std::string> columns;
-  for (int i = ApportionedFixedFieldCount + 1; i <= opened.table.FieldCount(); ++i)
-    columns.push_back(opened.table.FieldName(i));
+  for (int i = ApportionedFixedFieldCount + 1; i <= opened.table().FieldCount(); ++i)
+    columns.push_back(opened.table().FieldName(i));
   return AccountNames::Ok(std::move(columns));
 }
 

@@ -41,9 +41,9 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
       AccountTablePath(context.books.folder, account, ApportionedTableSuffix).value_or(std::string());
   if (path.empty() || !fs::FileExists(path)) return AccountNames::Ok({});
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
-  if (!opened) return AccountNames::Failed(opened.error);
+  if (!opened) return AccountNames::Failed(opened.error());
   std::vector<std::string> found;
-  const store::Table& lines = opened.table;
+  const store::Table& lines = opened.table();
   std::vector<std::pair<int, std::string>> dropped;
   for (int i = ApportionedFixedFieldCount + 1; i <= lines.FieldCount(); ++i) {
     const std::string name = lines.FieldName(i);
@@ -71,10 +71,10 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
 // table that is there but does not open fails.
 AccountNames SchemeNames(const shell::AccountingContext& context, std::string_view account) {
   shell::BookTable opened = shell::OpenBookTable(context.books, shell::AllocationSchemeTableName);
-  if (opened.missing) return AccountNames::Ok({});
-  if (!opened) return AccountNames::Failed(opened.error);
+  if (opened.missing()) return AccountNames::Ok({});
+  if (!opened) return AccountNames::Failed(opened.error());
   std::vector<std::string> names;
-  const store::Table& table = opened.table;
+  const store::Table& table = opened.table();
   const int a = table.FieldPosition("总账科目");
   const int scheme = table.FieldPosition("方案名称");
   if (!table.ScanLive([&](const store::RecordView& r) {
@@ -177,8 +177,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if (hadLines) {
     shell::BookTable target = shell::OpenBookTable(newLines, context.books.databasePassword);
     shell::BookTable source = shell::OpenBookTable(linesPath, context.books.databasePassword);
-    if (!target || !source || !target.table.AppendFrom(source.table) || !target.table.Close()) {
-      change.Failed(!source ? source.table.LastError() : store::LastStoreError());
+    if (!target || !source || !target->AppendFrom(source.table()) || !target->Close()) {
+      change.Failed(!target ? target.error() : !source ? source.error() : store::LastStoreError());
       return fail();
     }
   }
@@ -189,11 +189,11 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   {
     if (!change.Join(ColumnAccountTableName)) return fail();
     shell::BookTable opened = shell::OpenBookTable(context.books, ColumnAccountTableName);
-    store::Table& table = opened.table;
     if (!opened) {
-      change.Failed(table.LastError());
+      change.Failed(opened.error());
       return fail();
     }
+    store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     bool ok = table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; });
     for (const std::string& column : columns) {
@@ -212,11 +212,11 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if (!sameColumns && fs::FileExists(schemes)) {
     if (!change.Join(shell::AllocationSchemeTableName)) return fail();
     shell::BookTable opened = shell::OpenBookTable(schemes, context.books.databasePassword);
-    store::Table& table = opened.table;
     if (!opened) {
-      change.Failed(table.LastError());
+      change.Failed(opened.error());
       return fail();
     }
+    store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc; }) || !table.Close()) {
       change.Failed(store::LastStoreError());

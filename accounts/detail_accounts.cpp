@@ -29,9 +29,9 @@ constexpr std::string_view Duplicate = "名称重复，请修改";
 RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
   for (std::string_view table : {DetailAccountTableName, ColumnAccountTableName}) {
     shell::BookTable opened = shell::OpenBookTable(context.books, table);
-    if (opened.missing) continue;
-    if (!opened) return RecordSearch::Failed(opened.error);
-    const store::Table& t = opened.table;
+    if (opened.missing()) continue;
+    if (!opened) return RecordSearch::Failed(opened.error());
+    const store::Table& t = opened.table();
     const int a = t.FieldPosition("总账科目");
     const int d = t.FieldPosition("明细科目");
     const store::Found found =
@@ -70,8 +70,8 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
   if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
     return change.Fail("数据备份失败");
   shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
-  if (!opened) return Outcome::Failure("添加失败：" + opened.table.LastError(), shell::ErrorIcon);
-  store::Table& table = opened.table;
+  if (!opened) return Outcome::Failure("添加失败：" + opened.error(), shell::ErrorIcon);
+  store::Table& table = opened.table();
   if (!table.AddRecord({"", "", std::string(account), std::string(name), store::Value(), std::string(direction)}) ||
       !table.Close()) {
     change.Failed(store::LastStoreError());
@@ -116,8 +116,8 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   // The detail account's own record: the first bearing the old name.
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
-    if (!opened) return Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
-    store::Table& table = opened.table;
+    if (!opened) return Outcome::Failure(opened.error(), shell::ErrorIcon);
+    store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
     const store::Found found =
@@ -158,9 +158,9 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   // refuses the deletion (only a table not made yet holds nothing).
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, shell::VoucherTableName);
-    if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
+    if (!opened && !opened.missing()) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
     if (opened) {
-      const store::Table& lines = opened.table;
+      const store::Table& lines = opened.table();
       const int a = lines.FieldPosition("核算科目");
       const int d = lines.FieldPosition("明细科目");
       const store::Found used = lines.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; });
@@ -170,9 +170,9 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   }
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailBalanceTableName);
-    if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
+    if (!opened && !opened.missing()) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
     if (opened) {
-      const store::Table& balances = opened.table;
+      const store::Table& balances = opened.table();
       const int a = balances.FieldPosition("总账科目");
       const int d = balances.FieldPosition("明细科目");
       const int debit = balances.FieldPosition("借方金额");
@@ -192,11 +192,14 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   // Its balance rows left are all zero (checked above): they go with it.
   if (fs::FileExists(context.books.TablePath(DetailBalanceTableName))) {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailBalanceTableName);
-    store::Table& table = opened.table;
+    if (!opened) {
+      change.Failed(opened.error());
+      return change.Fail("删除失败");
+    }
+    store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
-    if (!opened ||
-        !table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) ||
+    if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; }) ||
         !table.Close()) {
       change.Failed(table.IsOpen() ? store::LastStoreError() : table.LastError());
       return change.Fail("删除失败");
@@ -207,8 +210,8 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   bool lastOne = false;
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
-    if (!opened) return Outcome::Failure(opened.table.LastError(), shell::ErrorIcon);
-    store::Table& table = opened.table;
+    if (!opened) return Outcome::Failure(opened.error(), shell::ErrorIcon);
+    store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
     if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; })) {
@@ -249,8 +252,8 @@ Outcome AddColumn(const shell::AccountingContext& context, std::string_view acco
   if (auto refused = Refusal(NameTaken(context, account, name), Duplicate)) return *refused;
   if (int(listed.size()) >= MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
   shell::BookTable opened = shell::OpenBookTable(context.books, ColumnAccountTableName);
-  if (!opened) return Outcome::Failure("添加失败：" + opened.table.LastError(), shell::ErrorIcon);
-  store::Table& table = opened.table;
+  if (!opened) return Outcome::Failure("添加失败：" + opened.error(), shell::ErrorIcon);
+  store::Table& table = opened.table();
   if (!table.AddRecord({"", "", std::string(account), std::string(name), std::string(direction)}) || !table.Close())
     return Outcome::Failure("添加失败：" + store::LastStoreError(), shell::ErrorIcon);
   return Outcome::Success();

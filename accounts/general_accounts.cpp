@@ -45,8 +45,8 @@ Outcome CheckGeneralAccountInput(const GeneralAccountInput& input) {
 Outcome AddGeneralAccount(const shell::AccountingContext& context, const GeneralAccountInput& input) {
   if (Outcome ok = CheckGeneralAccountInput(input); !ok) return ok;
   shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
-  if (!opened) return Outcome::Failure(opened.table.LastError() + ",添加失败！", shell::ErrorIcon);
-  store::Table& table = opened.table;
+  if (!opened) return Outcome::Failure(opened.error() + ",添加失败！", shell::ErrorIcon);
+  store::Table& table = opened.table();
   const int name = table.FieldPosition("总账科目");
   const int number = table.FieldPosition("编号");
   const store::Found sameName = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; });
@@ -72,8 +72,8 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   std::int64_t record = 0;
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
-    if (!opened) return Outcome::Failure("修改失败：" + opened.table.LastError(), shell::ErrorIcon);
-    store::Table& table = opened.table;
+    if (!opened) return Outcome::Failure("修改失败：" + opened.error(), shell::ErrorIcon);
+    store::Table& table = opened.table();
     const int name = table.FieldPosition("总账科目");
     const int number = table.FieldPosition("编号");
     const auto unread = [&](const store::Found& found) {
@@ -133,8 +133,12 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
   }
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
-    store::Table& table = opened.table;
-    if (!opened || !table.GoTo(record) ||
+    if (!opened) {
+      change.Failed(opened.error());
+      return change.Fail("修改失败");
+    }
+    store::Table& table = opened.table();
+    if (!table.GoTo(record) ||
         !table.WriteRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
                             AccountKindValue(input.kind)}) ||
         !table.Close()) {
@@ -183,9 +187,9 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   // refuses the deletion (only a table not made yet holds nothing).
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, shell::VoucherTableName);
-    if (!opened && !opened.missing) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
-    const store::Table& lines = opened.table;
+    if (!opened && !opened.missing()) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
     if (opened) {
+      const store::Table& lines = opened.table();
       const int a = lines.FieldPosition("核算科目");
       const int debit = lines.FieldPosition("借方金额");
       const int credit = lines.FieldPosition("贷方金额");
@@ -198,9 +202,9 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
   }
   for (std::string_view balanceTable : {GeneralBalanceTableName, DetailBalanceTableName}) {
     shell::BookTable opened = shell::OpenBookTable(context.books, balanceTable);
-    if (opened.missing) continue;
+    if (opened.missing()) continue;
     if (!opened) return Outcome::Failure(UnreadTableRefusal(opened, "删除"), shell::ErrorIcon);
-    const store::Table& balances = opened.table;
+    const store::Table& balances = opened.table();
     const int a = balances.FieldPosition("总账科目");
     const int debit = balances.FieldPosition("借方金额");
     const int credit = balances.FieldPosition("贷方金额");
@@ -226,11 +230,11 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
     const std::string path = context.books.TablePath(tableName);
     if (!fs::FileExists(path)) continue;
     shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
-    store::Table& table = opened.table;
     if (!opened) {
-      change.Failed(table.LastError());
+      change.Failed(opened.error());
       return change.Fail("删除失败");
     }
+    store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == account; }) || !table.Close()) {
       change.Failed(store::LastStoreError());

@@ -123,8 +123,8 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
   const std::string path = SourcePath(context, source, detailTab);
   if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
-  if (!opened) return shell::Outcome::Failure(SaveFailed(opened.table.LastError()));
-  store::Table& table = opened.table;
+  if (!opened) return shell::Outcome::Failure(SaveFailed(opened.error()));
+  store::Table& table = opened.table();
   const SheetFields f(table);
   if (source == BalanceSource::CarriedForward) {
     const store::Found found = table.FindFirst([&](const store::RecordView& r) {
@@ -152,9 +152,9 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
 Status CollectGenerals(const shell::AccountingContext& context, std::string_view name, std::vector<DetailGeneral>& out,
                        std::unordered_set<std::string>& seen) {
   shell::BookTable opened = shell::OpenBookTable(context.books, name);
-  if (opened.missing) return Status::Ok();
-  if (!opened) return Status::Failed(opened.error);
-  const store::Table& table = opened.table;
+  if (opened.missing()) return Status::Ok();
+  if (!opened) return Status::Failed(opened.error());
+  const store::Table& table = opened.table();
   const int g = table.FieldPosition("总账科目"), s = table.FieldPosition("方向");
   if (!table.ScanLive([&](const store::RecordView& r) {
         std::string name = r.Text(g);
@@ -192,33 +192,34 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
   }
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
-    if (!opened && !opened.missing) return failed(opened.error);
-    const store::Table& chart = opened.table;
-    const int g = chart.FieldPosition("总账科目"), s = chart.FieldPosition("方向");
-    if (opened && !chart.ScanLive([&](const store::RecordView& r) {
+    if (!opened && !opened.missing()) return failed(opened.error());
+    const int g = opened ? opened->FieldPosition("总账科目") : 0, s = opened ? opened->FieldPosition("方向") : 0;
+    if (opened && !opened->ScanLive([&](const store::RecordView& r) {
           std::string name = r.Text(g);
           if (name.empty() || withDetails.count(name)) return true;
           (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
           return true;
         }))
-      return failed(shell::UnreadTableText(chart));
+      return failed(shell::UnreadTableText(opened.table()));
   }
   // The first stored row of each account in the period, from one scan.
   std::unordered_map<std::string, SheetEntry> stored;
   {
     shell::BookTable opened = shell::OpenBookTable(SourcePath(context, source, false), context.books.databasePassword);
-    if (!opened && !opened.missing) return failed(opened.error);
-    const store::Table& table = opened.table;
-    const SheetFields f(table);
-    const MergeFields merge(table);
-    if (opened && !table.ScanLive([&](const store::RecordView& r) {
-          if (!InPeriod(r, f.year, f.month, period)) return true;
-          if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
-          std::string name = r.Text(f.general);
-          stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
-          return true;
-        }))
-      return failed(shell::UnreadTableText(table));
+    if (!opened && !opened.missing()) return failed(opened.error());
+    if (opened) {
+      const store::Table& table = opened.table();
+      const SheetFields f(table);
+      const MergeFields merge(table);
+      if (!table.ScanLive([&](const store::RecordView& r) {
+            if (!InPeriod(r, f.year, f.month, period)) return true;
+            if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
+            std::string name = r.Text(f.general);
+            stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
+            return true;
+          }))
+        return failed(shell::UnreadTableText(table));
+    }
   }
   auto fill = [&](std::vector<SheetEntry>& side, double* totals) {
     for (SheetEntry& entry : side) {
@@ -246,8 +247,8 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
                                       const Period& period) {
   if (source == BalanceSource::None) return shell::Outcome::Failure("请选择综合打开余额的会计时间");
   shell::BookTable opened = shell::OpenBookTable(SourcePath(context, source, false), context.books.databasePassword);
-  if (!opened) return shell::Outcome::Failure("删除失败：" + opened.table.LastError());
-  store::Table& table = opened.table;
+  if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
+  store::Table& table = opened.table();
   const SheetFields f(table);
   const MergeFields merge(table);
   const bool ok = table.DeleteWhere([&](const store::RecordView& r) {
@@ -285,44 +286,48 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
   };
   {
     shell::BookTable opened = shell::OpenBookTable(path, password);
-    if (!opened && !opened.missing) return failed(opened.error);
-    const store::Table& table = opened.table;
-    const SheetFields f(table);
-    const MergeFields merge(table);
-    // An unread table is said, never taken for one without lines: the
-    // zero lines added below would then stand beside the unread ones.
-    if (opened && !table.ScanLive([&](const store::RecordView& r) {
-          if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
+    if (!opened && !opened.missing()) return failed(opened.error());
+    if (opened) {
+      const store::Table& table = opened.table();
+      const SheetFields f(table);
+      const MergeFields merge(table);
+      // An unread table is said, never taken for one without lines: the
+      // zero lines added below would then stand beside the unread ones.
+      if (!table.ScanLive([&](const store::RecordView& r) {
+            if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
+              return true;
+            }
+            if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
+            sheet.lines.push_back({r.Text(f.detail), r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
             return true;
-          }
-          if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
-          sheet.lines.push_back({r.Text(f.detail), r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
-          return true;
-        }))
-      return failed(shell::UnreadTableText(table));
+          }))
+        return failed(shell::UnreadTableText(table));
+    }
   }
   if (!sheet.lines.empty()) return sheet;
 
   for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
     shell::BookTable opened = shell::OpenBookTable(context.books, name);
-    if (!opened && !opened.missing) return failed(opened.error);
-    const store::Table& accounts = opened.table;
-    const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
-    if (opened && !accounts.ScanLive([&](const store::RecordView& r) {
-          if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
-          return true;
-        }))
-      return failed(shell::UnreadTableText(accounts));
+    if (!opened && !opened.missing()) return failed(opened.error());
+    if (opened) {
+      const store::Table& accounts = opened.table();
+      const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
+      if (!accounts.ScanLive([&](const store::RecordView& r) {
+            if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
+            return true;
+          }))
+        return failed(shell::UnreadTableText(accounts));
+    }
     if (!sheet.lines.empty()) break;
   }
   if (sheet.lines.empty()) return sheet;
   shell::BookTable opened = shell::OpenBookTable(path, password);
-  store::Table& table = opened.table;
   if (!opened) {
-    sheet.outcome = shell::Outcome::Failure(SaveFailed(table.LastError()));
+    sheet.outcome = shell::Outcome::Failure(SaveFailed(opened.error()));
     sheet.lines.clear();
     return sheet;
   }
+  store::Table& table = opened.table();
   for (const DetailLine& line : sheet.lines) {
     const std::vector<Named> values =
         source == BalanceSource::CarriedForward

@@ -32,9 +32,9 @@ shell::BookTable OpenPartners(const shell::AccountingContext& context) {
 // table taken for all of it.
 template <class Scan>
 AccountNames ReadNames(const shell::BookTable& opened, Scan&& scan) {
-  if (!opened) return opened.missing ? AccountNames::Ok({}) : AccountNames::Failed(opened.error);
+  if (!opened) return opened.missing() ? AccountNames::Ok({}) : AccountNames::Failed(opened.error());
   std::vector<std::string> names;
-  if (!scan(opened.table, names)) return AccountNames::Failed(shell::UnreadTableText(opened.table));
+  if (!scan(opened.table(), names)) return AccountNames::Failed(shell::UnreadTableText(opened.table()));
   return AccountNames::Ok(std::move(names));
 }
 
@@ -88,8 +88,8 @@ AccountNames PartnerNames(const shell::AccountingContext& context, std::string_v
 PartnerSearch FirstPartner(const shell::AccountingContext& context,
                            const std::function<store::RecordTest(const store::Table&)>& matching) {
   shell::BookTable opened = OpenPartners(context);
-  if (!opened) return opened.missing ? PartnerSearch::Ok(std::nullopt) : PartnerSearch::Failed(opened.error);
-  const store::Table& t = opened.table;
+  if (!opened) return opened.missing() ? PartnerSearch::Ok(std::nullopt) : PartnerSearch::Failed(opened.error());
+  const store::Table& t = opened.table();
   const store::RecordTest matches = matching(t);
   std::optional<PartnerRecord> record;
   if (!t.ScanLive([&](const store::RecordView& r) {
@@ -115,8 +115,8 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
   if (record[0].empty()) return shell::Outcome::Failure("请选择科目名称");
   if (record[2].empty()) return shell::Outcome::Failure("请选择单位名称名称");
   shell::BookTable opened = OpenPartners(context);
-  store::Table& t = opened.table;
-  if (!opened) return shell::Outcome::Failure("保存失败：" + t.LastError());
+  if (!opened) return shell::Outcome::Failure("保存失败：" + opened.error());
+  store::Table& t = opened.table();
   // A text the field would cut is refused before anything is written.
   std::map<std::string, std::string> typed;
   for (int k = 1; k <= t.FieldCount() && k <= static_cast<int>(record.size()); ++k)
@@ -139,10 +139,10 @@ shell::Outcome DeletePartner(const shell::AccountingContext& context, std::strin
                              std::string_view name) {
   if (name.empty()) return shell::Outcome::Failure("请选择单位名称名称");
   shell::BookTable opened = OpenPartners(context);
-  store::Table& t = opened.table;
+  if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
+  store::Table& t = opened.table();
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  const bool ok = opened.ok &&
-                  t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; }) &&
+  const bool ok = t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; }) &&
                   t.Purge() && t.Close();
   return ok ? shell::Outcome::Success() : shell::Outcome::Failure("删除失败：" + t.LastError());
 }
@@ -150,9 +150,10 @@ shell::Outcome DeletePartner(const shell::AccountingContext& context, std::strin
 shell::Outcome DeletePartnerAccount(const shell::AccountingContext& context, std::string_view account) {
   if (account.empty()) return shell::Outcome::Failure("请选择科目名称");
   shell::BookTable opened = OpenPartners(context);
-  store::Table& t = opened.table;
+  if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
+  store::Table& t = opened.table();
   const int g = t.FieldPosition("总账科目");
-  const bool ok = opened.ok && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account; }) &&
+  const bool ok = t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account; }) &&
                   t.Purge() && t.Close();
   return ok ? shell::Outcome::Success() : shell::Outcome::Failure("删除失败：" + t.LastError());
 }

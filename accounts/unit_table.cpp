@@ -6,7 +6,7 @@
 namespace yj::accounts {
 
 std::string UnreadTableRefusal(const shell::BookTable& opened, std::string_view action) {
-  return opened.error + "，不能" + std::string(action);
+  return opened.error() + "，不能" + std::string(action);
 }
 
 std::string UnreadTableRefusal(const store::Table& table, std::string_view reason, std::string_view action) {

@@ -29,10 +29,10 @@ bool VoucherTableChange::Begin() {
   if (!s.present) return true;
   shell::BookTable opened = shell::OpenBookTable(m_path, m_password);
   if (!opened) {
-    m_error = opened.table.LastError();
+    m_error = opened.error();
     return false;
   }
-  s.table = std::move(opened.table);
+  s.table = std::move(opened.table());
   if (!s.mark.Take(s.table)) {
     m_error = s.mark.LastError();
     (void)s.table.Close();  // nothing written yet; the failure is said above

@@ -17,9 +17,9 @@ Status ReplaceInWageSets(std::string_view wageSetPath, const shell::PasswordEntr
                          const std::function<store::RecordTest(const store::Table&)>& test, const char* field,
                          std::string_view to) {
   shell::BookTable opened = shell::OpenBookTable(wageSetPath, password);
-  if (opened.missing) return Status::Ok();
-  store::Table& table = opened.table;
-  if (!opened) return Status::Failed(table.LastError());
+  if (opened.missing()) return Status::Ok();
+  if (!opened) return Status::Failed(opened.error());
+  store::Table& table = opened.table();
   if (!table.ReplaceWhere(test(table), field, store::Value(std::string(to))) || !table.Close())
     return Status::Failed(table.IsOpen() ? store::LastStoreError() : table.LastError());
   return Status::Ok();
@@ -32,9 +32,9 @@ std::string ProgramWageSetPath() { return fs::JoinPath(fs::InProgramFolder("gzk"
 WageSets WageSetsPostingTo(std::string_view wageSetPath, const shell::PasswordEntry& password,
                            std::string_view account, std::string_view detail) {
   shell::BookTable opened = shell::OpenBookTable(wageSetPath, password);
-  if (opened.missing) return WageSets::Ok({});
-  if (!opened) return WageSets::Failed(opened.error);
-  const store::Table& table = opened.table;
+  if (opened.missing()) return WageSets::Ok({});
+  if (!opened) return WageSets::Failed(opened.error());
+  const store::Table& table = opened.table();
   const int name = table.FieldPosition("帐套");
   const int general = table.FieldPosition("总账科目");
   const int sub = table.FieldPosition("明细科目");

@@ -67,11 +67,11 @@ bool ReadCarryTable(const std::string& path, const shell::PasswordEntry& passwor
                     std::initializer_list<const char*> fields, const char* missing, CarryTotals& totals, Add add,
                     LeftOut& damaged, std::string& error) {
   shell::BookTable opened = shell::OpenBookTable(path, password);
-  store::Table& table = opened.table;
   if (!opened) {
-    error = table.LastError();
+    error = opened.error();
     return false;
   }
+  store::Table& table = opened.table();
   for (const char* field : fields) {
     if (table.FieldPosition(field) == 0) {
       error = missing;
@@ -106,11 +106,11 @@ bool AddOpeningRows(const std::string& path, const shell::PasswordEntry& passwor
 bool ReplacePeriod(store::ChangeSet& change, const std::string& path, const shell::PasswordEntry& password, int year,
                    int month, bool detail, const std::vector<AccountBalanceRow>& rows, std::string& error) {
   shell::BookTable opened = shell::OpenBookTable(path, password);
-  store::Table& table = opened.table;
   if (!opened) {
-    error = table.LastError();
+    error = opened.error();
     return false;
   }
+  store::Table& table = opened.table();
   if (!change.Enlist(table)) {
     error = change.LastError();
     return false;
@@ -226,7 +226,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   // tidying only: a purge that fails leaves them flagged.
   for (const std::string& path : {generalPath, detailPath}) {
     shell::BookTable opened = shell::OpenBookTable(path, password);
-    if (opened) (void)opened.table.Purge();
+    if (opened) (void)opened->Purge();
   }
   outcome.generalRows = static_cast<int>(generalResult.rows.size());
   outcome.detailRows = static_cast<int>(detailResult.rows.size());

@@ -40,10 +40,9 @@ struct RenderedBalances {
     // The period of the sample's opening rows (first-run setup moves them).
     shell::BookTable opened =
         shell::OpenBookTable(context.books, shell::GeneralBalanceTableName);
-    store::Table& bb = opened.table;
-    if (opened && bb.GoFirst()) {
-      year = std::to_string(static_cast<int>(bb.Number("年")));
-      month = std::to_string(static_cast<int>(bb.Number("月")));
+    if (opened && opened->GoFirst()) {
+      year = std::to_string(static_cast<int>(opened->Number("年")));
+      month = std::to_string(static_cast<int>(opened->Number("月")));
     }
   }
   ~RenderedBalances() {

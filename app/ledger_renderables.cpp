@@ -63,9 +63,9 @@ void SamplePeriod(const ledgers::LedgerContext& context, std::string& year, std:
   shell::BookTable pz = shell::OpenBookTable(context.books, shell::VoucherTableName);
   year = ledgers::TodayYearText();
   month = ledgers::TodayMonthText();
-  if (pz.ok && pz.table.GoFirst()) {
-    year = pz.table.Text("年");
-    month = pz.table.Text("月");
+  if (pz.ok() && pz->GoFirst()) {
+    year = pz->Text("年");
+    month = pz->Text("月");
   }
 }
 
@@ -159,7 +159,7 @@ void RegisterLedgerWindowRenderables() {
       const shell::BookTable structure = shell::OpenBookTable(
           accounts::AccountTablePath(r->context.books.folder, account, accounts::ApportionedTemplateSuffix).value(),
           r->context.books.databasePassword);
-      if (structure.ok) store::CreateTableLike(scratch, structure.table);
+      if (structure.ok()) store::CreateTableLike(scratch, structure.table());
     }
     ledgers::ApportionmentLine line{account, 1000, 0, 2024, 1, 15, 9, 1, "支付办公费", "真"};
     r->window = std::make_unique<ledgers::CostAllocationWindow>(r->context, line, scratch);

@@ -120,12 +120,11 @@ void RegisterReportWindowRenderables() {
     reports::ReportManagerWindow& w = *r->window;
     shell::BookTable opened =
         shell::OpenBookTable(r->context.books, shell::VoucherTableName);
-    store::Table& pz = opened.table;
-    if (opened && pz.GoFirst()) {
-      w.Get<forms::Edit>("年框")->SetText(pz.Text("年"));
-      w.Get<forms::Edit>("月框")->SetText(pz.Text("月"));
+    if (opened && opened->GoFirst()) {
+      w.Get<forms::Edit>("年框")->SetText(opened->Text("年"));
+      w.Get<forms::Edit>("月框")->SetText(opened->Text("月"));
     }
-    (void)pz.Close();  // only read
+    if (opened) (void)opened->Close();  // only read
     w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
     w.Get<forms::ListBox>("报表标题")->SetListIndex(0);
     w.Form().Show();

@@ -62,10 +62,10 @@ bool BuildUnit(std::string* error) {
   }
   shell::BookTable opened = shell::OpenBookTable(g_context.books, shell::VoucherTableName);
   if (!opened) {
-    *error = opened.error;
+    *error = opened.error();
     return false;
   }
-  store::Table& table = opened.table;
+  store::Table& table = opened.table();
   VoucherRowMaker maker(g_records);
   for (std::int64_t i = 0; i < g_records; ++i) {
     const VoucherRow& r = maker.Next();
@@ -100,8 +100,9 @@ void GeneralCascade(benchmark::State& state) {
 // chart's name again (outside the timing), so the cascade finds them.
 bool RenamePass(const accounts::TextRename& rename) {
   shell::BookTable opened = shell::OpenBookTable(g_context.books, shell::VoucherTableName);
-  store::Table& table = opened.table;
-  return opened && table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) &&
+  if (!opened) return false;
+  store::Table& table = opened.table();
+  return table.ReplaceWhere(accounts::RenameTest(table, rename), accounts::RenameUpdate(table, rename)) &&
          table.Close();
 }
 
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
   // The detail rename needs a detail account to find: 水电费 under 管理费用.
   {
     shell::BookTable details = shell::OpenBookTable(g_context.books, "slkm.edb");
-    if (!details || !details.table.AddRecord({"", "", std::string(Account), std::string(Detail), store::Value(), "真"})) {
-      std::cerr << "adding the detail account failed: " << details.error << "\n";
+    if (!details || !details->AddRecord({"", "", std::string(Account), std::string(Detail), store::Value(), "真"})) {
+      std::cerr << "adding the detail account failed: " << details.error() << "\n";
       fs::DeleteFolder(folder);
       return 1;
     }

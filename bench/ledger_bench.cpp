@@ -170,11 +170,11 @@ const std::string& Folder(const SizeData& d, bool enciphered) { return enciphere
 // the reason on stderr, when it does not open.
 std::optional<store::Table> OpenBenchTable(const std::string& path) {
   shell::BookTable opened = shell::OpenBookTable(path, g_material.DatabasePassword());
-  if (!opened.ok) {
-    std::cerr << text::GbkToUtf8(opened.error) << "\n";
+  if (!opened.ok()) {
+    std::cerr << text::GbkToUtf8(opened.error()) << "\n";
     return std::nullopt;
   }
-  return std::move(opened.table);
+  return std::move(opened.table());
 }
 
 void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {

@@ -99,8 +99,8 @@ struct Found {
 Found FindMonth() {
   Found f;
   shell::BookTable opened = shell::OpenBookTable(g.context.WageTablePath(), g.context.books.databasePassword);
-  if (!opened.ok) return f;
-  store::Table& t = opened.table;
+  if (!opened.ok()) return f;
+  store::Table& t = opened.table();
   const std::int64_t at = t.FindFirst([](const store::RecordView& r) {
     return r.Text(2) == "2026" && r.Text(3) == Month && r.Text(1) == "管理人员";
   }).record;

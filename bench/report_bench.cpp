@@ -189,7 +189,7 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
                  const std::string& side, bool debitDirection) {
   const shell::PasswordEntry& pw = g_material.DatabasePassword();
   auto sign = [&](double x) { return debitDirection ? x : -x; };
-  store::Table balances = shell::OpenBookTable(d.folder + (detail.empty() ? "/bb.edb" : "/mxbb.edb"), pw).table;
+  store::Table balances = shell::OpenBookTable(d.folder + (detail.empty() ? "/bb.edb" : "/mxbb.edb"), pw).table();
   auto carried = [&](const store::RecordView& r) {
     return r.Text("总账科目") == general && (detail.empty() || r.Text("明细科目") == detail) &&
            text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
@@ -198,7 +198,7 @@ double Reference(const SizeData& d, const std::string& general, const std::strin
     const double dr = balances.Sum("借方金额", carried).sum, cr = balances.Sum("贷方金额", carried).sum;
     return side == "借方" ? dr : side == "贷方" ? cr : sign(dr - cr);
   }
-  store::Table source = shell::OpenBookTable(d.folder + "/pz.edb", pw).table;
+  store::Table source = shell::OpenBookTable(d.folder + "/pz.edb", pw).table();
   auto match = [&](const store::RecordView& r) {
     const bool account = detail.empty() ? r.Text("总账科目") == general
                                         : r.Text("核算科目") == general && r.Text("明细科目") == detail;
@@ -262,13 +262,13 @@ bool Check(const SizeData& d) {
 }
 
 void Scan(benchmark::State& state, const SizeData* d, bool enciphered) {
-  store::Table table = shell::OpenBookTable(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword()).table;
+  store::Table table = shell::OpenBookTable(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword()).table();
   for (auto _ : state) benchmark::DoNotOptimize(table.Sum("借方金额").sum);
   state.SetItemsProcessed(state.iterations() * d->lines);
 }
 
 void EvaluateReference(benchmark::State& state, const SizeData* d, bool enciphered) {
-  store::Table table = shell::OpenBookTable(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword()).table;
+  store::Table table = shell::OpenBookTable(Folder(*d, enciphered) + "/pz.edb", g_material.DatabasePassword()).table();
   ReferenceScan(state, table, {"年", "月", "总账科目", "核算科目", "明细科目", "借方金额", "贷方金额"});
 }
 

@@ -112,8 +112,8 @@ bool BuildSize(SizeData& data, const std::string& root) {
 
 void Scan(benchmark::State& state, const SizeData* d) {
   shell::BookTable opened = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword());
-  if (!opened.ok) return state.SkipWithError(text::GbkToUtf8(opened.error).c_str());
-  store::Table& table = opened.table;
+  if (!opened.ok()) return state.SkipWithError(text::GbkToUtf8(opened.error()).c_str());
+  store::Table& table = opened.table();
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
   const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
   const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");
@@ -134,8 +134,8 @@ void Scan(benchmark::State& state, const SizeData* d) {
 
 void PartScan(benchmark::State& state, const SizeData* d) {
   shell::BookTable opened = shell::OpenBookTable(d->folder + "/pz.edb", g_material.DatabasePassword());
-  if (!opened.ok) return state.SkipWithError(text::GbkToUtf8(opened.error).c_str());
-  store::Table& table = opened.table;
+  if (!opened.ok()) return state.SkipWithError(text::GbkToUtf8(opened.error()).c_str());
+  store::Table& table = opened.table();
   const int y = table.FieldPosition("年"), m = table.FieldPosition("月"), g = table.FieldPosition("总账科目");
   const int b = table.FieldPosition("核算科目"), n = table.FieldPosition("明细科目");
   const int dr = table.FieldPosition("借方金额"), cr = table.FieldPosition("贷方金额"), s = table.FieldPosition("方向");

@@ -31,15 +31,15 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
 DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword,
                                   double date) {
   shell::BookTable opened = shell::OpenBookTable(yearTablePath, databasePassword);
-  if (!opened.ok && !opened.missing) return DocumentSerial::Failed(opened.error);
+  if (!opened.ok() && !opened.missing()) return DocumentSerial::Failed(opened.error());
   std::int64_t count = 0;
-  if (opened.ok) {
+  if (opened.ok()) {
     // A year table whose rows fail to read has documents of that day nobody
     // can count: no serial (it would repeat a number already issued).
     const double day = std::floor(date);
     const store::Counted counted =
-        opened.table.Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
-    if (!counted) return DocumentSerial::Failed(shell::UnreadTableText(opened.table));
+        opened->Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
+    if (!counted) return DocumentSerial::Failed(shell::UnreadTableText(opened.table()));
     count = counted.count;
   }
   return DocumentSerial::Ok(static_cast<int>(count) + 1);

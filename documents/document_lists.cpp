@@ -30,8 +30,8 @@ std::vector<std::string> Split(const std::string& s) {
 // that does not open fails `list` with the reason.
 shell::BookTable OpenListTable(std::string_view path, const shell::PasswordEntry& pw, Status& list) {
   shell::BookTable t = shell::OpenBookTable(path, pw);
-  list.ok = t.ok || t.missing;
-  if (!list.ok) list.error = t.error;
+  list.ok = t.ok() || t.missing();
+  if (!list.ok) list.error = t.error();
   return t;
 }
 
@@ -47,12 +47,12 @@ void Scanned(bool read, const store::Table& table, List& list) {
 DetailNames DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
   DetailNames out;
   shell::BookTable t = OpenListTable(path, pw, out);
-  if (!t.ok) return out;
-  Scanned(t.table.ScanLive([&](const store::RecordView& r) {
+  if (!t.ok()) return out;
+  Scanned(t->ScanLive([&](const store::RecordView& r) {
             if (r.Text("总账科目") == account) out.names.push_back(r.Text("明细科目"));
             return true;
           }),
-          t.table, out);
+          t.table(), out);
   return out;
 }
 
@@ -61,28 +61,28 @@ DetailNames DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, 
 PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword) {
   PartnerNames out;
   shell::BookTable t = OpenListTable(tablePath, databasePassword, out);
-  if (!t.ok) return out;
-  const int name = t.table.FieldPosition("单位名称"), shortcut = t.table.FieldPosition("快捷方式");
+  if (!t.ok()) return out;
+  const int name = t->FieldPosition("单位名称"), shortcut = t->FieldPosition("快捷方式");
   if (name < 1) return out;
-  Scanned(t.table.ScanLive([&](const store::RecordView& r) {
+  Scanned(t->ScanLive([&](const store::RecordView& r) {
             out.names.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
             return true;
           }),
-          t.table, out);
+          t.table(), out);
   return out;
 }
 
 PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
   PartnerNames out;
   shell::BookTable t = OpenListTable(fs::JoinPath(personnelFolder, shell::RosterTable.name), databasePassword, out);
-  if (!t.ok) return out;
-  const int name = t.table.FieldPosition("姓名"), number = t.table.FieldPosition("档案编号");
+  if (!t.ok()) return out;
+  const int name = t->FieldPosition("姓名"), number = t->FieldPosition("档案编号");
   if (name < 1) return out;
-  Scanned(t.table.ScanLive([&](const store::RecordView& r) {
+  Scanned(t->ScanLive([&](const store::RecordView& r) {
             out.names.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
             return true;
           }),
-          t.table, out);
+          t.table(), out);
   std::stable_sort(out.names.begin(), out.names.end(),
                    [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
   return out;
@@ -107,12 +107,12 @@ std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row) {
   PartnerRecord out;
   shell::BookTable opened = shell::OpenBookTable(tablePath, databasePassword);
-  if (!opened.ok) {
-    out.error = opened.error;
+  if (!opened.ok()) {
+    out.error = opened.error();
     return out;
   }
   out.ok = true;
-  store::Table& t = opened.table;
+  store::Table& t = opened.table();
   // The lists leave flagged records out, so row r is the r-th live record,
   // not record number r.
   if (row < 1) return out;

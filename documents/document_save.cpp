@@ -44,15 +44,15 @@ DetailFound HasDetail(const DocumentsContext& c, std::string_view table, std::st
                       std::string_view detail) {
   DetailFound out;
   shell::BookTable t = shell::OpenBookTable(c.books, table);
-  if (!t.ok) {
-    out.error = t.error;
+  if (!t.ok()) {
+    out.error = t.error();
     return out;
   }
-  const store::Found found = t.table.FindFirst([&](const store::RecordView& r) {
+  const store::Found found = t->FindFirst([&](const store::RecordView& r) {
     return r.Text("总账科目") == account && r.Text("明细科目") == detail;
   });
   if (!found) {
-    out.error = shell::UnreadTableText(t.table.Path(), found.error);
+    out.error = shell::UnreadTableText(t->Path(), found.error);
     return out;
   }
   out.found = found.record > 0;
@@ -66,12 +66,12 @@ std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers
   std::set<std::string> general;
   {
     shell::BookTable t = shell::OpenBookTable(c.books, accounts::GeneralAccountTableName);
-    if (!t.ok) return t.error;
-    if (!t.table.ScanLive([&](const store::RecordView& r) {
+    if (!t.ok()) return t.error();
+    if (!t->ScanLive([&](const store::RecordView& r) {
           general.insert(r.Text("总账科目"));
           return true;
         }))
-      return shell::UnreadTableText(t.table);
+      return shell::UnreadTableText(t.table());
   }
   for (const auto& l : lines) {
     if (!general.count(l.account)) return "科目表中没有总账科目“" + l.account + "”，不能保存";
@@ -161,12 +161,12 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
   // A year table not made yet holds no number; one that does not open is
   // never taken for one without the number.
   const std::string yearPath = YearDocumentTablePath(c.documentsFolder, e.year);
-  if (shell::BookTable year = shell::OpenBookTable(yearPath, c.books.databasePassword); year.ok) {
-    const store::Found same = year.table.FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; });
+  if (shell::BookTable year = shell::OpenBookTable(yearPath, c.books.databasePassword); year.ok()) {
+    const store::Found same = year->FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; });
     if (!same) return refused(shell::UnreadTableText(yearPath, same.error), ErrorIcon);
     if (same.record > 0) return refused("编号重复，不能保存", ErrorIcon);
-  } else if (!year.missing) {
-    return refused(year.error, ErrorIcon);
+  } else if (!year.missing()) {
+    return refused(year.error(), ErrorIcon);
   }
   if (type == DocumentType::LoanSettlement && !LoanSettlementBalances(e)) return refused("资金平衡选择错误", shell::NoIcon);
 
@@ -262,8 +262,8 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   if (p.voucher) tables.push_back(c.books.VoucherTablePath());
   for (const std::string& path : tables) {
     shell::BookTable t = shell::OpenBookTable(path, c.books.databasePassword);
-    if (!t.ok) return failed(t.error);
-    if (!change.Enlist(t.table)) return failed(change.LastError());
+    if (!t.ok()) return failed(t.error());
+    if (!change.Enlist(t.table())) return failed(change.LastError());
   }
 
   if (p.voucher) {
@@ -279,8 +279,8 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   // `otherwise` when it gave none, on a failure.
   auto write = [&](const std::string& path, bool failOnPurpose, const auto& change_, std::string otherwise) {
     shell::BookTable opened = shell::OpenBookTable(path, c.books.databasePassword);
-    if (!opened.ok) return opened.error;
-    store::Table& t = opened.table;
+    if (!opened.ok()) return opened.error();
+    store::Table& t = opened.table();
     const bool ok = !failOnPurpose && change.Enlist(t) && change_(t);
     if (ok && t.Close()) return std::string();
     std::string error = change.LastError().empty() ? t.LastError() : change.LastError();

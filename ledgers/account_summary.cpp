@@ -204,14 +204,14 @@ Result<int> HighestVoucherNumber(const shell::UnitBooks& books, double year, dou
   };
   const std::string path = books.VoucherTablePath();
   const shell::BookTable opened = shell::OpenBookTable(path, books.databasePassword);
-  if (!opened.ok) {
+  if (!opened.ok()) {
     // A year without vouchers yet has no pz.edb: no number.
-    if (opened.missing) return Result<int>::Ok(0);
-    return Result<int>::Failed(opened.error);
+    if (opened.missing()) return Result<int>::Ok(0);
+    return Result<int>::Failed(opened.error());
   }
   Highest highest;
   const accounts::PostingsRead read = accounts::ReducePostings(
-      opened.table, MonthOf(year, month), highest,
+      opened.table(), MonthOf(year, month), highest,
       [](Highest& part, const accounts::Posting& p) { part.Take(p.number); },
       [](Highest& all, const Highest& part) {
         if (part.any) all.Take(part.number);
@@ -238,9 +238,9 @@ SummaryComputation ComputeAccountSummary(const shell::UnitBooks& books, const Su
   const shell::BookTable opened = shell::OpenBookTable(voucherPath, books.databasePassword);
   const SummaryRange range = request.range;
   accounts::PostingsRead read;
-  if (opened.ok)
+  if (opened.ok())
     read = accounts::ReducePostingsInKeptParts(
-        opened.table, MonthOf(range.year, range.month), totals,
+        opened.table(), MonthOf(range.year, range.month), totals,
         [&range](SummaryTotals& part, const accounts::Posting& p) {
           if (CountsInSummary(p, range)) part.Add(p);
         },
@@ -275,8 +275,8 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
     return Outcome::Failure("保存失败", shell::ErrorIcon);
   {
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    if (!opened.ok) return Outcome::Failure("保存失败", shell::ErrorIcon);
-    const store::Found same = opened.table.FindFirst(SummaryTest(year, month, number));
+    if (!opened.ok()) return Outcome::Failure("保存失败", shell::ErrorIcon);
+    const store::Found same = opened->FindFirst(SummaryTest(year, month, number));
     if (!same) return UnreadableTable(zzkPath);
     if (same.record != 0) return Outcome::Failure("汇总号重复，请修改");
   }
@@ -286,8 +286,8 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   bool ok = change.Begin(fs::ParentFolder(zzkPath));
   if (ok) {
     shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    ok = opened.ok && change.Enlist(opened.table) && AddSummaryRows(opened.table, computed.rows, year, month, number);
-    ok = opened.table.Close() && ok;
+    ok = opened.ok() && change.Enlist(opened.table()) && AddSummaryRows(opened.table(), computed.rows, year, month, number);
+    ok = opened.ok() && opened->Close() && ok;
   }
   if (!ok || !change.Commit()) return Outcome::Failure("保存失败", shell::ErrorIcon);
   return Outcome::Success("保存成功");
@@ -300,9 +300,9 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   {
     // A missing zzk.edb holds no summary to modify.
     const shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-    if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
-    const store::Found stored = opened.ok ? opened.table.FindFirst(SummaryTest(year, month, number)) : store::Found{};
-    if (opened.ok && !stored) return UnreadableTable(zzkPath);
+    if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath);
+    const store::Found stored = opened.ok() ? opened->FindFirst(SummaryTest(year, month, number)) : store::Found{};
+    if (opened.ok() && !stored) return UnreadableTable(zzkPath);
     if (stored.record == 0) return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
@@ -321,11 +321,11 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
                              double month, double number) {
   // A missing zzk.edb holds no summary to delete.
   shell::BookTable opened = shell::OpenBookTable(zzkPath, password);
-  if (!opened.ok && !opened.missing) return UnreadableTable(zzkPath);
-  const store::Found stored = opened.ok ? opened.table.FindFirst(SummaryTest(year, month, number)) : store::Found{};
-  if (opened.ok && !stored) return UnreadableTable(zzkPath);
+  if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath);
+  const store::Found stored = opened.ok() ? opened->FindFirst(SummaryTest(year, month, number)) : store::Found{};
+  if (opened.ok() && !stored) return UnreadableTable(zzkPath);
   if (stored.record == 0) return Outcome::Failure("汇总号不存在");
-  store::Table& table = opened.table;
+  store::Table& table = opened.table();
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();
   ok = table.Close() && ok;
   if (!ok) return Outcome::Failure("删除失败", shell::ErrorIcon);

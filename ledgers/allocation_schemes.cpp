@@ -116,12 +116,12 @@ StructureRead StructureColumns(std::string_view unitFolder, const shell::Passwor
     return read;
   }
   const shell::BookTable opened = shell::OpenBookTable(*path, password);
-  if (!opened.ok) {
-    read.missing = opened.missing;
-    read.error = opened.error;
+  if (!opened.ok()) {
+    read.missing = opened.missing();
+    read.error = opened.error();
     return read;
   }
-  for (int i = 11; i <= opened.table.FieldCount(); ++i) read.columns.push_back(opened.table.FieldName(i));
+  for (int i = 11; i <= opened->FieldCount(); ++i) read.columns.push_back(opened->FieldName(i));
   read.ok = true;
   return read;
 }

@@ -30,8 +30,8 @@ std::optional<double> AmountToSpread(const ApportionmentLine& line) {
 shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password,
                                  const ApportionmentLine& line, AllocationRow& row) {
   shell::BookTable opened = shell::OpenBookTable(scratchPath, password);
-  if (!opened.ok) return shell::Outcome::Failure("不能打开分摊表：" + opened.table.LastError(), shell::ErrorIcon);
-  store::Table& table = opened.table;
+  if (!opened.ok()) return shell::Outcome::Failure("不能打开分摊表：" + opened.error(), shell::ErrorIcon);
+  store::Table& table = opened.table();
   if (table.FieldCount() < FixedFields) return shell::Outcome::Failure("分摊表的结构不对", shell::ErrorIcon);
   // A row that could not be looked for is not added a second time.
   const store::Found found = table.FindFirst(RowTest(line.rowNumber));
@@ -67,8 +67,8 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
 shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password, int rowNumber,
                                  const std::vector<double>& amounts) {
   shell::BookTable opened = shell::OpenBookTable(scratchPath, password);
-  if (!opened.ok) return shell::Outcome::Failure("不能打开分摊表：" + opened.table.LastError(), shell::ErrorIcon);
-  store::Table& table = opened.table;
+  if (!opened.ok()) return shell::Outcome::Failure("不能打开分摊表：" + opened.error(), shell::ErrorIcon);
+  store::Table& table = opened.table();
   const store::Found found = table.FindFirst(RowTest(rowNumber));
   if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
   bool ok = found.record != 0 && table.GoTo(found.record);

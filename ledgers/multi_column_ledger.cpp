@@ -144,11 +144,11 @@ MultiColumnLedger BuildMultiColumnLedger(const MultiColumnQuery& query) {
   accounts::LeftOut leftOut;
   {
     const shell::BookTable opened = shell::OpenBookTable(apportionedPath, query.books.databasePassword);
-    if (!opened.ok) {
-      ledger.outcome = shell::Outcome::Failure("不能打开多栏明细表：" + opened.table.LastError(), shell::ErrorIcon);
+    if (!opened.ok()) {
+      ledger.outcome = shell::Outcome::Failure("不能打开多栏明细表：" + opened.error(), shell::ErrorIcon);
       return ledger;
     }
-    const store::Table& table = opened.table;
+    const store::Table& table = opened.table();
     const int firstColumn = accounts::ApportionedFixedFieldCount + 1;
     for (int i = firstColumn; i <= table.FieldCount(); ++i) columns.push_back(table.FieldName(i));
     if (columns.size() > MaxLedgerColumns) return ComputeMultiColumnLedger(query, std::move(columns), {}, {});

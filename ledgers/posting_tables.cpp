@@ -10,8 +10,10 @@ namespace yj::ledgers {
 store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
                               accounts::LeftOut& leftOut) {
   shell::BookTable opened = shell::OpenBookTable(path, password);
-  if (!opened.ok && !opened.missing) leftOut.unreadTables.push_back(path);
-  return std::move(opened.table);
+  if (opened) return std::move(opened).table();
+  // A table not made yet holds no posting; one that does not open is said.
+  if (!opened.missing()) leftOut.unreadTables.push_back(path);
+  return store::Table();
 }
 
 shell::Outcome UnreadableTable(std::string_view path) {
@@ -29,8 +31,8 @@ std::vector<shell::Outcome> LeftOutOutcomes(const accounts::LeftOut& leftOut) {
 Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,
                      const std::function<bool(const store::RecordView&)>& visit) {
   const shell::BookTable opened = shell::OpenBookTable(path, password);
-  if (!opened.ok) return opened.missing ? Status::Ok() : Status::Failed(opened.error);
-  if (!opened.table.ScanLive(visit)) return Status::Failed(UnreadableTable(path).message);
+  if (!opened.ok()) return opened.missing() ? Status::Ok() : Status::Failed(opened.error());
+  if (!opened->ScanLive(visit)) return Status::Failed(UnreadableTable(path).message);
   return Status::Ok();
 }
 

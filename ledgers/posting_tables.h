@@ -26,8 +26,9 @@
 namespace yj::ledgers {
 
 // Opens the table at `path` (shell::OpenBookTable); names it in
-// `leftOut.unreadTables` when it exists and does not open. A missing table
-// comes back closed.
+// `leftOut.unreadTables` when it exists and does not open. A table that did
+// not open comes back as a closed table of no rows, never the table of the
+// failed open.
 store::Table OpenPostingTable(const std::string& path, const shell::PasswordEntry& password,
                               accounts::LeftOut& leftOut);
 

@@ -18,27 +18,27 @@ Status ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& passw
   bool ok;
   {
     const shell::BookTable source = shell::OpenBookTable(tablePath, password);
-    if (!source.ok) return Status::Failed(source.error);
-    if (!store::CreateTableLike(workPath, source.table)) return failed();
+    if (!source.ok()) return Status::Failed(source.error());
+    if (!store::CreateTableLike(workPath, source.table())) return failed();
     shell::BookTable work = shell::OpenBookTable(workPath, password);
-    if (!work.ok) return Status::Failed(work.error);
-    const int fields = source.table.FieldCount();
+    if (!work.ok()) return Status::Failed(work.error());
+    const int fields = source->FieldCount();
     std::vector<store::Value> values(static_cast<std::size_t>(fields));
     // A failed add stops the scan; it is kept apart from the scan's own
     // answer so that a stopped scan never reads as a whole copy.
     bool copied = true;
-    const bool scanned = source.table.ScanLive([&](const store::RecordView& r) {
+    const bool scanned = source->ScanLive([&](const store::RecordView& r) {
       if (drop(r)) return true;
       for (int i = 1; i <= fields; ++i) values[static_cast<std::size_t>(i - 1)] = r.Get(i);
-      copied = work.table.AddRecord(values);
+      copied = work->AddRecord(values);
       return copied;
     });
     ok = scanned && copied;
     for (const auto& row : added) {
       if (!ok) break;
-      ok = work.table.AddRecord(row);
+      ok = work->AddRecord(row);
     }
-    ok = work.table.Close() && ok;
+    ok = work->Close() && ok;
   }
   ok = ok && store::CopyTableFiles(workPath, tablePath);
   Status result = ok ? Status::Ok() : failed();

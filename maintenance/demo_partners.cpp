@@ -54,6 +54,9 @@ shell::Outcome OpenEmptied(store::Table& table, const std::string& path, const s
 shell::Outcome AddFailed(const store::Table& table) {
   return shell::Outcome::Failure("演示数据加载失败：" + table.LastError(), shell::ErrorIcon);
 }
+shell::Outcome AddFailed(const shell::BookTable& unopened) {
+  return shell::Outcome::Failure("演示数据加载失败：" + unopened.error(), shell::ErrorIcon);
+}
 
 // Replaces the detail accounts of `general` in hsk\slkm.edb by the entries.
 shell::Outcome WriteDetailAccounts(const std::string& password, std::string_view general,
@@ -284,20 +287,20 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   int zones = 0;
   {
     shell::BookTable t = shell::OpenBookTable(shell::ProgramTablePath(shell::CustomerZoneTable), databasePassword);
-    if (!t.ok) return AddFailed(t.table);
-    zones = int(t.table.RecordCount());
+    if (!t) return AddFailed(t);
+    zones = int(t->RecordCount());
   }
   std::string header;
   {
     shell::BookTable goods = shell::OpenBookTable(shell::ProgramTablePath(shell::GoodsTable), databasePassword);
-    if (!goods.ok) return AddFailed(goods.table);
-    if (goods.table.GoTo(2)) header = goods.table.Text("表头");
+    if (!goods) return AddFailed(goods);
+    if (goods->GoTo(2)) header = goods->Text("表头");
   }
   {
     store::Table target;
     shell::BookTable opened = shell::OpenBookTable(shell::ProgramTablePath(shell::GoodsTable), databasePassword);
-    const store::Table& goods = opened.table;
-    if (!opened.ok) return AddFailed(goods);
+    if (!opened) return AddFailed(opened);
+    const store::Table& goods = opened.table();
     if (shell::Outcome opened = OpenEmptied(target, shell::ProgramTablePath(shell::GoodsCommissionTable), password); !opened)
       return opened;
     if (!target.AppendFrom(goods)) return AddFailed(target);
@@ -317,12 +320,12 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   std::vector<std::string> names;
   {
     shell::BookTable roster = shell::OpenBookTable(shell::ProgramTablePath(shell::RosterTable), databasePassword);
-    if (!roster.ok) return AddFailed(roster.table);
-    if (!roster.table.Scan([&](const store::RecordView& r) {
+    if (!roster) return AddFailed(roster);
+    if (!roster->Scan([&](const store::RecordView& r) {
           if (!r.IsDamaged()) names.push_back(r.Text(2));
           return true;
         }))
-      return AddFailed(roster.table);
+      return AddFailed(roster.table());
   }
   store::Table employees;
   if (shell::Outcome opened = OpenEmptied(employees, shell::ProgramTablePath(shell::CommissionEmployeeTable), password, false); !opened)

@@ -31,23 +31,23 @@ StoredCommission ReadCommissionSettings(const PayrollContext& context) {
   if (s.kind == "1") {
     shell::BookTable t = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName),
                                               context.books.databasePassword);
-    if (!t.ok && !t.missing) return {Status::Failed(t.error), {}};
-    if (t.ok && !t.table.ScanLive([&](const store::RecordView& r) {
+    if (!t.ok() && !t.missing()) return {Status::Failed(t.error()), {}};
+    if (t.ok() && !t->ScanLive([&](const store::RecordView& r) {
           if (r.FieldCount() >= 3) s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
           return true;
         }))
-      return {Status::Failed(shell::UnreadTableText(t.table)), {}};
+      return {Status::Failed(shell::UnreadTableText(t.table())), {}};
   }
   shell::BookTable f = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName),
                                             context.books.databasePassword);
-  if (!f.ok && !f.missing) return {Status::Failed(f.error), {}};
+  if (!f.ok() && !f.missing()) return {Status::Failed(f.error()), {}};
   bool first = true;
-  if (f.ok && !f.table.ScanLive([&](const store::RecordView& r) {
+  if (f.ok() && !f->ScanLive([&](const store::RecordView& r) {
         if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
         first = false;
         return false;
       }))
-    return {Status::Failed(shell::UnreadTableText(f.table)), {}};
+    return {Status::Failed(shell::UnreadTableText(f.table())), {}};
   stored.ok = true;
   return stored;
 }
@@ -66,15 +66,15 @@ MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& m
   MonthSalesList list;
   shell::BookTable opened =
       shell::OpenBookTable(SalesLinePath(context, month.yearText), context.books.databasePassword);
-  if (!opened.ok) {
-    list.missing = opened.missing;
-    list.ok = opened.missing;
-    if (!opened.missing) list.error = opened.error;
+  if (!opened.ok()) {
+    list.missing = opened.missing();
+    list.ok = opened.missing();
+    if (!opened.missing()) list.error = opened.error();
     return list;
   }
   list.ok = true;
   std::map<std::string, MonthSales>& sales = list.sales;
-  const store::Table& t = opened.table;
+  const store::Table& t = opened.table();
   const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
             amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
   if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return list;

@@ -137,10 +137,9 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     cause = change.LastError();
   } else {
     shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
-    store::Table& t = opened.table;
-    if (!opened.ok) {
-      cause = "不能打开工资表：" + t.LastError();
-    } else if (!change.Enlist(t)) {
+    if (!opened) {
+      cause = "不能打开工资表：" + opened.error();
+    } else if (store::Table& t = opened.table(); !change.Enlist(t)) {
       cause = change.LastError();
     } else {
       const std::string earned = text::MoneyStoredText(wages.earned);
@@ -171,11 +170,10 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   if (written) {
     shell::BookTable vouchersOpened =
         shell::OpenBookTable(context.books, shell::VoucherTableName);
-    store::Table& voucherTable = vouchersOpened.table;
     const Result<vouchers::AddedVoucher> added =
-        !vouchersOpened.ok        ? Result<vouchers::AddedVoucher>::Failed(voucherTable.LastError())
-        : !change.Enlist(voucherTable) ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
-                                       : PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
+        !vouchersOpened                        ? Result<vouchers::AddedVoucher>::Failed(vouchersOpened.error())
+        : !change.Enlist(vouchersOpened.table()) ? Result<vouchers::AddedVoucher>::Failed(change.LastError())
+                                               : PostWageVoucher(context, *set, year, wages.month, wages.day, wages.net);
     if (added && change.Commit()) {
       result.ok = true;
       result.voucherNumber = added->number;

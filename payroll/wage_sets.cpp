@@ -45,17 +45,17 @@ std::vector<store::Value> SetValues(const WageAccountSet& set) {
 WageSetList ReadWageSets(const PayrollContext& context) {
   WageSetList list;
   shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
-  if (!opened.ok) {
-    if (!opened.missing) list.error = opened.error;
-    list.ok = opened.missing;
+  if (!opened.ok()) {
+    if (!opened.missing()) list.error = opened.error();
+    list.ok = opened.missing();
     return list;
   }
-  if (!opened.table.ScanLive([&](const store::RecordView& r) {
+  if (!opened->ScanLive([&](const store::RecordView& r) {
         list.sets.push_back({r.RecordNumber(), ReadSet(r)});
         return true;
       })) {
     list.sets.clear();
-    list.error = shell::UnreadTableText(opened.table);
+    list.error = shell::UnreadTableText(opened.table());
     return list;
   }
   list.ok = true;
@@ -94,8 +94,8 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
   WageAccountSet set = typed;
   set.name = text::NormalizeKeyText(typed.name);  // stored as compared
   shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
-  store::Table& t = opened.table;
-  if (!opened.ok) return shell::Outcome::Failure("保存失败：" + t.LastError(), shell::ErrorIcon);
+  if (!opened) return shell::Outcome::Failure("保存失败：" + opened.error(), shell::ErrorIcon);
+  store::Table& t = opened.table();
   const shell::Outcome fits =
       shell::CheckTextsFitTable(t, {{"帐套名称", "帐套", set.name},
                                     {"总账科目", "总账科目", set.account},
@@ -120,8 +120,8 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
   // other set may share the name.
   {
     shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
-    store::Table& t = opened.table;
-    if (!opened.ok) return shell::Outcome::Failure("删除失败：" + t.LastError(), shell::ErrorIcon);
+    if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error(), shell::ErrorIcon);
+    store::Table& t = opened.table();
     // The chosen record, looked for so that a read that fails is said as
     // such, never as a set that is gone.
     const store::Found chosen =
@@ -154,16 +154,23 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
   std::string cause;
   const bool setDeleted = [&] {
     shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
-    store::Table& t = opened.table;
-    bool ok = opened.ok && change.Enlist(t) && t.GoTo(record) && t.MarkDeleted();
+    if (!opened) {
+      cause = opened.error();
+      return false;
+    }
+    store::Table& t = opened.table();
+    bool ok = change.Enlist(t) && t.GoTo(record) && t.MarkDeleted();
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();
   const bool tablesDeleted = !setDeleted || !withTables || [&] {
     shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
-    store::Table& t = opened.table;
-    bool ok =
-        opened.ok && change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; });
+    if (!opened) {
+      cause = opened.error();
+      return false;
+    }
+    store::Table& t = opened.table();
+    bool ok = change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; });
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();
@@ -176,7 +183,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
     // The delete is kept: a failed purge leaves flagged records, which
     // readers pass over, and the next purge removes them.
-    if (opened.ok) (void)opened.table.Purge();
+    if (opened.ok()) (void)opened->Purge();
   }
   return shell::Outcome::Success();
 }

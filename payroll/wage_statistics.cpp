@@ -39,15 +39,15 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
   SelectedTables selected;
   std::vector<Selected>& out = selected.tables;
   shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
-  if (!opened.ok && !opened.missing) {
-    selected.error = opened.error;
+  if (!opened.ok() && !opened.missing()) {
+    selected.error = opened.error();
     return selected;
   }
-  if (opened.missing) {
+  if (opened.missing()) {
     selected.ok = true;
     return selected;
   }
-  const bool read = opened.table.ScanLive([&](const store::RecordView& r) {
+  const bool read = opened->ScanLive([&](const store::RecordView& r) {
     const std::string y = r.Text(2), m = r.Text(3);
     if (!text::IsNumberText(y) || !text::IsNumberText(m)) return true;
     const double year = text::TextToNumber(y), month = text::TextToNumber(m);
@@ -68,7 +68,7 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
   });
   if (!read) {
     out.clear();
-    selected.error = shell::UnreadTableText(opened.table);
+    selected.error = shell::UnreadTableText(opened.table());
     return selected;
   }
   selected.ok = true;
@@ -83,8 +83,8 @@ bool WriteMonthTable(const PayrollContext& context, const WageStatistics& s) {
   const std::string path = context.ScratchPath("xcsjk.edb");
   if (!store::CreateTable(path, fields, shell::DecipherPassword(context.books.databasePassword))) return false;
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);
-  if (!opened.ok) return false;
-  store::Table& t = opened.table;
+  if (!opened.ok()) return false;
+  store::Table& t = opened.table();
   bool ok = true;
   for (std::size_t i = 0; i < s.rowTitles.size() && ok; ++i) {
     std::vector<store::Value> values = {s.rowTitles[i]};

@@ -17,8 +17,10 @@ std::string BirthdayFieldName(std::string_view personnelFolder) {
 BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                            std::string_view fieldName, double today) {
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  store::Table& roster = rosterOpened.table;
-  if (!rosterOpened.ok && !rosterOpened.missing) return BirthdayList::Failed(rosterOpened.error);
+  // A roster not made yet has no field to read a birthday from.
+  if (!rosterOpened)
+    return BirthdayList::Failed(rosterOpened.missing() ? std::string(BirthdayFieldUnknownText) : rosterOpened.error());
+  store::Table& roster = rosterOpened.table();
   int position = 0;
   for (int k = 1; k <= roster.FieldCount() && position == 0; ++k) {
     if (roster.FieldName(k) == fieldName) position = k;

@@ -17,8 +17,8 @@ std::string PersonnelIniPath(std::string_view personnelFolder) {
 
 std::string DefaultColumnListText(std::string_view rosterPath, const shell::PasswordEntry& databasePassword) {
   shell::BookTable tableOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  store::Table& table = tableOpened.table;
-  if (!tableOpened.ok) return {};
+  if (!tableOpened) return {};
+  store::Table& table = tableOpened.table();
   std::vector<std::string> entries;
   for (int k = 1; k <= table.FieldCount(); ++k) {
     const store::FieldType type = table.FieldTypeAt(k);

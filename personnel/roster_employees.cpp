@@ -15,9 +15,9 @@ std::string RosterTablePath(std::string_view personnelFolder) {
 
 RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
   shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
-  store::Table& table = tableOpened.table;
-  if (!tableOpened.ok)
-    return tableOpened.missing ? RosterEmployees::Ok({}) : RosterEmployees::Failed(tableOpened.error);
+  if (!tableOpened)
+    return tableOpened.missing() ? RosterEmployees::Ok({}) : RosterEmployees::Failed(tableOpened.error());
+  store::Table& table = tableOpened.table();
   const int numberField = table.FieldPosition("档案编号");
   const int nameField = table.FieldPosition("姓名");
   const int departmentField = table.FieldPosition("部门");

@@ -21,11 +21,11 @@ QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
   result.label = std::move(label);
   fs::CreateFolder(fs::ParentFolder(queryPath));
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  store::Table& roster = rosterOpened.table;
-  if (!rosterOpened.ok) {
-    result.error = rosterOpened.error;
+  if (!rosterOpened) {
+    result.error = rosterOpened.error();
     return result;
   }
+  store::Table& roster = rosterOpened.table();
   std::int64_t count = 0;
   auto counting = [&](const store::RecordView& record) {
     const bool match = test(record);
@@ -50,12 +50,13 @@ std::string RosterQueryTablePath(std::string_view programFolder) {
 RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword) {
   RosterQueryColumns columns;
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  store::Table& roster = rosterOpened.table;
-  if (!rosterOpened.ok && !rosterOpened.missing) {
-    columns.error = rosterOpened.error;
+  if (!rosterOpened && !rosterOpened.missing()) {
+    columns.error = rosterOpened.error();
     return columns;
   }
   columns.ok = true;
+  if (!rosterOpened) return columns;  // a roster not made yet has no column
+  const store::Table& roster = rosterOpened.table();
   for (int k = 1; k <= roster.FieldCount(); ++k) {
     if (roster.FieldTypeAt(k) == store::FieldType::Text) columns.textColumns.push_back(roster.FieldName(k));
     if (roster.FieldTypeAt(k) == store::FieldType::DateTime) columns.dateColumns.push_back(roster.FieldName(k));
@@ -71,9 +72,9 @@ QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view quer
   int position = 0;
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-    store::Table& roster = rosterOpened.table;
-    const int found = roster.FieldPosition(column);
-    if (found && roster.FieldTypeAt(found) == store::FieldType::Text && roster.FieldName(found) == column)
+    // A roster that does not open is said by the copy below.
+    const int found = rosterOpened ? rosterOpened->FieldPosition(column) : 0;
+    if (found && rosterOpened->FieldTypeAt(found) == store::FieldType::Text && rosterOpened->FieldName(found) == column)
       position = found;
   }
   const std::string wanted(value);
@@ -89,9 +90,9 @@ QueryResult QueryRosterByDate(std::string_view rosterPath, std::string_view quer
   int position = 0;
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-    store::Table& roster = rosterOpened.table;
-    const int found = roster.FieldPosition(column);
-    if (found && roster.FieldTypeAt(found) == store::FieldType::DateTime && roster.FieldName(found) == column)
+    // A roster that does not open is said by the copy below.
+    const int found = rosterOpened ? rosterOpened->FieldPosition(column) : 0;
+    if (found && rosterOpened->FieldTypeAt(found) == store::FieldType::DateTime && rosterOpened->FieldName(found) == column)
       position = found;
   }
   const double from = std::floor(start);
@@ -121,8 +122,8 @@ RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::
   result.ok = true;
   if (from.empty() || from == to) return result;
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  store::Table& roster = rosterOpened.table;
-  if (!rosterOpened.ok) return {Status::Failed(roster.LastError() + "\r\n保存失败！"), 0};
+  if (!rosterOpened) return {Status::Failed(rosterOpened.error() + "\r\n保存失败！"), 0};
+  store::Table& roster = rosterOpened.table();
   const int position = roster.FieldPosition("部门");
   if (position == 0) return result;
   const std::string oldPath(from);

@@ -72,12 +72,12 @@ LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesi
   std::set<std::string> kept;
   for (const auto& field : RosterFields(design)) kept.insert(field.name);
   shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
-  store::Table& table = tableOpened.table;
-  if (!tableOpened.ok) {
-    losing.ok = tableOpened.missing;
-    if (!tableOpened.missing) losing.error = tableOpened.error;
+  if (!tableOpened) {
+    losing.ok = tableOpened.missing();
+    if (!tableOpened.missing()) losing.error = tableOpened.error();
     return losing;
   }
+  store::Table& table = tableOpened.table();
   std::vector<int> dropped;
   for (int k = 1; k <= table.FieldCount(); ++k) {
     if (!kept.count(table.FieldName(k))) dropped.push_back(k);
@@ -138,12 +138,12 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
   {
     store::Table scratch;
     shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-    store::Table& roster = rosterOpened.table;
     if (!scratch.Open(scratchPath, password)) {
       result.outcome = Failed(scratch.LastError());
       return result;
     }
-    if (rosterOpened.ok) {
+    if (rosterOpened) {
+      store::Table& roster = rosterOpened.table();
       // An unread roster is never rebuilt from what part of it gave.
       const store::Counted expected = roster.Count();
       if (!expected) {
@@ -155,8 +155,8 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
         result.outcome = Failed(error);
         return result;
       }
-    } else if (!rosterOpened.missing) {
-      result.outcome = Failed(roster.LastError());
+    } else if (!rosterOpened.missing()) {
+      result.outcome = Failed(rosterOpened.error());
       return result;
     }
     if (!scratch.Close()) {

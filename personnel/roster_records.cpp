@@ -74,8 +74,8 @@ bool SameNumber(const store::RecordView& record, const std::string& number) {
 shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t recordNumber) {
   if (!tables.queryShown) {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-    store::Table& roster = rosterOpened.table;
-    if (!rosterOpened.ok) return WriteFailed(roster.LastError());
+    if (!rosterOpened) return WriteFailed(rosterOpened.error());
+    store::Table& roster = rosterOpened.table();
     if (!roster.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
     if (!roster.MarkDeleted() || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
     return shell::Outcome::Success();
@@ -83,15 +83,15 @@ shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t record
   std::string number;
   {
     shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
-    store::Table& shown = shownOpened.table;
-    if (!shownOpened.ok) return WriteFailed(shown.LastError());
+    if (!shownOpened) return WriteFailed(shownOpened.error());
+    store::Table& shown = shownOpened.table();
     if (!shown.GoTo(recordNumber)) return shell::Outcome::Failure("请选择删除对象");
     number = shown.Text(NumberField);
     if (!shown.MarkDeleted() || !shown.Purge() || !shown.Close()) return WriteFailed(store::LastStoreError());
   }
   shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-  store::Table& roster = rosterOpened.table;
-  if (!rosterOpened.ok) return WriteFailed(roster.LastError());
+  if (!rosterOpened) return WriteFailed(rosterOpened.error());
+  store::Table& roster = rosterOpened.table();
   auto test = [&number](const store::RecordView& record) { return SameNumber(record, number); };
   if (!roster.DeleteWhere(test) || !roster.Purge() || !roster.Close()) return WriteFailed(store::LastStoreError());
   return shell::Outcome::Success();
@@ -102,8 +102,8 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
   const std::string number = NumberOf(values);
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-    store::Table& roster = rosterOpened.table;
-    if (!rosterOpened.ok) return WriteFailed(roster.LastError());
+    if (!rosterOpened) return WriteFailed(rosterOpened.error());
+    store::Table& roster = rosterOpened.table();
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
     const store::Found same =
@@ -115,8 +115,8 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
   }
   if (tables.queryShown && tables.shownPath != tables.rosterPath) {
     shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
-    store::Table& shown = shownOpened.table;
-    if (!shownOpened.ok) return WriteFailed(shown.LastError());
+    if (!shownOpened) return WriteFailed(shownOpened.error());
+    store::Table& shown = shownOpened.table();
     if (!shown.AddBlankRecord() || !WriteValues(shown, values) || !shown.Close())
       return WriteFailed(store::LastStoreError());
   }
@@ -130,8 +130,8 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
   const std::string number = NumberOf(values);
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-    store::Table& roster = rosterOpened.table;
-    if (!rosterOpened.ok) return WriteFailed(roster.LastError());
+    if (!rosterOpened) return WriteFailed(rosterOpened.error());
+    store::Table& roster = rosterOpened.table();
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
     const store::Found at =
@@ -151,8 +151,8 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
   }
   if (tables.queryShown && tables.shownPath != tables.rosterPath) {
     shell::BookTable shownOpened = shell::OpenBookTable(tables.shownPath, tables.databasePassword);
-    store::Table& shown = shownOpened.table;
-    if (!shownOpened.ok) return WriteFailed(shown.LastError());
+    if (!shownOpened) return WriteFailed(shownOpened.error());
+    store::Table& shown = shownOpened.table();
     if (shown.GoTo(shownRecord) && (!WriteValues(shown, values) || !shown.Close()))
       return WriteFailed(store::LastStoreError());
   }
@@ -166,8 +166,8 @@ shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_vi
   if (tables.queryShown && tables.shownPath != tables.rosterPath) paths.push_back(tables.shownPath);
   for (const auto& path : paths) {
     shell::BookTable tableOpened = shell::OpenBookTable(path, tables.databasePassword);
-    store::Table& table = tableOpened.table;
-    if (!tableOpened.ok) return WriteFailed(table.LastError());
+    if (!tableOpened) return WriteFailed(tableOpened.error());
+    store::Table& table = tableOpened.table();
     if (table.RecordCount() == 0) continue;
     if (!table.DeleteWhere(test) || !table.Purge() || !table.Close()) return WriteFailed(store::LastStoreError());
   }
@@ -178,8 +178,9 @@ FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& da
                            std::int64_t recordNumber) {
   FieldTexts texts;
   shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
-  store::Table& table = tableOpened.table;
-  if (!tableOpened.ok || !table.GoTo(recordNumber)) return texts;
+  if (!tableOpened) return texts;
+  store::Table& table = tableOpened.table();
+  if (!table.GoTo(recordNumber)) return texts;
   static const double emptyDates[] = {text::DateSerial({100, 1, 1, 0, 0, 0}), 0.0};
   for (int k = 1; k <= table.FieldCount(); ++k) {
     std::string value;
@@ -212,8 +213,7 @@ std::string LastDepartmentLevel(std::string_view path) {
 
 std::uint32_t RosterTextWidth(const RosterTables& tables, std::string_view field) {
   shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
-  const store::Table& roster = rosterOpened.table;
-  return rosterOpened.ok ? shell::TextFieldWidth(roster, field) : 0;
+  return rosterOpened ? shell::TextFieldWidth(*rosterOpened, field) : 0;
 }
 
 }  // namespace yj::personnel

@@ -161,12 +161,12 @@ RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
   report::Recordset* records = report.GetRecordset();
   if (!records || records->fields.empty()) return {Status::Ok(), 0};
   shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
-  store::Table& table = tableOpened.table;
-  if (!tableOpened.ok) {
-    feed.ok = tableOpened.missing;
-    if (!tableOpened.missing) feed.error = tableOpened.error;
+  if (!tableOpened) {
+    feed.ok = tableOpened.missing();
+    if (!tableOpened.missing()) feed.error = tableOpened.error();
     return feed;
   }
+  store::Table& table = tableOpened.table();
   // Fields beyond the column list have no place in the recordset.
   const std::size_t numberIndex = records->fields.size() - 1;
   const int fed = std::min<int>(table.FieldCount(), static_cast<int>(numberIndex));

@@ -22,10 +22,10 @@ bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& pa
     const std::string folder = fs::JoinPath(units, code);
     if (text::EqualsIgnoreAsciiCase(folder, unitFolder)) continue;
     shell::BookTable opened = shell::OpenBookTable(ReportTablePath(folder), password);
-    if (opened.missing) continue;
+    if (opened.missing()) continue;
     if (!opened) return true;  // unreadable: keep the shared file rather than guess
     // Unreadable, or listed: keep the shared file rather than guess.
-    const store::Found listed = opened.table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); });
+    const store::Found listed = opened->FindFirst([&](const store::RecordView& r) { return SameName(r, name); });
     if (!listed || listed.record != 0) return true;
   }
   return false;
@@ -63,13 +63,13 @@ Status EnsureReportTable(const shell::UnitBooks& books) {
 
 ReportNames LoadReportList(const shell::UnitBooks& books) {
   shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
-  if (!opened) return ReportNames::Failed(opened.error);
+  if (!opened) return ReportNames::Failed(opened.error());
   std::vector<std::string> names;
-  if (!opened.table.ScanLive([&](const store::RecordView& r) {
+  if (!opened->ScanLive([&](const store::RecordView& r) {
         names.push_back(r.Text("名称"));
         return true;
       }))
-    return ReportNames::Failed(opened.table.LastError());
+    return ReportNames::Failed(opened->LastError());
   return ReportNames::Ok(std::move(names));
 }
 
@@ -98,8 +98,8 @@ std::string ReportGridPath(std::string_view name) {
 shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   if (auto refused = CheckReportName(name)) return shell::Outcome::Failure(*refused);
   shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
-  store::Table& table = opened.table;
-  if (!opened) return shell::Outcome::Failure("不能打开报表目录bbzt.edb：" + table.LastError());
+  if (!opened) return shell::Outcome::Failure("不能打开报表目录bbzt.edb：" + opened.error());
+  store::Table& table = opened.table();
   const store::Found same = table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); });
   if (!same) return shell::Outcome::Failure("不能读取报表目录bbzt.edb：" + same.error);
   if (same.record != 0) return shell::Outcome::Failure("名称存在，请修改");
@@ -120,7 +120,7 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
     if (!opened) return failed;
-    const store::Found stored = opened.table.FindFirst(named);
+    const store::Found stored = opened->FindFirst(named);
     if (!stored) return shell::Outcome::Failure("保存失败：" + stored.error);
     if (stored.record == 0) return failed;
   }
@@ -138,22 +138,23 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   }
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    store::Table& table = opened.table;
-    if (!opened || !change.Enlist(table)) return failed;
+    if (!opened) return failed;
+    store::Table& table = opened.table();
+    if (!change.Enlist(table)) return failed;
     const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
     if (!table.Close() || !replaced) return failed;
   }
   if (!change.Commit()) return failed;
   // Tidying only: should it fail, the dead values stay until the next time.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
-    static_cast<void>(opened.table.CompactMemoFile());
+    static_cast<void>(opened->CompactMemoFile());
   return shell::Outcome::Success("保存成功");
 }
 
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name) {
   shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
-  store::Table& table = opened.table;
   if (!opened) return shell::Outcome::Failure("删除失败");
+  store::Table& table = opened.table();
   const bool deleted = table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); }) &&
                        table.Purge();
   if (!table.Close() || !deleted) return shell::Outcome::Failure("删除失败");

@@ -24,11 +24,11 @@ std::string FolderOf(std::string_view path) {
 MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view queryPath, int year, int month) {
   MonthSearch search;
   shell::BookTable openedClaims = shell::OpenBookTable(context.ClaimTablePath(), context.books.databasePassword);
-  store::Table& claims = openedClaims.table;
-  if (!openedClaims.ok) {
-    search.outcome = shell::Outcome::Failure("差旅费表打不开：" + claims.LastError(), shell::ErrorIcon);
+  if (!openedClaims) {
+    search.outcome = shell::Outcome::Failure("差旅费表打不开：" + openedClaims.error(), shell::ErrorIcon);
     return search;
   }
+  store::Table& claims = openedClaims.table();
   const store::Found any = claims.FindFirst({});
   if (!any) {
     search.outcome = shell::Outcome::Failure("差旅费表打不开：" + any.error, shell::ErrorIcon);
@@ -51,11 +51,11 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
   (void)claims.Close();  // only read; the copy is written and closed
 
   shell::BookTable openedQuery = shell::OpenBookTable(queryPath, context.books.databasePassword);
-  store::Table& query = openedQuery.table;
-  if (!openedQuery.ok) {
-    search.outcome = shell::Outcome::Failure("查询表打不开：" + query.LastError(), shell::ErrorIcon);
+  if (!openedQuery) {
+    search.outcome = shell::Outcome::Failure("查询表打不开：" + openedQuery.error(), shell::ErrorIcon);
     return search;
   }
+  store::Table& query = openedQuery.table();
   std::set<std::string> seen;
   if (!query.ScanLive([&](const store::RecordView& r) {
         std::string number = text::IntToText(r.Int("编号"));
@@ -75,13 +75,13 @@ QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view q
   if (t.empty() || !text::IsNumberText(t)) return QueriedClaim::Ok(std::nullopt);
   const double number = text::TextToNumber(t);
   shell::BookTable opened = shell::OpenBookTable(queryPath, context.books.databasePassword);
-  if (!opened.ok) {
+  if (!opened.ok()) {
     // No query table: no search was made, so it holds no claim. One that is
     // there and does not open is said, never taken for one without claims.
-    if (opened.missing) return QueriedClaim::Ok(std::nullopt);
-    return QueriedClaim::Failed("查询表打不开：" + opened.table.LastError());
+    if (opened.missing()) return QueriedClaim::Ok(std::nullopt);
+    return QueriedClaim::Failed("查询表打不开：" + opened.error());
   }
-  store::Table& query = opened.table;
+  store::Table& query = opened.table();
   const store::Found at =
       query.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
   if (!at) return QueriedClaim::Failed("查询表打不开：" + at.error);

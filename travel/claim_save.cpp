@@ -68,8 +68,8 @@ ClaimSaveResult SaveTravelClaim(const TravelContext& context, const ClaimToSave&
   const ClaimNumber number = ParseClaimNumber(claim.numberText);
   if (!number.number) return {shell::Outcome::Failure(number.message)};
   shell::BookTable opened = shell::OpenBookTable(context.ClaimTablePath(), context.books.databasePassword);
-  if (!opened.ok) return {shell::Outcome::Failure("差旅费表打不开：" + opened.table.LastError(), shell::ErrorIcon)};
-  store::Table& table = opened.table;
+  if (!opened.ok()) return {shell::Outcome::Failure("差旅费表打不开：" + opened.error(), shell::ErrorIcon)};
+  store::Table& table = opened.table();
   ClaimSaveResult result = SaveClaimInto(table, *number.number, claim, confirm);
   if (!table.Close() && result.ok) {
     return {shell::Outcome::Failure("保存失败：" + table.LastError(), shell::ErrorIcon)};

@@ -35,25 +35,25 @@ Result<YearIndex> LoadYear(const VoucherBooks& books, double year) {
   std::string error;
   CompactVoucherTable(books.VoucherTablePath(), books.Password());
   shell::BookTable pz = shell::OpenBookTable(books.VoucherTablePath(), books.unit.databasePassword);
-  if (pz.ok) {
-    const VoucherLineReader lines(pz.table);
+  if (pz.ok()) {
+    const VoucherLineReader lines(pz.table());
     const store::RecordTest inYear = [&](const store::RecordView& r) { return text::SameNumber(lines.Year(r), year); };
     // A damaged record cannot be read: the copy leaves it out, and the
     // window says how many it left out.
-    const store::LiveScanned indexed = pz.table.ScanLiveCounted([&](const store::RecordView& r) {
+    const store::LiveScanned indexed = pz->ScanLiveCounted([&](const store::RecordView& r) {
       if (!inYear(r)) return true;
       index.records[{static_cast<int>(lines.Month(r)), lines.Number(r)}].push_back(r.RecordNumber());
       return true;
     });
     index.damagedRecords = indexed.damagedRecords;
     if (!indexed)
-      error = shell::UnreadTableText(books.VoucherTablePath(), pz.table.LastError());
-    else if (pz.table.CopyTo(books.YearCopyPath(), {}, inYear))
+      error = shell::UnreadTableText(books.VoucherTablePath(), pz.table().LastError());
+    else if (pz.table().CopyTo(books.YearCopyPath(), {}, inYear))
       return Result<YearIndex>::Ok(std::move(index));
     else
-      error = "无法复制" + books.VoucherTablePath() + "：" + pz.table.LastError();
+      error = "无法复制" + books.VoucherTablePath() + "：" + pz.table().LastError();
   } else {
-    error = pz.error;
+    error = pz.error();
   }
   // An unread year holds no voucher the window could act on, and an empty
   // copy with the layout lets the window's later steps find one.
@@ -71,33 +71,33 @@ Result<MonthList> LoadMonth(const VoucherBooks& books, double year, double month
   list.year = year;
   list.month = month;
   shell::BookTable copy = shell::OpenBookTable(books.YearCopyPath(), books.unit.databasePassword);
-  if (!copy.ok) return Result<MonthList>::Failed(copy.error);
-  const VoucherLineReader copied(copy.table);
-  if (!copy.table.SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
+  if (!copy.ok()) return Result<MonthList>::Failed(copy.error());
+  const VoucherLineReader copied(copy.table());
+  if (!copy.table().SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
                          [&](const store::RecordView& r) { return text::SameNumber(copied.Month(r), month); }))
-    return Result<MonthList>::Failed("无法生成" + books.MonthViewPath() + "：" + copy.table.LastError());
+    return Result<MonthList>::Failed("无法生成" + books.MonthViewPath() + "：" + copy.table().LastError());
   shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
-  if (!view.ok) return Result<MonthList>::Failed(view.error);
-  const VoucherLineReader viewed(view.table);
-  if (!view.table.ScanLive([&](const store::RecordView& r) {
+  if (!view.ok()) return Result<MonthList>::Failed(view.error());
+  const VoucherLineReader viewed(view.table());
+  if (!view.table().ScanLive([&](const store::RecordView& r) {
         const int n = viewed.Number(r);
         if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
         return true;
       }))
-    return Result<MonthList>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table.LastError()));
+    return Result<MonthList>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table().LastError()));
   return Result<MonthList>::Ok(std::move(list));
 }
 
 Result<std::vector<VoucherLine>> LoadVoucherLines(const VoucherBooks& books, int number) {
   shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
-  if (!view.ok) return Result<std::vector<VoucherLine>>::Failed(view.error);
-  const VoucherLineReader reader(view.table);
+  if (!view.ok()) return Result<std::vector<VoucherLine>>::Failed(view.error());
+  const VoucherLineReader reader(view.table());
   std::vector<VoucherLine> lines;
-  if (!view.table.ScanLive([&](const store::RecordView& r) {
+  if (!view->ScanLive([&](const store::RecordView& r) {
         if (reader.Number(r) == number) lines.push_back(reader.Read(r));
         return true;
       }))
-    return Result<std::vector<VoucherLine>>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table.LastError()));
+    return Result<std::vector<VoucherLine>>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table().LastError()));
   std::stable_sort(lines.begin(), lines.end(), [](const VoucherLine& a, const VoucherLine& b) { return a.row < b.row; });
   return Result<std::vector<VoucherLine>>::Ok(std::move(lines));
 }
@@ -106,13 +106,13 @@ Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_v
   DetailChoices out;
   for (std::string_view tableName : {shell::DetailAccountTableName, shell::ColumnAccountTableName}) {
     shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(tableName), books.unit.databasePassword);
-    if (!t.ok && t.missing) continue;  // a chart table not made yet lists no detail account
-    if (!t.ok) return Result<DetailChoices>::Failed(t.error);
-    if (!t.table.ScanLive([&](const store::RecordView& r) {
+    if (!t.ok() && t.missing()) continue;  // a chart table not made yet lists no detail account
+    if (!t.ok()) return Result<DetailChoices>::Failed(t.error());
+    if (!t.table().ScanLive([&](const store::RecordView& r) {
           if (r.Text("总账科目") == account) out.details.push_back({r.Text("明细科目"), r.Text("方向")});
           return true;
         }))
-      out.unread.push_back(shell::UnreadTableText(t.table.Path(), t.table.LastError()));
+      out.unread.push_back(shell::UnreadTableText(t->Path(), t->LastError()));
     if (!out.details.empty()) break;
   }
   return Result<DetailChoices>::Ok(std::move(out));
@@ -143,15 +143,15 @@ Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view a
 
 Result<accounts::AccountKind> ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account) {
   shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(shell::GeneralAccountTableName), books.unit.databasePassword);
-  if (!t.ok) return Result<accounts::AccountKind>::Failed(t.error);
-  const int name = t.table.FieldPosition("总账科目"), kind = t.table.FieldPosition("属性");
+  if (!t.ok()) return Result<accounts::AccountKind>::Failed(t.error());
+  const int name = t.table().FieldPosition("总账科目"), kind = t.table().FieldPosition("属性");
   std::int64_t stored = 0;
-  if (!t.table.ScanLive([&](const store::RecordView& r) {
+  if (!t->ScanLive([&](const store::RecordView& r) {
         if (r.Text(name) != account) return true;
         stored = r.Int(kind);
         return false;
       }))
-    return Result<accounts::AccountKind>::Failed(shell::UnreadTableText(t.table.Path(), t.table.LastError()));
+    return Result<accounts::AccountKind>::Failed(shell::UnreadTableText(t.table().Path(), t.table().LastError()));
   return Result<accounts::AccountKind>::Ok(accounts::AccountKindOf(stored));
 }
 

@@ -60,8 +60,8 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
   if (!totals.Balanced()) return Answer::Failed(std::string(UnbalancedVoucherText));
 
   shell::BookTable opened = shell::OpenBookTable(books, shell::VoucherTableName);
-  if (!opened.ok) return Answer::Failed(opened.error);
-  store::Table& t = opened.table;
+  if (!opened.ok()) return Answer::Failed(opened.error());
+  store::Table& t = opened.table();
   // One pass: the lines to replace and the month's highest number without them.
   int highest = 0;
   const double year = v.year, month = v.month;

@@ -33,13 +33,13 @@ bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 // reason when it does not open.
 Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target, const store::RecordTest& test) {
   shell::BookTable pz = shell::OpenBookTable(books, shell::VoucherTableName);
-  if (!pz.ok) return Outcome::Failure(pz.error, shell::ErrorIcon);
-  const store::Counted lines = pz.table.Count();
-  if (!lines) return Outcome::Failure(shell::UnreadTableText(pz.table), shell::ErrorIcon);
+  if (!pz.ok()) return Outcome::Failure(pz.error(), shell::ErrorIcon);
+  const store::Counted lines = pz->Count();
+  if (!lines) return Outcome::Failure(shell::UnreadTableText(pz.table()), shell::ErrorIcon);
   if (lines.count == 0) return Outcome::Failure(NoLinesText);
   fs::CreateFolder(fs::ParentFolder(target));
-  if (!pz.table.CopyTo(target, VoucherPrintFieldNames(), test))
-    return Outcome::Failure(pz.table.LastError(), shell::ErrorIcon);
+  if (!pz->CopyTo(target, VoucherPrintFieldNames(), test))
+    return Outcome::Failure(pz->LastError(), shell::ErrorIcon);
   return Outcome::Success();
 }
 
@@ -68,17 +68,17 @@ QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view 
   });
   if (!result.outcome) return result;
   shell::BookTable query = shell::OpenBookTable(QueryPrintTablePath(), books.databasePassword);
-  if (!query.ok) {
-    result.outcome = Outcome::Failure(query.error, shell::ErrorIcon);
+  if (!query.ok()) {
+    result.outcome = Outcome::Failure(query.error(), shell::ErrorIcon);
     return result;
   }
   std::set<std::string> met;
-  if (!query.table.ScanLive([&](const store::RecordView& r) {
+  if (!query->ScanLive([&](const store::RecordView& r) {
         std::string n = r.Text("号");
         if (met.insert(n).second) result.numbers.push_back(std::move(n));
         return true;
       }))
-    result.outcome = Outcome::Failure(shell::UnreadTableText(QueryPrintTablePath(), query.table.LastError()),
+    result.outcome = Outcome::Failure(shell::UnreadTableText(QueryPrintTablePath(), query->LastError()),
                                       shell::ErrorIcon);
   return result;
 }
@@ -94,27 +94,27 @@ PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::
   for (std::size_t i = 0; i < items.size(); ++i)
     if (i < ticked.size() && ticked[i]) wanted.push_back(text::TextToNumber(items[i]));
   shell::BookTable query = shell::OpenBookTable(QueryPrintTablePath(), books.databasePassword);
-  if (!query.ok) {
+  if (!query.ok()) {
     // No query made yet: nothing to print. One that is there and does not
     // open is said.
-    if (!query.missing) result.outcome = Outcome::Failure(query.error, shell::ErrorIcon);
+    if (!query.missing()) result.outcome = Outcome::Failure(query.error(), shell::ErrorIcon);
     return result;
   }
-  if (!query.table.CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
+  if (!query->CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
         const double n = r.Number("号");
         return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
       })) {
-    result.outcome = Outcome::Failure(query.table.LastError(), shell::ErrorIcon);
+    result.outcome = Outcome::Failure(query->LastError(), shell::ErrorIcon);
     return result;
   }
   shell::BookTable printed = shell::OpenBookTable(PrintTablePath(), books.databasePassword);
-  if (!printed.ok) {
-    result.outcome = Outcome::Failure(printed.error, shell::ErrorIcon);
+  if (!printed.ok()) {
+    result.outcome = Outcome::Failure(printed.error(), shell::ErrorIcon);
     return result;
   }
-  const store::Counted lines = printed.table.Count();
+  const store::Counted lines = printed->Count();
   if (!lines) {
-    result.outcome = Outcome::Failure(shell::UnreadTableText(printed.table), shell::ErrorIcon);
+    result.outcome = Outcome::Failure(shell::UnreadTableText(printed.table()), shell::ErrorIcon);
     return result;
   }
   result.printable = lines.count > 0;
@@ -150,13 +150,13 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
            text::SameNumber(r.Number("号"), number);
   };
   shell::BookTable pz = shell::OpenBookTable(books, shell::VoucherTableName);
-  if (!pz.ok) {
-    result.outcome = Outcome::Failure(pz.error, shell::ErrorIcon);
+  if (!pz.ok()) {
+    result.outcome = Outcome::Failure(pz.error(), shell::ErrorIcon);
     return result;
   }
-  const store::Found stored = pz.table.FindFirst(test);
+  const store::Found stored = pz->FindFirst(test);
   if (!stored) {
-    result.outcome = Outcome::Failure(shell::UnreadTableText(pz.table.Path(), stored.error), shell::ErrorIcon);
+    result.outcome = Outcome::Failure(shell::UnreadTableText(pz->Path(), stored.error), shell::ErrorIcon);
     return result;
   }
   if (stored.record == 0) {
@@ -164,8 +164,8 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     return result;
   }
   fs::CreateFolder(shell::ScratchFolderPath());
-  if (!pz.table.CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test)) {
-    result.outcome = Outcome::Failure(pz.table.LastError(), shell::ErrorIcon);
+  if (!pz->CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test)) {
+    result.outcome = Outcome::Failure(pz->LastError(), shell::ErrorIcon);
     return result;
   }
   result.printable = true;
@@ -195,13 +195,13 @@ Result<std::shared_ptr<report::Report>> BuildVoucherReport(const VoucherReportRe
   auto lines = std::make_shared<std::vector<std::vector<std::string>>>();
   {
     shell::BookTable opened = shell::OpenBookTable(request.tablePath, request.databasePassword);
-    if (!opened.ok) return Built::Failed(opened.error);
-    if (!opened.table.ScanLive([&](const store::RecordView& rec) {
+    if (!opened.ok()) return Built::Failed(opened.error());
+    if (!opened->ScanLive([&](const store::RecordView& rec) {
           std::vector<std::string>& line = lines->emplace_back();
           for (int i = 1; i <= 15; ++i) line.push_back(rec.Text(i));
           return true;
         }))
-      return Built::Failed(shell::UnreadTableText(request.tablePath, opened.table.LastError()));
+      return Built::Failed(shell::UnreadTableText(request.tablePath, opened->LastError()));
   }
   rep->onFetchRecords = [request, lines](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();

@@ -156,8 +156,8 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
     // A scratch table that is there but does not open is named, not taken
     // for one without the line's row.
     shell::BookTable opened = shell::OpenBookTable(*scratch, s.books.unit.databasePassword);
-    if (!opened.ok) return Outcome::Failure(opened.error, shell::ErrorIcon);
-    store::Table& t = opened.table;
+    if (!opened.ok()) return Outcome::Failure(opened.error(), shell::ErrorIcon);
+    store::Table& t = opened.table();
     const int gridRow = gridRows[i];
     // The row of the line's 行次 under the voucher's keys; failing that, the
     // row of its 行次 alone: the scratch folder holds the apportionments of

@@ -50,8 +50,8 @@ class ChartTest : public ::testing::Test {
   std::vector<std::string> Rows(std::string_view table, const std::vector<std::string>& fields) const {
     std::vector<std::string> rows;
     shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
-    EXPECT_TRUE(opened) << opened.error;
-    store::Table& t = opened.table;
+    EXPECT_TRUE(opened) << opened.error();
+    store::Table& t = opened.table();
     for (bool more = t.GoFirst(); more; more = t.GoNext()) {
       if (t.IsDeleted()) continue;
       std::string row;
@@ -63,8 +63,8 @@ class ChartTest : public ::testing::Test {
   // How many records of a unit table have `field` equal to `value`.
   std::int64_t CountWhere(std::string_view table, std::string_view field, std::string_view value) const {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
-    EXPECT_TRUE(opened) << opened.error;
-    const store::Table& t = opened.table;
+    EXPECT_TRUE(opened) << opened.error();
+    const store::Table& t = opened.table();
     const int position = t.FieldPosition(field);
     return t.Count([&](const store::RecordView& r) { return r.Text(position) == value; }).count;
   }

@@ -36,7 +36,7 @@ class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInte
       if (name.find('#') != std::string::npos) continue;
       all += name + "\n" +
              yj::testing::LiveRecords(
-                 shell::OpenBookTable(m_context.books, name).table);
+                 shell::OpenBookTable(m_context.books, name).table());
     }
     return all;
   }

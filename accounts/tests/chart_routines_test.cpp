@@ -211,8 +211,8 @@ class WageSetChartTest : public ChartTest {
     ASSERT_TRUE(store::CreateTable(path, payroll::WageSetFields(),
                                    shell::DecipherPassword(m_context.books.databasePassword)));
     shell::BookTable opened = shell::OpenBookTable(path, m_context.books.databasePassword);
-    ASSERT_TRUE(opened) << opened.error;
-    store::Table& table = opened.table;
+    ASSERT_TRUE(opened) << opened.error();
+    store::Table& table = opened.table();
     const std::pair<const char*, const char*> sets[] = {{"管理费用", "工资"}, {"银行存款", "工商银行"}, {"现金", ""}};
     int n = 0;
     for (const auto& [account, detail] : sets) {
@@ -223,8 +223,8 @@ class WageSetChartTest : public ChartTest {
   std::vector<std::string> Sets() const {
     std::vector<std::string> rows;
     shell::BookTable opened = shell::OpenBookTable(ProgramWageSetPath(), m_context.books.databasePassword);
-    EXPECT_TRUE(opened) << opened.error;
-    store::Table& t = opened.table;
+    EXPECT_TRUE(opened) << opened.error();
+    store::Table& t = opened.table();
     for (bool more = t.GoFirst(); more; more = t.GoNext()) rows.push_back(t.Text("总账科目") + "-" + t.Text("明细科目"));
     return rows;
   }
@@ -260,8 +260,8 @@ TEST_F(WageSetChartTest, WhatAWageSetPostsToIsNotRemoved) {
   ASSERT_TRUE(AddGeneralAccount(m_context, {"研发支出", "yfzc", "9999", "真", AccountKind::Plain}).ok);
   {
     shell::BookTable opened = shell::OpenBookTable(ProgramWageSetPath(), m_context.books.databasePassword);
-    ASSERT_TRUE(opened) << opened.error;
-    store::Table& t = opened.table;
+    ASSERT_TRUE(opened) << opened.error();
+    store::Table& t = opened.table();
     ASSERT_TRUE(t.AddRecord({"套4", "", "", "", "", "研发支出", ""}));
     ASSERT_TRUE(t.Close());
   }
@@ -300,8 +300,8 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   const auto amounts = [&](std::string_view column) {
     shell::BookTable opened =
         shell::OpenBookTable(m_context.books, "管理费用fzpz.edb");
-    EXPECT_TRUE(opened) << opened.error;
-    store::Table& t = opened.table;
+    EXPECT_TRUE(opened) << opened.error();
+    store::Table& t = opened.table();
     double sum = 0;
     for (bool more = t.GoFirst(); more; more = t.GoNext()) sum += t.Number(column);
     return sum;

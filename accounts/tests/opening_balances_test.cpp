@@ -23,8 +23,8 @@ class OpeningBalancesTest : public testing::ChartTest {
   OpeningBalancesTest() {
     for (std::string_view name : {"pz.edb", "bb.edb", "mxbb.edb"}) {
       shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
-      EXPECT_TRUE(opened) << opened.error;
-      EXPECT_TRUE(opened.table.Clear());
+      EXPECT_TRUE(opened) << opened.error();
+      EXPECT_TRUE(opened->Clear());
     }
   }
   const Period m_period{2008, 12};

@@ -37,8 +37,8 @@ class YearEndGolden : public testing::ChartTest {
   std::vector<Row> Read(std::string_view table) const {
     std::vector<Row> rows;
     shell::BookTable opened = shell::OpenBookTable(m_context.books, table);
-    EXPECT_TRUE(opened) << opened.error;
-    store::Table& t = opened.table;
+    EXPECT_TRUE(opened) << opened.error();
+    store::Table& t = opened.table();
     EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
       rows.push_back({r.Number("年"), r.Number("月"), r.Text("总账科目"), r.Text("明细科目"), r.Number("借方金额"),
                       r.Number("贷方金额"), r.Number("余额"), r.Text("方向")});
@@ -131,10 +131,10 @@ TEST_F(YearEndGolden, GeneratedYear) {
   postings.DamageRecord("pz.edb", books.damaged);
   {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, "pz.edb");
-    ASSERT_TRUE(opened) << opened.error;
-    ASSERT_TRUE(opened.table.GoTo(books.damaged));
-    ASSERT_TRUE(opened.table.MarkDeleted());
-    ASSERT_TRUE(opened.table.Close());
+    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_TRUE(opened->GoTo(books.damaged));
+    ASSERT_TRUE(opened->MarkDeleted());
+    ASSERT_TRUE(opened->Close());
   }
   yj::testing::ExpectGolden("year_end_generated.txt", CarryAndCheck(yj::testing::GeneratedYear, live));
 }

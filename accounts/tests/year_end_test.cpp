@@ -38,8 +38,8 @@ class YearEndTest : public testing::ChartTest {
   }
   store::Table Open(std::string_view name) const {
     shell::BookTable opened = shell::OpenBookTable(m_context.books, name);
-    EXPECT_TRUE(opened) << opened.error;
-    return std::move(opened.table);
+    EXPECT_TRUE(opened) << opened.error();
+    return std::move(opened.table());
   }
   void AddLines(const std::vector<Line>& lines) {
     std::vector<yj::testing::PostingLine> postings;

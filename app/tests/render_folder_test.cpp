@@ -73,8 +73,8 @@ TEST_F(RenderFolderTest, LaysOutATemporaryFolderForTheRenderingAlone) {
         // The sample books open under the rendering's password material.
         shell::BookTable vouchers =
             shell::OpenBookTable(shell::VoucherTablePath(SampleUnitFolder()), folder->Passwords().DatabasePassword());
-        ASSERT_TRUE(vouchers.ok) << vouchers.error;
-        EXPECT_GT(vouchers.table.RecordCount(), 0);
+        ASSERT_TRUE(vouchers.ok()) << vouchers.error();
+        EXPECT_GT(vouchers->RecordCount(), 0);
       }
     }
     EXPECT_EQ(fs::ProgramFolder(), m_program.Path());

@@ -261,14 +261,14 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   bool found = false;
   {
     shell::BookTable opened = shell::OpenBookTable(m_context.WageTablePath(), m_context.books.databasePassword);
-    store::Table& t = opened.table;
-    if (!opened.ok && !opened.missing) unreadable = opened.error;
-    const store::Found at = opened.ok ? t.FindFirst([&](const store::RecordView& r) {
+    if (!opened && !opened.missing()) unreadable = opened.error();
+    const store::Found at = opened ? opened->FindFirst([&](const store::RecordView& r) {
       return r.Text(2) == yearText && r.Text(3) == monthText && r.Text(1) == setName;
     })
-                                      : store::Found{};
-    if (opened.ok && !at) unreadable = shell::UnreadTableText(t.Path(), at.error);
-    if (at.record > 0 && t.GoTo(at.record)) {
+                                   : store::Found{};
+    if (opened && !at) unreadable = shell::UnreadTableText(opened.path(), at.error);
+    if (opened && at.record > 0 && opened->GoTo(at.record)) {
+      store::Table& t = opened.table();
       const std::string split = t.Text(6);
       m_earningCount = text::IsNumberText(split) ? static_cast<int>(text::TextToNumber(split)) : 0;
       FillWageGrid(c.grid, t.Text(5), t.Text(4), m_earningCount);

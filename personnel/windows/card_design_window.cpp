@@ -73,13 +73,12 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   ApplyDesignAttributes(*m_card, m_reference->Content());
   {
     shell::BookTable rosterOpened = shell::OpenBookTable(m_context.rosterTablePath, m_context.databasePassword);
-    store::Table& roster = rosterOpened.table;
     // A roster that is there but does not open leaves the list without its
     // fields: say so rather than offer none.
-    if (!rosterOpened.ok && !rosterOpened.missing) Say(rosterOpened.error, shell::Icon::Error);
-    for (int k = 1; k <= roster.FieldCount(); ++k) {
-      m_fields->AddItem(roster.FieldName(k));
-      m_codes.push_back(text::IntToText(static_cast<int>(roster.FieldTypeAt(k))));
+    if (!rosterOpened && !rosterOpened.missing()) Say(rosterOpened.error(), shell::Icon::Error);
+    for (int k = 1; rosterOpened && k <= rosterOpened->FieldCount(); ++k) {
+      m_fields->AddItem(rosterOpened->FieldName(k));
+      m_codes.push_back(text::IntToText(static_cast<int>(rosterOpened->FieldTypeAt(k))));
     }
   }
   m_fields->AddItem("");

@@ -43,11 +43,11 @@ bool CollectNames(const std::string& path, const PasswordEntry& password,
                   std::set<std::string>& accounts, std::set<NamePair>* pairs, std::string& error) {
   if (!fs::FileExists(path)) return true;
   BookTable opened = OpenBookTable(path, password);
-  store::Table& table = opened.table;
   if (!opened) {
-    error = "不能读取" + path + "：" + table.LastError();
+    error = opened.error();
     return false;
   }
+  store::Table& table = *opened;
   std::vector<int> positions;
   for (std::string_view field : accountFields) positions.push_back(table.FieldPosition(field));
   const int detail = detailField.empty() ? 0 : table.FieldPosition(detailField);

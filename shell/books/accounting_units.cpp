@@ -48,8 +48,9 @@ const AccountingUnit* FindUnit(const std::vector<AccountingUnit>& units, std::in
 bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& databasePassword, double oldCode,
                          const std::optional<UnitRef>& replacement) {
   BookTable opened = OpenBookTable(OperatorDbPath(), databasePassword);
-  store::Table& table = opened.table;
-  if (!opened || !change.Enlist(table)) return false;
+  if (!opened) return false;
+  store::Table& table = *opened;
+  if (!change.Enlist(table)) return false;
   for (bool more = table.GoFirst(); more; more = table.GoNext()) {
     if (table.IsDeleted()) continue;
     const std::string stored = table.Text("单位");
@@ -148,8 +149,8 @@ bool CopyVerified(std::string_view from, std::string_view to) {
 // (the write makes it or reports it); one that does not open is refused.
 Outcome CheckUnitFields(const UnitInput& input, const PasswordEntry& databasePassword) {
   BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-  if (!opened) return opened.missing ? Outcome::Success() : Outcome::Failure(opened.error, ErrorIcon);
-  return CheckTextsFitTable(opened.table, {{"单位名称", "单位名称", input.name},
+  if (!opened) return opened.missing() ? Outcome::Success() : Outcome::Failure(opened.error(), ErrorIcon);
+  return CheckTextsFitTable(opened.table(), {{"单位名称", "单位名称", input.name},
                                     {"单位地址", "单位地址", input.address},
                                     {"法人代表", "法人代表", input.legalRepresentative},
                                     {"联系电话", "单位税号", input.phone}});
@@ -181,7 +182,7 @@ UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
   widths.code = static_cast<std::uint32_t>(MaxCodeDigits);
   BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
   if (!opened) return widths;
-  const store::Table& table = opened.table;
+  const store::Table& table = opened.table();
   widths.name = TextFieldWidth(table, "单位名称");
   widths.legalRepresentative = TextFieldWidth(table, "法人代表");
   widths.phone = TextFieldWidth(table, "单位税号");
@@ -193,11 +194,11 @@ AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword) {
   AccountingUnits read;
   BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
   if (!opened) {
-    read.ok = opened.missing;
-    if (!opened.missing) read.error = opened.error;
+    read.ok = opened.missing();
+    if (!opened.missing()) read.error = opened.error();
     return read;
   }
-  store::Table& table = opened.table;
+  store::Table& table = opened.table();
   if (!table.ScanLive([&](const store::RecordView& r) {
         read.units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"),
                               r.Text("法人代表"), r.Text("单位税号")});
@@ -257,10 +258,9 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
     return Outcome::Failure("添加失败", ErrorIcon);
   }
   BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-  store::Table& table = opened.table;
-  if (!opened || !table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
-      !table.Close()) {
-    (void)table.Close();  // the failure is said below
+  if (!opened || !opened->AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
+      !opened->Close()) {
+    if (opened) (void)opened->Close();  // the failure is said below
     fs::DeleteFolder(folder);
     return Outcome::Failure("添加失败", ErrorIcon);
   }
@@ -310,8 +310,9 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   const bool changed = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
     BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-    store::Table& table = opened.table;
-    if (!opened || !change.Enlist(table) || !table.GoTo(recordNumber) ||
+    if (!opened) return false;
+    store::Table& table = *opened;
+    if (!change.Enlist(table) || !table.GoTo(recordNumber) ||
         !table.WriteRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
         !table.Close())
       return false;
@@ -360,8 +361,9 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   const bool deleted = [&] {
     if (!change.Begin(UnitChangeFolder())) return false;
     BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-    store::Table& table = opened.table;
-    const bool flagged = opened && change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
+    if (!opened) return false;
+    store::Table& table = *opened;
+    const bool flagged = change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) {
       return text::SameNumber(r.Number("单位代码"), code);
     });
     if (!table.Close() || !flagged) return false;
@@ -375,7 +377,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
   }
   // The flagged record is purged once the change is kept; should the purge
   // fail, the record stays flagged, and a flagged record is no unit.
-  if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) (void)opened.table.Purge();
+  if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) (void)opened->Purge();
   return Outcome::Success(AfterUndone(undone, {}));
 }
 

@@ -2,6 +2,7 @@
 #include "shell/books/table_access.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "shell/books/unread_table_text.h"
@@ -9,15 +10,12 @@
 namespace yj::shell {
 
 BookTable OpenBookTable(std::string_view path, const PasswordEntry& databasePassword) {
-  BookTable opened;
-  if (opened.table.Open(path, DecipherPassword(databasePassword))) {
-    opened.ok = true;
-    return opened;
-  }
-  opened.missing = !fs::Exists(path);
-  opened.error = UnreadTableText(path, opened.table.LastError().empty() ? std::string("文件不存在")
-                                                                        : opened.table.LastError());
-  return opened;
+  store::Table table;
+  if (table.Open(path, DecipherPassword(databasePassword))) return BookTable::Opened(std::string(path), std::move(table));
+  return BookTable::Failed(
+      std::string(path),
+      UnreadTableText(path, table.LastError().empty() ? std::string("文件不存在") : table.LastError()),
+      !fs::Exists(path));
 }
 
 std::string UnreadTableText(std::string_view path, std::string_view reason) {

@@ -53,7 +53,7 @@ int TreePositionMark(std::size_t index, std::size_t count) {
 std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntry& databasePassword) {
   BookTable opened = OpenBookTable(path, databasePassword);
   if (!opened) return std::nullopt;
-  store::Table& table = opened.table;
+  store::Table& table = opened.table();
   TreeNodes nodes;
   if (!table.ScanLive([&](const store::RecordView& r) {
         TreeNodeRecord node;
@@ -93,13 +93,17 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
   const std::string fresh = fs::ReplaceExtension(target, "") + "~new.edb";
   {
     const BookTable source = OpenBookTable(target, databasePassword);
-    if (!source) return Outcome::Failure(source.error, ErrorIcon);
-    if (!store::CreateTableLike(fresh, source.table)) return Outcome::Failure(store::LastStoreError(), ErrorIcon);
+    if (!source) return Outcome::Failure(source.error(), ErrorIcon);
+    if (!store::CreateTableLike(fresh, source.table())) return Outcome::Failure(store::LastStoreError(), ErrorIcon);
   }
   {
     BookTable opened = OpenBookTable(fresh, databasePassword);
-    store::Table& table = opened.table;
-    bool ok = opened.ok;
+    if (!opened) {
+      store::DeleteTableFiles(fresh);
+      return Outcome::Failure(opened.error(), ErrorIcon);
+    }
+    store::Table& table = *opened;
+    bool ok = true;
     for (std::size_t i = 0; ok && i < nodes.size(); ++i) {
       const TreeNodeRecord& n = nodes[i];
       ok = table.AddRecord(

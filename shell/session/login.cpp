@@ -117,9 +117,10 @@ Outcome ChangeLoginPassword(std::vector<OperatorGroupRecord>& groups, const Logi
   const std::string passwordText = text::JoinTextArray(hashes, "|");
 
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  store::Table& table = opened.table;
+  if (!opened) return Outcome::Failure("修改失败", ErrorIcon);
+  store::Table& table = *opened;
   // The row must still be the record it was read from.
-  if (!opened || !table.GoTo(group.recordNumber) || table.IsDeleted() ||
+  if (!table.GoTo(group.recordNumber) || table.IsDeleted() ||
       table.Text("分组") != group.groupPath || text::SplitText(table.Text("姓名"), "|") != group.members ||
       !table.Write("密码", passwordText) || !table.Close()) {
     return Outcome::Failure("修改失败", ErrorIcon);

@@ -15,9 +15,8 @@ AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& dat
   // The callers have no one to tell: a chart that does not open lists no
   // account, as an empty one does.
   BookTable opened = OpenBookTable(path, databasePassword);
-  store::Table& table = opened.table;
   // A chart whose read fails lists no account either, never a part of it.
-  if (opened && !table.ScanLive([&](const store::RecordView& r) {
+  if (opened && !opened->ScanLive([&](const store::RecordView& r) {
         rows.push_back({r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式"), text::IntToText(r.RecordNumber())});
         return true;
       }))

@@ -35,11 +35,11 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
   OperatorGroups read;
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
   if (!opened) {
-    read.ok = opened.missing;
-    if (!opened.missing) read.error = opened.error;
+    read.ok = opened.missing();
+    if (!opened.missing()) read.error = opened.error();
     return read;
   }
-  store::Table& table = opened.table;
+  store::Table& table = opened.table();
   std::vector<OperatorGroupRecord>& groups = read.groups;
   const bool scanned = table.ScanLive([&](const store::RecordView& r) {
     OperatorGroupRecord group;

@@ -74,7 +74,7 @@ PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const Pass
   // A table that does not open or read grants nothing.
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
   if (!opened) return {};
-  store::Table& table = opened.table;
+  store::Table& table = opened.table();
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
   if (!found || found.record == 0 || !table.GoTo(found.record)) return {};
   return PermissionListsFromTexts(table.Text("名称"), table.Text("权限"));

@@ -229,7 +229,7 @@ TEST_F(AccountSettingsImportTest, EveryKillLeavesTheOwnChartOrTheImportedOne) {
       if (name.size() < 4 || name.substr(name.size() - 4) != ".edb") continue;
       // A table that does not open shows as its error, never as no records.
       const BookTable opened = OpenBookTable(fs::JoinPath(m_current, name), Password());
-      all += opened ? yj::testing::LiveRecords(opened.table) : opened.error;
+      all += opened ? yj::testing::LiveRecords(opened.table()) : opened.error();
     }
     return all;
   };

@@ -93,10 +93,14 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   if (!change.Begin(fs::ParentFolder(operatorDbPath))) return finish(Outcome::Failure("添加失败", ErrorIcon));
   {
     BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-    store::Table& table = opened.table;
+    if (!opened) {
+      change.RollBack();  // should it fail, its journal stays for the next start
+      return finish(Outcome::Failure("添加失败", ErrorIcon));
+    }
+    store::Table& table = *opened;
     std::string reserved;
-    if (opened && table.GoFirst()) reserved = table.Bytes("备用");
-    bool added = opened && change.Enlist(table) && table.DeleteWhere(isGroup) &&
+    if (table.GoFirst()) reserved = table.Bytes("备用");
+    bool added = change.Enlist(table) && table.DeleteWhere(isGroup) &&
                  table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
                                   permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
     added = table.Close() && added;
@@ -107,7 +111,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   }
   // The old record is purged once the change is kept; should the purge fail,
   // it stays flagged, and readers pass over flagged records.
-  if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened.table.Purge();
+  if (BookTable opened = OpenBookTable(operatorDbPath, databasePassword)) (void)opened->Purge();
   return finish(Outcome::Success("添加成功"));
 }
 
@@ -137,9 +141,9 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
     if (kept.count(path)) return Outcome::Failure("分组“" + path + "”已有操作员记录，不能改名为此名称", WarningIcon);
   }
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  store::Table& table = opened.table;
+  if (!opened) return Outcome::Failure("操作员分组改名失败", ErrorIcon);
+  store::Table& table = *opened;
   const bool renamed =
-      opened &&
       table.ReplaceWhere([&](const store::RecordView& r) { return to.count(r.Text("分组")) > 0; },
                          [&](const store::RecordView& r, store::RecordEdit& edit) {
                            edit.Set("分组", store::Value(to.at(r.Text("分组"))));

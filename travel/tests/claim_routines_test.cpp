@@ -55,8 +55,8 @@ class ClaimTableTest : public ::testing::Test {
   std::vector<std::string> Stored() {
     std::vector<std::string> out;
     shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
-    EXPECT_TRUE(opened.ok) << opened.error;
-    EXPECT_TRUE(opened.table.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(opened.ok()) << opened.error();
+    EXPECT_TRUE(opened->Scan([&](const store::RecordView& r) {
       out.push_back((r.IsDeleted() ? "*" : "") + text::IntToText(r.Int("编号")) + ":" +
                     HeaderFromText(r.Text("表头")).name);
       return true;
@@ -122,8 +122,8 @@ TEST_F(ClaimTableTest, TheStoredClaimReadsBackValueByValue) {
   c.header.advance = "500";
   ASSERT_TRUE(SaveTravelClaim(m_context, c, {}).ok);
   shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
-  ASSERT_TRUE(opened.ok) << opened.error;
-  store::Table& t = opened.table;
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  store::Table& t = opened.table();
   ASSERT_TRUE(t.GoFirst());
   EXPECT_EQ(t.Text("表头"), "2026,3,31,刘，一,经理,2026,销售部,3,1,2026,3,4,12,开会，培训,500,3");
   EXPECT_EQ(t.Date("日期"), DateSerialOf({2026, 3, 31}));
@@ -156,8 +156,8 @@ TEST_F(ClaimTableTest, AReplacementWhosePurgeCannotRunIsStillSaved) {
   ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
   {
     shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
-    ASSERT_TRUE(opened.ok) << opened.error;
-    store::Table& t = opened.table;
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    store::Table& t = opened.table();
     // A mark held on the table refuses the purge's rewrite of the file.
     store::UndoMark held;
     ASSERT_TRUE(held.Take(t));

@@ -96,8 +96,8 @@ class TravelWindowTest : public ::testing::Test {
   std::vector<std::string> StoredNumbers() {
     std::vector<std::string> out;
     shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
-    EXPECT_TRUE(opened.ok) << opened.error;
-    EXPECT_TRUE(opened.table.Scan([&](const store::RecordView& r) {
+    EXPECT_TRUE(opened.ok()) << opened.error();
+    EXPECT_TRUE(opened->Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) out.push_back(std::to_string(r.Int("编号")));
       return true;
     }));
