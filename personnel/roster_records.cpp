@@ -174,13 +174,13 @@ shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_vi
   return shell::Outcome::Success();
 }
 
-FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
-                           std::int64_t recordNumber) {
+Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
+                                   std::int64_t recordNumber) {
   FieldTexts texts;
   shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
-  if (!tableOpened) return texts;
+  if (!tableOpened) return Result<FieldTexts>::Failed(tableOpened.error());
   store::Table& table = tableOpened.table();
-  if (!table.GoTo(recordNumber)) return texts;
+  if (!table.GoTo(recordNumber)) return Result<FieldTexts>::Ok(std::move(texts));
   static const double emptyDates[] = {text::DateSerial({100, 1, 1, 0, 0, 0}), 0.0};
   for (int k = 1; k <= table.FieldCount(); ++k) {
     std::string value;
@@ -194,7 +194,7 @@ FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& da
     }
     texts[table.FieldName(k)] = std::move(value);
   }
-  return texts;
+  return Result<FieldTexts>::Ok(std::move(texts));
 }
 
 std::string LastDepartmentLevel(std::string_view path) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -65,8 +66,9 @@ shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_vi
 
 // Record `recordNumber` of the table at `path` as texts by field name: dates
 // as date texts, no date (and the serials of 100-01-01 and 1899-12-30) as
-// "". Empty when there is no such record.
-FieldTexts ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
+// "". Empty when there is no such record; failed, naming the table, when
+// the table does not open (never an empty card that could be saved as one).
+Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
                            std::int64_t recordNumber);
 
 // The width in bytes of the text field `field` of hmc.edb: the most a card

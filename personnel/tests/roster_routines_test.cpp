@@ -240,14 +240,14 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), rosterBefore);
   const auto added = AddRosterRecord(tables, {{"档案编号", " ３ "}, {"姓名", "丙"}, {"出生年月", "19900203"}});
   EXPECT_EQ(added.message, "保存完成！");
-  EXPECT_EQ(ReadRecordTexts(query, Db(), 2).at("档案编号"), "3");  // stored as compared
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 2).value().at("档案编号"), "3");  // stored as compared
   // Query table now: 乙, 丙.
   EXPECT_EQ(ModifyRosterRecord(tables, "9", 1, {{"档案编号", "9"}}).message, "尚未保存本条信息，请先保存");
   EXPECT_EQ(ModifyRosterRecord(tables, "2", 1, {{"档案编号", "1"}}).message, "编号重复，请修改");
   EXPECT_EQ(ModifyRosterRecord(tables, "2", 1, {{"档案编号", "2"}, {"姓名", "乙改"}}).message, "修改完成！");
-  EXPECT_EQ(ReadRecordTexts(query, Db(), 1).at("姓名"), "乙改");
-  EXPECT_EQ(ReadRecordTexts(query, Db(), 2).at("出生年月"), text::DateText(text::DateSerial({1990, 2, 3, 0, 0, 0})));
-  EXPECT_EQ(ReadRecordTexts(query, Db(), 1).at("出生年月"), "");
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 1).value().at("姓名"), "乙改");
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 2).value().at("出生年月"), text::DateText(text::DateSerial({1990, 2, 3, 0, 0, 0})));
+  EXPECT_EQ(ReadRecordTexts(query, Db(), 1).value().at("出生年月"), "");
 
   // Deleting shown row 2 (丙) of the query removes 丙 from both tables.
   ASSERT_TRUE(DeleteShownRecord(tables, 2).ok);
@@ -256,7 +256,7 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙改"}));
   ASSERT_TRUE(DeleteRosterRecordById(tables, "2").ok);
   EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).value().size(), 1u);
-  EXPECT_TRUE(ReadRecordTexts(query, Db(), 1).empty());
+  EXPECT_TRUE(ReadRecordTexts(query, Db(), 1).value().empty());
   EXPECT_EQ(LastDepartmentLevel("总部\\财务\\出纳"), "出纳");
   EXPECT_EQ(LastDepartmentLevel("总部"), "总部");
 }
@@ -325,6 +325,7 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
       {"employees", [&] { return ReadRosterEmployees(Folder(), Db()).status(); }},
       {"birthdays", [&] { return ListBirthdays(Roster(), Db(), "出生年月", today).status(); }},
       {"query columns", [&] { return Status(ReadQueryColumns(Roster(), Db())); }},
+      {"record texts", [&] { return ReadRecordTexts(Roster(), Db(), 1).status(); }},
       {"department query",
        [&] { return Status(QueryRosterByDepartment(Roster(), Path("lsk\\lssj.edb"), Db(), "总部")); }},
   };

@@ -311,7 +311,12 @@ void RosterEditWindow::ShowRosterRecord() {
   LoadBlankCard();
   const std::int64_t record = m_context.currentRecord ? m_context.currentRecord() : 0;
   if (record <= 0) return;
-  const FieldTexts texts = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  const Result<FieldTexts> read = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  if (!read) {
+    m_frame.Say(read.error(), shell::Icon::Error);
+    return;
+  }
+  const FieldTexts& texts = *read;
   if (texts.empty()) return;
   FillCardFromRecord(*m_card, texts);
   const auto get = [&](const char* name) {

@@ -209,7 +209,10 @@ void RosterWindow::DeleteCurrent() {
 
 // The question names the employee of the chosen row by 档案编号 and 姓名.
 std::string RosterWindow::DeleteQuestion(std::int64_t record) const {
-  const FieldTexts values = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  // A roster that does not open names no one here; the delete that follows
+  // says why.
+  const Result<FieldTexts> read = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
+  const FieldTexts values = read ? *read : FieldTexts{};
   auto field = [&](const char* name) {
     const auto it = values.find(name);
     return it == values.end() ? std::string() : it->second;

@@ -237,6 +237,7 @@ TEST_F(RosterWindowTest, TheDateCellTakesTheKeysAndAnythingButADateIsRefused) {
   };
   auto stored = [&] {
     return ReadRecordTexts(m_roster->Context().ShownTablePath(), Db(), m_roster->Context().currentRecord())
+        .value()
         .at("出生年月");
   };
   for (const char* typed : {"19850301", "1985-03-01", "1985/3/1"}) {
