@@ -1,10 +1,13 @@
 // The frame every module window stands on: its form, the skin drawn over it,
-// the skin button and the one way it tells the operator something.
+// the skin button and the one way it tells the operator something. A module
+// window inherits it (docs/window-system.md "Plain forms"):
 //
-//   WindowFrame frame("总分类账", "总分类账", 1100, 712);
-//   ... frame.Form().AddButton(...) ... (controls below CaptionHeight)
-//   frame.ApplySkin(look);            // once the controls stand
-//   frame.Say(outcome);               // a skinned message box, if any text
+//   class LedgerWindow : public shell::WindowFrame { ... };
+//   LedgerWindow::LedgerWindow(...) : shell::WindowFrame("总分类账", "总分类账", 1100, 712) {
+//     ... PlaceControls(Form(), {...}) ...  (controls below CaptionHeight)
+//     ApplySkin(look);                      // once the controls stand
+//   }
+//   Say(outcome);                           // a skinned message box, if any text
 //
 // The skin's picture is kept in the program folder's vedi.ini, section 皮肤,
 // under the look's key; the skin button (a caption button, tooltip
