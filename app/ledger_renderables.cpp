@@ -98,8 +98,7 @@ void RegisterLedgerWindowRenderables() {
     SetBox(w, "起始月框", "1");
     SetBox(w, "终止月框", month);
     w.SelectAccount(account);
-    auto* details = w.Get<forms::ListBox>("明细科目列表");
-    if (detail && details && details->ItemCount() > 0) details->SetListIndex(0);
+    if (detail) w.SelectDetailAccount(1);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   };
@@ -118,8 +117,7 @@ void RegisterLedgerWindowRenderables() {
     SetBox(w, "年度框", year);
     SetBox(w, "起始月框", "1");
     SetBox(w, "终止月框", month);
-    auto* accounts = w.Get<forms::ListBox>("科目列表");
-    if (accounts && accounts->ItemCount() > 0) accounts->SetListIndex(0);
+    w.SelectFirstAccount();
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   });

@@ -5,21 +5,25 @@
 // as a person presses it: the mouse moved over it, pressed and released
 // there (a button at its centre, a tab inside its hit area), so the
 // toolkit's own hit test decides what is clicked and the window's routines
-// run in their order (focus, mouse down, click, mouse up). Header-only; the
+// run in their order (focus, mouse down, click, mouse up). A list view is
+// found by its name and a row of it clicked the same way. Header-only; the
 // test target links Qt6::Test.
 #pragma once
 
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
 #include "uikit/registry.h"
 #include "uikit/skin_control.h"
+#include "uikit/skin_list_view.h"
 #include "uikit/skin_press_control.h"
 #include "uikit/skin_tab_control.h"
 
@@ -94,6 +98,39 @@ inline std::string PressSkinControl(win::Hwnd window, std::string_view caption) 
   const uikit::RectF r = control->Rect();
   const QPoint centre(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
   return ClickSkinPoint(*control, centre, caption);
+}
+
+// The list view of `window` called `name` (SkinControl::Name), or nullptr.
+inline uikit::SkinListView* SkinListCalled(win::Hwnd window, std::string_view name) {
+  const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(window));
+  if (record == nullptr) return nullptr;
+  for (const uikit::ControlRecord& c : record->controls) {
+    auto* list = dynamic_cast<uikit::SkinListView*>(uikit::ControlOf(&c));
+    if (list != nullptr && list->Name() == name) return list;
+  }
+  return nullptr;
+}
+
+// Clicks row `row` (from 1) of the shown list view called `name` with the
+// mouse at the middle of the row, scrolled into view first. What failed (""
+// when the click was made).
+inline std::string ClickSkinListRow(win::Hwnd window, std::string_view name, int row) {
+  uikit::SkinListView* list = SkinListCalled(window, name);
+  if (list == nullptr) return "no list " + std::string(name);
+  if (list->Visible() == 0) return std::string(name) + " is not shown";
+  if (list->EnsureRowVisible(row) == 0) return std::string(name) + " has no row " + std::to_string(row);
+  const std::optional<uikit::RectF> r = list->RowRect(row);
+  if (!r) return std::string(name) + ": row " + std::to_string(row) + " is not in view";
+  const QPoint middle(static_cast<int>(r->left + r->width / 2), static_cast<int>(r->top + r->height / 2));
+  return ClickSkinPoint(*list, middle, name);
+}
+
+// The texts of the first column of the list view called `name`, top down.
+inline std::vector<std::string> SkinListRows(win::Hwnd window, std::string_view name) {
+  std::vector<std::string> rows;
+  if (uikit::SkinListView* list = SkinListCalled(window, name))
+    for (int row = 1; row <= list->RowCount(); ++row) rows.push_back(list->CellText(row, 1));
+  return rows;
 }
 
 // Clicks the tab called `caption` of a skinned tab control of `window` with

@@ -50,6 +50,7 @@ int SkinListView::Create(win::Hwnd hwnd, int left, int top, int width, int heigh
   m_alternateRowColor = options.alternateRowColor;
   m_backColor = options.backColor;
   m_model.SetSingleSelection(true);
+  m_arrowKeysChoose = false;
   m_gridLines = 3;
   m_gridLineColor = ColorToArgb(Black, 70);
   m_borderStyle = options.borderStyle;
@@ -253,6 +254,16 @@ void SkinListView::CallRoutine(const RowRoutine& routine, int row) {
   call(row);
 }
 
+void SkinListView::ArrowKey(int key) {
+  if (!m_arrowKeysChoose || m_contentHidden || (key != win::VK_UP && key != win::VK_DOWN)) return;
+  const int current = m_model.CurrentRow();
+  const int next = current == 0 ? 1 : current + (key == win::VK_UP ? -1 : 1);
+  if (next == current || !m_model.IsValidRow(next)) return;
+  SelectedRow(next);
+  EnsureRowVisible(next);
+  CallRoutine(m_rowClick, next);
+}
+
 win::LRESULT SkinListView::HandleMessage(const ControlMessage& message) {
   const auto shiftHeld = [] { return win::GetKeyState(win::VK_SHIFT) < 0; };
   const auto ctrlHeld = [] { return win::GetKeyState(win::VK_CONTROL) < 0; };
@@ -324,6 +335,9 @@ win::LRESULT SkinListView::HandleMessage(const ControlMessage& message) {
       if (result.callRoutine) CallRoutine(m_rowClick, result.row);
       return 0;
     }
+    case win::WM_KEYDOWN:
+      ArrowKey(static_cast<int>(message.wParam));
+      return 0;
     case ControlHiddenMessage:
       if (m_horizontalBar.Id() != 0) m_horizontalBar.Visible(0);
       if (m_verticalBar.Id() != 0) m_verticalBar.Visible(0);

@@ -106,6 +106,12 @@ class SkinListView : public SkinControl {
   int SelectionIndexOf(int row, int& position) const;
   void SetRowClickHandler(RowRoutine routine) { m_rowClick = std::move(routine); }
   void SetRowRightClickHandler(RowRoutine routine) { m_rowRightClick = std::move(routine); }
+  // With the switch on, Up and Down in the focused list make the row above
+  // or below the current one (the first with none) the current row and the
+  // selection, bring it into view and call the row click routine with it,
+  // as a platform list box reports a choice made by the arrows. Off at
+  // creation.
+  void SetArrowKeysChoose(bool on) { m_arrowKeysChoose = on; }
 
   // ---- Layout, for callers and tests ----
   int HeaderHeight() const { return m_headerHeight; }
@@ -152,6 +158,7 @@ class SkinListView : public SkinControl {
   void ResetScrollState();
   void RepaintNow(const ControlMessage& message);
   void CallRoutine(const RowRoutine& routine, int row);
+  void ArrowKey(int key);
 
   ListViewModel m_model;
   // Look
@@ -188,6 +195,7 @@ class SkinListView : public SkinControl {
   int m_releaseRow = 0;
   RowRoutine m_rowClick;
   RowRoutine m_rowRightClick;
+  bool m_arrowKeysChoose = false;
 };
 
 }  // namespace yj::uikit

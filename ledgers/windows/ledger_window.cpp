@@ -23,6 +23,9 @@
 #include "shell/books/book_tables.h"
 #include "platform/text/delimited_text.h"
 #include "ledgers/windows/ledger_look.h"
+#include "uikit/registry.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_list_view.h"
 
 namespace yj::ledgers {
 
@@ -31,7 +34,7 @@ namespace {
 // The window's name and caption.
 const char* Caption(LedgerKind kind) { return kind == LedgerKind::General ? "总分类账" : "三栏明细账"; }
 
-constexpr int ListWidth = 170;
+constexpr int ListWidth = 150;
 constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 88;
 constexpr const char* DetailMarginDefault = "27,9,15,15,0.8,0.5,1,A4,29.7,21";
@@ -48,9 +51,10 @@ struct LedgerWindow::Controls {
   forms::Edit* firstMonth = nullptr;
   forms::Edit* lastMonth = nullptr;
   forms::Edit* search = nullptr;
-  forms::ListBox* accounts = nullptr;
-  forms::ListBox* details = nullptr;
-  std::vector<forms::Button*> buttons;
+  uikit::SkinListView accounts;                   // 科目列表
+  std::unique_ptr<uikit::SkinListView> details;  // 明细科目列表, the three-column ledger's
+  std::vector<std::string> captions;
+  std::vector<std::unique_ptr<uikit::SkinImageButton>> buttons;
   forms::Button* functionMenu = nullptr;  // the general ledger's menu 功能
   std::unique_ptr<report::ReportViewer> viewer;
 };
@@ -68,21 +72,14 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   c.year = period.year;
   c.firstMonth = period.firstMonth;
   c.lastMonth = period.lastMonth;
-  const std::vector<std::string> captions =
+  c.captions =
       general ? std::vector<std::string>{"打印", "预览", "调出", "打开"} : std::vector<std::string>{"打印", "预览", "打开"};
-  for (std::size_t i = 0; i < captions.size(); ++i) {
-    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
-    c.buttons.push_back(&b);
-    b.OnClick = [this, caption = captions[i]] { RunCommand(caption); };
-  }
   if (general) {
     // The menu 功能 holds the four commands of the buttons.
     c.functionMenu = &f.AddButton("功能", "功能", 416, Top + 52, 52, 24);
     c.functionMenu->SetTooltip("打印、预览、调出、打开");
     c.functionMenu->OnClick = [this] { ShowFunctionMenu(); };
   }
-  c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
-  c.accounts->OnSelect = [this] { GeneralAccountChosen(); };
   c.search = &forms::SetField(f.AddEdit("查询框", "", 0, 400, ListWidth, 24), text::FieldKind::Text("快捷码", 40));
   c.search->SetTooltip("输入快捷码查找科目");
   c.search->OnChange = [this] { FilterAccounts(); };
@@ -90,13 +87,8 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   // In the three-column ledger a chosen account holds the list until Enter
   // lets typing filter again; in the general ledger a key does nothing more.
   if (!general) c.search->OnEnter = [this] { ClearAccountSelection(); };
-  if (!general) {
-    c.details = &f.AddListBox("明细科目列表", 0, 430, ListWidth, 200);
-    c.details->OnSelect = [this] { DetailAccountChosen(); };
-  }
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
-  FillAccounts("");
 
   // The empty ledger of the opening.
   m_report = std::make_shared<report::Report>();
@@ -106,41 +98,71 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
     c.viewer->Start();
   }
   ApplySkin(LedgerLook());
+  CreateDrawnControls();
+  FillAccounts("");
   Layout(f.Width(), f.Height());
 }
 
-// The viewer goes before the frame destroys the window it stands in.
-LedgerWindow::~LedgerWindow() { m_controls->viewer.reset(); }
+// The command buttons on the banner and the account lists beside the
+// viewer, drawn on the skin; a click on a list row chooses the account, a
+// click on a button runs its command.
+void LedgerWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
+  c.buttons = CreateLedgerCommands(Handle(), c.captions, Top + 4);
+  CreateLedgerList(Handle(), c.accounts, "科目列表", " 一级科目 ", ListWidth, 4);
+  c.accounts.SetRowClickHandler([this](int row) {
+    if (row > 0) GeneralAccountChosen();
+  });
+  if (m_kind == LedgerKind::ThreeColumn) {
+    c.details = std::make_unique<uikit::SkinListView>();
+    CreateLedgerList(Handle(), *c.details, "明细科目列表", " 明细科目 ", ListWidth, 4);
+    c.details->SetRowClickHandler([this](int row) {
+      if (row > 0) DetailAccountChosen();
+    });
+  }
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::ImageButton) return;
+    for (std::size_t i = 0; i < m_controls->buttons.size(); ++i)
+      if (m_controls->buttons[i]->Id() == id) RunCommand(m_controls->captions[i]);
+  };
+}
+
+// The viewer goes before the frame destroys the window it stands in, and
+// the window before the drawn controls it holds.
+LedgerWindow::~LedgerWindow() {
+  m_controls->viewer.reset();
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
+}
 
 report::ReportViewer& LedgerWindow::Viewer() { return *m_controls->viewer; }
 
 void LedgerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
   const int buttons = static_cast<int>(c.buttons.size());
-  for (int i = 0; i < buttons; ++i) c.buttons[std::size_t(i)]->Move(width - 62 * buttons - 20 + 62 * i, Top + 4, 60, 60);
+  for (int i = 0; i < buttons; ++i) c.buttons[std::size_t(i)]->Move(float(width - 62 * buttons - 20 + 62 * i));
   const int viewerHeight = std::max(100, height - ViewerTop - 8);
   win::MoveWindow(c.viewer->Window(), 8, ViewerTop, std::max(100, width - 24 - ListWidth), viewerHeight, true);
   const int left = width - ListWidth - 8;
   if (c.details) {
     const int listHeight = viewerHeight * 2 / 3 - 2 - 24;
-    c.accounts->Move(left, ViewerTop, ListWidth, listHeight);
+    c.accounts.Move(float(left), float(ViewerTop), float(ListWidth), float(listHeight));
     c.search->Move(left, ViewerTop + listHeight, ListWidth, 24);
-    c.details->Move(left, ViewerTop + listHeight + 28, ListWidth, viewerHeight / 3 - 6);
+    c.details->Move(float(left), float(ViewerTop + listHeight + 28), float(ListWidth), float(viewerHeight / 3 - 6));
   } else {
-    c.accounts->Move(left, ViewerTop, ListWidth, viewerHeight - 28);
+    c.accounts.Move(float(left), float(ViewerTop), float(ListWidth), float(viewerHeight - 28));
     c.search->Move(left, ViewerTop + viewerHeight - 24, ListWidth, 24);
   }
 }
 
 void LedgerWindow::FillAccounts(const std::string& prefix) {
-  forms::ListBox& list = *m_controls->accounts;
-  list.Clear();
+  uikit::SkinListView& list = m_controls->accounts;
+  list.ClearRows();
   m_shown.clear();
   for (std::size_t i = 0; i < m_context.accountTable.size(); ++i) {
     const auto& row = m_context.accountTable[i];
     if (row.name.empty()) continue;  // rows without a 总账科目 are not listed
     if (!prefix.empty() && !StartsWith(row.shortcut, prefix)) continue;
-    list.AddItem(row.name);
+    list.InsertRow(std::nullopt, row.name);
     m_shown.push_back(static_cast<int>(i));
   }
 }
@@ -148,15 +170,15 @@ void LedgerWindow::FillAccounts(const std::string& prefix) {
 void LedgerWindow::FilterAccounts() {
   // In the three-column ledger typing does not filter while an account is
   // chosen (Enter or a click in the box clears the choice first).
-  if (m_kind == LedgerKind::ThreeColumn && m_controls->accounts->ListIndex() >= 0) return;
+  if (m_kind == LedgerKind::ThreeColumn && m_controls->accounts.SelectedRow() > 0) return;
   FillAccounts(m_controls->search->Text());
 }
 
 // Enter in 查询框 ends the choice: the detail list of the account goes, and
 // the list follows the box again (an emptied box lists every account).
 void LedgerWindow::ClearAccountSelection() {
-  m_controls->accounts->SetListIndex(-1);
-  if (m_controls->details) m_controls->details->Clear();
+  m_controls->accounts.SelectedRow(0);
+  if (m_controls->details) m_controls->details->ClearRows();
   FillAccounts(m_controls->search->Text());
 }
 
@@ -186,33 +208,40 @@ void LedgerWindow::ShowFunctionMenu() {
 }
 
 bool LedgerWindow::SelectAccount(const std::string& name) {
-  forms::ListBox& list = *m_controls->accounts;
-  for (int i = 0; i < list.ItemCount(); ++i) {
-    if (list.Item(i) == name) {
-      list.SetListIndex(i);
-      return true;
-    }
-  }
-  return false;
+  uikit::SkinListView& list = m_controls->accounts;
+  const int row = list.FindRowByText(name);
+  if (row <= 0) return false;
+  list.SelectedRow(row);
+  list.EnsureRowVisible(row);
+  GeneralAccountChosen();
+  return true;
+}
+
+bool LedgerWindow::SelectDetailAccount(int row) {
+  if (!m_controls->details || row < 1 || row > m_controls->details->RowCount()) return false;
+  m_controls->details->SelectedRow(row);
+  m_controls->details->EnsureRowVisible(row);
+  DetailAccountChosen();
+  return true;
 }
 
 const shell::AccountTableRow* LedgerWindow::SelectedAccount() const {
-  const int row = m_controls->accounts->ListIndex();
-  if (row < 0 || row >= static_cast<int>(m_shown.size())) return nullptr;
-  return &m_context.accountTable[std::size_t(m_shown[std::size_t(row)])];
+  const int row = m_controls->accounts.SelectedRow();
+  if (row < 1 || row > static_cast<int>(m_shown.size())) return nullptr;
+  return &m_context.accountTable[std::size_t(m_shown[std::size_t(row - 1)])];
 }
 
 void LedgerWindow::GeneralAccountChosen() {
-  if (m_busy || m_controls->accounts->ListIndex() < 0) return;  // a refilled list chooses nothing
+  if (m_busy || m_controls->accounts.SelectedRow() < 1) return;  // a refilled list chooses nothing
   if (m_controls->details) {
     // The detail accounts of the chosen account, from slkm.edb.
-    forms::ListBox& details = *m_controls->details;
-    details.Clear();
+    uikit::SkinListView& details = *m_controls->details;
+    details.ClearRows();
     if (const auto* account = SelectedAccount()) {
       // A unit without detail accounts has no slkm.edb yet: nothing to list.
       const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
       const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
-        if (r.Text("总账科目") == account->name) details.AddItem(r.Text("明细科目"));
+        if (r.Text("总账科目") == account->name) details.InsertRow(std::nullopt, r.Text("明细科目"));
         return true;
       });
       if (!read) Say(read.error, shell::ErrorIcon);
@@ -222,7 +251,7 @@ void LedgerWindow::GeneralAccountChosen() {
 }
 
 void LedgerWindow::DetailAccountChosen() {
-  if (m_busy || !m_controls->details || m_controls->details->ListIndex() < 0) return;
+  if (m_busy || !m_controls->details || m_controls->details->SelectedRow() < 1) return;
   RunQuery(true);
 }
 
@@ -232,7 +261,7 @@ void LedgerWindow::OpenClicked() {
     Say("没有选择打开科目");
     return;
   }
-  RunQuery(m_controls->details && m_controls->details->ListIndex() >= 0);
+  RunQuery(m_controls->details && m_controls->details->SelectedRow() > 0);
 }
 
 bool LedgerWindow::RunQuery(bool detail) {
@@ -243,7 +272,7 @@ bool LedgerWindow::RunQuery(bool detail) {
     return false;
   }
   const auto* account = SelectedAccount();
-  if (!account || (detail && (!c.details || c.details->ListIndex() < 0))) {
+  if (!account || (detail && (!c.details || c.details->SelectedRow() < 1))) {
     Say("没有填列科目");
     return false;
   }
@@ -255,7 +284,7 @@ bool LedgerWindow::RunQuery(bool detail) {
                     period->firstMonthText,
                     period->lastMonthText,
                     account->name,
-                    detail ? c.details->Item(c.details->ListIndex()) : std::string(),
+                    detail ? c.details->CellText(c.details->SelectedRow(), 1) : std::string(),
                     account->direction};
   m_query = query;
   m_book = BuildLedgerBook(m_query);

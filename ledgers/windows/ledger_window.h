@@ -27,8 +27,9 @@ enum class LedgerKind { ThreeColumn, General };
 
 void OpenLedgerWindow(win::Hwnd owner, const LedgerContext& context, LedgerKind kind);
 
-// The controls are found by name: 年度框, 起始月框, 终止月框, 查询框, 科目列表
-// and, in the three-column ledger, 明细科目列表.
+// The controls are found by name: 年度框, 起始月框, 终止月框 and 查询框 on
+// the form; the drawn lists 科目列表 and, in the three-column ledger,
+// 明细科目列表 among the skin's controls.
 class LedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<LedgerWindow> {
  public:
   LedgerWindow(const LedgerContext& context, LedgerKind kind);
@@ -49,10 +50,14 @@ class LedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<Ledg
   // For tests and rendering.
   report::ReportViewer& Viewer();
   const LedgerBook& Book() const { return m_book; }
+  // Chooses the listed account of that name as a click on its row does.
   bool SelectAccount(const std::string& name);
+  // Chooses row `row` (from 1) of the detail list as a click on it does.
+  bool SelectDetailAccount(int row);
 
  private:
   struct Controls;
+  void CreateDrawnControls();
   void Layout(int width, int height);
   void FillAccounts(const std::string& prefix);
   const shell::AccountTableRow* SelectedAccount() const;

@@ -22,6 +22,9 @@
 #include "platform/text/delimited_text.h"
 #include "shell/windows/print_settings_margin_window.h"
 #include "ledgers/windows/ledger_look.h"
+#include "uikit/registry.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_list_view.h"
 
 namespace yj::ledgers {
 
@@ -38,8 +41,8 @@ struct MultiColumnLedgerWindow::Controls {
   forms::Edit* year = nullptr;
   forms::Edit* firstMonth = nullptr;
   forms::Edit* lastMonth = nullptr;
-  forms::ListBox* accounts = nullptr;
-  std::vector<forms::Button*> buttons;
+  uikit::SkinListView accounts;  // 科目列表
+  std::vector<std::unique_ptr<uikit::SkinImageButton>> buttons;
   std::unique_ptr<report::ReportViewer> viewer;
 };
 
@@ -54,34 +57,6 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
   c.year = period.year;
   c.firstMonth = period.firstMonth;
   c.lastMonth = period.lastMonth;
-  const char* captions[] = {"打印", "打印设置", "打开"};
-  for (int i = 0; i < 3; ++i) {
-    forms::Button& b = f.AddButton("按钮" + std::to_string(i + 1), captions[i], 0, Top + 4, 62, 60);
-    c.buttons.push_back(&b);
-    b.OnClick = [this, i] {
-      if (i == 0) PrintClicked();
-      else if (i == 1) PrintSetupClicked();
-      else QueryClicked();
-    };
-  }
-  c.accounts = &f.AddListBox("科目列表", 0, ViewerTop, ListWidth, 300);
-  c.accounts->OnSelect = [this] {
-    if (m_controls->accounts->ListIndex() >= 0) QueryClicked();
-  };
-  {
-    // Each multi-column account once, in dlkm.edb's order, with its side. A
-    // unit without multi-column accounts has no dlkm.edb yet: an empty list.
-    std::unordered_set<std::string> seen;
-    const std::string path = fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName);
-    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
-      std::string name = r.Text("总账科目");
-      if (name.empty() || !seen.insert(name).second) return true;
-      c.accounts->AddItem(name);
-      m_sides.push_back(r.Text("方向"));
-      return true;
-    });
-    if (!read) Say(read.error, shell::ErrorIcon);
-  }
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   m_report = std::make_shared<report::Report>();
@@ -91,20 +66,67 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     c.viewer->Start();
   }
   ApplySkin(LedgerLook());
+  CreateDrawnControls();
+  {
+    // Each multi-column account once, in dlkm.edb's order, with its side. A
+    // unit without multi-column accounts has no dlkm.edb yet: an empty list.
+    std::unordered_set<std::string> seen;
+    const std::string path = fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName);
+    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
+      std::string name = r.Text("总账科目");
+      if (name.empty() || !seen.insert(name).second) return true;
+      c.accounts.InsertRow(std::nullopt, name);
+      m_sides.push_back(r.Text("方向"));
+      return true;
+    });
+    if (!read) Say(read.error, shell::ErrorIcon);
+  }
   Layout(f.Width(), f.Height());
 }
 
-// The viewer goes before the frame destroys the window it stands in.
-MultiColumnLedgerWindow::~MultiColumnLedgerWindow() { m_controls->viewer.reset(); }
+// The command buttons on the banner and the account list beside the viewer,
+// drawn on the skin: 打印 previews, 打印设置 edits the margins, 打开 and a
+// click on a listed account show its ledger.
+void MultiColumnLedgerWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
+  c.buttons = CreateLedgerCommands(Handle(), {"打印", "打印设置", "打开"}, Top + 4);
+  CreateLedgerList(Handle(), c.accounts, "科目列表", "科目列表", ListWidth, 8);
+  c.accounts.SetRowClickHandler([this](int row) {
+    if (row > 0) QueryClicked();
+  });
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::ImageButton) return;
+    const auto& buttons = m_controls->buttons;
+    if (id == buttons[0]->Id()) PrintClicked();
+    else if (id == buttons[1]->Id()) PrintSetupClicked();
+    else if (id == buttons[2]->Id()) QueryClicked();
+  };
+}
+
+// The viewer goes before the frame destroys the window it stands in, and
+// the window before the drawn controls it holds.
+MultiColumnLedgerWindow::~MultiColumnLedgerWindow() {
+  m_controls->viewer.reset();
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
+}
+
+bool MultiColumnLedgerWindow::SelectFirstAccount() {
+  uikit::SkinListView& list = m_controls->accounts;
+  if (list.RowCount() == 0) return false;
+  list.SelectedRow(1);
+  list.EnsureRowVisible(1);
+  QueryClicked();
+  return true;
+}
 
 report::ReportViewer& MultiColumnLedgerWindow::Viewer() { return *m_controls->viewer; }
 
 void MultiColumnLedgerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
-  for (int i = 0; i < 3; ++i) c.buttons[std::size_t(i)]->Move(width - 3 * 64 - 20 + 64 * i, Top + 4, 62, 60);
+  for (int i = 0; i < 3; ++i) c.buttons[std::size_t(i)]->Move(float(width - 3 * 64 - 20 + 64 * i));
   const int viewerHeight = std::max(100, height - ViewerTop - 8);
   win::MoveWindow(c.viewer->Window(), 8, ViewerTop, std::max(100, width - 24 - ListWidth), viewerHeight, true);
-  c.accounts->Move(width - ListWidth - 8, ViewerTop, ListWidth, viewerHeight);
+  c.accounts.Move(float(width - ListWidth - 8), float(ViewerTop), float(ListWidth), float(viewerHeight));
 }
 
 void MultiColumnLedgerWindow::QueryClicked() {
@@ -115,12 +137,12 @@ void MultiColumnLedgerWindow::QueryClicked() {
     Say(period.error());
     return;
   }
-  const int row = c.accounts->ListIndex();
+  const int row = c.accounts.SelectedRow() - 1;
   if (row < 0) {
     Say("没有填列科目");
     return;
   }
-  const std::string account = c.accounts->Item(row);
+  const std::string account = c.accounts.CellText(row + 1, 1);
   const std::optional<std::string> templatePath =
       accounts::AccountTablePath(m_context.books.folder, account, accounts::ApportionedTemplateSuffix);
   if (!templatePath) {

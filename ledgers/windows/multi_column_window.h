@@ -23,7 +23,8 @@ namespace yj::ledgers {
 
 void OpenMultiColumnLedgerWindow(win::Hwnd owner, const LedgerContext& context);
 
-// The controls are found by name: 年度框, 起始月框, 终止月框 and 科目列表.
+// The controls are found by name: 年度框, 起始月框 and 终止月框 on the form,
+// the drawn list 科目列表 among the skin's controls.
 class MultiColumnLedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<MultiColumnLedgerWindow> {
  public:
   explicit MultiColumnLedgerWindow(const LedgerContext& context);
@@ -33,11 +34,15 @@ class MultiColumnLedgerWindow : public shell::WindowFrame, public shell::Current
   void PrintClicked();  // 打印: the preview
   void PrintSetupClicked();
 
+  // Chooses the first listed account as a click on its row does.
+  bool SelectFirstAccount();
+
   report::ReportViewer& Viewer();
   const MultiColumnLedger& Ledger() const { return m_ledger; }
 
  private:
   struct Controls;
+  void CreateDrawnControls();
   void Layout(int width, int height);
 
   LedgerContext m_context;

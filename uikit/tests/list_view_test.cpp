@@ -198,6 +198,19 @@ TEST(ListView, KeyboardActivationReportsTheCurrentRowNotTheOneUnderThePointer) {
   EXPECT_EQ(f.list.SelectedRow(), 2);
 }
 
+// Arrows choose a row only where the window asks for it: then they move
+// the current row within the list and report each row they reach.
+TEST(ListView, ArrowKeysChooseRowsWhenSwitchedOn) {
+  ListFixture f(3);
+  f.ClickRow(2);
+  f.form.Key(Qt::Key_Down);
+  EXPECT_EQ(f.list.SelectedRow(), 2);  // off: the arrows do nothing
+  f.list.SetArrowKeysChoose(true);
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) f.form.Key(key);
+  EXPECT_EQ(f.clicks, (std::vector<int>{2, 3, 2, 1}));
+  EXPECT_EQ(f.list.SelectedRows(), std::vector<int>{1});
+}
+
 TEST(ListView, RightPressSelectsAndReports) {
   ListFixture f(5);
   const QPoint p = f.At(3);

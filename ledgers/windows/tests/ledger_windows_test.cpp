@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
@@ -37,7 +39,9 @@
 #include "shell/windows/print_settings_table_window.h"
 #include "testing/named_control.h"
 #include "testing/bound_boxes.h"
+#include "testing/skin_controls.h"
 #include "uikit/skin_caption_button.h"
+#include "uikit/skin_list_view.h"
 #include "uikit/skin_window.h"
 
 namespace yj::ledgers {
@@ -45,6 +49,21 @@ namespace {
 
 using testing_support::LedgerFixture;
 using yj::testing::Named;
+
+// The drawn list `name` of a ledger window.
+uikit::SkinListView& List(shell::WindowFrame& w, const char* name) {
+  uikit::SkinListView* list = yj::testing::SkinListCalled(w.Handle(), name);
+  if (list == nullptr) throw std::runtime_error(std::string("no list ") + name);
+  return *list;
+}
+
+// A person's click on row `row` (from 1) of the drawn list `name`; the
+// window is shown first, as the person sees it.
+void ClickRow(shell::WindowFrame& w, const char* name, int row) {
+  if (!win::IsWindowVisible(w.Handle())) w.Form().Show();
+  const std::string failed = yj::testing::ClickSkinListRow(w.Handle(), name, row);
+  ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
+}
 
 class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
  protected:
@@ -139,25 +158,47 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
   Named<forms::Edit>(w, "年度框").SetText("2024");
   Named<forms::Edit>(w, "起始月框").SetText("5");
   Named<forms::Edit>(w, "终止月框").SetText("5");
-  ASSERT_TRUE(w.SelectAccount("应收账款"));
+  ClickRow(w, "科目列表", 1);  // 库存现金: both its lines of May
+  ASSERT_EQ(w.Book().entries.size(), 2u);
+  EXPECT_EQ(List(w, "明细科目列表").RowCount(), 0);
+  // Down in the list chooses the next account as a click does.
+  QTest::keyClick(win::WidgetOf(w.Handle()), Qt::Key_Down);
+  ASSERT_EQ(List(w, "科目列表").SelectedRow(), 2);
   ASSERT_EQ(w.Book().entries.size(), 1u);
-  forms::ListBox& details = Named<forms::ListBox>(w, "明细科目列表");
-  ASSERT_EQ(details.ItemCount(), 1);
-  details.SetListIndex(0);
+  uikit::SkinListView& details = List(w, "明细科目列表");
+  ASSERT_EQ(details.RowCount(), 1);
+  ClickRow(w, "明细科目列表", 1);
   EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 300));
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   // Typing changes nothing while an account is chosen; Enter in the search
   // box clears the choice, and typing filters again.
   Named<forms::Edit>(w, "查询框").SetText("yf");
-  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 3);
-  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ListIndex(), 1);
+  EXPECT_EQ(List(w, "科目列表").RowCount(), 3);
+  EXPECT_EQ(List(w, "科目列表").SelectedRow(), 2);
   win::SendMessage(Named<forms::Edit>(w, "查询框").Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
-  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ListIndex(), -1);
+  EXPECT_EQ(List(w, "科目列表").SelectedRow(), 0);
   Named<forms::Edit>(w, "查询框").SetText("y");
-  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 2);
+  EXPECT_EQ(List(w, "科目列表").RowCount(), 2);
   Named<forms::Edit>(w, "查询框").SetText("yf");
-  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 1);
+  EXPECT_EQ(yj::testing::SkinListRows(w.Handle(), "科目列表"), std::vector<std::string>{"应付账款"});
   EXPECT_TRUE(script.Asked().empty());
+}
+
+// An account and a detail account chosen before the window shows stay
+// chosen, with their ledger, once it shows.
+TEST_F(LedgerWindowsTest, ThreeColumnLedgerKeepsAChoiceMadeBeforeItShows) {
+  LedgerWindow w(context, LedgerKind::ThreeColumn);
+  Named<forms::Edit>(w, "年度框").SetText("2024");
+  Named<forms::Edit>(w, "起始月框").SetText("5");
+  Named<forms::Edit>(w, "终止月框").SetText("5");
+  ASSERT_TRUE(w.SelectAccount("应收账款"));
+  ASSERT_TRUE(w.SelectDetailAccount(1));
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 300));
+  w.Form().Show();
+  win::PumpMessages();
+  EXPECT_EQ(List(w, "科目列表").SelectedRow(), 2);
+  EXPECT_EQ(List(w, "明细科目列表").SelectedRow(), 1);
+  EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 300));
 }
 
 // Emptying 查询框 and pressing Enter ends the choice and the filter with it:
@@ -165,17 +206,17 @@ TEST_F(LedgerWindowsTest, ThreeColumnLedgerOpensOnAClickAndShowsTheDetailAccount
 TEST_F(LedgerWindowsTest, ThreeColumnLedgerEnterInAnEmptiedSearchListsEveryAccount) {
   LedgerWindow w(context, LedgerKind::ThreeColumn);
   forms::Edit& search = Named<forms::Edit>(w, "查询框");
-  forms::ListBox& accounts = Named<forms::ListBox>(w, "科目列表");
+  uikit::SkinListView& accounts = List(w, "科目列表");
   search.SetText("ys");
-  ASSERT_EQ(accounts.ItemCount(), 1);
-  accounts.SetListIndex(0);
-  ASSERT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 1);
+  ASSERT_EQ(accounts.RowCount(), 1);
+  ClickRow(w, "科目列表", 1);
+  ASSERT_EQ(List(w, "明细科目列表").RowCount(), 1);
   search.SetText("");
-  EXPECT_EQ(accounts.ItemCount(), 1);  // typing waits while an account is chosen
+  EXPECT_EQ(accounts.RowCount(), 1);  // typing waits while an account is chosen
   win::SendMessage(search.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
-  EXPECT_EQ(accounts.ListIndex(), -1);
-  EXPECT_EQ(accounts.ItemCount(), 3);
-  EXPECT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 0);
+  EXPECT_EQ(accounts.SelectedRow(), 0);
+  EXPECT_EQ(accounts.RowCount(), 3);
+  EXPECT_EQ(List(w, "明细科目列表").RowCount(), 0);
 }
 
 // The voucher count names the period of the boxes: it follows 年度 as it
@@ -217,9 +258,9 @@ TEST_F(LedgerWindowsTest, GeneralLedgerFiltersWhileAnAccountIsChosen) {
   LedgerWindow w(context, LedgerKind::General);
   ASSERT_TRUE(w.SelectAccount("应收账款"));
   Named<forms::Edit>(w, "查询框").SetText("yf");
-  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 1);
+  EXPECT_EQ(List(w, "科目列表").RowCount(), 1);
   win::SendMessage(Named<forms::Edit>(w, "查询框").Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
-  EXPECT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 1);
+  EXPECT_EQ(List(w, "科目列表").RowCount(), 1);
 }
 
 // The general ledger's menu 功能 lists 打印, 预览, 调出 and 打开 and runs the
@@ -241,7 +282,7 @@ TEST_F(LedgerWindowsTest, GeneralLedgerFunctionMenuRunsTheButtonsCommands) {
   menu->OnClick();
   ASSERT_EQ(script.Asked().size(), 3u);
   EXPECT_EQ(script.Asked()[2].question.text, "没有选择打开科目");
-  Named<forms::ListBox>(w, "科目列表").SetListIndex(0);  // 库存现金, opened at once: 2023's closing 50
+  ClickRow(w, "科目列表", 1);  // 库存现金, opened at once: 2023's closing 50
   EXPECT_TRUE(text::MoneyEqual(text::CentsAmount(w.Book().carriedBalanceCents), 50));
   Named<forms::Edit>(w, "年度框").SetText("2023");
   script.Reply(4);  // 打开 again, for 2023: nothing carried into it
@@ -316,8 +357,8 @@ TEST_F(LedgerWindowsTest, APeriodOutsideTheRuleDrawsNoLedger) {
       Named<forms::Edit>(*w, "起始月框").SetText(c.first);
       Named<forms::Edit>(*w, "终止月框").SetText(c.last);
     }
-    Named<forms::ListBox>(three, "科目列表").SetListIndex(-1);
-    Named<forms::ListBox>(general, "科目列表").SetListIndex(-1);
+    List(three, "科目列表").SelectedRow(0);
+    List(general, "科目列表").SelectedRow(0);
     win::ModalScript said;
     ASSERT_TRUE(three.SelectAccount("应收账款"));
     ASSERT_TRUE(general.SelectAccount("库存现金"));
@@ -582,15 +623,16 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
     EXPECT_TRUE(t.Close());
   }
   MultiColumnLedgerWindow w(context);
-  ASSERT_EQ(Named<forms::ListBox>(w, "科目列表").ItemCount(), 2);  // each account once
+  EXPECT_EQ(yj::testing::SkinListRows(w.Handle(), "科目列表"),
+            (std::vector<std::string>{"管理费用", "销售费用"}));  // each account once
   Named<forms::Edit>(w, "年度框").SetText("2024");
   Named<forms::Edit>(w, "起始月框").SetText("5");
   Named<forms::Edit>(w, "终止月框").SetText("5");
   script.Reply(0);
-  Named<forms::ListBox>(w, "科目列表").SetListIndex(1);  // 销售费用 has no structure
+  ClickRow(w, "科目列表", 2);  // 销售费用 has no structure
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Asked()[0].question.text, "未创建本科目多栏结构，请从科目设置中创建");
-  Named<forms::ListBox>(w, "科目列表").SetListIndex(0);
+  ClickRow(w, "科目列表", 1);
   ASSERT_EQ(w.Ledger().entries.size(), 1u);
   EXPECT_EQ(w.Viewer().RowCount(), 1);
   EXPECT_EQ(script.Asked().size(), 1u);
@@ -655,7 +697,7 @@ TEST_F(LedgerWindowsTest, ATableThatDoesNotOpenIsSaidNotListedAsEmpty) {
        [&] {
          LedgerWindow w(context, LedgerKind::ThreeColumn);
          w.SelectAccount("应收账款");
-         EXPECT_EQ(Named<forms::ListBox>(w, "明细科目列表").ItemCount(), 0);
+         EXPECT_EQ(List(w, "明细科目列表").RowCount(), 0);
        }},
       {"account summary, the month's stored summaries", zzkPath, [&] { AccountSummaryWindow w(context); }},
       {"auxiliary reports, accounts with details", slkm, [&] { AuxiliaryReportsWindow w(context); }},
@@ -708,7 +750,7 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAVoucherTableItCouldNotRead) {
   Named<forms::Edit>(w, "年度框").SetText("2024");
   Named<forms::Edit>(w, "起始月框").SetText("5");
   Named<forms::Edit>(w, "终止月框").SetText("5");
-  Named<forms::ListBox>(w, "科目列表").SetListIndex(0);
+  ClickRow(w, "科目列表", 1);
   ASSERT_FALSE(script.Asked().empty());
   EXPECT_EQ(script.Asked()[0].question.text, "不能读取数据表：" + voucherPath);
   EXPECT_EQ(script.Asked()[0].question.icon, shell::IconCode(shell::ErrorIcon));
