@@ -23,6 +23,8 @@
 #include "shell/books/number_box.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/print_settings_margin_window.h"
+#include "uikit/registry.h"
+#include "uikit/skin_image_button.h"
 
 namespace yj::ledgers {
 
@@ -48,7 +50,7 @@ struct AccountSummaryWindow::Controls {
   forms::Label* signatureLabels[4] = {};
   forms::Label* count = nullptr;
   forms::ListBox* list = nullptr;  // 列表框2
-  std::vector<forms::Button*> buttons;
+  std::vector<std::unique_ptr<uikit::SkinImageButton>> buttons;
   std::unique_ptr<report::ReportViewer> viewer;
 };
 
@@ -82,21 +84,6 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
                                  0, 0, 76, 22);
     forms::SetField(*c.signatures[i], text::FieldKind::Text(SignatureNames[i], 20));
   }
-  for (std::size_t i = 0; i < std::size(Commands); ++i) {
-    forms::Button& b = f.AddButton("命令" + std::to_string(i + 1), Commands[i], 0, Top + 6, 60, 40);
-    c.buttons.push_back(&b);
-    b.OnClick = [this, i] {
-      switch (i) {
-        case 0: PrintClicked(); break;
-        case 1: PrintSetupClicked(); break;
-        case 2: ModifyClicked(); break;
-        case 3: DeleteClicked(); break;
-        case 4: SaveClicked(); break;
-        case 5: ComputeClicked(); break;
-        default: YearEndClicked(); break;
-      }
-    };
-  }
   c.list = &f.AddListBox("列表框2", 0, ViewerTop, ListWidth, 400);
   c.list->OnSelect = [this] { StoredSummaryChosen(); };
   c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 800, 500);
@@ -119,11 +106,36 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
   MonthChosen();
   ShowRows({});
   ApplySkin(LedgerLook());
+  CreateCommands();
   Layout(f.Width(), f.Height());
 }
 
-// The viewer goes before the frame destroys the window it stands in.
-AccountSummaryWindow::~AccountSummaryWindow() { m_controls->viewer.reset(); }
+// The seven commands, drawn on the banner; a click runs the command.
+void AccountSummaryWindow::CreateCommands() {
+  m_controls->buttons = CreateLedgerCommands(Handle(), {std::begin(Commands), std::end(Commands)}, 68);
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::ImageButton) return;
+    const auto& buttons = m_controls->buttons;
+    const auto clicked = std::find_if(buttons.begin(), buttons.end(), [id](const auto& b) { return b->Id() == id; });
+    switch (clicked - buttons.begin()) {
+      case 0: PrintClicked(); break;
+      case 1: PrintSetupClicked(); break;
+      case 2: ModifyClicked(); break;
+      case 3: DeleteClicked(); break;
+      case 4: SaveClicked(); break;
+      case 5: ComputeClicked(); break;
+      case 6: YearEndClicked(); break;
+      default: break;
+    }
+  };
+}
+
+// The viewer goes before the frame destroys the window it stands in, and
+// the window before the drawn buttons it holds.
+AccountSummaryWindow::~AccountSummaryWindow() {
+  m_controls->viewer.reset();
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
+}
 
 report::ReportViewer& AccountSummaryWindow::Viewer() { return *m_controls->viewer; }
 std::string AccountSummaryWindow::ZzkPath() const {
@@ -133,7 +145,7 @@ std::string AccountSummaryWindow::ZzkPath() const {
 void AccountSummaryWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
   const int n = static_cast<int>(c.buttons.size());
-  for (int i = 0; i < n; ++i) c.buttons[std::size_t(i)]->Move(width - 64 * n - 12 + 64 * i, Top + 6, 62, 40);
+  for (int i = 0; i < n; ++i) c.buttons[std::size_t(i)]->Move(float(width - 64 * n - 12 + 64 * i));
   const int viewerWidth = std::max(200, width - 24 - ListWidth);
   const int viewerHeight = std::max(100, height - ViewerTop - 40);
   win::MoveWindow(c.viewer->Window(), 8, ViewerTop, viewerWidth, viewerHeight, true);

@@ -26,7 +26,8 @@ void OpenAccountSummaryWindow(win::Hwnd owner, const LedgerContext& context);
 
 // The controls are found by name: the boxes 年度框, 月份框 (a list), 从第框,
 // 到第框, 汇框, the signatures 电子会计主管框 .. 电子制单框, the label 凭证张数,
-// the stored summaries 列表框2 and the commands 命令1 .. 命令7.
+// the stored summaries 列表框2 on the form; the commands 打印 .. 年末结转 are
+// drawn on the skin and found by caption.
 class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWindow<AccountSummaryWindow> {
  public:
   explicit AccountSummaryWindow(const LedgerContext& context);
@@ -52,6 +53,7 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
 
  private:
   struct Controls;
+  void CreateCommands();
   void Layout(int width, int height);
   void ListStored();
   void ShowRows(const std::vector<SummaryRow>& rows);

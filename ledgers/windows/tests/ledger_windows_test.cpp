@@ -57,6 +57,13 @@ uikit::SkinListView& List(shell::WindowFrame& w, const char* name) {
   return *list;
 }
 
+// A person's click on the drawn command `caption`; the window is shown first.
+void Press(shell::WindowFrame& w, const char* caption) {
+  if (!win::IsWindowVisible(w.Handle())) w.Form().Show();
+  const std::string failed = yj::testing::PressSkinControl(w.Handle(), caption);
+  ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
+}
+
 // A person's click on row `row` (from 1) of the drawn list `name`; the
 // window is shown first, as the person sees it.
 void ClickRow(shell::WindowFrame& w, const char* name, int row) {
@@ -103,18 +110,18 @@ TEST_F(LedgerWindowsTest, SummaryWindowComputesSavesListsAndDeletes) {
   w.MonthChosen();
   EXPECT_EQ(Named<forms::Label>(w, "凭证张数").Text(), "2024年5月共有凭证2张");
   script.Reply(0);
-  w.SaveClicked();  // nothing computed yet
-  w.ComputeClicked();
+  Press(w, "保存");  // nothing computed yet
+  Press(w, "汇总");
   ASSERT_EQ(w.ShownRows().size(), 3u);
   EXPECT_TRUE(w.Viewer().Running());
   script.Reply(0);
-  w.SaveClicked();
+  Press(w, "保存");
   ASSERT_EQ(Named<forms::ListBox>(w, "列表框2").ItemCount(), 3);
   EXPECT_EQ(Named<forms::ListBox>(w, "列表框2").Item(2), "汇4号  1-2号  2-9 日");
   Named<forms::ListBox>(w, "列表框2").SetListIndex(2);
   EXPECT_EQ(w.ShownRows().size(), 3u);
   script.Reply(0);
-  w.DeleteClicked();
+  Press(w, "删除");
   EXPECT_EQ(Named<forms::ListBox>(w, "列表框2").ItemCount(), 2);
   ASSERT_EQ(script.Asked().size(), 3u);
   EXPECT_EQ(script.Asked()[0].question.text, "尚未汇总本月凭证，请先汇总");
