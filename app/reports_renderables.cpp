@@ -126,7 +126,7 @@ void RegisterReportWindowRenderables() {
     }
     if (opened) (void)opened->Close();  // only read
     w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
-    w.Get<forms::ListBox>("报表标题")->SetListIndex(0);
+    w.SelectReport(1);
     w.Form().Show();
     return win::Renderable{w.Handle(), r};
   });

@@ -100,15 +100,22 @@ inline std::string PressSkinControl(win::Hwnd window, std::string_view caption) 
   return ClickSkinPoint(*control, centre, caption);
 }
 
-// The list view of `window` called `name` (SkinControl::Name), or nullptr.
-inline uikit::SkinListView* SkinListCalled(win::Hwnd window, std::string_view name) {
+// The drawn control of kind T of `window` called `name` (SkinControl::Name),
+// or nullptr.
+template <class T>
+T* SkinControlNamed(win::Hwnd window, std::string_view name) {
   const uikit::WindowRecord* record = uikit::Registry().Window(uikit::FindWindowIndexByHandle(window));
   if (record == nullptr) return nullptr;
   for (const uikit::ControlRecord& c : record->controls) {
-    auto* list = dynamic_cast<uikit::SkinListView*>(uikit::ControlOf(&c));
-    if (list != nullptr && list->Name() == name) return list;
+    auto* control = dynamic_cast<T*>(uikit::ControlOf(&c));
+    if (control != nullptr && control->Name() == name) return control;
   }
   return nullptr;
+}
+
+// The list view of `window` called `name`, or nullptr.
+inline uikit::SkinListView* SkinListCalled(win::Hwnd window, std::string_view name) {
+  return SkinControlNamed<uikit::SkinListView>(window, name);
 }
 
 // Clicks row `row` (from 1) of the shown list view called `name` with the

@@ -18,6 +18,10 @@
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/window_sizing.h"
+#include "uikit/registry.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_list_view.h"
+#include "uikit/skin_picture.h"
 #include "uikit/skin_window.h"
 
 namespace yj::reports {
@@ -33,14 +37,13 @@ constexpr const char* DateLabels[] = {"年", "月", "日"};
 }  // namespace
 
 struct ReportManagerWindow::Controls {
-  forms::PictureBox* banner = nullptr;
+  uikit::SkinPicture banner;  // 横幅
   forms::Label* title = nullptr;
-  forms::PictureBox* printFaces[3] = {};
-  forms::Label* printCaptions[3] = {};
+  uikit::SkinImageButton prints[3];
   forms::Edit* dates[3] = {};
   forms::ComboBox* source = nullptr;
-  forms::ListBox* reports = nullptr;
-  forms::ListBox* attachments = nullptr;
+  uikit::SkinListView reports;      // 报表标题
+  uikit::SkinListView attachments;  // 报表附件
   grid::Grid* sheet = nullptr;
 };
 
@@ -54,27 +57,12 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   // A list that could not be made is told when it is read, below.
   (void)EnsureReportTable(m_context.books);
 
-  // The banner: the window's background picture ([皮肤] of vedi.ini).
-  c.banner = &f.AddPictureBox("横幅", 0, BannerTop, f.Width(), 100);
-  c.banner->SetStretch(true);
-  if (const std::string picture = shell::FramePicture(ReportLook(ReportManagerCaption), f.Width(), f.Height());
-      !picture.empty())
-    c.banner->SetPictureBytes(picture);
   c.title = &f.AddLabel("标题", "砚霁软件财务报告中心", 16, 16, 600, 36);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
   titleFont.sizePt = 22;
   c.title->SetFont(titleFont);
   c.title->SetForeColour(0xFFFFFFFF);
-  for (int n = 0; n < 3; ++n) {
-    c.printFaces[n] = &f.AddPictureBox("打印按钮" + std::to_string(n + 1), 0, 4, 48, 48);
-    if (auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(n + 1) + ".png")))
-      c.printFaces[n]->SetPictureBytes(*bytes);
-    c.printCaptions[n] = &f.AddLabel("打印标签" + std::to_string(n + 1), PrintCaptions[n], 0, 54, 76, 20);
-    c.printCaptions[n]->SetAlignment(forms::TextAlign::Centre);
-    c.printFaces[n]->OnClick = [this, n] { PrintReport(n + 1); };
-    c.printCaptions[n]->OnClick = [this, n] { PrintReport(n + 1); };
-  }
 
   // The date boxes with today's date, and the source box.
   const text::DateParts today = text::DateFromSerial(text::Today());
@@ -98,51 +86,92 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
   c.sheet->SetRows(1);
   c.sheet->SetAllowEdit(false);
 
-  c.reports = &f.AddListBox("报表标题", 0, SheetTop, ListWidth, 300);
-  if (const ReportNames list = LoadReportList(m_context.books)) {
-    for (const std::string& name : *list) c.reports->AddItem(name);
-  } else {
-    Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
-  }
-  c.reports->OnSelect = [this] { ReportChosen(); };
-  c.attachments = &f.AddListBox("报表附件", 0, SheetTop, ListWidth, 150);
-  for (const std::string& name : AttachmentNames()) c.attachments->AddItem(name);
-  c.attachments->OnSelect = [this] { AttachmentChosen(); };
-
   f.OnResize = [this](int width, int height) { Layout(width, height); };
+  // The skin button shows its picture in the banner as well.
+  OnSkinChanged = [this](const std::string& bytes) {
+    if (!bytes.empty()) m_controls->banner.SetImage(bytes);
+  };
+  ApplySkin(ReportLook(ReportManagerCaption));
+  CreateDrawnControls();
   Layout(f.Width(), f.Height());
   // Once skinned, the window's size reaches the layout through its skin.
   Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
-  // The skin button shows its picture in the banner as well.
-  OnSkinChanged = [this](const std::string& bytes) {
-    if (!bytes.empty()) m_controls->banner->SetPictureBytes(bytes);
-  };
-  ApplySkin(ReportLook(ReportManagerCaption));
 }
 
-ReportManagerWindow::~ReportManagerWindow() = default;
+// Drawn on the skin: the banner (the window's background picture, [皮肤] of
+// vedi.ini), the three print buttons (pictures skin\rs\1.png .. 3.png) and
+// the lists of the unit's reports and of the attachments, where a click on
+// a row evaluates the report or previews the attachment.
+void ReportManagerWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
+  const win::Hwnd h = Handle();
+  const forms::Form& f = Form();
+  c.banner.Create(h, 0, BannerTop, f.Width(), 100, shell::FramePicture(ReportLook(ReportManagerCaption), f.Width(), f.Height()));
+  c.banner.Name("横幅");
+  for (int n = 0; n < 3; ++n) {
+    uikit::ImageButtonOptions o;
+    o.imageBytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(n + 1) + ".png")).value_or("");
+    o.imageAbove = true;
+    c.prints[n].Create(h, PrintCaptions[n], 0, BannerTop, 94, 80, o);
+  }
+  c.reports.Create(h, 0, SheetTop, ListWidth, 300);
+  c.reports.Name("报表标题");
+  c.reports.InsertColumn(std::nullopt, " 报表标题 ", ListWidth - 5);
+  c.reports.SetArrowKeysChoose(true);
+  if (const ReportNames list = LoadReportList(m_context.books)) {
+    for (const std::string& name : *list) c.reports.InsertRow(std::nullopt, name);
+  } else {
+    Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
+  }
+  c.reports.SetRowClickHandler([this](int row) {
+    if (row > 0) ReportChosen();
+  });
+  c.attachments.Create(h, 0, SheetTop, ListWidth, 150);
+  c.attachments.Name("报表附件");
+  c.attachments.InsertColumn(std::nullopt, " 报表附件 ", ListWidth - 5);
+  c.attachments.SetArrowKeysChoose(true);
+  for (const std::string& name : AttachmentNames()) c.attachments.InsertRow(std::nullopt, name);
+  c.attachments.SetRowClickHandler([this](int row) {
+    if (row > 0) AttachmentChosen();
+  });
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    if (kind != uikit::ControlKind::ImageButton) return;
+    for (int n = 0; n < 3; ++n)
+      if (m_controls->prints[n].Id() == id) PrintReport(n + 1);
+  };
+}
+
+// The window goes before the drawn controls it holds.
+ReportManagerWindow::~ReportManagerWindow() {
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
+}
+
+bool ReportManagerWindow::SelectReport(int row) {
+  uikit::SkinListView& list = m_controls->reports;
+  if (row < 1 || row > list.RowCount()) return false;
+  list.SelectedRow(row);
+  list.EnsureRowVisible(row);
+  ReportChosen();
+  return true;
+}
 
 void ReportManagerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
-  c.banner->Move(0, BannerTop, width, 100);
+  c.banner.Move(0.0f, float(BannerTop), float(width), 100.0f);
   c.title->Move(16, 30 + BannerTop, std::max(100, width - 339), 40);
-  for (int n = 0; n < 3; ++n) {
-    const int left = width - 290 + n * 80;
-    c.printFaces[n]->Move(left + 14, 8 + BannerTop, 48, 48);
-    c.printCaptions[n]->Move(left, 58 + BannerTop, 76, 20);
-  }
+  for (int n = 0; n < 3; ++n) c.prints[n].Move(float(width - 299 + n * 80));
   const int sheetWidth = std::max(200, width - 174);
   const int sheetHeight = std::max(100, height - SheetTop - 8);
   c.sheet->SetGeometry(8, SheetTop, sheetWidth, sheetHeight);
   const int listLeft = width - ListWidth - 6;
-  c.reports->Move(listLeft, SheetTop, ListWidth, sheetHeight * 2 / 3 - 6);
-  c.attachments->Move(listLeft, SheetTop + sheetHeight * 2 / 3, ListWidth, sheetHeight / 3);
+  c.reports.Move(float(listLeft), float(SheetTop), float(ListWidth), float(sheetHeight * 2 / 3 - 6));
+  c.attachments.Move(float(listLeft), float(SheetTop + sheetHeight * 2 / 3), float(ListWidth), float(sheetHeight / 3));
 }
 
 std::string ReportManagerWindow::SelectedReportName() const {
-  const forms::ListBox& list = *m_controls->reports;
-  const int index = list.ListIndex();
-  return index < 0 ? std::string() : list.Item(index);
+  uikit::SkinListView& list = m_controls->reports;
+  const int row = list.SelectedRow();
+  return row < 1 ? std::string() : list.CellText(row, 1);
 }
 
 void ReportManagerWindow::ReportChosen() {
@@ -170,10 +199,11 @@ void ReportManagerWindow::PeriodChanged() {
 }
 
 void ReportManagerWindow::AttachmentChosen() {
-  const int index = m_controls->attachments->ListIndex();
-  if (index < 0) return;
+  uikit::SkinListView& list = m_controls->attachments;
+  const int row = list.SelectedRow();
+  if (row < 1) return;
   auto fresh = std::make_shared<report::Report>();
-  const report::TemplateResult loaded = LoadAttachment(*fresh, m_controls->attachments->Item(index));
+  const report::TemplateResult loaded = LoadAttachment(*fresh, list.CellText(row, 1));
   if (!loaded) {
     Say(loaded.error, shell::ErrorIcon);
     return;

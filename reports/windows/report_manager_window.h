@@ -2,8 +2,9 @@
 // month and day boxes and the source box, the list of the unit's reports
 // (click one to evaluate it into the sheet), the three print buttons
 // (彩色打印, 自定打印, 打印设置) and the two report attachments. Its controls:
-// 年框, 月框, 日框, 组合框1 (the source), 报表标题 (the reports), 报表附件 and
-// the sheet 会计报表.
+// 年框, 月框, 日框, 组合框1 (the source) and the sheet 会计报表 on the form;
+// drawn on the skin, the banner 横幅, the lists 报表标题 (the reports) and
+// 报表附件, and the print buttons, found by caption.
 #pragma once
 
 #include <memory>
@@ -34,12 +35,15 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   void PeriodChanged();
   // The print buttons 1 彩色打印, 2 自定打印, 3 打印设置.
   void PrintReport(int n);
+  // Chooses row `row` (from 1) of the report list as a click on it does.
+  bool SelectReport(int row);
   // The last evaluation's reports, and the attachment last previewed.
   const ReportEvaluation& LastEvaluation() const { return m_evaluation; }
   std::shared_ptr<report::Report> Attachment() const { return m_attachment; }
 
  private:
   struct Controls;
+  void CreateDrawnControls();
   void Layout(int width, int height);
   std::string SelectedReportName() const;
 

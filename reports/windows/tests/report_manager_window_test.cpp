@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
@@ -24,6 +25,8 @@
 #include "reports/windows/report_manager_window.h"
 #include "reports/report_tables.h"
 #include "shell/windows/grid_print.h"
+#include "testing/skin_controls.h"
+#include "uikit/skin_picture.h"
 
 namespace yj::reports {
 namespace {
@@ -35,6 +38,14 @@ std::string OutputFolder(const std::string& fallback) {
   const std::string folder = out && *out ? text::Utf8ToGbk(out) : fallback;
   fs::CreateFolder(folder);
   return folder;
+}
+
+// A person's click on row `row` (from 1) of the drawn list `name`; the
+// window is shown first, as the person sees it.
+void ClickRow(shell::WindowFrame& w, const char* name, int row) {
+  if (!win::IsWindowVisible(w.Handle())) w.Form().Show();
+  const std::string failed = testing::ClickSkinListRow(w.Handle(), name, row);
+  ASSERT_TRUE(failed.empty()) << text::GbkToUtf8(failed);
 }
 
 class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture {
@@ -76,8 +87,8 @@ class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture 
 
 TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSource) {
   ReportManagerWindow w(context);
-  ASSERT_EQ(w.Get<forms::ListBox>("报表标题")->ItemCount(), 4);
-  EXPECT_EQ(w.Get<forms::ListBox>("报表标题")->Item(2), "利润表");
+  EXPECT_EQ(testing::SkinListRows(w.Handle(), "报表标题"),
+            (std::vector<std::string>{"资产负债表", "现金流量表", "利润表", "利润分配表"}));
   const text::DateParts today = text::DateFromSerial(text::Today());
   EXPECT_EQ(w.Get<forms::Edit>("年框")->Text(), text::IntToText(today.year));
   EXPECT_EQ(w.Get<forms::Edit>("月框")->Text(), text::IntToText(today.month));
@@ -87,7 +98,7 @@ TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSou
   w.Get<forms::Edit>("年框")->SetText("2024");
   w.Get<forms::Edit>("月框")->SetText("3");
   script.Reply(0);
-  w.Get<forms::ListBox>("报表标题")->SetListIndex(2);
+  ClickRow(w, "报表标题", 3);
   grid::Grid& sheet = *w.Form().FindGrid("会计报表");
   EXPECT_FALSE(sheet.IsEditable(1, 2));
   EXPECT_EQ(sheet.ColumnWidth(0), 0);
@@ -110,7 +121,7 @@ TEST_F(ReportManagerWindowTest, ListsTheDefaultsAndEvaluatesADesignFromEitherSou
   EXPECT_EQ(sheet.RawText(1, 1), "银行存款");
 
   // A report without a design: an empty sheet, no message.
-  w.Get<forms::ListBox>("报表标题")->SetListIndex(0);
+  ClickRow(w, "报表标题", 1);
   EXPECT_EQ(sheet.Rows(), 1);
   EXPECT_EQ(sheet.Columns(), 2);
   EXPECT_EQ(script.Asked().size(), 2u);
@@ -148,7 +159,7 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
   w.Get<forms::Edit>("月框")->SetText("3");
   w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
   script.Reply(0);
-  w.Get<forms::ListBox>("报表标题")->SetListIndex(2);
+  ClickRow(w, "报表标题", 3);
   const std::string out = OutputFolder(m_program.Path());
 
   script.Reply(win::DialogAccepted);  // the grid's preview
@@ -170,7 +181,7 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
 
   for (int i = 0; i < 2; ++i) {
     script.Reply(win::DialogAccepted);
-    w.Get<forms::ListBox>("报表附件")->SetListIndex(i);
+    ClickRow(w, "报表附件", i + 1);
     ASSERT_TRUE(w.Attachment()) << i;
     const std::string pdf = fs::JoinPath(out, "report-attachment-" + std::to_string(i + 1) + ".pdf");
     EXPECT_TRUE(report::ExportPdf(report::Generate(*w.Attachment()), pdf).ok);
@@ -179,8 +190,7 @@ TEST_F(ReportManagerWindowTest, BothPrintsAndBothAttachmentsPreviewAndWritePdf) 
   // A missing template names its file.
   fs::DeleteFile(fs::InProgramFolder("grf\\帐户目录.grf"));
   script.Reply(0);
-  w.Get<forms::ListBox>("报表附件")->SetListIndex(-1);
-  w.Get<forms::ListBox>("报表附件")->SetListIndex(1);
+  ClickRow(w, "报表附件", 2);  // chosen again
   ASSERT_FALSE(script.Asked().empty());
   EXPECT_NE(script.Asked().back().question.text.find("帐户目录.grf"), std::string::npos);
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
@@ -209,14 +219,14 @@ TEST_F(ReportManagerWindowTest, EachSkinButtonKeepsItsPictureUnderItsOwnCaption)
   };
   {
     ReportManagerWindow w(context);
-    forms::PictureBox& banner = *w.Get<forms::PictureBox>("横幅");
-    EXPECT_FALSE(banner.HasPicture());  // no picture kept, none in the program folder
+    uikit::SkinPicture& banner = *testing::SkinControlNamed<uikit::SkinPicture>(w.Handle(), "横幅");
+    EXPECT_FALSE(banner.Image().HasImage());  // no picture kept, none in the program folder
     fs::CreateFolder(m_program / "skin");
     fs::CreateFolder(m_program / "skin\\bk");
     for (int n = 1; n <= 6; ++n) ASSERT_TRUE(fs::WriteFile(m_program / ("skin\\bk\\" + std::to_string(n) + ".jpg"), picture));
     w.ChangeSkin();
     EXPECT_TRUE(kept(ReportManagerCaption));
-    EXPECT_TRUE(banner.HasPicture());  // the banner shows the chosen picture too
+    EXPECT_TRUE(banner.Image().HasImage());  // the banner shows the chosen picture too
     EXPECT_FALSE(kept("报表编辑"));
   }
   ReportDesignerWindow d(context);
@@ -251,7 +261,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
   w.Get<forms::Edit>("年框")->SetText("2024");
   w.Get<forms::Edit>("月框")->SetText("3");
   const std::size_t asked = script.Asked().size();
-  w.Get<forms::ListBox>("报表标题")->SetListIndex(2);
+  ClickRow(w, "报表标题", 3);
   EXPECT_EQ(script.Asked().size(), asked);  // the new row ended the circle: row 5 now sums rows 1 to 4
   EXPECT_EQ(w.Form().FindGrid("会计报表")->RawText(2, 1), "新的一行");
   EXPECT_EQ(w.Form().FindGrid("会计报表")->RawText(1, 2), "500");
@@ -657,13 +667,6 @@ TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNo
 namespace yj::reports {
 namespace {
 
-// A user's click on row `row` of a list box.
-void ClickRow(forms::ListBox& list, int row) {
-  auto* view = qobject_cast<QListWidget*>(win::WidgetOf(list.Handle()));
-  ASSERT_NE(view, nullptr);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(row)).center());
-}
-
 TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAsTheyStandNow) {
   ReportManagerWindow w(context);
   w.Form().Show();
@@ -671,7 +674,7 @@ TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAs
   w.Get<forms::Edit>("年框")->SetText("2024");
   w.Get<forms::Edit>("月框")->SetText("3");
   script.Reply(0);  // the circle of row 4, named at every evaluation
-  ClickRow(*w.Get<forms::ListBox>("报表标题"), 2);
+  ClickRow(w, "报表标题", 3);
   ASSERT_EQ(sheet.RawText(1, 2), "500");
 
   // Another month: the March figures leave the sheet at once, and a click on
@@ -680,7 +683,7 @@ TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAs
   EXPECT_EQ(sheet.Rows(), 1);
   EXPECT_TRUE(w.LastEvaluation().diagnostics.empty());
   script.Reply(0);
-  ClickRow(*w.Get<forms::ListBox>("报表标题"), 2);
+  ClickRow(w, "报表标题", 3);
   EXPECT_EQ(sheet.RawText(1, 2), "");             // no February summary
   EXPECT_EQ(sheet.RawText(1, 3), "2,000.00");     // the carried balance alone
 
@@ -688,7 +691,7 @@ TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAs
   w.Get<forms::ComboBox>("组合框1")->SetListIndex(1);
   EXPECT_EQ(sheet.Rows(), 1);
   script.Reply(0);
-  ClickRow(*w.Get<forms::ListBox>("报表标题"), 2);
+  ClickRow(w, "报表标题", 3);
   EXPECT_EQ(sheet.RawText(1, 2), "0.1");          // February's voucher line
   EXPECT_EQ(sheet.RawText(1, 3), "1,999.90");     // 0.1 − 0.2 + 2000
   EXPECT_EQ(script.Asked().size(), 3u);
@@ -700,9 +703,9 @@ TEST_F(ReportManagerWindowTest, AClickOnTheChosenReportEvaluatesItWithTheBoxesAs
   // A second click on an attachment previews it again.
   ASSERT_TRUE(WriteAttachmentTemplates());
   script.Reply(win::DialogAccepted).Reply(win::DialogAccepted);
-  ClickRow(*w.Get<forms::ListBox>("报表附件"), 0);
+  ClickRow(w, "报表附件", 1);
   const auto first = w.Attachment();
-  ClickRow(*w.Get<forms::ListBox>("报表附件"), 0);
+  ClickRow(w, "报表附件", 1);
   EXPECT_NE(w.Attachment(), first);
   EXPECT_EQ(script.Asked().size(), 5u);
   if (win::IsWindow(shell::LastGridPrintPreview())) win::DestroyWindow(shell::LastGridPrintPreview());
@@ -981,16 +984,25 @@ namespace {
 TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
   ReportManagerWindow manager(context);
   ReportDesignerWindow designer(context);
+  // The right edge of each window's report list.
+  const auto managerList = [&] {
+    const uikit::RectF r = testing::SkinListCalled(manager.Handle(), "报表标题")->Rect();
+    return static_cast<int>(r.left + r.width);
+  };
+  const auto designerList = [&] {
+    const forms::Control& list = *designer.Get<forms::ListBox>("报表列表");
+    return list.Left() + list.Width();
+  };
   struct Case {
     win::Hwnd window;
-    const forms::Control* list;
+    std::function<int()> listRight;
     int rightMarginPx;
   };
-  for (const Case& c : {Case{manager.Handle(), &*manager.Get<forms::ListBox>("报表标题"), 6}, Case{designer.Handle(), &*designer.Get<forms::ListBox>("报表列表"), 8}}) {
+  for (const Case& c : {Case{manager.Handle(), managerList, 6}, Case{designer.Handle(), designerList, 8}}) {
     win::MoveWindow(c.window, 0, 0, 1280, 800, true);
     const int width = win::GetClientRect(c.window).Width();
     ASSERT_GT(width, 1180);
-    EXPECT_EQ(c.list->Left() + c.list->Width(), width - c.rightMarginPx);
+    EXPECT_EQ(c.listRight(), width - c.rightMarginPx);
   }
   EXPECT_EQ(designer.Form().Find("表格按钮10")->Left(), win::GetClientRect(designer.Handle()).Width() - 565 + 320);
 }
