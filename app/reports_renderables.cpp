@@ -137,7 +137,7 @@ void RegisterReportWindowRenderables() {
     fs::CreateFolder(fs::InProgramFolder("grf"));
     if (!grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表")).ok) return win::Renderable{};
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
-    r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
+    r->window->SelectReport(1);
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->ShowCellStatus();
     r->window->Form().Show();
@@ -154,7 +154,7 @@ void RegisterReportWindowRenderables() {
     design.cells.SetText(2, 2, "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1");
     if (!grid::SaveGridFile(design, reports::ReportGridPath("资产负债表")).ok) return win::Renderable{};
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
-    r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
+    r->window->SelectReport(1);
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->OpenFormulaEditorAtCursor();
     reports::FormulaEditorWindow& e = *r->window->Editor();
@@ -168,7 +168,7 @@ void RegisterReportWindowRenderables() {
     fs::CreateFolder(fs::InProgramFolder("grf"));
     if (!grid::SaveGridFile(SampleDesign(), reports::ReportGridPath("资产负债表")).ok) return win::Renderable{};
     r->window = std::make_unique<reports::ReportDesignerWindow>(r->context);
-    r->window->Get<forms::ListBox>("报表列表")->SetListIndex(0);
+    r->window->SelectReport(1);
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->TablePropertiesClicked();
     return win::Renderable{r->window->TableProperties().Form().Handle(), r};

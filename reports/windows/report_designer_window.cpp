@@ -27,6 +27,11 @@
 #include "reports/report_tables.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/window_sizing.h"
+#include "uikit/colors.h"
+#include "uikit/registry.h"
+#include "uikit/skin_button.h"
+#include "uikit/skin_image_button.h"
+#include "uikit/skin_list_view.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
 
@@ -57,12 +62,11 @@ struct GridCells : text::GridTextSource {
 
 struct ReportDesignerWindow::Controls {
   forms::PrintJob printer;  // 打印机
-  forms::ListBox* reports = nullptr;
+  uikit::SkinListView reports;  // 报表列表
   forms::Label* title = nullptr;
   forms::Label* status = nullptr;
-  std::vector<forms::PictureBox*> reportFaces;
-  std::vector<forms::Label*> reportCaptions;
-  std::vector<forms::Button*> gridButtons;
+  uikit::SkinImageButton reportButtons[4];
+  uikit::SkinButton gridButtons[GridButtonCount];
   grid::Grid* grid = nullptr;
   forms::Edit* titleEditor = nullptr;
 };
@@ -84,36 +88,6 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   titleFont.name = "黑体";
   titleFont.sizePt = 22;
   c.title->SetFont(titleFont);
-  // The report commands: the skin's faces skin\rs\1.png to 4.png over their captions.
-  for (int i = 0; i < 4; ++i) {
-    forms::PictureBox& face = f.AddPictureBox("报表按钮" + std::to_string(i + 1), 0, shell::CaptionHeight + 6, 48, 48);
-    if (auto bytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(i + 1) + ".png")))
-      face.SetPictureBytes(*bytes);
-    forms::Label& caption =
-        f.AddLabel("报表标签" + std::to_string(i + 1), ReportButtons[i], 0, shell::CaptionHeight + 56, 80, 20);
-    caption.SetAlignment(forms::TextAlign::Centre);
-    caption.SetTransparent(true);
-    caption.SetForeColour(0xFFFFFF);
-    const auto run = [this, i] {
-      switch (i) {
-        case 0: NewClicked(); break;
-        case 1: DeleteClicked(); break;
-        case 2: SaveClicked(); break;
-        default: PrintClicked(); break;
-      }
-    };
-    face.OnClick = run;
-    caption.OnClick = run;
-    c.reportFaces.push_back(&face);
-    c.reportCaptions.push_back(&caption);
-  }
-  for (int i = 0; i < GridButtonCount; ++i) {
-    const bool left = i < 5;
-    forms::Button& b = f.AddButton("表格按钮" + std::to_string(i + 1), GridButtons[i], left ? 16 + 88 * i : 0,
-                                   left ? ButtonsTop : ButtonsTop + 8, left ? 88 : 80, left ? 26 : 20);
-    b.OnClick = [this, i] { GridButton(i + 1); };
-    c.gridButtons.push_back(&b);
-  }
   c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 16 + 88 * 4 + 100, ButtonsTop, 200, 24);
   c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
   // Every cell of a report is a free one-line text: a pasted tab or line
@@ -142,14 +116,10 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     CloseTitleEditor();
     if (key == forms::LeavingKey::Escape) m_controls->grid->SetFocus();
   });
-  c.reports = &f.AddListBox("报表列表", 0, GridTop, ListWidth, 400);
-  c.reports->OnSelect = [this] { ReportChosen(); };
-  FillReportList();
   m_properties = std::make_unique<TablePropertiesWindow>(*c.grid);
   m_printSetup = std::make_unique<PrintSetupWindow>(*c.grid);
   m_cellColours = std::make_unique<RangeWindow>(*c.grid, true);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
-  Layout(f.Width(), f.Height());
   // The key routine: 合并, 全选 and 打印(&P).
   forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
   forms::AddShortcut(f.Handle(), "Ctrl+A", [this] { RunMenuItem(711); });
@@ -160,6 +130,51 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   // Once skinned, the window's size reaches the layout through its skin.
   Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
   ApplySkin(ReportLook("报表编辑"));
+  CreateDrawnControls();
+  FillReportList();
+  Layout(f.Width(), f.Height());
+}
+
+// Drawn on the skin: the report commands (pictures skin\rs\1.png .. 4.png
+// over their captions), the ten grid buttons (1..5 at the left under the
+// banner, 6..10 following the right edge) and the report list, where a
+// click on a row loads that report's design.
+void ReportDesignerWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
+  const win::Hwnd h = Handle();
+  for (int i = 0; i < 4; ++i) {
+    uikit::ImageButtonOptions o;
+    o.imageBytes = fs::ReadFile(fs::InProgramFolder("skin\\rs\\" + std::to_string(i + 1) + ".png")).value_or("");
+    o.imageAbove = true;
+    o.textColor = uikit::ColorToArgb(uikit::White, 250);
+    c.reportButtons[i].Create(h, ReportButtons[i], 0, shell::CaptionHeight, 95, 80, o);
+  }
+  for (int i = 0; i < GridButtonCount; ++i) {
+    const bool left = i < 5;
+    uikit::ButtonOptions o;
+    o.font.sizePx = left ? 13.0f : 12.0f;
+    c.gridButtons[i].Create(h, GridButtons[i], left ? 16 + 88 * i : 0, left ? ButtonsTop : ButtonsTop + 8,
+                            left ? 88 : 80, left ? 26 : 20, o);
+  }
+  c.reports.Create(h, 0, GridTop, ListWidth, 400);
+  c.reports.Name("报表列表");
+  c.reports.InsertColumn(std::nullopt, " 报表标题 ", ListWidth - 5);
+  c.reports.SetArrowKeysChoose(true);
+  c.reports.SetRowClickHandler([this](int row) {
+    if (row > 0) ReportChosen();
+  });
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    Controls& k = *m_controls;
+    if (kind == uikit::ControlKind::ImageButton) {
+      if (id == k.reportButtons[0].Id()) NewClicked();
+      else if (id == k.reportButtons[1].Id()) DeleteClicked();
+      else if (id == k.reportButtons[2].Id()) SaveClicked();
+      else if (id == k.reportButtons[3].Id()) PrintClicked();
+    } else if (kind == uikit::ControlKind::PushButton) {
+      for (int i = 0; i < GridButtonCount; ++i)
+        if (id == k.gridButtons[i].Id()) GridButton(i + 1);
+    }
+  };
 }
 
 void ReportDesignerWindow::HeaderClicked(int row, int column) {
@@ -257,6 +272,8 @@ ReportDesignerWindow::~ReportDesignerWindow() {
   m_properties.reset();
   m_printSetup.reset();
   m_cellColours.reset();
+  // The window goes before the drawn controls it holds.
+  if (win::IsWindow(Handle())) win::DestroyWindow(Handle());
 }
 
 void ReportDesignerWindow::RangeClicked() { OpenRangeWindow(Handle(), *m_controls->grid); }
@@ -286,22 +303,31 @@ void ReportDesignerWindow::OpenFormulaEditorAtCursor() {
 
 void ReportDesignerWindow::Layout(int width, int height) {
   Controls& c = *m_controls;
-  for (int i = 5; i < GridButtonCount; ++i) c.gridButtons[std::size_t(i)]->Move(width - 565 + 80 * (i - 5), ButtonsTop + 8, 80, 20);
+  for (int i = 5; i < GridButtonCount; ++i) c.gridButtons[i].Move(float(width - 565 + 80 * (i - 5)));
+  // The status stops short of 添加行, whose clicks it would take.
+  const int statusLeft = 16 + 88 * 4 + 100;
+  c.status->Move(statusLeft, ButtonsTop, std::clamp(width - 565 - 4 - statusLeft, 0, 200), 24);
   c.title->Move(16, shell::CaptionHeight + 18, std::max(100, width - 339), 40);
-  for (std::size_t i = 0; i < c.reportFaces.size(); ++i) {
-    const int left = width - 4 * 84 - 8 + static_cast<int>(i) * 84;
-    c.reportFaces[i]->Move(left + 16, shell::CaptionHeight + 6, 48, 48);
-    c.reportCaptions[i]->Move(left, shell::CaptionHeight + 56, 80, 20);
-  }
+  for (int i = 0; i < 4; ++i) c.reportButtons[i].Move(float(width - 370 + 80 * i));
   const int gridWidth = std::max(200, width - ListWidth - 24);
   const int gridHeight = std::max(100, height - GridTop - 8);
   c.grid->SetGeometry(8, GridTop, gridWidth, gridHeight);
-  c.reports->Move(width - ListWidth - 8, GridTop, ListWidth, gridHeight);
+  c.reports.Move(float(width - ListWidth - 8), float(GridTop), float(ListWidth), float(gridHeight));
+}
+
+bool ReportDesignerWindow::SelectReport(int row) {
+  uikit::SkinListView& list = m_controls->reports;
+  if (row < 1 || row > list.RowCount()) return false;
+  list.SelectedRow(row);
+  list.EnsureRowVisible(row);
+  ReportChosen();
+  return true;
 }
 
 std::string ReportDesignerWindow::SelectedName() const {
-  const int index = m_controls->reports->ListIndex();
-  return index < 0 ? std::string() : m_controls->reports->Item(index);
+  uikit::SkinListView& list = m_controls->reports;
+  const int row = list.SelectedRow();
+  return row < 1 ? std::string() : list.CellText(row, 1);
 }
 
 void ReportDesignerWindow::ShowCellStatus() {
@@ -312,11 +338,11 @@ void ReportDesignerWindow::ShowCellStatus() {
 }
 
 void ReportDesignerWindow::FillReportList() {
-  forms::ListBox& list = *m_controls->reports;
-  list.Clear();
+  uikit::SkinListView& list = m_controls->reports;
+  list.ClearRows();
   const ReportNames loaded = LoadReportList(m_context.books);
   if (!loaded) return Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
-  for (const std::string& name : *loaded) list.AddItem(name);
+  for (const std::string& name : *loaded) list.InsertRow(std::nullopt, name);
 }
 
 void ReportDesignerWindow::ReportChosen() {
@@ -356,7 +382,7 @@ void ReportDesignerWindow::ShowEmptyDesign() {
 }
 
 void ReportDesignerWindow::NewClicked() {
-  OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) { m_controls->reports->AddItem(name); });
+  OpenNewReportWindow(Handle(), m_context, [this](const std::string& name) { m_controls->reports.InsertRow(std::nullopt, name); });
 }
 
 void ReportDesignerWindow::SaveClicked() {
@@ -376,14 +402,16 @@ void ReportDesignerWindow::DeleteClicked() {
   if (!deleted) return Say(deleted.message, shell::ErrorIcon);
   // The deleted design must not stay on screen: the report that moves into
   // its place is loaded, or the grid is emptied when it was the last one.
-  forms::ListBox& list = *m_controls->reports;
-  const int index = list.ListIndex();
-  list.SetListIndex(-1);
-  list.RemoveItem(index);
-  if (index < list.ItemCount())
-    list.SetListIndex(index);  // loads it (ReportChosen)
-  else
+  uikit::SkinListView& list = m_controls->reports;
+  const int row = list.SelectedRow();
+  list.SelectedRow(0);
+  list.DeleteRow(row);
+  if (row <= list.RowCount()) {
+    list.SelectedRow(row);
+    ReportChosen();  // the report now in its place
+  } else {
     ShowEmptyDesign();
+  }
 }
 
 void ReportDesignerWindow::PrintClicked() {

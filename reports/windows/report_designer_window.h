@@ -4,7 +4,8 @@
 // print, cell and row/column menus, the formula editor, the table
 // properties, rows, columns and 清空). Saving writes grf\<名称>.egd and then the cells into
 // bbzt.edb's 数据; deleting asks first (取消 确认). Its controls: 会计设置表
-// (the design grid), 报表列表, 标签1 (the status) and 表头框.
+// (the design grid), 标签1 (the status) and 表头框 on the form; drawn on the
+// skin, the list 报表列表 and the report and grid buttons, found by caption.
 #pragma once
 
 #include <memory>
@@ -89,9 +90,12 @@ class ReportDesignerWindow : public shell::WindowFrame {
   // it; Esc, Tab and any change of the design it belongs to (another report,
   // a file, rows or columns added or removed) close it without writing.
   void HeaderClicked(int row, int column);
+  // Chooses row `row` (from 1) of the report list as a click on it does.
+  bool SelectReport(int row);
 
  private:
   struct Controls;
+  void CreateDrawnControls();
   void Layout(int width, int height);
   // An empty 2 × 2 design, numbered, the status showing no cursor.
   void ShowEmptyDesign();

@@ -237,12 +237,12 @@ TEST_F(ReportManagerWindowTest, EachSkinButtonKeepsItsPictureUnderItsOwnCaption)
 
 TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDeletesAfterItsQuestion) {
   ReportDesignerWindow d(context);
-  ASSERT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 4);
+  ASSERT_EQ(testing::SkinListRows(d.Handle(), "报表列表").size(), 4u);
   script.Reply(0);
   d.SaveClicked();  // nothing chosen
   EXPECT_EQ(script.Asked().back().question.text, "请先选择报表");
 
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);  // 利润表: the fixture's design
+  ClickRow(d, "报表列表", 3);  // 利润表: the fixture's design
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   EXPECT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
   EXPECT_EQ(g.RawText(3, 0), "3");
@@ -268,10 +268,10 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 
   script.Reply(1);  // 取消
   d.DeleteClicked();
-  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 4);
+  EXPECT_EQ(testing::SkinListRows(d.Handle(), "报表列表").size(), 4u);
   script.Reply(0);  // 确认
   d.DeleteClicked();
-  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 3);
+  EXPECT_EQ(testing::SkinListRows(d.Handle(), "报表列表").size(), 3u);
   EXPECT_FALSE(fs::FileExists(ReportGridPath("利润表")));
 }
 
@@ -293,7 +293,7 @@ namespace {
 TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndAsksBeforeOverwriting) {
   context.accountTable = {{"银行存款", "真", "yhck", "1"}, {"应收账款", "真", "yszk", "2"}};
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   struct Case {
     int row, column;
@@ -430,7 +430,7 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLimits) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 2);
   d.TablePropertiesClicked();
@@ -451,7 +451,7 @@ TEST_F(ReportManagerWindowTest, TablePropertiesFillFromTheDesignAndApplyWithinLi
 
 TEST_F(ReportManagerWindowTest, ATitleClickLaysTheTitleBoxOverItAndTypingRenamesThatColumnOnly) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   forms::Edit& box = *d.Get<forms::Edit>("表头框");
   EXPECT_FALSE(box.Visible());
@@ -491,7 +491,7 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsAndTheDesignPrintsToPdf) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   d.PrintSetupClicked();
   PrintSetupWindow& w = d.PrintSetup();
   PrintSetup s;
@@ -559,7 +559,7 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTheirChecks) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 2);
   script.Reply(107);  // 设置单元格类型 > 货币型
@@ -618,7 +618,7 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, FreeGridFilesSaveOpenAndANewGridClearsOnlyWhenNothingIsLost) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   const std::string title(g.RawText(1, 2));
   ASSERT_FALSE(title.empty());
@@ -719,20 +719,20 @@ TEST_F(ReportManagerWindowTest, DeletingAReportLoadsTheOneThatFollowsOrEmptiesTh
   ASSERT_TRUE(grid::SaveGridFile(other.Content(), ReportGridPath("利润分配表")).ok);
   ReportDesignerWindow d(context);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);  // 利润表
+  ClickRow(d, "报表列表", 3);  // 利润表
   ASSERT_EQ(g.RawText(1, 2), "2|银行存款**+*本月合计*借方*1");
   script.Reply(0);
   d.DeleteClicked();
-  ASSERT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 3);
-  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ListIndex(), 2);
-  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->Item(2), "利润分配表");
+  ASSERT_EQ(testing::SkinListRows(d.Handle(), "报表列表"),
+            (std::vector<std::string>{"资产负债表", "现金流量表", "利润分配表"}));
+  EXPECT_EQ(testing::SkinListCalled(d.Handle(), "报表列表")->SelectedRow(), 3);
   EXPECT_EQ(g.RawText(1, 1), "1|分配");  // the report that moved into its place
   EXPECT_EQ(g.Rows(), 3);
 
   script.Reply(0);
   d.DeleteClicked();  // the last one
-  ASSERT_EQ(d.Get<forms::ListBox>("报表列表")->ItemCount(), 2);
-  EXPECT_EQ(d.Get<forms::ListBox>("报表列表")->ListIndex(), -1);
+  ASSERT_EQ(testing::SkinListRows(d.Handle(), "报表列表").size(), 2u);
+  EXPECT_EQ(testing::SkinListCalled(d.Handle(), "报表列表")->SelectedRow(), 0);
   EXPECT_EQ(g.Rows(), 2);
   EXPECT_EQ(g.Columns(), 2);
   EXPECT_EQ(g.RawText(1, 1), "");
@@ -745,8 +745,22 @@ TEST_F(ReportManagerWindowTest, TheDesignerButtonsAndMenusStandAsLaidOut) {
   EXPECT_EQ(d.Form().Find("标题")->Text(), "砚霁软件财务报告设置中心");
   const char* captions[] = {"打印", "单元格编辑", "行列编辑", "计算公式", "总体设置",
                             "添加行", "添加列", "删除行", "删除列", "清空"};
-  for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(d.Form().Find("表格按钮" + std::to_string(i + 1))->Text(), captions[i]) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_NE(testing::SkinControlCalled(d.Handle(), captions[i]), nullptr) << i;
+  // A click on a drawn button runs its command: a row after the cursor's,
+  // then the design saved.
+  ClickRow(d, "报表列表", 3);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
+  g.SetCursor(1, 1);
+  const int rows = g.Rows();
+  ASSERT_EQ(testing::PressSkinControl(d.Handle(), "添加行"), "");
+  EXPECT_EQ(g.Rows(), rows + 1);
+  {
+    win::ModalScript said;
+    said.Reply(0);
+    ASSERT_EQ(testing::PressSkinControl(d.Handle(), "保存报表"), "");
+    ASSERT_EQ(said.Asked().size(), 1u);
+    EXPECT_EQ(said.Asked()[0].question.text, "保存成功");
+  }
 
   // The menus' items in order; "-" a separator, ">" a sub-menu.
   auto items = [](win::HMENU menu) {
@@ -771,14 +785,13 @@ TEST_F(ReportManagerWindowTest, TheDesignerButtonsAndMenusStandAsLaidOut) {
                                       "加线条", "删线条", "选择", "全选\tCtrl+A", "-"}));
 
   // 打印 > 打印预览 through the button's menu.
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   script.Reply(802).Reply(win::DialogAccepted);
   d.GridButton(1);
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_NE(script.Asked()[0].question.text.find("打印到打印机"), std::string::npos);
 
   // 计算公式: the editor on the cursor cell, or where to put the cursor.
-  grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(-1, -1);
   script.Reply(0);
   d.GridButton(4);
@@ -820,7 +833,7 @@ TEST_F(ReportManagerWindowTest, ClearingEmptiesTheCellsFromRowTwoAndColumnOneAnd
 TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollowTheKind) {
   context.accountTable = {{"银行存款", "真", "yhck", "1"}};
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 3);
   d.OpenFormulaEditorAtCursor();
@@ -858,7 +871,7 @@ TEST_F(ReportManagerWindowTest, TheEditorsArrowsShowTheNewCellAndRowButtonsFollo
 
 TEST_F(ReportManagerWindowTest, AHeaderClickFromAnotherRowEditsTheTitleOfItsColumn) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   forms::Edit& box = *d.Get<forms::Edit>("表头框");
   const std::string rowOne(g.RawText(1, 2));
@@ -883,14 +896,13 @@ TEST_F(ReportManagerWindowTest, TheTitleBoxClosesWithItsReportAndOnEscAndTab) {
   other.SetCellText(0, 2, "分配数");
   ASSERT_TRUE(grid::SaveGridFile(other.Content(), ReportGridPath("利润分配表")).ok);
   ReportDesignerWindow d(context);
-  forms::ListBox& list = *d.Get<forms::ListBox>("报表列表");
-  ASSERT_EQ(list.Item(3), "利润分配表");
-  list.SetListIndex(2);
+  ASSERT_EQ(testing::SkinListRows(d.Handle(), "报表列表").back(), "利润分配表");
+  ClickRow(d, "报表列表", 3);
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   forms::Edit& box = *d.Get<forms::Edit>("表头框");
   g.Events().headerClick(0, 2);
   ASSERT_TRUE(box.Visible());
-  list.SetListIndex(3);
+  ClickRow(d, "报表列表", 4);
   EXPECT_FALSE(box.Visible());
   box.SelectAll();
   box.TypeText("期末数");
@@ -915,7 +927,7 @@ namespace {
 
 TEST_F(ReportManagerWindowTest, TablePropertiesRefuseCountsOutsideTheLimitsAndAskBeforeCuttingText) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);  // 4 rows, 3 columns under the titles
+  ClickRow(d, "报表列表", 3);  // 4 rows, 3 columns under the titles
   grid::Grid& g = *d.Form().FindGrid("会计设置表");
   g.SetCursor(1, 1);
   d.TablePropertiesClicked();
@@ -990,8 +1002,8 @@ TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
     return static_cast<int>(r.left + r.width);
   };
   const auto designerList = [&] {
-    const forms::Control& list = *designer.Get<forms::ListBox>("报表列表");
-    return list.Left() + list.Width();
+    const uikit::RectF r = testing::SkinListCalled(designer.Handle(), "报表列表")->Rect();
+    return static_cast<int>(r.left + r.width);
   };
   struct Case {
     win::Hwnd window;
@@ -1004,7 +1016,8 @@ TEST_F(ReportManagerWindowTest, BothReportWindowsLayOutToTheWidthTheyAreGiven) {
     ASSERT_GT(width, 1180);
     EXPECT_EQ(c.listRight(), width - c.rightMarginPx);
   }
-  EXPECT_EQ(designer.Form().Find("表格按钮10")->Left(), win::GetClientRect(designer.Handle()).Width() - 565 + 320);
+  EXPECT_EQ(testing::SkinControlCalled(designer.Handle(), "清空")->Left(),
+            win::GetClientRect(designer.Handle()).Width() - 565 + 320);
 }
 
 }  // namespace
@@ -1024,7 +1037,7 @@ namespace {
 // closes by its own command, by Esc and by the close button.
 TEST_F(ReportManagerWindowTest, EveryDesignerDialogWorksInsideTheModalDesigner) {
   ReportDesignerWindow d(context);
-  d.Get<forms::ListBox>("报表列表")->SetListIndex(2);
+  ClickRow(d, "报表列表", 3);
   d.Form().FindGrid("会计设置表")->SetCursor(1, 1);
   using testing::DialogCommand;
   const std::vector<DialogCommand> commands = {
