@@ -168,8 +168,7 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
     shell::BookTable opened = shell::OpenBookTable(workPath, databasePassword);
     if (!opened) {
       store::DeleteTableFiles(workPath);
-      outcome.error = "写余额表失败：" + opened.error();
-      return outcome;
+      return AccountBalancesOutcome::Failed("写余额表失败：" + opened.error());
     }
     store::Table& work = opened.table();
     bool written = true;
