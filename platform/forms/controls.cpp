@@ -31,7 +31,7 @@
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/qt_bridge.h"
-#include "platform/draw/typed_text_validator.h"
+#include "platform/edit/typed_text_validator.h"
 #include "platform/win/combo_list_rows.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/fields.h"
@@ -121,10 +121,10 @@ class MultiLineBox : public QPlainTextEdit {
     const text::FieldInsertion r =
         text::InsertIntoField(field, G(before), G(pasted), G(after), true);
     if (!r.ok) {
-      draw::SayFieldMessage(this, r.error);
+      edit::SayFieldMessage(this, r.error);
       return;
     }
-    if (!r.notice.empty()) draw::SayFieldMessage(this, r.notice);
+    if (!r.notice.empty()) edit::SayFieldMessage(this, r.notice);
     insertPlainText(Q(r.text));
   }
 
@@ -139,8 +139,8 @@ MultiLineBox* MultiLineOf(const Control& control) {
   return dynamic_cast<MultiLineBox*>(As<QPlainTextEdit>(control));
 }
 
-draw::TypedTextValidator* ValidatorOf(QLineEdit* line) {
-  return line ? dynamic_cast<draw::TypedTextValidator*>(const_cast<QValidator*>(line->validator())) : nullptr;
+edit::TypedTextValidator* ValidatorOf(QLineEdit* line) {
+  return line ? dynamic_cast<edit::TypedTextValidator*>(const_cast<QValidator*>(line->validator())) : nullptr;
 }
 
 win::LRESULT EditKeyProc(Edit& edit, const win::WindowProc& previous, win::Hwnd hwnd, win::UINT message,
@@ -190,7 +190,7 @@ Edit::Edit(Form& form, std::string name, const EditOptions& options)
     QObject::connect(box, &QPlainTextEdit::textChanged, guard, [this] { Fire(OnChange); });
   } else {
     auto* box = new QLineEdit;
-    auto* validator = new draw::TypedTextValidator;
+    auto* validator = new edit::TypedTextValidator;
     validator->setParent(box);
     validator->maxBytes = options.maxLengthBytes;
     box->setValidator(validator);
@@ -210,7 +210,7 @@ Edit::Edit(Form& form, std::string name, const EditOptions& options)
 
 void Edit::ApplyText(std::string_view text) {
   if (auto* line = As<QLineEdit>(*this)) {
-    draw::TypedTextValidator* validator = ValidatorOf(line);
+    edit::TypedTextValidator* validator = ValidatorOf(line);
     if (validator) validator->settingFromProgram = true;
     line->setText(Q(text));
     if (validator) validator->settingFromProgram = false;
@@ -347,7 +347,7 @@ void SelectOnEveryChoice(View* view, QWidget* pressed, QObject* guard, Signal ch
 }  // namespace
 
 namespace {
-draw::TypedTextValidator* EnsureComboValidator(QComboBox* box);
+edit::TypedTextValidator* EnsureComboValidator(QComboBox* box);
 }  // namespace
 
 ComboBox::ComboBox(Form& form, std::string name, ComboStyle style)
@@ -411,14 +411,14 @@ int ComboBox::FindItem(std::string_view text) const {
 namespace {
 
 // The validator of an editable combo box's edit part; nullptr for a list.
-draw::TypedTextValidator* ComboValidator(QComboBox* box) {
+edit::TypedTextValidator* ComboValidator(QComboBox* box) {
   return box && box->lineEdit() ? ValidatorOf(box->lineEdit()) : nullptr;
 }
 
 // Runs `set` with the box's validator taking the text as the program sets it.
 template <class Set>
 void SetFromProgram(QComboBox* box, Set set) {
-  draw::TypedTextValidator* validator = ComboValidator(box);
+  edit::TypedTextValidator* validator = ComboValidator(box);
   if (validator) validator->settingFromProgram = true;
   set();
   if (validator) validator->settingFromProgram = false;
@@ -430,11 +430,11 @@ namespace {
 
 // The validator of an editable box's edit part, made on first use; it starts
 // from the text the box shows. nullptr for a list.
-draw::TypedTextValidator* EnsureComboValidator(QComboBox* box) {
+edit::TypedTextValidator* EnsureComboValidator(QComboBox* box) {
   if (!box || !box->isEditable() || !box->lineEdit()) return nullptr;
-  draw::TypedTextValidator* validator = ComboValidator(box);
+  edit::TypedTextValidator* validator = ComboValidator(box);
   if (!validator) {
-    validator = new draw::TypedTextValidator;
+    validator = new edit::TypedTextValidator;
     validator->setParent(box);
     validator->settingFromProgram = true;
     QString shown = box->currentText();
@@ -449,25 +449,25 @@ draw::TypedTextValidator* EnsureComboValidator(QComboBox* box) {
 }  // namespace
 
 ComboBox& SetField(ComboBox& box, const text::FieldKind& kind) {
-  if (draw::TypedTextValidator* validator = EnsureComboValidator(As<QComboBox>(box))) validator->field = kind;
+  if (edit::TypedTextValidator* validator = EnsureComboValidator(As<QComboBox>(box))) validator->field = kind;
   return box;
 }
 
 std::optional<text::FieldKind> FieldOf(const ComboBox& box) {
-  const draw::TypedTextValidator* validator = ComboValidator(As<QComboBox>(box));
+  const edit::TypedTextValidator* validator = ComboValidator(As<QComboBox>(box));
   if (!validator) return std::nullopt;
   return validator->field;
 }
 
 void ComboBox::SetMaxLengthBytes(int bytes) {
-  draw::TypedTextValidator* validator = EnsureComboValidator(As<QComboBox>(*this));
+  edit::TypedTextValidator* validator = EnsureComboValidator(As<QComboBox>(*this));
   if (!validator) return;
   if (validator->field) validator->field->widthBytes = bytes;
   validator->maxBytes = bytes;
 }
 
 int ComboBox::MaxLengthBytes() const {
-  const draw::TypedTextValidator* validator = ComboValidator(As<QComboBox>(*this));
+  const edit::TypedTextValidator* validator = ComboValidator(As<QComboBox>(*this));
   return validator ? validator->Kind().widthBytes : 0;
 }
 
@@ -738,7 +738,7 @@ class TypedDateEdit : public QDateEdit {
       const text::DateParts p = text::DateFromSerial(r.value);
       setDate(QDate(p.year, p.month, p.day));
     } else {
-      draw::SayFieldMessage(this, r.empty ? m_field.caption + "：不能为空" : r.error);
+      edit::SayFieldMessage(this, r.empty ? m_field.caption + "：不能为空" : r.error);
     }
     lineEdit()->setText(textFromDateTime(dateTime()));
   }
@@ -750,7 +750,7 @@ class TypedDateEdit : public QDateEdit {
       const text::FieldInsertion r =
           text::InsertIntoField(m_field, "", G(QApplication::clipboard()->text()), "", true);
       if (!r.ok) {
-        draw::SayFieldMessage(this, r.error);
+        edit::SayFieldMessage(this, r.error);
         return;
       }
       m_typing = true;

@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "platform/draw/qt_bridge.h"
-#include "platform/draw/typed_text_validator.h"
+#include "platform/edit/typed_text_validator.h"
 #include "platform/grid/grid_painter.h"
 
 namespace yj::grid {
@@ -387,7 +387,7 @@ bool CardView::BeginEdit(const QString* typed) {
   if (!m_editor) {
     m_editor = new QLineEdit(viewport());
     m_editor->setFrame(false);
-    m_validator = new draw::TypedTextValidator;
+    m_validator = new edit::TypedTextValidator;
     m_validator->setParent(m_editor);
     m_editor->setValidator(m_validator);
     m_editor->installEventFilter(this);

@@ -21,7 +21,7 @@ class QLineEdit;
 class QPagedPaintDevice;
 class QPainter;
 
-namespace yj::draw {
+namespace yj::edit {
 class TypedTextValidator;
 }
 
@@ -92,7 +92,7 @@ class CardView : public QAbstractScrollArea {
   int m_editRow = 0, m_editCol = 0;
   bool m_dragSelecting = false;
   QPointer<QLineEdit> m_editor;
-  draw::TypedTextValidator* m_validator = nullptr;  // owned by the editor
+  edit::TypedTextValidator* m_validator = nullptr;  // owned by the editor
   std::function<std::optional<text::FieldKind>(int row, int col)> m_editorFields;
 };
 

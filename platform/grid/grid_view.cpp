@@ -14,7 +14,7 @@
 #include <climits>
 
 #include "platform/draw/qt_bridge.h"
-#include "platform/draw/typed_text_validator.h"
+#include "platform/edit/typed_text_validator.h"
 #include "platform/win/combo_list_rows.h"
 
 namespace yj::grid {
@@ -470,9 +470,9 @@ namespace {
 // program's.
 void FollowField(QLineEdit* line, const std::optional<text::FieldKind>& field, const QString& start) {
   if (!line) return;
-  auto* validator = dynamic_cast<draw::TypedTextValidator*>(const_cast<QValidator*>(line->validator()));
+  auto* validator = dynamic_cast<edit::TypedTextValidator*>(const_cast<QValidator*>(line->validator()));
   if (!validator) {
-    validator = new draw::TypedTextValidator;
+    validator = new edit::TypedTextValidator;
     validator->setParent(line);
     line->setValidator(validator);
   }
@@ -635,7 +635,7 @@ void GridView::Commit(const QString& text, bool chosen) {
     if (field->TakesOneValue()) {
       const text::FieldReading reading = text::ReadField(*field, newText);
       if (!reading.ok && !reading.empty) {
-        draw::SayFieldMessage(this, reading.error);
+        edit::SayFieldMessage(this, reading.error);
         m_committing = false;
         if (m_events.editEnded) m_events.editEnded(row, col);
         return;

@@ -1,12 +1,10 @@
 // The check of typed text for Qt line editors, through the field kind's rule.
 // See typed_text_validator.h.
-#include "platform/draw/typed_text_validator.h"
+#include "platform/edit/typed_text_validator.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
@@ -14,7 +12,7 @@
 #include "platform/draw/field_messages.h"
 #include "platform/draw/qt_bridge.h"
 
-namespace yj::draw {
+namespace yj::edit {
 
 namespace {
 
@@ -57,13 +55,13 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
   const QString before = input.left(inserted.head);
   const QString after = input.mid(inserted.end);
   const text::FieldInsertion r =
-      text::InsertIntoField(Kind(), FromQString(before), FromQString(put), FromQString(after), pasted);
+      text::InsertIntoField(Kind(), draw::FromQString(before), draw::FromQString(put), draw::FromQString(after), pasted);
   if (!r.ok) {
     if (pasted) SayFieldMessage(parent(), r.error);
     return Invalid;
   }
   if (!r.notice.empty()) SayFieldMessage(parent(), r.notice);
-  const QString taken = ToQString(r.text);
+  const QString taken = draw::ToQString(r.text);
   if (taken != put) {
     input = before + taken + after;
     if (cursor >= inserted.end) {
@@ -76,24 +74,13 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
   return Acceptable;
 }
 
-namespace {
-std::vector<std::string>& SaidMessages() {
-  static std::vector<std::string> said;
-  return said;
-}
-}  // namespace
-
-void RecordFieldMessage(std::string message) { SaidMessages().push_back(std::move(message)); }
-
 void SayFieldMessage(const QObject* near, const std::string& message) {
-  RecordFieldMessage(message);
+  draw::RecordFieldMessage(message);
   const auto* widget = qobject_cast<const QWidget*>(near);
   if (widget && widget->isVisible()) {
-    QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), ToQString(message),
+    QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), draw::ToQString(message),
                        const_cast<QWidget*>(widget));
   }
 }
 
-std::vector<std::string> TakeFieldMessages() { return std::exchange(SaidMessages(), {}); }
-
-}  // namespace yj::draw
+}  // namespace yj::edit

@@ -21,7 +21,7 @@
 
 #include "platform/text/field_kind.h"
 
-namespace yj::draw {
+namespace yj::edit {
 
 class TypedTextValidator : public QValidator {
  public:
@@ -43,4 +43,4 @@ class TypedTextValidator : public QValidator {
 // Says a field's message at the widget: a tip under it, kept for tests.
 void SayFieldMessage(const QObject* near, const std::string& message);
 
-}  // namespace yj::draw
+}  // namespace yj::edit
