@@ -313,7 +313,7 @@ void RosterEditWindow::ShowRosterRecord() {
   if (record <= 0) return;
   const Result<FieldTexts> read = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
   if (!read) {
-    m_frame.Say(read.error(), shell::Icon::Error);
+    Say(read.error(), shell::Icon::Error);
     return;
   }
   const FieldTexts& texts = *read;
