@@ -8,7 +8,7 @@
 #include "app/render_folder.h"
 #include "documents/document_slip.h"
 #include "documents/windows/documents_window.h"
-#include "platform/report/print_preview.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/report/report_engine.h"
 #include "platform/fs/fs.h"
 #include "platform/win/message_loop.h"

@@ -24,7 +24,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
-#include "platform/report/report_viewer.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"

@@ -19,7 +19,7 @@
 
 #include "platform/forms/renderables.h"
 #include "platform/grid/grid_gallery.h"
-#include "platform/report/report.h"
+#include "platform/report_viewer/viewer.h"
 #include "shell/windows/print_settings_renderables.h"
 #include "uikit/controls_gallery.h"
 #include "uikit/skin_window_demo.h"

@@ -11,7 +11,7 @@
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
-#include "platform/report/report.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"

@@ -6,8 +6,8 @@
 #include "payroll/payslip_report.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
-#include "platform/report/report.h"
-#include "platform/report/report_viewer.h"
+#include "platform/report_viewer/viewer.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/win/window.h"
 
 namespace yj::payroll {

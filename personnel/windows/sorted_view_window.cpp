@@ -4,7 +4,7 @@
 #include "personnel/roster_report.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/report/report_viewer.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/win/window.h"
 #include "shell/windows/window_sizing.h"
 

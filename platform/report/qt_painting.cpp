@@ -165,4 +165,11 @@ QPageLayout PageLayoutOf(const Document& doc) {
   return QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+void PaintAllSheets(const Document& document, QPagedPaintDevice& device, QPainter& painter, double pxPerCm) {
+  for (int sheet = 0; sheet < document.SheetCount(); ++sheet) {
+    if (sheet > 0) device.newPage();
+    PaintSheet(painter, document, sheet, pxPerCm);
+  }
+}
+
 }  // namespace yj::report::detail

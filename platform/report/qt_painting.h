@@ -4,6 +4,7 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QPageLayout>
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 
 #include "platform/report/layout.h"
@@ -18,5 +19,7 @@ void PaintSheet(QPainter& painter, const Document& document, int sheet, double p
 QFont QtFontOf(const DrawFont& font, double pxPerCm, double deviceDpi);
 // The paper of the document, no margins (the layout keeps its own).
 QPageLayout PageLayoutOf(const Document& document);
+// Paints every sheet on a paged device whose painter is open, one a page.
+void PaintAllSheets(const Document& document, QPagedPaintDevice& device, QPainter& painter, double pxPerCm);
 
 }  // namespace yj::report::detail

@@ -48,13 +48,4 @@ OutputResult ExportPdf(const Document& document, std::string_view path);
 // One sheet (0-based) as a PNG picture at `dpi`.
 OutputResult RenderSheetPng(const Document& document, int sheet, std::string_view path, double dpi = 96);
 
-struct PrintOptions {
-  bool askUser = true;        // the platform's print dialog (through the modal seam)
-  std::string printerName;    // empty: the default printer
-  std::string outputPdfPath;  // set: the printer writes this PDF file instead
-};
-// Prints through the platform printer. A cancelled dialog gives ok = false
-// with an empty error.
-OutputResult PrintDocument(const Document& document, const PrintOptions& options = {});
-
 }  // namespace yj::report

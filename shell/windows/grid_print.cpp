@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/grid/grid.h"
-#include "platform/report/print_preview.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/win/window.h"
 
 namespace yj::shell {

@@ -7,7 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"
-#include "platform/report/report.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/system.h"

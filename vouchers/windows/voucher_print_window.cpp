@@ -6,7 +6,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
-#include "platform/report/print_preview.h"
+#include "platform/report_viewer/print_preview.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/number_text.h"
 #include "shell/windows/control_table.h"

@@ -12,7 +12,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
-#include "platform/report/report.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"

@@ -23,7 +23,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
-#include "platform/report/report_viewer.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"

@@ -20,7 +20,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/ini/ini.h"
-#include "platform/report/report.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/report/report_engine.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"

@@ -31,7 +31,7 @@
 #include "platform/grid/card_qt.h"
 #include "platform/ini/ini.h"
 #include "platform/report/layout.h"
-#include "platform/report/report_viewer.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/store/field.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"

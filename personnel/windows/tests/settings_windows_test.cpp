@@ -27,7 +27,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/card.h"
 #include "platform/ini/ini.h"
-#include "platform/report/report_viewer.h"
+#include "platform/report_viewer/report_viewer.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"

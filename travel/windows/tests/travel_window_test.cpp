@@ -21,7 +21,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/ini/ini.h"
-#include "platform/report/report.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"

@@ -1,5 +1,5 @@
 // The scrolling view of sheets: geometry, cached sheet pictures, hits.
-#include "platform/report/sheet_view.h"
+#include "platform/report_viewer/sheet_view.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>

@@ -24,6 +24,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
+#include "platform/report_viewer/print.h"
 #include "platform/win/win_types.h"
 
 namespace yj::report {

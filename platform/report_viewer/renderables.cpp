@@ -1,7 +1,7 @@
 // The demo report and the engine's windows in the render catalogue.
 #include <memory>
 
-#include "platform/report/report.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 

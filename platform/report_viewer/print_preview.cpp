@@ -1,5 +1,5 @@
 // The print preview window: a tool bar over a sheet view.
-#include "platform/report/print_preview.h"
+#include "platform/report_viewer/print_preview.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
@@ -13,9 +13,10 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/draw/qt_bridge.h"
-#include "platform/report/ask_path.h"
 #include "platform/report/report_engine.h"
-#include "platform/report/sheet_view.h"
+#include "platform/report_viewer/ask_path.h"
+#include "platform/report_viewer/print.h"
+#include "platform/report_viewer/sheet_view.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"

@@ -1,5 +1,5 @@
 // The save-file question of the viewer and the preview.
-#include "platform/report/ask_path.h"
+#include "platform/report_viewer/ask_path.h"
 
 #include <QtWidgets/QFileDialog>
 

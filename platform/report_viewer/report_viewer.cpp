@@ -1,6 +1,6 @@
 // The report viewer: its widget (sheet view, search bar, context menu) and
 // the row, sort, search, column and export operations.
-#include "platform/report/report_viewer.h"
+#include "platform/report_viewer/report_viewer.h"
 
 #include <algorithm>
 
@@ -16,10 +16,10 @@
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/fs/fs.h"
-#include "platform/report/ask_path.h"
-#include "platform/report/print_preview.h"
-#include "platform/report/sheet_view.h"
 #include "platform/report/value_format.h"
+#include "platform/report_viewer/ask_path.h"
+#include "platform/report_viewer/print_preview.h"
+#include "platform/report_viewer/sheet_view.h"
 #include "platform/text/gbk.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"

@@ -1,0 +1,48 @@
+// The platform printer and its dialog. See print.h.
+#include "platform/report_viewer/print.h"
+
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+
+#include "platform/draw/qt_bridge.h"
+#include "platform/fs/native_path.h"
+#include "platform/report/qt_painting.h"
+#include "platform/win/modal_seam.h"
+
+namespace yj::report {
+
+OutputResult PrintDocument(const Document& doc, const PrintOptions& options) {
+  if (doc.pages.empty()) return {false, "报表没有页"};
+  QPrinter printer(QPrinter::HighResolution);
+  if (!options.printerName.empty()) printer.setPrinterName(yj::draw::ToQString(options.printerName));
+  printer.setDocName(yj::draw::ToQString(doc.title));
+  printer.setFullPage(true);
+  printer.setPageLayout(detail::PageLayoutOf(doc));
+  if (!options.outputPdfPath.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(fs::NativePathUtf8(options.outputPdfPath)));
+  }
+  if (options.askUser) {
+    win::Question question;
+    question.kind = win::QuestionKind::ModalForm;
+    question.title = "打印";
+    if (auto reply = win::BeginQuestion(question)) {
+      if (reply->code != win::DialogAccepted) return {false, {}};
+    } else {
+      QPrintDialog dialog(&printer);
+      const bool accepted = dialog.exec() == QDialog::Accepted;
+      win::Reply answer;
+      answer.code = accepted ? win::DialogAccepted : win::DialogCancelled;
+      win::EndQuestion(answer);
+      if (!accepted) return {false, {}};
+    }
+  }
+  QPainter painter;
+  if (!painter.begin(&printer)) return {false, "打印机不能开始打印"};
+  detail::PaintAllSheets(doc, printer, painter, printer.resolution() / 2.54);
+  painter.end();
+  return {true, {}};
+}
+
+}  // namespace yj::report
