@@ -99,7 +99,8 @@ void RegisterPayrollRenderables() {
   RegisterScene<Rendered<EmployeeFilterWindow>>("employee-chooser", "职工筛选器（帐套的职工选择）", [](auto& r) {
     const WageSetList sets = ReadWageSets(r.payroll->Context());
     EmployeeList list;
-    if (const WageAccountSet* set = sets.Find(r.payroll->SelectedSetName())) list = {set->employees, set->numbers};
+    if (const WageAccountSet* set = sets ? sets->Find(r.payroll->SelectedSetName()) : nullptr)
+      list = {set->employees, set->numbers};
     r.window = std::make_unique<EmployeeFilterWindow>(r.payroll->Context(), list);
     r.window->Form().Show();
     return r.window->Form().Handle();

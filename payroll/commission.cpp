@@ -24,32 +24,30 @@ double FieldNumber(const store::RecordView& r, int position) {
 }  // namespace
 
 StoredCommission ReadCommissionSettings(const PayrollContext& context) {
-  StoredCommission stored;
-  CommissionSettings& s = stored.settings;
+  CommissionSettings s;
   s.kind = ini::ReadIniString(fs::JoinPath(context.commissionFolder, shell::CommissionSettingsName), "tcfa", "xzfa",
                               "");
   if (s.kind == "1") {
     shell::BookTable t = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName),
                                               context.books.databasePassword);
-    if (!t.ok() && !t.missing()) return {Status::Failed(t.error()), {}};
-    if (t.ok() && !t->ScanLive([&](const store::RecordView& r) {
+    if (!t.ok() && !t.missing()) return StoredCommission::Failed(t.error());
+    if (t.ok() && !t.table().ScanLive([&](const store::RecordView& r) {
           if (r.FieldCount() >= 3) s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
           return true;
         }))
-      return {Status::Failed(shell::UnreadTableText(t.table())), {}};
+      return StoredCommission::Failed(shell::UnreadTableText(t.table()));
   }
   shell::BookTable f = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName),
                                             context.books.databasePassword);
-  if (!f.ok() && !f.missing()) return {Status::Failed(f.error()), {}};
+  if (!f.ok() && !f.missing()) return StoredCommission::Failed(f.error());
   bool first = true;
   if (f.ok() && !f->ScanLive([&](const store::RecordView& r) {
         if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
         first = false;
         return false;
       }))
-    return {Status::Failed(shell::UnreadTableText(f.table())), {}};
-  stored.ok = true;
-  return stored;
+    return StoredCommission::Failed(shell::UnreadTableText(f.table()));
+  return StoredCommission::Ok(std::move(s));
 }
 
 SalesMonth SalesMonthOf(int year, int wageMonth) {
@@ -63,21 +61,18 @@ std::string SalesLinePath(const PayrollContext& context, std::string_view yearTe
 }
 
 MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& month) {
-  MonthSalesList list;
   shell::BookTable opened =
       shell::OpenBookTable(SalesLinePath(context, month.yearText), context.books.databasePassword);
   if (!opened.ok()) {
-    list.missing = opened.missing();
-    list.ok = opened.missing();
-    if (!opened.missing()) list.error = opened.error();
-    return list;
+    if (opened.missing()) return MonthSalesList::Ok({true, {}});
+    return MonthSalesList::Failed(opened.error());
   }
-  list.ok = true;
+  MonthSalesByPerson list;
   std::map<std::string, MonthSales>& sales = list.sales;
   const store::Table& t = opened.table();
   const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
             amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
-  if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return list;
+  if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return MonthSalesList::Ok(std::move(list));
   const bool read = t.ScanLive([&](const store::RecordView& r) {
     const text::DateParts d = text::DateFromSerial(r.Get(date).AsNumber());
     if (d.month != month.month || text::IntToText(d.year) != month.yearText) return true;
@@ -86,12 +81,8 @@ MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& m
     s.ownCommission += r.Get(own).AsNumber();
     return true;
   });
-  if (!read) {
-    list.ok = false;
-    list.sales.clear();
-    list.error = shell::UnreadTableText(t);
-  }
-  return list;
+  if (!read) return MonthSalesList::Failed(shell::UnreadTableText(t));
+  return MonthSalesList::Ok(std::move(list));
 }
 
 double TierRate(const std::vector<CommissionTier>& tiers, double total) {

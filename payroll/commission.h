@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "payroll/payroll_context.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 
 namespace yj::payroll {
@@ -28,9 +29,7 @@ struct CommissionSettings {
 // The settings as the files hold them. A table not there gives nothing of
 // its part (no tiers, the reduction 1); one that is there but does not open
 // fails with the reason.
-struct [[nodiscard]] StoredCommission : Status {
-  CommissionSettings settings;
-};
+using StoredCommission = Result<CommissionSettings>;
 StoredCommission ReadCommissionSettings(const PayrollContext& context);
 
 // One employee's sales of a month: plain lines, linked lines (提成关联 not
@@ -52,11 +51,12 @@ std::string SalesLinePath(const PayrollContext& context, std::string_view yearTe
 
 // Every seller's sales of the month, one pass over the table; `missing`
 // (and ok) when the table does not exist, failed with the reason when it is
-// there but does not open.
-struct [[nodiscard]] MonthSalesList : Status {
+// there but does not open or read.
+struct MonthSalesByPerson {
   bool missing = false;
   std::map<std::string, MonthSales> sales;
 };
+using MonthSalesList = Result<MonthSalesByPerson>;
 MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& month);
 
 // The rate of a total: the first tier with lower <= total < upper (within

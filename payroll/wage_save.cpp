@@ -103,10 +103,10 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   }
   const WageSetList sets = ReadWageSets(context);
   if (!sets) {
-    result.messages = {shell::Outcome::Failure(std::string(FailedText) + "：" + sets.error, shell::Icon::Error)};
+    result.messages = {shell::Outcome::Failure(std::string(FailedText) + "：" + sets.error(), shell::Icon::Error)};
     return result;
   }
-  const WageAccountSet* set = wages.setName.empty() ? nullptr : sets.Find(wages.setName);
+  const WageAccountSet* set = wages.setName.empty() ? nullptr : sets->Find(wages.setName);
   if (!set) {
     result.messages = {shell::Outcome::Failure("请选择帐套", shell::Icon::Error)};
     return result;

@@ -43,26 +43,18 @@ std::vector<store::Value> SetValues(const WageAccountSet& set) {
 }  // namespace
 
 WageSetList ReadWageSets(const PayrollContext& context) {
-  WageSetList list;
   shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
-  if (!opened.ok()) {
-    if (!opened.missing()) list.error = opened.error();
-    list.ok = opened.missing();
-    return list;
-  }
-  if (!opened->ScanLive([&](const store::RecordView& r) {
+  if (!opened.ok()) return opened.missing() ? WageSetList::Ok({}) : WageSetList::Failed(opened.error());
+  WageSets list;
+  if (!opened.table().ScanLive([&](const store::RecordView& r) {
         list.sets.push_back({r.RecordNumber(), ReadSet(r)});
         return true;
-      })) {
-    list.sets.clear();
-    list.error = shell::UnreadTableText(opened.table());
-    return list;
-  }
-  list.ok = true;
-  return list;
+      }))
+    return WageSetList::Failed(shell::UnreadTableText(opened.table()));
+  return WageSetList::Ok(std::move(list));
 }
 
-const WageAccountSet* WageSetList::Find(std::string_view name) const {
+const WageAccountSet* WageSets::Find(std::string_view name) const {
   for (const StoredWageSet& s : sets)
     if (s.set.name == name) return &s.set;
   return nullptr;

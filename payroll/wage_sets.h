@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "payroll/payroll_context.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 
@@ -43,11 +44,12 @@ struct StoredWageSet {
 // The sets of gzzt.edb in record order (flagged records left out). A table
 // not made yet holds none; one that exists but does not open fails with
 // the reason.
-struct [[nodiscard]] WageSetList : Status {
+struct WageSets {
   std::vector<StoredWageSet> sets;
   // The first set of that name; nullptr when none.
   const WageAccountSet* Find(std::string_view name) const;
 };
+using WageSetList = Result<WageSets>;
 WageSetList ReadWageSets(const PayrollContext& context);
 
 // True when a name or item can be stored in a joined list: no "!" or "&".

@@ -75,7 +75,7 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
   return selected;
 }
 
-bool WriteMonthTable(const PayrollContext& context, const WageStatistics& s) {
+bool WriteMonthTable(const PayrollContext& context, const WageStatisticsTable& s) {
   std::vector<store::FieldSpec> fields = {{"月", store::FieldType::Text, 20}};
   for (std::size_t j = 0; j < s.columns.size(); ++j)
     fields.push_back({"段" + text::IntToText(static_cast<int>(j) + 1), store::FieldType::Double, 0});
@@ -104,15 +104,12 @@ bool WagePeriod::Contains(double year, double month) const {
 }
 
 WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePeriod& period) {
-  WageStatistics s;
+  WageStatisticsTable s;
   s.headerRows = 1;
   s.columns = {"应发工资", "应扣工资", "合计"};
   std::map<std::string, std::vector<double>> bySet;  // sorted by 帐套
   const SelectedTables selected = SelectTables(context, period, nullptr);
-  if (!selected) {
-    s.error = selected.error;
-    return s;
-  }
+  if (!selected) return WageStatistics::Failed(selected.error);
   for (const Selected& t : selected.tables) {
     auto& row = bySet.try_emplace(t.set, std::vector<double>(3, 0.0)).first->second;
     row[0] += t.earned;
@@ -125,30 +122,23 @@ WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePe
     s.rowTitles.push_back(set);
     s.values.push_back(row);
   }
-  s.ok = true;
-  return s;
+  return WageStatistics::Ok(std::move(s));
 }
 
 WageStatistics MonthWageStatistics(const PayrollContext& context, const std::string& setName,
                                    const WagePeriod& period, const std::string& employee) {
-  WageStatistics s;
+  WageStatisticsTable s;
   s.headerRows = 2;
   const WageSetList sets = ReadWageSets(context);
-  if (!sets) {
-    s.error = sets.error;
-    return s;
-  }
-  if (const WageAccountSet* set = sets.Find(setName)) {
+  if (!sets) return WageStatistics::Failed(sets.error());
+  if (const WageAccountSet* set = sets->Find(setName)) {
     s.columns = set->earnings;
     s.columns.insert(s.columns.end(), set->deductions.begin(), set->deductions.end());
     s.earningCount = set->EarningCount();
   }
   const std::size_t width = s.columns.size() + 1;
   SelectedTables selected = SelectTables(context, period, &setName);
-  if (!selected) {
-    s.error = selected.error;
-    return s;
-  }
+  if (!selected) return WageStatistics::Failed(selected.error);
   std::vector<Selected>& tables = selected.tables;
   std::stable_sort(tables.begin(), tables.end(), [](const Selected& a, const Selected& b) { return a.key < b.key; });
   std::map<int, std::size_t> rowOfMonth;
@@ -172,15 +162,11 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
     std::vector<double>& row = s.values[it->second];
     for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundMoney(row[j] + CellNumber(cells[j]));
   }
-  if (!WriteMonthTable(context, s)) {
-    s.error = "数据结构错误";
-    return s;
-  }
-  s.ok = true;
-  return s;
+  if (!WriteMonthTable(context, s)) return WageStatistics::Failed("数据结构错误");
+  return WageStatistics::Ok(std::move(s));
 }
 
-void ShowWageStatistics(grid::GridModel& g, const WageStatistics& s) {
+void ShowWageStatistics(grid::GridModel& g, const WageStatisticsTable& s) {
   g.RemoveAllSums();
   g.Clear();
   const int h = s.headerRows;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "payroll/payroll_context.h"
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 
 namespace yj::grid {
@@ -29,13 +30,15 @@ struct WagePeriod {
 
 // Failed, with the message that stopped it, when a table did not open or
 // the month table could not be written.
-struct [[nodiscard]] WageStatistics : Status {
+struct WageStatisticsTable {
   int headerRows = 1;                // 1 overall, 2 per month
   std::vector<std::string> columns;  // overall: the three titles; per month: the items
   int earningCount = 0;
   std::vector<std::string> rowTitles;       // set names or month texts
   std::vector<std::vector<double>> values;  // per row: one value per column (+ 合计 for months)
 };
+
+using WageStatistics = Result<WageStatisticsTable>;
 
 WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePeriod& period);
 // `employee` empty: the set's month totals; else that employee's rows.
@@ -44,6 +47,6 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
 
 // Shows a statistic in a grid: its header rows, one row per result row and a
 // 累计 row of column sums.
-void ShowWageStatistics(grid::GridModel& grid, const WageStatistics& statistics);
+void ShowWageStatistics(grid::GridModel& grid, const WageStatisticsTable& statistics);
 
 }  // namespace yj::payroll

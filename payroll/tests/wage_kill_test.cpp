@@ -70,7 +70,9 @@ TEST_F(WageKillTest, EveryKillLeavesTheWageTablesAndVouchersBeforeOrAfterTheChan
     check.folder = m_program.Path();
     check.routine = [this, step] {
       if (step != Step::SetDeleted) return Save().ok;
-      for (const StoredWageSet& set : ReadWageSets(m_context).sets)
+      const WageSetList sets = ReadWageSets(m_context);
+      if (!sets) return false;
+      for (const StoredWageSet& set : sets->sets)
         if (set.set.name == "管理人员") return DeleteWageSet(m_context, set.record, set.set.name, true).ok;
       return false;
     };

@@ -281,8 +281,9 @@ TEST_F(PayrollFixture, TheWageVoucherShowsUnderItsColumnInTheMultiColumnLedger) 
   ASSERT_TRUE(maintenance::WriteSampleBooks(m_context.books.folder, Password()).ok);
   ASSERT_TRUE(maintenance::WriteSamplePayroll(m_context.payrollFolder, Password()).ok);
   const WageSetList sets = ReadWageSets(m_context);
-  ASSERT_NE(sets.Find("管理人员"), nullptr);
-  const WageAccountSet set = *sets.Find("管理人员");
+  ASSERT_TRUE(sets.ok()) << sets.error();
+  ASSERT_NE(sets->Find("管理人员"), nullptr);
+  const WageAccountSet set = *sets->Find("管理人员");
   ASSERT_EQ(set.account, "管理费用");
   ledgers::MultiColumnQuery query;
   query.books = m_context.books;
@@ -336,7 +337,7 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   // The save refuses it too, so no record is added under a cut name.
   EXPECT_EQ(SaveWageSet(m_context, Set("一二三四五六七八九十一二三四五六")).message,
             "帐套名称不能超过30个字节（一个汉字占两个字节）");
-  EXPECT_TRUE(ReadWageSets(m_context).sets.empty());
+  EXPECT_TRUE(ReadWageSets(m_context)->sets.empty());
   WageAccountSet s = Set();
   ASSERT_TRUE(SaveWageSet(m_context, s).ok);
   s.account = "销售费用";
@@ -345,20 +346,20 @@ TEST_F(PayrollFixture, WageSetsAreCheckedSavedAndDeleted) {
   ASSERT_TRUE(SaveWageSet(m_context, Set("车间 ")).ok);  // the same set, stored as "车间"
   ASSERT_TRUE(SaveWageSet(m_context, s).ok);
   WageSetList sets = ReadWageSets(m_context);
-  ASSERT_TRUE(sets.ok) << sets.error;
-  ASSERT_EQ(sets.sets.size(), 2u);
-  EXPECT_EQ(sets.sets[0].set.account, "销售费用");
-  EXPECT_EQ(sets.sets[0].set.detail, "工资");
-  EXPECT_EQ(sets.sets[0].set.numbers, (std::vector<std::string>{"1", "2", " "}));
-  EXPECT_EQ(sets.sets[1].set.account, "管理费用");
-  EXPECT_EQ(sets.Find("车间"), &sets.sets[1].set);
-  EXPECT_EQ(sets.Find("仓库"), nullptr);
+  ASSERT_TRUE(sets.ok()) << sets.error();
+  ASSERT_EQ(sets->sets.size(), 2u);
+  EXPECT_EQ(sets->sets[0].set.account, "销售费用");
+  EXPECT_EQ(sets->sets[0].set.detail, "工资");
+  EXPECT_EQ(sets->sets[0].set.numbers, (std::vector<std::string>{"1", "2", " "}));
+  EXPECT_EQ(sets->sets[1].set.account, "管理费用");
+  EXPECT_EQ(sets->Find("车间"), &sets->sets[1].set);
+  EXPECT_EQ(sets->Find("仓库"), nullptr);
 
   AddWageTable({"管理人员", "2026", "1", "", "&", "0", "0", "0"});
   AddWageTable({"车间", "2026", "1", "", "&", "0", "0", "0"});
-  ASSERT_TRUE(DeleteWageSet(m_context, sets.sets[0].record, "管理人员", true).ok);
+  ASSERT_TRUE(DeleteWageSet(m_context, sets->sets[0].record, "管理人员", true).ok);
   sets = ReadWageSets(m_context);
-  ASSERT_EQ(sets.sets.size(), 1u);
+  ASSERT_EQ(sets->sets.size(), 1u);
   store::Table t;
   ASSERT_TRUE(t.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(t.RecordCount(), 1);
@@ -391,7 +392,7 @@ TEST_F(PayrollFixture, ADeletionTakesOnlyTheRecordChosenOrSaysWhyNot) {
     EXPECT_EQ(fs::ReadFile(m_context.WageSetPath()).value_or(""), setsBefore);
   }
   ASSERT_TRUE(DeleteWageSet(m_context, 3, "甲", false).ok);
-  const std::vector<StoredWageSet> left = ReadWageSets(m_context).sets;
+  const std::vector<StoredWageSet> left = ReadWageSets(m_context)->sets;
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].set.employees, (std::vector<std::string>{"张伟", "李娜"}));
   EXPECT_EQ(left[1].set.name, "乙");
@@ -423,8 +424,8 @@ TEST(Commission, TiersAreHalfOpenAndLinkedLinesReduced) {
 
 TEST_F(PayrollFixture, CommissionReadsTheSalesOfTheMonthBefore) {
   const StoredCommission commission = ReadCommissionSettings(m_context);
-  ASSERT_TRUE(commission.ok) << commission.error;
-  EXPECT_TRUE(text::SameNumber(commission.settings.reduction, 1));
+  ASSERT_TRUE(commission.ok()) << commission.error();
+  EXPECT_TRUE(text::SameNumber(commission->reduction, 1));
   const std::string path = SalesLinePath(m_context, "2025");
   ASSERT_TRUE(store::CreateTable(path, shell::SalesLineFields(), Password()));
   store::Table t;
@@ -435,17 +436,17 @@ TEST_F(PayrollFixture, CommissionReadsTheSalesOfTheMonthBefore) {
   ASSERT_TRUE(t.AddRecord({"张伟", nov, "", 900.0, 9.0}));
   ASSERT_TRUE(t.Close());
   const MonthSalesList sales = ReadMonthSales(m_context, SalesMonthOf(2026, 1));
-  ASSERT_TRUE(sales.ok) << sales.error;
-  EXPECT_FALSE(sales.missing);
-  const MonthSales& z = sales.sales.at("张伟");
+  ASSERT_TRUE(sales.ok()) << sales.error();
+  EXPECT_FALSE(sales->missing);
+  const MonthSales& z = sales->sales.at("张伟");
   EXPECT_TRUE(text::MoneyEqual(z.plain, 100));
   EXPECT_TRUE(text::MoneyEqual(z.linked, 50));
   EXPECT_TRUE(text::MoneyEqual(z.ownCommission, 2.5));
   // No sales table for that year: nothing to fill, and nothing wrong.
   const MonthSalesList none = ReadMonthSales(m_context, SalesMonthOf(2027, 3));
-  EXPECT_TRUE(none.ok);
-  EXPECT_TRUE(none.missing);
-  EXPECT_TRUE(none.sales.empty());
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none->missing);
+  EXPECT_TRUE(none->sales.empty());
 }
 
 TEST(WageStatistics, PeriodsRunAcrossAYearEnd) {
@@ -469,23 +470,24 @@ TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
   const WagePeriod p{2025, 11, 2026, 2};
 
   WageStatistics all = OverallWageStatistics(m_context, p);
-  ASSERT_TRUE(all.ok) << all.error;
-  ASSERT_EQ(all.rowTitles, (std::vector<std::string>{"车间", "管理人员"}));  // GBK byte order
-  EXPECT_TRUE(text::MoneyEqual(all.values[1][2], 10.7));
-  EXPECT_TRUE(text::MoneyEqual(all.values[0][2], -0.1));
+  ASSERT_TRUE(all.ok()) << all.error();
+  ASSERT_EQ(all->rowTitles, (std::vector<std::string>{"车间", "管理人员"}));  // GBK byte order
+  EXPECT_TRUE(text::MoneyEqual(all->values[1][2], 10.7));
+  EXPECT_TRUE(text::MoneyEqual(all->values[0][2], -0.1));
 
   WageStatistics set = MonthWageStatistics(m_context, "管理人员", p);
-  EXPECT_TRUE(set.ok) << set.error;
-  ASSERT_EQ(set.rowTitles, (std::vector<std::string>{"12", "1"}));
-  EXPECT_TRUE(text::MoneyEqual(set.values[0][3], 9.7));
-  EXPECT_TRUE(text::MoneyEqual(set.values[1][0], 1));
+  ASSERT_TRUE(set.ok()) << set.error();
+  ASSERT_EQ(set->rowTitles, (std::vector<std::string>{"12", "1"}));
+  EXPECT_TRUE(text::MoneyEqual(set->values[0][3], 9.7));
+  EXPECT_TRUE(text::MoneyEqual(set->values[1][0], 1));
 
   WageStatistics one = MonthWageStatistics(m_context, "管理人员", p, "张伟");
-  ASSERT_EQ(one.rowTitles, (std::vector<std::string>{"12"}));
-  EXPECT_TRUE(text::MoneyEqual(one.values[0][2], 0.1));
+  ASSERT_TRUE(one.ok()) << one.error();
+  ASSERT_EQ(one->rowTitles, (std::vector<std::string>{"12"}));
+  EXPECT_TRUE(text::MoneyEqual(one->values[0][2], 0.1));
 
   grid::GridModel g;
-  ShowWageStatistics(g, set);
+  ShowWageStatistics(g, *set);
   EXPECT_EQ(g.Rows(), 5);
   EXPECT_EQ(g.CellText(4, 0), "累计");
   EXPECT_EQ(g.CellText(4, 4), "10.70");
@@ -493,8 +495,8 @@ TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
   fs::DeleteFolder(m_program / "lsk");
   fs::WriteFile(m_program / "lsk", "x");
   const WageStatistics unwritten = MonthWageStatistics(m_context, "管理人员", p);
-  EXPECT_FALSE(unwritten.ok);
-  EXPECT_EQ(unwritten.error, "数据结构错误");
+  EXPECT_FALSE(unwritten.ok());
+  EXPECT_EQ(unwritten.error(), "数据结构错误");
 }
 
 // A table that is there but does not open (damaged, or enciphered under
@@ -522,14 +524,14 @@ TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
     std::function<Status()> read;
   };
   const Case cases[] = {
-      {"wage sets", m_context.WageSetPath(), [&] { return Status(ReadWageSets(m_context)); }},
-      {"overall statistics", m_context.WageTablePath(), [&] { return Status(OverallWageStatistics(m_context, year)); }},
+      {"wage sets", m_context.WageSetPath(), [&] { return ReadWageSets(m_context).status(); }},
+      {"overall statistics", m_context.WageTablePath(), [&] { return OverallWageStatistics(m_context, year).status(); }},
       {"statistics of a set", m_context.WageTablePath(),
-       [&] { return Status(MonthWageStatistics(m_context, "管理人员", year)); }},
+       [&] { return MonthWageStatistics(m_context, "管理人员", year).status(); }},
       {"statistics of a set, its set table", m_context.WageSetPath(),
-       [&] { return Status(MonthWageStatistics(m_context, "管理人员", year)); }},
-      {"commission tiers", tiers, [&] { return Status(ReadCommissionSettings(m_context)); }},
-      {"sales of the month", sales, [&] { return Status(ReadMonthSales(m_context, SalesMonthOf(2026, 1))); }},
+       [&] { return MonthWageStatistics(m_context, "管理人员", year).status(); }},
+      {"commission tiers", tiers, [&] { return ReadCommissionSettings(m_context).status(); }},
+      {"sales of the month", sales, [&] { return ReadMonthSales(m_context, SalesMonthOf(2026, 1)).status(); }},
       {"a save that needs the set", m_context.WageSetPath(),
        [&] {
          const SaveResult r = SaveMonthWages(m_context, MonthWagesFromGrid(g, 2, "2025", 12, "管理人员", 1));
@@ -568,11 +570,11 @@ TEST_F(PayrollFixture, WageTablesNotMadeYetReadAsEmpty) {
   ASSERT_TRUE(fs::DeleteFile(m_context.WageSetPath()));
   const WagePeriod year{2025, 1, 2025, 12};
   const WageStatistics none = OverallWageStatistics(m_context, year);
-  EXPECT_TRUE(none.ok) << none.error;
-  EXPECT_TRUE(none.rowTitles.empty());
+  ASSERT_TRUE(none.ok()) << none.error();
+  EXPECT_TRUE(none->rowTitles.empty());
   const WageSetList sets = ReadWageSets(m_context);
-  EXPECT_TRUE(sets.ok) << sets.error;
-  EXPECT_TRUE(sets.sets.empty());
+  ASSERT_TRUE(sets.ok()) << sets.error();
+  EXPECT_TRUE(sets->sets.empty());
 }
 
 
@@ -590,7 +592,7 @@ TEST_F(PayrollFixture, AWageSetTableThatFailsToReadIsSaidAndNothingIsWritten) {
   };
   const auto said = [](const shell::Outcome& o) { return Status{o.ok, o.message}; };
   const Case cases[] = {
-      {"the list", [](const PayrollContext& c) -> Status { return ReadWageSets(c); }},
+      {"the list", [](const PayrollContext& c) -> Status { return ReadWageSets(c).status(); }},
       {"a save", [&](const PayrollContext& c) { return said(SaveWageSet(c, Set("甲"))); }},
       {"a deletion with its tables", [&](const PayrollContext& c) { return said(DeleteWageSet(c, 1, "甲", true)); }},
   };
@@ -609,8 +611,8 @@ TEST_F(PayrollFixture, AWageSetTableThatFailsToReadIsSaidAndNothingIsWritten) {
     EXPECT_EQ(fs::ReadFile(path).value_or(""), before);
   }
   const WageSetList sets = ReadWageSets(m_context);
-  ASSERT_TRUE(sets.ok) << sets.error;
-  EXPECT_EQ(sets.sets.size(), 1u);
+  ASSERT_TRUE(sets.ok()) << sets.error();
+  EXPECT_EQ(sets->sets.size(), 1u);
 }
 
 }  // namespace

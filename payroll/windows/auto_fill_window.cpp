@@ -76,10 +76,10 @@ void AutoFillWindow::FillCommission() {
     return;
   const StoredCommission commission = ReadCommissionSettings(m_payroll.Context());
   if (!commission) {
-    Say(commission.error, shell::Icon::Error);
+    Say(commission.error(), shell::Icon::Error);
     return;
   }
-  if (!commission.settings.Enabled()) {
+  if (!commission->Enabled()) {
     uikit::ShowSkinMessageBox(Handle(), "提成已经关闭，如果需要，请从提成设置中打开", 0, "提示", 32);
     return;
   }
@@ -90,15 +90,15 @@ void AutoFillWindow::FillCommission() {
   }
   const MonthSalesList sales = ReadMonthSales(m_payroll.Context(), SalesMonthOf(year, m_payroll.SelectedMonth()));
   if (!sales) {
-    Say(sales.error, shell::Icon::Error);
+    Say(sales.error(), shell::Icon::Error);
     return;
   }
-  if (sales.missing) return;  // no sales table for that year: nothing to fill
+  if (sales->missing) return;  // no sales table for that year: nothing to fill
   grid::Grid& g = m_payroll.WageGrid();
   std::vector<std::string> values;
   for (const std::string& name : WageGridEmployees(g)) {
-    const auto it = sales.sales.find(name);
-    values.push_back(CommissionText(commission.settings, it == sales.sales.end() ? MonthSales{} : it->second));
+    const auto it = sales->sales.find(name);
+    values.push_back(CommissionText(*commission, it == sales->sales.end() ? MonthSales{} : it->second));
   }
   WriteWageColumn(g, m_column, values, m_payroll.EarningCount());
   m_payroll.RefreshWageTotals();

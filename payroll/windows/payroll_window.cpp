@@ -221,8 +221,9 @@ void PayrollWindow::LoadWageAccountSets() {
   Controls& c = *m_controls;
   c.sets.ClearRows();
   const WageSetList sets = ReadWageSets(m_context);
-  if (!sets) Say(sets.error, shell::Icon::Error);
-  for (const StoredWageSet& s : sets.sets) c.sets.InsertRow(std::nullopt, s.set.name);
+  if (!sets) Say(sets.error(), shell::Icon::Error);
+  if (sets)
+    for (const StoredWageSet& s : sets->sets) c.sets.InsertRow(std::nullopt, s.set.name);
   EmptyWageGrid();
 }
 
@@ -278,12 +279,13 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   if (!found && unreadable.empty()) {
     const WageSetList sets = ReadWageSets(m_context);
     if (sets) {
-      WageAccountSet set = sets.Find(setName) ? *sets.Find(setName) : WageAccountSet{};
+      const WageAccountSet* stored = sets->Find(setName);
+      WageAccountSet set = stored ? *stored : WageAccountSet{};
       set.name = setName;
       m_earningCount = set.EarningCount();
       BuildEmptyWageGrid(c.grid, set);
     } else {
-      unreadable = sets.error;
+      unreadable = sets.error();
     }
   }
   if (!unreadable.empty()) EmptyWageGrid();

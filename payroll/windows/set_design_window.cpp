@@ -115,10 +115,15 @@ void SetDesignWindow::ShowLists() {
 
 void SetDesignWindow::ShowSet(int index) {
   if (index < 0 || index >= m_sets->ItemCount()) return;
-  m_sets->SetListIndex(index);
+  // A table that does not read shows no set: the boxes and the choice stay
+  // as they were, never blank items that a save would store as the set's.
   const WageSetList sets = ReadWageSets(m_payroll.Context());
-  if (!sets) Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
-  const WageAccountSet* found = sets.Find(m_sets->Item(index));
+  if (!sets) {
+    Say(shell::Outcome::Failure(sets.error(), shell::Icon::Error));
+    return;
+  }
+  m_sets->SetListIndex(index);
+  const WageAccountSet* found = sets->Find(m_sets->Item(index));
   const WageAccountSet s = found ? *found : WageAccountSet{};
   m_earningItems = s.earnings;
   m_deductionItems = s.deductions;
@@ -249,8 +254,8 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
   m_records.clear();
   int selected = -1;
   const WageSetList sets = ReadWageSets(m_payroll.Context());
-  if (!sets) Say(shell::Outcome::Failure(sets.error, shell::Icon::Error));
-  for (const StoredWageSet& stored : sets.sets) {
+  if (!sets) Say(shell::Outcome::Failure(sets.error(), shell::Icon::Error));
+  for (const StoredWageSet& stored : sets ? sets->sets : std::vector<StoredWageSet>{}) {
     if (stored.record == selectRecord) selected = m_sets->ItemCount();
     m_sets->AddItem(stored.set.name);
     m_records.push_back(stored.record);

@@ -88,7 +88,7 @@ WagePeriod StatisticsWindow::Period() const {
   return {a.year, a.month, b.year, b.month};
 }
 
-void StatisticsWindow::Show(const WageStatistics& s, std::string title, std::string subtitle, std::string left) {
+void StatisticsWindow::Show(const WageStatisticsTable& s, std::string title, std::string subtitle, std::string left) {
   ShowWageStatistics(*m_grid, s);
   m_title = std::move(title);
   m_subtitle = std::move(subtitle);
@@ -99,10 +99,10 @@ void StatisticsWindow::Show(const WageStatistics& s, std::string title, std::str
 void StatisticsWindow::Overall() {
   const WageStatistics s = OverallWageStatistics(m_context, Period());
   if (!s) {
-    Say(s.error);
+    Say(s.error());
     return;
   }
-  Show(s, "工资总体累计表", "", "");
+  Show(*s, "工资总体累计表", "", "");
 }
 
 void StatisticsWindow::OneSet() {
@@ -113,10 +113,10 @@ void StatisticsWindow::OneSet() {
   const std::string set = m_sets->Item(m_sets->ListIndex());
   const WageStatistics s = MonthWageStatistics(m_context, set, Period());
   if (!s) {
-    Say(s.error);
+    Say(s.error());
     return;
   }
-  Show(s, "工资统计表", "指定帐套", "帐套：" + set);
+  Show(*s, "工资统计表", "指定帐套", "帐套：" + set);
 }
 
 void StatisticsWindow::OneEmployee() {
@@ -131,10 +131,10 @@ void StatisticsWindow::OneEmployee() {
   const std::string name = m_employees->Item(m_employees->ListIndex());
   const WageStatistics s = MonthWageStatistics(m_context, m_sets->Item(m_sets->ListIndex()), Period(), name);
   if (!s) {
-    Say(s.error);
+    Say(s.error());
     return;
   }
-  Show(s, "工资统计表", "指定职工", "职工：" + name);
+  Show(*s, "工资统计表", "指定职工", "职工：" + name);
 }
 
 void StatisticsWindow::Print() {

@@ -39,7 +39,7 @@ class StatisticsWindow : public shell::WindowFrame {
   void EditEmployees();  // 编辑
 
  private:
-  void Show(const WageStatistics& s, std::string title, std::string subtitle, std::string left);
+  void Show(const WageStatisticsTable& s, std::string title, std::string subtitle, std::string left);
   PayrollContext m_context;
   forms::ListBox* m_sets = nullptr;
   forms::ListBox* m_employees = nullptr;

@@ -174,6 +174,22 @@ TEST_F(PayrollWindowTest, TheBoxesSavedToFieldsTakeAtMostTheirWidth) {
       design.Form(), {{"组合框1", WageSetFields(), "总账科目"}, {"组合框2", WageSetFields(), "明细科目"}});
 }
 
+// A set chosen while gzzt.edb does not read is said and shows nothing: the
+// boxes keep the set shown before, never blank items a save would store.
+TEST_F(PayrollWindowTest, ASetChosenWhileTheSetsDoNotReadLeavesTheBoxesAsTheyWere) {
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.ShowSet(0);
+  const std::string account = design.Form().Get<forms::ComboBox>("组合框1")->Text();
+  ASSERT_FALSE(account.empty());
+  ASSERT_TRUE(fs::WriteFile(m_context.WageSetPath(), "not a table"));
+  m_script.Reply(uikit::MsgBoxOk);
+  design.ShowSet(0);
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_NE(Asked()[0].find("gzzt.edb"), std::string::npos) << Asked()[0];
+  EXPECT_EQ(design.Form().Get<forms::ComboBox>("组合框1")->Text(), account);
+}
+
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {
   PayrollWindow& w = Open();
   grid::Grid& g = w.WageGrid();
@@ -278,12 +294,12 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
   ASSERT_EQ(Asked().size(), 3u);
   EXPECT_EQ(Asked()[1], "要同时删除本帐套的工资记录吗？");
   EXPECT_NE(Asked()[2].find("另有同名帐套"), std::string::npos) << Asked()[2];
-  EXPECT_EQ(ReadWageSets(m_context).sets.size(), 2u);
+  EXPECT_EQ(ReadWageSets(m_context)->sets.size(), 2u);
   EXPECT_EQ(list->ItemCount(), 2);
 
   m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxCancel);
   design.DeleteSet();
-  const std::vector<StoredWageSet> left = ReadWageSets(m_context).sets;
+  const std::vector<StoredWageSet> left = ReadWageSets(m_context)->sets;
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].set.employees, (std::vector<std::string>{"张伟", "李娜"}));
   EXPECT_EQ(list->ItemCount(), 1);
@@ -318,7 +334,7 @@ TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQue
     design.DeleteSet();
     EXPECT_EQ(texts(script), (std::vector<std::string>{"即将删除工资帐套，请确认操作", "要同时删除本帐套的工资记录吗？"}));
   }
-  ASSERT_EQ(ReadWageSets(m_context).sets.size(), 1u);
+  ASSERT_EQ(ReadWageSets(m_context)->sets.size(), 1u);
   EXPECT_EQ(list->ItemCount(), 2);
   EXPECT_EQ(list->Item(1), "新帐套");
   {
