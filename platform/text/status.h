@@ -1,9 +1,12 @@
 // The result of a routine that can fail: ok, or failed with the reason.
 //
 // The convention of the whole program (docs/README.md, "Errors"):
-// - a platform or module routine that can fail answers a Status, or a
-//   struct that derives from it and adds what the routine produced; the type
-//   is [[nodiscard]], so the compiler flags a call whose result is dropped;
+// - a platform or module routine that can fail answers a Status; one that
+//   also produces a value answers a yj::Result<T> (platform/text/result.h),
+//   whose value cannot be read when it failed. A struct derived from Status
+//   remains only where a failed answer still carries something (what a read
+//   left out, whether the table was missing). Both types are [[nodiscard]],
+//   so the compiler flags a call whose result is dropped;
 // - a Status starts failed: only a routine that finished says Ok(), so a
 //   result forgotten on some path never reads as success;
 // - the text is GBK and says the reason in the system's own words, ready to
