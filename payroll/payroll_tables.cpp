@@ -7,16 +7,18 @@ using store::FieldSpec;
 using store::FieldType;
 
 std::vector<FieldSpec> WageSetFields() {
-  return {{"帐套", FieldType::Text, WageSetNameWidth}, {"姓名", FieldType::Memo, 0},
-          {"加方", FieldType::Memo, 0},                  {"减方", FieldType::Memo, 0},
-          {"编号", FieldType::Memo, 0},                  {"总账科目", FieldType::Text, WageAccountWidth},
-          {"明细科目", FieldType::Text, WageDetailWidth}};
+  using namespace set_field;
+  return {{Name, FieldType::Text, WageSetNameWidth},    {Employees, FieldType::Memo, 0},
+          {Earnings, FieldType::Memo, 0},               {Deductions, FieldType::Memo, 0},
+          {Numbers, FieldType::Memo, 0},                {Account, FieldType::Text, WageAccountWidth},
+          {Detail, FieldType::Text, WageDetailWidth}};
 }
 
 std::vector<FieldSpec> WageTableFields() {
-  return {{"帐套", FieldType::Text, WageSetNameWidth}, {"年", FieldType::Text, 10},  {"月", FieldType::Text, 4},
-          {"数据", FieldType::Memo, 0},  {"表头", FieldType::Memo, 0}, {"分割号", FieldType::Text, 10},
-          {"应发", FieldType::Text, 20}, {"应扣", FieldType::Text, 20}};
+  using namespace wage_field;
+  return {{Set, FieldType::Text, WageSetNameWidth}, {Year, FieldType::Text, 10},   {Month, FieldType::Text, 4},
+          {Data, FieldType::Memo, 0},               {Header, FieldType::Memo, 0},  {Split, FieldType::Text, 10},
+          {Earned, FieldType::Text, 20},            {Deducted, FieldType::Text, 20}};
 }
 
 }  // namespace yj::payroll

@@ -22,6 +22,16 @@ inline constexpr std::uint32_t WageSetNameWidth = 30;
 inline constexpr std::uint32_t WageAccountWidth = 18;
 inline constexpr std::uint32_t WageDetailWidth = 40;
 
+// The field names of the two tables, the one way code reads and writes them.
+namespace set_field {
+inline constexpr const char *Name = "帐套", *Employees = "姓名", *Earnings = "加方", *Deductions = "减方",
+                              *Numbers = "编号", *Account = "总账科目", *Detail = "明细科目";
+}
+namespace wage_field {
+inline constexpr const char *Set = "帐套", *Year = "年", *Month = "月", *Data = "数据", *Header = "表头",
+                              *Split = "分割号", *Earned = "应发", *Deducted = "应扣";
+}
+
 // WageAccountSet: 帐套 text(30), 姓名, 加方, 减方, 编号 (memo: lists joined
 // by "!"), 总账科目 text(18), 明细科目 text(40).
 std::vector<store::FieldSpec> WageSetFields();

@@ -1,6 +1,7 @@
 // Saving a month's wages. See wage_save.h.
 #include "payroll/wage_save.h"
 
+#include "payroll/payroll_tables.h"
 #include "payroll/wage_grid.h"
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
@@ -94,6 +95,34 @@ std::string SaveQuestion(std::string_view yearText, int month, const PayrollCont
          "。继续操作请按确认。";
 }
 
+store::RecordTest WageMonthTest(std::string setName, std::string yearText, std::string monthText) {
+  return [setName = std::move(setName), yearText = std::move(yearText),
+          monthText = std::move(monthText)](const store::RecordView& r) {
+    using namespace wage_field;
+    return r.Text(Year) == yearText && r.Text(Month) == monthText && r.Text(Set) == setName;
+  };
+}
+
+Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& context, std::string_view setName,
+                                                       std::string_view yearText, std::string_view monthText) {
+  using Answer = Result<std::optional<StoredMonthWages>>;
+  shell::BookTable opened = shell::OpenBookTable(context.WageTablePath(), context.books.databasePassword);
+  if (!opened) return opened.missing() ? Answer::Ok(std::nullopt) : Answer::Failed(opened.error());
+  store::Table& t = opened.table();
+  const store::Found at =
+      t.FindFirst(WageMonthTest(std::string(setName), std::string(yearText), std::string(monthText)));
+  if (!at) return Answer::Failed(shell::UnreadTableText(opened.path(), at.error));
+  if (at.record == 0) return Answer::Ok(std::nullopt);
+  if (!t.GoTo(at.record)) return Answer::Failed(shell::UnreadTableText(t));
+  using namespace wage_field;
+  StoredMonthWages stored;
+  stored.data = t.Text(Data);
+  stored.header = t.Text(Header);
+  const std::string split = t.Text(Split);
+  stored.earningCount = text::IsNumberText(split) ? static_cast<int>(text::TextToNumber(split)) : 0;
+  return Answer::Ok(std::move(stored));
+}
+
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages) {
   SaveResult result;
   const int year = WageYear(wages.yearText);
@@ -146,14 +175,13 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
       const std::string deducted = text::MoneyStoredText(wages.deducted);
       const std::string split = text::IntToText(wages.earningCount);
       // A month that could not be looked for is not added a second time.
-      const store::Found at = t.FindFirst([&](const store::RecordView& r) {
-        return r.Text(2) == wages.yearText && r.Text(3) == monthText && r.Text(1) == wages.setName;
-      });
+      const store::Found at = t.FindFirst(WageMonthTest(wages.setName, wages.yearText, monthText));
       if (!at) {
         written = false;
       } else if (at.record > 0) {
-        written = t.GoTo(at.record) && t.Write(4, wages.data) && t.Write(5, wages.header) && t.Write(6, split) &&
-                  t.Write(7, earned) && t.Write(8, deducted);
+        using namespace wage_field;
+        written = t.GoTo(at.record) && t.Write(Data, wages.data) && t.Write(Header, wages.header) &&
+                  t.Write(Split, split) && t.Write(Earned, earned) && t.Write(Deducted, deducted);
       } else {
         written = t.AddRecord({wages.setName, wages.yearText, monthText, wages.data, wages.header, split, earned,
                                deducted});

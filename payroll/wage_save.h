@@ -10,12 +10,15 @@
 // only when the roll-back itself fails.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "payroll/payroll_context.h"
 #include "payroll/wage_sets.h"
+#include "platform/store/table.h"
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "vouchers/voucher_posting.h"
 
@@ -61,6 +64,22 @@ Result<vouchers::AddedVoucher> PostWageVoucher(const PayrollContext& context, co
 
 // The year of the year box: its number when it is 1900..9999, else 0.
 int WageYear(std::string_view yearText);
+
+// The rows of gzjl.edb that hold the wage table of (set, year, month); the
+// year and month as stored (the year box's text, the month's number).
+store::RecordTest WageMonthTest(std::string setName, std::string yearText, std::string monthText);
+
+// A month's wage table as stored.
+struct StoredMonthWages {
+  std::string data;      // 数据
+  std::string header;    // 表头
+  int earningCount = 0;  // 分割号
+};
+// The stored wage table of (set, year, month): none when the month has no
+// table or gzjl.edb is not made yet; failed when gzjl.edb is there and does
+// not open or read, never shown as a month with no wages.
+Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& context, std::string_view setName,
+                                                       std::string_view yearText, std::string_view monthText);
 
 SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages);
 

@@ -18,13 +18,14 @@ namespace {
 
 WageAccountSet ReadSet(const store::RecordView& r) {
   WageAccountSet s;
-  s.name = r.Text(1);
-  s.employees = text::SplitText(r.Text(2), "!");
-  s.earnings = text::SplitText(r.Text(3), "!");
-  s.deductions = text::SplitText(r.Text(4), "!");
-  s.numbers = text::SplitText(r.Text(5), "!");
-  s.account = r.Text(6);
-  s.detail = r.Text(7);
+  using namespace set_field;
+  s.name = r.Text(Name);
+  s.employees = text::SplitText(r.Text(Employees), "!");
+  s.earnings = text::SplitText(r.Text(Earnings), "!");
+  s.deductions = text::SplitText(r.Text(Deductions), "!");
+  s.numbers = text::SplitText(r.Text(Numbers), "!");
+  s.account = r.Text(Account);
+  s.detail = r.Text(Detail);
   return s;
 }
 
@@ -96,7 +97,7 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
   const std::vector<store::Value> values = SetValues(set);
   // A set that could not be looked for is not added again under its name.
   const store::Found at =
-      t.FindFirst([&](const store::RecordView& r) { return text::NormalizeKeyText(r.Text(1)) == set.name; });
+      t.FindFirst([&](const store::RecordView& r) { return text::NormalizeKeyText(r.Text(set_field::Name)) == set.name; });
   if (!at) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), at.error), shell::ErrorIcon);
   bool ok = at.record > 0 ? t.GoTo(at.record) && t.WriteRecord(values) : t.AddRecord(values);
   if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
@@ -118,7 +119,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     // such, never as a set that is gone.
     const store::Found chosen =
         record < 1 ? store::Found{Status::Ok()}
-                   : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && r.Text(1) == name; },
+                   : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && r.Text(set_field::Name) == name; },
                                  record);
     if (!chosen)
       return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), chosen.error), shell::ErrorIcon);
@@ -127,7 +128,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
                                      shell::ErrorIcon);
     if (withTables) {
       const store::Found namesake =
-          t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() != record && r.Text(1) == name; });
+          t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() != record && r.Text(set_field::Name) == name; });
       if (!namesake)
         return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), namesake.error),
                                        shell::ErrorIcon);
@@ -162,7 +163,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
       return false;
     }
     store::Table& t = opened.table();
-    bool ok = change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(1) == name; });
+    bool ok = change.Enlist(t) && t.DeleteWhere([&](const store::RecordView& r) { return r.Text(set_field::Name) == name; });
     if (!ok) cause = change.LastError().empty() ? t.LastError() : change.LastError();
     return t.Close() && ok;
   }();

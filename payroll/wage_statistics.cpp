@@ -6,6 +6,7 @@
 
 #include "payroll/wage_sets.h"
 #include "platform/grid/grid_model.h"
+#include "payroll/payroll_tables.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
@@ -48,21 +49,22 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     return selected;
   }
   const bool read = opened->ScanLive([&](const store::RecordView& r) {
-    const std::string y = r.Text(2), m = r.Text(3);
+    using namespace wage_field;
+    const std::string y = r.Text(Year), m = r.Text(Month);
     if (!text::IsNumberText(y) || !text::IsNumberText(m)) return true;
     const double year = text::TextToNumber(y), month = text::TextToNumber(m);
     if (!period.Contains(year, month)) return true;
-    if (set && r.Text(1) != *set) return true;
+    if (set && r.Text(Set) != *set) return true;
     Selected s;
-    s.set = r.Text(1);
+    s.set = r.Text(Set);
     s.key = static_cast<int>(year) * 12 + static_cast<int>(month);
     s.monthText = m;
     if (set) {
-      s.data = r.Text(4);
-      s.header = r.Text(5);
+      s.data = r.Text(Data);
+      s.header = r.Text(Header);
     }
-    s.earned = CellNumber(r.Text(7));
-    s.deducted = CellNumber(r.Text(8));
+    s.earned = CellNumber(r.Text(Earned));
+    s.deducted = CellNumber(r.Text(Deducted));
     out.push_back(std::move(s));
     return true;
   });

@@ -14,7 +14,6 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_host.h"
-#include "platform/store/table.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -24,8 +23,6 @@
 #include "shell/books/number_box.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/single_window.h"
-#include "shell/books/table_access.h"
-#include "shell/books/unread_table_text.h"
 #include "platform/draw/bitmap.h"
 #include "platform/draw/graphics.h"
 #include "uikit/colors.h"
@@ -260,21 +257,13 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
   // and leaves the grid empty: it never shows as a month with no wages.
   std::string unreadable;
   bool found = false;
-  {
-    shell::BookTable opened = shell::OpenBookTable(m_context.WageTablePath(), m_context.books.databasePassword);
-    if (!opened && !opened.missing()) unreadable = opened.error();
-    const store::Found at = opened ? opened->FindFirst([&](const store::RecordView& r) {
-      return r.Text(2) == yearText && r.Text(3) == monthText && r.Text(1) == setName;
-    })
-                                   : store::Found{};
-    if (opened && !at) unreadable = shell::UnreadTableText(opened.path(), at.error);
-    if (opened && at.record > 0 && opened->GoTo(at.record)) {
-      store::Table& t = opened.table();
-      const std::string split = t.Text(6);
-      m_earningCount = text::IsNumberText(split) ? static_cast<int>(text::TextToNumber(split)) : 0;
-      FillWageGrid(c.grid, t.Text(5), t.Text(4), m_earningCount);
-      found = true;
-    }
+  const Result<std::optional<StoredMonthWages>> kept = ReadMonthWages(m_context, setName, yearText, monthText);
+  if (!kept) {
+    unreadable = kept.error();
+  } else if (const std::optional<StoredMonthWages>& month = *kept) {
+    m_earningCount = month->earningCount;
+    FillWageGrid(c.grid, month->header, month->data, m_earningCount);
+    found = true;
   }
   if (!found && unreadable.empty()) {
     const WageSetList sets = ReadWageSets(m_context);
