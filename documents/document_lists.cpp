@@ -26,65 +26,63 @@ std::vector<std::string> Split(const std::string& s) {
   }
 }
 
-// Opens a table a list is read from: a table not made yet lists nothing, one
-// that does not open fails `list` with the reason.
-shell::BookTable OpenListTable(std::string_view path, const shell::PasswordEntry& pw, Status& list) {
+// Opens a table a list is read from: a table not made yet lists nothing
+// (`missing`), one that does not open fails with the reason.
+Result<shell::BookTable> OpenListTable(std::string_view path, const shell::PasswordEntry& pw) {
   shell::BookTable t = shell::OpenBookTable(path, pw);
-  list.ok = t.ok() || t.missing();
-  if (!list.ok) list.error = t.error();
-  return t;
+  if (!t.ok() && !t.missing()) return Result<shell::BookTable>::Failed(t.error());
+  return Result<shell::BookTable>::Ok(std::move(t));
 }
 
-// After a scan of a list's table: a scan that failed fails `list` with the
-// table's reason, so no part of a list stands for the whole.
+// The list a scan made, or, when the scan failed, the table's reason, so no
+// part of a list stands for the whole.
 template <class List>
-void Scanned(bool read, const store::Table& table, List& list) {
-  if (read) return;
-  list = {};
-  list.error = shell::UnreadTableText(table);
+Result<List> Scanned(bool read, const store::Table& table, List list) {
+  if (!read) return Result<List>::Failed(shell::UnreadTableText(table));
+  return Result<List>::Ok(std::move(list));
 }
 
 DetailNames DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
-  DetailNames out;
-  shell::BookTable t = OpenListTable(path, pw, out);
-  if (!t.ok()) return out;
-  Scanned(t->ScanLive([&](const store::RecordView& r) {
-            if (r.Text("总账科目") == account) out.names.push_back(r.Text("明细科目"));
-            return true;
-          }),
-          t.table(), out);
-  return out;
+  Result<shell::BookTable> t = OpenListTable(path, pw);
+  if (!t) return DetailNames::Failed(t.error());
+  std::vector<std::string> names;
+  if (!t->ok()) return DetailNames::Ok(std::move(names));
+  const bool read = (*t)->ScanLive([&](const store::RecordView& r) {
+    if (r.Text("总账科目") == account) names.push_back(r.Text("明细科目"));
+    return true;
+  });
+  return Scanned(read, t->table(), std::move(names));
+}
+
+// 姓名-like `nameField` and shortcut-like `shortcutField` of every live
+// record of the table at `path`, in record order.
+PartnerNames NamesOf(std::string_view path, const shell::PasswordEntry& pw, const char* nameField,
+                     const char* shortcutField) {
+  Result<shell::BookTable> t = OpenListTable(path, pw);
+  if (!t) return PartnerNames::Failed(t.error());
+  std::vector<PartnerName> names;
+  if (!t->ok()) return PartnerNames::Ok(std::move(names));
+  const int name = (*t)->FieldPosition(nameField), shortcut = (*t)->FieldPosition(shortcutField);
+  if (name < 1) return PartnerNames::Ok(std::move(names));
+  const bool read = (*t)->ScanLive([&](const store::RecordView& r) {
+    names.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
+    return true;
+  });
+  return Scanned(read, t->table(), std::move(names));
 }
 
 }  // namespace
 
 PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword) {
-  PartnerNames out;
-  shell::BookTable t = OpenListTable(tablePath, databasePassword, out);
-  if (!t.ok()) return out;
-  const int name = t->FieldPosition("单位名称"), shortcut = t->FieldPosition("快捷方式");
-  if (name < 1) return out;
-  Scanned(t->ScanLive([&](const store::RecordView& r) {
-            out.names.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
-            return true;
-          }),
-          t.table(), out);
-  return out;
+  return NamesOf(tablePath, databasePassword, "单位名称", "快捷方式");
 }
 
 PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
-  PartnerNames out;
-  shell::BookTable t = OpenListTable(fs::JoinPath(personnelFolder, shell::RosterTable.name), databasePassword, out);
-  if (!t.ok()) return out;
-  const int name = t->FieldPosition("姓名"), number = t->FieldPosition("档案编号");
-  if (name < 1) return out;
-  Scanned(t->ScanLive([&](const store::RecordView& r) {
-            out.names.push_back({r.Text(name), number > 0 ? r.Get(number).AsText() : std::string()});
-            return true;
-          }),
-          t.table(), out);
-  std::stable_sort(out.names.begin(), out.names.end(),
-                   [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
+  PartnerNames out =
+      NamesOf(fs::JoinPath(personnelFolder, shell::RosterTable.name), databasePassword, "姓名", "档案编号");
+  if (out)
+    std::stable_sort(out->begin(), out->end(),
+                     [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
   return out;
 }
 
@@ -105,30 +103,23 @@ std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std
 }
 
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row) {
-  PartnerRecord out;
   shell::BookTable opened = shell::OpenBookTable(tablePath, databasePassword);
-  if (!opened.ok()) {
-    out.error = opened.error();
-    return out;
-  }
-  out.ok = true;
+  if (!opened.ok()) return PartnerRecord::Failed(opened.error());
   store::Table& t = opened.table();
   // The lists leave flagged records out, so row r is the r-th live record,
   // not record number r.
-  if (row < 1) return out;
+  if (row < 1) return PartnerRecord::Ok(std::nullopt);
   std::int64_t live = 0, record = 0;
-  Scanned(t.ScanLive([&](const store::RecordView& r) {
-            if (++live < row) return true;
-            record = r.RecordNumber();
-            return false;
-          }),
-          t, out);
-  if (record == 0 || !t.GoTo(record)) return out;
-  out.found = true;
-  out.code = t.Text("单位编号");
-  out.lastNumber = t.Text("上次单据号");
-  out.openAmount = t.Text("挂账金额");
-  return out;
+  const bool read = t.ScanLive([&](const store::RecordView& r) {
+    if (++live < row) return true;
+    record = r.RecordNumber();
+    return false;
+  });
+  if (!read) return PartnerRecord::Failed(shell::UnreadTableText(t));
+  if (record == 0) return PartnerRecord::Ok(std::nullopt);
+  // A record the scan found but that does not read is no missing partner.
+  if (!t.GoTo(record)) return PartnerRecord::Failed(shell::UnreadTableText(t));
+  return PartnerRecord::Ok(PartnerDetails{t.Text("单位编号"), t.Text("上次单据号"), t.Text("挂账金额")});
 }
 
 bool ReadManualNumbering(const shell::PasswordEntry& settingsPassword) {

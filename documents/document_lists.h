@@ -4,11 +4,12 @@
 // the currency unit and the background picture.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/password_material.h"
 #include "shell/books/unit_books.h"
 
@@ -20,13 +21,9 @@ struct PartnerName {
 };
 
 // A list read from a table: none when the table is not made yet; failed
-// with the reason (and none) when it is there but does not open.
-struct [[nodiscard]] PartnerNames : Status {
-  std::vector<PartnerName> names;
-};
-struct [[nodiscard]] DetailNames : Status {
-  std::vector<std::string> names;
-};
+// with the reason when it is there but does not open or read.
+using PartnerNames = Result<std::vector<PartnerName>>;
+using DetailNames = Result<std::vector<std::string>>;
 
 // 单位名称 and 快捷方式 of every record of a partner table, in record order
 // (row r = record r).
@@ -42,14 +39,14 @@ DetailNames LoadExpenseItems(const shell::UnitBooks& books);
 // (case-sensitive), in row order; none for an empty text.
 std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed);
 
-// Failed with the reason when the table does not open; ok and not found
-// when it has no such record.
-struct [[nodiscard]] PartnerRecord : Status {
-  bool found = false;
+struct PartnerDetails {
   std::string code;        // 单位编号
   std::string lastNumber;  // 上次单据号
   std::string openAmount;  // 挂账金额
 };
+// Failed with the reason when the table does not open or read; none when it
+// has no such record.
+using PartnerRecord = Result<std::optional<PartnerDetails>>;
 // The partner of list row `row` (from 1): the row-th record that is not
 // flagged for deletion, as LoadPartnerNames lists them.
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row);

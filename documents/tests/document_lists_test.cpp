@@ -54,13 +54,13 @@ TEST_F(DocumentListsTest, BackgroundPicture) {
 
 TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
   Add(Unit("slkm.edb"), [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"", "", "应收账款", "东方商行", 0.0, "真"})); });
-  EXPECT_EQ(LoadBankAccounts(m_context.books).names, std::vector<std::string>{"基本户"});
-  EXPECT_EQ(LoadExpenseItems(m_context.books).names, std::vector<std::string>{"办公费"});
+  EXPECT_EQ(LoadBankAccounts(m_context.books).value(), std::vector<std::string>{"基本户"});
+  EXPECT_EQ(LoadExpenseItems(m_context.books).value(), std::vector<std::string>{"办公费"});
   const PartnerRecord r = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 1);
-  EXPECT_TRUE(r.found);
-  EXPECT_EQ(r.code, "G01");
-  EXPECT_EQ(r.openAmount, "1000");
-  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 5).found);
+  ASSERT_TRUE(r.ok() && r->has_value()) << r.error();
+  EXPECT_EQ((*r)->code, "G01");
+  EXPECT_EQ((*r)->openAmount, "1000");
+  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 5).value());
 }
 
 // A partner flagged for deletion (a delete whose purge did not run) is no
@@ -72,14 +72,14 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
     EXPECT_TRUE(t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""}));
   });
   std::vector<std::string> names;
-  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword).names)
+  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword).value())
     names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"华北纸业", "南方五金"}));
   // The record read for a row is the one the row lists, past the flagged one.
   const PartnerRecord second = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 2);
-  ASSERT_TRUE(second.found);
-  EXPECT_EQ(second.code, "G03");
-  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 3).found);
+  ASSERT_TRUE(second.ok() && second->has_value()) << second.error();
+  EXPECT_EQ((*second)->code, "G03");
+  EXPECT_FALSE(ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 3).value());
 }
 
 // A list table not made yet lists nothing; one that is there but does not
@@ -87,8 +87,8 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
 TEST_F(DocumentListsTest, AListTableThatDoesNotOpenIsNamedNotEmpty) {
   const std::string partners = m_program / "gyk\\gysz.edb";
   const std::string absent = m_program / "gyk\\none.edb";
-  EXPECT_TRUE(LoadPartnerNames(absent, m_context.books.databasePassword).ok);
-  EXPECT_TRUE(LoadPersonnelNames(m_program / "rsk-none", m_context.books.databasePassword).ok);
+  EXPECT_TRUE(LoadPartnerNames(absent, m_context.books.databasePassword).value().empty());
+  EXPECT_TRUE(LoadPersonnelNames(m_program / "rsk-none", m_context.books.databasePassword).value().empty());
   ASSERT_TRUE(fs::WriteFile(partners, "no table"));
   ASSERT_TRUE(fs::WriteFile(Unit("slkm.edb"), "no table"));
   struct Case {
@@ -97,9 +97,9 @@ TEST_F(DocumentListsTest, AListTableThatDoesNotOpenIsNamedNotEmpty) {
     std::string table;
   };
   for (const Case& c : std::vector<Case>{
-           {"partners", LoadPartnerNames(partners, m_context.books.databasePassword), partners},
-           {"banks", LoadBankAccounts(m_context.books), Unit("slkm.edb")},
-           {"record", ReadPartnerRecord(partners, m_context.books.databasePassword, 1), partners}}) {
+           {"partners", LoadPartnerNames(partners, m_context.books.databasePassword).status(), partners},
+           {"banks", LoadBankAccounts(m_context.books).status(), Unit("slkm.edb")},
+           {"record", ReadPartnerRecord(partners, m_context.books.databasePassword, 1).status(), partners}}) {
     EXPECT_FALSE(c.read.ok) << c.what;
     EXPECT_NE(c.read.error.find(c.table), std::string::npos) << c.what << ": " << c.read.error;
   }
@@ -119,9 +119,9 @@ TEST_F(DocumentListsTest, AListWhoseTableFailsToReadIsSaid) {
     std::function<Status()> run;
   };
   const Case cases[] = {
-      {"the partners", partners, [&]() -> Status { return LoadPartnerNames(partners, pw); }},
-      {"a partner's record", partners, [&]() -> Status { return ReadPartnerRecord(partners, pw, 1); }},
-      {"the bank accounts", details, [&]() -> Status { return LoadBankAccounts(m_context.books); }},
+      {"the partners", partners, [&]() -> Status { return LoadPartnerNames(partners, pw).status(); }},
+      {"a partner's record", partners, [&]() -> Status { return ReadPartnerRecord(partners, pw, 1).status(); }},
+      {"the bank accounts", details, [&]() -> Status { return LoadBankAccounts(m_context.books).status(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,7 +136,7 @@ TEST_F(DocumentListsTest, AListWhoseTableFailsToReadIsSaid) {
     EXPECT_FALSE(answer.ok);
     EXPECT_NE(answer.error.find(c.path), std::string::npos) << answer.error;
   }
-  EXPECT_TRUE(LoadPartnerNames(partners, pw).ok);
+  EXPECT_TRUE(LoadPartnerNames(partners, pw).ok());
 }
 
 }  // namespace

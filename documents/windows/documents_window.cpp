@@ -78,11 +78,10 @@ shell::FrameLook DocumentsLook() {
 
 // A list of accounts as partner names (no shortcut).
 PartnerNames AsPartners(const DetailNames& details) {
-  PartnerNames out;
-  out.ok = details.ok;
-  out.error = details.error;
-  for (const std::string& name : details.names) out.names.push_back({name, ""});
-  return out;
+  if (!details) return PartnerNames::Failed(details.error());
+  std::vector<PartnerName> out;
+  for (const std::string& name : *details) out.push_back({name, ""});
+  return PartnerNames::Ok(std::move(out));
 }
 
 forms::FormStyle DocumentsStyle() {
@@ -272,9 +271,10 @@ void DocumentsWindow::ShowFirstData() {
   c.day->SetText(text::IntToText(today.day));
 
   const PartnerNames people = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
-  if (!people) Tell(Handle(), shell::Outcome::Failure(people.error, shell::ErrorIcon));
-  for (const auto& person : people.names)
-    for (forms::ComboBox* box : {c.handler, c.accountant, c.cashier, c.auditor}) box->AddItem(person.name);
+  if (!people) Tell(Handle(), shell::Outcome::Failure(people.error(), shell::ErrorIcon));
+  else
+    for (const auto& person : *people)
+      for (forms::ComboBox* box : {c.handler, c.accountant, c.cashier, c.auditor}) box->AddItem(person.name);
 
   c.type->SetTooltip("这是操作的第一步，选择其中某一项");
   c.issue->SetTooltip("在选择和填列全部数据后进行操作");
@@ -433,8 +433,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
 
   const DocumentsContext& ctx = m_launch.context;
   const bool statements = ctx.makeVouchers == 0;
-  PartnerNames listed;
-  listed.ok = true;  // the types without a partner list
+  PartnerNames listed = PartnerNames::Ok({});  // the types without a partner list
   switch (type) {
     case DocumentType::GoodsReceipt:
       if (statements)
@@ -463,15 +462,17 @@ void DocumentsWindow::ApplyDocumentType(int index) {
     case DocumentType::None:
       break;
   }
-  if (!listed) Tell(Handle(), shell::Outcome::Failure(listed.error, shell::ErrorIcon));
-  m_partners = std::move(listed.names);
+  m_partners.clear();
+  if (!listed) Tell(Handle(), shell::Outcome::Failure(listed.error(), shell::ErrorIcon));
+  else m_partners = std::move(listed).value();
   c.partner->Clear();
   for (const auto& p : m_partners) c.partner->AddItem(p.name);
   if (type == DocumentType::LoanSettlement) {
     c.expenseItem->Clear();
     const DetailNames items = LoadExpenseItems(ctx.books);
-    if (!items) Tell(Handle(), shell::Outcome::Failure(items.error, shell::ErrorIcon));
-    for (const auto& e : items.names) c.expenseItem->AddItem(e);
+    if (!items) Tell(Handle(), shell::Outcome::Failure(items.error(), shell::ErrorIcon));
+    else
+      for (const auto& e : *items) c.expenseItem->AddItem(e);
   }
   RefreshSlip();
 }
@@ -494,11 +495,14 @@ void DocumentsWindow::LookUpPartner(int row) {
   }
   if (table.empty()) return;
   const PartnerRecord r = ReadPartnerRecord(table, ctx.books.databasePassword, row);
-  if (!r) Tell(Handle(), shell::Outcome::Failure(r.error, shell::ErrorIcon));
-  if (!r.found) return;
-  c.partnerCode = r.code;
-  c.lastNumber = r.lastNumber;
-  c.lastAmount = r.openAmount;
+  if (!r) {
+    Tell(Handle(), shell::Outcome::Failure(r.error(), shell::ErrorIcon));
+    return;
+  }
+  if (!*r) return;
+  c.partnerCode = (*r)->code;
+  c.lastNumber = (*r)->lastNumber;
+  c.lastAmount = (*r)->openAmount;
 }
 
 void DocumentsWindow::StartPartnerSearch(bool showList) {
@@ -555,9 +559,9 @@ void DocumentsWindow::ApplyFundType(int index) {
   const std::string keep = c.bank->Text();
   c.bank->Clear();
   const DetailNames banks = LoadBankAccounts(m_launch.context.books);
-  if (!banks) Tell(Handle(), shell::Outcome::Failure(banks.error, shell::ErrorIcon));
-  for (const auto& b : banks.names)
-    c.bank->AddItem(b);
+  if (!banks) Tell(Handle(), shell::Outcome::Failure(banks.error(), shell::ErrorIcon));
+  else
+    for (const auto& b : *banks) c.bank->AddItem(b);
   c.bank->SetText(keep);
 }
 
