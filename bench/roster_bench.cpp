@@ -139,7 +139,7 @@ void Rename(benchmark::State& state) {
     if (!Restore(state)) return state.SkipWithError("hmc.edb could not be put back");
     const auto result =
         personnel::RenameDepartmentInRoster(g.roster, g.password, "集团总部\\分公司3", "集团总部\\新分公司");
-    if (!result.ok || result.changed != Employees / 10) return state.SkipWithError("rename failed");
+    if (!result || *result != Employees / 10) return state.SkipWithError("rename failed");
   }
 }
 

@@ -118,14 +118,12 @@ QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_vie
 
 RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                                       std::string_view from, std::string_view to) {
-  RenameResult result;
-  result.ok = true;
-  if (from.empty() || from == to) return result;
+  if (from.empty() || from == to) return RenameResult::Ok(0);
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  if (!rosterOpened) return {Status::Failed(rosterOpened.error() + "\r\n保存失败！"), 0};
+  if (!rosterOpened) return RenameResult::Failed(rosterOpened.error() + "\r\n保存失败！");
   store::Table& roster = rosterOpened.table();
   const int position = roster.FieldPosition("部门");
-  if (position == 0) return result;
+  if (position == 0) return RenameResult::Ok(0);
   const std::string oldPath(from);
   const std::string newPath(to);
   std::int64_t changed = 0;
@@ -136,9 +134,8 @@ RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::
     ++changed;
   };
   if (!roster.ReplaceWhere(test, update) || !roster.Close())
-    return {Status::Failed(store::LastStoreError() + "\r\n保存失败！"), 0};
-  result.changed = changed;
-  return result;
+    return RenameResult::Failed(store::LastStoreError() + "\r\n保存失败！");
+  return RenameResult::Ok(changed);
 }
 
 }  // namespace yj::personnel

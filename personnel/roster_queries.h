@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
@@ -55,9 +56,7 @@ QueryResult QueryRosterByDepartment(std::string_view rosterPath, std::string_vie
 // A renamed department: every 部门 of the roster that is `from` or lies
 // below it gets `to` in place of `from`, the rest of the path kept. The
 // number of rewritten records, or a failure with the store's error text.
-struct [[nodiscard]] RenameResult : Status {
-  std::int64_t changed = 0;
-};
+using RenameResult = Result<std::int64_t>;
 RenameResult RenameDepartmentInRoster(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
                                       std::string_view from, std::string_view to);
 

@@ -69,8 +69,8 @@ TEST_F(PersonnelTest, RenameRewritesTheBranchButNotASiblingThatExtendsItsName) {
   AddEmployee("3", "丙", "总部\\财务部");
   AddEmployee("4", "丁", "分部\\财务");
   const RenameResult renamed = RenameDepartmentInRoster(Roster(), Db(), "总部\\财务", "总部\\会计");
-  ASSERT_TRUE(renamed.ok) << renamed.error;
-  EXPECT_EQ(renamed.changed, 2);
+  ASSERT_TRUE(renamed.ok()) << renamed.error();
+  EXPECT_EQ(*renamed, 2);
   EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db()).value()),
             (std::vector<std::string>{"总部\\会计", "总部\\会计\\出纳", "总部\\财务部", "分部\\财务"}));
 }

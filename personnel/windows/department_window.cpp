@@ -114,10 +114,10 @@ void DepartmentWindow::Rename() {
   const RenameResult renamed =
       RenameDepartmentInRoster(m_context.rosterTablePath, m_context.databasePassword, oldPath, newPath);
   if (!renamed) {
-    Say(renamed.error, shell::Icon::Error);
+    Say(renamed.error(), shell::Icon::Error);
     return;
   }
-  if (renamed.changed > 0 && m_context.refreshRoster) m_context.refreshRoster();
+  if (*renamed > 0 && m_context.refreshRoster) m_context.refreshRoster();
 }
 
 void DepartmentWindow::Delete() {
