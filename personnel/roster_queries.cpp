@@ -48,20 +48,16 @@ std::string RosterQueryTablePath(std::string_view programFolder) {
 }
 
 RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword) {
-  RosterQueryColumns columns;
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  if (!rosterOpened && !rosterOpened.missing()) {
-    columns.error = rosterOpened.error();
-    return columns;
-  }
-  columns.ok = true;
-  if (!rosterOpened) return columns;  // a roster not made yet has no column
+  if (!rosterOpened && !rosterOpened.missing()) return RosterQueryColumns::Failed(rosterOpened.error());
+  QueryColumns columns;
+  if (!rosterOpened) return RosterQueryColumns::Ok(std::move(columns));  // a roster not made yet has no column
   const store::Table& roster = rosterOpened.table();
   for (int k = 1; k <= roster.FieldCount(); ++k) {
     if (roster.FieldTypeAt(k) == store::FieldType::Text) columns.textColumns.push_back(roster.FieldName(k));
     if (roster.FieldTypeAt(k) == store::FieldType::DateTime) columns.dateColumns.push_back(roster.FieldName(k));
   }
-  return columns;
+  return RosterQueryColumns::Ok(std::move(columns));
 }
 
 QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view queryPath,

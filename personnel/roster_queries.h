@@ -28,10 +28,11 @@ std::string RosterQueryTablePath(std::string_view programFolder);
 // in field order, for the query window's choices.
 // A roster not made yet has none; one that is there but does not open fails
 // with the reason.
-struct [[nodiscard]] RosterQueryColumns : Status {
+struct QueryColumns {
   std::vector<std::string> textColumns;
   std::vector<std::string> dateColumns;
 };
+using RosterQueryColumns = Result<QueryColumns>;
 RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword);
 
 // The query's label and count, or a failure with the store's error text.

@@ -324,7 +324,7 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
   const Case cases[] = {
       {"employees", [&] { return ReadRosterEmployees(Folder(), Db()).status(); }},
       {"birthdays", [&] { return ListBirthdays(Roster(), Db(), "出生年月", today).status(); }},
-      {"query columns", [&] { return Status(ReadQueryColumns(Roster(), Db())); }},
+      {"query columns", [&] { return ReadQueryColumns(Roster(), Db()).status(); }},
       {"record texts", [&] { return ReadRecordTexts(Roster(), Db(), 1).status(); }},
       {"department query",
        [&] { return Status(QueryRosterByDepartment(Roster(), Path("lsk\\lssj.edb"), Db(), "总部")); }},

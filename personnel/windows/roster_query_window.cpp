@@ -57,9 +57,12 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
   const RosterQueryColumns columns = ReadQueryColumns(m_context.rosterTablePath, m_context.databasePassword);
-  if (!columns) Say(columns.error, shell::Icon::Error);
-  for (const auto& name : columns.textColumns) m_textColumn->AddItem(name);
-  for (const auto& name : columns.dateColumns) m_dateColumn->AddItem(name);
+  if (!columns) {
+    Say(columns.error(), shell::Icon::Error);
+  } else {
+    for (const auto& name : columns->textColumns) m_textColumn->AddItem(name);
+    for (const auto& name : columns->dateColumns) m_dateColumn->AddItem(name);
+  }
   const text::DateParts today = text::DateFromSerial(text::Today());
   m_start->SetValue({today.year, today.month, today.day});
   m_end->SetValue({today.year, today.month, today.day});
