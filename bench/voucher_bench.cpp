@@ -125,13 +125,13 @@ std::vector<vouchers::VoucherLine> FourLines() {
 
 vouchers::VoucherHeader Header(const Books& b) {
   return {text::IntToText(Year), text::IntToText(Month), "15",
-          text::IntToText(vouchers::NextVoucherNumber(b.month.numbers)), "1", "", "", "", "张三"};
+          text::IntToText(vouchers::NextVoucherNumber(b.month->numbers)), "1", "", "", "", "张三"};
 }
 
 void Save(benchmark::State& st, Books* b) {
   for (auto _ : st) {
     auto r = vouchers::SaveNewVoucher(b->state, Header(*b), FourLines());
-    if (!r) st.SkipWithError("save failed");
+    if (!r.ok) st.SkipWithError("save failed");
   }
 }
 
