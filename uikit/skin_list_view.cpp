@@ -258,10 +258,15 @@ void SkinListView::ArrowKey(int key) {
   if (!m_arrowKeysChoose || m_contentHidden || (key != win::VK_UP && key != win::VK_DOWN)) return;
   const int current = m_model.CurrentRow();
   const int next = current == 0 ? 1 : current + (key == win::VK_UP ? -1 : 1);
-  if (next == current || !m_model.IsValidRow(next)) return;
-  SelectedRow(next);
-  EnsureRowVisible(next);
-  CallRoutine(m_rowClick, next);
+  if (next != current) ChooseRow(next);
+}
+
+bool SkinListView::ChooseRow(int row) {
+  if (!m_model.IsValidRow(row)) return false;
+  SelectedRow(row);
+  EnsureRowVisible(row);
+  CallRoutine(m_rowClick, row);
+  return true;
 }
 
 win::LRESULT SkinListView::HandleMessage(const ControlMessage& message) {

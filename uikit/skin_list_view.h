@@ -105,6 +105,10 @@ class SkinListView : public SkinControl {
   int SetRowState(int row, std::optional<ListRowState> state = std::nullopt);
   int SelectionIndexOf(int row, int& position) const;
   void SetRowClickHandler(RowRoutine routine) { m_rowClick = std::move(routine); }
+  // Chooses `row` as a click or an arrow key does: selects it, scrolls it
+  // into view and runs the row-click routine; false for a row the list
+  // does not have.
+  bool ChooseRow(int row);
   void SetRowRightClickHandler(RowRoutine routine) { m_rowRightClick = std::move(routine); }
   // With the switch on, Up and Down in the focused list make the row above
   // or below the current one (the first with none) the current row and the

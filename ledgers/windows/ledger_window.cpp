@@ -208,21 +208,11 @@ void LedgerWindow::ShowFunctionMenu() {
 }
 
 bool LedgerWindow::SelectAccount(const std::string& name) {
-  uikit::SkinListView& list = m_controls->accounts;
-  const int row = list.FindRowByText(name);
-  if (row <= 0) return false;
-  list.SelectedRow(row);
-  list.EnsureRowVisible(row);
-  GeneralAccountChosen();
-  return true;
+  return m_controls->accounts.ChooseRow(m_controls->accounts.FindRowByText(name));
 }
 
 bool LedgerWindow::SelectDetailAccount(int row) {
-  if (!m_controls->details || row < 1 || row > m_controls->details->RowCount()) return false;
-  m_controls->details->SelectedRow(row);
-  m_controls->details->EnsureRowVisible(row);
-  DetailAccountChosen();
-  return true;
+  return m_controls->details && m_controls->details->ChooseRow(row);
 }
 
 const shell::AccountTableRow* LedgerWindow::SelectedAccount() const {

@@ -316,12 +316,7 @@ void ReportDesignerWindow::Layout(int width, int height) {
 }
 
 bool ReportDesignerWindow::SelectReport(int row) {
-  uikit::SkinListView& list = m_controls->reports;
-  if (row < 1 || row > list.RowCount()) return false;
-  list.SelectedRow(row);
-  list.EnsureRowVisible(row);
-  ReportChosen();
-  return true;
+  return m_controls->reports.ChooseRow(row);
 }
 
 std::string ReportDesignerWindow::SelectedName() const {

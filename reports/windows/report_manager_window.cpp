@@ -147,12 +147,7 @@ ReportManagerWindow::~ReportManagerWindow() {
 }
 
 bool ReportManagerWindow::SelectReport(int row) {
-  uikit::SkinListView& list = m_controls->reports;
-  if (row < 1 || row > list.RowCount()) return false;
-  list.SelectedRow(row);
-  list.EnsureRowVisible(row);
-  ReportChosen();
-  return true;
+  return m_controls->reports.ChooseRow(row);
 }
 
 void ReportManagerWindow::Layout(int width, int height) {
