@@ -40,8 +40,7 @@ Numbers NumberGrid(std::string_view grid, int k, int c) {
   Numbers n(std::size_t(k + 1), std::vector<double>(std::size_t(c + 1), 0.0));
   for (std::size_t r = 0; r < n.size() && r < cells.size(); ++r) {
     for (std::size_t i = 0; i < n[r].size() && i < cells[r].size(); ++i) {
-      const std::string t = text::Trim(cells[r][i]);
-      n[r][i] = text::IsNumberText(t) ? text::TextToNumber(t) : 0.0;
+      n[r][i] = text::NumberOrZero(cells[r][i]);
     }
   }
   return n;

@@ -17,8 +17,7 @@ namespace yj::payroll {
 namespace {
 
 double FieldNumber(const store::RecordView& r, int position) {
-  const std::string t = r.Text(position);
-  return text::IsNumberText(t) ? text::TextToNumber(t) : 0.0;
+  return text::NumberOrZero(r.Text(position));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace yj::payroll {
 
 namespace {
 
-double CellNumber(const std::string& t) { return text::IsNumberText(t) ? text::TextToNumber(t) : 0.0; }
+double CellNumber(const std::string& t) { return text::NumberOrZero(t); }
 
 struct Selected {
   std::string set;

@@ -225,6 +225,11 @@ bool ReadNumberText(std::string_view s, double& value) {
   return true;
 }
 
+double NumberOrZero(std::string_view s) {
+  double value = 0;
+  return ReadNumberText(s, value) ? value : 0.0;
+}
+
 double RoundTo(double value, int decimals) {
   if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
   const Decimal d = ToDecimal(value);

@@ -23,6 +23,9 @@ bool IsNumberText(std::string_view s);
 // Both in one reading: false when the text is not a number (IsNumberText),
 // else true with `value` = TextToNumber(s).
 bool ReadNumberText(std::string_view s, double& value);
+// The whole text as a number, 0 when it is empty or no number: a cell or
+// field left blank counts as nothing. Unlike TextToNumber, "12abc" gives 0.
+double NumberOrZero(std::string_view s);
 
 // Rounds half away from zero to `decimals` places, robust against binary
 // representation (2.675 rounds to 2.68).

@@ -98,6 +98,8 @@ TEST(IsNumberText, WholeTextOnly) {
   for (const char* t : {"12", " -3.5 ", "1e5", ".5", "-0", "0.1", "1234.25", "", "12abc", "abc", "1 2"}) {
     double v = 99;
     EXPECT_EQ(ReadNumberText(t, v), IsNumberText(t)) << t;
+    // NumberOrZero takes no leading number of a longer text: "12abc" is 0.
+    EXPECT_EQ(NumberOrZero(t), IsNumberText(t) ? TextToNumber(t) : 0.0) << t;
     if (!IsNumberText(t)) continue;
     EXPECT_EQ(v, TextToNumber(t)) << t;
     EXPECT_FALSE(v == 0 && std::signbit(v)) << t;
