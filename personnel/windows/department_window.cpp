@@ -108,15 +108,19 @@ void DepartmentWindow::Rename() {
     Say("部门名称不能含有“\\”");
     return;
   }
+  // The roster is rewritten first: the tree shows the new name only once
+  // the employees under the old one carry it too.
+  const std::string oldTitle = title;
   m_items.nodes[std::size_t(current)].title = answer.text;
-  m_tree->SetNodeText(m_items.items[std::size_t(current)], answer.text);
   const std::string newPath = shell::GetTreeNodePath(m_items.nodes, current);
   const RenameResult renamed =
       RenameDepartmentInRoster(m_context.rosterTablePath, m_context.databasePassword, oldPath, newPath);
   if (!renamed) {
+    m_items.nodes[std::size_t(current)].title = oldTitle;
     Say(renamed.error(), shell::Icon::Error);
     return;
   }
+  m_tree->SetNodeText(m_items.items[std::size_t(current)], answer.text);
   if (*renamed > 0 && m_context.refreshRoster) m_context.refreshRoster();
 }
 

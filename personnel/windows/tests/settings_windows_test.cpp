@@ -132,6 +132,23 @@ TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
   EXPECT_EQ(Messages().back(), "保存完成！");
 }
 
+TEST_F(SettingsWindowTest, ARenameTheRosterCannotCarryLeavesTheTreeAsItWas) {
+  DepartmentWindow departments(Context());
+  auto& items = departments.Items();
+  forms::TreeBox& tree = Named<forms::TreeBox>(departments.Form(), "部门树型框");
+  tree.Select(items.items[1]);  // 总部\财务
+  ASSERT_TRUE(fs::WriteFile(Roster(), std::string(64, 'x')));  // a roster that does not open
+  m_script.Reply(win::DialogAccepted, "会计").Reply(uikit::MsgBoxOk);
+  departments.Rename();
+  ASSERT_EQ(Messages().size(), 1u);  // the failure is said
+  EXPECT_EQ(items.nodes[1].title, "财务");
+  EXPECT_EQ(tree.NodeText(items.items[1]), "财务");
+  // A save now stores the name the employees still carry.
+  m_script.Reply(uikit::MsgBoxOk);
+  departments.Save();
+  EXPECT_EQ((*shell::ReadTreeTable(Path("rsk\\rsbm.edb"), Db()))[1].title, "财务");
+}
+
 TEST_F(SettingsWindowTest, DepartmentMenuAddsNodesWhoseLabelIsTypedInPlace) {
   DepartmentWindow departments(Context());
   departments.Form().Show();
