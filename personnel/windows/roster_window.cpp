@@ -200,7 +200,12 @@ void RosterWindow::DeleteCurrent() {
     uikit::ShowSkinMessageBox(Handle(), "请选择删除对象", 32);
     return;
   }
-  if (uikit::ShowSkinMessageBox(Handle(), DeleteQuestion(record), 1) != uikit::MsgBoxOk) return;
+  const Result<std::string> question = DeleteQuestion(record);
+  if (!question) {
+    Say(question.error(), shell::Icon::Error);
+    return;
+  }
+  if (uikit::ShowSkinMessageBox(Handle(), *question, 1) != uikit::MsgBoxOk) return;
   const shell::Outcome outcome = DeleteShownRecord(m_context.Tables(), record);
   Refresh();
   m_viewer->SetCurrentRow(std::min(row, m_viewer->RowCount() - 1));
@@ -208,16 +213,16 @@ void RosterWindow::DeleteCurrent() {
 }
 
 // The question names the employee of the chosen row by 档案编号 and 姓名.
-std::string RosterWindow::DeleteQuestion(std::int64_t record) const {
-  // A roster that does not open names no one here; the delete that follows
-  // says why.
+// A record that does not read is said instead: nothing is asked about an
+// employee the question cannot name.
+Result<std::string> RosterWindow::DeleteQuestion(std::int64_t record) const {
   const Result<FieldTexts> read = ReadRecordTexts(m_context.ShownTablePath(), m_context.databasePassword, record);
-  const FieldTexts values = read ? *read : FieldTexts{};
+  if (!read) return Result<std::string>::Failed(read.error());
   auto field = [&](const char* name) {
-    const auto it = values.find(name);
-    return it == values.end() ? std::string() : it->second;
+    const auto it = read->find(name);
+    return it == read->end() ? std::string() : it->second;
   };
-  return "确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名");
+  return Result<std::string>::Ok("确定要删除当前选中记录吗?\n档案编号：" + field("档案编号") + "  姓名：" + field("姓名"));
 }
 
 void RosterWindow::ToolbarAction(int n) {

@@ -51,7 +51,7 @@ class RosterWindow : public shell::WindowFrame {
   void AttachReport();
   // Says why the shown table did not open at the last fetch, once.
   void SayUnreadableRoster();
-  std::string DeleteQuestion(std::int64_t record) const;
+  Result<std::string> DeleteQuestion(std::int64_t record) const;
   void DeleteCurrent();
   void RowDoubleClicked();
   void RowChanged();

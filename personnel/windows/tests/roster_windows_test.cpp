@@ -147,6 +147,17 @@ TEST_F(RosterWindowTest, DeleteHitsTheRowAsShownUnderASort) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{question, question}));
 }
 
+TEST_F(RosterWindowTest, ARecordThatDoesNotReadIsSaidInsteadOfAskingAboutNoOne) {
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  ASSERT_TRUE(fs::WriteFile(Roster(), std::string(64, 'x')));  // the roster no longer opens
+  m_script.Reply(uikit::MsgBoxOk);
+  m_roster->ToolbarAction(3);
+  ASSERT_EQ(m_script.Asked().size(), 1u);  // the failure alone, no question
+  EXPECT_NE(m_script.Asked()[0].question.text.find(Roster()), std::string::npos) << m_script.Asked()[0].question.text;
+  EXPECT_EQ(m_script.Asked()[0].question.text.find("确定要删除"), std::string::npos);
+  EXPECT_EQ(fs::ReadFile(Roster()), std::string(64, 'x'));
+}
+
 TEST_F(RosterWindowTest, TheTitleLeavesTheWholeFaceOfTheToolbarToItsButtons) {
   // The title label lies at (16, 39), 30 high: a click at the middle of
   // 新建's face, level with the title, opens the card.
