@@ -7,6 +7,8 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_fields.h"
 #include "shell/windows/control_table.h"
 
 namespace yj::shell {
@@ -110,6 +112,34 @@ TEST(ControlTableTest, AnEntryBoxTakesItsFieldsRule) {
   EXPECT_EQ(amount->Text(), "");
   forms::PasteText(*partner, "甲乙丙");
   EXPECT_EQ(partner->Text(), "");
+}
+
+TEST(ControlTableTest, PlacesAProgressBarATabFrameAndAGridTakingItsField) {
+  forms::Form form("表格窗", "表格窗", 400, 300);
+  forms::ProgressBar* progress = nullptr;
+  forms::TabFrame* tabs = nullptr;
+  grid::Grid *sheet = nullptr, *hidden = nullptr;
+  using enum EntryKind;
+  PlaceControls(form, {
+      {TabFrame, "选择夹", "", 10, 10, 200, 120, {}, &tabs},
+      {Grid, "会计报表", "", 10, 140, 300, 100, text::FieldKind::Text("单元格", 0), &sheet},
+      {Grid, "明细表", "", 10, 140, 100, 50, {}, &hidden, EntryFlag::Hidden},
+      {ProgressBar, "进度条1", "", 10, 260, 200, 22, {}, &progress, EntryFlag::Hidden},
+  });
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_NE(progress, nullptr);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(form.Find("选择夹"), tabs);
+  EXPECT_EQ(form.Find("进度条1"), progress);
+  EXPECT_FALSE(progress->Visible());
+  EXPECT_EQ(form.FindGrid("会计报表"), sheet);
+  EXPECT_EQ(form.FindGrid("明细表"), hidden);
+  EXPECT_EQ((std::vector<int>{sheet->Left(), sheet->Top(), sheet->Width(), sheet->Height()}),
+            (std::vector<int>{10, 140, 300, 100}));
+  EXPECT_FALSE(hidden->IsVisible());
+  EXPECT_EQ(grid::ColumnField(*sheet, 1), text::FieldKind::Text("单元格", 0));
+  EXPECT_FALSE(grid::ColumnField(*hidden, 1));
 }
 
 }  // namespace

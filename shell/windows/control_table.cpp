@@ -8,6 +8,8 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/grid_fields.h"
 
 namespace yj::shell {
 
@@ -61,6 +63,12 @@ forms::Control& Make(forms::Container& where, const ControlEntry& e) {
       return where.AddColourPicker(name, e.x, e.y, e.w, e.h);
     case EntryKind::PictureBox:
       return where.AddPictureBox(name, e.x, e.y, e.w, e.h);
+    case EntryKind::ProgressBar:
+      return where.AddProgressBar(name, e.x, e.y, e.w, e.h);
+    case EntryKind::TabFrame:
+      return where.AddTabFrame(name, e.x, e.y, e.w, e.h);
+    case EntryKind::Grid:
+      break;  // placed by PlaceGrid: a grid is no forms control
   }
   assert(false && "an entry kind without its control");
   return where.AddLabel(name, e.caption, e.x, e.y, e.w, e.h);
@@ -69,8 +77,11 @@ forms::Control& Make(forms::Container& where, const ControlEntry& e) {
 void Fill(const ControlSlot& slot, forms::Control& made) {
   std::visit(
       [&made](auto target) {
-        if constexpr (!std::is_same_v<decltype(target), std::monostate>) {
-          using T = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
+        using Target = decltype(target);
+        if constexpr (std::is_same_v<Target, grid::Grid**>) {
+          assert(false && "a grid slot on an entry of another kind");
+        } else if constexpr (!std::is_same_v<Target, std::monostate>) {
+          using T = std::remove_pointer_t<std::remove_pointer_t<Target>>;
           *target = dynamic_cast<T*>(&made);
           assert(*target && "a slot of another type than its entry's control");
         }
@@ -78,10 +89,26 @@ void Fill(const ControlSlot& slot, forms::Control& made) {
       slot);
 }
 
+void PlaceGrid(forms::Container& where, const ControlEntry& e) {
+  grid::Grid& made = where.AddGrid(std::string(e.name), e.x, e.y, e.w, e.h);
+  if (e.field) grid::SetDefaultField(made, *e.field);
+  if (HasFlag(e.flags, EntryFlag::Hidden)) made.SetVisible(false);
+  assert(!HasFlag(e.flags, EntryFlag::Disabled) && "a grid is not made disabled");
+  if (grid::Grid** const* slot = std::get_if<grid::Grid**>(&e.slot)) {
+    **slot = &made;
+  } else {
+    assert(std::holds_alternative<std::monostate>(e.slot) && "a slot of another type than a grid");
+  }
+}
+
 }  // namespace
 
 void PlaceControls(forms::Container& where, std::initializer_list<ControlEntry> table) {
   for (const ControlEntry& entry : table) {
+    if (entry.kind == EntryKind::Grid) {
+      PlaceGrid(where, entry);
+      continue;
+    }
     forms::Control& made = Make(where, entry);
     if (HasFlag(entry.flags, EntryFlag::Hidden)) made.SetVisible(false);
     if (HasFlag(entry.flags, EntryFlag::Disabled)) made.SetEnabled(false);

@@ -24,7 +24,9 @@
 //   table of their own, placed on it.
 // - A slot, when given, is set to the control made; its type is the kind's
 //   control type (forms::Label** for a Label, forms::Edit** for an Edit or
-//   MultiLineEdit, forms::ComboBox** for a ComboBox or DropDownList, ...).
+//   MultiLineEdit, forms::ComboBox** for a ComboBox or DropDownList, ...,
+//   grid::Grid** for a Grid, which is no forms control: the form keeps it
+//   among its grids, found again by Form::FindGrid).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,10 @@
 #include <variant>
 
 #include "platform/text/field_kind.h"
+
+namespace yj::grid {
+class Grid;
+}
 
 namespace yj::forms {
 class Button;
@@ -50,7 +56,9 @@ class GroupBox;
 class Label;
 class ListBox;
 class PictureBox;
+class ProgressBar;
 class RadioButton;
+class TabFrame;
 class TableControl;
 class TreeBox;
 }  // namespace yj::forms
@@ -74,6 +82,9 @@ enum class EntryKind {
   TreeBox,
   ColourPicker,  // a colour well that opens the colour dialog
   PictureBox,
+  ProgressBar,
+  TabFrame,  // a tab control; its pages are added to it and filled by tables of their own
+  Grid,      // the advanced grid (platform/grid/grid.h); a field given is its default for every column
 };
 
 // What else an entry asks of its control; entries combine them with |.
@@ -96,7 +107,8 @@ constexpr bool HasFlag(EntryFlag flags, EntryFlag flag) {
 using ControlSlot = std::variant<std::monostate, forms::Label**, forms::Button**, forms::Edit**, forms::ComboBox**,
                                  forms::ListBox**, forms::CheckBox**, forms::RadioButton**, forms::GroupBox**,
                                  forms::DatePicker**, forms::TableControl**,
-                                 forms::TreeBox**, forms::ColourPicker**, forms::PictureBox**>;
+                                 forms::TreeBox**, forms::ColourPicker**, forms::PictureBox**,
+                                 forms::ProgressBar**, forms::TabFrame**, grid::Grid**>;
 
 struct ControlEntry {
   // The last three may be left out (no field, no slot, no flags).
