@@ -7,40 +7,55 @@
 #include "platform/grid/grid_model.h"
 #include "platform/text/number_text.h"
 #include "reports/table_properties.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::reports {
-
-namespace {
-constexpr const char* Labels[] = {"起始行：", "起始列：", "终止行：", "终止列："};
-constexpr const char* Names[] = {"起始行编辑框", "起始列编辑框", "终止行编辑框", "终止列编辑框"};
-}  // namespace
 
 RangeWindow::RangeWindow(grid::GridModel& designer, bool colours)
     : shell::WindowFrame(colours ? "单元格颜色窗" : "选择窗", colours ? "单元格颜色" : "选择", 300, colours ? 200 : 140,
                          forms::FormStyle{}),
       m_designer(designer),
       m_colours(colours) {
+  PlaceWindowControls();
+  WireEvents();
+}
+
+void RangeWindow::PlaceWindowControls() {
   forms::Form& f = Form();
-  for (int i = 0; i < 4; ++i) {
-    const int x = 12 + (i % 2) * 144, y = 12 + (i / 2) * 32;
-    f.AddLabel(std::string("标签") + std::to_string(i + 1), Labels[i], x, y + 3, 60, 22);
-    m_boxes[i] = &f.AddEdit(Names[i], "", x + 62, y, 70, 24);
-    forms::SetField(*m_boxes[i], text::FieldKind::WholeNumber(Labels[i], 0, 99999));
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(f, {
+      {Label, "标签1", "起始行：", 12, 15, 60, 22},
+      {Edit, "起始行编辑框", "", 74, 12, 70, 24, FieldKind::WholeNumber("起始行：", 0, 99999), &m_boxes[0]},
+      {Label, "标签2", "起始列：", 156, 15, 60, 22},
+      {Edit, "起始列编辑框", "", 218, 12, 70, 24, FieldKind::WholeNumber("起始列：", 0, 99999), &m_boxes[1]},
+      {Label, "标签3", "终止行：", 12, 47, 60, 22},
+      {Edit, "终止行编辑框", "", 74, 44, 70, 24, FieldKind::WholeNumber("终止行：", 0, 99999), &m_boxes[2]},
+      {Label, "标签4", "终止列：", 156, 47, 60, 22},
+      {Edit, "终止列编辑框", "", 218, 44, 70, 24, FieldKind::WholeNumber("终止列：", 0, 99999), &m_boxes[3]},
+  });
+  // 单元格颜色 has its two colour wells between the boxes and the buttons.
+  if (m_colours) {
+    shell::PlaceControls(f, {
+        {Label, "文字颜色标签", "文字颜色：", 12, 83, 80, 22},
+        {ColourPicker, "单元格文字颜色选择器", "", 94, 80, 50, 24, {}, &m_text},
+        {Label, "背景颜色标签", "背景颜色：", 156, 83, 80, 22},
+        {ColourPicker, "单元格背景颜色选择器", "", 238, 80, 50, 24, {}, &m_back},
+    });
   }
-  int y = 80;
-  if (colours) {
-    f.AddLabel("文字颜色标签", "文字颜色：", 12, y + 3, 80, 22);
-    m_text = &f.AddColourPicker("单元格文字颜色选择器", 94, y, 50, 24);
-    f.AddLabel("背景颜色标签", "背景颜色：", 156, y + 3, 80, 22);
-    m_back = &f.AddColourPicker("单元格背景颜色选择器", 238, y, 50, 24);
-    y += 60;
-  }
-  forms::Button& ok = f.AddButton("确定按钮", "确定", 112, y + 8, 84, 30);
-  ok.OnClick = [this] { OkClicked(); };
-  forms::Button& cancel = f.AddButton("取消按钮", "取消", 204, y + 8, 84, 30);
-  cancel.OnClick = [this] { m_colours ? Form().Hide() : Form().Close(); };
-  cancel.SetCancel(true);  // Esc is 取消
-  if (colours) {
+  const int buttonsTop = m_colours ? 148 : 88;
+  shell::PlaceControls(f, {
+      {Button, "确定按钮", "确定", 112, buttonsTop, 84, 30},
+      {Button, "取消按钮", "取消", 204, buttonsTop, 84, 30},
+  });
+}
+
+void RangeWindow::WireEvents() {
+  forms::Form& f = Form();
+  shell::OnButtonClick(f, "确定按钮", [this] { OkClicked(); });
+  shell::OnButtonClick(f, "取消按钮", [this] { m_colours ? Form().Hide() : Form().Close(); });
+  f.Get<forms::Button>("取消按钮")->SetCancel(true);  // Esc is 取消
+  if (m_colours) {
     f.OnMayClose = [this] {
       Form().Hide();
       return false;

@@ -32,6 +32,9 @@ class RangeWindow : public shell::WindowFrame {
   void OkClicked();
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
+
   grid::GridModel& m_designer;
   bool m_colours;
   forms::Edit* m_boxes[4] = {};
