@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "reports/report_tables.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 
 namespace yj::reports {
@@ -14,13 +15,24 @@ NewReportWindow::NewReportWindow(const shell::AccountingContext& context,
     : shell::WindowFrame("新建报表窗", "新建报表", 320, 120, forms::FormStyle{}),
       m_context(context),
       m_onCreated(std::move(onCreated)) {
+  PlaceWindowControls();
+  WireEvents();
+}
+
+void NewReportWindow::PlaceWindowControls() {
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {Label, "标签1", "请填写报表标题", 16, 16, 200, 22},
+      {Edit, "编辑框2", "", 16, 44, 200, 24,
+       shell::TextFieldKind(ReportDefinitionFields(), "名称", text::FieldKindId::KeyText), &m_name},
+      {Button, "按钮1", "创建", 228, 42, 76, 28},
+  });
+}
+
+void NewReportWindow::WireEvents() {
   forms::Form& f = Form();
-  f.AddLabel("标签1", "请填写报表标题", 16, 16, 200, 22);
-  m_name = &shell::LimitToField(f.AddEdit("编辑框2", "", 16, 44, 200, 24), ReportDefinitionFields(), "名称",
-                                text::FieldKindId::KeyText);
-  forms::Button& create = f.AddButton("按钮1", "创建", 228, 42, 76, 28);
-  create.SetDefault(true);
-  create.OnClick = [this] { CreateClicked(); };
+  f.Get<forms::Button>("按钮1")->SetDefault(true);
+  shell::OnButtonClick(f, "按钮1", [this] { CreateClicked(); });
 }
 
 NewReportWindow::~NewReportWindow() = default;

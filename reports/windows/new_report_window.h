@@ -27,6 +27,9 @@ class NewReportWindow : public shell::WindowFrame {
   void CreateClicked();
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
+
   const shell::AccountingContext& m_context;
   std::function<void(const std::string&)> m_onCreated;
   forms::Edit* m_name = nullptr;
