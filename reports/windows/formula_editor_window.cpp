@@ -2,17 +2,15 @@
 #include "reports/windows/formula_editor_window.h"
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 #include "accounts/chart_data.h"
 #include "platform/forms/controls.h"
-#include "platform/grid/grid_fields.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
 #include "platform/grid/grid.h"
 #include "platform/text/number_text.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::reports {
@@ -40,16 +38,46 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
     : shell::WindowFrame("计算公式窗", "计算公式", 760, 360, forms::FormStyle{}),
       m_context(context),
       m_designer(designer) {
+  PlaceWindowControls();
+  WireEvents();
+  LoadFromDesigner();
+}
+
+void FormulaEditorWindow::PlaceWindowControls() {
   forms::Form& f = Form();
-  f.AddLabel("表1", "指定单元格运算方法", 8, 12, 130, 22);
-  m_kind = &f.AddComboBox("报表属性框", 140, 8, 150, 24, forms::ComboStyle::DropDownList);
+  using enum shell::EntryKind;
+  using shell::EntryFlag;
+  using text::FieldKind;
+  forms::GroupBox* moves = nullptr;
+  // 编辑框1 (a 固定文本) and 表2 (the other kinds) share their place; 明细框
+  // comes after the grid, so it lies above the cell it is moved over.
+  shell::PlaceControls(f, {
+      {Label, "表1", "指定单元格运算方法", 8, 12, 130, 22},
+      {DropDownList, "报表属性框", "", 140, 8, 150, 24, {}, &m_kind},
+      {Edit, "编辑框1", "", 8, 40, 560, 24, FieldKind::Text("计算公式", 0), &m_fixed},
+      {Grid, "表2", "", 8, 40, 560, 220, FieldKind::Text("计算公式", 0), &m_table},
+      {DropDownList, "明细框", "", 0, 0, 160, 24, {}, &m_details, EntryFlag::Hidden},
+      {Edit, "查询框", "", 580, 40, 170, 24, FieldKind::Text("查询", 40), &m_search},
+      {ListBox, "列表框1", "", 580, 70, 170, 190, {}, &m_found},
+      {Button, "按钮1", "保存", 8, 272, 86, 30},
+      {Button, "按钮2", "插入行", 100, 272, 86, 30, {}, &m_rowButtons[0]},
+      {Button, "按钮3", "删除行", 192, 272, 86, 30, {}, &m_rowButtons[1]},
+      {Button, "按钮8", "从表格选择", 284, 272, 86, 30},
+      {Button, "按钮9", "清空单元格", 376, 272, 86, 30},
+      {GroupBox, "分组框1", "移动光标", 472, 258, 176, 52, {}, &moves},
+  });
+  shell::PlaceControls(*moves, {
+      {Button, "按钮7", "↑", 8, 18, 36, 26},
+      {Button, "按钮5", "↓", 48, 18, 36, 26},
+      {Button, "按钮4", "←", 88, 18, 36, 26},
+      {Button, "按钮6", "→", 128, 18, 36, 26},
+  });
   for (const char* kind : Kinds) m_kind->AddItem(kind);
+}
+
+void FormulaEditorWindow::WireEvents() {
+  forms::Form& f = Form();
   m_kind->OnSelect = [this] { ShowKind(m_kind->ListIndex() + 1); };
-  m_fixed = &forms::SetField(f.AddEdit("编辑框1", "", 8, 40, 560, 24), text::FieldKind::Text("计算公式", 0));
-  m_table = &f.AddGrid("表2", 8, 40, 560, 220);
-  grid::SetDefaultField(*m_table, text::FieldKind::Text("计算公式", 0));
-  m_details = &f.AddComboBox("明细框", 0, 0, 160, 24, forms::ComboStyle::DropDownList);
-  m_details->SetVisible(false);
   m_details->OnSelect = [this] { DetailChosen(); };
   m_details->OnDoubleClick = [this] { m_details->SetVisible(false); };
   forms::CloseOnLeavingKeys(*m_details, [this](forms::LeavingKey key) {
@@ -69,37 +97,17 @@ FormulaEditorWindow::FormulaEditorWindow(const shell::AccountingContext& context
     const std::string before = std::exchange(m_excludedBefore, std::string());
     if (!chosen.empty() && chosen != before) m_table->SetCellText(row, col, before + "/" + chosen);
   };
-  m_search = &forms::SetField(f.AddEdit("查询框", "", 580, 40, 170, 24), text::FieldKind::Text("查询", 40));
   m_search->OnChange = [this] { SearchChanged(); };
-  m_found = &f.AddListBox("列表框1", 580, 70, 170, 190);
   m_found->OnSelect = [this] { AccountChosen(); };
-  const std::pair<const char*, const char*> buttons[] = {
-      {"按钮1", "保存"}, {"按钮2", "插入行"}, {"按钮3", "删除行"}, {"按钮8", "从表格选择"}, {"按钮9", "清空单元格"}};
-  for (int i = 0; i < 5; ++i) {
-    forms::Button& b = f.AddButton(buttons[i].first, buttons[i].second, 8 + 92 * i, 272, 86, 30);
-    if (i == 1 || i == 2) m_rowButtons[i - 1] = &b;
-    b.OnClick = [this, i] {
-      switch (i) {
-        case 0: SaveClicked(); break;
-        case 1: InsertRowClicked(); break;
-        case 2: DeleteRowClicked(); break;
-        case 3: PickFromDesignerClicked(); break;
-        default: ClearCellClicked(); break;
-      }
-    };
-  }
-  // The arrows in their group box 移动光标: 按钮7 ↑, 按钮5 ↓, 按钮4 ←, 按钮6 →.
-  const std::tuple<const char*, const char*, CursorStep> arrows[] = {{"按钮7", "↑", CursorStep::Up},
-                                                                      {"按钮5", "↓", CursorStep::Down},
-                                                                      {"按钮4", "←", CursorStep::Left},
-                                                                      {"按钮6", "→", CursorStep::Right}};
-  forms::GroupBox& moves = f.AddGroupBox("分组框1", "移动光标", 472, 258, 176, 52);
-  for (int i = 0; i < 4; ++i) {
-    const auto& [name, caption, step] = arrows[i];
-    forms::Button& b = moves.AddButton(name, caption, 8 + 40 * i, 18, 36, 26);
-    b.OnClick = [this, step = step] { MoveClicked(step); };
-  }
-  LoadFromDesigner();
+  shell::OnButtonClick(f, "按钮1", [this] { SaveClicked(); });
+  shell::OnButtonClick(f, "按钮2", [this] { InsertRowClicked(); });
+  shell::OnButtonClick(f, "按钮3", [this] { DeleteRowClicked(); });
+  shell::OnButtonClick(f, "按钮8", [this] { PickFromDesignerClicked(); });
+  shell::OnButtonClick(f, "按钮9", [this] { ClearCellClicked(); });
+  shell::OnButtonClick(f, "按钮7", [this] { MoveClicked(CursorStep::Up); });
+  shell::OnButtonClick(f, "按钮5", [this] { MoveClicked(CursorStep::Down); });
+  shell::OnButtonClick(f, "按钮4", [this] { MoveClicked(CursorStep::Left); });
+  shell::OnButtonClick(f, "按钮6", [this] { MoveClicked(CursorStep::Right); });
 }
 
 FormulaEditorWindow::~FormulaEditorWindow() = default;

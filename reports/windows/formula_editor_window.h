@@ -59,6 +59,9 @@ class FormulaEditorWindow : public shell::WindowFrame {
   std::function<void()> OnDesignerCursorMoved;
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
+
   const shell::AccountingContext& m_context;
   grid::GridModel& m_designer;
   forms::ComboBox* m_kind = nullptr;
