@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "platform/forms/controls.h"
-#include "platform/grid/grid_fields.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid.h"
@@ -15,6 +13,7 @@
 #include "platform/text/number_text.h"
 #include "reports/windows/report_skin.h"
 #include "reports/report_tables.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
 #include "shell/windows/window_sizing.h"
@@ -32,7 +31,6 @@ constexpr int BannerTop = shell::CaptionHeight;
 constexpr int SheetTop = 138 + BannerTop;
 constexpr int ListWidth = 160;
 constexpr const char* PrintCaptions[] = {"彩色打印", "自定打印", "打印设置"};
-constexpr const char* DateLabels[] = {"年", "月", "日"};
 
 }  // namespace
 
@@ -51,51 +49,62 @@ ReportManagerWindow::ReportManagerWindow(shell::AccountingContext& context)
     : shell::WindowFrame("报表管理窗", ReportManagerCaption, 1180, 720, ReportFormStyle()),
       m_context(context),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
-  Controls& c = *m_controls;
-
+  const forms::Form& f = Form();
   // A list that could not be made is told when it is read, below.
   (void)EnsureReportTable(m_context.books);
 
-  c.title = &f.AddLabel("标题", "砚霁软件财务报告中心", 16, 16, 600, 36);
-  forms::ControlFont titleFont;
-  titleFont.name = "黑体";
-  titleFont.sizePt = 22;
-  c.title->SetFont(titleFont);
-  c.title->SetForeColour(0xFFFFFFFF);
-
-  // The date boxes with today's date, and the source box.
-  const text::DateParts today = text::DateFromSerial(text::Today());
-  const int todayParts[] = {today.year, today.month, today.day};
-  for (int i = 0; i < 3; ++i) {
-    c.dates[i] = &f.AddEdit(std::string(DateLabels[i]) + "框", text::IntToText(todayParts[i]), 8 + 120 * i, 110 + BannerTop, 80, 22);
-    f.AddLabel(std::string(DateLabels[i]) + "标签", DateLabels[i], 92 + 120 * i, 112 + BannerTop, 30, 22);
-    forms::Edit* box = c.dates[i];
-    forms::SetField(*box, i == 0 ? text::FieldKind::Year("年") : i == 1 ? text::FieldKind::Month("月") : text::FieldKind::Day("日"));
-    // The 日 box only dates the printout; the others change the figures.
-    if (i < 2) box->OnChange = [this] { PeriodChanged(); };
-  }
-  f.AddLabel("来源标签", "数据来源", 380, 112 + BannerTop, 64, 22);
-  c.source = &f.AddComboBox("组合框1", 448, 108 + BannerTop, 110, 24, forms::ComboStyle::DropDownList);
-  for (std::string_view item : SourceItems) c.source->AddItem(item);
-  c.source->SetListIndex(0);
-  c.source->OnSelect = [this] { PeriodChanged(); };
-
-  c.sheet = &f.AddGrid("会计报表", 8, SheetTop, 800, 500);
-  grid::SetDefaultField(*c.sheet, text::FieldKind::Text("单元格", 0));
-  c.sheet->SetRows(1);
-  c.sheet->SetAllowEdit(false);
-
-  f.OnResize = [this](int width, int height) { Layout(width, height); };
-  // The skin button shows its picture in the banner as well.
-  OnSkinChanged = [this](const std::string& bytes) {
-    if (!bytes.empty()) m_controls->banner.SetImage(bytes);
-  };
+  PlaceWindowControls();
+  WireEvents();
   ApplySkin(ReportLook(ReportManagerCaption));
   CreateDrawnControls();
   Layout(f.Width(), f.Height());
   // Once skinned, the window's size reaches the layout through its skin.
   Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+}
+
+// The date boxes start at today's date; the 日 box only dates the printout.
+void ReportManagerWindow::PlaceWindowControls() {
+  forms::Form& f = Form();
+  Controls& c = *m_controls;
+  const text::DateParts today = text::DateFromSerial(text::Today());
+  const std::string year = text::IntToText(today.year), month = text::IntToText(today.month),
+                    day = text::IntToText(today.day);
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(f, {
+      {Label, "标题", "砚霁软件财务报告中心", 16, 16, 600, 36, {}, &c.title},
+      {Edit, "年框", year, 8, 110 + BannerTop, 80, 22, FieldKind::Year("年"), &c.dates[0]},
+      {Label, "年标签", "年", 92, 112 + BannerTop, 30, 22},
+      {Edit, "月框", month, 128, 110 + BannerTop, 80, 22, FieldKind::Month("月"), &c.dates[1]},
+      {Label, "月标签", "月", 212, 112 + BannerTop, 30, 22},
+      {Edit, "日框", day, 248, 110 + BannerTop, 80, 22, FieldKind::Day("日"), &c.dates[2]},
+      {Label, "日标签", "日", 332, 112 + BannerTop, 30, 22},
+      {Label, "来源标签", "数据来源", 380, 112 + BannerTop, 64, 22},
+      {DropDownList, "组合框1", "", 448, 108 + BannerTop, 110, 24, {}, &c.source},
+      {Grid, "会计报表", "", 8, SheetTop, 800, 500, FieldKind::Text("单元格", 0), &c.sheet},
+  });
+  forms::ControlFont titleFont;
+  titleFont.name = "黑体";
+  titleFont.sizePt = 22;
+  c.title->SetFont(titleFont);
+  c.title->SetForeColour(0xFFFFFFFF);
+  for (std::string_view item : SourceItems) c.source->AddItem(item);
+  c.source->SetListIndex(0);
+  c.sheet->SetRows(1);
+  c.sheet->SetAllowEdit(false);
+}
+
+// A new year, month or source changes the figures.
+void ReportManagerWindow::WireEvents() {
+  Controls& c = *m_controls;
+  c.dates[0]->OnChange = [this] { PeriodChanged(); };
+  c.dates[1]->OnChange = [this] { PeriodChanged(); };
+  c.source->OnSelect = [this] { PeriodChanged(); };
+  Form().OnResize = [this](int width, int height) { Layout(width, height); };
+  // The skin button shows its picture in the banner as well.
+  OnSkinChanged = [this](const std::string& bytes) {
+    if (!bytes.empty()) m_controls->banner.SetImage(bytes);
+  };
 }
 
 // Drawn on the skin: the banner (the window's background picture, [皮肤] of

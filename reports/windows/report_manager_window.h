@@ -42,6 +42,8 @@ class ReportManagerWindow : public shell::WindowFrame, public shell::CurrentWind
   std::shared_ptr<report::Report> Attachment() const { return m_attachment; }
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
   struct Controls;
   void CreateDrawnControls();
   void Layout(int width, int height);
