@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "platform/forms/controls.h"
-#include "platform/grid/grid_fields.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
@@ -25,6 +23,7 @@
 #include "reports/windows/new_report_window.h"
 #include "reports/windows/report_skin.h"
 #include "reports/report_tables.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/window_sizing.h"
 #include "uikit/colors.h"
@@ -81,29 +80,53 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   (void)EnsureReportTable(m_context.books);
   fs::CreateFolder(fs::InProgramFolder("grf"));
 
-  c.title = &f.AddLabel("标题", "砚霁软件财务报告设置中心", 16, shell::CaptionHeight + 18, 400, 40);
-  c.title->SetTransparent(true);
+  PlaceWindowControls();
+  WireEvents();
+  m_properties = std::make_unique<TablePropertiesWindow>(*c.grid);
+  m_printSetup = std::make_unique<PrintSetupWindow>(*c.grid);
+  m_cellColours = std::make_unique<RangeWindow>(*c.grid, true);
+  // Once skinned, the window's size reaches the layout through its skin.
+  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  ApplySkin(ReportLook("报表编辑"));
+  CreateDrawnControls();
+  FillReportList();
+  Layout(f.Width(), f.Height());
+}
+
+// The title editor comes after the grid, so it lies above the heading cell
+// it is moved over.
+void ReportDesignerWindow::PlaceWindowControls() {
+  Controls& c = *m_controls;
+  using enum shell::EntryKind;
+  using shell::EntryFlag;
+  using text::FieldKind;
+  // Every cell of a report is a free one-line text: a pasted tab or line
+  // break becomes a space.
+  shell::PlaceControls(Form(), {
+      {Label, "标题", "砚霁软件财务报告设置中心", 16, shell::CaptionHeight + 18, 400, 40, {}, &c.title,
+       EntryFlag::Transparent},
+      {Label, "标签1", "行：-1 列：-1 宽：0", 16 + 88 * 4 + 100, ButtonsTop, 200, 24, {}, &c.status},
+      {Grid, "会计设置表", "", 8, GridTop, 800, 500, FieldKind::Text("单元格", 0), &c.grid},
+      {Edit, "表头框", "", 8, GridTop, 60, 22, FieldKind::Text("表头", 0), &c.titleEditor, EntryFlag::Hidden},
+  });
   c.title->SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
   titleFont.sizePt = 22;
   c.title->SetFont(titleFont);
-  c.status = &f.AddLabel("标签1", "行：-1 列：-1 宽：0", 16 + 88 * 4 + 100, ButtonsTop, 200, 24);
-  c.grid = &f.AddGrid("会计设置表", 8, GridTop, 800, 500);
-  // Every cell of a report is a free one-line text: a pasted tab or line
-  // break becomes a space.
-  grid::SetDefaultField(*c.grid, text::FieldKind::Text("单元格", 0));
   c.grid->SetColumns(2);
   c.grid->SetRows(2);
   c.grid->SetColumnWidth(0, RowNumberColumnWidthPx);
   NumberGridRows(*c.grid);
+}
+
+void ReportDesignerWindow::WireEvents() {
+  forms::Form& f = Form();
+  Controls& c = *m_controls;
   c.grid->Events().cursorMoved = [this](int, int) { ShowCellStatus(); };
   c.grid->Events().columnResized = [this](int) { ShowCellStatus(); };
   c.grid->Events().doubleClick = [this](int, int, int, int) { OpenFormulaEditorAtCursor(); };
   c.grid->Events().headerClick = [this](int row, int column) { HeaderClicked(row, column); };
-  // Added after the grid, so it lies above it.
-  c.titleEditor = &forms::SetField(f.AddEdit("表头框", "", 8, GridTop, 60, 22), text::FieldKind::Text("表头", 0));
-  c.titleEditor->SetVisible(false);
   c.titleEditor->OnChange = [this] {
     grid::Grid& g = *m_controls->grid;
     if (m_titleColumn < 1 || m_titleColumn >= g.Columns()) return;
@@ -116,9 +139,6 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
     CloseTitleEditor();
     if (key == forms::LeavingKey::Escape) m_controls->grid->SetFocus();
   });
-  m_properties = std::make_unique<TablePropertiesWindow>(*c.grid);
-  m_printSetup = std::make_unique<PrintSetupWindow>(*c.grid);
-  m_cellColours = std::make_unique<RangeWindow>(*c.grid, true);
   f.OnResize = [this](int width, int height) { Layout(width, height); };
   // The key routine: 合并, 全选 and 打印(&P).
   forms::AddShortcut(f.Handle(), "Ctrl+G", [this] { RunMenuItem(707); });
@@ -127,12 +147,6 @@ ReportDesignerWindow::ReportDesignerWindow(shell::AccountingContext& context)
   forms::AddShortcut(f.Handle(), "Ctrl+N", [this] { NewFileClicked(); });
   forms::AddShortcut(f.Handle(), "Ctrl+O", [this] { OpenFileClicked(); });
   forms::AddShortcut(f.Handle(), "Ctrl+S", [this] { SaveFileClicked(); });
-  // Once skinned, the window's size reaches the layout through its skin.
-  Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
-  ApplySkin(ReportLook("报表编辑"));
-  CreateDrawnControls();
-  FillReportList();
-  Layout(f.Width(), f.Height());
 }
 
 // Drawn on the skin: the report commands (pictures skin\rs\1.png .. 4.png

@@ -94,6 +94,8 @@ class ReportDesignerWindow : public shell::WindowFrame {
   bool SelectReport(int row);
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
   struct Controls;
   void CreateDrawnControls();
   void Layout(int width, int height);
