@@ -3,12 +3,12 @@
 
 #include "maintenance/data_archives.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_tab_control.h"
@@ -37,18 +37,35 @@ TransferWindow::TransferWindow(MaintenanceContext context)
     : shell::WindowFrame("数据转移窗", "数据转移", WindowWidth, WindowHeight),
       m_context(std::move(context)),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
+  PlaceWindowControls();
+  WireEvents();
+  CreateDrawnControls();
+  m_controls->tabs.SelectedTab(2);
+  TabChanged(2);
+}
+
+// The folder boxes of both pages stand in one place; the tab shown shows
+// its own (TabChanged).
+void TransferWindow::PlaceWindowControls() {
   Controls& c = *m_controls;
-  c.exportFolder = &forms::SetField(f.AddEdit("编辑框1", "", 120, 120, 408, 24), text::FieldKind::Text("导出文件夹", 255));
-  c.browseExport = &f.AddButton("按钮3", "打开", 533, 121, 76, 22);
-  c.importFolder = &forms::SetField(f.AddEdit("编辑框2", "", 120, 120, 408, 24), text::FieldKind::Text("导入文件夹", 255));
-  c.browseImport = &f.AddButton("按钮2", "打开", 533, 121, 76, 22);
-  c.import = &f.AddButton("按钮9", "开始导入", 394, 192, 76, 22);
-  c.exportButton = &f.AddButton("按钮8", "开始导出", 474, 192, 76, 22);
-  c.quit = &f.AddButton("按钮1", "退出", 554, 192, 76, 22);
-  c.progress = &f.AddProgressBar("进度条1", 16, 192, 360, 22);
+  using enum shell::EntryKind;
+  using shell::EntryFlag;
+  using text::FieldKind;
+  shell::PlaceControls(Form(), {
+      {Edit, "编辑框1", "", 120, 120, 408, 24, FieldKind::Text("导出文件夹", 255), &c.exportFolder},
+      {Button, "按钮3", "打开", 533, 121, 76, 22, {}, &c.browseExport},
+      {Edit, "编辑框2", "", 120, 120, 408, 24, FieldKind::Text("导入文件夹", 255), &c.importFolder},
+      {Button, "按钮2", "打开", 533, 121, 76, 22, {}, &c.browseImport},
+      {Button, "按钮9", "开始导入", 394, 192, 76, 22, {}, &c.import},
+      {Button, "按钮8", "开始导出", 474, 192, 76, 22, {}, &c.exportButton},
+      {Button, "按钮1", "退出", 554, 192, 76, 22, {}, &c.quit},
+      {ProgressBar, "进度条1", "", 16, 192, 360, 22, {}, &c.progress, EntryFlag::Hidden},
+  });
   c.progress->SetRange(0, 100);
-  c.progress->SetVisible(false);
+}
+
+void TransferWindow::WireEvents() {
+  Controls& c = *m_controls;
   c.browseExport->OnClick = [this] { BrowseExportClicked(); };
   c.browseImport->OnClick = [this] { BrowseImportClicked(); };
   c.exportButton->OnClick = [this] { ExportClicked(); };
@@ -56,10 +73,15 @@ TransferWindow::TransferWindow(MaintenanceContext context)
   c.quit->OnClick = [this] {
     if (!m_busy) Form().Close();
   };
-  f.OnMayClose = [this] { return !m_busy; };
+  Form().OnMayClose = [this] { return !m_busy; };
+}
 
+// Drawn on the skin: the two tabs, which carry the folder boxes of their
+// pages, the heading and the folder labels.
+void TransferWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
   ApplySkin(shell::MainPictureLook(m_context.mainCaption));
-  const win::Hwnd h = f.Handle();
+  const win::Hwnd h = Handle();
   c.tabs.SetTabChangeHandler([this](int tab) { TabChanged(tab); });
   c.tabs.Create(h, 16, 56, 614, 120);
   c.tabs.AddTab("数据导入");
@@ -79,8 +101,6 @@ TransferWindow::TransferWindow(MaintenanceContext context)
   c.tabs.AddWindowToTab(1, c.browseImport->Handle());
   c.tabs.AddWindowToTab(2, c.exportFolder->Handle());
   c.tabs.AddWindowToTab(2, c.browseExport->Handle());
-  c.tabs.SelectedTab(2);
-  TabChanged(2);
 }
 
 TransferWindow::~TransferWindow() = default;
