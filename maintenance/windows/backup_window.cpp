@@ -4,13 +4,13 @@
 #include "maintenance/auto_backup.h"
 #include "maintenance/data_archives.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 
@@ -42,25 +42,38 @@ BackupWindow::BackupWindow(MaintenanceContext context)
     : shell::WindowFrame("数据备份窗", "数据备份与恢复", WindowWidth, WindowHeight),
       m_context(std::move(context)),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
+  PlaceWindowControls();
+  WireEvents();
+  CreateDrawnControls();
+  ShowFirstData();
+}
+
+void BackupWindow::PlaceWindowControls() {
   Controls& c = *m_controls;
-  c.folder = &forms::SetField(f.AddEdit("编辑框1", "", 115, 72, 456, 22), text::FieldKind::Text("备份文件夹", 255));
-  c.browse = &f.AddButton("按钮2", "打开", 576, 72, 48, 22);
-  c.grid = &f.AddTableControl("高级表格1", 115, 104, 456, 104);
-  c.startup = &f.AddComboBox("组合框1", 576, 151, 48, 20, forms::ComboStyle::DropDownList);
-  c.shutdown = &f.AddComboBox("组合框2", 576, 175, 48, 20, forms::ComboStyle::DropDownList);
-  c.progress = &f.AddProgressBar("进度条1", 16, 232, 350, 22);
-  c.status = &f.AddLabel("标签3", "", 24, 288, 72, 14);
-  c.backup = &f.AddButton("备份按钮", "备份", 398, 232, 76, 22);
-  c.restore = &f.AddButton("恢复按钮", "恢复", 478, 232, 76, 22);
-  c.quit = &f.AddButton("恢复按钮1", "退出", 558, 232, 76, 22);
+  using enum shell::EntryKind;
+  using shell::EntryFlag;
+  shell::PlaceControls(Form(), {
+      {Edit, "编辑框1", "", 115, 72, 456, 22, text::FieldKind::Text("备份文件夹", 255), &c.folder},
+      {Button, "按钮2", "打开", 576, 72, 48, 22, {}, &c.browse},
+      {TableControl, "高级表格1", "", 115, 104, 456, 104, {}, &c.grid},
+      {DropDownList, "组合框1", "", 576, 151, 48, 20, {}, &c.startup},
+      {DropDownList, "组合框2", "", 576, 175, 48, 20, {}, &c.shutdown},
+      {ProgressBar, "进度条1", "", 16, 232, 350, 22, {}, &c.progress, EntryFlag::Hidden},
+      {Label, "标签3", "", 24, 288, 72, 14, {}, &c.status, EntryFlag::Hidden},
+      {Button, "备份按钮", "备份", 398, 232, 76, 22, {}, &c.backup},
+      {Button, "恢复按钮", "恢复", 478, 232, 76, 22, {}, &c.restore},
+      {Button, "恢复按钮1", "退出", 558, 232, 76, 22, {}, &c.quit},
+  });
   c.progress->SetRange(0, 100);
-  c.progress->SetVisible(false);
-  c.status->SetVisible(false);
   for (forms::ComboBox* box : {c.startup, c.shutdown}) {
     box->AddItem("打开");
     box->AddItem("关闭");
   }
+}
+
+void BackupWindow::WireEvents() {
+  forms::Form& f = Form();
+  Controls& c = *m_controls;
   c.browse->OnClick = [this] { BrowseClicked(); };
   c.backup->OnClick = [this] { BackupClicked(); };
   c.restore->OnClick = [this] { RestoreClicked(); };
@@ -77,9 +90,14 @@ BackupWindow::BackupWindow(MaintenanceContext context)
     m_context.showHelp(Handle(), "4");
     return true;
   };
+}
 
+// Drawn on the skin: the heading and the labels of the folder and the
+// restore choices.
+void BackupWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
   ApplySkin(shell::MainPictureLook(m_context.mainCaption));
-  const win::Hwnd h = f.Handle();
+  const win::Hwnd h = Handle();
   uikit::LabelOptions heading;
   heading.font.sizePx = 16;
   heading.font.style = 1;
@@ -88,7 +106,11 @@ BackupWindow::BackupWindow(MaintenanceContext context)
   c.title.Create(h, "数据备份与恢复", 0, 16, 626, 32, heading);
   c.folderLabel.Create(h, "数据备份路径：", 24, 70, 80, 24);
   c.restoreLabel.Create(h, "数据恢复选项：：", 24, 110, 80, 24);
+}
 
+// The table of backups with their times, the folder and the two switches.
+void BackupWindow::ShowFirstData() {
+  Controls& c = *m_controls;
   forms::TableControl& g = *c.grid;
   g.SetSize(4, 3);
   const char* headers[3] = {"备份名称", "备份时间", "从中恢复"};

@@ -38,6 +38,11 @@ class BackupWindow : public shell::WindowFrame, public shell::CurrentWindow<Back
   struct Controls;
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
+  void CreateDrawnControls();
+  void ShowFirstData();
+
   void SetBusy(bool busy);
 
   MaintenanceContext m_context;
