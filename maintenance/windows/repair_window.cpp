@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_label.h"
 #include "uikit/skin_message_box.h"
 
@@ -27,20 +28,33 @@ RepairWindow::RepairWindow(MaintenanceContext context)
     : shell::WindowFrame("数据修复窗", "", WindowWidth, WindowHeight),
       m_context(std::move(context)),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
-  Controls& c = *m_controls;
-  forms::EditOptions list;
-  list.multiLine = true;
-  list.readOnly = true;
-  c.errors = &f.AddEdit("错误汇总框", "", 16, 72, 596, 136, list);
-  c.progress = &f.AddProgressBar("进度条1", 120, 218, 400, 22);
-  c.progress->SetRange(0, 100);
-  c.start = &f.AddButton("按钮2", "开始修复", 525, 218, 76, 22);
-  c.status = &f.AddLabel("标签1", "修复正在运行", 16, 288, 72, 24);
-  c.status->SetVisible(false);
-  c.start->OnClick = [this] { RepairClicked(); };
-  f.OnMayClose = [this] { return !m_busy; };
+  PlaceWindowControls();
+  WireEvents();
+  CreateDrawnControls();
+}
 
+void RepairWindow::PlaceWindowControls() {
+  Controls& c = *m_controls;
+  using enum shell::EntryKind;
+  using shell::EntryFlag;
+  shell::PlaceControls(Form(), {
+      {MultiLineEdit, "错误汇总框", "", 16, 72, 596, 136, {}, &c.errors, EntryFlag::ReadOnly},
+      {ProgressBar, "进度条1", "", 120, 218, 400, 22, {}, &c.progress},
+      {Button, "按钮2", "开始修复", 525, 218, 76, 22, {}, &c.start},
+      {Label, "标签1", "修复正在运行", 16, 288, 72, 24, {}, &c.status, EntryFlag::Hidden},
+  });
+  c.progress->SetRange(0, 100);
+}
+
+void RepairWindow::WireEvents() {
+  m_controls->start->OnClick = [this] { RepairClicked(); };
+  Form().OnMayClose = [this] { return !m_busy; };
+}
+
+// Drawn on the skin: the heading and the title of the list.
+void RepairWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
+  const forms::Form& f = Form();
   ApplySkin(shell::MainPictureLook(m_context.mainCaption));
   uikit::LabelOptions heading;
   heading.textColor = 0xC8FFFFFF;

@@ -24,6 +24,10 @@ class RepairWindow : public shell::WindowFrame {
   struct Controls;
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
+  void CreateDrawnControls();
+
   MaintenanceContext m_context;
   std::unique_ptr<Controls> m_controls;
   bool m_busy = false;
