@@ -6,6 +6,7 @@
 #include "platform/fs/fs.h"
 #include "platform/win/window.h"
 #include "shell/session/program_identity.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_label.h"
 
 namespace yj::maintenance {
@@ -30,21 +31,38 @@ ManualDownloadWindow::ManualDownloadWindow(ManualWindowValues values)
     : shell::WindowFrame("说明书下载窗", "下载说明书", WindowWidth, WindowHeight),
       m_values(std::move(values)),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
+  PlaceWindowControls();
+  WireEvents();
+  CreateDrawnControls();
+  if (m_values.startAtOnce) DownloadClicked();
+}
+
+void ManualDownloadWindow::PlaceWindowControls() {
   Controls& c = *m_controls;
-  c.open = &f.AddButton("按钮3", "打开", 80, 56, 80, 24);
-  c.download = &f.AddButton("按钮1", "下载更新", 170, 56, 80, 24);
-  c.quit = &f.AddButton("按钮2", "退出", 256, 56, 80, 24);
-  c.progress = &f.AddProgressBar("进度条1", 40, 88, 320, 16);
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {Button, "按钮3", "打开", 80, 56, 80, 24, {}, &c.open},
+      {Button, "按钮1", "下载更新", 170, 56, 80, 24, {}, &c.download},
+      {Button, "按钮2", "退出", 256, 56, 80, 24, {}, &c.quit},
+      {ProgressBar, "进度条1", "", 40, 88, 320, 16, {}, &c.progress},
+  });
   c.progress->SetRange(0, 100);
+}
+
+void ManualDownloadWindow::WireEvents() {
+  Controls& c = *m_controls;
   c.open->OnClick = [this] { OpenClicked(); };
   c.download->OnClick = [this] { DownloadClicked(); };
   c.quit->OnClick = [this] { Form().Close(); };
-  f.OnMayClose = [this] { return MayClose(); };
+  Form().OnMayClose = [this] { return MayClose(); };
+}
+
+// Drawn on the skin: the hint and the download's status.
+void ManualDownloadWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
   ApplySkin(shell::MainPictureLook(m_values.mainCaption));
-  c.hint.Create(f.Handle(), "下载提示：", 40, 112, 64, 16);
-  c.status.Create(f.Handle(), StatusWaiting, 112, 112, 240, 16);
-  if (m_values.startAtOnce) DownloadClicked();
+  c.hint.Create(Handle(), "下载提示：", 40, 112, 64, 16);
+  c.status.Create(Handle(), StatusWaiting, 112, 112, 240, 16);
 }
 
 ManualDownloadWindow::~ManualDownloadWindow() = default;

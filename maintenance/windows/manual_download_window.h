@@ -47,6 +47,10 @@ class ManualDownloadWindow : public shell::WindowFrame {
   struct Controls;
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
+  void CreateDrawnControls();
+
   ManualWindowValues m_values;
   std::unique_ptr<Controls> m_controls;
   ManualDownload m_download;
