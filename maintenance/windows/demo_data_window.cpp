@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::maintenance {
 
@@ -12,8 +13,11 @@ shell::Outcome OpenDemoDataWindow(const shell::PasswordEntry& databasePassword, 
   forms::FormStyle style;
   style.border = forms::BorderStyle::None;
   forms::Form form("演示数据窗", "", 200, 38, style);
-  form.AddLabel("提示标签", "正在加载演示数据……", 8, 10, 184, 18);
-  form.AddTreeBox("本分类框", 16, 64, 180, 16);
+  using enum shell::EntryKind;
+  shell::PlaceControls(form, {
+      {Label, "提示标签", "正在加载演示数据……", 8, 10, 184, 18},
+      {TreeBox, "本分类框", "", 16, 64, 180, 16},
+  });
   form.Show();
   win::PumpMessages();
   const shell::Outcome outcome = GenerateDemoData(databasePassword, mode, random);
