@@ -51,14 +51,20 @@ CleanupWindow::CleanupWindow(MaintenanceContext context)
     : shell::WindowFrame("数据清理窗", "", WindowWidth, WindowHeight),
       m_context(std::move(context)),
       m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
+  PlaceWindowControls();
+  WireEvents();
+  ShowFirstData();
+  CreateDrawnControls();
+}
+
+void CleanupWindow::PlaceWindowControls() {
   Controls& c = *m_controls;
-  c.tabs = &f.AddTabFrame("数据清理选择夹", 17, 48, 616, 224);
-  forms::TabPage& first = c.tabs->AddPage("数据初始化页", "数据初始化");
-  forms::TabPage& second = c.tabs->AddPage("清理凭证纪录页", "清理凭证纪录");
   using enum shell::EntryKind;
   using shell::EntryFlag;
   using text::FieldKind;
+  shell::PlaceControls(Form(), {{TabFrame, "数据清理选择夹", "", 17, 48, 616, 224, {}, &c.tabs}});
+  forms::TabPage& first = c.tabs->AddPage("数据初始化页", "数据初始化");
+  forms::TabPage& second = c.tabs->AddPage("清理凭证纪录页", "清理凭证纪录");
   shell::PlaceControls(first, {
       {Label, "标签13", HelpText, 40, 32 - PageTop, 536, 152, {}, {}, EntryFlag::WordWrap},
       {Button, "大清理按钮1", "演示数据库", 374, 193 - PageTop, 76, 22},
@@ -81,23 +87,35 @@ CleanupWindow::CleanupWindow(MaintenanceContext context)
        {}, {}, EntryFlag::WordWrap},
       {Button, "按钮2", "执行清理", 528, 186 - PageTop, 76, 22},
   });
+}
+
+void CleanupWindow::WireEvents() {
+  const forms::Form& f = Form();
   shell::OnButtonClick(f, "大清理按钮1", [this] { LoadDemoDatabaseClicked(); });
   shell::OnButtonClick(f, "大清理按钮", [this] { MakeBlankDatabaseClicked(); });
   shell::OnButtonClick(f, "按钮1", [this] { RestoreCleanupStoreClicked(); });
   shell::OnButtonClick(f, "按钮2", [this] { CleanVoucherLinesClicked(); });
+}
+
+// The clearing range starts as this month up to today, on the first page.
+void CleanupWindow::ShowFirstData() {
+  Controls& c = *m_controls;
   const double today = text::Today();
   const text::DateParts parts = text::DateFromSerial(today);
   c.from->SetValue({parts.year, parts.month, 1});
   c.to->SetValue(ToFormDate(today));
   c.tabs->SetCurrentIndex(0);
+}
 
+// Drawn on the skin: the heading.
+void CleanupWindow::CreateDrawnControls() {
   ApplySkin(shell::MainPictureLook(m_context.mainCaption));
   uikit::LabelOptions heading;
   heading.textColor = 0xC8FFFFFF;
   heading.font.sizePx = 16;
   heading.font.style = 1;
   heading.alignment = 1;
-  c.title.Create(f.Handle(), "数据清理", 17, 16, 616, 32, heading);
+  m_controls->title.Create(Handle(), "数据清理", 17, 16, 616, 32, heading);
 }
 
 CleanupWindow::~CleanupWindow() = default;

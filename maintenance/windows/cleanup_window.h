@@ -35,6 +35,11 @@ class CleanupWindow : public shell::WindowFrame {
   struct Controls;
 
  private:
+  void PlaceWindowControls();
+  void WireEvents();
+  void ShowFirstData();
+  void CreateDrawnControls();
+
   bool Guarded();
 
   MaintenanceContext m_context;
