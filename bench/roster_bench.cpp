@@ -130,7 +130,7 @@ void Query(benchmark::State& state) {
   const std::string target = personnel::RosterQueryTablePath(g.programFolder);
   for (auto _ : state) {
     const auto result = personnel::QueryRosterByDepartment(g.roster, target, g.password, "集团总部\\分公司3");
-    if (!result.ok) return state.SkipWithError(result.error.c_str());
+    if (!result) return state.SkipWithError(result.error().c_str());
   }
 }
 

@@ -17,14 +17,9 @@ namespace {
 QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
                         const shell::PasswordEntry& databasePassword, const store::RecordTest& test,
                         std::string label) {
-  QueryResult result;
-  result.label = std::move(label);
   fs::CreateFolder(fs::ParentFolder(queryPath));
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
-  if (!rosterOpened) {
-    result.error = rosterOpened.error();
-    return result;
-  }
+  if (!rosterOpened) return QueryResult::Failed(rosterOpened.error());
   store::Table& roster = rosterOpened.table();
   std::int64_t count = 0;
   auto counting = [&](const store::RecordView& record) {
@@ -32,13 +27,8 @@ QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
     if (match) ++count;
     return match;
   };
-  if (!roster.CopyTo(queryPath, {}, counting)) {
-    result.error = roster.LastError();
-    return result;
-  }
-  result.count = count;
-  result.ok = true;
-  return result;
+  if (!roster.CopyTo(queryPath, {}, counting)) return QueryResult::Failed(roster.LastError());
+  return QueryResult::Ok({std::move(label), count});
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/text/result.h"
-#include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -36,10 +35,11 @@ using RosterQueryColumns = Result<QueryColumns>;
 RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::PasswordEntry& databasePassword);
 
 // The query's label and count, or a failure with the store's error text.
-struct [[nodiscard]] QueryResult : Status {
+struct QueryMatches {
   std::string label;  // object + "：" + value
   std::int64_t count = 0;
 };
+using QueryResult = Result<QueryMatches>;
 
 // Records whose text column `column` equals `value` exactly.
 QueryResult QueryRosterByText(std::string_view rosterPath, std::string_view queryPath,

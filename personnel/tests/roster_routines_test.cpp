@@ -105,12 +105,12 @@ TEST_F(PersonnelTest, QueriesCopyTheMatchesAndDescribeThem) {
   };
   for (const auto& c : cases) {
     const QueryResult result = c.run();
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
     if (!c.label.empty()) {
-      EXPECT_EQ(result.label, c.label);
+      EXPECT_EQ(result->label, c.label);
     }
     EXPECT_EQ(names(), c.names) << c.label;
-    EXPECT_EQ(result.count, static_cast<std::int64_t>(c.names.size())) << c.label;
+    EXPECT_EQ(result->count, static_cast<std::int64_t>(c.names.size())) << c.label;
   }
 }
 
@@ -223,7 +223,7 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   AddEmployee("1", "甲", "总部");
   AddEmployee("2", "乙", "总部\\财务");
   const std::string query = RosterQueryTablePath(m_folder.Path());
-  ASSERT_TRUE(QueryRosterByDepartment(Roster(), query, Db(), "总部\\财务").ok);
+  ASSERT_TRUE(QueryRosterByDepartment(Roster(), query, Db(), "总部\\财务").ok());
   RosterTables tables{Roster(), query, true, Db()};
 
   EXPECT_EQ(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}}).message, "编号重复，请修改");
@@ -327,7 +327,7 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
       {"query columns", [&] { return ReadQueryColumns(Roster(), Db()).status(); }},
       {"record texts", [&] { return ReadRecordTexts(Roster(), Db(), 1).status(); }},
       {"department query",
-       [&] { return Status(QueryRosterByDepartment(Roster(), Path("lsk\\lssj.edb"), Db(), "总部")); }},
+       [&] { return QueryRosterByDepartment(Roster(), Path("lsk\\lssj.edb"), Db(), "总部").status(); }},
   };
   const struct Breakage {
     const char* name;

@@ -79,10 +79,10 @@ void RosterQueryWindow::ColumnChosen() {
 
 void RosterQueryWindow::Finish(const QueryResult& result) {
   if (!result) {
-    Say(result.error, shell::Icon::Error);
+    Say(result.error(), shell::Icon::Error);
     return;
   }
-  m_context.queryLabel = result.label;
+  m_context.queryLabel = result->label;
   m_context.viewMode = RosterViewMode::QueryResult;
   if (m_context.refreshRoster) m_context.refreshRoster();
 }

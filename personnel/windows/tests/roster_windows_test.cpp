@@ -340,8 +340,8 @@ TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   // The seeded tree does not hold the test's departments: query by path.
   const auto result = QueryRosterByDepartment(m_roster->Context().rosterTablePath,
                                               m_roster->Context().queryTablePath, Db(), "总部\\财务");
-  ASSERT_TRUE(result.ok) << result.error;
-  m_roster->Context().queryLabel = result.label;
+  ASSERT_TRUE(result.ok()) << result.error();
+  m_roster->Context().queryLabel = result->label;
   m_roster->Context().viewMode = RosterViewMode::QueryResult;
   m_roster->Refresh();
   EXPECT_EQ(m_roster->Context().countLabel, "共2人");
