@@ -121,8 +121,8 @@ void Fetch(benchmark::State& state) {
     report::Report report;
     personnel::BuildRosterColumns(report, columns, true);
     const personnel::RosterFeed fed = personnel::FeedRosterRecords(report, g.roster, g.password);
-    if (!fed.ok) return state.SkipWithError(fed.error.c_str());
-    benchmark::DoNotOptimize(fed.count);
+    if (!fed) return state.SkipWithError(fed.error().c_str());
+    benchmark::DoNotOptimize(*fed);
   }
 }
 

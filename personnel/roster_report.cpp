@@ -157,21 +157,17 @@ RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context) {
 
 RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
                              const shell::PasswordEntry& databasePassword) {
-  RosterFeed feed;
   report::Recordset* records = report.GetRecordset();
-  if (!records || records->fields.empty()) return {Status::Ok(), 0};
+  if (!records || records->fields.empty()) return RosterFeed::Ok(0);
   shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
-  if (!tableOpened) {
-    feed.ok = tableOpened.missing();
-    if (!tableOpened.missing()) feed.error = tableOpened.error();
-    return feed;
-  }
+  if (!tableOpened) return tableOpened.missing() ? RosterFeed::Ok(0) : RosterFeed::Failed(tableOpened.error());
   store::Table& table = tableOpened.table();
   // Fields beyond the column list have no place in the recordset.
   const std::size_t numberIndex = records->fields.size() - 1;
   const int fed = std::min<int>(table.FieldCount(), static_cast<int>(numberIndex));
   std::vector<bool> isDate(static_cast<std::size_t>(fed) + 1, false);
   for (int j = 1; j <= fed; ++j) isDate[static_cast<std::size_t>(j)] = table.FieldTypeAt(j) == store::FieldType::DateTime;
+  const std::size_t before = records->RecordCount();
   std::int64_t count = 0;
   const bool read = table.ScanLive([&](const store::RecordView& record) {
     records->Append();
@@ -191,10 +187,13 @@ RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
     return true;
   });
   if (!read) {
-    feed.error = shell::UnreadTableText(table);
-    return feed;
+    // The records fed before the read stopped go again (the last may hold a
+    // value read as empty): no part of the table is shown as the whole.
+    std::vector<report::Record>& fedRecords = records->MutableRecords();
+    fedRecords.erase(fedRecords.begin() + static_cast<std::ptrdiff_t>(before), fedRecords.end());
+    return RosterFeed::Failed(shell::UnreadTableText(table));
   }
-  return {Status::Ok(), count};
+  return RosterFeed::Ok(count);
 }
 
 std::shared_ptr<report::Report> MakeRosterReport(PersonnelContext& context) {
@@ -205,8 +204,9 @@ std::shared_ptr<report::Report> MakeRosterReport(PersonnelContext& context) {
   report->onInitialize = [&context](report::Report& r) { ApplyVisibility(r, context, false); };
   report->onFetchRecords = [&context](report::Report& r) {
     const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
-    context.unreadableRoster = fed.error;
-    context.countLabel = "共" + text::IntToText(fed.count) + "人";
+    context.unreadableRoster = fed.error();
+    // A table that was not read shows no rows and 共0人 beside the reason.
+    context.countLabel = "共" + text::IntToText(fed ? *fed : 0) + "人";
     const RosterHeaderTexts texts = RosterWindowHeaders(context);
     SetBoxText(r, "主标题", texts.title);
     SetBoxText(r, "副标题", texts.subtitle);
@@ -231,7 +231,7 @@ std::shared_ptr<report::Report> MakeSortedViewReport(PersonnelContext& context) 
   };
   report->onFetchRecords = [&context](report::Report& r) {
     const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
-    context.unreadableRoster = fed.error;
+    context.unreadableRoster = fed.error();
   };
   ApplyRosterPageSetup(*report, context.printSettings);
   return report;

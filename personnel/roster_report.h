@@ -15,7 +15,7 @@
 
 #include "personnel/personnel_context.h"
 #include "platform/report/report_model.h"
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 
 namespace yj::personnel {
 
@@ -48,11 +48,9 @@ RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context);
 // Feeds the recordset with every record of the table at `path` (every field
 // to text; a date as its date text, no date as "") and the record numbers;
 // answers the number of records fed. One pass over the table. A table not
-// made yet feeds none; one that is there but does not open fails with the
-// reason.
-struct [[nodiscard]] RosterFeed : Status {
-  std::int64_t count = 0;
-};
+// made yet feeds none; one that is there but does not open, or whose read
+// stops part-way, fails with the reason and feeds no record.
+using RosterFeed = Result<std::int64_t>;
 RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
                              const shell::PasswordEntry& databasePassword);
 

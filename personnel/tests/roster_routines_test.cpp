@@ -9,10 +9,13 @@
 #include "personnel/roster_queries.h"
 #include "personnel/roster_rebuild.h"
 #include "personnel/roster_records.h"
+#include "personnel/roster_report.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
+#include "platform/report/report_model.h"
 #include "platform/store/read_faults.h"
+#include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/status.h"
 
@@ -349,6 +352,27 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
       EXPECT_TRUE(c.read().ok) << "mended";
     }
   }
+}
+
+// A roster whose read stops part-way (a damaged department of the last
+// employee) feeds the report no record: no part of the roster is shown as
+// the whole, and no employee with a department read as empty.
+TEST_F(PersonnelTest, ARosterFeedThatStopsPartWayFeedsNoRecord) {
+  AddEmployee("1", "甲", "总部");
+  AddEmployee("2", "乙", "总部\\财务");
+  AddEmployee("3", "丙", "分公司\\销售部");
+  store::CloseAllTables();
+  const std::string memoPath = Roster().substr(0, Roster().size() - 4) + ".edt";
+  std::string memo = fs::ReadFile(memoPath).value_or("");
+  ASSERT_GT(memo.size(), 2u);
+  memo[memo.size() - 2] ^= 0x01;
+  ASSERT_TRUE(fs::WriteFile(memoPath, memo));
+  report::Report report;
+  BuildRosterColumns(report, LoadRosterColumnTable(Folder(), Db()), true);
+  const RosterFeed fed = FeedRosterRecords(report, Roster(), Db());
+  EXPECT_FALSE(fed.ok());
+  EXPECT_NE(fed.error().find("hmc.edb"), std::string::npos) << fed.error();
+  EXPECT_EQ(report.GetRecordset()->RecordCount(), 0u);
 }
 
 // A roster that opens but whose rows fail to read is never a roster without
