@@ -68,15 +68,11 @@ shell::Outcome CheckRosterDesign(const RosterDesign& design) {
 
 LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
                               const shell::PasswordEntry& databasePassword) {
-  LosingFields losing;
   std::set<std::string> kept;
   for (const auto& field : RosterFields(design)) kept.insert(field.name);
   shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
-  if (!tableOpened) {
-    losing.ok = tableOpened.missing();
-    if (!tableOpened.missing()) losing.error = tableOpened.error();
-    return losing;
-  }
+  if (!tableOpened)
+    return tableOpened.missing() ? LosingFields::Ok({}) : LosingFields::Failed(tableOpened.error());
   store::Table& table = tableOpened.table();
   std::vector<int> dropped;
   for (int k = 1; k <= table.FieldCount(); ++k) {
@@ -88,15 +84,13 @@ LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesi
           if (!holdsData[i] && !record.Text(dropped[i]).empty()) holdsData[i] = true;
         }
         return true;
-      })) {
-    losing.error = shell::UnreadTableText(table);
-    return losing;
-  }
+      }))
+    return LosingFields::Failed(shell::UnreadTableText(table));
+  std::vector<std::string> names;
   for (std::size_t i = 0; i < dropped.size(); ++i) {
-    if (holdsData[i]) losing.names.push_back(table.FieldName(dropped[i]));
+    if (holdsData[i]) names.push_back(table.FieldName(dropped[i]));
   }
-  losing.ok = true;
-  return losing;
+  return LosingFields::Ok(std::move(names));
 }
 
 RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_view personnelFolder,

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "personnel/personnel_tables.h"
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -43,9 +43,7 @@ shell::Outcome CheckRosterDesign(const RosterDesign& design);
 // has and that hold a value in some record (one pass over the table). A
 // roster not made yet loses nothing; one that does not open or read fails
 // with the reason, since what it would lose cannot be told.
-struct [[nodiscard]] LosingFields : Status {
-  std::vector<std::string> names;
-};
+using LosingFields = Result<std::vector<std::string>>;
 LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
                               const shell::PasswordEntry& databasePassword);
 

@@ -178,8 +178,8 @@ TEST_F(PersonnelTest, RebuildKeepsTheValuesOfKeptColumns) {
     if (column.name == "性别") column.widthText = "3";
   }
   const LosingFields losing = FieldsLosingData(Folder(), design, Db());
-  ASSERT_TRUE(losing.ok) << losing.error;
-  EXPECT_EQ(losing.names, (std::vector<std::string>{"岗位"}));
+  ASSERT_TRUE(losing.ok()) << losing.error();
+  EXPECT_EQ(*losing, (std::vector<std::string>{"岗位"}));
   const RebuildResult rebuilt = RebuildRosterTable(m_folder.Path(), Folder(), design, Db());
   ASSERT_TRUE(rebuilt.outcome.ok) << rebuilt.outcome.message;
   EXPECT_EQ(rebuilt.outcome.message, "保存成功！");
@@ -394,7 +394,7 @@ TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
       {"the list", [&] { return ReadRosterEmployees(Folder(), Db()).status(); }},
       {"an added record", [&] { return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}})); }},
       {"a changed record", [&] { return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}})); }},
-      {"the columns a design drops", [&]() -> Status { return FieldsLosingData(Folder(), design, Db()); }},
+      {"the columns a design drops", [&] { return FieldsLosingData(Folder(), design, Db()).status(); }},
   };
   const std::string before = fs::ReadFile(Roster()).value_or("");
   for (const Case& c : cases) {

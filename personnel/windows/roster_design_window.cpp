@@ -172,10 +172,10 @@ void RosterDesignWindow::Save() {
   const RosterDesign design = Design();
   if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return Say(checked.message);
   const LosingFields losing = FieldsLosingData(m_context.personnelFolder, design, m_context.databasePassword);
-  if (!losing) return Say(losing.error);
-  if (!losing.names.empty()) {
+  if (!losing) return Say(losing.error());
+  if (!losing->empty()) {
     std::string names;
-    for (const auto& name : losing.names) names += (names.empty() ? "" : "、") + name;
+    for (const auto& name : *losing) names += (names.empty() ? "" : "、") + name;
     const std::string question = "以下栏目已有内容，保存后这些内容将被删除：" + names + "。确定要保存吗？";
     if (uikit::ShowSkinMessageBox(Handle(), question, 1) != uikit::MsgBoxOk) return;
   }
