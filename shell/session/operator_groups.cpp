@@ -32,15 +32,10 @@ std::string JoinMemberUnits(const std::vector<UnitRef>& units) {
 }
 
 OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
-  OperatorGroups read;
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-  if (!opened) {
-    read.ok = opened.missing();
-    if (!opened.missing()) read.error = opened.error();
-    return read;
-  }
+  if (!opened) return opened.missing() ? OperatorGroups::Ok({}) : OperatorGroups::Failed(opened.error());
   store::Table& table = opened.table();
-  std::vector<OperatorGroupRecord>& groups = read.groups;
+  std::vector<OperatorGroupRecord> groups;
   const bool scanned = table.ScanLive([&](const store::RecordView& r) {
     OperatorGroupRecord group;
     group.recordNumber = r.RecordNumber();
@@ -59,18 +54,14 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
     groups.push_back(std::move(group));
     return true;
   });
-  if (!scanned) {
-    groups.clear();
-    read.error = UnreadTableText(table);
-    return read;
-  }
-  read.ok = true;
-  return read;
+  if (!scanned) return OperatorGroups::Failed(UnreadTableText(table));
+  return OperatorGroups::Ok(std::move(groups));
 }
 
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
                                                     const PasswordEntry& databasePassword) {
-  return ReadOperatorGroupTable(operatorDbPath, databasePassword).groups;
+  OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword);
+  return read ? std::move(read).value() : std::vector<OperatorGroupRecord>{};
 }
 
 bool HasListSeparator(std::string_view text) {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -52,9 +52,7 @@ struct OperatorGroupRecord {
 // Every record not flagged deleted, in table order. The member lists are
 // padded to the number of members. A table that exists but does not open
 // fails with the reason; a missing one holds no group.
-struct [[nodiscard]] OperatorGroups : Status {
-  std::vector<OperatorGroupRecord> groups;
-};
+using OperatorGroups = Result<std::vector<OperatorGroupRecord>>;
 OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword);
 // The same groups for a caller that has no one to tell: none when the table
 // does not open.

@@ -59,9 +59,9 @@ TEST_F(UnitTest, ADamagedRecordIsNoUnitAndNoGroup) {
   yj::testing::DamageRecordOnDisk(OperatorDbPath(), 1, true);
   EXPECT_EQ(Names(), std::vector<std::string>{"1002:分部"});
   const OperatorGroups groups = ReadOperatorGroupTable(OperatorDbPath(), Db());
-  ASSERT_TRUE(groups.ok) << groups.error;
-  ASSERT_EQ(groups.groups.size(), 1u);
-  EXPECT_EQ(groups.groups[0].groupPath, "会计");
+  ASSERT_TRUE(groups.ok()) << groups.error();
+  ASSERT_EQ(groups->size(), 1u);
+  EXPECT_EQ((*groups)[0].groupPath, "会计");
 }
 
 TEST_F(UnitTest, InputChecks) {

@@ -148,8 +148,8 @@ TEST_F(GroupEditTest, RenamesAreRefusedWhenTheOperatorTableDoesNotOpen) {
   EXPECT_EQ(damaged.message.rfind("无法打开", 0), 0u) << damaged.message;
   EXPECT_EQ(damaged.icon, ErrorIcon);
   const OperatorGroups read = ReadOperatorGroupTable(OperatorDbPath(), Db());
-  EXPECT_FALSE(read.ok);
-  EXPECT_EQ(read.error, damaged.message);
+  EXPECT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), damaged.message);
 
   ASSERT_TRUE(fs::WriteFile(OperatorDbPath(), kept));
   const Outcome wrongPassword = RenameOperatorGroups(OperatorDbPath(), m_material.SettingsPassword(), {{"销售", "市场"}});

@@ -124,13 +124,13 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   // An operator table that does not open lists no group and is said once
   // the window is up; a missing one simply lists none.
   OperatorGroups read = ReadOperatorGroupTable(m_values.operatorDbPath, m_values.databasePassword);
-  m_groups = std::move(read.groups);
+  if (read) m_groups = std::move(read).value();
   for (const auto& group : m_groups) c.groups->AddItem(GroupDisplayText(group.groupPath));
   c.groups->SetFocus();
   // Whether the default password still holds is a password-hash check (a
   // deliberately slow key derivation): it runs once the window is up, as
   // the first thing its loop does, and the hint is added then.
-  win::PostTask([this, alive = m_alive, unread = read.ok ? std::string() : read.error] {
+  win::PostTask([this, alive = m_alive, unread = read.error()] {
     if (!*alive) return;
     if (!unread.empty()) {
       Ask(unread, unsigned(IconCode(ErrorIcon)));

@@ -127,8 +127,8 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
   // A table that does not open must not let the tree rename its groups
   // while their records keep the old names.
   const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword);
-  if (!read) return Outcome::Failure(read.error, ErrorIcon);
-  for (const OperatorGroupRecord& group : read.groups) {
+  if (!read) return Outcome::Failure(read.error(), ErrorIcon);
+  for (const OperatorGroupRecord& group : *read) {
     if (to.count(group.groupPath)) {
       any = true;
     } else {
