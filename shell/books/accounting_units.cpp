@@ -191,29 +191,22 @@ UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
 }
 
 AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword) {
-  AccountingUnits read;
   BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-  if (!opened) {
-    read.ok = opened.missing();
-    if (!opened.missing()) read.error = opened.error();
-    return read;
-  }
+  if (!opened) return opened.missing() ? AccountingUnits::Ok({}) : AccountingUnits::Failed(opened.error());
   store::Table& table = opened.table();
+  std::vector<AccountingUnit> units;
   if (!table.ScanLive([&](const store::RecordView& r) {
-        read.units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"),
+        units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"),
                               r.Text("法人代表"), r.Text("单位税号")});
         return true;
-      })) {
-    read.units.clear();
-    read.error = UnreadTableText(table);
-    return read;
-  }
-  read.ok = true;
-  return read;
+      }))
+    return AccountingUnits::Failed(UnreadTableText(table));
+  return AccountingUnits::Ok(std::move(units));
 }
 
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
-  return ReadAccountingUnitTable(databasePassword).units;
+  AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  return read ? std::move(read).value() : std::vector<AccountingUnit>{};
 }
 
 Outcome ValidateUnitInput(const UnitInput& typed) {
@@ -240,8 +233,8 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   if (Outcome fits = CheckUnitFields(input, databasePassword); !fits) return fits;
   const double code = CodeNumber(input.code);
   const AccountingUnits existing = ReadAccountingUnitTable(databasePassword);
-  if (!existing) return Outcome::Failure(existing.error, ErrorIcon);
-  for (const auto& unit : existing.units) {
+  if (!existing) return Outcome::Failure(existing.error(), ErrorIcon);
+  for (const auto& unit : *existing) {
     if (text::SameNumber(unit.code, code) || text::NormalizeKeyText(unit.name) == input.name)
       return Outcome::Failure("单位代码或名称重复，请修改");
   }
@@ -273,8 +266,8 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   const UnitInput input = UnitKeyInput(typed);
   if (Outcome fits = CheckUnitFields(input, databasePassword); !fits) return fits;
   const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
-  if (!read) return Outcome::Failure(read.error, ErrorIcon);
-  const std::vector<AccountingUnit>& units = read.units;
+  if (!read) return Outcome::Failure(read.error(), ErrorIcon);
+  const std::vector<AccountingUnit>& units = *read;
   const double code = CodeNumber(input.code);
   const AccountingUnit* firstOfName = nullptr;
   for (const auto& unit : units) {
@@ -334,8 +327,8 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode) {
   const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
-  if (!read) return Outcome::Failure(read.error, ErrorIcon);
-  const std::vector<AccountingUnit>& units = read.units;
+  if (!read) return Outcome::Failure(read.error(), ErrorIcon);
+  const std::vector<AccountingUnit>& units = *read;
   const AccountingUnit* unit = FindUnit(units, recordNumber);
   if (unit == nullptr) return Outcome::Failure({});
   if (units.size() <= 1) return Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");

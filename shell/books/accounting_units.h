@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
@@ -74,9 +74,7 @@ std::string UnitCodeText(double code);
 // Every unit in record order (records flagged deleted left out). A unit
 // table not made yet holds no unit; one that exists but does not open fails
 // with the reason, never reads as empty.
-struct [[nodiscard]] AccountingUnits : Status {
-  std::vector<AccountingUnit> units;
-};
+using AccountingUnits = Result<std::vector<AccountingUnit>>;
 AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword);
 // The same units for a caller that has no one to tell: none when the table
 // does not open.

@@ -265,12 +265,12 @@ TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
     ASSERT_TRUE(fs::WriteFile(path, c.damaged ? std::string("not a table") : kept));
     const PasswordEntry password = c.damaged ? Db() : m_material.SettingsPassword();
     const AccountingUnits read = ReadAccountingUnitTable(password);
-    EXPECT_FALSE(read.ok) << c.table;
-    EXPECT_EQ(read.error.rfind("无法打开", 0), 0u) << c.table << ": " << read.error;
+    EXPECT_FALSE(read.ok()) << c.table;
+    EXPECT_EQ(read.error().rfind("无法打开", 0), 0u) << c.table << ": " << read.error();
     for (const Routine& r : routines) {
       const Outcome outcome = r.run(password);
       EXPECT_FALSE(outcome.ok) << c.table << " " << r.name;
-      EXPECT_EQ(outcome.message, read.error) << c.table << " " << r.name;
+      EXPECT_EQ(outcome.message, read.error()) << c.table << " " << r.name;
       EXPECT_EQ(outcome.icon, ErrorIcon) << c.table << " " << r.name;
       EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003")) << c.table << " " << r.name;
       EXPECT_EQ(Records(m_folder / "hsk\\1002\\pz.edb"), 3) << c.table << " " << r.name;
@@ -282,8 +282,8 @@ TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
 
   ASSERT_TRUE(store::DeleteTableFiles(path));
   const AccountingUnits none = ReadAccountingUnitTable(Db());
-  EXPECT_TRUE(none.ok) << none.error;
-  EXPECT_TRUE(none.units.empty());
+  ASSERT_TRUE(none.ok()) << none.error();
+  EXPECT_TRUE(none->empty());
 }
 
 }  // namespace

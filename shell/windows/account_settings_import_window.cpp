@@ -19,11 +19,14 @@ AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
   m_units->OnSelect = [this] { UnitChosen(); };
   m_import->OnClick = [this] { ImportClicked(); };
   const AccountingUnits read = ReadAccountingUnitTable(books.databasePassword);
-  for (const AccountingUnit& unit : read.units) {
+  if (!read) {
+    ShowOutcome(Handle(), Outcome::Failure(read.error(), ErrorIcon));
+    return;
+  }
+  for (const AccountingUnit& unit : *read) {
     m_units->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
-  if (!read) ShowOutcome(Handle(), Outcome::Failure(read.error, ErrorIcon));
 }
 
 AccountSettingsImportWindow::~AccountSettingsImportWindow() = default;

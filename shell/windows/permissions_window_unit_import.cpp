@@ -22,11 +22,14 @@ UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword)
   m_codes->SetVisible(false);
   Form().AddButton("添加钮", "导入", 92, 408, 80, 28).OnClick = [this] { ImportClicked(); };
   const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
-  for (const AccountingUnit& unit : read.units) {
+  if (!read) {
+    ShowOutcome(Form().Handle(), Outcome::Failure(read.error(), ErrorIcon));
+    return;
+  }
+  for (const AccountingUnit& unit : *read) {
     m_choices->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
-  if (!read) ShowOutcome(Form().Handle(), Outcome::Failure(read.error, ErrorIcon));
 }
 
 UnitImportWindow::~UnitImportWindow() = default;

@@ -149,8 +149,9 @@ void UnitsWindow::SetInput(const UnitInput& input) {
 // shows no unit.
 void UnitsWindow::Reload() {
   AccountingUnits read = ReadAccountingUnitTable(m_context.passwords.DatabasePassword());
-  m_units = std::move(read.units);
-  if (!read) Say(read.error, ErrorIcon);
+  m_units.clear();
+  if (read) m_units = std::move(read).value();
+  else Say(read.error(), ErrorIcon);
   forms::TableControl& grid = *m_controls->grid;
   grid.SetSize(int(m_units.size()) + 1, 5);
   for (std::size_t i = 0; i < m_units.size(); ++i) {
