@@ -72,13 +72,13 @@ EditTextModel::Outcome EditTextModel::InsertChars(std::string_view chars, bool p
     const text::FieldInsertion r =
         text::InsertIntoField(*m_field, std::string_view(m_text).substr(0, from), chars,
                               std::string_view(m_text).substr(to), pasted);
-    if (!r.ok) {
-      if (pasted) m_message = r.error;
-      const bool full = m_field->widthBytes > 0 && r.error == text::FieldWidthMessage(*m_field);
+    if (!r) {
+      if (pasted) m_message = r.error();
+      const bool full = m_field->widthBytes > 0 && r.error() == text::FieldWidthMessage(*m_field);
       return full ? Outcome::Full : Outcome::Refused;
     }
-    if (!r.notice.empty()) m_message = r.notice;
-    taken = r.text;
+    if (!r->notice.empty()) m_message = r->notice;
+    taken = r->text;
     chars = taken;
   }
   std::string next = m_text.substr(0, from);

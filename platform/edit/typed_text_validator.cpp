@@ -56,12 +56,12 @@ QValidator::State TypedTextValidator::validate(QString& input, int& cursor) cons
   const QString after = input.mid(inserted.end);
   const text::FieldInsertion r =
       text::InsertIntoField(Kind(), draw::FromQString(before), draw::FromQString(put), draw::FromQString(after), pasted);
-  if (!r.ok) {
-    if (pasted) SayFieldMessage(parent(), r.error);
+  if (!r) {
+    if (pasted) SayFieldMessage(parent(), r.error());
     return Invalid;
   }
-  if (!r.notice.empty()) SayFieldMessage(parent(), r.notice);
-  const QString taken = draw::ToQString(r.text);
+  if (!r->notice.empty()) SayFieldMessage(parent(), r->notice);
+  const QString taken = draw::ToQString(r->text);
   if (taken != put) {
     input = before + taken + after;
     if (cursor >= inserted.end) {

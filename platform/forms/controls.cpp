@@ -120,12 +120,12 @@ class MultiLineBox : public QPlainTextEdit {
     const QString after = all.mid(cursor.selectionEnd());
     const text::FieldInsertion r =
         text::InsertIntoField(field, G(before), G(pasted), G(after), true);
-    if (!r.ok) {
-      edit::SayFieldMessage(this, r.error);
+    if (!r) {
+      edit::SayFieldMessage(this, r.error());
       return;
     }
-    if (!r.notice.empty()) edit::SayFieldMessage(this, r.notice);
-    insertPlainText(Q(r.text));
+    if (!r->notice.empty()) edit::SayFieldMessage(this, r->notice);
+    insertPlainText(Q(r->text));
   }
 
  protected:
@@ -749,12 +749,12 @@ class TypedDateEdit : public QDateEdit {
     if (e->matches(QKeySequence::Paste)) {
       const text::FieldInsertion r =
           text::InsertIntoField(m_field, "", G(QApplication::clipboard()->text()), "", true);
-      if (!r.ok) {
-        edit::SayFieldMessage(this, r.error);
+      if (!r) {
+        edit::SayFieldMessage(this, r.error());
         return;
       }
       m_typing = true;
-      m_typed = r.text;
+      m_typed = r->text;
       FinishTyping();
       return;
     }
@@ -767,7 +767,7 @@ class TypedDateEdit : public QDateEdit {
         m_typed.clear();
       }
       const text::FieldInsertion r = text::InsertIntoField(m_field, m_typed, G(typed), "", false);
-      if (r.ok) m_typed += r.text;
+      if (r) m_typed += r->text;
       lineEdit()->setText(Q(m_typed));
       return;
     }

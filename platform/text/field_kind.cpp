@@ -382,40 +382,30 @@ FieldReading ReadField(const FieldKind& kind, std::string_view text) {
 
 FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, std::string_view inserted,
                                std::string_view after, bool pasted) {
-  FieldInsertion result;
   std::string piece;
+  std::string notice;
   if (kind.TakesOneValue()) {
     piece = HalfWidthAscii(inserted);
     if (pasted) piece = std::string(TrimOuterBlanks(piece));
     // Blanks the box held already around its value are read away by the
     // rule; a blank put in is not.
     const std::string whole(TrimOuterBlanks(std::string(before) + piece + std::string(after)));
-    if (piece.find_first_of(" \t\r\n") != std::string::npos) {
-      result.error = NotAValue(kind, piece);
-      return result;
-    }
+    if (piece.find_first_of(" \t\r\n") != std::string::npos)
+      return FieldInsertion::Failed(NotAValue(kind, piece));
     if (pasted && !piece.empty()) {
       // One value of the kind, nothing else: a tab, a line break or a blank
       // inside means two values or a value with a tail.
       bool oneValue = MayBecome(kind, piece);
       if (oneValue && kind.id != FieldKindId::Code) oneValue = ReadField(kind, piece).ok;
-      if (!oneValue) {
-        result.error = NotAValue(kind, piece);
-        return result;
-      }
+      if (!oneValue)
+        return FieldInsertion::Failed(NotAValue(kind, piece));
     }
-    if (!MayBecome(kind, whole)) {
-      result.error = NotAValue(kind, whole);
-      return result;
-    }
+    if (!MayBecome(kind, whole))
+      return FieldInsertion::Failed(NotAValue(kind, whole));
     if (kind.id == FieldKindId::Code && kind.widthBytes > 0 &&
-        whole.size() > static_cast<std::size_t>(kind.widthBytes)) {
-      result.error = FieldWidthMessage(kind);
-      return result;
-    }
-    result.ok = true;
-    result.text = std::move(piece);
-    return result;
+        whole.size() > static_cast<std::size_t>(kind.widthBytes))
+      return FieldInsertion::Failed(FieldWidthMessage(kind));
+    return FieldInsertion::Ok({std::move(piece), {}});
   }
   // Text kinds.
   piece = CleanPastedText(inserted, kind.id == FieldKindId::Memo);
@@ -435,20 +425,14 @@ FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, s
     const std::size_t room = around >= width ? 0 : width - around;
     const std::size_t fits = CharBoundaryAtOrBefore(piece, room);
     // Typing stops at the width; a key text is never cut into another key.
-    if (!pasted || fits == 0 || kind.id == FieldKindId::KeyText) {
-      result.error = FieldWidthMessage(kind);
-      return result;
-    }
+    if (!pasted || fits == 0 || kind.id == FieldKindId::KeyText)
+      return FieldInsertion::Failed(FieldWidthMessage(kind));
     piece.resize(fits);
-    result.notice = FieldWidthMessage(kind);
+    notice = FieldWidthMessage(kind);
   }
-  if (piece.empty() && !inserted.empty()) {
-    result.error = WithCaption(kind, "粘贴的内容只有空白或控制字符");
-    return result;
-  }
-  result.ok = true;
-  result.text = std::move(piece);
-  return result;
+  if (piece.empty() && !inserted.empty())
+    return FieldInsertion::Failed(WithCaption(kind, "粘贴的内容只有空白或控制字符"));
+  return FieldInsertion::Ok({std::move(piece), std::move(notice)});
 }
 
 }  // namespace yj::text

@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 
 namespace yj::text {
 
@@ -87,14 +87,15 @@ FieldReading ReadField(const FieldKind& kind, std::string_view text);
 
 // What an insertion (a typed character, a paste, an input method's text)
 // puts into a box of the kind, between `before` and `after` (the box's text
-// left and right of the insertion, the selection taken out). Refused: `error`
-// is the field's message ("借方：只能是数字，最多两位小数"), nothing changes.
-// Taken: `text` goes in; `notice` is said all the same where the paste was
-// cut to the width.
-struct [[nodiscard]] FieldInsertion : Status {
+// left and right of the insertion, the selection taken out). Refused: the
+// error is the field's message ("借方：只能是数字，最多两位小数"), nothing
+// changes. Taken: `text` goes in; `notice` is said all the same where the
+// paste was cut to the width.
+struct InsertedText {
   std::string text;
   std::string notice;
 };
+using FieldInsertion = Result<InsertedText>;
 FieldInsertion InsertIntoField(const FieldKind& kind, std::string_view before, std::string_view inserted,
                                std::string_view after, bool pasted);
 

@@ -68,20 +68,20 @@ TEST(FieldKind, InsertionsFollowTheKindsRule) {
   };
   for (const InsertCase& c : cases) {
     const FieldInsertion r = InsertIntoField(c.kind, c.before, c.inserted, c.after, c.pasted);
-    EXPECT_EQ(r.ok, c.taken) << c.what;
+    ASSERT_EQ(r.ok(), c.taken) << c.what;
     if (c.taken) {
-      EXPECT_EQ(r.text, c.text) << c.what;
-      EXPECT_EQ(r.notice, c.message) << c.what;
+      EXPECT_EQ(r->text, c.text) << c.what;
+      EXPECT_EQ(r->notice, c.message) << c.what;
     } else {
-      EXPECT_EQ(r.error, c.message) << c.what;
+      EXPECT_EQ(r.error(), c.message) << c.what;
     }
   }
 }
 
 TEST(FieldKind, APasteThatDoesNotFitAtAllIsRefused) {
   const FieldInsertion r = InsertIntoField(FieldKind::Text("摘要", 60), std::string(59, 'x'), "收款", "", true);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "摘要：最多 60 个字节");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "摘要：最多 60 个字节");
 }
 
 TEST(FieldKind, TheSaveReadsThroughTheSameRule) {
