@@ -42,11 +42,11 @@ int RunRender(int argc, char** argv) {
   }
   // Command-line paths are native (UTF-8); program texts are GBK.
   const yj::win::RenderResult result = yj::win::RenderToPng(argv[2], yj::text::Utf8ToGbk(argv[3]));
-  if (!result.ok) {
-    std::fprintf(stderr, "yanji: %s\n", yj::text::GbkToUtf8(result.error).c_str());
+  if (!result) {
+    std::fprintf(stderr, "yanji: %s\n", yj::text::GbkToUtf8(result.error()).c_str());
     return 1;
   }
-  std::printf("%s: %d x %d\n", argv[3], result.width, result.height);
+  std::printf("%s: %d x %d\n", argv[3], result->width, result->height);
   return 0;
 }
 

@@ -71,33 +71,17 @@ Renderable BuildRenderable(std::string_view name) {
 }
 
 RenderResult RenderToPng(std::string_view name, std::string_view pngPath) {
-  RenderResult result;
   auto it = Catalogue().find(std::string(name));
-  if (it == Catalogue().end()) {
-    result.error = "没有这个窗口：" + std::string(name);
-    return result;
-  }
+  if (it == Catalogue().end()) return RenderResult::Failed("没有这个窗口：" + std::string(name));
   Renderable renderable = it->second.factory();
-  if (!IsWindow(renderable.window)) {
-    result.error = "窗口没有建成：" + std::string(name);
-    return result;
-  }
+  if (!IsWindow(renderable.window)) return RenderResult::Failed("窗口没有建成：" + std::string(name));
   PumpMessages();
   draw::Bitmap picture = RenderWindow(renderable.window);
   DestroyWindow(renderable.window);
   PumpMessages();
-  if (picture.IsNull()) {
-    result.error = "窗口画不出来：" + std::string(name);
-    return result;
-  }
-  result.width = picture.Width();
-  result.height = picture.Height();
-  if (!picture.SavePng(pngPath)) {
-    result.error = "图片写不进：" + std::string(pngPath);
-    return result;
-  }
-  result.ok = true;
-  return result;
+  if (picture.IsNull()) return RenderResult::Failed("窗口画不出来：" + std::string(name));
+  if (!picture.SavePng(pngPath)) return RenderResult::Failed("图片写不进：" + std::string(pngPath));
+  return RenderResult::Ok({picture.Width(), picture.Height()});
 }
 
 }  // namespace yj::win

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 #include "platform/win/win_types.h"
 
 namespace yj::draw {
@@ -43,12 +43,13 @@ struct RenderableEntry {
 // Sorted by name.
 std::vector<RenderableEntry> RenderableWindows();
 
-// The result of rendering a window to a file (error GBK) and the size of the
-// picture written.
-struct [[nodiscard]] RenderResult : Status {
+// The size of the picture a window was rendered to, or why it was not
+// written (GBK).
+struct PictureSize {
   int width = 0;
   int height = 0;
 };
+using RenderResult = Result<PictureSize>;
 // Builds the named window, renders it, writes the PNG (a program text path)
 // and destroys the window.
 RenderResult RenderToPng(std::string_view name, std::string_view pngPath);

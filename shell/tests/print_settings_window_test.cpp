@@ -328,8 +328,8 @@ TEST(PrintSettingsRender, BothDialogsRender) {
   fs::CreateFolder(folder);
   for (const char* name : {"print-setup", "margin-setup"}) {
     const win::RenderResult result = win::RenderToPng(name, fs::JoinPath(folder, std::string(name) + ".png"));
-    ASSERT_TRUE(result.ok) << name << ": " << result.error;
-    EXPECT_EQ(result.width, 414) << name;
+    ASSERT_TRUE(result.ok()) << name << ": " << result.error();
+    EXPECT_EQ(result->width, 414) << name;
   }
   EXPECT_EQ(PrintSetupWindow::Current(), nullptr);
   EXPECT_EQ(MarginSetupWindow::Current(), nullptr);

@@ -102,8 +102,8 @@ TEST(ControlsRender, GalleryAndMessageBoxRenderByName) {
   for (const Case& c : cases) {
     const std::string path = RenderPath(program, c.file);
     const win::RenderResult result = win::RenderToPng(c.name, path);
-    ASSERT_TRUE(result.ok) << c.name << " " << result.error;
-    EXPECT_GE(result.width, c.minWidth) << c.name;
+    ASSERT_TRUE(result.ok()) << c.name << " " << result.error();
+    EXPECT_GE(result->width, c.minWidth) << c.name;
     const draw::Image picture = draw::Image::FromFile(path);
     ASSERT_FALSE(picture.IsNull()) << c.name;
     for (const Probe& p : c.probes) {

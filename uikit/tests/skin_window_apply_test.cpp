@@ -323,10 +323,10 @@ TEST(SkinWindowApply, DemoRendersThroughTheCatalogue) {
   EXPECT_TRUE(listed);
   yj::testing::TempProgramFolder program;
   const win::RenderResult result = win::RenderToPng("skin-window-demo", program / "demo.png");
-  EXPECT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.width, 480);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->width, 480);
   if (const char* dir = std::getenv("YANJI_RENDER_DIR")) {
-    EXPECT_TRUE(win::RenderToPng("skin-window-demo", std::string(dir) + "/skin-window-demo.png").ok);
+    EXPECT_TRUE(win::RenderToPng("skin-window-demo", std::string(dir) + "/skin-window-demo.png").ok());
   }
 }
 

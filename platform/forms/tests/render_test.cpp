@@ -33,15 +33,15 @@ TEST(Render, FormsDemoRendersToAPng) {
   const std::string folder = fs::MakeTempFolder("render");
   const std::string png = fs::JoinPath(folder, "示例.png");
   const win::RenderResult result = win::RenderToPng("forms-demo", png);
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.width, 414);
-  EXPECT_EQ(result.height, 372);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->width, 414);
+  EXPECT_EQ(result->height, 372);
   auto bytes = fs::ReadFile(png);
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(bytes->substr(1, 3), "PNG");
   fs::DeleteFolder(folder);
 
-  EXPECT_FALSE(win::RenderToPng("no-such-window", png).ok);
+  EXPECT_FALSE(win::RenderToPng("no-such-window", png).ok());
 }
 
 TEST(Render, ChineseLabelsLeaveInkWhereTheyStand) {

@@ -38,9 +38,9 @@ TEST(GridGallery, RendersThroughTheWindowCatalogue) {
   RegisterGridRenderables();
   const std::string png = RenderPath("grid-gallery.png");
   win::RenderResult r = win::RenderToPng("grid-gallery", png);
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.width, 820);
-  EXPECT_EQ(r.height, 980);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r->width, 820);
+  EXPECT_EQ(r->height, 980);
   EXPECT_TRUE(fs::FileExists(png));
 }
 

@@ -262,8 +262,8 @@ TEST(ReportRenderables, DemoWindowsRender) {
   RegisterReportRenderables();
   for (const char* name : {"report-preview", "report-viewer"}) {
     const win::RenderResult r = win::RenderToPng(name, testing::OutputFolder() + "/" + name + ".png");
-    EXPECT_TRUE(r.ok) << name << r.error;
-    EXPECT_GT(r.width, 0);
+    ASSERT_TRUE(r.ok()) << name << r.error();
+    EXPECT_GT(r->width, 0);
   }
   win::PumpMessages();
 }
