@@ -335,8 +335,8 @@ shell::Outcome RestoreArchive(const RestoreRequest& request) {
   // moves.
   const std::string zdbf = fs::InProgramFolder("zdbf");
   const std::string journalFolder = fs::ProgramFolder();
-  if (const store::ChangeRecovery r = store::RecoverInterruptedChanges(journalFolder); !r.ok)
-    return shell::Outcome::Failure(request.failureText + "：上次恢复被中断，不能放回原有数据（" + r.error + "）",
+  if (const store::ChangeRecovery r = store::RecoverInterruptedChanges(journalFolder); !r)
+    return shell::Outcome::Failure(request.failureText + "：上次恢复被中断，不能放回原有数据（" + r.error() + "）",
                                    shell::ErrorIcon);
   if (!fs::CreateFolder(zdbf) || !fs::DeleteFolder(staging) || !fs::DeleteFolder(aside) ||
       !fs::CreateFolder(staging) || !fs::CreateFolder(aside))

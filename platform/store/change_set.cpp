@@ -259,16 +259,11 @@ std::string ChangeFolderFor(const std::vector<std::string>& folders) {
 
 ChangeRecovery RecoverInterruptedChanges(std::string_view folder) {
   const detail::JournalRecovery j = detail::RollBackChangeJournal(Absolute(folder));
-  ChangeRecovery r;
-  r.ok = j.ok;
-  r.rolledBack = j.undid;
-  r.refused = j.refused;
   if (!j.ok) {
-    r.error = j.text;
-    detail::StoreFail(r.error);
+    detail::StoreFail(j.text);
+    return ChangeRecovery::Failed(j.text);
   }
-  if (j.refused) r.refusal = j.text;
-  return r;
+  return ChangeRecovery::Ok({j.undid, j.refused, j.refused ? j.text : std::string()});
 }
 
 bool HasInterruptedChange(std::string_view folder) {

@@ -59,7 +59,7 @@
 #include <vector>
 
 #include "platform/store/table.h"
-#include "platform/text/status.h"
+#include "platform/text/result.h"
 
 namespace yj::store {
 
@@ -116,13 +116,15 @@ class ChangeSet {
 };
 
 // ok: nothing was left unfinished, it was rolled back, or its journal was
-// refused and set aside; failed: the roll-back could not be done now (error
-// says why).
-struct [[nodiscard]] ChangeRecovery : Status {
+// refused and set aside; failed: the roll-back could not be done now (the
+// error says why; what it undid before it stopped is no roll-back, since the
+// journal stays and the next attempt goes on from there).
+struct ChangeRecovered {
   bool rolledBack = false;  // an interrupted change was found and something undone
   bool refused = false;     // a journal that may not be applied was set aside untouched
   std::string refusal;      // why
 };
+using ChangeRecovery = Result<ChangeRecovered>;
 
 // The folder a change over files of several folders journals in: the
 // nearest one that holds them all (program text paths; for folders of one

@@ -91,9 +91,9 @@ std::string UnitChangeFolder() { return fs::ProgramFolder(); }
 std::optional<Outcome> RecoverUnitFolder(const std::string& folder, bool& undone) {
   if (!fs::FolderExists(folder)) return std::nullopt;
   const store::ChangeRecovery r = store::RecoverInterruptedChanges(folder);
-  if (!r.ok)
-    return Outcome::Failure("上次保存被中断，撤销未完成的修改失败（" + r.error + "）：" + folder, ErrorIcon);
-  undone = r.rolledBack;
+  if (!r)
+    return Outcome::Failure("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + folder, ErrorIcon);
+  undone = r->rolledBack;
   return std::nullopt;
 }
 

@@ -37,13 +37,16 @@ Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {
     if (!store::HasInterruptedChange(folder)) continue;
     const store::ChangeRecovery r = store::RecoverInterruptedChanges(folder);
-    if (!r.ok) {
-      failed.push_back("上次保存被中断，撤销未完成的修改失败（" + r.error + "）：" + folder);
-    } else if (r.refused) {
-      refused.push_back("发现不能使用的修改日志（" + r.refusal + "），没有据此改动任何文件，已改名为 change.ecs.refused：" +
-                        folder);
+    if (!r) {
+      // What it undid before it stopped is not said as undone: the journal
+      // stays and the change is still half made.
+      failed.push_back("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + folder);
+      continue;
     }
-    undone = undone || r.rolledBack;
+    if (r->refused)
+      refused.push_back("发现不能使用的修改日志（" + r->refusal + "），没有据此改动任何文件，已改名为 change.ecs.refused：" +
+                        folder);
+    undone = undone || r->rolledBack;
   }
   std::vector<std::string> lines;
   if (undone) lines.emplace_back(store::InterruptedSaveUndoneText);

@@ -253,11 +253,11 @@ TEST_F(ChangeSetTest, AJournalLeftByAStopIsRolledBackOnceBeforeTheFolderIsUsed) 
       ASSERT_TRUE(next.Commit());
     } else {
       const ChangeRecovery first = RecoverInterruptedChanges(m_folder.Path());
-      EXPECT_TRUE(first.ok) << first.error;
-      EXPECT_TRUE(first.rolledBack);
+      ASSERT_TRUE(first.ok()) << first.error();
+      EXPECT_TRUE(first->rolledBack);
       const ChangeRecovery second = RecoverInterruptedChanges(m_folder.Path());
-      EXPECT_TRUE(second.ok);
-      EXPECT_FALSE(second.rolledBack);
+      ASSERT_TRUE(second.ok());
+      EXPECT_FALSE(second->rolledBack);
     }
     EXPECT_EQ(Snapshot(), before);
   }
@@ -271,8 +271,8 @@ TEST_F(ChangeSetTest, AForeignOrTornJournalTouchesNoTable) {
                                    std::string(32, '\0')}) {
     WriteRaw("change.ecs", bytes);
     const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
-    EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_FALSE(r.rolledBack);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_FALSE(r->rolledBack);
     EXPECT_EQ(Snapshot(), before);
   }
 }
@@ -305,10 +305,10 @@ TEST_F(ChangeSetTest, AJournalThatLeavesItsFolderIsSetAsideTouchingNothing) {
   for (const Case& c : cases) {
     WriteRaw("unit\\change.ecs", c.journal.Bytes());
     const ChangeRecovery r = RecoverInterruptedChanges(PathOf("unit"));
-    EXPECT_TRUE(r.ok) << c.what << ": " << r.error;
-    EXPECT_TRUE(r.refused) << c.what;
-    EXPECT_FALSE(r.rolledBack) << c.what;
-    EXPECT_FALSE(r.refusal.empty()) << c.what;
+    ASSERT_TRUE(r.ok()) << c.what << ": " << r.error();
+    EXPECT_TRUE(r->refused) << c.what;
+    EXPECT_FALSE(r->rolledBack) << c.what;
+    EXPECT_FALSE(r->refusal.empty()) << c.what;
     EXPECT_EQ(ReadRaw("victim.edb"), "victim") << c.what;
     EXPECT_EQ(ReadRaw("unit\\own.edb"), "own") << c.what;
     EXPECT_FALSE(HasInterruptedChange(PathOf("unit"))) << c.what;
@@ -318,7 +318,8 @@ TEST_F(ChangeSetTest, AJournalThatLeavesItsFolderIsSetAsideTouchingNothing) {
   // An older journal whose every path lies inside its folder is honoured.
   WriteRaw("unit\\change.ecs", CraftedJournal(1).Created(unit + "/own.edb").Bytes());
   const ChangeRecovery r = RecoverInterruptedChanges(PathOf("unit"));
-  EXPECT_TRUE(r.ok && r.rolledBack && !r.refused) << r.error << r.refusal;
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->rolledBack && !r->refused) << r->refusal;
   EXPECT_FALSE(fs::FileExists(PathOf("unit\\own.edb")));
   EXPECT_EQ(ReadRaw("victim.edb"), "victim");
 }
@@ -335,9 +336,9 @@ TEST_F(ChangeSetTest, AJournalCopiedElsewhereIsRefusedAndOneMovedWithItsFolderRo
   const auto copy = original.parent_path() / (original.filename().string() + "-copy");
   std::filesystem::copy(original, copy, std::filesystem::copy_options::recursive);
   const ChangeRecovery r = RecoverInterruptedChanges(copy.string());
-  EXPECT_TRUE(r.ok) << r.error;
-  EXPECT_TRUE(r.refused);
-  EXPECT_FALSE(r.rolledBack);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->refused);
+  EXPECT_FALSE(r->rolledBack);
   EXPECT_TRUE(std::filesystem::exists(copy / "change.ecs.refused"));
   EXPECT_TRUE(std::filesystem::exists(copy / "c.edb"));  // the created table is not the copy's to delete
   std::string copiedA;
@@ -356,9 +357,9 @@ TEST_F(ChangeSetTest, AJournalCopiedElsewhereIsRefusedAndOneMovedWithItsFolderRo
   std::filesystem::rename(original, moved);
   const ChangeRecovery there = RecoverInterruptedChanges(moved.string());
   std::filesystem::rename(moved, original);
-  EXPECT_TRUE(there.ok) << there.error;
-  EXPECT_TRUE(there.rolledBack);
-  EXPECT_FALSE(there.refused) << there.refusal;
+  ASSERT_TRUE(there.ok()) << there.error();
+  EXPECT_TRUE(there->rolledBack);
+  EXPECT_FALSE(there->refused) << there->refusal;
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -382,8 +383,8 @@ TEST_F(ChangeSetTest, RecoverySaysUndoneOnlyWhenItUndidSomething) {
   ASSERT_TRUE(HasInterruptedChange(m_folder.Path()));
   const std::string before = Snapshot();
   const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
-  EXPECT_TRUE(r.ok) << r.error;
-  EXPECT_FALSE(r.rolledBack);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_FALSE(r->rolledBack);
   EXPECT_FALSE(HasInterruptedChange(m_folder.Path()));
   EXPECT_EQ(Snapshot(), before.substr(0, before.size() - std::string("journal\n").size()));
 }
@@ -500,7 +501,7 @@ class ChangeSetCrash : public ChangeSetTest {
     c.routine = std::move(routine);
     c.recover = [this] {
       const ChangeRecovery recovered = RecoverInterruptedChanges(m_folder.Path());
-      EXPECT_TRUE(recovered.ok) << recovered.error;
+      EXPECT_TRUE(recovered.ok()) << recovered.error();
     };
     c.snapshot = [this] { return Snapshot(); };
     return c;
@@ -565,7 +566,7 @@ TEST_F(ChangeSetCrash, AKillDuringTheProgramsRollBackStillRollsBack) {
 // recovery finishes.
 TEST_F(ChangeSetCrash, AKillDuringRecoveryStillRollsBack) {
   LeaveInterruptedChange();
-  Expect(yj::testing::KillAtEveryStep(Check([this] { return RecoverInterruptedChanges(m_folder.Path()).ok; })),
+  Expect(yj::testing::KillAtEveryStep(Check([this] { return RecoverInterruptedChanges(m_folder.Path()).ok(); })),
          true);
 }
 
