@@ -31,7 +31,8 @@ enum class DownloadStatus { Done, Failed, Cancelled, TooLarge };
 
 // How a download ended: ok exactly when `status` is Done; otherwise `error`
 // (GBK, in Chinese) is the reason alone ("连接超时"), the caller says what
-// failed.
+// failed. A struct and not a Result: a failed download still says how it
+// ended (cancelled, too large, failed), which the caller words differently.
 struct [[nodiscard]] DownloadResult : Status {
   DownloadStatus status = DownloadStatus::Failed;
   std::int64_t bytes = 0;  // bytes written

@@ -17,6 +17,8 @@
 namespace yj::report {
 
 // The result of loading a template; error (GBK) as "报表模板第12行：...".
+// A struct and not a Result: the template fills the report in place, and
+// what a failed load carries is the line of its error.
 struct [[nodiscard]] TemplateResult : Status {
   int line = 0;  // the line of the error (1-based), 0 when none
 };

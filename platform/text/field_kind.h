@@ -77,7 +77,9 @@ struct FieldKind {
   bool TakesOneValue() const;
 };
 
-// The field's text as the save reads it.
+// The field's text as the save reads it. A struct and not a Result: a blank
+// number field fails with `empty` set, which a cell lets go and a save
+// refuses, where a mistyped one is refused everywhere.
 struct [[nodiscard]] FieldReading : Status {
   bool empty = false;   // blanks only: not entered (a number kind refuses it)
   std::string stored;   // the text the field stores (text kinds, code, date as "1985-03-01")

@@ -32,7 +32,9 @@ namespace yj::text {
 inline constexpr double MaxAmount = 999999999999.99;
 
 // ok: the text is a number of its kind and `value` holds it; otherwise
-// `error` says what is wrong, without the field's name.
+// `error` says what is wrong, without the field's name. A struct and not a
+// Result: a failed reading still says whether anything was typed (`empty`),
+// and a box that may be left blank refuses only a mistyped number.
 struct [[nodiscard]] NumberReading : Status {
   bool empty = false;  // nothing typed (blanks only): not entered
   double value = 0;
