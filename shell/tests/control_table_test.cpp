@@ -142,5 +142,41 @@ TEST(ControlTableTest, PlacesAProgressBarATabFrameAndAGridTakingItsField) {
   EXPECT_FALSE(grid::ColumnField(*hidden, 1));
 }
 
+TEST(ControlTableTest, PlacesAGridAndATabFrameInTheTablesOrder) {
+  forms::Form form("表格窗", "表格窗", 400, 300);
+  forms::TabFrame* tabs = nullptr;
+  grid::Grid *shown = nullptr, *hidden = nullptr;
+  using enum EntryKind;
+  PlaceControls(form, {
+      {TabFrame, "选择夹", "", 4, 8, 380, 280, {}, &tabs},
+  });
+  forms::TabPage& page = tabs->AddPage("一页", "第一页");
+  PlaceControls(page, {
+      {Label, "标签1", "科目", 8, 8, 40, 18},
+      {Grid, "余额表", "", 8, 30, 300, 200, {}, &shown},
+      {Grid, "备用表", "", 8, 30, 300, 200, {}, &hidden, EntryFlag::Hidden},
+      {Button, "按钮1", "打开", 310, 8, 60, 24},
+  });
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs, form.Find("选择夹"));
+  EXPECT_EQ(tabs->Left(), 4);
+  EXPECT_EQ(tabs->Width(), 380);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(shown, form.FindGrid("余额表"));
+  EXPECT_EQ(hidden, form.FindGrid("备用表"));
+  EXPECT_EQ(shown->Left(), 8);
+  EXPECT_EQ(shown->Top(), 30);
+  EXPECT_EQ(shown->Width(), 300);
+  EXPECT_EQ(shown->Height(), 200);
+  form.Show();
+  EXPECT_TRUE(shown->IsVisible());
+  EXPECT_FALSE(hidden->IsVisible());
+  // The entries after a grid are placed too, in order.
+  std::vector<std::string> order;
+  for (const forms::Control* control : form.Controls()) order.push_back(control->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"选择夹", "一页", "标签1", "按钮1"}));
+}
+
 }  // namespace
 }  // namespace yj::shell

@@ -21,7 +21,8 @@
 //   (shell/windows/field_width.h). A DropDownList has no edit part and names
 //   no field.
 // - A group box or a tab page is a container: the controls inside it are a
-//   table of their own, placed on it.
+//   table of their own, placed on it. A tab frame holds pages, not controls:
+//   the window adds its pages (TabFrame::AddPage) and places a table on each.
 // - A slot, when given, is set to the control made; its type is the kind's
 //   control type (forms::Label** for a Label, forms::Edit** for an Edit or
 //   MultiLineEdit, forms::ComboBox** for a ComboBox or DropDownList, ...,
@@ -62,6 +63,9 @@ class TabFrame;
 class TableControl;
 class TreeBox;
 }  // namespace yj::forms
+namespace yj::grid {
+class Grid;
+}
 
 namespace yj::shell {
 
