@@ -3,13 +3,13 @@
 
 #include "accounts/year_end.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
 #include "shell/session/program_identity.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/routine_guard.h"
 #include "shell/windows/wait_popup.h"
 #include "uikit/skin_message_box.h"
@@ -25,19 +25,31 @@ constexpr int HelpKey = 0x70;  // F1
 
 YearEndCarryForwardWindow::YearEndCarryForwardWindow(const shell::AccountingContext& context)
     : shell::WindowFrame("年末余额结转窗", "年末余额结转", 416, 179, forms::FormStyle{}), m_context(context) {
-  forms::Form& f = Form();
+  PlaceFormControls();
+  WireEvents();
+}
+
+// The period boxes open on today's year and month.
+void YearEndCarryForwardWindow::PlaceFormControls() {
   const text::DateParts today = text::DateFromSerial(text::Today());
-  f.AddLabel("透明标签3", "结转年度", 48, 36, 56, 20);
-  m_year = &forms::SetField(f.AddEdit("编辑框1", std::to_string(today.year), 104, 32, 48, 24), text::FieldKind::Year("年"));
-  f.AddLabel("透明标签1", "年", 176, 36, 24, 20);
-  f.AddLabel("透明标签4", "结转月份", 208, 36, 60, 20);
-  m_month = &forms::SetField(f.AddEdit("编辑框2", std::to_string(today.month), 269, 32, 59, 24),
-                text::FieldKind::Month("结转月份"));
-  f.AddLabel("透明标签2", "月", 352, 36, 24, 20);
-  forms::Button& run = f.AddButton("按钮2", "开始结转", 151, 72, 104, 32);
-  f.AddLabel("透明标签5", "说明：每年只需操作一次，为下一年提供初始数据", 9, 116, 392, 32);
-  run.OnClick = [this] { RunClicked(); };
-  f.OnKeyDown = [this](int key) {
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  shell::PlaceControls(Form(), {
+      {Label, "透明标签3", "结转年度", 48, 36, 56, 20},
+      {Edit, "编辑框1", std::to_string(today.year), 104, 32, 48, 24, FieldKind::Year("年"), &m_year},
+      {Label, "透明标签1", "年", 176, 36, 24, 20},
+      {Label, "透明标签4", "结转月份", 208, 36, 60, 20},
+      {Edit, "编辑框2", std::to_string(today.month), 269, 32, 59, 24, FieldKind::Month("结转月份"), &m_month},
+      {Label, "透明标签2", "月", 352, 36, 24, 20},
+      {Button, "按钮2", "开始结转", 151, 72, 104, 32},
+      {Label, "透明标签5", "说明：每年只需操作一次，为下一年提供初始数据", 9, 116, 392, 32},
+  });
+}
+
+// 开始结转 runs the carry-forward; F1 opens the manual.
+void YearEndCarryForwardWindow::WireEvents() {
+  shell::OnButtonClick(Form(), "按钮2", [this] { RunClicked(); });
+  Form().OnKeyDown = [this](int key) {
     if (key != HelpKey) return false;
     ShowHelp();
     return true;

@@ -25,6 +25,9 @@ class YearEndCarryForwardWindow : public shell::WindowFrame {
   void ShowHelp();
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+
   const shell::AccountingContext& m_context;
   forms::Edit* m_year = nullptr;   // 编辑框1
   forms::Edit* m_month = nullptr;  // 编辑框2
