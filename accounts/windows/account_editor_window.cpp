@@ -6,7 +6,8 @@
 #include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/win/window.h"
-#include "shell/windows/field_width.h"
+#include "shell/books/field_widths.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "uikit/skin_message_box.h"
 
@@ -41,34 +42,53 @@ void CopyChartForPrint(const grid::GridModel& chart, grid::GridModel& printed) {
 AccountEditorWindow::AccountEditorWindow(ChartOfAccountsWindow& chart)
     : shell::WindowFrame("一级科目编辑窗", "一级科目编辑", EditorWidth, EditorHeight, forms::FormStyle{}),
       m_chart(chart) {
+  PlaceFormControls();
+  WireEvents();
+}
+
+// The three boxes, bound to the fields of the general-account table they
+// are stored in, the two radio groups and the command row. Each group's
+// radio buttons are placed right after it, so the Tab order runs through
+// the form as it reads.
+void AccountEditorWindow::PlaceFormControls() {
   forms::Form& f = Form();
-  f.AddLabel("标签1", "1、科目编号：", 16, 18, 90, 20);
-  m_number = &shell::LimitToField(f.AddEdit("编号框", "", 110, 14, 250, 24), GeneralAccountFields(), "编号",
-                                text::FieldKindId::KeyText);
-  f.AddLabel("标签2", "2、快捷方式：", 16, 50, 90, 20);
-  m_shortcut = &shell::LimitToField(f.AddEdit("快捷框", "", 110, 46, 250, 24), GeneralAccountFields(), "快捷方式");
-  f.AddLabel("标签3", "3、科目名称：", 16, 82, 90, 20);
-  m_name = &shell::LimitToField(f.AddEdit("名称框", "", 110, 78, 250, 24), GeneralAccountFields(), "总账科目",
-                              text::FieldKindId::KeyText);
-  forms::GroupBox& sides = f.AddGroupBox("框架1", "4、资金类型：", 16, 108, 344, 46);
-  m_asset = &sides.AddRadioButton("单选框1", "资产类", 94, 18, 90, 22);
-  m_liability = &sides.AddRadioButton("单选框2", "负债权益类", 194, 18, 120, 22);
-  forms::GroupBox& kinds = f.AddGroupBox("框架2", "5、科目属性：", 16, 158, 344, 46);
-  m_threeColumn = &kinds.AddRadioButton("三栏框", "三栏", 94, 18, 90, 22);
-  m_multiColumn = &kinds.AddRadioButton("多栏框", "多栏", 194, 18, 90, 22);
-  const char* captions[] = {"保存", "修改", "删除", "打印", "打印设置"};
-  const char* names[] = {"按钮1", "按钮14", "按钮4", "按钮5", "按钮8"};
-  const int widths[] = {62, 62, 62, 62, 78};
-  int x = 16;
-  forms::Button* buttons[5];
-  for (int i = 0; i < 5; ++i) {
-    buttons[i] = &f.AddButton(names[i], captions[i], x, 218, widths[i], 28);
-    x += widths[i] + 8;
-  }
-  buttons[0]->OnClick = [this] { SaveClicked(); };
-  buttons[1]->OnClick = [this] { ModifyClicked(); };
-  buttons[2]->OnClick = [this] { DeleteClicked(); };
-  buttons[3]->OnClick = [this] { PrintClicked(); };
+  forms::GroupBox *sides = nullptr, *kinds = nullptr;
+  using enum shell::EntryKind;
+  using text::FieldKindId;
+  const auto& fields = GeneralAccountFields();
+  shell::PlaceControls(f, {
+      {Label, "标签1", "1、科目编号：", 16, 18, 90, 20},
+      {Edit, "编号框", "", 110, 14, 250, 24, shell::TextFieldKind(fields, "编号", FieldKindId::KeyText), &m_number},
+      {Label, "标签2", "2、快捷方式：", 16, 50, 90, 20},
+      {Edit, "快捷框", "", 110, 46, 250, 24, shell::TextFieldKind(fields, "快捷方式"), &m_shortcut},
+      {Label, "标签3", "3、科目名称：", 16, 82, 90, 20},
+      {Edit, "名称框", "", 110, 78, 250, 24, shell::TextFieldKind(fields, "总账科目", FieldKindId::KeyText), &m_name},
+      {GroupBox, "框架1", "4、资金类型：", 16, 108, 344, 46, {}, &sides},
+  });
+  shell::PlaceControls(*sides, {
+      {RadioButton, "单选框1", "资产类", 94, 18, 90, 22, {}, &m_asset},
+      {RadioButton, "单选框2", "负债权益类", 194, 18, 120, 22, {}, &m_liability},
+  });
+  shell::PlaceControls(f, {{GroupBox, "框架2", "5、科目属性：", 16, 158, 344, 46, {}, &kinds}});
+  shell::PlaceControls(*kinds, {
+      {RadioButton, "三栏框", "三栏", 94, 18, 90, 22, {}, &m_threeColumn},
+      {RadioButton, "多栏框", "多栏", 194, 18, 90, 22, {}, &m_multiColumn},
+  });
+  shell::PlaceControls(f, {
+      {Button, "按钮1", "保存", 16, 218, 62, 28},
+      {Button, "按钮14", "修改", 86, 218, 62, 28},
+      {Button, "按钮4", "删除", 156, 218, 62, 28},
+      {Button, "按钮5", "打印", 226, 218, 62, 28},
+      {Button, "按钮8", "打印设置", 296, 218, 78, 28},
+  });
+}
+
+void AccountEditorWindow::WireEvents() {
+  const forms::Form& f = Form();
+  shell::OnButtonClick(f, "按钮1", [this] { SaveClicked(); });
+  shell::OnButtonClick(f, "按钮14", [this] { ModifyClicked(); });
+  shell::OnButtonClick(f, "按钮4", [this] { DeleteClicked(); });
+  shell::OnButtonClick(f, "按钮5", [this] { PrintClicked(); });
   m_asset->OnClick = [this] { SideClicked(); };
   m_liability->OnClick = [this] { SideClicked(); };
 }

@@ -45,6 +45,9 @@ class AccountEditorWindow : public shell::WindowFrame {
   void SideClicked();    // 单选框1 / 单选框2
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+
   ChartOfAccountsWindow& m_chart;
   forms::Edit* m_number = nullptr;    // 编号框
   forms::Edit* m_shortcut = nullptr;  // 快捷框
