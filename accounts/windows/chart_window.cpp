@@ -6,12 +6,12 @@
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "platform/forms/form.h"
-#include "platform/forms/fields.h"
 #include "platform/grid/grid.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "shell/books/field_widths.h"
 #include "shell/windows/account_settings_import_window.h"
-#include "shell/windows/field_width.h"
+#include "shell/windows/control_table.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
 #include "uikit/skin_button.h"
@@ -96,51 +96,40 @@ AccountEditorWindow* ChartOfAccountsWindow::Editor() {
 }
 
 void ChartOfAccountsWindow::Build() {
-  forms::Form& f = Form();
-  Controls& c = *m_controls;
-  const win::Hwnd h = f.Handle();
-
-  m_grid = &f.AddGrid("科目表", 16, 72, 392, 464);
-  m_details = &f.AddListBox("三栏框", 424, 94, 168, 222);
-  m_detailBox = &shell::LimitToField(f.AddEdit("编辑框8", "", 424, 408, 168, 24), DetailAccountFields(), "明细科目",
-                                    text::FieldKindId::KeyText);
-  m_columns = &f.AddListBox("多栏列表框", 608, 94, 176, 246);
-  m_columnBox = &shell::LimitToField(f.AddEdit("编辑框2", "", 608, 408, 176, 24), ColumnAccountFields(), "明细科目");
-  m_findName = &forms::SetField(f.AddEdit("编辑框37", "", 80, 632, 200, 24), text::FieldKind::Text("科目名称", 40));
-  m_findShortcut = &forms::SetField(f.AddEdit("编辑框38", "", 360, 632, 200, 24), text::FieldKind::Text("快捷码", 40));
-  m_details->OnSelect = [this] {
-    if (m_details->ListIndex() >= 0) m_detailBox->SetText(m_details->Item(m_details->ListIndex()));
-  };
-  m_columns->OnSelect = [this] {
-    if (m_columns->ListIndex() >= 0) m_columnBox->SetText(m_columns->Item(m_columns->ListIndex()));
-  };
-  m_findName->OnGotFocus = [this] { m_findShortcut->SetText(""); };
-  m_findShortcut->OnGotFocus = [this] { m_findName->SetText(""); };
-
+  PlaceFormControls();
   ApplySkin(ChartLook());
-  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
-    Controls& k = *m_controls;
-    if (kind != uikit::ControlKind::PushButton) return;
-    for (int i = 0; i < CommandCount; ++i) {
-      if (id != k.buttons[i].Id()) continue;
-      switch (i) {
-        case SaveDetail: SaveDetailClicked(); break;
-        case RenameDetail: RenameDetailClicked(); break;
-        case DeleteDetail: DeleteDetailClicked(); break;
-        case AddColumnCommand: AddColumnClicked(); break;
-        case SaveStructure: SaveStructureClicked(); break;
-        case MoveUp: MoveColumnUpClicked(); break;
-        case MoveDown: MoveColumnDownClicked(); break;
-        case RemoveColumn: RemoveColumnClicked(); break;
-        case Edit: EditClicked(); break;
-        case Import: ImportClicked(); break;
-        case Find: FindClicked(); break;
-        default: break;
-      }
-    }
-  };
   Skin().SetSizeHandler([this](win::Hwnd, int width, int height) { Layout(width, height); });
+  CreateDrawnControls();
+  SetUpGrid();
+  WireEvents();
+}
 
+// The chart grid, the detail and column lists with the boxes under them
+// (bound to the fields their names are stored in), and the find row below
+// the designed height.
+void ChartOfAccountsWindow::PlaceFormControls() {
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  using text::FieldKindId;
+  shell::PlaceControls(Form(), {
+      {Grid, "科目表", "", 16, 72, 392, 464, {}, &m_grid},
+      {ListBox, "三栏框", "", 424, 94, 168, 222, {}, &m_details},
+      {Edit, "编辑框8", "", 424, 408, 168, 24,
+       shell::TextFieldKind(DetailAccountFields(), "明细科目", FieldKindId::KeyText), &m_detailBox},
+      {ListBox, "多栏列表框", "", 608, 94, 176, 246, {}, &m_columns},
+      {Edit, "编辑框2", "", 608, 408, 176, 24, shell::TextFieldKind(ColumnAccountFields(), "明细科目"),
+       &m_columnBox},
+      {Edit, "编辑框37", "", 80, FindRowTop, 200, 24, FieldKind::Text("科目名称", 40), &m_findName},
+      {Edit, "编辑框38", "", 360, FindRowTop, 200, 24, FieldKind::Text("快捷码", 40),
+       &m_findShortcut},
+  });
+}
+
+// The heading, the list captions and the push buttons, drawn on the skin.
+// The six captions stand in a loop over their own small table.
+void ChartOfAccountsWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
+  const win::Hwnd h = Handle();
   uikit::LabelOptions heading;
   heading.font.family = std::string("黑体");
   heading.font.sizePx = 20;
@@ -162,7 +151,11 @@ void ChartOfAccountsWindow::Build() {
     const ButtonSpec& b = Buttons[i];
     c.buttons[i].Create(h, b.caption, b.left, b.top, b.width, b.height);
   }
+}
 
+// The grid's five columns under their bold, centred captions; the hidden
+// 属性 column takes no share of the width.
+void ChartOfAccountsWindow::SetUpGrid() {
   grid::Grid& g = *m_grid;
   g.SetColumns(5);
   g.SetRows(1);
@@ -173,8 +166,40 @@ void ChartOfAccountsWindow::Build() {
   for (int col = 0; col < 5; ++col) g.SetCellText(0, col, Captions[col]);
   g.SetFontStyle({0, 0, 0, 2}, 1);
   g.SetAlignment({0, 0, 0, 2}, 2);
-  g.Events().cursorMoved = [this](int, int) { ShowAccountDetails(); };
-  g.Events().doubleClick = [this](int, int, int, int) { GridDoubleClicked(); };
+}
+
+void ChartOfAccountsWindow::WireEvents() {
+  m_details->OnSelect = [this] {
+    if (m_details->ListIndex() >= 0) m_detailBox->SetText(m_details->Item(m_details->ListIndex()));
+  };
+  m_columns->OnSelect = [this] {
+    if (m_columns->ListIndex() >= 0) m_columnBox->SetText(m_columns->Item(m_columns->ListIndex()));
+  };
+  m_findName->OnGotFocus = [this] { m_findShortcut->SetText(""); };
+  m_findShortcut->OnGotFocus = [this] { m_findName->SetText(""); };
+  m_grid->Events().cursorMoved = [this](int, int) { ShowAccountDetails(); };
+  m_grid->Events().doubleClick = [this](int, int, int, int) { GridDoubleClicked(); };
+  OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
+    Controls& k = *m_controls;
+    if (kind != uikit::ControlKind::PushButton) return;
+    for (int i = 0; i < CommandCount; ++i) {
+      if (id != k.buttons[i].Id()) continue;
+      switch (i) {
+        case SaveDetail: SaveDetailClicked(); break;
+        case RenameDetail: RenameDetailClicked(); break;
+        case DeleteDetail: DeleteDetailClicked(); break;
+        case AddColumnCommand: AddColumnClicked(); break;
+        case SaveStructure: SaveStructureClicked(); break;
+        case MoveUp: MoveColumnUpClicked(); break;
+        case MoveDown: MoveColumnDownClicked(); break;
+        case RemoveColumn: RemoveColumnClicked(); break;
+        case Edit: EditClicked(); break;
+        case Import: ImportClicked(); break;
+        case Find: FindClicked(); break;
+        default: break;
+      }
+    }
+  };
 }
 
 void ChartOfAccountsWindow::Layout(int width, int height) {

@@ -92,6 +92,10 @@ class ChartOfAccountsWindow : public shell::WindowFrame {
  private:
   struct Controls;
   void Build();
+  void PlaceFormControls();
+  void CreateDrawnControls();
+  void SetUpGrid();
+  void WireEvents();
   void OpenEditor(bool fill);
 
   shell::AccountingContext& m_context;
