@@ -66,10 +66,14 @@ Period Today(BalanceSource source) {
 
 OpeningBalanceWindow::OpeningBalanceWindow(shell::AccountingContext& context)
     : shell::WindowFrame("上年初始化窗", "上年初始化", 800, 593, forms::FormStyle{}), m_context(context) {
-  m_tabs = &Form().AddTabFrame("会计设置选择夹", 4, 8, 786, 560);
-  BuildFirstTab();
-  BuildDetailTab();
-  BuildPartnerTab();
+  shell::PlaceControls(Form(), {{shell::EntryKind::TabFrame, "会计设置选择夹", "", 4, 8, 786, 560, {}, &m_tabs}});
+  PlaceFirstTab();
+  PlaceDetailTab();
+  PlacePartnerTab();
+  WireEvents();
+  ResetGrid();
+  ShowPartnerLists();
+  // The partner tab is reached from the detail tab, never by its own tab.
   m_tabs->SetPageVisible(2, false);
   m_tabs->SetCurrentIndex(0);
 }
@@ -81,6 +85,16 @@ void OpeningBalanceWindow::Press(const std::string& name) {
 }
 forms::Edit& OpeningBalanceWindow::Box(const std::string& name) { return *Form().Get<forms::Edit>(name); }
 forms::ListBox& OpeningBalanceWindow::List(const std::string& name) { return *Form().Get<forms::ListBox>(name); }
+forms::RadioButton& OpeningBalanceWindow::Radio(const std::string& name) {
+  return *Form().Get<forms::RadioButton>(name);
+}
+
+// Each tab's buttons, lists and boxes to their handlers.
+void OpeningBalanceWindow::WireEvents() {
+  WireFirstTab();
+  WireDetailTab();
+  WirePartnerTab();
+}
 
 std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, const char* monthBox) const {
   return ParsePeriod(Form().Get<forms::Edit>(yearBox)->Text(), Form().Get<forms::Edit>(monthBox)->Text());
@@ -88,14 +102,17 @@ std::optional<Period> OpeningBalanceWindow::TypedPeriod(const char* yearBox, con
 
 // ---- tab 1 ------------------------------------------------------------------------------------
 
-void OpeningBalanceWindow::BuildFirstTab() {
+// The period row; the grid of the first-level accounts, assets on the left
+// and liabilities on the right; under it, for the debit and the credit side
+// each: the account's name, the two totals typed and the balance worked out
+// from them.
+void OpeningBalanceWindow::PlaceFirstTab() {
   forms::TabPage& p = m_tabs->AddPage("一级页", "一级科目余额初始化");
-  forms::RadioButton *carried = nullptr, *handKept = nullptr;
   using enum shell::EntryKind;
   using text::FieldKind;
   shell::PlaceControls(p, {
-      {RadioButton, "上总单选框", "上年结转数", 16, 18, 84, 22, {}, &carried},
-      {RadioButton, "本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22, {}, &handKept},
+      {RadioButton, "上总单选框", "上年结转数", 16, 18, 84, 22},
+      {RadioButton, "本总单选框", "本年元月-上月累计(不含上年)", 112, 18, 185, 22},
       {Edit, "编辑框4", "", 304, 18, 48, 22, FieldKind::Year("年")},
       {Label, "年标签1", "年", 356, 21, 20, 18},
       {Edit, "编辑框5", "", 400, 18, 24, 22, FieldKind::Month("月")},
@@ -104,13 +121,7 @@ void OpeningBalanceWindow::BuildFirstTab() {
       {Button, "按钮9", "打开", 549, 18, 76, 22},
       {Button, "按钮21", "打印设置", 626, 18, 76, 22},
       {Button, "按钮20", "打印", 704, 18, 76, 22},
-  });
-  m_grid = &p.AddGrid("上年借方表", 8, 54, GridWidth, 408);
-  m_grid->SetAllowEdit(false);
-  m_grid->Events().cursorMoved = [this](int, int) { ShowGridRow(); };
-  // Under the grid, for the debit and the credit side each: the account's
-  // name, the two totals typed and the balance worked out from them.
-  shell::PlaceControls(p, {
+      {Grid, "上年借方表", "", 8, 54, GridWidth, 408, {}, &m_grid},
       {Label, "标签1", "科目名称：", 20, 470, 76, 16},
       {Label, "标签6", "", 96, 470, 200, 16},
       {Label, "标签8", "科目名称：", 401, 470, 70, 16},
@@ -134,6 +145,11 @@ void OpeningBalanceWindow::BuildFirstTab() {
       {Button, "按钮25", "↑", 760, 482, 16, 16},
       {Button, "按钮26", "↓", 760, 498, 16, 16},
   });
+  m_grid->SetAllowEdit(false);
+}
+
+void OpeningBalanceWindow::WireFirstTab() {
+  m_grid->Events().cursorMoved = [this](int, int) { ShowGridRow(); };
   shell::OnButtonClick(Form(), "按钮12", [this] { ResetFirstLevel(); });
   shell::OnButtonClick(Form(), "按钮9", [this] { OpenFirstLevel(); });
   shell::OnButtonClick(Form(), "按钮21", [this] { PrintSetupClicked(); });
@@ -148,9 +164,8 @@ void OpeningBalanceWindow::BuildFirstTab() {
   Box("编辑框7").OnGotFocus = [this] {
     Box("编辑框7").SetText(text::MoneyText(Number(Box("编辑框35").Text()) - Number(Box("编辑框34").Text())));
   };
-  carried->OnClick = [this] { FirstSourceClicked(BalanceSource::CarriedForward); };
-  handKept->OnClick = [this] { FirstSourceClicked(BalanceSource::HandKept); };
-  ResetGrid();
+  Radio("上总单选框").OnClick = [this] { FirstSourceClicked(BalanceSource::CarriedForward); };
+  Radio("本总单选框").OnClick = [this] { FirstSourceClicked(BalanceSource::HandKept); };
 }
 
 void OpeningBalanceWindow::ResetGrid() {
@@ -340,15 +355,14 @@ void OpeningBalanceWindow::PrintSetupClicked() {
 
 // ---- tab 2 ------------------------------------------------------------------------------------
 
-void OpeningBalanceWindow::BuildDetailTab() {
+void OpeningBalanceWindow::PlaceDetailTab() {
   forms::TabPage& p = m_tabs->AddPage("明细页", "明细科目余额初始化");
-  forms::RadioButton *carried = nullptr, *handKept = nullptr;
   forms::GroupBox* sides = nullptr;
   using enum shell::EntryKind;
   using text::FieldKind;
   shell::PlaceControls(p, {
-      {RadioButton, "上明单选框", "上年结转数", 24, 22, 89, 22, {}, &carried},
-      {RadioButton, "本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22, {}, &handKept},
+      {RadioButton, "上明单选框", "上年结转数", 24, 22, 89, 22},
+      {RadioButton, "本明单选框", "本年元月-上月累计(不含上年)", 129, 22, 200, 22},
       {Edit, "编辑框11", "", 376, 22, 48, 22, FieldKind::Year("年")},
       {Label, "年标签2", "年", 428, 25, 20, 18},
       {Edit, "编辑框12", "", 472, 22, 24, 22, FieldKind::Month("月")},
@@ -379,6 +393,9 @@ void OpeningBalanceWindow::BuildDetailTab() {
       {RadioButton, "单选框4", "负债权益类", 80, 12, 88, 16},
       {Button, "按钮19", "添加修改", 368, 8, 72, 32},
   });
+}
+
+void OpeningBalanceWindow::WireDetailTab() {
   shell::OnButtonClick(Form(), "按钮15", [this] { OpenDetailAccounts(); });
   shell::OnButtonClick(Form(), "按钮13", [this] { SumDetailBalances(); });
   shell::OnButtonClick(Form(), "按钮19", [this] { StoreDetail(); });
@@ -393,8 +410,8 @@ void OpeningBalanceWindow::BuildDetailTab() {
     const double balance = BalanceOnSide(side, Number(Box("编辑框51").Text()), Number(Box("编辑框52").Text()));
     Box("编辑框53").SetText(text::MoneyText(balance));
   };
-  carried->OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
-  handKept->OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
+  Radio("上明单选框").OnClick = [this] { DetailSourceClicked(BalanceSource::CarriedForward); };
+  Radio("本明单选框").OnClick = [this] { DetailSourceClicked(BalanceSource::HandKept); };
 }
 
 void OpeningBalanceWindow::ClearDetailEntry() {
@@ -555,21 +572,19 @@ void OpeningBalanceWindow::StoreDetail() {
 
 // ---- tab 3 ------------------------------------------------------------------------------------
 
-void OpeningBalanceWindow::BuildPartnerTab() {
+void OpeningBalanceWindow::PlacePartnerTab() {
   forms::TabPage& p = m_tabs->AddPage("往来页", "往来单位信息设置");
-  forms::ListBox *accounts = nullptr, *partners = nullptr;
-  forms::ComboBox *candidates = nullptr, *field1 = nullptr, *field2 = nullptr;
   forms::GroupBox* frame = nullptr;
   using enum shell::EntryKind;
   using text::FieldKind;
   shell::PlaceControls(p, {
       {Label, "往来标签1", "一级科目：", 16, 14, 140, 20},
-      {ListBox, "往来列表", "", 16, 34, 140, 360, {}, &accounts},
-      {ComboBox, "组合框3", "", 16, 400, 140, 24, FieldKind::Text("一级科目", 18), &candidates},
+      {ListBox, "往来列表", "", 16, 34, 140, 360},
+      {ComboBox, "组合框3", "", 16, 400, 140, 24, FieldKind::Text("一级科目", 18)},
       {Button, "按钮28", "添加", 16, 430, 66, 26},
       {Button, "按钮29", "删除", 90, 430, 66, 26},
       {Label, "往来标签2", "单位名称：", 168, 14, 160, 20},
-      {ListBox, "往来明细表框", "", 168, 34, 160, 422, {}, &partners},
+      {ListBox, "往来明细表框", "", 168, 34, 160, 422},
       {GroupBox, "分组框10", "单位信息", 340, 10, 430, 300, {}, &frame},
   });
   // The partner record's fields, one a row: its caption and its box, bound
@@ -603,24 +618,29 @@ void OpeningBalanceWindow::BuildPartnerTab() {
   shell::PlaceControls(p, {
       {Button, "按钮16", "保存", 560, 318, 66, 26},
       {Button, "按钮30", "删除", 640, 318, 66, 26},
-      {DropDownList, "组合框1", "", 340, 392, 130, 24, {}, &field1},
+      {DropDownList, "组合框1", "", 340, 392, 130, 24},
       {Edit, "编辑框26", "", 478, 366, 200, 22, FieldKind::Text("查询内容", 60)},
-      {DropDownList, "组合框2", "", 340, 422, 130, 24, {}, &field2},
+      {DropDownList, "组合框2", "", 340, 422, 130, 24},
       {Edit, "编辑框27", "", 478, 396, 200, 22, FieldKind::Text("查询内容", 60)},
       {Button, "按钮17", "查询", 690, 380, 66, 26},
   });
+}
+
+void OpeningBalanceWindow::WirePartnerTab() {
   shell::OnButtonClick(Form(), "按钮28", [this] { AddPartnerAccount(); });
   shell::OnButtonClick(Form(), "按钮29", [this] { RemovePartnerAccount(); });
   shell::OnButtonClick(Form(), "按钮16", [this] { SavePartnerClicked(); });
   shell::OnButtonClick(Form(), "按钮30", [this] { DeletePartnerClicked(); });
   shell::OnButtonClick(Form(), "按钮17", [this] { QueryPartnerClicked(); });
-  accounts->OnSelect = [this] { PartnerAccountChosen(); };
-  partners->OnSelect = [this] { PartnerChosen(); };
-  ShowPartnerLists(*candidates, *accounts, *field1, *field2);
+  List("往来列表").OnSelect = [this] { PartnerAccountChosen(); };
+  List("往来明细表框").OnSelect = [this] { PartnerChosen(); };
 }
 
-void OpeningBalanceWindow::ShowPartnerLists(forms::ComboBox& candidates, forms::ListBox& accounts,
-                                            forms::ComboBox& field1, forms::ComboBox& field2) {
+void OpeningBalanceWindow::ShowPartnerLists() {
+  forms::ComboBox& candidates = *Form().Get<forms::ComboBox>("组合框3");
+  forms::ComboBox& field1 = *Form().Get<forms::ComboBox>("组合框1");
+  forms::ComboBox& field2 = *Form().Get<forms::ComboBox>("组合框2");
+  forms::ListBox& accounts = List("往来列表");
   field2.AddItem("");
   for (const std::string& name : PartnerQueryFields()) {
     field1.AddItem(name);

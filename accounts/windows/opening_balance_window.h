@@ -79,13 +79,17 @@ class OpeningBalanceWindow : public shell::WindowFrame {
   // The entry under the detail lists (the chosen detail's label, the three
   // amount boxes) and 合计 emptied: they describe the account shown until now.
   void ClearDetailEntry();
-  void BuildFirstTab();
-  void BuildDetailTab();
-  void BuildPartnerTab();
+  void PlaceFirstTab();
+  void PlaceDetailTab();
+  void PlacePartnerTab();
+  void WireEvents();
+  void WireFirstTab();
+  void WireDetailTab();
+  void WirePartnerTab();
   // The partner tab's first data: the accounts that may keep partners, the
   // accounts that do, and the fields a query may name.
-  void ShowPartnerLists(forms::ComboBox& candidates, forms::ListBox& accounts, forms::ComboBox& field1,
-                        forms::ComboBox& field2);
+  void ShowPartnerLists();
+  forms::RadioButton& Radio(const std::string& name);
   void ResetGrid();
   std::optional<Period> TypedPeriod(const char* yearBox, const char* monthBox) const;
 
