@@ -4,6 +4,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
+#include "shell/windows/control_table.h"
 #include "uikit/colors.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_list_view.h"
@@ -17,14 +18,15 @@ shell::FrameLook LedgerLook() {
 }
 
 forms::Label& AddLedgerTitle(forms::Form& form, const std::string& text, int top) {
-  forms::Label& title = form.AddLabel("标题", text, 16, top + 6, 500, 36);
-  title.SetTransparent(true);
-  title.SetForeColour(0xFFFFFF);
+  forms::Label* title = nullptr;
+  shell::PlaceControls(form, {{shell::EntryKind::Label, "标题", text, 16, top + 6, 500, 36, {}, &title,
+                               shell::EntryFlag::Transparent}});
+  title->SetForeColour(0xFFFFFF);
   forms::ControlFont titleFont;
   titleFont.name = "黑体";
   titleFont.sizePt = 18;
-  title.SetFont(titleFont);
-  return title;
+  title->SetFont(titleFont);
+  return *title;
 }
 
 std::vector<std::unique_ptr<uikit::SkinImageButton>> CreateLedgerCommands(win::Hwnd window,

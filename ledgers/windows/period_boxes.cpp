@@ -4,12 +4,11 @@
 #include <string>
 
 #include "ledgers/ledger_context.h"
-#include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::ledgers {
 
@@ -35,16 +34,19 @@ Result<PeriodTexts> ReadPeriod(std::string_view year, std::string_view firstMont
 }
 
 PeriodBoxes AddPeriodBoxes(forms::Form& form, int top) {
-  const char* labels[] = {"年", "月", "到", "月"};
-  for (int i = 0; i < 4; ++i)
-    form.AddLabel(std::string("标签") + std::to_string(i + 1), labels[i], 14 + 120 * i, top + 2, 32, 22)
-        .SetTransparent(true);
   PeriodBoxes boxes;
-  boxes.year = &forms::SetField(form.AddEdit("年度框", TodayYearText(), 48, top, 76, 24), text::FieldKind::Year("年度"));
-  boxes.firstMonth =
-      &forms::SetField(form.AddEdit("起始月框", TodayMonthText(), 168, top, 76, 24), text::FieldKind::Month("起始月"));
-  boxes.lastMonth =
-      &forms::SetField(form.AddEdit("终止月框", TodayMonthText(), 288, top, 76, 24), text::FieldKind::Month("终止月"));
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  constexpr shell::EntryFlag Clear = shell::EntryFlag::Transparent;
+  shell::PlaceControls(form, {
+      {Label, "标签1", "年", 14, top + 2, 32, 22, {}, {}, Clear},
+      {Label, "标签2", "月", 134, top + 2, 32, 22, {}, {}, Clear},
+      {Label, "标签3", "到", 254, top + 2, 32, 22, {}, {}, Clear},
+      {Label, "标签4", "月", 374, top + 2, 32, 22, {}, {}, Clear},
+      {Edit, "年度框", TodayYearText(), 48, top, 76, 24, FieldKind::Year("年度"), &boxes.year},
+      {Edit, "起始月框", TodayMonthText(), 168, top, 76, 24, FieldKind::Month("起始月"), &boxes.firstMonth},
+      {Edit, "终止月框", TodayMonthText(), 288, top, 76, 24, FieldKind::Month("终止月"), &boxes.lastMonth},
+  });
   return boxes;
 }
 
