@@ -9,7 +9,6 @@
 #include "ledgers/windows/period_boxes.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/report_viewer/print_preview.h"
@@ -21,6 +20,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/gbk.h"
 #include "shell/books/book_tables.h"
+#include "shell/windows/control_table.h"
 #include "platform/text/delimited_text.h"
 #include "ledgers/windows/ledger_look.h"
 #include "uikit/registry.h"
@@ -64,7 +64,21 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
       m_context(context),
       m_kind(kind),
       m_controls(std::make_unique<Controls>()) {
-  const bool general = kind == LedgerKind::General;
+  PlaceFormControls();
+  m_controls->viewer = std::make_unique<report::ReportViewer>(Form().Handle(), 8, ViewerTop, 900, 560);
+  WireEvents();
+  ShowEmptyLedger();
+  ApplySkin(LedgerLook());
+  CreateDrawnControls();
+  FillAccounts("");
+  Layout(Form().Width(), Form().Height());
+}
+
+// The title and the period boxes of every ledger, the general ledger's menu
+// button 功能, and the box that finds an account by its shortcut (moved
+// under the account list by Layout).
+void LedgerWindow::PlaceFormControls() {
+  const bool general = m_kind == LedgerKind::General;
   forms::Form& f = Form();
   Controls& c = *m_controls;
   c.title = &AddLedgerTitle(f, general ? "    砚霁软件总分类账" : "    砚霁软件三栏明细账", Top);
@@ -74,33 +88,36 @@ LedgerWindow::LedgerWindow(const LedgerContext& context, LedgerKind kind)
   c.lastMonth = period.lastMonth;
   c.captions =
       general ? std::vector<std::string>{"打印", "预览", "调出", "打开"} : std::vector<std::string>{"打印", "预览", "打开"};
-  if (general) {
-    // The menu 功能 holds the four commands of the buttons.
-    c.functionMenu = &f.AddButton("功能", "功能", 416, Top + 52, 52, 24);
-    c.functionMenu->SetTooltip("打印、预览、调出、打开");
-    c.functionMenu->OnClick = [this] { ShowFunctionMenu(); };
-  }
-  c.search = &forms::SetField(f.AddEdit("查询框", "", 0, 400, ListWidth, 24), text::FieldKind::Text("快捷码", 40));
+  using enum shell::EntryKind;
+  // The menu 功能 holds the four commands of the buttons.
+  if (general) shell::PlaceControls(f, {{Button, "功能", "功能", 416, Top + 52, 52, 24, {}, &c.functionMenu}});
+  shell::PlaceControls(f, {
+      {Edit, "查询框", "", 0, 400, ListWidth, 24, text::FieldKind::Text("快捷码", 40), &c.search},
+  });
+  if (c.functionMenu) c.functionMenu->SetTooltip("打印、预览、调出、打开");
   c.search->SetTooltip("输入快捷码查找科目");
+}
+
+void LedgerWindow::WireEvents() {
+  Controls& c = *m_controls;
+  if (c.functionMenu) c.functionMenu->OnClick = [this] { ShowFunctionMenu(); };
   c.search->OnChange = [this] { FilterAccounts(); };
   c.search->OnClick = [this] { ResetAccountList(); };
   // In the three-column ledger a chosen account holds the list until Enter
   // lets typing filter again; in the general ledger a key does nothing more.
-  if (!general) c.search->OnEnter = [this] { ClearAccountSelection(); };
-  c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 900, 560);
-  f.OnResize = [this](int width, int height) { Layout(width, height); };
+  if (m_kind == LedgerKind::ThreeColumn) c.search->OnEnter = [this] { ClearAccountSelection(); };
+  Form().OnResize = [this](int width, int height) { Layout(width, height); };
+}
 
-  // The empty ledger of the opening.
+// The empty ledger the window opens on.
+void LedgerWindow::ShowEmptyLedger() {
+  const bool general = m_kind == LedgerKind::General;
   m_report = std::make_shared<report::Report>();
   m_query = {m_context.books, general ? LedgerSource::Summaries : LedgerSource::Vouchers, "", "1", "1", "", "", "真"};
   if (PrepareLedgerReport(*m_report, m_query, m_book, m_context.books.organizationName).ok) {
-    c.viewer->Attach(m_report);
-    c.viewer->Start();
+    m_controls->viewer->Attach(m_report);
+    m_controls->viewer->Start();
   }
-  ApplySkin(LedgerLook());
-  CreateDrawnControls();
-  FillAccounts("");
-  Layout(f.Width(), f.Height());
 }
 
 // The command buttons on the banner and the account lists beside the

@@ -57,6 +57,9 @@ class LedgerWindow : public shell::WindowFrame, public shell::CurrentWindow<Ledg
 
  private:
   struct Controls;
+  void PlaceFormControls();
+  void WireEvents();
+  void ShowEmptyLedger();
   void CreateDrawnControls();
   void Layout(int width, int height);
   void FillAccounts(const std::string& prefix);
