@@ -9,7 +9,6 @@
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -21,6 +20,7 @@
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/number_box.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/print_settings_margin_window.h"
 #include "uikit/registry.h"
@@ -35,11 +35,6 @@ constexpr int ListWidth = 240;
 constexpr int Top = shell::CaptionHeight;
 constexpr int ViewerTop = Top + 122;
 constexpr const char* Commands[] = {"打印", "打印设置", "修改", "删除", "保存", "汇总", "年末结转"};
-constexpr const char* BoxNames[] = {"年度", "月份", "从第", "到第", "汇"};
-// The labels before and after the boxes: the row reads
-// 年度 [ ] 月份 [ ] 从第 [ ] 号 到第 [ ] 号 汇 [ ] 号.
-constexpr const char* RangeLabels[] = {"年度", "月份", "从第", "号 到第", "号 汇", "号"};
-constexpr const char* SignatureNames[] = {"会计主管", "出纳", "审核", "制单"};
 
 }  // namespace
 
@@ -56,46 +51,72 @@ struct AccountSummaryWindow::Controls {
 
 AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     : WindowFrame("科目汇总表", "科目汇总表", 1100, 700 + Top), m_context(context), m_controls(std::make_unique<Controls>()) {
-  forms::Form& f = Form();
-  Controls& c = *m_controls;
-  AddLedgerTitle(f, "    砚霁软件科目汇总表", Top);
-  for (int i = 0; i < 6; ++i)
-    f.AddLabel(std::string("标签") + std::to_string(i + 1), RangeLabels[i], 10 + 100 * i, Top + 54, 50, 22)
-        .SetTransparent(true);
-  for (int i = 0; i < 5; ++i) {
-    if (i == 1) {
-      c.months = &f.AddComboBox("月份框", 60 + 100 * i, Top + 52, 46, 24, forms::ComboStyle::DropDownList);
-      for (int m = 1; m <= 12; ++m) c.months->AddItem(std::to_string(m));
-    } else {
-      c.boxes[i] = &f.AddEdit(std::string(BoxNames[i]) + "框", " ", 60 + 100 * i, Top + 52, 46, 24);
-      forms::SetField(*c.boxes[i], i == 0   ? text::FieldKind::Year(BoxNames[i])
-                           : i == 4 ? text::FieldKind::WholeNumber(BoxNames[i], 0, 999999)
-                                    : text::FieldKind::WholeNumber(BoxNames[i], 1, 999999));
-    }
-  }
-  c.boxes[0]->SetText(TodayYearText());
-  c.months->SetListIndex(std::stoi(TodayMonthText()) - 1);
-  c.count = &f.AddLabel("凭证张数", "", 14, Top + 86, 400, 22);
-  c.count->SetTransparent(true);
-  for (int i = 0; i < 4; ++i) {
-    c.signatureLabels[i] = &f.AddLabel(std::string("签名标签") + std::to_string(i + 1),
-                                       std::string(SignatureNames[i]) + "：", 0, 0, 70, 22);
-    c.signatures[i] = &f.AddEdit(std::string("电子") + SignatureNames[i] + "框", i == 3 ? m_context.books.operatorName : "",
-                                 0, 0, 76, 22);
-    forms::SetField(*c.signatures[i], text::FieldKind::Text(SignatureNames[i], 20));
-  }
-  c.list = &f.AddListBox("列表框2", 0, ViewerTop, ListWidth, 400);
-  c.list->OnSelect = [this] { StoredSummaryChosen(); };
-  c.viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, ViewerTop, 800, 500);
-  f.OnResize = [this](int width, int height) { Layout(width, height); };
-
+  PlaceFormControls();
+  m_controls->viewer = std::make_unique<report::ReportViewer>(Form().Handle(), 8, ViewerTop, 800, 500);
+  ShowFirstPeriod();
+  WireEvents();
   if (!fs::FileExists(m_context.books.VoucherTablePath())) {
     m_usable = false;
-    forms::MessageBox(f.Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
+    forms::MessageBox(Handle(), "尚未创建本年凭证，因此也不能汇总", "提示：");
   } else if (const Status created = EnsureSummaryTable(ZzkPath(), m_context.books.databasePassword); !created) {
     m_usable = false;
     Say(created.error, shell::ErrorIcon);
   }
+  MonthChosen();
+  ShowRows({});
+  ApplySkin(LedgerLook());
+  CreateCommands();
+  Layout(Form().Width(), Form().Height());
+}
+
+// The title; the row 年度 [ ] 月份 [ ] 从第 [ ] 号 到第 [ ] 号 汇 [ ] 号 with the
+// voucher count under it; the four signatures (placed by Layout) and the
+// list of stored summaries beside the viewer.
+void AccountSummaryWindow::PlaceFormControls() {
+  forms::Form& f = Form();
+  Controls& c = *m_controls;
+  AddLedgerTitle(f, "    砚霁软件科目汇总表", Top);
+  using enum shell::EntryKind;
+  using text::FieldKind;
+  constexpr shell::EntryFlag Clear = shell::EntryFlag::Transparent;
+  constexpr int Row = Top + 52;
+  shell::PlaceControls(f, {
+      {Label, "标签1", "年度", 10, Row + 2, 50, 22, {}, {}, Clear},
+      {Label, "标签2", "月份", 110, Row + 2, 50, 22, {}, {}, Clear},
+      {Label, "标签3", "从第", 210, Row + 2, 50, 22, {}, {}, Clear},
+      {Label, "标签4", "号 到第", 310, Row + 2, 50, 22, {}, {}, Clear},
+      {Label, "标签5", "号 汇", 410, Row + 2, 50, 22, {}, {}, Clear},
+      {Label, "标签6", "号", 510, Row + 2, 50, 22, {}, {}, Clear},
+      {Edit, "年度框", " ", 60, Row, 46, 24, FieldKind::Year("年度"), &c.boxes[0]},
+      {DropDownList, "月份框", "", 160, Row, 46, 24, {}, &c.months},
+      {Edit, "从第框", " ", 260, Row, 46, 24, FieldKind::WholeNumber("从第", 1, 999999), &c.boxes[2]},
+      {Edit, "到第框", " ", 360, Row, 46, 24, FieldKind::WholeNumber("到第", 1, 999999), &c.boxes[3]},
+      {Edit, "汇框", " ", 460, Row, 46, 24, FieldKind::WholeNumber("汇", 0, 999999), &c.boxes[4]},
+      {Label, "凭证张数", "", 14, Top + 86, 400, 22, {}, &c.count, Clear},
+      {Label, "签名标签1", "会计主管：", 0, 0, 70, 22, {}, &c.signatureLabels[0]},
+      {Edit, "电子会计主管框", "", 0, 0, 76, 22, FieldKind::Text("会计主管", 20), &c.signatures[0]},
+      {Label, "签名标签2", "出纳：", 0, 0, 70, 22, {}, &c.signatureLabels[1]},
+      {Edit, "电子出纳框", "", 0, 0, 76, 22, FieldKind::Text("出纳", 20), &c.signatures[1]},
+      {Label, "签名标签3", "审核：", 0, 0, 70, 22, {}, &c.signatureLabels[2]},
+      {Edit, "电子审核框", "", 0, 0, 76, 22, FieldKind::Text("审核", 20), &c.signatures[2]},
+      {Label, "签名标签4", "制单：", 0, 0, 70, 22, {}, &c.signatureLabels[3]},
+      {Edit, "电子制单框", m_context.books.operatorName, 0, 0, 76, 22, FieldKind::Text("制单", 20), &c.signatures[3]},
+      {ListBox, "列表框2", "", 0, ViewerTop, ListWidth, 400, {}, &c.list},
+  });
+}
+
+// The period boxes open on this year and month.
+void AccountSummaryWindow::ShowFirstPeriod() {
+  Controls& c = *m_controls;
+  for (int m = 1; m <= 12; ++m) c.months->AddItem(std::to_string(m));
+  c.boxes[0]->SetText(TodayYearText());
+  c.months->SetListIndex(std::stoi(TodayMonthText()) - 1);
+}
+
+void AccountSummaryWindow::WireEvents() {
+  Controls& c = *m_controls;
+  c.list->OnSelect = [this] { StoredSummaryChosen(); };
+  Form().OnResize = [this](int width, int height) { Layout(width, height); };
   c.months->OnSelect = [this] { MonthChosen(); };
   // The voucher count and the stored summaries follow the 年度 box as they
   // follow the month list.
@@ -103,11 +124,6 @@ AccountSummaryWindow::AccountSummaryWindow(const LedgerContext& context)
     const SummaryBoxes b = Boxes();
     if (m_controls->count->Text().rfind(b.year + "年" + b.month + "月", 0) != 0) MonthChosen();
   };
-  MonthChosen();
-  ShowRows({});
-  ApplySkin(LedgerLook());
-  CreateCommands();
-  Layout(f.Width(), f.Height());
 }
 
 // The seven commands, drawn on the banner; a click runs the command.

@@ -53,6 +53,9 @@ class AccountSummaryWindow : public shell::WindowFrame, public shell::CurrentWin
 
  private:
   struct Controls;
+  void PlaceFormControls();
+  void ShowFirstPeriod();
+  void WireEvents();
   void CreateCommands();
   void Layout(int width, int height);
   void ListStored();
