@@ -63,7 +63,8 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
       m_controls(std::make_unique<Controls>()) {
   forms::Form& f = Form();
   Controls& c = *m_controls;
-  // The period, shared by both pages, at the top right: year, month, day.
+  // The period, shared by both pages, at the top right: year, month, day;
+  // the two pages under it.
   const int left = f.Width() - 248;
   using enum shell::EntryKind;
   constexpr shell::EntryFlag Clear = shell::EntryFlag::Transparent;
@@ -74,17 +75,21 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
       {Label, "透明标签2", "月", left + 122, 14, 18, 22, {}, {}, Clear},
       {Edit, "往来日", text::IntToText(TodayDay()), left + 144, 12, 32, 24, text::FieldKind::Day("日"), &c.day},
       {Label, "透明标签3", "日", left + 180, 14, 18, 22, {}, {}, Clear},
+      {TabFrame, "报表选择夹", "", 8, 44, 964, 588, {}, &c.pages},
   });
-  c.pages = &f.AddTabFrame("报表选择夹", 8, 44, 964, 588);
   forms::TabPage& currentPage = c.pages->AddPage("往来页", "往来明细报表");
   forms::TabPage& trialPage = c.pages->AddPage("试算页", "资产负债试算平衡表");
   PlaceCurrentPage(currentPage);
   PlaceTrialPage(trialPage);
   c.pages->SetCurrentIndex(0);
+  ListAccountsWithDetails();
   WireEvents();
+}
 
-  // Accounts with detail accounts, once each, in byte order, with the side
-  // slkm.edb gives them.
+// Accounts with detail accounts, once each, in byte order, with the side
+// slkm.edb gives them: the choices of 组合框3 and of the list 导航列表框1.
+void AuxiliaryReportsWindow::ListAccountsWithDetails() {
+  Controls& c = *m_controls;
   std::vector<std::pair<std::string, std::string>> withDetails;
   {
     // A unit without detail accounts has no slkm.edb yet: empty lists.
@@ -106,7 +111,6 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(const LedgerContext& context)
     c.listSides.push_back(side);
   }
   c.combo->SetListIndex(-1);
-  c.combo->OnSelect = [this] { ReportAccountChosen(); };
 }
 
 namespace {
@@ -174,11 +178,13 @@ void AuxiliaryReportsWindow::PlaceTrialPage(forms::TabPage& page) {
   }
 }
 
-// The period boxes, the lists and the commands of both pages.
+// The period boxes, the lists and the commands of both pages; wired once
+// the lists are filled, so filling them chooses no account.
 void AuxiliaryReportsWindow::WireEvents() {
   Controls& c = *m_controls;
   const forms::Form& f = Form();
   c.year->OnChange = [this] { PeriodChanged(); };
+  c.combo->OnSelect = [this] { ReportAccountChosen(); };
   c.month->OnChange = [this] { PeriodChanged(); };
   c.accountList->OnSelect = [this] { AccountListSelected(); };
   shell::OnButtonClick(f, "按钮31", [this] { RunContinuousStatistics(); });

@@ -47,9 +47,11 @@ class AuxiliaryReportsWindow : public shell::WindowFrame, public shell::CurrentW
 
  private:
   struct Controls;
-  // The constructor's parts: the two pages' controls and the events.
+  // The constructor's parts: the two pages' controls, the first data and
+  // the events.
   void PlaceCurrentPage(forms::TabPage& page);
   void PlaceTrialPage(forms::TabPage& page);
+  void ListAccountsWithDetails();
   void WireEvents();
   // What the current-account grid shows, so a change of period can run it
   // again.
