@@ -8,6 +8,7 @@
 #include "platform/grid/grid_host.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/grid_print.h"
 #include "uikit/skin_message_box.h"
 
@@ -26,36 +27,56 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
     : shell::WindowFrame("工资统计窗", "工资统计", 900, 560, forms::FormStyle{}),
       m_context(payroll.Context()),
       m_grid(std::make_unique<grid::Grid>()) {
+  PlaceFormControls();
+  WireEvents();
+  ShowFirstData(payroll);
+}
+
+// The tool buttons, the period, the set and employee lists on the left and
+// the result grid beside them.
+void StatisticsWindow::PlaceFormControls() {
   forms::Form& f = Form();
-  const char* buttons[4] = {"总体累计", "单帐套累计", "单人累计", "打印"};
-  for (int i = 0; i < 4; ++i) {
-    forms::Button& b = f.AddButton("工具条1_" + text::IntToText(i + 1), buttons[i], 8 + 88 * i + (i == 3 ? 12 : 0), 6, 84, 26);
-    b.OnClick = [this, i] {
-      if (i == 0) Overall();
-      else if (i == 1) OneSet();
-      else if (i == 2) OneEmployee();
-      else Print();
-    };
-  }
-  f.AddGroupBox("分组框1", "指定时段", 8, 40, 180, 90);
-  f.AddLabel("标签1", "开始时间", 16, 62, 56, 20);
-  m_from = &f.AddDatePicker("日期框1", 76, 60, 104, 22);
-  f.AddLabel("标签2", "结束时间", 16, 96, 56, 20);
-  m_to = &f.AddDatePicker("日期框2", 76, 94, 104, 22);
-  f.AddGroupBox("分组框2", "指定帐套", 8, 136, 180, 150);
-  m_sets = &f.AddListBox("帐套框", 16, 156, 164, 122);
-  m_sets->OnDoubleClick = [this] { OneSet(); };
-  f.AddGroupBox("分组框3", "指定职工", 8, 292, 180, 260);
-  m_employees = &f.AddListBox("职工表", 16, 312, 164, 200);
-  m_employees->OnDoubleClick = [this] { OneEmployee(); };
-  f.AddButton("按钮2", "清空", 16, 518, 76, 26).OnClick = [this] {
-    m_list = {};
-    m_employees->Clear();
-  };
-  f.AddButton("按钮4", "编辑", 104, 518, 76, 26).OnClick = [this] { EditEmployees(); };
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {Button, "工具条1_1", "总体累计", 8, 6, 84, 26},
+      {Button, "工具条1_2", "单帐套累计", 96, 6, 84, 26},
+      {Button, "工具条1_3", "单人累计", 184, 6, 84, 26},
+      {Button, "工具条1_4", "打印", 284, 6, 84, 26},
+      {GroupBox, "分组框1", "指定时段", 8, 40, 180, 90},
+      {Label, "标签1", "开始时间", 16, 62, 56, 20},
+      {DatePicker, "日期框1", "", 76, 60, 104, 22, {}, &m_from},
+      {Label, "标签2", "结束时间", 16, 96, 56, 20},
+      {DatePicker, "日期框2", "", 76, 94, 104, 22, {}, &m_to},
+      {GroupBox, "分组框2", "指定帐套", 8, 136, 180, 150},
+      {ListBox, "帐套框", "", 16, 156, 164, 122, {}, &m_sets},
+      {GroupBox, "分组框3", "指定职工", 8, 292, 180, 260},
+      {ListBox, "职工表", "", 16, 312, 164, 200, {}, &m_employees},
+      {Button, "按钮2", "清空", 16, 518, 76, 26},
+      {Button, "按钮4", "编辑", 104, 518, 76, 26},
+  });
   grid::PlaceGridInWindow(*m_grid, f.Handle(), 196, 40, 696, 512);
   m_grid->SetAllowEdit(false);
+}
 
+void StatisticsWindow::WireEvents() {
+  forms::Form& f = Form();
+  shell::OnButtonClick(f, "工具条1_1", [this] { Overall(); });
+  shell::OnButtonClick(f, "工具条1_2", [this] { OneSet(); });
+  shell::OnButtonClick(f, "工具条1_3", [this] { OneEmployee(); });
+  shell::OnButtonClick(f, "工具条1_4", [this] { Print(); });
+  m_sets->OnDoubleClick = [this] { OneSet(); };
+  m_employees->OnDoubleClick = [this] { OneEmployee(); };
+  shell::OnButtonClick(f, "按钮2", [this] {
+    m_list = {};
+    m_employees->Clear();
+  });
+  shell::OnButtonClick(f, "按钮4", [this] { EditEmployees(); });
+  f.OnDestroying = [this] { grid::TakeGridOutOfWindow(*m_grid); };
+}
+
+// The sets of the payroll, the employees of the roster and the period from
+// the first of this year to today.
+void StatisticsWindow::ShowFirstData(const PayrollWindow& payroll) {
   for (const std::string& name : payroll.SetNames()) m_sets->AddItem(name);
   const personnel::RosterEmployees roster =
       personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
@@ -67,7 +88,6 @@ StatisticsWindow::StatisticsWindow(PayrollWindow& payroll)
   }
   const forms::Date today = m_to->Value();
   m_from->SetValue({today.year, 1, 1});
-  f.OnDestroying = [this] { grid::TakeGridOutOfWindow(*m_grid); };
 }
 
 StatisticsWindow::~StatisticsWindow() {

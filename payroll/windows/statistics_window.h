@@ -39,6 +39,9 @@ class StatisticsWindow : public shell::WindowFrame {
   void EditEmployees();  // 编辑
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+  void ShowFirstData(const PayrollWindow& payroll);
   void Show(const WageStatisticsTable& s, std::string title, std::string subtitle, std::string left);
   PayrollContext m_context;
   forms::ListBox* m_sets = nullptr;
