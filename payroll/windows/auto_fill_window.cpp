@@ -6,30 +6,45 @@
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "platform/forms/form.h"
-#include "platform/forms/fields.h"
 #include "platform/grid/grid.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::payroll {
 
 AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
     : shell::WindowFrame("自动填列数据窗", "", 300, 190, forms::FormStyle{}), m_payroll(payroll), m_column(column) {
-  forms::Form& f = Form();
-  f.AddGroupBox("分组框1", "", 8, 8, 284, 174);
-  f.AddLabel("标签4", "自动填列数据", 20, 20, 200, 20);
-  f.AddLabel("标签1", "增减类型", 20, 52, 64, 20);
-  m_mode = &f.AddComboBox("组合框1", 90, 50, 180, 22, forms::ComboStyle::DropDownList);
-  f.AddLabel("标签2", "项目名称", 20, 84, 64, 20);
-  m_item = &f.AddEdit("编辑框1", "", 90, 82, 180, 22);
-  m_item->SetReadOnly(true);
-  f.AddLabel("标签3", "金额", 20, 116, 64, 20);
-  m_amount = &forms::SetField(f.AddEdit("金额编辑框", "", 90, 114, 180, 22), text::FieldKind::Amount("金额"));
-  forms::Button& fill = f.AddButton("按钮1", "输入", 190, 146, 80, 26);
-  fill.OnClick = [this] { Fill(); };
+  PlaceFormControls();
+  WireEvents();
+  ShowFirstData();
+}
+
+void AutoFillWindow::PlaceFormControls() {
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {GroupBox, "分组框1", "", 8, 8, 284, 174},
+      {Label, "标签4", "自动填列数据", 20, 20, 200, 20},
+      {Label, "标签1", "增减类型", 20, 52, 64, 20},
+      {DropDownList, "组合框1", "", 90, 50, 180, 22, {}, &m_mode},
+      {Label, "标签2", "项目名称", 20, 84, 64, 20},
+      {Edit, "编辑框1", "", 90, 82, 180, 22, {}, &m_item, shell::EntryFlag::ReadOnly},
+      {Label, "标签3", "金额", 20, 116, 64, 20},
+      {Edit, "金额编辑框", "", 90, 114, 180, 22, text::FieldKind::Amount("金额"), &m_amount},
+      {Button, "按钮1", "输入", 190, 146, 80, 26},
+  });
+}
+
+void AutoFillWindow::WireEvents() {
+  shell::OnButtonClick(Form(), "按钮1", [this] { Fill(); });
+  m_mode->OnSelect = [this] { m_amount->SetEnabled(m_mode->ListIndex() != 3); };
+}
+
+// The ways to fill (计算提成 where commissions are kept), the column's item
+// and the amount box ready for typing.
+void AutoFillWindow::ShowFirstData() {
   for (const char* m : {"全额填列", "同步增加", "同步减少"}) m_mode->AddItem(m);
   if (m_payroll.Context().commissionEnabled) m_mode->AddItem("计算提成");
-  m_mode->OnSelect = [this] { m_amount->SetEnabled(m_mode->ListIndex() != 3); };
   ShowItem();
   m_amount->SetFocus();
 }

@@ -28,6 +28,9 @@ class AutoFillWindow : public shell::WindowFrame {
   void Fill();  // 输入
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+  void ShowFirstData();
   void FillCommission();
   void ShowItem();
   PayrollWindow& m_payroll;
