@@ -4,20 +4,22 @@
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/payroll_windows.h"
 #include "platform/forms/form.h"
-#include "platform/forms/fields.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::payroll {
 
 WageImportWindow::WageImportWindow(PayrollWindow& payroll)
     : shell::WindowFrame("工资导入窗", "工资导入", 260, 130, forms::FormStyle{}), m_payroll(payroll) {
-  forms::Form& f = Form();
-  f.AddLabel("标签1", "导入年度：", 20, 20, 70, 20);
-  m_year = &forms::SetField(f.AddEdit("年框", "", 96, 18, 140, 22), text::FieldKind::Year("年"));
-  f.AddLabel("标签2", "导入月份：", 20, 52, 70, 20);
-  m_month = &forms::SetField(f.AddEdit("月框", "", 96, 50, 140, 22), text::FieldKind::Month("月"));
-  forms::Button& go = f.AddButton("按钮1", "开始导入", 136, 88, 100, 28);
-  go.OnClick = [this] { Import(); };
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {Label, "标签1", "导入年度：", 20, 20, 70, 20},
+      {Edit, "年框", "", 96, 18, 140, 22, text::FieldKind::Year("年"), &m_year},
+      {Label, "标签2", "导入月份：", 20, 52, 70, 20},
+      {Edit, "月框", "", 96, 50, 140, 22, text::FieldKind::Month("月"), &m_month},
+      {Button, "按钮1", "开始导入", 136, 88, 100, 28},
+  });
+  shell::OnButtonClick(Form(), "按钮1", [this] { Import(); });
 }
 
 WageImportWindow::~WageImportWindow() = default;
