@@ -18,6 +18,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/field_width.h"
 #include "shell/windows/grid_print.h"
 #include "shell/books/number_box.h"
@@ -90,15 +91,33 @@ PayrollWindow::PayrollWindow(PayrollContext context)
       m_context(std::move(context)),
       m_controls(std::make_unique<Controls>()) {
   uikit::InitUiToolkit();
-  forms::Form& f = Form();
-  Controls& c = *m_controls;
-  const win::Hwnd h = f.Handle();
-  win::MoveWindow(h, 40, 40, WindowWidth, WindowHeight);
+  win::MoveWindow(Handle(), 40, 40, WindowWidth, WindowHeight);
   m_open = true;
+  PlaceFormControls();
+  WireGridEvents();
+  CreateDrawnControls();
+  ShowFirstData();
+  Form().OnDestroying = [this] {
+    m_open = false;
+    m_owned.clear();  // the module's other windows close with this one
+    grid::TakeGridOutOfWindow(m_controls->grid);
+  };
+  Layout();
+  Skin().RedrawControls();
+}
 
-  c.year = &forms::SetField(f.AddEdit("编辑框1", "", 0, 0, 75, 20), text::FieldKind::Year("年"));
+// The platform's controls: the year box and the wage grid.
+void PayrollWindow::PlaceFormControls() {
+  Controls& c = *m_controls;
+  shell::PlaceControls(Form(), {
+      {shell::EntryKind::Edit, "编辑框1", "", 0, 0, 75, 20, text::FieldKind::Year("年"), &c.year},
+  });
   shell::LimitToField(*c.year, WageTableFields(), "年");
-  grid::PlaceGridInWindow(c.grid, h, 8, 138, WindowWidth - 174, WindowHeight - 168);
+  grid::PlaceGridInWindow(c.grid, Handle(), 8, 138, WindowWidth - 174, WindowHeight - 168);
+}
+
+void PayrollWindow::WireGridEvents() {
+  Controls& c = *m_controls;
   c.grid.Events().changed = [this](int, int) { RefreshWageTotals(); };
   // An item cell takes an amount or nothing; anything else stays out.
   c.grid.Events().beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
@@ -107,8 +126,13 @@ PayrollWindow::PayrollWindow(PayrollContext context)
     cancel = true;
     Say(refused, shell::Icon::Error);
   };
+}
 
-  // The skin, the banner label and the controls.
+// The skin, the banner label and the drawn controls: the status line, the
+// picture tools, the action buttons and the set and month lists.
+void PayrollWindow::CreateDrawnControls() {
+  Controls& c = *m_controls;
+  const win::Hwnd h = Handle();
   OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) { Click(id, kind); };
   Skin().SetSizeHandler([this](win::Hwnd, int, int) { Layout(); });
   ApplySkin(PayrollLook());
@@ -141,8 +165,11 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   c.months.Create(h, 0, 360, 150, 200);
   c.months.InsertColumn(std::nullopt, " 月份 ", 128);
   for (int m = 1; m <= 12; ++m) c.months.InsertRow(std::nullopt, text::IntToText(m));
+}
 
-  // The current year and month; the first set's table of that month.
+// The current year and month; the first set's table of that month.
+void PayrollWindow::ShowFirstData() {
+  Controls& c = *m_controls;
   const text::DateParts today = text::DateFromSerial(text::Today());
   c.year->SetText(text::IntToText(today.year));
   c.months.SelectedRow(today.month);
@@ -150,14 +177,6 @@ PayrollWindow::PayrollWindow(PayrollContext context)
   c.labels[2].Text(text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月份工资表");
   LoadWageAccountSets();
   if (c.sets.RowCount() > 0) SelectSet(1);
-
-  f.OnDestroying = [this] {
-    m_open = false;
-    m_owned.clear();  // the module's other windows close with this one
-    grid::TakeGridOutOfWindow(m_controls->grid);
-  };
-  Layout();
-  Skin().RedrawControls();
 }
 
 PayrollWindow::~PayrollWindow() {

@@ -79,6 +79,10 @@ class PayrollWindow : public shell::WindowFrame {
 
  private:
   struct Controls;
+  void PlaceFormControls();
+  void WireGridEvents();
+  void CreateDrawnControls();
+  void ShowFirstData();
   void Click(int controlId, uikit::ControlKind kind);
   void ShowTotals();
   void LayOutStatusLine();
