@@ -13,6 +13,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/session/program_identity.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 #include "shell/books/book_tables.h"
 
@@ -20,22 +21,41 @@ namespace yj::personnel {
 
 OptionalItemsWindow::OptionalItemsWindow(PersonnelContext& context)
     : shell::WindowFrame("人事可选窗", "人事可选项目设置", 360, 480, forms::FormStyle{}), m_context(context) {
-  forms::Form& f = Form();
-  f.AddLabel("标签2", "  人事可选项目设置", 16, 8, 240, 24);
-  m_tree = &f.AddTreeBox("树型框1", 16, 36, 230, 400);
-  f.AddButton("按钮1", "+(&S)", 260, 36, 84, 28).OnClick = [this] { AddValue(); };
-  f.AddButton("按钮3", "-(&D)", 260, 72, 84, 28).OnClick = [this] { RemoveValue(); };
-  f.AddButton("按钮4", "删除", 260, 108, 84, 28).OnClick = [this] { RemoveColumn(); };
-  f.AddButton("按钮5", "刷新", 260, 144, 84, 28).OnClick = [this] { RefreshColumns(); };
-  f.AddButton("按钮2", "保存", 260, 180, 84, 28).OnClick = [this] { Save(); };
-  f.AddLabel("透明标签1", "“+(S)”表示快捷键Alt+S", 16, 444, 330, 24);
+  PlaceFormControls();
+  WireEvents();
+  ShowFirstData();
+}
 
+void OptionalItemsWindow::PlaceFormControls() {
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {Label, "标签2", "  人事可选项目设置", 16, 8, 240, 24},
+      {TreeBox, "树型框1", "", 16, 36, 230, 400, {}, &m_tree},
+      {Button, "按钮1", "+(&S)", 260, 36, 84, 28},
+      {Button, "按钮3", "-(&D)", 260, 72, 84, 28},
+      {Button, "按钮4", "删除", 260, 108, 84, 28},
+      {Button, "按钮5", "刷新", 260, 144, 84, 28},
+      {Button, "按钮2", "保存", 260, 180, 84, 28},
+      {Label, "透明标签1", "“+(S)”表示快捷键Alt+S", 16, 444, 330, 24},
+  });
+}
+
+void OptionalItemsWindow::WireEvents() {
+  forms::Form& f = Form();
+  shell::OnButtonClick(f, "按钮1", [this] { AddValue(); });
+  shell::OnButtonClick(f, "按钮3", [this] { RemoveValue(); });
+  shell::OnButtonClick(f, "按钮4", [this] { RemoveColumn(); });
+  shell::OnButtonClick(f, "按钮5", [this] { RefreshColumns(); });
+  shell::OnButtonClick(f, "按钮2", [this] { Save(); });
   f.OnKeyDown = [this](int key) {
     if (key != win::VK_F1) return false;
     ShowHelp();
     return true;
   };
+}
 
+// The stored items of the optional columns.
+void OptionalItemsWindow::ShowFirstData() {
   const std::string catalogue = fs::JoinPath(m_context.personnelFolder, OptionalItemTableName);
   m_design = CatalogueFromDesign(DesignColumnsText(ReadRosterDesign(m_context.personnelFolder)));
   auto stored = shell::ReadTreeTable(catalogue, m_context.databasePassword);

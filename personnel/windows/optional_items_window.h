@@ -32,6 +32,9 @@ class OptionalItemsWindow : public shell::WindowFrame {
   void ShowHelp();
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+  void ShowFirstData();
   void Show(int select);
   PersonnelContext& m_context;
   forms::TreeBox* m_tree = nullptr;
