@@ -11,6 +11,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 #include "shell/books/book_tables.h"
 
@@ -18,20 +19,36 @@ namespace yj::personnel {
 
 DepartmentWindow::DepartmentWindow(PersonnelContext& context)
     : shell::WindowFrame("部门分类窗", "部门分类", 360, 480, forms::FormStyle{}), m_context(context) {
+  PlaceFormControls();
+  WireEvents();
+  shell::FillTreeFromTable(*m_tree, m_items, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
+                           m_context.databasePassword);
+}
+
+void DepartmentWindow::PlaceFormControls() {
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {Label, "标签2", "部门分类", 16, 8, 200, 24},
+      {TreeBox, "部门树型框", "", 16, 36, 230, 400, {}, &m_tree},
+      {Button, "按钮5", "加同级(&S)", 260, 36, 84, 28},
+      {Button, "按钮6", "加下级(&D)", 260, 72, 84, 28},
+      {Button, "按钮7", "修改", 260, 108, 84, 28},
+      {Button, "按钮8", "删除", 260, 144, 84, 28},
+      {Button, "按钮2", "保存(&W)", 260, 180, 84, 28},
+      {Label, "透明标签1", "“加同级(S)”表示快捷键Alt+S", 16, 444, 330, 24},
+  });
+}
+
+void DepartmentWindow::WireEvents() {
   forms::Form& f = Form();
-  f.AddLabel("标签2", "部门分类", 16, 8, 200, 24);
-  m_tree = &f.AddTreeBox("部门树型框", 16, 36, 230, 400);
-  f.AddButton("按钮5", "加同级(&S)", 260, 36, 84, 28).OnClick = [this] { AddSibling(); };
-  f.AddButton("按钮6", "加下级(&D)", 260, 72, 84, 28).OnClick = [this] { AddChild(); };
-  f.AddButton("按钮7", "修改", 260, 108, 84, 28).OnClick = [this] { Rename(); };
-  f.AddButton("按钮8", "删除", 260, 144, 84, 28).OnClick = [this] { Delete(); };
-  f.AddButton("按钮2", "保存(&W)", 260, 180, 84, 28).OnClick = [this] { Save(); };
-  f.AddLabel("透明标签1", "“加同级(S)”表示快捷键Alt+S", 16, 444, 330, 24);
+  shell::OnButtonClick(f, "按钮5", [this] { AddSibling(); });
+  shell::OnButtonClick(f, "按钮6", [this] { AddChild(); });
+  shell::OnButtonClick(f, "按钮7", [this] { Rename(); });
+  shell::OnButtonClick(f, "按钮8", [this] { Delete(); });
+  shell::OnButtonClick(f, "按钮2", [this] { Save(); });
   m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { Rename(); };
   m_tree->OnRightClick = [this](int x, int y) { EditMenu(x, y); };
   m_tree->OnNodeTextEdited = [this](forms::TreeNode item) { LabelEdited(item); };
-  shell::FillTreeFromTable(*m_tree, m_items, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
-                           m_context.databasePassword);
 }
 
 DepartmentWindow::~DepartmentWindow() = default;

@@ -34,6 +34,8 @@ class DepartmentWindow : public shell::WindowFrame {
   void EditMenu(int screenX, int screenY);
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
   void Show(int select);
   // Add a node and select it; its index, -1 when none was selected (a
   // sibling is then added at the top level, unselected).
