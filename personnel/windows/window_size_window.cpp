@@ -2,25 +2,36 @@
 #include "personnel/windows/window_size_window.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
 
 WindowSizeWindow::WindowSizeWindow(SizeTarget target)
     : shell::WindowFrame("窗口调整窗", "窗口显示调整", 240, 170, forms::FormStyle{}), m_target(std::move(target)) {
-  forms::Form& f = Form();
-  const WindowSizeTexts stored = ReadWindowSize(m_target.iniPath, m_target.section);
-  f.AddLabel("透明标签1", "窗口宽度", 20, 20, 70, 22);
-  m_width = &forms::SetField(f.AddEdit("宽度框", stored.width, 100, 18, 110, 24), text::FieldKind::WholeNumber("窗口宽度", 0, 99999));
-  f.AddLabel("透明标签", "窗口高度", 20, 54, 70, 22);
-  m_height = &forms::SetField(f.AddEdit("高度框", stored.height, 100, 52, 110, 24), text::FieldKind::WholeNumber("窗口高度", 0, 99999));
-  f.AddLabel("透明标签3", "表格缩放", 20, 88, 70, 22);
-  m_zoom = &forms::SetField(f.AddEdit("比例框", stored.zoom, 100, 86, 110, 24), text::FieldKind::WholeNumber("表格缩放", 0, 999));
-  f.AddButton("按钮1", "保存", 80, 124, 80, 28).OnClick = [this] { Save(); };
+  PlaceFormControls(ReadWindowSize(m_target.iniPath, m_target.section));
+  WireEvents();
+}
+
+// The boxes show the stored size as it was written.
+void WindowSizeWindow::PlaceFormControls(const WindowSizeTexts& stored) {
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {Label, "透明标签1", "窗口宽度", 20, 20, 70, 22},
+      {Edit, "宽度框", stored.width, 100, 18, 110, 24, text::FieldKind::WholeNumber("窗口宽度", 0, 99999), &m_width},
+      {Label, "透明标签", "窗口高度", 20, 54, 70, 22},
+      {Edit, "高度框", stored.height, 100, 52, 110, 24, text::FieldKind::WholeNumber("窗口高度", 0, 99999), &m_height},
+      {Label, "透明标签3", "表格缩放", 20, 88, 70, 22},
+      {Edit, "比例框", stored.zoom, 100, 86, 110, 24, text::FieldKind::WholeNumber("表格缩放", 0, 999), &m_zoom},
+      {Button, "按钮1", "保存", 80, 124, 80, 28},
+  });
+}
+
+void WindowSizeWindow::WireEvents() {
+  shell::OnButtonClick(Form(), "按钮1", [this] { Save(); });
   m_width->OnChange = [this] { Apply(true); };
   m_height->OnChange = [this] { Apply(false); };
   m_zoom->OnChange = [this] {

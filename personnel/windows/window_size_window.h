@@ -35,6 +35,8 @@ class WindowSizeWindow : public shell::WindowFrame {
   void Save();
 
  private:
+  void PlaceFormControls(const WindowSizeTexts& stored);
+  void WireEvents();
   void Apply(bool width);
   SizeTarget m_target;
   forms::Edit* m_width = nullptr;
