@@ -4,19 +4,28 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {
 
 ColumnVisibilityWindow::ColumnVisibilityWindow(PersonnelContext& context)
     : shell::WindowFrame("列显示窗", "表格列显示与否设置", 220, 419, forms::FormStyle{}), m_context(context) {
-  forms::Form& f = Form();
-  f.AddGroupBox("分组框1", "选择需要显示栏", 8, 8, 204, 340);
-  m_list = &f.AddCheckListBox("选择列表框", 16, 30, 188, 310);
-  m_all = &f.AddCheckBox("全部选择框", "全选", 16, 356, 80, 22);
-  m_default = &f.AddCheckBox("默认选择框", "默认", 110, 356, 80, 22);
-  f.AddButton("保存按钮", "保存设置", 60, 384, 100, 28).OnClick = [this] { SaveClicked(); };
+  using enum shell::EntryKind;
+  shell::PlaceControls(Form(), {
+      {GroupBox, "分组框1", "选择需要显示栏", 8, 8, 204, 340},
+      {CheckListBox, "选择列表框", "", 16, 30, 188, 310, {}, &m_list},
+      {CheckBox, "全部选择框", "全选", 16, 356, 80, 22, {}, &m_all},
+      {CheckBox, "默认选择框", "默认", 110, 356, 80, 22, {}, &m_default},
+      {Button, "保存按钮", "保存设置", 60, 384, 100, 28},
+  });
+  shell::OnButtonClick(Form(), "保存按钮", [this] { SaveClicked(); });
   m_all->OnClick = [this] { SelectAllClicked(); };
+  ShowColumns();
+}
+
+// Every roster column, checked when it is shown.
+void ColumnVisibilityWindow::ShowColumns() {
   for (std::size_t k = 0; k < m_context.columnTable.size(); ++k) {
     m_list->AddItem(m_context.columnTable[k].name);
     m_list->SetChecked(static_cast<int>(k), m_context.columnTable[k].IsShown());

@@ -25,6 +25,7 @@ class ColumnVisibilityWindow : public shell::WindowFrame {
   void SaveClicked();
 
  private:
+  void ShowColumns();
   PersonnelContext& m_context;
   forms::ListBox* m_list = nullptr;
   forms::CheckBox* m_all = nullptr;
