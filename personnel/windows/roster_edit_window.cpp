@@ -25,6 +25,7 @@
 #include "platform/text/typed_date.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_image_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_picture.h"
@@ -54,11 +55,17 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
       m_context(context),
       m_controls(std::make_unique<Controls>()) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
-  const int width = StoredWidth(size);
-  const int height = StoredHeight(size);
   uikit::InitUiToolkit();
-  forms::Form& f = Form();
-  const win::Hwnd h = f.Handle();
+  CreateDrawnControls(StoredWidth(size), StoredHeight(size));
+  PlaceEditors();
+  WireEditorEvents();
+  WireCardEvents();
+  ShowFirstData(size);
+}
+
+// The skin, the banner with its picture buttons and the card under them.
+void RosterEditWindow::CreateDrawnControls(int width, int height) {
+  const win::Hwnd h = Handle();
   Controls& c = *m_controls;
   const shell::FrameLook look = CardWindowLook();
   const std::string picture = shell::FramePicture(look, width, height);
@@ -80,13 +87,22 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   }
   m_card = std::make_unique<grid::Card>();
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
-  m_date = &f.AddDatePicker("日期框1", 0, 0, 120, 24);
-  // The choice box takes the width of the cell's field as it opens.
-  m_choice = &forms::SetField(f.AddComboBox("组合框1", 0, 0, 120, 24, forms::ComboStyle::DropDown), text::FieldKind::Text("", 0));
-  m_tree = &f.AddTreeBox("颜色分类树型框", 0, 0, 220, 260);
-  forms::EditOptions multiLine;
-  multiLine.multiLine = true;
-  m_memo = &forms::SetField(f.AddEdit("超级编辑框1", "", 0, 0, 200, 80, multiLine), text::FieldKind::Memo("备注"));
+}
+
+// The editors laid over a card cell as it is edited, hidden until then. The
+// choice box takes the width of the cell's field as it opens.
+void RosterEditWindow::PlaceEditors() {
+  using enum shell::EntryKind;
+  constexpr shell::EntryFlag Hidden = shell::EntryFlag::Hidden;
+  shell::PlaceControls(Form(), {
+      {DatePicker, "日期框1", "", 0, 0, 120, 24, {}, &m_date, Hidden},
+      {ComboBox, "组合框1", "", 0, 0, 120, 24, text::FieldKind::Text("", 0), &m_choice, Hidden},
+      {TreeBox, "颜色分类树型框", "", 0, 0, 220, 260, {}, &m_tree, Hidden},
+      {MultiLineEdit, "超级编辑框1", "", 0, 0, 200, 80, text::FieldKind::Memo("备注"), &m_memo, Hidden},
+  });
+}
+
+void RosterEditWindow::WireEditorEvents() {
   m_memo->OnChange = [this] {
     // Memo texts keep CR LF line ends, whatever the edit box gives.
     if (!m_filling)
@@ -96,7 +112,6 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
     m_memo->SetVisible(false);
     m_card->SetFocus();
   };
-  HideEditors();
   // The editors laid over a card cell close on Esc (back to the card) and on
   // Tab (before the focus moves on), as they do when the card is clicked.
   for (const forms::Control* editor : std::initializer_list<const forms::Control*>{m_date, m_choice, m_tree, m_memo}) {
@@ -124,6 +139,9 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
     PickDepartment(m_departments.CurrentIndex(*m_tree));
     ReturnToCard();
   };
+}
+
+void RosterEditWindow::WireCardEvents() {
   auto& events = m_card->Events();
   events.editorStarted = [this](int row, int column, grid::GridRect editor) {
     EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
@@ -145,7 +163,10 @@ RosterEditWindow::RosterEditWindow(PersonnelContext& context)
   events.leftButtonDown = [this](int, int) { HideEditors(); };
   events.wheel = [this] { HideEditors(); };
   events.contextMenu = [this](int x, int y) { TableMenu(x, y); };
+}
 
+// The blank card, the departments and the record being edited.
+void RosterEditWindow::ShowFirstData(const WindowSizeTexts& size) {
   LoadBlankCard();
   m_positions = ScanCardReference(m_layers.reference);
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),

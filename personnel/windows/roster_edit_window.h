@@ -12,6 +12,7 @@
 
 #include "personnel/personnel_context.h"
 #include "personnel/registration_card.h"
+#include "personnel/window_sizes.h"
 #include "platform/win/win_types.h"
 #include "shell/windows/tree_table.h"
 #include "shell/windows/window_frame.h"
@@ -66,6 +67,11 @@ class RosterEditWindow : public shell::WindowFrame {
   void PickDepartment(int nodeIndex);
 
  private:
+  void CreateDrawnControls(int width, int height);
+  void PlaceEditors();
+  void WireEditorEvents();
+  void WireCardEvents();
+  void ShowFirstData(const WindowSizeTexts& size);
   void LoadBlankCard();
   void HideEditors();
   // Hides the overlay editors and gives the keys back to the card.
