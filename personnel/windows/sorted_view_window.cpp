@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/window_sizing.h"
 
 namespace yj::personnel {
@@ -22,8 +23,9 @@ SortedViewWindow::SortedViewWindow(PersonnelContext& context)
           forms::FormStyle{.border = forms::BorderStyle::Sizable, .minimizeBox = true, .maximizeBox = true}),
       m_context(context) {
   forms::Form& f = Form();
-  auto& note = f.AddLabel("透明标签1", Note, 8, 640 - 32, 1000 - 16, 24);
-  note.SetTransparent(true);
+  shell::PlaceControls(f, {
+      {shell::EntryKind::Label, "透明标签1", Note, 8, 640 - 32, 1000 - 16, 24, {}, {}, shell::EntryFlag::Transparent},
+  });
   m_viewer = std::make_unique<report::ReportViewer>(f.Handle(), 8, 8, 1000 - 16, 640 - 48);
   m_viewer->Attach(MakeSortedViewReport(m_context));
   m_viewer->Start();
