@@ -15,6 +15,7 @@
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/books/table_access.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_button.h"
 #include "uikit/skin_window.h"
 #include "uikit/toolkit.h"
@@ -43,11 +44,18 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
       m_controls(std::make_unique<Controls>()),
       m_reference(std::make_unique<grid::CardModel>()) {
   const WindowSizeTexts size = ReadWindowSize(m_context.personnelIniPath, Caption);
-  const int width = StoredWidth(size);
-  const int height = StoredHeight(size);
   uikit::InitUiToolkit();
-  forms::Form& f = Form();
-  const win::Hwnd h = f.Handle();
+  CreateControls(StoredWidth(size), StoredHeight(size));
+  ShowDesign();
+  WireEvents();
+  m_card->SetCurrentCell(2, 2);
+  m_card->SetZoom(ApplicableZoom(size.zoom));
+}
+
+// The skin with its command buttons, the card under them and the list of
+// the roster's fields laid over a cell as it is bound, hidden until then.
+void CardDesignWindow::CreateControls(int width, int height) {
+  const win::Hwnd h = Handle();
   Controls& c = *m_controls;
   Skin().SetSizeHandler([this](win::Hwnd, int w, int hh) { Layout(w, hh); });
   OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
@@ -59,13 +67,13 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   for (int i = 0; i < 11; ++i) c.buttons[i].Create(h, Commands[i], width - 680 + i * 60, 32, 60, 28);
   m_card = std::make_unique<grid::Card>();
   grid::PlaceCard(*m_card, h, 16, CardTop, width - 32, height - CardTop - 32);
-  m_fields = &f.AddComboBox("组合框1", 0, 0, 140, 24, forms::ComboStyle::DropDownList);
-  m_fields->SetVisible(false);
-  forms::CloseOnLeavingKeys(*m_fields, [this](forms::LeavingKey key) {
-    m_fields->SetVisible(false);
-    if (key == forms::LeavingKey::Escape) m_card->SetFocus();
+  shell::PlaceControls(Form(), {
+      {shell::EntryKind::DropDownList, "组合框1", "", 0, 0, 140, 24, {}, &m_fields, shell::EntryFlag::Hidden},
   });
+}
 
+// The stored card design and the roster's fields to bind its cells to.
+void CardDesignWindow::ShowDesign() {
   CardLayers layers;
   if (!LoadCardLayers(m_context.personnelFolder, layers).ok) layers = DefaultCardLayers();
   m_card->ReplaceContent(layers.display);
@@ -83,6 +91,13 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   }
   m_fields->AddItem("");
   m_codes.emplace_back();
+}
+
+void CardDesignWindow::WireEvents() {
+  forms::CloseOnLeavingKeys(*m_fields, [this](forms::LeavingKey key) {
+    m_fields->SetVisible(false);
+    if (key == forms::LeavingKey::Escape) m_card->SetFocus();
+  });
   m_fields->OnSelect = [this] { Bind(m_fields->ListIndex()); };
   auto& events = m_card->Events();
   events.editorStarted = [this](int, int, grid::GridRect editor) {
@@ -98,8 +113,6 @@ CardDesignWindow::CardDesignWindow(PersonnelContext& context)
   // Every cell of the design holds a one-line text of the card (a caption,
   // a field name): a pasted tab or line break becomes a space.
   grid::SetEditorFields(*m_card, [](int, int) { return std::optional<text::FieldKind>(text::FieldKind::Text("", 0)); });
-  m_card->SetCurrentCell(2, 2);
-  m_card->SetZoom(ApplicableZoom(size.zoom));
 }
 
 CardDesignWindow::~CardDesignWindow() {

@@ -43,6 +43,9 @@ class CardDesignWindow : public shell::WindowFrame {
   void Bind(int index);
 
  private:
+  void CreateControls(int width, int height);
+  void ShowDesign();
+  void WireEvents();
   void Save();
   void Layout(int width, int height);
 
