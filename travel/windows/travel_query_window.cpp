@@ -5,6 +5,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/win/window.h"
+#include "shell/windows/control_table.h"
 #include "travel/claim_query.h"
 #include "travel/windows/travel_window.h"
 
@@ -35,12 +36,14 @@ TravelQueryWindow::TravelQueryWindow(const TravelContext& context, TravelWindow&
   forms::Form& f = Form();
   win::MoveWindow(f.Handle(), 50, 50, win::GetWindowRect(f.Handle()).Width(),
                   win::GetWindowRect(f.Handle()).Height());
-  forms::Label& caption = f.AddLabel("透明标签7", "历史记录查询", 8, 8, 81, 24);
-  caption.SetTransparent(true);
-  m_date = &f.AddDatePicker("日期框1", 95, 8, 112, 24);
-  m_list = &f.AddListBox("列表框1", 8, 32, 200, 296);
-  forms::Button& find = f.AddButton("按钮1", "查找", 136, 336, 63, 24);
-  find.OnClick = [this] { FindClaimsOfMonth(); };
+  using enum shell::EntryKind;
+  shell::PlaceControls(f, {
+      {Label, "透明标签7", "历史记录查询", 8, 8, 81, 24, {}, {}, shell::EntryFlag::Transparent},
+      {DatePicker, "日期框1", "", 95, 8, 112, 24, {}, &m_date},
+      {ListBox, "列表框1", "", 8, 32, 200, 296, {}, &m_list},
+      {Button, "按钮1", "查找", 136, 336, 63, 24},
+  });
+  shell::OnButtonClick(f, "按钮1", [this] { FindClaimsOfMonth(); });
   m_list->OnDoubleClick = [this] { OpenClaimFromHistory(); };
 }
 
