@@ -150,12 +150,12 @@ VoucherWindow::VoucherWindow(const shell::AccountingContext& context)
 void VoucherWindow::PlaceFormControls() {
   forms::Form& f = Form();
   Controls& c = *m_controls;
-  c.grid = &f.AddGrid("凭证表", GridLeft, GridTop, 800, 360);
-  c.totals = &f.AddGrid("合计表", GridLeft, GridTop + 360, 800, 26);
   using enum shell::EntryKind;
   constexpr shell::EntryFlag Hidden = shell::EntryFlag::Hidden;
   const auto& lineFields = VoucherLineFields();
   shell::PlaceControls(f, {
+      {Grid, "凭证表", "", GridLeft, GridTop, 800, 360, {}, &c.grid},
+      {Grid, "合计表", "", GridLeft, GridTop + 360, 800, 26, {}, &c.totals},
       {ListBox, "科目列表框", "", 0, 0, 150, 180, {}, &c.accounts, Hidden},
       {ListBox, "方向列表框", "", 0, 0, 40, 8, {}, &c.directions, Hidden},
       {Edit, "跟随框", "", 230, 0, 120, 22, text::FieldKind::Text("总账科目", 18), &c.follow, Hidden},
