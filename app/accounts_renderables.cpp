@@ -11,7 +11,7 @@
 #include "app/render_folder.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
 #include "shell/books/accounting_context.h"

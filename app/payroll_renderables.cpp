@@ -17,7 +17,7 @@
 #include "payroll/windows/wage_import_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/message_loop.h"

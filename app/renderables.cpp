@@ -18,7 +18,7 @@
 #include "app/travel_renderables.h"
 
 #include "platform/forms/renderables.h"
-#include "platform/grid/grid_gallery.h"
+#include "platform/grid_controls/grid_gallery.h"
 #include "platform/report_viewer/viewer.h"
 #include "shell/windows/print_settings_renderables.h"
 #include "uikit/controls_gallery.h"

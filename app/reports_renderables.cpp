@@ -12,7 +12,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/grid/grid_file.h"
 #include "platform/store/table.h"
 #include "platform/win/render.h"

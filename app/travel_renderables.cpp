@@ -10,7 +10,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"

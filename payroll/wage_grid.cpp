@@ -5,7 +5,6 @@
 
 #include "payroll/wage_sets.h"
 #include "platform/text/number_rules.h"
-#include "platform/grid/grid_fields.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "platform/text/grid_text.h"
@@ -71,7 +70,7 @@ void LayOut(grid::GridModel& g, int employees, const std::vector<std::string>& i
   for (int c = 1; c <= last; ++c) {
     g.SetColumnType(c, grid::ColumnType::Number);
     g.SetColumnDecimals(c, 2);
-    grid::SetColumnField(g, c, text::FieldKind::Amount(c == last ? std::string("合计") : items[c - 1]));
+    g.SetColumnField(c, text::FieldKind::Amount(c == last ? std::string("合计") : items[c - 1]));
   }
 }
 

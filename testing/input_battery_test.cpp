@@ -24,9 +24,9 @@
 #include "platform/draw/field_messages.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
-#include "platform/grid/card.h"
-#include "platform/grid/grid.h"
-#include "platform/grid/grid_fields.h"
+#include "platform/grid_controls/card.h"
+#include "platform/grid_controls/grid.h"
+#include "platform/grid_controls/editors.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/key_text.h"
 #include "platform/text/gbk.h"
@@ -150,7 +150,7 @@ struct Battery {
       while (row < g.Rows() && !g.IsEditable(row, col)) ++row;
       if (row >= g.Rows()) continue;
       const std::string control = name + " column " + std::to_string(col);
-      const std::optional<text::FieldKind> declared = grid::ColumnField(g, col);
+      const std::optional<text::FieldKind> declared = g.ColumnField(col);
       if (!declared) undeclared.push_back(control);
       const text::FieldKind kind = declared ? *declared : text::FieldKind::Text("", 0);
       const std::string original = g.CellText(row, col);

@@ -2,7 +2,6 @@
 #include "travel/claim_grid.h"
 
 #include "platform/text/gbk.h"
-#include "platform/grid/grid_fields.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
@@ -70,11 +69,11 @@ void SetUpClaimGrid(grid::GridModel& g, const ClaimChoices& choices) {
   // whole numbers, every other figure an amount.
   const char* const captions[ClaimColumns] = {"月",   "日",   "起点", "终点", "飞机车船费", "住宿费", "杂费",
                                                "途中天数", "途中标准", "途中金额", "住勤天数", "住勤标准", "住勤金额", "小计"};
-  grid::SetColumnField(g, 0, text::FieldKind::Month(captions[0]));
-  grid::SetColumnField(g, 1, text::FieldKind::Day(captions[1]));
-  for (int c : {2, 3}) grid::SetColumnField(g, c, text::FieldKind::Text(captions[c], 40));
+  g.SetColumnField(0, text::FieldKind::Month(captions[0]));
+  g.SetColumnField(1, text::FieldKind::Day(captions[1]));
+  for (int c : {2, 3}) g.SetColumnField(c, text::FieldKind::Text(captions[c], 40));
   for (int c = 4; c < ClaimColumns; ++c) {
-    grid::SetColumnField(g, c, c == 7 || c == 10 ? text::FieldKind::WholeNumber(captions[c], 0, 9999)
+    g.SetColumnField(c, c == 7 || c == 10 ? text::FieldKind::WholeNumber(captions[c], 0, 9999)
                                           : text::FieldKind::Amount(captions[c]));
   }
   g.SetColumnItems(0, Numbers(1, 12));

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/store/field.h"
-#include "platform/grid/grid_fields.h"
 #include "platform/text/field_kind.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -78,10 +77,10 @@ void SetUpVoucherGridHeadings(grid::GridModel& g) {
   for (const auto& [column, field] : {std::pair{col::Summary, "摘要"}, std::pair{col::Account, "总账科目"},
                                       std::pair{col::Detail, "明细科目"}}) {
     for (const store::FieldSpec& spec : fields)
-      if (spec.name == field) grid::SetColumnField(g, column, text::FieldKind::Text(field, static_cast<int>(spec.width)));
+      if (spec.name == field) g.SetColumnField(column, text::FieldKind::Text(field, static_cast<int>(spec.width)));
   }
-  grid::SetColumnField(g, col::Debit, text::FieldKind::Amount("借方金额"));
-  grid::SetColumnField(g, col::Credit, text::FieldKind::Amount("贷方金额"));
+  g.SetColumnField(col::Debit, text::FieldKind::Amount("借方金额"));
+  g.SetColumnField(col::Credit, text::FieldKind::Amount("贷方金额"));
   g.SetColumnType(col::AutoMade, grid::ColumnType::Check);
   g.SetColumnType(SpreadColumn, grid::ColumnType::Picture);
   g.SetColumnPictureMode(SpreadColumn, 3);

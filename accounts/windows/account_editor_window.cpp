@@ -4,7 +4,7 @@
 #include "accounts/account_tables.h"
 #include "accounts/windows/chart_window.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/win/window.h"
 #include "shell/books/field_widths.h"
 #include "shell/windows/control_table.h"

@@ -6,7 +6,7 @@
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 #include "shell/books/field_widths.h"

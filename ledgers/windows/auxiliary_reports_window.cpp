@@ -13,7 +13,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/store/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"

@@ -6,7 +6,7 @@
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"

@@ -11,7 +11,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/books/book_tables.h"

@@ -5,7 +5,7 @@
 #include "payroll/windows/payroll_windows.h"
 #include "payroll/payslip_report.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/win/window.h"

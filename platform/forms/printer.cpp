@@ -4,8 +4,8 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 
-#include "platform/grid/grid_print.h"
-#include "platform/grid/grid_qt.h"
+#include "platform/grid_controls/grid_print.h"
+#include "platform/grid_controls/grid_qt.h"
 
 #include "platform/forms/forms_internal.h"
 #include "platform/forms/printer.h"

@@ -831,6 +831,14 @@ void GridModel::SetPageMargins(int left, int right, int top, int bottom) {
   SetPageSetupValue(4, bottom);
 }
 
+// --- the fields the columns edit ---
+
+std::optional<text::FieldKind> GridModel::ColumnField(int col) const {
+  const auto it = m_columnFields.find(col);
+  if (it != m_columnFields.end()) return it->second;
+  return m_defaultField;
+}
+
 // --- cursor and selection ---
 
 void GridModel::SetCursor(int row, int col) {

@@ -23,12 +23,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/grid/cell_store.h"
 #include "platform/grid/grid_types.h"
+#include "platform/text/field_kind.h"
 
 namespace yj::grid {
 
@@ -269,6 +272,21 @@ class GridModel {
   int PageSetupValue(int index) const;
   void SetPageMargins(int left, int right, int top, int bottom);
 
+  // --- the fields the columns edit (platform/text/field_kind.h) ---
+  // Stated by whoever lays the grid out (a window, or the rules that build
+  // a grid's columns). The grid's in-cell editor types and pastes by the
+  // column's field, and an edit that ends on a text that is not a value of a
+  // number, date or code field keeps the cell's text and says the field's
+  // message, so a cell never holds what its save would refuse. A grid of
+  // free texts states one default field for every column that states none.
+  // The fields belong to the grid, not to its content: they stay when the
+  // content is replaced, taken or loaded from a file, and they are kept by
+  // column number (an inserted or deleted column does not move them).
+  void SetColumnField(int col, const text::FieldKind& kind) { m_columnFields[col] = kind; }
+  void SetDefaultField(const text::FieldKind& kind) { m_defaultField = kind; }
+  // The column's field, else the default; nullopt when neither is stated.
+  std::optional<text::FieldKind> ColumnField(int col) const;
+
   // --- cursor and selection ---
   int CursorRow() const { return m_cursorRow; }
   int CursorColumn() const { return m_cursorCol; }
@@ -305,6 +323,8 @@ class GridModel {
   void DropOutside();
 
   GridContent m_c;
+  std::map<int, text::FieldKind> m_columnFields;
+  std::optional<text::FieldKind> m_defaultField;
   int m_cursorRow = -1;
   int m_cursorCol = -1;
   CellRange m_selection;

@@ -8,7 +8,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/leaving_keys.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/text/number_text.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"

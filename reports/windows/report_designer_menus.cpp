@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/forms/dialogs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/text/number_text.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"

@@ -10,7 +10,7 @@
 #include "platform/forms/printer.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"

@@ -6,7 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/report_viewer/print_preview.h"
 #include "platform/report/report_model.h"
 #include "platform/text/date_time.h"

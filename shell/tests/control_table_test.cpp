@@ -7,8 +7,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
-#include "platform/grid/grid_fields.h"
+#include "platform/grid_controls/grid.h"
 #include "shell/windows/control_table.h"
 
 namespace yj::shell {
@@ -138,8 +137,8 @@ TEST(ControlTableTest, PlacesAProgressBarATabFrameAndAGridTakingItsField) {
   EXPECT_EQ((std::vector<int>{sheet->Left(), sheet->Top(), sheet->Width(), sheet->Height()}),
             (std::vector<int>{10, 140, 300, 100}));
   EXPECT_FALSE(hidden->IsVisible());
-  EXPECT_EQ(grid::ColumnField(*sheet, 1), text::FieldKind::Text("单元格", 0));
-  EXPECT_FALSE(grid::ColumnField(*hidden, 1));
+  EXPECT_EQ(sheet->ColumnField(1), text::FieldKind::Text("单元格", 0));
+  EXPECT_FALSE(hidden->ColumnField(1));
 }
 
 TEST(ControlTableTest, PlacesAGridAndATabFrameInTheTablesOrder) {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"

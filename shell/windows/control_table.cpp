@@ -8,8 +8,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
-#include "platform/grid/grid_fields.h"
+#include "platform/grid_controls/grid.h"
 
 namespace yj::shell {
 
@@ -91,7 +90,7 @@ void Fill(const ControlSlot& slot, forms::Control& made) {
 
 void PlaceGrid(forms::Container& where, const ControlEntry& e) {
   grid::Grid& made = where.AddGrid(std::string(e.name), e.x, e.y, e.w, e.h);
-  if (e.field) grid::SetDefaultField(made, *e.field);
+  if (e.field) made.SetDefaultField(*e.field);
   if (HasFlag(e.flags, EntryFlag::Hidden)) made.SetVisible(false);
   assert(!HasFlag(e.flags, EntryFlag::Disabled) && "a grid is not made disabled");
   if (grid::Grid** const* slot = std::get_if<grid::Grid**>(&e.slot)) {

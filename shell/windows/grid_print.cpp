@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/report_viewer/print_preview.h"
 #include "platform/win/window.h"
 

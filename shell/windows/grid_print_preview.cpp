@@ -1,7 +1,7 @@
 // The grid control's own print preview with the object's settings.
 #include "shell/windows/grid_print_preview.h"
 
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 
 namespace yj::shell {
 

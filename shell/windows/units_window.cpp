@@ -2,7 +2,7 @@
 #include "shell/windows/units_window.h"
 
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "shell/windows/grid_print_preview.h"
 #include "shell/windows/login_window_skin.h"
 #include "shell/windows/routine_guard.h"

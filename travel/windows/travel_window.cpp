@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
-#include "platform/grid/grid_host.h"
+#include "platform/grid_controls/grid.h"
+#include "platform/grid_controls/grid_host.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"

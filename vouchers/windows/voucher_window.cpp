@@ -12,7 +12,7 @@
 #include "platform/forms/leaving_keys.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"

@@ -11,7 +11,7 @@
 #include "samplebooks/sample_books.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"

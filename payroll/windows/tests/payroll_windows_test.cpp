@@ -18,7 +18,7 @@
 #include "payroll/wage_save.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/report/report_engine.h"

@@ -25,7 +25,7 @@
 #include "platform/forms/tree_box.h"
 #include "testing/named_control.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/card.h"
+#include "platform/grid_controls/card.h"
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/win/message_loop.h"

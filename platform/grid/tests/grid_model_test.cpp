@@ -417,5 +417,30 @@ TEST(GridModel, ColumnProductsFollowTheirFactors) {
   }
 }
 
+// The fields the columns edit are the grid's, not its content's: a model
+// with no control keeps them, a column without one edits by the default,
+// and replacing or taking the content keeps them.
+TEST(GridModel, ColumnFieldsStayWithTheGrid) {
+  GridModel m;
+  m.SetColumns(4);
+  m.SetRows(3);
+  EXPECT_EQ(m.ColumnField(1), std::nullopt);
+  m.SetColumnField(2, text::FieldKind::Amount("借方金额"));
+  EXPECT_EQ(m.ColumnField(1), std::nullopt);
+  m.SetDefaultField(text::FieldKind::Text("摘要", 60));
+  m.SetColumnField(2, text::FieldKind::Amount("贷方金额"));  // a later statement wins
+  GridContent loaded;
+  loaded.rows = 2;
+  loaded.columns = 3;
+  loaded.columnSpecs.resize(3);
+  loaded.rowHeights.assign(2, 20);
+  loaded.cells.Assign(2, 3);
+  m.ReplaceContent(std::move(loaded));
+  m.TakeContent();
+  EXPECT_EQ(m.ColumnField(2), text::FieldKind::Amount("贷方金额"));
+  EXPECT_EQ(m.ColumnField(1), text::FieldKind::Text("摘要", 60));
+  EXPECT_EQ(m.ColumnField(7), text::FieldKind::Text("摘要", 60));
+}
+
 }  // namespace
 }  // namespace yj::grid

@@ -11,7 +11,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/grid/grid_file.h"
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
@@ -284,7 +284,7 @@ TEST_F(ReportManagerWindowTest, TheDesignerSavesADesignTheManagerEvaluatesAndDel
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 
-#include "platform/grid/grid_qt.h"
+#include "platform/grid_controls/grid_qt.h"
 #include "platform/win/message_loop.h"
 
 namespace yj::reports {

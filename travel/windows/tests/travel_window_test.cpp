@@ -19,7 +19,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/store/table.h"

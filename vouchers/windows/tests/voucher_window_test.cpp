@@ -10,7 +10,7 @@
 
 #include "accounts/account_tables.h"
 #include "platform/forms/controls.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
 #include "platform/win/modal_seam.h"

@@ -1,5 +1,5 @@
 // The registration card on screen and on paper (see card_view.h).
-#include "platform/grid/card_view.h"
+#include "platform/grid_controls/card_view.h"
 
 #include <QApplication>
 #include <QCache>
@@ -16,7 +16,7 @@
 
 #include "platform/draw/qt_bridge.h"
 #include "platform/edit/typed_text_validator.h"
-#include "platform/grid/grid_painter.h"
+#include "platform/grid_controls/grid_painter.h"
 
 namespace yj::grid {
 

@@ -3,7 +3,7 @@
 // pixels). No Qt in this header.
 #pragma once
 
-#include "platform/grid/card.h"
+#include "platform/grid_controls/card.h"
 #include "platform/win/win_types.h"
 
 namespace yj::grid {

@@ -1,7 +1,7 @@
 // Placing a card in a window.
-#include "platform/grid/card_host.h"
+#include "platform/grid_controls/card_host.h"
 
-#include "platform/grid/card_qt.h"
+#include "platform/grid_controls/card_qt.h"
 #include "platform/win/qt_window.h"
 
 namespace yj::grid {

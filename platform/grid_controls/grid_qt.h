@@ -10,8 +10,8 @@
 
 #include "platform/fs/native_path.h"
 
-#include "platform/grid/grid.h"
-#include "platform/grid/grid_print.h"
+#include "platform/grid_controls/grid.h"
+#include "platform/grid_controls/grid_print.h"
 
 namespace yj::grid {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/grid/grid_model.h"
-#include "platform/grid/grid_painter.h"
+#include "platform/grid_controls/grid_painter.h"
 
 class QPagedPaintDevice;
 class QPainter;

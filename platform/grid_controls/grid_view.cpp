@@ -1,5 +1,5 @@
 // The on-screen view of the advanced grid (see grid_view.h).
-#include "platform/grid/grid_view.h"
+#include "platform/grid_controls/grid_view.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -526,7 +526,7 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
     if (spec.type == ColumnType::DropDown) {
       // The key that started the edit is typed into the emptied box, so it
       // passes the field's rule as every later key does.
-      FollowField(m_combo->lineEdit(), ColumnField(col), typed ? QString() : current);
+      FollowField(m_combo->lineEdit(), m_model.ColumnField(col), typed ? QString() : current);
       if (typed && m_combo->lineEdit()) m_combo->lineEdit()->insert(*typed);
       if (m_combo->lineEdit()) m_combo->lineEdit()->installEventFilter(this);
     }
@@ -544,7 +544,7 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
     m_lineEdit->setAlignment((align == 3 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter
                                                                       : Qt::AlignLeft) |
                              Qt::AlignVCenter);
-    FollowField(m_lineEdit, ColumnField(col), typed ? QString() : current);
+    FollowField(m_lineEdit, m_model.ColumnField(col), typed ? QString() : current);
     if (typed) m_lineEdit->insert(*typed);
     if (!typed) m_lineEdit->selectAll();
     m_editor = m_lineEdit;
@@ -553,12 +553,6 @@ bool GridView::BeginEdit(std::optional<QString> typed) {
   m_editor->show();
   m_editor->setFocus(Qt::OtherFocusReason);
   return true;
-}
-
-std::optional<text::FieldKind> GridView::ColumnField(int col) const {
-  const auto it = m_columnFields.find(col);
-  if (it != m_columnFields.end()) return it->second;
-  return m_defaultField;
 }
 
 void GridView::PutIntoEditor(const QString& text, bool pasted) {
@@ -628,7 +622,7 @@ void GridView::Commit(const QString& text, bool chosen) {
   const int row = m_editRow, col = m_editCol;
   CloseEditor();
   std::string newText = draw::FromQString(text);
-  if (const std::optional<text::FieldKind> field = ColumnField(col)) {
+  if (const std::optional<text::FieldKind> field = m_model.ColumnField(col)) {
     // The cell holds what its field stores: a number, date or code cell
     // never keeps a text its save would refuse.
     newText = text::CommittedFieldText(*field, newText);

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/grid/card.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/card.h"
+#include "platform/grid_controls/grid.h"
 
 namespace yj::grid {
 

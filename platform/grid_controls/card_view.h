@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/grid/card.h"
+#include "platform/grid_controls/card.h"
 #include "platform/text/field_kind.h"
 
 class QLineEdit;

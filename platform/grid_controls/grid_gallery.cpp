@@ -1,5 +1,5 @@
 // The gallery window of the grid control and the card (see grid_gallery.h).
-#include "platform/grid/grid_gallery.h"
+#include "platform/grid_controls/grid_gallery.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include "platform/draw/qt_bridge.h"
-#include "platform/grid/card_qt.h"
-#include "platform/grid/grid_fields.h"
-#include "platform/grid/grid_qt.h"
+#include "platform/grid_controls/card_qt.h"
+#include "platform/grid_controls/editors.h"
+#include "platform/grid_controls/grid_qt.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/render.h"
 
@@ -83,10 +83,10 @@ void FillGalleryGrid(Grid& g) {
   g.SetColumnType(8, ColumnType::DropDown);
   g.SetColumnItems(8, {"试用期", "正式", "返聘"});
   // The fields the columns edit; the rest are names and notes.
-  SetDefaultField(g, text::FieldKind::Text("", 20));
-  SetColumnField(g, 3, text::FieldKind::Date("入职日期"));
-  SetColumnField(g, 4, text::FieldKind::Amount("工资"));
-  SetColumnField(g, 5, text::FieldKind::Amount("奖金"));
+  g.SetDefaultField(text::FieldKind::Text("", 20));
+  g.SetColumnField(3, text::FieldKind::Date("入职日期"));
+  g.SetColumnField(4, text::FieldKind::Amount("工资"));
+  g.SetColumnField(5, text::FieldKind::Amount("奖金"));
 
   struct Person { const char* name; const char* dept; const char* date; double pay; double bonus;
                   bool active; QColor tint; const char* note; };

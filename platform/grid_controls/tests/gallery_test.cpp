@@ -5,9 +5,9 @@
 #include <QImage>
 
 #include "platform/fs/fs.h"
-#include "platform/grid/grid_gallery.h"
-#include "platform/grid/grid_qt.h"
-#include "platform/grid/tests/render_dir.h"
+#include "platform/grid_controls/grid_gallery.h"
+#include "platform/grid_controls/grid_qt.h"
+#include "platform/grid_controls/tests/render_dir.h"
 #include "platform/win/render.h"
 
 namespace yj::grid {

@@ -1,5 +1,5 @@
 // Painting of the advanced grid (see grid_painter.h).
-#include "platform/grid/grid_painter.h"
+#include "platform/grid_controls/grid_painter.h"
 
 #include <QCache>
 #include <QImage>

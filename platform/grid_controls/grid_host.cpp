@@ -1,7 +1,7 @@
 // Placing a grid in a window. See grid_host.h.
-#include "platform/grid/grid_host.h"
+#include "platform/grid_controls/grid_host.h"
 
-#include "platform/grid/grid_qt.h"
+#include "platform/grid_controls/grid_qt.h"
 #include "platform/win/qt_window.h"
 
 namespace yj::grid {

@@ -1,5 +1,5 @@
 // The table control with a data source (see card.h).
-#include "platform/grid/card.h"
+#include "platform/grid_controls/card.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,9 +12,9 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/native_path.h"
 #include "platform/grid/card_file.h"
-#include "platform/grid/card_qt.h"
-#include "platform/grid/card_view.h"
-#include "platform/grid/grid_qt.h"
+#include "platform/grid_controls/card_qt.h"
+#include "platform/grid_controls/card_view.h"
+#include "platform/grid_controls/grid_qt.h"
 
 namespace yj::grid {
 

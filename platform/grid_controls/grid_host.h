@@ -4,7 +4,7 @@
 // outlive the window it was shown in. The caller owns the Grid.
 #pragma once
 
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/win/win_types.h"
 
 namespace yj::grid {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/grid/card.h"
+#include "platform/grid_controls/card.h"
 
 namespace yj::grid {
 

@@ -1,13 +1,7 @@
-// The fields a grid's columns and a card's cells edit
-// (platform/text/field_kind.h), stated by the window that lays them out.
-//
-// A grid column with a field: its in-cell editor types and pastes by the
-// field's rule, and an edit that ends on a text that is not a value of a
-// number, date or code field keeps the cell's text and says the field's
-// message, so a cell never holds what its save would refuse. A grid of free
-// texts states one default field for every column that states none. The
-// declarations belong to the grid control, not to its content: they stay
-// when the content is replaced or loaded from a file.
+// The in-cell editors of the grid and the card as a window or a test reaches
+// them: the fields a card's cells edit, text put into an open editor as the
+// user would put it, and every grid and card inside a window. (The fields a
+// grid's columns edit are the model's: GridModel::SetColumnField.)
 #pragma once
 
 #include <functional>
@@ -22,13 +16,6 @@ namespace yj::grid {
 
 class Card;
 class Grid;
-class GridModel;
-
-// Does nothing for a model that is no grid control (a model a test fills).
-void SetColumnField(GridModel& grid, int col, const text::FieldKind& kind);
-void SetDefaultField(GridModel& grid, const text::FieldKind& kind);
-// The column's field, else the default; nullopt when neither is stated.
-std::optional<text::FieldKind> ColumnField(GridModel& grid, int col);
 
 // Puts text into the grid's open editor as the user would: typed one
 // character at a time, or pasted (Ctrl+V) whole.

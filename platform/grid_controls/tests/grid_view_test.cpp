@@ -18,10 +18,10 @@
 
 #include "platform/draw/field_messages.h"
 #include "platform/draw/qt_bridge.h"
-#include "platform/grid/grid.h"
-#include "platform/grid/grid_fields.h"
-#include "platform/grid/grid_qt.h"
-#include "platform/grid/grid_view.h"
+#include "platform/grid_controls/grid.h"
+#include "platform/grid_controls/editors.h"
+#include "platform/grid_controls/grid_qt.h"
+#include "platform/grid_controls/grid_view.h"
 
 namespace yj::grid {
 namespace {
@@ -476,8 +476,8 @@ namespace {
 // whole, an edit ending on an unfinished number keeps the cell's text, and a
 // text cell takes a pasted tab or line break as a space.
 TEST_F(GridView, ACellFollowsItsColumnsField) {
-  SetColumnField(grid, 2, text::FieldKind::Amount("借方金额"));
-  SetColumnField(grid, 1, text::FieldKind::Text("摘要", 8));
+  grid.SetColumnField(2, text::FieldKind::Amount("借方金额"));
+  grid.SetColumnField(1, text::FieldKind::Text("摘要", 8));
   grid.SetCellText(3, 2, "42000");
   Click(3, 2);
   Type("1a2.345");

@@ -1,5 +1,5 @@
 // The advanced grid control: model + view + file + printing (see grid.h).
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 
 #include <QApplication>
 #include <QImage>
@@ -9,9 +9,9 @@
 #include <QPainter>
 
 #include "platform/fs/native_path.h"
-#include "platform/grid/grid_print.h"
-#include "platform/grid/grid_qt.h"
-#include "platform/grid/grid_view.h"
+#include "platform/grid_controls/grid_print.h"
+#include "platform/grid_controls/grid_qt.h"
+#include "platform/grid_controls/grid_view.h"
 
 namespace yj::grid {
 

@@ -6,7 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/grid/binary_io.h"
-#include "platform/grid/grid.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/grid/grid_file.h"
 #include "testing/temp_program_folder.h"
 

@@ -11,13 +11,11 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
-#include <map>
 #include <optional>
 #include <vector>
 
-#include "platform/grid/grid.h"
-#include "platform/grid/grid_painter.h"
-#include "platform/text/field_kind.h"
+#include "platform/grid_controls/grid.h"
+#include "platform/grid_controls/grid_painter.h"
 
 class QComboBox;
 class QLineEdit;
@@ -47,11 +45,6 @@ class GridView : public QAbstractScrollArea {
   // at a time) or a paste would.
   void PutIntoEditor(const QString& text, bool pasted);
   void EndEdit(bool commit);
-
-  // The fields the columns edit (grid_fields.h).
-  void SetColumnField(int col, const text::FieldKind& kind) { m_columnFields[col] = kind; }
-  void SetDefaultField(const text::FieldKind& kind) { m_defaultField = kind; }
-  std::optional<text::FieldKind> ColumnField(int col) const;
 
   // Paints the visible grid onto a painter (viewport coordinates).
   void PaintVisible(QPainter& p) const;
@@ -107,8 +100,6 @@ class GridView : public QAbstractScrollArea {
   int m_editRow = -1, m_editCol = -1;
   QWidget* m_editor = nullptr;
   QPointer<QLineEdit> m_lineEdit;
-  std::map<int, text::FieldKind> m_columnFields;
-  std::optional<text::FieldKind> m_defaultField;
   QPointer<QComboBox> m_combo;
 };
 

@@ -1,5 +1,5 @@
 // Printing the advanced grid (see grid_print.h).
-#include "platform/grid/grid_print.h"
+#include "platform/grid_controls/grid_print.h"
 
 #include <QAction>
 #include <QFontMetricsF>
