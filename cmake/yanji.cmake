@@ -1,13 +1,15 @@
-# yanji_library(NAME [QT_TESTS] [TESTS test_name] [TEST_DATA folder] [DEPS targets...] [TEST_DEPS targets...])
+# yanji_library(NAME [QT_TESTS | GUI_TESTS] [TESTS test_name] [TEST_DATA folder] [DEPS targets...] [TEST_DEPS targets...])
 # Builds the folder of the calling CMakeLists.txt into one static library:
 # every *.cpp beside it. When the folder has tests/*.cpp, they become the
 # test program NAME_tests (or TESTS, when given), registered with CTest.
 # QT_TESTS gives the test program a main() that starts a headless
-# QApplication first. The tests find their files in tests/data
+# QApplication first; GUI_TESTS one that starts a headless QGuiApplication
+# (the tests of rules that lay pages out: fonts, no widgets, so the test
+# program needs no Qt Widgets library). The tests find their files in tests/data
 # (YANJI_TEST_DATA), or in TEST_DATA when given (a module's window tests
 # share the golden files of its rule tests).
 function(yanji_library name)
-  cmake_parse_arguments(A "QT_TESTS" "TESTS;TEST_DATA" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT_TESTS;GUI_TESTS" "TESTS;TEST_DATA" "DEPS;TEST_DEPS" ${ARGN})
   if(A_TESTS)
     set(tests ${A_TESTS})
   else()
@@ -38,6 +40,8 @@ function(yanji_library name)
       add_executable(${tests} ${tsrcs})
       if(A_QT_TESTS)
         set(test_main yanji_test_main_qt)
+      elseif(A_GUI_TESTS)
+        set(test_main yanji_test_main_gui)
       else()
         set(test_main yanji_test_main)
       endif()

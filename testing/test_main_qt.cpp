@@ -1,10 +1,17 @@
 // The main() of test programs that need Qt: a headless QApplication (the
 // offscreen platform, no high-DPI scaling, device pixel ratio 1, so rendered
 // images are pixel-exact and the same on every machine; window-system timers
-// on the manual clock), then GoogleTest.
+// on the manual clock), then GoogleTest. Built twice: with
+// YANJI_TEST_WIDGETS for the tests of windows and controls (a QApplication),
+// without it for the tests of rules that lay pages out and need fonts but no
+// widgets (a QGuiApplication, so the program needs no Qt Widgets library).
 #include <gtest/gtest.h>
 
+#ifdef YANJI_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QGuiApplication>
+#endif
 
 #include <cstdlib>
 
@@ -23,11 +30,15 @@ int main(int argc, char** argv) {
       Qt::HighDpiScaleFactorRoundingPolicy::Round);
 
   ::testing::InitGoogleTest(&argc, argv);
+#ifdef YANJI_TEST_WIDGETS
   QApplication app(argc, argv);
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
   QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
   QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
   QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+#else
+  QGuiApplication app(argc, argv);
+#endif
   return RUN_ALL_TESTS();
 }
