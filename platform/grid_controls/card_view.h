@@ -53,7 +53,7 @@ class CardView : public QAbstractScrollArea {
   bool IsEditing() const { return m_editing; }
   void EndEdit(bool commit);
   QString EditorText() const;
-  // The fields the cells edit (grid_fields.h).
+  // The fields the cells edit (editors.h).
   void SetEditorFields(std::function<std::optional<text::FieldKind>(int row, int col)> fields) {
     m_editorFields = std::move(fields);
   }
