@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "shell/books/account_settings_import.h"
 #include "shell/books/accounting_units.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/outcome_box.h"
 #include "uikit/skin_message_box.h"
 
@@ -11,14 +12,32 @@ namespace yj::shell {
 
 AccountSettingsImportWindow::AccountSettingsImportWindow(const UnitBooks& books)
     : WindowFrame("会计设置导入窗", "会计设置导入", 380, 250, forms::FormStyle{}), m_books(books) {
-  forms::Form& f = Form();
-  f.AddLabel("标签1", "所有核算单位列表", 12, 10, 260, 20);
-  m_units = &f.AddListBox("核算单位列表", 12, 34, 260, 200);
-  m_codes = &f.AddListBox("列表框2", 284, 34, 84, 120);
-  m_import = &f.AddButton("按钮1", "开始导入", 284, 200, 84, 34);
+  PlaceFormControls();
+  WireEvents();
+  ShowUnits();
+}
+
+// The units' names in a list, their codes at the same positions in a small
+// list beside it, and the one command.
+void AccountSettingsImportWindow::PlaceFormControls() {
+  using enum EntryKind;
+  PlaceControls(Form(), {
+      {Label, "标签1", "所有核算单位列表", 12, 10, 260, 20},
+      {ListBox, "核算单位列表", "", 12, 34, 260, 200, {}, &m_units},
+      {ListBox, "列表框2", "", 284, 34, 84, 120, {}, &m_codes},
+      {Button, "按钮1", "开始导入", 284, 200, 84, 34, {}, &m_import},
+  });
+}
+
+void AccountSettingsImportWindow::WireEvents() {
   m_units->OnSelect = [this] { UnitChosen(); };
   m_import->OnClick = [this] { ImportClicked(); };
-  const AccountingUnits read = ReadAccountingUnitTable(books.databasePassword);
+}
+
+// The units of hsdw.edb; a table that failed to open is told, never shown
+// as no units.
+void AccountSettingsImportWindow::ShowUnits() {
+  const AccountingUnits read = ReadAccountingUnitTable(m_books.databasePassword);
   if (!read) {
     ShowOutcome(Handle(), Outcome::Failure(read.error(), ErrorIcon));
     return;

@@ -48,6 +48,10 @@ class AccountSettingsImportWindow : public WindowFrame, public CurrentWindow<Acc
   void PressImport();
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+  void ShowUnits();
+
   UnitBooks m_books;
   forms::ListBox* m_units = nullptr;
   forms::ListBox* m_codes = nullptr;
