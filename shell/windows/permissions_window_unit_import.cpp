@@ -5,6 +5,7 @@
 
 #include "platform/forms/form.h"
 #include "shell/books/accounting_units.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/outcome_box.h"
 
 namespace yj::shell {
@@ -17,10 +18,23 @@ constexpr int ImportResult = 1;
 
 UnitImportWindow::UnitImportWindow(const PasswordEntry& databasePassword)
     : WindowFrame("单位导入窗", "导入可核算单位", 265, 453, forms::FormStyle{}) {
-  m_choices = &Form().AddCheckListBox("选择列表框1", 12, 12, 241, 380);
-  m_codes = &Form().AddListBox("列表框1", 12, 408, 60, 28);
-  m_codes->SetVisible(false);
-  Form().AddButton("添加钮", "导入", 92, 408, 80, 28).OnClick = [this] { ImportClicked(); };
+  PlaceFormControls();
+  OnButtonClick(Form(), "添加钮", [this] { ImportClicked(); });
+  ShowUnits(databasePassword);
+}
+
+// The units with a check box each; their codes at the same positions in a
+// hidden list that only joins a name to its code.
+void UnitImportWindow::PlaceFormControls() {
+  using enum EntryKind;
+  PlaceControls(Form(), {
+      {CheckListBox, "选择列表框1", "", 12, 12, 241, 380, {}, &m_choices},
+      {ListBox, "列表框1", "", 12, 408, 60, 28, {}, &m_codes, EntryFlag::Hidden},
+      {Button, "添加钮", "导入", 92, 408, 80, 28},
+  });
+}
+
+void UnitImportWindow::ShowUnits(const PasswordEntry& databasePassword) {
   const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
   if (!read) {
     ShowOutcome(Form().Handle(), Outcome::Failure(read.error(), ErrorIcon));

@@ -34,6 +34,9 @@ class UnitImportWindow : public WindowFrame, public CurrentWindow<UnitImportWind
   const std::optional<std::vector<UnitRef>>& Chosen() const { return m_chosen; }
 
  private:
+  void PlaceFormControls();
+  void ShowUnits(const PasswordEntry& databasePassword);
+
   forms::ListBox* m_choices = nullptr;
   forms::ListBox* m_codes = nullptr;
   std::optional<std::vector<UnitRef>> m_chosen;
