@@ -6,6 +6,7 @@
 
 #include "platform/ini/ini.h"
 #include "shell/printing/print_settings.h"
+#include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::shell {
@@ -18,8 +19,12 @@ MarginSetupWindow::MarginSetupWindow(std::string iniPath, std::string section, s
   forms::Form& f = Form();
   m_page = std::make_unique<PrintSettingsPage>(f, "间隔");
   m_page->OnRestoreDefaults = [this] { RestoreMarginsClicked(); };
-  f.AddButton("保存", "保存", 224, 240, 80, 24).OnClick = [this] { SaveClicked(); };
-  f.AddButton("按钮2", "退出", 312, 240, 80, 24).OnClick = [this] { ExitClicked(); };
+  PlaceControls(f, {
+      {EntryKind::Button, "保存", "保存", 224, 240, 80, 24},
+      {EntryKind::Button, "按钮2", "退出", 312, 240, 80, 24},
+  });
+  OnButtonClick(f, "保存", [this] { SaveClicked(); });
+  OnButtonClick(f, "按钮2", [this] { ExitClicked(); });
 
   m_itemsAsRead = ReadMarginItems(m_iniPath, m_section, m_defaultText);
   m_page->Open(m_itemsAsRead, CurrentPrinterPaperNames());
