@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "platform/forms/dialogs.h"
-#include "platform/forms/fields.h"
 #include "platform/grid/grid_model.h"
 #include "platform/ini/ini.h"
 #include "platform/text/number_text.h"
 #include "platform/win/messages.h"
 #include "platform/text/delimited_text.h"
 #include "shell/printing/print_settings.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::shell {
 
@@ -34,19 +34,38 @@ PrintSetupWindow::PrintSetupWindow(PrintSetupRequest request)
   m_referenceWidths = m_request.currentWidths;
   m_openingGridWidths = GridWidths(m_request.grid);
 
-  forms::Form& f = Form();
-  m_page = std::make_unique<PrintSettingsPage>(f, "方向");
-  m_page->OnRestoreDefaults = [this] { RestoreMarginsClicked(); };
-
-  forms::GroupBox& table = f.AddGroupBox("分组框2", "表格设置", 18, 208, 370, 72);
-  table.AddButton("默认1", "恢复列宽默认值", 8, 32, 96, 24).OnClick = [this] { RestoreWidthsClicked(); };
-  table.AddLabel("眉1标签", "同步缩放列宽：", 160, 36, 86, 16);
-  forms::SetField(table.AddEdit("眉1", "", 248, 32, 40, 24), text::FieldKind::Decimal("同步缩放列宽", 2, 0, 1000)).OnChange = [this] { ScalePercentChanged(); };
-  f.AddButton("保存", "保存", 216, 296, 80, 24).OnClick = [this] { SaveClicked(); };
-  f.AddButton("按钮2", "退出", 304, 296, 80, 24).OnClick = [this] { ExitClicked(); };
-
+  PlaceFormControls();
+  WireEvents();
   m_itemsAsRead = ReadMarginItems(m_request.iniPath, m_request.section, TableMarginDefault);
   m_page->Open(m_itemsAsRead, CurrentPrinterPaperNames());
+}
+
+// The group 打印设置 (the page), the group 表格设置 with its own table, and
+// the command row.
+void PrintSetupWindow::PlaceFormControls() {
+  forms::Form& f = Form();
+  m_page = std::make_unique<PrintSettingsPage>(f, "方向");
+  using enum EntryKind;
+  forms::GroupBox* table = nullptr;
+  PlaceControls(f, {{GroupBox, "分组框2", "表格设置", 18, 208, 370, 72, {}, &table}});
+  PlaceControls(*table, {
+      {Button, "默认1", "恢复列宽默认值", 8, 32, 96, 24},
+      {Label, "眉1标签", "同步缩放列宽：", 160, 36, 86, 16},
+      {Edit, "眉1", "", 248, 32, 40, 24, text::FieldKind::Decimal("同步缩放列宽", 2, 0, 1000), &m_scalePercent},
+  });
+  PlaceControls(f, {
+      {Button, "保存", "保存", 216, 296, 80, 24},
+      {Button, "按钮2", "退出", 304, 296, 80, 24},
+  });
+}
+
+void PrintSetupWindow::WireEvents() {
+  const forms::Form& f = Form();
+  m_page->OnRestoreDefaults = [this] { RestoreMarginsClicked(); };
+  OnButtonClick(f, "默认1", [this] { RestoreWidthsClicked(); });
+  m_scalePercent->OnChange = [this] { ScalePercentChanged(); };
+  OnButtonClick(f, "保存", [this] { SaveClicked(); });
+  OnButtonClick(f, "按钮2", [this] { ExitClicked(); });
 }
 
 PrintSetupWindow::~PrintSetupWindow() = default;
@@ -76,7 +95,7 @@ void PrintSetupWindow::ExitClicked() { Form().Close(); }
 void PrintSetupWindow::ScalePercentChanged() {
   if (m_request.mode == 1 || !m_request.grid) return;
   const std::vector<int> widths =
-      ScaleColumnWidths(m_referenceWidths, m_openingGridWidths, Form().Find("眉1")->Text());
+      ScaleColumnWidths(m_referenceWidths, m_openingGridWidths, m_scalePercent->Text());
   grid::GridModel& grid = *m_request.grid;
   for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < grid.Columns(); ++i) {
     if (m_openingGridWidths[i] == 0) continue;  // hidden

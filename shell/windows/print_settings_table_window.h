@@ -59,8 +59,12 @@ class PrintSetupWindow : public WindowFrame, public CurrentWindow<PrintSetupWind
   void RestoreWidthsClicked();
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+
   PrintSetupRequest m_request;
   std::unique_ptr<PrintSettingsPage> m_page;
+  forms::Edit* m_scalePercent = nullptr;  // 眉1
   std::vector<std::string> m_itemsAsRead;     // 边距文本 as read, every item
   std::vector<std::string> m_workingWidths;
   std::vector<std::string> m_referenceWidths;
