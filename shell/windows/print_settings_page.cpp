@@ -8,6 +8,7 @@
 #include "platform/forms/printer.h"
 #include "platform/text/number_text.h"
 #include "shell/printing/print_settings.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::shell {
 
@@ -34,68 +35,68 @@ std::vector<std::string> CurrentPrinterPaperNames() { return PaperNames()(); }
 
 PrintSettingsPage::PrintSettingsPage(forms::Form& form, std::string directionName)
     : m_form(form), m_directionName(std::move(directionName)) {
-  forms::GroupBox& group = form.AddGroupBox("分组框1", "打印设置", GroupX, GroupY, 370, 192);
-  auto at = [](int x, int y) { return std::pair{x - GroupX, y - GroupY}; };
-  auto label = [&](std::string name, std::string_view caption, int x, int y, int w) {
-    const auto [gx, gy] = at(x, y);
-    group.AddLabel(std::move(name), caption, gx, gy, w, 16);
-  };
-  // Sizes and margins are centimetres with two decimals; the header and
-  // footer gaps too.
-  auto edit = [&](std::string name, int x, int y, int w) -> forms::Edit& {
-    const auto [gx, gy] = at(x, y);
-    const text::FieldKind kind = text::FieldKind::Decimal(name, 2, 0, 999);
-    return forms::SetField(group.AddEdit(std::move(name), "", gx, gy, w, 20), kind);
-  };
+  PlaceFormControls();
+  ShowFirstLists();  // before the events: filling the lists is no choice of the user's
+  WireEvents();
+}
 
-  label("纸张标签", "纸张：", 23, 29, 36);
-  {
-    const auto [gx, gy] = at(59, 26);
-    forms::ComboBox& paper = group.AddComboBox("纸张", gx, gy, 96, 20);
-    forms::SetField(paper, text::FieldKind::Text("纸张", 64));
-    paper.AddItem(CustomPaperName);
-    for (const std::string& name : PaperSizeTableNames()) paper.AddItem(name);
-    paper.SetText(CustomPaperName);
-  }
-  label("方向标签", "方向：", 196, 29, 36);
-  {
-    const auto [gx, gy] = at(232, 26);
-    forms::ComboBox& direction = group.AddComboBox(m_directionName, gx, gy, 96, 20, forms::ComboStyle::DropDownList);
-    direction.AddItem("纵向");
-    direction.AddItem("横向");
-  }
-  label("宽度标签", "宽度                厘米", 31, 54, 150);
-  edit("纸宽", 59, 51, 80);
-  label("高度标签", "高度                厘米", 31, 79, 150);
-  edit("纸高", 59, 76, 80);
-  label("上标签", "上：", 208, 54, 24);
-  edit("上", 232, 51, 96);
-  label("下标签", "下：", 208, 79, 24);
-  edit("下", 232, 76, 96);
-  label("眉标签", "页眉：", 23, 104, 36);
-  edit("眉", 59, 101, 96);
-  label("脚标签", "页脚：", 23, 131, 36);
-  edit("脚", 59, 128, 96);
-  label("左标签", "左：", 208, 104, 24);
-  edit("左", 232, 101, 96);
-  label("右标签", "右：", 208, 131, 24);
-  edit("右", 232, 128, 96);
-  {
-    const auto [gx, gy] = at(240, 160);
-    forms::Button& restore = group.AddButton("默认", "恢复边距默认值", gx, gy, 96, 24);
-    restore.OnClick = [this] {
-      if (OnRestoreDefaults) OnRestoreDefaults();
-    };
-  }
-  m_form.Get<forms::ComboBox>("纸张")->OnSelect = [this] {
+// The group and, placed on it, its controls at the form positions of the
+// dialog's layout less the group's own. Sizes and margins are centimetres
+// with two decimals; the header and footer gaps too.
+void PrintSettingsPage::PlaceFormControls() {
+  using enum EntryKind;
+  constexpr int X = GroupX, Y = GroupY;
+  auto centimetres = [](std::string_view name) { return text::FieldKind::Decimal(name, 2, 0, 999); };
+  forms::GroupBox* group = nullptr;
+  PlaceControls(m_form, {{GroupBox, "分组框1", "打印设置", GroupX, GroupY, 370, 192, {}, &group}});
+  PlaceControls(*group, {
+      {Label, "纸张标签", "纸张：", 23 - X, 29 - Y, 36, 16},
+      {ComboBox, "纸张", "", 59 - X, 26 - Y, 96, 20, text::FieldKind::Text("纸张", 64), &m_paper},
+      {Label, "方向标签", "方向：", 196 - X, 29 - Y, 36, 16},
+      {DropDownList, m_directionName, "", 232 - X, 26 - Y, 96, 20, {}, &m_direction},
+      {Label, "宽度标签", "宽度                厘米", 31 - X, 54 - Y, 150, 16},
+      {Edit, "纸宽", "", 59 - X, 51 - Y, 80, 20, centimetres("纸宽")},
+      {Label, "高度标签", "高度                厘米", 31 - X, 79 - Y, 150, 16},
+      {Edit, "纸高", "", 59 - X, 76 - Y, 80, 20, centimetres("纸高")},
+      {Label, "上标签", "上：", 208 - X, 54 - Y, 24, 16},
+      {Edit, "上", "", 232 - X, 51 - Y, 96, 20, centimetres("上")},
+      {Label, "下标签", "下：", 208 - X, 79 - Y, 24, 16},
+      {Edit, "下", "", 232 - X, 76 - Y, 96, 20, centimetres("下")},
+      {Label, "眉标签", "页眉：", 23 - X, 104 - Y, 36, 16},
+      {Edit, "眉", "", 59 - X, 101 - Y, 96, 20, centimetres("眉")},
+      {Label, "脚标签", "页脚：", 23 - X, 131 - Y, 36, 16},
+      {Edit, "脚", "", 59 - X, 128 - Y, 96, 20, centimetres("脚")},
+      {Label, "左标签", "左：", 208 - X, 104 - Y, 24, 16},
+      {Edit, "左", "", 232 - X, 101 - Y, 96, 20, centimetres("左")},
+      {Label, "右标签", "右：", 208 - X, 131 - Y, 24, 16},
+      {Edit, "右", "", 232 - X, 128 - Y, 96, 20, centimetres("右")},
+      {Button, "默认", "恢复边距默认值", 240 - X, 160 - Y, 96, 24},
+  });
+}
+
+void PrintSettingsPage::WireEvents() {
+  OnButtonClick(m_form, "默认", [this] {
+    if (OnRestoreDefaults) OnRestoreDefaults();
+  });
+  m_paper->OnSelect = [this] {
     if (!m_filling) PaperSelected();
   };
+}
+
+// The paper sizes the program knows, 自定义 first and shown; the two
+// directions.
+void PrintSettingsPage::ShowFirstLists() {
+  m_paper->AddItem(CustomPaperName);
+  for (const std::string& name : PaperSizeTableNames()) m_paper->AddItem(name);
+  m_paper->SetText(CustomPaperName);
+  m_direction->AddItem("纵向");
+  m_direction->AddItem("横向");
 }
 
 void PrintSettingsPage::Open(const std::vector<std::string>& openedItems,
                              const std::vector<std::string>& printerPaperNames) {
   m_openedItems = FitItemCount(openedItems, MarginItemCount);
-  forms::ComboBox& paper = *m_form.Get<forms::ComboBox>("纸张");
+  forms::ComboBox& paper = *m_paper;
   if (!printerPaperNames.empty()) {
     m_filling = true;
     paper.Clear();
@@ -117,7 +118,7 @@ void PrintSettingsPage::Fill(const std::vector<std::string>& items) {
   m_form.Find("脚")->SetText(ten[margin_item::Footer]);
   // 1 is 横向; any other number, or no number, 纵向.
   const bool landscape = text::TextToNumber(ten[margin_item::Orientation]) == 1.0;
-  m_form.Get<forms::ComboBox>(m_directionName)->SetListIndex(landscape ? 1 : 0);
+  m_direction->SetListIndex(landscape ? 1 : 0);
   // The paper text is set whether or not the list holds it.
   m_form.Find("纸张")->SetText(ten[margin_item::Paper]);
   m_form.Find("纸宽")->SetText(ten[margin_item::PaperWidth]);
@@ -130,7 +131,7 @@ std::vector<std::string> PrintSettingsPage::EditedItems() const {
   std::vector<std::string> items;
   items.reserve(MarginItemCount);
   for (const char* name : {"左", "右", "上", "下", "眉", "脚"}) items.push_back(m_form.Find(name)->Text());
-  items.push_back(text::IntToText(m_form.Get<forms::ComboBox>(m_directionName)->ListIndex()));
+  items.push_back(text::IntToText(m_direction->ListIndex()));
   items.push_back(m_form.Find("纸张")->Text());
   items.push_back(m_form.Find("纸宽")->Text());
   items.push_back(m_form.Find("纸高")->Text());
@@ -138,7 +139,7 @@ std::vector<std::string> PrintSettingsPage::EditedItems() const {
 }
 
 void PrintSettingsPage::PaperSelected() {
-  forms::ComboBox& paper = *m_form.Get<forms::ComboBox>("纸张");
+  forms::ComboBox& paper = *m_paper;
   const int index = paper.ListIndex();
   if (index < 0) return;
   const std::string name = paper.Item(index);
@@ -152,7 +153,7 @@ void PrintSettingsPage::PaperSelected() {
   }
   SetSizeBoxesEditable(false);
   // The direction shown now; changing it later does not refill the boxes.
-  const bool landscape = m_form.Get<forms::ComboBox>(m_directionName)->ListIndex() > 0;
+  const bool landscape = m_direction->ListIndex() > 0;
   const PaperSizeTexts size = PaperSizeTextsFor(name, landscape);
   width.SetText(size.width);
   height.SetText(size.height);

@@ -60,10 +60,15 @@ class PrintSettingsPage {
   std::function<void()> OnRestoreDefaults;
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
+  void ShowFirstLists();
   void SetSizeBoxesEditable(bool editable);
 
   forms::Form& m_form;
   std::string m_directionName;
+  forms::ComboBox* m_paper = nullptr;      // 纸张
+  forms::ComboBox* m_direction = nullptr;  // 方向 or 间隔
   std::vector<std::string> m_openedItems;
   bool m_filling = false;
 };
