@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/win/messages.h"
 #include "shell/session/operator_groups.h"
+#include "shell/windows/control_table.h"
 
 namespace yj::shell {
 
@@ -24,19 +25,40 @@ ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry 
       m_tablePath(std::move(tablePath)),
       m_password(std::move(password)),
       m_renameHook(std::move(renameHook)) {
-  forms::Form& f = Form();
-  f.AddLabel("标签2", "   " + std::string(title), 16, 12, 298, 24);
-  m_tree = &f.AddTreeBox("分类设置框", 16, 40, 298, 280);
-  m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { RenameCurrent(); };
-  f.AddButton("同级按钮", "添加同级(&S)", 16, 330, 96, 26).OnClick = [this] { SiblingClicked(); };
-  f.AddButton("下级按钮", "添加下级(&Q)", 117, 330, 96, 26).OnClick = [this] { ChildClicked(); };
-  f.AddButton("删除按钮", "删除(&D)", 218, 330, 96, 26).OnClick = [this] { DeleteClicked(); };
-  f.AddLabel("外形框1", "", 16, 366, 298, 1).SetBackColour(0xA0A0A0);  // the separator line
-  f.AddButton("清空按钮", "清空重填", 117, 378, 96, 28).OnClick = [this] { ClearClicked(); };
-  f.AddButton("按钮2", "保存(&W)", 218, 378, 96, 28).OnClick = [this] { SaveClicked(); };
+  PlaceFormControls("   " + std::string(title));
+  WireEvents();
   FillTreeFromTable(*m_tree, m_shown, m_tablePath, m_password);
   RememberSavedPaths();
   if (!m_shown.items.empty()) m_tree->Select(m_shown.items.front());
+}
+
+// The heading, the tree, the three editing buttons, a separator line and
+// the two buttons below it.
+void ClassificationWindow::PlaceFormControls(std::string_view heading) {
+  forms::Form& f = Form();
+  using enum EntryKind;
+  forms::Label* separator = nullptr;
+  PlaceControls(f, {
+      {Label, "标签2", heading, 16, 12, 298, 24},
+      {TreeBox, "分类设置框", "", 16, 40, 298, 280, {}, &m_tree},
+      {Button, "同级按钮", "添加同级(&S)", 16, 330, 96, 26},
+      {Button, "下级按钮", "添加下级(&Q)", 117, 330, 96, 26},
+      {Button, "删除按钮", "删除(&D)", 218, 330, 96, 26},
+      {Label, "外形框1", "", 16, 366, 298, 1, {}, &separator},
+      {Button, "清空按钮", "清空重填", 117, 378, 96, 28},
+      {Button, "按钮2", "保存(&W)", 218, 378, 96, 28},
+  });
+  separator->SetBackColour(0xA0A0A0);
+}
+
+void ClassificationWindow::WireEvents() {
+  const forms::Form& f = Form();
+  m_tree->OnNodeDoubleClick = [this](forms::TreeNode) { RenameCurrent(); };
+  OnButtonClick(f, "同级按钮", [this] { SiblingClicked(); });
+  OnButtonClick(f, "下级按钮", [this] { ChildClicked(); });
+  OnButtonClick(f, "删除按钮", [this] { DeleteClicked(); });
+  OnButtonClick(f, "清空按钮", [this] { ClearClicked(); });
+  OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
 }
 
 void ClassificationWindow::RememberSavedPaths() {

@@ -53,6 +53,8 @@ class ClassificationWindow : public WindowFrame, public CurrentWindow<Classifica
   void RenameCurrent();
 
  private:
+  void PlaceFormControls(std::string_view heading);
+  void WireEvents();
   int CurrentIndex() const;  // into the nodes, -1 none
   void Refill(int selectIndex);
   // Shows the node just added at `added` (made current and named when
