@@ -9,6 +9,7 @@
 #include "shell/windows/login_window_skin.h"
 #include "shell/session/operator_groups.h"
 #include "shell/session/operator_tables.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/permissions_window_classification.h"
 #include "shell/windows/permissions_window_unit_import.h"
 #include "shell/windows/units_window.h"
@@ -78,14 +79,8 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   forms::Form& f = Form();
   Controls& c = *m_controls;
 
-  c.tree = &f.AddTreeBox("一级分类框", 32, 120, 184, 310);
-  c.members = &f.AddTableControl("姓名表", 230, 120, 232, 128);
-  c.units = &f.AddTableControl("单位表", 228, 304, 232, 126);
-  c.rights = &f.AddTableControl("权限表", 476, 120, 208, 310);
-  c.tree->OnSelect = [this](forms::TreeNode node) { TreeItemSelected(node); };
-  c.members->OnCurrentChanged = [this](int, int) { ShowMemberUnits(); };
-  c.members->OnCellChanged = [this](int, int) { ReadMemberNames(); };
-  c.rights->OnDoubleClick = [this] { TogglePermission(); };
+  PlaceFormControls();
+  WireEvents();
 
   ApplySkin(RoundedMainPictureLook());
   OnSkinClick = [this](int id, uikit::SkinControl*, uikit::ControlKind kind) {
@@ -151,6 +146,27 @@ PermissionsWindow::PermissionsWindow(LoginContext& context)
   FillTree();
   // Item 0 is picked at once: shown when it is a group (a leaf).
   if (!m_groups.items.empty()) c.tree->Select(m_groups.items.front());
+}
+
+// The standard controls: the group tree and the three tables. The skin
+// draws the rest.
+void PermissionsWindow::PlaceFormControls() {
+  Controls& c = *m_controls;
+  using enum EntryKind;
+  PlaceControls(Form(), {
+      {TreeBox, "一级分类框", "", 32, 120, 184, 310, {}, &c.tree},
+      {TableControl, "姓名表", "", 230, 120, 232, 128, {}, &c.members},
+      {TableControl, "单位表", "", 228, 304, 232, 126, {}, &c.units},
+      {TableControl, "权限表", "", 476, 120, 208, 310, {}, &c.rights},
+  });
+}
+
+void PermissionsWindow::WireEvents() {
+  Controls& c = *m_controls;
+  c.tree->OnSelect = [this](forms::TreeNode node) { TreeItemSelected(node); };
+  c.members->OnCurrentChanged = [this](int, int) { ShowMemberUnits(); };
+  c.members->OnCellChanged = [this](int, int) { ReadMemberNames(); };
+  c.rights->OnDoubleClick = [this] { TogglePermission(); };
 }
 
 PermissionsWindow::~PermissionsWindow() = default;

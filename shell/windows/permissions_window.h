@@ -61,6 +61,8 @@ class PermissionsWindow : public WindowFrame, public CurrentWindow<PermissionsWi
   struct Controls;
 
  private:
+  void PlaceFormControls();
+  void WireEvents();
   static std::string GroupTreePath();
   void FillTree();
   void FillGrids();
