@@ -3,6 +3,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/grid_print_preview.h"
 #include "shell/windows/login_window_skin.h"
 #include "shell/windows/routine_guard.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int WindowWidth = 710;
 constexpr int WindowHeight = 600;
+constexpr int GridWidth = 670;  // 核算单位表格
 
 constexpr const char* ButtonCaptions[] = {"新建", "保存", "修改", "删除", "打印"};
 constexpr int ButtonCount = 5;
@@ -50,8 +52,7 @@ UnitsWindow::UnitsWindow(const LoginContext& context)
       m_controls(std::make_unique<Controls>()) {
   forms::Form& f = Form();
   Controls& c = *m_controls;
-  constexpr int GridWidth = 670;
-  c.grid = &f.AddTableControl("核算单位表格", 20, 80, GridWidth, 300);
+  PlaceControls(f, {{EntryKind::TableControl, "核算单位表格", "", 20, 80, GridWidth, 300, {}, &c.grid}});
   c.grid->OnCurrentChanged = [this](int, int) { RowChosen(); };
 
   ApplySkin(UnitsLook());
