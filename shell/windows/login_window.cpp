@@ -8,6 +8,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "shell/session/default_operator.h"
+#include "shell/windows/control_table.h"
 #include "shell/windows/login_window_skin.h"
 #include "uikit/colors.h"
 #include "uikit/draw_text.h"
@@ -58,9 +59,11 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
 
   // The lists are standard controls; they are made before the skin so the
   // skin's first paint already finds them.
-  c.groups = &f.AddComboBox("用户组框", 312, 112, 128, 22, forms::ComboStyle::DropDownList);
-  c.names = &f.AddComboBox("姓名框", 312, 136, 128, 22, forms::ComboStyle::DropDownList);
-  c.units = &f.AddComboBox("单位组合框", 312, 160, 128, 22, forms::ComboStyle::DropDownList);
+  PlaceControls(f, {
+      {EntryKind::DropDownList, "用户组框", "", 312, 112, 128, 22, {}, &c.groups},
+      {EntryKind::DropDownList, "姓名框", "", 312, 136, 128, 22, {}, &c.names},
+      {EntryKind::DropDownList, "单位组合框", "", 312, 160, 128, 22, {}, &c.units},
+  });
   c.groups->OnSelect = [this] { GroupChosen(); };
   c.names->OnSelect = [this] { NameChosen(); };
 
