@@ -146,6 +146,14 @@ bool MoneyEqual(double a, double b) {
 
 std::optional<std::int64_t> MoneyCents(double value) {
   if (!std::isfinite(value)) return std::nullopt;
+  // Nearly every stored amount is already a whole number of cents: the
+  // double nearest c / 100. Its 15-digit form is c / 100 itself (c has at
+  // most 14 digits in the amount range), so rounding it to the cent would
+  // give it back unchanged; the check is exact, and one multiplication and
+  // one division stand in for the decimal rounding.
+  if (const double cents = std::nearbyint(value * 100.0);
+      std::fabs(cents) <= MaxAmount * 100.0 && cents / 100.0 == value)
+    return static_cast<std::int64_t>(cents);
   const double rounded = RoundMoney(value);
   if (std::fabs(rounded) > MaxAmount) return std::nullopt;
   // |rounded * 100| < 2^53 and within 0.5 of a whole number.

@@ -224,6 +224,29 @@ TEST(MoneyRule, CentsGoBackAsTheRoundedAmount) {
   EXPECT_EQ(MoneyStoredText(CentsAmount(30)), "0.3");
 }
 
+// Amounts that are already whole cents take a short path; it must give what
+// rounding the amount's decimal form gives, for every amount.
+TEST(MoneyRule, WholeCentsGiveTheSameCentsAsTheRounding) {
+  const auto rounded = [](double v) -> std::optional<std::int64_t> {
+    const double r = RoundMoney(v);
+    if (std::fabs(r) > MaxAmount) return std::nullopt;
+    return static_cast<std::int64_t>(std::llround(r * 100.0));
+  };
+  std::uint64_t state = 88172645463325252ull;  // xorshift: the same amounts every run
+  auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const std::int64_t cents = static_cast<std::int64_t>(next() % 200000000000000ull) - 100000000000000ll;
+    const double whole = CentsAmount(cents);  // around ±MaxAmount, both inside and beyond
+    const double near = whole + (static_cast<double>(next() % 2001) - 1000.0) * 1e-6;  // a little off the cent
+    for (const double v : {whole, near, whole / 3.0}) ASSERT_EQ(MoneyCents(v), rounded(v)) << v;
+  }
+  EXPECT_EQ(MoneyCents(-0.0), 0);
+  EXPECT_EQ(MoneyCents(0.1 + 0.2), 30);
+}
+
 TEST(MoneyText, TwoDecimalsRoundedToTheCent) {
   // `stored`: the shortest text a table field holds, rounded to the cent.
   struct Case {
