@@ -41,7 +41,8 @@ StoredCommission ReadCommissionSettings(const PayrollContext& context) {
   if (!f.ok() && !f.missing()) return StoredCommission::Failed(f.error());
   bool first = true;
   if (f.ok() && !f->ScanLive([&](const store::RecordView& r) {
-        if (first && r.FieldCount() >= 4 && text::IsNumberText(r.Text(4))) s.reduction = text::TextToNumber(r.Text(4));
+        // A reduction that is no number leaves the default.
+        if (first && r.FieldCount() >= 4) (void)text::ReadNumberText(r.Text(4), s.reduction);
         first = false;
         return false;
       }))

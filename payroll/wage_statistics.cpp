@@ -20,8 +20,6 @@ namespace yj::payroll {
 
 namespace {
 
-double CellNumber(const std::string& t) { return text::NumberOrZero(t); }
-
 struct Selected {
   std::string set;
   int key = 0;  // year x 12 + month
@@ -63,8 +61,8 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
       s.data = r.Text(Data);
       s.header = r.Text(Header);
     }
-    s.earned = CellNumber(r.Text(Earned));
-    s.deducted = CellNumber(r.Text(Deducted));
+    s.earned = text::NumberOrZero(r.Text(Earned));
+    s.deducted = text::NumberOrZero(r.Text(Deducted));
     out.push_back(std::move(s));
     return true;
   });
@@ -162,7 +160,7 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
       s.values.emplace_back(width, 0.0);
     }
     std::vector<double>& row = s.values[it->second];
-    for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundMoney(row[j] + CellNumber(cells[j]));
+    for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundMoney(row[j] + text::NumberOrZero(cells[j]));
   }
   if (!WriteMonthTable(context, s)) return WageStatistics::Failed("数据结构错误");
   return WageStatistics::Ok(std::move(s));
