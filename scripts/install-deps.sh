@@ -4,11 +4,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libsodium-dev libzip-dev zlib1g-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-arphic-uming fonts-wqy-zenhei
-  poppler-utils
+  poppler-utils clang-format python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,8 @@
 
 #ifdef YANJI_TEST_WIDGETS
 #include <QApplication>
+
+#include "platform/win/qt_translations.h"
 #else
 #include <QGuiApplication>
 #endif
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
   QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
   QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+  // As the program does: the dialogs Qt builds speak Chinese.
+  yj::win::InstallQtChineseTranslations();
 #else
   QGuiApplication app(argc, argv);
 #endif

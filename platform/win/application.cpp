@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/win/qt_translations.h"
 #include "platform/win/qt_window.h"
 
 namespace yj::win {
@@ -51,6 +52,9 @@ Application::Application(int& argc, char** argv, const ApplicationOptions& optio
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
   QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+  // The dialogs Qt builds (file, print, font, colour) speak Chinese as the
+  // program does; without the catalogue they keep Qt's English.
+  InstallQtChineseTranslations();
   EnsureWindowSystem();
 }
 
