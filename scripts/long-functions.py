@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Lists function bodies longer than a limit in C++ sources (brace counting).
 
-Usage: scripts/long-functions.py 150 accounts vouchers ledgers reports ...
+Usage: scripts/long-functions.py [--check] 150 accounts vouchers ledgers reports ...
+
+With --check it exits 1 when it lists any body (the test suite runs it so
+over the module folders and the shell).
 
 A body is a '{' at namespace/class level whose preceding text ends a
 parameter list ( ')' followed by qualifiers, a trailing return type or a
@@ -77,8 +80,13 @@ def functions(path):
             stmt_start = j + 1 if j >= 0 else i
     return res
 
-limit = int(sys.argv[1])
-for root in sys.argv[2:]:
+args = sys.argv[1:]
+check = bool(args) and args[0] == '--check'
+if check:
+    args = args[1:]
+limit = int(args[0])
+found = 0
+for root in args[1:]:
     for dp, dn, fn in os.walk(root):
         for f in sorted(fn):
             if f.endswith(('.cpp', '.h')):
@@ -86,3 +94,7 @@ for root in sys.argv[2:]:
                 for length, line, name in functions(p):
                     if length > limit:
                         print(f'{length:5d} {p}:{line} {name}')
+                        found += 1
+if check and found:
+    print(f'{found} function(s) over {limit} lines: split them into routines of their own')
+    sys.exit(1)

@@ -2,10 +2,19 @@
 // hold a character outside GBK. Narrow literals compile to GB18030, where
 // such a character becomes four bytes that no GBK routine understands; the
 // text model keeps literals to GBK characters.
+//
+// The same scan holds a rule of the program's code (not its tests): no
+// literal spells a path to a table file ("gzk\\gzjl.edb"). A table's file
+// name is a constant of the module that owns it, and its path is joined from
+// the folder the program or the unit gives (fs::JoinPath), so a folder moved
+// or renamed is followed everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -49,9 +58,12 @@ void CheckLiteral(std::string_view content, const std::string& file, int line, s
   }
 }
 
+// A narrow literal's content (as written in the source) and its line.
+using LiteralVisit = std::function<void(std::string_view content, int line)>;
+
 // A small C++ lexer: skips comments, finds string and character literals
-// with their prefixes (raw strings included) and checks the narrow ones.
-void ScanSource(const std::string& file, std::string_view src, std::vector<Finding>& out) {
+// with their prefixes (raw strings included) and visits the narrow ones.
+void VisitNarrowLiterals(std::string_view src, const LiteralVisit& visit) {
   int line = 1;
   std::size_t i = 0;
   auto countLines = [&](std::size_t from, std::size_t to) {
@@ -99,9 +111,7 @@ void ScanSource(const std::string& file, std::string_view src, std::vector<Findi
         contentEnd = std::min(k, src.size());
         next = std::min(k + 1, src.size());
       }
-      if (narrow) {
-        CheckLiteral(src.substr(contentStart, contentEnd - contentStart), file, startLine, out);
-      }
+      if (narrow) visit(src.substr(contentStart, contentEnd - contentStart), startLine);
       countLines(i, next);
       i = next;
     } else {
@@ -110,14 +120,30 @@ void ScanSource(const std::string& file, std::string_view src, std::vector<Findi
   }
 }
 
+void ScanSource(const std::string& file, std::string_view src, std::vector<Finding>& out) {
+  VisitNarrowLiterals(src, [&](std::string_view content, int line) { CheckLiteral(content, file, line, out); });
+}
+
+// True when a literal's source text spells a path to a table file: a folder
+// separator ("\\\\" written escaped, or "/") and a table file's extension at
+// its end.
+bool IsTablePathLiteral(std::string_view content) {
+  std::string lower(content);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  const bool table = lower.ends_with(".edb") || lower.ends_with(".edt") || lower.ends_with(".enx");
+  const bool separated = lower.find("\\\\") != std::string::npos || lower.find('/') != std::string::npos;
+  return table && separated;
+}
+
 stdfs::path ProjectRoot() {
   // The build names this folder's data as <root>/platform/text/tests/data, an
   // absolute path (__FILE__ may be relative when a compiler cache rewrites it).
   return stdfs::path(YANJI_TEST_DATA).parent_path().parent_path().parent_path().parent_path();
 }
 
-std::vector<Finding> ScanTree(const stdfs::path& root) {
-  std::vector<Finding> findings;
+// Visits every source file under root (build trees and hidden folders left
+// out) with its path relative to root and its text.
+void VisitSources(const stdfs::path& root, const std::function<void(const stdfs::path&, const std::string&)>& visit) {
   std::error_code ec;
   for (stdfs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -131,9 +157,24 @@ std::vector<Finding> ScanTree(const stdfs::path& root) {
     std::ifstream in(it->path(), std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    ScanSource(stdfs::relative(it->path(), root).string(), buffer.str(), findings);
+    visit(stdfs::relative(it->path(), root), buffer.str());
   }
+}
+
+std::vector<Finding> ScanTree(const stdfs::path& root) {
+  std::vector<Finding> findings;
+  VisitSources(root,
+               [&](const stdfs::path& file, const std::string& src) { ScanSource(file.string(), src, findings); });
   return findings;
+}
+
+// The program's own code: everything but tests, the test support and the
+// benchmarks, which build fixtures by their literal paths on purpose.
+bool IsProgramCode(const stdfs::path& file) {
+  for (const stdfs::path& part : file) {
+    if (part == "tests" || part == "testing" || part == "bench") return false;
+  }
+  return true;
 }
 
 TEST(SourceLiterals, TheScannerFindsNonGbkCharacters) {
@@ -159,6 +200,33 @@ TEST(SourceLiterals, EveryNarrowLiteralIsGbk) {
     ADD_FAILURE() << f.file << ":" << f.line << ": a literal holds " << f.character
                   << ", which has no GBK form";
   }
+}
+
+TEST(SourceLiterals, TheScannerFindsTablePaths) {
+  struct Case {
+    std::string_view content;  // as written between the quotes
+    bool path;
+  };
+  for (const Case& c :
+       {Case{R"(gzk\\gzjl.edb)", true}, Case{R"(\\pz.EDB)", true}, Case{"hsk/001/zzk.edt", true},
+        Case{R"(\\zzkm.enx)", true}, Case{"pz.edb", false}, Case{"*lspz.edb", false}, Case{R"(zdbf\\main1.yj)", false},
+        Case{R"(skin\\bl.ini)", false}, Case{"修改失败：不能读取工资套表gzzt.edb", false}}) {
+    EXPECT_EQ(IsTablePathLiteral(c.content), c.path) << c.content;
+  }
+}
+
+TEST(SourceLiterals, NoProgramLiteralSpellsATablePath) {
+  const stdfs::path root = ProjectRoot();
+  ASSERT_TRUE(stdfs::exists(root / "platform" / "text" / "gbk.h")) << root;
+  VisitSources(root, [&](const stdfs::path& file, const std::string& src) {
+    if (!IsProgramCode(file)) return;
+    VisitNarrowLiterals(src, [&](std::string_view content, int line) {
+      if (IsTablePathLiteral(content)) {
+        ADD_FAILURE() << file.string() << ":" << line << ": \"" << content
+                      << "\" spells a table path; join the table's name constant to its folder";
+      }
+    });
+  });
 }
 
 }  // namespace
