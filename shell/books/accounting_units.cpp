@@ -245,16 +245,31 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   const std::string templateFolder = fs::InProgramFolder(UnitTemplateFolder);
   if (!fs::FolderExists(templateFolder)) return Outcome::Failure("核算单位模板不存在：" + templateFolder, ErrorIcon);
 
+  // The new books are made under a work name in lsk, then take their place
+  // in hsk in one change set with the unit's row: a kill at any moment
+  // leaves no unit, or the unit with its books; never books under a code no
+  // row names (which would refuse that code for good) nor a row without
+  // books. A work folder left by an add cut short goes first.
   const std::string password = DecipherPassword(databasePassword);
-  if (!CopyVerified(templateFolder, folder) || !EmptyUnitTables(folder, password)) {
-    fs::DeleteFolder(folder);
+  const std::string staging = fs::JoinPath(fs::JoinPath(ScratchFolderPath(), "dwxj"), codeText);
+  if (!fs::DeleteFolder(staging) || !CopyVerified(templateFolder, staging) || !EmptyUnitTables(staging, password)) {
+    fs::DeleteFolder(staging);
     return Outcome::Failure("添加失败", ErrorIcon);
   }
-  BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
-  if (!opened || !opened->AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) ||
-      !opened->Close()) {
-    if (opened) (void)opened->Close();  // the failure is said below
-    fs::DeleteFolder(folder);
+  store::ChangeSet change;
+  const bool added = [&] {
+    if (!change.Begin(UnitChangeFolder()) || !MoveFolder(change, staging, folder)) return false;
+    BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
+    if (!opened) return false;
+    store::Table& table = *opened;
+    return change.Enlist(table) &&
+           table.AddRecord({code, input.name, input.address, input.legalRepresentative, input.phone}) &&
+           table.Close() && change.Commit();
+  }();
+  if (!added) {
+    // A roll-back that fails keeps its journal: the next start finishes it.
+    (void)change.RollBack();
+    fs::DeleteFolder(staging);
     return Outcome::Failure("添加失败", ErrorIcon);
   }
   return Outcome::Success();

@@ -1,7 +1,7 @@
-// A unit's recode and deletion killed at every file change and at random
-// moments: the next start leaves the unit whole as before (its row, its
-// folder, the operators' entries) or whole as after, never a row without its
-// folder or a folder under a code no row names.
+// A unit's addition, recode and deletion killed at every file change and at
+// random moments: the next start leaves the unit whole as before (its row,
+// its folder, the operators' entries) or whole as after, never a row without
+// its folder or a folder under a code no row names.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +34,15 @@ class UnitKillTest : public testing::OperatorDataTest {
       ASSERT_TRUE(fs::WriteFile(folder + "\\vedi.ini", "[单位]\r\n代码=" + std::string(code) + "\r\n"));
       ASSERT_TRUE(fs::WriteFile(folder + "\\sub\\a.txt", code));
     }
+    // The template a new unit's books are copied from (its lines are not).
+    const std::string unitTemplate = m_folder / std::string(UnitTemplateFolder);
+    ASSERT_TRUE(fs::CreateFolder(unitTemplate + "\\sub"));
+    ASSERT_TRUE(store::CreateTable(unitTemplate + "\\pz.edb", {{"摘要", store::FieldType::Text, 20}}, DbText()));
+    store::Table table;
+    ASSERT_TRUE(table.Open(unitTemplate + "\\pz.edb", DbText()));
+    ASSERT_TRUE(table.AddRecord({"样板行"}));
+    ASSERT_TRUE(table.Close());
+    ASSERT_TRUE(fs::WriteFile(unitTemplate + "\\sub\\a.txt", "样板"));
   }
 
   // The units with every field, the operators' entries, and every folder of
@@ -115,14 +124,20 @@ TEST_F(UnitKillTest, StartUpAndARecodeUndoAUnitsUnfinishedSaveFirst) {
   EXPECT_FALSE(store::HasInterruptedChange(m_folder / "lsk\\dwbf\\1003"));
 }
 
-TEST_F(UnitKillTest, EveryKillOfARecodeOrADeletionLeavesTheUnitWholeBeforeOrAfter) {
+TEST_F(UnitKillTest, EveryKillOfAnAdditionARecodeOrADeletionLeavesTheUnitWholeBeforeOrAfter) {
   struct Case {
     const char* what;
     std::function<bool()> routine;
   };
   const std::vector<Case> cases{
+      {"add 1007",
+       [this] {
+         return CreateAccountingUnit({"1007", "北部", "北址", "丙", "456"}, Db()).ok;
+       }},
       {"recode 1002 to 1003",
-       [this] { return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001").ok; }},
+       [this] {
+         return ModifyAccountingUnit(2, {"1003", "西部", "新址", "甲", "123"}, Db(), "1001").ok;
+       }},
       {"delete 1002", [this] { return DeleteAccountingUnit(2, Db(), "1001").ok; }},
   };
   for (const Case& c : cases) {
