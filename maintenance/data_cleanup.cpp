@@ -28,22 +28,28 @@ constexpr std::string_view BackupFailed = "备份失败，请重新操作";
 constexpr char AsideSuffix[] = "#old";
 
 // Copies the folders into a fresh qlk.new and puts it in the place of qlk.
+// The copy is the way back from what follows (the demo or blank database),
+// so the swap is one change set journalled in the program folder: a kill at
+// any moment leaves the store as it was, or the new one, never no store.
 bool RefreshCleanupStore(const std::vector<std::string>& folders) {
-  const std::string store = fs::InProgramFolder("qlk");
+  const std::string storeFolder = fs::InProgramFolder("qlk");
   const std::string fresh = fs::InProgramFolder("qlk.new");
-  if (!fs::DeleteFolder(fresh) || !fs::CreateFolder(fresh)) return false;
+  const std::string old = fs::InProgramFolder("qlk.old");
+  store::ChangeSet change;
+  // Begin first: it rolls back a swap cut short before anything here is
+  // removed; what is left then of qlk.new or qlk.old is a leftover.
+  if (!change.Begin(fs::ProgramFolder())) return false;
+  if (!fs::DeleteFolder(fresh) || !fs::DeleteFolder(old) || !fs::CreateFolder(fresh)) return false;
   if (!BackupDataFolders(folders, fs::ProgramFolder(), fresh)) {
     fs::DeleteFolder(fresh);
     return false;
   }
-  const std::string old = fs::InProgramFolder("qlk.old");
-  fs::DeleteFolder(old);
-  if (fs::FolderExists(store) && !fs::RenameFile(store, old)) {
-    fs::DeleteFolder(fresh);
-    return false;
-  }
-  if (!fs::RenameFile(fresh, store)) {
-    fs::RenameFile(old, store);
+  const bool swapped =
+      (!fs::FolderExists(storeFolder) || (change.EnlistRename(storeFolder, old) && fs::RenameFile(storeFolder, old))) &&
+      change.EnlistRename(fresh, storeFolder) && fs::RenameFile(fresh, storeFolder) && change.Commit();
+  if (!swapped) {
+    // A roll-back that fails keeps its journal: the next start finishes it.
+    (void)change.RollBack();
     fs::DeleteFolder(fresh);
     return false;
   }

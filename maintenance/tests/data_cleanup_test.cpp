@@ -240,6 +240,35 @@ TEST_F(CleanupStoreRestoreTest, EveryKillLeavesTheDataAndTheStoreBeforeOrAfter) 
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
 }
 
+// The store is the way back from a blank or demo database: the copy taken
+// first replaces the store in one change set, so a kill at any moment of a
+// blank database leaves, after the next start, the store as it was or the
+// new copy whole, never no store (or half of one). The data files here are
+// no tables, so the emptying after the copy fails; the copy is what counts.
+TEST_F(CleanupStoreRestoreTest, EveryKillOfABlankDatabaseLeavesTheOldStoreOrTheNewCopy) {
+  const auto storeState = [this] {
+    std::string all;
+    for (const std::string& path : ListFolderFiles(m_folder / "qlk", {}, true))
+      all += path.substr(m_folder.Path().size()) + "=" + fs::ReadFile(path).value_or("unreadable") + "\n";
+    return all;
+  };
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [] {
+    (void)MakeBlankDatabase(shell::PasswordEntry{});
+    return true;
+  };
+  check.recover = [] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = storeState;
+  check.randomKills = 10;
+  const yj::testing::KillOutcome outcome = yj::testing::KillAtEveryStep(check);
+  EXPECT_NE(outcome.before, outcome.after);
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(outcome);
+}
+
 // A file of the store that cannot take its place (a folder of that name
 // stands there) fails the restore after other files have moved: they all go
 // back, and a second try after the obstacle is gone goes through.
