@@ -152,14 +152,36 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
 }
 
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name) {
-  shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
-  if (!opened) return shell::Outcome::Failure("删除失败");
-  store::Table& table = opened.table();
-  const bool deleted = table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); }) &&
-                       table.Purge();
-  if (!table.Close() || !deleted) return shell::Outcome::Failure("删除失败");
+  const shell::Outcome failed = shell::Outcome::Failure("删除失败");
+  const std::string tablePath = ReportTablePath(books.folder);
   const std::string grid = ReportGridPath(name);
-  if (!grid.empty() && !ListedElsewhere(books.folder, books.databasePassword, name)) fs::DeleteFile(grid);
+  // The row and the grid file go in one change set: a kill at any moment
+  // leaves the report listed with its design, or neither (never a design
+  // file that a new report of the same name would take up as its own).
+  // The grid stays where another unit lists the report.
+  const bool gridGoes =
+      !grid.empty() && fs::FileExists(grid) && !ListedElsewhere(books.folder, books.databasePassword, name);
+  store::ChangeSet change;
+  if (!change.Begin(gridGoes ? store::ChangeFolderFor({fs::ParentFolder(grid), books.folder}) : books.folder))
+    return failed;
+  {
+    shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
+    if (!opened) return failed;
+    store::Table& table = opened.table();
+    const bool deleted =
+        change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); });
+    if (!table.Close() || !deleted) return failed;
+  }
+  if (gridGoes) {
+    const std::string aside = grid + ".old";
+    if (!fs::DeleteFile(aside) || !change.EnlistRename(grid, aside) || !fs::RenameFile(grid, aside) ||
+        !change.DiscardAfterCommit(aside))
+      return failed;
+  }
+  if (!change.Commit()) return failed;
+  // Tidying only: flagged rows a failed purge leaves are passed over.
+  if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
+    static_cast<void>(opened->Purge());
   return shell::Outcome::Success();
 }
 

@@ -1,7 +1,8 @@
 // 保存报表 as one save: the grid file and bbzt.edb's 数据 move together
 // (killed at every file change, and its roll-back killed twice over, the
 // design reads as the old one or the new one), and a design saved again and
-// again keeps bbzt.edt within twice its size.
+// again keeps bbzt.edt within twice its size. 删除报表 likewise: the row and
+// the grid file go together.
 #include <gtest/gtest.h>
 
 #include "ledgers/tests/ledger_fixture.h"
@@ -82,6 +83,28 @@ TEST_F(ReportDesignSaveTest, EveryKillLeavesTheOldOrTheNewDesign) {
     return all;
   };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
+}
+
+TEST_F(ReportDesignSaveTest, EveryKillOfADeletionLeavesTheReportWithItsDesignOrNeither) {
+  ASSERT_TRUE(Save(Cells('a', 3000)));
+  yj::testing::KillCheck check;
+  check.folder = m_program.Path();
+  check.routine = [this] { return DeleteReport(Books(), "利润表").ok; };
+  check.recover = [this] {
+    std::vector<std::string> folders = shell::SharedDataFolders();
+    folders.push_back(unit);
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(folders);
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] {
+    std::string all = Design();
+    if (fs::FileExists(ReportGridPath("利润表") + ".old")) all += "old grid left\n";
+    return all;
+  };
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  EXPECT_EQ(out.after.rfind("no grid\n", 0), 0u) << out.after;
+  EXPECT_EQ(out.after.find("利润表"), std::string::npos) << out.after;
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
 }
 
