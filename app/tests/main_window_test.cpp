@@ -15,6 +15,7 @@
 #include "maintenance/first_run.h"
 #include "samplebooks/pristine_tree.h"
 #include "platform/cipher/password_hash.h"
+#include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/ini.h"
 #include "platform/store/change_set.h"
@@ -607,6 +608,46 @@ TEST_F(MainWindowTest, LeavingTheSwitchGoesThroughTheClosePath) {
   script.Reply(uikit::MsgBoxYes);
   window->SwitchOperator();
   EXPECT_FALSE(win::IsWindow(window->Hwnd()));
+}
+
+// The windows a login opened go before the next login: each through its own
+// close, with the windows it owns; a window that stays open keeps the login
+// as it was, and the login window is not shown.
+TEST_F(MainWindowTest, TheSwitchClosesTheWindowsOfTheLoginOrStaysWhenOneRefuses) {
+  auto window = Started();
+  bool mayClose = false;
+  std::vector<std::unique_ptr<forms::Form>> forms;
+  // A module window with a window of its own, and one that may refuse.
+  SetModuleOpener(ModuleWindow::Payroll, [&](LoginContext&, win::Hwnd) {
+    forms::Form& module = *forms.emplace_back(std::make_unique<forms::Form>("模块窗", "模块", 200, 100));
+    module.Show();
+    forms.emplace_back(std::make_unique<forms::Form>("子窗", "子窗", 100, 50))->Show(module.Handle());
+  });
+  SetModuleOpener(ModuleWindow::Travel, [&](LoginContext&, win::Hwnd owner) {
+    auto& module = forms.emplace_back(std::make_unique<forms::Form>("差旅窗", "差旅", 200, 100));
+    module->OnMayClose = [&mayClose] { return mayClose; };
+    module->Show(owner);
+  });
+  window->RunModuleButton(5);
+  window->RunFunctionButton(9);
+  SetModuleOpener(ModuleWindow::Payroll, {});
+  SetModuleOpener(ModuleWindow::Travel, {});
+  ASSERT_EQ(forms.size(), 3u);
+  EXPECT_EQ(LoginWindows(), (std::vector<win::Hwnd>{forms[0]->Handle(), forms[2]->Handle()}));
+
+  m_scriptedLogins.push_back(ClerkLogin());
+  window->SwitchOperator();
+  EXPECT_EQ(m_loginRequests.size(), 1u);
+  EXPECT_TRUE(win::IsWindowVisible(window->Hwnd()));
+  EXPECT_EQ(window->Context().operatorName, DefaultOperatorName());
+  for (const auto& form : forms) EXPECT_TRUE(form->IsOpen()) << form->Name();
+
+  mayClose = true;
+  window->SwitchOperator();
+  EXPECT_EQ(m_loginRequests.size(), 2u);
+  EXPECT_EQ(window->Context().operatorName, "张三");
+  for (const auto& form : forms) EXPECT_FALSE(form->IsOpen()) << form->Name();
+  EXPECT_TRUE(LoginWindows().empty());
 }
 
 TEST_F(MainWindowTest, SkinChangeIsStoredUnderTheCaptionKeyForTheNextStart) {

@@ -36,6 +36,16 @@ void WriteImage(const std::string& path, const std::string& image) {
   fs::WriteFile(path, image);
 }
 
+// The nodes as records in order, 标志 from the position.
+bool AddTreeRecords(store::Table& table, const TreeNodes& nodes) {
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const TreeNodeRecord& n = nodes[i];
+    if (!table.AddRecord({n.title, n.imageIndex, n.selectedImage, n.value, TreePositionMark(i, nodes.size()), n.level}))
+      return false;
+  }
+  return true;
+}
+
 TreeNodeRecord NewNode(std::string title, int level) {
   TreeNodeRecord node;
   node.title = std::move(title);
@@ -103,12 +113,7 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
       return Outcome::Failure(opened.error(), ErrorIcon);
     }
     store::Table& table = *opened;
-    bool ok = true;
-    for (std::size_t i = 0; ok && i < nodes.size(); ++i) {
-      const TreeNodeRecord& n = nodes[i];
-      ok = table.AddRecord(
-          {n.title, n.imageIndex, n.selectedImage, n.value, TreePositionMark(i, nodes.size()), n.level});
-    }
+    const bool ok = AddTreeRecords(table, nodes);
     const std::string error = table.LastError();
     if (!table.Close() || !ok) {
       store::DeleteTableFiles(fresh);
@@ -119,8 +124,17 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
   const std::string error = store::LastStoreError();
   store::DeleteTableFiles(fresh);
   if (!replaced) return Outcome::Failure(error, ErrorIcon);
-  WriteImage(imagePath.empty() ? fs::JoinPath(ScratchFolderPath(), "ggfl.dat") : std::string(imagePath), TreeFileImage(nodes));
+  WriteSavedTreeImage(nodes, imagePath);
   return Outcome::Success();
+}
+
+bool ReplaceTreeRecords(store::Table& table, const TreeNodes& nodes) {
+  return table.DeleteWhere([](const store::RecordView&) { return true; }) && AddTreeRecords(table, nodes);
+}
+
+void WriteSavedTreeImage(const TreeNodes& nodes, std::string_view imagePath) {
+  WriteImage(imagePath.empty() ? fs::JoinPath(ScratchFolderPath(), "ggfl.dat") : std::string(imagePath),
+             TreeFileImage(nodes));
 }
 
 std::string TreeFileImage(const TreeNodes& nodes) {

@@ -27,6 +27,10 @@
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
 
+namespace yj::store {
+class Table;
+}  // namespace yj::store
+
 namespace yj::shell {
 
 struct TreeNodeRecord {
@@ -63,6 +67,16 @@ std::optional<TreeNodes> LoadTreeForBox(std::string_view path, const PasswordEnt
 // to `imagePath` (lsk\ggfl.dat of the program folder when empty).
 Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePassword, const TreeNodes& nodes,
                         std::string_view imagePath = {});
+
+// The tree written into a table already joined to a change set (a save of
+// the tree together with records keyed by its paths): every record is
+// flagged deleted and the nodes are added in order, so the table reads as
+// the new tree once the change is kept and as the old one when it is rolled
+// back. The caller purges the flagged records after the commit.
+[[nodiscard]] bool ReplaceTreeRecords(store::Table& table, const TreeNodes& nodes);
+// The image SaveTreeToTable leaves after a save, to `imagePath` (lsk\ggfl.dat
+// of the program folder when empty).
+void WriteSavedTreeImage(const TreeNodes& nodes, std::string_view imagePath = {});
 
 // The byte image of the nodes (marks from the position) and back; a cut
 // image gives nullopt.

@@ -2,9 +2,12 @@
 // openers, and the not-available notice for modules without one.
 #include "shell/windows/launchers.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/fs/fs.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "shell/windows/interrupted_saves.h"
 #include "shell/windows/routine_guard.h"
 #include "uikit/skin_message_box.h"
@@ -22,6 +25,36 @@ std::map<ModuleWindow, ModuleOpener>& Openers() {
 std::map<AccountingWindow, AccountingWindowOpener>& AccountingOpeners() {
   static std::map<AccountingWindow, AccountingWindowOpener> openers;
   return openers;
+}
+
+// The windows launched under the current login, oldest first.
+std::vector<win::Hwnd>& Launched() {
+  static std::vector<win::Hwnd> windows;
+  return windows;
+}
+
+void ForgetClosedWindows() {
+  std::erase_if(Launched(), [](win::Hwnd window) { return !win::IsWindow(window); });
+}
+
+// Runs an opener and keeps the windows it left open: the top-level windows
+// that were not there before it ran, but for those one of them owns (they
+// close with their owner). A modal window has closed when its opener
+// returns, so it leaves none.
+template <class Open>
+void KeepWindowsLeftOpen(Open&& open) {
+  const std::vector<win::Hwnd> before = win::GetTopLevelWindows();
+  std::forward<Open>(open)();
+  std::vector<win::Hwnd> opened;
+  for (const win::Hwnd window : win::GetTopLevelWindows()) {
+    if (std::find(before.begin(), before.end(), window) == before.end()) opened.push_back(window);
+  }
+  ForgetClosedWindows();
+  for (const win::Hwnd window : opened) {
+    const win::Hwnd owner = win::GetOwner(window);
+    if (owner && std::find(opened.begin(), opened.end(), owner) != opened.end()) continue;
+    if (std::find(Launched().begin(), Launched().end(), window) == Launched().end()) Launched().push_back(window);
+  }
 }
 
 // The caption the not-available notice names.
@@ -61,7 +94,7 @@ void Launch(ModuleWindow module, const LoginContext& context, win::Hwnd mainWind
   }
   RecoverAndReport(mainWindow, ContextFolders(context));
   LoginContext copy = context;
-  opener(copy, mainWindow);
+  KeepWindowsLeftOpen([&] { opener(copy, mainWindow); });
 }
 
 }  // namespace
@@ -140,7 +173,7 @@ void OpenAccountingWindow(const LoginContext& context, AccountingWindow window, 
   RecoverAndReport(mainWindow, ContextFolders(context));
   AccountingContext accounting = LoadAccountingContext(context);
   AccountingWindowOpener opener = found->second;  // the opener may replace itself
-  opener(accounting, mainWindow);
+  KeepWindowsLeftOpen([&] { opener(accounting, mainWindow); });
 }
 
 void OpenTravelWindow(const LoginContext& context, win::Hwnd mainWindow) {
@@ -186,8 +219,24 @@ void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow) {
     return;
   }
   LoginContext copy = context;
-  opener(copy, mainWindow);
+  KeepWindowsLeftOpen([&] { opener(copy, mainWindow); });
   context.permissions = copy.permissions;
+}
+
+std::vector<win::Hwnd> LoginWindows() {
+  ForgetClosedWindows();
+  return Launched();
+}
+
+bool CloseLoginWindows() {
+  ForgetClosedWindows();
+  while (!Launched().empty()) {
+    const win::Hwnd newest = Launched().back();
+    win::SendMessage(newest, win::WM_CLOSE, 0, 0);
+    if (win::IsWindow(newest)) return false;
+    ForgetClosedWindows();
+  }
+  return true;
 }
 
 }  // namespace yj::shell

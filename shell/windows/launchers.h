@@ -12,11 +12,17 @@
 // first tests the permission of its window's routine (GuardedRoutines,
 // shell/session/guarded_routines.h) and says "你没有操作权限" when it is not held,
 // so every button and menu item that reaches a window is tested alike.
+//
+// The windows a launch leaves open (a modeless module window, with the
+// context of the login it was opened under) are the login's: the launchers
+// keep them, and the operator switch closes them all (CloseLoginWindows)
+// before anyone else logs in, so no window acts for an operator who is gone.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win/win_types.h"
 #include "shell/books/accounting_context.h"
@@ -109,5 +115,15 @@ void OpenTransferWindow(const LoginContext& context, win::Hwnd mainWindow);
 // Modal; afterwards the context's permission lists are those the window
 // left.
 void OpenPermissionsWindow(LoginContext& context, win::Hwnd mainWindow);
+
+// The top-level windows the launchers opened under the current login and
+// that are still open, oldest first (a window another of them owns goes
+// with its owner and is not listed).
+std::vector<win::Hwnd> LoginWindows();
+// Closes the login's windows, newest first, each through its own close
+// (WM_CLOSE: a window may ask about its unsaved work, or refuse). False as
+// soon as one stays open: it and the older ones are left open, and the
+// login goes on. True when none is left.
+bool CloseLoginWindows();
 
 }  // namespace yj::shell

@@ -370,6 +370,10 @@ void MainWindow::ShowHelpPage(std::string_view page) { ShowManualPage(m_hwnd, pa
 void MainWindow::ChangeSkin() { PickSkinPicture(m_skin, MainSkinKey(win::GetWindowText(m_hwnd))); }
 
 void MainWindow::SwitchOperator() {
+  // What the operator opened ends with the login: each window closes its
+  // own way (it may ask about unsaved work) while the operator is still
+  // logged in, and one that stays open keeps the login as it is.
+  if (!CloseLoginWindows()) return;
   win::ShowWindow(m_hwnd, win::SW_HIDE);
   store::CloseAllTables();
   m_context.permissions = {};

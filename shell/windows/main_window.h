@@ -120,7 +120,9 @@ class MainWindow {
   // The skin button: one of the six pictures of skin\bk picked at random,
   // shown and stored under the caption's key for the next start.
   void ChangeSkin();
-  // The 锁定 button: hide, log in again, refresh the context and labels.
+  // The 锁定 button: close the windows opened under this login (a window
+  // that stays open cancels the switch), hide, log in again, refresh the
+  // context and labels.
   void SwitchOperator();
 
  private:

@@ -115,41 +115,113 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   return finish(Outcome::Success("添加成功"));
 }
 
-Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
-                             const std::vector<TreePathRename>& renames) {
+namespace {
+
+// The renames that apply to pswd.edb: from path to new path, for the paths a
+// record names; none when no record names a renamed path.
+struct GroupRenames {
+  Outcome outcome = Outcome::Success();
   std::map<std::string, std::string> to;
+};
+
+GroupRenames PlanGroupRenames(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                              const std::vector<TreePathRename>& renames) {
+  GroupRenames plan;
   for (const TreePathRename& rename : renames) {
-    if (rename.from != rename.to) to.emplace(rename.from, rename.to);
+    if (rename.from != rename.to) plan.to.emplace(rename.from, rename.to);
   }
-  if (to.empty()) return Outcome::Success();
+  if (plan.to.empty()) return plan;
   std::set<std::string> kept;  // paths of records that keep their name
   bool any = false;
   // A table that does not open must not let the tree rename its groups
   // while their records keep the old names.
   const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword);
-  if (!read) return Outcome::Failure(read.error(), ErrorIcon);
+  if (!read) {
+    plan.outcome = Outcome::Failure(read.error(), ErrorIcon);
+    return plan;
+  }
   for (const OperatorGroupRecord& group : *read) {
-    if (to.count(group.groupPath)) {
+    if (plan.to.count(group.groupPath)) {
       any = true;
     } else {
       kept.insert(group.groupPath);
     }
   }
-  if (!any) return Outcome::Success();
-  for (const auto& [from, path] : to) {
-    if (path.size() > GroupKeyWidth) return Outcome::Failure("分组名称过长，请缩短分组名称", WarningIcon);
-    if (kept.count(path)) return Outcome::Failure("分组“" + path + "”已有操作员记录，不能改名为此名称", WarningIcon);
+  if (!any) {
+    plan.to.clear();
+    return plan;
   }
+  for (const auto& [from, path] : plan.to) {
+    if (path.size() > GroupKeyWidth) {
+      plan.outcome = Outcome::Failure("分组名称过长，请缩短分组名称", WarningIcon);
+    } else if (kept.count(path)) {
+      plan.outcome = Outcome::Failure("分组“" + path + "”已有操作员记录，不能改名为此名称", WarningIcon);
+    }
+    if (!plan.outcome) return plan;
+  }
+  return plan;
+}
+
+// Every record of a renamed group takes its new path, all at once.
+bool ApplyGroupRenames(store::Table& table, const std::map<std::string, std::string>& to) {
+  return table.ReplaceWhere([&](const store::RecordView& r) { return to.count(r.Text("分组")) > 0; },
+                            [&](const store::RecordView& r, store::RecordEdit& edit) {
+                              edit.Set("分组", store::Value(to.at(r.Text("分组"))));
+                            });
+}
+
+// A change that cannot be kept is rolled back; should the roll-back fail as
+// well, its journal stays and the next start finishes it, which the
+// operator is told.
+Outcome Abandon(store::ChangeSet& change, Outcome failure) {
+  if (!change.RollBack()) failure.message += "\n未完成的修改将在下次启动时撤销";
+  return failure;
+}
+
+}  // namespace
+
+Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                             const std::vector<TreePathRename>& renames) {
+  const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);
+  if (!plan.outcome || plan.to.empty()) return plan.outcome;
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
   if (!opened) return Outcome::Failure("操作员分组改名失败", ErrorIcon);
-  store::Table& table = *opened;
-  const bool renamed =
-      table.ReplaceWhere([&](const store::RecordView& r) { return to.count(r.Text("分组")) > 0; },
-                         [&](const store::RecordView& r, store::RecordEdit& edit) {
-                           edit.Set("分组", store::Value(to.at(r.Text("分组"))));
-                         }) &&
-      table.Close();
+  const bool renamed = ApplyGroupRenames(*opened, plan.to) && opened->Close();
   if (!renamed) return Outcome::Failure("操作员分组改名失败", ErrorIcon);
+  return Outcome::Success();
+}
+
+Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
+                              const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames) {
+  const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);
+  if (!plan.outcome) return plan.outcome;
+  store::ChangeSet change;
+  const std::string folder =
+      store::ChangeFolderFor({fs::ParentFolder(std::string(treePath)), fs::ParentFolder(std::string(operatorDbPath))});
+  if (!change.Begin(folder)) return Outcome::Failure(change.LastError(), ErrorIcon);
+  if (!plan.to.empty()) {
+    BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+    if (!opened) return Abandon(change, Outcome::Failure(opened.error(), ErrorIcon));
+    bool renamed = change.Enlist(*opened) && ApplyGroupRenames(*opened, plan.to);
+    renamed = opened->Close() && renamed;
+    if (!renamed) return Abandon(change, Outcome::Failure("操作员分组改名失败", ErrorIcon));
+  }
+  {
+    BookTable opened = OpenBookTable(treePath, databasePassword);
+    if (!opened) return Abandon(change, Outcome::Failure(opened.error(), ErrorIcon));
+    bool written = change.Enlist(*opened) && ReplaceTreeRecords(*opened, nodes);
+    std::string error = opened->LastError();
+    written = opened->Close() && written;
+    if (!written) {
+      if (error.empty()) error = store::LastStoreError();
+      return Abandon(change, Outcome::Failure(error.empty() ? std::string("保存失败") : error, ErrorIcon));
+    }
+  }
+  if (!change.Commit()) return Outcome::Failure(change.LastError(), ErrorIcon);
+  // The old nodes are purged once the change is kept; should the purge fail,
+  // they stay flagged, and readers pass over flagged records.
+  if (BookTable opened = OpenBookTable(treePath, databasePassword)) (void)opened->Purge();
+  WriteSavedTreeImage(nodes);
   return Outcome::Success();
 }
 

@@ -72,4 +72,13 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
 Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                              const std::vector<TreePathRename>& renames);
 
+// The group tree's save (ztfl.edb, from the classification window) together
+// with the renames it carries into pswd.edb, as one change set journalled in
+// the folder that holds both (cdk): a failure or a kill at any point leaves
+// the tree and the records both as before or both as after, and the next
+// start rolls an interrupted save back. The renames are checked first as
+// RenameOperatorGroups checks them; a refusal writes nothing.
+Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
+                              const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames);
+
 }  // namespace yj::shell

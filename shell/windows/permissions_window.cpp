@@ -308,19 +308,21 @@ std::string PermissionsWindow::GroupTreePath() {
 }
 
 // The tree is read again when the classification window closes. A renamed
-// group takes its record along (members, units and rights stay with it), and
-// the group shown and the logged-in operator's own group follow the rename.
+// group takes its record along in the same change as the tree (members,
+// units and rights stay with it), and the group shown and the logged-in
+// operator's own group follow the rename.
 void PermissionsWindow::EditGroupTree() {
-  auto carry = [this](const std::vector<TreePathRename>& renames) {
-    Outcome carried = RenameOperatorGroups(m_context.operatorDbPath, m_context.passwords.DatabasePassword(), renames);
-    if (!carried) return carried;
+  auto save = [this](const TreeNodes& nodes, const std::vector<TreePathRename>& renames) {
+    Outcome saved = SaveOperatorGroupTree(GroupTreePath(), nodes, m_context.operatorDbPath,
+                                          m_context.passwords.DatabasePassword(), renames);
+    if (!saved) return saved;
     for (const TreePathRename& rename : renames) {
       if (m_edit.groupPath == rename.from) m_edit.groupPath = rename.to;
       if (m_context.groupName == rename.from) m_context.groupName = rename.to;
     }
-    return carried;
+    return saved;
   };
-  OpenClassificationWindow(Handle(), GroupTreePath(), m_context.passwords.DatabasePassword(), "登录权限分组", carry);
+  OpenClassificationWindow(Handle(), GroupTreePath(), m_context.passwords.DatabasePassword(), "登录权限分组", save);
   FillTree();
 }
 

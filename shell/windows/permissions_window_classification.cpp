@@ -20,11 +20,11 @@ constexpr unsigned ErrorFlags = win::MB_ICONERROR;
 }  // namespace
 
 ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
-                                           TreeRenameHook renameHook)
+                                           TreeSaveHook saveHook)
     : WindowFrame("分类设置窗", "", 330, 424, forms::FormStyle{}),
       m_tablePath(std::move(tablePath)),
       m_password(std::move(password)),
-      m_renameHook(std::move(renameHook)) {
+      m_saveHook(std::move(saveHook)) {
   PlaceFormControls("   " + std::string(title));
   WireEvents();
   FillTreeFromTable(*m_tree, m_shown, m_tablePath, m_password);
@@ -149,29 +149,14 @@ void ClassificationWindow::ClearClicked() {
 }
 
 void ClassificationWindow::SaveClicked() {
-  // Records keyed by a renamed path follow first; when the tree then cannot
-  // be saved they are put back, so both stay in step.
-  const std::vector<TreePathRename> changed = m_renameHook ? ChangedPaths() : std::vector<TreePathRename>{};
-  if (!changed.empty()) {
-    if (Outcome carried = m_renameHook(changed); !carried) {
-      forms::MessageBox(Form().Handle(), carried.message, "分类设置", ErrorFlags);
-      return;
-    }
-  }
   // Every item is numbered by its position as it is saved, as a load would
   // number it: items added since the window opened carry no 0.
   NumberTreeNodes(m_shown.nodes);
   for (std::size_t i = 0; i < m_shown.nodes.size() && i < m_shown.items.size(); ++i)
     m_tree->SetNodeValue(m_shown.items[i], std::to_string(m_shown.nodes[i].value));
-  const Outcome saved = SaveTreeToTable(m_tablePath, m_password, m_shown.nodes);
-  if (!saved && !changed.empty()) {
-    std::vector<TreePathRename> back;
-    for (const TreePathRename& rename : changed) back.push_back({rename.to, rename.from});
-    // The records already took the new paths: when they cannot take the old
-    // ones back, the operator is told as well as of the failed save.
-    if (Outcome undone = m_renameHook(back); !undone)
-      forms::MessageBox(Form().Handle(), undone.message, "分类设置", ErrorFlags);
-  }
+  // Records keyed by a renamed path follow in the same save as the tree.
+  const Outcome saved =
+      m_saveHook ? m_saveHook(m_shown.nodes, ChangedPaths()) : SaveTreeToTable(m_tablePath, m_password, m_shown.nodes);
   if (saved) {
     RememberSavedPaths();
     forms::MessageBox(Form().Handle(), "完成", "分类设置", win::MB_ICONQUESTION);
@@ -182,8 +167,8 @@ void ClassificationWindow::SaveClicked() {
 }
 
 void OpenClassificationWindow(win::Hwnd owner, std::string_view tablePath, const PasswordEntry& password,
-                              std::string_view title, TreeRenameHook renameHook) {
-  ClassificationWindow window{std::string(tablePath), password, title, std::move(renameHook)};
+                              std::string_view title, TreeSaveHook saveHook) {
+  ClassificationWindow window{std::string(tablePath), password, title, std::move(saveHook)};
   window.Form().ShowModal(owner);
 }
 

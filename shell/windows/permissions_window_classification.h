@@ -5,9 +5,10 @@
 // click on an item, or right after 添加同级 and 添加下级 with an item
 // current; 添加同级 with none adds a top-level item and leaves it alone).
 //
-// A window given a rename hook tells it, before the tree is saved, which
-// node paths the edits changed, so records keyed by those paths can follow;
-// when the hook refuses, nothing is saved. Tests reach the tree box by name:
+// A window given a save hook saves through it in place of SaveTreeToTable,
+// with the node paths the edits changed, so records keyed by those paths
+// follow the tree in the same change (the operator groups of pswd.edb);
+// when the hook fails, nothing is saved. Tests reach the tree box by name:
 // 分类设置框.
 #pragma once
 
@@ -31,13 +32,15 @@ class TreeBox;
 
 namespace yj::shell {
 
-// Carries changed node paths elsewhere; a failure stops the save.
-using TreeRenameHook = std::function<Outcome(const std::vector<TreePathRename>&)>;
+// Saves the tree (its nodes numbered by position) and carries the changed
+// node paths elsewhere, all or nothing; a failure is said and nothing is
+// kept.
+using TreeSaveHook = std::function<Outcome(const TreeNodes& nodes, const std::vector<TreePathRename>& renames)>;
 
 class ClassificationWindow : public WindowFrame, public CurrentWindow<ClassificationWindow> {
  public:
   ClassificationWindow(std::string tablePath, PasswordEntry password, std::string_view title,
-                       TreeRenameHook renameHook = {});
+                       TreeSaveHook saveHook = {});
   ~ClassificationWindow();
   ClassificationWindow(const ClassificationWindow&) = delete;
   ClassificationWindow& operator=(const ClassificationWindow&) = delete;
@@ -69,13 +72,13 @@ class ClassificationWindow : public WindowFrame, public CurrentWindow<Classifica
   PasswordEntry m_password;
   forms::TreeBox* m_tree = nullptr;
   TreeBoxItems m_shown;  // the nodes being edited and their tree box items
-  TreeRenameHook m_renameHook;
+  TreeSaveHook m_saveHook;
   // Per node of m_shown.nodes: its path as last saved; none for a new node.
   std::vector<std::optional<std::string>> m_savedPaths;
 };
 
 // Runs the window modally, owned by `owner`; answers when it has closed.
 void OpenClassificationWindow(win::Hwnd owner, std::string_view tablePath, const PasswordEntry& password,
-                              std::string_view title, TreeRenameHook renameHook = {});
+                              std::string_view title, TreeSaveHook saveHook = {});
 
 }  // namespace yj::shell

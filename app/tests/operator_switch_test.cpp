@@ -1,0 +1,166 @@
+// The operator switch over the program's real windows: every window the main
+// window opens, opened under the default operator on the sample books, is
+// gone once 锁定 has let an operator of another group in, so none of them
+// can save under the name of the operator who left. The modeless windows
+// close at the switch; a modal window takes the main window's input while it
+// is open, so 锁定 cannot be pressed before it has closed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/render_folder.h"
+#include "app/startup.h"
+#include "platform/text/gbk.h"
+#include "platform/win/messages.h"
+#include "platform/win/modal_seam.h"
+#include "platform/win/window.h"
+#include "shell/session/default_operator.h"
+#include "shell/session/operator_groups.h"
+#include "shell/session/permissions.h"
+#include "shell/windows/launchers.h"
+#include "shell/windows/main_window.h"
+
+namespace yj::app {
+namespace {
+
+// The shown top-level windows other than the main window.
+std::vector<win::Hwnd> OtherWindowsShown(win::Hwnd mainWindow) {
+  std::vector<win::Hwnd> shown;
+  for (const win::Hwnd window : win::GetTopLevelWindows()) {
+    if (window != mainWindow && win::IsWindowVisible(window)) shown.push_back(window);
+  }
+  return shown;
+}
+
+std::string Captions(const std::vector<win::Hwnd>& windows) {
+  std::string captions;
+  for (const win::Hwnd window : windows) captions += " " + text::GbkToUtf8(win::GetWindowText(window));
+  return captions;
+}
+
+class OperatorSwitchTest : public ::testing::Test {
+ protected:
+  OperatorSwitchTest() {
+    shell::MainWindowServices services = ProgramServices();
+    services.runLogin = [this](const shell::LoginWindowRequest& request) -> std::optional<shell::LoginResult> {
+      if (m_logins.empty()) return DefaultOperatorLogin(request);
+      shell::LoginResult next = m_logins.front();
+      m_logins.pop_front();
+      return next;
+    };
+    services.needsFirstRun = {};
+    services.startupBackupCheck = {};
+    services.shutdownBackup = {};
+    services.quitOnDestroy = false;
+    services.instanceName += "-switch-" + std::to_string(::getpid());
+    m_window = std::make_unique<shell::MainWindow>(std::move(services));
+  }
+
+  std::optional<shell::LoginResult> DefaultOperatorLogin(const shell::LoginWindowRequest& request) {
+    if (m_defaultLogin) return m_defaultLogin;
+    const shell::PasswordEntry database = request.passwords.DatabasePassword();
+    const auto groups = shell::ReadOperatorGroups(request.operatorDbPath, database);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
+        if (groups[g].members[m] != shell::DefaultOperatorName()) continue;
+        shell::LoginResult result = shell::CheckLogin(groups, {int(g), int(m), 0, shell::DefaultOperatorPassword()},
+                                                      request.operatorDbPath, database);
+        if (result.outcome.ok) m_defaultLogin = result;
+        return m_defaultLogin;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // An operator whose group holds only 凭证汇总, on the same books.
+  shell::LoginResult LimitedLogin() const {
+    shell::LoginResult result = *m_defaultLogin;
+    result.groupName = "汇总组";
+    result.operatorName = "张三";
+    result.permissions = shell::PermissionListsFromTexts("凭证汇总", "1");
+    return result;
+  }
+
+  RenderFolder m_folder{RenderSeeding::FirstRun};
+  std::optional<shell::LoginResult> m_defaultLogin;
+  std::deque<shell::LoginResult> m_logins;
+  std::unique_ptr<shell::MainWindow> m_window;
+};
+
+TEST_F(OperatorSwitchTest, NoWindowOfThePreviousLoginOutlivesTheSwitch) {
+  ASSERT_EQ(m_window->Start(), shell::StartupResult::Running);
+  ASSERT_TRUE(m_defaultLogin.has_value());
+  const win::Hwnd main = m_window->Hwnd();
+  using shell::MainWindow;
+  struct Route {
+    const char* window;
+    std::function<void(MainWindow&)> open;
+  };
+  const Route modeless[] = {
+      {"人事管理", [](MainWindow& w) { w.RunModuleButton(4); }},
+      {"工资管理", [](MainWindow& w) { w.RunModuleButton(5); }},
+      {"财务单据", [](MainWindow& w) { w.RunModuleButton(6); }},
+      {"差旅专管", [](MainWindow& w) { w.RunFunctionButton(9); }},
+      {"数据备份", [](MainWindow& w) { w.CheckMaintenancePermission(1); }},
+      {"数据修复", [](MainWindow& w) { w.CheckMaintenancePermission(2); }},
+      {"数据清理", [](MainWindow& w) { w.CheckMaintenancePermission(3); }},
+      {"数据转移", [](MainWindow& w) { w.CheckMaintenancePermission(4); }},
+  };
+  for (const Route& route : modeless) {
+    SCOPED_TRACE(route.window);
+    win::ModalScript script;
+    route.open(*m_window);
+    const std::vector<win::Hwnd> opened = OtherWindowsShown(main);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_FALSE(shell::LoginWindows().empty());
+
+    m_logins.push_back(LimitedLogin());
+    m_window->SwitchOperator();
+    EXPECT_EQ(m_window->Context().operatorName, "张三");
+    for (const win::Hwnd window : opened) EXPECT_FALSE(win::IsWindow(window)) << Captions({window});
+    EXPECT_TRUE(OtherWindowsShown(main).empty()) << Captions(OtherWindowsShown(main));
+    EXPECT_TRUE(shell::LoginWindows().empty());
+
+    m_logins.push_back(*m_defaultLogin);
+    m_window->SwitchOperator();
+    ASSERT_EQ(m_window->Context().operatorName, shell::DefaultOperatorName());
+  }
+
+  const Route modal[] = {
+      {"电子凭证", [](MainWindow& w) { w.RunModuleButton(1); }},
+      {"总分类账", [](MainWindow& w) { w.RunFunctionButton(1); }},
+      {"三栏明细账", [](MainWindow& w) { w.RunFunctionButton(2); }},
+      {"多栏帐薄打印", [](MainWindow& w) { w.RunFunctionButton(3); }},
+      {"报表管理", [](MainWindow& w) { w.RunFunctionButton(4); }},
+      {"辅助报表", [](MainWindow& w) { w.RunFunctionButton(5); }},
+      {"报表编辑", [](MainWindow& w) { w.RunFunctionButton(6); }},
+      {"科目汇总表", [](MainWindow& w) { w.RunFunctionButton(8); }},
+      {"科目设置", [](MainWindow& w) { w.RunMenuItem(shell::MenuItem::ChartOfAccounts); }},
+      {"上年初始化", [](MainWindow& w) { w.RunMenuItem(shell::MenuItem::OpeningBalances); }},
+      {"操作员与权限", [](MainWindow& w) { w.RunFunctionButton(10); }},
+  };
+  for (const Route& route : modal) {
+    SCOPED_TRACE(route.window);
+    bool shown = false;
+    win::ModalScript script;
+    script.Drive([&](win::Hwnd window) {
+      shown = true;
+      // The main window, 锁定 with it, takes no input while the window is open.
+      EXPECT_FALSE(win::IsWindowEnabled(main));
+      win::SendMessage(window, win::WM_CLOSE, 0, 0);
+    });
+    route.open(*m_window);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(win::IsWindowEnabled(main));
+    EXPECT_TRUE(OtherWindowsShown(main).empty()) << Captions(OtherWindowsShown(main));
+    EXPECT_TRUE(shell::LoginWindows().empty());
+  }
+}
+
+}  // namespace
+}  // namespace yj::app

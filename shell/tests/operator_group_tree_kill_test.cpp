@@ -1,0 +1,120 @@
+// The group tree's save with the renames it carries into the operators'
+// records: the tree (ztfl.edb) and the records (pswd.edb) change together.
+// Killed at every file change, during its roll-back and at random moments,
+// the restart's recovery leaves both as before the save or both as after,
+// never members under a group name the tree no longer holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/store/change_set.h"
+#include "shell/books/save_recovery.h"
+#include "shell/books/tree_nodes.h"
+#include "shell/session/operator_tables.h"
+#include "shell/tests/operator_fixture.h"
+#include "shell/windows/operator_group_edit.h"
+#include "testing/kill_harness.h"
+
+namespace yj::shell {
+namespace {
+
+TreeNodes Nodes(const std::vector<std::pair<std::string, int>>& titles) {
+  TreeNodes nodes;
+  for (const auto& [title, level] : titles) {
+    TreeNodeRecord node;
+    node.title = title;
+    node.level = level;
+    nodes.push_back(node);
+  }
+  NumberTreeNodes(nodes);
+  return nodes;
+}
+
+class GroupTreeSaveTest : public testing::OperatorDataTest {
+ protected:
+  void SetUp() override {
+    WriteOperators({{"管理员", {"yyy"}, {""}, {""}},
+                    {"财务", {"张三", "李四"}, {"", ""}, {"", ""}},
+                    {"销售", {"王五"}, {""}, {""}}});
+    ASSERT_TRUE(store::CreateTable(TreePath(), TreeNodeFields(), DbText()));
+    store::Table table;
+    ASSERT_TRUE(table.Open(TreePath(), DbText()));
+    for (const auto& n : Nodes({{"管理员", 1}, {"财务", 1}, {"销售", 1}}))
+      ASSERT_TRUE(table.AddRecord({n.title, 0, 0, n.value, n.mark, n.level}));
+    ASSERT_TRUE(table.Close());
+  }
+
+  std::string TreePath() const { return m_folder / "cdk\\ztfl.edb"; }
+
+  // The tree's node paths and each group record's path with its members, as
+  // the program reads them, and a journal left in cdk.
+  std::string Snapshot() {
+    std::string s;
+    if (const auto tree = ReadTreeTable(TreePath(), Db())) {
+      for (int i = 0; i < int(tree->size()); ++i) s += "node " + GetTreeNodePath(*tree, i) + "\n";
+    } else {
+      s += "tree does not open\n";
+    }
+    const OperatorGroups groups = ReadOperatorGroupTable(OperatorDbPath(), Db());
+    if (!groups) return s + "groups: " + groups.error() + "\n";
+    for (const auto& g : *groups) s += "group " + g.groupPath + ":" + text::JoinTextArray(g.members, "|") + "\n";
+    if (store::HasInterruptedChange(m_folder / "cdk")) s += "journal\n";
+    return s;
+  }
+};
+
+TEST_F(GroupTreeSaveTest, TheTreeAndTheRenamedGroupsAreSavedTogetherOrNotAtAll) {
+  ASSERT_TRUE(SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务2", 1}, {"出纳", 2}, {"销售", 1}}),
+                                    OperatorDbPath(), Db(), {{"财务", "财务2"}})
+                  .ok);
+  EXPECT_EQ(Snapshot(),
+            "node 管理员\nnode 财务2\nnode 财务2\\出纳\nnode 销售\n"
+            "group 管理员:yyy\ngroup 财务2:张三|李四\ngroup 销售:王五\n");
+  const std::string saved = Snapshot();
+
+  // A refused rename, or a tree that cannot be written, keeps both as they
+  // were.
+  struct Refused {
+    const char* what;
+    std::vector<TreePathRename> renames;
+    bool damageTree;
+  };
+  const Refused refused[] = {
+      {"a name a record keeps", {{"财务2", "销售"}}, false},
+      {"a name too long", {{"财务2", std::string(31, 'x')}}, false},
+      {"a damaged tree", {{"财务2", "财务3"}}, true},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
+    const std::string tree = fs::ReadFile(TreePath()).value_or("");
+    if (r.damageTree) {
+      ASSERT_TRUE(fs::WriteFile(TreePath(), "not a table"));
+    }
+    EXPECT_FALSE(SaveOperatorGroupTree(TreePath(), Nodes({{"财务3", 1}}), OperatorDbPath(), Db(), r.renames).ok);
+    if (r.damageTree) {
+      ASSERT_TRUE(fs::WriteFile(TreePath(), tree));
+    }
+    EXPECT_EQ(Snapshot(), saved);
+  }
+}
+
+TEST_F(GroupTreeSaveTest, EveryKillLeavesTheTreeAndTheGroupsBothBeforeOrBothAfter) {
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [this] {
+    return SaveOperatorGroupTree(TreePath(), Nodes({{"管理员", 1}, {"财务2", 1}, {"销售", 1}}), OperatorDbPath(), Db(),
+                                 {{"财务", "财务2"}})
+        .ok;
+  };
+  check.recover = [] {
+    const Outcome recovered = RecoverInterruptedSaves(SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [this] { return Snapshot(); };
+  check.randomKills = 10;
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(yj::testing::KillAtEveryStep(check));
+}
+
+}  // namespace
+}  // namespace yj::shell
