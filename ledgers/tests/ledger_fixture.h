@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
+#include "accounts/posting_reader.h"
 #include "shell/books/unit_books.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/fs/fs.h"
@@ -55,6 +56,8 @@ class LedgerFixture {
   std::string voucherPath = unit + "\\pz.edb";
   std::string zzkPath = unit + "\\zzk.edb";
   shell::PasswordEntry password = shell::BuildPasswordMaterial().DatabasePassword();
+  // The damaged records the readers passed over (none unless a test damages one).
+  accounts::LeftOut m_leftOut;
 };
 
 }  // namespace yj::ledgers::testing_support
