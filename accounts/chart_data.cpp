@@ -102,8 +102,8 @@ ChartRows LoadChartRows(const shell::AccountingContext& context, LeftOut& leftOu
   const int kind = table.FieldPosition("属性");
   const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
     if (r.Text(name).empty()) return true;
-    loaded.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
-                      text::IntToText(r.Int(kind))});
+    loaded.push_back(
+        {r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number), text::IntToText(r.Int(kind))});
     return true;
   });
   if (!read) return ChartRows::Failed(shell::UnreadTableText(table));

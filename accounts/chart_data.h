@@ -15,9 +15,9 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/posting_reader.h"
-#include "shell/books/accounting_context.h"
 #include "accounts/unit_table.h"
 #include "platform/text/status.h"
+#include "shell/books/accounting_context.h"
 #include "shell/session/outcome.h"
 
 namespace yj::accounts {

@@ -197,16 +197,16 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
     shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
     if (!opened && !opened.missing()) return failed(opened.error());
     const int g = opened ? opened->FieldPosition("总账科目") : 0, s = opened ? opened->FieldPosition("方向") : 0;
-    const store::LiveScanned read =
-        opened ? opened->ScanLiveCounted([&](const store::RecordView& r) {
-          std::string name = r.Text(g);
-          if (name.empty() || withDetails.count(name)) return true;
-          (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
-          return true;
-        })
-               : store::LiveScanned{{true, {}}, 0};
-    if (!read) return failed(shell::UnreadTableText(opened.table()));
-    if (opened) sheet.leftOut.AddDamaged(opened.path(), read.damagedRecords);
+    if (opened) {
+      const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
+        std::string name = r.Text(g);
+        if (name.empty() || withDetails.count(name)) return true;
+        (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
+        return true;
+      });
+      if (!read) return failed(shell::UnreadTableText(opened.table()));
+      sheet.leftOut.AddDamaged(opened.path(), read.damagedRecords);
+    }
   }
   // The first stored row of each account in the period, from one scan.
   std::unordered_map<std::string, SheetEntry> stored;

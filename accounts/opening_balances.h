@@ -20,9 +20,9 @@
 
 #include "accounts/posting_reader.h"
 #include "accounts/year_end.h"
-#include "shell/books/accounting_context.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
+#include "shell/books/accounting_context.h"
 #include "shell/session/outcome.h"
 
 namespace yj::accounts {

@@ -50,14 +50,14 @@ PartnerRecord ReadRecord(const store::RecordView& r) {
 AccountNames DistinctAccounts(const shell::AccountingContext& context, std::string_view table, LeftOut& leftOut) {
   return ReadNames(shell::OpenBookTable(context.books, table), leftOut,
                    [](const store::Table& t, std::vector<std::string>& names) {
-    std::unordered_set<std::string> seen;
-    const int g = t.FieldPosition("总账科目");
-    return t.ScanLiveCounted([&](const store::RecordView& r) {
-      std::string name = r.Text(g);
-      if (seen.insert(name).second) names.push_back(std::move(name));
-      return true;
-    });
-  });
+                     std::unordered_set<std::string> seen;
+                     const int g = t.FieldPosition("总账科目");
+                     return t.ScanLiveCounted([&](const store::RecordView& r) {
+                       std::string name = r.Text(g);
+                       if (seen.insert(name).second) names.push_back(std::move(name));
+                       return true;
+                     });
+                   });
 }
 
 }  // namespace

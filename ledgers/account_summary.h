@@ -150,8 +150,7 @@ Result<std::vector<StoredSummary>> ListAccountSummaries(std::string_view zzkPath
                                                         double year, double month, accounts::LeftOut& leftOut);
 // The rows of one stored summary; read as the list is.
 Result<std::vector<SummaryRow>> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                  double year, double month, double number,
-                                                  accounts::LeftOut& leftOut);
+                                                  double year, double month, double number, accounts::LeftOut& leftOut);
 // The boxes a stored summary fills: 年, 月, 号, 从第, 到第 and the four
 // signatures from its first row.
 SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first);

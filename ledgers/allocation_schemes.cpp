@@ -41,8 +41,9 @@ Status ScanAccountRows(std::string_view unitFolder, const shell::PasswordEntry& 
 
 }  // namespace
 
-Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                         std::string_view account, accounts::LeftOut& leftOut) {
+Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder,
+                                                         const shell::PasswordEntry& password, std::string_view account,
+                                                         accounts::LeftOut& leftOut) {
   std::vector<std::string> names;
   const Status read = ScanAccountRows(unitFolder, password, account, leftOut, [&](const store::RecordView& r) {
     std::string name = r.Text("方案名称");
@@ -62,8 +63,8 @@ Result<std::vector<std::string>> SchemeNamesSorted(std::string_view unitFolder, 
 }
 
 Result<std::vector<SchemeShare>> LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                     std::string_view account, std::string_view name,
-                                                     accounts::LeftOut& leftOut) {
+                                                      std::string_view account, std::string_view name,
+                                                      accounts::LeftOut& leftOut) {
   std::vector<SchemeShare> shares;
   const Status read = ScanAccountRows(unitFolder, password, account, leftOut, [&](const store::RecordView& r) {
     if (r.Text("方案名称") == name) shares.push_back({r.Text("明细科目"), r.Number("分配比例")});
@@ -107,9 +108,9 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
   if (!fs::FileExists(path)) return shell::Outcome::Failure("分配方案表fpfa.edb不存在，不能保存", shell::ErrorIcon);
   std::vector<std::vector<store::Value>> added;
   for (const auto& share : shares) added.push_back({std::string(account), std::string(name), share.column, share.percent});
-  const RowsReplaced replaced = ReplaceRows(path, password, [&](const store::RecordView& r) {
-    return r.Text("总账科目") == account && r.Text("方案名称") == name;
-  }, added);
+  const RowsReplaced replaced = ReplaceRows(
+      path, password,
+      [&](const store::RecordView& r) { return r.Text("总账科目") == account && r.Text("方案名称") == name; }, added);
   if (replaced.damagedRecords > 0)
     return shell::Outcome::Failure(shell::DamagedRecordsText(path, replaced.damagedRecords, "不能保存方案"),
                                    shell::WarningIcon);

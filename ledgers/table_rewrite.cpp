@@ -5,14 +5,14 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
-#include "shell/books/table_access.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 
 namespace yj::ledgers {
 
-RowsReplaced ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password, const store::RecordTest& drop,
-                         const std::vector<std::vector<store::Value>>& added) {
+RowsReplaced ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password,
+                         const store::RecordTest& drop, const std::vector<std::vector<store::Value>>& added) {
   RowsReplaced result;
   fs::CreateFolder(shell::ScratchFolderPath());
   const std::string workPath = shell::ScratchTablePath(fs::FileName(tablePath));

@@ -25,7 +25,7 @@ struct [[nodiscard]] RowsReplaced : Status {
 // among them). A damaged record cannot be read, so neither kept as it was
 // nor tested: a table holding one is refused ("zzk.edb 有 N 行已损坏，
 // 不能改写（请用数据修复）", `damagedRecords` N) and left as it stands.
-RowsReplaced ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password, const store::RecordTest& drop,
-                   const std::vector<std::vector<store::Value>>& added);
+RowsReplaced ReplaceRows(std::string_view tablePath, const shell::PasswordEntry& password,
+                         const store::RecordTest& drop, const std::vector<std::vector<store::Value>>& added);
 
 }  // namespace yj::ledgers

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "accounts/posting_reader.h"
-#include "samplebooks/sample_books.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "samplebooks/sample_books.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/table_access.h"
 #include "testing/posting_books.h"

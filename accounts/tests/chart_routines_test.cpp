@@ -69,8 +69,10 @@ TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
   EXPECT_TRUE(sawExpenses);
   EXPECT_EQ(LoadColumnNames(m_context, "管理费用", m_leftOut).value(),
             (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(), LoadColumnNames(m_context, "管理费用", m_leftOut).value());
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value(), (std::vector<std::string>{"工商银行", "建设银行"}));
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(),
+            LoadColumnNames(m_context, "管理费用", m_leftOut).value());
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value(),
+            (std::vector<std::string>{"工商银行", "建设银行"}));
   EXPECT_TRUE(ReadStructureColumns(m_context, "现金").value().empty());
 }
 
@@ -115,7 +117,8 @@ TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLa
 
 TEST_F(ChartTest, ADetailRenameReachesVoucherLinesBalancesAndPartnersOfItsAccountOnly) {
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value(), (std::vector<std::string>{"工行", "建设银行"}));
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value(),
+            (std::vector<std::string>{"工行", "建设银行"}));
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工商银行"), 0);
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工行"), 2);
   EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "工行"), 1);
@@ -355,7 +358,8 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_EQ(saved.message, "管理费用账户创建成功");
   EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(),
             (std::vector<std::string>{"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}));
-  EXPECT_EQ(LoadColumnNames(m_context, "管理费用", m_leftOut).value(), ReadStructureColumns(m_context, "管理费用").value());
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用", m_leftOut).value(),
+            ReadStructureColumns(m_context, "管理费用").value());
   EXPECT_TRUE(text::MoneyEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})

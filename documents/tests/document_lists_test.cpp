@@ -75,7 +75,8 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
     EXPECT_TRUE(t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""}));
   });
   std::vector<std::string> names;
-  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, m_leftOut).value())
+  for (const PartnerName& p :
+       LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, m_leftOut).value())
     names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"华北纸业", "南方五金"}));
   // The record read for a row is the one the row lists, past the flagged one.

@@ -440,20 +440,19 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   switch (type) {
     case DocumentType::GoodsReceipt:
       if (statements)
-        listed = LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName), ctx.books.databasePassword,
-                                  leftOut);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName),
+                                  ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::GoodsPayment:
       if (statements)
-        listed = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName), ctx.books.databasePassword,
-                                  leftOut);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName),
+                                  ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::StaffLoan:
     case DocumentType::LoanSettlement:
       if (statements)
-        listed =
-            LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName), ctx.books.databasePassword,
-                             leftOut);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName),
+                                  ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::OtherIncome:
       listed = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword, leftOut);

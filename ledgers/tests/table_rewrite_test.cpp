@@ -59,7 +59,7 @@ TEST_F(TableRewriteTest, ADamagedRecordIsKeptAndTheTableNamed) {
   const struct {
     const char* rewrite;
     std::function<std::string()> write;  // the table's path
-    int damaged;                                          // the record damaged
+    int damaged;                         // the record damaged
     std::function<shell::Outcome()> run;
     const char* said;
   } cases[] = {
@@ -69,7 +69,9 @@ TEST_F(TableRewriteTest, ADamagedRecordIsKeptAndTheTableNamed) {
        },
        "zzk.edb 有 1 行已损坏，不能修改汇总（请用数据修复）"},
       {"save an allocation scheme", [this] { return WriteSchemes(); }, 3,
-       [this] { return SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50}, {"房租", 50}}); },
+       [this] {
+         return SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50}, {"房租", 50}});
+       },
        "fpfa.edb 有 1 行已损坏，不能保存方案（请用数据修复）"},
   };
   for (const auto& c : cases) {

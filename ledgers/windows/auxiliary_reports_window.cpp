@@ -96,11 +96,14 @@ void AuxiliaryReportsWindow::ListAccountsWithDetails() {
     std::set<std::string> seen;
     const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
     accounts::LeftOut leftOut;
-    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
-      std::string name = r.Text("总账科目");
-      if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
-      return true;
-    }, leftOut);
+    const Status read = ScanBookTable(
+        path, m_context.books.databasePassword,
+        [&](const store::RecordView& r) {
+          std::string name = r.Text("总账科目");
+          if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
+          return true;
+        },
+        leftOut);
     if (!read) Say(read.error, shell::ErrorIcon);
     if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   }

@@ -73,13 +73,16 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     std::unordered_set<std::string> seen;
     const std::string path = fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName);
     accounts::LeftOut leftOut;
-    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
-      std::string name = r.Text("总账科目");
-      if (name.empty() || !seen.insert(name).second) return true;
-      c.accounts.InsertRow(std::nullopt, name);
-      m_sides.push_back(r.Text("方向"));
-      return true;
-    }, leftOut);
+    const Status read = ScanBookTable(
+        path, m_context.books.databasePassword,
+        [&](const store::RecordView& r) {
+          std::string name = r.Text("总账科目");
+          if (name.empty() || !seen.insert(name).second) return true;
+          c.accounts.InsertRow(std::nullopt, name);
+          m_sides.push_back(r.Text("方向"));
+          return true;
+        },
+        leftOut);
     if (!read) Say(read.error, shell::ErrorIcon);
     if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   }

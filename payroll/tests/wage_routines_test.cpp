@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ledgers/multi_column_ledger.h"
-#include "samplebooks/sample_books.h"
 #include "payroll/commission.h"
 #include "payroll/tests/payroll_fixture.h"
-#include "testing/damaged_records.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
 #include "payroll/wage_statistics.h"
@@ -19,9 +17,11 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/session/outcome.h"
+#include "samplebooks/sample_books.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/year_code.h"
+#include "shell/session/outcome.h"
+#include "testing/damaged_records.h"
 
 namespace yj::payroll {
 namespace {

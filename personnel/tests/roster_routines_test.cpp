@@ -443,8 +443,14 @@ TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
   };
   const Case cases[] = {
       {"the list", [&] { return ReadRosterEmployees(Folder(), Db(), m_leftOut).status(); }},
-      {"an added record", [&] { return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}})); }},
-      {"a changed record", [&] { return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}})); }},
+      {"an added record",
+       [&] {
+         return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}}));
+       }},
+      {"a changed record",
+       [&] {
+         return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}}));
+       }},
       {"the columns a design drops", [&] { return FieldsLosingData(Folder(), design, Db()).status(); }},
   };
   const std::string before = fs::ReadFile(Roster()).value_or("");

@@ -27,7 +27,8 @@ std::string UnreadTableText(const store::Table& table) {
 }
 
 std::string DamagedRecordsText(std::string_view path, std::int64_t count, std::string_view consequence) {
-  return fs::FileName(path) + " 有 " + std::to_string(count) + " 行已损坏，" + std::string(consequence) + "（请用数据修复）";
+  return fs::FileName(path) + " 有 " + std::to_string(count) + " 行已损坏，" + std::string(consequence) +
+         "（请用数据修复）";
 }
 
 void NoteDamagedRecords(std::string& note, std::string_view path, std::int64_t count, std::string_view consequence) {

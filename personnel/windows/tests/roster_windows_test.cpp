@@ -201,7 +201,8 @@ TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
   m_script.Reply(uikit::MsgBoxOk);
   edit.Modify();
   EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲改", "丙"}));
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value()[1].department, "总部\\行政");  // the full path is kept
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value()[1].department,
+            "总部\\行政");  // the full path is kept
 
   edit.NewCard();
   Type(edit, "档案编号", "104");
