@@ -95,12 +95,12 @@ ChartSides LoadChartSides(const shell::UnitBooks& books) {
       if (!opened.missing() && sides.error.empty()) sides.error = opened.error();
       return;
     }
-    if (!opened->ScanLive([&](const store::RecordView& r) {
-          take(r);
-          return true;
-        }) &&
-        sides.error.empty())
-      sides.error = shell::UnreadTableText(opened.table());
+    const store::LiveScanned scanned = opened->ScanLiveCounted([&](const store::RecordView& r) {
+      take(r);
+      return true;
+    });
+    if (!scanned && sides.error.empty()) sides.error = shell::UnreadTableText(opened.table());
+    sides.leftOut.AddDamaged(opened.path(), scanned.damagedRecords);
   };
   read(GeneralAccountTableName, [&](const store::RecordView& r) {
     generals->try_emplace(r.Text("总账科目"), NormalizedSide(r.Text("方向")));

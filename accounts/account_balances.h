@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "accounts/posting_reader.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/books/unit_books.h"
@@ -101,8 +102,12 @@ std::string NormalizedSide(std::string_view stored);
 // one that is there but does not open fails with its reason. A struct and
 // not a Result: a failed read still holds the sides of the tables that
 // opened, which ChartSideLookup hands to the readers that only show figures.
+// The damaged records of the chart's tables were passed over: their pairs
+// may come out without a side, so `leftOut.damaged` names them for the
+// caller to say, or to refuse a write on.
 struct [[nodiscard]] ChartSides : Status {
   SideLookup lookup;
+  LeftOut leftOut;
 };
 ChartSides LoadChartSides(const shell::UnitBooks& books);
 // The same lookup for readers that only show figures: a table that does not

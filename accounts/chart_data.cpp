@@ -22,30 +22,32 @@ std::optional<Result<T>> EmptyOrFailed(const shell::BookTable& opened) {
   return Result<T>::Failed(opened.error());
 }
 
-AccountNames LoadNames(const shell::AccountingContext& context, std::string_view tableName, std::string_view account) {
+AccountNames LoadNames(const shell::AccountingContext& context, std::string_view tableName, std::string_view account,
+                       LeftOut& leftOut) {
   std::vector<std::string> loaded;
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (auto stop = EmptyOrFailed<std::vector<std::string>>(opened)) return std::move(*stop);
   const store::Table& table = opened.table();
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
-  if (!table.ScanLive([&](const store::RecordView& record) {
-        if (record.Text(accountField) == account) loaded.push_back(record.Text(nameField));
-        return true;
-      }))
-    return AccountNames::Failed(shell::UnreadTableText(table));
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& record) {
+    if (record.Text(accountField) == account) loaded.push_back(record.Text(nameField));
+    return true;
+  });
+  if (!read) return AccountNames::Failed(shell::UnreadTableText(table));
+  leftOut.AddDamaged(table.Path(), read.damagedRecords);
   return AccountNames::Ok(std::move(loaded));
 }
 
 // Every (总账科目, 明细科目) of slkm.edb or dlkm.edb, grouped by account.
 Status LoadAllNames(const shell::AccountingContext& context, std::string_view tableName,
-                    std::map<std::string, std::vector<std::string>, std::less<>>& names) {
+                    std::map<std::string, std::vector<std::string>, std::less<>>& names, LeftOut& leftOut) {
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (!opened) return opened.missing() ? Status::Ok() : Status::Failed(opened.error());
   const store::Table& table = opened.table();
   const int accountField = table.FieldPosition("总账科目");
   const int nameField = table.FieldPosition("明细科目");
-  const bool read = table.ScanLive([&](const store::RecordView& record) {
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& record) {
     names[record.Text(accountField)].push_back(record.Text(nameField));
     return true;
   });
@@ -53,6 +55,7 @@ Status LoadAllNames(const shell::AccountingContext& context, std::string_view ta
     names.clear();
     return Status::Failed(shell::UnreadTableText(table));
   }
+  leftOut.AddDamaged(table.Path(), read.damagedRecords);
   return Status::Ok();
 }
 
@@ -87,7 +90,7 @@ std::string DirectionOfFundType(std::string_view fundType) {
   return {};
 }
 
-ChartRows LoadChartRows(const shell::AccountingContext& context) {
+ChartRows LoadChartRows(const shell::AccountingContext& context, LeftOut& leftOut) {
   std::vector<ChartRow> loaded;
   shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
   if (auto stop = EmptyOrFailed<std::vector<ChartRow>>(opened)) return std::move(*stop);
@@ -97,32 +100,34 @@ ChartRows LoadChartRows(const shell::AccountingContext& context) {
   const int shortcut = table.FieldPosition("快捷方式");
   const int number = table.FieldPosition("编号");
   const int kind = table.FieldPosition("属性");
-  if (!table.ScanLive([&](const store::RecordView& r) {
-        if (r.Text(name).empty()) return true;
-        loaded.push_back({r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number),
-                          text::IntToText(r.Int(kind))});
-        return true;
-      }))
-    return ChartRows::Failed(shell::UnreadTableText(table));
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+    if (r.Text(name).empty()) return true;
+    loaded.push_back(
+        {r.Text(name), r.Text(shortcut), FundTypeOf(r.Text(direction)), r.Text(number), text::IntToText(r.Int(kind))});
+    return true;
+  });
+  if (!read) return ChartRows::Failed(shell::UnreadTableText(table));
+  leftOut.AddDamaged(table.Path(), read.damagedRecords);
   return ChartRows::Ok(std::move(loaded));
 }
 
-AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {
-  return LoadNames(context, DetailAccountTableName, account);
+AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account,
+                                    LeftOut& leftOut) {
+  return LoadNames(context, DetailAccountTableName, account, leftOut);
 }
 
-AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account) {
-  return LoadNames(context, ColumnAccountTableName, account);
+AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account, LeftOut& leftOut) {
+  return LoadNames(context, ColumnAccountTableName, account, leftOut);
 }
 
 ChartDetails LoadChartDetails(const shell::AccountingContext& context) {
   ChartDetails chart;
-  const Status details = LoadAllNames(context, DetailAccountTableName, chart.details);
+  const Status details = LoadAllNames(context, DetailAccountTableName, chart.details, chart.leftOut);
   if (!details) {
     chart.error = details.error;
     return chart;
   }
-  const Status columns = LoadAllNames(context, ColumnAccountTableName, chart.columns);
+  const Status columns = LoadAllNames(context, ColumnAccountTableName, chart.columns, chart.leftOut);
   if (!columns) {
     chart.error = columns.error;
     return chart;

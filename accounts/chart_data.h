@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
-#include "shell/books/accounting_context.h"
+#include "accounts/posting_reader.h"
 #include "accounts/unit_table.h"
 #include "platform/text/status.h"
+#include "shell/books/accounting_context.h"
 #include "shell/session/outcome.h"
 
 namespace yj::accounts {
@@ -49,12 +50,14 @@ struct ChartRow {
 
 using ChartRows = Result<std::vector<ChartRow>>;
 // The general accounts of zzkm.edb in table order, leaving out records
-// with an empty 总账科目 (and flagged ones).
-ChartRows LoadChartRows(const shell::AccountingContext& context);
+// with an empty 总账科目 (and flagged ones). The damaged records passed
+// over are counted in `leftOut`, for the caller to say; likewise below.
+ChartRows LoadChartRows(const shell::AccountingContext& context, LeftOut& leftOut);
 
 // The 明细科目 of `account` in slkm.edb (or dlkm.edb), in table order.
-AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
-AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account);
+AccountNames LoadThreeColumnDetails(const shell::AccountingContext& context, std::string_view account,
+                                    LeftOut& leftOut);
+AccountNames LoadColumnNames(const shell::AccountingContext& context, std::string_view account, LeftOut& leftOut);
 
 // The detail level of every general account, from one read of each table:
 // the detail accounts of slkm.edb and the columns of dlkm.edb, by 总账科目,
@@ -65,6 +68,7 @@ AccountNames LoadColumnNames(const shell::AccountingContext& context, std::strin
 struct [[nodiscard]] ChartDetails : Status {
   std::map<std::string, std::vector<std::string>, std::less<>> details;
   std::map<std::string, std::vector<std::string>, std::less<>> columns;
+  LeftOut leftOut;  // the damaged records the reads passed over
 };
 ChartDetails LoadChartDetails(const shell::AccountingContext& context);
 

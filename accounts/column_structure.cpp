@@ -177,7 +177,15 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
   if (hadLines) {
     shell::BookTable target = shell::OpenBookTable(newLines, context.books.databasePassword);
     shell::BookTable source = shell::OpenBookTable(linesPath, context.books.databasePassword);
-    if (!target || !source || !target->AppendFrom(source.table()) || !target->Close()) {
+    // The copy passes over damaged lines, and the new pair would lack them:
+    // lines holding one stay as they are.
+    const store::LiveScanned damaged =
+        source ? source->ScanLiveCounted([](const store::RecordView&) { return true; }) : store::LiveScanned{};
+    if (source && damaged && damaged.damagedRecords > 0) {
+      change.Failed(shell::DamagedRecordsText(linesPath, damaged.damagedRecords, "不能改写"));
+      return fail();
+    }
+    if (!target || !source || !damaged || !target->AppendFrom(source.table()) || !target->Close()) {
       change.Failed(!target ? target.error() : !source ? source.error() : store::LastStoreError());
       return fail();
     }

@@ -149,19 +149,21 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
 
 // Distinct 总账科目 of an account table with the 方向 of its first record. A
 // table not made yet holds none; one that does not open fails.
+// The damaged records it passes over are said in `leftOut`.
 Status CollectGenerals(const shell::AccountingContext& context, std::string_view name, std::vector<DetailGeneral>& out,
-                       std::unordered_set<std::string>& seen) {
+                       std::unordered_set<std::string>& seen, LeftOut& leftOut) {
   shell::BookTable opened = shell::OpenBookTable(context.books, name);
   if (opened.missing()) return Status::Ok();
   if (!opened) return Status::Failed(opened.error());
   const store::Table& table = opened.table();
   const int g = table.FieldPosition("总账科目"), s = table.FieldPosition("方向");
-  if (!table.ScanLive([&](const store::RecordView& r) {
-        std::string name = r.Text(g);
-        if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
-        return true;
-      }))
-    return Status::Failed(shell::UnreadTableText(table));
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+    std::string name = r.Text(g);
+    if (seen.insert(name).second) out.push_back({std::move(name), NormalizedSide(r.Text(s))});
+    return true;
+  });
+  if (!read) return Status::Failed(shell::UnreadTableText(table));
+  leftOut.AddDamaged(table.Path(), read.damagedRecords);
   return Status::Ok();
 }
 
@@ -187,20 +189,24 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
   if (source == BalanceSource::HandKept) {
     std::vector<DetailGeneral> generals;
     for (std::string_view name : {DetailAccountTableName, ColumnAccountTableName}) {
-      if (const Status read = CollectGenerals(context, name, generals, withDetails); !read) return failed(read.error);
+      if (const Status read = CollectGenerals(context, name, generals, withDetails, sheet.leftOut); !read)
+        return failed(read.error);
     }
   }
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, GeneralAccountTableName);
     if (!opened && !opened.missing()) return failed(opened.error());
     const int g = opened ? opened->FieldPosition("总账科目") : 0, s = opened ? opened->FieldPosition("方向") : 0;
-    if (opened && !opened->ScanLive([&](const store::RecordView& r) {
-          std::string name = r.Text(g);
-          if (name.empty() || withDetails.count(name)) return true;
-          (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
-          return true;
-        }))
-      return failed(shell::UnreadTableText(opened.table()));
+    if (opened) {
+      const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
+        std::string name = r.Text(g);
+        if (name.empty() || withDetails.count(name)) return true;
+        (IsDebitSide(r.Text(s)) ? sheet.assets : sheet.liabilities).push_back({std::move(name)});
+        return true;
+      });
+      if (!read) return failed(shell::UnreadTableText(opened.table()));
+      sheet.leftOut.AddDamaged(opened.path(), read.damagedRecords);
+    }
   }
   // The first stored row of each account in the period, from one scan.
   std::unordered_map<std::string, SheetEntry> stored;
@@ -211,14 +217,15 @@ FirstLevelSheet LoadFirstLevelSheet(const shell::AccountingContext& context, Bal
       const store::Table& table = opened.table();
       const SheetFields f(table);
       const MergeFields merge(table);
-      if (!table.ScanLive([&](const store::RecordView& r) {
-            if (!InPeriod(r, f.year, f.month, period)) return true;
-            if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
-            std::string name = r.Text(f.general);
-            stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
-            return true;
-          }))
-        return failed(shell::UnreadTableText(table));
+      const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+        if (!InPeriod(r, f.year, f.month, period)) return true;
+        if (source == BalanceSource::HandKept && (!merge.Matches(r) || !r.Text(f.detail).empty())) return true;
+        std::string name = r.Text(f.general);
+        stored.try_emplace(name, SheetEntry{name, true, r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
+        return true;
+      });
+      if (!read) return failed(shell::UnreadTableText(table));
+      sheet.leftOut.AddDamaged(table.Path(), read.damagedRecords);
     }
   }
   auto fill = [&](std::vector<SheetEntry>& side, double* totals) {
@@ -259,14 +266,15 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
   return shell::Outcome::Success();
 }
 
-DetailGenerals ListDetailGenerals(const shell::AccountingContext& context) {
+DetailGenerals ListDetailGenerals(const shell::AccountingContext& context, LeftOut& leftOut) {
   std::vector<DetailGeneral> listed;
   std::unordered_set<std::string> seenDetail, seenColumn;
   // Each table lists its own accounts once, as the two walks of the window do.
   const std::pair<std::string_view, std::unordered_set<std::string>*> walks[] = {
       {DetailAccountTableName, &seenDetail}, {ColumnAccountTableName, &seenColumn}};
   for (const auto& [name, seen] : walks) {
-    if (const Status read = CollectGenerals(context, name, listed, *seen); !read) return DetailGenerals::Failed(read);
+    if (const Status read = CollectGenerals(context, name, listed, *seen, leftOut); !read)
+      return DetailGenerals::Failed(read);
   }
   return DetailGenerals::Ok(std::move(listed));
 }
@@ -293,15 +301,19 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
       const MergeFields merge(table);
       // An unread table is said, never taken for one without lines: the
       // zero lines added below would then stand beside the unread ones.
-      if (!table.ScanLive([&](const store::RecordView& r) {
-            if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
-              return true;
-            }
-            if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
-            sheet.lines.push_back({r.Text(f.detail), r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
-            return true;
-          }))
-        return failed(shell::UnreadTableText(table));
+      const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+        if (!InPeriod(r, f.year, f.month, period) || r.Text(f.general) != general) {
+          return true;
+        }
+        if (source == BalanceSource::HandKept && (!merge.Matches(r) || r.Text(f.detail).empty())) return true;
+        sheet.lines.push_back({r.Text(f.detail), r.Number(f.debit), r.Number(f.credit), r.Number(f.balance)});
+        return true;
+      });
+      if (!read) return failed(shell::UnreadTableText(table));
+      // A damaged row may be one of the account's: no zero rows beside it.
+      if (sheet.lines.empty() && read.damagedRecords > 0)
+        return failed(shell::DamagedRecordsText(path, read.damagedRecords, "不能建立明细余额"));
+      sheet.leftOut.AddDamaged(path, read.damagedRecords);
     }
   }
   if (!sheet.lines.empty()) return sheet;
@@ -312,11 +324,12 @@ DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSour
     if (opened) {
       const store::Table& accounts = opened.table();
       const int g = accounts.FieldPosition("总账科目"), d = accounts.FieldPosition("明细科目");
-      if (!accounts.ScanLive([&](const store::RecordView& r) {
-            if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
-            return true;
-          }))
-        return failed(shell::UnreadTableText(accounts));
+      const store::LiveScanned read = accounts.ScanLiveCounted([&](const store::RecordView& r) {
+        if (r.Text(g) == general) sheet.lines.push_back({r.Text(d)});
+        return true;
+      });
+      if (!read) return failed(shell::UnreadTableText(accounts));
+      sheet.leftOut.AddDamaged(accounts.Path(), read.damagedRecords);
     }
     if (!sheet.lines.empty()) break;
   }

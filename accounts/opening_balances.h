@@ -18,10 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/posting_reader.h"
 #include "accounts/year_end.h"
-#include "shell/books/accounting_context.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
+#include "shell/books/accounting_context.h"
 #include "shell/session/outcome.h"
 
 namespace yj::accounts {
@@ -55,6 +56,9 @@ struct FirstLevelSheet {
   double liabilityTotals[3] = {0, 0, 0};
   // A failure when a table that is there did not open (no rows then).
   shell::Outcome outcome = shell::Outcome::Success();
+  // The damaged records the reads passed over, to be said beside the sheet
+  // ("bb.edb 有 N 行已损坏，未计入（请用数据修复）").
+  LeftOut leftOut;
 };
 
 // The accounts of zzkm.edb (for hand-kept books only those without detail
@@ -83,8 +87,9 @@ struct DetailGeneral {
 };
 using DetailGenerals = Result<std::vector<DetailGeneral>>;
 // The distinct 总账科目 of slkm.edb, then of dlkm.edb, in order of first
-// appearance; fails when one of them is there but does not open.
-DetailGenerals ListDetailGenerals(const shell::AccountingContext& context);
+// appearance; fails when one of them is there but does not open. The damaged
+// records passed over are counted in `leftOut`, for the window to say.
+DetailGenerals ListDetailGenerals(const shell::AccountingContext& context, LeftOut& leftOut);
 
 struct DetailLine {
   std::string detail;
@@ -97,12 +102,16 @@ struct DetailSheet {
   std::vector<DetailLine> lines;
   bool created = false;  // zero rows were written for the account
   shell::Outcome outcome = shell::Outcome::Success();
+  // The damaged records the reads passed over, as in FirstLevelSheet.
+  LeftOut leftOut;
 };
 
 // The stored detail lines of `general` for the period, in table order. When
 // none is stored, the account's detail accounts (slkm, else dlkm) are listed
 // with zero figures and stored as zero rows with side `side`. A table that is
-// there but does not open fails (`outcome`), with no lines.
+// there but does not open fails (`outcome`), with no lines. No zero rows are
+// stored while the figures' table holds damaged records (one of them may be
+// the account's): the sheet fails, saying them.
 DetailSheet LoadDetailSheet(const shell::AccountingContext& context, BalanceSource source, const Period& period,
                             std::string_view general, std::string_view side);
 

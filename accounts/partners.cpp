@@ -30,11 +30,14 @@ shell::BookTable OpenPartners(const shell::AccountingContext& context) {
 // not made yet, failed with the reason when it does not open, and failed
 // with the table's reason when the scan fails, never leaving part of the
 // table taken for all of it.
+// The damaged records the scan passed over are counted in `leftOut`.
 template <class Scan>
-AccountNames ReadNames(const shell::BookTable& opened, Scan&& scan) {
+AccountNames ReadNames(const shell::BookTable& opened, LeftOut& leftOut, Scan&& scan) {
   if (!opened) return opened.missing() ? AccountNames::Ok({}) : AccountNames::Failed(opened.error());
   std::vector<std::string> names;
-  if (!scan(opened.table(), names)) return AccountNames::Failed(shell::UnreadTableText(opened.table()));
+  const store::LiveScanned read = scan(opened.table(), names);
+  if (!read) return AccountNames::Failed(shell::UnreadTableText(opened.table()));
+  leftOut.AddDamaged(opened.path(), read.damagedRecords);
   return AccountNames::Ok(std::move(names));
 }
 
@@ -44,16 +47,17 @@ PartnerRecord ReadRecord(const store::RecordView& r) {
   return record;
 }
 
-AccountNames DistinctAccounts(const shell::AccountingContext& context, std::string_view table) {
-  return ReadNames(shell::OpenBookTable(context.books, table), [](const store::Table& t, std::vector<std::string>& names) {
-    std::unordered_set<std::string> seen;
-    const int g = t.FieldPosition("总账科目");
-    return t.ScanLive([&](const store::RecordView& r) {
-      std::string name = r.Text(g);
-      if (seen.insert(name).second) names.push_back(std::move(name));
-      return true;
-    });
-  });
+AccountNames DistinctAccounts(const shell::AccountingContext& context, std::string_view table, LeftOut& leftOut) {
+  return ReadNames(shell::OpenBookTable(context.books, table), leftOut,
+                   [](const store::Table& t, std::vector<std::string>& names) {
+                     std::unordered_set<std::string> seen;
+                     const int g = t.FieldPosition("总账科目");
+                     return t.ScanLiveCounted([&](const store::RecordView& r) {
+                       std::string name = r.Text(g);
+                       if (seen.insert(name).second) names.push_back(std::move(name));
+                       return true;
+                     });
+                   });
 }
 
 }  // namespace
@@ -63,19 +67,19 @@ const std::vector<std::string>& PartnerQueryFields() {
   return fields;
 }
 
-AccountNames PartnerCandidateAccounts(const shell::AccountingContext& context) {
-  return DistinctAccounts(context, DetailAccountTableName);
+AccountNames PartnerCandidateAccounts(const shell::AccountingContext& context, LeftOut& leftOut) {
+  return DistinctAccounts(context, DetailAccountTableName, leftOut);
 }
 
-AccountNames PartnerAccounts(const shell::AccountingContext& context) {
-  return DistinctAccounts(context, PartnerTableName);
+AccountNames PartnerAccounts(const shell::AccountingContext& context, LeftOut& leftOut) {
+  return DistinctAccounts(context, PartnerTableName, leftOut);
 }
 
-AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account) {
-  return ReadNames(shell::OpenBookTable(context.books, DetailAccountTableName),
+AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account, LeftOut& leftOut) {
+  return ReadNames(shell::OpenBookTable(context.books, DetailAccountTableName), leftOut,
                    [&](const store::Table& t, std::vector<std::string>& names) {
                      const int g = t.FieldPosition("总账科目"), d = t.FieldPosition("明细科目");
-                     return t.ScanLive([&](const store::RecordView& r) {
+                     return t.ScanLiveCounted([&](const store::RecordView& r) {
                        if (r.Text(g) == account) names.push_back(r.Text(d));
                        return true;
                      });
@@ -92,12 +96,15 @@ PartnerSearch FirstPartner(const shell::AccountingContext& context,
   const store::Table& t = opened.table();
   const store::RecordTest matches = matching(t);
   std::optional<PartnerRecord> record;
-  if (!t.ScanLive([&](const store::RecordView& r) {
-        if (!matches(r)) return true;
-        record = ReadRecord(r);
-        return false;
-      }))
-    return PartnerSearch::Failed(shell::UnreadTableText(t));
+  const store::LiveScanned read = t.ScanLiveCounted([&](const store::RecordView& r) {
+    if (!matches(r)) return true;
+    record = ReadRecord(r);
+    return false;
+  });
+  if (!read) return PartnerSearch::Failed(shell::UnreadTableText(t));
+  // Not found among the records read: a damaged one may be it.
+  if (!record && read.damagedRecords > 0)
+    return PartnerSearch::Failed(shell::DamagedRecordsText(t.Path(), read.damagedRecords, "不能查找往来单位"));
   return PartnerSearch::Ok(std::move(record));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/posting_reader.h"
 #include "accounts/unit_table.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
@@ -27,17 +28,20 @@ using PartnerRecord = std::array<std::string, PartnerFieldCount>;
 const std::vector<std::string>& PartnerQueryFields();
 
 // Every read below: a table not made yet holds nothing; one that is there
-// but does not open fails with its reason.
+// but does not open fails with its reason. The lists count the damaged
+// records they pass over in `leftOut`, for the window to say.
 
 // Distinct 总账科目 of slkm.edb (accounts that may carry partners) and of
 // dwxx.edb (accounts that carry partners), each in order of first appearance.
-AccountNames PartnerCandidateAccounts(const shell::AccountingContext& context);
-AccountNames PartnerAccounts(const shell::AccountingContext& context);
+AccountNames PartnerCandidateAccounts(const shell::AccountingContext& context, LeftOut& leftOut);
+AccountNames PartnerAccounts(const shell::AccountingContext& context, LeftOut& leftOut);
 // The 明细科目 of slkm.edb under `account`, in table order.
-AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account);
+AccountNames PartnerNames(const shell::AccountingContext& context, std::string_view account, LeftOut& leftOut);
 
 // The record found, or none; failed when the table is there but does not
-// open or read.
+// open or read, and when none was found among the records read while the
+// table holds damaged ones ("dwxx.edb 有 N 行已损坏，不能查找往来单位
+// （请用数据修复）"): a save would add the pair a second time.
 using PartnerSearch = Result<std::optional<PartnerRecord>>;
 // The record of the pair, if stored.
 PartnerSearch FindPartner(const shell::AccountingContext& context, std::string_view account, std::string_view name);

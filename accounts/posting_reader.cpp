@@ -5,9 +5,9 @@
 #include <array>
 #include <optional>
 
-#include "platform/fs/fs.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -78,16 +78,12 @@ void LeftOut::Append(const LeftOut& other) {
 }
 
 std::string DamagedRecordsText(const DamagedRecords& damaged, std::string_view consequence) {
-  return fs::FileName(damaged.table) + " 有 " + std::to_string(damaged.count) + " 行已损坏，" +
-         std::string(consequence) + "（请用数据修复）";
+  return shell::DamagedRecordsText(damaged.table, damaged.count, consequence);
 }
 
 std::string DamagedRecordsText(const LeftOut& leftOut, std::string_view consequence) {
   std::string text;
-  for (const DamagedRecords& d : leftOut.damaged) {
-    if (!text.empty()) text += "\n";
-    text += DamagedRecordsText(d, consequence);
-  }
+  for (const DamagedRecords& d : leftOut.damaged) shell::NoteDamagedRecords(text, d.table, d.count, consequence);
   return text;
 }
 

@@ -137,7 +137,8 @@ struct LeftOut {
 // "pz.edb 有 N 行已损坏，未计入（请用数据修复）": the table's file name, the
 // count and what it means for the figures (`consequence`: "未计入" for
 // figures shown without them; a routine that refuses says what it does not
-// do, "不能结转").
+// do, "不能结转"). The words of every reader that passes over damaged
+// records (shell::DamagedRecordsText).
 std::string DamagedRecordsText(const DamagedRecords& damaged, std::string_view consequence = "未计入");
 // The texts of every table of `leftOut.damaged`, one a line, as above.
 std::string DamagedRecordsText(const LeftOut& leftOut, std::string_view consequence);

@@ -6,6 +6,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::accounts {
 
@@ -39,11 +40,14 @@ WageSets WageSetsPostingTo(std::string_view wageSetPath, const shell::PasswordEn
   const int general = table.FieldPosition("总账科目");
   const int sub = table.FieldPosition("明细科目");
   std::vector<std::string> sets;
-  const bool read = table.ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
     if (r.Text(general) == account && (detail.empty() || r.Text(sub) == detail)) sets.push_back(r.Text(name));
     return true;
   });
   if (!read) return WageSets::Failed(store::LastStoreError());
+  // A damaged set may post to the account: the caller's check cannot pass.
+  if (read.damagedRecords > 0)
+    return WageSets::Failed(shell::DamagedRecordsText(wageSetPath, read.damagedRecords, "不能核对工资套科目"));
   return WageSets::Ok(std::move(sets));
 }
 

@@ -28,7 +28,8 @@ std::string ProgramWageSetPath();
 using WageSets = Result<std::vector<std::string>>;
 // The names of the sets that post to `account`, and when `detail` is not
 // empty only those that post to that detail account of it. Fails when the
-// table exists but cannot be read.
+// table exists but cannot be read, or holds damaged records (one of them may
+// post to the account).
 WageSets WageSetsPostingTo(std::string_view wageSetPath, const shell::PasswordEntry& password,
                            std::string_view account, std::string_view detail = {});
 

@@ -200,6 +200,8 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   // takes its side from it: the carry stops before anything is written.
   const ChartSides sides = LoadChartSides(context.books);
   if (!sides) return fail(sides.error);
+  // Nor would a damaged chart record's pairs find their side.
+  if (!sides.leftOut.Empty()) return fail(DamagedRecordsText(sides.leftOut, "不能结转"));
   const YearEndCarry carry = totals.Finish(year, month, sides.lookup);
   const auto& generalResult = carry.general;
   const auto& detailResult = carry.detail;

@@ -120,7 +120,8 @@ void Fetch(benchmark::State& state) {
   for (auto _ : state) {
     report::Report report;
     personnel::BuildRosterColumns(report, columns, true);
-    const personnel::RosterFeed fed = personnel::FeedRosterRecords(report, g.roster, g.password);
+    std::string leftOut;
+    const personnel::RosterFeed fed = personnel::FeedRosterRecords(report, g.roster, g.password, leftOut);
     if (!fed) return state.SkipWithError(fed.error().c_str());
     benchmark::DoNotOptimize(*fed);
   }

@@ -36,62 +36,67 @@ Result<shell::BookTable> OpenListTable(std::string_view path, const shell::Passw
 
 // The list a scan made, or, when the scan failed, the table's reason, so no
 // part of a list stands for the whole.
+// The damaged records it passed over are said in `leftOut`.
 template <class List>
-Result<List> Scanned(bool read, const store::Table& table, List list) {
+Result<List> Scanned(const store::LiveScanned& read, const store::Table& table, List list, std::string& leftOut) {
   if (!read) return Result<List>::Failed(shell::UnreadTableText(table));
+  shell::NoteDamagedRecords(leftOut, table.Path(), read.damagedRecords, "未列出");
   return Result<List>::Ok(std::move(list));
 }
 
-DetailNames DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account) {
+DetailNames DetailsUnder(std::string_view path, const shell::PasswordEntry& pw, std::string_view account,
+                         std::string& leftOut) {
   Result<shell::BookTable> t = OpenListTable(path, pw);
   if (!t) return DetailNames::Failed(t.error());
   std::vector<std::string> names;
   if (!t->ok()) return DetailNames::Ok(std::move(names));
-  const bool read = (*t)->ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned read = (*t)->ScanLiveCounted([&](const store::RecordView& r) {
     if (r.Text("总账科目") == account) names.push_back(r.Text("明细科目"));
     return true;
   });
-  return Scanned(read, t->table(), std::move(names));
+  return Scanned(read, t->table(), std::move(names), leftOut);
 }
 
 // 姓名-like `nameField` and shortcut-like `shortcutField` of every live
 // record of the table at `path`, in record order.
 PartnerNames NamesOf(std::string_view path, const shell::PasswordEntry& pw, const char* nameField,
-                     const char* shortcutField) {
+                     const char* shortcutField, std::string& leftOut) {
   Result<shell::BookTable> t = OpenListTable(path, pw);
   if (!t) return PartnerNames::Failed(t.error());
   std::vector<PartnerName> names;
   if (!t->ok()) return PartnerNames::Ok(std::move(names));
   const int name = (*t)->FieldPosition(nameField), shortcut = (*t)->FieldPosition(shortcutField);
   if (name < 1) return PartnerNames::Ok(std::move(names));
-  const bool read = (*t)->ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned read = (*t)->ScanLiveCounted([&](const store::RecordView& r) {
     names.push_back({r.Text(name), shortcut > 0 ? r.Get(shortcut).AsText() : std::string()});
     return true;
   });
-  return Scanned(read, t->table(), std::move(names));
+  return Scanned(read, t->table(), std::move(names), leftOut);
 }
 
 }  // namespace
 
-PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword) {
-  return NamesOf(tablePath, databasePassword, "单位名称", "快捷方式");
+PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword,
+                              std::string& leftOut) {
+  return NamesOf(tablePath, databasePassword, "单位名称", "快捷方式", leftOut);
 }
 
-PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
+PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword,
+                                std::string& leftOut) {
   PartnerNames out =
-      NamesOf(fs::JoinPath(personnelFolder, shell::RosterTable.name), databasePassword, "姓名", "档案编号");
+      NamesOf(fs::JoinPath(personnelFolder, shell::RosterTable.name), databasePassword, "姓名", "档案编号", leftOut);
   if (out)
     std::stable_sort(out->begin(), out->end(),
                      [](const PartnerName& a, const PartnerName& b) { return a.name < b.name; });
   return out;
 }
 
-DetailNames LoadBankAccounts(const shell::UnitBooks& books) {
-  return DetailsUnder(books.TablePath(shell::DetailAccountTableName), books.databasePassword, "银行存款");
+DetailNames LoadBankAccounts(const shell::UnitBooks& books, std::string& leftOut) {
+  return DetailsUnder(books.TablePath(shell::DetailAccountTableName), books.databasePassword, "银行存款", leftOut);
 }
 
-DetailNames LoadExpenseItems(const shell::UnitBooks& books) {
-  return DetailsUnder(books.TablePath(shell::ColumnAccountTableName), books.databasePassword, "管理费用");
+DetailNames LoadExpenseItems(const shell::UnitBooks& books, std::string& leftOut) {
+  return DetailsUnder(books.TablePath(shell::ColumnAccountTableName), books.databasePassword, "管理费用", leftOut);
 }
 
 std::vector<int> FilterPartnerRows(const std::vector<PartnerName>& partners, std::string_view typed) {

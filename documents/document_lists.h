@@ -21,19 +21,23 @@ struct PartnerName {
 };
 
 // A list read from a table: none when the table is not made yet; failed
-// with the reason when it is there but does not open or read.
+// with the reason when it is there but does not open or read. The damaged
+// records a read passes over are said in `leftOut` ("<table> 有 N 行已损坏，
+// 未列出（请用数据修复）", after a line break when it holds some already).
 using PartnerNames = Result<std::vector<PartnerName>>;
 using DetailNames = Result<std::vector<std::string>>;
 
 // 单位名称 and 快捷方式 of every record of a partner table, in record order
 // (row r = record r).
-PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword);
+PartnerNames LoadPartnerNames(std::string_view tablePath, const shell::PasswordEntry& databasePassword,
+                              std::string& leftOut);
 // 姓名 and 档案编号 of the roster rsk\hmc.edb, sorted by 姓名.
-PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword);
+PartnerNames LoadPersonnelNames(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword,
+                                std::string& leftOut);
 // The 明细科目 under `account` in the unit's slkm.edb (bank accounts under
 // 银行存款) or dlkm.edb (expense items under 管理费用), in record order.
-DetailNames LoadBankAccounts(const shell::UnitBooks& books);
-DetailNames LoadExpenseItems(const shell::UnitBooks& books);
+DetailNames LoadBankAccounts(const shell::UnitBooks& books, std::string& leftOut);
+DetailNames LoadExpenseItems(const shell::UnitBooks& books, std::string& leftOut);
 
 // The rows (from 1) whose 快捷方式 begins with the typed text, byte for byte
 // (case-sensitive), in row order; none for an empty text.

@@ -11,14 +11,15 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "platform/text/delimited_text.h"
 #include "shell/books/field_widths.h"
 #include "shell/books/number_box.h"
-#include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
+#include "shell/session/password_material.h"
 
 namespace yj::ledgers {
 
@@ -312,8 +313,13 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   std::vector<std::vector<store::Value>> added;
   for (const SummaryRow& row : computed.rows)
     added.push_back({year, month, row.day, number, row.summary, row.account, row.debit, row.credit, row.side});
-  if (const Status replaced = ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added); !replaced)
+  if (const RowsReplaced replaced = ReplaceRows(zzkPath, password, SummaryTest(year, month, number), added);
+      !replaced) {
+    if (replaced.damagedRecords > 0)
+      return Outcome::Failure(shell::DamagedRecordsText(zzkPath, replaced.damagedRecords, "不能修改汇总"),
+                              shell::WarningIcon);
     return Outcome::Failure("修改失败", shell::ErrorIcon);
+  }
   return Outcome::Success("修改成功");
 }
 
@@ -333,31 +339,38 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
 }
 
 Result<std::vector<StoredSummary>> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                        double year, double month) {
+                                                        double year, double month, accounts::LeftOut& leftOut) {
   std::vector<StoredSummary> list;
   std::vector<std::string> seen;
-  const Status read = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
-    if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return true;
-    const std::string number = text::NumberToText(r.Number("号"));
-    if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
-    seen.push_back(number);
-    auto parts = text::SplitText(r.Text("摘要"), "&");
-    parts.resize(std::max<std::size_t>(parts.size(), 4));
-    list.push_back({number, SummaryCaption(number, parts[0], parts[1], parts[2], parts[3])});
-    return true;
-  });
+  const Status read = ScanBookTable(
+      std::string(zzkPath), password,
+      [&](const store::RecordView& r) {
+        if (!text::SameNumber(r.Number("年"), year) || !text::SameNumber(r.Number("月"), month)) return true;
+        const std::string number = text::NumberToText(r.Number("号"));
+        if (number == "0" || std::find(seen.begin(), seen.end(), number) != seen.end()) return true;
+        seen.push_back(number);
+        auto parts = text::SplitText(r.Text("摘要"), "&");
+        parts.resize(std::max<std::size_t>(parts.size(), 4));
+        list.push_back({number, SummaryCaption(number, parts[0], parts[1], parts[2], parts[3])});
+        return true;
+      },
+      leftOut);
   if (!read) return Result<std::vector<StoredSummary>>::Failed(read);
   return Result<std::vector<StoredSummary>>::Ok(std::move(list));
 }
 
 Result<std::vector<SummaryRow>> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                  double year, double month, double number) {
+                                                  double year, double month, double number,
+                                                  accounts::LeftOut& leftOut) {
   std::vector<SummaryRow> rows;
   const auto test = SummaryTest(year, month, number);
-  const Status read = ScanBookTable(std::string(zzkPath), password, [&](const store::RecordView& r) {
-    if (test(r)) rows.push_back(ReadSummaryRow(r));
-    return true;
-  });
+  const Status read = ScanBookTable(
+      std::string(zzkPath), password,
+      [&](const store::RecordView& r) {
+        if (test(r)) rows.push_back(ReadSummaryRow(r));
+        return true;
+      },
+      leftOut);
   if (!read) return Result<std::vector<SummaryRow>>::Failed(read);
   return Result<std::vector<SummaryRow>>::Ok(std::move(rows));
 }

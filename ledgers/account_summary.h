@@ -144,12 +144,13 @@ struct StoredSummary {
 };
 // The stored summaries of a year and month, once each in order of first
 // row, number 0 left out. A missing zzk.edb holds none; one that exists and
-// cannot be read fails with the reason.
+// cannot be read fails with the reason. The damaged records passed over
+// are counted in `leftOut`, for the window to say.
 Result<std::vector<StoredSummary>> ListAccountSummaries(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                        double year, double month);
+                                                        double year, double month, accounts::LeftOut& leftOut);
 // The rows of one stored summary; read as the list is.
 Result<std::vector<SummaryRow>> LoadStoredSummary(std::string_view zzkPath, const shell::PasswordEntry& password,
-                                                  double year, double month, double number);
+                                                  double year, double month, double number, accounts::LeftOut& leftOut);
 // The boxes a stored summary fills: 年, 月, 号, 从第, 到第 and the four
 // signatures from its first row.
 SummaryBoxes BoxesOfStoredSummary(const SummaryRow& first);

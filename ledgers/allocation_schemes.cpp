@@ -16,6 +16,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/field_widths.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::ledgers {
 
@@ -28,19 +29,23 @@ std::string SchemePath(std::string_view unitFolder) {
 // Visits the account's rows of fpfa.edb; a missing table has none.
 template <typename Visit>
 Status ScanAccountRows(std::string_view unitFolder, const shell::PasswordEntry& password, std::string_view account,
-                       Visit&& visit) {
-  return ScanBookTable(SchemePath(unitFolder), password, [&](const store::RecordView& r) {
-    if (r.Text("总账科目") == account) visit(r);
-    return true;
-  });
+                       accounts::LeftOut& leftOut, Visit&& visit) {
+  return ScanBookTable(
+      SchemePath(unitFolder), password,
+      [&](const store::RecordView& r) {
+        if (r.Text("总账科目") == account) visit(r);
+        return true;
+      },
+      leftOut);
 }
 
 }  // namespace
 
-Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                         std::string_view account) {
+Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder,
+                                                         const shell::PasswordEntry& password, std::string_view account,
+                                                         accounts::LeftOut& leftOut) {
   std::vector<std::string> names;
-  const Status read = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
+  const Status read = ScanAccountRows(unitFolder, password, account, leftOut, [&](const store::RecordView& r) {
     std::string name = r.Text("方案名称");
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   });
@@ -49,8 +54,8 @@ Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFo
 }
 
 Result<std::vector<std::string>> SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                   std::string_view account) {
-  Result<std::vector<std::string>> read = SchemeNamesInTableOrder(unitFolder, password, account);
+                                                   std::string_view account, accounts::LeftOut& leftOut) {
+  Result<std::vector<std::string>> read = SchemeNamesInTableOrder(unitFolder, password, account, leftOut);
   if (read)
     std::stable_sort(read->begin(), read->end(),
                      [](const std::string& a, const std::string& b) { return text::CompareBytes(a, b) < 0; });
@@ -58,9 +63,10 @@ Result<std::vector<std::string>> SchemeNamesSorted(std::string_view unitFolder, 
 }
 
 Result<std::vector<SchemeShare>> LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                     std::string_view account, std::string_view name) {
+                                                      std::string_view account, std::string_view name,
+                                                      accounts::LeftOut& leftOut) {
   std::vector<SchemeShare> shares;
-  const Status read = ScanAccountRows(unitFolder, password, account, [&](const store::RecordView& r) {
+  const Status read = ScanAccountRows(unitFolder, password, account, leftOut, [&](const store::RecordView& r) {
     if (r.Text("方案名称") == name) shares.push_back({r.Text("明细科目"), r.Number("分配比例")});
   });
   if (!read) return Result<std::vector<SchemeShare>>::Failed(read);
@@ -70,8 +76,11 @@ Result<std::vector<SchemeShare>> LoadAllocationScheme(std::string_view unitFolde
 Result<std::vector<double>> SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
                                               std::string_view account, std::string_view name,
                                               const std::vector<std::string>& columns) {
-  const Result<std::vector<SchemeShare>> scheme = LoadAllocationScheme(unitFolder, password, account, name);
+  accounts::LeftOut leftOut;
+  const Result<std::vector<SchemeShare>> scheme = LoadAllocationScheme(unitFolder, password, account, name, leftOut);
   if (!scheme) return Result<std::vector<double>>::Failed(scheme.error());
+  // A damaged row may be one of the scheme's: its column would get 0.
+  if (!leftOut.Empty()) return Result<std::vector<double>>::Failed(accounts::DamagedRecordsText(leftOut, "不能分配"));
   std::unordered_map<std::string, double> first;
   for (const auto& share : *scheme) first.try_emplace(share.column, share.percent);
   std::vector<double> percentages;
@@ -99,9 +108,12 @@ shell::Outcome SaveAllocationScheme(std::string_view unitFolder, const shell::Pa
   if (!fs::FileExists(path)) return shell::Outcome::Failure("分配方案表fpfa.edb不存在，不能保存", shell::ErrorIcon);
   std::vector<std::vector<store::Value>> added;
   for (const auto& share : shares) added.push_back({std::string(account), std::string(name), share.column, share.percent});
-  const Status replaced = ReplaceRows(path, password, [&](const store::RecordView& r) {
-    return r.Text("总账科目") == account && r.Text("方案名称") == name;
-  }, added);
+  const RowsReplaced replaced = ReplaceRows(
+      path, password,
+      [&](const store::RecordView& r) { return r.Text("总账科目") == account && r.Text("方案名称") == name; }, added);
+  if (replaced.damagedRecords > 0)
+    return shell::Outcome::Failure(shell::DamagedRecordsText(path, replaced.damagedRecords, "不能保存方案"),
+                                   shell::WarningIcon);
   if (!replaced) return shell::Outcome::Failure("保存失败", shell::ErrorIcon);
   return shell::Outcome::Success("完成");
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/posting_reader.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/session/outcome.h"
@@ -33,16 +34,21 @@ struct SchemeShare {
 // never reads as empty.
 
 // The account's scheme names in table order, each once (the allocation
-// window's list).
-Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                    std::string_view account);
+// window's list). These readers count the damaged records of fpfa.edb they
+// pass over in `leftOut`, for the window to say.
+Result<std::vector<std::string>> SchemeNamesInTableOrder(std::string_view unitFolder,
+                                                         const shell::PasswordEntry& password, std::string_view account,
+                                                         accounts::LeftOut& leftOut);
 // The same names in ascending byte order (the scheme editor's list).
 Result<std::vector<std::string>> SchemeNamesSorted(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                   std::string_view account);
+                                                   std::string_view account, accounts::LeftOut& leftOut);
 // The stored rows of one scheme, in table order.
 Result<std::vector<SchemeShare>> LoadAllocationScheme(std::string_view unitFolder, const shell::PasswordEntry& password,
-                                                     std::string_view account, std::string_view name);
+                                                      std::string_view account, std::string_view name,
+                                                      accounts::LeftOut& leftOut);
 // One percentage per column: the scheme's first row of that column, else 0.
+// Refused while fpfa.edb holds damaged records ("fpfa.edb 有 N 行已损坏，
+// 不能分配（请用数据修复）"): one of them may be a row of the scheme.
 Result<std::vector<double>> SchemePercentages(std::string_view unitFolder, const shell::PasswordEntry& password,
                                               std::string_view account, std::string_view name,
                                               const std::vector<std::string>& columns);

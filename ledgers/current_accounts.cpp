@@ -77,8 +77,11 @@ CurrentAccountReport ComputeCurrentAccountReport(const shell::UnitBooks& books, 
   };
   read(books.VoucherTablePath(), "核算科目", LinePeriod(year, month), AddCurrentAccountLine);
   read(books.TablePath(accounts::DetailBalanceTableName), "总账科目", OpeningPeriod(year), AddCurrentAccountOpening);
-  CurrentAccountReport report =
-      Finish(reducer, year, month, accounts::ChartSideLookup(books));
+  // The chart's damaged records are said with the figures' (their pairs
+  // may show without a side); a chart that does not open gives no sides.
+  const accounts::ChartSides sides = accounts::LoadChartSides(books);
+  leftOut.Append(sides.leftOut);
+  CurrentAccountReport report = Finish(reducer, year, month, sides.lookup);
   report.leftOut = std::move(leftOut);
   return report;
 }

@@ -29,10 +29,12 @@ std::vector<shell::Outcome> LeftOutOutcomes(const accounts::LeftOut& leftOut) {
 }
 
 Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,
-                     const std::function<bool(const store::RecordView&)>& visit) {
+                     const std::function<bool(const store::RecordView&)>& visit, accounts::LeftOut& leftOut) {
   const shell::BookTable opened = shell::OpenBookTable(path, password);
   if (!opened.ok()) return opened.missing() ? Status::Ok() : Status::Failed(opened.error());
-  if (!opened->ScanLive(visit)) return Status::Failed(UnreadableTable(path).message);
+  const store::LiveScanned read = opened->ScanLiveCounted(visit);
+  if (!read) return Status::Failed(UnreadableTable(path).message);
+  leftOut.AddDamaged(path, read.damagedRecords);
   return Status::Ok();
 }
 

@@ -43,9 +43,11 @@ std::vector<shell::Outcome> LeftOutOutcomes(const accounts::LeftOut& leftOut);
 
 // Visits the live records of the table at `path` in record order (`visit`
 // answers false to stop). A missing table has none; one that exists and
-// does not open, or fails while it is read, fails with the reason.
+// does not open, or fails while it is read, fails with the reason. The
+// damaged records passed over are counted in `leftOut`, for the caller to
+// say (or to refuse on).
 Status ScanBookTable(const std::string& path, const shell::PasswordEntry& password,
-                     const std::function<bool(const store::RecordView&)>& visit);
+                     const std::function<bool(const store::RecordView&)>& visit, accounts::LeftOut& leftOut);
 
 // Reduces the postings of `period` of an opened table into `total`; a
 // closed table adds nothing, a failed read names `path` in

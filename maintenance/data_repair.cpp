@@ -161,14 +161,19 @@ RepairRun RunDataRepair(const shell::PasswordEntry& databasePassword) {
   bool warehousesRead = true;
   {
     store::Table table;
-    if (table.Open(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), password) &&
-        !table.ScanLive([&](const store::RecordView& r) {
-          warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
-          return true;
-        })) {
+    if (table.Open(fs::JoinPath(fs::InProgramFolder("spk"), shell::WarehouseTableName), password)) {
+      const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+        warehouses.push_back({text::Trim(r.Text("编号")), r.Text("仓库名称")});
+        return true;
+      });
       // Totals made without some warehouses would be wrong: the goods wait.
-      warehousesRead = false;
-      run.outcome = shell::Outcome::Failure("商品修复没有进行：" + shell::UnreadTableText(table), shell::ErrorIcon);
+      if (!read || read.damagedRecords > 0) {
+        warehousesRead = false;
+        run.outcome = shell::Outcome::Failure(
+            "商品修复没有进行：" + (read ? shell::DamagedRecordsText(table.Path(), read.damagedRecords, "不能合计库存")
+                                         : shell::UnreadTableText(table)),
+            shell::ErrorIcon);
+      }
     }
   }
   std::string errors;

@@ -30,23 +30,33 @@ StoredCommission ReadCommissionSettings(const PayrollContext& context) {
     shell::BookTable t = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionTierTableName),
                                               context.books.databasePassword);
     if (!t.ok() && !t.missing()) return StoredCommission::Failed(t.error());
-    if (t.ok() && !t.table().ScanLive([&](const store::RecordView& r) {
-          if (r.FieldCount() >= 3) s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
-          return true;
-        }))
-      return StoredCommission::Failed(shell::UnreadTableText(t.table()));
+    if (t.ok()) {
+      const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
+        if (r.FieldCount() >= 3) s.tiers.push_back({FieldNumber(r, 1), FieldNumber(r, 2), FieldNumber(r, 3)});
+        return true;
+      });
+      if (!read) return StoredCommission::Failed(shell::UnreadTableText(t.table()));
+      // A damaged tier would give its sales no rate.
+      if (read.damagedRecords > 0)
+        return StoredCommission::Failed(shell::DamagedRecordsText(t.path(), read.damagedRecords, "不能计算提成"));
+    }
   }
   shell::BookTable f = shell::OpenBookTable(fs::JoinPath(context.commissionFolder, shell::CommissionSchemeTableName),
                                             context.books.databasePassword);
   if (!f.ok() && !f.missing()) return StoredCommission::Failed(f.error());
   bool first = true;
-  if (f.ok() && !f->ScanLive([&](const store::RecordView& r) {
-        // A reduction that is no number leaves the default.
-        if (first && r.FieldCount() >= 4) (void)text::ReadNumberText(r.Text(4), s.reduction);
-        first = false;
-        return false;
-      }))
-    return StoredCommission::Failed(shell::UnreadTableText(f.table()));
+  if (f.ok()) {
+    const store::LiveScanned read = f->ScanLiveCounted([&](const store::RecordView& r) {
+      // A reduction that is no number leaves the default.
+      if (first && r.FieldCount() >= 4) (void)text::ReadNumberText(r.Text(4), s.reduction);
+      first = false;
+      return false;
+    });
+    if (!read) return StoredCommission::Failed(shell::UnreadTableText(f.table()));
+    // A damaged record before the first one read may be the reduction.
+    if (read.damagedRecords > 0)
+      return StoredCommission::Failed(shell::DamagedRecordsText(f.path(), read.damagedRecords, "不能计算提成"));
+  }
   return StoredCommission::Ok(std::move(s));
 }
 
@@ -73,7 +83,7 @@ MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& m
   const int person = t.FieldPosition("提成人"), date = t.FieldPosition("日期"), link = t.FieldPosition("提成关联"),
             amount = t.FieldPosition("金额"), own = t.FieldPosition("提成金额");
   if (person < 1 || date < 1 || link < 1 || amount < 1 || own < 1) return MonthSalesList::Ok(std::move(list));
-  const bool read = t.ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned read = t.ScanLiveCounted([&](const store::RecordView& r) {
     const text::DateParts d = text::DateFromSerial(r.Get(date).AsNumber());
     if (d.month != month.month || text::IntToText(d.year) != month.yearText) return true;
     MonthSales& s = sales[r.Text(person)];
@@ -82,6 +92,10 @@ MonthSalesList ReadMonthSales(const PayrollContext& context, const SalesMonth& m
     return true;
   });
   if (!read) return MonthSalesList::Failed(shell::UnreadTableText(t));
+  // A damaged line may be a sale of the month: its commission would be
+  // missing from the wages.
+  if (read.damagedRecords > 0)
+    return MonthSalesList::Failed(shell::DamagedRecordsText(t.Path(), read.damagedRecords, "不能计算提成"));
   return MonthSalesList::Ok(std::move(list));
 }
 

@@ -28,7 +28,8 @@ struct CommissionSettings {
 
 // The settings as the files hold them. A table not there gives nothing of
 // its part (no tiers, the reduction 1); one that is there but does not open
-// fails with the reason.
+// fails with the reason, and one holding a damaged record it would pass over
+// fails naming it ("<table> 有 N 行已损坏，不能计算提成（请用数据修复）").
 using StoredCommission = Result<CommissionSettings>;
 StoredCommission ReadCommissionSettings(const PayrollContext& context);
 
@@ -51,7 +52,7 @@ std::string SalesLinePath(const PayrollContext& context, std::string_view yearTe
 
 // Every seller's sales of the month, one pass over the table; `missing`
 // (and ok) when the table does not exist, failed with the reason when it is
-// there but does not open or read.
+// there but does not open or read, or holds damaged lines (as above).
 struct MonthSalesByPerson {
   bool missing = false;
   std::map<std::string, MonthSales> sales;

@@ -47,11 +47,12 @@ WageSetList ReadWageSets(const PayrollContext& context) {
   shell::BookTable opened = shell::OpenBookTable(context.WageSetPath(), context.books.databasePassword);
   if (!opened.ok()) return opened.missing() ? WageSetList::Ok({}) : WageSetList::Failed(opened.error());
   WageSets list;
-  if (!opened.table().ScanLive([&](const store::RecordView& r) {
-        list.sets.push_back({r.RecordNumber(), ReadSet(r)});
-        return true;
-      }))
-    return WageSetList::Failed(shell::UnreadTableText(opened.table()));
+  const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
+    list.sets.push_back({r.RecordNumber(), ReadSet(r)});
+    return true;
+  });
+  if (!read) return WageSetList::Failed(shell::UnreadTableText(opened.table()));
+  shell::NoteDamagedRecords(list.leftOut, opened.path(), read.damagedRecords, "未列出");
   return WageSetList::Ok(std::move(list));
 }
 

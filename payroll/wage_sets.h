@@ -46,6 +46,9 @@ struct StoredWageSet {
 // the reason.
 struct WageSets {
   std::vector<StoredWageSet> sets;
+  // The damaged records passed over ("gzzt.edb 有 N 行已损坏，未列出（请用
+  // 数据修复）"; "" when none), for the window that lists the sets to say.
+  std::string leftOut;
   // The first set of that name; nullptr when none.
   const WageAccountSet* Find(std::string_view name) const;
 };

@@ -30,6 +30,7 @@ struct Selected {
 
 struct [[nodiscard]] SelectedTables : Status {
   std::vector<Selected> tables;
+  std::string leftOut;  // the damaged records passed over, said
 };
 
 // The tables of the period (of one set when `set` is given), one pass. A
@@ -46,7 +47,7 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     selected.ok = true;
     return selected;
   }
-  const bool read = opened->ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
     using namespace wage_field;
     const std::string y = r.Text(Year), m = r.Text(Month);
     if (!text::IsNumberText(y) || !text::IsNumberText(m)) return true;
@@ -71,6 +72,7 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     selected.error = shell::UnreadTableText(opened.table());
     return selected;
   }
+  shell::NoteDamagedRecords(selected.leftOut, opened.path(), read.damagedRecords, "未计入");
   selected.ok = true;
   return selected;
 }
@@ -110,6 +112,7 @@ WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePe
   std::map<std::string, std::vector<double>> bySet;  // sorted by 帐套
   const SelectedTables selected = SelectTables(context, period, nullptr);
   if (!selected) return WageStatistics::Failed(selected.error);
+  s.leftOut = selected.leftOut;
   for (const Selected& t : selected.tables) {
     auto& row = bySet.try_emplace(t.set, std::vector<double>(3, 0.0)).first->second;
     row[0] += t.earned;
@@ -139,6 +142,7 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
   const std::size_t width = s.columns.size() + 1;
   SelectedTables selected = SelectTables(context, period, &setName);
   if (!selected) return WageStatistics::Failed(selected.error);
+  s.leftOut = selected.leftOut;
   std::vector<Selected>& tables = selected.tables;
   std::stable_sort(tables.begin(), tables.end(), [](const Selected& a, const Selected& b) { return a.key < b.key; });
   std::map<int, std::size_t> rowOfMonth;

@@ -36,6 +36,9 @@ struct WageStatisticsTable {
   int earningCount = 0;
   std::vector<std::string> rowTitles;       // set names or month texts
   std::vector<std::vector<double>> values;  // per row: one value per column (+ 合计 for months)
+  // The damaged month records the figures lack ("gzjl.edb 有 N 行已损坏，未计入
+  // （请用数据修复）"; "" when none), said beside them.
+  std::string leftOut;
 };
 
 using WageStatistics = Result<WageStatisticsTable>;

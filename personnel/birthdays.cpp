@@ -15,7 +15,7 @@ std::string BirthdayFieldName(std::string_view personnelFolder) {
 }
 
 BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
-                           std::string_view fieldName, double today) {
+                           std::string_view fieldName, double today, std::string& leftOut) {
   shell::BookTable rosterOpened = shell::OpenBookTable(rosterPath, databasePassword);
   // A roster not made yet has no field to read a birthday from.
   if (!rosterOpened)
@@ -30,7 +30,7 @@ BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEnt
   const int nameField = roster.FieldPosition("姓名");
   const text::DateParts now = text::DateFromSerial(today);
   std::vector<Birthday> found;
-  const bool read = roster.ScanLive([&](const store::RecordView& record) {
+  const store::LiveScanned read = roster.ScanLiveCounted([&](const store::RecordView& record) {
     std::optional<double> born;
     if (isDate) {
       const double serial = record.Date(position);
@@ -45,6 +45,7 @@ BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEnt
     return true;
   });
   if (!read) return BirthdayList::Failed(shell::UnreadTableText(roster));
+  shell::NoteDamagedRecords(leftOut, roster.Path(), read.damagedRecords, "未列出");
   return BirthdayList::Ok(std::move(found));
 }
 

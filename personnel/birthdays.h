@@ -33,9 +33,10 @@ std::string BirthdayFieldName(std::string_view personnelFolder);
 // BirthdayFieldUnknownText when the roster has no field named `fieldName`
 // (or is not there), and with the reason when the roster is there but does
 // not open. A date field is read as a date, any other field as text
-// converted to a date.
+// converted to a date. The damaged records passed over are said in
+// `leftOut`, as by ReadRosterEmployees.
 using BirthdayList = Result<std::vector<Birthday>>;
 BirthdayList ListBirthdays(std::string_view rosterPath, const shell::PasswordEntry& databasePassword,
-                           std::string_view fieldName, double today);
+                           std::string_view fieldName, double today, std::string& leftOut);
 
 }  // namespace yj::personnel

@@ -36,8 +36,9 @@ struct PersonnelContext {
   std::string titleLabel;          // RosterTitleLabel: organisation + "职工花名册"
   std::string countLabel;          // RosterCountLabel: "共" n "人"
   std::string queryLabel;          // RosterQueryLabel: "" or object "：" value
-  // Why the shown table did not open at the report's last fetch ("" when it
-  // did): the window that shows the report says it.
+  // Why the shown table did not open at the report's last fetch, or the
+  // damaged records it passed over ("" when it opened whole): the window
+  // that shows the report says it.
   std::string unreadableRoster;
 
   // Set by the roster window while it is open.

@@ -13,7 +13,8 @@ std::string RosterTablePath(std::string_view personnelFolder) {
   return fs::JoinPath(personnelFolder, RosterTableName);
 }
 
-RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword) {
+RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword,
+                                    std::string& leftOut) {
   shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
   if (!tableOpened)
     return tableOpened.missing() ? RosterEmployees::Ok({}) : RosterEmployees::Failed(tableOpened.error());
@@ -23,13 +24,14 @@ RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shel
   const int departmentField = table.FieldPosition("部门");
   std::vector<RosterEmployee> employees;
   employees.reserve(static_cast<std::size_t>(table.RecordCount()));
-  if (!table.ScanLive([&](const store::RecordView& record) {
-        employees.push_back({numberField ? record.Text(numberField) : std::string(),
-                             nameField ? record.Text(nameField) : std::string(),
-                             departmentField ? record.Text(departmentField) : std::string()});
-        return true;
-      }))
-    return RosterEmployees::Failed(shell::UnreadTableText(table));
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& record) {
+    employees.push_back({numberField ? record.Text(numberField) : std::string(),
+                         nameField ? record.Text(nameField) : std::string(),
+                         departmentField ? record.Text(departmentField) : std::string()});
+    return true;
+  });
+  if (!read) return RosterEmployees::Failed(shell::UnreadTableText(table));
+  shell::NoteDamagedRecords(leftOut, table.Path(), read.damagedRecords, "未列出");
   return RosterEmployees::Ok(std::move(employees));
 }
 

@@ -30,9 +30,12 @@ struct RosterEmployee {
 // rsk of the program folder), one per record in record order; records
 // flagged deleted are left out. A roster not made yet holds nobody; one
 // that is there but does not open fails with the reason. One pass over the
-// table.
+// table. The damaged records passed over are said in `leftOut` ("hmc.edb 有
+// N 行已损坏，未列出（请用数据修复）", after a line break when it holds some
+// already; untouched when none), for the window to say.
 using RosterEmployees = Result<std::vector<RosterEmployee>>;
-RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword);
+RosterEmployees ReadRosterEmployees(std::string_view personnelFolder, const shell::PasswordEntry& databasePassword,
+                                    std::string& leftOut);
 
 // True when `department` is the department `path` or lies below it: it
 // equals `path`, or begins with `path` + "\" where that "\" is a whole

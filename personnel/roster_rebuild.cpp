@@ -144,6 +144,14 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
         result.outcome = Failed(shell::UnreadTableText(roster));
         return result;
       }
+      // The copy passes over damaged records, and the new roster would lack
+      // them: a roster holding one stays as it is.
+      const store::LiveScanned damaged = roster.ScanLiveCounted([](const store::RecordView&) { return true; });
+      if (!damaged || damaged.damagedRecords > 0) {
+        result.outcome = Failed(damaged ? shell::DamagedRecordsText(rosterPath, damaged.damagedRecords, "不能重建")
+                                        : shell::UnreadTableText(roster));
+        return result;
+      }
       if (!scratch.AppendFrom(roster) || scratch.RecordCount() != expected.count) {
         std::string error = scratch.LastError().empty() ? "记录数不符" : scratch.LastError();
         result.outcome = Failed(error);

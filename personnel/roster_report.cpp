@@ -156,7 +156,7 @@ RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context) {
 }
 
 RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
-                             const shell::PasswordEntry& databasePassword) {
+                             const shell::PasswordEntry& databasePassword, std::string& leftOut) {
   report::Recordset* records = report.GetRecordset();
   if (!records || records->fields.empty()) return RosterFeed::Ok(0);
   shell::BookTable tableOpened = shell::OpenBookTable(path, databasePassword);
@@ -169,7 +169,7 @@ RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
   for (int j = 1; j <= fed; ++j) isDate[static_cast<std::size_t>(j)] = table.FieldTypeAt(j) == store::FieldType::DateTime;
   const std::size_t before = records->RecordCount();
   std::int64_t count = 0;
-  const bool read = table.ScanLive([&](const store::RecordView& record) {
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& record) {
     records->Append();
     for (int j = 1; j <= fed; ++j) {
       std::string value;
@@ -193,6 +193,7 @@ RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
     fedRecords.erase(fedRecords.begin() + static_cast<std::ptrdiff_t>(before), fedRecords.end());
     return RosterFeed::Failed(shell::UnreadTableText(table));
   }
+  shell::NoteDamagedRecords(leftOut, table.Path(), read.damagedRecords, "未列出");
   return RosterFeed::Ok(count);
 }
 
@@ -203,8 +204,9 @@ std::shared_ptr<report::Report> MakeRosterReport(PersonnelContext& context) {
   BuildRosterColumns(*report, context.columnTable, true);
   report->onInitialize = [&context](report::Report& r) { ApplyVisibility(r, context, false); };
   report->onFetchRecords = [&context](report::Report& r) {
-    const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
-    context.unreadableRoster = fed.error();
+    std::string leftOut;
+    const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword, leftOut);
+    context.unreadableRoster = fed ? leftOut : fed.error();
     // A table that was not read shows no rows and 共0人 beside the reason.
     context.countLabel = "共" + text::IntToText(fed ? *fed : 0) + "人";
     const RosterHeaderTexts texts = RosterWindowHeaders(context);
@@ -230,8 +232,9 @@ std::shared_ptr<report::Report> MakeSortedViewReport(PersonnelContext& context) 
     ApplyVisibility(r, context, true);
   };
   report->onFetchRecords = [&context](report::Report& r) {
-    const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword);
-    context.unreadableRoster = fed.error();
+    std::string leftOut;
+    const RosterFeed fed = FeedRosterRecords(r, context.ShownTablePath(), context.databasePassword, leftOut);
+    context.unreadableRoster = fed ? leftOut : fed.error();
   };
   ApplyRosterPageSetup(*report, context.printSettings);
   return report;

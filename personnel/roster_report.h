@@ -49,10 +49,11 @@ RosterHeaderTexts SortedViewHeaders(const PersonnelContext& context);
 // to text; a date as its date text, no date as "") and the record numbers;
 // answers the number of records fed. One pass over the table. A table not
 // made yet feeds none; one that is there but does not open, or whose read
-// stops part-way, fails with the reason and feeds no record.
+// stops part-way, fails with the reason and feeds no record. The damaged
+// records passed over are said in `leftOut`, as by ReadRosterEmployees.
 using RosterFeed = Result<std::int64_t>;
 RosterFeed FeedRosterRecords(report::Report& report, std::string_view path,
-                             const shell::PasswordEntry& databasePassword);
+                             const shell::PasswordEntry& databasePassword, std::string& leftOut);
 
 // The roster window's report: built from the context, its events reading
 // the context (initialise: shown table, section and column visibility;

@@ -230,6 +230,8 @@ class ReportRun {
   // The account cells, from one gathering of the figures.
   void EvaluateAccountCells() {
     m_book.Gather(m_input, m_out.leftOut);
+    m_out.leftOut.Append(m_input.chartLeftOut);
+    m_out.leftOut.Append(m_input.chartDetails.leftOut);
     for (const auto& [cell, formula] : m_accountCells) {
       const AccountValue value = AccountFormulaValue(formula, [&](const AccountKey& key) { return m_book.Find(key); });
       m_grid.SetCellText(cell.row, cell.column, value.text);

@@ -65,6 +65,9 @@ struct ReportEvaluationInput {
   // an account with columns, as a detail account otherwise. Checked for the
   // general accounts of `chartAccounts`, when it was read (`ok`).
   accounts::ChartDetails chartDetails;
+  // The damaged records of zzkm.edb passed over while `chartAccounts` was
+  // read; said with the figures' (those of `chartDetails` too).
+  accounts::LeftOut chartLeftOut;
 };
 
 struct ReportEvaluation {

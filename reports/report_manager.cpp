@@ -24,7 +24,7 @@ ReportEvaluationInput EvaluationInput(const shell::AccountingContext& context, c
   input.monthText = request.monthText;
   // The chart only names accounts the formulas ask for: a chart that does not
   // open leaves the check out, and the figures are read all the same.
-  if (const accounts::ChartRows chart = accounts::LoadChartRows(context); chart)
+  if (const accounts::ChartRows chart = accounts::LoadChartRows(context, input.chartLeftOut); chart)
     for (const accounts::ChartRow& row : *chart) input.chartAccounts.push_back(row.name);
   input.chartDetails = accounts::LoadChartDetails(context);
   return input;

@@ -3,6 +3,7 @@
 // check and the store reads it as damaged.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace yj::testing {
@@ -12,5 +13,11 @@ namespace yj::testing {
 // the table has a password (its records carry more bytes than their
 // fields). Failures are test failures.
 void DamageRecordOnDisk(std::string_view path, int record, bool enciphered);
+
+// The bytes of record `record` as they stand in the file at `path` (closed
+// everywhere), so that a test checks that a rewrite kept a damaged record:
+// its bytes are still in the file afterwards. "" (and a test failure) when
+// the file has no such record.
+std::string RecordBytesOnDisk(std::string_view path, int record, bool enciphered);
 
 }  // namespace yj::testing

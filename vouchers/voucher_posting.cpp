@@ -68,7 +68,7 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
   // A table that could not be read gives no number: the month's highest
   // might be among the unread lines, and nothing is written.
   const auto unread = [&] { return Answer::Failed(shell::UnreadTableText(t)); };
-  const bool read = t.ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned read = t.ScanLiveCounted([&](const store::RecordView& r) {
     if (!text::SameNumber(r.Number(YearField), year) || !text::SameNumber(r.Number(MonthField), month)) return true;
     if (v.replace && text::SameNumber(v.replace->year, year) && text::SameNumber(v.replace->month, month) &&
         r.Text(PayrollField) == v.replace->payrollAccount) {
@@ -79,6 +79,10 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     return true;
   });
   if (!read) return unread();
+  // Nor does a damaged line, which may hold the highest number or be one of
+  // the lines to replace.
+  if (read.damagedRecords > 0)
+    return Answer::Failed(shell::DamagedRecordsText(t.Path(), read.damagedRecords, "不能制作凭证"));
   if (v.replace && !(v.replace->year == v.year && v.replace->month == v.month)) {
     // A key of another month: its lines are found by a pass of their own.
     const ReplaceKey key = *v.replace;

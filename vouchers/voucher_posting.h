@@ -11,6 +11,9 @@
 //   the signatures empty;
 // - refuses a voucher without lines or whose debit and credit totals differ
 //   by a cent or more, writing nothing;
+// - refuses, writing nothing, while pz.edb holds damaged lines ("pz.edb 有 N
+//   行已损坏，不能制作凭证（请用数据修复）"): one of them may hold the
+//   month's highest 号 or be a line to replace;
 // - commits every change at once (one flush); on a failure nothing stays.
 // Replaced lines are only flagged: readers skip them, UndoVoucher unflags
 // them, and the table is compacted in bulk later (CompactVoucherTable).

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "samplebooks/sample_books.h"
+#include "accounts/posting_reader.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "samplebooks/sample_books.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/table_access.h"
 #include "testing/posting_books.h"
@@ -72,6 +73,8 @@ class ChartTest : public ::testing::Test {
   yj::testing::TempProgramFolder m_folder;
   shell::PasswordMaterial m_material = shell::BuildPasswordMaterial();
   shell::AccountingContext m_context;
+  // The damaged records the chart's readers passed over (none in these books).
+  LeftOut m_leftOut;
 };
 
 }  // namespace yj::accounts::testing

@@ -17,6 +17,7 @@
 #include "payroll/payroll_tables.h"
 #include "platform/store/table_files.h"
 #include "platform/text/number_rules.h"
+#include "testing/damaged_records.h"
 
 namespace yj::accounts {
 namespace {
@@ -55,7 +56,7 @@ TEST(AccountNames, RulesNameTheirReason) {
 }
 
 TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
-  const std::vector<ChartRow> rows = LoadChartRows(m_context).value();
+  const std::vector<ChartRow> rows = LoadChartRows(m_context, m_leftOut).value();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].name, "现金");
   bool sawExpenses = false;
@@ -66,10 +67,12 @@ TEST_F(ChartTest, TheSampleChartShowsItsDetailsAndColumns) {
     EXPECT_EQ(row.fundType, "资产类");
   }
   EXPECT_TRUE(sawExpenses);
-  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").value(),
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用", m_leftOut).value(),
             (std::vector<std::string>{"工资", "办公费", "差旅费", "折旧费", "其他"}));
-  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(), LoadColumnNames(m_context, "管理费用").value());
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").value(), (std::vector<std::string>{"工商银行", "建设银行"}));
+  EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(),
+            LoadColumnNames(m_context, "管理费用", m_leftOut).value());
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value(),
+            (std::vector<std::string>{"工商银行", "建设银行"}));
   EXPECT_TRUE(ReadStructureColumns(m_context, "现金").value().empty());
 }
 
@@ -104,7 +107,7 @@ TEST_F(ChartTest, DetailAccountsRefuseInTheWindowsOrder) {
 
 TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLastMakesItPlain) {
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "备用金").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").value(), std::vector<std::string>{"备用金"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金", m_leftOut).value(), std::vector<std::string>{"备用金"});
   EXPECT_EQ(Rows(GeneralAccountTableName, {"总账科目", "属性"})[0], "现金,2");
   bool plain = false;
   ASSERT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金", &plain).ok);
@@ -114,14 +117,15 @@ TEST_F(ChartTest, AddingTheFirstDetailMakesTheAccountThreeColumnAndDeletingTheLa
 
 TEST_F(ChartTest, ADetailRenameReachesVoucherLinesBalancesAndPartnersOfItsAccountOnly) {
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "工商银行", "工行").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款").value(), (std::vector<std::string>{"工行", "建设银行"}));
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "银行存款", m_leftOut).value(),
+            (std::vector<std::string>{"工行", "建设银行"}));
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工商银行"), 0);
   EXPECT_EQ(CountWhere("pz.edb", "明细科目", "工行"), 2);
   EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "工行"), 1);
   // The name of another account's detail stays.
   ASSERT_TRUE(AddThreeColumnDetail(m_context, "现金", "真", "建设银行").ok);
   ASSERT_TRUE(RenameThreeColumnDetail(m_context, "银行存款", "真", "建设银行", "建行").ok);
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").value(), std::vector<std::string>{"建设银行"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金", m_leftOut).value(), std::vector<std::string>{"建设银行"});
 }
 
 TEST_F(ChartTest, AFailureAtAnyStepOfADetailRenameLeavesEveryTable) {
@@ -296,6 +300,23 @@ TEST_F(ChartTest, DeletingAFirstLevelAccount) {
   EXPECT_EQ(CountWhere(DetailBalanceTableName, "明细科目", "备用金"), 0);
 }
 
+// A damaged line cannot be carried into the new pair of tables: the save
+// refuses, naming the lines' table, and the line's bytes stay.
+TEST_F(ChartTest, SavingAStructureOverADamagedLineRefusesAndKeepsIt) {
+  const std::string lines = m_context.books.TablePath("管理费用fzpz.edb");
+  std::vector<std::string> columns = ReadStructureColumns(m_context, "管理费用").value();
+  std::reverse(columns.begin(), columns.end());
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(lines, 1, true);
+  const std::string record = yj::testing::RecordBytesOnDisk(lines, 1, true);
+  const shell::Outcome saved =
+      SaveMultiColumnStructure(m_context, "管理费用", columns, "真", [](const std::string&) { return true; });
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.message, "管理费用创建失败：管理费用fzpz.edb 有 1 行已损坏，不能改写（请用数据修复）");
+  store::CloseAllTables();
+  EXPECT_NE(fs::ReadFile(lines).value_or("").find(record), std::string::npos);
+}
+
 TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   const auto amounts = [&](std::string_view column) {
     shell::BookTable opened =
@@ -337,7 +358,8 @@ TEST_F(ChartTest, SavingAStructureKeepsTheLinesOfTheColumnsThatStay) {
   EXPECT_EQ(saved.message, "管理费用账户创建成功");
   EXPECT_EQ(ReadStructureColumns(m_context, "管理费用").value(),
             (std::vector<std::string>{"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}));
-  EXPECT_EQ(LoadColumnNames(m_context, "管理费用").value(), ReadStructureColumns(m_context, "管理费用").value());
+  EXPECT_EQ(LoadColumnNames(m_context, "管理费用", m_leftOut).value(),
+            ReadStructureColumns(m_context, "管理费用").value());
   EXPECT_TRUE(text::MoneyEqual(amounts("办公费"), office));
   EXPECT_EQ(CountWhere("fpfa.edb", "总账科目", "管理费用"), 0);
   for (const char* work : {"管理费用fzpz#.edb", "管理费用fzpzmb#.edb", "管理费用fzpz#old.edb", "管理费用fzpzmb#old.edb"})

@@ -83,7 +83,8 @@ TEST_F(OpeningBalancesTest, ResetOfCarriedFiguresTakesEveryAccountOfThePeriodOnl
 }
 
 TEST_F(OpeningBalancesTest, DetailSheetMakesZeroRowsOnceThenListsWhatIsStored) {
-  const DetailGenerals listed = ListDetailGenerals(m_context);
+  LeftOut leftOut;
+  const DetailGenerals listed = ListDetailGenerals(m_context, leftOut);
   ASSERT_TRUE(listed) << listed.error();
   const std::vector<DetailGeneral>& generals = *listed;
   ASSERT_FALSE(generals.empty());

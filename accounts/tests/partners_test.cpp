@@ -2,8 +2,12 @@
 // queries on the fixed fields only.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "accounts/partners.h"
 #include "accounts/tests/chart_fixture.h"
+#include "testing/damaged_records.h"
 
 namespace yj::accounts {
 namespace {
@@ -11,8 +15,8 @@ namespace {
 class PartnersTest : public testing::ChartTest {};
 
 TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
-  EXPECT_EQ(PartnerAccounts(m_context).value(), (std::vector<std::string>{"应收账款", "应付账款"}));
-  const std::vector<std::string> names = PartnerNames(m_context, "应收账款").value();
+  EXPECT_EQ(PartnerAccounts(m_context, m_leftOut).value(), (std::vector<std::string>{"应收账款", "应付账款"}));
+  const std::vector<std::string> names = PartnerNames(m_context, "应收账款", m_leftOut).value();
   EXPECT_NE(std::find(names.begin(), names.end(), "华东商贸公司"), names.end());
 
   PartnerRecord record = {"应付账款", "G01", "华东商贸公司", "地址", "电话", "联系人", "", "", "", "", "", ""};
@@ -33,7 +37,7 @@ TEST_F(PartnersTest, PairsAreSavedRewrittenFoundAndDeletedByAccountAndName) {
   EXPECT_FALSE(FindPartner(m_context, "应付账款", "华东商贸公司").value());
   EXPECT_TRUE(FindPartner(m_context, "应收账款", "华东商贸公司").value());
   ASSERT_TRUE(DeletePartnerAccount(m_context, "应收账款"));
-  EXPECT_EQ(PartnerAccounts(m_context).value(), (std::vector<std::string>{"应付账款"}));
+  EXPECT_EQ(PartnerAccounts(m_context, m_leftOut).value(), (std::vector<std::string>{"应付账款"}));
 }
 
 TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
@@ -51,6 +55,45 @@ TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
   EXPECT_EQ(SavePartner(m_context, tooLong).message, "开户账号1不能超过30个字节（一个汉字占两个字节）");
   EXPECT_EQ(DeletePartner(m_context, "应收账款", "").message, "请选择单位名称名称");
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A damaged record cannot be read: the partner lists say how many they left
+// out, and a partner sought before a save and not found among the records
+// read is refused (it may be the damaged one: a save would add it twice).
+TEST_F(PartnersTest, ADamagedRecordIsSaidAndASearchThatMissesItRefuses) {
+  const struct {
+    const char* reader;
+    std::string table;  // damaged at record 1
+    std::function<std::string()> said;
+    const char* expected;
+  } cases[] = {
+      {"the partner accounts", m_context.books.TablePath("dwxx.edb"),
+       [&] {
+         LeftOut leftOut;
+         EXPECT_TRUE(PartnerAccounts(m_context, leftOut).ok());
+         return DamagedRecordsText(leftOut, "未列出");
+       },
+       "dwxx.edb 有 1 行已损坏，未列出（请用数据修复）"},
+      {"the partners of an account", m_context.books.TablePath("slkm.edb"),
+       [&] {
+         LeftOut leftOut;
+         EXPECT_TRUE(PartnerNames(m_context, "应收账款", leftOut).ok());
+         return DamagedRecordsText(leftOut, "未列出");
+       },
+       "slkm.edb 有 1 行已损坏，未列出（请用数据修复）"},
+      {"a partner sought before a save", m_context.books.TablePath("dwxx.edb"),
+       [&] { return FindPartner(m_context, "应收账款", "无此单位").error(); },
+       "dwxx.edb 有 1 行已损坏，不能查找往来单位（请用数据修复）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    store::CloseAllTables();
+    const std::string before = fs::ReadFile(c.table).value_or("");
+    yj::testing::DamageRecordOnDisk(c.table, 1, true);
+    EXPECT_EQ(c.said(), c.expected);
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::WriteFile(c.table, before));
+  }
 }
 
 }  // namespace

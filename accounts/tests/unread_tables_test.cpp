@@ -86,7 +86,8 @@ TEST_F(UnreadTableTest, ChecksAndSheetsRefuseATableThatDoesNotOpen) {
        }},
       {"slkm.edb", "the accounts with details are not listed as none",
        [](const shell::AccountingContext& c) {
-         const DetailGenerals listed = ListDetailGenerals(c);
+         LeftOut leftOut;
+         const DetailGenerals listed = ListDetailGenerals(c, leftOut);
          return Answer{listed.ok(), listed.error()};
        }},
       {"bb.edb", "the first-level sheet does not show every account without figures",
@@ -101,7 +102,8 @@ TEST_F(UnreadTableTest, ChecksAndSheetsRefuseATableThatDoesNotOpen) {
        }},
       {"zzkm.edb", "the chart does not show as empty",
        [](const shell::AccountingContext& c) {
-         const ChartRows rows = LoadChartRows(c);
+         LeftOut leftOut;
+         const ChartRows rows = LoadChartRows(c, leftOut);
          return Answer{rows.ok(), rows.error()};
        }},
   };
@@ -120,7 +122,8 @@ TEST_F(UnreadTableTest, ChecksAndSheetsRefuseATableThatDoesNotOpen) {
   }
   // With every table back the same routines go ahead.
   EXPECT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
-  EXPECT_TRUE(ListDetailGenerals(m_context).ok());
+  LeftOut leftOut;
+  EXPECT_TRUE(ListDetailGenerals(m_context, leftOut).ok());
 }
 
 // A table that opens but whose rows fail to read is no table without the
@@ -184,12 +187,14 @@ TEST_F(UnreadTableTest, ReadsThatFailAfterTheOpenAreSaidAndWriteNothing) {
        }},
       {"slkm.edb", "the accounts with details",
        [](const shell::AccountingContext& c) {
-         const DetailGenerals listed = ListDetailGenerals(c);
+         LeftOut leftOut;
+         const DetailGenerals listed = ListDetailGenerals(c, leftOut);
          return Answer{listed.ok(), listed.error()};
        }},
       {"zzkm.edb", "the chart",
        [](const shell::AccountingContext& c) {
-         const ChartRows rows = LoadChartRows(c);
+         LeftOut leftOut;
+         const ChartRows rows = LoadChartRows(c, leftOut);
          return Answer{rows.ok(), rows.error()};
        }},
   };
@@ -217,11 +222,11 @@ TEST_F(UnreadTableTest, ATableNotMadeYetHoldsNothing) {
   for (const char* table : {"pz.edb", "mxbb.edb"}) store::DeleteTableFiles(m_context.books.TablePath(table));
   store::DeleteTableFiles(m_context.books.TablePath("dlkm.edb"));
   EXPECT_TRUE(AddColumn(m_context, "现金", "真", "零钱", {}).message.find("存在三栏") != std::string::npos);
-  const ChartRows rows = LoadChartRows(m_context);
+  const ChartRows rows = LoadChartRows(m_context, m_leftOut);
   ASSERT_TRUE(rows) << rows.error();
   EXPECT_FALSE(rows->empty());
-  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用").ok());
-  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用").value().empty());
+  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用", m_leftOut).ok());
+  EXPECT_TRUE(LoadColumnNames(m_context, "管理费用", m_leftOut).value().empty());
   EXPECT_TRUE(DeleteThreeColumnDetail(m_context, "现金", "备用金").ok);
 }
 

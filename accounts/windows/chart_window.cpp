@@ -237,12 +237,14 @@ void ChartOfAccountsWindow::Layout(int width, int height) {
 
 void ChartOfAccountsWindow::LoadFirstLevelAccounts() {
   grid::Grid& g = *m_grid;
-  const ChartRows loaded = LoadChartRows(m_context);
+  LeftOut leftOut;
+  const ChartRows loaded = LoadChartRows(m_context, leftOut);
   g.SetRows(1);
   if (loaded)
     for (const ChartRow& row : *loaded) AppendRow(row);
   ClearLists();
   if (!loaded) Say(shell::Outcome::Failure(loaded.error(), shell::ErrorIcon));
+  if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void ChartOfAccountsWindow::AppendRow(const ChartRow& row) {
@@ -297,13 +299,15 @@ void ChartOfAccountsWindow::ShowAccountDetails() {
   if (AccountEditorWindow* editor = Editor()) editor->Fill(row);
   // The lists show what the tables hold (an account of kind 1 may hold
   // columns added but not yet saved).
-  const AccountNames details = LoadThreeColumnDetails(m_context, account);
-  const AccountNames columns = LoadColumnNames(m_context, account);
+  LeftOut leftOut;
+  const AccountNames details = LoadThreeColumnDetails(m_context, account, leftOut);
+  const AccountNames columns = LoadColumnNames(m_context, account, leftOut);
   if (details)
     for (const std::string& name : *details) m_details->AddItem(name);
   if (columns)
     for (const std::string& name : *columns) m_columns->AddItem(name);
   if (!details || !columns) Say(shell::Outcome::Failure(!details ? details.error() : columns.error(), shell::ErrorIcon));
+  if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void ChartOfAccountsWindow::GridDoubleClicked() {

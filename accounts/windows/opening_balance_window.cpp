@@ -240,6 +240,7 @@ void OpeningBalanceWindow::OpenFirstLevel() {
   }
   g.SetAlignment({1, 0, last, 0}, static_cast<int>(grid::HAlign::Left));
   g.SetAlignment({1, 5, last, 5}, static_cast<int>(grid::HAlign::Left));
+  if (!sheet.leftOut.Empty()) Say(DamagedRecordsText(sheet.leftOut, "未计入"), shell::WarningIcon);
 }
 
 void OpeningBalanceWindow::ResetFirstLevel() {
@@ -447,7 +448,8 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
   m_detailSides.clear();
   m_detailPeriod.reset();
   ClearDetailEntry();
-  const DetailGenerals listed = ListDetailGenerals(m_context);
+  LeftOut leftOut;
+  const DetailGenerals listed = ListDetailGenerals(m_context, leftOut);
   if (!listed) {
     Say(listed.error());
     return;
@@ -456,6 +458,7 @@ void OpeningBalanceWindow::OpenDetailAccounts() {
     List("总账列表框").AddItem(general.account);
     m_detailSides.push_back(general.side);
   }
+  if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void OpeningBalanceWindow::ShowDetailBalances() {
@@ -493,6 +496,7 @@ void OpeningBalanceWindow::ShowDetailBalances() {
     List("余额列表框").AddItem(text::MoneyText(line.balance));
   }
   SumDetailBalances();
+  if (!sheet.leftOut.Empty()) Say(DamagedRecordsText(sheet.leftOut, "未计入"), shell::WarningIcon);
 }
 
 void OpeningBalanceWindow::DetailLineChosen(int index) {
@@ -648,10 +652,12 @@ void OpeningBalanceWindow::ShowPartnerLists() {
   }
   // The tab is hidden: a table that does not open leaves its lists empty
   // here without a box, and the actions on them say why.
-  if (const AccountNames listed = PartnerCandidateAccounts(m_context); listed)
+  LeftOut leftOut;
+  if (const AccountNames listed = PartnerCandidateAccounts(m_context, leftOut); listed)
     for (const std::string& account : *listed) candidates.AddItem(account);
-  if (const AccountNames listed = PartnerAccounts(m_context); listed)
+  if (const AccountNames listed = PartnerAccounts(m_context, leftOut); listed)
     for (const std::string& account : *listed) accounts.AddItem(account);
+  if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 namespace {
@@ -670,12 +676,14 @@ void OpeningBalanceWindow::PartnerAccountChosen() {
   partners.Clear();
   const std::string account = Chosen(List("往来列表"));
   if (account.empty()) return;
-  const AccountNames names = PartnerNames(m_context, account);
+  LeftOut leftOut;
+  const AccountNames names = PartnerNames(m_context, account, leftOut);
   if (!names) {
     Say(names.error());
     return;
   }
   for (const std::string& name : *names) partners.AddItem(name);
+  if (!leftOut.Empty()) Say(DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void OpeningBalanceWindow::PartnerChosen() {

@@ -9,6 +9,7 @@
 #include "platform/ini/ini.h"
 #include "platform/store/read_faults.h"
 #include "shell/session/encrypted_ini.h"
+#include "testing/damaged_records.h"
 
 namespace yj::documents {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 class DocumentListsTest : public DocumentFixture {
  protected:
   std::string SettingsPassword() const { return shell::DecipherPassword(m_material.SettingsPassword()); }
+  // What the lists said of damaged records they passed over.
+  std::string m_leftOut;
   void Set(const char* section, const char* key, const char* value) {
     ASSERT_TRUE(shell::WriteEncryptedIniValue("cdk.ini", SettingsPassword(), section, key, value));
   }
@@ -54,8 +57,8 @@ TEST_F(DocumentListsTest, BackgroundPicture) {
 
 TEST_F(DocumentListsTest, BankAccountsAndExpenseItemsOfTheUnit) {
   Add(Unit("slkm.edb"), [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"", "", "应收账款", "东方商行", 0.0, "真"})); });
-  EXPECT_EQ(LoadBankAccounts(m_context.books).value(), std::vector<std::string>{"基本户"});
-  EXPECT_EQ(LoadExpenseItems(m_context.books).value(), std::vector<std::string>{"办公费"});
+  EXPECT_EQ(LoadBankAccounts(m_context.books, m_leftOut).value(), std::vector<std::string>{"基本户"});
+  EXPECT_EQ(LoadExpenseItems(m_context.books, m_leftOut).value(), std::vector<std::string>{"办公费"});
   const PartnerRecord r = ReadPartnerRecord(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, 1);
   ASSERT_TRUE(r.ok() && r->has_value()) << r.error();
   EXPECT_EQ((*r)->code, "G01");
@@ -72,7 +75,8 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
     EXPECT_TRUE(t.AddRecord({"G03", "南方五金", "NFWJ", "", "", "", "0", "", ""}));
   });
   std::vector<std::string> names;
-  for (const PartnerName& p : LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword).value())
+  for (const PartnerName& p :
+       LoadPartnerNames(m_program / "gyk\\gysz.edb", m_context.books.databasePassword, m_leftOut).value())
     names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"华北纸业", "南方五金"}));
   // The record read for a row is the one the row lists, past the flagged one.
@@ -87,8 +91,8 @@ TEST_F(DocumentListsTest, PartnerListsLeaveOutFlaggedRecords) {
 TEST_F(DocumentListsTest, AListTableThatDoesNotOpenIsNamedNotEmpty) {
   const std::string partners = m_program / "gyk\\gysz.edb";
   const std::string absent = m_program / "gyk\\none.edb";
-  EXPECT_TRUE(LoadPartnerNames(absent, m_context.books.databasePassword).value().empty());
-  EXPECT_TRUE(LoadPersonnelNames(m_program / "rsk-none", m_context.books.databasePassword).value().empty());
+  EXPECT_TRUE(LoadPartnerNames(absent, m_context.books.databasePassword, m_leftOut).value().empty());
+  EXPECT_TRUE(LoadPersonnelNames(m_program / "rsk-none", m_context.books.databasePassword, m_leftOut).value().empty());
   ASSERT_TRUE(fs::WriteFile(partners, "no table"));
   ASSERT_TRUE(fs::WriteFile(Unit("slkm.edb"), "no table"));
   struct Case {
@@ -97,8 +101,8 @@ TEST_F(DocumentListsTest, AListTableThatDoesNotOpenIsNamedNotEmpty) {
     std::string table;
   };
   for (const Case& c : std::vector<Case>{
-           {"partners", LoadPartnerNames(partners, m_context.books.databasePassword).status(), partners},
-           {"banks", LoadBankAccounts(m_context.books).status(), Unit("slkm.edb")},
+           {"partners", LoadPartnerNames(partners, m_context.books.databasePassword, m_leftOut).status(), partners},
+           {"banks", LoadBankAccounts(m_context.books, m_leftOut).status(), Unit("slkm.edb")},
            {"record", ReadPartnerRecord(partners, m_context.books.databasePassword, 1).status(), partners}}) {
     EXPECT_FALSE(c.read.ok) << c.what;
     EXPECT_NE(c.read.error.find(c.table), std::string::npos) << c.what << ": " << c.read.error;
@@ -119,9 +123,9 @@ TEST_F(DocumentListsTest, AListWhoseTableFailsToReadIsSaid) {
     std::function<Status()> run;
   };
   const Case cases[] = {
-      {"the partners", partners, [&]() -> Status { return LoadPartnerNames(partners, pw).status(); }},
+      {"the partners", partners, [&]() -> Status { return LoadPartnerNames(partners, pw, m_leftOut).status(); }},
       {"a partner's record", partners, [&]() -> Status { return ReadPartnerRecord(partners, pw, 1).status(); }},
-      {"the bank accounts", details, [&]() -> Status { return LoadBankAccounts(m_context.books).status(); }},
+      {"the bank accounts", details, [&]() -> Status { return LoadBankAccounts(m_context.books, m_leftOut).status(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,7 +140,40 @@ TEST_F(DocumentListsTest, AListWhoseTableFailsToReadIsSaid) {
     EXPECT_FALSE(answer.ok);
     EXPECT_NE(answer.error.find(c.path), std::string::npos) << answer.error;
   }
-  EXPECT_TRUE(LoadPartnerNames(partners, pw).ok());
+  EXPECT_TRUE(LoadPartnerNames(partners, pw, m_leftOut).ok());
+}
+
+// A damaged record of a list's table cannot be read: the list shows the
+// others and says how many it left out.
+TEST_F(DocumentListsTest, AListSaysTheDamagedRecordsItLeftOut) {
+  const std::string partners = m_program / "gyk\\gysz.edb";
+  const shell::PasswordEntry& pw = m_context.books.databasePassword;
+  Add(partners, [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"", "西部商行"})); });
+  Add(Unit("slkm.edb"), [](store::Table& t) { EXPECT_TRUE(t.AddRecord({"", "", "银行存款", "一般户", 0.0, "真"})); });
+  const struct {
+    const char* list;
+    std::string path;  // the table whose first record is damaged
+    std::function<std::size_t(std::string&)> listed;
+  } cases[] = {
+      {"the partners", partners,
+       [&](std::string& leftOut) { return LoadPartnerNames(partners, pw, leftOut).value().size(); }},
+      {"the bank accounts", Unit("slkm.edb"),
+       [&](std::string& leftOut) { return LoadBankAccounts(m_context.books, leftOut).value().size(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    store::CloseAllTables();
+    std::string leftOut;
+    const std::size_t whole = c.listed(leftOut);
+    ASSERT_TRUE(leftOut.empty());
+    const std::string before = fs::ReadFile(c.path).value_or("");
+    store::CloseAllTables();
+    yj::testing::DamageRecordOnDisk(c.path, 1, true);
+    EXPECT_EQ(c.listed(leftOut), whole - 1);
+    EXPECT_EQ(leftOut, fs::FileName(c.path) + " 有 1 行已损坏，未列出（请用数据修复）");
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::WriteFile(c.path, before));
+  }
 }
 
 }  // namespace

@@ -270,11 +270,13 @@ void DocumentsWindow::ShowFirstData() {
   c.month->SetText(text::IntToText(today.month));
   c.day->SetText(text::IntToText(today.day));
 
-  const PartnerNames people = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
+  std::string peopleLeftOut;
+  const PartnerNames people = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword, peopleLeftOut);
   if (!people) Tell(Handle(), shell::Outcome::Failure(people.error(), shell::ErrorIcon));
   else
     for (const auto& person : *people)
       for (forms::ComboBox* box : {c.handler, c.accountant, c.cashier, c.auditor}) box->AddItem(person.name);
+  if (!peopleLeftOut.empty()) Tell(Handle(), shell::Outcome::Failure(peopleLeftOut, shell::WarningIcon));
 
   c.type->SetTooltip("这是操作的第一步，选择其中某一项");
   c.issue->SetTooltip("在选择和填列全部数据后进行操作");
@@ -434,30 +436,33 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   const DocumentsContext& ctx = m_launch.context;
   const bool statements = ctx.makeVouchers == 0;
   PartnerNames listed = PartnerNames::Ok({});  // the types without a partner list
+  std::string leftOut;
   switch (type) {
     case DocumentType::GoodsReceipt:
       if (statements)
-        listed = LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName), ctx.books.databasePassword);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.customerFolder, shell::CustomerTableName),
+                                  ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::GoodsPayment:
       if (statements)
-        listed = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName), ctx.books.databasePassword);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::SupplierTableName),
+                                  ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::StaffLoan:
     case DocumentType::LoanSettlement:
       if (statements)
-        listed =
-            LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName), ctx.books.databasePassword);
+        listed = LoadPartnerNames(fs::JoinPath(ctx.supplierFolder, shell::LoanPersonTableName),
+                                  ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::OtherIncome:
-      listed = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword);
+      listed = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::Withdrawal:
     case DocumentType::Deposit:
-      listed = AsPartners(LoadBankAccounts(ctx.books));
+      listed = AsPartners(LoadBankAccounts(ctx.books, leftOut));
       break;
     case DocumentType::Expense:
-      listed = AsPartners(LoadExpenseItems(ctx.books));
+      listed = AsPartners(LoadExpenseItems(ctx.books, leftOut));
       break;
     case DocumentType::None:
       break;
@@ -469,11 +474,12 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   for (const auto& p : m_partners) c.partner->AddItem(p.name);
   if (type == DocumentType::LoanSettlement) {
     c.expenseItem->Clear();
-    const DetailNames items = LoadExpenseItems(ctx.books);
+    const DetailNames items = LoadExpenseItems(ctx.books, leftOut);
     if (!items) Tell(Handle(), shell::Outcome::Failure(items.error(), shell::ErrorIcon));
     else
       for (const auto& e : *items) c.expenseItem->AddItem(e);
   }
+  if (!leftOut.empty()) Tell(Handle(), shell::Outcome::Failure(leftOut, shell::WarningIcon));
   RefreshSlip();
 }
 
@@ -558,10 +564,12 @@ void DocumentsWindow::ApplyFundType(int index) {
   // The bank accounts as the unit's chart holds them now, listed once.
   const std::string keep = c.bank->Text();
   c.bank->Clear();
-  const DetailNames banks = LoadBankAccounts(m_launch.context.books);
+  std::string leftOut;
+  const DetailNames banks = LoadBankAccounts(m_launch.context.books, leftOut);
   if (!banks) Tell(Handle(), shell::Outcome::Failure(banks.error(), shell::ErrorIcon));
   else
     for (const auto& b : *banks) c.bank->AddItem(b);
+  if (!leftOut.empty()) Tell(Handle(), shell::Outcome::Failure(leftOut, shell::WarningIcon));
   c.bank->SetText(keep);
 }
 

@@ -107,17 +107,17 @@ TEST_F(AccountSummaryTest, SaveListModifyDelete) {
   SummaryBoxes june = boxes;
   june.month = "6";
   EXPECT_FALSE(SaveAccountSummary(zzkPath, password, c, june));
-  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).value().empty());
+  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5, m_leftOut).value().empty());
 
   auto saved = SaveAccountSummary(zzkPath, password, c, boxes);
   EXPECT_TRUE(saved);
   EXPECT_EQ(saved.message, "保存成功");
   EXPECT_EQ(SaveAccountSummary(zzkPath, password, c, boxes).message, "汇总号重复，请修改");
-  const auto list = ListAccountSummaries(zzkPath, password, 2024, 5).value();
+  const auto list = ListAccountSummaries(zzkPath, password, 2024, 5, m_leftOut).value();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].caption, "汇7号  1-4号  2-28 日");
   EXPECT_EQ(CaptionNumber(list[0].caption), 7);
-  auto stored = LoadStoredSummary(zzkPath, password, 2024, 5, 7).value();
+  auto stored = LoadStoredSummary(zzkPath, password, 2024, 5, 7, m_leftOut).value();
   ASSERT_EQ(stored.size(), 4u);
   EXPECT_EQ(stored[0].number, 7);
   const SummaryBoxes back = BoxesOfStoredSummary(stored[0]);
@@ -131,13 +131,13 @@ TEST_F(AccountSummaryTest, SaveListModifyDelete) {
   const auto modified = ModifyAccountSummary(zzkPath, password, c, Boxes("2", "2", "7"));
   EXPECT_TRUE(modified) << modified.message;
   EXPECT_EQ(modified.message, "修改成功");
-  stored = LoadStoredSummary(zzkPath, password, 2024, 5, 7).value();
+  stored = LoadStoredSummary(zzkPath, password, 2024, 5, 7, m_leftOut).value();
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[1].account, "应付账款");
 
   EXPECT_EQ(DeleteAccountSummary(zzkPath, password, 2024, 5, 8).message, "汇总号不存在");
   EXPECT_EQ(DeleteAccountSummary(zzkPath, password, 2024, 5, 7).message, "删除成功");
-  EXPECT_TRUE(LoadStoredSummary(zzkPath, password, 2024, 5, 7).value().empty());
+  EXPECT_TRUE(LoadStoredSummary(zzkPath, password, 2024, 5, 7, m_leftOut).value().empty());
 }
 
 TEST_F(AccountSummaryTest, FailedModifyKeepsTheStoredSummary) {
@@ -152,15 +152,15 @@ TEST_F(AccountSummaryTest, FailedModifyKeepsTheStoredSummary) {
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.message, "修改失败");
   EXPECT_EQ(outcome.icon, shell::ErrorIcon);
-  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3).value().size(), 4u);
+  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3, m_leftOut).value().size(), 4u);
 }
 
 TEST_F(AccountSummaryTest, SummaryNumberZeroIsStoredButNotListed) {
   const auto boxes = Boxes("1", "1", "");
   const auto c = ComputeAccountSummary(Books(), boxes, 5);
   ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
-  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).value().empty());
-  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 0).value().size(), 2u);
+  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5, m_leftOut).value().empty());
+  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 0, m_leftOut).value().size(), 2u);
   EXPECT_TRUE(DeleteAccountSummary(zzkPath, password, 2024, 5, 0));
 }
 
@@ -175,7 +175,7 @@ TEST_F(AccountSummaryTest, StoresTheRangeWithoutTheBoxesLeadingBlank) {
   ASSERT_EQ(c.rows.size(), 1u);
   EXPECT_EQ(c.rows[0].summary, "9&9&3&3 &主管&&&制单人");
   ASSERT_TRUE(SaveAccountSummary(zzkPath, password, c, boxes));
-  const auto listed = ListAccountSummaries(zzkPath, password, 2024, 5).value();
+  const auto listed = ListAccountSummaries(zzkPath, password, 2024, 5, m_leftOut).value();
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].caption, "汇1号  9-9号  3-3 日");
 }
@@ -205,8 +205,8 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
   }
   // The readers behind the window's list, its stored summary and its count
   // of vouchers fail with the table's path; only a missing table is empty.
-  const Status list = ListAccountSummaries(zzkPath, wrong, 2024, 5).status();
-  const Status rows = LoadStoredSummary(zzkPath, wrong, 2024, 5, 3).status();
+  const Status list = ListAccountSummaries(zzkPath, wrong, 2024, 5, m_leftOut).status();
+  const Status rows = LoadStoredSummary(zzkPath, wrong, 2024, 5, 3, m_leftOut).status();
   const Status count = HighestVoucherNumber(shell::UnitBooks{unit, wrong, {}, {}}, 2024, 5).status();
   const struct {
     const char* what;
@@ -219,10 +219,10 @@ TEST_F(AccountSummaryTest, AnUnreadableTableIsNamedNotReadAsEmpty) {
     EXPECT_NE(r.read.error.find(r.table), std::string::npos) << r.read.error;
   }
   const std::string none = unit + "\\none.edb";
-  EXPECT_TRUE(ListAccountSummaries(none, password, 2024, 5).ok());
-  EXPECT_TRUE(LoadStoredSummary(none, password, 2024, 5, 3).ok());
+  EXPECT_TRUE(ListAccountSummaries(none, password, 2024, 5, m_leftOut).ok());
+  EXPECT_TRUE(LoadStoredSummary(none, password, 2024, 5, 3, m_leftOut).ok());
   EXPECT_TRUE(HighestVoucherNumber(shell::UnitBooks{m_program / "hsk\\1002", password, {}, {}}, 2024, 5).ok());
-  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3).value().size(), 4u);
+  EXPECT_EQ(LoadStoredSummary(zzkPath, password, 2024, 5, 3, m_leftOut).value().size(), 4u);
 }
 
 // A damaged line of pz.edb cannot be counted: the computation names it and

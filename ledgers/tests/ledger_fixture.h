@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
-#include "shell/books/unit_books.h"
+#include "accounts/posting_reader.h"
 #include "ledgers/ledger_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "shell/session/password_material.h"
 #include "shell/books/unit_books.h"
+#include "shell/session/password_material.h"
 #include "testing/posting_books.h"
 #include "testing/temp_program_folder.h"
 #include "vouchers/voucher_table.h"
@@ -55,6 +55,8 @@ class LedgerFixture {
   std::string voucherPath = unit + "\\pz.edb";
   std::string zzkPath = unit + "\\zzk.edb";
   shell::PasswordEntry password = shell::BuildPasswordMaterial().DatabasePassword();
+  // The damaged records the readers passed over (none unless a test damages one).
+  accounts::LeftOut m_leftOut;
 };
 
 }  // namespace yj::ledgers::testing_support

@@ -272,10 +272,10 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50.5}, {"房租", 49.5}}));
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "销售费用", "甲", {{"运费", 100}}));
   EXPECT_TRUE(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"房租", 20}, {"工资", 80}}));
-  const auto names = SchemeNamesInTableOrder(unit, password, "管理费用");
+  const auto names = SchemeNamesInTableOrder(unit, password, "管理费用", m_leftOut);
   ASSERT_TRUE(names.ok()) << names.error();
   EXPECT_EQ(*names, (std::vector<std::string>{"乙", "甲"}));  // nothing cut
-  const auto loaded = LoadAllocationScheme(unit, password, "管理费用", "甲");
+  const auto loaded = LoadAllocationScheme(unit, password, "管理费用", "甲", m_leftOut);
   ASSERT_TRUE(loaded.ok()) << loaded.error();
   ASSERT_EQ(loaded->size(), 2u);
   EXPECT_EQ(loaded->at(0).column, "房租");
@@ -287,7 +287,7 @@ TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   ASSERT_TRUE(held.Open(fpfa, Password()));
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 100}}).message, "保存失败");
   EXPECT_TRUE(held.Close());
-  EXPECT_EQ(LoadAllocationScheme(unit, password, "管理费用", "甲")->size(), 2u);
+  EXPECT_EQ(LoadAllocationScheme(unit, password, "管理费用", "甲", m_leftOut)->size(), 2u);
 }
 
 }  // namespace

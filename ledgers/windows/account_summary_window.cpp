@@ -222,9 +222,11 @@ void AccountSummaryWindow::ListStored() {
   list.AddItem("    双击查看汇总记录");
   list.AddItem("");
   const SummaryBoxes b = Boxes();
-  Result<std::vector<StoredSummary>> read = ListAccountSummaries(ZzkPath(), m_context.books.databasePassword,
-                                                                 text::TextToNumber(b.year), text::TextToNumber(b.month));
+  accounts::LeftOut leftOut;
+  Result<std::vector<StoredSummary>> read = ListAccountSummaries(
+      ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), leftOut);
   if (!read) Say(read.error(), shell::ErrorIcon);
+  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   m_stored = read ? std::move(read).value() : std::vector<StoredSummary>{};
   for (const auto& stored : m_stored) list.AddItem(stored.caption);
 }
@@ -297,12 +299,16 @@ void AccountSummaryWindow::StoredSummaryChosen() {
   if (index < 2) return;
   const SummaryBoxes b = Boxes();
   const double number = CaptionNumber(m_controls->list->Item(index));
-  const Result<std::vector<SummaryRow>> stored = LoadStoredSummary(
-      ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year), text::TextToNumber(b.month), number);
+  accounts::LeftOut leftOut;
+  const Result<std::vector<SummaryRow>> stored =
+      LoadStoredSummary(ZzkPath(), m_context.books.databasePassword, text::TextToNumber(b.year),
+                        text::TextToNumber(b.month), number, leftOut);
   if (!stored) {
     Say(stored.error(), shell::ErrorIcon);
     return;
   }
+  // Rows of the summary may be among the damaged ones.
+  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未计入"), shell::WarningIcon);
   const std::vector<SummaryRow>& rows = *stored;
   if (rows.empty()) return;
   SetBoxes(BoxesOfStoredSummary(rows.front()));

@@ -95,12 +95,17 @@ void AuxiliaryReportsWindow::ListAccountsWithDetails() {
     // A unit without detail accounts has no slkm.edb yet: empty lists.
     std::set<std::string> seen;
     const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
-    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
-      std::string name = r.Text("总账科目");
-      if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
-      return true;
-    });
+    accounts::LeftOut leftOut;
+    const Status read = ScanBookTable(
+        path, m_context.books.databasePassword,
+        [&](const store::RecordView& r) {
+          std::string name = r.Text("总账科目");
+          if (!name.empty() && seen.insert(name).second) withDetails.emplace_back(name, r.Text("方向"));
+          return true;
+        },
+        leftOut);
     if (!read) Say(read.error, shell::ErrorIcon);
+    if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   }
   std::stable_sort(withDetails.begin(), withDetails.end(),
                    [](const auto& a, const auto& b) { return text::CompareBytes(a.first, b.first) < 0; });

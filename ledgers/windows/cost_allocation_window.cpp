@@ -88,13 +88,15 @@ void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
 void CostAllocationWindow::ListSchemes() {
   m_schemes->Clear();
   m_schemes->AddItem("");
+  accounts::LeftOut leftOut;
   const Result<std::vector<std::string>> read =
-      SchemeNamesInTableOrder(m_context.books.folder, m_context.books.databasePassword, m_line.account);
+      SchemeNamesInTableOrder(m_context.books.folder, m_context.books.databasePassword, m_line.account, leftOut);
   if (!read) {
     Say(read.error(), shell::ErrorIcon);
     return;
   }
   for (const auto& name : *read) m_schemes->AddItem(name);
+  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void CostAllocationWindow::CheckTotal(bool ask) {
@@ -187,13 +189,15 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
 
 void AllocationSchemeWindow::FillNames() {
   m_list->Clear();
+  accounts::LeftOut leftOut;
   const Result<std::vector<std::string>> read =
-      SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account);
+      SchemeNamesSorted(m_context.books.folder, m_context.books.databasePassword, m_account, leftOut);
   if (!read) {
     Say(read.error(), shell::ErrorIcon);
     return;
   }
   for (const auto& name : *read) m_list->AddItem(name);
+  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void AllocationSchemeWindow::SchemeChosen() {
@@ -201,8 +205,9 @@ void AllocationSchemeWindow::SchemeChosen() {
   if (index < 0) return;
   const std::string name = m_list->Item(index);
   m_name->SetText(name);
+  accounts::LeftOut leftOut;
   const Result<std::vector<SchemeShare>> scheme =
-      LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name);
+      LoadAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name, leftOut);
   if (!scheme) {
     Say(scheme.error(), shell::ErrorIcon);
     return;
@@ -213,6 +218,7 @@ void AllocationSchemeWindow::SchemeChosen() {
     m_grid->SetCell(static_cast<int>(i) + 2, 1, shares[i].column);
     m_grid->SetCell(static_cast<int>(i) + 2, 2, text::NumberToText(shares[i].percent));
   }
+  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void AllocationSchemeWindow::SaveClicked() {

@@ -247,11 +247,16 @@ void LedgerWindow::GeneralAccountChosen() {
     if (const auto* account = SelectedAccount()) {
       // A unit without detail accounts has no slkm.edb yet: nothing to list.
       const std::string path = fs::JoinPath(m_context.books.folder, accounts::DetailAccountTableName);
-      const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
-        if (r.Text("总账科目") == account->name) details.InsertRow(std::nullopt, r.Text("明细科目"));
-        return true;
-      });
+      accounts::LeftOut leftOut;
+      const Status read = ScanBookTable(
+          path, m_context.books.databasePassword,
+          [&](const store::RecordView& r) {
+            if (r.Text("总账科目") == account->name) details.InsertRow(std::nullopt, r.Text("明细科目"));
+            return true;
+          },
+          leftOut);
       if (!read) Say(read.error, shell::ErrorIcon);
+      if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
     }
   }
   RunQuery(false);

@@ -72,14 +72,19 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const LedgerContext& context)
     // unit without multi-column accounts has no dlkm.edb yet: an empty list.
     std::unordered_set<std::string> seen;
     const std::string path = fs::JoinPath(m_context.books.folder, accounts::ColumnAccountTableName);
-    const Status read = ScanBookTable(path, m_context.books.databasePassword, [&](const store::RecordView& r) {
-      std::string name = r.Text("总账科目");
-      if (name.empty() || !seen.insert(name).second) return true;
-      c.accounts.InsertRow(std::nullopt, name);
-      m_sides.push_back(r.Text("方向"));
-      return true;
-    });
+    accounts::LeftOut leftOut;
+    const Status read = ScanBookTable(
+        path, m_context.books.databasePassword,
+        [&](const store::RecordView& r) {
+          std::string name = r.Text("总账科目");
+          if (name.empty() || !seen.insert(name).second) return true;
+          c.accounts.InsertRow(std::nullopt, name);
+          m_sides.push_back(r.Text("方向"));
+          return true;
+        },
+        leftOut);
     if (!read) Say(read.error, shell::ErrorIcon);
+    if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   }
   Layout(f.Width(), f.Height());
 }

@@ -7,6 +7,7 @@
 #include "platform/fs/fs.h"
 #include "samplebooks/sibling_samples.h"
 #include "samplebooks/tests/seeded_folder.h"
+#include "testing/damaged_records.h"
 
 namespace yj::maintenance {
 namespace {
@@ -87,6 +88,20 @@ TEST_F(DataRepairTest, GoodsAreMendedListedAndLoggedAndIndexesRebuilt) {
   const RepairRun again = RunDataRepair(Db());
   EXPECT_EQ(again.errors, "没有错误");
   EXPECT_EQ(fs::ReadFile(RepairLogPath()), log);
+}
+
+// A damaged warehouse record cannot be read, and totals made without that
+// warehouse would be written wrong: the goods are not touched, and the
+// repair says why.
+TEST_F(DataRepairTest, ADamagedWarehouseStopsTheGoodsRepair) {
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path("spk\\cksz.edb"), 1, true);
+  const std::string goods = fs::ReadFile(Path("spk\\spkc.edb")).value_or("");
+  const RepairRun run = RunDataRepair(Db());
+  EXPECT_FALSE(run.outcome.ok);
+  EXPECT_EQ(run.outcome.message, "商品修复没有进行：cksz.edb 有 1 行已损坏，不能合计库存（请用数据修复）");
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(Path("spk\\spkc.edb")).value_or(""), goods);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "ledgers/multi_column_ledger.h"
-#include "samplebooks/sample_books.h"
 #include "payroll/commission.h"
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
@@ -18,9 +17,11 @@
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/session/outcome.h"
+#include "samplebooks/sample_books.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/year_code.h"
+#include "shell/session/outcome.h"
+#include "testing/damaged_records.h"
 
 namespace yj::payroll {
 namespace {
@@ -560,6 +561,64 @@ TEST_F(PayrollFixture, ATableThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
       ASSERT_TRUE(fs::WriteFile(c.path, before));
       EXPECT_TRUE(c.read().ok) << "mended";
     }
+  }
+}
+
+// A damaged record of a wage or commission table cannot be read: the lists
+// and the statistics say how many they left out, and commission, a figure
+// that goes into the wages, is refused.
+TEST_F(PayrollFixture, EachReaderSaysTheDamagedRecordsItLeftOut) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set()).ok);
+  ASSERT_TRUE(SaveWageSet(m_context, Set("销售人员")).ok);
+  AddWageTable({"管理人员", "2025", "11", "1!2!0.1!2.9&1!2!0.1!2.9", "张伟&基本工资!奖金!个人所得税", "2", "3", "0.1"});
+  AddWageTable({"管理人员", "2025", "12", "1!2!0.1!2.9&1!2!0.1!2.9", "张伟&基本工资!奖金!个人所得税", "2", "3", "0.1"});
+  ASSERT_TRUE(ini::WriteIniString(fs::JoinPath(m_context.commissionFolder, shell::CommissionSettingsName), "tcfa",
+                                  "xzfa", "1"));
+  const std::string tiers = fs::JoinPath(m_context.commissionFolder, shell::CommissionTierTableName);
+  const std::string sales = SalesLinePath(m_context, "2025");
+  ASSERT_TRUE(store::CreateTable(tiers, shell::CommissionTierFields(), Password()));
+  ASSERT_TRUE(store::CreateTable(sales, shell::SalesLineFields(), Password()));
+  for (const std::string& path : {tiers, sales}) {
+    store::Table t;
+    ASSERT_TRUE(t.Open(path, Password()));
+    ASSERT_TRUE(t.AddBlankRecord() && t.AddBlankRecord() && t.Close());
+  }
+  const WagePeriod year{2025, 1, 2025, 12};
+  const auto damaged = [](const std::string& path, const char* consequence) {
+    return fs::FileName(path) + " 有 1 行已损坏，" + consequence + "（请用数据修复）";
+  };
+  const struct {
+    const char* reader;
+    std::string path;  // the table whose first record is damaged
+    std::function<std::string()> said;
+    std::string expected;
+  } cases[] = {
+      {"the wage sets", m_context.WageSetPath(),
+       [&] {
+         const WageSetList read = ReadWageSets(m_context);
+         EXPECT_EQ(read.value().sets.size(), 1u);
+         return read->leftOut;
+       },
+       damaged(m_context.WageSetPath(), "未列出")},
+      {"the overall statistics", m_context.WageTablePath(),
+       [&] { return OverallWageStatistics(m_context, year).value().leftOut; },
+       damaged(m_context.WageTablePath(), "未计入")},
+      {"the statistics of a set", m_context.WageTablePath(),
+       [&] { return MonthWageStatistics(m_context, "管理人员", year).value().leftOut; },
+       damaged(m_context.WageTablePath(), "未计入")},
+      {"the commission tiers", tiers, [&] { return ReadCommissionSettings(m_context).error(); },
+       damaged(tiers, "不能计算提成")},
+      {"the sales of the month", sales, [&] { return ReadMonthSales(m_context, SalesMonthOf(2026, 1)).error(); },
+       damaged(sales, "不能计算提成")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    store::CloseAllTables();
+    const std::string before = fs::ReadFile(c.path).value_or("");
+    yj::testing::DamageRecordOnDisk(c.path, 1, true);
+    EXPECT_EQ(c.said(), c.expected);
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::WriteFile(c.path, before));
   }
 }
 

@@ -87,9 +87,11 @@ void EmployeeFilterWindow::Build(bool chooser) {
   shell::FillTreeFromTable(*m_tree, m_treeItems, fs::JoinPath(m_context.personnelFolder, shell::DepartmentTable.name),
                            m_context.books.databasePassword);
   m_tree->OnSelect = [this](forms::TreeNode node) { ShowDepartment(m_tree->Path(node, "\\")); };
+  std::string leftOut;
   personnel::RosterEmployees roster =
-      personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
+      personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword, leftOut);
   if (!roster) Say(shell::Outcome::Failure(roster.error(), shell::Icon::Error));
+  if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
   m_roster = roster ? std::move(roster).value() : std::vector<personnel::RosterEmployee>{};
   ShowDepartment("");
   ShowChosen();

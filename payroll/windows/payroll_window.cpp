@@ -240,6 +240,7 @@ void PayrollWindow::LoadWageAccountSets() {
   if (!sets) Say(sets.error(), shell::Icon::Error);
   if (sets)
     for (const StoredWageSet& s : sets->sets) c.sets.InsertRow(std::nullopt, s.set.name);
+  if (sets && !sets->leftOut.empty()) Say(sets->leftOut, shell::WarningIcon);
   EmptyWageGrid();
 }
 

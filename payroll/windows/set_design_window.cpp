@@ -260,6 +260,7 @@ void SetDesignWindow::ReloadSets(std::int64_t selectRecord, int savedItem) {
     m_sets->AddItem(stored.set.name);
     m_records.push_back(stored.record);
   }
+  if (sets && !sets->leftOut.empty()) Say(sets->leftOut, shell::WarningIcon);
   for (const std::string& name : unsaved) {
     m_sets->AddItem(name);
     m_records.push_back(0);

@@ -78,9 +78,11 @@ void StatisticsWindow::WireEvents() {
 // the first of this year to today.
 void StatisticsWindow::ShowFirstData(const PayrollWindow& payroll) {
   for (const std::string& name : payroll.SetNames()) m_sets->AddItem(name);
+  std::string leftOut;
   const personnel::RosterEmployees roster =
-      personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword);
+      personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword, leftOut);
   if (!roster) Say(roster.error(), shell::Icon::Error);
+  if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
   for (const personnel::RosterEmployee& e : roster ? *roster : std::vector<personnel::RosterEmployee>{}) {
     m_list.names.push_back(e.name);
     m_list.numbers.push_back(e.number);
@@ -110,6 +112,7 @@ WagePeriod StatisticsWindow::Period() const {
 
 void StatisticsWindow::Show(const WageStatisticsTable& s, std::string title, std::string subtitle, std::string left) {
   ShowWageStatistics(*m_grid, s);
+  if (!s.leftOut.empty()) Say(s.leftOut, shell::WarningIcon);
   m_title = std::move(title);
   m_subtitle = std::move(subtitle);
   m_left = std::move(left);

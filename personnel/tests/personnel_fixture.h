@@ -24,6 +24,8 @@ class PersonnelTest : public maintenance::testing::SeededFolderTest {
   }
   std::string Folder() const { return Path("rsk"); }
   std::string Roster() const { return RosterTablePath(Folder()); }
+  // What the roster's readers said of damaged records they passed over.
+  std::string m_leftOut;
 
   // Adds an employee; `more` holds other fields by name (dates as serials
   // given by text through the store's conversion).

@@ -18,6 +18,7 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/status.h"
+#include "testing/damaged_records.h"
 
 namespace yj::personnel {
 namespace {
@@ -57,11 +58,11 @@ TEST_F(PersonnelTest, EmployeesComeInRecordOrderWithoutDeletedOnes) {
     table.GoTo(2);
     EXPECT_TRUE(table.MarkDeleted());
   }
-  const RosterEmployees read = ReadRosterEmployees(Folder(), Db());
+  const RosterEmployees read = ReadRosterEmployees(Folder(), Db(), m_leftOut);
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(*read, (std::vector<RosterEmployee>{{"1", "甲", "总部\\财务部"}, {"3", "丙", "分公司"}}));
   // No roster made yet: nobody, and nothing wrong.
-  const RosterEmployees none = ReadRosterEmployees(Path("nowhere"), Db());
+  const RosterEmployees none = ReadRosterEmployees(Path("nowhere"), Db(), m_leftOut);
   ASSERT_TRUE(none.ok());
   EXPECT_TRUE(none->empty());
 }
@@ -74,7 +75,7 @@ TEST_F(PersonnelTest, RenameRewritesTheBranchButNotASiblingThatExtendsItsName) {
   const RenameResult renamed = RenameDepartmentInRoster(Roster(), Db(), "总部\\财务", "总部\\会计");
   ASSERT_TRUE(renamed.ok()) << renamed.error();
   EXPECT_EQ(*renamed, 2);
-  EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db()).value()),
+  EXPECT_EQ(Departments(ReadRosterEmployees(Folder(), Db(), m_leftOut).value()),
             (std::vector<std::string>{"总部\\会计", "总部\\会计\\出纳", "总部\\财务部", "分部\\财务"}));
 }
 
@@ -222,6 +223,56 @@ TEST_F(PersonnelTest, FailedRebuildLeavesRosterAndDesignByteIdentical) {
   EXPECT_EQ(fs::ReadFile(iniPath), iniBefore);
 }
 
+// A damaged employee record cannot be copied into the rebuilt roster: the
+// rebuild refuses, naming the roster, and the record's bytes stay.
+TEST_F(PersonnelTest, RebuildOverADamagedRecordRefusesAndKeepsIt) {
+  AddEmployee("1", "甲", "总部");
+  AddEmployee("2", "乙", "总部");
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Roster(), 2, true);
+  const std::string record = yj::testing::RecordBytesOnDisk(Roster(), 2, true);
+  RosterDesign design = ReadRosterDesign(Folder());
+  design.columns.insert(design.columns.begin(), {"新栏目", 10, "8"});
+  const RebuildResult rebuilt = RebuildRosterTable(m_folder.Path(), Folder(), design, Db());
+  EXPECT_FALSE(rebuilt.outcome.ok);
+  EXPECT_EQ(rebuilt.outcome.message, "hmc.edb 有 1 行已损坏，不能重建（请用数据修复）\r\n保存失败！");
+  store::CloseAllTables();
+  EXPECT_NE(fs::ReadFile(Roster()).value_or("").find(record), std::string::npos);
+  EXPECT_EQ(ReadRosterDesign(Folder()).columns.front().name, design.columns[1].name);
+}
+
+// A damaged employee record cannot be read: each reader of the roster lists
+// the others and says how many it left out.
+TEST_F(PersonnelTest, TheRosterReadersSayTheDamagedRecordsTheyLeaveOut) {
+  AddEmployee("1", "甲", "总部", {{"出生年月", Day(1990, 3, 15)}});
+  AddEmployee("2", "乙", "总部", {{"出生年月", Day(1991, 3, 15)}});
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Roster(), 1, true);
+  const std::string said = "hmc.edb 有 1 行已损坏，未列出（请用数据修复）";
+  const struct {
+    const char* reader;
+    std::function<std::size_t(std::string&)> listed;  // how many it listed
+  } cases[] = {
+      {"employees", [&](std::string& leftOut) { return ReadRosterEmployees(Folder(), Db(), leftOut).value().size(); }},
+      {"birthdays",
+       [&](std::string& leftOut) {
+         return ListBirthdays(Roster(), Db(), "出生年月", text::DateSerial({2024, 3, 15}), leftOut).value().size();
+       }},
+      {"the roster report",
+       [&](std::string& leftOut) {
+         report::Report report;
+         BuildRosterColumns(report, LoadRosterColumnTable(Folder(), Db()), true);
+         return static_cast<std::size_t>(FeedRosterRecords(report, Roster(), Db(), leftOut).value());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    std::string leftOut;
+    EXPECT_EQ(c.listed(leftOut), 1u);
+    EXPECT_EQ(leftOut, said);
+  }
+}
+
 TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   AddEmployee("1", "甲", "总部");
   AddEmployee("2", "乙", "总部\\财务");
@@ -255,10 +306,10 @@ TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {
   // Deleting shown row 2 (丙) of the query removes 丙 from both tables.
   ASSERT_TRUE(DeleteShownRecord(tables, 2).ok);
   std::vector<std::string> names;
-  for (const auto& e : ReadRosterEmployees(Folder(), Db()).value()) names.push_back(e.name);
+  for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙改"}));
   ASSERT_TRUE(DeleteRosterRecordById(tables, "2").ok);
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).value().size(), 1u);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value().size(), 1u);
   EXPECT_TRUE(ReadRecordTexts(query, Db(), 1).value().empty());
   EXPECT_EQ(LastDepartmentLevel("总部\\财务\\出纳"), "出纳");
   EXPECT_EQ(LastDepartmentLevel("总部"), "总部");
@@ -280,7 +331,7 @@ TEST_F(PersonnelTest, NumbersLongerThanTheFieldAreRefusedRatherThanCutIntoOne) {
   EXPECT_EQ(ModifyRosterRecord(tables, "B009000001", 2, {{"档案编号", "B0090000002"}}).message,
             "档案编号不能超过10个字节（一个汉字占两个字节）");
   ASSERT_TRUE(DeleteRosterRecordById(tables, "B009000001").ok);
-  const std::vector<RosterEmployee> left = ReadRosterEmployees(Folder(), Db()).value();
+  const std::vector<RosterEmployee> left = ReadRosterEmployees(Folder(), Db(), m_leftOut).value();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].name, "甲");
 }
@@ -301,11 +352,11 @@ TEST_F(PersonnelTest, BirthdaysOnAFixedDate) {
       {{2024, 3, 15}, "籍贯", {{"丁", 23}}},  // a text field read as dates
   };
   for (const auto& c : cases) {
-    const BirthdayList found = ListBirthdays(Roster(), Db(), c.field, text::DateSerial(c.today));
+    const BirthdayList found = ListBirthdays(Roster(), Db(), c.field, text::DateSerial(c.today), m_leftOut);
     ASSERT_TRUE(found.ok()) << found.error();
     EXPECT_EQ(*found, c.expected) << c.field << c.today.day;
   }
-  const BirthdayList unknown = ListBirthdays(Roster(), Db(), "生日", text::DateSerial({2024, 3, 15}));
+  const BirthdayList unknown = ListBirthdays(Roster(), Db(), "生日", text::DateSerial({2024, 3, 15}), m_leftOut);
   EXPECT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error(), BirthdayFieldUnknownText);
   EXPECT_EQ(BirthdayFieldName(Folder()), "出生年月");
@@ -325,8 +376,8 @@ TEST_F(PersonnelTest, ARosterThatDoesNotOpenFailsTheReadInsteadOfReadingAsEmpty)
     std::function<Status()> read;
   };
   const Case cases[] = {
-      {"employees", [&] { return ReadRosterEmployees(Folder(), Db()).status(); }},
-      {"birthdays", [&] { return ListBirthdays(Roster(), Db(), "出生年月", today).status(); }},
+      {"employees", [&] { return ReadRosterEmployees(Folder(), Db(), m_leftOut).status(); }},
+      {"birthdays", [&] { return ListBirthdays(Roster(), Db(), "出生年月", today, m_leftOut).status(); }},
       {"query columns", [&] { return ReadQueryColumns(Roster(), Db()).status(); }},
       {"record texts", [&] { return ReadRecordTexts(Roster(), Db(), 1).status(); }},
       {"department query",
@@ -369,7 +420,7 @@ TEST_F(PersonnelTest, ARosterFeedThatStopsPartWayFeedsNoRecord) {
   ASSERT_TRUE(fs::WriteFile(memoPath, memo));
   report::Report report;
   BuildRosterColumns(report, LoadRosterColumnTable(Folder(), Db()), true);
-  const RosterFeed fed = FeedRosterRecords(report, Roster(), Db());
+  const RosterFeed fed = FeedRosterRecords(report, Roster(), Db(), m_leftOut);
   EXPECT_FALSE(fed.ok());
   EXPECT_NE(fed.error().find("hmc.edb"), std::string::npos) << fed.error();
   EXPECT_EQ(report.GetRecordset()->RecordCount(), 0u);
@@ -391,9 +442,15 @@ TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
     std::function<Status()> run;
   };
   const Case cases[] = {
-      {"the list", [&] { return ReadRosterEmployees(Folder(), Db()).status(); }},
-      {"an added record", [&] { return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}})); }},
-      {"a changed record", [&] { return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}})); }},
+      {"the list", [&] { return ReadRosterEmployees(Folder(), Db(), m_leftOut).status(); }},
+      {"an added record",
+       [&] {
+         return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}}));
+       }},
+      {"a changed record",
+       [&] {
+         return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}}));
+       }},
       {"the columns a design drops", [&] { return FieldsLosingData(Folder(), design, Db()).status(); }},
   };
   const std::string before = fs::ReadFile(Roster()).value_or("");
@@ -410,7 +467,7 @@ TEST_F(PersonnelTest, ARosterThatFailsToReadIsSaidAndNothingIsWritten) {
     EXPECT_NE(answer.error.find("hmc.edb"), std::string::npos) << answer.error;
     EXPECT_EQ(fs::ReadFile(Roster()).value_or(""), before);
   }
-  const RosterEmployees read = ReadRosterEmployees(Folder(), Db());
+  const RosterEmployees read = ReadRosterEmployees(Folder(), Db(), m_leftOut);
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read->size(), 1u);
 }

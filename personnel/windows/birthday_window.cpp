@@ -59,8 +59,9 @@ BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
   c.list.InsertColumn(std::nullopt, "姓名", WindowWidth / 2);
   c.list.InsertColumn(std::nullopt, "周岁", WindowWidth / 5);
 
+  std::string leftOut;
   const BirthdayList found = ListBirthdays(m_context.rosterTablePath, m_context.databasePassword,
-                                           BirthdayFieldName(m_context.personnelFolder), text::Today());
+                                           BirthdayFieldName(m_context.personnelFolder), text::Today(), leftOut);
   if (!found) {
     Say(found.error());
     return;
@@ -72,6 +73,7 @@ BirthdayWindow::BirthdayWindow(PersonnelContext& context, win::Hwnd roster)
   }
   c.date.Text("今天  " + today + "  共" + text::IntToText(static_cast<std::int64_t>(m_listed.size())) + "人");
   skin.RedrawControls();
+  if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
 }
 
 BirthdayWindow::~BirthdayWindow() {

@@ -119,13 +119,15 @@ void FormulaEditorWindow::TableCursorMoved() {
     return;
   }
   m_details->Clear();
-  const accounts::AccountNames details = accounts::LoadThreeColumnDetails(m_context, m_table->RawText(r, 0));
+  accounts::LeftOut leftOut;
+  const accounts::AccountNames details = accounts::LoadThreeColumnDetails(m_context, m_table->RawText(r, 0), leftOut);
   if (!details) {
     m_details->SetVisible(false);
     Say(details.error(), shell::ErrorIcon);
     return;
   }
   for (const std::string& detail : *details) m_details->AddItem(detail);
+  if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
   const grid::GridRect box = m_table->CellRect(r, c);
   m_details->Move(box.x, box.y, std::max(box.width, 80), std::max(box.height, 22));
   m_details->SetVisible(true);

@@ -26,6 +26,17 @@ std::string UnreadTableText(const store::Table& table) {
   return UnreadTableText(table.Path(), table.LastError().empty() ? std::string("读取失败") : table.LastError());
 }
 
+std::string DamagedRecordsText(std::string_view path, std::int64_t count, std::string_view consequence) {
+  return fs::FileName(path) + " 有 " + std::to_string(count) + " 行已损坏，" + std::string(consequence) +
+         "（请用数据修复）";
+}
+
+void NoteDamagedRecords(std::string& note, std::string_view path, std::int64_t count, std::string_view consequence) {
+  if (count <= 0) return;
+  if (!note.empty()) note += "\n";
+  note += DamagedRecordsText(path, count, consequence);
+}
+
 BookTable OpenBookTable(const UnitBooks& books, std::string_view tableName) {
   return OpenBookTable(books.TablePath(tableName), books.databasePassword);
 }

@@ -6,6 +6,7 @@
 #include "platform/store/table_files.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::shell {
 
@@ -104,6 +105,12 @@ Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePass
   {
     const BookTable source = OpenBookTable(target, databasePassword);
     if (!source) return Outcome::Failure(source.error(), ErrorIcon);
+    // The new file holds the nodes given, and a damaged record is no node:
+    // a table holding one is left as it stands.
+    const store::LiveScanned scanned = source->ScanLiveCounted([](const store::RecordView&) { return true; });
+    if (!scanned) return Outcome::Failure(UnreadTableText(source.table()), ErrorIcon);
+    if (scanned.damagedRecords > 0)
+      return Outcome::Failure(DamagedRecordsText(target, scanned.damagedRecords, "不能保存"), WarningIcon);
     if (!store::CreateTableLike(fresh, source.table())) return Outcome::Failure(store::LastStoreError(), ErrorIcon);
   }
   {

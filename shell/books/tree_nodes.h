@@ -63,8 +63,10 @@ std::optional<TreeNodes> LoadTreeForBox(std::string_view path, const PasswordEnt
 // SaveTreeToTable's data half: replaces every record of the tree table with
 // the nodes in order (标志 from the position, the other fields as given) as
 // one step: the new records are written to a fresh copy of the table, which
-// then replaces the table, so a failure leaves the old tree. The image goes
-// to `imagePath` (lsk\ggfl.dat of the program folder when empty).
+// then replaces the table, so a failure leaves the old tree. A table that
+// holds a damaged record is refused ("ztfl.edb 有 N 行已损坏，不能保存
+// （请用数据修复）") and left as it stands: the rewrite would drop it. The
+// image goes to `imagePath` (lsk\ggfl.dat of the program folder when empty).
 Outcome SaveTreeToTable(std::string_view path, const PasswordEntry& databasePassword, const TreeNodes& nodes,
                         std::string_view imagePath = {});
 

@@ -145,6 +145,20 @@ TEST_F(TreeTableTest, ADamagedRecordIsNoNode) {
   EXPECT_EQ((*read)[1].level, 1);
 }
 
+// A damaged record cannot be carried into the new file: the save refuses,
+// naming the table, and the record's bytes stay.
+TEST_F(TreeTableTest, SaveOverADamagedRecordRefusesAndKeepsIt) {
+  Write(Levels({{"总部", 1}, {"财务部", 2}, {"分部", 1}}));
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path(), 2, true);
+  const std::string record = yj::testing::RecordBytesOnDisk(Path(), 2, true);
+  const Outcome saved = SaveTreeToTable(Path(), Db(), Levels({{"总部", 1}, {"分部", 1}}));
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.message, "ztfl.edb 有 1 行已损坏，不能保存（请用数据修复）");
+  store::CloseAllTables();
+  EXPECT_NE(fs::ReadFile(Path()).value_or("").find(record), std::string::npos);
+}
+
 TEST_F(TreeTableTest, SaveReplacesTheRecordsWithMarksFromThePosition) {
   Write(Levels({{"旧", 1}}));
   for (const TreeNodes& nodes :

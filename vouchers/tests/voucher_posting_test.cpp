@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/read_faults.h"
+#include "testing/damaged_records.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_rules.h"
@@ -96,6 +97,21 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   added = Add(Wage("A", 1));
   EXPECT_FALSE(added.ok());
   EXPECT_FALSE(added.error().empty());
+}
+
+// A damaged line of pz.edb may hold the month's highest number or be a line
+// the voucher replaces: the voucher is refused, naming the table, and
+// nothing is written.
+TEST_F(VoucherPostingTest, ADamagedLineRefusesTheVoucherAndNothingIsWritten) {
+  AddLines({Line(2024, 3, 7, 1, "现金", 1, 0), Line(2024, 3, 1, 1, "现金", 1, 0)});
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(VoucherPath(), 1, true);
+  const std::string before = Bytes();
+  const Result<AddedVoucher> added = Add(Wage("A", 100));
+  EXPECT_FALSE(added.ok());
+  EXPECT_EQ(added.error(), "pz.edb 有 1 行已损坏，不能制作凭证（请用数据修复）");
+  store::CloseAllTables();
+  EXPECT_EQ(Bytes(), before);
 }
 
 // A pz.edb that opens but whose lines fail to read gives no number: the

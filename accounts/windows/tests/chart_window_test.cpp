@@ -61,7 +61,7 @@ class ChartWindowTest : public testing::ChartTest {
 TEST_F(ChartWindowTest, OpensOnTheSampleChartWithTheEditorBeside) {
   ChartOfAccountsWindow& w = *m_window;
   EXPECT_EQ(w.Form().Caption(), "科目设置");
-  EXPECT_EQ(w.ChartGrid().Rows(), int(LoadChartRows(m_context).value().size()) + 1);
+  EXPECT_EQ(w.ChartGrid().Rows(), int(LoadChartRows(m_context, m_leftOut).value().size()) + 1);
   EXPECT_EQ(w.ChartGrid().CellText(0, 0), "一级科目名称");
   EXPECT_EQ(w.ChartGrid().ColumnWidth(4), 0);  // 属性 is hidden
   ASSERT_NE(w.Editor(), nullptr);
@@ -149,7 +149,7 @@ TEST_F(ChartWindowTest, DetailAccountsAreAddedRenamedAndDeleted) {
   EXPECT_TRUE(win::IsWindowEnabled(w.Handle()));
   win::EnableWindow(w.Editor()->Handle(), true);
   EXPECT_EQ(Items(*w.Get<forms::ListBox>("三栏框")), std::vector<std::string>{"零用金"});
-  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金").value(), std::vector<std::string>{"零用金"});
+  EXPECT_EQ(LoadThreeColumnDetails(m_context, "现金", m_leftOut).value(), std::vector<std::string>{"零用金"});
   w.Get<forms::ListBox>("三栏框")->SetListIndex(0);
   w.Press("删除");
   EXPECT_EQ(w.Get<forms::ListBox>("三栏框")->ItemCount(), 0);
@@ -196,7 +196,7 @@ TEST_F(ChartWindowTest, ColumnsAreAddedMovedRemovedAndSaved) {
   EXPECT_EQ(Asked(script), std::vector<std::string>{"现金账户创建成功"});
   EXPECT_EQ(w.ChartGrid().CellText(row, 4), "3");
   EXPECT_EQ(ReadStructureColumns(m_context, "现金").value(), (std::vector<std::string>{"整钱", "零钱"}));
-  EXPECT_EQ(LoadColumnNames(m_context, "现金").value(), (std::vector<std::string>{"整钱", "零钱"}));
+  EXPECT_EQ(LoadColumnNames(m_context, "现金", m_leftOut).value(), (std::vector<std::string>{"整钱", "零钱"}));
 }
 
 TEST_F(ChartWindowTest, EveryBoxSavedToAFieldTakesAtMostItsWidth) {
@@ -237,7 +237,7 @@ TEST_F(ChartWindowTest, TheEditorAddsModifiesAndDeletesFirstLevelAccounts) {
   script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
   e.DeleteClicked();
   EXPECT_EQ(w.ChartGrid().Rows(), rows);
-  EXPECT_EQ(LoadChartRows(m_context).value().size(), std::size_t(rows - 1));
+  EXPECT_EQ(LoadChartRows(m_context, m_leftOut).value().size(), std::size_t(rows - 1));
   // A refused add shows its message in a box owned by the editor.
   e.SetInput({"现金", "xj", "", "真", AccountKind::Plain});
   e.SaveClicked();

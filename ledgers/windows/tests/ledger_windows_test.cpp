@@ -827,7 +827,7 @@ TEST_F(LedgerWindowsTest, DamagedVoucherLinesAreSaidBesideTheFigures) {
   w.SaveClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[1].question.text, "pz.edb 有 1 行已损坏，不能保存汇总（请用数据修复）");
-  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5).value().empty());
+  EXPECT_TRUE(ListAccountSummaries(zzkPath, password, 2024, 5, m_leftOut).value().empty());
 }
 
 TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {

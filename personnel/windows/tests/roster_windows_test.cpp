@@ -69,7 +69,7 @@ class RosterWindowTest : public testing::PersonnelTest {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const auto& e : ReadRosterEmployees(Folder(), Db()).value()) names.push_back(e.name);
+    for (const auto& e : ReadRosterEmployees(Folder(), Db(), m_leftOut).value()) names.push_back(e.name);
     return names;
   }
   std::vector<std::string> Messages() const {
@@ -201,7 +201,8 @@ TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
   m_script.Reply(uikit::MsgBoxOk);
   edit.Modify();
   EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲改", "丙"}));
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).value()[1].department, "总部\\行政");  // the full path is kept
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value()[1].department,
+            "总部\\行政");  // the full path is kept
 
   edit.NewCard();
   Type(edit, "档案编号", "104");

@@ -103,7 +103,7 @@ TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   EXPECT_NE(messages[2].find("岗位"), std::string::npos);
   EXPECT_EQ(messages[4], "保存成功！");
   EXPECT_EQ(Context().columnTable.size(), 2u + 24u + 2u + 4u + 1u);
-  EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).value().size(), 2u);
+  EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value().size(), 2u);
 }
 
 TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
@@ -114,7 +114,7 @@ TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
   tree.Select(items.items[1]);  // 总部\财务
   m_script.Reply(win::DialogAccepted, "会计");
   departments.Rename();
-  const auto employees = ReadRosterEmployees(Folder(), Db()).value();
+  const auto employees = ReadRosterEmployees(Folder(), Db(), m_leftOut).value();
   EXPECT_EQ(employees[0].department, "总部\\会计");
   EXPECT_EQ(employees[1].department, "总部\\财务部");  // the sibling keeps its name
   // The tree reaches rsbm.edb only with 保存.
