@@ -263,11 +263,13 @@ ChangeRecovery RecoverInterruptedChanges(std::string_view folder) {
     detail::StoreFail(j.text);
     return ChangeRecovery::Failed(j.text);
   }
-  return ChangeRecovery::Ok({j.undid, j.refused, j.refused ? j.text : std::string()});
+  return ChangeRecovery::Ok({j.undid, j.refused, j.refused ? j.text : std::string(), j.files});
 }
 
 bool HasInterruptedChange(std::string_view folder) {
   return detail::FileExistsNative(detail::ChangeJournalPath(Absolute(folder)));
 }
+
+bool HasSetAsideChange(std::string_view folder) { return detail::HasSetAsideJournal(Absolute(folder)); }
 
 }  // namespace yj::store

@@ -42,8 +42,10 @@
 //   folder; before a unit is recoded or deleted; at login; when a module
 //   opens its folder). Each roll-back step is marked done in the journal
 //   before the next, so a kill during it leaves a journal that rolls back
-//   again to the same result. A journal with a path outside its folder, or
-//   written for another folder, is set aside as `change.ecs.refused`.
+//   again to the same result. A journal belongs to the folder it lies in by
+//   what it names, so a folder copied or moved elsewhere rolls back there;
+//   one with a path outside its folder, or a table that is not the one it
+//   found (another stamp), is set aside as `change.ecs.refused`, untouched.
 // - While a table is enlisted, whole-file rewrites of it (Purge, Clear,
 //   RenameField, SetPassword, a copy onto it) are refused, as under an
 //   UndoMark; do them after Commit, or write the new file under a new name
@@ -123,6 +125,7 @@ struct ChangeRecovered {
   bool rolledBack = false;  // an interrupted change was found and something undone
   bool refused = false;     // a journal that may not be applied was set aside untouched
   std::string refusal;      // why
+  std::vector<std::string> files;  // refused: the files its save may have left half written
 };
 using ChangeRecovery = Result<ChangeRecovered>;
 
@@ -135,5 +138,8 @@ std::string ChangeFolderFor(const std::vector<std::string>& folders);
 ChangeRecovery RecoverInterruptedChanges(std::string_view folder);
 // Whether a journal of an unfinished change lies in `folder`.
 bool HasInterruptedChange(std::string_view folder);
+// Whether a journal was set aside in `folder` (`change.ecs.refused`, and the
+// numbered ones after it): a save there was left unfinished and not undone.
+bool HasSetAsideChange(std::string_view folder);
 
 }  // namespace yj::store
