@@ -2,10 +2,15 @@
 // nothing, the statements mode and a failure at each write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
+#include "platform/fs/kill_point.h"
+#include "platform/store/change_set.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/books/save_recovery.h"
 #include "testing/posting_books.h"
 
 namespace yj::documents {
@@ -205,6 +210,35 @@ TEST_F(DocumentSaveTest, AFailureAtEachWriteLeavesEveryTableAsItWas) {
       EXPECT_TRUE(Snapshot() == before) << "mode " << mode << " fault " << static_cast<int>(fault);
     }
   }
+}
+
+// A save that fails half way on a disk that stops taking writes cannot roll
+// back either: it says, besides "保存失败", that its tables stay half written
+// until the next start recovers them; and the next start does.
+TEST_F(DocumentSaveTest, ASaveWhoseRollBackFailsTooSaysItsTablesStayHalfWritten) {
+  const std::uint64_t start = fs::detail::FileChangesForTesting();
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  const std::uint64_t steps = fs::detail::FileChangesForTesting() - start;
+  DocumentEntry e = Receipt();
+  e.number = "FH240307t2";
+  const std::string changeFolder = PlanDocumentSave(m_context, e).changeFolder;
+  const auto before = Snapshot();
+  fs::detail::SetFailPointForTesting(static_cast<std::int64_t>(steps / 2));
+  const SaveResult r = SaveDocument(m_context, e);
+  fs::detail::SetFailPointForTesting(0);
+  EXPECT_FALSE(r.saved);
+  const std::vector<std::string> said = Texts(r);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "保存失败");
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                          [](const std::string& m) {
+                            return m.find("保存失败后撤销修改也失败了（") != std::string::npos &&
+                                   m.find("下次启动时将自动恢复") != std::string::npos;
+                          }))
+      << said.size() << " messages, first: " << said.front();
+  ASSERT_TRUE(store::HasInterruptedChange(changeFolder));
+  EXPECT_TRUE(shell::RecoverInterruptedSaves({changeFolder}).ok);
+  EXPECT_TRUE(Snapshot() == before);
 }
 
 TEST_F(DocumentSaveTest, TheFirstSaveOfAYearCreatesItsTable) {
