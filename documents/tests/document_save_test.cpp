@@ -212,33 +212,39 @@ TEST_F(DocumentSaveTest, AFailureAtEachWriteLeavesEveryTableAsItWas) {
   }
 }
 
-// A save that fails half way on a disk that stops taking writes cannot roll
-// back either: it says, besides "保存失败", that its tables stay half written
-// until the next start recovers them; and the next start does.
+// A disk that stops taking writes at each file change of a save in turn:
+// the save fails, and so does its roll-back once the change has begun. Every
+// save that leaves its journal says, besides "保存失败", that its tables stay
+// half written until the next start recovers them; and the next start does.
 TEST_F(DocumentSaveTest, ASaveWhoseRollBackFailsTooSaysItsTablesStayHalfWritten) {
   const std::uint64_t start = fs::detail::FileChangesForTesting();
   ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
-  const std::uint64_t steps = fs::detail::FileChangesForTesting() - start;
-  DocumentEntry e = Receipt();
-  e.number = "FH240307t2";
-  const std::string changeFolder = PlanDocumentSave(m_context, e).changeFolder;
-  const auto before = Snapshot();
-  fs::detail::SetFailPointForTesting(static_cast<std::int64_t>(steps / 2));
-  const SaveResult r = SaveDocument(m_context, e);
-  fs::detail::SetFailPointForTesting(0);
-  EXPECT_FALSE(r.saved);
-  const std::vector<std::string> said = Texts(r);
-  ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.back(), "保存失败");
-  EXPECT_TRUE(std::any_of(said.begin(), said.end(),
-                          [](const std::string& m) {
-                            return m.find("保存失败后撤销修改也失败了（") != std::string::npos &&
-                                   m.find("下次启动时将自动恢复") != std::string::npos;
-                          }))
-      << said.size() << " messages, first: " << said.front();
-  ASSERT_TRUE(store::HasInterruptedChange(changeFolder));
-  EXPECT_TRUE(shell::RecoverInterruptedSaves({changeFolder}).ok);
-  EXPECT_TRUE(Snapshot() == before);
+  const auto steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  int halfWritten = 0;
+  for (int k = 1; k <= steps; ++k) {
+    DocumentEntry e = Receipt();
+    e.number = "FH240307f" + std::to_string(k);
+    const std::string changeFolder = PlanDocumentSave(m_context, e).changeFolder;
+    const auto before = Snapshot();
+    fs::detail::SetFailPointForTesting(k);
+    const SaveResult r = SaveDocument(m_context, e);
+    fs::detail::SetFailPointForTesting(0);
+    if (r.saved) continue;  // the writes that failed came after the commit
+    const std::vector<std::string> said = Texts(r);
+    ASSERT_FALSE(said.empty()) << k;
+    EXPECT_EQ(said.back(), "保存失败") << k;
+    if (!store::HasInterruptedChange(changeFolder)) continue;  // rolled back, or past its commit point
+    ++halfWritten;
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const std::string& m) {
+                              return m.find("保存失败后撤销修改也失败了（") != std::string::npos &&
+                                     m.find("下次启动时将自动恢复") != std::string::npos;
+                            }))
+        << "fail point " << k << ": " << said.front();
+    EXPECT_TRUE(shell::RecoverInterruptedSaves({changeFolder}).ok) << k;
+    EXPECT_TRUE(Snapshot() == before) << k;
+  }
+  EXPECT_GT(halfWritten, 0);
 }
 
 TEST_F(DocumentSaveTest, TheFirstSaveOfAYearCreatesItsTable) {
