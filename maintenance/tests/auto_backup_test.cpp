@@ -118,7 +118,7 @@ TEST_F(AutoBackupTest, AJournalSetAsideKeepsTheLastGoodStartupBackup) {
   EXPECT_TRUE(check.ran);
   EXPECT_FALSE(check.outcome.ok);
   EXPECT_NE(check.outcome.message.find("上次的备份保持不变"), std::string::npos) << check.outcome.message;
-  EXPECT_NE(check.outcome.message.find("hsk\\1001"), std::string::npos) << check.outcome.message;
+  EXPECT_NE(check.outcome.message.find(fs::ShownPath(Path("hsk\\1001"))), std::string::npos) << check.outcome.message;
   EXPECT_EQ(fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup)), std::optional<std::string>(good));
   EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");  // so the next start tries again
 
