@@ -66,8 +66,7 @@ bool VoucherTableChange::Commit() {
   if (!s.open) return true;
   s.open = false;
   if (!s.table.Flush()) {
-    m_error = s.table.LastError();
-    s.mark.Restore();
+    m_error = store::RestoreAfterFailure(s.mark, s.table.LastError());
     (void)s.table.Close();  // put back by the mark; the failure is said above
     return false;
   }

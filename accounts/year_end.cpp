@@ -220,8 +220,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   if (!change.Begin(context.books.folder)) return fail(change.LastError());
   if (!ReplacePeriod(change, generalPath, password, year, month, false, generalResult.rows, error) ||
       !ReplacePeriod(change, detailPath, password, year, month, true, detailResult.rows, error)) {
-    change.RollBack();
-    return fail(error);
+    return fail(store::RollBackAfterFailure(change, error));
   }
   if (!change.Commit()) return fail(change.LastError());
   // The replaced rows are flagged; readers pass over them. Purging them is

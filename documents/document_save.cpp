@@ -217,7 +217,11 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   // roll-back itself fail, its journal stays and the next start (or the
   // next save here) finishes it, and the operator is told why.
   auto failed = [&](std::string errorText) {
-    if (change.IsActive() && !change.RollBack()) result.messages.push_back(Outcome::Failure(change.LastError()));
+    // (A failed Commit has rolled back already and says so in its error.)
+    if (change.IsActive()) {
+      if (std::string halfWritten = store::RollBackAfterFailure(change); !halfWritten.empty())
+        result.messages.push_back(Outcome::Failure(std::move(halfWritten)));
+    }
     if (!errorText.empty()) result.messages.push_back(Outcome::Failure(std::move(errorText)));
     result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
     return result;
@@ -236,8 +240,7 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
     if (made.path.empty() || fs::FileExists(made.path)) continue;
     if (!fs::CreateFolder(fs::ParentFolder(made.path)) || !change.EnlistNewFile(made.path) ||
         !store::CreateTable(made.path, made.fields, password)) {
-      change.RollBack();
-      return Refused("数据库尚未建立，不能保存", ErrorIcon);
+      return Refused(store::RollBackAfterFailure(change, "数据库尚未建立，不能保存"), ErrorIcon);
     }
   }
 
@@ -248,8 +251,7 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   if (copied && !p.partnerPath.empty()) copied = copies.Take(p.partnerPath, "cwjybf.edb");
   if (copied && !p.statementPath.empty()) copied = copies.Take(p.statementPath);
   if (!copied) {
-    change.RollBack();
-    result.messages.push_back(Outcome::Failure("数据备份失败"));
+    result.messages.push_back(Outcome::Failure(store::RollBackAfterFailure(change, "数据备份失败")));
     result.messages.push_back(Outcome::Failure("保存失败", ErrorIcon));
     result.backupFailed = true;
     return result;

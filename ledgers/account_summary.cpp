@@ -290,7 +290,8 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
     ok = opened.ok() && change.Enlist(opened.table()) && AddSummaryRows(opened.table(), computed.rows, year, month, number);
     ok = opened.ok() && opened->Close() && ok;
   }
-  if (!ok || !change.Commit()) return Outcome::Failure("保存失败", shell::ErrorIcon);
+  if (!ok || !change.Commit())
+    return Outcome::Failure(store::RollBackAfterFailure(change, "保存失败"), shell::ErrorIcon);
   return Outcome::Success("保存成功");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/fs/folder_error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/date_time.h"
+#include "shell/books/save_recovery.h"
 #include "shell/session/encrypted_ini.h"
 
 namespace yj::maintenance {
@@ -46,6 +47,17 @@ shell::Outcome RunAutoBackup(const shell::PasswordEntry& settingsPassword,
   // becomes an empty folder entry); a staging folder left by an older
   // version is removed.
   if (!fs::DeleteFolder(staging)) return fail("不能清空目录 " + fs::ShownPath(staging));
+  // A folder whose unfinished save could not be undone may hold half of
+  // it: archived, it would replace the last good backup.
+  if (const std::vector<std::string> halfMade = shell::FoldersWithSetAsideSaves(shell::StartupRecoveryFolders());
+      !halfMade.empty()) {
+    std::string named;
+    for (const std::string& folder : halfMade) named += (named.empty() ? "" : "、") + fs::ShownPath(folder);
+    return shell::Outcome::Failure("自动备份没有进行，上次的备份保持不变：" + named +
+                                       " 中有未完成的保存留下的修改日志 change.ecs.refused，表可能只写入了一半。"
+                                       "请用“数据修复”检查这些表，或恢复备份，之后删除该文件",
+                                   shell::WarningIcon);
+  }
   std::string error;
   if (!WriteDataArchive(AutoBackupNames(), AutoBackupArchivePath(kind), databasePassword, {}, error))
     return fail(error);

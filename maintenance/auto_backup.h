@@ -15,7 +15,10 @@
 // password first, as a restore checks it) or an archive that cannot be
 // written fails the run, the archive
 // replaces the older one only when it is complete (platform/zip), and the
-// time is recorded only after the archive was written. A staging folder
+// time is recorded only after the archive was written. While a data folder
+// holds a change-set journal set aside (change.ecs.refused: a save left
+// unfinished that could not be undone), no automatic backup runs: the last
+// good archive stays, and the failure says which folders. A staging folder
 // zdbf\bf left by an older version is removed.
 // cdk and cdk.ini are not part of an automatic backup.
 #pragma once

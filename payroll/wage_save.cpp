@@ -210,9 +210,9 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
     }
     cause = "不能写入工资凭证：" + (added ? change.LastError() : added.error());
   }
-  // Should the roll-back fail, its journal stays for the next start.
-  change.RollBack();
-  result.messages = {shell::Outcome::Failure(std::string(FailedText) + "：" + cause, shell::Icon::Error)};
+  // Should the roll-back fail, its journal stays for the next start; so says the message.
+  result.messages = {shell::Outcome::Failure(
+      store::RollBackAfterFailure(change, std::string(FailedText) + "：" + cause), shell::Icon::Error)};
   return result;
 }
 

@@ -170,8 +170,7 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
   }();
   if (!setDeleted || !tablesDeleted || !change.Commit()) {
     if (cause.empty()) cause = change.LastError();
-    change.RollBack();
-    return shell::Outcome::Failure("删除失败：" + cause, shell::ErrorIcon);
+    return shell::Outcome::Failure(store::RollBackAfterFailure(change, "删除失败：" + cause), shell::ErrorIcon);
   }
   for (const std::string& path : {context.WageSetPath(), context.WageTablePath()}) {
     shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);

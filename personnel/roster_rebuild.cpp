@@ -172,15 +172,13 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path)) ||
                                  !change.DiscardAfterCommit(aside(path)))) {
       std::string error = change.LastError().empty() ? "不能改名：" + path : change.LastError();
-      change.RollBack();
-      result.outcome = Failed(error);
+      result.outcome = Failed(store::RollBackAfterFailure(change, std::move(error)));
       return result;
     }
   }
   if (!change.EnlistNewFile(rosterPath) || !store::CopyTableFiles(scratchPath, rosterPath)) {
     std::string error = change.LastError().empty() ? store::LastStoreError() : change.LastError();
-    change.RollBack();
-    result.outcome = Failed(error);
+    result.outcome = Failed(store::RollBackAfterFailure(change, std::move(error)));
     return result;
   }
   result.columnListText = RosterColumnListText(design);
@@ -190,8 +188,7 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
                        ini::WriteIniString(iniPath, RosterDesignSection, "条款字段", DesignClausesText(design)) &&
                        ini::WriteIniString(iniPath, RosterDesignSection, ColumnListKey, result.columnListText);
   if (!written || !change.Commit()) {
-    change.RollBack();
-    result.outcome = Failed("无法写入" + iniPath);
+    result.outcome = Failed(store::RollBackAfterFailure(change, "无法写入" + iniPath));
     return result;
   }
   result.outcome = shell::Outcome::Success("保存成功！");

@@ -117,34 +117,39 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   auto named = [&](const store::RecordView& r) { return SameName(r, name); };
   store::ChangeSet change;
   if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(gridPath), books.folder}))) return failed;
+  // Every failure below rolls the change back, and says so when that fails too.
+  const auto given = [&](shell::Outcome outcome) {
+    outcome.message = store::RollBackAfterFailure(change, std::move(outcome.message));
+    return outcome;
+  };
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    if (!opened) return failed;
+    if (!opened) return given(failed);
     const store::Found stored = opened->FindFirst(named);
-    if (!stored) return shell::Outcome::Failure("保存失败：" + stored.error);
-    if (stored.record == 0) return failed;
+    if (!stored) return given(shell::Outcome::Failure("保存失败：" + stored.error));
+    if (stored.record == 0) return given(failed);
   }
   if (writeGrid) {
     // The old grid steps aside (no copy) and the new one is written in its
     // place; the change set puts the old one back on a failure or a kill.
     const std::string aside = gridPath + ".old";
-    if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return failed;
+    if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return given(failed);
     if (fs::FileExists(gridPath)) {
       if (!fs::DeleteFile(aside) || !change.EnlistRename(gridPath, aside) || !fs::RenameFile(gridPath, aside) ||
           !change.DiscardAfterCommit(aside))
-        return failed;
+        return given(failed);
     }
-    if (!change.EnlistNewFile(gridPath) || !writeGrid(gridPath)) return failed;
+    if (!change.EnlistNewFile(gridPath) || !writeGrid(gridPath)) return given(failed);
   }
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    if (!opened) return failed;
+    if (!opened) return given(failed);
     store::Table& table = opened.table();
-    if (!change.Enlist(table)) return failed;
+    if (!change.Enlist(table)) return given(failed);
     const bool replaced = table.ReplaceWhere(named, "数据", store::Value(std::string(cells)));
-    if (!table.Close() || !replaced) return failed;
+    if (!table.Close() || !replaced) return given(failed);
   }
-  if (!change.Commit()) return failed;
+  if (!change.Commit()) return given(failed);
   // Tidying only: should it fail, the dead values stay until the next time.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
     static_cast<void>(opened->CompactMemoFile());

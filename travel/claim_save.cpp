@@ -52,10 +52,8 @@ ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const Cl
   bool stored = table.AddRecord({store::Value(number), store::Value::Date(DateSerialOf(header.prepared)),
                                  store::Value(HeaderToText(header)), store::Value(claim.gridText)});
   for (std::int64_t at : old) stored = stored && table.GoTo(at) && table.MarkDeleted();
-  if (!stored || !table.Flush()) {
-    mark.Restore();
-    return failed;
-  }
+  if (!stored || !table.Flush())
+    return {shell::Outcome::Failure(store::RestoreAfterFailure(mark, "保存失败"), shell::ErrorIcon)};
   mark.Release();
   // The claim is stored and the old records are out of every search: the
   // purge only reclaims their room. When it cannot be done now they stay

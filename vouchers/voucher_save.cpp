@@ -380,9 +380,10 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
                   WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber) && change.Commit();
   WriteResult r;
   if (!ok) {
-    change.RollBack();
+    const std::string halfWritten = store::RollBackAfterFailure(change);
     if (fieldFailed) r.messages.push_back(Outcome::Failure("添加数据失败", shell::ErrorIcon));
     r.messages.push_back(Outcome::Failure(modifying ? "修改失败" : "保存失败", shell::ErrorIcon));
+    if (!halfWritten.empty()) r.messages.push_back(Outcome::Failure(halfWritten, shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;
   }
@@ -494,8 +495,9 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
        WriteCopy(s, change, s.books.YearCopyPath(), "year", {}, loaded.number) && change.Commit();
   WriteResult r;
   if (!ok) {
-    change.RollBack();
+    const std::string halfWritten = store::RollBackAfterFailure(change);
     r.messages.push_back(Outcome::Failure("删除失败！", shell::ErrorIcon));
+    if (!halfWritten.empty()) r.messages.push_back(Outcome::Failure(halfWritten, shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;
   }

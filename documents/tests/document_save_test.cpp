@@ -2,10 +2,15 @@
 // nothing, the statements mode and a failure at each write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "documents/document_save.h"
 #include "documents/tests/document_fixture.h"
+#include "platform/fs/kill_point.h"
+#include "platform/store/change_set.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
+#include "shell/books/save_recovery.h"
 #include "testing/posting_books.h"
 
 namespace yj::documents {
@@ -205,6 +210,41 @@ TEST_F(DocumentSaveTest, AFailureAtEachWriteLeavesEveryTableAsItWas) {
       EXPECT_TRUE(Snapshot() == before) << "mode " << mode << " fault " << static_cast<int>(fault);
     }
   }
+}
+
+// A disk that stops taking writes at each file change of a save in turn:
+// the save fails, and so does its roll-back once the change has begun. Every
+// save that leaves its journal says, besides "保存失败", that its tables stay
+// half written until the next start recovers them; and the next start does.
+TEST_F(DocumentSaveTest, ASaveWhoseRollBackFailsTooSaysItsTablesStayHalfWritten) {
+  const std::uint64_t start = fs::detail::FileChangesForTesting();
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);
+  const auto steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  int halfWritten = 0;
+  for (int k = 1; k <= steps; ++k) {
+    DocumentEntry e = Receipt();
+    e.number = "FH240307f" + std::to_string(k);
+    const std::string changeFolder = PlanDocumentSave(m_context, e).changeFolder;
+    const auto before = Snapshot();
+    fs::detail::SetFailPointForTesting(k);
+    const SaveResult r = SaveDocument(m_context, e);
+    fs::detail::SetFailPointForTesting(0);
+    if (r.saved) continue;  // the writes that failed came after the commit
+    const std::vector<std::string> said = Texts(r);
+    ASSERT_FALSE(said.empty()) << k;
+    EXPECT_EQ(said.back(), "保存失败") << k;
+    if (!store::HasInterruptedChange(changeFolder)) continue;  // rolled back, or past its commit point
+    ++halfWritten;
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const std::string& m) {
+                              return m.find("保存失败后撤销修改也失败了（") != std::string::npos &&
+                                     m.find("下次启动时将自动恢复") != std::string::npos;
+                            }))
+        << "fail point " << k << ": " << said.front();
+    EXPECT_TRUE(shell::RecoverInterruptedSaves({changeFolder}).ok) << k;
+    EXPECT_TRUE(Snapshot() == before) << k;
+  }
+  EXPECT_GT(halfWritten, 0);
 }
 
 TEST_F(DocumentSaveTest, TheFirstSaveOfAYearCreatesItsTable) {

@@ -41,7 +41,7 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
   AccountFigures Reference(const AccountKey& key, const std::string& sourcePath) {
     AccountFigures f;
     store::Table source;
-    source.Open(sourcePath, Password());
+    EXPECT_TRUE(source.Open(sourcePath, Password())) << source.LastError();
     auto match = [&](const store::RecordView& r) {
       return key.detail.empty() ? r.Text("总账科目") == key.general
                                 : r.Text("核算科目") == key.general && r.Text("明细科目") == key.detail;
@@ -57,7 +57,8 @@ class AccountTotalsTest : public ::testing::Test, protected LedgerFixture {
     f.toDateDebitCents = Cents(source.Sum("借方金额", toDate).sum);
     f.toDateCreditCents = Cents(source.Sum("贷方金额", toDate).sum);
     store::Table balances;
-    balances.Open(unit + (key.detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
+    EXPECT_TRUE(balances.Open(unit + (key.detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password()))
+        << balances.LastError();
     auto carried = [&](const store::RecordView& r) {
       return r.Text("总账科目") == key.general && (key.detail.empty() || r.Text("明细科目") == key.detail) &&
              text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
@@ -108,7 +109,7 @@ TEST_F(AccountTotalsTest, SummarySourceMatchesNoDetailKeyAndNoKeysReadNothing) {
   Create(zzkPath, SummaryEntryFields());
   {
     store::Table t;
-    t.Open(zzkPath, Password());
+    EXPECT_TRUE(t.Open(zzkPath, Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({2024.0, 3.0, 5.0, 1, "1&2&3&4 ", "银行存款", 10.0, 2.0, "真"}));
     EXPECT_TRUE(t.AddRecord({0.0, 0.0, 0.0, 0, "", "", 0.0, 0.0, ""}));
     EXPECT_TRUE(t.Close());

@@ -101,7 +101,7 @@ TEST_F(LedgerBookTest, GeneralLedgerReadsSavedSummaries) {
   Create(zzkPath, SummaryEntryFields());
   {
     store::Table t;
-    t.Open(zzkPath, Password());
+    EXPECT_TRUE(t.Open(zzkPath, Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({2024.0, 1.0, 31.0, 1, "1&9&3&28 &&&&", "应收账款", 10.0, 0.0, "真"}));
     EXPECT_TRUE(t.AddRecord({2024.0, 2.0, 28.0, 1, "1&5&4&9 &&&&", "应收账款", 0.3, 0.0, "真"}));
     EXPECT_TRUE(t.AddRecord({2024.0, 2.0, 28.0, 2, "6&8", "应收账款", 0.0, 0.1, "真"}));

@@ -32,7 +32,7 @@ class MultiColumnTest : public ::testing::Test, protected LedgerFixture {
   void SetUp() override {
     Create(fzpz, accounts::ApportionedLineFields({"工资", "房租"}));
     store::Table t;
-    t.Open(fzpz, Password());
+    EXPECT_TRUE(t.Open(fzpz, Password())) << t.LastError();
     // 年, 月, 日, 号, 摘要, 借, 贷, 余额, 行次, 方向, 工资, 房租
     EXPECT_TRUE(t.AddRecord({2024.0, 1.0, 5.0, 1, "一月分摊", 10.0, 0.0, 0.0, 1, "真", 6.0, 4.0}));
     EXPECT_TRUE(t.AddRecord({2024.0, 2.0, 5.0, 2, "二月分摊", 0.3, 0.0, 0.0, 1, "真", 0.1, 0.2}));

@@ -99,6 +99,34 @@ TEST_F(AutoBackupTest, ALastBackupTimeInTheFutureRunsTheStartupBackupAndPutsTheT
   EXPECT_FALSE(RunStartupBackupCheck(Settings(), Db()).ran);  // and once a day from then on
 }
 
+// A unit folder whose unfinished save could not be undone (its journal set
+// aside) may hold half of that save: the start-up backup leaves the last
+// good archive as it is and says why, until the journal set aside is dealt
+// with.
+TEST_F(AutoBackupTest, AJournalSetAsideKeepsTheLastGoodStartupBackup) {
+  Switch("是否开机备份", "0");
+  ASSERT_TRUE(RunStartupBackupCheck(Settings(), Db()).outcome.ok);
+  const std::string good = *fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup));
+  {
+    store::Table books = Open("hsk\\1001\\pz.edb");
+    ASSERT_TRUE(books.AddRecord({std::string("half a save")}));
+    ASSERT_TRUE(books.Close());
+  }
+  ASSERT_TRUE(fs::WriteFile(Path("hsk\\1001\\change.ecs.refused"), "set aside"));
+  SetToday(2024, 3, 16, 1);
+  const BackupCheck check = RunStartupBackupCheck(Settings(), Db());
+  EXPECT_TRUE(check.ran);
+  EXPECT_FALSE(check.outcome.ok);
+  EXPECT_NE(check.outcome.message.find("上次的备份保持不变"), std::string::npos) << check.outcome.message;
+  EXPECT_NE(check.outcome.message.find(fs::ShownPath(Path("hsk\\1001"))), std::string::npos) << check.outcome.message;
+  EXPECT_EQ(fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup)), std::optional<std::string>(good));
+  EXPECT_EQ(Setting("自动备份", "备份时间1"), "2024-03-15 10:00:00");  // so the next start tries again
+
+  ASSERT_TRUE(fs::DeleteFile(Path("hsk\\1001\\change.ecs.refused")));
+  ASSERT_TRUE(RunStartupBackupCheck(Settings(), Db()).outcome.ok);
+  EXPECT_NE(fs::ReadFile(AutoBackupArchivePath(AutoBackupKind::Startup)), std::optional<std::string>(good));
+}
+
 TEST_F(AutoBackupTest, ArchiveHoldsTheDataFoldersOnly) {
   // Leftovers of an interrupted run must not reach the archive.
   ASSERT_TRUE(fs::CreateFolder(Path("zdbf\\bf\\hsk")));

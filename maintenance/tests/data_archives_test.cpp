@@ -262,6 +262,12 @@ TEST_F(DataArchivesTest, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritte
          return zip::testing::BuildDeclaredArchive(archive, entries);
        },
        "解压后过大（8200 MB，最多 8192 MB）"},
+      {"2,048 zero-filled files of 1 MiB - 1 byte, 2 GiB in under 3 MB",
+       [](const std::string& archive) {
+         return zip::testing::BuildDeclaredArchive(archive,
+                                                   zip::testing::ZeroFilledEntries("hsk/1001", 2048, (1 << 20) - 1));
+       },
+       "压缩比异常"},
       {"100,000 empty tables",
        [](const std::string& archive) { return zip::testing::BuildManyEntryArchive(archive, "hsk", 100'000); },
        "条目过多（100000 个，最多 50000 个）"},

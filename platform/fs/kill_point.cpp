@@ -11,6 +11,7 @@ namespace {
 std::int64_t g_killCountdown = 0;
 bool g_killTears = false;
 std::uint64_t g_fileChanges = 0;
+std::uint64_t g_failFrom = 0;  // the count from which file changes fail (0: none do)
 bool g_syncs = true;
 
 }  // namespace
@@ -33,6 +34,12 @@ void SetKillPointForTesting(std::int64_t countdown, bool tear) {
 }
 
 std::uint64_t FileChangesForTesting() { return g_fileChanges; }
+
+void SetFailPointForTesting(std::int64_t countdown) {
+  g_failFrom = countdown > 0 ? g_fileChanges + static_cast<std::uint64_t>(countdown) : 0;
+}
+
+bool FileChangeFails() { return g_failFrom != 0 && g_fileChanges >= g_failFrom; }
 
 bool SyncsReachTheDisk() { return g_syncs; }
 

@@ -22,6 +22,14 @@ void SetKillPointForTesting(std::int64_t countdown, bool tear);
 // The file changes made so far by this process.
 std::uint64_t FileChangesForTesting();
 
+// From `countdown` more file changes on (this one included), every file
+// change the table store makes fails as on a disk that turned read-only
+// (errno EIO), so a test reaches the roll-back of a save that failed and
+// finds it failing too. 0 turns it off.
+void SetFailPointForTesting(std::int64_t countdown);
+// Whether the file change counted last is to fail.
+bool FileChangeFails();
+
 // Whether a sync (fsync, fdatasync) is passed to the system. The kill
 // tests turn syncs off: a killed process loses nothing a sync would have
 // kept (the written bytes are in the system's cache), so a sync changes no

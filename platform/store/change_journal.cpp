@@ -30,6 +30,7 @@
 #include <set>
 #include <random>
 
+#include "platform/fs/native_path.h"
 #include "platform/store/store_checksum.h"
 #include "platform/store/store_format.h"
 #include "platform/store/store_journal.h"
@@ -312,7 +313,7 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder
 }
 
 // Resolves every path of the journal against `folder`; false with the reason
-// when any leaves it, or the journal was written for another folder.
+// when any leaves it, or the journal names no folder.
 bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::string* why) {
   if (c.version == Version) {
     const Entry& first = c.entries.front();
@@ -320,13 +321,10 @@ bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::st
       *why = "修改日志没有写明它所属的目录";
       return false;
     }
-    const auto identity = PathIdentity(folder);
-    const bool samePath = first.fromText == folder.native();
-    const bool sameFolder = identity && identity->first == first.device && identity->second == first.inode;
-    if (!samePath && !sameFolder) {
-      *why = "修改日志属于另一个目录：" + first.fromText;
-      return false;
-    }
+    // The folder it names is where it was written; the folder that holds
+    // it now may be a copy or the same folder moved. Which tables it may
+    // put back is told by their stamps (TablesAreTheJournals), not by the
+    // folder's name.
   }
   auto resolve = [&](const std::string& text, std::filesystem::path& out) {
     const auto p = Resolve(folder, text, c.version, why);
@@ -356,6 +354,71 @@ bool ResolveAll(const std::filesystem::path& folder, JournalContents& c, std::st
     }
   }
   return true;
+}
+
+// Where the table of entry `at` stands before the roll-back: its path,
+// carried along by each later rename not yet undone that took place (of the
+// file itself or of a folder above it).
+std::filesystem::path WhereNow(const std::vector<Entry>& entries, std::uint32_t at,
+                               const std::set<std::uint32_t>& done) {
+  std::filesystem::path where = entries[at].table.path;
+  for (std::uint32_t j = at + 1; j < entries.size(); ++j) {
+    const Entry& e = entries[j];
+    if (e.kind != KindRenamed || done.contains(j) || !PathExistsNative(e.to)) continue;
+    if (where == e.from) {
+      where = e.to;
+      continue;
+    }
+    const auto rest = where.lexically_relative(e.from);
+    if (!rest.empty() && *rest.begin() != ".." && *rest.begin() != ".") where = e.to / rest;
+  }
+  return where;
+}
+
+// Whether every table the journal still has to put back is the table it
+// found: the same stamp and record length. A folder copied or moved keeps
+// them; a table made anew, another unit's table or a file that is gone does
+// not, and the journal's images would then write over what is not theirs.
+bool TablesAreTheJournals(const std::vector<Entry>& entries, const std::set<std::uint32_t>& done, std::string* why) {
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (e.kind != KindTable || done.contains(i)) continue;
+    const std::filesystem::path where = WhereNow(entries, i, done);
+    const std::string shown = fs::ProgramPath(e.tablePath);
+    if (!FileExistsNative(where)) {
+      // A table's own journal settles a rewrite cut short: the roll-back
+      // takes it from there.
+      if (HasJournal(where)) continue;
+      *why = "修改日志记下的表文件不存在：" + shown;
+      return false;
+    }
+    StoreFile file;
+    std::string error;
+    unsigned char prelude[PreludeBytes];
+    const auto info = file.Open(where, StoreFile::Mode::Read, &error) && file.ReadAt(0, prelude, sizeof prelude)
+                          ? DecodePrelude(prelude, sizeof prelude)
+                          : std::nullopt;
+    if (!info || info->tableStamp != e.table.tableStamp || info->recordBytes != e.table.diskRecordBytes) {
+      *why = "表文件不是修改日志记下的那一个：" + shown;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The files a journal names (its tables, the files it created or renamed),
+// each once, as the journal writes them.
+std::vector<std::string> NamedFiles(const std::vector<Entry>& entries) {
+  std::vector<std::string> files;
+  auto add = [&](const std::string& text) {
+    const std::string shown = fs::ProgramPath(text);
+    if (std::find(files.begin(), files.end(), shown) == files.end()) files.push_back(shown);
+  };
+  for (const Entry& e : entries) {
+    if (e.kind == KindTable) add(e.tablePath);
+    if (e.kind == KindCreated || e.kind == KindRenamed) add(e.fromText);
+  }
+  return files;
 }
 
 // ---- rolling back -------------------------------------------------------
@@ -491,11 +554,18 @@ std::vector<unsigned char> DoneBody(std::uint32_t ordinal) {
   return std::move(b.Done());
 }
 
+constexpr int MaxSetAside = 100;
+
+// The name of the `n`th journal set aside in a folder (from 1).
+std::filesystem::path SetAsidePath(const std::filesystem::path& folder, int n) {
+  return folder / (n == 1 ? std::string(RefusedName) : std::string(RefusedName) + std::to_string(n));
+}
+
 // Renames a journal that may not be applied aside, under the first free
 // name, so it is kept for a look and never taken up again.
 bool SetAside(const std::filesystem::path& folder, const std::filesystem::path& journal) {
-  for (int n = 1; n <= 100; ++n) {
-    const auto aside = folder / (n == 1 ? std::string(RefusedName) : std::string(RefusedName) + std::to_string(n));
+  for (int n = 1; n <= MaxSetAside; ++n) {
+    const auto aside = SetAsidePath(folder, n);
     if (PathExistsNative(aside)) continue;
     return RenameOver(journal, aside) && SyncFolder(folder);
   }
@@ -561,6 +631,12 @@ bool UndoRenamedFile(const std::filesystem::path& from, const std::filesystem::p
   }
   if (acted) *acted = true;
   return true;
+}
+
+bool HasSetAsideJournal(const std::filesystem::path& folder) {
+  for (int n = 1; n <= MaxSetAside; ++n)
+    if (PathExistsNative(SetAsidePath(folder, n))) return true;
+  return false;
 }
 
 void SetChangeJournalOnDiskForBenchmarks(bool onDisk) { g_journalOnDisk = onDisk; }
@@ -769,26 +845,33 @@ JournalRecovery RollBackChangeJournal(const std::filesystem::path& where) {
   std::vector<unsigned char> bytes;
   auto contents = ReadEntries(journal, bytes);
   if (contents && !contents->entries.empty()) {
-    // Nothing is touched until every path has been found to lie inside the
-    // folder and the journal to be this folder's.
-    if (!ResolveAll(folder, *contents, &why)) {
+    const std::vector<Entry>& entries = contents->entries;
+    const bool committed =
+        std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.kind == KindCommitted; });
+    std::set<std::uint32_t> done;
+    for (const Entry& e : entries)
+      if (e.kind == KindDone) done.insert(e.ordinal);
+    // A journal belongs to the folder that holds it by what it names: nothing
+    // is touched until every path has been found to lie inside the folder
+    // and every table it puts back to be the one it found, wherever the
+    // folder was copied or moved since.
+    if (!ResolveAll(folder, *contents, &why) || (!committed && !TablesAreTheJournals(entries, done, &why))) {
       if (!SetAside(folder, path)) return fail(why + "；无法把它改名搁置（" + SystemErrorText() + "）");
       out.refused = true;
       out.text = why;
+      out.files = NamedFiles(entries);
       return out;
     }
-    const std::vector<Entry>& entries = contents->entries;
-    const bool committed = std::any_of(entries.begin(), entries.end(),
-                                       [](const Entry& e) { return e.kind == KindCommitted; });
     if (committed) {
       // Past the commit point: only the files the change discards go.
       if (!RemoveDiscarded(entries, &why)) return fail(why);
     } else {
-      std::set<std::uint32_t> done;
+      // A roll-back that marked steps done has undone a save, also when a
+      // kill stopped it before it could say so and nothing is left to undo.
+      out.undid = !done.empty();
       std::map<std::uint32_t, std::uint32_t> tableEntry;  // table id -> ordinal of its Table entry
       std::map<std::uint32_t, const ChangeTableImage*> tables;
       for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].kind == KindDone) done.insert(entries[i].ordinal);
         if (entries[i].kind == KindTable) {
           tables[entries[i].id] = &entries[i].table;
           tableEntry[entries[i].id] = i;

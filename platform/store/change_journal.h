@@ -20,11 +20,14 @@
 // Removing the journal (synced) is the commit of a change without Discard
 // entries.
 //
-// A journal touches only the folder that holds it: every path is stored
-// relative to that folder, and recovery refuses (sets aside, touching
-// nothing) a journal with a path that leaves it (`..`, absolute, a link on
-// the way) or one written for another folder (copied or restored from
-// elsewhere; a folder renamed or moved on its disk is still its own).
+// A journal touches only the folder that holds it and belongs to it by what
+// it names: every path is stored relative to that folder, and each table
+// entry carries the table's stamp, so a folder copied or moved (to another
+// disk, under another name) rolls its journal back where it now lies.
+// Recovery refuses (sets aside, touching nothing) a journal with a path that
+// leaves the folder (`..`, absolute, a link on the way) or a table that is
+// not the one it found (another stamp or record length, or gone): copied
+// into a folder of other tables, or left behind while the tables went on.
 // Journals of version 1 hold absolute paths; they are honoured only when
 // every path lies inside the folder that holds them.
 //
@@ -147,13 +150,16 @@ struct JournalRecovery {
   bool undid = false;    // a roll-back changed something
   bool refused = false;  // the journal was set aside untouched
   std::string text;      // why it failed or was refused
+  std::vector<std::string> files;  // refused: the files the journal names (program texts, as it names them)
 };
 
 // Rolls back the change a journal in `folder` records (or, past its commit
 // point, removes the files it discards), then removes the journal. A journal
-// that leaves the folder, or was written for another one, is renamed to
-// `change.ecs.refused` and nothing else is touched. A journal another
+// that leaves the folder, or whose tables are not the ones it found, is
+// renamed to `change.ecs.refused` and nothing else is touched. A journal another
 // program is writing is left alone (not ok, with the reason).
 JournalRecovery RollBackChangeJournal(const std::filesystem::path& folder);
+// Whether `folder` holds a journal set aside by an earlier recovery.
+bool HasSetAsideJournal(const std::filesystem::path& folder);
 
 }  // namespace yj::store::detail

@@ -33,7 +33,9 @@ struct ChangeSet::Step {
 ChangeSet::ChangeSet() = default;
 
 ChangeSet::~ChangeSet() {
-  if (m_active) RollBack();
+  // A caller that gives a change up says a failed roll-back itself
+  // (RollBackAfterFailure); here, the journal stays for the next opening.
+  if (m_active) (void)RollBack();
 }
 
 bool ChangeSet::Fail(std::string text) {
@@ -41,9 +43,15 @@ bool ChangeSet::Fail(std::string text) {
   return detail::StoreFail(m_error);
 }
 
+bool ChangeSet::FailRolledBack(std::string text) {
+  if (RollBack()) return Fail(std::move(text));
+  return Fail(RollBackFailedText(std::move(text), m_rollBackError));
+}
+
 bool ChangeSet::Begin(std::string_view folder) {
   if (m_active) return Fail("上一次修改尚未完成");
   m_error.clear();
+  m_rollBackError.clear();
   const auto native = Absolute(folder);
   // A journal set aside (refused) leaves the folder as it is; the start-up
   // or the opening of the folder has said so.
@@ -139,8 +147,7 @@ bool ChangeSet::Commit() {
   for (const auto& step : m_steps) {
     if (step->mark && step->mark->state && (!step->mark->state->Commit() || !step->mark->state->SyncDeferred())) {
       const std::string why = step->mark->state->LastError();
-      RollBack();
-      return Fail(why);
+      return FailRolledBack(why);
     }
   }
   // Renames reach the disk with their folders; both names last before the
@@ -148,28 +155,22 @@ bool ChangeSet::Commit() {
   // new one.
   for (const auto& step : m_steps) {
     if (step->kind != Step::Kind::Renamed) continue;
-    if (!detail::SyncFolder(step->from.parent_path()) || !detail::SyncFolder(step->to.parent_path())) {
-      RollBack();
-      return Fail("写入目录失败：" + step->to.string());
-    }
+    if (!detail::SyncFolder(step->from.parent_path()) || !detail::SyncFolder(step->to.parent_path()))
+      return FailRolledBack("写入目录失败：" + step->to.string());
   }
   std::string why;
   if (!m_discards.empty()) {
     // The commit point of a change with files to discard is its Committed
     // entry: from there on the journal only removes those files, at the
     // next recovery when this process does not get as far.
-    if (!m_journal->AppendCommitted(&why)) {
-      RollBack();
-      return Fail(why);
-    }
+    if (!m_journal->AppendCommitted(&why)) return FailRolledBack(why);
     bool removed = true;
     for (const auto& file : m_discards) removed = detail::RemoveFile(file) && removed;
     if (!removed || !m_journal->Remove(&why)) m_journal->Abandon();
   } else if (!m_journal->Remove(&why)) {
     // The journal may come back at the next start and undo the change:
     // undo it now, so the program and the files agree.
-    RollBack();
-    return Fail(why);
+    return FailRolledBack(why);
   }
   for (const auto& step : m_steps) {
     if (step->mark && step->mark->state) step->mark->state->DropMark(step->mark.get());
@@ -181,7 +182,7 @@ bool ChangeSet::Commit() {
 }
 
 bool ChangeSet::RollBack() {
-  if (!m_active) return true;
+  if (!m_active) return m_rollBackError.empty();
   bool ok = true;
   std::string why;
   // Newest first; each step is marked done in the journal before the next
@@ -234,10 +235,31 @@ bool ChangeSet::RollBack() {
   if (!ok) {
     // The journal stays for the recovery at the next opening of the folder.
     m_journal->Abandon();
+    m_rollBackError = m_error;
     return detail::StoreFail(m_error);
   }
-  if (!m_journal->Remove(&why)) return Fail(why);
+  if (!m_journal->Remove(&why)) {
+    m_rollBackError = why;
+    return Fail(why);
+  }
   return true;
+}
+
+std::string RollBackFailedText(std::string_view why) {
+  return "保存失败后撤销修改也失败了（" + std::string(why) + "）：表文件仍只写入了一半，下次启动时将自动恢复";
+}
+
+std::string RollBackFailedText(std::string failure, std::string_view why) {
+  const std::string said = RollBackFailedText(why);
+  if (failure.empty()) return said;
+  // A failed Commit's error says it already.
+  if (failure.find(said) != std::string::npos) return failure;
+  return failure + "；" + said;
+}
+
+std::string RollBackAfterFailure(ChangeSet& change, std::string failure) {
+  if (change.RollBack()) return failure;
+  return RollBackFailedText(std::move(failure), change.RollBackError());
 }
 
 std::string ChangeFolderFor(const std::vector<std::string>& folders) {
@@ -263,11 +285,13 @@ ChangeRecovery RecoverInterruptedChanges(std::string_view folder) {
     detail::StoreFail(j.text);
     return ChangeRecovery::Failed(j.text);
   }
-  return ChangeRecovery::Ok({j.undid, j.refused, j.refused ? j.text : std::string()});
+  return ChangeRecovery::Ok({j.undid, j.refused, j.refused ? j.text : std::string(), j.files});
 }
 
 bool HasInterruptedChange(std::string_view folder) {
   return detail::FileExistsNative(detail::ChangeJournalPath(Absolute(folder)));
 }
+
+bool HasSetAsideChange(std::string_view folder) { return detail::HasSetAsideJournal(Absolute(folder)); }
 
 }  // namespace yj::store

@@ -42,8 +42,10 @@
 //   folder; before a unit is recoded or deleted; at login; when a module
 //   opens its folder). Each roll-back step is marked done in the journal
 //   before the next, so a kill during it leaves a journal that rolls back
-//   again to the same result. A journal with a path outside its folder, or
-//   written for another folder, is set aside as `change.ecs.refused`.
+//   again to the same result. A journal belongs to the folder it lies in by
+//   what it names, so a folder copied or moved elsewhere rolls back there;
+//   one with a path outside its folder, or a table that is not the one it
+//   found (another stamp), is set aside as `change.ecs.refused`, untouched.
 // - While a table is enlisted, whole-file rewrites of it (Purge, Clear,
 //   RenameField, SetPassword, a copy onto it) are refused, as under an
 //   UndoMark; do them after Commit, or write the new file under a new name
@@ -97,23 +99,49 @@ class ChangeSet {
   // before it has, the next recovery of the folder does.
   [[nodiscard]] bool DiscardAfterCommit(std::string_view path);
   // Commits every enlisted table and removes the journal. On a failure the
-  // change is rolled back and false returned.
+  // change is rolled back and false returned; LastError() then says also
+  // when that roll-back failed (RollBackFailedText).
   [[nodiscard]] bool Commit();
   // Puts everything back; true when it all went back (the journal is gone).
-  bool RollBack();
+  // Once the change has ended, false when its roll-back (also the one a
+  // failed Commit made) failed. A caller that rolls back after a failure
+  // says a false answer (RollBackAfterFailure): the tables stay half
+  // written until the next opening of the folder recovers them.
+  [[nodiscard]] bool RollBack();
   bool IsActive() const { return m_active; }
   const std::string& LastError() const { return m_error; }
+  // Why the roll-back failed; empty when none did since Begin.
+  const std::string& RollBackError() const { return m_rollBackError; }
 
  private:
   struct Step;
   bool Fail(std::string text);
+  // Rolls back after a failed step of Commit; false with `text`, and with
+  // RollBackFailedText when the roll-back failed too.
+  bool FailRolledBack(std::string text);
 
   std::unique_ptr<detail::ChangeJournalWriter> m_journal;
   std::vector<std::unique_ptr<Step>> m_steps;  // in the order they joined
   std::vector<std::filesystem::path> m_discards;
   std::string m_error;
+  std::string m_rollBackError;
   bool m_active = false;
 };
+
+// What a save says when the roll-back after its failure failed too (`why`:
+// the roll-back's error): its tables stay half written until the next start
+// recovers them. The one text for every caller of RollBack and
+// UndoMark::Restore.
+std::string RollBackFailedText(std::string_view why);
+// `failure` (what failed first), then that text (once: a failed Commit's
+// error holds it already).
+std::string RollBackFailedText(std::string failure, std::string_view why);
+
+// Rolls `change` back after a failed step (a failed Commit has done so) and
+// gives what to say: `failure` as it is when everything went back (or
+// nothing was begun), else followed by RollBackFailedText (the text alone
+// for an empty `failure`).
+[[nodiscard]] std::string RollBackAfterFailure(ChangeSet& change, std::string failure = {});
 
 // ok: nothing was left unfinished, it was rolled back, or its journal was
 // refused and set aside; failed: the roll-back could not be done now (the
@@ -123,6 +151,7 @@ struct ChangeRecovered {
   bool rolledBack = false;  // an interrupted change was found and something undone
   bool refused = false;     // a journal that may not be applied was set aside untouched
   std::string refusal;      // why
+  std::vector<std::string> files;  // refused: the files its save may have left half written
 };
 using ChangeRecovery = Result<ChangeRecovered>;
 
@@ -135,5 +164,8 @@ std::string ChangeFolderFor(const std::vector<std::string>& folders);
 ChangeRecovery RecoverInterruptedChanges(std::string_view folder);
 // Whether a journal of an unfinished change lies in `folder`.
 bool HasInterruptedChange(std::string_view folder);
+// Whether a journal was set aside in `folder` (`change.ecs.refused`, and the
+// numbered ones after it): a save there was left unfinished and not undone.
+bool HasSetAsideChange(std::string_view folder);
 
 }  // namespace yj::store

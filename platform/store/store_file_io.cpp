@@ -24,6 +24,13 @@ namespace {
 // (platform/fs kill points), so a crash test kills at each in turn.
 bool KillPointReached() { return fs::detail::FileChangeKillPoint(); }
 
+// A file change the test's fail point refuses (after its kill point).
+bool Refused() {
+  if (!fs::detail::FileChangeFails()) return false;
+  errno = EIO;
+  return true;
+}
+
 [[noreturn]] void KillNow() { fs::detail::KillProcessNow(); }
 
 // The file whose reads fail (FailReadsForTesting), by its identity.
@@ -114,6 +121,7 @@ bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size
     }
     KillNow();
   }
+  if (Refused()) return false;
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::pwrite(m_fd, p + done, size - done, static_cast<off_t>(offset + done));
@@ -133,6 +141,7 @@ bool StoreFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size
 bool StoreFile::Sync() {
   if (m_fd < 0) return false;
   if (KillPointReached()) KillNow();
+  if (Refused()) return false;
   if (!fs::detail::SyncsReachTheDisk()) return true;
   int rc;
   do {
@@ -144,6 +153,7 @@ bool StoreFile::Sync() {
 bool StoreFile::Truncate(std::uint64_t size) {
   if (m_fd < 0) return false;
   if (KillPointReached()) KillNow();
+  if (Refused()) return false;
   int rc;
   do {
     rc = ::ftruncate(m_fd, static_cast<off_t>(size));
@@ -176,6 +186,7 @@ std::string SystemErrorText() { return text::SystemErrorText(errno); }
 
 bool SyncFolder(const std::filesystem::path& folder) {
   if (KillPointReached()) KillNow();
+  if (Refused()) return false;
   if (!fs::detail::SyncsReachTheDisk()) return true;
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -190,11 +201,13 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (KillPointReached()) KillNow();
+  if (Refused()) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
   if (KillPointReached()) KillNow();
+  if (Refused()) return false;
   if (::unlink(path.c_str()) == 0) return true;
   return errno == ENOENT;
 }

@@ -144,8 +144,8 @@ class Table {
   // Opens a table file (an open table is closed first). Fails with an error
   // text on a missing, damaged, truncated or foreign file, a wrong or missing
   // password, or a file another program holds open.
-  bool Open(std::string_view path, std::string_view password = {});
-  bool Open(std::string_view path, const OpenOptions& options);
+  [[nodiscard]] bool Open(std::string_view path, std::string_view password = {});
+  [[nodiscard]] bool Open(std::string_view path, const OpenOptions& options);
   // Writes what is held in memory to the disk and closes; false when the
   // writing failed (the table is closed all the same).
   [[nodiscard]] bool Close();

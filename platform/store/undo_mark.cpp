@@ -2,6 +2,7 @@
 // (store_undo.cpp).
 #include "platform/store/undo_mark.h"
 
+#include "platform/store/change_set.h"
 #include "platform/store/store_state.h"
 #include "platform/store/table_impl.h"
 
@@ -74,5 +75,10 @@ void UndoMark::Release() {
 bool UndoMark::IsHeld() const { return m_record && m_record->state; }
 
 std::uint64_t UndoMark::HeldBytes() const { return IsHeld() ? m_record->originalBytes : 0; }
+
+std::string RestoreAfterFailure(UndoMark& mark, std::string failure) {
+  if (!mark.IsHeld() || mark.Restore()) return failure;
+  return RollBackFailedText(std::move(failure), mark.LastError());
+}
 
 }  // namespace yj::store

@@ -62,8 +62,10 @@ class UndoMark {
   // changes cannot be written.
   [[nodiscard]] bool Take(const Table& table);
   // Puts the table back as the mark found it; false with LastError() when
-  // the files could not be written (they are then as before the call).
-  bool Restore();
+  // the files could not be written (they are then as before the call). A
+  // caller that restores after a failure says a false answer
+  // (RestoreAfterFailure).
+  [[nodiscard]] bool Restore();
   void Release();
   bool IsHeld() const;
   // Bytes of original records the mark holds (for callers that watch memory).
@@ -74,5 +76,10 @@ class UndoMark {
   std::unique_ptr<detail::UndoRecord> m_record;
   std::string m_error;
 };
+
+// Restores `mark` after a failed step and gives what to say: `failure` as
+// it is when the table went back (or the mark holds nothing), else followed
+// by RollBackFailedText (change_set.h) with the reason.
+[[nodiscard]] std::string RestoreAfterFailure(UndoMark& mark, std::string failure = {});
 
 }  // namespace yj::store

@@ -75,8 +75,12 @@ ZipResult CompressRoots(const std::vector<ArchiveRoot>& roots, std::string_view 
 struct ExtractLimits {
   std::uint64_t maxEntries = 0;      // entries of any kind, folders included
   std::uint64_t maxTotalBytes = 0;   // the declared sizes of the file entries added up
-  std::uint64_t maxRatio = 0;        // declared size / compressed size of one file entry...
-  std::uint64_t ratioFromBytes = 0;  // ...of at least this declared size (a small one cannot flood a disk)
+  // Declared size / compressed size, judged from `ratioFromBytes` of
+  // content on (less cannot flood a disk): of one file entry; of the file
+  // entries beyond the ratio that are each smaller, added up; and of the
+  // whole archive (its file entries' sizes added up / the archive's size).
+  std::uint64_t maxRatio = 0;
+  std::uint64_t ratioFromBytes = 0;
   // When set, the disk of the target must have room for the file entries'
   // total plus `reserveBytes` (what the caller writes beside it).
   bool needFreeSpace = false;

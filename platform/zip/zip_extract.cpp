@@ -155,8 +155,9 @@ std::optional<std::string> DecodeName(zip_t* za, zip_uint64_t index, zip_uint8_t
 
 class Extraction {
  public:
-  Extraction(zip_t* za, std::string_view archiveText, const stdfs::path& target, const ExtractLimits& limits)
-      : m_za(za), m_archiveText(archiveText), m_target(target), m_limits(limits) {}
+  Extraction(zip_t* za, std::string_view archiveText, std::uint64_t archiveBytes, const stdfs::path& target,
+             const ExtractLimits& limits)
+      : m_za(za), m_archiveText(archiveText), m_archiveBytes(archiveBytes), m_target(target), m_limits(limits) {}
 
   ZipResult Plan();
   ZipResult Check(ProgressMeter& meter);
@@ -178,10 +179,15 @@ class Extraction {
 
   zip_t* m_za;
   std::string m_archiveText;
+  std::uint64_t m_archiveBytes;  // the archive file's size
   stdfs::path m_target;
   const ExtractLimits& m_limits;
   std::vector<PlannedEntry> m_entries;
+  // Byte counts saturate at a quarter of the range, so twice one cannot overflow.
+  static std::uint64_t Saturated(std::uint64_t bytes) { return std::min(bytes, UINT64_MAX / 4); }
   std::uint64_t m_totalBytes = 0;
+  std::uint64_t m_beyondRatioFiles = 0;  // files under ratioFromBytes that compress beyond maxRatio
+  std::uint64_t m_beyondRatioBytes = 0;  // ...and their sizes added up
 };
 
 ZipResult Extraction::Plan() {
@@ -234,16 +240,20 @@ ZipResult Extraction::Plan() {
       e.size = st.size;
       // Declared sizes bound what is written: the check stage refuses data
       // that run longer.
-      if (m_limits.maxRatio && st.size > 0 && st.size >= m_limits.ratioFromBytes) {
+      if (m_limits.maxRatio && st.size > 0) {
         const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         if (compressed == 0 || st.size / compressed > m_limits.maxRatio) {
-          const std::string ratio = compressed ? std::to_string(st.size / compressed) : "无穷";
-          return Fail("压缩文件中的文件压缩比异常（" + ratio + " 比 1，最多 " +
-                      std::to_string(m_limits.maxRatio) + " 比 1），已拒绝解压：" + m_archiveText + "（" + e.shownName +
-                      "）");
+          if (st.size >= m_limits.ratioFromBytes) {
+            const std::string ratio = compressed ? std::to_string(st.size / compressed) : "无穷";
+            return Fail("压缩文件中的文件压缩比异常（" + ratio + " 比 1，最多 " + std::to_string(m_limits.maxRatio) +
+                        " 比 1），已拒绝解压：" + m_archiveText + "（" + e.shownName + "）");
+          }
+          // Smaller ones count together: a flood split into files just
+          // under the size judged alone is still a flood.
+          ++m_beyondRatioFiles;
+          m_beyondRatioBytes = Saturated(m_beyondRatioBytes + std::min<std::uint64_t>(st.size, UINT64_MAX / 4));
         }
       }
-      // Saturates at a quarter of the range, so twice the total cannot overflow.
       m_totalBytes = st.size > UINT64_MAX / 4 - m_totalBytes ? UINT64_MAX / 4 : m_totalBytes + st.size;
     } else {
       folders.insert(e.path.joined);
@@ -265,6 +275,19 @@ ZipResult Extraction::Plan() {
   if (m_limits.maxTotalBytes && m_totalBytes > m_limits.maxTotalBytes) {
     return Fail("压缩文件解压后过大（" + MegabytesText(m_totalBytes) + "，最多 " +
                 MegabytesText(m_limits.maxTotalBytes) + "），已拒绝解压：" + m_archiveText);
+  }
+  if (m_limits.maxRatio && m_beyondRatioBytes >= std::max<std::uint64_t>(m_limits.ratioFromBytes, 1)) {
+    return Fail("压缩文件中的文件压缩比异常（" + std::to_string(m_beyondRatioFiles) + " 个文件共 " +
+                MegabytesText(m_beyondRatioBytes) + " 超过 " + std::to_string(m_limits.maxRatio) +
+                " 比 1），已拒绝解压：" + m_archiveText);
+  }
+  // The whole archive against what it expands to, whatever the sizes of its
+  // files.
+  if (m_limits.maxRatio && m_totalBytes >= std::max<std::uint64_t>(m_limits.ratioFromBytes, 1) &&
+      (m_archiveBytes == 0 || m_totalBytes / m_archiveBytes > m_limits.maxRatio)) {
+    const std::string ratio = m_archiveBytes ? std::to_string(m_totalBytes / m_archiveBytes) : "无穷";
+    return Fail("压缩文件的压缩比异常（解压后共 " + MegabytesText(m_totalBytes) + "，" + ratio + " 比 1，最多 " +
+                std::to_string(m_limits.maxRatio) + " 比 1），已拒绝解压：" + m_archiveText);
   }
   if (m_limits.needFreeSpace) {
     std::error_code ec;
@@ -450,7 +473,8 @@ ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFo
   std::error_code ec;
   if (!stdfs::is_regular_file(archive, ec)) return Fail("压缩文件不存在：" + archiveText);
   // libzip reads an empty file as an empty archive; a real one is never empty.
-  if (stdfs::file_size(archive, ec) == 0 || ec) return Fail("压缩文件已损坏：" + archiveText);
+  const std::uint64_t archiveBytes = stdfs::file_size(archive, ec);
+  if (archiveBytes == 0 || ec) return Fail("压缩文件已损坏：" + archiveText);
 
   int openError = 0;
   ArchiveHandle handle{zip_open(Utf8Bytes(archive).c_str(), ZIP_RDONLY, &openError)};
@@ -461,7 +485,7 @@ ZipResult ExtractArchive(std::string_view archivePath, std::string_view targetFo
     return Fail("压缩文件已损坏或不是有效的压缩文件：" + archiveText);
   }
 
-  Extraction extraction(handle.za, archiveText, target, limits);
+  Extraction extraction(handle.za, archiveText, archiveBytes, target, limits);
   ZipResult r = extraction.Plan();
   if (!r.ok) return r;
   ProgressMeter meter(progress, 2 * extraction.TotalBytes());

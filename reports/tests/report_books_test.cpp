@@ -146,7 +146,7 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
                    const std::string& side, bool debitDirection) {
     auto sign = [&](double x) { return debitDirection ? x : -x; };
     store::Table balances;
-    balances.Open(unit + (detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password());
+    EXPECT_TRUE(balances.Open(unit + (detail.empty() ? "\\bb.edb" : "\\mxbb.edb"), Password())) << balances.LastError();
     auto carried = [&](const store::RecordView& r) {
       return r.Text("总账科目") == general && (detail.empty() || r.Text("明细科目") == detail) &&
              text::SameNumber(r.Number("年"), 2023) && text::SameNumber(r.Number("月"), 12);
@@ -156,7 +156,7 @@ class AccountEngineTest : public ::testing::Test, protected LedgerFixture {
       return side == "借方" ? d : side == "贷方" ? c : sign(d - c);
     }
     store::Table source;
-    source.Open(voucherPath, Password());
+    EXPECT_TRUE(source.Open(voucherPath, Password())) << source.LastError();
     auto match = [&](const store::RecordView& r) {
       const bool account = detail.empty() ? r.Text("总账科目") == general
                                           : r.Text("核算科目") == general && r.Text("明细科目") == detail;

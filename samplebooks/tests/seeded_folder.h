@@ -43,7 +43,7 @@ class SeededFolderTest : public ::testing::Test {
   // The table at a path of the program folder, opened with the database password.
   store::Table Open(std::string_view relative) const {
     store::Table table;
-    table.Open(Path(relative), DbText());
+    EXPECT_TRUE(table.Open(Path(relative), DbText())) << table.LastError();
     return table;
   }
 

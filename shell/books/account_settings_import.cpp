@@ -162,19 +162,19 @@ Outcome ImportAccountSettings(std::string_view sourceCodeText, const UnitBooks& 
   for (const std::string& path : replaced) fs::DeleteFile(aside(path));  // left by an import kept but not tidied up
   for (const std::string& path : replaced) {
     if (fs::FileExists(path) && (!change.EnlistRename(path, aside(path)) || !fs::RenameFile(path, aside(path))))
-      return Outcome::Failure("导入失败", ErrorIcon);  // the change set rolls back as it goes
+      return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败"), ErrorIcon);
   }
   for (std::string_view table : ImportedAccountTables) {
     const std::string target = books.TablePath(table);
     if (!change.EnlistNewFile(target) || !change.EnlistNewFile(fs::ReplaceExtension(target, ".enx")) ||
         !store::CopyTableFiles(fs::JoinPath(sourceFolder, table), target))
-      return Outcome::Failure("导入失败", ErrorIcon);
+      return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败"), ErrorIcon);
   }
   // The old files go once the change is kept (by the commit, or by the
   // next recovery of the unit when the program stops past that point).
   for (const std::string& path : replaced) {
     if (fs::FileExists(aside(path)) && !change.DiscardAfterCommit(aside(path)))
-      return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
+      return Outcome::Failure(store::RollBackAfterFailure(change, "导入失败：" + change.LastError()), ErrorIcon);
   }
   if (!change.Commit()) return Outcome::Failure("导入失败：" + change.LastError(), ErrorIcon);
   return Outcome::Success("导入成功");

@@ -332,10 +332,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   }();
   // A failed change is rolled back; should that fail, its journal stays
   // and the next start (or the next change here) finishes it.
-  if (!changed) {
-    change.RollBack();
-    return Outcome::Failure(std::string(ModifyFailedMessage));
-  }
+  if (!changed) return Outcome::Failure(store::RollBackAfterFailure(change, std::string(ModifyFailedMessage)));
   return Outcome::Success(AfterUndone(undone, "修改成功"));
 }
 
@@ -379,10 +376,7 @@ Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& dat
     if (hasFolder && !MoveFolder(change, folder, safety)) return false;
     return change.Commit();
   }();
-  if (!deleted) {
-    change.RollBack();  // should it fail, its journal stays for the next start
-    return Outcome::Failure("操作失败", ErrorIcon);
-  }
+  if (!deleted) return Outcome::Failure(store::RollBackAfterFailure(change, "操作失败"), ErrorIcon);
   // The flagged record is purged once the change is kept; should the purge
   // fail, the record stays flagged, and a flagged record is no unit.
   if (BookTable opened = OpenBookTable(UnitDbPath(), databasePassword)) (void)opened->Purge();

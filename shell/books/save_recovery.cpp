@@ -31,6 +31,23 @@ std::vector<std::string> ContextFolders(const LoginContext& context) {
   return folders;
 }
 
+std::string SetAsideJournalText(std::string_view folder, std::string_view why, const std::vector<std::string>& files) {
+  std::string named;
+  for (const std::string& file : files) named += (named.empty() ? "" : "、") + file;
+  return "上次保存没有完成，它的表可能只写入了一半" + (named.empty() ? std::string() : "：" + named) +
+         "。它的修改日志不能在此撤销（" + std::string(why) +
+         "），没有据此改动任何文件，已改名为 change.ecs.refused。请用“数据修复”检查这些表，或恢复备份；处理之后删除 "
+         "change.ecs.refused，自动备份才会继续：" +
+         std::string(folder);
+}
+
+std::vector<std::string> FoldersWithSetAsideSaves(const std::vector<std::string>& folders) {
+  std::vector<std::string> found;
+  for (const std::string& folder : folders)
+    if (store::HasSetAsideChange(folder)) found.push_back(folder);
+  return found;
+}
+
 Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
   bool undone = false;
   std::vector<std::string> failed, refused;
@@ -43,9 +60,7 @@ Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders) {
       failed.push_back("上次保存被中断，撤销未完成的修改失败（" + r.error() + "）：" + folder);
       continue;
     }
-    if (r->refused)
-      refused.push_back("发现不能使用的修改日志（" + r->refusal + "），没有据此改动任何文件，已改名为 change.ecs.refused：" +
-                        folder);
+    if (r->refused) refused.push_back(SetAsideJournalText(folder, r->refusal, r->files));
     undone = undone || r->rolledBack;
   }
   std::vector<std::string> lines;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/session/login_context.h"
@@ -34,9 +35,20 @@ std::vector<std::string> ContextFolders(const LoginContext& context);
 // Rolls back what each folder's journal records. Success with an empty
 // message when nothing was undone or said; "上次保存被中断，已撤销未完成的修改"
 // (information icon) when a roll-back changed something; a line naming the
-// folder for a journal refused and set aside (warning icon) or one that
+// folder for a journal refused and set aside (warning icon; SetAsideJournalText) or one that
 // could not be rolled back now (a failure, error icon; it stays, and the
 // next opening tries again).
 Outcome RecoverInterruptedSaves(const std::vector<std::string>& folders);
+
+// The line for a journal set aside in `folder` (`why`: the reason): a save
+// there was left unfinished and its tables (`files`, as the journal names
+// them) may hold half of it; 数据修复 or a backup puts them right, and the
+// automatic backups wait until change.ecs.refused is removed.
+std::string SetAsideJournalText(std::string_view folder, std::string_view why, const std::vector<std::string>& files);
+
+// The folders of `folders` that hold a journal set aside: their tables may
+// hold half a save, so no automatic backup replaces the last good one with
+// them.
+std::vector<std::string> FoldersWithSetAsideSaves(const std::vector<std::string>& folders);
 
 }  // namespace yj::shell

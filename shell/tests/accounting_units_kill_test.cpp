@@ -94,19 +94,20 @@ class UnitKillTest : public testing::OperatorDataTest {
   }
 };
 
-// Start-up recovers every unit folder, and says "undone" for what it undid
-// and plainly which journal it set aside (one copied in with a folder); a
-// recode rolls the unit's own unfinished save back before its folder moves,
-// so the recoded unit holds its lines as they were and no journal.
+// Start-up recovers every unit folder, a copy of one with its journal
+// included (the copy's tables are the ones the journal found), and says
+// "undone" once; a recode rolls the unit's own unfinished save back before
+// its folder moves, so the recoded unit holds its lines as they were and no
+// journal.
 TEST_F(UnitKillTest, StartUpAndARecodeUndoAUnitsUnfinishedSaveFirst) {
   const std::string before = Snapshot();
   LeaveUnfinishedSave("1005");
   ASSERT_TRUE(fs::CopyFolderTree(m_folder / "hsk\\1005", m_folder / "hsk\\1006"));
   const Outcome started = RecoverInterruptedSaves(StartupRecoveryFolders());
   EXPECT_TRUE(started.ok);
-  EXPECT_EQ(started.message.rfind(std::string(store::InterruptedSaveUndoneText) + "\n", 0), 0u) << started.message;
-  EXPECT_NE(started.message.find("change.ecs.refused"), std::string::npos) << started.message;
-  EXPECT_NE(started.message.find(m_folder / "hsk\\1006"), std::string::npos) << started.message;
+  EXPECT_EQ(started.message, store::InterruptedSaveUndoneText);
+  EXPECT_FALSE(store::HasSetAsideChange(m_folder / "hsk\\1006"));
+  EXPECT_EQ(fs::ReadFile(m_folder / "hsk\\1006\\pz.edb"), fs::ReadFile(m_folder / "hsk\\1005\\pz.edb"));
   EXPECT_FALSE(store::HasInterruptedChange(m_folder / "hsk\\1005"));
   EXPECT_FALSE(store::HasInterruptedChange(m_folder / "hsk\\1006"));
   ASSERT_TRUE(fs::DeleteFolder(m_folder / "hsk\\1006"));

@@ -93,10 +93,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
   if (!change.Begin(fs::ParentFolder(operatorDbPath))) return finish(Outcome::Failure("添加失败", ErrorIcon));
   {
     BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
-    if (!opened) {
-      change.RollBack();  // should it fail, its journal stays for the next start
-      return finish(Outcome::Failure("添加失败", ErrorIcon));
-    }
+    if (!opened) return finish(Outcome::Failure(store::RollBackAfterFailure(change, "添加失败"), ErrorIcon));
     store::Table& table = *opened;
     std::string reserved;
     if (table.GoFirst()) reserved = table.Bytes("备用");
@@ -104,10 +101,8 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
                  table.AddRecord({edit.groupPath, text::JoinTextArray(names, "|"), text::JoinTextArray(hashes, "|"),
                                   permissions.names, permissions.flags, store::Value::Bytes(reserved), unitText});
     added = table.Close() && added;
-    if (!added || !change.Commit()) {
-      change.RollBack();  // should it fail, its journal stays for the next start
-      return finish(Outcome::Failure("添加失败", ErrorIcon));
-    }
+    if (!added || !change.Commit())
+      return finish(Outcome::Failure(store::RollBackAfterFailure(change, "添加失败"), ErrorIcon));
   }
   // The old record is purged once the change is kept; should the purge fail,
   // it stays flagged, and readers pass over flagged records.

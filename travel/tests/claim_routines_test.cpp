@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
 #include "platform/grid/grid_model.h"
 #include "platform/ini/ini.h"
-#include "platform/store/table_files.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
+#include "platform/store/table_files.h"
 #include "platform/store/undo_mark.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
+#include "shell/session/password_material.h"
 #include "testing/temp_program_folder.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_header.h"
@@ -150,6 +152,24 @@ TEST_F(ClaimTableTest, AFailedAddKeepsTheOldClaim) {
     EXPECT_EQ(r.icon, shell::ErrorIcon);
   }
   EXPECT_EQ(Stored(), std::vector<std::string>{"1:张三"});
+}
+
+// A save that fails on a disk that stops taking writes cannot put the
+// table back either: it says that the table stays half written until the
+// next start recovers it.
+TEST_F(ClaimTableTest, ASaveWhoseRestoreFailsTooSaysTheTableStaysHalfWritten) {
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三"), {}).ok);
+  {
+    shell::BookTable opened = shell::OpenBookTable(m_context.ClaimTablePath(), m_context.books.databasePassword);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    fs::detail::SetFailPointForTesting(1);
+    const ClaimSaveResult r = SaveClaimInto(opened.table(), 1, Claim("1", "赵六"), [] { return true; });
+    fs::detail::SetFailPointForTesting(0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message.rfind("保存失败；保存失败后撤销修改也失败了（", 0), 0u) << r.message;
+    EXPECT_NE(r.message.find("下次启动时将自动恢复"), std::string::npos) << r.message;
+    EXPECT_EQ(r.icon, shell::ErrorIcon);
+  }
 }
 
 TEST_F(ClaimTableTest, AReplacementWhosePurgeCannotRunIsStillSaved) {

@@ -51,7 +51,7 @@ class VoucherSaveTest : public VoucherFixture {
   std::vector<std::vector<double>> SideRows() {
     std::vector<std::vector<double>> rows;
     store::Table t;
-    t.Open(m_unit + "\\管理费用fzpz.edb", Password());
+    EXPECT_TRUE(t.Open(m_unit + "\\管理费用fzpz.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.Scan([&](const store::RecordView& r) {
       if (!r.IsDeleted()) rows.push_back({r.Number(4), r.Number(9), r.Number(11), r.Number(12)});
       return true;

@@ -85,7 +85,7 @@ class LedgerWindowsTest : public ::testing::Test, protected LedgerFixture {
     WriteBalances({{2023, 12, "应收账款", "华东", 300, 0, "真"}}, true);
     Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
     store::Table t;
-    t.Open(unit + "\\slkm.edb", Password());
+    EXPECT_TRUE(t.Open(unit + "\\slkm.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"}));
     EXPECT_TRUE(t.Close());
     context.books.folder = unit;
@@ -564,7 +564,7 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   Create(unit + "\\fpfa.edb", AllocationSchemeFields());
   {
     store::Table t;
-    t.Open(unit + "\\fpfa.edb", Password());
+    EXPECT_TRUE(t.Open(unit + "\\fpfa.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({"管理费用", "三分", "工资", 33.33}));
     EXPECT_TRUE(t.AddRecord({"管理费用", "三分", "房租", 33.33}));
     EXPECT_TRUE(t.AddRecord({"管理费用", "三分", "水电", 33.34}));
@@ -615,7 +615,7 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
   Create(unit + "\\dlkm.edb", accounts::ColumnAccountFields());
   {
     store::Table t;
-    t.Open(unit + "\\dlkm.edb", Password());
+    EXPECT_TRUE(t.Open(unit + "\\dlkm.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({"", "", "管理费用", "工资", "真"}));
     EXPECT_TRUE(t.AddRecord({"", "", "管理费用", "房租", "真"}));
     EXPECT_TRUE(t.AddRecord({"", "", "销售费用", "运费", "真"}));
@@ -625,7 +625,7 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAMissingStructureAndShowsTheAcco
   Create(unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资", "房租"}));
   {
     store::Table t;
-    t.Open(unit + "\\管理费用fzpz.edb", Password());
+    EXPECT_TRUE(t.Open(unit + "\\管理费用fzpz.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({2024.0, 5.0, 3.0, 7, "房租", 80.0, 0.0, 0.0, 1, "真", 0.0, 80.0}));
     EXPECT_TRUE(t.Close());
   }
@@ -739,7 +739,7 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAVoucherTableItCouldNotRead) {
   Create(unit + "\\dlkm.edb", accounts::ColumnAccountFields());
   {
     store::Table t;
-    t.Open(unit + "\\dlkm.edb", Password());
+    EXPECT_TRUE(t.Open(unit + "\\dlkm.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({"", "", "管理费用", "工资", "真"}));
     EXPECT_TRUE(t.Close());
   }
@@ -747,7 +747,7 @@ TEST_F(LedgerWindowsTest, MultiColumnLedgerNamesAVoucherTableItCouldNotRead) {
   Create(unit + "\\管理费用fzpz.edb", accounts::ApportionedLineFields({"工资"}));
   {
     store::Table t;
-    t.Open(unit + "\\管理费用fzpz.edb", Password());
+    EXPECT_TRUE(t.Open(unit + "\\管理费用fzpz.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({2024.0, 5.0, 3.0, 7, "工资", 80.0, 0.0, 0.0, 1, "真", 80.0}));
     EXPECT_TRUE(t.Close());
   }

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 
 #include "platform/store/change_journal.h"
@@ -51,6 +54,17 @@ class CraftedJournal {
     Text(b, to);
     return Entry(b);
   }
+  // A table as it stood when it joined: `prelude` and `slots` read from the
+  // table file itself (DecodePrelude), with what a test changes in them.
+  CraftedJournal& Table(std::uint32_t id, const std::string& path, std::uint64_t stamp, std::uint32_t recordBytes,
+                        std::uint64_t edbLength, const std::string& slots) {
+    std::string b(1, '\x01');
+    b += Number(id, 4);
+    Text(b, path);
+    b += Number(stamp, 8) + Number(recordBytes, 4) + Number(edbLength, 8) + slots + '\0' + Number(0, 8) + Number(0, 2);
+    return Entry(b);
+  }
+  CraftedJournal& Done(std::uint32_t ordinal) { return Entry(std::string(1, '\x06') + Number(ordinal, 4)); }
   const std::string& Bytes() const { return m_bytes; }
 
  private:
@@ -285,6 +299,14 @@ TEST_F(ChangeSetTest, AJournalThatLeavesItsFolderIsSetAsideTouchingNothing) {
   ASSERT_TRUE(fs::CreateFolder(PathOf("unit")));
   WriteRaw("unit\\own.edb", "own");
   WriteRaw("victim.edb", "victim");
+  // A table of the folder, and what a journal that found it would say of it.
+  ASSERT_TRUE(CreateTable(PathOf("unit\\t.edb"), SimpleFields()));
+  const std::string table = ReadRaw("unit\\t.edb");
+  const auto prelude = detail::DecodePrelude(reinterpret_cast<const unsigned char*>(table.data()), table.size());
+  ASSERT_TRUE(prelude);
+  const std::uint64_t stamp = prelude->tableStamp, length = table.size();
+  const std::uint32_t rb = prelude->recordBytes;
+  const std::string slots = table.substr(detail::SlotsOffset, 2 * detail::SlotBytes);
   const std::string unit = NativeOf("unit").string();
   const std::string victim = NativeOf("victim.edb").string();
   std::filesystem::create_directory_symlink(fs::NativePath(m_folder.Path()), NativeOf("unit\\link"));
@@ -299,8 +321,13 @@ TEST_F(ChangeSetTest, AJournalThatLeavesItsFolderIsSetAsideTouchingNothing) {
       {"relative, ..", CraftedJournal(2).Folder(unit).Created("../victim.edb", 0)},
       {"relative, absolute", CraftedJournal(2).Folder(unit).Created(victim, 0)},
       {"relative, through a link", CraftedJournal(2).Folder(unit).Created("link/victim.edb", 0)},
-      {"written for another folder", CraftedJournal(2).Folder(unit + "-elsewhere").Created("own.edb", 0)},
       {"no folder named", CraftedJournal(2).Created("own.edb", 0)},
+      {"a table of another stamp",
+       CraftedJournal(2).Folder(unit).Table(0, "t.edb", stamp + 1, rb, length, slots).Created("own.edb", 0)},
+      {"a table of another record length",
+       CraftedJournal(2).Folder(unit).Table(0, "t.edb", stamp, rb + 8, length, slots).Created("own.edb", 0)},
+      {"a table that is gone",
+       CraftedJournal(2).Folder(unit).Table(0, "gone.edb", stamp, rb, length, slots).Created("own.edb", 0)},
   };
   for (const Case& c : cases) {
     WriteRaw("unit\\change.ecs", c.journal.Bytes());
@@ -311,47 +338,70 @@ TEST_F(ChangeSetTest, AJournalThatLeavesItsFolderIsSetAsideTouchingNothing) {
     EXPECT_FALSE(r->refusal.empty()) << c.what;
     EXPECT_EQ(ReadRaw("victim.edb"), "victim") << c.what;
     EXPECT_EQ(ReadRaw("unit\\own.edb"), "own") << c.what;
+    EXPECT_EQ(ReadRaw("unit\\t.edb"), table) << c.what;
+    EXPECT_FALSE(r->files.empty()) << c.what;  // what it names, for the message
     EXPECT_FALSE(HasInterruptedChange(PathOf("unit"))) << c.what;
     EXPECT_EQ(ReadRaw("unit\\change.ecs.refused"), c.journal.Bytes()) << c.what;
     ASSERT_TRUE(fs::DeleteFile(PathOf("unit\\change.ecs.refused")));
   }
-  // An older journal whose every path lies inside its folder is honoured.
-  WriteRaw("unit\\change.ecs", CraftedJournal(1).Created(unit + "/own.edb").Bytes());
-  const ChangeRecovery r = RecoverInterruptedChanges(PathOf("unit"));
-  ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_TRUE(r->rolledBack && !r->refused) << r->refusal;
-  EXPECT_FALSE(fs::FileExists(PathOf("unit\\own.edb")));
-  EXPECT_EQ(ReadRaw("victim.edb"), "victim");
+  // An older journal whose every path lies inside its folder is honoured;
+  // so is one written in another folder whose tables it finds here.
+  const CraftedJournal honoured[] = {
+      CraftedJournal(1).Created(unit + "/own.edb"),
+      CraftedJournal(2).Folder(unit + "-elsewhere").Table(0, "t.edb", stamp, rb, length, slots).Created("own.edb", 0),
+  };
+  for (const CraftedJournal& journal : honoured) {
+    WriteRaw("unit\\own.edb", "own");
+    WriteRaw("unit\\change.ecs", journal.Bytes());
+    const ChangeRecovery r = RecoverInterruptedChanges(PathOf("unit"));
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_TRUE(r->rolledBack && !r->refused) << r->refusal;
+    EXPECT_FALSE(fs::FileExists(PathOf("unit\\own.edb")));
+    EXPECT_EQ(ReadRaw("unit\\t.edb"), table);
+    EXPECT_EQ(ReadRaw("victim.edb"), "victim");
+  }
 }
 
-// A journal carried to another folder with its tables (a copied folder, a
-// restored copy) is not this folder's: it is set aside and the copy stays
-// byte for byte as it came. The folder itself renamed or moved on its disk
-// (a recoded unit) keeps its journal, which rolls back there.
-TEST_F(ChangeSetTest, AJournalCopiedElsewhereIsRefusedAndOneMovedWithItsFolderRollsBack) {
+// Every file below `root` with its bytes, "path: bytes" a line each.
+std::string RawTree(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().lexically_relative(root).string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::string all;
+  for (const auto& [path, bytes] : files) all += path + ": " + bytes + "\n";
+  return all;
+}
+
+// A journal belongs to the folder that holds it by what it names: a folder
+// copied with its tables (cp -a, as a user moving to another disk does), or
+// renamed or moved on its disk (a recoded unit), rolls its journal back where
+// it now lies, and the folder it was copied from is not touched.
+TEST_F(ChangeSetTest, AJournalRollsBackInItsFolderCopiedOrMoved) {
   const std::string before = Snapshot();
   LeaveInterruptedChange();
-  const std::string mixedA = ReadRaw("a.edb");
   const auto original = fs::NativePath(m_folder.Path());
+  const std::string mixed = RawTree(original);
   const auto copy = original.parent_path() / (original.filename().string() + "-copy");
-  std::filesystem::copy(original, copy, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(original, copy,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
   const ChangeRecovery r = RecoverInterruptedChanges(copy.string());
   ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_TRUE(r->refused);
-  EXPECT_FALSE(r->rolledBack);
-  EXPECT_TRUE(std::filesystem::exists(copy / "change.ecs.refused"));
-  EXPECT_TRUE(std::filesystem::exists(copy / "c.edb"));  // the created table is not the copy's to delete
-  std::string copiedA;
-  {
-    std::FILE* f = std::fopen((copy / "a.edb").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) copiedA.append(buffer, n);
-    std::fclose(f);
-  }
-  EXPECT_EQ(copiedA, mixedA);
+  EXPECT_TRUE(r->rolledBack);
+  EXPECT_FALSE(r->refused) << r->refusal;
+  EXPECT_FALSE(std::filesystem::exists(copy / "change.ecs.refused"));
+  EXPECT_EQ(RawTree(original), mixed);  // the original, its journal included, as it was
+  // The copy reads as the folder did before the change.
+  const auto aside = original.parent_path() / (original.filename().string() + "-aside");
+  std::filesystem::rename(original, aside);
+  std::filesystem::rename(copy, original);
+  const std::string copied = Snapshot();
+  std::filesystem::rename(original, copy);
+  std::filesystem::rename(aside, original);
   std::filesystem::remove_all(copy);
-  EXPECT_TRUE(HasInterruptedChange(m_folder.Path()));  // the original's own journal is still there
+  EXPECT_EQ(copied, before);
 
   const auto moved = original.parent_path() / (original.filename().string() + "-moved");
   std::filesystem::rename(original, moved);
@@ -360,6 +410,55 @@ TEST_F(ChangeSetTest, AJournalCopiedElsewhereIsRefusedAndOneMovedWithItsFolderRo
   ASSERT_TRUE(there.ok()) << there.error();
   EXPECT_TRUE(there->rolledBack);
   EXPECT_FALSE(there->refused) << there->refusal;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A recovery killed after its last undo, before it removed the journal,
+// leaves nothing more to undo: the recovery after it still says that the
+// save was undone.
+TEST_F(ChangeSetTest, ARecoveryKilledAfterItsLastUndoStillSaysTheSaveWasUndone) {
+  const std::string before = Snapshot();
+  LeaveInterruptedChange();
+  const auto folder = fs::NativePath(m_folder.Path());
+  const auto saved = folder.parent_path() / (folder.filename().string() + "-saved");
+  std::filesystem::copy(folder, saved, std::filesystem::copy_options::recursive);
+  // The file changes of a whole recovery; its last two remove the journal
+  // and sync the folder.
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const std::uint64_t start = yj::testing::FileChangesSoFar();
+    const bool ok = RecoverInterruptedChanges(m_folder.Path()).ok();
+    const std::uint64_t steps = yj::testing::FileChangesSoFar() - start;
+    ::_exit(ok && ::write(pipe[1], &steps, sizeof steps) == sizeof steps ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::uint64_t steps = 0;
+  ASSERT_EQ(::read(pipe[0], &steps, sizeof steps), static_cast<ssize_t>(sizeof steps));
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+  ASSERT_GT(steps, 2u);
+  std::filesystem::remove_all(folder);
+  std::filesystem::rename(saved, folder);
+
+  pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    yj::testing::KillAtFileChange(static_cast<std::int64_t>(steps) - 1, false);
+    (void)RecoverInterruptedChanges(m_folder.Path());
+    ::_exit(0);
+  }
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(HasInterruptedChange(m_folder.Path()));
+  const ChangeRecovery r = RecoverInterruptedChanges(m_folder.Path());
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->rolledBack);
   EXPECT_EQ(Snapshot(), before);
 }
 

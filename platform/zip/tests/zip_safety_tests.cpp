@@ -257,5 +257,51 @@ TEST_F(ZipSafety, ADeclaredFloodIsRefusedByItsRatioUnread) {
   EXPECT_EQ(Snapshot(m_target), TargetBefore());
 }
 
+// A flood split into files each just under the size judged alone is
+// judged by what the archive expands to: the files beyond the ratio count
+// together (also beside incompressible data that keeps the whole archive's
+// ratio low), and so does the whole archive against its own size. Text
+// tables, which compress well but nowhere near a run of zeros, pass.
+TEST_F(ZipSafety, ASplitBombIsRefusedWhateverTheSizesOfItsFiles) {
+  ExtractLimits limits;
+  limits.maxRatio = 100;
+  limits.ratioFromBytes = 1 << 20;
+  std::string noise(1 << 20, '\0');
+  std::uint32_t seed = 7;
+  for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  std::string rows;  // a text table: numbered rows of codes, names and amounts
+  for (int i = 0; rows.size() < (64 << 10); ++i)
+    rows +=
+        std::to_string(1001 + i % 97) + "|现金" + std::to_string(i) + "|" + std::to_string(i * 37 % 10007) + ".25|\n";
+  struct Case {
+    const char* what;
+    std::vector<testing::DeclaredEntry> entries;
+    const char* refusal;  // nullptr: extracted
+  };
+  std::vector<testing::DeclaredEntry> beside = testing::ZeroFilledEntries("hsk", 64, (1 << 20) - 1);
+  beside.push_back({"hsk/noise.jpg", noise.size(), noise, false, testing::DeflateForArchive(noise).crc});
+  std::vector<testing::DeclaredEntry> tables;
+  const testing::Deflated table = testing::DeflateForArchive(rows);
+  for (int i = 0; i < 100; ++i)
+    tables.push_back({"hsk/" + std::to_string(i) + ".edb", rows.size(), table.data, true, table.crc});
+  const std::vector<Case> cases = {
+      {"64 zero-filled files of 1 MiB - 1 byte", testing::ZeroFilledEntries("hsk", 64, (1 << 20) - 1), "压缩比异常"},
+      {"the same beside 1 MiB of noise", beside, "压缩比异常"},
+      {"100 text tables of 64 KiB", tables, nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(testing::BuildDeclaredArchive(m_archive, c.entries)) << c.what;
+    const ZipResult r = ExtractArchive(m_archive, m_target, {}, limits);
+    if (!c.refusal) {
+      EXPECT_TRUE(r.ok) << c.what << ": " << r.error;
+      EXPECT_EQ(fs::ReadFile(m_target + "\\hsk\\99.edb"), rows) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_NE(r.error.find(c.refusal), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_EQ(Snapshot(m_target), TargetBefore()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace yj::zip

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <map>
@@ -126,7 +127,42 @@ struct DeclaredEntry {
   std::uint64_t declaredSize = 0;
   std::string data;
   bool deflated = true;
+  std::uint32_t crc = 0;  // of the declared content (a real entry's)
 };
+
+// `content` as raw deflate data (what an entry of a ZIP file holds), and
+// its CRC-32: one deflated file reused as many entries builds an archive
+// that expands to far more than it is, as a real bomb does.
+struct Deflated {
+  std::string data;
+  std::uint32_t crc = 0;
+};
+inline Deflated DeflateForArchive(const std::string& content) {
+  Deflated out;
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return out;
+  out.data.resize(deflateBound(&z, content.size()));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  z.avail_in = static_cast<uInt>(content.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data.data());
+  z.avail_out = static_cast<uInt>(out.data.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.data.resize(rc == Z_STREAM_END ? z.total_out : 0);
+  deflateEnd(&z);
+  out.crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
+  return out;
+}
+
+// The split bomb: `count` entries "<folder>/<i>.edb" of `size` zero bytes
+// each, all one deflated run of zeros (a few MB for gigabytes).
+inline std::vector<DeclaredEntry> ZeroFilledEntries(const std::string& folder, int count, std::uint64_t size) {
+  const Deflated zeros = DeflateForArchive(std::string(size, '\0'));
+  std::vector<DeclaredEntry> entries;
+  for (int i = 0; i < count; ++i)
+    entries.push_back({folder + "/" + std::to_string(i) + ".edb", size, zeros.data, true, zeros.crc});
+  return entries;
+}
 
 inline bool BuildDeclaredArchive(std::string_view programPath, const std::vector<DeclaredEntry>& entries) {
   detail::ArchiveWriter writer;
@@ -134,7 +170,7 @@ inline bool BuildDeclaredArchive(std::string_view programPath, const std::vector
   for (const DeclaredEntry& e : entries) {
     using Data = detail::ArchiveWriter::Data;
     if (!writer.BeginEntry(e.utf8Name, 1700000000, e.deflated ? Data::Deflated : Data::Stored, e.declaredSize) ||
-        !writer.Write(e.data.data(), e.data.size()) || !writer.EndEntry(0))
+        !writer.Write(e.data.data(), e.data.size()) || !writer.EndEntry(e.crc))
       return false;
   }
   return writer.Finish();

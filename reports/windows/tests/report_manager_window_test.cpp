@@ -56,7 +56,7 @@ class ReportManagerWindowTest : public ::testing::Test, protected LedgerFixture 
                    {2024, 2, 5, 2, "银行存款", "银行存款", "", 0.1, 0.2, "真"}});
     Create(zzkPath, ledgers::SummaryEntryFields());
     store::Table zzk;
-    zzk.Open(zzkPath, Password());
+    EXPECT_TRUE(zzk.Open(zzkPath, Password())) << zzk.LastError();
     EXPECT_TRUE(zzk.AddRecord({2024.0, 3.0, 31.0, 1.0, "汇总", "银行存款", 500.0, 0.0, "真"}));
     EXPECT_TRUE(zzk.Close());
     WriteBalances({{2023, 12, "银行存款", "", 2000, 0, "真"}}, false);
@@ -347,7 +347,7 @@ TEST_F(ReportManagerWindowTest, TheFormulaEditorOpensEveryKindAndSavesItBackAndA
   Create(unit + "\\slkm.edb", accounts::DetailAccountFields());
   {
     store::Table t;
-    t.Open(unit + "\\slkm.edb", Password());
+    EXPECT_TRUE(t.Open(unit + "\\slkm.edb", Password())) << t.LastError();
     EXPECT_TRUE(t.AddRecord({"", "", "银行存款", "工商银行", 0.0, "真"}));
     EXPECT_TRUE(t.AddRecord({"", "", "应收账款", "华东", 0.0, "真"}));
     EXPECT_TRUE(t.AddRecord({"", "", "银行存款", "建设银行", 0.0, "真"}));
