@@ -48,9 +48,9 @@ bool RefreshCleanupStore(const std::vector<std::string>& folders) {
       (!fs::FolderExists(storeFolder) || (change.EnlistRename(storeFolder, old) && fs::RenameFile(storeFolder, old))) &&
       change.EnlistRename(fresh, storeFolder) && fs::RenameFile(fresh, storeFolder) && change.Commit();
   if (!swapped) {
-    // A roll-back that fails keeps its journal: the next start finishes it.
-    (void)change.RollBack();
-    fs::DeleteFolder(fresh);
+    // A roll-back that fails keeps its journal: the next start finishes it,
+    // and until then qlk.new is the way to the new copy.
+    if (change.RollBack()) fs::DeleteFolder(fresh);
     return false;
   }
   fs::DeleteFolder(old);

@@ -169,21 +169,23 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
   store::ChangeSet change;
   if (!change.Begin(gridGoes ? store::ChangeFolderFor({fs::ParentFolder(grid), books.folder}) : books.folder))
     return failed;
+  // Every failure below rolls the change back, and says so when that fails too.
+  const auto given = [&] { return shell::Outcome::Failure(store::RollBackAfterFailure(change, failed.message)); };
   {
     shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
-    if (!opened) return failed;
+    if (!opened) return given();
     store::Table& table = opened.table();
     const bool deleted =
         change.Enlist(table) && table.DeleteWhere([&](const store::RecordView& r) { return SameName(r, name); });
-    if (!table.Close() || !deleted) return failed;
+    if (!table.Close() || !deleted) return given();
   }
   if (gridGoes) {
     const std::string aside = grid + ".old";
     if (!fs::DeleteFile(aside) || !change.EnlistRename(grid, aside) || !fs::RenameFile(grid, aside) ||
         !change.DiscardAfterCommit(aside))
-      return failed;
+      return given();
   }
-  if (!change.Commit()) return failed;
+  if (!change.Commit()) return given();
   // Tidying only: flagged rows a failed purge leaves are passed over.
   if (shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword))
     static_cast<void>(opened->Purge());

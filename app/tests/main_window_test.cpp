@@ -13,7 +13,6 @@
 
 #include "maintenance/auto_backup.h"
 #include "maintenance/first_run.h"
-#include "samplebooks/pristine_tree.h"
 #include "platform/cipher/password_hash.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
@@ -24,11 +23,12 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/session/default_operator.h"
 #include "shell/session/encrypted_ini.h"
+#include "shell/session/operator_groups.h"
 #include "shell/windows/launchers.h"
 #include "shell/windows/main_window.h"
-#include "shell/session/operator_groups.h"
 #include "testing/temp_program_folder.h"
 #include "uikit/skin_message_box.h"
 

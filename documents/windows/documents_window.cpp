@@ -458,12 +458,8 @@ void DocumentsWindow::ApplyDocumentType(int index) {
       listed = LoadPersonnelNames(m_launch.personnelFolder, ctx.books.databasePassword, leftOut);
       break;
     case DocumentType::Withdrawal:
-    case DocumentType::Deposit:
-      listed = AsPartners(LoadBankAccounts(ctx.books, leftOut));
-      break;
-    case DocumentType::Expense:
-      listed = AsPartners(LoadExpenseItems(ctx.books, leftOut));
-      break;
+    case DocumentType::Deposit: listed = AsPartners(LoadBankAccounts(ctx.books, leftOut)); break;
+    case DocumentType::Expense: listed = AsPartners(LoadExpenseItems(ctx.books, leftOut)); break;
     case DocumentType::None:
       break;
   }

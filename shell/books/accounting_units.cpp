@@ -267,10 +267,11 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
            table.Close() && change.Commit();
   }();
   if (!added) {
-    // A roll-back that fails keeps its journal: the next start finishes it.
-    (void)change.RollBack();
+    // A roll-back that fails keeps its journal (and says so): the next
+    // start finishes it.
+    std::string failure = store::RollBackAfterFailure(change, "添加失败");
     fs::DeleteFolder(staging);
-    return Outcome::Failure("添加失败", ErrorIcon);
+    return Outcome::Failure(std::move(failure), ErrorIcon);
   }
   return Outcome::Success();
 }

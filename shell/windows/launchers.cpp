@@ -8,10 +8,10 @@
 #include "platform/fs/fs.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/books/book_tables.h"
 #include "shell/windows/interrupted_saves.h"
 #include "shell/windows/routine_guard.h"
 #include "uikit/skin_message_box.h"
-#include "shell/books/book_tables.h"
 
 namespace yj::shell {
 
