@@ -7,14 +7,14 @@
 
 #include "app/render_folder.h"
 #include "app/render_scene.h"
-#include "samplebooks/pristine_tree.h"
+#include "personnel/personnel_tables.h"
+#include "personnel/registration_card.h"
 #include "personnel/windows/birthday_window.h"
 #include "personnel/windows/card_design_window.h"
 #include "personnel/windows/column_visibility_window.h"
 #include "personnel/windows/department_window.h"
 #include "personnel/windows/optional_items_window.h"
 #include "personnel/windows/personnel_opener.h"
-#include "personnel/personnel_tables.h"
 #include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/windows/roster_query_window.h"
@@ -24,24 +24,31 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tree_box.h"
 #include "platform/fs/fs.h"
+#include "platform/grid/card_model.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/render.h"
 #include "platform/win/window.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/books/accounting_units.h"
-#include "shell/session/login_context.h"
 #include "shell/books/book_tables.h"
+#include "shell/session/login_context.h"
 
 namespace yj::app {
 
 namespace {
 
+// The folder of a scene: the demo roster, the program folder's own when it
+// has one; a fresh folder for a scene that changes the design it shows.
+enum class SceneFolder { ProgramsOwn, Fresh };
+
 // The roster window of unit 1001, with one window of the module over it.
-template <class Window>
+template <class Window, SceneFolder Where = SceneFolder::ProgramsOwn>
 struct Rendered {
-  // The demo roster, the program folder's own when it has one.
-  RenderFolder folder{std::vector<std::string>{
-      shell::ProgramTablePath(shell::RosterTable), shell::UnitDbPath()}};
+  RenderFolder folder{
+      Where == SceneFolder::Fresh
+          ? RenderFolder()
+          : RenderFolder(std::vector<std::string>{shell::ProgramTablePath(shell::RosterTable), shell::UnitDbPath()})};
   std::unique_ptr<personnel::RosterWindow> roster;
   std::unique_ptr<Window> window;
   Rendered() {
@@ -107,6 +114,31 @@ void RegisterPersonnelRenderables() {
     r.window->Form().Show();
     return r.window->Handle();
   });
+  // The card as a design may make it: the label 小灵通号码 bound to the
+  // number field 应收款, so its value cell takes a number.
+  RegisterScene<Rendered<RosterEditWindow, SceneFolder::Fresh>>(
+      "roster-edit-number-cell", "花名册编辑（登记卡上一格绑定数值字段应收款）", [](auto& r) {
+        CardLayers layers;
+        const std::string& folder = r.Context().personnelFolder;
+        if (EnsureDefaultCardFiles(folder).ok && LoadCardLayers(folder, layers).ok) {
+          grid::CardModel display, reference;
+          display.ReplaceContent(layers.display);
+          reference.ReplaceContent(layers.reference);
+          for (int row = 1; row <= display.Rows(); ++row) {
+            for (int col = 1; col <= display.Columns(); ++col) {
+              if (display.CellText(row, col) == "小灵通号码") BindCardCell(display, reference, row, col, "应收款", "6");
+            }
+          }
+          layers.display = display.Content();
+          layers.reference = reference.Content();
+          if (!SaveCardLayers(folder, layers).ok) return win::Hwnd{};
+        }
+        r.roster->Viewer().SetCurrentRow(0);
+        r.Context().rosterEditIsNew = false;
+        r.window = std::make_unique<RosterEditWindow>(r.Context());
+        r.window->Form().Show();
+        return r.window->Handle();
+      });
   RegisterScene<Rendered<CardDesignWindow>>("card-design", "人事登记卡设计", [](auto& r) {
     r.window = std::make_unique<CardDesignWindow>(r.Context());
     r.window->Form().Show();

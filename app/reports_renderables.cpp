@@ -6,30 +6,32 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "app/render_commands.h"
 #include "app/render_folder.h"
-#include "samplebooks/pristine_tree.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid_controls/grid.h"
 #include "platform/grid/grid_file.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/store/table.h"
 #include "platform/win/render.h"
 #include "reports/report_manager.h"
-#include "reports/windows/report_manager_window.h"
+#include "reports/report_tables.h"
 #include "reports/windows/formula_editor_window.h"
 #include "reports/windows/new_report_window.h"
-#include "reports/windows/report_designer_window.h"
 #include "reports/windows/print_setup_window.h"
 #include "reports/windows/range_window.h"
+#include "reports/windows/report_designer_window.h"
+#include "reports/windows/report_manager_window.h"
 #include "reports/windows/table_properties_window.h"
-#include "reports/report_tables.h"
+#include "samplebooks/pristine_tree.h"
 #include "shell/books/accounting_context.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
 #include "shell/session/login_context.h"
 #include "shell/session/operator_groups.h"
-#include "shell/books/table_access.h"
 
 namespace yj::app {
 
@@ -141,6 +143,12 @@ void RegisterReportWindowRenderables() {
     r->window->Form().FindGrid("会计设置表")->SetCursor(2, 2);
     r->window->ShowCellStatus();
     r->window->Form().Show();
+    // The input boxes behind the cell menu's commands.
+    reports::ReportDesignerWindow* w = r->window.get();
+    const std::pair<const char*, int> items[] = {
+        {"置单元格小数位数", 601}, {"边距", 603}, {"加线条", 709}, {"货币前缀 自定义", 304}};
+    for (const auto& [name, item] : items)
+      AddRenderCommand(w->Handle(), name, [w, item = item] { w->RunMenuItem(item); });
     return win::Renderable{r->window->Handle(), r};
   });
   win::RegisterRenderable("formula-editor", "计算公式窗口（报表设计中一个科目计算单元格）", [] {

@@ -8,7 +8,9 @@
 //
 // The controls reached: the plain forms' edit boxes and drop-down edit parts,
 // the skinned windows' edit boxes, every grid inside the window (placed by
-// its form or by the window itself) and every editable cell of a card.
+// its form or by the window itself) and every editable cell of a card; then
+// the windows the window's commands open (the catalogue names them with
+// each window): input boxes and forms shown modally.
 //
 // Typing stops at a tab or a line break, as a keyboard's Tab and Enter move
 // on; a paste puts the whole value in at once.
@@ -20,23 +22,25 @@
 #include <string>
 #include <vector>
 
+#include "app/render_commands.h"
 #include "app/renderables.h"
 #include "platform/draw/field_messages.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/card.h"
-#include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/editors.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/text/field_kind.h"
-#include "platform/text/key_text.h"
 #include "platform/text/gbk.h"
+#include "platform/text/key_text.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/render_build.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
-#include "uikit/registry.h"
 #include "uikit/presentation.h"
+#include "uikit/registry.h"
 #include "uikit/skin_edit.h"
 #include "uikit/toolkit_messages.h"
 
@@ -283,6 +287,44 @@ struct Battery {
     n = 0;
     for (grid::Card* card : grid::CardsInWindow(window)) RunCard(*card, "card " + std::to_string(++n));
   }
+
+  // The window a command of the window opens. An input box gets every value
+  // as its answer: it declares its field, and an answer its field does not
+  // hold is said (a message follows) rather than taken. A form shown
+  // modally is gone over as a window of its own, then closed.
+  void RunCommand(const app::RenderCommand& command) {
+    const std::string control = "command " + command.name;
+    win::Question opened;
+    std::optional<text::FieldKind> field;
+    {
+      win::ModalScript probe;  // whatever it asks is answered as closed
+      command.run();
+      if (probe.Asked().empty()) return;
+      opened = probe.Asked()[0].question;
+      field = forms::LastInputBoxField();
+    }
+    if (opened.kind == win::QuestionKind::InputBox) {
+      if (!field) {
+        undeclared.push_back(control);
+        return;
+      }
+      for (const Value& v : Values(field)) {
+        win::ModalScript answers;
+        answers.Reply(win::DialogAccepted, v.text).Reply(win::IDOK);
+        command.run();
+        const bool said = answers.Asked().size() > 1;
+        if (!text::ReadField(*field, v.text).ok && !said)
+          Fail(control, v, true, "the box took an answer its field does not hold, and said nothing");
+      }
+    } else if (opened.kind == win::QuestionKind::ModalForm) {
+      win::ModalScript drive;
+      drive.Drive([&](win::Hwnd shown) {
+        RunWindow(shown);
+        if (forms::Form* form = forms::FormOfWindow(shown)) form->Close();
+      });
+      command.run();
+    }
+  }
 };
 
 std::vector<std::string> CatalogueNames() {
@@ -302,6 +344,7 @@ TEST_P(InputBattery, EveryBoxAndCellTakesOnlyWhatItsFieldHolds) {
   win::PumpMessages();
   Battery battery{name, {}, {}};
   battery.RunWindow(r.window);
+  for (const app::RenderCommand& command : app::TakeRenderCommands(r.window)) battery.RunCommand(command);
   win::DestroyWindow(r.window);
   win::PumpMessages();
   r.keepAlive.reset();

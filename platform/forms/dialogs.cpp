@@ -18,7 +18,9 @@
 #include <memory>
 
 #include "platform/draw/qt_bridge.h"
+#include "platform/edit/typed_text_validator.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/forms_internal.h"
 #include "platform/fs/native_path.h"
 #include "platform/win/message_loop.h"
@@ -221,10 +223,19 @@ int MessageBox(win::Hwnd owner, std::string_view text, std::string_view title, s
   return answer;
 }
 
-InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
-                     bool masked) {
+namespace {
+
+// The field of the input box asked last, for LastInputBoxField.
+std::optional<text::FieldKind>& LastField() {
+  static std::optional<text::FieldKind> field;
+  return field;
+}
+
+InputResult AskInput(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
+                     bool masked, const std::optional<text::FieldKind>& field) {
   win::Question q = MakeQuestion(win::QuestionKind::InputBox, owner, title, prompt);
   q.defaultText = std::string(defaultText);
+  LastField() = field;
   if (auto reply = win::BeginQuestion(q)) {
     if (reply->code != win::DialogAccepted) return {};
     return {true, reply->text};
@@ -237,6 +248,12 @@ InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view 
   label->setWordWrap(true);
   auto* edit = new QLineEdit(Q(defaultText));
   if (masked) edit->setEchoMode(QLineEdit::Password);
+  if (field) {
+    auto* validator = new edit::TypedTextValidator;
+    validator->field = field;
+    validator->setParent(edit);
+    edit->setValidator(validator);
+  }
   edit->selectAll();
   auto* buttons = new QDialogButtonBox;
   QPushButton* ok = buttons->addButton(Q("确定"), QDialogButtonBox::AcceptRole);
@@ -262,6 +279,28 @@ InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view 
   win::EndQuestion(reply);
   return out;
 }
+
+}  // namespace
+
+InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
+                     bool masked) {
+  return AskInput(owner, prompt, title, defaultText, masked, std::nullopt);
+}
+
+InputResult InputBox(win::Hwnd owner, std::string_view prompt, std::string_view title, std::string_view defaultText,
+                     const text::FieldKind& field) {
+  InputResult answer = AskInput(owner, prompt, title, defaultText, false, field);
+  if (!answer.ok) return answer;
+  const text::FieldReading reading = text::ReadField(field, answer.text);
+  if (!reading.ok) {
+    MessageBox(owner, reading.error, title, win::MB_ICONEXCLAMATION);
+    return {};
+  }
+  answer.text = reading.stored;
+  return answer;
+}
+
+std::optional<text::FieldKind> LastInputBoxField() { return LastField(); }
 
 std::optional<std::string> OpenFileDialog(win::Hwnd owner, std::string_view title, std::string_view filter,
                                           std::string_view initialPath) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/draw/cell_text.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/edit/typed_text_validator.h"
 #include "platform/grid_controls/grid_painter.h"
@@ -103,7 +104,9 @@ void PaintCard(QPainter& p, const CardModel& m, double pxPerUnit, int firstRow, 
                                                                       : Qt::AlignLeft;
         if (cell.kind == CardCellKind::Picture) flags = Qt::AlignCenter | Qt::TextWordWrap;
         const int pad = std::max(1, static_cast<int>(std::lround(3 * fontScale)));
-        p.drawText(box.adjusted(pad, 0, -pad, 0), flags, draw::ToQString(cell.text));
+        const QString text = draw::ToQString(cell.text);
+        const bool figure = cell.kind != CardCellKind::Picture && draw::IsFigureText(text);
+        draw::DrawCellText(p, box.adjusted(pad, 0, -pad, 0), box, flags, text, figure);
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/draw/cell_text.h"
 #include "platform/draw/qt_bridge.h"
 #include "platform/grid/grid_display.h"
 #include "platform/text/number_text.h"
@@ -202,6 +203,9 @@ class CellPainter {
       }
     } else {
       QString text = draw::ToQString(m_m.CellText(row, col));
+      // Whether the cell shows a figure is judged before the prefix, which
+      // may be any text the column was given.
+      const bool figure = draw::IsFigureText(text);
       if (!fixed && spec.type == ColumnType::Currency && !text.isEmpty() &&
           text::IsNumberText(raw)) {
         text = CurrencyPrefix(spec) + text;
@@ -214,7 +218,7 @@ class CellPainter {
         flags |= text.contains(QLatin1Char('\n')) ? Qt::TextWordWrap : Qt::TextSingleLine;
         m_p.save();
         m_p.setClipRect(rect, Qt::IntersectClip);
-        m_p.drawText(inner, flags, text);
+        draw::DrawCellText(m_p, inner, rect, flags, text, figure);
         m_p.restore();
       }
     }

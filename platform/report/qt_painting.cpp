@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/draw/cell_text.h"
 #include "platform/draw/qt_bridge.h"
 
 namespace yj::report::detail {
@@ -68,7 +69,9 @@ void PaintText(QPainter& p, const LaidItem& item, double s, double dpi, QPointF 
   p.setPen(QtColour(item.colour));
   p.save();
   p.setClipRect(rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
-  p.drawText(inner, flags, text);
+  // A figure still wider than its box (after shrinking, where the field
+  // shrinks) shows as marks, never with digits cut away.
+  yj::draw::DrawCellText(p, inner, rect, flags, text, !item.vertical && yj::draw::IsFigureText(text));
   p.restore();
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/forms/dialogs.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/grid_controls/grid.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/number_text.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
@@ -112,8 +114,11 @@ void ReportDesignerWindow::RunMenuItem(int id) {
   const bool cell = g.IsCell(r, c);
   grid::CellRange selection = g.Selection();
   if (selection.IsEmpty() && cell) selection = {r, c, r, c};
-  auto number = [&](std::string_view prompt, std::string_view title, std::string_view initial) -> std::optional<double> {
-    const forms::InputResult input = forms::InputBox(Handle(), prompt, title, initial);
+  // The boxes take a whole number of their range; the box refuses anything
+  // else with its message, and a refused or cancelled box changes nothing.
+  auto number = [&](std::string_view prompt, std::string_view title, std::string_view initial,
+                    const text::FieldKind& field) -> std::optional<double> {
+    const forms::InputResult input = forms::InputBox(Handle(), prompt, title, initial, field);
     if (!input.ok) return std::nullopt;
     return text::TextToNumber(input.text);
   };
@@ -123,7 +128,8 @@ void ReportDesignerWindow::RunMenuItem(int id) {
   } else if (id > DateItem && id <= DateItem + 8) {
     if (c >= 0) g.SetColumnDateFormat(c, id - DateItem);
   } else if (id == CurrencyItem + 4) {
-    const forms::InputResult input = forms::InputBox(Handle(), "请输入货币前缀:", "货币前缀设置", "$");
+    const forms::InputResult input =
+        forms::InputBox(Handle(), "请输入货币前缀:", "货币前缀设置", "$", text::FieldKind::Text("货币前缀", 0));
     if (input.ok && c >= 0) g.SetColumnCurrencyPrefix(c, 4, input.text);
   } else if (id > CurrencyItem && id <= CurrencyItem + 8) {
     if (c >= 0) g.SetColumnCurrencyPrefix(c, id - CurrencyItem);
@@ -134,7 +140,8 @@ void ReportDesignerWindow::RunMenuItem(int id) {
   } else {
     switch (id) {
       case DecimalsItem:
-        if (auto v = number("输入数值型列的小数位数", "输入...", "")) SetColumnDecimalsClamped(g, c, *v);
+        if (auto v = number("输入数值型列的小数位数", "输入...", "", text::FieldKind::WholeNumber("小数位数", 0, 10)))
+          SetColumnDecimalsClamped(g, c, *v);
         break;
       case ReadAlignItem:
         if (const std::string words = AlignmentWords(cell ? g.Alignment(r, c) : -1); !words.empty())
@@ -142,7 +149,8 @@ void ReportDesignerWindow::RunMenuItem(int id) {
         break;
       case MarginItem:
         if (selection.IsEmpty()) break;
-        if (auto v = number("输入新边距：", "输入", text::IntToText(g.Margin(selection.top, selection.left))))
+        if (auto v = number("输入新边距：", "输入", text::IntToText(g.Margin(selection.top, selection.left)),
+                            text::FieldKind::WholeNumber("边距", 0, 200)))
           SetSelectionMarginClamped(g, selection.top, selection.left, selection.bottom, selection.right, *v);
         break;
       case FontItem: {
@@ -183,7 +191,9 @@ void ReportDesignerWindow::RunMenuItem(int id) {
       case SplitItem: if (cell) g.SplitAt(r, c); break;
       case LineItem:
         if (!cell) break;
-        if (auto v = number("输入欲加线条的类型。1为斜线，2为双斜线，3为交叉线。", "输入...", "1")) AddDiagonalClamped(g, r, c, *v);
+        if (auto v = number("输入欲加线条的类型。1为斜线，2为双斜线，3为交叉线。", "输入...", "1",
+                            text::FieldKind::WholeNumber("线条类型", 1, 3)))
+          AddDiagonalClamped(g, r, c, *v);
         break;
       case RemoveLineItem: if (cell) g.SetDiagonal({r, c, r, c}, 0); break;
       case SelectAllItem: g.SelectAll(); break;

@@ -9,10 +9,11 @@
 
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/field_input_box.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
-#include "platform/grid_controls/grid.h"
 #include "platform/grid/grid_file.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
@@ -22,8 +23,8 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "reports/windows/report_manager_window.h"
 #include "reports/report_tables.h"
+#include "reports/windows/report_manager_window.h"
 #include "shell/windows/grid_print.h"
 #include "testing/skin_controls.h"
 #include "uikit/skin_picture.h"
@@ -557,6 +558,58 @@ TEST_F(ReportManagerWindowTest, PrintSetupAppliesTheTitleAndMarginsWithinLimitsA
 namespace yj::reports {
 namespace {
 
+TEST_F(ReportManagerWindowTest, TheDesignerNumberBoxesTakeAWholeNumberOfTheirRangeAndSayWhatTheyRefuse) {
+  ReportDesignerWindow d(context);
+  ClickRow(d, "报表列表", 3);
+  grid::Grid& g = *d.Form().FindGrid("会计设置表");
+  g.SetCursor(1, 2);
+  enum Box { Decimals, Margin, Line };
+  struct Case {
+    Box box;
+    const char* answer;
+    int value;         // the setting afterwards (2 before)
+    const char* said;  // the refusal, "" when taken
+  };
+  const char* decimalsSaid = "小数位数：必须是 0 到 10 之间的整数";
+  const Case cases[] = {
+      {Decimals, "abc", 2, decimalsSaid},
+      {Decimals, "-5", 2, decimalsSaid},
+      {Decimals, "11", 2, decimalsSaid},
+      {Decimals, "3.5", 2, decimalsSaid},
+      {Decimals, "0", 0, ""},
+      {Decimals, "10", 10, ""},
+      {Decimals, " 4 ", 4, ""},
+      {Margin, "abc", 2, "边距：必须是 0 到 200 之间的整数"},
+      {Margin, "201", 2, "边距：必须是 0 到 200 之间的整数"},
+      {Margin, "12", 12, ""},
+      {Line, "7", 2, "线条类型：必须是 1 到 3 之间的整数"},
+      {Line, "1", 1, ""},
+  };
+  const int item[] = {601, 603, 709};  // 置单元格小数位数, 边距, 加线条
+  auto setting = [&](Box box) {
+    return box == Decimals ? g.Column(2).decimals : box == Margin ? g.Margin(1, 2) : g.DiagonalOf(1, 2);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(item[c.box]) + " answer \"" + c.answer + "\"");
+    g.SetColumnDecimals(2, 2);
+    g.SetMargin({1, 2, 1, 2}, 2);
+    g.SetDiagonal({1, 2, 1, 2}, 2);
+    win::ModalScript answers;
+    answers.Reply(win::DialogAccepted, c.answer).Reply(win::IDOK);
+    d.RunMenuItem(item[c.box]);
+    EXPECT_EQ(setting(c.box), c.value);
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(forms::LastInputBoxField(), c.box == Decimals ? text::FieldKind::WholeNumber("小数位数", 0, 10)
+                                          : c.box == Margin ? text::FieldKind::WholeNumber("边距", 0, 200)
+                                                            : text::FieldKind::WholeNumber("线条类型", 1, 3));
+    const bool refused = *c.said != 0;
+    ASSERT_EQ(answers.Asked().size(), refused ? 2u : 1u);
+    if (refused) {
+      EXPECT_EQ(answers.Asked()[1].question.text, c.said);
+    }
+  }
+}
+
 TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTheirChecks) {
   ReportDesignerWindow d(context);
   ClickRow(d, "报表列表", 3);
@@ -572,10 +625,10 @@ TEST_F(ReportManagerWindowTest, TheDesignerMenusSetTypesFormatsAndLinesAndKeepTh
   script.Reply(win::DialogAccepted, "");  // 自定义 with an empty prefix
   d.RunMenuItem(304);
   EXPECT_EQ(g.Column(2).currencyPrefix, 4);
-  script.Reply(win::DialogAccepted, "99");  // 置单元格小数位数
+  script.Reply(win::DialogAccepted, "9");  // 置单元格小数位数
   d.RunMenuItem(601);
-  EXPECT_EQ(g.Column(2).decimals, 10);
-  script.Reply(win::DialogAccepted, "7");  // 加线条
+  EXPECT_EQ(g.Column(2).decimals, 9);
+  script.Reply(win::DialogAccepted, "3");  // 加线条
   d.RunMenuItem(709);
   EXPECT_EQ(g.DiagonalOf(1, 2), 3);
   script.Reply(710);  // 编辑 > 删线条 chosen from the menu

@@ -1,0 +1,102 @@
+// Laying a line of text into a cell box (see cell_text.h).
+#include "platform/draw/cell_text.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace yj::draw {
+
+namespace {
+
+bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool IsPrefixChar(QChar c) {
+  const bool letter =
+      (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+  return letter || c.category() == QChar::Symbol_Currency;
+}
+
+// Half a device pixel of slack, so a text measured at exactly its box's
+// width is not taken for a wider one by rounding.
+constexpr qreal Slack = 0.5;
+
+}  // namespace
+
+bool IsFigureText(QStringView t) {
+  qsizetype i = 0, n = t.size();
+  while (i < n && t[i].isSpace()) ++i;
+  while (n > i && t[n - 1].isSpace()) --n;
+  auto at = [&](qsizetype k) { return k < n ? t[k] : QChar(); };
+  auto isSign = [](QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); };
+
+  bool signed_ = false, parenthesis = false;
+  if (isSign(at(i))) {
+    signed_ = true;
+    ++i;
+  }
+  while (i < n && IsPrefixChar(t[i])) ++i;
+  if (!signed_ && (isSign(at(i)) || at(i) == QLatin1Char('('))) {
+    parenthesis = at(i) == QLatin1Char('(');
+    ++i;
+  }
+  int digits = 0;
+  while (i < n) {
+    if (IsAsciiDigit(t[i])) {
+      ++digits;
+      ++i;
+    } else if (t[i] == QLatin1Char(',') && digits > 0 && IsAsciiDigit(at(i + 1))) {
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (at(i) == QLatin1Char('.')) {
+    ++i;
+    while (i < n && IsAsciiDigit(t[i])) {
+      ++digits;
+      ++i;
+    }
+  }
+  if (digits == 0) return false;
+  if (at(i) == QLatin1Char('e') || at(i) == QLatin1Char('E')) {
+    qsizetype k = i + 1;
+    if (isSign(at(k))) ++k;
+    if (IsAsciiDigit(at(k))) {
+      i = k;
+      while (i < n && IsAsciiDigit(t[i])) ++i;
+    }
+  }
+  if (parenthesis) {
+    if (at(i) != QLatin1Char(')')) return false;
+    ++i;
+  }
+  if (at(i) == QLatin1Char('%')) ++i;
+  return i == n;
+}
+
+LaidCellText LayCellText(const QFontMetricsF& metrics, const QRectF& inner, const QRectF& outer, const QString& text,
+                         bool figure) {
+  if (!figure) return {text, inner, false};
+  const qreal need = metrics.horizontalAdvance(text);
+  if (need <= inner.width() + Slack) return {text, inner, false};
+  if (need <= outer.width() + Slack) {
+    // Wider than the margins leave, narrower than the cell: the margins give
+    // way before the digits do.
+    return {text, QRectF(outer.left(), inner.top(), outer.width(), inner.height()), false};
+  }
+  const qreal mark = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('#')));
+  const int count = std::max(1, static_cast<int>((inner.width() + Slack) / mark));
+  return {QString(count, QLatin1Char('#')), inner, true};
+}
+
+void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
+                  bool figure) {
+  const QFontMetricsF metrics =
+      painter.device() ? QFontMetricsF(painter.font(), painter.device()) : QFontMetricsF(painter.font());
+  const LaidCellText laid = LayCellText(metrics, inner, outer, text, figure);
+  painter.drawText(laid.box, flags, laid.text);
+}
+
+}  // namespace yj::draw

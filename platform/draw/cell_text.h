@@ -1,0 +1,49 @@
+// Inside the platform layer only: laying one line of text into a cell box,
+// the rule every cell that may show a figure paints by (grid cells, card
+// cells, report fields; on screen, in the preview, on the printer and in a
+// PDF alike).
+//
+// A figure is shown whole or not at all. A figure that fits its box lies in
+// it as its alignment says; one that is wider than the box but fits the
+// cell's outer box (the margins included) lies in the outer box; one wider
+// than that shows as '#' marks across the box, as many as fit (at least
+// one), so a cut figure such as "34.50" for 1,234.50 is never drawn. Any
+// other text lies in the box as Qt lays it and the caller's clip cuts it.
+#pragma once
+
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+class QFontMetricsF;
+class QPainter;
+
+namespace yj::draw {
+
+// True for a text that reads as a number: surrounding spaces, an optional
+// prefix of letters or currency signs ("RMB", "￥", "US$"), a sign or an
+// opening parenthesis before or after it, digits (thousands separators
+// between digits), a decimal point with digits, an exponent, then the
+// closing parenthesis and a percent sign where written. "1,234.50",
+// "RMB1,234,567.89", "(999999.99)", "-12.5%" are figures; "2026-12-01",
+// "1001-01", "第1页" and "" are not.
+bool IsFigureText(QStringView text);
+
+// The text to draw and the box to draw it in (see the top of the file).
+// `inner` is the box the text aligns in, `outer` the box the caller clips
+// to; `flags` are Qt's alignment and text flags of a drawText call.
+struct LaidCellText {
+  QString text;
+  QRectF box;
+  bool marked = false;  // a figure too wide for its box, shown as marks
+};
+LaidCellText LayCellText(const QFontMetricsF& metrics, const QRectF& inner, const QRectF& outer, const QString& text,
+                         bool figure);
+
+// Draws `text` with the painter's font and pen as LayCellText lays it out;
+// the painter's metrics are those of its font on its device. The caller
+// sets the clip to `outer` (or wider).
+void DrawCellText(QPainter& painter, const QRectF& inner, const QRectF& outer, int flags, const QString& text,
+                  bool figure);
+
+}  // namespace yj::draw

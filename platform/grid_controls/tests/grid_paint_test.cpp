@@ -1,0 +1,80 @@
+// Painting grid cells: a figure too wide for its column shows the marks of
+// the cell-text rule, on screen and on paper alike, never its last digits.
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/draw/cell_text.h"
+#include "platform/draw/qt_bridge.h"
+#include "platform/grid_controls/grid_painter.h"
+
+namespace yj::grid {
+namespace {
+
+constexpr int Width = 70;
+
+// One row, one column of `Width` pixels holding `raw`, right-aligned.
+void OneCell(GridModel& m, ColumnType type, std::string_view raw) {
+  m.SetColumns(1);
+  m.SetRows(1);
+  m.SetFixedRows(0);
+  m.SetFixedColumns(0);
+  m.SetColumnWidth(0, Width);
+  m.SetColumnType(0, type);
+  m.SetColumnDecimals(0, 2);
+  m.SetCellText(0, 0, raw);
+  m.SetAlignment({0, 0, 0, 0}, 3);
+}
+
+QImage Paint(const GridModel& m, int colourMode) {
+  QImage img(Width + 40, m.RowHeight(0) + 10, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  PaintOptions o;
+  o.showCursor = false;
+  o.showSelection = false;
+  o.colourMode = colourMode;
+  PaintGridBands(p, m, {RowBand(m, 0, 0, 0)}, {ColumnBand(m, 0, 0, 20)}, o);
+  return img;
+}
+
+TEST(GridPaint, AFigureWiderThanItsColumnShowsMarksNotItsLastDigits) {
+  struct Case {
+    ColumnType type;
+    int prefix;  // currency columns: the prefix code (4 custom "RMB")
+    const char* raw;
+    bool marked;
+  };
+  const Case cases[] = {
+      {ColumnType::Number, 0, "1234.5", false},      {ColumnType::Number, 0, "123456789.5", true},
+      {ColumnType::Currency, 4, "1234567.89", true}, {ColumnType::Text, 0, "(999999999.99)", true},
+      {ColumnType::Text, 0, "1234567890123", true},  {ColumnType::Text, 0, "收款单据一二三四五六", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    GridModel figure;
+    OneCell(figure, c.type, c.raw);
+    if (c.type == ColumnType::Currency) figure.SetColumnCurrencyPrefix(0, c.prefix, "RMB");
+    const std::string shown =
+        (c.type == ColumnType::Currency ? std::string("RMB") : std::string()) + figure.CellText(0, 0);
+
+    // What the rule lays into this cell, painted as a plain text.
+    const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(GridFont(figure.FontName(0, 0), figure.FontSize(0, 0), 0), &probe);
+    const int margin = figure.Margin(0, 0);
+    const QRectF cell(20, 0, Width, figure.RowHeight(0));
+    const QString text = draw::ToQString(shown);
+    const draw::LaidCellText laid =
+        draw::LayCellText(metrics, cell.adjusted(margin, 0, -margin, 0), cell, text, draw::IsFigureText(text));
+    EXPECT_EQ(laid.marked, c.marked);
+    if (!c.marked) continue;
+    GridModel marks;
+    OneCell(marks, ColumnType::Text, draw::FromQString(laid.text));
+    for (int mode : {1, 3}) EXPECT_EQ(Paint(figure, mode), Paint(marks, mode)) << "colour mode " << mode;
+  }
+}
+
+}  // namespace
+}  // namespace yj::grid
