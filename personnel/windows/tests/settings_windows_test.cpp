@@ -7,6 +7,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <tuple>
+
 #include "personnel/windows/birthday_window.h"
 #include "personnel/windows/card_design_window.h"
 #include "personnel/windows/column_visibility_window.h"
@@ -28,6 +30,7 @@
 #include "platform/grid_controls/card.h"
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/report_viewer.h"
+#include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -104,6 +107,55 @@ TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   EXPECT_EQ(messages[4], "保存成功！");
   EXPECT_EQ(Context().columnTable.size(), 2u + 24u + 2u + 4u + 1u);
   EXPECT_EQ(ReadRosterEmployees(Folder(), Db()).value().size(), 2u);
+}
+
+// A narrowed or retyped column whose values would not survive is asked
+// first, naming the column and the records; 取消 writes nothing. A change
+// every value survives saves without a question.
+TEST_F(SettingsWindowTest, ColumnDesignAsksBeforeCuttingOrEmptyingKeptValues) {
+  AddEmployee("3", "丙", "总部", {{"籍贯", store::Value("二三")}, {"婚况", store::Value("已婚")}});
+  RosterDesignWindow design(Context());
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+  auto rowOf = [&](const std::string& name) {
+    for (int r = 2; r <= grid.Rows(); ++r)
+      if (grid.Cell(r, 1) == name) return r;
+    return 0;
+  };
+  struct Case {
+    std::vector<std::tuple<const char*, int, const char*>> cells;  // column, grid column, text
+    const char* asked;                                             // "" when nothing is lost
+  };
+  const Case cases[] = {
+      {{{"籍贯", 3, "2"}}, "籍贯（长度改为2，1条记录的内容将被截短）"},
+      {{{"婚况", 2, "日期型"}}, "婚况（改为日期型，1条记录的内容将不能保留）"},
+      {{{"籍贯", 3, "2"}, {"婚况", 2, "日期型"}},
+       "以下栏目的内容不能全部保留：婚况（改为日期型，1条记录的内容将不能保留）、籍贯（长度改为2，1条记录的内容将被截短"
+       "）。"},
+      {{{"籍贯", 3, "4"}}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [column, at, text] : c.cells) grid.SetCell(rowOf(column), at, text);
+    const auto before = fs::ReadFile(Roster());
+    const std::size_t asked = m_script.Asked().size();
+    m_script.Reply(*c.asked ? uikit::MsgBoxCancel : uikit::MsgBoxOk);
+    design.Save();
+    ASSERT_EQ(m_script.Asked().size(), asked + 1);
+    const std::string said = m_script.Asked().back().question.text;
+    if (*c.asked) {
+      EXPECT_NE(said.find(c.asked), std::string::npos) << said;
+      EXPECT_TRUE(fs::ReadFile(Roster()) == before) << c.asked;  // bytes unchanged
+    } else {
+      EXPECT_EQ(said, "保存成功！");
+    }
+    grid.SetCell(rowOf("籍贯"), 3, "10");
+    grid.SetCell(rowOf("婚况"), 2, "文本型");
+  }
+  const auto employees = ReadRosterEmployees(Folder(), Db()).value();
+  ASSERT_EQ(employees.size(), 3u);
+  store::Table roster = Open("rsk\\hmc.edb");
+  ASSERT_TRUE(roster.GoTo(3));
+  EXPECT_EQ(roster.Text("籍贯"), "二三");
+  EXPECT_EQ(roster.Text("婚况"), "已婚");
 }
 
 TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
