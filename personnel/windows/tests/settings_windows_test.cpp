@@ -331,16 +331,38 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   birthdays.LinkClicked();
   EXPECT_EQ(BirthdayFieldName(Folder()), "生日");
 
+  // The target keeps a width of at least 720 and, as a card window does,
+  // writes the width it took back into the open size window.
   int width = 0, zoom = 0;
-  SizeTarget target{Context().personnelIniPath, "花名册编辑", [&](int w, int) { width = w; }, [&](int z) { zoom = z; }};
+  WindowSizeWindow* open = nullptr;
+  SizeTarget target{Context().personnelIniPath, "花名册编辑",
+                    [&](int w, int) {
+                      width = std::max(w, 720);
+                      if (open) open->TargetResized(width, 600);
+                    },
+                    [&](int z) { zoom = z; }};
   WindowSizeWindow sizes(target);
+  open = &sizes;
   forms::Edit& widthBox = Named<forms::Edit>(sizes.Form(), "宽度框");
+  auto enter = [](forms::Edit& box) { win::SendMessage(box.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0); };
   EXPECT_EQ(widthBox.Text(), "800");
   widthBox.SetText("5");
+  enter(widthBox);
   EXPECT_EQ(width, 0);
+  // Digit by digit: nothing applies until the typing ends.
+  widthBox.SetText("");
+  for (const char* digit : {"7", "8", "0"}) widthBox.TypeText(digit);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(widthBox.Text(), "780");
+  enter(widthBox);
+  EXPECT_EQ(width, 780);
   widthBox.SetText("900");
+  enter(widthBox);
   EXPECT_EQ(width, 900);
-  Named<forms::Edit>(sizes.Form(), "比例框").SetText("150");
+  forms::Edit& zoomBox = Named<forms::Edit>(sizes.Form(), "比例框");
+  zoomBox.SetText("150");
+  EXPECT_EQ(zoom, 0);
+  enter(zoomBox);
   EXPECT_EQ(zoom, 150);
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
