@@ -251,8 +251,12 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   EXPECT_EQ(nodes[0].title, "在职职位");
   forms::TreeBox& tree = Named<forms::TreeBox>(items.Form(), "树型框1");
   tree.Select(items.Items().items[0]);
-  m_script.Reply(win::DialogAccepted, "经理");
+  // A value holding the separator is refused and asked again with it.
+  m_script.Reply(win::DialogAccepted, "A&B=C").Reply(uikit::MsgBoxOk).Reply(win::DialogAccepted, "经理");
   items.AddValue();
+  ASSERT_GE(m_script.Asked().size(), 3u);
+  EXPECT_EQ(m_script.Asked()[1].question.text, "可选内容不能含有“&”");
+  EXPECT_EQ(m_script.Asked()[2].question.defaultText, "A&B=C");
   tree.Select(items.Items().items[1]);  // the value: 删除 refuses
   m_script.Reply(uikit::MsgBoxOk);
   items.RemoveColumn();
@@ -262,7 +266,7 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   items.Save();
   EXPECT_EQ(ReadOptionalItems(Context().personnelIniPath, "在职职位"), (std::vector<std::string>{"经理"}));
   EXPECT_EQ(ini::ReadIniString(Context().personnelIniPath, "人事可选", "户口所在地", "缺"), "");
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"请选择一级分类", "保存完成！"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"可选内容不能含有“&”", "请选择一级分类", "保存完成！"}));
 
   // F1 opens the manual; without one the plain box says so.
   m_script.Reply(win::DialogAccepted);
