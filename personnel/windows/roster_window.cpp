@@ -317,6 +317,9 @@ void RosterWindow::OpenSettingWindow(int n) {
       break;
     default: break;
   }
+  // An open query window offers the columns, departments and values the
+  // settings left, never those it read before they changed.
+  if (n <= 4 && m_query && m_query->IsOpen()) m_query->ReloadChoices();
 }
 
 }  // namespace yj::personnel

@@ -360,6 +360,26 @@ TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   EXPECT_FALSE(m_roster->Viewer().AttachedReport()->FindSection("副标题头")->visible);
 }
 
+// The query window left open while 设置部门 renames a department queries the
+// department as it is now named, not as the window first read it.
+TEST_F(RosterWindowTest, AnOpenQueryWindowFollowsTheDepartmentsTheSettingsLeave) {
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 0, 2}}).ok);
+  m_roster->ToolbarAction(6);
+  RosterQueryWindow& query = *m_roster->QueryWindow();
+  ASSERT_EQ(query.DepartmentItems().nodes.at(1).title, "财务");
+  // What 设置部门 does while it is open: the roster and the tree renamed.
+  ASSERT_TRUE(RenameDepartmentInRoster(Roster(), Db(), "总部\\财务", "总部\\财务2").ok());
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"财务2", 0, 0, 2, 0, 2}}).ok);
+  m_script.Reply(win::DialogCancelled);
+  m_roster->OpenSettingWindow(3);
+  query.Form().Get<forms::TreeBox>("部门树型框")->Select(query.DepartmentItems().items.at(1));
+  query.DepartmentQuery();
+  EXPECT_EQ(m_roster->Context().queryLabel, "部门：总部\\财务2");
+  EXPECT_EQ(m_roster->Context().countLabel, "共2人");
+}
+
 TEST_F(RosterWindowTest, OverlayEditorsFollowTheCellKind) {
   ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
                                      {{"总部", 0, 0, 1, 3, 1}, {"行政", 0, 0, 2, 0, 2}}).ok);
