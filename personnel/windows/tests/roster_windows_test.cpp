@@ -517,6 +517,31 @@ TEST_F(RosterWindowTest, AnOpenQueryWindowFollowsTheDepartmentsTheSettingsLeave)
   EXPECT_EQ(m_roster->Context().countLabel, "共2人");
 }
 
+// A query that switches the roster to its result under the open card: the
+// card shows the employee of the current row, so 修改 stores it over the
+// record the row shows and not over another employee's row.
+TEST_F(RosterWindowTest, TheCardFollowsTheRowWhenAQuerySwitchesTheRoster) {
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(1));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "102");
+  PersonnelContext& context = m_roster->Context();
+  const auto result = QueryRosterByDepartment(context.rosterTablePath, context.queryTablePath, Db(), "总部\\财务");
+  ASSERT_TRUE(result.ok()) << result.error();
+  context.queryLabel = result->label;
+  context.viewMode = RosterViewMode::QueryResult;
+  m_roster->Refresh();
+  const FieldTexts shown = ReadRecordTexts(context.ShownTablePath(), Db(), context.currentRecord()).value();
+  EXPECT_EQ(edit.RecordId(), shown.at("档案编号"));
+  Type(edit, "姓名", "改");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  const FieldTexts after = ReadRecordTexts(context.ShownTablePath(), Db(), context.currentRecord()).value();
+  EXPECT_EQ(after.at("档案编号"), shown.at("档案编号"));
+  EXPECT_EQ(after.at("姓名"), "改");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "改"}));
+}
+
 TEST_F(RosterWindowTest, OverlayEditorsFollowTheCellKind) {
   ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
                                      {{"总部", 0, 0, 1, 3, 1}, {"行政", 0, 0, 2, 0, 2}}).ok);
