@@ -52,8 +52,8 @@ int PositionOf(const store::Table& table, const std::string& name) {
 
 // Writes the values into the current record; false on the first failed
 // write (a name the table lacks is passed over). Dates and numbers are
-// written as their fields read them (CheckTypedValues has refused any other
-// text); a blank number is 0.
+// written as their fields read them (CheckDateTexts and CheckNumberTexts
+// have refused any other text); a blank number is 0.
 bool WriteValues(store::Table& table, const FieldTexts& values) {
   for (const auto& [name, value] : values) {
     const int position = PositionOf(table, name);

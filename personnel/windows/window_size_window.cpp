@@ -64,9 +64,7 @@ void WindowSizeWindow::Apply(int box) {
   if (!m_target.resize) return;
   const auto extent = ApplicableExtent((box == 0 ? m_width : m_height)->Text());
   if (!extent) return;
-  if (box == 0)
-    m_target.resize(*extent, -1);
-  else m_target.resize(-1, *extent);
+  m_target.resize(box == 0 ? *extent : -1, box == 0 ? -1 : *extent);
 }
 
 void WindowSizeWindow::TargetResized(int width, int height) {
