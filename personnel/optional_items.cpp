@@ -40,6 +40,10 @@ std::vector<std::string> MissingCatalogueColumns(const shell::TreeNodes& catalog
   return missing;
 }
 
+std::string OptionalValueRefusal(std::string_view value) {
+  return value.find('&') == std::string_view::npos ? std::string() : "可选内容不能含有“&”";
+}
+
 std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue) {
   const std::vector<int> parents = shell::TreeParents(catalogue);
   std::vector<ini::IniItem> entries;

@@ -24,6 +24,11 @@ shell::TreeNodes CatalogueFromDesign(std::string_view columnsText);
 // in the design's order.
 std::vector<std::string> MissingCatalogueColumns(const shell::TreeNodes& catalogue, const shell::TreeNodes& design);
 
+// The message refusing a ready-made value that holds the separator "&"
+// (stored, it would read back as two values); "" when the value may be
+// stored.
+std::string OptionalValueRefusal(std::string_view value);
+
 // One entry per top-level node, in tree order: the column and its children's
 // texts (every node below it, in tree order) joined by "&".
 std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue);

@@ -2,6 +2,7 @@
 #include "personnel/roster_rebuild.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "personnel/roster_columns.h"
@@ -11,6 +12,7 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/store/value.h"
 #include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
 #include "shell/books/table_access.h"
@@ -91,6 +93,91 @@ LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesi
     if (holdsData[i]) names.push_back(table.FieldName(dropped[i]));
   }
   return LosingFields::Ok(std::move(names));
+}
+
+namespace {
+
+// Whether a value read from a field of type `from` reads back the same from
+// the field `to` once the rebuild has converted it (store::Value's
+// conversions, as AppendFrom makes them).
+bool Survives(store::FieldType from, const std::string& value, const store::FieldSpec& to) {
+  if (value.empty()) return true;
+  switch (to.type) {
+    case store::FieldType::Text: return store::TextFitsField(value, to.width);
+    case store::FieldType::Memo:
+    case store::FieldType::ByteSet: return true;
+    case store::FieldType::DateTime: {
+      if (from == store::FieldType::DateTime) return true;
+      const std::optional<double> date = store::Value(value).AsDate();
+      return date && store::Value::Date(*date).AsText() == value;
+    }
+    default: return from == to.type;
+  }
+}
+
+ColumnLoss DescribeChange(store::FieldType from, const store::FieldSpec& to) {
+  ColumnLoss loss;
+  loss.name = to.name;
+  if (to.type == store::FieldType::Text) {
+    loss.change = from == store::FieldType::Text ? "长度改为" + text::IntToText(to.width)
+                                                 : "改为文本型，长度" + text::IntToText(to.width);
+    loss.effect = "将被截短";
+  } else {
+    loss.change =
+        to.type == store::FieldType::DateTime ? std::string("改为日期型") : "改为" + store::FieldTypeName(to.type);
+    loss.effect = "将不能保留";
+  }
+  return loss;
+}
+
+}  // namespace
+
+LosingValues ValuesLosingData(std::string_view personnelFolder, const RosterDesign& design,
+                              const shell::PasswordEntry& databasePassword) {
+  shell::BookTable tableOpened = shell::OpenBookTable(RosterTablePath(personnelFolder), databasePassword);
+  if (!tableOpened) return tableOpened.missing() ? LosingValues::Ok({}) : LosingValues::Failed(tableOpened.error());
+  store::Table& table = tableOpened.table();
+  // The kept fields that are narrowed or change type, by position.
+  struct Checked {
+    int position;
+    store::FieldType from;
+    store::FieldSpec to;
+    ColumnLoss loss;
+  };
+  std::vector<Checked> checked;
+  for (const store::FieldSpec& to : RosterFields(design)) {
+    const int k = table.FieldPosition(to.name);
+    if (k == 0 || table.FieldName(k) != to.name) continue;
+    const store::FieldType from = table.FieldTypeAt(k);
+    const bool narrowed =
+        from == store::FieldType::Text && to.type == store::FieldType::Text && to.width < table.FieldWidth(k);
+    if (from != to.type || narrowed) checked.push_back({k, from, to, DescribeChange(from, to)});
+  }
+  if (!checked.empty() && !table.ScanLive([&](const store::RecordView& record) {
+        for (Checked& c : checked)
+          if (!Survives(c.from, record.Text(c.position), c.to)) ++c.loss.records;
+        return true;
+      }))
+    return LosingValues::Failed(shell::UnreadTableText(table));
+  std::vector<ColumnLoss> losses;
+  for (Checked& c : checked)
+    if (c.loss.records > 0) losses.push_back(std::move(c.loss));
+  return LosingValues::Ok(std::move(losses));
+}
+
+std::string DesignLossQuestion(const std::vector<std::string>& dropped, const std::vector<ColumnLoss>& changed) {
+  if (dropped.empty() && changed.empty()) return {};
+  std::string question;
+  if (!dropped.empty())
+    question = "以下栏目已有内容，保存后这些内容将被删除：" + text::JoinTextArray(dropped, "、") + "。";
+  if (!changed.empty()) {
+    std::vector<std::string> items;
+    for (const ColumnLoss& loss : changed)
+      items.push_back(loss.name + "（" + loss.change + "，" + text::IntToText(loss.records) + "条记录的内容" +
+                      loss.effect + "）");
+    question += "以下栏目的内容不能全部保留：" + text::JoinTextArray(items, "、") + "。";
+  }
+  return question + "确定要保存吗？";
 }
 
 RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_view personnelFolder,

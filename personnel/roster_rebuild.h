@@ -15,6 +15,7 @@
 // rebuilt.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,30 @@ shell::Outcome CheckRosterDesign(const RosterDesign& design);
 using LosingFields = Result<std::vector<std::string>>;
 LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
                               const shell::PasswordEntry& databasePassword);
+
+// A column the design keeps whose stored values would not all read back as
+// they are after the rebuild: its text width narrowed below a value, or its
+// type changed so that a value does not convert exactly (a text that is no
+// date as written, a date wider than the new text). A value that fits, or
+// converts exactly, is not counted.
+struct ColumnLoss {
+  std::string name;
+  std::string change;        // "长度改为2", "改为日期型"
+  std::string effect;        // "将被截短" or "将不能保留"
+  std::int64_t records = 0;  // the records whose value would not survive
+};
+using LosingValues = Result<std::vector<ColumnLoss>>;
+// The kept columns of the roster in `personnelFolder` whose values the
+// design would cut or empty, with the records affected (one pass over the
+// table, only when some column is narrowed or retyped). A roster not made
+// yet loses nothing; one that does not open or read fails with the reason.
+LosingValues ValuesLosingData(std::string_view personnelFolder, const RosterDesign& design,
+                              const shell::PasswordEntry& databasePassword);
+
+// The question asked before a design that loses kept values is saved,
+// naming the dropped columns that hold data and the narrowed or retyped
+// columns with their counts; "" when nothing would be lost.
+std::string DesignLossQuestion(const std::vector<std::string>& dropped, const std::vector<ColumnLoss>& changed);
 
 struct RebuildResult {
   shell::Outcome outcome = shell::Outcome::Success();  // failure: the store's error text, then "保存失败！"

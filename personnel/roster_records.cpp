@@ -3,6 +3,7 @@
 
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
+#include "platform/text/field_kind.h"
 #include "platform/text/gbk.h"
 #include "platform/text/key_text.h"
 #include "platform/text/typed_date.h"
@@ -20,20 +21,70 @@ shell::Outcome WriteFailed(const std::string& error) {
   return shell::Outcome::Failure((error.empty() ? std::string() : error + "\r\n") + "保存失败！", shell::ErrorIcon);
 }
 
+// The kind of a box or card cell that edits field `position` of the open
+// roster: a date, a number of the field's type, 档案编号 a key text, the
+// other text fields texts of their width, anything else a text without
+// limit.
+text::FieldKind FieldKindAt(const store::Table& table, int position) {
+  const std::string name = table.FieldName(position);
+  const store::FieldType type = table.FieldTypeAt(position);
+  if (type == store::FieldType::DateTime) return text::FieldKind::Date(name);
+  if (type == store::FieldType::Text) {
+    const int width = static_cast<int>(table.FieldWidth(position));
+    return name == NumberField ? text::FieldKind::KeyText(name, width) : text::FieldKind::Text(name, width);
+  }
+  if (store::IsIntegerType(type)) {
+    const std::int64_t high = type == store::FieldType::Byte    ? 255
+                              : type == store::FieldType::Short ? 32767
+                              : type == store::FieldType::Int   ? 2147483647
+                                                                : 999999999999999;
+    return text::FieldKind::WholeNumber(name, type == store::FieldType::Byte ? 0 : -high, high);
+  }
+  // 应收款, the roster's one other number, is money.
+  if (store::IsNumberType(type)) return text::FieldKind::Amount(name);
+  return text::FieldKind::Text(name, 0);
+}
+
+int PositionOf(const store::Table& table, const std::string& name) {
+  const int position = table.FieldPosition(name);
+  return position != 0 && table.FieldName(position) == name ? position : 0;
+}
+
 // Writes the values into the current record; false on the first failed
-// write (a name the table lacks is passed over).
+// write (a name the table lacks is passed over). Dates and numbers are
+// written as their fields read them (CheckDateTexts and CheckNumberTexts
+// have refused any other text); a blank number is 0.
 bool WriteValues(store::Table& table, const FieldTexts& values) {
   for (const auto& [name, value] : values) {
-    const int position = table.FieldPosition(name);
-    if (position == 0 || table.FieldName(position) != name) continue;
+    const int position = PositionOf(table, name);
+    if (position == 0) continue;
     store::Value stored(value);
-    if (table.FieldTypeAt(position) == store::FieldType::DateTime) {
+    const text::FieldKind kind = FieldKindAt(table, position);
+    if (kind.id == text::FieldKindId::Date) {
       const auto date = text::ParseTypedDate(value);
       stored = date ? store::Value::Date(*date) : store::Value();
+    } else if (kind.IsNumber()) {
+      const text::FieldReading reading = text::ReadField(kind, value);
+      stored = store::Value(reading.ok ? reading.value : 0.0);
     }
     if (!table.Write(position, stored)) return false;
   }
   return true;
+}
+
+// Every number field's text is a number of its field or blank: "abc" or
+// "1e3" in 应收款 is refused with the field's message before anything is
+// written, never stored as 0 or 1000 under "修改完成！".
+shell::Outcome CheckNumberTexts(const store::Table& table, const FieldTexts& values) {
+  for (const auto& [name, value] : values) {
+    const int position = PositionOf(table, name);
+    if (position == 0) continue;
+    const text::FieldKind kind = FieldKindAt(table, position);
+    if (!kind.IsNumber()) continue;
+    const text::FieldReading reading = text::ReadField(kind, value);
+    if (!reading.ok && !reading.empty) return shell::Outcome::Failure(reading.error, shell::ErrorIcon);
+  }
+  return shell::Outcome::Success();
 }
 
 // Every date field's text is a date or empty: a cell that shows "1" or
@@ -106,6 +157,7 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
     store::Table& roster = rosterOpened.table();
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
+    if (shell::Outcome numbers = CheckNumberTexts(roster, values); !numbers) return numbers;
     const store::Found same =
         roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
     if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
@@ -134,6 +186,7 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
     store::Table& roster = rosterOpened.table();
     if (shell::Outcome fits = shell::CheckTextsFitTable(roster, values); !fits) return fits;
     if (shell::Outcome dates = CheckDateTexts(roster, values); !dates) return dates;
+    if (shell::Outcome numbers = CheckNumberTexts(roster, values); !numbers) return numbers;
     const store::Found at =
         roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
     if (!at) return WriteFailed(shell::UnreadTableText(roster.Path(), at.error));
@@ -214,6 +267,12 @@ std::string LastDepartmentLevel(std::string_view path) {
 std::uint32_t RosterTextWidth(const RosterTables& tables, std::string_view field) {
   shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
   return rosterOpened ? shell::TextFieldWidth(*rosterOpened, field) : 0;
+}
+
+text::FieldKind RosterFieldKind(const RosterTables& tables, std::string_view field) {
+  shell::BookTable rosterOpened = shell::OpenBookTable(tables.rosterPath, tables.databasePassword);
+  const int position = rosterOpened ? PositionOf(*rosterOpened, std::string(field)) : 0;
+  return position == 0 ? text::FieldKind::Text(field, 0) : FieldKindAt(*rosterOpened, position);
 }
 
 }  // namespace yj::personnel

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/field_kind.h"
 #include "platform/text/result.h"
 #include "shell/session/outcome.h"
 #include "shell/session/password_material.h"
@@ -44,8 +45,9 @@ shell::Outcome DeleteShownRecord(const RosterTables& tables, std::int64_t record
 // 档案编号 is a key text (platform/text/key_text.h): trimmed and with
 // full-width digits and letters taken as ASCII before the duplicate check
 // and the write. A date field's text must be a date as typed into a date box
-// (text::ParseTypedDate) or empty; anything else is refused with the field's
-// name before anything is written.
+// (text::ParseTypedDate) or empty, a number field's text (应收款) a number
+// of the field's kind (RosterFieldKind) or blank for 0; anything else is
+// refused with the field's name before anything is written.
 //
 // Adds an employee. Refuses a 档案编号 that a record already has with
 // "编号重复，请修改" (writes nothing). In mode 2 the employee is added to the
@@ -75,6 +77,12 @@ Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordE
 // cell of that field takes. 0 when the table does not open or has no such
 // text field (no limit: the save then says what is wrong).
 std::uint32_t RosterTextWidth(const RosterTables& tables, std::string_view field);
+
+// The kind of a card cell bound to `field` of hmc.edb, as the save reads
+// it: a date field a date, a number field a number of its type (应收款 an
+// amount), 档案编号 a key text, a text field a text of its width; a text
+// without limit when the table does not open or has no such field.
+text::FieldKind RosterFieldKind(const RosterTables& tables, std::string_view field);
 
 // What the card shows of a department path: the text after its last "\".
 std::string LastDepartmentLevel(std::string_view path);

@@ -17,6 +17,7 @@
 #include "platform/store/read_faults.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/number_text.h"
 #include "platform/text/status.h"
 #include "testing/damaged_records.h"
 
@@ -199,6 +200,50 @@ TEST_F(PersonnelTest, RebuildKeepsTheValuesOfKeptColumns) {
   const std::string iniPath = PersonnelIniPath(Folder());
   EXPECT_EQ(ini::ReadIniString(iniPath, RosterDesignSection, ColumnListKey), rebuilt.columnListText);
   EXPECT_EQ(ReadRosterDesign(Folder()).columns[1].name, "新栏目");
+}
+
+// A narrowed or retyped column counts the records whose values would be cut
+// or emptied; a value that fits the new width, or reads as the same date,
+// is not counted, and a design that loses nothing asks nothing.
+TEST_F(PersonnelTest, ARedesignCountsTheValuesItWouldCutOrEmpty) {
+  AddEmployee("1", "甲", "总部", {{"籍贯", store::Value("京")}, {"婚况", store::Value("已婚")}});
+  AddEmployee("2", "乙", "总部", {{"籍贯", store::Value("沪")}, {"婚况", store::Value("1985-03-01")}});
+  AddEmployee("3", "丙", "总部",
+              {{"籍贯", store::Value("二三")}, {"婚况", store::Value("未婚")}, {"出生年月", Day(1990, 2, 3)}});
+  struct Change {
+    const char* column;
+    int typeCode;
+    const char* width;
+  };
+  struct Case {
+    std::vector<Change> changes;
+    std::vector<std::string> lost;  // "name|change|records"
+  };
+  const Case cases[] = {
+      {{{"籍贯", 10, "2"}}, {"籍贯|长度改为2|1"}},
+      {{{"婚况", 8, "10"}}, {"婚况|改为日期型|2"}},
+      {{{"籍贯", 10, "2"}, {"婚况", 8, "10"}}, {"婚况|改为日期型|2", "籍贯|长度改为2|1"}},
+      {{{"出生年月", 10, "4"}}, {"出生年月|改为文本型，长度4|1"}},
+      // Every value fits or stays the same date: nothing is lost.
+      {{{"籍贯", 10, "4"}, {"出生年月", 10, "10"}}, {}},
+  };
+  for (const Case& c : cases) {
+    RosterDesign design = ReadRosterDesign(Folder());
+    for (const Change& change : c.changes)
+      for (auto& column : design.columns)
+        if (column.name == change.column) column = {column.name, change.typeCode, change.width};
+    const LosingValues losses = ValuesLosingData(Folder(), design, Db());
+    ASSERT_TRUE(losses.ok()) << losses.error();
+    std::vector<std::string> lost;
+    for (const ColumnLoss& loss : *losses)
+      lost.push_back(loss.name + "|" + loss.change + "|" + text::IntToText(loss.records));
+    EXPECT_EQ(lost, c.lost) << c.changes.front().column;
+    EXPECT_EQ(DesignLossQuestion({}, *losses).empty(), c.lost.empty());
+  }
+  const ColumnLoss cut{"籍贯", "长度改为2", "将被截短", 1};
+  EXPECT_EQ(DesignLossQuestion({"岗位"}, {cut}),
+            "以下栏目已有内容，保存后这些内容将被删除：岗位。"
+            "以下栏目的内容不能全部保留：籍贯（长度改为2，1条记录的内容将被截短）。确定要保存吗？");
 }
 
 TEST_F(PersonnelTest, FailedRebuildLeavesRosterAndDesignByteIdentical) {

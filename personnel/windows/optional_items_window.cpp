@@ -96,8 +96,20 @@ void OptionalItemsWindow::AddValue() {
     added = shell::AddChildTreeNode(m_items.nodes, column);
   }
   m_items.nodes[std::size_t(added)].title = "新项目";
-  const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", "新项目");
-  if (answer.ok && !answer.text.empty()) m_items.nodes[std::size_t(added)].title = answer.text;
+  // A value holding the separator is refused and asked again with what was
+  // typed, until it is taken or the question is cancelled.
+  std::string offered = "新项目";
+  for (;;) {
+    const forms::InputResult answer = forms::InputBox(Handle(), "填写可选内容", "人事可选项目设置", offered);
+    if (!answer.ok || answer.text.empty()) break;
+    if (const std::string refused = OptionalValueRefusal(answer.text); !refused.empty()) {
+      Say(refused);
+      offered = answer.text;
+      continue;
+    }
+    m_items.nodes[std::size_t(added)].title = answer.text;
+    break;
+  }
   Show(added);
 }
 
@@ -133,6 +145,13 @@ void OptionalItemsWindow::RefreshColumns() {
 }
 
 void OptionalItemsWindow::Save() {
+  // A value stored before the separator was refused is said, not split.
+  const std::vector<int> parents = shell::TreeParents(m_items.nodes);
+  for (std::size_t i = 0; i < m_items.nodes.size(); ++i) {
+    if (parents[i] < 0) continue;
+    if (const std::string refused = OptionalValueRefusal(m_items.nodes[i].title); !refused.empty())
+      return Say(refused + "：" + m_items.nodes[i].title);
+  }
   const shell::Outcome saved =
       shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, OptionalItemTableName),
                              m_context.databasePassword, m_items.nodes,

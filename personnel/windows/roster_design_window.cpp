@@ -171,12 +171,14 @@ RosterDesign RosterDesignWindow::Design() const {
 void RosterDesignWindow::Save() {
   const RosterDesign design = Design();
   if (const shell::Outcome checked = CheckRosterDesign(design); !checked) return Say(checked.message);
+  // Nothing kept is dropped, cut or emptied without asking: the columns
+  // dropped with their data, and those narrowed or retyped below what their
+  // records hold, with the count of those records.
   const LosingFields losing = FieldsLosingData(m_context.personnelFolder, design, m_context.databasePassword);
   if (!losing) return Say(losing.error());
-  if (!losing->empty()) {
-    std::string names;
-    for (const auto& name : *losing) names += (names.empty() ? "" : "、") + name;
-    const std::string question = "以下栏目已有内容，保存后这些内容将被删除：" + names + "。确定要保存吗？";
+  const LosingValues changed = ValuesLosingData(m_context.personnelFolder, design, m_context.databasePassword);
+  if (!changed) return Say(changed.error());
+  if (const std::string question = DesignLossQuestion(*losing, *changed); !question.empty()) {
     if (uikit::ShowSkinMessageBox(Handle(), question, 1) != uikit::MsgBoxOk) return;
   }
   const RebuildResult rebuilt =

@@ -146,16 +146,15 @@ void RosterEditWindow::WireCardEvents() {
   events.editorStarted = [this](int row, int column, grid::GridRect editor) {
     EditorStarted(row, column, editor.x, editor.y, editor.width, editor.height);
   };
-  // A value cell edits its field of hmc.edb: a date cell a date, 档案编号 a
-  // key text, the other text fields texts of their width.
+  // A value cell edits its field of hmc.edb as the save reads it: a date
+  // cell a date, a number field (应收款) a number, 档案编号 a key text, the
+  // other text fields texts of their width.
   grid::SetEditorFields(*m_card, [this](int row, int column) -> std::optional<text::FieldKind> {
     for (const CardValueCell& cell : CardValueCells(m_layers.reference)) {
       if (cell.row != row || cell.column != column) continue;
       if (CardEditorFor(m_layers.reference, m_positions, row, column) == CardEditor::Date)
         return text::FieldKind::Date(cell.field);
-      const int width = static_cast<int>(RosterTextWidth(m_context.Tables(), cell.field));
-      return cell.field == "档案编号" ? text::FieldKind::KeyText(cell.field, width)
-                                      : text::FieldKind::Text(cell.field, width);
+      return RosterFieldKind(m_context.Tables(), cell.field);
     }
     return text::FieldKind::Text("", 0);  // a text of the card that no field stores
   });
@@ -168,7 +167,6 @@ void RosterEditWindow::WireCardEvents() {
 // The blank card, the departments and the record being edited.
 void RosterEditWindow::ShowFirstData(const WindowSizeTexts& size) {
   LoadBlankCard();
-  m_positions = ScanCardReference(m_layers.reference);
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
   if (!m_context.rosterEditIsNew) ShowRosterRecord();
@@ -219,12 +217,19 @@ void RosterEditWindow::Layout(int width, int height) {
   if (m_sizeWindow) m_sizeWindow->TargetResized(width, height);
 }
 
+// The card as its design stands now, holding nothing of the record shown
+// before: no employee, photo or department path is carried over to the
+// next save. The positions follow the design, which may have changed in
+// the card designer since the window opened.
 void RosterEditWindow::LoadBlankCard() {
   CardLayers layers;
   if (LoadCardLayers(m_context.personnelFolder, layers).ok) m_layers = std::move(layers);
+  m_positions = ScanCardReference(m_layers.reference);
   m_card->ReplaceContent(m_layers.display);
   HideEditors();
+  m_recordId.clear();
   m_photoPath.clear();
+  m_departmentPath.clear();
 }
 
 void RosterEditWindow::HideEditors() {
@@ -250,6 +255,10 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
     }
     case CardEditor::Department:
       m_card->EndEdit(false);
+      // The tree as 设置部门 left it: a department renamed or removed since
+      // the window opened is never offered.
+      shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
+                               m_context.databasePassword);
       m_tree->Move(x, y, 220, 260);
       m_tree->SetVisible(true);
       m_tree->SetFocus();
@@ -323,10 +332,7 @@ FieldTexts RosterEditWindow::CardValues() const {
   return values;
 }
 
-void RosterEditWindow::NewCard() {
-  LoadBlankCard();
-  m_recordId.clear();
-}
+void RosterEditWindow::NewCard() { LoadBlankCard(); }
 
 void RosterEditWindow::ShowRosterRecord() {
   LoadBlankCard();

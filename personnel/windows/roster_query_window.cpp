@@ -54,15 +54,7 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
   shell::OnButtonClick(f, "按钮4", [this] { ShowAll(); });
   m_textColumn->OnSelect = [this] { ColumnChosen(); };
 
-  shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
-                           m_context.databasePassword);
-  const RosterQueryColumns columns = ReadQueryColumns(m_context.rosterTablePath, m_context.databasePassword);
-  if (!columns) {
-    Say(columns.error(), shell::Icon::Error);
-  } else {
-    for (const auto& name : columns->textColumns) m_textColumn->AddItem(name);
-    for (const auto& name : columns->dateColumns) m_dateColumn->AddItem(name);
-  }
+  ReloadChoices();
   const text::DateParts today = text::DateFromSerial(text::Today());
   m_start->SetValue({today.year, today.month, today.day});
   m_end->SetValue({today.year, today.month, today.day});
@@ -70,6 +62,31 @@ RosterQueryWindow::RosterQueryWindow(PersonnelContext& context)
 }
 
 RosterQueryWindow::~RosterQueryWindow() = default;
+
+// The departments and the columns as the tables hold them now; a column
+// chosen before stays chosen while the roster still has it as a column of
+// its kind.
+void RosterQueryWindow::ReloadChoices() {
+  shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
+                           m_context.databasePassword);
+  const RosterQueryColumns columns = ReadQueryColumns(m_context.rosterTablePath, m_context.databasePassword);
+  if (!columns) {
+    Say(columns.error(), shell::Icon::Error);
+    return;
+  }
+  const auto refill = [](forms::ComboBox& box, const std::vector<std::string>& names) {
+    const std::string chosen = box.Text();
+    box.Clear();
+    for (const auto& name : names) box.AddItem(name);
+    box.SetListIndex(chosen.empty() ? -1 : box.FindItem(chosen));
+  };
+  refill(*m_textColumn, columns->textColumns);
+  refill(*m_dateColumn, columns->dateColumns);
+  // The ready-made values of the chosen column, the text typed kept.
+  const std::string typed = m_textValue->Text();
+  ColumnChosen();
+  m_textValue->SetText(typed);
+}
 
 void RosterQueryWindow::ColumnChosen() {
   m_textValue->Clear();

@@ -26,6 +26,9 @@ class RosterQueryWindow : public shell::WindowFrame {
   explicit RosterQueryWindow(PersonnelContext& context);
   ~RosterQueryWindow();
 
+  // Rereads the department tree and the roster's columns (after 设置部门
+  // or 设置栏目 changed them while the window was open).
+  void ReloadChoices();
   void ColumnChosen();
   void TextQuery();
   void DateQuery();

@@ -178,6 +178,10 @@ void RosterWindow::Refresh() {
   m_controls->count.Text(m_context.countLabel);
   m_controls->query.Text(m_context.queryLabel);
   SayUnreadableRoster();
+  // A card that shows an employee shows the current row as the roster now
+  // holds it: a query, 全部显示 or a rewrite may have put another employee (or
+  // other values) under that row, and 修改 acts on the row.
+  if (m_edit && m_edit->IsOpen() && !m_edit->RecordId().empty()) m_edit->ShowRosterRecord();
 }
 
 void RosterWindow::RowChanged() {
@@ -317,6 +321,9 @@ void RosterWindow::OpenSettingWindow(int n) {
       break;
     default: break;
   }
+  // An open query window offers the columns, departments and values the
+  // settings left, never those it read before they changed.
+  if (n <= 4 && m_query && m_query->IsOpen()) m_query->ReloadChoices();
 }
 
 }  // namespace yj::personnel

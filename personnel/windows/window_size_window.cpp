@@ -30,25 +30,41 @@ void WindowSizeWindow::PlaceFormControls(const WindowSizeTexts& stored) {
   });
 }
 
+// A typed size applies once its typing ends (Enter, or the box left), never
+// at each digit: "780" passes through 7 and 78, and a window resized to 78
+// would write its own width back into the box under the typist.
 void WindowSizeWindow::WireEvents() {
   shell::OnButtonClick(Form(), "按钮1", [this] { Save(); });
-  m_width->OnChange = [this] { Apply(true); };
-  m_height->OnChange = [this] { Apply(false); };
-  m_zoom->OnChange = [this] {
-    if (m_target.zoom) m_target.zoom(ApplicableZoom(m_zoom->Text()));
-  };
+  forms::Edit* boxes[] = {m_width, m_height, m_zoom};
+  for (int i = 0; i < 3; ++i) {
+    forms::Edit* box = boxes[i];
+    box->OnChange = [this, i] {
+      if (!m_updating) m_typed[i] = true;
+    };
+    box->OnEnter = [this, i] { Apply(i); };
+    box->OnLostFocus = [this, i] { Apply(i); };
+  }
 }
 
-WindowSizeWindow::~WindowSizeWindow() = default;
+WindowSizeWindow::~WindowSizeWindow() {
+  // Closing moves the focus: a box left then applies nothing any more.
+  for (forms::Edit* box : {m_width, m_height, m_zoom}) box->OnLostFocus = nullptr;
+}
 
-// The changed box alone: a number under 10 is ignored; the other extent
-// stays as the window has it (-1).
-void WindowSizeWindow::Apply(bool width) {
-  if (m_updating || !m_target.resize) return;
-  const auto extent = ApplicableExtent((width ? m_width : m_height)->Text());
+// The box typed in (0 width, 1 height, 2 zoom), when its text changed since
+// it was last applied: a width or height under 10 is ignored, the other
+// extent stays as the window has it (-1).
+void WindowSizeWindow::Apply(int box) {
+  if (!m_typed[box]) return;
+  m_typed[box] = false;
+  if (box == 2) {
+    if (m_target.zoom) m_target.zoom(ApplicableZoom(m_zoom->Text()));
+    return;
+  }
+  if (!m_target.resize) return;
+  const auto extent = ApplicableExtent((box == 0 ? m_width : m_height)->Text());
   if (!extent) return;
-  if (width) m_target.resize(*extent, -1);
-  else m_target.resize(-1, *extent);
+  m_target.resize(box == 0 ? *extent : -1, box == 0 ? -1 : *extent);
 }
 
 void WindowSizeWindow::TargetResized(int width, int height) {

@@ -1,6 +1,7 @@
 // The window-size window (caption "窗口显示调整"): width, height and zoom of
-// a card window. Typed widths and heights of 10 or more apply at once, the
-// zoom too; 保存 stores the three texts in the window's section.
+// a card window. A typed width or height of 10 or more, and the zoom, apply
+// when the typing ends (Enter, or the box left); 保存 stores the three texts
+// in the window's section.
 #pragma once
 
 #include <functional>
@@ -37,12 +38,13 @@ class WindowSizeWindow : public shell::WindowFrame {
  private:
   void PlaceFormControls(const WindowSizeTexts& stored);
   void WireEvents();
-  void Apply(bool width);
+  void Apply(int box);
   SizeTarget m_target;
   forms::Edit* m_width = nullptr;
   forms::Edit* m_height = nullptr;
   forms::Edit* m_zoom = nullptr;
   bool m_updating = false;
+  bool m_typed[3] = {false, false, false};  // typed since last applied: width, height, zoom
 };
 
 }  // namespace yj::personnel

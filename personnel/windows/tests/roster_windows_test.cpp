@@ -17,6 +17,7 @@
 #include "personnel/windows/personnel_opener.h"
 #include "personnel/windows/roster_edit_window.h"
 #include "personnel/roster_queries.h"
+#include "personnel/registration_card.h"
 #include "personnel/roster_records.h"
 #include "personnel/windows/roster_query_window.h"
 #include "personnel/windows/roster_window.h"
@@ -29,6 +30,8 @@
 #include "platform/draw/field_messages.h"
 #include "platform/grid_controls/card.h"
 #include "platform/grid_controls/card_qt.h"
+#include "platform/grid_controls/editors.h"
+#include "platform/grid/card_model.h"
 #include "platform/ini/ini.h"
 #include "platform/report/layout.h"
 #include "platform/report_viewer/report_viewer.h"
@@ -224,6 +227,140 @@ TEST_F(RosterWindowTest, EditWindowAddsChangesDeletesAndBrowses) {
                                                   "确定要删除选中的记录吗?"}));
 }
 
+// 新建 after showing an employee starts a card that holds nothing of theirs:
+// the save stores no department or photo of the card shown before, and a
+// blank card shown for no row modifies no one.
+TEST_F(RosterWindowTest, ACardHoldsNothingOfTheRecordShownBefore) {
+  {
+    store::Table roster = Open("rsk\\hmc.edb");
+    ASSERT_TRUE(roster.GoTo(2));
+    ASSERT_TRUE(roster.Write("照片", store::Value("D:\\照片\\102.jpg")));
+    ASSERT_TRUE(roster.Close());
+  }
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(1));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.DepartmentPath(), "总部\\行政");
+  edit.NewCard();
+  Type(edit, "档案编号", "104");
+  Type(edit, "姓名", "丁");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.SaveNew();
+  const FieldTexts added = ReadRecordTexts(Roster(), Db(), 4).value();
+  EXPECT_EQ(added.at("姓名"), "丁");
+  EXPECT_EQ(added.at("部门"), "");
+  EXPECT_EQ(added.at("照片"), "");
+
+  // A query that finds no one: 修改 shows a blank card, which is no employee.
+  PersonnelContext& context = m_roster->Context();
+  const auto none = QueryRosterByDepartment(context.rosterTablePath, context.queryTablePath, Db(), "无此部门");
+  ASSERT_TRUE(none.ok()) << none.error();
+  context.viewMode = RosterViewMode::QueryResult;
+  m_roster->Refresh();
+  m_roster->ToolbarAction(2);
+  EXPECT_EQ(edit.RecordId(), "");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(Messages().back(), "尚未保存本条信息，请先保存");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙", "丁"}));
+}
+
+// The card open beside the roster follows the departments and the card
+// design as the settings windows leave them.
+TEST_F(RosterWindowTest, TheCardFollowsDepartmentsAndDesignChangedWhileItIsOpen) {
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"行政", 0, 0, 2, 0, 2}}).ok);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(0));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  grid::Card& card = edit.Card();
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"人事", 0, 0, 2, 0, 2}}).ok);
+  const auto [deptRow, deptColumn] = ValueCellOf(card, "部门");
+  card.SetCurrentCell(deptRow, deptColumn);
+  card.BeginEdit();
+  edit.PickDepartment(1);
+  EXPECT_EQ(edit.DepartmentPath(), "总部\\人事");
+
+  // A row inserted above the card's top: the clause items move down one
+  // row, and 家庭住址 above them is no memo.
+  CardLayers layers;
+  ASSERT_TRUE(LoadCardLayers(Folder(), layers).ok);
+  for (grid::CardContent* layer : {&layers.display, &layers.reference}) {
+    grid::CardModel model;
+    model.ReplaceContent(*layer);
+    model.InsertRow(1);
+    *layer = model.Content();
+  }
+  ASSERT_TRUE(SaveCardLayers(Folder(), layers).ok);
+  edit.NewCard();
+  auto* memo = edit.Form().Get<forms::Edit>("超级编辑框1");
+  for (const char* label : {"家庭住址", "个人简历"}) {
+    const auto [row, column] = ValueCellOf(card, label);
+    card.SetCurrentCell(row, column);
+    card.BeginEdit();
+    EXPECT_EQ(memo->Visible(), std::string(label) == "个人简历") << label;
+    card.EndEdit(false);
+  }
+}
+
+// A card cell bound to 应收款 takes an amount: a paste that is no amount is
+// refused whole, typing keeps to what can become one, and a text put there
+// otherwise is refused by the save with the field's message.
+TEST_F(RosterWindowTest, ACardCellBoundToANumberFieldTakesItsKind) {
+  {
+    CardLayers layers;
+    ASSERT_TRUE(LoadCardLayers(Folder(), layers).ok);
+    grid::CardModel display, reference;
+    display.ReplaceContent(layers.display);
+    reference.ReplaceContent(layers.reference);
+    BindCardCell(display, reference, 11, 5, "应收款", "6");
+    ASSERT_TRUE(SaveCardLayers(Folder(), {display.Content(), reference.Content()}).ok);
+  }
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(1));
+  m_roster->Context().rosterEditIsNew = false;
+  RosterEditWindow edit(m_roster->Context());
+  grid::Card& card = edit.Card();
+  const auto [row, column] = ValueCellOf(card, "应收款");
+  ASSERT_GT(row, 0);
+  const std::optional<text::FieldKind> kind = grid::CellField(card, row, column);
+  ASSERT_TRUE(kind.has_value());
+  EXPECT_EQ(kind->id, text::FieldKindId::Amount);
+  struct Case {
+    const char* put;
+    bool pasted;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"abc", true, ""}, Case{"1e3", true, ""}, Case{"1e3", false, "13"}, Case{"1000.50", false, "1000.50"}}) {
+    card.SetCurrentCell(row, column);
+    ASSERT_TRUE(card.BeginEdit());
+    auto* editor = grid::CardWidget(card)->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    if (c.pasted) {
+      QApplication::clipboard()->setText(draw::ToQString(c.put));
+      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(editor, c.put);
+    }
+    EXPECT_EQ(card.EditorText(), c.shown) << c.put;
+    card.EndEdit(true);
+  }
+  draw::TakeFieldMessages();
+  auto stored = [&] { return ReadRecordTexts(Roster(), Db(), 2).value().at("应收款"); };
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  EXPECT_EQ(stored(), "1000.5");
+  for (const char* put : {"abc", "1e3"}) {
+    edit.SetCellValue(row, column, put);
+    m_script.Reply(uikit::MsgBoxOk);
+    edit.Modify();
+    EXPECT_EQ(Messages().back().rfind("应收款：", 0), 0u) << Messages().back();
+    EXPECT_EQ(stored(), "1000.5") << put;
+  }
+}
+
 // The date cell keeps the keyboard while its calendar shows: the typed forms
 // become the date; anything else is refused by 修改 with its message, and the
 // stored date stays (never an empty date under "修改完成！").
@@ -359,6 +496,51 @@ TEST_F(RosterWindowTest, QueryResultIsChangedTogetherWithTheRoster) {
   query.ShowAll();
   EXPECT_EQ(m_roster->Context().countLabel, "共3人");
   EXPECT_FALSE(m_roster->Viewer().AttachedReport()->FindSection("副标题头")->visible);
+}
+
+// The query window left open while 设置部门 renames a department queries the
+// department as it is now named, not as the window first read it.
+TEST_F(RosterWindowTest, AnOpenQueryWindowFollowsTheDepartmentsTheSettingsLeave) {
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 0, 2}}).ok);
+  m_roster->ToolbarAction(6);
+  RosterQueryWindow& query = *m_roster->QueryWindow();
+  ASSERT_EQ(query.DepartmentItems().nodes.at(1).title, "财务");
+  // What 设置部门 does while it is open: the roster and the tree renamed.
+  ASSERT_TRUE(RenameDepartmentInRoster(Roster(), Db(), "总部\\财务", "总部\\财务2").ok());
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"财务2", 0, 0, 2, 0, 2}}).ok);
+  m_script.Reply(win::DialogCancelled);
+  m_roster->OpenSettingWindow(3);
+  query.Form().Get<forms::TreeBox>("部门树型框")->Select(query.DepartmentItems().items.at(1));
+  query.DepartmentQuery();
+  EXPECT_EQ(m_roster->Context().queryLabel, "部门：总部\\财务2");
+  EXPECT_EQ(m_roster->Context().countLabel, "共2人");
+}
+
+// A query that switches the roster to its result under the open card: the
+// card shows the employee of the current row, so 修改 stores it over the
+// record the row shows and not over another employee's row.
+TEST_F(RosterWindowTest, TheCardFollowsTheRowWhenAQuerySwitchesTheRoster) {
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(1));
+  m_roster->ToolbarAction(2);
+  RosterEditWindow& edit = *m_roster->EditWindow();
+  ASSERT_EQ(edit.RecordId(), "102");
+  PersonnelContext& context = m_roster->Context();
+  const auto result = QueryRosterByDepartment(context.rosterTablePath, context.queryTablePath, Db(), "总部\\财务");
+  ASSERT_TRUE(result.ok()) << result.error();
+  context.queryLabel = result->label;
+  context.viewMode = RosterViewMode::QueryResult;
+  m_roster->Refresh();
+  const FieldTexts shown = ReadRecordTexts(context.ShownTablePath(), Db(), context.currentRecord()).value();
+  EXPECT_EQ(edit.RecordId(), shown.at("档案编号"));
+  Type(edit, "姓名", "改");
+  m_script.Reply(uikit::MsgBoxOk);
+  edit.Modify();
+  const FieldTexts after = ReadRecordTexts(context.ShownTablePath(), Db(), context.currentRecord()).value();
+  EXPECT_EQ(after.at("档案编号"), shown.at("档案编号"));
+  EXPECT_EQ(after.at("姓名"), "改");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "改"}));
 }
 
 TEST_F(RosterWindowTest, OverlayEditorsFollowTheCellKind) {

@@ -7,6 +7,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <tuple>
+
 #include "personnel/windows/birthday_window.h"
 #include "personnel/windows/card_design_window.h"
 #include "personnel/windows/column_visibility_window.h"
@@ -28,6 +30,7 @@
 #include "platform/grid_controls/card.h"
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/report_viewer.h"
+#include "platform/store/table.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
@@ -104,6 +107,55 @@ TEST_F(SettingsWindowTest, ColumnDesignChecksNamesAndAsksBeforeDroppingData) {
   EXPECT_EQ(messages[4], "保存成功！");
   EXPECT_EQ(Context().columnTable.size(), 2u + 24u + 2u + 4u + 1u);
   EXPECT_EQ(ReadRosterEmployees(Folder(), Db(), m_leftOut).value().size(), 2u);
+}
+
+// A narrowed or retyped column whose values would not survive is asked
+// first, naming the column and the records; 取消 writes nothing. A change
+// every value survives saves without a question.
+TEST_F(SettingsWindowTest, ColumnDesignAsksBeforeCuttingOrEmptyingKeptValues) {
+  AddEmployee("3", "丙", "总部", {{"籍贯", store::Value("二三")}, {"婚况", store::Value("已婚")}});
+  RosterDesignWindow design(Context());
+  forms::TableControl& grid = Named<forms::TableControl>(design.Form(), "高级表格1");
+  auto rowOf = [&](const std::string& name) {
+    for (int r = 2; r <= grid.Rows(); ++r)
+      if (grid.Cell(r, 1) == name) return r;
+    return 0;
+  };
+  struct Case {
+    std::vector<std::tuple<const char*, int, const char*>> cells;  // column, grid column, text
+    const char* asked;                                             // "" when nothing is lost
+  };
+  const Case cases[] = {
+      {{{"籍贯", 3, "2"}}, "籍贯（长度改为2，1条记录的内容将被截短）"},
+      {{{"婚况", 2, "日期型"}}, "婚况（改为日期型，1条记录的内容将不能保留）"},
+      {{{"籍贯", 3, "2"}, {"婚况", 2, "日期型"}},
+       "以下栏目的内容不能全部保留：婚况（改为日期型，1条记录的内容将不能保留）、籍贯（长度改为2，1条记录的内容将被截短"
+       "）。"},
+      {{{"籍贯", 3, "4"}}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [column, at, text] : c.cells) grid.SetCell(rowOf(column), at, text);
+    const auto before = fs::ReadFile(Roster());
+    const std::size_t asked = m_script.Asked().size();
+    m_script.Reply(*c.asked ? uikit::MsgBoxCancel : uikit::MsgBoxOk);
+    design.Save();
+    ASSERT_EQ(m_script.Asked().size(), asked + 1);
+    const std::string said = m_script.Asked().back().question.text;
+    if (*c.asked) {
+      EXPECT_NE(said.find(c.asked), std::string::npos) << said;
+      EXPECT_TRUE(fs::ReadFile(Roster()) == before) << c.asked;  // bytes unchanged
+    } else {
+      EXPECT_EQ(said, "保存成功！");
+    }
+    grid.SetCell(rowOf("籍贯"), 3, "10");
+    grid.SetCell(rowOf("婚况"), 2, "文本型");
+  }
+  const auto employees = ReadRosterEmployees(Folder(), Db()).value();
+  ASSERT_EQ(employees.size(), 3u);
+  store::Table roster = Open("rsk\\hmc.edb");
+  ASSERT_TRUE(roster.GoTo(3));
+  EXPECT_EQ(roster.Text("籍贯"), "二三");
+  EXPECT_EQ(roster.Text("婚况"), "已婚");
 }
 
 TEST_F(SettingsWindowTest, DepartmentRenameCarriesTheRosterAndDeleteAsks) {
@@ -199,8 +251,12 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   EXPECT_EQ(nodes[0].title, "在职职位");
   forms::TreeBox& tree = Named<forms::TreeBox>(items.Form(), "树型框1");
   tree.Select(items.Items().items[0]);
-  m_script.Reply(win::DialogAccepted, "经理");
+  // A value holding the separator is refused and asked again with it.
+  m_script.Reply(win::DialogAccepted, "A&B=C").Reply(uikit::MsgBoxOk).Reply(win::DialogAccepted, "经理");
   items.AddValue();
+  ASSERT_GE(m_script.Asked().size(), 3u);
+  EXPECT_EQ(m_script.Asked()[1].question.text, "可选内容不能含有“&”");
+  EXPECT_EQ(m_script.Asked()[2].question.defaultText, "A&B=C");
   tree.Select(items.Items().items[1]);  // the value: 删除 refuses
   m_script.Reply(uikit::MsgBoxOk);
   items.RemoveColumn();
@@ -210,7 +266,7 @@ TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
   items.Save();
   EXPECT_EQ(ReadOptionalItems(Context().personnelIniPath, "在职职位"), (std::vector<std::string>{"经理"}));
   EXPECT_EQ(ini::ReadIniString(Context().personnelIniPath, "人事可选", "户口所在地", "缺"), "");
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"请选择一级分类", "保存完成！"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"可选内容不能含有“&”", "请选择一级分类", "保存完成！"}));
 
   // F1 opens the manual; without one the plain box says so.
   m_script.Reply(win::DialogAccepted);
@@ -279,16 +335,38 @@ TEST_F(SettingsWindowTest, ColumnVisibilityBirthdayLinkAndWindowSize) {
   birthdays.LinkClicked();
   EXPECT_EQ(BirthdayFieldName(Folder()), "生日");
 
+  // The target keeps a width of at least 720 and, as a card window does,
+  // writes the width it took back into the open size window.
   int width = 0, zoom = 0;
-  SizeTarget target{Context().personnelIniPath, "花名册编辑", [&](int w, int) { width = w; }, [&](int z) { zoom = z; }};
+  WindowSizeWindow* open = nullptr;
+  SizeTarget target{Context().personnelIniPath, "花名册编辑",
+                    [&](int w, int) {
+                      width = std::max(w, 720);
+                      if (open) open->TargetResized(width, 600);
+                    },
+                    [&](int z) { zoom = z; }};
   WindowSizeWindow sizes(target);
+  open = &sizes;
   forms::Edit& widthBox = Named<forms::Edit>(sizes.Form(), "宽度框");
+  auto enter = [](forms::Edit& box) { win::SendMessage(box.Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0); };
   EXPECT_EQ(widthBox.Text(), "800");
   widthBox.SetText("5");
+  enter(widthBox);
   EXPECT_EQ(width, 0);
+  // Digit by digit: nothing applies until the typing ends.
+  widthBox.SetText("");
+  for (const char* digit : {"7", "8", "0"}) widthBox.TypeText(digit);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(widthBox.Text(), "780");
+  enter(widthBox);
+  EXPECT_EQ(width, 780);
   widthBox.SetText("900");
+  enter(widthBox);
   EXPECT_EQ(width, 900);
-  Named<forms::Edit>(sizes.Form(), "比例框").SetText("150");
+  forms::Edit& zoomBox = Named<forms::Edit>(sizes.Form(), "比例框");
+  zoomBox.SetText("150");
+  EXPECT_EQ(zoom, 0);
+  enter(zoomBox);
   EXPECT_EQ(zoom, 150);
   m_script.Reply(uikit::MsgBoxOk);
   sizes.Save();
