@@ -1,6 +1,8 @@
 // The payroll windows on their main roads: opening on the current month,
 // editing with live totals, the save with its voucher, row deletion only on
 // 是, the auto-fill window, wage import and set design.
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -266,6 +268,55 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   }
   EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
   EXPECT_EQ(w.WageGrid().Rows(), 2);
+}
+
+// A set's design is written to gzzt.edb alone: each stored month keeps its
+// own 表头 and 分割号, so an item removed, added or moved to the other side
+// loses no stored amount, and the payroll window and the statistics still
+// show the month under its own items.
+TEST_F(PayrollWindowTest, RedesigningASetLeavesItsStoredMonthsAsTheyWere) {
+  AddWageTable({"管理人员", "2026", "12", "100!20!5!115&200!0!7!193&300!20!12!308",
+                "张伟!李娜&基本工资!奖金!个人所得税", "2", "320", "12"});
+  const std::string stored = fs::ReadFile(m_context.WageTablePath()).value_or("");
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.ShowSet(0);
+  design.Form().Get<forms::ListBox>("应发列表")->SetListIndex(1);
+  design.RemoveItem(true);  // 奖金 ...
+  design.Form().Get<forms::ListBox>("应扣列表")->SetListIndex(0);
+  design.RemoveItem(false);  // ... 个人所得税 ...
+  design.EntryBox(true).SetText("补贴");
+  design.AddItem(true);
+  design.EntryBox(false).SetText("奖金");
+  design.AddItem(false);  // ... and 奖金 now a deduction
+  m_script.Reply(uikit::MsgBoxOk);
+  design.SaveSet();
+  EXPECT_EQ(Asked().back(), "保存完成");
+  EXPECT_EQ(ReadWageSets(m_context)->sets[0].set.deductions, std::vector<std::string>{"奖金"});
+  EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), stored);
+
+  w.SetYearText("2026");
+  w.SelectMonth(12);
+  const grid::Grid& g = w.WageGrid();
+  ASSERT_EQ(g.Columns(), 5);
+  EXPECT_EQ(g.CellText(1, 2), "奖金");
+  EXPECT_EQ(w.StatusText(7), "320.00");
+  EXPECT_EQ(w.StatusText(9), "12.00");
+
+  const WageStatistics s = MonthWageStatistics(m_context, "管理人员", {2026, 12, 2026, 12});
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_EQ(s->values.size(), 1u);
+  const std::vector<double>& row = s->values[0];
+  double earned = 0, deducted = 0;
+  for (int j = 0; j < static_cast<int>(s->columns.size()); ++j) (j < s->earningCount ? earned : deducted) += row[j];
+  EXPECT_TRUE(text::MoneyEqual(earned, 320)) << earned;
+  EXPECT_TRUE(text::MoneyEqual(deducted, 12)) << deducted;
+  EXPECT_TRUE(text::MoneyEqual(row.back(), 308));
+  // December's 奖金 was an earning: it stays one, apart from the deduction
+  // of that name the set now has.
+  const auto bonus = std::find(s->columns.begin(), s->columns.end(), "奖金");
+  ASSERT_LT(bonus - s->columns.begin(), s->earningCount);
+  EXPECT_TRUE(text::MoneyEqual(row[bonus - s->columns.begin()], 20));
 }
 
 TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
