@@ -245,6 +245,21 @@ bool IsFillableWageColumn(const grid::GridModel& g, int column) {
   return Rows(g) >= 3 && column >= 1 && column <= Columns(g) - 2;
 }
 
+WageItemName WageItemOf(const grid::GridModel& g, int column) {
+  WageItemName item{g.CellText(1, column), 0};
+  for (int col = 1; col < column; ++col)
+    if (g.CellText(1, col) == item.title) ++item.occurrence;
+  return item;
+}
+
+int WageItemColumn(const grid::GridModel& g, const WageItemName& item) {
+  if (Rows(g) < 3) return -1;
+  int seen = 0;
+  for (int col = 1; col <= Columns(g) - 2; ++col)
+    if (g.CellText(1, col) == item.title && seen++ == item.occurrence) return col;
+  return -1;
+}
+
 std::string WageCellRefusal(const grid::GridModel& g, int column, std::string_view typed) {
   return IsFillableWageColumn(g, column) ? shell::AmountRefusal(g.CellText(1, column), typed) : std::string();
 }

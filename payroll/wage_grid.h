@@ -95,6 +95,18 @@ std::vector<std::string> WageGridEmployees(const grid::GridModel& grid);
 enum class FillMode { Set = 0, Add = 1, Subtract = 2 };
 // True when `column` may be filled: 1 .. C-2.
 bool IsFillableWageColumn(const grid::GridModel& grid, int column);
+// An item column as a window names it: its title and which of the columns
+// of that title it is, counted from the left (titles may repeat). A window
+// keeps the name, not the column number, and finds the column again in the
+// grid as it is when it acts.
+struct WageItemName {
+  std::string title;
+  int occurrence = 0;
+};
+// The name of a fillable column (see IsFillableWageColumn).
+WageItemName WageItemOf(const grid::GridModel& grid, int column);
+// The column of the named item in the grid; -1 when the grid has none.
+int WageItemColumn(const grid::GridModel& grid, const WageItemName& item);
 // What a text typed into a cell of `column` may not be: the item columns
 // take an amount by the amount rule (text::ReadAmount) or nothing. The
 // refusal names the item ("基本：只能是数字，最多两位小数"); "" when the cell

@@ -161,6 +161,32 @@ TEST(WageGridArithmetic, FillModes) {
   for (int column : {0, 3, -1}) EXPECT_EQ(FillWageColumn(g, column, FillMode::Set, "1", 1), "请将光标置于工资表对应列中");
 }
 
+// A window keeps an item by its title and which of that title it is, and
+// finds its column again in whatever the grid holds when it acts.
+TEST(WageGridItems, AnItemIsFoundByItsNameWhereverItStands) {
+  grid::GridModel opened;
+  FillWageGrid(opened, "甲&奖金!基本!奖金!扣款", "", 3);
+  struct Case {
+    const char* header;  // the grid when the window acts
+    int column;          // the column of the opened grid's item
+    int found;           // where it is found, -1 none
+  };
+  const Case cases[] = {
+      {"甲&奖金!基本!奖金!扣款", 3, 3},  // the second 奖金 stays the second
+      {"甲&基本!奖金!扣款!奖金", 3, 4},  // moved
+      {"甲&基本!奖金!扣款", 3, -1},      // no second 奖金
+      {"甲&社保!基本", 1, -1},           // another set without 奖金
+      {"甲&基本!扣款", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    const WageItemName item = WageItemOf(opened, c.column);
+    grid::GridModel now;
+    FillWageGrid(now, c.header, "", 1);
+    EXPECT_EQ(WageItemColumn(now, item), c.found);
+  }
+}
+
 class WageSaveTest : public PayrollFixture {
  protected:
   void SetUp() override {

@@ -249,6 +249,70 @@ TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) 
   EXPECT_EQ(WageGridEmployees(g), (std::vector<std::string>{"张伟", "李娜"}));
 }
 
+// The auto-fill window acts on the item it names in the table it was opened
+// for. When the payroll window shows another table (another set, month, an
+// imported month, the set list read again) it closes; a fill after the year
+// box changed is refused and closes it. Nothing is filled in either case.
+TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
+  WageAccountSet sales = Set("销售人员");
+  sales.earnings = {"基本工资"};
+  sales.deductions = {"社保", "个人所得税"};
+  ASSERT_TRUE(SaveWageSet(m_context, sales).ok);
+  AddWageTable({"管理人员", "2020", "3", "7!0!0!7&7!0!0!7", "王芳&基本工资!个人所得税!奖金", "1", "7", "0"});
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"another set", [&] { w.SelectSet(2); }},
+      {"another month", [&] { w.SelectMonth(m_month % 12 + 1); }},
+      {"an imported month",
+       [&] {
+         WageImportWindow import(w);
+         import.Form().Get<forms::Edit>("年框")->SetText("2020");
+         import.Form().Get<forms::Edit>("月框")->SetText("3");
+         import.Import();
+       }},
+      {"the set list read again", [&] { w.LoadWageAccountSets(); }},
+      {"another year typed", [&] { w.SetYearText("2001"); }},
+  };
+  for (const Case& c : cases) {
+    w.SetYearText(m_year);
+    w.SelectSet(1);
+    w.SelectMonth(m_month);
+    g.SetCursor(2, 2);
+    AutoFillWindow fill(w, 2);
+    EXPECT_EQ(fill.Form().Get<forms::Edit>("编辑框1")->Text(), "奖金");
+    fill.Form().Get<forms::ComboBox>("组合框1")->SetListIndex(0);
+    fill.Form().Get<forms::Edit>("金额编辑框")->SetText("500");
+    c.apply();
+    m_script.Reply(uikit::MsgBoxOk);
+    fill.Fill();
+    EXPECT_FALSE(fill.IsOpen()) << c.change;
+    for (int row = WageHeaderRows; row < g.Rows(); ++row)
+      for (int col = 1; col < g.Columns(); ++col)
+        EXPECT_EQ(g.CellText(row, col).find("500"), std::string::npos) << c.change << " " << row << "," << col;
+  }
+  EXPECT_NE(Asked().back().find("没有填列“奖金”"), std::string::npos) << Asked().back();
+}
+
+// The printout's time is the month the grid was loaded for, as its title
+// says, not what the year box holds since.
+TEST_F(PayrollWindowTest, ThePrintoutNamesTheMonthShownNotTheYearBox) {
+  PayrollWindow& w = Open();
+  w.SetYearText("2001");
+  w.PrintClicked();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  std::vector<std::string> texts;
+  for (const auto& band : shell::LastGridPrintReport()->reportHeaders)
+    for (const auto& box : band.boxes) texts.push_back(box.text);
+  const std::string shown = "时间：" + m_year + "年" + text::IntToText(m_month) + "月";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+  EXPECT_EQ(w.StatusText(3), m_year + "年" + text::IntToText(m_month) + "月份工资表");
+}
+
 TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfterASave) {
   PayrollWindow& w = Open();
   {
