@@ -424,6 +424,40 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
   EXPECT_EQ(tables.RecordCount(), 1);  // the wage tables stay
 }
 
+// A set of the list shows the set of the record it was read from, so the
+// items and employees shown are those of the set a deletion takes; a record
+// that no longer holds it shows nothing and the list is read again.
+TEST_F(PayrollWindowTest, SetDesignShowsEachNamesakeFromItsOwnRecord) {
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"管理人员", "王芳", "计件工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  const forms::ListBox* list = design.Form().Get<forms::ListBox>("结构列表");
+  ASSERT_EQ(list->ItemCount(), 2);
+  design.ShowSet(1);
+  EXPECT_EQ(design.Current().employees, std::vector<std::string>{"王芳"});
+  EXPECT_EQ(design.Current().earnings, std::vector<std::string>{"计件工资"});
+  design.ShowSet(0);
+  EXPECT_EQ(design.Current().employees, (std::vector<std::string>{"张伟", "李娜"}));
+
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.GoTo(2) && t.MarkDeleted());
+    ASSERT_TRUE(t.Close());
+  }
+  m_script.Reply(uikit::MsgBoxOk);
+  design.ShowSet(1);
+  EXPECT_NE(Asked().back().find("已不在帐套表中"), std::string::npos) << Asked().back();
+  EXPECT_EQ(list->ItemCount(), 1);
+  EXPECT_EQ(list->ListIndex(), -1);
+  EXPECT_TRUE(design.Current().employees.empty());
+}
+
 TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQuestions) {
   PayrollWindow& w = Open();
   SetDesignWindow design(w);
