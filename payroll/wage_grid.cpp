@@ -94,31 +94,49 @@ struct ModelSource : text::GridTextSource {
 
 }  // namespace
 
-void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view data, int earningCount) {
+void ReadWageMonthText(std::string_view header, std::string_view data, int earningCount, WageMonthText& month) {
   const std::size_t amp = header.find('&');
   const std::string_view rowPart = header.substr(0, amp);
   const std::string_view columnPart = amp == std::string_view::npos ? std::string_view{} : header.substr(amp + 1);
-  std::vector<std::string_view> names;
-  text::SplitTextViews(rowPart, "!", names);
-  const std::vector<std::string> items = text::SplitText(columnPart, "!");
-  const int n = static_cast<int>(names.size());
-  const int m = static_cast<int>(items.size());
+  text::SplitTextViews(rowPart, "!", month.names);
+  month.items = text::SplitText(columnPart, "!");
+  month.earningCount = std::clamp(earningCount, 0, static_cast<int>(month.items.size()));
+  text::SplitTextViews(data, "&", month.rows);
+  month.storedRows = month.rows.size();
+  month.rows.resize(month.names.size() + 1);
+}
+
+int StoredEarningCount(std::string_view split) {
+  double k = 0;
+  if (!text::ReadNumberText(split, k) || !(k >= 0)) return 0;
+  return static_cast<int>(std::min(k, 1e6));
+}
+
+void WageMonthText::RowCells(std::size_t row, std::vector<std::string_view>& cells) const {
+  text::SplitTextViews(row < rows.size() ? rows[row] : std::string_view{}, "!", cells);
+  cells.resize(items.size() + 1);
+}
+
+void FillWageGrid(grid::GridModel& g, std::string_view header, std::string_view data, int earningCount) {
+  WageMonthText month;
+  ReadWageMonthText(header, data, earningCount, month);
+  const int n = static_cast<int>(month.names.size());
+  const int m = static_cast<int>(month.items.size());
   // The headers and formats, then every name and value put in place in one
   // pass (no per-cell bookkeeping of the grid).
-  LayOut(g, n, items, earningCount);
+  LayOut(g, n, month.items, month.earningCount);
   grid::GridContent content = g.TakeContent();
-  std::vector<std::string_view> rows, cells;
-  text::SplitTextViews(data, "&", rows);
-  rows.resize(static_cast<std::size_t>(n) + 1);
+  std::vector<std::string_view> cells;
   for (int i = 0; i <= n; ++i) {
     const int row = i + WageHeaderRows;  // the last one is the 累计 row
-    if (i < n) content.cells.SetText(row, 0, names[static_cast<std::size_t>(i)]);
-    text::SplitTextViews(rows[static_cast<std::size_t>(i)], "!", cells);
-    const int given = std::min(static_cast<int>(cells.size()), m + 1);
-    for (int j = 0; j < given; ++j) content.cells.SetText(row, j + 1, cells[static_cast<std::size_t>(j)]);
+    if (i < n) content.cells.SetText(row, 0, month.names[static_cast<std::size_t>(i)]);
+    month.RowCells(static_cast<std::size_t>(i), cells);
+    for (int j = 0; j <= m; ++j)
+      if (!cells[static_cast<std::size_t>(j)].empty())
+        content.cells.SetText(row, j + 1, cells[static_cast<std::size_t>(j)]);
   }
   g.ReplaceContent(std::move(content));
-  Finish(g, ClampK(g, earningCount));
+  Finish(g, month.earningCount);
 }
 
 void BuildEmptyWageGrid(grid::GridModel& g, const WageAccountSet& set) {
@@ -225,6 +243,21 @@ bool WageGridHasEmployee(const grid::GridModel& g, std::string_view name) {
 
 bool IsFillableWageColumn(const grid::GridModel& g, int column) {
   return Rows(g) >= 3 && column >= 1 && column <= Columns(g) - 2;
+}
+
+WageItemName WageItemOf(const grid::GridModel& g, int column) {
+  WageItemName item{g.CellText(1, column), 0};
+  for (int col = 1; col < column; ++col)
+    if (g.CellText(1, col) == item.title) ++item.occurrence;
+  return item;
+}
+
+int WageItemColumn(const grid::GridModel& g, const WageItemName& item) {
+  if (Rows(g) < 3) return -1;
+  int seen = 0;
+  for (int col = 1; col <= Columns(g) - 2; ++col)
+    if (g.CellText(1, col) == item.title && seen++ == item.occurrence) return col;
+  return -1;
 }
 
 std::string WageCellRefusal(const grid::GridModel& g, int column, std::string_view typed) {

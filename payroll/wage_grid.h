@@ -28,9 +28,28 @@ struct WageAccountSet;
 
 inline constexpr int WageHeaderRows = 2;
 
-// Fills `grid` from a stored table: 表头 (row titles "&" column titles),
-// 数据 (rows at "&", cells at "!") and K. A damaged text never fails: rows
-// and cells are padded or cut to the titles' counts.
+// A stored month read by its own 表头 (row titles "&" column titles) and
+// 分割号 K, the one reading of a month's text: the payroll window's grid and
+// the statistics both go through it, so a cell always counts under the item
+// its month names. A damaged text never fails: K is held to 0 .. the item
+// count, and every row (the employees', then the 累计 row) has one cell per
+// item and one for 合计, padded with empty cells or cut. The names and cells
+// are views into the texts read, which must outlive them.
+struct WageMonthText {
+  std::vector<std::string_view> names;  // the employees, rows 0 .. n-1
+  std::vector<std::string> items;       // the item titles: K earnings, then deductions
+  int earningCount = 0;                 // K
+  std::vector<std::string_view> rows;   // 数据 at "&", n + 1 of them
+  std::size_t storedRows = 0;           // the rows 数据 holds (the 累计 row included)
+  // Row i (0 .. n-1 an employee, n the 累计 row) into `cells`: items + 1
+  // cells, the last the row's 合计.
+  void RowCells(std::size_t row, std::vector<std::string_view>& cells) const;
+};
+void ReadWageMonthText(std::string_view header, std::string_view data, int earningCount, WageMonthText& month);
+// The 分割号 as stored: its whole number, 0 when it is none.
+int StoredEarningCount(std::string_view split);
+
+// Fills `grid` from a stored table read as above.
 void FillWageGrid(grid::GridModel& grid, std::string_view header, std::string_view data, int earningCount);
 // The empty table of a set: its employees and items, every value empty.
 void BuildEmptyWageGrid(grid::GridModel& grid, const WageAccountSet& set);
@@ -76,6 +95,18 @@ std::vector<std::string> WageGridEmployees(const grid::GridModel& grid);
 enum class FillMode { Set = 0, Add = 1, Subtract = 2 };
 // True when `column` may be filled: 1 .. C-2.
 bool IsFillableWageColumn(const grid::GridModel& grid, int column);
+// An item column as a window names it: its title and which of the columns
+// of that title it is, counted from the left (titles may repeat). A window
+// keeps the name, not the column number, and finds the column again in the
+// grid as it is when it acts.
+struct WageItemName {
+  std::string title;
+  int occurrence = 0;
+};
+// The name of a fillable column (see IsFillableWageColumn).
+WageItemName WageItemOf(const grid::GridModel& grid, int column);
+// The column of the named item in the grid; -1 when the grid has none.
+int WageItemColumn(const grid::GridModel& grid, const WageItemName& item);
 // What a text typed into a cell of `column` may not be: the item columns
 // take an amount by the amount rule (text::ReadAmount) or nothing. The
 // refusal names the item ("基本：只能是数字，最多两位小数"); "" when the cell

@@ -118,8 +118,7 @@ Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& con
   StoredMonthWages stored;
   stored.data = t.Text(Data);
   stored.header = t.Text(Header);
-  const std::string split = t.Text(Split);
-  stored.earningCount = text::IsNumberText(split) ? static_cast<int>(text::TextToNumber(split)) : 0;
+  stored.earningCount = StoredEarningCount(t.Text(Split));
   return Answer::Ok(std::move(stored));
 }
 

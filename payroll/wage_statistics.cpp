@@ -2,19 +2,22 @@
 #include "payroll/wage_statistics.h"
 
 #include <algorithm>
+#include <compare>
 #include <map>
+#include <utility>
 
+#include "payroll/payroll_tables.h"
+#include "payroll/wage_grid.h"
 #include "payroll/wage_sets.h"
 #include "platform/grid/grid_model.h"
-#include "payroll/payroll_tables.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "platform/text/delimited_text.h"
-#include "shell/session/password_material.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
+#include "shell/session/password_material.h"
 
 namespace yj::payroll {
 
@@ -25,6 +28,7 @@ struct Selected {
   int key = 0;  // year x 12 + month
   std::string monthText;
   std::string data, header;
+  int earningCount = 0;  // 分割号
   double earned = 0, deducted = 0;
 };
 
@@ -61,6 +65,7 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
     if (set) {
       s.data = r.Text(Data);
       s.header = r.Text(Header);
+      s.earningCount = StoredEarningCount(r.Text(Split));
     }
     s.earned = text::NumberOrZero(r.Text(Earned));
     s.deducted = text::NumberOrZero(r.Text(Deducted));
@@ -76,6 +81,54 @@ SelectedTables SelectTables(const PayrollContext& context, const WagePeriod& per
   selected.ok = true;
   return selected;
 }
+
+// The item columns of a month statistic. An item is known by its side
+// (earning or deduction), its title and, for a title that repeats on its
+// side, which of them it is; columns are numbered as they are first met and
+// shown earnings first.
+class StatisticsItems {
+ public:
+  // The column of the n-th item of that title on that side, added when new.
+  std::size_t Column(bool earning, const std::string& title, int occurrence = -1) {
+    if (occurrence < 0) occurrence = m_met[{earning, title}]++;
+    const Key key{earning, title, occurrence};
+    const auto [it, added] = m_columns.try_emplace(key, m_keys.size());
+    if (added) m_keys.push_back(key);
+    return it->second;
+  }
+  // The column of every item of a month, in the month's order.
+  std::vector<std::size_t> ColumnsOf(const WageMonthText& month) {
+    std::map<std::pair<bool, std::string>, int> met;
+    std::vector<std::size_t> columns;
+    for (std::size_t j = 0; j < month.items.size(); ++j) {
+      const bool earning = static_cast<int>(j) < month.earningCount;
+      columns.push_back(Column(earning, month.items[j], met[{earning, month.items[j]}]++));
+    }
+    return columns;
+  }
+  std::vector<std::size_t> Order() const {
+    std::vector<std::size_t> order;
+    for (const bool earning : {true, false})
+      for (std::size_t c = 0; c < m_keys.size(); ++c)
+        if (m_keys[c].earning == earning) order.push_back(c);
+    return order;
+  }
+  const std::string& Title(std::size_t column) const { return m_keys[column].title; }
+  int EarningCount() const {
+    return static_cast<int>(std::count_if(m_keys.begin(), m_keys.end(), [](const Key& k) { return k.earning; }));
+  }
+
+ private:
+  struct Key {
+    bool earning;
+    std::string title;
+    int occurrence;
+    auto operator<=>(const Key&) const = default;
+  };
+  std::map<Key, std::size_t> m_columns;
+  std::vector<Key> m_keys;
+  std::map<std::pair<bool, std::string>, int> m_met;  // the set's titles counted so far
+};
 
 bool WriteMonthTable(const PayrollContext& context, const WageStatisticsTable& s) {
   std::vector<store::FieldSpec> fields = {{"月", store::FieldType::Text, 20}};
@@ -128,43 +181,74 @@ WageStatistics OverallWageStatistics(const PayrollContext& context, const WagePe
   return WageStatistics::Ok(std::move(s));
 }
 
-WageStatistics MonthWageStatistics(const PayrollContext& context, const std::string& setName,
-                                   const WagePeriod& period, const std::string& employee) {
-  WageStatisticsTable s;
-  s.headerRows = 2;
+WageStatistics MonthWageStatistics(const PayrollContext& context, const std::string& setName, const WagePeriod& period,
+                                   const std::string& employee) {
   const WageSetList sets = ReadWageSets(context);
   if (!sets) return WageStatistics::Failed(sets.error());
-  if (const WageAccountSet* set = sets->Find(setName)) {
-    s.columns = set->earnings;
-    s.columns.insert(s.columns.end(), set->deductions.begin(), set->deductions.end());
-    s.earningCount = set->EarningCount();
-  }
-  const std::size_t width = s.columns.size() + 1;
   SelectedTables selected = SelectTables(context, period, &setName);
   if (!selected) return WageStatistics::Failed(selected.error);
   s.leftOut = selected.leftOut;
   std::vector<Selected>& tables = selected.tables;
   std::stable_sort(tables.begin(), tables.end(), [](const Selected& a, const Selected& b) { return a.key < b.key; });
+
+  // The set's items first, earnings then deductions; an item that a month
+  // holds and the set no longer has (removed, renamed, moved to the other
+  // side) gets a column of its own on its side, so no stored amount is
+  // hidden.
+  StatisticsItems items;
+  if (const WageAccountSet* set = sets->Find(setName)) {
+    for (const std::string& e : set->earnings) items.Column(true, e);
+    for (const std::string& d : set->deductions) items.Column(false, d);
+  }
+  // Each month's cells under the items its own 表头 names, as the payroll
+  // window reads it; 合计 is the month's own.
+  struct MonthRow {
+    std::map<std::size_t, double> byColumn;
+    double net = 0;
+  };
+  std::vector<MonthRow> rows;
   std::map<int, std::size_t> rowOfMonth;
+  std::vector<std::string> titles;
+  WageMonthText month;
+  std::vector<std::string_view> cells;
   for (const Selected& t : tables) {
-    const std::vector<std::string> rows = text::SplitText(t.data, "&");
-    if (rows.empty()) continue;
-    std::size_t pick = rows.size() - 1;  // the 累计 row
+    if (t.data.empty()) continue;
+    ReadWageMonthText(t.header, t.data, t.earningCount, month);
+    std::size_t pick = month.names.size();  // the 累计 row
     if (!employee.empty()) {
-      const std::vector<std::string> names = text::SplitText(text::GetDelimitedField(t.header, 1, "&"), "!");
-      const auto at = std::find(names.begin(), names.end(), employee);
-      if (at == names.end() || static_cast<std::size_t>(at - names.begin()) >= rows.size()) continue;
-      pick = static_cast<std::size_t>(at - names.begin());
+      const auto at = std::find(month.names.begin(), month.names.end(), employee);
+      if (at == month.names.end() || static_cast<std::size_t>(at - month.names.begin()) >= month.storedRows) continue;
+      pick = static_cast<std::size_t>(at - month.names.begin());
     }
-    const std::vector<std::string> cells = text::SplitText(rows[pick], "!");
-    const int month = ((t.key - 1) % 12) + 1;
-    auto [it, added] = rowOfMonth.try_emplace(month, s.rowTitles.size());
+    month.RowCells(pick, cells);
+    const int number = ((t.key - 1) % 12) + 1;
+    auto [it, added] = rowOfMonth.try_emplace(number, rows.size());
     if (added) {
-      s.rowTitles.push_back(text::IntToText(month));
-      s.values.emplace_back(width, 0.0);
+      titles.push_back(text::IntToText(number));
+      rows.emplace_back();
     }
-    std::vector<double>& row = s.values[it->second];
-    for (std::size_t j = 0; j < width && j < cells.size(); ++j) row[j] = text::RoundMoney(row[j] + text::NumberOrZero(cells[j]));
+    MonthRow& row = rows[it->second];
+    const std::vector<std::size_t> columns = items.ColumnsOf(month);
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      double& sum = row.byColumn[columns[j]];
+      sum = text::RoundMoney(sum + text::NumberOrZero(cells[j]));
+    }
+    row.net = text::RoundMoney(row.net + text::NumberOrZero(cells.back()));
+  }
+
+  WageStatisticsTable s;
+  s.headerRows = 2;
+  const std::vector<std::size_t> order = items.Order();
+  for (const std::size_t c : order) s.columns.push_back(items.Title(c));
+  s.earningCount = items.EarningCount();
+  s.rowTitles = std::move(titles);
+  for (const MonthRow& row : rows) {
+    std::vector<double>& values = s.values.emplace_back();
+    for (const std::size_t c : order) {
+      const auto v = row.byColumn.find(c);
+      values.push_back(v == row.byColumn.end() ? 0.0 : v->second);
+    }
+    values.push_back(row.net);
   }
   if (!WriteMonthTable(context, s)) return WageStatistics::Failed("数据结构错误");
   return WageStatistics::Ok(std::move(s));

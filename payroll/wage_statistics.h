@@ -6,7 +6,11 @@
 // compared as year x 12 + month. Months of the same number in different
 // years share one row; rows follow the calendar order of their first month.
 // A month whose 数据 is empty, or which does not list the employee, is left
-// out. The month rows are also written to lsk\xcsjk.edb (double fields); when
+// out. The per-month statistics read each month by its own 表头 and 分割号
+// (ReadWageMonthText): a cell counts under the item of that title on its
+// side, an item a month lacks counts 0, 合计 is the month's own; the columns
+// are the set's items, then on each side the items months hold that the set
+// no longer has. The month rows are also written to lsk\xcsjk.edb (double fields); when
 // that table cannot be made the statistic stops with "数据结构错误".
 #pragma once
 

@@ -162,6 +162,32 @@ TEST(WageGridArithmetic, FillModes) {
   for (int column : {0, 3, -1}) EXPECT_EQ(FillWageColumn(g, column, FillMode::Set, "1", 1), "请将光标置于工资表对应列中");
 }
 
+// A window keeps an item by its title and which of that title it is, and
+// finds its column again in whatever the grid holds when it acts.
+TEST(WageGridItems, AnItemIsFoundByItsNameWhereverItStands) {
+  grid::GridModel opened;
+  FillWageGrid(opened, "甲&奖金!基本!奖金!扣款", "", 3);
+  struct Case {
+    const char* header;  // the grid when the window acts
+    int column;          // the column of the opened grid's item
+    int found;           // where it is found, -1 none
+  };
+  const Case cases[] = {
+      {"甲&奖金!基本!奖金!扣款", 3, 3},  // the second 奖金 stays the second
+      {"甲&基本!奖金!扣款!奖金", 3, 4},  // moved
+      {"甲&基本!奖金!扣款", 3, -1},      // no second 奖金
+      {"甲&社保!基本", 1, -1},           // another set without 奖金
+      {"甲&基本!扣款", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    const WageItemName item = WageItemOf(opened, c.column);
+    grid::GridModel now;
+    FillWageGrid(now, c.header, "", 1);
+    EXPECT_EQ(WageItemColumn(now, item), c.found);
+  }
+}
+
 class WageSaveTest : public PayrollFixture {
  protected:
   void SetUp() override {
@@ -498,6 +524,75 @@ TEST_F(PayrollFixture, StatisticsTotalBySetMonthAndEmployee) {
   const WageStatistics unwritten = MonthWageStatistics(m_context, "管理人员", p);
   EXPECT_FALSE(unwritten.ok());
   EXPECT_EQ(unwritten.error(), "数据结构错误");
+}
+
+// A month is counted under the items its own 表头 names, whatever the set
+// holds now: 补贴 added to the set after December takes no December amount,
+// an item the set no longer has keeps a column of its own, an item a month
+// lacks counts 0 and 合计 is the month's own. The payroll window shows each
+// month's 累计 row the same way.
+TEST_F(PayrollFixture, StatisticsCountEachMonthUnderItsOwnItems) {
+  WageAccountSet set = Set();
+  set.earnings = {"基本工资", "奖金", "补贴"};
+  set.deductions = {"养老保险", "个人所得税"};
+  ASSERT_TRUE(SaveWageSet(m_context, set).ok);
+  struct Month {
+    const char *year, *month, *header, *data, *split;
+  };
+  const Month months[] = {
+      {"2026", "11", "张伟&基本工资!交通费!养老保险!个人所得税", "100!50!0!0!150&100!50!0!0!150", "2"},
+      {"2026", "12", "张伟!李娜&基本工资!奖金!养老保险!个人所得税",
+       "8000!1000.11!400!42.67!8557.44&2000!400!430!42.66!1927.34&10000!1400.11!830!85.33!10484.78", "2"},
+      {"2027", "1", "张伟!李娜&基本工资!奖金!补贴!养老保险!个人所得税",
+       "8000!0!100!400!0!7700&2000!0!0!430!0!1570&10000!0!100!830!0!9270", "3"},
+  };
+  for (const Month& m : months) AddWageTable({"管理人员", m.year, m.month, m.data, m.header, m.split, "0", "0"});
+  const WagePeriod period{2026, 11, 2027, 1};
+  const std::vector<std::string> columns = {"基本工资", "奖金", "补贴", "交通费", "养老保险", "个人所得税"};
+  struct Case {
+    const char* employee;
+    std::vector<std::string> columns;
+    int earningCount;
+    std::vector<std::string> rowTitles;
+    std::vector<std::vector<double>> values;  // the items, then 合计
+  };
+  const Case cases[] = {
+      {"",
+       columns,
+       4,
+       {"11", "12", "1"},
+       {{100, 0, 0, 50, 0, 0, 150}, {10000, 1400.11, 0, 0, 830, 85.33, 10484.78}, {10000, 0, 100, 0, 830, 0, 9270}}},
+      // November, the only month with 交通费, does not list 李娜.
+      {"李娜",
+       {"基本工资", "奖金", "补贴", "养老保险", "个人所得税"},
+       3,
+       {"12", "1"},
+       {{2000, 400, 0, 430, 42.66, 1927.34}, {2000, 0, 0, 430, 0, 1570}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.employee);
+    const WageStatistics s = MonthWageStatistics(m_context, "管理人员", period, c.employee);
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(s->columns, c.columns);
+    EXPECT_EQ(s->earningCount, c.earningCount);
+    ASSERT_EQ(s->rowTitles, c.rowTitles);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      ASSERT_EQ(s->values[i].size(), c.values[i].size());
+      for (std::size_t j = 0; j < c.values[i].size(); ++j)
+        EXPECT_TRUE(text::MoneyEqual(s->values[i][j], c.values[i][j])) << i << "," << j << ": " << s->values[i][j];
+    }
+  }
+  // December's 累计 row in the payroll window's grid, item by item.
+  const WageStatistics s = MonthWageStatistics(m_context, "管理人员", period);
+  ASSERT_TRUE(s.ok());
+  grid::GridModel g;
+  FillWageGrid(g, months[1].header, months[1].data, 2);
+  for (int col = 1; col < g.Columns(); ++col) {
+    const std::string title = col == g.Columns() - 1 ? "合计" : g.CellText(1, col);
+    const auto at = std::find(columns.begin(), columns.end(), title);
+    const double counted = at == columns.end() ? s->values[1].back() : s->values[1][at - columns.begin()];
+    EXPECT_TRUE(text::MoneyEqual(counted, text::NumberOrZero(g.RawText(g.Rows() - 1, col)))) << title;
+  }
 }
 
 // A table that is there but does not open (damaged, or enciphered under

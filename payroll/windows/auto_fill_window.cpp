@@ -1,12 +1,13 @@
 // The auto-fill window. See auto_fill_window.h.
 #include "payroll/windows/auto_fill_window.h"
 
-#include "payroll/windows/payroll_window.h"
-#include "payroll/windows/payroll_windows.h"
 #include "payroll/wage_grid.h"
 #include "payroll/wage_save.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/payroll_windows.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
+#include "platform/text/number_text.h"
 #include "platform/win/window.h"
 #include "shell/windows/control_table.h"
 #include "uikit/skin_message_box.h"
@@ -14,25 +15,34 @@
 namespace yj::payroll {
 
 AutoFillWindow::AutoFillWindow(PayrollWindow& payroll, int column)
-    : shell::WindowFrame("自动填列数据窗", "", 300, 190, forms::FormStyle{}), m_payroll(payroll), m_column(column) {
+    : shell::WindowFrame("自动填列数据窗", "", 300, 190, forms::FormStyle{}),
+      m_payroll(payroll),
+      m_item(WageItemOf(payroll.WageGrid(), column)),
+      m_setName(payroll.SelectedSetName()),
+      m_yearText(payroll.YearText()),
+      m_month(payroll.SelectedMonth()),
+      m_gridVersion(payroll.GridVersion()) {
   PlaceFormControls();
   WireEvents();
   ShowFirstData();
+  // Another table in the payroll window: this window's item is not in it.
+  m_watch = m_payroll.WatchGridReplaced([this] { Form().Close(); });
 }
 
 void AutoFillWindow::PlaceFormControls() {
   using enum shell::EntryKind;
-  shell::PlaceControls(Form(), {
-      {GroupBox, "分组框1", "", 8, 8, 284, 174},
-      {Label, "标签4", "自动填列数据", 20, 20, 200, 20},
-      {Label, "标签1", "增减类型", 20, 52, 64, 20},
-      {DropDownList, "组合框1", "", 90, 50, 180, 22, {}, &m_mode},
-      {Label, "标签2", "项目名称", 20, 84, 64, 20},
-      {Edit, "编辑框1", "", 90, 82, 180, 22, {}, &m_item, shell::EntryFlag::ReadOnly},
-      {Label, "标签3", "金额", 20, 116, 64, 20},
-      {Edit, "金额编辑框", "", 90, 114, 180, 22, text::FieldKind::Amount("金额"), &m_amount},
-      {Button, "按钮1", "输入", 190, 146, 80, 26},
-  });
+  shell::PlaceControls(Form(),
+                       {
+                           {GroupBox, "分组框1", "", 8, 8, 284, 174},
+                           {Label, "标签4", "自动填列数据", 20, 20, 200, 20},
+                           {Label, "标签1", "增减类型", 20, 52, 64, 20},
+                           {DropDownList, "组合框1", "", 90, 50, 180, 22, {}, &m_mode},
+                           {Label, "标签2", "项目名称", 20, 84, 64, 20},
+                           {Edit, "编辑框1", "", 90, 82, 180, 22, {}, &m_itemBox, shell::EntryFlag::ReadOnly},
+                           {Label, "标签3", "金额", 20, 116, 64, 20},
+                           {Edit, "金额编辑框", "", 90, 114, 180, 22, text::FieldKind::Amount("金额"), &m_amount},
+                           {Button, "按钮1", "输入", 190, 146, 80, 26},
+                       });
 }
 
 void AutoFillWindow::WireEvents() {
@@ -49,11 +59,22 @@ void AutoFillWindow::ShowFirstData() {
   m_amount->SetFocus();
 }
 
-AutoFillWindow::~AutoFillWindow() = default;
+AutoFillWindow::~AutoFillWindow() { m_payroll.UnwatchGridReplaced(m_watch); }
 
-void AutoFillWindow::ShowItem() {
-  grid::Grid& g = m_payroll.WageGrid();
-  m_item->SetText(m_column == g.Columns() - 1 ? g.CellText(0, m_column) : g.CellText(1, m_column));
+void AutoFillWindow::ShowItem() { m_itemBox->SetText(m_item.title); }
+
+int AutoFillWindow::Column() const { return WageItemColumn(m_payroll.WageGrid(), m_item); }
+
+int AutoFillWindow::BoundColumn() {
+  const bool sameTable = m_payroll.GridVersion() == m_gridVersion && m_payroll.SelectedSetName() == m_setName &&
+                         m_payroll.YearText() == m_yearText && m_payroll.SelectedMonth() == m_month;
+  const int column = sameTable ? Column() : -1;
+  if (column >= 0) return column;
+  Say(sameTable ? "工资表中已没有项目“" + m_item.title + "”，没有填列"
+                : "工资表已不是" + m_setName + m_yearText + "年" + text::IntToText(m_month) + "月的工资表，没有填列“" +
+                      m_item.title + "”。请重新自动填数");
+  Form().Close();
+  return -1;
 }
 
 void AutoFillWindow::Fill() {
@@ -62,30 +83,33 @@ void AutoFillWindow::Fill() {
     Say("请选择增减类型，是增加还是减少");
     return;
   }
+  const int column = BoundColumn();
+  if (column < 0) return;
   if (mode == 3) {
-    FillCommission();
+    FillCommission(column);
     return;
   }
   grid::Grid& g = m_payroll.WageGrid();
   const std::string refused =
-      FillWageColumn(g, m_column, static_cast<FillMode>(mode), m_amount->Text(), m_payroll.EarningCount());
+      FillWageColumn(g, column, static_cast<FillMode>(mode), m_amount->Text(), m_payroll.EarningCount());
   if (!refused.empty()) {
     Say(refused);
     return;
   }
-  ++m_column;
   m_payroll.RefreshWageTotals();
-  if (m_column >= g.Columns() - 1) {
+  const int next = column + 1;
+  if (next >= g.Columns() - 1) {
     Form().Close();
     return;
   }
-  if (g.CursorRow() >= 0) g.SetCursor(g.CursorRow(), m_column);
+  m_item = WageItemOf(g, next);
+  if (g.CursorRow() >= 0) g.SetCursor(g.CursorRow(), next);
   ShowItem();
   m_amount->SetText("");
   m_amount->SetFocus();
 }
 
-void AutoFillWindow::FillCommission() {
+void AutoFillWindow::FillCommission(int column) {
   if (uikit::ShowSkinMessageBox(Handle(), "本栏目将填列计算提成数据，栏中原有数据将全部替换，继续操作吗？", 1) !=
       uikit::MsgBoxOk)
     return;
@@ -98,12 +122,15 @@ void AutoFillWindow::FillCommission() {
     uikit::ShowSkinMessageBox(Handle(), "提成已经关闭，如果需要，请从提成设置中打开", 0, "提示", 32);
     return;
   }
-  const int year = WageYear(m_payroll.YearText());
-  if (year == 0 || m_payroll.SelectedMonth() == 0) {
+  // The item is looked for again after the question.
+  column = BoundColumn();
+  if (column < 0) return;
+  const int year = WageYear(m_yearText);
+  if (year == 0 || m_month == 0) {
     Say("请填写时间");
     return;
   }
-  const MonthSalesList sales = ReadMonthSales(m_payroll.Context(), SalesMonthOf(year, m_payroll.SelectedMonth()));
+  const MonthSalesList sales = ReadMonthSales(m_payroll.Context(), SalesMonthOf(year, m_month));
   if (!sales) {
     Say(sales.error(), shell::Icon::Error);
     return;
@@ -115,7 +142,7 @@ void AutoFillWindow::FillCommission() {
     const auto it = sales->sales.find(name);
     values.push_back(CommissionText(*commission, it == sales->sales.end() ? MonthSales{} : it->second));
   }
-  WriteWageColumn(g, m_column, values, m_payroll.EarningCount());
+  WriteWageColumn(g, column, values, m_payroll.EarningCount());
   m_payroll.RefreshWageTotals();
   Form().Close();
 }

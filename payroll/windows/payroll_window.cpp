@@ -174,7 +174,9 @@ void PayrollWindow::ShowFirstData() {
   c.year->SetText(text::IntToText(today.year));
   c.months.SelectedRow(today.month);
   c.months.EnsureRowVisible(today.month);
-  c.labels[2].Text(text::IntToText(today.year) + "年" + text::IntToText(today.month) + "月份工资表");
+  m_shownYear = text::IntToText(today.year);
+  m_shownMonth = today.month;
+  c.labels[2].Text(m_shownYear + "年" + text::IntToText(m_shownMonth) + "月份工资表");
   LoadWageAccountSets();
   if (c.sets.RowCount() > 0) SelectSet(1);
 }
@@ -244,8 +246,25 @@ void PayrollWindow::LoadWageAccountSets() {
   EmptyWageGrid();
 }
 
+int PayrollWindow::WatchGridReplaced(std::function<void()> replaced) {
+  m_gridWatchers.emplace_back(++m_nextWatch, std::move(replaced));
+  return m_nextWatch;
+}
+
+void PayrollWindow::UnwatchGridReplaced(int watch) {
+  std::erase_if(m_gridWatchers, [watch](const auto& w) { return w.first == watch; });
+}
+
+void PayrollWindow::GridReplaced() {
+  ++m_gridVersion;
+  // A watcher may close its window, which may stop watching.
+  const auto watchers = m_gridWatchers;
+  for (const auto& [watch, replaced] : watchers) replaced();
+}
+
 void PayrollWindow::EmptyWageGrid() {
   Controls& c = *m_controls;
+  GridReplaced();
   c.grid.RemoveAllSums();
   c.grid.Clear();
   c.grid.SetRows(2);
@@ -273,6 +292,7 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
     Say("请在帐套表中选择一个帐套");
     return false;
   }
+  GridReplaced();
   // A wage table (or set table) that is there but does not open is said
   // and leaves the grid empty: it never shows as a month with no wages.
   std::string unreadable;
@@ -298,7 +318,9 @@ bool PayrollWindow::LoadWageTable(const std::string& yearText, const std::string
     }
   }
   if (!unreadable.empty()) EmptyWageGrid();
-  c.labels[2].Text(YearText() + "年" + text::IntToText(SelectedMonth()) + "月份工资表");
+  m_shownYear = YearText();
+  m_shownMonth = SelectedMonth();
+  c.labels[2].Text(m_shownYear + "年" + text::IntToText(m_shownMonth) + "月份工资表");
   ShowTotals();
   if (!unreadable.empty()) {
     Say(unreadable, shell::Icon::Error);
@@ -397,7 +419,7 @@ void PayrollWindow::PrintClicked() {
   grid::Grid& g = m_controls->grid;
   shell::GridPrintRequest request;
   request.title = m_context.books.organizationName + "工资表";
-  request.leftText = "时间：" + YearText() + "年" + text::IntToText(SelectedMonth()) + "月";
+  request.leftText = "时间：" + m_shownYear + "年" + text::IntToText(m_shownMonth) + "月";
   request.rightText = "帐套：" + SelectedSetName();
   request.pageOption = 2;
   request.grid = &g;

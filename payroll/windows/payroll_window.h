@@ -9,8 +9,11 @@
 // the plain routines of wage_sets.h, wage_grid.h and wage_save.h.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payroll/payroll_context.h"
@@ -77,6 +80,15 @@ class PayrollWindow : public shell::WindowFrame {
   // Other payroll windows owned by this one close with it.
   void Own(std::shared_ptr<void> window);
 
+  // The grid's table is replaced when another set or month is loaded, a
+  // month is imported or the set list is read again. Each replacement
+  // counts one and calls the watchers, so a window bound to what the grid
+  // showed (an item of that set and month) closes rather than act on the
+  // next table's columns.
+  std::uint64_t GridVersion() const { return m_gridVersion; }
+  int WatchGridReplaced(std::function<void()> replaced);
+  void UnwatchGridReplaced(int watch);
+
  private:
   struct Controls;
   void PlaceFormControls();
@@ -87,6 +99,7 @@ class PayrollWindow : public shell::WindowFrame {
   void ShowTotals();
   void LayOutStatusLine();
   void EmptyWageGrid();  // no rows, no items
+  void GridReplaced();
 
   PayrollContext m_context;
   std::unique_ptr<Controls> m_controls;
@@ -94,6 +107,13 @@ class PayrollWindow : public shell::WindowFrame {
   int m_gridWidth = 850;  // the grid control's width, for printed titles
   bool m_open = false;
   std::vector<std::shared_ptr<void>> m_owned;
+  std::uint64_t m_gridVersion = 0;
+  int m_nextWatch = 0;
+  std::vector<std::pair<int, std::function<void()>>> m_gridWatchers;
+  // The year and month the table shown was loaded for (its title and the
+  // printout's time); the boxes may have changed since.
+  std::string m_shownYear;
+  int m_shownMonth = 0;
 };
 
 // Opens the window (or brings the open one to the front).

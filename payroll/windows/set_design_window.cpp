@@ -1,6 +1,8 @@
 // The set design window. See set_design_window.h.
 #include "payroll/windows/set_design_window.h"
 
+#include <algorithm>
+
 #include "payroll/payroll_tables.h"
 #include "payroll/windows/payroll_window.h"
 #include "payroll/windows/payroll_windows.h"
@@ -122,9 +124,25 @@ void SetDesignWindow::ShowSet(int index) {
     Say(shell::Outcome::Failure(sets.error(), shell::Icon::Error));
     return;
   }
+  // The set of the record the item was read from (namesakes each show their
+  // own); a name not saved yet has no items. When the record no longer
+  // holds it, the list is read again with nothing chosen.
+  const std::int64_t record = m_records[static_cast<std::size_t>(index)];
+  const auto found = std::find_if(sets->sets.begin(), sets->sets.end(), [&](const StoredWageSet& stored) {
+    return stored.record == record && stored.set.name == m_sets->Item(index);
+  });
+  if (record > 0 && found == sets->sets.end()) {
+    Say(shell::Outcome::Failure("帐套“" + m_sets->Item(index) + "”已不在帐套表中，帐套列表已重新读取。",
+                                shell::Icon::Error));
+    ReloadSets(0);
+    m_earningItems.clear();
+    m_deductionItems.clear();
+    m_chosen = {};
+    ShowLists();
+    return;
+  }
   m_sets->SetListIndex(index);
-  const WageAccountSet* found = sets->Find(m_sets->Item(index));
-  const WageAccountSet s = found ? *found : WageAccountSet{};
+  const WageAccountSet s = record > 0 ? found->set : WageAccountSet{};
   m_earningItems = s.earnings;
   m_deductionItems = s.deductions;
   m_chosen = {s.employees, s.numbers};

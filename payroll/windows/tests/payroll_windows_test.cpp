@@ -1,6 +1,8 @@
 // The payroll windows on their main roads: opening on the current month,
 // editing with live totals, the save with its voucher, row deletion only on
 // 是, the auto-fill window, wage import and set design.
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -247,6 +249,70 @@ TEST_F(PayrollWindowTest, AutoFillMovesAlongTheItemsAndImportLoadsAnotherMonth) 
   EXPECT_EQ(WageGridEmployees(g), (std::vector<std::string>{"张伟", "李娜"}));
 }
 
+// The auto-fill window acts on the item it names in the table it was opened
+// for. When the payroll window shows another table (another set, month, an
+// imported month, the set list read again) it closes; a fill after the year
+// box changed is refused and closes it. Nothing is filled in either case.
+TEST_F(PayrollWindowTest, AutoFillFillsOnlyTheItemItNamesInItsOwnTable) {
+  WageAccountSet sales = Set("销售人员");
+  sales.earnings = {"基本工资"};
+  sales.deductions = {"社保", "个人所得税"};
+  ASSERT_TRUE(SaveWageSet(m_context, sales).ok);
+  AddWageTable({"管理人员", "2020", "3", "7!0!0!7&7!0!0!7", "王芳&基本工资!个人所得税!奖金", "1", "7", "0"});
+  PayrollWindow& w = Open();
+  grid::Grid& g = w.WageGrid();
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"another set", [&] { w.SelectSet(2); }},
+      {"another month", [&] { w.SelectMonth(m_month % 12 + 1); }},
+      {"an imported month",
+       [&] {
+         WageImportWindow import(w);
+         import.Form().Get<forms::Edit>("年框")->SetText("2020");
+         import.Form().Get<forms::Edit>("月框")->SetText("3");
+         import.Import();
+       }},
+      {"the set list read again", [&] { w.LoadWageAccountSets(); }},
+      {"another year typed", [&] { w.SetYearText("2001"); }},
+  };
+  for (const Case& c : cases) {
+    w.SetYearText(m_year);
+    w.SelectSet(1);
+    w.SelectMonth(m_month);
+    g.SetCursor(2, 2);
+    AutoFillWindow fill(w, 2);
+    EXPECT_EQ(fill.Form().Get<forms::Edit>("编辑框1")->Text(), "奖金");
+    fill.Form().Get<forms::ComboBox>("组合框1")->SetListIndex(0);
+    fill.Form().Get<forms::Edit>("金额编辑框")->SetText("500");
+    c.apply();
+    m_script.Reply(uikit::MsgBoxOk);
+    fill.Fill();
+    EXPECT_FALSE(fill.IsOpen()) << c.change;
+    for (int row = WageHeaderRows; row < g.Rows(); ++row)
+      for (int col = 1; col < g.Columns(); ++col)
+        EXPECT_EQ(g.CellText(row, col).find("500"), std::string::npos) << c.change << " " << row << "," << col;
+  }
+  EXPECT_NE(Asked().back().find("没有填列“奖金”"), std::string::npos) << Asked().back();
+}
+
+// The printout's time is the month the grid was loaded for, as its title
+// says, not what the year box holds since.
+TEST_F(PayrollWindowTest, ThePrintoutNamesTheMonthShownNotTheYearBox) {
+  PayrollWindow& w = Open();
+  w.SetYearText("2001");
+  w.PrintClicked();
+  ASSERT_NE(shell::LastGridPrintReport(), nullptr);
+  std::vector<std::string> texts;
+  for (const auto& band : shell::LastGridPrintReport()->reportHeaders)
+    for (const auto& box : band.boxes) texts.push_back(box.text);
+  const std::string shown = "时间：" + m_year + "年" + text::IntToText(m_month) + "月";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+  EXPECT_EQ(w.StatusText(3), m_year + "年" + text::IntToText(m_month) + "月份工资表");
+}
+
 TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfterASave) {
   PayrollWindow& w = Open();
   {
@@ -266,6 +332,55 @@ TEST_F(PayrollWindowTest, SetDesignRefusesBadNamesAndReloadsThePayrollWindowAfte
   }
   EXPECT_EQ(w.SetNames(), (std::vector<std::string>{"管理人员", "车间"}));
   EXPECT_EQ(w.WageGrid().Rows(), 2);
+}
+
+// A set's design is written to gzzt.edb alone: each stored month keeps its
+// own 表头 and 分割号, so an item removed, added or moved to the other side
+// loses no stored amount, and the payroll window and the statistics still
+// show the month under its own items.
+TEST_F(PayrollWindowTest, RedesigningASetLeavesItsStoredMonthsAsTheyWere) {
+  AddWageTable({"管理人员", "2026", "12", "100!20!5!115&200!0!7!193&300!20!12!308",
+                "张伟!李娜&基本工资!奖金!个人所得税", "2", "320", "12"});
+  const std::string stored = fs::ReadFile(m_context.WageTablePath()).value_or("");
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  design.ShowSet(0);
+  design.Form().Get<forms::ListBox>("应发列表")->SetListIndex(1);
+  design.RemoveItem(true);  // 奖金 ...
+  design.Form().Get<forms::ListBox>("应扣列表")->SetListIndex(0);
+  design.RemoveItem(false);  // ... 个人所得税 ...
+  design.EntryBox(true).SetText("补贴");
+  design.AddItem(true);
+  design.EntryBox(false).SetText("奖金");
+  design.AddItem(false);  // ... and 奖金 now a deduction
+  m_script.Reply(uikit::MsgBoxOk);
+  design.SaveSet();
+  EXPECT_EQ(Asked().back(), "保存完成");
+  EXPECT_EQ(ReadWageSets(m_context)->sets[0].set.deductions, std::vector<std::string>{"奖金"});
+  EXPECT_EQ(fs::ReadFile(m_context.WageTablePath()).value_or(""), stored);
+
+  w.SetYearText("2026");
+  w.SelectMonth(12);
+  const grid::Grid& g = w.WageGrid();
+  ASSERT_EQ(g.Columns(), 5);
+  EXPECT_EQ(g.CellText(1, 2), "奖金");
+  EXPECT_EQ(w.StatusText(7), "320.00");
+  EXPECT_EQ(w.StatusText(9), "12.00");
+
+  const WageStatistics s = MonthWageStatistics(m_context, "管理人员", {2026, 12, 2026, 12});
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_EQ(s->values.size(), 1u);
+  const std::vector<double>& row = s->values[0];
+  double earned = 0, deducted = 0;
+  for (int j = 0; j < static_cast<int>(s->columns.size()); ++j) (j < s->earningCount ? earned : deducted) += row[j];
+  EXPECT_TRUE(text::MoneyEqual(earned, 320)) << earned;
+  EXPECT_TRUE(text::MoneyEqual(deducted, 12)) << deducted;
+  EXPECT_TRUE(text::MoneyEqual(row.back(), 308));
+  // December's 奖金 was an earning: it stays one, apart from the deduction
+  // of that name the set now has.
+  const auto bonus = std::find(s->columns.begin(), s->columns.end(), "奖金");
+  ASSERT_LT(bonus - s->columns.begin(), s->earningCount);
+  EXPECT_TRUE(text::MoneyEqual(row[bonus - s->columns.begin()], 20));
 }
 
 TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
@@ -307,6 +422,40 @@ TEST_F(PayrollWindowTest, SetDesignDeletesExactlyTheSetShown) {
   store::Table tables;
   ASSERT_TRUE(tables.Open(m_context.WageTablePath(), Password()));
   EXPECT_EQ(tables.RecordCount(), 1);  // the wage tables stay
+}
+
+// A set of the list shows the set of the record it was read from, so the
+// items and employees shown are those of the set a deletion takes; a record
+// that no longer holds it shows nothing and the list is read again.
+TEST_F(PayrollWindowTest, SetDesignShowsEachNamesakeFromItsOwnRecord) {
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.AddRecord({"管理人员", "王芳", "计件工资", "", "3", "管理费用", "工资"}));
+    ASSERT_TRUE(t.Close());
+  }
+  PayrollWindow& w = Open();
+  SetDesignWindow design(w);
+  const forms::ListBox* list = design.Form().Get<forms::ListBox>("结构列表");
+  ASSERT_EQ(list->ItemCount(), 2);
+  design.ShowSet(1);
+  EXPECT_EQ(design.Current().employees, std::vector<std::string>{"王芳"});
+  EXPECT_EQ(design.Current().earnings, std::vector<std::string>{"计件工资"});
+  design.ShowSet(0);
+  EXPECT_EQ(design.Current().employees, (std::vector<std::string>{"张伟", "李娜"}));
+
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(m_context.WageSetPath(), Password()));
+    ASSERT_TRUE(t.GoTo(2) && t.MarkDeleted());
+    ASSERT_TRUE(t.Close());
+  }
+  m_script.Reply(uikit::MsgBoxOk);
+  design.ShowSet(1);
+  EXPECT_NE(Asked().back().find("已不在帐套表中"), std::string::npos) << Asked().back();
+  EXPECT_EQ(list->ItemCount(), 1);
+  EXPECT_EQ(list->ListIndex(), -1);
+  EXPECT_TRUE(design.Current().employees.empty());
 }
 
 TEST_F(PayrollWindowTest, SetDesignShowsASavedSetAsStoredAndDeletesItWithBothQuestions) {
