@@ -85,6 +85,16 @@ AccountBalanceReducer::Result AccountBalanceReducer::Finish(double year, double 
   return result;
 }
 
+std::string BalanceRowsRefusal(std::span<const AccountBalanceRow> rows, std::string_view refused) {
+  for (const AccountBalanceRow& row : rows) {
+    const std::string name = row.detail.empty() ? row.general : row.general + "/" + row.detail;
+    if (const std::string beyond = text::StoredAmountRefusal(name, {row.debit, row.credit, row.balance});
+        !beyond.empty())
+      return beyond + "，" + std::string(refused);
+  }
+  return {};
+}
+
 ChartSides LoadChartSides(const shell::UnitBooks& books) {
   ChartSides sides;
   auto generals = std::make_shared<std::unordered_map<std::string, std::string>>();
@@ -164,6 +174,10 @@ AccountBalancesOutcome ComputeAccountBalances(const shell::UnitBooks& books, std
     }
   }
   const auto result = reducer.Finish(year, month, lookup);
+  if (const std::string beyond = BalanceRowsRefusal(result.rows, "不能重算余额"); !beyond.empty()) {
+    store::DeleteTableFiles(workPath);
+    return AccountBalancesOutcome::Failed(beyond);
+  }
   {
     shell::BookTable opened = shell::OpenBookTable(workPath, databasePassword);
     if (!opened) {

@@ -16,6 +16,8 @@
 //   side is returned in `withoutSide` for the caller to name, never dropped
 //   silently.
 // - The balance is debit − credit for "真", credit − debit for "假".
+// - A row with a figure beyond the amount range is never written
+//   (BalanceRowsRefusal): the rewrite refuses, naming the account.
 // - The file form reads the table once through the posting reader (rows of
 //   every year) and writes a new file in the program's scratch folder that
 //   replaces the table as one step; the table is never left half rewritten.
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,6 +95,14 @@ class AccountBalanceReducer {
   std::vector<Entry> m_entries;
   std::string m_key;  // the pair key being looked up, its buffer reused
 };
+
+// The refusal of balance rows with a figure (debit, credit or balance)
+// beyond the amount range, naming the first such account ("现金", a detail
+// pair as "应收账款/甲公司") and followed by `refused` ("不能结转"); "" when
+// every row may be stored (text::StoredAmountRefusal). Every writer of
+// balance rows asks it before anything is written: the posting reader would
+// count such a row as damaged.
+std::string BalanceRowsRefusal(std::span<const AccountBalanceRow> rows, std::string_view refused);
 
 // "真" or "假" from a stored 方向 (blanks around it removed), else "".
 std::string NormalizedSide(std::string_view stored);

@@ -9,6 +9,7 @@
 #include "accounts/account_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "accounts/unit_table.h"
 #include "shell/books/table_access.h"
@@ -120,6 +121,13 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
                             std::string_view general, std::string_view detail, bool detailTab, double debit,
                             double credit, std::string_view side) {
   if (source == BalanceSource::None) return shell::Outcome::Failure("请选择会计时间");
+  // Two amounts within the range may leave a balance beyond it (a debit of
+  // 600 000 000 000 and a credit of −600 000 000 000): nothing is stored
+  // that the books could not read back.
+  const std::string name = detailTab ? std::string(general) + "/" + std::string(detail) : std::string(general);
+  if (const std::string beyond = text::StoredAmountRefusal(name, {debit, credit, BalanceOnSide(side, debit, credit)});
+      !beyond.empty())
+    return shell::Outcome::Failure(beyond + "，不能保存");
   const std::string path = SourcePath(context, source, detailTab);
   if (!fs::FileExists(path)) return shell::Outcome::Failure("请点击综合打开按钮以创建数据库");
   shell::BookTable opened = shell::OpenBookTable(path, context.books.databasePassword);

@@ -9,7 +9,9 @@
 //
 // Every store looks its key up and rewrites the first match or adds a row, so
 // a key occurs once. The balance is computed on the side (not rounded) and
-// written with the amounts. A failed open or write says "保存失败" with the
+// written with the amounts; figures whose balance lies beyond the amount
+// range are refused by the account's name before anything is written
+// (text::StoredAmountRefusal). A failed open or write says "保存失败" with the
 // store's text and changes nothing else.
 #pragma once
 

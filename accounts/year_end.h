@@ -19,7 +19,8 @@
 // (Y, M) of both tables and leaves every other period alone. While pz.edb,
 // bb.edb or mxbb.edb holds a damaged record (which no reader can count) the
 // carry is refused, naming each such table and its count, and nothing is
-// written. Both tables
+// written; so is a carry with a debit, credit or balance beyond the amount
+// range, naming the account (BalanceRowsRefusal). Both tables
 // change as one change set of the unit folder (platform/store/change_set.h):
 // a failed write, or a kill at any moment, leaves both as they were (the
 // kill undone when the unit is next opened). The replaced rows are flagged,

@@ -60,6 +60,17 @@ constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总
 Outcome RefusedForDamage(const SummaryComputation& computed, std::string_view refused) {
   return Outcome::Failure(accounts::DamagedRecordsText(computed.leftOut, refused), shell::WarningIcon);
 }
+// The refusal of a summary with a total beyond the amount range, naming its
+// account, after `refused`; "" when every total may be stored. The general
+// ledger reads zzk.edb through the posting reader, which would count such a
+// row as damaged.
+std::string TotalsBeyondRange(const SummaryComputation& computed, std::string_view refused) {
+  for (const SummaryRow& row : computed.rows)
+    if (const std::string beyond = text::StoredAmountRefusal(row.account, {row.debit, row.credit}); !beyond.empty())
+      return beyond + "，" + std::string(refused);
+  return {};
+}
+
 // The largest voucher number a range box takes.
 constexpr std::int64_t MaxVoucherNumber = 999999;
 
@@ -272,6 +283,8 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
   const double number = text::TextToNumber(boxes.number);
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
   if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能保存汇总");
+  if (const std::string beyond = TotalsBeyondRange(computed, "不能保存汇总"); !beyond.empty())
+    return Outcome::Failure(beyond, shell::WarningIcon);
   if (const Status created = EnsureSummaryTable(zzkPath, password); !created)
     return Outcome::Failure("保存失败", shell::ErrorIcon);
   {
@@ -309,6 +322,8 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
   if (!computed.leftOut.damaged.empty()) return RefusedForDamage(computed, "不能修改汇总");
+  if (const std::string beyond = TotalsBeyondRange(computed, "不能修改汇总"); !beyond.empty())
+    return Outcome::Failure(beyond, shell::WarningIcon);
   // The old rows go and the new ones come in one step: a failure leaves the
   // stored summary as it was.
   std::vector<std::vector<store::Value>> added;

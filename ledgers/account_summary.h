@@ -20,6 +20,9 @@
 // - Damaged pz.edb records cannot be counted: the computation names them
 //   (leftOut), and save and modify refuse a computation that passed over
 //   any, so that no stored summary lacks them.
+// - A total beyond the amount range (text::StoredAmountRefusal) is never
+//   stored: save and modify refuse it by its account before anything is
+//   written, since the general ledger could not read such a row back.
 // - The range boxes are stored trimmed ("9", not " 9").
 // - Readers select by 年 and 月 and so never match the year-0 blank rows
 //   older files may hold; no blank rows are written.

@@ -69,6 +69,14 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
   shell::BookTable opened = shell::OpenBookTable(scratchPath, password);
   if (!opened.ok()) return shell::Outcome::Failure("不能打开分摊表：" + opened.error(), shell::ErrorIcon);
   store::Table& table = opened.table();
+  // A corrected column may lie beyond the amount range (columns of both
+  // signs): the voucher's save could not post it, so it is refused here by
+  // its column before anything is written.
+  for (std::size_t k = 0; k < amounts.size() && FixedFields + 1 + static_cast<int>(k) <= table.FieldCount(); ++k) {
+    const std::string column = table.FieldName(FixedFields + 1 + static_cast<int>(k));
+    if (const std::string beyond = text::StoredAmountRefusal(column, {amounts[k]}); !beyond.empty())
+      return shell::Outcome::Failure(beyond + "，不能保存", shell::ErrorIcon);
+  }
   const store::Found found = table.FindFirst(RowTest(rowNumber));
   if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
   bool ok = found.record != 0 && table.GoTo(found.record);

@@ -47,7 +47,8 @@ struct AllocationRow {
 // columns.
 shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password,
                                  const ApportionmentLine& line, AllocationRow& row);
-// Writes the column amounts into the line's row.
+// Writes the column amounts into the line's row; a column beyond the amount
+// range is refused by its name and nothing is written.
 shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::PasswordEntry& password, int rowNumber,
                                  const std::vector<double>& amounts);
 

@@ -5,6 +5,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
+#include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
@@ -55,6 +56,11 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     l.autoMade = p.autoMade.value_or(true);
     lines.push_back(std::move(l));
   }
+  // A line beyond the amount range is refused by its account: the books
+  // could not read it back.
+  for (const VoucherLine& l : lines)
+    if (const std::string beyond = text::StoredAmountRefusal(l.account, {l.debit, l.credit}); !beyond.empty())
+      return Answer::Failed(beyond);
   const VoucherTotals totals = TotalVoucher(lines);
   if (totals.outOfRange) return Answer::Failed(AmountRangeText());
   if (!totals.Balanced()) return Answer::Failed(std::string(UnbalancedVoucherText));

@@ -25,9 +25,7 @@ std::optional<std::int64_t> AmountCents(double amount) { return text::MoneyCents
 
 double CentAmount(double amount) { return text::RoundMoney(amount); }
 
-std::string AmountRangeText() {
-  return "金额超出范围（绝对值最大 " + text::MoneyTextThousands(text::MaxAmount) + "）";
-}
+std::string AmountRangeText() { return text::AmountRangeText(); }
 
 void VoucherTotals::AddLine(double debit, double credit) {
   if (outOfRange) return;

@@ -121,6 +121,20 @@ TEST_F(AccountBalancesTest, EmptyTableStaysEmptyAndAWrongLayoutIsRefused) {
   EXPECT_FALSE(outcome.error().empty());
 }
 
+// A pair whose sums lie beyond the amount range is refused by its name and
+// the table stays as it was: the posting reader could not read the row back.
+TEST_F(AccountBalancesTest, APairBeyondTheAmountRangeIsRefusedByItsName) {
+  Write({{"现金", "", 600000000000.00, 0, "真"}, {"现金", "", 600000000000.01, 0, "真"}});
+  store::CloseAllTables();
+  const std::string before = fs::ReadFile(m_path).value_or("");
+  const auto outcome = ComputeAccountBalances(Books(), m_path, 2024, 12);
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "现金：金额超出范围（绝对值最大 999,999,999,999.99），不能重算余额");
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(m_path).value_or(""), before);
+  EXPECT_FALSE(fs::FileExists(m_program / "lsk\\lsjg.edb"));
+}
+
 // Reducers of consecutive parts of the rows, merged in order, give the pairs
 // of one pass: in order of first row, with the first row's side, to the cent.
 TEST(AccountBalanceReducerParts, MergeInOrderGivesOnePass) {

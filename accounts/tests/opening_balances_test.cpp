@@ -132,6 +132,31 @@ TEST_F(OpeningBalancesTest, BadInputAndMissingTablesChangeNothing) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// Two typed amounts within the range may leave a balance beyond it: such
+// figures are refused by their account and nothing is written, where the
+// largest amount itself is stored.
+TEST_F(OpeningBalancesTest, FiguresWhoseBalanceLiesBeyondTheRangeAreRefusedByTheirAccount) {
+  const auto before = Snapshot();
+  struct Case {
+    shell::Outcome outcome;
+    const char* message;
+  } cases[] = {
+      {StoreFirstLevelFigures(m_context, Carried, m_period, "现金", 600000000000, -600000000000.01, "真"),
+       "现金：金额超出范围（绝对值最大 999,999,999,999.99），不能保存"},
+      {StoreDetailFigures(m_context, HandKept, {2009, 5}, "应收账款", "华东商贸公司", -600000000000, 600000000000,
+                          "假"),
+       "应收账款/华东商贸公司：金额超出范围（绝对值最大 999,999,999,999.99），不能保存"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.outcome.ok) << c.message;
+    EXPECT_EQ(c.outcome.message, c.message);
+  }
+  EXPECT_EQ(Snapshot(), before);
+  ASSERT_TRUE(StoreFirstLevelFigures(m_context, Carried, m_period, "现金", 999999999999.99, 0, "真"));
+  EXPECT_EQ(Rows("bb.edb", {"总账科目", "借方金额", "余额"}),
+            (std::vector<std::string>{"现金,999999999999.99,999999999999.99"}));
+}
+
 TEST(ProposedPeriodTest, CarriedFiguresAskForLastDecemberHandKeptBooksForLastMonth) {
   EXPECT_EQ(ProposedPeriod(BalanceSource::CarriedForward, 2024, 6).year, 2023);
   EXPECT_EQ(ProposedPeriod(BalanceSource::CarriedForward, 2024, 6).month, 12);

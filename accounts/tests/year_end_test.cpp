@@ -162,6 +162,54 @@ TEST_F(YearEndTest, AFailedWriteReportsTheStoresTextAndPutsBothTablesBack) {
   EXPECT_EQ(Balances("mxbb.edb"), detailBefore);
 }
 
+// A balance the books could not read back as next year's opening is never
+// carried: the two largest vouchers of a year sum beyond the amount range,
+// and so may a balance of two figures within it; the carry refuses by the
+// account and the folder stays as it was. Sums just within the range are
+// carried and read back to the cent.
+TEST_F(YearEndTest, BalancesBeyondTheAmountRangeAreRefusedByTheirAccount) {
+  struct Case {
+    std::vector<Line> lines;
+    std::string message;  // empty: carried
+  };
+  const Case cases[] = {
+      {{{2009, 5, "现金", "现金", "", 600000000000.00, 0, "真"},
+        {2009, 5, "银行存款", "银行存款", "", 0, 600000000000.00, "真"},
+        {2009, 6, "现金", "现金", "", 600000000000.01, 0, "真"},
+        {2009, 6, "银行存款", "银行存款", "", 0, 600000000000.01, "真"}},
+       "结转失败：现金：金额超出范围（绝对值最大 999,999,999,999.99），不能结转"},
+      {{{2009, 5, "应收账款", "应收账款", "华东", 999999999999.99, 0, "真"},
+        {2009, 6, "", "应收账款", "华东", 0, -1, "真"}},
+       "结转失败：应收账款/华东：金额超出范围（绝对值最大 999,999,999,999.99），不能结转"},
+      {{{2009, 5, "现金", "现金", "", 499999999999.99, 0, "真"},
+        {2009, 6, "现金", "现金", "", 500000000000.00, 0, "真"}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto kept = Snapshot();
+    AddLines(c.lines);
+    store::CloseAllTables();
+    const auto before = Snapshot();
+    const YearEndOutcome outcome = RunYearEndCarryForward(m_context, 2009, 12);
+    store::CloseAllTables();
+    if (c.message.empty()) {
+      ASSERT_EQ(outcome.status, YearEndOutcome::Status::Done) << outcome.error;
+      EXPECT_EQ(Balances("bb.edb"), (std::vector<std::string>{"2009,12,现金,999999999999.99,0,999999999999.99,真"}));
+      store::Table t = Open("bb.edb");
+      ASSERT_TRUE(t.GoFirst());
+      EXPECT_EQ(text::MoneyCents(t.Number("借方金额")), 99999999999999);
+    } else {
+      EXPECT_EQ(outcome.status, YearEndOutcome::Status::Failed);
+      EXPECT_EQ(YearEndMessage(outcome), c.message);
+      EXPECT_EQ(Snapshot(), before);
+    }
+    store::CloseAllTables();
+    for (const auto& [name, bytes] : kept)
+      ASSERT_TRUE(fs::WriteFile(fs::JoinPath(m_context.books.folder, name), bytes));
+  }
+}
+
 // A table the carry reads that lacks a field it needs is refused by its kind,
 // and nothing is written.
 TEST_F(YearEndTest, ATableLackingAFieldIsRefusedAndNothingIsWritten) {

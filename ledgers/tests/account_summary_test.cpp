@@ -255,6 +255,61 @@ TEST_F(AccountSummaryTest, DamagedLinesAreNamedAndNotStored) {
   EXPECT_EQ(fs::ReadFile(zzkPath).value_or(""), before);
 }
 
+// Totals the books could not read back are never stored: the two largest
+// vouchers of a month sum beyond the amount range, and save and modify
+// refuse by the account, leaving zzk.edb as it was; totals just within the
+// range are stored and read back to the cent.
+TEST(AccountSummaryRange, TotalsBeyondTheAmountRangeAreRefusedByTheirAccount) {
+  struct Case {
+    double first, second;
+    std::optional<std::int64_t> storedCents;  // none: refused
+  };
+  const Case cases[] = {
+      {600000000000.00, 600000000000.01, std::nullopt},
+      {499999999999.99, 500000000000.00, 99999999999999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    LedgerFixture books;
+    books.WriteVouchers({{2024, 5, 2, 1, "现金", "现金", "", c.first, 0, "真"},
+                         {2024, 5, 2, 1, "银行存款", "银行存款", "", 0, c.first, "真"},
+                         {2024, 5, 3, 2, "现金", "现金", "", c.second, 0, "真"},
+                         {2024, 5, 3, 2, "银行存款", "银行存款", "", 0, c.second, "真"}});
+    ASSERT_TRUE(EnsureSummaryTable(books.zzkPath, books.password));
+    SummaryBoxes boxes{"2024", "5", "1", "2", "1", {}};
+    const SummaryComputation computed = ComputeAccountSummary(books.Books(), boxes, 5);
+    ASSERT_TRUE(computed.computed) << computed.outcome.message;
+    store::CloseAllTables();
+    const std::string before = fs::ReadFile(books.zzkPath).value_or("");
+    const shell::Outcome saved = SaveAccountSummary(books.zzkPath, books.password, computed, boxes);
+    if (!c.storedCents) {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(saved.message, "现金：金额超出范围（绝对值最大 999,999,999,999.99），不能保存汇总");
+      store::CloseAllTables();
+      EXPECT_EQ(fs::ReadFile(books.zzkPath).value_or(""), before);
+      // A stored summary is not modified into one either.
+      SummaryComputation small = computed;
+      small.rows.resize(1);
+      small.rows[0].debit = small.rows[0].credit = 1;
+      ASSERT_TRUE(SaveAccountSummary(books.zzkPath, books.password, small, boxes));
+      store::CloseAllTables();
+      const std::string stored = fs::ReadFile(books.zzkPath).value_or("");
+      const shell::Outcome modified = ModifyAccountSummary(books.zzkPath, books.password, computed, boxes);
+      EXPECT_FALSE(modified);
+      EXPECT_EQ(modified.message, "现金：金额超出范围（绝对值最大 999,999,999,999.99），不能修改汇总");
+      store::CloseAllTables();
+      EXPECT_EQ(fs::ReadFile(books.zzkPath).value_or(""), stored);
+      continue;
+    }
+    ASSERT_TRUE(saved) << saved.message;
+    const std::vector<SummaryRow> stored = LoadStoredSummary(books.zzkPath, books.password, 2024, 5, 1).value();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(text::MoneyCents(stored[0].debit), c.storedCents);
+    EXPECT_EQ(text::MoneyCents(stored[1].credit), c.storedCents);
+    EXPECT_EQ(text::MoneyText(stored[0].debit), "999999999999.99");
+  }
+}
+
 // The pure computation: the range counts the lines of its year and month
 // whose 号 lies within it and whose 总账科目 is set; the highest 号 and the
 // days come from the counted lines only.

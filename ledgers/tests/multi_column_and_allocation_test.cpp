@@ -238,6 +238,27 @@ TEST_F(MultiColumnTest, AllocationRowKeepsEarlierAmountsAndSaves) {
   EXPECT_EQ(t.Int("号"), 12);
 }
 
+// Columns of both signs may be corrected beyond the amount range: such a
+// row is refused by its column and the scratch table stays as it was.
+TEST_F(MultiColumnTest, AColumnBeyondTheAmountRangeIsRefusedByItsName) {
+  const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
+  fs::CreateFolder(m_program / "ftk");
+  Create(scratch, accounts::ApportionedLineFields({"工资", "房租"}));
+  ApportionmentLine line{"管理费用", 900000000000, 0, 2024, 5, 6, 12, 2, "五月费用", "真"};
+  AllocationRow row;
+  ASSERT_TRUE(OpenAllocationRow(scratch, password, line, row));
+  std::vector<double> columns = {900000000000, -900000000000};
+  ASSERT_TRUE(CorrectAllocationTotal(columns, 900000000000));
+  store::CloseAllTables();
+  const std::string before = fs::ReadFile(scratch).value_or("");
+  const shell::Outcome saved = SaveAllocationRow(scratch, password, 2, columns);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.message, "工资：金额超出范围（绝对值最大 999,999,999,999.99），不能保存");
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(scratch).value_or(""), before);
+  EXPECT_TRUE(SaveAllocationRow(scratch, password, 2, {999999999999.99, -99999999999.99}));
+}
+
 TEST_F(MultiColumnTest, SchemesSaveReplaceAndRefuse) {
   const std::string fpfa = unit + "\\fpfa.edb";
   EXPECT_EQ(SaveAllocationScheme(unit, password, "管理费用", "甲", {{"工资", 50.5}, {"房租", 49.5}}).icon,

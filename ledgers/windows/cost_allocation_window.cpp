@@ -9,7 +9,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
-#include "platform/forms/table_control.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "platform/win/window.h"
@@ -37,7 +37,7 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   const std::string amountText = amount ? text::NumberToText(*amount) : "";
   using enum shell::EntryKind;
   shell::PlaceControls(f, {
-      {TableControl, "高级表格1", "", 8, 8, 616, 144, {}, &m_grid},
+      {Grid, "高级表格1", "", 8, 8, 616, 144, {}, &m_grid},
       {Label, "标签1", "分摊额", 634, 10, 50, 20},
       {Edit, "编辑框1", amountText, 688, 8, 90, 22, text::FieldKind::Amount("分摊金额"), &m_amount},
       {Label, "标签2", "选择分摊比例", 634, 34, 120, 20},
@@ -52,14 +52,20 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
 
   const shell::Outcome opened = OpenAllocationRow(m_scratchPath, m_context.books.databasePassword, m_line, m_row);
   if (!opened) Say(opened);
+  // A heading row of the column names over one row of amounts, each an
+  // amount field named after its column.
   const int columns = static_cast<int>(m_row.columns.size());
-  m_grid->SetSize(2, std::max(1, columns));
+  m_grid->SetColumns(std::max(1, columns));
+  m_grid->SetFixedRows(1);
+  m_grid->SetFixedColumns(0);
+  m_grid->SetRows(2);
   for (int k = 0; k < columns; ++k) {
-    m_grid->SetCell(1, k + 1, m_row.columns[std::size_t(k)]);
-    m_grid->SetCellBold(1, k + 1, true);
-    m_grid->SetLocked(1, k + 1, true);
-    m_grid->SetColumnWidth(k + 1, 90);
+    const std::string& name = m_row.columns[std::size_t(k)];
+    m_grid->SetCellText(0, k, name);
+    m_grid->SetColumnField(k, text::FieldKind::Amount(name));
+    m_grid->SetColumnWidth(k, 90);
   }
+  m_grid->SetFontStyle({0, 0, 0, std::max(1, columns) - 1}, grid::StyleBold);
   SetAmounts(m_row.amounts);
   ListSchemes();
 }
@@ -67,14 +73,14 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
 std::vector<double> CostAllocationWindow::Amounts() const {
   std::vector<double> amounts;
   for (std::size_t k = 0; k < m_row.columns.size(); ++k)
-    amounts.push_back(text::TextToNumber(m_grid->Cell(2, static_cast<int>(k) + 1)));
+    amounts.push_back(text::TextToNumber(m_grid->CellText(1, static_cast<int>(k))));
   return amounts;
 }
 
 std::string CostAllocationWindow::AmountRefusal() const {
   std::vector<std::pair<std::string, std::string>> typed = {{"分摊额", m_amount->Text()}};
   for (std::size_t k = 0; k < m_row.columns.size(); ++k)
-    typed.emplace_back(m_row.columns[k], m_grid->Cell(2, static_cast<int>(k) + 1));
+    typed.emplace_back(m_row.columns[k], m_grid->CellText(1, static_cast<int>(k)));
   for (const auto& [caption, text] : typed)
     if (std::string refused = shell::AmountRefusal(caption, text); !refused.empty()) return refused;
   return {};
@@ -82,7 +88,7 @@ std::string CostAllocationWindow::AmountRefusal() const {
 
 void CostAllocationWindow::SetAmounts(const std::vector<double>& amounts) {
   for (std::size_t k = 0; k < amounts.size(); ++k)
-    m_grid->SetCell(2, static_cast<int>(k) + 1, text::MoneyText(amounts[k]));
+    m_grid->SetCellText(1, static_cast<int>(k), text::MoneyText(amounts[k]));
 }
 
 void CostAllocationWindow::ListSchemes() {
@@ -150,6 +156,8 @@ void CostAllocationWindow::EditSchemesClicked() {
 
 // ---- The scheme editor ------------------------------------------------------
 
+text::FieldKind SchemeRatioField() { return text::FieldKind::Decimal("分配比例", 6, 0, 100); }
+
 AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, const std::string& account)
     : WindowFrame("编辑分配方案", "编辑分配方案", 385, 290, PlainForm), m_context(context), m_account(account) {
   forms::Form& f = Form();
@@ -159,7 +167,7 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
       {Edit, "编辑框1", "", 5, 40, 232, 24,
        shell::TextFieldKind(AllocationSchemeFields(), "方案名称", text::FieldKindId::KeyText), &m_name},
       {Button, "方案编辑", "保存", 285, 40, 88, 24},
-      {TableControl, "方案表", "", 8, 72, 232, 184, {}, &m_grid},
+      {Grid, "方案表", "", 8, 72, 232, 184, {}, &m_grid},
       {ListBox, "列表框1", "", 245, 72, 128, 184, {}, &m_list},
   });
   f.Get<forms::Label>("标签1")->SetWordWrap(true);
@@ -175,15 +183,19 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
     return;
   }
   const std::vector<std::string>& columns = structure.columns;
-  m_grid->SetSize(1 + static_cast<int>(columns.size()), 2);
-  m_grid->SetCell(1, 1, "科目名称");
-  m_grid->SetCell(1, 2, "分配比例");
-  for (int k = 1; k <= 2; ++k) {
-    m_grid->SetCellBold(1, k, true);
-    m_grid->SetLocked(1, k, true);
-    m_grid->SetColumnWidth(k, 232 * 46 / 100);
-  }
-  for (std::size_t i = 0; i < columns.size(); ++i) m_grid->SetCell(static_cast<int>(i) + 2, 1, columns[i]);
+  // A heading row over the column names, as 明细科目 stores them, and their
+  // percentages.
+  m_grid->SetColumns(2);
+  m_grid->SetFixedRows(1);
+  m_grid->SetFixedColumns(0);
+  m_grid->SetRows(1 + static_cast<int>(columns.size()));
+  m_grid->SetColumnField(0, shell::TextFieldKind(AllocationSchemeFields(), "明细科目"));
+  m_grid->SetColumnField(1, SchemeRatioField());
+  m_grid->SetCellText(0, 0, "科目名称");
+  m_grid->SetCellText(0, 1, "分配比例");
+  m_grid->SetFontStyle({0, 0, 0, 1}, grid::StyleBold);
+  for (int k = 0; k < 2; ++k) m_grid->SetColumnWidth(k, 232 * 46 / 100);
+  for (std::size_t i = 0; i < columns.size(); ++i) m_grid->SetCellText(static_cast<int>(i) + 1, 0, columns[i]);
   FillNames();
 }
 
@@ -213,17 +225,27 @@ void AllocationSchemeWindow::SchemeChosen() {
     return;
   }
   const std::vector<SchemeShare>& shares = *scheme;
-  m_grid->SetSize(1 + static_cast<int>(shares.size()), 2);
+  m_grid->SetRows(1 + static_cast<int>(shares.size()));
   for (std::size_t i = 0; i < shares.size(); ++i) {
-    m_grid->SetCell(static_cast<int>(i) + 2, 1, shares[i].column);
-    m_grid->SetCell(static_cast<int>(i) + 2, 2, text::NumberToText(shares[i].percent));
+    m_grid->SetCellText(static_cast<int>(i) + 1, 0, shares[i].column);
+    m_grid->SetCellText(static_cast<int>(i) + 1, 1, text::NumberToText(shares[i].percent));
   }
   if (!leftOut.Empty()) Say(accounts::DamagedRecordsText(leftOut, "未列出"), shell::WarningIcon);
 }
 
 void AllocationSchemeWindow::SaveClicked() {
+  // Each percentage is read as its cell shows it: an empty cell counts 0,
+  // anything else that is no percentage is refused with the field's message
+  // and nothing is saved.
   std::vector<SchemeShare> shares;
-  for (int r = 2; r <= m_grid->Rows(); ++r) shares.push_back({m_grid->Cell(r, 1), text::TextToNumber(m_grid->Cell(r, 2))});
+  for (int r = 1; r < m_grid->Rows(); ++r) {
+    const text::FieldReading ratio = text::ReadField(SchemeRatioField(), m_grid->CellText(r, 1));
+    if (!ratio.ok && !ratio.empty) {
+      Say(ratio.error);
+      return;
+    }
+    shares.push_back({m_grid->CellText(r, 0), ratio.ok ? ratio.value : 0});
+  }
   const std::string name = m_name->Text();
   const shell::Outcome outcome =
       SaveAllocationScheme(m_context.books.folder, m_context.books.databasePassword, m_account, name, shares);

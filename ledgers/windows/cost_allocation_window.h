@@ -12,6 +12,7 @@
 
 #include "ledgers/cost_allocation.h"
 #include "ledgers/ledger_context.h"
+#include "platform/text/field_kind.h"
 #include "platform/win/win_types.h"
 #include "shell/windows/single_window.h"
 #include "shell/windows/window_frame.h"
@@ -20,8 +21,10 @@ namespace yj::forms {
 class Edit;
 class ComboBox;
 class ListBox;
-class TableControl;
 }  // namespace yj::forms
+namespace yj::grid {
+class Grid;
+}  // namespace yj::grid
 
 namespace yj::ledgers {
 
@@ -32,7 +35,8 @@ void OpenCostAllocationWindow(win::Hwnd owner, const LedgerContext& context, con
 void OpenAllocationSchemeWindow(win::Hwnd owner, const LedgerContext& context, const std::string& account);
 
 // A plain form. The controls are found by name: 编辑框1 (分摊额), 组合框1 (the
-// schemes) and 高级表格1 (row 1 column names, row 2 amounts).
+// schemes) and the grid 高级表格1 (row 0 column names, row 1 amounts, each
+// column an amount field).
 class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWindow<CostAllocationWindow> {
  public:
   CostAllocationWindow(const LedgerContext& context, const ApportionmentLine& line, const std::string& scratchPath);
@@ -57,14 +61,20 @@ class CostAllocationWindow : public shell::WindowFrame, public shell::CurrentWin
   std::string m_scratchPath;
   forms::Edit* m_amount = nullptr;
   forms::ComboBox* m_schemes = nullptr;
-  forms::TableControl* m_grid = nullptr;
+  grid::Grid* m_grid = nullptr;
   AllocationRow m_row;
   bool m_saved = false;
 };
 
 // A plain form. The controls are found by name: 编辑框1 (the scheme's name),
-// 列表框1 (the schemes) and 方案表 (row 1 headings, then column name and
-// percentage).
+// 列表框1 (the schemes) and the grid 方案表 (row 0 headings, then column name
+// and percentage). 分配比例 is a decimal field (SchemeRatioField): typing
+// and pasting follow its rule, a cell never holds what the save would
+// refuse, and the save refuses a cell that is no percentage by its message.
+// The field of a 分配比例 cell: a percentage from 0 to 100 with at most six
+// decimals.
+text::FieldKind SchemeRatioField();
+
 class AllocationSchemeWindow : public shell::WindowFrame, public shell::CurrentWindow<AllocationSchemeWindow> {
  public:
   AllocationSchemeWindow(const LedgerContext& context, const std::string& account);
@@ -82,7 +92,7 @@ class AllocationSchemeWindow : public shell::WindowFrame, public shell::CurrentW
   std::string m_account;
   forms::Edit* m_name = nullptr;
   forms::ListBox* m_list = nullptr;
-  forms::TableControl* m_grid = nullptr;
+  grid::Grid* m_grid = nullptr;
   shell::Outcome m_refusal = shell::Outcome::Success();
 };
 

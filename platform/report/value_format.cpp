@@ -204,12 +204,13 @@ std::vector<std::string> MoneyDigits(double value, int slotCount, bool currencyS
   if (negative) cells.emplace_back("-");
   if (currencySign) cells.emplace_back(CurrencySign);
   for (char d : digits) cells.emplace_back(1, d);
-  if (cells.size() > out.size()) {
-    // The signs give way first; digits that do not fit make the value unshowable.
-    cells.erase(cells.begin(), cells.begin() + static_cast<long>(std::min(cells.size() - digits.size(),
-                                                                           cells.size() - out.size())));
-    if (cells.size() > out.size()) return {};
+  if (cells.size() > out.size() && currencySign) {
+    // The sign ￥ gives way first.
+    cells.erase(cells.begin() + (negative ? 1 : 0));
   }
+  // A minus never gives way: without it the figure would read as positive.
+  // Digits or a minus that do not fit make the value unshowable.
+  if (cells.size() > out.size()) return {};
   std::copy(cells.begin(), cells.end(), out.end() - static_cast<long>(cells.size()));
   return out;
 }

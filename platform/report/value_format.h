@@ -36,7 +36,8 @@ std::string FormatValue(std::string_view text, FieldType type, std::string_view 
 
 // The digits of money-line slots: `slotCount` characters, right-aligned, one per
 // slot ("" for an empty slot), from cents; a '-' and the sign ￥ take the slot
-// before the first digit when there is room. Empty when the value does not fit.
+// before the first digit when there is room (￥ gives way first, a '-'
+// never). Empty when the value, with its minus, does not fit.
 std::vector<std::string> MoneyDigits(double value, int slotCount, bool currencySign);
 // The names of money-line slots from the left ("亿","千",...,"元","角","分").
 std::vector<std::string> MoneySlotNames(int slotCount);

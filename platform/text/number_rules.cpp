@@ -166,6 +166,14 @@ double CentsAmount(std::int64_t cents) {
   return static_cast<double>(cents) / 100.0;
 }
 
+std::string AmountRangeText() { return "金额超出范围（绝对值最大 " + MoneyTextThousands(MaxAmount) + "）"; }
+
+std::string StoredAmountRefusal(std::string_view name, std::initializer_list<double> amounts) {
+  for (const double amount : amounts)
+    if (!MoneyCents(amount)) return std::string(name) + "：" + AmountRangeText();
+  return {};
+}
+
 std::string MoneyText(double value) { return FormatFixed(RoundMoney(value), 2); }
 
 std::string MoneyTextThousands(double value) { return FormatThousands(RoundMoney(value), 2); }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,21 @@ std::optional<std::int64_t> MoneyCents(double value);
 // RoundMoney gives for that amount. The one way a figure summed in cents
 // leaves for a table field, a result shown, or MoneyStoredText.
 double CentsAmount(std::int64_t cents);
+
+// "金额超出范围（绝对值最大 999,999,999,999.99）".
+std::string AmountRangeText();
+// What a writer of amounts asks before it writes a figure it computed (a
+// sum, a balance, a share, or a typed amount it stores with another): ""
+// when every one of `amounts` is an amount within the range; otherwise
+// "现金：金额超出范围（绝对值最大 999,999,999,999.99）" after `name` (the
+// account or column the figures belong to), and the writer refuses with it,
+// followed by what it refuses ("，不能保存汇总"), before anything is written.
+// No table takes a figure its readers refuse: beyond the range MoneyCents
+// gives no cents, and the posting reader counts such a record as damaged.
+// Within it every figure has at most 14 significant digits, so it is
+// stored, read back and shown exactly to the cent (2^53 cents lie far
+// beyond).
+std::string StoredAmountRefusal(std::string_view name, std::initializer_list<double> amounts);
 
 // Rounded to the cent, two decimals, a minus sign for negatives, never
 // "-0.00": 7550.5 -> "7550.50", -5464.70999999999 -> "-5464.71".

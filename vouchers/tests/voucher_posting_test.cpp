@@ -86,8 +86,16 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   EXPECT_EQ(added.error(), UnbalancedVoucherText);
   v.lines.clear();
   EXPECT_EQ(Add(v).error(), EmptyVoucherText);
-  // Equal sides beyond the exact range are refused as such, not as balanced.
+  // Equal sides beyond the exact range are refused as such, not as balanced,
+  // a line by its account; lines within the range whose totals lie beyond
+  // by the range alone.
   added = Add(Wage("A", 1e20));
+  EXPECT_FALSE(added.ok());
+  EXPECT_EQ(added.error(), "管理费用：" + AmountRangeText());
+  v = Wage("A", 600000000000);
+  v.lines.push_back(v.lines[0]);
+  v.lines.push_back(v.lines[1]);
+  added = Add(v);
   EXPECT_FALSE(added.ok());
   EXPECT_EQ(added.error(), AmountRangeText());
   EXPECT_EQ(Bytes(), before);

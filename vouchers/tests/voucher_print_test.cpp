@@ -8,6 +8,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/report/report_model.h"
 #include "platform/store/read_faults.h"
+#include "platform/text/number_rules.h"
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
 #include "testing/embedded_forms.h"
@@ -201,6 +202,36 @@ TEST_F(VoucherPrintTest, EachTemplateWritesAPdf) {
     ASSERT_TRUE(report::ExportPdf(doc, pdf)) << n;
     EXPECT_GT(fs::FileSize(pdf).value_or(0), 1000) << n;
     if (keep) fs::CopyFile(pdf, std::string(keep) + "/T" + std::to_string(n) + ".pdf");
+  }
+}
+
+// The amount rule allows twelve whole digits: every template prints the
+// largest amount digit by digit in its money lines (YANJI_PDF_DIR keeps the
+// pages for a look), never as the mark of a figure that does not fit.
+TEST_F(VoucherPrintTest, EveryTemplatePrintsTheLargestAmountInItsMoneyLines) {
+  AddLines({Line(2024, 5, 1, 1, "现金", text::MaxAmount, 0), Line(2024, 5, 1, 2, "银行存款", 0, text::MaxAmount)});
+  ASSERT_TRUE(PrepareAllVouchers(Tables(), "2024", "5", "5").printable);
+  const char* keep = std::getenv("YANJI_PDF_DIR");
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    const auto built = BuildVoucherReport(Request(PrintTablePath(), n <= 2 ? 1 : 0));
+    ASSERT_TRUE(built.ok()) << built.error();
+    m_report = *built;
+    ASSERT_TRUE(shell::LoadReportTemplate(*m_report, VoucherTemplateName(n)));
+    const report::Document doc = report::Generate(*m_report);
+    ASSERT_FALSE(doc.pages.empty());
+    int nines = 0, marks = 0;
+    for (int page = 0; page < static_cast<int>(doc.pages.size()); ++page) {
+      for (const std::string& t : report::PageTexts(doc, page)) {
+        nines += t == "9";
+        marks += t == "#";
+      }
+    }
+    EXPECT_EQ(marks, 0);
+    EXPECT_GE(nines, 2 * 14);  // both lines, every slot
+    if (keep) {
+      EXPECT_TRUE(report::ExportPdf(doc, std::string(keep) + "/largest_T" + std::to_string(n) + ".pdf"));
+    }
   }
 }
 

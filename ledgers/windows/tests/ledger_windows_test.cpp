@@ -20,9 +20,12 @@
 #include "ledgers/windows/multi_column_window.h"
 #include "ledgers/windows/period_boxes.h"
 #include "ledgers/tests/ledger_fixture.h"
+#include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "platform/grid_controls/editors.h"
+#include "platform/grid_controls/grid.h"
 #include "platform/report_viewer/report_viewer.h"
 #include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
@@ -576,7 +579,7 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   ApportionmentLine line{"管理费用", 10, 0, 2024, 5, 6, 3, 1, "费用", "真"};
   CostAllocationWindow w(context, line, scratch);
   forms::Edit& amount = Named<forms::Edit>(w, "编辑框1");
-  forms::TableControl& grid = Named<forms::TableControl>(w, "高级表格1");
+  grid::Grid& columns = *w.Form().FindGrid("高级表格1");
   EXPECT_EQ(amount.Text(), "10");
   ASSERT_EQ(Named<forms::ComboBox>(w, "组合框1").ItemCount(), 2);
   Named<forms::ComboBox>(w, "组合框1").SetListIndex(1);
@@ -592,8 +595,8 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
     const char* said;
   } refusals[] = {{0, "abc", "分摊额：只能是数字，最多两位小数"}, {2, "3.333", "房租：最多两位小数"}};
   for (const auto& r : refusals) {
-    const std::string kept = r.column == 0 ? amount.Text() : grid.Cell(2, r.column);
-    if (r.column == 0) amount.SetText(r.typed); else grid.SetCell(2, r.column, r.typed);
+    const std::string kept = r.column == 0 ? amount.Text() : columns.CellText(1, r.column - 1);
+    if (r.column == 0) amount.SetText(r.typed); else columns.SetCellText(1, r.column - 1, r.typed);
     win::ModalScript refusal;
     refusal.Reply(0).Reply(0);
     w.ApplyClicked();
@@ -601,7 +604,7 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
     ASSERT_EQ(refusal.Asked().size(), 2u);
     EXPECT_EQ(refusal.Asked()[1].question.text, r.said);
     EXPECT_FALSE(w.Saved());
-    if (r.column == 0) amount.SetText(kept); else grid.SetCell(2, r.column, kept);
+    if (r.column == 0) amount.SetText(kept); else columns.SetCellText(1, r.column - 1, kept);
   }
   w.SaveClicked();
   EXPECT_TRUE(w.Saved());
@@ -837,18 +840,67 @@ TEST_F(LedgerWindowsTest, TheSchemeNameBoxTakesAtMostItsFieldsWidth) {
   yj::testing::ExpectBoxesTakeTheirFieldsWidth(w.Form(), {{"编辑框1", AllocationSchemeFields(), "方案名称"}});
 }
 
+// 分配比例 declares its field: a typed or pasted "a1x" never stands in the
+// cell to be stored as 0, and a cell that is no percentage is refused by the
+// save with the field's message, writing nothing.
+TEST_F(LedgerWindowsTest, SchemeRatiosTakeOnlyPercentages) {
+  Create(unit + "\\fpfa.edb", AllocationSchemeFields());
+  Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
+  AllocationSchemeWindow w(context, "管理费用");
+  ASSERT_TRUE(w.Usable());
+  grid::Grid& ratios = *w.Form().FindGrid("方案表");
+  const struct {
+    const char* put;
+    bool pasted;
+    const char* shown;
+    bool said;
+  } cases[] = {
+      {"a1x", true, "", true},        // refused whole, and said
+      {"a1x", false, "1", false},     // the letters are not taken
+      {"12.7", true, "12.7", false},  // one percentage
+      {"100.5", true, "", true},      // beyond 100
+      {"-5", false, "5", false},      // no sign in a percentage
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.put);
+    ratios.SetCellText(1, 1, "");
+    ratios.SetCursor(1, 1);
+    draw::TakeFieldMessages();
+    ASSERT_TRUE(ratios.BeginEdit());
+    if (c.pasted) {
+      grid::PasteText(ratios, c.put);
+    } else {
+      grid::TypeText(ratios, c.put);
+    }
+    ratios.EndEdit(true);
+    EXPECT_EQ(ratios.CellText(1, 1), c.shown);
+    EXPECT_EQ(!draw::TakeFieldMessages().empty(), c.said);
+  }
+  const std::string fpfa = fs::ReadFile(unit + "\\fpfa.edb").value_or("");
+  ratios.SetCellText(1, 1, "a1x");  // as no typing can leave it
+  ratios.SetCellText(2, 1, "100");
+  Named<forms::Edit>(w, "编辑框1").SetText("甲");
+  script.Reply(0);
+  w.SaveClicked();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "分配比例：必须是 0 到 100 之间的数，最多 6 位小数");
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(unit + "\\fpfa.edb").value_or(""), fpfa);
+}
+
 TEST_F(LedgerWindowsTest, SchemeEditorListsLoadsAndRefusesBadRatios) {
   Create(unit + "\\fpfa.edb", AllocationSchemeFields());
   Create(unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资", "房租"}));
   AllocationSchemeWindow w(context, "管理费用");
   ASSERT_TRUE(w.Usable());
-  ASSERT_EQ(Named<forms::TableControl>(w, "方案表").Rows(), 3);
-  Named<forms::TableControl>(w, "方案表").SetCell(2, 2, "30");
-  Named<forms::TableControl>(w, "方案表").SetCell(3, 2, "70.9");
+  grid::Grid& ratios = *w.Form().FindGrid("方案表");
+  ASSERT_EQ(ratios.Rows(), 3);
+  ratios.SetCellText(1, 1, "30");
+  ratios.SetCellText(2, 1, "70.9");
   Named<forms::Edit>(w, "编辑框1").SetText("甲");
   script.Reply(0).Reply(0);
   w.SaveClicked();
-  Named<forms::TableControl>(w, "方案表").SetCell(3, 2, "70");
+  ratios.SetCellText(2, 1, "70");
   w.SaveClicked();
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[0].question.text, "分配比例相加要等于100");

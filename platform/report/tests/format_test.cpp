@@ -78,6 +78,13 @@ TEST(ReportFormat, MoneyLineDigits) {
   // Signs give way before digits; digits that do not fit give nothing.
   EXPECT_EQ(MoneyDigits(1234.5, 6, true), (V{"1", "2", "3", "4", "5", "0"}));
   EXPECT_TRUE(MoneyDigits(123456.78, 5, true).empty());
+  // A minus never gives way: a negative figure never reads as positive.
+  EXPECT_EQ(MoneyDigits(-1234.5, 7, true), (V{"-", "1", "2", "3", "4", "5", "0"}));
+  EXPECT_TRUE(MoneyDigits(-1234.5, 6, true).empty());
+  EXPECT_TRUE(MoneyDigits(-1234.5, 6, false).empty());
+  // Fourteen slots hold every amount of the amount range.
+  EXPECT_EQ(MoneyDigits(999999999999.99, 14, true), V(14, "9"));
+  EXPECT_EQ(MoneySlotNames(14), (V{"千", "百", "十", "亿", "千", "百", "十", "万", "千", "百", "十", "元", "角", "分"}));
   // Beyond the amount range: no digits rather than wrong cents.
   EXPECT_TRUE(MoneyDigits(12345678901234.56, 20, false).empty());
   EXPECT_EQ(MoneySlotNames(11), (V{"亿", "千", "百", "十", "万", "千", "百", "十", "元", "角", "分"}));

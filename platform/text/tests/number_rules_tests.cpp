@@ -212,6 +212,32 @@ TEST(MoneyRule, CentsAreExactWithinTheRangeAndRefusedBeyond) {
   for (const auto& c : cases) EXPECT_EQ(MoneyCents(c.value), c.cents) << c.value;
 }
 
+// A writer stores a figure only when its readers take it back to the cent:
+// the sum of the two largest vouchers of a month is refused, naming whose it
+// is, where the largest amount and a cent less pass.
+TEST(MoneyRule, AWriterStoresOnlyFiguresWithinTheRange) {
+  struct Case {
+    std::initializer_list<double> amounts;
+    bool stored;
+  };
+  const Case cases[] = {
+      {{0, 0.1 + 0.2, -5464.71}, true},
+      {{MaxAmount, -MaxAmount, 999999999999.98}, true},
+      {{600000000000.00 + 600000000000.01}, false},
+      {{0, CentsAmount(100000000000000)}, false},
+      {{-1e12}, false},
+      {{std::nan("")}, false},
+      {{std::numeric_limits<double>::infinity()}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string refused = StoredAmountRefusal("现金", c.amounts);
+    EXPECT_EQ(refused.empty(), c.stored) << *c.amounts.begin();
+    if (!c.stored) {
+      EXPECT_EQ(refused, "现金：金额超出范围（绝对值最大 999,999,999,999.99）");
+    }
+  }
+}
+
 // Cents leave as the very double RoundMoney gives, so a figure summed in
 // cents is stored and shown as the same figure summed in doubles and rounded.
 TEST(MoneyRule, CentsGoBackAsTheRoundedAmount) {
