@@ -1,6 +1,9 @@
 #include "documents/document_issue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "documents/document_tables.h"
 #include "platform/store/table.h"
@@ -20,6 +23,20 @@ std::string TwoDigits(std::string_view t) { return t.size() == 1 ? "0" + std::st
 
 double Num(const std::string& t) { return text::TextToNumber(t); }
 
+// The serial of an automatic number of the day `dayKey` (yymmdd "t"): the
+// digits after the key at the number's end; nullopt for a number of another
+// day or one typed by hand in another form.
+std::optional<std::int64_t> DaySerialOf(std::string_view number, std::string_view dayKey) {
+  const std::size_t t = number.rfind('t');
+  if (t == std::string_view::npos || t + 1 == number.size() || t + 1 < dayKey.size()) return std::nullopt;
+  if (number.substr(t + 1 - dayKey.size(), dayKey.size()) != dayKey) return std::nullopt;
+  const std::string_view digits = number.substr(t + 1);
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const text::NumberReading serial = text::ReadWholeNumber(digits, 1, std::numeric_limits<int>::max() - 1);
+  if (!serial.ok) return std::nullopt;
+  return static_cast<std::int64_t>(serial.value);
+}
+
 }  // namespace
 
 std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month,
@@ -32,17 +49,25 @@ DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::P
                                   double date) {
   shell::BookTable opened = shell::OpenBookTable(yearTablePath, databasePassword);
   if (!opened.ok() && !opened.missing()) return DocumentSerial::Failed(opened.error());
-  std::int64_t count = 0;
+  std::int64_t highest = 0;
   if (opened.ok()) {
-    // A year table whose rows fail to read has documents of that day nobody
-    // can count: no serial (it would repeat a number already issued).
-    const double day = std::floor(date);
-    const store::Counted counted =
-        opened->Count([&](const store::RecordView& r) { return std::floor(r.Date("日期")) == day; });
-    if (!counted) return DocumentSerial::Failed(shell::UnreadTableText(opened.table()));
-    count = counted.count;
+    // The numbers of the day end in yy mm dd "t" serial, whatever the type's
+    // prefix and whatever 日期 a document carries: the next serial is past
+    // the highest of them, so no automatic number repeats one in use.
+    const text::DateParts d = text::DateFromSerial(date);
+    const std::string day =
+        DocumentNumber("", text::IntToText(d.year), text::IntToText(d.month), text::IntToText(d.day), 0);
+    const std::string_view dayKey = std::string_view(day).substr(0, day.size() - 1);  // yymmdd "t"
+    // A year table whose rows fail to read has numbers of that day nobody
+    // can see: no serial (it would repeat a number already issued).
+    if (!opened->ScanLive([&](const store::RecordView& r) {
+          if (const std::optional<std::int64_t> n = DaySerialOf(r.Text("单据号"), dayKey))
+            highest = std::max(highest, *n);
+          return true;
+        }))
+      return DocumentSerial::Failed(shell::UnreadTableText(opened.table()));
   }
-  return DocumentSerial::Ok(static_cast<int>(count) + 1);
+  return DocumentSerial::Ok(static_cast<int>(highest) + 1);
 }
 
 std::string DateBoxesRefusal(const DocumentEntry& e) {
@@ -147,6 +172,14 @@ std::string ReceiptTextBasis(const DocumentEntry& e) {
                                   &e.fundText})
     basis += *part + '\x01';
   return basis + text::IntToText(e.balanceChoice);
+}
+
+std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& e) {
+  if (!issued.textBasis.empty() && ReceiptTextBasis(e) != issued.textBasis)
+    return "开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存";
+  if (issued.date && std::floor(*issued.date) != std::floor(e.date))
+    return "开单后日期已改动，单据编号与之不符，请重新开单后再保存";
+  return {};
 }
 
 }  // namespace yj::documents

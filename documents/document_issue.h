@@ -2,10 +2,12 @@
 // the receipt, with the amount in Chinese capitals and, for the current-
 // account types, the partner's balance before and after) and its number.
 //
-// Automatic number: prefix + yy + mm + dd + "t" + n, n the documents of the
-// same date in the year table plus 1 (counted over every type, in one pass).
+// Automatic number: prefix + yy + mm + dd + "t" + n, n past the highest
+// serial of that day's numbers in the year table (over every type's prefix,
+// in one pass), so it never repeats a number in use.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +23,12 @@ namespace yj::documents {
 std::string DocumentNumber(std::string_view prefix, std::string_view year, std::string_view month,
                            std::string_view day, int serial);
 
-// The documents of the year table whose 日期 has the date part of `date`,
-// plus 1; 1 when the table is not made yet. A year table that does not
-// open, or whose rows fail to read, fails with the reason naming it: its
-// documents are not known, so no serial is.
+// The highest serial n of the numbers "<prefix>yymmddt<n>" of the date
+// part of `date` in the year table, plus 1 (whatever 日期 the documents
+// carry and whatever their prefix; numbers of another form count nothing);
+// 1 when the table is not made yet. A year table that does not open, or
+// whose rows fail to read, fails with the reason naming it: its numbers are
+// not known, so no serial is.
 using DocumentSerial = Result<int>;
 DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword,
                                   double date);
@@ -57,5 +61,19 @@ IssueOutcome IssueDocument(DocumentEntry& entry, bool manualNumbering, int seria
 // partner, amounts, last document, fund type and fund balance), as one
 // value: two entries with the same basis get the same text.
 std::string ReceiptTextBasis(const DocumentEntry& entry);
+
+// What a document was issued from, kept by the window from 开单 until the
+// next 开单 or type change: the receipt text's basis (ReceiptTextBasis;
+// empty while no text stands) and the date 开单 made the number for (none
+// before 开单, or for a number typed by hand).
+struct IssuedBasis {
+  std::string textBasis;
+  std::optional<double> date;
+};
+// The refusal of a save whose boxes changed since 开单: the amounts, partner
+// or fund boxes the receipt text tells of, or the date its number carries
+// (a number of the old day would be stored under the new one). Empty when
+// neither changed.
+std::string ChangedSinceIssueRefusal(const IssuedBasis& issued, const DocumentEntry& entry);
 
 }  // namespace yj::documents

@@ -289,6 +289,23 @@ std::string StepBoxValue(std::string_view text, int step, int minimum, int maxim
   return text::StepField(box, text, step).value_or(std::string(text));
 }
 
+int NextLineColumn(const grid::GridModel& g, int column) {
+  for (int c = column + 1; c < g.Columns(); ++c)
+    if (g.ColumnWidth(c) > 0) return c;
+  return column;
+}
+
+bool IsHeadLine(const grid::GridModel& g, int row) {
+  if (T(g, row, col::Account).empty()) return false;
+  const std::string color = T(g, row, col::Color);
+  return color == HeadLine || (color == MultiColumnLine && AmountsBlue(g, row));
+}
+
+std::string HeadLineAmountRefusal(const grid::GridModel& g, int row, std::string_view typed) {
+  if (!IsHeadLine(g, row) || text::IsZeroAmount(text::TextToNumber(typed))) return {};
+  return std::string(HeadLineAmountText);
+}
+
 void RecolourAmountCells(grid::GridModel& g, int row) {
   const std::string color = T(g, row, col::Color);
   if (color == HeadLine && !T(g, row, col::Account).empty()) return;

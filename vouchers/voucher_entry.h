@@ -96,6 +96,19 @@ void ApplyDetailAccount(grid::GridModel& grid, int row, const AccountChoice& cho
 // [minimum, maximum] (maximum 0: no upper bound).
 std::string StepBoxValue(std::string_view text, int step, int minimum, int maximum);
 
+// The column Tab moves to from `column` on a line: the next shown column
+// (hidden ones skipped); `column` itself at the last.
+int NextLineColumn(const grid::GridModel& grid, int column);
+
+// A head line: a "真" line naming an account (or a "真假" one a sub-line
+// turned blue). Its amounts are the sums of its sub-lines (RollUpHeads).
+bool IsHeadLine(const grid::GridModel& grid, int row);
+// The refusal of an amount typed into an amount cell of `row`: a head line
+// takes none, since the save would replace it with its sub-lines' sum;
+// empty when the row takes it (or `typed` is no amount: empty or zero).
+std::string HeadLineAmountRefusal(const grid::GridModel& grid, int row, std::string_view typed);
+inline constexpr std::string_view HeadLineAmountText = "有明细科目的总账科目行不能填写金额，请在其明细行填写";
+
 // After an amount edit: heads stay blue, "真假" violet, others "假" black.
 void RecolourAmountCells(grid::GridModel& grid, int row);
 

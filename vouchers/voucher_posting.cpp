@@ -100,7 +100,11 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
         }))
       return unread();
   }
-  result.number = highest + 1;
+  // The number follows the number box's rule: a month whose numbers are
+  // used up takes no voucher.
+  const std::optional<int> next = NextVoucherNumber({highest});
+  if (!next) return Answer::Failed(NumbersUsedUpText());
+  result.number = *next;
 
   bool ok = true;
   for (std::int64_t n : result.replacedRecords) ok = ok && t.GoTo(n) && t.MarkDeleted();

@@ -4,7 +4,8 @@
 // AddVoucher, in one pass over pz.edb and one append:
 // - with a replace key, flags the unflagged lines of (年, 月, 工资结构);
 // - numbers the voucher with the highest 号 of (年, 月) plus 1, the flagged
-//   lines left out;
+//   lines left out; a month whose highest is MaxVoucherNumber takes none
+//   (NumbersUsedUpText), writing nothing;
 // - writes the lines in the order given with 行次 1..n, 核算科目 = 总账科目,
 //   every amount rounded to the cent, 颜色 "假" and 自动生成 TRUE unless the
 //   line says otherwise, the voucher's 年, 月, 日 and 制单 on every line and

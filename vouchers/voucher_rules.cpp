@@ -69,11 +69,16 @@ void RollUpHeads(std::vector<VoucherLine>& lines) {
   close();
 }
 
-int NextVoucherNumber(const std::vector<int>& monthNumbers) {
+text::FieldKind VoucherNumberField() { return text::FieldKind::WholeNumber("号", 1, MaxVoucherNumber); }
+
+std::optional<int> NextVoucherNumber(const std::vector<int>& monthNumbers) {
   int highest = 0;
   for (int n : monthNumbers) highest = std::max(highest, n);
+  if (highest >= MaxVoucherNumber) return std::nullopt;
   return highest + 1;
 }
+
+std::string NumbersUsedUpText() { return "本月凭证号已用到 " + text::IntToText(MaxVoucherNumber) + "，不能再增加凭证"; }
 
 bool VoucherNumberTaken(const std::vector<int>& monthNumbers, int number) {
   return std::find(monthNumbers.begin(), monthNumbers.end(), number) != monthNumbers.end();

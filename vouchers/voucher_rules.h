@@ -2,9 +2,11 @@
 //
 // - A voucher is the unflagged lines with equal 年, 月, 号; 行次 runs 1..n in
 //   line order. 日, 附件 and the four signatures are equal on every line.
-// - Numbering: the next number of (年, 月) is the highest 号 of its lines
-//   plus 1 (1 when none; merge lines carry 0). A typed number is accepted
-//   only when no line of that 年 and 月 carries it.
+// - Numbering: 号 is a whole number 1..MaxVoucherNumber (the number box's
+//   field). The next number of (年, 月) is the highest 号 of its lines plus
+//   1 (1 when none; merge lines carry 0); a month whose highest is
+//   MaxVoucherNumber has no next number. A typed number is accepted only
+//   when no line of that 年 and 月 carries it.
 // - Balance to the cent: amounts are stored rounded to the cent; a voucher
 //   balances when its debit and credit totals, "真" head lines left out, are
 //   equal as whole cents. The sums are integers, so they never drift.
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/field_kind.h"
 #include "vouchers/voucher_line.h"
 
 namespace yj::vouchers {
@@ -53,8 +56,16 @@ VoucherTotals TotalVoucher(const std::vector<VoucherLine>& lines);
 // that follow it, up to the next line naming an account.
 void RollUpHeads(std::vector<VoucherLine>& lines);
 
-// The next number from the numbers the month's lines carry.
-int NextVoucherNumber(const std::vector<int>& monthNumbers);
+// The largest voucher number, as the number box takes it.
+inline constexpr int MaxVoucherNumber = 999999;
+// The field of the number box: a whole number 1..MaxVoucherNumber. The
+// writers read 号 by it, so nothing stores a number the box refuses.
+text::FieldKind VoucherNumberField();
+// The next number from the numbers the month's lines carry; nullopt when
+// the highest is MaxVoucherNumber already (NumbersUsedUpText says so).
+std::optional<int> NextVoucherNumber(const std::vector<int>& monthNumbers);
+// "本月凭证号已用到 999999，不能再增加凭证".
+std::string NumbersUsedUpText();
 bool VoucherNumberTaken(const std::vector<int>& monthNumbers, int number);
 
 // Made by the system: the first line naming a 总账科目 has 自动生成 TRUE.

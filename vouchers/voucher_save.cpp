@@ -83,8 +83,9 @@ Outcome CheckVoucherHeader(const VoucherHeader& h, const std::string& operatorNa
       !day.ok)
     return Outcome::Failure(shell::NumberRefusal("日", day));
   if (Num(h.number) - 1 < -text::AmountTolerance) return Outcome::Failure("请填写凭证号码");
-  // 号 is a 4-byte int of pz.edb: a number with decimals or beyond it is
-  // refused, never stored cut (12.7 as 12) or wrapped (99999999999).
+  // 号 follows the number box's rule: a number with decimals or beyond the
+  // box's range is refused, never stored cut (12.7 as 12) or beyond what
+  // the box takes.
   if (const text::NumberReading number = text::ReadWholeNumber(h.number, 1, MaxVoucherNumber); !number.ok)
     return Outcome::Failure(shell::NumberRefusal("凭证号", number));
   if (h.maker != operatorName) return Outcome::Failure("不能修改他人制作的凭证");

@@ -92,9 +92,6 @@ std::optional<std::int64_t> SignedSpreadCents(std::string_view direction, double
 // ("side:<account>", "pz", "month", "year"); true makes that step fail.
 void SetVoucherWriteFault(std::function<bool(std::string_view step)> fault);
 
-// The largest voucher number: 号 is a 4-byte int field of pz.edb.
-inline constexpr int MaxVoucherNumber = 2147483647;
-
 // Messages of the write path.
 inline constexpr std::string_view MonthMismatchText = "年份或月份与所选月份不符，请在月份列表中选择月份后再操作";
 inline constexpr std::string_view NumberMismatchText = "凭证号与所选凭证不符，请在凭证列表中选择凭证后再操作";

@@ -61,6 +61,64 @@ TEST_F(DocumentIssueTest, SerialCountsTheDocumentsOfTheDateOfEveryType) {
   EXPECT_EQ(path, m_program / "cwk\\bjbdcwltt.edb");
 }
 
+// The serial is past the highest number of the day in use, not the count of
+// the day's documents: a document saved under another day's number (its date
+// changed after 开单), a hand-typed number and a number of another form
+// leave no automatic number repeating one in use.
+TEST_F(DocumentIssueTest, SerialIsPastTheDaysHighestNumberInUse) {
+  const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
+  const double day = text::DateSerial({2024, 3, 7});
+  ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
+  ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
+  Add(path, [&](store::Table& t) {
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day + 1), "SH240307t1", "甲", 1.0, "", ""}));  // dated the 8th
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day), "FH240307t2", "乙", 1.0, "", ""}));
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day), "手工001", "乙", 1.0, "", ""}));
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day), "SH240307t9x", "乙", 1.0, "", ""}));
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day + 1), "QT240308t4", "丙", 1.0, "", ""}));
+  });
+  struct Case {
+    double date;
+    int serial;
+  } cases[] = {{day, 3}, {day + 1, 5}, {day + 2, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, c.date).value(), c.serial) << c.date;
+}
+
+// What changed after 开单 refuses the save: the amounts the receipt text
+// tells of, or the date its number was made for.
+TEST(DocumentIssue, ASaveAfterTheDateOrTheAmountsChangedSinceIssueIsRefused) {
+  DocumentEntry issued;
+  issued.typeText = "收货款";
+  issued.amount = "500";
+  issued.date = text::DateSerial({2024, 3, 7});
+  const IssuedBasis basis{ReceiptTextBasis(issued), issued.date};
+  struct Case {
+    const char* what;
+    std::string amount;
+    double date;
+    std::string refusedPart;  // "" when taken
+  } cases[] = {
+      {"unchanged", "500", issued.date, ""},
+      {"later the same day", "500", issued.date + 0.5, ""},
+      {"another day", "500", issued.date + 1, "开单后日期已改动"},
+      {"another amount", "600", issued.date, "开单后金额"},
+  };
+  for (const Case& c : cases) {
+    DocumentEntry e = issued;
+    e.amount = c.amount;
+    e.date = c.date;
+    const std::string refused = ChangedSinceIssueRefusal(basis, e);
+    if (c.refusedPart.empty()) {
+      EXPECT_EQ(refused, "") << c.what;
+    } else {
+      EXPECT_EQ(refused.rfind(c.refusedPart, 0), 0u) << c.what << ": " << refused;
+      EXPECT_NE(refused.find("请重新开单"), std::string::npos) << c.what;
+    }
+  }
+  EXPECT_EQ(ChangedSinceIssueRefusal({}, issued), "");  // nothing issued: nothing to compare
+}
+
 // A year table that is there but does not open has documents nobody can
 // count: no serial is offered (it would repeat a number of that day).
 TEST_F(DocumentIssueTest, AYearTableThatDoesNotOpenGivesNoSerial) {

@@ -122,9 +122,9 @@ struct DocumentsWindow::Controls {
   // Hidden holders.
   std::string fundText, partnerCode, lastNumber, lastAmount, runningBalance, pickedPartner;
   bool partnerPicked = false;
-  // What the receipt text was composed from (ReceiptTextBasis), empty while
-  // no text stands; the save refuses a text whose boxes have changed since.
-  std::string textBasis;
+  // What the receipt text was composed from and the date its number was
+  // made for; the save refuses a document whose boxes have changed since.
+  IssuedBasis issued;
   bool resetting = false;  // the type change empties the boxes: no handler speaks
 };
 
@@ -411,7 +411,7 @@ void DocumentsWindow::ApplyDocumentType(int index) {
   c.fund->SetListIndex(-1);  // the shown choice goes with its value
   c.bank->SetText("");
   c.resetting = false;
-  c.textBasis.clear();
+  c.issued = {};
   c.fundText.clear();
   c.partnerCode.clear();
   c.lastNumber.clear();
@@ -656,8 +656,10 @@ void DocumentsWindow::IssueClicked() {
   if (out.textWritten) {
     c.reconciliation->SetText(e.reconciliation);
     c.runningBalance = e.runningBalance;
-    c.textBasis = ReceiptTextBasis(e);
+    c.issued.textBasis = ReceiptTextBasis(e);
   }
+  // A number 开单 made carries the date; one typed by hand does not.
+  c.issued.date = c.manual->Checked() ? std::nullopt : std::optional<double>(e.date);
   c.partnerCode = e.partnerCode;
   c.number->SetText(e.number);
   Tell(Handle(), shell::Outcome::Success(out.message));
@@ -672,7 +674,7 @@ void DocumentsWindow::RefreshSlip() {
     ApplyLoanSettlementSlipText(e);
     c.reconciliation->SetText(e.reconciliation);
     c.runningBalance = e.runningBalance;
-    c.textBasis = ReceiptTextBasis(e);
+    c.issued.textBasis = ReceiptTextBasis(e);
   }
   auto fresh = std::make_shared<report::Report>();
   if (const Status built = BuildSlipReport(*fresh, e, m_launch.context.books.organizationName); !built) {
@@ -700,10 +702,10 @@ void DocumentsWindow::SaveClicked() {
   if (const std::string refused = AmountRefusal(entry, c.amountLabel->Text(), c.expenseLabel->Text());
       !refused.empty())
     return Tell(Handle(), shell::Outcome::Failure(refused, shell::ErrorIcon));
-  // The receipt text (and the balance in it) must tell the amounts saved.
-  if (!c.textBasis.empty() && ReceiptTextBasis(entry) != c.textBasis)
-    return Tell(Handle(), shell::Outcome::Failure("开单后金额、单位或资金情况已改动，单据文字与之不符，请重新开单后再保存",
-                                                  QuestionIcon));
+  // The receipt text (and the balance in it) must tell the amounts saved,
+  // and the number the date saved.
+  if (const std::string changed = ChangedSinceIssueRefusal(c.issued, entry); !changed.empty())
+    return Tell(Handle(), shell::Outcome::Failure(changed, QuestionIcon));
   c.save->SetEnabled(false);  // a second click while saving writes nothing
   const SaveResult r = SaveDocument(m_launch.context, entry);
   c.save->SetEnabled(true);

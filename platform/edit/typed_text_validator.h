@@ -8,7 +8,7 @@
 // character (a paste, a drop, an input method's phrase) counts as a paste. A
 // refused paste, and a paste cut to the field's width, are said at the box
 // (a tip under it, kept for tests by field_messages.h); a refused typed key
-// is simply not taken. A deletion is always taken. A text the program sets
+// is simply not taken, or said as well where the box asks for it. A deletion is always taken. A text the program sets
 // is taken as it stands.
 //
 // A box without a declared kind takes a one-line text (of `FieldWidth()`
@@ -31,6 +31,9 @@ class TypedTextValidator : public QValidator {
   int maxBytes = 0;
   // Set while the program sets the editor's text.
   bool settingFromProgram = false;
+  // A refused typed key is said as a refused paste is (a box whose keys
+  // would otherwise drop unseen and join the characters around them).
+  bool sayTypedRefusals = false;
 
   // The kind the box follows: the declared one, else a text of maxBytes.
   text::FieldKind Kind() const;

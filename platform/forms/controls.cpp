@@ -246,6 +246,13 @@ Edit& SetField(Edit& box, const text::FieldKind& kind) {
   return box;
 }
 
+Edit& SayRefusedKeys(Edit& box) {
+  if (auto* line = As<QLineEdit>(box)) {
+    if (auto* v = ValidatorOf(line)) v->sayTypedRefusals = true;
+  }
+  return box;
+}
+
 std::optional<text::FieldKind> FieldOf(const Edit& box) {
   if (auto* line = As<QLineEdit>(box)) {
     if (auto* v = ValidatorOf(line)) return v->field;

@@ -33,6 +33,10 @@ namespace yj::forms {
 class Form;
 
 Edit& SetField(Edit& box, const text::FieldKind& kind);
+// A typed key the box's field refuses is said under the box, as a refused
+// paste is, rather than dropped unseen (a number whose refused point would
+// join the digits around it into another number).
+Edit& SayRefusedKeys(Edit& box);
 // A drop-down list has no edit part and takes none.
 ComboBox& SetField(ComboBox& box, const text::FieldKind& kind);
 // The declared field; nullopt for a box that declared none.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/grid_controls/grid_host.h"
@@ -160,6 +161,9 @@ TravelWindow::TravelWindow(const TravelContext& context)
       {Edit, "编辑框1", "", 840, 40, 104, 24, FieldKind::WholeNumber("单据编号", 1, 2147483647), &c.number},
       {Label, "透明标签12", "单据编号：", 768, 40, 64, 24, {}, &c.numberCaption, EntryFlag::Transparent},
   });
+  // A refused key is said: a point dropped unseen would join the digits
+  // around it into another claim's number ("1.5" as 15).
+  forms::SayRefusedKeys(*c.number);
   grid::PlaceGridInWindow(c.grid, h, 11, 101, 971, 360);
   // The date boxes open at today.
   for (forms::DatePicker* d : {c.departure, c.returned, c.prepared}) d->SetValue(Today());

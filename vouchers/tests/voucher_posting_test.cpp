@@ -100,6 +100,14 @@ TEST_F(VoucherPostingTest, RefusalsWriteNothing) {
   EXPECT_EQ(added.error(), AmountRangeText());
   EXPECT_EQ(Bytes(), before);
 
+  // A month whose highest number is the number box's last takes no voucher.
+  AddLines({Line(2024, 3, MaxVoucherNumber, 1, "现金", 1, 0)});
+  const std::string full = Bytes();
+  added = Add(Wage("A", 1));
+  EXPECT_FALSE(added.ok());
+  EXPECT_EQ(added.error(), NumbersUsedUpText());
+  EXPECT_EQ(Bytes(), full);
+
   // A unit without pz.edb fails with the store's reason.
   ASSERT_TRUE(fs::DeleteFile(VoucherPath()));
   added = Add(Wage("A", 1));

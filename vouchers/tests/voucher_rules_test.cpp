@@ -23,8 +23,11 @@ TEST(VoucherRules, NumbersFollowTheMonthsHighest) {
   struct Case {
     std::vector<int> numbers;
     int next;
-  } cases[] = {{{}, 1}, {{1, 2, 5}, 6}, {{0, 0}, 1}, {{10, 2, 1}, 11}};
-  for (const auto& c : cases) EXPECT_EQ(NextVoucherNumber(c.numbers), c.next);
+  } cases[] = {{{}, 1}, {{1, 2, 5}, 6}, {{0, 0}, 1}, {{10, 2, 1}, 11}, {{3, MaxVoucherNumber - 1}, MaxVoucherNumber}};
+  for (const auto& c : cases) EXPECT_EQ(NextVoucherNumber(c.numbers), std::optional<int>(c.next));
+  // Past the number box's range there is no next number, whatever gaps lie below.
+  EXPECT_EQ(NextVoucherNumber({1, MaxVoucherNumber}), std::nullopt);
+  EXPECT_EQ(MaxVoucherNumber, VoucherNumberField().max);
   EXPECT_TRUE(VoucherNumberTaken({1, 2, 5}, 5));
   EXPECT_FALSE(VoucherNumberTaken({1, 2, 5}, 3));
 }

@@ -144,11 +144,13 @@ TEST_F(VoucherSaveTest, ChecksRefuseWithTheSystemsMessagesAndWriteNothing) {
       {{"2024", "3", "1", "0", "", "", "", "", "张三"}, "请填写凭证号码"},
       {{"2024", "3", "1", "abc", "", "", "", "", "张三"}, "请填写凭证号码"},
       {{"2024", "3", "1", "-5", "", "", "", "", "张三"}, "请填写凭证号码"},
-      // Whole and within the 4-byte field: never stored as 12 or wrapped.
-      {{"2024", "3", "1", "12.7", "", "", "", "", "张三"}, "凭证号：必须是 1 到 2147483647 之间的整数"},
-      {{"2024", "3", "1", "99999999999", "", "", "", "", "张三"}, "凭证号：必须是 1 到 2147483647 之间的整数"},
-      {{"2024", "3", "1", "2147483648", "", "", "", "", "张三"}, "凭证号：必须是 1 到 2147483647 之间的整数"},
-      {{"2024", "3", "1", "1e3", "", "", "", "", "张三"}, "凭证号：必须是 1 到 2147483647 之间的整数"},
+      // Whole and within the number box's range: never stored as 12, nor a
+      // number the box refuses.
+      {{"2024", "3", "1", "12.7", "", "", "", "", "张三"}, "凭证号：必须是 1 到 999999 之间的整数"},
+      {{"2024", "3", "1", "99999999999", "", "", "", "", "张三"}, "凭证号：必须是 1 到 999999 之间的整数"},
+      {{"2024", "3", "1", "2147483648", "", "", "", "", "张三"}, "凭证号：必须是 1 到 999999 之间的整数"},
+      {{"2024", "3", "1", "1000000", "", "", "", "", "张三"}, "凭证号：必须是 1 到 999999 之间的整数"},
+      {{"2024", "3", "1", "1e3", "", "", "", "", "张三"}, "凭证号：必须是 1 到 999999 之间的整数"},
       {{"2024", "3", "1", "3", "", "", "", "", "李四"}, "不能修改他人制作的凭证"},
       {{"2024", "2", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
       {{"2025", "3", "1", "3", "", "", "", "", "张三"}, std::string(MonthMismatchText)},
@@ -269,7 +271,7 @@ TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
             (std::vector<std::string>{"编号重复，请修改"}));
   // 2.7 is no voucher number: refused, not taken as 2.
   EXPECT_EQ(Texts(ModifyVoucher(m_state, Header("2.7"), {Typed("现金", 1, 0, 1), Typed("银行存款", 0, 1, 2)}, loaded)),
-            (std::vector<std::string>{"凭证号：必须是 1 到 2147483647 之间的整数"}));
+            (std::vector<std::string>{"凭证号：必须是 1 到 999999 之间的整数"}));
   const WriteResult r =
       ModifyVoucher(m_state, Header("2"), {Typed("现金", 25, 0, 1), Typed("银行存款", 0, 25, 2)}, loaded);
   ASSERT_TRUE(r.ok) << Texts(r)[0];

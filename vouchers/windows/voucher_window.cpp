@@ -189,7 +189,7 @@ void VoucherWindow::CreateDrawnHeader() {
   box.backColor = 0xE0FFFFFF;
   const int boxWidths[5] = {80, 39, 39, 39, 80};
   const text::FieldKind boxFields[5] = {text::FieldKind::Year("年"), text::FieldKind::Month("月"),
-                                        text::FieldKind::Day("日"), text::FieldKind::WholeNumber("号", 1, 999999),
+                                        text::FieldKind::Day("日"), VoucherNumberField(),
                                         text::FieldKind::WholeNumber("附件", 0, 9999)};
   for (int i = 0; i < 5; ++i) {
     c.headerBoxes[i].Create(h, "", 0, 152, boxWidths[i], 22, box);
@@ -258,15 +258,19 @@ void VoucherWindow::RunDrawnCommand(int id) {
 }
 
 // The voucher grid: moving the cursor, Enter and a double click on a cell,
-// and the amount cells, which take an amount or nothing.
+// and the amount cells, which take an amount or nothing (nothing on a head
+// line).
 void VoucherWindow::WireGridEvents() {
   grid::GridEvents& events = m_controls->grid->Events();
   events.cursorMoved = [this](int row, int column) { VoucherGridCursorMoved(row, column); };
   events.enter = [this](int, int) { ActivateVoucherCell(); };
   events.doubleClick = [this](int row, int, int, int) { VoucherGridDoubleClick(row); };
-  events.beforeChange = [this](int, int column, const std::string& typed, bool& cancel) {
+  events.beforeChange = [this](int row, int column, const std::string& typed, bool& cancel) {
     if (column != col::Debit && column != col::Credit) return;
-    const std::string refused = shell::AmountRefusal(column == col::Debit ? "借方金额" : "贷方金额", typed);
+    std::string refused = shell::AmountRefusal(column == col::Debit ? "借方金额" : "贷方金额", typed);
+    // A head's amounts are its sub-lines' sum: what it showed typed would
+    // not be what the save stores.
+    if (refused.empty()) refused = HeadLineAmountRefusal(*m_controls->grid, row, typed);
     if (refused.empty()) return;
     cancel = true;
     Say(shell::Outcome::Failure(refused));
@@ -279,7 +283,7 @@ void VoucherWindow::WireGridEvents() {
 // The account lookup over a cell: the follow box filters the account list,
 // its arrows move the cursor, Enter or a double click in the list takes the
 // choice; the lookup closes, choosing nothing, on Esc (back to the cell) and
-// on Tab (before the focus moves on).
+// on Tab (on to the next cell of the line).
 void VoucherWindow::WireAccountLookup() {
   Controls& c = *m_controls;
   c.follow->OnChange = [this] { FilterAccountList(); };
@@ -296,6 +300,15 @@ void VoucherWindow::WireAccountLookup() {
     k.follow->SetVisible(false);
     k.accounts->SetVisible(false);
     if (key == forms::LeavingKey::Escape) k.grid->SetFocus();
+    // The lookup is the cell's editor: Tab goes on to the next cell of the
+    // line, as Tab in the grid does, not to the control after the grid.
+    // Shift+Tab goes back as from any other control.
+    if (key == forms::LeavingKey::Tab && win::GetKeyState(win::VK_SHIFT) >= 0) {
+      grid::Grid& g = *k.grid;
+      const int row = g.CursorRow();
+      if (row >= FirstLineRow && row < g.Rows()) SetCursor(row, NextLineColumn(g, g.CursorColumn()));
+      g.SetFocus();
+    }
   };
   forms::CloseOnLeavingKeys(*c.follow, closeLookup);
   forms::CloseOnLeavingKeys(*c.accounts, closeLookup);
@@ -406,7 +419,8 @@ void VoucherWindow::ReadYear() {
 
 std::string VoucherWindow::OfferedNumber() const {
   if (!m_year || !m_month) return {};
-  return text::IntToText(NextVoucherNumber(m_month->numbers));
+  const std::optional<int> next = NextVoucherNumber(m_month->numbers);
+  return next ? text::IntToText(*next) : std::string();
 }
 
 // ---- Lists ----------------------------------------------------------------
@@ -485,6 +499,9 @@ void VoucherWindow::StartNewVoucher() {
     Say(m_year ? m_month.error() : m_year.error(), shell::ErrorIcon);
     return;
   }
+  // A month whose numbers are used up offers none: the box stays empty and
+  // the window says why.
+  if (!NextVoucherNumber(m_month->numbers)) Say(shell::Outcome::Failure(NumbersUsedUpText()));
   for (int i = 1; i <= 3; ++i) SetSignature(i, "");
   SetHeaderBox(5, "");
   c.totals->SetCellText(0, 1, "");
@@ -524,6 +541,22 @@ void VoucherWindow::RunFunctionKey(int item) {
   }
 }
 
+// After a write: the voucher list shows the month's numbers in order as the
+// write left them, the written voucher selected, and the number box its
+// number as stored (the box's text may have been "007").
+void VoucherWindow::ShowSavedNumber(int number) {
+  Controls& c = *m_controls;
+  c.vouchers.ClearRows();
+  m_selectedVoucher = 0;
+  if (!m_month) return;
+  for (int n : m_month->numbers) {
+    const int row = c.vouchers.InsertRow(std::nullopt, text::IntToText(n));
+    if (n == number) m_selectedVoucher = row;
+  }
+  c.vouchers.SelectedRow(m_selectedVoucher);
+  SetHeaderBox(4, text::IntToText(number));
+}
+
 void VoucherWindow::FindVoucherByNumber() {
   const std::string wanted = m_controls->search->Text();
   if (wanted.empty() || m_controls->vouchers.RowCount() == 0) return;
@@ -546,9 +579,7 @@ void VoucherWindow::SaveNewVoucher() {
   std::string unread;  // why the saved voucher could not be read back
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
-    m_controls->vouchers.InsertRow(std::nullopt, HeaderBox(4));
-    m_selectedVoucher = m_controls->vouchers.RowCount();
-    m_controls->vouchers.SelectedRow(m_selectedVoucher);
+    ShowSavedNumber(r.number);
     Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number);
     if (!read) unread = read.error();
     m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
@@ -575,7 +606,7 @@ void VoucherWindow::ModifyVoucher() {
   std::string unread;  // why the saved voucher could not be read back
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
-    m_controls->vouchers.CellText(m_selectedVoucher, 1, HeaderBox(4));
+    ShowSavedNumber(r.number);
     Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number);
     if (!read) unread = read.error();
     m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
@@ -618,10 +649,21 @@ void VoucherWindow::DeleteVoucher() {
 
 // ---- Printing -----------------------------------------------------------------
 
+// 打印 prints the voucher shown, the one loaded from the voucher list; a
+// header box typed over since it was loaded is refused as 删除 refuses it,
+// so the boxes never name another voucher to print. With none loaded the
+// print finds none ("凭证号不存在，请先保存").
 void VoucherWindow::PrintCurrentVoucher() {
-  const double number = m_selectedVoucher > 0 ? text::TextToNumber(m_controls->vouchers.CellText(m_selectedVoucher, 1)) : -1;
-  const PrepareResult p = PrepareCurrentVoucher(m_books.unit, text::TextToNumber(HeaderBox(1)),
-                                                text::TextToNumber(HeaderBox(2)), number);
+  if (!m_loaded.lines.empty()) {
+    if (const shell::Outcome named = CheckHeaderNamesLoaded(State(), Header(), m_loaded); !named) {
+      Say(named);
+      return;
+    }
+  }
+  const bool loaded = !m_loaded.lines.empty();
+  const PrepareResult p =
+      PrepareCurrentVoucher(m_books.unit, loaded ? m_loaded.lines.front().year : m_heldYear,
+                            loaded ? m_loaded.lines.front().month : m_selectedMonth, loaded ? m_loaded.number : -1);
   Say(p.outcome);
   if (!p.printable) return;
   VoucherReportRequest request;

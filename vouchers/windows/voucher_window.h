@@ -105,6 +105,7 @@ class VoucherWindow : public shell::WindowFrame, public shell::CurrentWindow<Vou
   // The number the month offers a new voucher: "" while the month is not
   // read (no number of an unread month is known to be free).
   std::string OfferedNumber() const;
+  void ShowSavedNumber(int number);
   VoucherHeader Header() const;
   VoucherWindowState State();
   void ReadYear();

@@ -296,6 +296,37 @@ TEST_F(DocumentsWindowTest, ASaveRefusesAReceiptTextComposedFromOtherAmounts) {
   EXPECT_EQ(Asked(script, from), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
 }
 
+// A date changed after 开单 would store the document under a number of the
+// old day: 制作凭证 refuses it until 开单 numbers it for the new day.
+TEST_F(DocumentsWindowTest, ASaveRefusesADocumentWhoseDateChangedSinceIssue) {
+  win::ModalScript script;
+  DocumentsWindow& w = Open(script);
+  w.SetBox("年编辑框", "2024");
+  w.SetBox("月编辑框", "3");
+  w.SetBox("日编辑框", "7");
+  w.Choose("单据类型选择框", 0);
+  w.SetBox("实际发生金额", "500");
+  w.SetBox("单位名称框", "东方商行");
+  w.Choose("组合框6", 0);
+  w.IssueClicked();
+  ASSERT_EQ(w.Form().Find("单据编号框")->Text(), "SH240307t1");
+  w.SetBox("日编辑框", "8");
+  ASSERT_EQ(w.Form().Get<forms::DatePicker>("日期框")->Value().day, 8);
+  std::size_t from = script.Asked().size();
+  w.SaveClicked();
+  ASSERT_EQ(Asked(script, from).size(), 1u);
+  EXPECT_NE(Asked(script, from)[0].first.find("请重新开单"), std::string::npos) << Asked(script, from)[0].first;
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_FALSE(fs::FileExists(m_program / "cwk\\bjbdcwltt.edb"));
+  w.IssueClicked();
+  EXPECT_EQ(w.Form().Find("单据编号框")->Text(), "SH240308t1");
+  from = script.Asked().size();
+  w.SaveClicked();
+  EXPECT_EQ(Asked(script, from), (std::vector<std::pair<std::string, int>>{{"保存完成", 0}}));
+  const auto rows = Rows(m_program / "cwk\\bjbdcwltt.edb");
+  ASSERT_EQ(rows.size(), 1u);
+}
+
 TEST_F(DocumentsWindowTest, TheFundTypeListsTheBankAccountsAndATypeChangeClearsItWithoutAWord) {
   win::ModalScript script;
   DocumentsWindow& w = Open(script);

@@ -10,19 +10,23 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/form.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
 #include "platform/report_viewer/viewer.h"
 #include "platform/store/table.h"
+#include "platform/text/field_kind.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
@@ -281,6 +285,40 @@ TEST_F(TravelWindowTest, AClaimComesBackFromTheHistory) {
   win::PumpMessages();
   EXPECT_FALSE(win::IsWindow(queryWindow));
   EXPECT_EQ(TravelWindow::Current(), nullptr);
+}
+
+// A key the claim number refuses is said at the box, as a refused paste is,
+// rather than dropped unseen so that "1.5" becomes claim 15 without a word.
+TEST_F(TravelWindowTest, TheClaimNumberSaysARefusedKeyAsItSaysARefusedPaste) {
+  TravelWindow& w = Open();
+  auto& number = Named<forms::Edit>(w, "编辑框1");
+  QWidget* box = win::WidgetOf(number.Handle());
+  box->setFocus();
+  const std::optional<text::FieldKind> kind = forms::FieldOf(number);
+  ASSERT_TRUE(kind.has_value());
+  const std::string refusal = text::ReadField(*kind, "1.5").error;
+  ASSERT_FALSE(refusal.empty());
+  struct Case {
+    const char* keys;  // typed one by one, or pasted whole
+    bool pasted;
+    const char* shown;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"15", false, "15", {}},
+      {"1.", false, "1", {refusal}},
+      {"a", false, "", {refusal}},
+      {"1.5", true, "", {refusal}},
+  };
+  for (const Case& c : cases) {
+    number.SetText("");
+    draw::TakeFieldMessages();
+    if (c.pasted)
+      forms::PasteText(number, c.keys);
+    else
+      QTest::keyClicks(box, c.keys);
+    EXPECT_EQ(number.Text(), c.shown) << c.keys;
+    EXPECT_EQ(draw::TakeFieldMessages(), c.said) << c.keys;
+  }
 }
 
 TEST_F(TravelWindowTest, TripDaysFollowTheDates) {

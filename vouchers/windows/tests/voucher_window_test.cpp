@@ -16,13 +16,15 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "shell/books/accounting_context.h"
+#include "shell/books/book_tables.h"
 #include "testing/bound_boxes.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_window.h"
-#include "vouchers/windows/apportionment.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_save.h"
 #include "vouchers/voucher_table.h"
+#include "vouchers/voucher_templates.h"
+#include "vouchers/windows/apportionment.h"
 #include "vouchers/windows/voucher_window.h"
 
 namespace yj::vouchers {
@@ -262,6 +264,40 @@ TEST_F(VoucherWindowTest, TheAccountLookupClosesOnEscAndOnTab) {
   EXPECT_EQ(g.CellText(row, 7), "");
 }
 
+// Tab in the account lookup moves to the next cell of the line, whether an
+// account was chosen or the lookup is left open (from the follow box or from
+// its list), and the next typing goes there, never to the voucher search.
+TEST_F(VoucherWindowTest, TabInTheAccountLookupMovesToTheNextCellOfTheLine) {
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  auto* follow = m_window->Get<forms::Edit>("跟随框");
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  m_window->StartNewVoucher();
+  enum class Leave { AfterChoice, FromFollowBox, FromList };
+  for (Leave leave : {Leave::AfterChoice, Leave::FromFollowBox, Leave::FromList}) {
+    m_window->InsertVoucherLine();
+    const int row = g.Rows() - 1;
+    g.SetCursor(row, col::Account);
+    g.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(follow->HasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    if (leave != Leave::FromFollowBox) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the list
+    if (leave == Leave::AfterChoice) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);    // the choice
+    EXPECT_EQ(g.CellText(row, col::Account), leave == Leave::AfterChoice ? "现金" : "") << int(leave);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(g.CursorRow(), row) << int(leave);
+    EXPECT_EQ(g.CursorColumn(), col::Detail) << int(leave);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(g.CursorColumn(), col::Debit) << int(leave);
+    for (char key : {'1', '2'}) QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(text::TextToNumber(g.CellText(row, col::Debit)), 12) << int(leave);
+    EXPECT_EQ(m_window->Get<forms::Edit>("查询编辑框")->Text(), "") << int(leave);
+  }
+}
+
 TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   m_window->StartNewVoucher();
   TypeLine("gl", 0, 30, 0);
@@ -331,6 +367,157 @@ TEST_F(VoucherWindowTest, ChoosingAMonthOffersItsNextNumber) {
   m_window->SelectVoucherRow(0);
   m_window->SelectMonth(3);
   EXPECT_EQ(m_window->HeaderBox(4), "3");
+}
+
+// 打印 prints the voucher shown: a header box typed over since it was
+// loaded (a month with a voucher of the same number) is refused as 删除
+// refuses it, and the print table never holds another voucher's lines.
+TEST_F(VoucherWindowTest, PrintingPrintsTheVoucherShownNeverATypedHeader) {
+  AddLines({Line(2024, 4, 1, 1, "现金", 58500, 0), Line(2024, 4, 1, 2, "银行存款", 0, 58500)});
+  const std::string printed = shell::ScratchTablePath("pzdyk.edb");
+  // The months and numbers of the print table's lines; empty when none.
+  const auto printedLines = [&] {
+    std::vector<std::pair<int, int>> out;
+    store::Table t;
+    if (!fs::FileExists(printed) || !t.Open(printed, Password())) return out;
+    EXPECT_TRUE(t.ScanLive([&](const store::RecordView& r) {
+      out.push_back({static_cast<int>(r.Number("月")), static_cast<int>(r.Int("号"))});
+      return true;
+    }));
+    EXPECT_TRUE(t.Close());
+    return out;
+  };
+  struct Case {
+    int box;
+    const char* typed;
+    std::string_view refusal;
+  };
+  for (const Case& c :
+       {Case{2, "4", MonthMismatchText}, Case{1, "2023", MonthMismatchText}, Case{4, "2", NumberMismatchText}}) {
+    fs::DeleteFile(printed);
+    m_window->SelectVoucherRow(1);
+    m_window->SetHeaderBox(c.box, c.typed);
+    win::ModalScript script;
+    script.Reply(0);
+    m_window->PrintCurrentVoucher();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(c.refusal)})) << c.box << " " << c.typed;
+    EXPECT_TRUE(printedLines().empty()) << c.box << " " << c.typed;
+  }
+  RegisterVoucherTemplates();
+  m_window->SelectVoucherRow(1);
+  win::ModalScript script;
+  m_window->PrintCurrentVoucher();
+  EXPECT_TRUE(Said(script).empty());
+  // The preview the print opened goes with the test.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != win::WidgetOf(m_window->Handle()) && w->isVisible()) w->close();
+  EXPECT_EQ(printedLines(), (std::vector<std::pair<int, int>>{{3, 1}, {3, 1}}));
+}
+
+// A head line (an account with details) takes no amount: one typed there is
+// refused with its message when it is typed, never shown and then replaced
+// by the sum of its sub-lines at the save. The line takes it once a detail
+// on the same line makes it a plain line.
+TEST_F(VoucherWindowTest, AHeadLineRefusesAnAmountWhenItIsTyped) {
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 0, 0);  // 现金, a plain line
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  const int plain = g.Rows() - 1;
+  TypeLine("ys", 0, 0, 0);  // 应收账款, a three-column account: a head line
+  const int head = g.Rows() - 1;
+  struct Case {
+    int row, column;
+    const char* typed;
+    bool refused;
+  } cases[] = {
+      {head, col::Debit, "100", true}, {head, col::Credit, "0.01", true}, {head, col::Debit, "", false},
+      {head, col::Debit, "0", false},  {plain, col::Debit, "100", false},
+  };
+  for (const Case& c : cases) {
+    win::ModalScript script;
+    script.Reply(0);
+    bool cancel = false;
+    g.Events().beforeChange(c.row, c.column, c.typed, cancel);
+    EXPECT_EQ(cancel, c.refused) << c.row << " " << c.typed;
+    EXPECT_EQ(Said(script),
+              c.refused ? std::vector<std::string>{std::string(HeadLineAmountText)} : std::vector<std::string>{})
+        << c.row << " " << c.typed;
+  }
+  // Typed through the cell's editor, the refused amount never stands in the cell.
+  QWidget* form = win::WidgetOf(m_window->Handle());
+  form->show();
+  QApplication::setActiveWindow(form);
+  g.SetCursor(head, col::Debit);
+  g.SetFocus();
+  {
+    win::ModalScript script;
+    script.Reply(0);
+    QTest::keyClicks(QApplication::focusWidget(), "100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Said(script), (std::vector<std::string>{std::string(HeadLineAmountText)}));
+  }
+  EXPECT_EQ(text::TextToNumber(g.CellText(head, col::Debit)), 0);
+}
+
+// After voucher 999999 of a month 新建 offers no number and says why; a
+// number beyond the box's range set into it is refused by the save, so
+// nothing stores a number the box refuses when typed.
+TEST_F(VoucherWindowTest, AtTheEndOfTheNumbersNewOffersNoneAndSaysSo) {
+  m_window.reset();
+  AddLines({Line(2024, 5, MaxVoucherNumber, 1, "现金", 1, 0), Line(2024, 5, MaxVoucherNumber, 2, "银行存款", 0, 1)});
+  m_window = std::make_unique<VoucherWindow>(m_context);
+  m_window->SetHeaderBox(1, "2024");
+  m_window->SelectMonth(5);
+  EXPECT_EQ(m_window->HeaderBox(4), "");
+  {
+    win::ModalScript script;
+    script.Reply(0);
+    m_window->StartNewVoucher();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{NumbersUsedUpText()}));
+  }
+  EXPECT_EQ(m_window->HeaderBox(4), "");
+  TypeLine("x", 0, 5, 0);
+  TypeLine("yh", 0, 0, 5);
+  m_window->SetHeaderBox(4, "1000000");
+  const std::size_t stored = Lines().size();
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->SaveNewVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"凭证号：必须是 1 到 999999 之间的整数"}));
+  EXPECT_EQ(Lines().size(), stored);
+}
+
+// After 保存 and 修改 the voucher list shows the numbers as stored, in order,
+// with the written voucher selected: never the number box's text ("007")
+// nor a renumbered voucher left at its old place.
+TEST_F(VoucherWindowTest, TheVoucherListShowsTheNumbersAsStoredAfterAWrite) {
+  m_window->StartNewVoucher();
+  TypeLine("x", 0, 5, 0);
+  TypeLine("yh", 0, 0, 5);
+  m_window->SetHeaderBox(4, "007");
+  {
+    win::ModalScript script;
+    script.Reply(0);
+    m_window->SaveNewVoucher();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{"保存成功"}));
+  }
+  EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"1", "2", "7"}));
+  EXPECT_EQ(m_window->HeaderBox(4), "7");
+  m_window->SelectVoucherRow(1);
+  m_window->SetHeaderBox(4, "05");
+  {
+    win::ModalScript script;
+    script.Reply(0);
+    m_window->ModifyVoucher();
+    EXPECT_EQ(Said(script), (std::vector<std::string>{"修改成功"}));
+  }
+  EXPECT_EQ(m_window->VoucherNumbers(), (std::vector<std::string>{"2", "5", "7"}));
+  EXPECT_EQ(m_window->HeaderBox(4), "5");
+  // The list's selection is the voucher written: 删除 asks about it.
+  win::ModalScript script;
+  script.Reply(1);
+  m_window->DeleteVoucher();
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"将要删除5号凭证，请确认。"}));
 }
 
 // A double click that reaches the grid while a double click's cell action
