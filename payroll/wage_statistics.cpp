@@ -187,7 +187,6 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
   if (!sets) return WageStatistics::Failed(sets.error());
   SelectedTables selected = SelectTables(context, period, &setName);
   if (!selected) return WageStatistics::Failed(selected.error);
-  s.leftOut = selected.leftOut;
   std::vector<Selected>& tables = selected.tables;
   std::stable_sort(tables.begin(), tables.end(), [](const Selected& a, const Selected& b) { return a.key < b.key; });
 
@@ -237,6 +236,7 @@ WageStatistics MonthWageStatistics(const PayrollContext& context, const std::str
   }
 
   WageStatisticsTable s;
+  s.leftOut = selected.leftOut;
   s.headerRows = 2;
   const std::vector<std::size_t> order = items.Order();
   for (const std::size_t c : order) s.columns.push_back(items.Title(c));

@@ -302,7 +302,9 @@ TEST(AccountSummaryRange, TotalsBeyondTheAmountRangeAreRefusedByTheirAccount) {
       continue;
     }
     ASSERT_TRUE(saved) << saved.message;
-    const std::vector<SummaryRow> stored = LoadStoredSummary(books.zzkPath, books.password, 2024, 5, 1).value();
+    accounts::LeftOut leftOut;
+    const std::vector<SummaryRow> stored =
+        LoadStoredSummary(books.zzkPath, books.password, 2024, 5, 1, leftOut).value();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(text::MoneyCents(stored[0].debit), c.storedCents);
     EXPECT_EQ(text::MoneyCents(stored[1].credit), c.storedCents);

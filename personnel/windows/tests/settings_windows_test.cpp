@@ -150,7 +150,8 @@ TEST_F(SettingsWindowTest, ColumnDesignAsksBeforeCuttingOrEmptyingKeptValues) {
     grid.SetCell(rowOf("籍贯"), 3, "10");
     grid.SetCell(rowOf("婚况"), 2, "文本型");
   }
-  const auto employees = ReadRosterEmployees(Folder(), Db()).value();
+  std::string leftOut;
+  const auto employees = ReadRosterEmployees(Folder(), Db(), leftOut).value();
   ASSERT_EQ(employees.size(), 3u);
   store::Table roster = Open("rsk\\hmc.edb");
   ASSERT_TRUE(roster.GoTo(3));
