@@ -2,6 +2,7 @@
 #include "accounts/column_structure.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "accounts/account_names.h"
@@ -97,6 +98,22 @@ std::string DroppedColumnsQuestion(const std::vector<std::string>& names) {
   return "栏目“" + Joined(names, "、") + "”在多栏明细中有金额，保存后这些金额将不再保留，是否继续？";
 }
 
+// Copies the lines of `linesPath` into the new table `newLines`; the error
+// when it could not. The copy would pass over damaged lines, and the new
+// table would lack them: lines holding one stay as they are.
+static std::optional<std::string> CarryLinesOver(const shell::AccountingContext& context, const std::string& linesPath,
+                                                 const std::string& newLines) {
+  shell::BookTable target = shell::OpenBookTable(newLines, context.books.databasePassword);
+  shell::BookTable source = shell::OpenBookTable(linesPath, context.books.databasePassword);
+  const store::LiveScanned damaged =
+      source ? source->ScanLiveCounted([](const store::RecordView&) { return true; }) : store::LiveScanned{};
+  if (source && damaged && damaged.damagedRecords > 0)
+    return shell::DamagedRecordsText(linesPath, damaged.damagedRecords, "不能改写");
+  if (!target || !source || !damaged || !target->AppendFrom(source.table()) || !target->Close())
+    return !target ? target.error() : !source ? source.error() : store::LastStoreError();
+  return std::nullopt;
+}
+
 Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::string_view account,
                                  const std::vector<std::string>& listed, std::string_view direction,
                                  const AskQuestion& ask, const FaultHook& faults) {
@@ -175,18 +192,8 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
     return fail();
   }
   if (hadLines) {
-    shell::BookTable target = shell::OpenBookTable(newLines, context.books.databasePassword);
-    shell::BookTable source = shell::OpenBookTable(linesPath, context.books.databasePassword);
-    // The copy passes over damaged lines, and the new pair would lack them:
-    // lines holding one stay as they are.
-    const store::LiveScanned damaged =
-        source ? source->ScanLiveCounted([](const store::RecordView&) { return true; }) : store::LiveScanned{};
-    if (source && damaged && damaged.damagedRecords > 0) {
-      change.Failed(shell::DamagedRecordsText(linesPath, damaged.damagedRecords, "不能改写"));
-      return fail();
-    }
-    if (!target || !source || !damaged || !target->AppendFrom(source.table()) || !target->Close()) {
-      change.Failed(!target ? target.error() : !source ? source.error() : store::LastStoreError());
+    if (std::optional<std::string> error = CarryLinesOver(context, linesPath, newLines)) {
+      change.Failed(*error);
       return fail();
     }
   }

@@ -7,11 +7,11 @@
 
 #include "accounts/account_balances.h"
 #include "accounts/account_tables.h"
+#include "accounts/unit_table.h"
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "accounts/unit_table.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
 

@@ -216,8 +216,7 @@ YearEndOutcome RunYearEndCarryForward(const shell::AccountingContext& context, i
   // A balance beyond the amount range would open the next year as a damaged
   // row: the carry refuses, naming the account, before anything is written.
   for (const AccountBalanceReducer::Result* result : {&generalResult, &detailResult})
-    if (std::string beyond = BalanceRowsRefusal(result->rows, "不能结转"); !beyond.empty())
-      return fail(beyond);
+    if (std::string beyond = BalanceRowsRefusal(result->rows, "不能结转"); !beyond.empty()) return fail(beyond);
 
   // Both balance tables change as one change set of the unit folder: a
   // failure, or a kill at any moment (undone when the unit is next opened),

@@ -124,8 +124,15 @@ std::vector<vouchers::VoucherLine> FourLines() {
 }
 
 vouchers::VoucherHeader Header(const Books& b) {
-  return {text::IntToText(Year), text::IntToText(Month), "15",
-          text::IntToText(vouchers::NextVoucherNumber(b.month->numbers).value_or(1)), "1", "", "", "", "张三"};
+  return {text::IntToText(Year),
+          text::IntToText(Month),
+          "15",
+          text::IntToText(vouchers::NextVoucherNumber(b.month->numbers).value_or(1)),
+          "1",
+          "",
+          "",
+          "",
+          "张三"};
 }
 
 void Save(benchmark::State& st, Books* b) {

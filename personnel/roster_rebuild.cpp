@@ -13,11 +13,11 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/store/value.h"
-#include "platform/text/number_text.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/number_text.h"
+#include "shell/books/book_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/unread_table_text.h"
-#include "shell/books/book_tables.h"
 
 namespace yj::personnel {
 

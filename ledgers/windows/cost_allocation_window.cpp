@@ -36,16 +36,17 @@ CostAllocationWindow::CostAllocationWindow(const LedgerContext& context, const A
   const auto amount = AmountToSpread(m_line);
   const std::string amountText = amount ? text::NumberToText(*amount) : "";
   using enum shell::EntryKind;
-  shell::PlaceControls(f, {
-      {Grid, "高级表格1", "", 8, 8, 616, 144, {}, &m_grid},
-      {Label, "标签1", "分摊额", 634, 10, 50, 20},
-      {Edit, "编辑框1", amountText, 688, 8, 90, 22, text::FieldKind::Amount("分摊金额"), &m_amount},
-      {Label, "标签2", "选择分摊比例", 634, 34, 120, 20},
-      {DropDownList, "组合框1", "", 632, 56, 144, 24, {}, &m_schemes},
-      {Button, "按钮3", "比例编辑", 632, 82, 80, 22},
-      {Button, "按钮1", "分摊", 632, 106, 80, 22},
-      {Button, "按钮2", "保存", 700, 132, 80, 24},
-  });
+  shell::PlaceControls(
+      f, {
+             {Grid, "高级表格1", "", 8, 8, 616, 144, {}, &m_grid},
+             {Label, "标签1", "分摊额", 634, 10, 50, 20},
+             {Edit, "编辑框1", amountText, 688, 8, 90, 22, text::FieldKind::Amount("分摊金额"), &m_amount},
+             {Label, "标签2", "选择分摊比例", 634, 34, 120, 20},
+             {DropDownList, "组合框1", "", 632, 56, 144, 24, {}, &m_schemes},
+             {Button, "按钮3", "比例编辑", 632, 82, 80, 22},
+             {Button, "按钮1", "分摊", 632, 106, 80, 22},
+             {Button, "按钮2", "保存", 700, 132, 80, 24},
+         });
   shell::OnButtonClick(f, "按钮3", [this] { EditSchemesClicked(); });
   shell::OnButtonClick(f, "按钮1", [this] { ApplyClicked(); });
   shell::OnButtonClick(f, "按钮2", [this] { SaveClicked(); });
@@ -162,14 +163,15 @@ AllocationSchemeWindow::AllocationSchemeWindow(const LedgerContext& context, con
     : WindowFrame("编辑分配方案", "编辑分配方案", 385, 290, PlainForm), m_context(context), m_account(account) {
   forms::Form& f = Form();
   using enum shell::EntryKind;
-  shell::PlaceControls(f, {
-      {Label, "标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32},
-      {Edit, "编辑框1", "", 5, 40, 232, 24,
-       shell::TextFieldKind(AllocationSchemeFields(), "方案名称", text::FieldKindId::KeyText), &m_name},
-      {Button, "方案编辑", "保存", 285, 40, 88, 24},
-      {Grid, "方案表", "", 8, 72, 232, 184, {}, &m_grid},
-      {ListBox, "列表框1", "", 245, 72, 128, 184, {}, &m_list},
-  });
+  shell::PlaceControls(
+      f, {
+             {Label, "标签1", "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称", 5, 8, 368, 32},
+             {Edit, "编辑框1", "", 5, 40, 232, 24,
+              shell::TextFieldKind(AllocationSchemeFields(), "方案名称", text::FieldKindId::KeyText), &m_name},
+             {Button, "方案编辑", "保存", 285, 40, 88, 24},
+             {Grid, "方案表", "", 8, 72, 232, 184, {}, &m_grid},
+             {ListBox, "列表框1", "", 245, 72, 128, 184, {}, &m_list},
+         });
   f.Get<forms::Label>("标签1")->SetWordWrap(true);
   m_name->OnGotFocus = [this] { m_name->SetText(""); };
   shell::OnButtonClick(f, "方案编辑", [this] { SaveClicked(); });

@@ -12,8 +12,8 @@
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
 #include "testing/embedded_forms.h"
-#include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/embedded_forms.h"
+#include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_print.h"
 #include "vouchers/voucher_templates.h"
 

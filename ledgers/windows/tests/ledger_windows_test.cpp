@@ -11,23 +11,26 @@
 
 #include <gtest/gtest.h>
 
+#include "ledgers/ledger_reports.h"
+#include "ledgers/ledger_tables.h"
+#include "ledgers/tests/ledger_fixture.h"
 #include "ledgers/windows/account_summary_window.h"
 #include "ledgers/windows/auxiliary_reports_window.h"
 #include "ledgers/windows/cost_allocation_window.h"
-#include "ledgers/ledger_reports.h"
-#include "ledgers/ledger_tables.h"
 #include "ledgers/windows/ledger_window.h"
 #include "ledgers/windows/multi_column_window.h"
 #include "ledgers/windows/period_boxes.h"
-#include "ledgers/tests/ledger_fixture.h"
 #include "platform/draw/field_messages.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
+#include "platform/fs/fs.h"
 #include "platform/grid_controls/editors.h"
 #include "platform/grid_controls/grid.h"
+#include "platform/ini/ini.h"
+#include "platform/report/layout.h"
+#include "platform/report/report_engine.h"
 #include "platform/report_viewer/report_viewer.h"
-#include "platform/fs/fs.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -35,13 +38,10 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "platform/report/layout.h"
-#include "platform/report/report_engine.h"
-#include "platform/ini/ini.h"
 #include "shell/windows/grid_print.h"
 #include "shell/windows/print_settings_table_window.h"
-#include "testing/named_control.h"
 #include "testing/bound_boxes.h"
+#include "testing/named_control.h"
 #include "testing/skin_controls.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_list_view.h"
@@ -596,7 +596,10 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
   } refusals[] = {{0, "abc", "分摊额：只能是数字，最多两位小数"}, {2, "3.333", "房租：最多两位小数"}};
   for (const auto& r : refusals) {
     const std::string kept = r.column == 0 ? amount.Text() : columns.CellText(1, r.column - 1);
-    if (r.column == 0) amount.SetText(r.typed); else columns.SetCellText(1, r.column - 1, r.typed);
+    if (r.column == 0)
+      amount.SetText(r.typed);
+    else
+      columns.SetCellText(1, r.column - 1, r.typed);
     win::ModalScript refusal;
     refusal.Reply(0).Reply(0);
     w.ApplyClicked();
@@ -604,7 +607,10 @@ TEST_F(LedgerWindowsTest, AllocationAppliesASchemeAndSavesTheRow) {
     ASSERT_EQ(refusal.Asked().size(), 2u);
     EXPECT_EQ(refusal.Asked()[1].question.text, r.said);
     EXPECT_FALSE(w.Saved());
-    if (r.column == 0) amount.SetText(kept); else columns.SetCellText(1, r.column - 1, kept);
+    if (r.column == 0)
+      amount.SetText(kept);
+    else
+      columns.SetCellText(1, r.column - 1, kept);
   }
   w.SaveClicked();
   EXPECT_TRUE(w.Saved());

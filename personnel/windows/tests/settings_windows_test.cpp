@@ -9,23 +9,22 @@
 
 #include <tuple>
 
+#include "personnel/optional_items.h"
+#include "personnel/registration_card.h"
+#include "personnel/tests/personnel_fixture.h"
 #include "personnel/windows/birthday_window.h"
 #include "personnel/windows/card_design_window.h"
 #include "personnel/windows/column_visibility_window.h"
 #include "personnel/windows/department_window.h"
-#include "personnel/optional_items.h"
 #include "personnel/windows/optional_items_window.h"
 #include "personnel/windows/personnel_opener.h"
-#include "personnel/registration_card.h"
 #include "personnel/windows/roster_design_window.h"
 #include "personnel/windows/roster_window.h"
-#include "personnel/tests/personnel_fixture.h"
 #include "personnel/windows/window_size_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
 #include "platform/forms/tree_box.h"
-#include "testing/named_control.h"
 #include "platform/fs/fs.h"
 #include "platform/grid_controls/card.h"
 #include "platform/ini/ini.h"
@@ -36,6 +35,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
+#include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
 
 namespace yj::personnel {

@@ -84,7 +84,8 @@ TEST(ReportFormat, MoneyLineDigits) {
   EXPECT_TRUE(MoneyDigits(-1234.5, 6, false).empty());
   // Fourteen slots hold every amount of the amount range.
   EXPECT_EQ(MoneyDigits(999999999999.99, 14, true), V(14, "9"));
-  EXPECT_EQ(MoneySlotNames(14), (V{"千", "百", "十", "亿", "千", "百", "十", "万", "千", "百", "十", "元", "角", "分"}));
+  EXPECT_EQ(MoneySlotNames(14),
+            (V{"千", "百", "十", "亿", "千", "百", "十", "万", "千", "百", "十", "元", "角", "分"}));
   // Beyond the amount range: no digits rather than wrong cents.
   EXPECT_TRUE(MoneyDigits(12345678901234.56, 20, false).empty());
   EXPECT_EQ(MoneySlotNames(11), (V{"亿", "千", "百", "十", "万", "千", "百", "十", "元", "角", "分"}));
