@@ -2,7 +2,9 @@
 #include "personnel/optional_items.h"
 
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
+#include "shell/books/table_access.h"
 
 namespace yj::personnel {
 
@@ -78,6 +80,55 @@ bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem
     if (!document.Set(OptionalItemSection, entry.key, entry.value)) return false;
   }
   return fs::WriteFile(iniPath, document.Text());
+}
+
+shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_view iniPath,
+                                         const shell::PasswordEntry& databasePassword,
+                                         const shell::TreeNodes& catalogue, std::string_view imagePath) {
+  const shell::Outcome failed = shell::Outcome::Failure("保存失败！", shell::ErrorIcon);
+  // The INI's new text, made before anything is written.
+  std::string bytes;
+  if (fs::FileExists(iniPath)) {
+    auto read = fs::ReadFile(iniPath);
+    if (!read) return failed;
+    bytes = std::move(*read);
+  }
+  ini::IniDocument document(bytes);
+  for (const auto& entry : OptionalItemEntries(catalogue)) {
+    if (!document.Set(OptionalItemSection, entry.key, entry.value)) return failed;
+  }
+  const std::string ini(iniPath);
+  const std::string fresh = ini + ".new";
+  const std::string aside = ini + ".old";
+  store::ChangeSet change;
+  if (!change.Begin(store::ChangeFolderFor({fs::ParentFolder(treePath), fs::ParentFolder(iniPath)}))) return failed;
+  const auto given = [&](std::string why) {
+    return shell::Outcome::Failure(
+        store::RollBackAfterFailure(change, why.empty() ? failed.message : why + "\r\n" + failed.message),
+        shell::ErrorIcon);
+  };
+  {
+    shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword);
+    if (!opened) return given(opened.error());
+    bool written = change.Enlist(*opened) && shell::ReplaceTreeRecords(*opened, catalogue);
+    const std::string error = opened->LastError();
+    written = opened->Close() && written;
+    if (!written) return given(error);
+  }
+  // The INI: the new text under a work name, the old file steps aside, the
+  // new one takes its name; the old one goes once the change is kept.
+  if (!fs::DeleteFile(fresh) || !fs::DeleteFile(aside)) return given({});
+  if (!change.EnlistNewFile(fresh) || !fs::WriteFile(fresh, document.Text())) return given({});
+  if (fs::FileExists(ini) &&
+      (!change.EnlistRename(ini, aside) || !fs::RenameFile(ini, aside) || !change.DiscardAfterCommit(aside)))
+    return given({});
+  if (!change.EnlistRename(fresh, ini) || !fs::RenameFile(fresh, ini)) return given({});
+  if (!change.Commit()) return shell::Outcome::Failure(change.LastError() + "\r\n" + failed.message, shell::ErrorIcon);
+  // The old nodes go once the change is kept; flagged ones a failed purge
+  // leaves are passed over by every reader.
+  if (shell::BookTable opened = shell::OpenBookTable(treePath, databasePassword)) (void)opened->Purge();
+  shell::WriteSavedTreeImage(catalogue, imagePath);
+  return shell::Outcome::Success("保存完成！");
 }
 
 std::vector<std::string> ReadOptionalItems(std::string_view iniPath, std::string_view column) {

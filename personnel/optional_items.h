@@ -36,6 +36,14 @@ std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue)
 // Writes the entries to section 人事可选 (keys of other columns stay).
 bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem>& entries);
 
+// 保存 of the catalogue: the tree in `treePath` and its published entries in
+// `iniPath` as one change set, so a failure or a kill at any moment leaves
+// both as before or both as after. `imagePath`: the tree image left for the
+// tree control (see shell::SaveTreeToTable).
+shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_view iniPath,
+                                         const shell::PasswordEntry& databasePassword,
+                                         const shell::TreeNodes& catalogue, std::string_view imagePath);
+
 // The values of one column, split at "&".
 std::vector<std::string> ReadOptionalItems(std::string_view iniPath, std::string_view column);
 

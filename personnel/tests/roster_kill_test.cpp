@@ -1,13 +1,18 @@
 // The roster rebuild killed at every file change and at random moments:
 // after the next start hmc.edb and the design in vedi.ini are both the old
 // ones or both the new ones, and no file set aside by a kept rebuild is
-// left behind.
+// left behind. The same for the ready-made values' 保存: their tree and
+// their entries in vedi.ini.
 #include <gtest/gtest.h>
 
+#include "personnel/optional_items.h"
+#include "personnel/personnel_tables.h"
 #include "personnel/roster_columns.h"
 #include "personnel/roster_rebuild.h"
 #include "personnel/tests/personnel_fixture.h"
 #include "platform/fs/fs.h"
+#include "platform/text/delimited_text.h"
+#include "platform/text/number_text.h"
 #include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
@@ -40,6 +45,44 @@ TEST_F(PersonnelTest, EveryKillOfARebuildLeavesTheOldOrTheNewRosterAndDesign) {
     return all + "\n" + yj::testing::LiveRecords(t);
   };
   const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
+}
+
+TEST_F(PersonnelTest, EveryKillOfTheReadyMadeValuesSaveLeavesTheOldOrTheNewTreeAndEntries) {
+  const std::string tree = fs::JoinPath(Folder(), OptionalItemTableName);
+  shell::TreeNodes catalogue;
+  for (const auto& [title, level] : std::vector<std::pair<std::string, int>>{
+           {"籍贯", 1}, {"北京", 2}, {"上海", 2}, {"婚况", 1}, {"已婚", 2}, {"未婚", 2}}) {
+    shell::TreeNodeRecord node;
+    node.title = title;
+    node.level = level;
+    catalogue.push_back(node);
+  }
+  shell::NumberTreeNodes(catalogue);
+  const std::string image = Path("lsk\\ggfl.dat");
+  ASSERT_TRUE(fs::CreateFolder(Path("lsk")));
+  yj::testing::KillCheck check;
+  check.folder = m_folder.Path();
+  check.routine = [&] {
+    return SaveOptionalItemCatalogue(tree, PersonnelIniPath(Folder()), Db(), catalogue, image).ok;
+  };
+  check.recover = [] {
+    const shell::Outcome recovered = shell::RecoverInterruptedSaves(shell::SharedDataFolders());
+    EXPECT_TRUE(recovered.ok) << recovered.message;
+  };
+  check.snapshot = [&] {
+    std::string all;
+    for (const char* column : {"籍贯", "婚况"})
+      all += std::string(column) + "=" +
+             text::JoinTextArray(ReadOptionalItems(PersonnelIniPath(Folder()), column), "&") + "\n";
+    if (fs::FileExists(PersonnelIniPath(Folder()) + ".old")) all += "vedi.ini.old left\n";
+    const auto nodes = shell::ReadTreeTable(tree, Db());
+    if (!nodes) return all + "cannot read the tree";
+    for (const auto& n : *nodes) all += n.title + ":" + text::IntToText(n.level) + " ";
+    return all;
+  };
+  const yj::testing::KillOutcome out = yj::testing::KillAtEveryStep(check);
+  EXPECT_NE(out.before, out.after);
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
 }
 

@@ -152,15 +152,11 @@ void OptionalItemsWindow::Save() {
     if (const std::string refused = OptionalValueRefusal(m_items.nodes[i].title); !refused.empty())
       return Say(refused + "：" + m_items.nodes[i].title);
   }
-  const shell::Outcome saved =
-      shell::SaveTreeToTable(fs::JoinPath(m_context.personnelFolder, OptionalItemTableName),
-                             m_context.databasePassword, m_items.nodes,
-                             fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
-  if (!saved.ok || !WriteOptionalItems(m_context.personnelIniPath, OptionalItemEntries(m_items.nodes))) {
-    Say((saved.ok ? std::string() : saved.message + "\r\n") + "保存失败！", shell::Icon::Error);
-    return;
-  }
-  Say("保存完成！");
+  const shell::Outcome saved = SaveOptionalItemCatalogue(
+      fs::JoinPath(m_context.personnelFolder, OptionalItemTableName), m_context.personnelIniPath,
+      m_context.databasePassword, m_items.nodes,
+      fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
+  Say(saved.message, saved.ok ? shell::Icon::None : shell::Icon::Error);
 }
 
 }  // namespace yj::personnel

@@ -169,7 +169,7 @@ bool ApplyGroupRenames(store::Table& table, const std::map<std::string, std::str
 // well, its journal stays and the next start finishes it, which the
 // operator is told.
 Outcome Abandon(store::ChangeSet& change, Outcome failure) {
-  if (!change.RollBack()) failure.message += "\n未完成的修改将在下次启动时撤销";
+  failure.message = store::RollBackAfterFailure(change, std::move(failure.message));
   return failure;
 }
 
