@@ -1,6 +1,8 @@
 // The catalogue of ready-made values.
 #include "personnel/optional_items.h"
 
+#include <optional>
+
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
@@ -67,19 +69,30 @@ std::vector<ini::IniItem> OptionalItemEntries(const shell::TreeNodes& catalogue)
   return entries;
 }
 
-bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
-  // One read and one write of the file for the whole catalogue.
+namespace {
+
+// The file's text with the entries set in section 人事可选 (keys of other
+// columns stay); nullopt when the file could not be read or an entry set.
+std::optional<std::string> OptionalItemsIniText(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
   std::string bytes;
   if (fs::FileExists(iniPath)) {
     auto read = fs::ReadFile(iniPath);
-    if (!read) return false;
+    if (!read) return std::nullopt;
     bytes = std::move(*read);
   }
   ini::IniDocument document(bytes);
   for (const auto& entry : entries) {
-    if (!document.Set(OptionalItemSection, entry.key, entry.value)) return false;
+    if (!document.Set(OptionalItemSection, entry.key, entry.value)) return std::nullopt;
   }
-  return fs::WriteFile(iniPath, document.Text());
+  return document.Text();
+}
+
+}  // namespace
+
+bool WriteOptionalItems(std::string_view iniPath, const std::vector<ini::IniItem>& entries) {
+  // One read and one write of the file for the whole catalogue.
+  const std::optional<std::string> text = OptionalItemsIniText(iniPath, entries);
+  return text && fs::WriteFile(iniPath, *text);
 }
 
 shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_view iniPath,
@@ -87,16 +100,8 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
                                          const shell::TreeNodes& catalogue, std::string_view imagePath) {
   const shell::Outcome failed = shell::Outcome::Failure("保存失败！", shell::ErrorIcon);
   // The INI's new text, made before anything is written.
-  std::string bytes;
-  if (fs::FileExists(iniPath)) {
-    auto read = fs::ReadFile(iniPath);
-    if (!read) return failed;
-    bytes = std::move(*read);
-  }
-  ini::IniDocument document(bytes);
-  for (const auto& entry : OptionalItemEntries(catalogue)) {
-    if (!document.Set(OptionalItemSection, entry.key, entry.value)) return failed;
-  }
+  const std::optional<std::string> text = OptionalItemsIniText(iniPath, OptionalItemEntries(catalogue));
+  if (!text) return failed;
   const std::string ini(iniPath);
   const std::string fresh = ini + ".new";
   const std::string aside = ini + ".old";
@@ -118,7 +123,7 @@ shell::Outcome SaveOptionalItemCatalogue(std::string_view treePath, std::string_
   // The INI: the new text under a work name, the old file steps aside, the
   // new one takes its name; the old one goes once the change is kept.
   if (!fs::DeleteFile(fresh) || !fs::DeleteFile(aside)) return given({});
-  if (!change.EnlistNewFile(fresh) || !fs::WriteFile(fresh, document.Text())) return given({});
+  if (!change.EnlistNewFile(fresh) || !fs::WriteFile(fresh, *text)) return given({});
   if (fs::FileExists(ini) &&
       (!change.EnlistRename(ini, aside) || !fs::RenameFile(ini, aside) || !change.DiscardAfterCommit(aside)))
     return given({});
