@@ -31,6 +31,15 @@ bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& pa
   return false;
 }
 
+// Renames a report's grid file aside (grid + ".old") as a step of `change`;
+// the aside file goes once the change is kept, and comes back should it be
+// rolled back.
+bool MoveGridAside(store::ChangeSet& change, const std::string& grid) {
+  const std::string aside = grid + ".old";
+  return fs::DeleteFile(aside) && change.EnlistRename(grid, aside) && fs::RenameFile(grid, aside) &&
+         change.DiscardAfterCommit(aside);
+}
+
 }  // namespace
 
 std::vector<store::FieldSpec> ReportDefinitionFields() {
@@ -132,12 +141,9 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
   if (writeGrid) {
     // The old grid steps aside (no copy) and the new one is written in its
     // place; the change set puts the old one back on a failure or a kill.
-    const std::string aside = gridPath + ".old";
     if (!fs::CreateFolder(fs::ParentFolder(gridPath))) return given(failed);
     if (fs::FileExists(gridPath)) {
-      if (!fs::DeleteFile(aside) || !change.EnlistRename(gridPath, aside) || !fs::RenameFile(gridPath, aside) ||
-          !change.DiscardAfterCommit(aside))
-        return given(failed);
+      if (!MoveGridAside(change, gridPath)) return given(failed);
     }
     if (!change.EnlistNewFile(gridPath) || !writeGrid(gridPath)) return given(failed);
   }
@@ -180,10 +186,7 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
     if (!table.Close() || !deleted) return given();
   }
   if (gridGoes) {
-    const std::string aside = grid + ".old";
-    if (!fs::DeleteFile(aside) || !change.EnlistRename(grid, aside) || !fs::RenameFile(grid, aside) ||
-        !change.DiscardAfterCommit(aside))
-      return given();
+    if (!MoveGridAside(change, grid)) return given();
   }
   if (!change.Commit()) return given();
   // Tidying only: flagged rows a failed purge leaves are passed over.
