@@ -348,7 +348,7 @@ void StoreNewFile(benchmark::State& state, const StoreSide& side, bool sorted) {
     state.PauseTiming();
     RemoveTable(target);
     state.ResumeTiming();
-    const bool ok = sorted ? side.table->SortTo(target, "摘要") : side.table->CopyTo(target, {}, test);
+    const bool ok = sorted ? side.table->SortTo(target, "摘要").ok : side.table->CopyTo(target, {}, test).ok;
     if (!ok) return state.SkipWithError(side.table->LastError().c_str());
     state.PauseTiming();
     if (StoreCount(target, side.password) != expected) return state.SkipWithError("wrong count");

@@ -118,10 +118,12 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
     store::Table& t = opened.table();
     // The chosen record, looked for so that a read that fails is said as
     // such, never as a set that is gone.
-    const store::Found chosen =
-        record < 1 ? store::Found{Status::Ok()}
-                   : t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() == record && r.Text(set_field::Name) == name; },
-                                 record);
+    const store::Found chosen = record < 1 ? store::Found{{Status::Ok()}}
+                                           : t.FindFirst(
+                                                 [&](const store::RecordView& r) {
+                                                   return r.RecordNumber() == record && r.Text(set_field::Name) == name;
+                                                 },
+                                                 record);
     if (!chosen)
       return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), chosen.error), shell::ErrorIcon);
     if (chosen.record != record)

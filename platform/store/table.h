@@ -101,33 +101,46 @@ struct OpenOptions {
   bool readOnly = false;
 };
 
+// Every answer of a routine that passes over damaged records (whose values
+// cannot be read, so no test can tell whether they match) carries how many
+// it passed over, as far as it went: a caller whose answer "none", a total
+// or a copy may lack one of them says so (or refuses), never silently.
+struct [[nodiscard]] PassedOver : Status {
+  std::int64_t damagedRecords = 0;
+};
+
 // The answer of FindFirst: `record` is the number of the first matching
 // record, 0 when none matches; not ok (and `record` 0) when the table could
-// not be read, with the reason in `error`.
-struct [[nodiscard]] Found : Status {
+// not be read, with the reason in `error`. A "none" with damaged records
+// passed over is not certain: one of them may have matched.
+struct [[nodiscard]] Found : PassedOver {
   std::int64_t record = 0;
+  // True when the record was found, or none matched and no damaged record
+  // was passed over: the answer does not hang on an unread record.
+  bool Certain() const { return record != 0 || damagedRecords == 0; }
 };
 
 // The answers of Count, Sum and Max: the total over the matching records;
 // not ok (and the total 0 / none) when the table could not be read, so a
 // caller never takes a failed read for "no records" or "nothing owed".
-struct [[nodiscard]] Counted : Status {
+struct [[nodiscard]] Counted : PassedOver {
   std::int64_t count = 0;
 };
-struct [[nodiscard]] Summed : Status {
+struct [[nodiscard]] Summed : PassedOver {
   double sum = 0;
 };
 // `value` is the largest value, none when no record matches.
-struct [[nodiscard]] Largest : Status {
+struct [[nodiscard]] Largest : PassedOver {
   std::optional<double> value;
 };
+// The answer of CopyTo, SortTo and AppendFrom: not ok when nothing was
+// copied; else `damagedRecords` says how many records could not be copied.
+struct [[nodiscard]] Copied : PassedOver {};
 // The answer of a live scan that counts what it passed over: not ok when
 // the table could not be read; else the number of damaged records passed
 // over, whose values cannot be read, so that the caller says them and
 // never counts a figure without them silently.
-struct [[nodiscard]] LiveScanned : Status {
-  std::int64_t damagedRecords = 0;
-};
+struct [[nodiscard]] LiveScanned : PassedOver {};
 
 enum class SortOrder { Ascending, Descending };
 
@@ -269,16 +282,16 @@ class Table {
   // fields when none are named; types and widths from this table). The new
   // table has this table's password. A target open in this program is not
   // replaced (the copy fails); likewise for SortTo.
-  [[nodiscard]] bool CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames = {},
-              const RecordTest& test = {}) const;
+  [[nodiscard]] Copied CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames = {},
+                              const RecordTest& test = {}) const;
   // Writes the matching records, sorted by one field, into a new table file
   // with all fields, replacing a file there. The sort is stable; texts compare
   // by their GBK bytes as unsigned values, numbers and dates by value.
-  [[nodiscard]] bool SortTo(std::string_view targetPath, std::string_view fieldName, SortOrder order = SortOrder::Ascending,
-              const RecordTest& test = {}) const;
+  [[nodiscard]] Copied SortTo(std::string_view targetPath, std::string_view fieldName,
+                              SortOrder order = SortOrder::Ascending, const RecordTest& test = {}) const;
   // Adds the matching records of `source`, each value into the field of the
   // same name (converted to its type); fields without a match stay empty.
-  [[nodiscard]] bool AppendFrom(const Table& source, const RecordTest& test = {});
+  [[nodiscard]] Copied AppendFrom(const Table& source, const RecordTest& test = {});
 
   // ---- Structure and password ---------------------------------------------
   [[nodiscard]] bool RenameField(std::string_view oldName, std::string_view newName);

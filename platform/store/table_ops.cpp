@@ -212,7 +212,7 @@ constexpr int WholeImage = -2;
 
 template <typename Visit>
 bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t from, Visit visit,
-                 int field = WholeImage) {
+                 int field = WholeImage, std::int64_t* damaged = nullptr) {
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   MemoWatch watch(state);
@@ -222,6 +222,7 @@ bool ForMatching(const Table::Impl& impl, const RecordTest& test, std::uint64_t 
                                     static_cast<bool>(test)};
   const bool ok = state->ScanLazy(
       from, state->Count(), needs, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+        if (!image && damaged) ++*damaged;
         if (!image || Deleted(image, lazy)) return true;
         const bool match =
             !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
@@ -255,14 +256,15 @@ Answer FailedAnswer(const std::string& reason) {
 Found Table::FindFirst(const RecordTest& test, std::int64_t from) const {
   if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Found>(LastError());
   std::uint64_t number = 0;
-  const bool ok = ForMatching(*m_impl, test, static_cast<std::uint64_t>(std::max<std::int64_t>(from, 1)),
-                              [&](std::uint64_t n, const unsigned char*) {
-                                number = n;
-                                return false;
-                              },
-                              -1);
-  if (!ok) return FailedAnswer<Found>(LastError());
   Found found;
+  const bool ok = ForMatching(
+      *m_impl, test, static_cast<std::uint64_t>(std::max<std::int64_t>(from, 1)),
+      [&](std::uint64_t n, const unsigned char*) {
+        number = n;
+        return false;
+      },
+      -1, &found.damagedRecords);
+  if (!ok) return FailedAnswer<Found>(LastError());
   found.ok = true;
   found.record = static_cast<std::int64_t>(number);
   return found;
@@ -271,15 +273,15 @@ Found Table::FindFirst(const RecordTest& test, std::int64_t from) const {
 Counted Table::Count(const RecordTest& test) const {
   if (!m_impl->state) return m_impl->Fail("表未打开"), FailedAnswer<Counted>(LastError());
   std::int64_t count = 0;
+  Counted counted;
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t, const unsigned char*) {
         ++count;
         return true;
       },
-      -1);
+      -1, &counted.damagedRecords);
   if (!ok) return FailedAnswer<Counted>(LastError());
-  Counted counted;
   counted.ok = true;
   counted.count = count;
   return counted;
@@ -292,15 +294,15 @@ Summed Table::Sum(int position, const RecordTest& test) const {
     return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), FailedAnswer<Summed>(LastError());
   const StoredField& f = m_impl->GetSchema().fields[i];
   double sum = 0;
+  Summed summed;
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
         sum += NumberOf(f, image, lazy, m_impl->state.get());
         return true;
       },
-      i);
+      i, &summed.damagedRecords);
   if (!ok) return FailedAnswer<Summed>(LastError());
-  Summed summed;
   summed.ok = true;
   summed.sum = sum;
   return summed;
@@ -320,6 +322,7 @@ Largest Table::Max(int position, const RecordTest& test) const {
     return m_impl->Fail("字段不存在：第" + std::to_string(position) + "个字段"), FailedAnswer<Largest>(LastError());
   const StoredField& f = m_impl->GetSchema().fields[i];
   std::optional<double> best;
+  Largest largest;
   const bool ok = ForMatching(
       *m_impl, test, 1,
       [&](std::uint64_t, const unsigned char* image, const detail::LazyRecord* lazy) {
@@ -327,9 +330,8 @@ Largest Table::Max(int position, const RecordTest& test) const {
         if (!best || v > *best) best = v;
         return true;
       },
-      i);
+      i, &largest.damagedRecords);
   if (!ok) return FailedAnswer<Largest>(LastError());
-  Largest largest;
   largest.ok = true;
   largest.value = best;
   return largest;
@@ -530,192 +532,225 @@ bool Table::SetPassword(std::string_view password) {
 
 // ---- new files from this table -----------------------------------------------------------
 
-bool Table::CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames,
-                   const RecordTest& test) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开");
-  TableState* state = m_impl->state.get();
-  const Schema& from = state->GetSchema();
-  std::vector<FieldSpec> fieldList;
-  if (fieldNames.empty()) {
-    fieldList = detail::SchemaSpecs(from);
+namespace {
+
+// The answer of a copy whose work `copy` did (false with the reason left in
+// the table's error), with the damaged records it passed over.
+template <typename Work>
+Copied CopiedAnswer(const Table& table, Copied& copied, Work copy) {
+  if (copy()) {
+    copied.ok = true;
   } else {
-    for (const auto& name : fieldNames) {
-      const int i = from.Find(name);
-      if (i < 0) return m_impl->Fail("字段不存在：" + name);
-      fieldList.push_back({from.fields[i].name, from.fields[i].type, from.fields[i].width});
-    }
+    copied.error = table.LastError().empty() ? std::string("复制失败") : table.LastError();
+    copied.damagedRecords = 0;
   }
-  std::string error;
-  auto schema = detail::BuildSchema(fieldList, &error);
-  if (!schema) return m_impl->Fail(error);
-  const std::string shown(targetPath);
-  const auto native = fs::NativePath(targetPath);
-  if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
-  detail::TableWriter writer;
-  if (!writer.Begin(native, *schema, state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
-  const auto map = MapFields(from, *schema);
-  bool failed = false;
-  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
-    unsigned char* out = writer.NewRecord();
-    if (!FillMapped(map, from, image, state, *schema, out, &writer, &error)) failed = true;
-    return !failed;
-  });
-  if (!ok) {
-    writer.Abandon();
-    return false;
-  }
-  if (failed) {
-    writer.Abandon();
-    return m_impl->Fail(error + "：" + shown);
-  }
-  if (!writer.Finish(&error) || !writer.Install(&error)) return m_impl->Fail(error + "：" + shown);
-  return true;
+  return copied;
 }
 
-bool Table::SortTo(std::string_view targetPath, std::string_view fieldName, SortOrder order,
-                   const RecordTest& test) const {
-  if (!m_impl->state) return m_impl->Fail("表未打开");
-  TableState* state = m_impl->state.get();
-  const Schema& schema = state->GetSchema();
-  const int k = schema.Find(fieldName);
-  if (k < 0) return m_impl->Fail("字段不存在：" + std::string(fieldName));
-  const StoredField& key = schema.fields[k];
-  const std::uint32_t rb = schema.recordBytes;
-  // The keys and numbers of the matching records are held, not the records:
-  // fixed-length keys in one flat buffer, memo keys in strings.
-  const std::size_t keyBytes = detail::FixedKeyBytes(key);
-  std::vector<unsigned char> flatKeys;
-  std::vector<std::string> keys;
-  std::vector<std::uint64_t> numbers;  // ascending
-  if (keyBytes > 0) flatKeys.reserve(static_cast<std::size_t>(state->Count()) * keyBytes);
-  if (!ForMatching(
-          *m_impl, test, 1,
-          [&](std::uint64_t number, const unsigned char* image) {
-            const std::string k = detail::FieldKey(key, image, state);
-            if (keyBytes > 0) {
-              flatKeys.insert(flatKeys.end(), k.begin(), k.end());
-            } else {
-              keys.push_back(k);
-            }
-            numbers.push_back(number);
-            return true;
-          },
-          k))
-    return false;
-  const std::size_t count = numbers.size();
-  auto less = [&](std::size_t a, std::size_t b) {
-    if (keyBytes > 0) return std::memcmp(flatKeys.data() + a * keyBytes, flatKeys.data() + b * keyBytes, keyBytes) < 0;
-    return keys[a] < keys[b];
-  };
-  std::vector<std::size_t> placeOf(count);  // where each matching record goes in the new file
-  {
-    std::vector<std::size_t> orderOf(count);
-    std::iota(orderOf.begin(), orderOf.end(), std::size_t{0});
-    if (order == SortOrder::Ascending) {
-      std::stable_sort(orderOf.begin(), orderOf.end(), less);
-    } else {
-      std::stable_sort(orderOf.begin(), orderOf.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });
-    }
-    for (std::size_t place = 0; place < count; ++place) placeOf[orderOf[place]] = place;
-  }
-  std::vector<unsigned char>().swap(flatKeys);
-  std::vector<std::string>().swap(keys);
+}  // namespace
 
-  const std::string shown(targetPath);
-  const auto native = fs::NativePath(targetPath);
-  std::string error;
-  if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
-  detail::TableWriter writer;
-  if (!writer.Begin(native, Renewed(schema), state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
-  // The new file is written in stretches of the sorted order: the records of
-  // a stretch are gathered in one pass over this table, in the order of
-  // their numbers, into their places in a buffer, then written in order.
-  const std::size_t perPass = std::max<std::size_t>(1, SortPassBytes / rb);
-  std::vector<unsigned char> images(std::min(count, perPass) * rb);
-  std::vector<std::uint64_t> passNumbers;
-  std::vector<std::size_t> passPlaces;
-  for (std::size_t low = 0; low < count; low += perPass) {
-    const std::size_t high = std::min(count, low + perPass);
-    passNumbers.clear();
-    passPlaces.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (placeOf[i] < low || placeOf[i] >= high) continue;
-      passNumbers.push_back(numbers[i]);
-      passPlaces.push_back(placeOf[i] - low);
-    }
-    bool damaged = false;
-    if (!state->Gather(passNumbers, [&](std::size_t x, const unsigned char* image) {
-          if (!image) {
-            error = RecordText(passNumbers[x]) + "已损坏";
-            damaged = true;
-            return false;
-          }
-          std::memcpy(images.data() + passPlaces[x] * rb, image, rb);
-          return true;
-        })) {
-      writer.Abandon();
-      return m_impl->FailFromState();
-    }
-    if (damaged) {
-      writer.Abandon();
-      return m_impl->Fail(error + "：" + m_impl->path);
-    }
-    for (std::size_t place = 0; place < high - low; ++place) {
-      if (!CopyImageInto(writer, schema, images.data() + place * rb, state, &error)) {
-        writer.Abandon();
-        return m_impl->Fail(error + "：" + shown);
+Copied Table::CopyTo(std::string_view targetPath, const std::vector<std::string>& fieldNames,
+                     const RecordTest& test) const {
+  Copied copied;
+  return CopiedAnswer(*this, copied, [&]() -> bool {
+    if (!m_impl->state) return m_impl->Fail("表未打开");
+    TableState* state = m_impl->state.get();
+    const Schema& from = state->GetSchema();
+    std::vector<FieldSpec> fieldList;
+    if (fieldNames.empty()) {
+      fieldList = detail::SchemaSpecs(from);
+    } else {
+      for (const auto& name : fieldNames) {
+        const int i = from.Find(name);
+        if (i < 0) return m_impl->Fail("字段不存在：" + name);
+        fieldList.push_back({from.fields[i].name, from.fields[i].type, from.fields[i].width});
       }
     }
-  }
-  if (!writer.Finish(&error) || !writer.Install(&error)) return m_impl->Fail(error + "：" + shown);
-  return true;
-}
-
-bool Table::AppendFrom(const Table& source, const RecordTest& test) {
-  if (!m_impl->state) return m_impl->Fail("表未打开");
-  if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
-  if (!source.m_impl->state) return m_impl->Fail("来源表未打开");
-  TableState* from = source.m_impl->state.get();
-  TableState* to = m_impl->state.get();
-  const Schema& fromSchema = from->GetSchema();
-  const Schema& toSchema = to->GetSchema();
-  const auto map = MapFields(fromSchema, toSchema);
-  const bool same = from == to;
-  std::vector<unsigned char> copy(fromSchema.recordBytes);
-  std::string error;
-  bool failed = false;
-  const std::uint64_t held = to->Count();
-  const std::size_t memoHeld = to->MemoHeldBytes();
-  const bool ok = ForMatching(*source.m_impl, test, 1, [&](std::uint64_t, const unsigned char* image) {
-    std::memcpy(copy.data(), image, copy.size());  // `image` may move when records are added
-    unsigned char* out = to->AppendBlank();
-    if (!out) {
-      error = to->LastError();
-      failed = true;
+    std::string error;
+    auto schema = detail::BuildSchema(fieldList, &error);
+    if (!schema) return m_impl->Fail(error);
+    const std::string shown(targetPath);
+    const auto native = fs::NativePath(targetPath);
+    if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
+    detail::TableWriter writer;
+    if (!writer.Begin(native, *schema, state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
+    const auto map = MapFields(from, *schema);
+    bool failed = false;
+    const bool ok = ForMatching(
+        *m_impl, test, 1,
+        [&](std::uint64_t, const unsigned char* image) {
+          unsigned char* out = writer.NewRecord();
+          if (!FillMapped(map, from, image, state, *schema, out, &writer, &error)) failed = true;
+          return !failed;
+        },
+        WholeImage, &copied.damagedRecords);
+    if (!ok) {
+      writer.Abandon();
       return false;
     }
-    if (!FillMapped(map, fromSchema, copy.data(), from, toSchema, out, to->Sink(), &error)) {
-      to->DropLastAppended();
-      failed = true;
-      return false;
+    if (failed) {
+      writer.Abandon();
+      return m_impl->Fail(error + "：" + shown);
     }
-    if (!same && !to->CommitIfLarge()) {
-      error = to->LastError();
-      failed = true;
-      return false;
-    }
+    if (!writer.Finish(&error) || !writer.Install(&error)) return m_impl->Fail(error + "：" + shown);
     return true;
   });
-  if (!ok || failed) {
-    // Records added by this call and still held go again (a damaged value
-    // met half way must not leave half the records added).
-    while (to->Count() > held && to->DropLastAppended()) {
+}
+
+Copied Table::SortTo(std::string_view targetPath, std::string_view fieldName, SortOrder order,
+                     const RecordTest& test) const {
+  Copied copied;
+  return CopiedAnswer(*this, copied, [&]() -> bool {
+    if (!m_impl->state) return m_impl->Fail("表未打开");
+    TableState* state = m_impl->state.get();
+    const Schema& schema = state->GetSchema();
+    const int k = schema.Find(fieldName);
+    if (k < 0) return m_impl->Fail("字段不存在：" + std::string(fieldName));
+    const StoredField& key = schema.fields[k];
+    const std::uint32_t rb = schema.recordBytes;
+    // The keys and numbers of the matching records are held, not the records:
+    // fixed-length keys in one flat buffer, memo keys in strings.
+    const std::size_t keyBytes = detail::FixedKeyBytes(key);
+    std::vector<unsigned char> flatKeys;
+    std::vector<std::string> keys;
+    std::vector<std::uint64_t> numbers;  // ascending
+    if (keyBytes > 0) flatKeys.reserve(static_cast<std::size_t>(state->Count()) * keyBytes);
+    if (!ForMatching(
+            *m_impl, test, 1,
+            [&](std::uint64_t number, const unsigned char* image) {
+              const std::string k = detail::FieldKey(key, image, state);
+              if (keyBytes > 0) {
+                flatKeys.insert(flatKeys.end(), k.begin(), k.end());
+              } else {
+                keys.push_back(k);
+              }
+              numbers.push_back(number);
+              return true;
+            },
+            k, &copied.damagedRecords))
+      return false;
+    const std::size_t count = numbers.size();
+    auto less = [&](std::size_t a, std::size_t b) {
+      if (keyBytes > 0)
+        return std::memcmp(flatKeys.data() + a * keyBytes, flatKeys.data() + b * keyBytes, keyBytes) < 0;
+      return keys[a] < keys[b];
+    };
+    std::vector<std::size_t> placeOf(count);  // where each matching record goes in the new file
+    {
+      std::vector<std::size_t> orderOf(count);
+      std::iota(orderOf.begin(), orderOf.end(), std::size_t{0});
+      if (order == SortOrder::Ascending) {
+        std::stable_sort(orderOf.begin(), orderOf.end(), less);
+      } else {
+        std::stable_sort(orderOf.begin(), orderOf.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });
+      }
+      for (std::size_t place = 0; place < count; ++place) placeOf[orderOf[place]] = place;
     }
-    if (to->Count() == held) to->DropMemoHeldAfter(memoHeld);
-    if (!ok) return m_impl->Fail(source.m_impl->state ? source.m_impl->state->LastError() : source.m_impl->error);
-    return m_impl->Fail(error);
-  }
-  return to->CommitIfLarge() || m_impl->FailFromState();
+    std::vector<unsigned char>().swap(flatKeys);
+    std::vector<std::string>().swap(keys);
+
+    const std::string shown(targetPath);
+    const auto native = fs::NativePath(targetPath);
+    std::string error;
+    if (!PrepareTarget(native, shown, &error)) return m_impl->Fail(error);
+    detail::TableWriter writer;
+    if (!writer.Begin(native, Renewed(schema), state->Cipher(), &error)) return m_impl->Fail(error + "：" + shown);
+    // The new file is written in stretches of the sorted order: the records of
+    // a stretch are gathered in one pass over this table, in the order of
+    // their numbers, into their places in a buffer, then written in order.
+    const std::size_t perPass = std::max<std::size_t>(1, SortPassBytes / rb);
+    std::vector<unsigned char> images(std::min(count, perPass) * rb);
+    std::vector<std::uint64_t> passNumbers;
+    std::vector<std::size_t> passPlaces;
+    for (std::size_t low = 0; low < count; low += perPass) {
+      const std::size_t high = std::min(count, low + perPass);
+      passNumbers.clear();
+      passPlaces.clear();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (placeOf[i] < low || placeOf[i] >= high) continue;
+        passNumbers.push_back(numbers[i]);
+        passPlaces.push_back(placeOf[i] - low);
+      }
+      bool damaged = false;
+      if (!state->Gather(passNumbers, [&](std::size_t x, const unsigned char* image) {
+            if (!image) {
+              error = RecordText(passNumbers[x]) + "已损坏";
+              damaged = true;
+              return false;
+            }
+            std::memcpy(images.data() + passPlaces[x] * rb, image, rb);
+            return true;
+          })) {
+        writer.Abandon();
+        return m_impl->FailFromState();
+      }
+      if (damaged) {
+        writer.Abandon();
+        return m_impl->Fail(error + "：" + m_impl->path);
+      }
+      for (std::size_t place = 0; place < high - low; ++place) {
+        if (!CopyImageInto(writer, schema, images.data() + place * rb, state, &error)) {
+          writer.Abandon();
+          return m_impl->Fail(error + "：" + shown);
+        }
+      }
+    }
+    if (!writer.Finish(&error) || !writer.Install(&error)) return m_impl->Fail(error + "：" + shown);
+    return true;
+  });
+}
+
+Copied Table::AppendFrom(const Table& source, const RecordTest& test) {
+  Copied copied;
+  return CopiedAnswer(*this, copied, [&]() -> bool {
+    if (!m_impl->state) return m_impl->Fail("表未打开");
+    if (m_impl->readOnly) return m_impl->Fail("表文件以只读方式打开，不能写入：" + m_impl->path);
+    if (!source.m_impl->state) return m_impl->Fail("来源表未打开");
+    TableState* from = source.m_impl->state.get();
+    TableState* to = m_impl->state.get();
+    const Schema& fromSchema = from->GetSchema();
+    const Schema& toSchema = to->GetSchema();
+    const auto map = MapFields(fromSchema, toSchema);
+    const bool same = from == to;
+    std::vector<unsigned char> copy(fromSchema.recordBytes);
+    std::string error;
+    bool failed = false;
+    const std::uint64_t held = to->Count();
+    const std::size_t memoHeld = to->MemoHeldBytes();
+    const bool ok = ForMatching(
+        *source.m_impl, test, 1,
+        [&](std::uint64_t, const unsigned char* image) {
+          std::memcpy(copy.data(), image, copy.size());  // `image` may move when records are added
+          unsigned char* out = to->AppendBlank();
+          if (!out) {
+            error = to->LastError();
+            failed = true;
+            return false;
+          }
+          if (!FillMapped(map, fromSchema, copy.data(), from, toSchema, out, to->Sink(), &error)) {
+            to->DropLastAppended();
+            failed = true;
+            return false;
+          }
+          if (!same && !to->CommitIfLarge()) {
+            error = to->LastError();
+            failed = true;
+            return false;
+          }
+          return true;
+        },
+        WholeImage, &copied.damagedRecords);
+    if (!ok || failed) {
+      // Records added by this call and still held go again (a damaged value
+      // met half way must not leave half the records added).
+      while (to->Count() > held && to->DropLastAppended()) {
+      }
+      if (to->Count() == held) to->DropMemoHeldAfter(memoHeld);
+      if (!ok) return m_impl->Fail(source.m_impl->state ? source.m_impl->state->LastError() : source.m_impl->error);
+      return m_impl->Fail(error);
+    }
+    return to->CommitIfLarge() || m_impl->FailFromState();
+  });
 }
 
 // ---- indexes -------------------------------------------------------------------------------

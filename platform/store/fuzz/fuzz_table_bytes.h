@@ -190,7 +190,7 @@ inline std::size_t RunFiles(std::string_view edb, std::string_view edt, std::str
   seen += t.AddRecord({Value(1), Value("x"), Value(2.5)});
   if (t.GoFirst()) seen += t.Write(1, Value("7"));
   seen += t.ReplaceWhere({}, [](const RecordView& r, RecordEdit& edit) { edit.Set(1, r.Text(1) + "y"); });
-  seen += t.CopyTo(fs::ProgramPath(folder / "copy.edb"));
+  seen += t.CopyTo(fs::ProgramPath(folder / "copy.edb")).ok;
   seen += t.DeleteWhere([](const RecordView& r) { return r.RecordNumber() % 3 == 0; });
   seen += t.Purge();
   seen += ReadEverything(t);

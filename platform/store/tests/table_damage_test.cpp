@@ -142,6 +142,36 @@ TEST_F(TableDamage, TheLiveScanPassesOverFlaggedAndDamagedRecords) {
     EXPECT_EQ(inParts.damagedRecords, 1);
     EXPECT_EQ(live, (std::vector<std::int64_t>{1, 4}));
 
+    // Every condition routine and copy says how many damaged records it
+    // passed over (as far as it went), so that a "none" that may hang on
+    // one is never taken as certain.
+    auto named = [](std::string name) { return [name](const RecordView& r) { return r.Text("名称") == name; }; };
+    const Found beyond = t.FindFirst(named("名2"));
+    EXPECT_TRUE(beyond.ok && beyond.record == 0 && beyond.damagedRecords == 1 && !beyond.Certain());
+    const Found after = t.FindFirst(named("名4"));
+    EXPECT_TRUE(after.ok && after.record == 4 && after.damagedRecords == 1 && after.Certain());
+    const Found before = t.FindFirst(named("名1"));
+    EXPECT_TRUE(before.ok && before.record == 1 && before.damagedRecords == 0 && before.Certain());
+    const Counted count = t.Count();
+    EXPECT_TRUE(count.ok && count.count == 2 && count.damagedRecords == 1);
+    const Summed sum = t.Sum("金额");
+    EXPECT_TRUE(sum.ok && sum.damagedRecords == 1);
+    const Largest largest = t.Max("编号");
+    EXPECT_TRUE(largest.ok && largest.value == 4.0 && largest.damagedRecords == 1);
+    const Copied copied = t.CopyTo(PathOf("c.edb"));
+    EXPECT_TRUE(copied.ok && copied.damagedRecords == 1) << copied.error;
+    const Copied sorted = t.SortTo(PathOf("o.edb"), "名称");
+    EXPECT_TRUE(sorted.ok && sorted.damagedRecords == 1) << sorted.error;
+    {
+      Table target;
+      ASSERT_TRUE(target.Open(PathOf("c.edb"), password));
+      EXPECT_EQ(target.RecordCount(), 2);
+      const Copied appended = target.AppendFrom(t);
+      EXPECT_TRUE(appended.ok && appended.damagedRecords == 1) << appended.error;
+      EXPECT_EQ(target.RecordCount(), 4);
+      EXPECT_TRUE(target.Close());
+    }
+
     // A visit that stops ends the scan; a closed table is an error.
     live.clear();
     EXPECT_TRUE(t.ScanLive([&](const RecordView& r) { return live.push_back(r.RecordNumber()), false; }));
