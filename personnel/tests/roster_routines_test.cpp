@@ -309,6 +309,13 @@ TEST_F(PersonnelTest, TheRosterReadersSayTheDamagedRecordsTheyLeaveOut) {
          BuildRosterColumns(report, LoadRosterColumnTable(Folder(), Db()), true);
          return static_cast<std::size_t>(FeedRosterRecords(report, Roster(), Db(), leftOut).value());
        }},
+      {"a query",
+       [&](std::string& leftOut) {
+         const QueryResult found =
+             QueryRosterByDepartment(Roster(), RosterQueryTablePath(m_folder.Path()), Db(), "总部");
+         leftOut = found.value().leftOut;
+         return static_cast<std::size_t>(found->count);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reader);
