@@ -112,6 +112,10 @@ Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& con
   const store::Found at =
       t.FindFirst(WageMonthTest(std::string(setName), std::string(yearText), std::string(monthText)));
   if (!at) return Answer::Failed(shell::UnreadTableText(opened.path(), at.error));
+  // The month may be the damaged record: it is not shown as a month with
+  // no wages, which a save would then add a second time.
+  if (!at.Certain())
+    return Answer::Failed(shell::DamagedRecordsText(opened.path(), at.damagedRecords, "不能读取本月工资表"));
   if (at.record == 0) return Answer::Ok(std::nullopt);
   if (!t.GoTo(at.record)) return Answer::Failed(shell::UnreadTableText(t));
   using namespace wage_field;
@@ -161,6 +165,7 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   store::ChangeSet change;
   bool written = false;
   std::string cause;
+  std::string refused;  // the whole message of a save refused before any write
   if (!change.Begin(store::ChangeFolderFor({context.payrollFolder, context.books.folder}))) {
     cause = change.LastError();
   } else {
@@ -173,10 +178,13 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
       const std::string earned = text::MoneyStoredText(wages.earned);
       const std::string deducted = text::MoneyStoredText(wages.deducted);
       const std::string split = text::IntToText(wages.earningCount);
-      // A month that could not be looked for is not added a second time.
+      // A month that could not be looked for, or that may be a damaged
+      // record passed over, is not added a second time.
       const store::Found at = t.FindFirst(WageMonthTest(wages.setName, wages.yearText, monthText));
       if (!at) {
         written = false;
+      } else if (!at.Certain()) {
+        refused = shell::DamagedRecordsText(t.Path(), at.damagedRecords, "不能保存");
       } else if (at.record > 0) {
         using namespace wage_field;
         written = t.GoTo(at.record) && t.Write(Data, wages.data) && t.Write(Header, wages.header) &&
@@ -186,7 +194,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
                                deducted});
       }
       if (!at) cause = shell::UnreadTableText(t.Path(), at.error);
-      else if (!written) cause = "不能写入工资表：" + t.LastError();
+      else if (!written && refused.empty())
+        cause = "不能写入工资表：" + t.LastError();
       if (!t.Close() && written) {
         written = false;
         cause = "不能写入工资表：" + t.LastError();
@@ -211,7 +220,8 @@ SaveResult SaveMonthWages(const PayrollContext& context, const MonthWages& wages
   }
   // Should the roll-back fail, its journal stays for the next start; so says the message.
   result.messages = {shell::Outcome::Failure(
-      store::RollBackAfterFailure(change, std::string(FailedText) + "：" + cause), shell::Icon::Error)};
+      store::RollBackAfterFailure(change, refused.empty() ? std::string(FailedText) + "：" + cause : refused),
+      shell::Icon::Error)};
   return result;
 }
 

@@ -77,7 +77,9 @@ struct StoredMonthWages {
 };
 // The stored wage table of (set, year, month): none when the month has no
 // table or gzjl.edb is not made yet; failed when gzjl.edb is there and does
-// not open or read, never shown as a month with no wages.
+// not open or read, never shown as a month with no wages. Likewise failed
+// ("gzjl.edb 有 N 行已损坏，不能读取本月工资表（请用数据修复）") when the month is
+// not found and a damaged record, which may be it, was passed over.
 Result<std::optional<StoredMonthWages>> ReadMonthWages(const PayrollContext& context, std::string_view setName,
                                                        std::string_view yearText, std::string_view monthText);
 

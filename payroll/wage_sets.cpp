@@ -96,10 +96,14 @@ shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& 
                                     {"明细科目", "明细科目", set.detail}});
   if (!fits) return fits;
   const std::vector<store::Value> values = SetValues(set);
-  // A set that could not be looked for is not added again under its name.
+  // A set that could not be looked for, or that may be a damaged record
+  // passed over, is not added again under its name.
   const store::Found at =
       t.FindFirst([&](const store::RecordView& r) { return text::NormalizeKeyText(r.Text(set_field::Name)) == set.name; });
   if (!at) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), at.error), shell::ErrorIcon);
+  if (!at.Certain())
+    return shell::Outcome::Failure(shell::DamagedRecordsText(t.Path(), at.damagedRecords, "不能保存"),
+                                   shell::ErrorIcon);
   bool ok = at.record > 0 ? t.GoTo(at.record) && t.WriteRecord(values) : t.AddRecord(values);
   if (ok && savedRecord != nullptr) *savedRecord = t.RecordNumber();
   ok = t.Close() && ok;
@@ -126,6 +130,10 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
                                                  record);
     if (!chosen)
       return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), chosen.error), shell::ErrorIcon);
+    // The chosen record may be the damaged one passed over: never said to be gone.
+    if (!chosen.Certain())
+      return shell::Outcome::Failure(shell::DamagedRecordsText(t.Path(), chosen.damagedRecords, "不能删除"),
+                                     shell::ErrorIcon);
     if (chosen.record != record)
       return shell::Outcome::Failure("帐套" + quoted + "已不在帐套表中，没有删除。请关闭帐套设计后重新打开。",
                                      shell::ErrorIcon);
@@ -134,6 +142,10 @@ shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record,
           t.FindFirst([&](const store::RecordView& r) { return r.RecordNumber() != record && r.Text(set_field::Name) == name; });
       if (!namesake)
         return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(t.Path(), namesake.error),
+                                       shell::ErrorIcon);
+      // A damaged record may be a namesake whose wage tables would go too.
+      if (!namesake.Certain())
+        return shell::Outcome::Failure(shell::DamagedRecordsText(t.Path(), namesake.damagedRecords, "不能删除"),
                                        shell::ErrorIcon);
       if (namesake.record > 0)
         return shell::Outcome::Failure("另有同名帐套" + quoted + "，工资记录无法区分，没有删除。请先修改帐套名称。",

@@ -63,14 +63,18 @@ std::string CheckWageSet(const WageAccountSet& set, const std::vector<std::strin
 
 // Rewrites the first record of the set's name, or adds one. Empty accounts
 // become 管理费用 / 工资 (each on its own). `savedRecord`, when given,
-// receives the number of the record written.
+// receives the number of the record written. When no record has the name
+// and damaged records were passed over (one may be the set), refused with
+// "gzzt.edb 有 N 行已损坏，不能保存（请用数据修复）", nothing written.
 shell::Outcome SaveWageSet(const PayrollContext& context, const WageAccountSet& set,
                            std::int64_t* savedRecord = nullptr);
 // Deletes the set stored in `record` of gzzt.edb and, with `withTables`,
 // its wage tables in gzjl.edb (every record of its name). Refused, writing
 // nothing and saying why, when that record no longer holds a live set named
 // `name` (the list shown is out of date), or when the wage tables are to go
-// and another set has the same name (their tables cannot be told apart).
+// and another set has the same name (their tables cannot be told apart),
+// or when the answer to either may hang on a damaged record passed over
+// ("gzzt.edb 有 N 行已损坏，不能删除（请用数据修复）").
 // Both tables change as one change set of the payroll folder: a failed
 // write, or a kill at any moment, leaves both tables as they were.
 shell::Outcome DeleteWageSet(const PayrollContext& context, std::int64_t record, std::string_view name,

@@ -7,8 +7,9 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
-#include "shell/books/table_access.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::personnel {
 
@@ -27,8 +28,11 @@ QueryResult CopyMatches(std::string_view rosterPath, std::string_view queryPath,
     if (match) ++count;
     return match;
   };
-  if (!roster.CopyTo(queryPath, {}, counting)) return QueryResult::Failed(roster.LastError());
-  return QueryResult::Ok({std::move(label), count});
+  const store::Copied copied = roster.CopyTo(queryPath, {}, counting);
+  if (!copied) return QueryResult::Failed(roster.LastError());
+  QueryMatches matches{std::move(label), count, {}};
+  shell::NoteDamagedRecords(matches.leftOut, roster.Path(), copied.damagedRecords, "未列出");
+  return QueryResult::Ok(std::move(matches));
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ RosterQueryColumns ReadQueryColumns(std::string_view rosterPath, const shell::Pa
 struct QueryMatches {
   std::string label;  // object + "：" + value
   std::int64_t count = 0;
+  // The damaged records of hmc.edb the copy passed over ("hmc.edb 有 N 行已
+  // 损坏，未列出（请用数据修复）"; "" when none), for the window to say beside
+  // the result it lists.
+  std::string leftOut;
 };
 using QueryResult = Result<QueryMatches>;
 

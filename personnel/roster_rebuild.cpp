@@ -23,9 +23,20 @@ namespace yj::personnel {
 
 namespace {
 
-shell::Outcome Failed(std::string error) {
-  std::string text = error.empty() ? std::string() : error + "\r\n";
-  return shell::Outcome::Failure(text + std::string(RebuildFailedText), shell::ErrorIcon);
+// The error text followed by "保存失败！".
+std::string FailureText(const std::string& error) {
+  return (error.empty() ? std::string() : error + "\r\n") + std::string(RebuildFailedText);
+}
+
+shell::Outcome Failed(const std::string& error) {
+  return shell::Outcome::Failure(FailureText(error), shell::ErrorIcon);
+}
+
+// What a design save says of a roster holding damaged records: the rebuild
+// cannot carry them, and what they would lose cannot be counted, so the
+// save is refused, before any question, in the rebuild's own words.
+std::string DamagedRosterText(std::string_view rosterPath, std::int64_t damaged) {
+  return shell::DamagedRecordsText(rosterPath, damaged, "不能重建");
 }
 
 bool IsWholeWidth(std::string_view text, std::uint32_t& width) {
@@ -81,13 +92,17 @@ LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesi
     if (!kept.count(table.FieldName(k))) dropped.push_back(k);
   }
   std::vector<bool> holdsData(dropped.size(), false);
-  if (!dropped.empty() && !table.ScanLive([&](const store::RecordView& record) {
-        for (std::size_t i = 0; i < dropped.size(); ++i) {
-          if (!holdsData[i] && !record.Text(dropped[i]).empty()) holdsData[i] = true;
-        }
-        return true;
-      }))
-    return LosingFields::Failed(shell::UnreadTableText(table));
+  if (!dropped.empty()) {
+    const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& record) {
+      for (std::size_t i = 0; i < dropped.size(); ++i) {
+        if (!holdsData[i] && !record.Text(dropped[i]).empty()) holdsData[i] = true;
+      }
+      return true;
+    });
+    if (!read) return LosingFields::Failed(shell::UnreadTableText(table));
+    if (read.damagedRecords > 0)
+      return LosingFields::Failed(FailureText(DamagedRosterText(table.Path(), read.damagedRecords)));
+  }
   std::vector<std::string> names;
   for (std::size_t i = 0; i < dropped.size(); ++i) {
     if (holdsData[i]) names.push_back(table.FieldName(dropped[i]));
@@ -153,12 +168,16 @@ LosingValues ValuesLosingData(std::string_view personnelFolder, const RosterDesi
         from == store::FieldType::Text && to.type == store::FieldType::Text && to.width < table.FieldWidth(k);
     if (from != to.type || narrowed) checked.push_back({k, from, to, DescribeChange(from, to)});
   }
-  if (!checked.empty() && !table.ScanLive([&](const store::RecordView& record) {
-        for (Checked& c : checked)
-          if (!Survives(c.from, record.Text(c.position), c.to)) ++c.loss.records;
-        return true;
-      }))
-    return LosingValues::Failed(shell::UnreadTableText(table));
+  if (!checked.empty()) {
+    const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& record) {
+      for (Checked& c : checked)
+        if (!Survives(c.from, record.Text(c.position), c.to)) ++c.loss.records;
+      return true;
+    });
+    if (!read) return LosingValues::Failed(shell::UnreadTableText(table));
+    if (read.damagedRecords > 0)
+      return LosingValues::Failed(FailureText(DamagedRosterText(table.Path(), read.damagedRecords)));
+  }
   std::vector<ColumnLoss> losses;
   for (Checked& c : checked)
     if (c.loss.records > 0) losses.push_back(std::move(c.loss));
@@ -225,18 +244,13 @@ RebuildResult RebuildRosterTable(std::string_view programFolder, std::string_vie
     }
     if (rosterOpened) {
       store::Table& roster = rosterOpened.table();
-      // An unread roster is never rebuilt from what part of it gave.
-      const store::Counted expected = roster.Count();
-      if (!expected) {
-        result.outcome = Failed(shell::UnreadTableText(roster));
-        return result;
-      }
-      // The copy passes over damaged records, and the new roster would lack
+      // An unread roster is never rebuilt from what part of it gave. The
+      // copy passes over damaged records, and the new roster would lack
       // them: a roster holding one stays as it is.
-      const store::LiveScanned damaged = roster.ScanLiveCounted([](const store::RecordView&) { return true; });
-      if (!damaged || damaged.damagedRecords > 0) {
-        result.outcome = Failed(damaged ? shell::DamagedRecordsText(rosterPath, damaged.damagedRecords, "不能重建")
-                                        : shell::UnreadTableText(roster));
+      const store::Counted expected = roster.Count();
+      if (!expected || expected.damagedRecords > 0) {
+        result.outcome =
+            Failed(expected ? DamagedRosterText(rosterPath, expected.damagedRecords) : shell::UnreadTableText(roster));
         return result;
       }
       if (!scratch.AppendFrom(roster) || scratch.RecordCount() != expected.count) {

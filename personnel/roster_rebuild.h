@@ -43,7 +43,9 @@ shell::Outcome CheckRosterDesign(const RosterDesign& design);
 // The fields of the roster in `personnelFolder` that the design no longer
 // has and that hold a value in some record (one pass over the table). A
 // roster not made yet loses nothing; one that does not open or read fails
-// with the reason, since what it would lose cannot be told.
+// with the reason, since what it would lose cannot be told; so does one
+// holding damaged records, in the words the rebuild refuses it with
+// ("hmc.edb 有 N 行已损坏，不能重建（请用数据修复）", then "保存失败！").
 using LosingFields = Result<std::vector<std::string>>;
 LosingFields FieldsLosingData(std::string_view personnelFolder, const RosterDesign& design,
                               const shell::PasswordEntry& databasePassword);
@@ -63,7 +65,8 @@ using LosingValues = Result<std::vector<ColumnLoss>>;
 // The kept columns of the roster in `personnelFolder` whose values the
 // design would cut or empty, with the records affected (one pass over the
 // table, only when some column is narrowed or retyped). A roster not made
-// yet loses nothing; one that does not open or read fails with the reason.
+// yet loses nothing; one that does not open or read, or holds damaged
+// records, fails as FieldsLosingData does.
 LosingValues ValuesLosingData(std::string_view personnelFolder, const RosterDesign& design,
                               const shell::PasswordEntry& databasePassword);
 

@@ -116,6 +116,12 @@ FieldTexts WithKeyNumber(const FieldTexts& values) {
   return out;
 }
 
+// A duplicate or lookup check whose "none" may hang on a damaged record: the
+// change is refused, naming the roster, and nothing is written.
+shell::Outcome DamagedRefusal(std::string_view path, const store::Found& found, std::string_view refused) {
+  return shell::Outcome::Failure(shell::DamagedRecordsText(path, found.damagedRecords, refused), shell::ErrorIcon);
+}
+
 bool SameNumber(const store::RecordView& record, const std::string& number) {
   return text::NormalizeKeyText(record.Text(NumberField)) == text::NormalizeKeyText(number);
 }
@@ -162,6 +168,8 @@ shell::Outcome AddRosterRecord(const RosterTables& tables, const FieldTexts& typ
         roster.FindFirst([&number](const store::RecordView& record) { return SameNumber(record, number); });
     if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
     if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+    // A damaged record passed over may hold the number.
+    if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能保存");
     if (!roster.AddBlankRecord() || !WriteValues(roster, values) || !roster.Close())
       return WriteFailed(store::LastStoreError());
   }
@@ -190,6 +198,8 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
     const store::Found at =
         roster.FindFirst([&id](const store::RecordView& record) { return SameNumber(record, id); });
     if (!at) return WriteFailed(shell::UnreadTableText(roster.Path(), at.error));
+    // The employee may be a damaged record passed over: never "not saved yet".
+    if (!at.Certain()) return DamagedRefusal(roster.Path(), at, "不能修改");
     if (at.record == 0) return shell::Outcome::Failure("尚未保存本条信息，请先保存", shell::ErrorIcon);
     if (number != text::NormalizeKeyText(id)) {
       auto other = [&](const store::RecordView& record) {
@@ -198,6 +208,7 @@ shell::Outcome ModifyRosterRecord(const RosterTables& tables, std::string_view r
       const store::Found same = roster.FindFirst(other);
       if (!same) return WriteFailed(shell::UnreadTableText(roster.Path(), same.error));
       if (same.record != 0) return shell::Outcome::Failure("编号重复，请修改", shell::ErrorIcon);
+      if (!same.Certain()) return DamagedRefusal(roster.Path(), same, "不能修改");
     }
     if (!roster.GoTo(at.record) || !WriteValues(roster, values) || !roster.Close())
       return WriteFailed(store::LastStoreError());

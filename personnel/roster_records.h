@@ -10,7 +10,10 @@
 // number.
 //
 // Every write is checked: a failure returns the store's error text followed
-// by "保存失败！", never a success.
+// by "保存失败！", never a success. A check of 档案编号 whose "none" may hang on
+// a damaged record of hmc.edb (passed over unread) refuses the change with
+// "hmc.edb 有 N 行已损坏，不能保存（请用数据修复）" (不能修改 for a change) and
+// writes nothing.
 #pragma once
 
 #include <cstdint>

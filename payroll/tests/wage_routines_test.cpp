@@ -300,6 +300,75 @@ TEST_F(WageSaveTest, RefusedAndFailedSavesLeaveBothTablesAsTheyWere) {
   }
 }
 
+// A month looked for before a save, and shown, may be a damaged record the
+// lookup passed over: the save adds no second record of it and writes no
+// voucher, and the month is not shown as one without wages. A month found
+// is read as before.
+TEST_F(WageSaveTest, AMonthThatMayBeADamagedRecordIsNeitherSavedAgainNorShownEmpty) {
+  ASSERT_TRUE(Save("2026", 11).ok);
+  ASSERT_TRUE(Save("2026", 12).ok);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_context.WageTablePath(), 1, true);
+  const std::string wagesBefore = fs::ReadFile(m_context.WageTablePath()).value_or("");
+  const std::string vouchersBefore = fs::ReadFile(VoucherPath()).value_or("");
+
+  const SaveResult saved = Save("2026", 11);
+  EXPECT_FALSE(saved.ok);
+  ASSERT_EQ(saved.messages.size(), 1u);
+  EXPECT_EQ(saved.messages[0].message, "gzjl.edb 有 1 行已损坏，不能保存（请用数据修复）");
+  EXPECT_EQ(saved.messages[0].icon, shell::Icon::Error);
+  store::CloseAllTables();
+  EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
+  EXPECT_TRUE(fs::ReadFile(VoucherPath()).value_or("") == vouchersBefore) << "pz.edb written";
+
+  const auto shown = ReadMonthWages(m_context, "管理人员", "2026", "11");
+  ASSERT_FALSE(shown.ok());
+  EXPECT_EQ(shown.error(), "gzjl.edb 有 1 行已损坏，不能读取本月工资表（请用数据修复）");
+  const auto found = ReadMonthWages(m_context, "管理人员", "2026", "12");
+  ASSERT_TRUE(found.ok()) << found.error();
+  EXPECT_TRUE(found->has_value());
+}
+
+// A set looked for before a save or a deletion may be a damaged record of
+// gzzt.edb: the save adds no second record of its name, and a deletion that
+// must know the set or its namesakes deletes nothing, naming the table.
+TEST_F(PayrollFixture, AWageSetThatMayBeADamagedRecordIsNeitherAddedNorDeleted) {
+  ASSERT_TRUE(SaveWageSet(m_context, Set("甲")).ok);
+  ASSERT_TRUE(SaveWageSet(m_context, Set("乙")).ok);
+  AddWageTable({"甲", "2026", "1", "", "&", "0", "0", "0"});
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_context.WageSetPath(), 2, true);
+  struct Case {
+    const char* what;
+    std::function<shell::Outcome()> run;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a save under the damaged set's name", [&] { return SaveWageSet(m_context, Set("乙")); },
+       "gzzt.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {"the damaged set deleted", [&] { return DeleteWageSet(m_context, 2, "乙", false); },
+       "gzzt.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+      {"a set deleted with its tables", [&] { return DeleteWageSet(m_context, 1, "甲", true); },
+       "gzzt.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store::CloseAllTables();
+    const std::string setsBefore = fs::ReadFile(m_context.WageSetPath()).value_or("");
+    const std::string wagesBefore = fs::ReadFile(m_context.WageTablePath()).value_or("");
+    const shell::Outcome r = c.run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, c.says);
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(m_context.WageSetPath()).value_or("") == setsBefore) << "gzzt.edb written";
+    EXPECT_TRUE(fs::ReadFile(m_context.WageTablePath()).value_or("") == wagesBefore) << "gzjl.edb written";
+    ASSERT_TRUE(fs::WriteFile(m_context.WageSetPath(), setsBefore));
+    ASSERT_TRUE(fs::WriteFile(m_context.WageTablePath(), wagesBefore));
+  }
+  // A set found is saved as before.
+  EXPECT_TRUE(SaveWageSet(m_context, Set("甲")).ok);
+}
+
 // The sample books keep 管理费用 as a multi-column account with a column 工资,
 // and the sample wage set posts to 管理费用 / 工资. Its saved month must show
 // in that account's multi-column ledger under 工资, as a line typed in the

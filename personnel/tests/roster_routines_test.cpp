@@ -309,6 +309,13 @@ TEST_F(PersonnelTest, TheRosterReadersSayTheDamagedRecordsTheyLeaveOut) {
          BuildRosterColumns(report, LoadRosterColumnTable(Folder(), Db()), true);
          return static_cast<std::size_t>(FeedRosterRecords(report, Roster(), Db(), leftOut).value());
        }},
+      {"a query",
+       [&](std::string& leftOut) {
+         const QueryResult found =
+             QueryRosterByDepartment(Roster(), RosterQueryTablePath(m_folder.Path()), Db(), "总部");
+         leftOut = found.value().leftOut;
+         return static_cast<std::size_t>(found->count);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reader);
@@ -316,6 +323,61 @@ TEST_F(PersonnelTest, TheRosterReadersSayTheDamagedRecordsTheyLeaveOut) {
     EXPECT_EQ(c.listed(leftOut), 1u);
     EXPECT_EQ(leftOut, said);
   }
+}
+
+// A check whose "none" may hang on a damaged employee record is no answer:
+// the number may be that employee's, and what a redesign would lose cannot
+// be counted. Each refuses, naming the roster, and writes nothing; an
+// employee found is changed as before.
+TEST_F(PersonnelTest, ACheckThatMayHangOnADamagedRecordRefusesAndWritesNothing) {
+  AddEmployee("1", "甲", "总部", {{"岗位", store::Value("会计")}, {"籍贯", store::Value("北京")}});
+  AddEmployee("2", "乙", "总部", {{"籍贯", store::Value("上海")}});
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Roster(), 1, true);
+  const RosterTables tables{Roster(), Roster(), false, Db()};
+  RosterDesign dropped = ReadRosterDesign(Folder());
+  std::erase_if(dropped.columns, [](const RosterColumn& column) { return column.name == "岗位"; });
+  RosterDesign narrowed = ReadRosterDesign(Folder());
+  for (auto& column : narrowed.columns)
+    if (column.name == "籍贯") column.widthText = "1";
+  const auto said = [](const shell::Outcome& o) { return Status{o.ok, o.message}; };
+  const std::string rebuildRefused = "hmc.edb 有 1 行已损坏，不能重建（请用数据修复）\r\n保存失败！";
+  struct Case {
+    const char* what;
+    std::function<Status()> run;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"an employee added under the damaged one's number",
+       [&] {
+         return said(AddRosterRecord(tables, {{"档案编号", "1"}, {"姓名", "重"}}));
+       },
+       "hmc.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {"the damaged employee changed",
+       [&] {
+         return said(ModifyRosterRecord(tables, "1", 1, {{"档案编号", "1"}, {"姓名", "改"}}));
+       },
+       "hmc.edb 有 1 行已损坏，不能修改（请用数据修复）"},
+      {"an employee given the damaged one's number",
+       [&] {
+         return said(ModifyRosterRecord(tables, "2", 2, {{"档案编号", "1"}, {"姓名", "乙"}}));
+       },
+       "hmc.edb 有 1 行已损坏，不能修改（请用数据修复）"},
+      {"a dropped column", [&] { return FieldsLosingData(Folder(), dropped, Db()).status(); }, rebuildRefused},
+      {"a narrowed column", [&] { return ValuesLosingData(Folder(), narrowed, Db()).status(); }, rebuildRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store::CloseAllTables();
+    const std::string before = fs::ReadFile(Roster()).value_or("");
+    const Status answer = c.run();
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.error, c.says);
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(Roster()).value_or("") == before) << "hmc.edb written";
+    ASSERT_TRUE(fs::WriteFile(Roster(), before));
+  }
+  EXPECT_EQ(ModifyRosterRecord(tables, "2", 2, {{"档案编号", "2"}, {"姓名", "乙改"}}).message, "修改完成！");
 }
 
 TEST_F(PersonnelTest, RecordsAreAddedChangedAndDeletedByIdentity) {

@@ -102,6 +102,7 @@ void RosterQueryWindow::Finish(const QueryResult& result) {
   m_context.queryLabel = result->label;
   m_context.viewMode = RosterViewMode::QueryResult;
   if (m_context.refreshRoster) m_context.refreshRoster();
+  if (!result->leftOut.empty()) Say(result->leftOut, shell::WarningIcon);
 }
 
 void RosterQueryWindow::TextQuery() {

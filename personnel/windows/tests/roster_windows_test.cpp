@@ -44,6 +44,7 @@
 #include "platform/win/window.h"
 #include "shell/tests/window_driving.h"
 #include "shell/windows/tree_table.h"
+#include "testing/damaged_records.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -516,6 +517,22 @@ TEST_F(RosterWindowTest, AnOpenQueryWindowFollowsTheDepartmentsTheSettingsLeave)
   query.DepartmentQuery();
   EXPECT_EQ(m_roster->Context().queryLabel, "部门：总部\\财务2");
   EXPECT_EQ(m_roster->Context().countLabel, "共2人");
+}
+
+// A query copies the employees it can read; a damaged record of the roster
+// is said beside the result the roster then lists, once.
+TEST_F(RosterWindowTest, AQueryOverADamagedRecordSaysItLeftItOut) {
+  ASSERT_TRUE(
+      shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(), {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 0, 2}}).ok);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Roster(), 1, true);
+  m_roster->ToolbarAction(6);
+  RosterQueryWindow& query = *m_roster->QueryWindow();
+  query.Form().Get<forms::TreeBox>("部门树型框")->Select(query.DepartmentItems().items.at(0));
+  m_script.Reply(uikit::MsgBoxOk);
+  query.DepartmentQuery();
+  EXPECT_EQ(m_roster->Context().countLabel, "共2人");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"hmc.edb 有 1 行已损坏，未列出（请用数据修复）"}));
 }
 
 // A query that switches the roster to its result under the open card: the
