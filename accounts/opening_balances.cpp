@@ -139,8 +139,10 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
       return InPeriod(r, f.year, f.month, period) && r.Text(f.general) == general &&
              (!detailTab || r.Text(f.detail) == detail);
     });
-    // A key that could not be looked for is never added a second time.
+    // A key that could not be looked for is never added a second time, nor
+    // one not found among records read over damaged ones (it may be theirs).
     if (!found) return shell::Outcome::Failure(SaveFailed(shell::UnreadTableText(path, found.error)));
+    if (!found.Certain()) return DamagedRefusal(table, found, "不能保存");
     const std::string name(detail);
     return WriteKeyed(table, found.record, BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
   }
@@ -152,6 +154,7 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
            r.Text(f.detail) == detail;
   });
   if (!found) return shell::Outcome::Failure(SaveFailed(shell::UnreadTableText(path, found.error)));
+  if (!found.Certain()) return DamagedRefusal(table, found, "不能保存");
   return WriteKeyed(table, found.record, MergeLineValues(period, general, detail, debit, credit, side));
 }
 

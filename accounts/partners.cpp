@@ -130,11 +130,14 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
     typed[t.FieldName(k)] = record[static_cast<std::size_t>(k - 1)];
   if (shell::Outcome fits = shell::CheckTextsFitTable(t, typed); !fits) return fits;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  // A partner that could not be looked for is not added a second time.
+  // A partner that could not be looked for is not added a second time, nor
+  // one not found among records read over damaged ones: it may be one of
+  // theirs.
   const store::Found found = t.FindFirst([&](const store::RecordView& r) {
     return r.Text(g) == record[0] && text::NormalizeKeyText(r.Text(n)) == record[2];
   });
   if (!found) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), found.error));
+  if (!found.Certain()) return DamagedRefusal(t, found, "不能保存");
   std::vector<store::Value> values(record.begin(), record.end());
   const bool ok =
       (found.record > 0 ? t.GoTo(found.record) && t.WriteRecord(values) : t.AddRecord(values)) && t.Close();

@@ -13,4 +13,9 @@ std::string UnreadTableRefusal(const store::Table& table, std::string_view reaso
   return shell::UnreadTableText(table.Path(), reason) + "，不能" + std::string(action);
 }
 
+shell::Outcome DamagedRefusal(const store::Table& table, const store::Found& found, std::string_view refused) {
+  return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), found.damagedRecords, refused),
+                                 shell::WarningIcon);
+}
+
 }  // namespace yj::accounts
