@@ -60,6 +60,12 @@ constexpr const char* NothingComputed = "尚未汇总本月凭证，请先汇总
 Outcome RefusedForDamage(const SummaryComputation& computed, std::string_view refused) {
   return Outcome::Failure(accounts::DamagedRecordsText(computed.leftOut, refused), shell::WarningIcon);
 }
+// The refusal of a write that stands on a summary number not found among
+// the rows of zzk.edb read over damaged ones: they may be its rows ("汇总号
+// 不存在" would have it saved a second time, "汇总号重复" not said).
+Outcome UncertainSummary(std::string_view zzkPath, const store::Found& found, std::string_view refused) {
+  return Outcome::Failure(shell::DamagedRecordsText(zzkPath, found.damagedRecords, refused), shell::WarningIcon);
+}
 // The refusal of a summary with a total beyond the amount range, naming its
 // account, after `refused`; "" when every total may be stored. The general
 // ledger reads zzk.edb through the posting reader, which would count such a
@@ -293,6 +299,7 @@ Outcome SaveAccountSummary(std::string_view zzkPath, const shell::PasswordEntry&
     const store::Found same = opened->FindFirst(SummaryTest(year, month, number));
     if (!same) return UnreadableTable(zzkPath);
     if (same.record != 0) return Outcome::Failure("汇总号重复，请修改");
+    if (!same.Certain()) return UncertainSummary(zzkPath, same, "不能保存汇总");
   }
   // The rows go in as one change of the unit folder: a failure or a kill
   // half way leaves zzk.edb as it was.
@@ -318,6 +325,7 @@ Outcome ModifyAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
     if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath);
     const store::Found stored = opened.ok() ? opened->FindFirst(SummaryTest(year, month, number)) : store::Found{};
     if (opened.ok() && !stored) return UnreadableTable(zzkPath);
+    if (!stored.Certain()) return UncertainSummary(zzkPath, stored, "不能修改汇总");
     if (stored.record == 0) return Outcome::Failure("汇总号不存在，请先保存");
   }
   if (!ComputedFor(computed, year, month)) return Outcome::Failure(NothingComputed);
@@ -346,6 +354,7 @@ Outcome DeleteAccountSummary(std::string_view zzkPath, const shell::PasswordEntr
   if (!opened.ok() && !opened.missing()) return UnreadableTable(zzkPath);
   const store::Found stored = opened.ok() ? opened->FindFirst(SummaryTest(year, month, number)) : store::Found{};
   if (opened.ok() && !stored) return UnreadableTable(zzkPath);
+  if (!stored.Certain()) return UncertainSummary(zzkPath, stored, "不能删除汇总");
   if (stored.record == 0) return Outcome::Failure("汇总号不存在");
   store::Table& table = opened.table();
   bool ok = table.DeleteWhere(SummaryTest(year, month, number)) && table.Purge();
