@@ -175,7 +175,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
           lines.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; });
       if (!used) return Outcome::Failure(UnreadTableRefusal(lines, used.error, "删除"), shell::ErrorIcon);
       if (used.record != 0) return Outcome::Failure("发现该科目已制作凭证，不能删除");
-      if (!used.Certain()) return DamagedRefusal(lines, used, "不能删除");
+      if (!used.Certain()) return DamagedRefusal(lines, used.damagedRecords, "不能删除");
     }
   }
   {
@@ -193,7 +193,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       });
       if (!held) return Outcome::Failure(UnreadTableRefusal(balances, held.error, "删除"), shell::ErrorIcon);
       if (held.record != 0) return Outcome::Failure(std::string(NonZeroBalanceRefusal));
-      if (!held.Certain()) return DamagedRefusal(balances, held, "不能删除");
+      if (!held.Certain()) return DamagedRefusal(balances, held.damagedRecords, "不能删除");
     }
   }
   ChartChange change(context, faults);

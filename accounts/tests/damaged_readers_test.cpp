@@ -239,6 +239,9 @@ TEST_F(DamagedReaderTest, EachWriteThatMayHangOnADamagedRecordRefuses) {
          return StoreDetailFigures(m_context, BalanceSource::HandKept, handKept, "研发支出", "人员", 10, 0, "真");
        },
        "pz.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {"clearing the carried-forward balances", table("bb.edb"), 1,
+       [&] { return ResetFirstLevelFigures(m_context, BalanceSource::CarriedForward, opening); },
+       "bb.edb 有 1 行已损坏，不能删除（请用数据修复）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.write);

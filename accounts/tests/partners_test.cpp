@@ -90,6 +90,12 @@ TEST_F(PartnersTest, ADamagedRecordIsSaidAndASearchThatMissesItRefuses) {
          return SavePartner(m_context, PartnerRecord{"应收账款", "K009", "西部电子公司"}).message;
        },
        "dwxx.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {"a partner deleted", m_context.books.TablePath("dwxx.edb"),
+       [&] { return DeletePartner(m_context, "应付账款", "南方材料公司").message; },
+       "dwxx.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+      {"an account's partners deleted", m_context.books.TablePath("dwxx.edb"),
+       [&] { return DeletePartnerAccount(m_context, "应付账款").message; },
+       "dwxx.edb 有 1 行已损坏，不能删除（请用数据修复）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reader);
