@@ -137,6 +137,7 @@ bool ChartChange::BackupForRename(std::string_view name, const TextRename& renam
     // A table that could not be searched is not left out of the rename.
     const store::Found held = opened->FindFirst(RenameTest(opened.table(), rename));
     if (!held) return Failed(shell::UnreadTableText(path, held.error));
+    if (!held.Certain()) return Refused(shell::DamagedRecordsText(path, held.damagedRecords, "不能修改"));
     if (held.record == 0) return true;
   }
   m_renamed.emplace_back(name);
@@ -179,6 +180,11 @@ bool ChartChange::Failed(std::string error) {
   return false;
 }
 
+bool ChartChange::Refused(std::string refusal) {
+  m_refused = true;
+  return Failed(std::move(refusal));
+}
+
 shell::Outcome ChartChange::Fail(std::string_view message) {
   const bool journalled = m_change.IsActive();
   if (!journalled || !m_change.RollBack()) {
@@ -187,6 +193,7 @@ shell::Outcome ChartChange::Fail(std::string_view message) {
   } else {
     m_vouchers.Revert();  // already put back with the set; its mark goes
   }
+  if (m_refused) return shell::Outcome::Failure(m_error, shell::WarningIcon);
   std::string text(message);
   if (!m_error.empty()) text += text.empty() ? m_error : "：" + m_error;
   return shell::Outcome::Failure(text, shell::ErrorIcon);

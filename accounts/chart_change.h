@@ -71,7 +71,8 @@ class ChartChange {
   bool BackupPath(std::string_view path);
   // Backs up the unit table `name` when `rename` will change one of its
   // records (one FindFirst); a table it leaves alone is neither copied nor
-  // rewritten by Rename.
+  // rewritten by Rename. A table where none was found among records read
+  // over damaged ones (one of them may bear the name) refuses the change.
   bool BackupForRename(std::string_view name, const TextRename& rename);
   bool BeginVouchers();
   VoucherTableChange& Vouchers() { return m_vouchers; }
@@ -108,9 +109,12 @@ class ChartChange {
   bool Step(std::string_view step);
   // Records the error of a step that failed by itself.
   bool Failed(std::string error);
+  // Records why the change is refused (a search it stands on passed over
+  // damaged records): Fail then answers `refusal` alone.
+  bool Refused(std::string refusal);
 
   // Puts every table back and answers the failure, the store's error text
-  // after `message` (when given).
+  // after `message` (when given); a refusal alone, as a warning.
   shell::Outcome Fail(std::string_view message = {});
   // Keeps the change.
   bool Finish();
@@ -127,6 +131,7 @@ class ChartChange {
   store::ChangeSet m_change;
   std::vector<std::string> m_purges;
   std::string m_error;
+  bool m_refused = false;              // m_error is a refusal (Refused)
   std::vector<std::string> m_renamed;  // the tables BackupForRename found work in
 };
 

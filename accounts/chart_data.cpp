@@ -59,13 +59,17 @@ Status LoadAllNames(const shell::AccountingContext& context, std::string_view ta
   return Status::Ok();
 }
 
-RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_view tableName,
-                         std::string_view account) {
+RecordSearch HasRecordOf(const shell::AccountingContext& context, std::string_view tableName, std::string_view account,
+                         std::string_view refused) {
   shell::BookTable opened = shell::OpenBookTable(context.books, tableName);
   if (auto stop = EmptyOrFailed<bool>(opened)) return std::move(*stop);
-  const int accountField = opened.table().FieldPosition("总账科目");
-  const store::Found found = opened.table().FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; });
-  if (!found) return RecordSearch::Failed(shell::UnreadTableText(opened.table().Path(), found.error));
+  const store::Table& table = opened.table();
+  const int accountField = table.FieldPosition("总账科目");
+  const store::Found found =
+      table.FindFirst([&](const store::RecordView& r) { return r.Text(accountField) == account; });
+  if (!found) return RecordSearch::Failed(shell::UnreadTableText(table.Path(), found.error));
+  if (!found.Certain())
+    return RecordSearch::Failed(shell::DamagedRecordsText(table.Path(), found.damagedRecords, refused));
   return RecordSearch::Ok(found.record != 0);
 }
 
@@ -136,12 +140,13 @@ ChartDetails LoadChartDetails(const shell::AccountingContext& context) {
   return chart;
 }
 
-RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account) {
-  return HasRecordOf(context, DetailAccountTableName, account);
+RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account,
+                                   std::string_view refused) {
+  return HasRecordOf(context, DetailAccountTableName, account, refused);
 }
 
-RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account) {
-  return HasRecordOf(context, ColumnAccountTableName, account);
+RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account, std::string_view refused) {
+  return HasRecordOf(context, ColumnAccountTableName, account, refused);
 }
 
 shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, AccountKind kind) {
@@ -151,6 +156,10 @@ shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::stri
   const int name = table.FieldPosition("总账科目");
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == account; });
   if (!found) return shell::Outcome::Failure(shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
+  if (!found.Certain())
+    return shell::Outcome::Failure(
+        shell::DamagedRecordsText(table.Path(), found.damagedRecords, "找不到科目：" + std::string(account)),
+        shell::WarningIcon);
   if (found.record == 0) return shell::Outcome::Failure("找不到科目：" + std::string(account), shell::ErrorIcon);
   if (!table.GoTo(found.record) || !table.Write("属性", AccountKindValue(kind)) || !table.Close())
     return shell::Outcome::Failure(store::LastStoreError(), shell::ErrorIcon);

@@ -75,10 +75,15 @@ ChartDetails LoadChartDetails(const shell::AccountingContext& context);
 // Whether a table holds a record sought, or why it could not be read.
 using RecordSearch = Result<bool>;
 // Whether slkm.edb (or dlkm.edb) holds a record of `account`; one FindFirst.
-RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account);
-RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account);
+// Its "no" lets a write go on, so a "no" over damaged records (one of them
+// may be the account's) fails with the table named and `refused`, what the
+// caller does not do ("不能添加").
+RecordSearch HasThreeColumnDetails(const shell::AccountingContext& context, std::string_view account,
+                                   std::string_view refused);
+RecordSearch HasColumns(const shell::AccountingContext& context, std::string_view account, std::string_view refused);
 
-// Sets 属性 of the first zzkm.edb record bearing `account`.
+// Sets 属性 of the first zzkm.edb record bearing `account`; an account not
+// found among records read over damaged ones is said with the table named.
 shell::Outcome SetAccountKind(const shell::AccountingContext& context, std::string_view account, AccountKind kind);
 
 // The columns of the saved structure of `account`: the fields of

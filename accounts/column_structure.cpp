@@ -35,7 +35,8 @@ std::string Joined(const std::vector<std::string>& names, std::string_view separ
 }
 
 // The columns of the old lines that are dropped and hold an amount; lines
-// that are there but do not open fail.
+// that are there but do not open fail, and so do lines of which some are
+// damaged: one of those may hold an amount in a dropped column.
 AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, std::string_view account,
                                        const std::vector<std::string>& kept) {
   const std::string path =
@@ -54,14 +55,17 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
   }
   if (dropped.empty()) return AccountNames::Ok({});
   std::set<int> withAmount;
-  // Lines that could not be read might hold amounts: the change waits.
-  if (!lines.ScanLive([&](const store::RecordView& r) {
-        for (const auto& [position, name] : dropped) {
-          if (!text::IsZeroAmount(r.Number(position))) withAmount.insert(position);
-        }
-        return withAmount.size() < dropped.size();
-      }))
-    return AccountNames::Failed(shell::UnreadTableText(lines));
+  // Lines that could not be read might hold amounts: the change waits. The
+  // scan goes over every line, so that no damaged one is left uncounted.
+  const store::LiveScanned read = lines.ScanLiveCounted([&](const store::RecordView& r) {
+    for (const auto& [position, name] : dropped) {
+      if (!text::IsZeroAmount(r.Number(position))) withAmount.insert(position);
+    }
+    return true;
+  });
+  if (!read) return AccountNames::Failed(shell::UnreadTableText(lines));
+  if (read.damagedRecords > 0)
+    return AccountNames::Failed(shell::DamagedRecordsText(path, read.damagedRecords, "不能保存"));
   for (const auto& [position, name] : dropped) {
     if (withAmount.count(position)) found.push_back(name);
   }
@@ -69,7 +73,9 @@ AccountNames DroppedColumnsWithAmounts(const shell::AccountingContext& context, 
 }
 
 // The names of the account's allocation schemes in fpfa.edb, each once; a
-// table that is there but does not open fails.
+// table that is there but does not open fails, and so does one with damaged
+// records: one of them may be a scheme of the account, which the save
+// could not drop, nor name in its question.
 AccountNames SchemeNames(const shell::AccountingContext& context, std::string_view account) {
   shell::BookTable opened = shell::OpenBookTable(context.books, shell::AllocationSchemeTableName);
   if (opened.missing()) return AccountNames::Ok({});
@@ -78,13 +84,15 @@ AccountNames SchemeNames(const shell::AccountingContext& context, std::string_vi
   const store::Table& table = opened.table();
   const int a = table.FieldPosition("总账科目");
   const int scheme = table.FieldPosition("方案名称");
-  if (!table.ScanLive([&](const store::RecordView& r) {
-        if (r.Text(a) != account) return true;
-        std::string name = r.Text(scheme);
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-        return true;
-      }))
-    return AccountNames::Failed(shell::UnreadTableText(table));
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
+    if (r.Text(a) != account) return true;
+    std::string name = r.Text(scheme);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    return true;
+  });
+  if (!read) return AccountNames::Failed(shell::UnreadTableText(table));
+  if (read.damagedRecords > 0)
+    return AccountNames::Failed(shell::DamagedRecordsText(table.Path(), read.damagedRecords, "不能保存"));
   return AccountNames::Ok(std::move(names));
 }
 
@@ -119,7 +127,7 @@ Outcome SaveMultiColumnStructure(const shell::AccountingContext& context, std::s
                                  const AskQuestion& ask, const FaultHook& faults) {
   if (account.empty()) return Outcome::Failure("请选择总账科目名称");
   if (!AccountTableName(account, ApportionedTableSuffix)) return Outcome::Failure(UnsafeAccountTableMessage(account));
-  const RecordSearch details = HasThreeColumnDetails(context, account);
+  const RecordSearch details = HasThreeColumnDetails(context, account, "不能保存");
   if (!details) return Outcome::Failure(details.error(), shell::ErrorIcon);
   if (*details) return Outcome::Failure("存在三栏时不能添加多栏");
   std::vector<std::string> columns;

@@ -24,9 +24,11 @@ constexpr std::string_view NoDirection = "请选择资金类型";
 constexpr std::string_view Duplicate = "名称重复，请修改";
 
 // Whether a detail account or a column of `account` bears `name`. A table
-// that is there but does not open fails the search: a name it may hold is
-// never taken for free.
-RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name) {
+// that is there but does not open fails the search, and so does a "no" over
+// damaged records (one of them may bear it), with `refused`: a name it may
+// hold is never taken for free.
+RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view account, std::string_view name,
+                       std::string_view refused) {
   for (std::string_view table : {DetailAccountTableName, ColumnAccountTableName}) {
     shell::BookTable opened = shell::OpenBookTable(context.books, table);
     if (opened.missing()) continue;
@@ -38,6 +40,8 @@ RecordSearch NameTaken(const shell::AccountingContext& context, std::string_view
         t.FindFirst([&](const store::RecordView& r) { return r.Text(a) == account && r.Text(d) == name; });
     if (!found) return RecordSearch::Failed(shell::UnreadTableText(t.Path(), found.error));
     if (found.record != 0) return RecordSearch::Ok(true);
+    if (!found.Certain())
+      return RecordSearch::Failed(shell::DamagedRecordsText(t.Path(), found.damagedRecords, refused));
   }
   return RecordSearch::Ok(false);
 }
@@ -61,10 +65,10 @@ bool NonZeroBalance(const store::RecordView& r, int debit, int credit, int balan
 Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::string_view account,
                              std::string_view direction, std::string_view name) {
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
-  if (auto refused = Refusal(HasColumns(context, account), "存在多栏时不能添加三栏")) return *refused;
+  if (auto refused = Refusal(HasColumns(context, account, "不能添加"), "存在多栏时不能添加三栏")) return *refused;
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(name); !ok) return ok;
-  if (auto refused = Refusal(NameTaken(context, account, name), Duplicate)) return *refused;
+  if (auto refused = Refusal(NameTaken(context, account, name, "不能添加"), Duplicate)) return *refused;
 
   ChartChange change(context);
   if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
@@ -92,7 +96,7 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckDetailName(newName); !ok) return ok;
   if (IsPartnerAccount(account)) return Outcome::Failure(std::string(PartnerDetailRefusal));
-  if (auto refused = Refusal(NameTaken(context, account, newName), Duplicate)) return *refused;
+  if (auto refused = Refusal(NameTaken(context, account, newName, "不能修改"), Duplicate)) return *refused;
 
   const std::string acc(account);
   const std::string from(oldName);
@@ -122,7 +126,11 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
     const int d = table.FieldPosition("明细科目");
     const store::Found found =
         table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == from; });
-    if (!found) change.Failed(shell::UnreadTableText(table.Path(), found.error));
+    // Not found among the records read over damaged ones: one of them may be it.
+    if (!found)
+      change.Failed(shell::UnreadTableText(table.Path(), found.error));
+    else if (!found.Certain())
+      change.Refused(shell::DamagedRecordsText(table.Path(), found.damagedRecords, "不能修改"));
     if (found.record == 0) return change.Fail("修改失败");
     if (!table.GoTo(found.record) || !table.Write("明细科目", to) || !table.Write("方向", side) || !table.Close()) {
       change.Failed(store::LastStoreError());
@@ -163,9 +171,11 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       const store::Table& lines = opened.table();
       const int a = lines.FieldPosition("核算科目");
       const int d = lines.FieldPosition("明细科目");
-      const store::Found used = lines.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; });
+      const store::Found used =
+          lines.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; });
       if (!used) return Outcome::Failure(UnreadTableRefusal(lines, used.error, "删除"), shell::ErrorIcon);
       if (used.record != 0) return Outcome::Failure("发现该科目已制作凭证，不能删除");
+      if (!used.Certain()) return DamagedRefusal(lines, used.damagedRecords, "不能删除");
     }
   }
   {
@@ -183,6 +193,7 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       });
       if (!held) return Outcome::Failure(UnreadTableRefusal(balances, held.error, "删除"), shell::ErrorIcon);
       if (held.record != 0) return Outcome::Failure(std::string(NonZeroBalanceRefusal));
+      if (!held.Certain()) return DamagedRefusal(balances, held.damagedRecords, "不能删除");
     }
   }
   ChartChange change(context, faults);
@@ -224,6 +235,12 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
       change.Failed(another.error);
       return change.Fail("删除失败");
     }
+    // A damaged record may be another detail of the account: its kind is
+    // not turned plain over it.
+    if (!another.Certain()) {
+      change.Refused(shell::DamagedRecordsText(table.Path(), another.damagedRecords, "不能删除"));
+      return change.Fail("删除失败");
+    }
     lastOne = another.record == 0;
     if (!table.Close()) {
       change.Failed(store::LastStoreError());
@@ -246,10 +263,11 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
 Outcome AddColumn(const shell::AccountingContext& context, std::string_view account, std::string_view direction,
                   std::string_view name, const std::vector<std::string>& listed) {
   if (account.empty()) return Outcome::Failure(std::string(NoAccount));
-  if (auto refused = Refusal(HasThreeColumnDetails(context, account), "存在三栏时不能添加多栏")) return *refused;
+  if (auto refused = Refusal(HasThreeColumnDetails(context, account, "不能添加"), "存在三栏时不能添加多栏"))
+    return *refused;
   if (direction.empty()) return Outcome::Failure(std::string(NoDirection));
   if (Outcome ok = CheckColumnName(name, listed); !ok) return ok;
-  if (auto refused = Refusal(NameTaken(context, account, name), Duplicate)) return *refused;
+  if (auto refused = Refusal(NameTaken(context, account, name, "不能添加"), Duplicate)) return *refused;
   if (int(listed.size()) >= MaxStructureColumns) return Outcome::Failure(std::string(TooManyColumns));
   shell::BookTable opened = shell::OpenBookTable(context.books, ColumnAccountTableName);
   if (!opened) return Outcome::Failure("添加失败：" + opened.error(), shell::ErrorIcon);

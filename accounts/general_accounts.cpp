@@ -49,14 +49,19 @@ Outcome AddGeneralAccount(const shell::AccountingContext& context, const General
   store::Table& table = opened.table();
   const int name = table.FieldPosition("总账科目");
   const int number = table.FieldPosition("编号");
+  // A name or number not found among records read over damaged ones may be
+  // one of theirs: the account is not added a second time.
   const store::Found sameName = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; });
-  if (!sameName) return Outcome::Failure(shell::UnreadTableText(table.Path(), sameName.error) + ",添加失败！", shell::ErrorIcon);
+  if (!sameName)
+    return Outcome::Failure(shell::UnreadTableText(table.Path(), sameName.error) + ",添加失败！", shell::ErrorIcon);
   if (sameName.record != 0) return Outcome::Failure("名称重复");
+  if (!sameName.Certain()) return DamagedRefusal(table, sameName.damagedRecords, "不能添加");
   const store::Found sameNumber =
       table.FindFirst([&](const store::RecordView& r) { return r.Text(number) == input.number; });
   if (!sameNumber)
     return Outcome::Failure(shell::UnreadTableText(table.Path(), sameNumber.error) + ",添加失败！", shell::ErrorIcon);
   if (sameNumber.record != 0) return Outcome::Failure("编号重复");
+  if (!sameNumber.Certain()) return DamagedRefusal(table, sameNumber.damagedRecords, "不能添加");
   if (!table.AddRecord({input.name, input.direction, input.shortcut, store::Value::Bytes({}), input.number,
                         AccountKindValue(input.kind)}) ||
       !table.Close())
@@ -79,8 +84,10 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
     const auto unread = [&](const store::Found& found) {
       return Outcome::Failure("修改失败：" + shell::UnreadTableText(table.Path(), found.error), shell::ErrorIcon);
     };
+    // Each "none" below read over damaged records may hang on one of them.
     const store::Found own = table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == from; });
     if (!own) return unread(own);
+    if (!own.Certain()) return DamagedRefusal(table, own.damagedRecords, "不能修改");
     record = own.record;
     if (record == 0) return Outcome::Failure("修改失败", shell::ErrorIcon);
     if (renamed) {
@@ -88,12 +95,14 @@ Outcome ModifyGeneralAccount(const shell::AccountingContext& context, std::strin
           table.FindFirst([&](const store::RecordView& r) { return r.Text(name) == input.name; });
       if (!sameName) return unread(sameName);
       if (sameName.record != 0) return Outcome::Failure("名称重复");
+      if (!sameName.Certain()) return DamagedRefusal(table, sameName.damagedRecords, "不能修改");
     }
     const store::Found sameNumber = table.FindFirst([&](const store::RecordView& r) {
       return r.RecordNumber() != record && r.Text(number) == input.number;
     });
     if (!sameNumber) return unread(sameNumber);
     if (sameNumber.record != 0) return Outcome::Failure("编号重复");
+    if (!sameNumber.Certain()) return DamagedRefusal(table, sameNumber.damagedRecords, "不能修改");
   }
   // The account's own tables follow the name. An old name that is no file
   // name has none; a new one that is none is refused before any write.
@@ -198,6 +207,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
       });
       if (!used) return Outcome::Failure(UnreadTableRefusal(lines, used.error, "删除"), shell::ErrorIcon);
       if (used.record != 0) return Outcome::Failure("发现该科目已制作凭证且借贷方金额不为0，不能删除");
+      if (!used.Certain()) return DamagedRefusal(lines, used.damagedRecords, "不能删除");
     }
   }
   for (std::string_view balanceTable : {GeneralBalanceTableName, DetailBalanceTableName}) {
@@ -214,6 +224,7 @@ Outcome DeleteGeneralAccount(const shell::AccountingContext& context, std::strin
     });
     if (!held) return Outcome::Failure(UnreadTableRefusal(balances, held.error, "删除"), shell::ErrorIcon);
     if (held.record != 0) return Outcome::Failure(std::string(NonZeroBalanceRefusal));
+    if (!held.Certain()) return DamagedRefusal(balances, held.damagedRecords, "不能删除");
   }
 
   // The balance rows left are all zero (checked above): they go with the

@@ -1,6 +1,7 @@
 // Opening balances: reads of one pass per table, keyed stores, the reset.
 #include "accounts/opening_balances.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -139,8 +140,10 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
       return InPeriod(r, f.year, f.month, period) && r.Text(f.general) == general &&
              (!detailTab || r.Text(f.detail) == detail);
     });
-    // A key that could not be looked for is never added a second time.
+    // A key that could not be looked for is never added a second time, nor
+    // one not found among records read over damaged ones (it may be theirs).
     if (!found) return shell::Outcome::Failure(SaveFailed(shell::UnreadTableText(path, found.error)));
+    if (!found.Certain()) return DamagedRefusal(table, found.damagedRecords, "不能保存");
     const std::string name(detail);
     return WriteKeyed(table, found.record, BalanceValues(period, general, detailTab ? &name : nullptr, debit, credit, side));
   }
@@ -152,6 +155,7 @@ shell::Outcome StoreFigures(const shell::AccountingContext& context, BalanceSour
            r.Text(f.detail) == detail;
   });
   if (!found) return shell::Outcome::Failure(SaveFailed(shell::UnreadTableText(path, found.error)));
+  if (!found.Certain()) return DamagedRefusal(table, found.damagedRecords, "不能保存");
   return WriteKeyed(table, found.record, MergeLineValues(period, general, detail, debit, credit, side));
 }
 
@@ -264,6 +268,7 @@ shell::Outcome ResetFirstLevelFigures(const shell::AccountingContext& context, B
   shell::BookTable opened = shell::OpenBookTable(SourcePath(context, source, false), context.books.databasePassword);
   if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
   store::Table& table = opened.table();
+  if (std::optional<shell::Outcome> refused = RefusedBeforePurge(table)) return *refused;
   const SheetFields f(table);
   const MergeFields merge(table);
   const bool ok = table.DeleteWhere([&](const store::RecordView& r) {

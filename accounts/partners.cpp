@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 #include "accounts/account_tables.h"
@@ -130,11 +131,14 @@ shell::Outcome SavePartner(const shell::AccountingContext& context, const Partne
     typed[t.FieldName(k)] = record[static_cast<std::size_t>(k - 1)];
   if (shell::Outcome fits = shell::CheckTextsFitTable(t, typed); !fits) return fits;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
-  // A partner that could not be looked for is not added a second time.
+  // A partner that could not be looked for is not added a second time, nor
+  // one not found among records read over damaged ones: it may be one of
+  // theirs.
   const store::Found found = t.FindFirst([&](const store::RecordView& r) {
     return r.Text(g) == record[0] && text::NormalizeKeyText(r.Text(n)) == record[2];
   });
   if (!found) return shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(t.Path(), found.error));
+  if (!found.Certain()) return DamagedRefusal(t, found.damagedRecords, "不能保存");
   std::vector<store::Value> values(record.begin(), record.end());
   const bool ok =
       (found.record > 0 ? t.GoTo(found.record) && t.WriteRecord(values) : t.AddRecord(values)) && t.Close();
@@ -148,6 +152,7 @@ shell::Outcome DeletePartner(const shell::AccountingContext& context, std::strin
   shell::BookTable opened = OpenPartners(context);
   if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
   store::Table& t = opened.table();
+  if (std::optional<shell::Outcome> refused = RefusedBeforePurge(t)) return *refused;
   const int g = t.FieldPosition("总账科目"), n = t.FieldPosition("单位名称");
   const bool ok = t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account && r.Text(n) == name; }) &&
                   t.Purge() && t.Close();
@@ -159,6 +164,7 @@ shell::Outcome DeletePartnerAccount(const shell::AccountingContext& context, std
   shell::BookTable opened = OpenPartners(context);
   if (!opened) return shell::Outcome::Failure("删除失败：" + opened.error());
   store::Table& t = opened.table();
+  if (std::optional<shell::Outcome> refused = RefusedBeforePurge(t)) return *refused;
   const int g = t.FieldPosition("总账科目");
   const bool ok = t.DeleteWhere([&](const store::RecordView& r) { return r.Text(g) == account; }) &&
                   t.Purge() && t.Close();

@@ -13,4 +13,15 @@ std::string UnreadTableRefusal(const store::Table& table, std::string_view reaso
   return shell::UnreadTableText(table.Path(), reason) + "，不能" + std::string(action);
 }
 
+shell::Outcome DamagedRefusal(const store::Table& table, std::int64_t damagedRecords, std::string_view refused) {
+  return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), damagedRecords, refused), shell::WarningIcon);
+}
+
+std::optional<shell::Outcome> RefusedBeforePurge(const store::Table& table) {
+  const store::Counted read = table.Count();
+  if (!read) return shell::Outcome::Failure("删除失败：" + shell::UnreadTableText(table.Path(), read.error));
+  if (read.damagedRecords > 0) return DamagedRefusal(table, read.damagedRecords, "不能删除");
+  return std::nullopt;
+}
+
 }  // namespace yj::accounts

@@ -10,6 +10,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::ledgers {
 
@@ -33,9 +34,13 @@ shell::Outcome OpenAllocationRow(std::string_view scratchPath, const shell::Pass
   if (!opened.ok()) return shell::Outcome::Failure("不能打开分摊表：" + opened.error(), shell::ErrorIcon);
   store::Table& table = opened.table();
   if (table.FieldCount() < FixedFields) return shell::Outcome::Failure("分摊表的结构不对", shell::ErrorIcon);
-  // A row that could not be looked for is not added a second time.
+  // A row that could not be looked for is not added a second time, nor one
+  // not found among rows read over damaged ones: it may be one of them.
   const store::Found found = table.FindFirst(RowTest(line.rowNumber));
   if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
+  if (!found.Certain())
+    return shell::Outcome::Failure(shell::DamagedRecordsText(scratchPath, found.damagedRecords, "不能分摊"),
+                                   shell::WarningIcon);
   const std::vector<store::Value> fixed = {line.year,  line.month,  line.day,       line.voucherNumber, line.summary,
                                            line.debit, line.credit, store::Value(), line.rowNumber,    line.side};
   bool ok;
@@ -79,6 +84,9 @@ shell::Outcome SaveAllocationRow(std::string_view scratchPath, const shell::Pass
   }
   const store::Found found = table.FindFirst(RowTest(rowNumber));
   if (!found) return shell::Outcome::Failure("不能读取分摊表：" + found.error, shell::ErrorIcon);
+  if (!found.Certain())
+    return shell::Outcome::Failure(shell::DamagedRecordsText(scratchPath, found.damagedRecords, "不能保存"),
+                                   shell::WarningIcon);
   bool ok = found.record != 0 && table.GoTo(found.record);
   for (std::size_t k = 0; ok && k < amounts.size(); ++k) {
     const int position = FixedFields + 1 + static_cast<int>(k);

@@ -59,7 +59,8 @@ TEST_F(PartnersTest, QueriesUseOnlyTheFixedFieldsAndRefusalsWriteNothing) {
 
 // A damaged record cannot be read: the partner lists say how many they left
 // out, and a partner sought before a save and not found among the records
-// read is refused (it may be the damaged one: a save would add it twice).
+// read is refused (it may be the damaged one: a save would add it twice),
+// with nothing written.
 TEST_F(PartnersTest, ADamagedRecordIsSaidAndASearchThatMissesItRefuses) {
   const struct {
     const char* reader;
@@ -84,14 +85,27 @@ TEST_F(PartnersTest, ADamagedRecordIsSaidAndASearchThatMissesItRefuses) {
       {"a partner sought before a save", m_context.books.TablePath("dwxx.edb"),
        [&] { return FindPartner(m_context, "应收账款", "无此单位").error(); },
        "dwxx.edb 有 1 行已损坏，不能查找往来单位（请用数据修复）"},
+      {"a partner saved", m_context.books.TablePath("dwxx.edb"),
+       [&] {
+         return SavePartner(m_context, PartnerRecord{"应收账款", "K009", "西部电子公司"}).message;
+       },
+       "dwxx.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {"a partner deleted", m_context.books.TablePath("dwxx.edb"),
+       [&] { return DeletePartner(m_context, "应付账款", "南方材料公司").message; },
+       "dwxx.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+      {"an account's partners deleted", m_context.books.TablePath("dwxx.edb"),
+       [&] { return DeletePartnerAccount(m_context, "应付账款").message; },
+       "dwxx.edb 有 1 行已损坏，不能删除（请用数据修复）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reader);
     store::CloseAllTables();
     const std::string before = fs::ReadFile(c.table).value_or("");
     yj::testing::DamageRecordOnDisk(c.table, 1, true);
+    const std::string damaged = fs::ReadFile(c.table).value_or("");
     EXPECT_EQ(c.said(), c.expected);
     store::CloseAllTables();
+    EXPECT_EQ(fs::ReadFile(c.table).value_or(""), damaged);
     ASSERT_TRUE(fs::WriteFile(c.table, before));
   }
 }

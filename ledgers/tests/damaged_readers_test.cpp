@@ -1,6 +1,8 @@
 // The ledgers' readers of zzk.edb, fpfa.edb and the chart over a table with
 // one damaged record: each says how many records it left out, naming the
-// table; the scheme percentages, which an allocation writes, refuse.
+// table; the scheme percentages, which an allocation writes, refuse, and so
+// does every write that stands on a search whose "none" passed over the
+// damaged record.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include "accounts/account_tables.h"
 #include "ledgers/account_summary.h"
 #include "ledgers/allocation_schemes.h"
+#include "ledgers/cost_allocation.h"
 #include "ledgers/current_accounts.h"
 #include "ledgers/ledger_tables.h"
 #include "ledgers/posting_tables.h"
@@ -94,6 +97,60 @@ TEST_F(DamagedReaderTest, EachReaderSaysTheRecordsItLeftOut) {
     yj::testing::DamageRecordOnDisk(c.path, 1, true);
     EXPECT_EQ(c.said(), c.expected);
     store::CloseAllTables();
+    ASSERT_TRUE(fs::WriteFile(c.path, before));
+  }
+}
+
+// A stored summary not found among the rows of zzk.edb read, or a row of the
+// apportionment table not found, may be the damaged record: saving it again,
+// modifying or deleting "nothing", adding a second row are refused with the
+// table named, and the table stays as it was.
+TEST_F(DamagedReaderTest, EachWriteThatMayHangOnADamagedRecordRefuses) {
+  const std::string scratch = m_program / "ftk\\管理费用lspz.edb";
+  ASSERT_TRUE(fs::CreateFolder(m_program / "ftk"));
+  Create(scratch, accounts::ApportionedLineFields({"工资", "房租"}));
+  ApportionmentLine line{"管理费用", 100, 0, 2024, 5, 6, 12, 1, "五月费用", "真"};
+  AllocationRow row;
+  ASSERT_TRUE(OpenAllocationRow(scratch, password, line, row));
+  SummaryBoxes third{"2024", "5", "1", "2", "3", {}};
+  const SummaryComputation computed = ComputeAccountSummary(Books(), third, 5);
+  const struct {
+    const char* write;
+    std::string path;  // the table whose first record is damaged
+    std::function<shell::Outcome()> run;
+    const char* said;
+  } cases[] = {
+      {"saving a summary under a new number", zzkPath,
+       [&] { return SaveAccountSummary(zzkPath, password, computed, third); },
+       "zzk.edb 有 1 行已损坏，不能保存汇总（请用数据修复）"},
+      {"modifying a summary not found", zzkPath,
+       [&] { return ModifyAccountSummary(zzkPath, password, computed, third); },
+       "zzk.edb 有 1 行已损坏，不能修改汇总（请用数据修复）"},
+      {"deleting a summary not found", zzkPath, [&] { return DeleteAccountSummary(zzkPath, password, 2024, 5, 3); },
+       "zzk.edb 有 1 行已损坏，不能删除汇总（请用数据修复）"},
+      {"deleting a summary beside a damaged row", zzkPath,
+       [&] { return DeleteAccountSummary(zzkPath, password, 2024, 5, 2); },
+       "zzk.edb 有 1 行已损坏，不能删除汇总（请用数据修复）"},
+      {"opening the row of an apportioned line", scratch,
+       [&] { return OpenAllocationRow(scratch, password, line, row); },
+       "管理费用lspz.edb 有 1 行已损坏，不能分摊（请用数据修复）"},
+      {"saving the row of an apportioned line", scratch,
+       [&] {
+         return SaveAllocationRow(scratch, password, line.rowNumber, {60, 40});
+       },
+       "管理费用lspz.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write);
+    store::CloseAllTables();
+    const std::string before = fs::ReadFile(c.path).value_or("");
+    yj::testing::DamageRecordOnDisk(c.path, 1, true);
+    const std::string damaged = fs::ReadFile(c.path).value_or("");
+    const shell::Outcome outcome = c.run();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, c.said);
+    store::CloseAllTables();
+    EXPECT_EQ(fs::ReadFile(c.path).value_or(""), damaged);
     ASSERT_TRUE(fs::WriteFile(c.path, before));
   }
 }
