@@ -153,7 +153,9 @@ void DeleteOrModify(benchmark::State& st, Books* b, bool modify) {
     st.PauseTiming();
     const vouchers::VoucherHeader h = Header(*b);
     auto saved = vouchers::SaveNewVoucher(b->state, h, FourLines());
-    vouchers::LoadedVoucher loaded{saved.number, vouchers::LoadVoucherLines(b->state.books, saved.number).value()};
+    std::string leftOut;
+    vouchers::LoadedVoucher loaded{saved.number,
+                                   vouchers::LoadVoucherLines(b->state.books, saved.number, leftOut).value()};
     st.ResumeTiming();
     auto r = modify ? vouchers::ModifyVoucher(b->state, h, FourLines(), loaded)
                     : vouchers::DeleteVoucher(b->state, h, loaded);

@@ -46,12 +46,16 @@ Result<YearIndex> LoadYear(const VoucherBooks& books, double year) {
       return true;
     });
     index.damagedRecords = indexed.damagedRecords;
-    if (!indexed)
+    if (!indexed) {
       error = shell::UnreadTableText(books.VoucherTablePath(), pz.table().LastError());
-    else if (pz.table().CopyTo(books.YearCopyPath(), {}, inYear))
+    } else if (const store::Copied copied = pz.table().CopyTo(books.YearCopyPath(), {}, inYear); copied) {
+      // The copy reads pz.edb again: a record found damaged only then is
+      // left out of the copy too, and counted.
+      index.damagedRecords = std::max(index.damagedRecords, copied.damagedRecords);
       return Result<YearIndex>::Ok(std::move(index));
-    else
+    } else {
       error = "无法复制" + books.VoucherTablePath() + "：" + pz.table().LastError();
+    }
   } else {
     error = pz.error();
   }
@@ -73,31 +77,40 @@ Result<MonthList> LoadMonth(const VoucherBooks& books, double year, double month
   shell::BookTable copy = shell::OpenBookTable(books.YearCopyPath(), books.unit.databasePassword);
   if (!copy.ok()) return Result<MonthList>::Failed(copy.error());
   const VoucherLineReader copied(copy.table());
-  if (!copy.table().SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
-                         [&](const store::RecordView& r) { return text::SameNumber(copied.Month(r), month); }))
-    return Result<MonthList>::Failed("无法生成" + books.MonthViewPath() + "：" + copy.table().LastError());
+  const store::Copied sorted =
+      copy.table().SortTo(books.MonthViewPath(), "号", store::SortOrder::Ascending,
+                          [&](const store::RecordView& r) { return text::SameNumber(copied.Month(r), month); });
+  if (!sorted) return Result<MonthList>::Failed("无法生成" + books.MonthViewPath() + "：" + copy.table().LastError());
+  list.leftOut.AddDamaged(books.YearCopyPath(), sorted.damagedRecords);
   shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
   if (!view.ok()) return Result<MonthList>::Failed(view.error());
   const VoucherLineReader viewed(view.table());
-  if (!view.table().ScanLive([&](const store::RecordView& r) {
-        const int n = viewed.Number(r);
-        if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
-        return true;
-      }))
-    return Result<MonthList>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table().LastError()));
+  const store::LiveScanned read = view.table().ScanLiveCounted([&](const store::RecordView& r) {
+    const int n = viewed.Number(r);
+    if (list.numbers.empty() || list.numbers.back() != n) list.numbers.push_back(n);
+    return true;
+  });
+  if (!read) return Result<MonthList>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table().LastError()));
+  list.leftOut.AddDamaged(books.MonthViewPath(), read.damagedRecords);
   return Result<MonthList>::Ok(std::move(list));
 }
 
-Result<std::vector<VoucherLine>> LoadVoucherLines(const VoucherBooks& books, int number) {
+std::string DamagedRecordsLeftOut(const MonthList& month) {
+  return accounts::DamagedRecordsText(month.leftOut, "未列出");
+}
+
+Result<std::vector<VoucherLine>> LoadVoucherLines(const VoucherBooks& books, int number, std::string& leftOut) {
   shell::BookTable view = shell::OpenBookTable(books.MonthViewPath(), books.unit.databasePassword);
   if (!view.ok()) return Result<std::vector<VoucherLine>>::Failed(view.error());
   const VoucherLineReader reader(view.table());
   std::vector<VoucherLine> lines;
-  if (!view->ScanLive([&](const store::RecordView& r) {
-        if (reader.Number(r) == number) lines.push_back(reader.Read(r));
-        return true;
-      }))
+  const store::LiveScanned read = view->ScanLiveCounted([&](const store::RecordView& r) {
+    if (reader.Number(r) == number) lines.push_back(reader.Read(r));
+    return true;
+  });
+  if (!read)
     return Result<std::vector<VoucherLine>>::Failed(shell::UnreadTableText(books.MonthViewPath(), view.table().LastError()));
+  shell::NoteDamagedRecords(leftOut, books.MonthViewPath(), read.damagedRecords, "未列出");
   std::stable_sort(lines.begin(), lines.end(), [](const VoucherLine& a, const VoucherLine& b) { return a.row < b.row; });
   return Result<std::vector<VoucherLine>>::Ok(std::move(lines));
 }
@@ -108,28 +121,29 @@ Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_v
     shell::BookTable t = shell::OpenBookTable(books.unit.TablePath(tableName), books.unit.databasePassword);
     if (!t.ok() && t.missing()) continue;  // a chart table not made yet lists no detail account
     if (!t.ok()) return Result<DetailChoices>::Failed(t.error());
-    if (!t.table().ScanLive([&](const store::RecordView& r) {
-          if (r.Text("总账科目") == account) out.details.push_back({r.Text("明细科目"), r.Text("方向")});
-          return true;
-        }))
-      out.unread.push_back(shell::UnreadTableText(t->Path(), t->LastError()));
+    const store::LiveScanned read = t.table().ScanLiveCounted([&](const store::RecordView& r) {
+      if (r.Text("总账科目") == account) out.details.push_back({r.Text("明细科目"), r.Text("方向")});
+      return true;
+    });
+    if (!read) out.unread.push_back(shell::UnreadTableText(t->Path(), t->LastError()));
+    shell::NoteDamagedRecords(out.leftOut, t->Path(), read.damagedRecords, "未列出");
     if (!out.details.empty()) break;
   }
   return Result<DetailChoices>::Ok(std::move(out));
 }
 
 Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
-                                   bool loaded, double year, int month, int number) {
+                                   bool loaded, double year, int month, int number, std::string& leftOut) {
   if (fs::FileExists(scratchPath)) return Status::Ok();
   store::Table side;
   if (loaded && side.Open(books.SideTablePath(account), books.Password())) {
     const int yearField = side.FieldPosition("年"), monthField = side.FieldPosition("月"),
               numberField = side.FieldPosition("号");
-    if (!side.CopyTo(scratchPath, {}, [=](const store::RecordView& r) {
-          return text::SameNumber(r.Number(yearField), year) && r.Int(monthField) == month &&
-                 r.Int(numberField) == number;
-        }))
-      return Status::Failed(side.LastError());
+    const store::Copied copied = side.CopyTo(scratchPath, {}, [=](const store::RecordView& r) {
+      return text::SameNumber(r.Number(yearField), year) && r.Int(monthField) == month && r.Int(numberField) == number;
+    });
+    if (!copied) return Status::Failed(side.LastError());
+    shell::NoteDamagedRecords(leftOut, side.Path(), copied.damagedRecords, "未列出");
     return Status::Ok();
   }
   // No side rows to start from: an empty scratch shaped like the account's
@@ -146,12 +160,20 @@ Result<accounts::AccountKind> ReadGeneralAccountKind(const VoucherBooks& books, 
   if (!t.ok()) return Result<accounts::AccountKind>::Failed(t.error());
   const int name = t.table().FieldPosition("总账科目"), kind = t.table().FieldPosition("属性");
   std::int64_t stored = 0;
-  if (!t->ScanLive([&](const store::RecordView& r) {
-        if (r.Text(name) != account) return true;
-        stored = r.Int(kind);
-        return false;
-      }))
+  bool met = false;
+  const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
+    if (r.Text(name) != account) return true;
+    stored = r.Int(kind);
+    met = true;
+    return false;
+  });
+  if (!read)
     return Result<accounts::AccountKind>::Failed(shell::UnreadTableText(t.table().Path(), t.table().LastError()));
+  // Not found, with a damaged record passed over: that record may be the
+  // account, whose kind would give the line another colour.
+  if (!met && read.damagedRecords > 0)
+    return Result<accounts::AccountKind>::Failed(
+        shell::DamagedRecordsText(t.table().Path(), read.damagedRecords, "不能选用科目"));
   return Result<accounts::AccountKind>::Ok(accounts::AccountKindOf(stored));
 }
 

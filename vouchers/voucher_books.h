@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "accounts/account_tables.h"
+#include "accounts/posting_reader.h"
 #include "platform/text/result.h"
 #include "platform/text/status.h"
 #include "shell/books/unit_books.h"
@@ -54,6 +55,11 @@ struct YearIndex {
 struct MonthList {
   double year = 0, month = 0;
   std::vector<int> numbers;
+  // Damaged records the view was made or read without: the year copy's,
+  // passed over by the sort, and the view's, passed over by its read. A
+  // number among them is not in `numbers`, so the window says them
+  // ("未列出") and writes nothing on the month while there are any.
+  accounts::LeftOut leftOut;
 };
 
 // Compacts pz.edb when its flagged lines pass a tenth, then makes the year
@@ -69,18 +75,26 @@ std::string DamagedLinesLeftOut(const VoucherBooks& books, const YearIndex& inde
 // failed when the copy did not open, the view was not made or not read (no
 // number of a view read in part is answered).
 Result<MonthList> LoadMonth(const VoucherBooks& books, double year, double month);
+// What the window says of the damaged records the month left out:
+// "dypzxsk.edb 有 N 行已损坏，未列出（请用数据修复）", or "" when none.
+std::string DamagedRecordsLeftOut(const MonthList& month);
 // The lines of voucher `number` of the month view, in 行次 order, read from
 // the view itself; failed with the reason when the view could not be read
-// (then no line is answered, never another voucher's).
-Result<std::vector<VoucherLine>> LoadVoucherLines(const VoucherBooks& books, int number);
+// (then no line is answered, never another voucher's). The damaged records
+// of the view, any of which may be a line of the voucher, are said in
+// `leftOut` ("dypzxsk.edb 有 N 行已损坏，未列出（请用数据修复）").
+Result<std::vector<VoucherLine>> LoadVoucherLines(const VoucherBooks& books, int number, std::string& leftOut);
 
 // The detail accounts offered for a line of `account`: its records of
 // slkm.edb, else (none there) of dlkm.edb; a chart table not made yet lists
 // none. Failed with the reason when a table does not open. A read cut short
-// keeps what was read and says why in `unread`, one text per table.
+// keeps what was read and says why in `unread`, one text per table; the
+// damaged records passed over are said in `leftOut` ("slkm.edb 有 N 行已损坏，
+// 未列出（请用数据修复）").
 struct DetailChoices {
   std::vector<AccountChoice> details;
   std::vector<std::string> unread;
+  std::string leftOut;
 };
 Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_view account);
 
@@ -89,13 +103,18 @@ Result<DetailChoices> ReadDetailChoices(const VoucherBooks& books, std::string_v
 // when `loaded` and the side table opens, otherwise an empty table shaped
 // like the account's template (none when the template does not open).
 // Failed with the store's reason when the copy of the side rows or the empty
-// table cannot be made.
+// table cannot be made. The damaged side rows the copy passed over, any of
+// which may be one of the voucher's, are said in `leftOut` ("<account>fzpz.edb
+// 有 N 行已损坏，未列出（请用数据修复）").
 Status PrepareApportionmentScratch(const VoucherBooks& books, std::string_view account, const std::string& scratchPath,
-                                   bool loaded, double year, int month, int number);
+                                   bool loaded, double year, int month, int number, std::string& leftOut);
 
 // The 属性 of the general account `account` in zzkm.edb (the stored 0, no
 // kind, when it is not there); failed with the reason when the chart does
-// not open or cannot be read.
+// not open or cannot be read, and when the account is not found but a
+// damaged record, which may be its own, was passed over ("zzkm.edb 有 N 行
+// 已损坏，不能选用科目（请用数据修复）"): its kind decides the line's colour
+// and whether the line is apportioned.
 Result<accounts::AccountKind> ReadGeneralAccountKind(const VoucherBooks& books, std::string_view account);
 
 // Takes the rows of voucher line `row` (行次) out of the apportionment

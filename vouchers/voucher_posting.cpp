@@ -91,6 +91,8 @@ Result<AddedVoucher> AddVoucher(const shell::UnitBooks& books, const NewVoucher&
     return Answer::Failed(shell::DamagedRecordsText(t.Path(), read.damagedRecords, "不能制作凭证"));
   if (v.replace && !(v.replace->year == v.year && v.replace->month == v.month)) {
     // A key of another month: its lines are found by a pass of their own.
+    // Plain ScanLive: the first pass read the whole table and refused any
+    // damaged line, so this one passes over none.
     const ReplaceKey key = *v.replace;
     if (!t.ScanLive([&](const store::RecordView& r) {
           if (text::SameNumber(r.Number(YearField), key.year) && text::SameNumber(r.Number(MonthField), key.month) &&

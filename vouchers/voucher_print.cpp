@@ -25,22 +25,36 @@ using shell::Outcome;
 
 constexpr const char* NoDateText = "没有选择年月日期";
 constexpr const char* NoLinesText = "没有打印记录";
+// What a print refused for damaged lines does not do: a voucher printed
+// without one of its lines is a wrong document, and a damaged line may be
+// any voucher's (its 年, 月 and 号 cannot be read).
+constexpr const char* NoPrintText = "不能打印";
 
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Copies the lines of pz.edb that pass `test` into `target` with the print
-// fields. Fails with "没有打印记录" when pz.edb holds no line, with the
-// reason when it does not open.
-Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target, const store::RecordTest& test) {
+// fields; `damaged` takes the damaged lines the copy passed over. Fails with
+// "没有打印记录" when pz.edb holds no line, with the reason when it does not
+// open.
+Outcome CopyPrintLines(const shell::UnitBooks& books, const std::string& target, const store::RecordTest& test,
+                       std::int64_t& damaged) {
   shell::BookTable pz = shell::OpenBookTable(books, shell::VoucherTableName);
   if (!pz.ok()) return Outcome::Failure(pz.error(), shell::ErrorIcon);
   const store::Counted lines = pz->Count();
   if (!lines) return Outcome::Failure(shell::UnreadTableText(pz.table()), shell::ErrorIcon);
-  if (lines.count == 0) return Outcome::Failure(NoLinesText);
+  if (lines.count == 0 && lines.damagedRecords == 0) return Outcome::Failure(NoLinesText);
   fs::CreateFolder(fs::ParentFolder(target));
-  if (!pz->CopyTo(target, VoucherPrintFieldNames(), test))
-    return Outcome::Failure(pz->LastError(), shell::ErrorIcon);
+  const store::Copied copied = pz->CopyTo(target, VoucherPrintFieldNames(), test);
+  if (!copied) return Outcome::Failure(pz->LastError(), shell::ErrorIcon);
+  damaged = copied.damagedRecords;
   return Outcome::Success();
+}
+
+// The refusal of a print whose lines came from `path` with `damaged` lines
+// passed over; success when none was.
+Outcome WholePrint(std::string_view path, std::int64_t damaged) {
+  if (damaged <= 0) return Outcome::Success();
+  return Outcome::Failure(shell::DamagedRecordsText(path, damaged, NoPrintText), shell::ErrorIcon);
 }
 
 }  // namespace
@@ -63,23 +77,30 @@ QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view 
     return result;
   }
   const double year = text::TextToNumber(yearText), month = text::TextToNumber(monthText);
-  result.outcome = CopyPrintLines(books, QueryPrintTablePath(), [&](const store::RecordView& r) {
-    return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
-  });
+  std::int64_t damaged = 0;
+  result.outcome = CopyPrintLines(
+      books, QueryPrintTablePath(),
+      [&](const store::RecordView& r) {
+        return text::SameNumber(r.Number("年"), year) && text::SameNumber(r.Number("月"), month);
+      },
+      damaged);
   if (!result.outcome) return result;
+  shell::NoteDamagedRecords(result.leftOut, books.VoucherTablePath(), damaged, "未列出");
   shell::BookTable query = shell::OpenBookTable(QueryPrintTablePath(), books.databasePassword);
   if (!query.ok()) {
     result.outcome = Outcome::Failure(query.error(), shell::ErrorIcon);
     return result;
   }
   std::set<std::string> met;
-  if (!query->ScanLive([&](const store::RecordView& r) {
-        std::string n = r.Text("号");
-        if (met.insert(n).second) result.numbers.push_back(std::move(n));
-        return true;
-      }))
+  const store::LiveScanned read = query->ScanLiveCounted([&](const store::RecordView& r) {
+    std::string n = r.Text("号");
+    if (met.insert(n).second) result.numbers.push_back(std::move(n));
+    return true;
+  });
+  if (!read)
     result.outcome = Outcome::Failure(shell::UnreadTableText(QueryPrintTablePath(), query->LastError()),
                                       shell::ErrorIcon);
+  shell::NoteDamagedRecords(result.leftOut, QueryPrintTablePath(), read.damagedRecords, "未列出");
   return result;
 }
 
@@ -100,13 +121,29 @@ PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::
     if (!query.missing()) result.outcome = Outcome::Failure(query.error(), shell::ErrorIcon);
     return result;
   }
-  if (!query->CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
-        const double n = r.Number("号");
-        return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
-      })) {
+  if (wanted.empty()) return result;
+  // The query left out the damaged lines of pz.edb, and any of them may be
+  // a line of a ticked voucher.
+  shell::BookTable pz = shell::OpenBookTable(books, shell::VoucherTableName);
+  if (!pz.ok()) {
+    result.outcome = Outcome::Failure(pz.error(), shell::ErrorIcon);
+    return result;
+  }
+  const store::Counted stored = pz->Count();
+  if (!stored) {
+    result.outcome = Outcome::Failure(shell::UnreadTableText(pz.table()), shell::ErrorIcon);
+    return result;
+  }
+  if (result.outcome = WholePrint(pz->Path(), stored.damagedRecords); !result.outcome) return result;
+  const store::Copied copied = query->CopyTo(PrintTablePath(), {}, [&](const store::RecordView& r) {
+    const double n = r.Number("号");
+    return std::any_of(wanted.begin(), wanted.end(), [&](double w) { return text::SameNumber(n, w); });
+  });
+  if (!copied) {
     result.outcome = Outcome::Failure(query->LastError(), shell::ErrorIcon);
     return result;
   }
+  if (result.outcome = WholePrint(QueryPrintTablePath(), copied.damagedRecords); !result.outcome) return result;
   shell::BookTable printed = shell::OpenBookTable(PrintTablePath(), books.databasePassword);
   if (!printed.ok()) {
     result.outcome = Outcome::Failure(printed.error(), shell::ErrorIcon);
@@ -117,6 +154,7 @@ PrepareResult PrepareSelectedVouchers(const shell::UnitBooks& books, const std::
     result.outcome = Outcome::Failure(shell::UnreadTableText(printed.table()), shell::ErrorIcon);
     return result;
   }
+  if (result.outcome = WholePrint(PrintTablePath(), lines.damagedRecords); !result.outcome) return result;
   result.printable = lines.count > 0;
   return result;
 }
@@ -134,11 +172,16 @@ PrepareResult PrepareAllVouchers(const shell::UnitBooks& books, std::string_view
     result.outcome = Outcome::Failure("月份填列错误，请修改", shell::ErrorIcon);
     return result;
   }
-  result.outcome = CopyPrintLines(books, PrintTablePath(), [&](const store::RecordView& r) {
-    const double m = r.Number("月");
-    return text::SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
-           to - m >= -text::AmountTolerance;
-  });
+  std::int64_t damaged = 0;
+  result.outcome = CopyPrintLines(
+      books, PrintTablePath(),
+      [&](const store::RecordView& r) {
+        const double m = r.Number("月");
+        return text::SameNumber(r.Number("年"), year) && m - from >= -text::AmountTolerance &&
+               to - m >= -text::AmountTolerance;
+      },
+      damaged);
+  if (result.outcome) result.outcome = WholePrint(books.VoucherTablePath(), damaged);
   result.printable = result.outcome.ok;
   return result;
 }
@@ -159,15 +202,22 @@ PrepareResult PrepareCurrentVoucher(const shell::UnitBooks& books, double year, 
     result.outcome = Outcome::Failure(shell::UnreadTableText(pz->Path(), stored.error), shell::ErrorIcon);
     return result;
   }
+  // None found, with damaged lines passed over: one of them may be a line
+  // of the voucher.
+  if (result.outcome = WholePrint(pz->Path(), stored.Certain() ? 0 : stored.damagedRecords); !result.outcome)
+    return result;
   if (stored.record == 0) {
     result.outcome = Outcome::Failure("凭证号不存在，请先保存");
     return result;
   }
   fs::CreateFolder(shell::ScratchFolderPath());
-  if (!pz->CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test)) {
+  const store::Copied copied = pz->CopyTo(CurrentVoucherPrintPath(), VoucherPrintFieldNames(), test);
+  if (!copied) {
     result.outcome = Outcome::Failure(pz->LastError(), shell::ErrorIcon);
     return result;
   }
+  // Found, and the copy passed over damaged lines: the voucher may lack one.
+  if (result.outcome = WholePrint(pz->Path(), copied.damagedRecords); !result.outcome) return result;
   result.printable = true;
   return result;
 }
@@ -196,12 +246,16 @@ Result<std::shared_ptr<report::Report>> BuildVoucherReport(const VoucherReportRe
   {
     shell::BookTable opened = shell::OpenBookTable(request.tablePath, request.databasePassword);
     if (!opened.ok()) return Built::Failed(opened.error());
-    if (!opened->ScanLive([&](const store::RecordView& rec) {
-          std::vector<std::string>& line = lines->emplace_back();
-          for (int i = 1; i <= 15; ++i) line.push_back(rec.Text(i));
-          return true;
-        }))
-      return Built::Failed(shell::UnreadTableText(request.tablePath, opened->LastError()));
+    const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& rec) {
+      std::vector<std::string>& line = lines->emplace_back();
+      for (int i = 1; i <= 15; ++i) line.push_back(rec.Text(i));
+      return true;
+    });
+    if (!read) return Built::Failed(shell::UnreadTableText(request.tablePath, opened->LastError()));
+    // Nor with a damaged line passed over, which belongs to one of the
+    // vouchers to print.
+    if (const Outcome whole = WholePrint(request.tablePath, read.damagedRecords); !whole)
+      return Built::Failed(whole.message);
   }
   rep->onFetchRecords = [request, lines](report::Report& r) {
     report::Recordset* rs = r.GetRecordset();

@@ -38,20 +38,26 @@ std::string QueryPrintTablePath();    // lsk\lspzzj.edb
 std::string PrintTablePath();         // lsk\lspzdy.edb
 std::string CurrentVoucherPrintPath();  // lsk\pzdyk.edb
 
-
 // 查询: the distinct 号 of (year, month) in the order of pz.edb, as texts;
 // the month's lines copied into lspzzj.edb. Failures: "没有选择年月日期"
 // (16) when a box is empty, "没有打印记录" when pz.edb has no line, the
-// reason (16) when pz.edb does not open.
+// reason (16) when pz.edb does not open. The damaged lines passed over are
+// said in `leftOut` ("pz.edb 有 N 行已损坏，未列出（请用数据修复）").
 struct [[nodiscard]] QueryResult {
   shell::Outcome outcome = shell::Outcome::Success();
   std::vector<std::string> numbers;
+  std::string leftOut;
 };
 QueryResult QueryVoucherNumbers(const shell::UnitBooks& books, std::string_view yearText, std::string_view monthText);
 
 // 选择打印: lspzzj.edb copied to lspzdy.edb with the lines of unticked
 // numbers left out. ok with a message when nothing can print ("没有打印的项目"
 // for an empty list); ok and `printable` false when nothing is ticked.
+//
+// A voucher printed without one of its lines is a wrong document: every
+// print (选择打印, 全部连打, the window's 打印) is refused (16) while pz.edb or
+// a print table holds a damaged line, which may be any voucher's: "pz.edb 有
+// N 行已损坏，不能打印（请用数据修复）".
 struct [[nodiscard]] PrepareResult {
   shell::Outcome outcome = shell::Outcome::Success();
   bool printable = false;
@@ -80,7 +86,8 @@ struct VoucherReportRequest {
 // The report with the chosen template loaded and its events bound (the
 // initialise event sets 核算单位, the fetch event feeds the print table);
 // failed with the reason (and no report) when the template does not load or
-// the print table does not open or read. The windows preview it
+// the print table does not open or read or holds a damaged line ("不能打印",
+// as above). The windows preview it
 // (ShowVoucherReport, voucher_print_window.h).
 Result<std::shared_ptr<report::Report>> BuildVoucherReport(const VoucherReportRequest& request);
 // The number of the template the request chooses (1..8).

@@ -9,10 +9,11 @@
 #include <optional>
 
 #include "accounts/account_table_path.h"
+#include "accounts/posting_reader.h"
 #include "platform/fs/fs.h"
+#include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "platform/store/change_set.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/number_box.h"
@@ -37,15 +38,28 @@ std::function<bool(std::string_view)>& Fault() {
 }
 bool Faulted(std::string_view step) { return Fault() && Fault()(step); }
 
-// Flags the unflagged records passing `test`.
-bool FlagWhere(store::Table& t, const store::RecordTest& test) {
+// Why a write step failed, beyond the store's reason: a line that could not
+// be added, or damaged records that stopped the step (FlagWhere).
+struct StepFailure {
+  bool fieldFailed = false;
+  accounts::DamagedRecords damaged;
+};
+
+// Flags the unflagged records passing `test`. Records that could not be read
+// might pass the test: a read that failed fails the write, and damaged
+// records passed over (one of them may be a line of the voucher, which would
+// stay beside its new lines) fail it before any flag, counted in `failure`.
+bool FlagWhere(store::Table& t, const store::RecordTest& test, StepFailure& failure) {
   std::vector<std::int64_t> found;
-  // Records that could not be read might pass the test: the write fails.
-  if (!t.ScanLive([&](const store::RecordView& r) {
-        if (test(r)) found.push_back(r.RecordNumber());
-        return true;
-      }))
+  const store::LiveScanned read = t.ScanLiveCounted([&](const store::RecordView& r) {
+    if (test(r)) found.push_back(r.RecordNumber());
+    return true;
+  });
+  if (!read) return false;
+  if (read.damagedRecords > 0) {
+    failure.damaged = {t.Path(), read.damagedRecords};
     return false;
+  }
   for (std::int64_t n : found)
     if (!t.GoTo(n) || !t.MarkDeleted()) return false;
   return true;
@@ -101,6 +115,19 @@ Outcome BooksRead(const VoucherWindowState& s) {
   return Outcome::Success();
 }
 
+// The year and the month were read whole: a damaged line of pz.edb may carry
+// the number a save takes or be a line of the voucher a modification or
+// deletion replaces, and one of a working copy may be a number the month
+// list lacks. Refused, the tables named, with what is not done (`refused`).
+Outcome NothingLeftOut(const VoucherWindowState& s, std::string_view refused) {
+  if (s.year && s.year->ok() && (*s.year)->damagedRecords > 0)
+    return Outcome::Failure(shell::DamagedRecordsText(s.books.VoucherTablePath(), (*s.year)->damagedRecords, refused),
+                            shell::ErrorIcon);
+  if (s.month && s.month->ok() && !(*s.month)->leftOut.Empty())
+    return Outcome::Failure(accounts::DamagedRecordsText((*s.month)->leftOut, refused), shell::ErrorIcon);
+  return Outcome::Success();
+}
+
 bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
   return s.year && s.month && s.year->ok() && s.month->ok() && text::SameNumber(Num(h.year), (*s.year)->year) &&
          text::SameNumber(Num(h.month), (*s.month)->month);
@@ -109,6 +136,14 @@ bool MonthMatches(const VoucherWindowState& s, const VoucherHeader& h) {
 WriteResult Refuse(std::string_view text, shell::Icon icon = shell::NoIcon) {
   WriteResult r;
   r.messages.push_back(Outcome::Failure(std::string(text), icon));
+  return r;
+}
+
+// A refusal for damaged records (NothingLeftOut): the window makes its copies
+// again, so that a damaged working copy is not met at the next try.
+WriteResult RefuseLeftOut(const Outcome& refused) {
+  WriteResult r = Refuse(refused.message, refused.icon);
+  r.rebuildCopies = true;
   return r;
 }
 
@@ -144,10 +179,11 @@ struct SpreadRow {
 };
 
 // Reads and checks the scratch rows of the multi-column lines. Fails with the
-// message to show.
+// message to show; a scratch whose damaged rows may hold a line's row is
+// refused with what is not done (`refused`).
 std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::vector<VoucherLine>& lines,
                                       const std::vector<int>& gridRows, const std::vector<int>& acceptedNumbers,
-                                      std::vector<SpreadRow>& rows) {
+                                      std::string_view refused, std::vector<SpreadRow>& rows) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const VoucherLine& l = lines[i];
     if (l.color != MultiColumnLine) continue;
@@ -172,6 +208,10 @@ std::optional<Outcome> ReadSpreadRows(const VoucherWindowState& s, const std::ve
              text::SameNumber(r.Number(MonthField), l.month) &&
              std::find(acceptedNumbers.begin(), acceptedNumbers.end(), n) != acceptedNumbers.end();
     });
+    // A row under the voucher's keys may be among damaged rows: the row of
+    // the 行次 alone could then be another voucher's.
+    if (found && !found.Certain())
+      return Outcome::Failure(shell::DamagedRecordsText(t.Path(), found.damagedRecords, refused), shell::ErrorIcon);
     if (found && found.record == 0)
       found = t.FindFirst([&](const store::RecordView& r) { return r.Int(SideRowField) == gridRow; });
     if (!found) return Outcome::Failure(shell::UnreadTableText(t.Path(), found.error), shell::ErrorIcon);
@@ -210,7 +250,7 @@ std::vector<std::string> MultiColumnAccounts(const std::vector<VoucherLine>& lin
 // The side tables: the rows of the removed keys flagged, the new rows added.
 bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, const std::vector<std::string>& accounts,
                      const std::vector<SpreadRow>& rows, double year, double month,
-                     const std::vector<int>& removedNumbers, std::vector<std::string>& touched) {
+                     const std::vector<int>& removedNumbers, std::vector<std::string>& touched, StepFailure& failure) {
   for (const std::string& account : accounts) {
     const std::string path = s.books.SideTablePath(account);
     if (path.empty()) continue;  // a name that is no file name never had a side table
@@ -227,11 +267,14 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
     if (!t.Open(path, s.books.Password())) return false;
     if (!change.Enlist(t)) return false;
     touched.push_back(path);
-    const bool flagged = FlagWhere(t, [&](const store::RecordView& r) {
-      const int n = static_cast<int>(r.Int(NumberField));
-      return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
-             std::find(removedNumbers.begin(), removedNumbers.end(), n) != removedNumbers.end();
-    });
+    const bool flagged = FlagWhere(
+        t,
+        [&](const store::RecordView& r) {
+          const int n = static_cast<int>(r.Int(NumberField));
+          return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
+                 std::find(removedNumbers.begin(), removedNumbers.end(), n) != removedNumbers.end();
+        },
+        failure);
     if (!flagged) return false;
     for (const SpreadRow& row : rows) {
       if (row.account != account) continue;
@@ -251,7 +294,7 @@ bool WriteSideTables(const VoucherWindowState& s, store::ChangeSet& change, cons
 // pz.edb: the old voucher's lines flagged through the index (each checked to
 // be the one expected; a mismatch falls back to a search), the lines added.
 bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, const std::vector<VoucherLine>& lines,
-                       std::optional<int> oldNumber, std::vector<std::int64_t>& addedRecords, bool& fieldFailed) {
+                       std::optional<int> oldNumber, std::vector<std::int64_t>& addedRecords, StepFailure& failure) {
   store::Table t;
   if (!t.Open(s.books.VoucherTablePath(), s.books.Password())) return false;
   if (!change.Enlist(t)) return false;
@@ -274,13 +317,13 @@ bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, co
     if (indexed && !records.empty()) {
       for (std::int64_t n : records)
         if (!t.GoTo(n) || !t.MarkDeleted()) return false;
-    } else if (!FlagWhere(t, isOld)) {
+    } else if (!FlagWhere(t, isOld, failure)) {
       return false;
     }
   }
   for (const VoucherLine& l : lines) {
     if (!t.AddRecord(VoucherLineValues(l))) {
-      fieldFailed = true;
+      failure.fieldFailed = true;
       return false;
     }
     addedRecords.push_back(t.RecordNumber());
@@ -291,15 +334,18 @@ bool WriteVoucherTable(const VoucherWindowState& s, store::ChangeSet& change, co
 
 // A working copy: the old voucher's lines flagged, the lines added.
 bool WriteCopy(const VoucherWindowState& s, store::ChangeSet& change, const std::string& path, std::string_view step,
-               const std::vector<VoucherLine>& lines, std::optional<int> oldNumber) {
+               const std::vector<VoucherLine>& lines, std::optional<int> oldNumber, StepFailure& failure) {
   store::Table t;
   if (!t.Open(path, s.books.Password())) return false;
   if (!change.Enlist(t)) return false;
   const double year = (*s.year)->year, month = (*s.month)->month;
-  if (oldNumber && !FlagWhere(t, [&](const store::RecordView& r) {
-        return text::SameNumber(r.Number(YearField), year) && text::SameNumber(r.Number(MonthField), month) &&
-               r.Int(NumberField) == *oldNumber;
-      }))
+  if (oldNumber && !FlagWhere(
+                       t,
+                       [&](const store::RecordView& r) {
+                         return text::SameNumber(r.Number(YearField), year) &&
+                                text::SameNumber(r.Number(MonthField), month) && r.Int(NumberField) == *oldNumber;
+                       },
+                       failure))
     return false;
   for (const VoucherLine& l : lines) {
     if (!t.AddRecord(VoucherLineValues(l))) return false;
@@ -354,10 +400,11 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
         Outcome::Failure(modifying ? "借贷不相等" : "借贷不相等，请修改,有明细科目时必须符合规则"));
     return r;
   }
+  const std::string_view notDone = modifying ? "不能修改" : "不能保存";
   std::vector<SpreadRow> spread;
   std::vector<int> accepted{number};
   if (oldNumber) accepted.push_back(*oldNumber);
-  if (auto refused = ReadSpreadRows(s, lines, gridRows, accepted, spread)) {
+  if (auto refused = ReadSpreadRows(s, lines, gridRows, accepted, notDone, spread)) {
     WriteResult r;
     r.messages.push_back(*refused);
     return r;
@@ -373,17 +420,21 @@ WriteResult Write(const VoucherWindowState& s, const VoucherHeader& h, std::vect
   store::ChangeSet change;
   std::vector<std::string> touched;
   std::vector<std::int64_t> added;
-  bool fieldFailed = false;
-  const bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts) &&
-                  WriteSideTables(s, change, accounts, spread, (*s.year)->year, (*s.month)->month, removed, touched) &&
-                  WriteVoucherTable(s, change, lines, oldNumber, added, fieldFailed) &&
-                  WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber) &&
-                  WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber) && change.Commit();
+  StepFailure failure;
+  const bool ok =
+      change.Begin(s.books.unit.folder) && EnlistTables(change, s, accounts) &&
+      WriteSideTables(s, change, accounts, spread, (*s.year)->year, (*s.month)->month, removed, touched, failure) &&
+      WriteVoucherTable(s, change, lines, oldNumber, added, failure) &&
+      WriteCopy(s, change, s.books.MonthViewPath(), "month", lines, oldNumber, failure) &&
+      WriteCopy(s, change, s.books.YearCopyPath(), "year", lines, oldNumber, failure) && change.Commit();
   WriteResult r;
   if (!ok) {
     const std::string halfWritten = store::RollBackAfterFailure(change);
-    if (fieldFailed) r.messages.push_back(Outcome::Failure("添加数据失败", shell::ErrorIcon));
-    r.messages.push_back(Outcome::Failure(modifying ? "修改失败" : "保存失败", shell::ErrorIcon));
+    if (failure.fieldFailed) r.messages.push_back(Outcome::Failure("添加数据失败", shell::ErrorIcon));
+    if (failure.damaged.count > 0)
+      r.messages.push_back(Outcome::Failure(accounts::DamagedRecordsText(failure.damaged, notDone), shell::ErrorIcon));
+    else
+      r.messages.push_back(Outcome::Failure(modifying ? "修改失败" : "保存失败", shell::ErrorIcon));
     if (!halfWritten.empty()) r.messages.push_back(Outcome::Failure(halfWritten, shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;
@@ -418,6 +469,7 @@ WriteResult SaveNewVoucher(const VoucherWindowState& s, const VoucherHeader& h, 
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
+  if (Outcome whole = NothingLeftOut(s, "不能保存"); !whole) return RefuseLeftOut(whole);
   if (VoucherNumberTaken((*s.month)->numbers, static_cast<int>(std::trunc(Num(h.number)))))
     return Refuse("编号重复，请修改");
   return Write(s, h, std::move(lines), std::nullopt, {});
@@ -429,6 +481,7 @@ WriteResult ModifyVoucher(const VoucherWindowState& s, const VoucherHeader& h, s
   if (Outcome checked = CheckVoucherHeader(h, s.books.unit.operatorName); !checked) return Refuse(checked.message);
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (!MonthMatches(s, h)) return Refuse(MonthMismatchText);
+  if (Outcome whole = NothingLeftOut(s, "不能修改"); !whole) return RefuseLeftOut(whole);
   const int number = static_cast<int>(std::trunc(Num(h.number)));
   if (number != loaded.number && VoucherNumberTaken((*s.month)->numbers, number)) return Refuse("编号重复，请修改");
   return Write(s, h, std::move(lines), loaded.number, loaded.lines);
@@ -439,7 +492,7 @@ Outcome CheckVoucherDeletion(const VoucherWindowState& s, const LoadedVoucher& l
   if (IsSystemMade(loaded.lines)) return Outcome::Failure("该凭证为系统自动生成，不能删除");
   if (!MayChangeVoucher(loaded.lines.front().maker, s.books.unit.operatorName))
     return Outcome::Failure("凭证删除权属于填制人");
-  return Outcome::Success();
+  return NothingLeftOut(s, "不能删除");
 }
 
 Outcome CheckHeaderNamesLoaded(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {
@@ -456,7 +509,9 @@ std::string DeleteVoucherQuestion(const LoadedVoucher& loaded) {
 WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, const LoadedVoucher& loaded) {
   if (Outcome checked = CheckVoucherDeletion(s, loaded); !checked) {
     if (checked.message.empty()) return WriteResult{};
-    return Refuse(checked.message);
+    WriteResult r = Refuse(checked.message, checked.icon);
+    r.rebuildCopies = !NothingLeftOut(s, "不能删除").ok;  // as RefuseLeftOut
+    return r;
   }
   if (Outcome read = BooksRead(s); !read) return Refuse(read.message, read.icon);
   if (Outcome named = CheckHeaderNamesLoaded(s, h, loaded); !named) return Refuse(named.message);
@@ -465,6 +520,7 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
 
   store::ChangeSet change;
   std::vector<std::string> touched;
+  StepFailure failure;
   bool ok = change.Begin(s.books.unit.folder) && EnlistTables(change, s, MultiColumnAccounts(loaded.lines));
   for (const std::string& account : MultiColumnAccounts(loaded.lines)) {
     if (!ok) break;
@@ -480,24 +536,28 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
       break;
     }
     touched.push_back(path);
-    ok = FlagWhere(t,
-                   [&](const store::RecordView& r) {
-                     return text::SameNumber(r.Number(YearField), (*s.year)->year) &&
-                            text::SameNumber(r.Number(MonthField), (*s.month)->month) &&
-                            r.Int(NumberField) == loaded.number;
-                   }) &&
+    ok = FlagWhere(
+             t,
+             [&](const store::RecordView& r) {
+               return text::SameNumber(r.Number(YearField), (*s.year)->year) &&
+                      text::SameNumber(r.Number(MonthField), (*s.month)->month) && r.Int(NumberField) == loaded.number;
+             },
+             failure) &&
          Commit(t, "side:" + account) && t.Close();
     if (!ok) break;
   }
   std::vector<std::int64_t> none;
-  bool fieldFailed = false;
-  ok = ok && WriteVoucherTable(s, change, {}, loaded.number, none, fieldFailed) &&
-       WriteCopy(s, change, s.books.MonthViewPath(), "month", {}, loaded.number) &&
-       WriteCopy(s, change, s.books.YearCopyPath(), "year", {}, loaded.number) && change.Commit();
+  ok = ok && WriteVoucherTable(s, change, {}, loaded.number, none, failure) &&
+       WriteCopy(s, change, s.books.MonthViewPath(), "month", {}, loaded.number, failure) &&
+       WriteCopy(s, change, s.books.YearCopyPath(), "year", {}, loaded.number, failure) && change.Commit();
   WriteResult r;
   if (!ok) {
     const std::string halfWritten = store::RollBackAfterFailure(change);
-    r.messages.push_back(Outcome::Failure("删除失败！", shell::ErrorIcon));
+    if (failure.damaged.count > 0)
+      r.messages.push_back(
+          Outcome::Failure(accounts::DamagedRecordsText(failure.damaged, "不能删除"), shell::ErrorIcon));
+    else
+      r.messages.push_back(Outcome::Failure("删除失败！", shell::ErrorIcon));
     if (!halfWritten.empty()) r.messages.push_back(Outcome::Failure(halfWritten, shell::ErrorIcon));
     r.rebuildCopies = true;
     return r;

@@ -56,7 +56,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   }
 
   bool Run() {
-    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
+    LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
     if (loaded.lines.size() != 2) return false;
     loaded.lines[0].color = "真假";
     switch (GetParam()) {
@@ -100,6 +100,7 @@ class VoucherKillTest : public VoucherFixture, public ::testing::WithParamInterf
   Result<YearIndex> m_year = Result<YearIndex>::Failed("not read yet");
   Result<MonthList> m_month = Result<MonthList>::Failed("not read yet");
   VoucherWindowState m_state;
+  std::string m_leftOut;  // what LoadVoucherLines read the view without
 };
 
 TEST_P(VoucherKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheWrite) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/ini/ini.h"
 #include "platform/report/report_engine.h"
@@ -11,6 +12,7 @@
 #include "platform/text/number_rules.h"
 #include "shell/printing/print_settings.h"
 #include "shell/printing/report_templates.h"
+#include "testing/damaged_records.h"
 #include "testing/embedded_forms.h"
 #include "vouchers/embedded_forms.h"
 #include "vouchers/tests/voucher_fixture.h"
@@ -146,6 +148,65 @@ TEST_F(VoucherPrintTest, ALineTableThatFailsToReadIsSaid) {
   }
   EXPECT_FALSE(query.outcome.ok);
   EXPECT_NE(query.outcome.message.find("pz.edb"), std::string::npos) << query.outcome.message;
+}
+
+// A damaged line of pz.edb may be a line of any voucher (its 年, 月 and 号
+// cannot be read): 查询 lists the numbers it read and says what it left out,
+// and every print is refused, naming the table, rather than print a voucher
+// without one of its lines.
+TEST_F(VoucherPrintTest, APrintThatMayLackADamagedLineIsRefused) {
+  store::CloseAllTables();
+  const yj::testing::PostingBooks unit(m_unit, Password());
+  unit.DamageRecord("pz.edb", 4);  // voucher 1's sub-line
+  unit.DamageRecord("pz.edb", 8);  // April's only voucher, its one line
+  const QueryResult q = QueryVoucherNumbers(Tables(), "2024", "3");
+  ASSERT_TRUE(q.outcome) << q.outcome.message;
+  EXPECT_EQ(q.numbers, (std::vector<std::string>{"3", "1", "2"}));
+  EXPECT_EQ(q.leftOut, "pz.edb 有 2 行已损坏，未列出（请用数据修复）");
+
+  const std::string refused = "pz.edb 有 2 行已损坏，不能打印（请用数据修复）";
+  struct Case {
+    const char* what;
+    std::function<PrepareResult()> prepare;
+  } cases[] = {
+      {"选择打印",
+       [&] {
+         return PrepareSelectedVouchers(Tables(), q.numbers, {true, false, false});
+       }},
+      {"全部连打", [&] { return PrepareAllVouchers(Tables(), "2024", "3", "4"); }},
+      {"a voucher found whole", [&] { return PrepareCurrentVoucher(Tables(), 2024, 3, 3); }},
+      {"a voucher found without a line", [&] { return PrepareCurrentVoucher(Tables(), 2024, 3, 1); }},
+      {"a voucher not found", [&] { return PrepareCurrentVoucher(Tables(), 2024, 4, 1); }},
+  };
+  for (const Case& c : cases) {
+    const PrepareResult p = c.prepare();
+    EXPECT_FALSE(p.printable) << c.what;
+    EXPECT_EQ(p.outcome.message, refused) << c.what;
+    EXPECT_EQ(p.outcome.icon, shell::ErrorIcon) << c.what;
+  }
+}
+
+// A print table with a damaged line gives no print: 选择打印 from a query
+// whose copy was damaged, and the report from a print table damaged after
+// it was made.
+TEST_F(VoucherPrintTest, APrintTableWithADamagedLinePrintsNothing) {
+  const QueryResult q = QueryVoucherNumbers(Tables(), "2024", "3");
+  ASSERT_TRUE(q.outcome) << q.outcome.message;
+  EXPECT_EQ(q.leftOut, "");
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(QueryPrintTablePath(), 1, true);
+  const PrepareResult selected = PrepareSelectedVouchers(Tables(), q.numbers, {true, true, true});
+  EXPECT_FALSE(selected.printable);
+  EXPECT_EQ(selected.outcome.message, "lspzzj.edb 有 1 行已损坏，不能打印（请用数据修复）");
+
+  ASSERT_TRUE(PrepareAllVouchers(Tables(), "2024", "3", "4").printable);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(PrintTablePath(), 2, true);
+  const auto built = BuildVoucherReport(Request(PrintTablePath(), 0));
+  EXPECT_FALSE(built.ok());
+  if (!built) {
+    EXPECT_EQ(built.error(), "lspzdy.edb 有 1 行已损坏，不能打印（请用数据修复）");
+  }
 }
 
 TEST_F(VoucherPrintTest, OneVoucherTakesItsFooterFromTheLinesWhenFixed) {

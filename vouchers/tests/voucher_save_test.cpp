@@ -2,11 +2,13 @@
 // tables a save, modification and deletion change, apportioned lines, and
 // a failure at every write step putting every table back byte for byte.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "accounts/account_tables.h"
 #include "platform/store/read_faults.h"
+#include "testing/damaged_records.h"
 #include "vouchers/tests/voucher_fixture.h"
 #include "vouchers/voucher_posting.h"
 #include "vouchers/voucher_save.h"
@@ -82,6 +84,7 @@ class VoucherSaveTest : public VoucherFixture {
   Result<YearIndex> m_year = Result<YearIndex>::Failed("not read yet");
   Result<MonthList> m_month = Result<MonthList>::Failed("not read yet");
   VoucherWindowState m_state;
+  std::string m_leftOut;  // what LoadVoucherLines read the view without
 };
 
 TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
@@ -103,7 +106,7 @@ TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
   EXPECT_EQ(m_month->numbers, (std::vector<int>{1, 2, 3}));
   // The working copies hold it too: a fresh month view lists it.
   EXPECT_EQ(LoadMonth(m_state.books, 2024, 3)->numbers, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(LoadVoucherLines(m_state.books, 3)->size(), 2u);
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 3, m_leftOut)->size(), 2u);
 }
 
 // A voucher's lines come from the month view itself, in 行次 order. With the
@@ -111,7 +114,7 @@ TEST_F(VoucherSaveTest, SavesANewVoucherIntoPzAndBothCopies) {
 // for voucher 2 answers no line and says why: never the lines of voucher 1
 // that an earlier load left behind.
 TEST_F(VoucherSaveTest, AnUnreadableMonthViewAnswersNoLinesAndSaysWhy) {
-  const auto first = LoadVoucherLines(m_state.books, 1);
+  const auto first = LoadVoucherLines(m_state.books, 1, m_leftOut);
   ASSERT_TRUE(first) << first.error();
   ASSERT_EQ(first->size(), 2u);
   EXPECT_EQ(first->at(0).number, 1);
@@ -122,13 +125,13 @@ TEST_F(VoucherSaveTest, AnUnreadableMonthViewAnswersNoLinesAndSaysWhy) {
     store::Table held;
     ASSERT_TRUE(held.Open(view, Password()));
     store::FailReadsForTesting(view);
-    const auto read = LoadVoucherLines(m_state.books, 2);
+    const auto read = LoadVoucherLines(m_state.books, 2, m_leftOut);
     store::FailReadsForTesting("");
     EXPECT_FALSE(read.ok());
     EXPECT_NE(read.error().find("dypzxsk.edb"), std::string::npos) << read.error();
   }
   ASSERT_TRUE(fs::WriteFile(view, std::string(600, '\x5A')));
-  const auto read = LoadVoucherLines(m_state.books, 2);
+  const auto read = LoadVoucherLines(m_state.books, 2, m_leftOut);
   EXPECT_FALSE(read.ok());
   EXPECT_NE(read.error().find("dypzxsk.edb"), std::string::npos) << read.error();
 }
@@ -253,7 +256,7 @@ TEST_F(VoucherSaveTest, AnApportionmentMadeBeforeAHeaderCorrectionIsPosted) {
 }
 
 TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
   ASSERT_EQ(loaded.lines.size(), 2u);
   loaded.lines[0].color = "真假";  // voucher 2 used 管理费用's columns
   loaded.lines[0].account = "管理费用";
@@ -279,11 +282,11 @@ TEST_F(VoucherSaveTest, ModificationReplacesTheVoucherAndItsSideRows) {
   EXPECT_EQ(PzNumbers(), (std::vector<int>{1, 1, 2, 2}));
   EXPECT_DOUBLE_EQ(Lines()[3].debit, 25);
   EXPECT_TRUE(SideRows().empty());  // the old voucher's side rows went
-  EXPECT_EQ(LoadVoucherLines(m_state.books, 2)->at(0).debit, 25);
+  EXPECT_EQ(LoadVoucherLines(m_state.books, 2, m_leftOut)->at(0).debit, 25);
 }
 
 TEST_F(VoucherSaveTest, DeletionRemovesTheVoucherEverywhere) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
   LoadedVoucher foreign = loaded;
@@ -315,13 +318,13 @@ TEST_F(VoucherSaveTest, StaleRecordNumbersFallBackToASearch) {
   ASSERT_TRUE(t.GoTo(1) && t.MarkDeleted());
   ASSERT_TRUE(t.Close());
   ASSERT_TRUE(CompactVoucherTable(VoucherPath(), Password(), true));
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
   ASSERT_TRUE(DeleteVoucher(m_state, Header("2"), loaded).ok);
   EXPECT_EQ(PzNumbers(), (std::vector<int>{1}));
 }
 
 TEST_F(VoucherSaveTest, ASideTableThatDoesNotOpenFailsTheDeletion) {
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
   ASSERT_TRUE(fs::WriteFile(m_unit + "\\管理费用fzpz.edb", "not a table"));
@@ -346,6 +349,182 @@ TEST_F(VoucherSaveTest, TheYearCopyCountsTheDamagedLinesItLeftOut) {
   store::Table copy;
   ASSERT_TRUE(copy.Open(m_state.books.YearCopyPath(), Password())) << copy.LastError();
   EXPECT_EQ(copy.RecordCount(), 3);
+}
+
+// A damaged line of pz.edb may carry the number a save takes or be a line of
+// the voucher a modification or deletion replaces (its 年, 月 and 号 cannot
+// be read): every write is refused with the table named, deletion before its
+// question, and nothing is written.
+TEST_F(VoucherSaveTest, ADamagedVoucherLineRefusesEveryWrite) {
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
+  store::CloseAllTables();
+  yj::testing::PostingBooks(m_unit, Password()).DamageRecord("pz.edb", 3);  // voucher 2's 现金 line
+  Reload();
+  const std::string pzBefore = Bytes();
+  const std::vector<VoucherLine> lines{Typed("现金", 25, 0, 1), Typed("银行存款", 0, 25, 2)};
+  EXPECT_EQ(CheckVoucherDeletion(m_state, loaded).message, "pz.edb 有 1 行已损坏，不能删除（请用数据修复）");
+  struct Case {
+    std::function<WriteResult()> write;
+    std::string message;
+  } cases[] = {
+      {[&] { return SaveNewVoucher(m_state, Header("3"), lines); }, "pz.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {[&] { return ModifyVoucher(m_state, Header("2"), lines, loaded); },
+       "pz.edb 有 1 行已损坏，不能修改（请用数据修复）"},
+      {[&] { return DeleteVoucher(m_state, Header("2"), loaded); }, "pz.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+  };
+  for (const Case& c : cases) {
+    const WriteResult r = c.write();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Texts(r), (std::vector<std::string>{c.message}));
+    store::CloseAllTables();
+    EXPECT_EQ(Bytes(), pzBefore) << c.message;
+  }
+}
+
+// A damaged side row may be one of the voucher's: the write that flags the
+// voucher's side rows is refused with the table named, and the change set
+// puts back what was written before it.
+TEST_F(VoucherSaveTest, ADamagedSideRowRefusesTheWritesThatFlagTheVouchersRows) {
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
+  VoucherLine spread = Typed("管理费用", 30, 0, 1);
+  spread.color = "真假";
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
+  loaded.lines[0].color = "真假";
+  loaded.lines[0].account = "管理费用";
+  const std::string sidePath = m_unit + "\\管理费用fzpz.edb";
+  store::CloseAllTables();
+  yj::testing::PostingBooks(m_unit, Password()).DamageRecord("管理费用fzpz.edb", 1);
+  const std::string pzBefore = Bytes(), sideBefore = fs::ReadFile(sidePath).value_or("");
+  struct Case {
+    std::function<WriteResult()> write;
+    std::string message;
+  } cases[] = {
+      {[&] {
+         return SaveNewVoucher(m_state, Header("3"), {spread, Typed("银行存款", 0, 30, 2)});
+       },
+       "管理费用fzpz.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {[&] {
+         return ModifyVoucher(m_state, Header("2"), {Typed("现金", 25, 0, 1), Typed("银行存款", 0, 25, 2)}, loaded);
+       },
+       "管理费用fzpz.edb 有 1 行已损坏，不能修改（请用数据修复）"},
+      {[&] { return DeleteVoucher(m_state, Header("2"), loaded); },
+       "管理费用fzpz.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+  };
+  for (const Case& c : cases) {
+    const WriteResult r = c.write();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Texts(r), (std::vector<std::string>{c.message}));
+    EXPECT_TRUE(r.rebuildCopies);
+    store::CloseAllTables();
+    EXPECT_EQ(Bytes(), pzBefore) << c.message;
+    EXPECT_EQ(fs::ReadFile(sidePath).value_or(""), sideBefore) << c.message;
+    Reload();
+  }
+}
+
+// The row of a line's apportionment under the voucher's keys may be a
+// damaged scratch row: the row of its 行次 alone (made under other keys) is
+// not taken in its place, and the save is refused with the scratch named.
+TEST_F(VoucherSaveTest, ADamagedScratchRowIsNotReplacedByAnotherOfItsLine) {
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "新", 30, 0, 0, 1, "真", 10, 20});
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 2, 28, 9, "旧", 30, 0, 0, 1, "真", 15, 15});
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_ftk + "\\管理费用lspz.edb", 1, true);
+  const std::string pzBefore = Bytes();
+  VoucherLine spread = Typed("管理费用", 30, 0, 1);
+  spread.color = "真假";
+  const WriteResult r = SaveNewVoucher(m_state, Header("3"), {spread, Typed("银行存款", 0, 30, 2)});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"管理费用lspz.edb 有 1 行已损坏，不能保存（请用数据修复）"}));
+  EXPECT_EQ(Bytes(), pzBefore);
+  EXPECT_EQ(SideRows(), (std::vector<std::vector<double>>{{2, 1, 5, 15}}));
+}
+
+// The working copies hold what pz.edb holds; a damaged line of one is said
+// beside the list it is missing from, and no write is made on the month
+// (a number among its lines may be taken, or an old line of the voucher
+// stay). The copies are made again after the refusal, and the write goes.
+TEST_F(VoucherSaveTest, DamagedWorkingCopiesAreSaidAndTakeNoWrite) {
+  const std::vector<VoucherLine> lines{Typed("现金", 25, 0, 1), Typed("银行存款", 0, 25, 2)};
+  // The month view: voucher 2 shows without its damaged line, and its
+  // modification is refused where it would flag the view's old lines.
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_state.books.MonthViewPath(), 3, true);  // voucher 2's first line
+  std::string leftOut;
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, leftOut).value()};
+  EXPECT_EQ(loaded.lines.size(), 1u);
+  EXPECT_EQ(leftOut, "dypzxsk.edb 有 1 行已损坏，未列出（请用数据修复）");
+  const std::string pzBefore = Bytes();
+  WriteResult r = ModifyVoucher(m_state, Header("2"), lines, loaded);
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"dypzxsk.edb 有 1 行已损坏，不能修改（请用数据修复）"}));
+  EXPECT_TRUE(r.rebuildCopies);
+  store::CloseAllTables();
+  EXPECT_EQ(Bytes(), pzBefore);
+
+  // The year copy: the month made from it says what it left out, and a
+  // save on the month is refused.
+  Reload();
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_state.books.YearCopyPath(), 1, true);
+  m_month = LoadMonth(m_state.books, 2024, 3);
+  ASSERT_TRUE(m_month.ok()) << m_month.error();
+  EXPECT_EQ(DamagedRecordsLeftOut(*m_month), "dnpzxsk.edb 有 1 行已损坏，未列出（请用数据修复）");
+  r = SaveNewVoucher(m_state, Header("3"), lines);
+  EXPECT_EQ(Texts(r), (std::vector<std::string>{"dnpzxsk.edb 有 1 行已损坏，不能保存（请用数据修复）"}));
+  EXPECT_TRUE(r.rebuildCopies);
+  store::CloseAllTables();
+  EXPECT_EQ(Bytes(), pzBefore);
+
+  Reload();
+  EXPECT_EQ(DamagedRecordsLeftOut(*m_month), "");
+  EXPECT_TRUE(SaveNewVoucher(m_state, Header("3"), lines).ok);
+}
+
+// The lists of the voucher window read past damaged records and say how
+// many they left out; an account's kind, which decides its line, is not
+// taken as "none" when the account may be the damaged record.
+TEST_F(VoucherSaveTest, TheWindowsListsSayTheDamagedRecordsTheyLeftOut) {
+  const VoucherBooks& books = m_state.books;
+  ASSERT_TRUE(store::CreateTable(books.unit.TablePath(accounts::DetailAccountTableName),
+                                 accounts::DetailAccountFields(), Password()));
+  ASSERT_TRUE(store::CreateTable(books.unit.TablePath(accounts::GeneralAccountTableName),
+                                 accounts::GeneralAccountFields(), Password()));
+  {
+    store::Table details, chart;
+    ASSERT_TRUE(details.Open(books.unit.TablePath(accounts::DetailAccountTableName), Password()));
+    ASSERT_TRUE(details.AddRecord({"", "", "银行存款", "工商银行", store::Value(), "真"}));
+    ASSERT_TRUE(details.AddRecord({"", "", "银行存款", "农业银行", store::Value(), "真"}));
+    ASSERT_TRUE(chart.Open(books.unit.TablePath(accounts::GeneralAccountTableName), Password()));
+    ASSERT_TRUE(chart.AddRecord({"现金", "真", "", store::Value(), "", 2}));
+    ASSERT_TRUE(chart.AddRecord({"管理费用", "真", "", store::Value(), "", 3}));
+  }
+  AddSide("管理费用fzpz.edb", m_unit, {2024, 3, 1, 2, "旧", 20, 0, 0, 2, "真", 1, 19});
+  store::CloseAllTables();
+  const yj::testing::PostingBooks unit(m_unit, Password());
+  unit.DamageRecord(accounts::DetailAccountTableName, 2);
+  unit.DamageRecord(accounts::GeneralAccountTableName, 2);
+  unit.DamageRecord("管理费用fzpz.edb", 2);
+
+  const auto details = ReadDetailChoices(books, "银行存款");
+  ASSERT_TRUE(details.ok()) << details.error();
+  EXPECT_EQ(details->details.size(), 1u);
+  EXPECT_EQ(details->leftOut, "slkm.edb 有 1 行已损坏，未列出（请用数据修复）");
+
+  std::string leftOut;
+  const std::string scratch = m_ftk + "\\管理费用lspz.edb";
+  ASSERT_TRUE(PrepareApportionmentScratch(books, "管理费用", scratch, true, 2024, 3, 2, leftOut));
+  EXPECT_EQ(leftOut, "管理费用fzpz.edb 有 1 行已损坏，未列出（请用数据修复）");
+
+  const auto cash = ReadGeneralAccountKind(books, "现金");  // found before the damaged record
+  ASSERT_TRUE(cash.ok()) << cash.error();
+  EXPECT_EQ(*cash, accounts::AccountKind::ThreeColumn);
+  for (const char* account : {"管理费用", "应收账款"}) {
+    const auto kind = ReadGeneralAccountKind(books, account);
+    EXPECT_FALSE(kind.ok()) << account;
+    if (!kind) {
+      EXPECT_EQ(kind.error(), "zzkm.edb 有 1 行已损坏，不能选用科目（请用数据修复）");
+    }
+  }
 }
 
 // pz.edb did not open when the window read the year (damaged, or held by
@@ -384,7 +563,7 @@ TEST_F(VoucherSaveTest, AFailureAtAnyWriteStepLeavesEveryTableAsItWas) {
   VoucherLine spread = Typed("管理费用", 30, 0, 1);
   spread.color = "真假";
   const std::vector<VoucherLine> lines{spread, Typed("银行存款", 0, 30, 2)};
-  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2).value()};
+  LoadedVoucher loaded{2, LoadVoucherLines(m_state.books, 2, m_leftOut).value()};
   loaded.lines[0].color = "真假";
   loaded.lines[0].account = "管理费用";
 

@@ -69,6 +69,7 @@ void VoucherPrintWindow::QueryClicked() {
                                             Form().Get<forms::Edit>("起月框1")->Text());
   Say(q.outcome);
   for (const std::string& n : q.numbers) list->AddItem(n);
+  if (!q.leftOut.empty()) Say(q.leftOut, shell::WarningIcon);
 }
 
 void VoucherPrintWindow::PrintSelectedClicked() {

@@ -446,9 +446,11 @@ void VoucherWindow::LoadMonthVoucherList() {
   m_month = LoadMonth(m_books, m_heldYear, m_selectedMonth);
   if (m_year && !m_month) Say(m_month.error(), shell::ErrorIcon);
   // A month that did not read lists no voucher, never those read before
-  // the failure.
-  if (m_month)
+  // the failure; one read without damaged records says them.
+  if (m_month) {
     for (int n : m_month->numbers) c.vouchers.InsertRow(std::nullopt, text::IntToText(n));
+    if (const std::string leftOut = DamagedRecordsLeftOut(*m_month); !leftOut.empty()) Say(leftOut, shell::WarningIcon);
+  }
   // No voucher of the month is shown yet: the number box offers the month's
   // next free number, never one left from the month shown before.
   SetHeaderBox(4, OfferedNumber());
@@ -469,8 +471,10 @@ void VoucherWindow::LoadVoucher() {
   if (m_selectedVoucher < 1) return;
   const int number = static_cast<int>(text::TextToNumber(c.vouchers.CellText(m_selectedVoucher, 1)));
   if (m_loaded.number != number) EmptyScratch();
-  Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, number);
+  std::string leftOut;
+  Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, number, leftOut);
   if (!read) Say(read.error(), shell::ErrorIcon);
+  if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
   m_loaded = LoadedVoucher{number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   if (m_loaded.lines.empty()) return;
   const VoucherLine& first = m_loaded.lines.front();
@@ -576,11 +580,11 @@ void VoucherWindow::SaveNewVoucher() {
   std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, true);
   RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   const WriteResult r = vouchers::SaveNewVoucher(State(), Header(), std::move(lines));
-  std::string unread;  // why the saved voucher could not be read back
+  std::string unread;  // why the saved voucher could not be read back, or what it was read without
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
     ShowSavedNumber(r.number);
-    Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number);
+    Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number, unread);
     if (!read) unread = read.error();
     m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   }
@@ -603,11 +607,11 @@ void VoucherWindow::ModifyVoucher() {
   std::vector<VoucherLine> lines = ReadGridLines(*m_controls->grid, false);
   RecomputeGridTotals(*m_controls->grid, m_controls->totals);
   const WriteResult r = vouchers::ModifyVoucher(State(), Header(), std::move(lines), m_loaded);
-  std::string unread;  // why the saved voucher could not be read back
+  std::string unread;  // why the saved voucher could not be read back, or what it was read without
   if (r.rebuildCopies) RebuildCopies();
   if (r.ok) {
     ShowSavedNumber(r.number);
-    Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number);
+    Result<std::vector<VoucherLine>> read = LoadVoucherLines(m_books, r.number, unread);
     if (!read) unread = read.error();
     m_loaded = LoadedVoucher{r.number, read ? std::move(read).value() : std::vector<VoucherLine>{}};
   }
@@ -844,8 +848,10 @@ void VoucherWindow::FillDetailAccountList() {
     Say(read.error(), shell::ErrorIcon);
     return;
   }
-  // The list shows what was read; a read cut short is said as well.
+  // The list shows what was read; a read cut short, or damaged records
+  // passed over, are said as well.
   for (const std::string& unread : read->unread) Say(unread, shell::ErrorIcon);
+  if (!read->leftOut.empty()) Say(read->leftOut, shell::WarningIcon);
   if (read->details.empty()) {
     c.accounts->SetVisible(false);
     return;
@@ -924,13 +930,15 @@ void VoucherWindow::StartApportionment(int row) {
   // The scratch starts with the loaded voucher's side rows of the account,
   // found by the keys the voucher was loaded with (not the header boxes,
   // which the operator may be correcting); a new voucher has none.
+  std::string leftOut;
   if (const Status scratch =
           PrepareApportionmentScratch(m_books, request.selectedAccountName, request.scratchTablePath,
-                                      !m_loaded.lines.empty(), m_heldYear, m_selectedMonth, m_loaded.number);
+                                      !m_loaded.lines.empty(), m_heldYear, m_selectedMonth, m_loaded.number, leftOut);
       !scratch) {
     Say(scratch.error, shell::ErrorIcon);
     return;
   }
+  if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
   m_context.accountSideText = request.accountSideText;
   if (!OpenApportionment(request, m_context, Handle())) Say(shell::Outcome::Failure(ApportionmentNotAvailableText()));
 }

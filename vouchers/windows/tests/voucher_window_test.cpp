@@ -18,6 +18,7 @@
 #include "shell/books/accounting_context.h"
 #include "shell/books/book_tables.h"
 #include "testing/bound_boxes.h"
+#include "testing/damaged_records.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_window.h"
 #include "vouchers/tests/voucher_fixture.h"
@@ -583,6 +584,45 @@ TEST_F(VoucherWindowTest, AChartThatDoesNotOpenTakesNoAccountChoice) {
   const std::vector<std::string> said = Said(script);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find(m_unit + "\\zzkm.edb"), std::string::npos) << said[0];
+}
+
+// A working copy with a damaged line: the month list and the voucher read
+// from it say what they left out, beside what they show.
+TEST_F(VoucherWindowTest, AMonthOrAVoucherReadWithoutADamagedLineSaysSo) {
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_unit + "\\dypzxsk.edb", 2, true);  // voucher 1's 银行存款 line
+  win::ModalScript script;
+  script.Reply(0).Reply(0).Reply(0);
+  m_window->SelectVoucherRow(1);
+  EXPECT_EQ(m_window->Form().FindGrid("凭证表")->Rows(), 3);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_unit + "\\dnpzxsk.edb", 1, true);
+  m_window->SelectMonth(3);
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"dypzxsk.edb 有 1 行已损坏，未列出（请用数据修复）",
+                                                    "借贷相差10,已复制到剪贴板",  // the voucher as shown
+                                                    "dnpzxsk.edb 有 1 行已损坏，未列出（请用数据修复）"}));
+}
+
+// 查询 of 凭证打印 lists the numbers it read and says the damaged lines of
+// pz.edb it left out; printing them is refused.
+TEST_F(VoucherWindowTest, PrintQuerySaysTheDamagedLinesItLeftOut) {
+  ASSERT_TRUE(fs::CreateFolder(m_program / "lsk"));
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(VoucherPath(), 2, true);
+  VoucherPrintWindow w({m_context.books, m_unit + "\\vedi.ini"});
+  std::vector<VoucherReportRequest> printed;
+  w.OnPrint = [&](const VoucherReportRequest& r) { printed.push_back(r); };
+  w.SetBoxes("2024", "3", "3");
+  win::ModalScript script;
+  script.Reply(0).Reply(0);
+  w.QueryClicked();
+  auto* list = w.Form().Get<forms::ListBox>("选择列表框1");
+  ASSERT_EQ(list->ItemCount(), 2);
+  list->SetChecked(1, true);
+  w.PrintSelectedClicked();
+  EXPECT_TRUE(printed.empty());
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"pz.edb 有 1 行已损坏，未列出（请用数据修复）",
+                                                    "pz.edb 有 1 行已损坏，不能打印（请用数据修复）"}));
 }
 
 // The skin button of the caption picks a picture and keeps it under the
