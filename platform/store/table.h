@@ -231,6 +231,10 @@ class Table {
   // ---- Deletion -----------------------------------------------------------
   [[nodiscard]] bool MarkDeleted();  // the current record
   [[nodiscard]] bool Undelete();     // the current record
+  // Flag (or unflag) every matching record. Refused with nothing changed
+  // while the table holds a damaged record: no test can tell whether it is
+  // one of them, and the others changed alone would leave it standing for
+  // them (as ReplaceWhere).
   [[nodiscard]] bool DeleteWhere(const RecordTest& test);
   [[nodiscard]] bool UndeleteWhere(const RecordTest& test = {});
   // Removes the flagged records for good; goes to the first record.
@@ -260,7 +264,8 @@ class Table {
   // when none matches.
   [[nodiscard]] Largest Max(int position, const RecordTest& test = {}) const;
   [[nodiscard]] Largest Max(std::string_view name, const RecordTest& test = {}) const;
-  // Updates every matching record with values computed from it.
+  // Updates every matching record with values computed from it; refused
+  // with nothing changed while the table holds a damaged record.
   [[nodiscard]] bool ReplaceWhere(const RecordTest& test, const RecordUpdate& update);
   [[nodiscard]] bool ReplaceWhere(const RecordTest& test, std::string_view name, const Value& value);
   // Visits every record, flagged and damaged ones included, in record order;

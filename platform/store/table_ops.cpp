@@ -45,6 +45,12 @@ std::string RecordText(std::uint64_t number) {
   return "第" + text::IntToText(static_cast<std::int64_t>(number)) + "条记录";
 }
 
+// The refusal of a change by condition over a table holding damaged
+// records, which no condition can test: "有 N 条记录已损坏，<what>：<path>".
+std::string DamagedRecordsRefusal(std::int64_t damaged, std::string_view what, const std::string& path) {
+  return "有" + text::IntToText(damaged) + "条记录已损坏，" + std::string(what) + "：" + path;
+}
+
 // The schema of a table rewritten whole: the same fields laid out as the
 // current table format places them (a table of an older format is converted
 // when it is rewritten). Records too long for the new layout keep the old.
@@ -360,18 +366,23 @@ bool Table::ReplaceWhere(const RecordTest& test, const RecordUpdate& update) {
   std::vector<unsigned char> images;
   std::vector<unsigned char> scratch(rb);
   const std::size_t memoHeld = state->MemoHeldBytes();
-  const bool ok = ForMatching(*m_impl, test, 1, [&](std::uint64_t number, const unsigned char* image) {
-    std::memcpy(scratch.data(), image, rb);
-    RecordEdit edit(state, schema, scratch.data());
-    update(RecordView(state, schema, image, static_cast<std::int64_t>(number)), edit);
-    if (edit.Changed()) {
-      numbers.push_back(number);
-      images.insert(images.end(), scratch.begin(), scratch.end());
-    }
-    return true;
-  });
-  if (!ok) {
+  std::int64_t damaged = 0;
+  const bool ok = ForMatching(
+      *m_impl, test, 1,
+      [&](std::uint64_t number, const unsigned char* image) {
+        std::memcpy(scratch.data(), image, rb);
+        RecordEdit edit(state, schema, scratch.data());
+        update(RecordView(state, schema, image, static_cast<std::int64_t>(number)), edit);
+        if (edit.Changed()) {
+          numbers.push_back(number);
+          images.insert(images.end(), scratch.begin(), scratch.end());
+        }
+        return true;
+      },
+      WholeImage, &damaged);
+  if (!ok || damaged > 0) {
     state->DropMemoHeldAfter(memoHeld);  // values written for records never stored
+    if (ok) return m_impl->Fail(DamagedRecordsRefusal(damaged, "不能按条件修改", m_impl->path));
     return m_impl->FailFromState();
   }
   for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -395,11 +406,16 @@ bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
   TableState* state = impl.state.get();
   const Schema* schema = &state->GetSchema();
   // The records to flag are found first and flagged only when the test read
-  // every one whole (a damaged memo value stops it with nothing changed).
+  // every one whole (a damaged memo value stops it with nothing changed)
+  // and no record was damaged: the test cannot tell whether a damaged record
+  // is one of those to flag, and flagging the others alone would leave it
+  // standing for them.
   std::vector<std::uint64_t> numbers;
+  std::int64_t damaged = 0;
   MemoWatch watch(state);
   const bool ok = state->ScanLazy(
       1, state->Count(), {false, -1}, [&](std::uint64_t number, const unsigned char* image, detail::LazyRecord* lazy) {
+        if (!image) ++damaged;
         if (!image || Deleted(image, lazy) == deleted) return true;
         const bool match =
             !test || test(RecordView(state, schema, image, static_cast<std::int64_t>(number), lazy));
@@ -408,6 +424,8 @@ bool SetDeletedFlag(Table::Impl& impl, const RecordTest& test, bool deleted) {
         return true;
       });
   if (!ok || watch.HasFailed()) return impl.FailFromState();
+  if (damaged > 0)
+    return impl.Fail(DamagedRecordsRefusal(damaged, deleted ? "不能按条件删除" : "不能按条件恢复", impl.path));
   std::vector<unsigned char> scratch(schema->recordBytes);
   for (const std::uint64_t number : numbers) {
     const unsigned char* image = state->Image(number);

@@ -172,6 +172,17 @@ TEST_F(TableDamage, TheLiveScanPassesOverFlaggedAndDamagedRecords) {
       EXPECT_TRUE(target.Close());
     }
 
+    // A change by condition cannot test the damaged record, so it changes
+    // nothing and says why, with the table named.
+    EXPECT_FALSE(t.DeleteWhere(named("名4")));
+    EXPECT_NE(t.LastError().find("有1条记录已损坏，不能按条件删除"), std::string::npos) << t.LastError();
+    EXPECT_NE(t.LastError().find("s.edb"), std::string::npos);
+    EXPECT_FALSE(t.ReplaceWhere(named("名1"), "名称", Value("改")));
+    EXPECT_NE(t.LastError().find("不能按条件修改"), std::string::npos) << t.LastError();
+    const Counted unchanged =
+        t.Count([](const RecordView& r) { return r.Text("名称") == "名1" || r.Text("名称") == "名4"; });
+    EXPECT_TRUE(unchanged.ok && unchanged.count == 2);
+
     // A visit that stops ends the scan; a closed table is an error.
     live.clear();
     EXPECT_TRUE(t.ScanLive([&](const RecordView& r) { return live.push_back(r.RecordNumber()), false; }));
