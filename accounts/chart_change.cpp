@@ -187,22 +187,37 @@ bool ChartChange::Refused(std::string refusal) {
 
 shell::Outcome ChartChange::Fail(std::string_view message) {
   const bool journalled = m_change.IsActive();
+  // A journalled change whose roll-back failed keeps its journal for the
+  // next start, which the operator must hear: the tables stay half written
+  // until then (the copies are put back meanwhile, as without a journal).
+  std::string rollBackError;
   if (!journalled || !m_change.RollBack()) {
-    m_vouchers.Revert();
-    m_backup.RestoreAll();
+    if (journalled) rollBackError = m_change.RollBackError();
+    (void)m_vouchers.Revert();    // a failed put-back is said by the journal's text
+    (void)m_backup.RestoreAll();  // below, or never began (nothing was written)
   } else {
-    m_vouchers.Revert();  // already put back with the set; its mark goes
+    (void)m_vouchers.Revert();  // already put back with the set; its mark goes
   }
-  if (m_refused) return shell::Outcome::Failure(m_error, shell::WarningIcon);
-  std::string text(message);
-  if (!m_error.empty()) text += text.empty() ? m_error : "：" + m_error;
-  return shell::Outcome::Failure(text, shell::ErrorIcon);
+  std::string text;
+  if (m_refused) {
+    text = m_error;
+  } else {
+    text = message;
+    if (!m_error.empty()) text += text.empty() ? m_error : "：" + m_error;
+  }
+  if (!rollBackError.empty()) text = store::RollBackFailedText(std::move(text), rollBackError);
+  return shell::Outcome::Failure(text, m_refused && rollBackError.empty() ? shell::WarningIcon : shell::ErrorIcon);
 }
 
 bool ChartChange::Finish() {
   if (!m_vouchers.Commit()) {
     m_error = m_vouchers.Error();
-    if (!m_change.IsActive() || !m_change.RollBack()) m_backup.RestoreAll();
+    if (m_change.IsActive()) {
+      m_error = store::RollBackAfterFailure(m_change, std::move(m_error));
+      if (!m_change.RollBackError().empty()) (void)m_backup.RestoreAll();
+    } else {
+      (void)m_backup.RestoreAll();
+    }
     return false;
   }
   if (m_change.IsActive() && !m_change.Commit()) {  // a failed commit has rolled the set back

@@ -74,7 +74,10 @@ Outcome AddThreeColumnDetail(const shell::AccountingContext& context, std::strin
   if (!change.JournalTables() || !change.Backup(GeneralAccountTableName) || !change.Backup(DetailAccountTableName))
     return change.Fail("数据备份失败");
   shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
-  if (!opened) return Outcome::Failure("添加失败：" + opened.error(), shell::ErrorIcon);
+  if (!opened) {
+    change.Failed(opened.error());
+    return change.Fail("添加失败");
+  }
   store::Table& table = opened.table();
   if (!table.AddRecord({"", "", std::string(account), std::string(name), store::Value(), std::string(direction)}) ||
       !table.Close()) {
@@ -120,7 +123,10 @@ Outcome RenameThreeColumnDetail(const shell::AccountingContext& context, std::st
   // The detail account's own record: the first bearing the old name.
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
-    if (!opened) return Outcome::Failure(opened.error(), shell::ErrorIcon);
+    if (!opened) {
+      change.Failed(opened.error());
+      return change.Fail("修改失败");
+    }
     store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
@@ -221,26 +227,30 @@ Outcome DeleteThreeColumnDetail(const shell::AccountingContext& context, std::st
   bool lastOne = false;
   {
     shell::BookTable opened = shell::OpenBookTable(context.books, DetailAccountTableName);
-    if (!opened) return Outcome::Failure(opened.error(), shell::ErrorIcon);
+    if (!opened) {
+      change.Failed(opened.error());
+      return change.Fail("删除失败");
+    }
     store::Table& table = opened.table();
     const int a = table.FieldPosition("总账科目");
     const int d = table.FieldPosition("明细科目");
+    const store::Found another =
+        table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) != detail; });
+    if (!another) {
+      change.Failed(another.error);
+      return change.Fail("删除失败");
+    }
+    // A damaged record may be another detail of the account (its kind is
+    // not turned plain over it), or the detail itself (left standing).
+    if (!another.Certain()) {
+      change.Refused(shell::DamagedRecordsText(table.Path(), another.damagedRecords, "不能删除"));
+      return change.Fail("删除失败");
+    }
     if (!table.DeleteWhere([&](const store::RecordView& r) { return r.Text(a) == acc && r.Text(d) == detail; })) {
       change.Failed(table.LastError());
       return change.Fail("删除失败");
     }
     change.PurgeAfterFinish(DetailAccountTableName);
-    const store::Found another = table.FindFirst([&](const store::RecordView& r) { return r.Text(a) == acc; });
-    if (!another) {
-      change.Failed(another.error);
-      return change.Fail("删除失败");
-    }
-    // A damaged record may be another detail of the account: its kind is
-    // not turned plain over it.
-    if (!another.Certain()) {
-      change.Refused(shell::DamagedRecordsText(table.Path(), another.damagedRecords, "不能删除"));
-      return change.Fail("删除失败");
-    }
     lastOne = another.record == 0;
     if (!table.Close()) {
       change.Failed(store::LastStoreError());

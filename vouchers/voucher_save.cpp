@@ -572,23 +572,33 @@ WriteResult DeleteVoucher(const VoucherWindowState& s, const VoucherHeader& h, c
   return r;
 }
 
-bool RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password) {
-  bool ok = true;
-  for (const std::string& name : fs::ListFiles(scratchFolder, "*lspz.edb")) {
+Status RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password) {
+  std::vector<std::string> paths;
+  for (const std::string& name : fs::ListFiles(scratchFolder, "*lspz.edb"))
+    paths.push_back(fs::JoinPath(scratchFolder, fs::FileName(name)));
+  // Every table is checked before any changes: one that does not open, or
+  // holds a damaged row (whose 行次 no test can read, and which the store
+  // refuses to change by condition), would leave the others renumbered alone.
+  for (const std::string& path : paths) {
     store::Table t;
-    if (!t.Open(fs::JoinPath(scratchFolder, fs::FileName(name)), password)) {
-      ok = false;
-      continue;
-    }
-    ok = t.DeleteWhere([&](const store::RecordView& r) { return r.Int(SideRowField) == removedRow; }) && ok;
-    ok = t.ReplaceWhere([&](const store::RecordView& r) { return r.Int(SideRowField) > removedRow; },
-                        [](const store::RecordView& r, store::RecordEdit& e) {
-                          e.Set(SideRowField, store::Value(r.Int(SideRowField) - 1));
-                        }) &&
-         ok;
-    ok = t.Purge() && t.Close() && ok;
+    if (!t.Open(path, password)) return Status::Failed(t.LastError());
+    const store::Counted all = t.Count();
+    if (!all) return Status::Failed(shell::UnreadTableText(t));
+    if (all.damagedRecords > 0)
+      return Status::Failed(shell::DamagedRecordsText(path, all.damagedRecords, "不能删除行"));
   }
-  return ok;
+  for (const std::string& path : paths) {
+    store::Table t;
+    const bool ok = t.Open(path, password) &&
+                    t.DeleteWhere([&](const store::RecordView& r) { return r.Int(SideRowField) == removedRow; }) &&
+                    t.ReplaceWhere([&](const store::RecordView& r) { return r.Int(SideRowField) > removedRow; },
+                                   [](const store::RecordView& r, store::RecordEdit& e) {
+                                     e.Set(SideRowField, store::Value(r.Int(SideRowField) - 1));
+                                   }) &&
+                    t.Purge() && t.Close();
+    if (!ok) return Status::Failed(t.LastError().empty() ? store::LastStoreError() : t.LastError());
+  }
+  return Status::Ok();
 }
 
 }  // namespace yj::vouchers

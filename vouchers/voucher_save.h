@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/status.h"
 #include "shell/session/outcome.h"
 #include "vouchers/voucher_books.h"
 #include "vouchers/voucher_line.h"
@@ -82,7 +83,10 @@ WriteResult DeleteVoucher(const VoucherWindowState& state, const VoucherHeader& 
 
 // 删除行 of line `row` (1-based 行次): the scratch rows of that line go and
 // the rows of the lines below move up one 行次, in every scratch table.
-bool RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password);
+// Failed, with nothing changed, when a scratch table does not open or holds
+// a damaged row ("<file> 有 N 行已损坏，不能删除行（请用数据修复）"); a write
+// that fails midway says its table (the tables before it stay renumbered).
+Status RekeyScratchRows(std::string_view scratchFolder, int removedRow, std::string_view password);
 
 // The amount a multi-column line spreads, signed by its 方向, in cents;
 // nullopt when an amount is beyond text::MaxAmount.

@@ -6,12 +6,16 @@
 // file names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "accounts/column_structure.h"
 #include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
 #include "accounts/tests/chart_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/kill_point.h"
+#include "platform/store/change_set.h"
 #include "shell/books/save_recovery.h"
 #include "testing/kill_harness.h"
 
@@ -21,7 +25,7 @@ namespace {
 struct Change {
   const char* name;
   std::function<void(const shell::AccountingContext&)> prepare;  // in the test, before the kills
-  std::function<bool(const shell::AccountingContext&)> run;
+  std::function<shell::Outcome(const shell::AccountingContext&)> say;
 };
 
 class ChartKillTest : public testing::ChartTest, public ::testing::WithParamInterface<Change> {
@@ -47,7 +51,7 @@ TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
   if (change.prepare) change.prepare(m_context);
   yj::testing::KillCheck check;
   check.folder = m_folder.Path();
-  check.routine = [&] { return change.run(m_context); };
+  check.routine = [&] { return change.say(m_context).ok; };
   check.recover = [this] {
     // A rename the wage sets follow journals in the program folder.
     std::vector<std::string> folders = shell::SharedDataFolders();
@@ -61,37 +65,87 @@ TEST_P(ChartKillTest, EveryKillLeavesTheUnitBeforeOrAfterTheChange) {
   yj::testing::ExpectEveryKillLeftBeforeOrAfter(out);
 }
 
+// A disk that stops taking writes at each file change of the change in
+// turn: the change fails, and once it has begun so does its roll-back. Each
+// change that leaves its journal behind says so beside its failure (its
+// tables stay half written until the next start), and the next start puts
+// the unit back as it was, or as after the change when the commit point was
+// written before the disk failed.
+TEST_P(ChartKillTest, AFailedRollBackIsSaidBesideTheFailure) {
+  const Change& change = GetParam();
+  if (change.prepare) change.prepare(m_context);
+  const std::string kept = fs::MakeTempFolder("chart-before");
+  ASSERT_TRUE(fs::CopyFolderTree(m_folder.Path(), kept));
+  std::vector<std::string> folders = shell::SharedDataFolders();
+  folders.push_back(m_context.books.folder);
+  const std::string before = UnitState();
+
+  const std::uint64_t start = fs::detail::FileChangesForTesting();
+  ASSERT_TRUE(change.say(m_context).ok);
+  const auto steps = static_cast<int>(fs::detail::FileChangesForTesting() - start);
+  const std::string after = UnitState();
+  int halfWritten = 0;
+  for (int k = 1; k <= steps; ++k) {
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::DeleteFolder(m_folder.Path()) && fs::CopyFolderTree(kept, m_folder.Path()));
+    fs::detail::SetFailPointForTesting(k);
+    const shell::Outcome out = change.say(m_context);
+    fs::detail::SetFailPointForTesting(0);
+    if (out.ok) continue;  // the writes that failed came after the commit
+    const bool left = std::any_of(folders.begin(), folders.end(),
+                                  [](const std::string& f) { return store::HasInterruptedChange(f); });
+    if (!left) continue;  // rolled back
+    ++halfWritten;
+    EXPECT_NE(out.message.find("保存失败后撤销修改也失败了（"), std::string::npos) << k << ": " << out.message;
+    EXPECT_NE(out.message.find("下次启动时将自动恢复"), std::string::npos) << k;
+    EXPECT_TRUE(shell::RecoverInterruptedSaves(folders).ok) << k;
+    // Undone, or finished when the failing write was the commit point's
+    // own (written, its sync failed): never a mix.
+    const std::string recovered = UnitState();
+    EXPECT_TRUE(recovered == before || recovered == after) << k << ": " << out.message;
+  }
+  EXPECT_GT(halfWritten, 0);
+  fs::DeleteFolder(kept);
+}
+
 const Change Changes[] = {
-    {"RenameGeneral", {},
-     [](const shell::AccountingContext& c) {
-       return ModifyGeneralAccount(c, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn}).ok;
+    {"RenameGeneral",
+     {},
+     [](const shell::AccountingContext& c) -> shell::Outcome {
+       return ModifyGeneralAccount(c, "管理费用", {"期间费用", "qjfy", "5502", "真", AccountKind::MultiColumn});
      }},
     {"DeleteGeneral",
      [](const shell::AccountingContext& c) {
        ASSERT_TRUE(AddGeneralAccount(c, {"研发支出", "yfzc", "9999", "真", AccountKind::Plain}).ok);
        ASSERT_TRUE(AddThreeColumnDetail(c, "研发支出", "真", "人员").ok);
      },
-     [](const shell::AccountingContext& c) { return DeleteGeneralAccount(c, "研发支出").ok; }},
-    {"AddDetail", {}, [](const shell::AccountingContext& c) { return AddThreeColumnDetail(c, "现金", "真", "备用金").ok; }},
-    {"RenameDetail", {},
-     [](const shell::AccountingContext& c) {
-       return RenameThreeColumnDetail(c, "银行存款", "真", "工商银行", "工行").ok;
+     [](const shell::AccountingContext& c) -> shell::Outcome { return DeleteGeneralAccount(c, "研发支出"); }},
+    {"AddDetail",
+     {},
+     [](const shell::AccountingContext& c) -> shell::Outcome {
+       return AddThreeColumnDetail(c, "现金", "真", "备用金");
+     }},
+    {"RenameDetail",
+     {},
+     [](const shell::AccountingContext& c) -> shell::Outcome {
+       return RenameThreeColumnDetail(c, "银行存款", "真", "工商银行", "工行");
      }},
     {"DeleteDetail",
      [](const shell::AccountingContext& c) { ASSERT_TRUE(AddThreeColumnDetail(c, "现金", "真", "备用金").ok); },
-     [](const shell::AccountingContext& c) { return DeleteThreeColumnDetail(c, "现金", "备用金").ok; }},
+     [](const shell::AccountingContext& c) -> shell::Outcome { return DeleteThreeColumnDetail(c, "现金", "备用金"); }},
     // A new set of columns: the lines carried over, the columns rewritten,
     // the allocation schemes dropped.
-    {"SaveStructure", {},
-     [](const shell::AccountingContext& c) {
+    {"SaveStructure",
+     {},
+     [](const shell::AccountingContext& c) -> shell::Outcome {
        return SaveMultiColumnStructure(c, "管理费用", {"办公费", "工资", "差旅费", "折旧费", "其他", "材料"}, "真",
-                                       [](const std::string&) { return true; })
-           .ok;
+                                       [](const std::string&) { return true; });
      }},
     // A first structure: new tables, and the account becomes multi-column.
-    {"FirstStructure", {},
-     [](const shell::AccountingContext& c) {
-       return SaveMultiColumnStructure(c, "现金", {"零钱", "备用金"}, "真", {}).ok;
+    {"FirstStructure",
+     {},
+     [](const shell::AccountingContext& c) -> shell::Outcome {
+       return SaveMultiColumnStructure(c, "现金", {"零钱", "备用金"}, "真", {});
      }},
 };
 

@@ -46,9 +46,10 @@ std::string RecordText(std::uint64_t number) {
 }
 
 // The refusal of a change by condition over a table holding damaged
-// records, which no condition can test: "有 N 条记录已损坏，<what>：<path>".
+// records, which no condition can test, in the words the books' readers use
+// for the records they pass over: "<path> 有 N 行已损坏，<what>（请用数据修复）".
 std::string DamagedRecordsRefusal(std::int64_t damaged, std::string_view what, const std::string& path) {
-  return "有" + text::IntToText(damaged) + "条记录已损坏，" + std::string(what) + "：" + path;
+  return path + " 有 " + text::IntToText(damaged) + " 行已损坏，" + std::string(what) + "（请用数据修复）";
 }
 
 // The schema of a table rewritten whole: the same fields laid out as the

@@ -600,6 +600,18 @@ TEST_F(VoucherSaveTest, RemovingALineReKeysTheScratchRowsBelow) {
   t.GoTo(2);
   EXPECT_EQ(t.Int(9), 2);
   EXPECT_EQ(t.Text(5), "c");
+  ASSERT_TRUE(t.Close());
+
+  // A damaged row may be any line's: nothing is renumbered, in no table,
+  // and the line stays for the window to keep.
+  AddSide("办公费lspz.edb", m_ftk, {2024, 3, 15, 3, "d", 3, 0, 0, 3, "真", 3, 0});
+  AddSide("管理费用lspz.edb", m_ftk, {2024, 3, 15, 3, "e", 4, 0, 0, 3, "真", 4, 0});
+  yj::testing::DamageRecordOnDisk(m_ftk + "\\管理费用lspz.edb", 3, true);
+  const std::string others = fs::ReadFile(m_ftk + "\\办公费lspz.edb").value_or("");
+  const Status refused = RekeyScratchRows(m_ftk, 1, Password());
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error, "管理费用lspz.edb 有 1 行已损坏，不能删除行（请用数据修复）");
+  EXPECT_EQ(fs::ReadFile(m_ftk + "\\办公费lspz.edb").value_or(""), others);
   EXPECT_EQ(SignedSpreadCents("真", 30, 0), 3000);
   EXPECT_EQ(SignedSpreadCents("假", 30, 0), -3000);
 }

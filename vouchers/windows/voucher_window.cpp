@@ -708,9 +708,17 @@ void VoucherWindow::DeleteVoucherLine() {
     Say(shell::Outcome::Failure("该凭证为系统自动生成，不能修改"));
     return;
   }
+  // The line's apportionment rows go first: a line removed while its rows
+  // stayed would hand them to the line below.
   const int lineRow = static_cast<int>(text::TextToNumber(g.CellText(row, col::Row)));
+  if (lineRow > 0) {
+    const Status rekeyed = RekeyScratchRows(ApportionmentScratchFolder(), lineRow, m_books.Password());
+    if (!rekeyed) {
+      Say(shell::Outcome::Failure("删除行失败：" + rekeyed.error, shell::WarningIcon));
+      return;
+    }
+  }
   RemoveVoucherLine(g, row);
-  if (lineRow > 0) RekeyScratchRows(ApportionmentScratchFolder(), lineRow, m_books.Password());
 }
 
 bool VoucherWindow::RecomputeVoucherTotals() {

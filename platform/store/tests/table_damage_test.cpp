@@ -175,7 +175,8 @@ TEST_F(TableDamage, TheLiveScanPassesOverFlaggedAndDamagedRecords) {
     // A change by condition cannot test the damaged record, so it changes
     // nothing and says why, with the table named.
     EXPECT_FALSE(t.DeleteWhere(named("名4")));
-    EXPECT_NE(t.LastError().find("有1条记录已损坏，不能按条件删除"), std::string::npos) << t.LastError();
+    EXPECT_NE(t.LastError().find("s.edb 有 1 行已损坏，不能按条件删除（请用数据修复）"), std::string::npos)
+        << t.LastError();
     EXPECT_NE(t.LastError().find("s.edb"), std::string::npos);
     EXPECT_FALSE(t.ReplaceWhere(named("名1"), "名称", Value("改")));
     EXPECT_NE(t.LastError().find("不能按条件修改"), std::string::npos) << t.LastError();
