@@ -245,6 +245,8 @@ Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordE
   if (!tableOpened) return Result<FieldTexts>::Failed(tableOpened.error());
   store::Table& table = tableOpened.table();
   if (!table.GoTo(recordNumber)) return Result<FieldTexts>::Ok(std::move(texts));
+  // A damaged record is no employee with empty values.
+  if (table.IsDamaged()) return Result<FieldTexts>::Failed(shell::DamagedRecordsText(path, 1, "不能显示"));
   static const double emptyDates[] = {text::DateSerial({100, 1, 1, 0, 0, 0}), 0.0};
   for (int k = 1; k <= table.FieldCount(); ++k) {
     std::string value;

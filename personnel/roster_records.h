@@ -72,7 +72,8 @@ shell::Outcome DeleteRosterRecordById(const RosterTables& tables, std::string_vi
 // Record `recordNumber` of the table at `path` as texts by field name: dates
 // as date texts, no date (and the serials of 100-01-01 and 1899-12-30) as
 // "". Empty when there is no such record; failed, naming the table, when
-// the table does not open (never an empty card that could be saved as one).
+// the table does not open or the record is damaged ("<file> 有 1 行已损坏，
+// 不能显示（请用数据修复）"): never an empty card that could be saved as one.
 Result<FieldTexts> ReadRecordTexts(std::string_view path, const shell::PasswordEntry& databasePassword,
                            std::int64_t recordNumber);
 

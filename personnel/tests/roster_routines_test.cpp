@@ -323,6 +323,11 @@ TEST_F(PersonnelTest, TheRosterReadersSayTheDamagedRecordsTheyLeaveOut) {
     EXPECT_EQ(c.listed(leftOut), 1u);
     EXPECT_EQ(leftOut, said);
   }
+  // The card of the damaged record is no employee with empty values.
+  const Result<FieldTexts> card = ReadRecordTexts(Roster(), Db(), 1);
+  EXPECT_FALSE(card.ok());
+  EXPECT_EQ(card.error(), "hmc.edb 有 1 行已损坏，不能显示（请用数据修复）");
+  EXPECT_EQ(ReadRecordTexts(Roster(), Db(), 2).value().at("姓名"), "乙");
 }
 
 // A check whose "none" may hang on a damaged employee record is no answer:

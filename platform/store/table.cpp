@@ -230,6 +230,8 @@ bool Table::IsDeleted() const {
   return image && (image[0] & detail::RecordFlagDeleted) != 0;
 }
 
+bool Table::IsDamaged() const { return !AtEnd() && m_impl->state->Image(m_impl->position) == nullptr; }
+
 // ---- reading -----------------------------------------------------------------------------
 
 #define YJ_TABLE_READERS(Result, Name, Reader, Empty)                                  \

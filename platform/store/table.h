@@ -194,6 +194,10 @@ class Table {
   bool GoTo(std::int64_t number);  // out of range: false, position unchanged
   bool AtEnd() const;
   bool IsDeleted() const;
+  // The current record cannot be read (its bytes fail their check): every
+  // value reads empty and the read fails, so a reader by record number says
+  // it instead of showing the empty values.
+  bool IsDamaged() const;
 
   // ---- Reading the current record -------------------------------------
   Value Get(int position) const;
