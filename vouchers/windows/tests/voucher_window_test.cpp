@@ -331,6 +331,39 @@ TEST_F(VoucherWindowTest, ApportionmentWaitsForTheAllocationWindow) {
   EXPECT_TRUE(fs::FileExists(seen.scratchTablePath));
 }
 
+// 删除行 of a line whose apportionment rows cannot be renumbered (a damaged
+// row in a scratch table may be any line's) keeps the line and says why:
+// a line removed alone would hand its rows to the line below.
+TEST_F(VoucherWindowTest, RemovingALineKeepsItWhenItsApportionmentRowsCannotFollow) {
+  m_window->StartNewVoucher();
+  TypeLine("gl", 0, 30, 0);
+  TypeLine("xj", 0, 0, 30);
+  ASSERT_TRUE(
+      store::CreateTable(m_unit + "\\管理费用fzpzmb.edb", accounts::ApportionedLineFields({"工资"}), Password()));
+  ApportionmentRequest seen;
+  SetApportionmentOpener([&](const ApportionmentRequest& r, const shell::AccountingContext&, win::Hwnd) { seen = r; });
+  m_window->SetCursor(2, 26);
+  m_window->ActivateVoucherCell();
+  SetApportionmentOpener({});
+  ASSERT_TRUE(fs::FileExists(seen.scratchTablePath));
+  {
+    store::Table t;
+    ASSERT_TRUE(t.Open(seen.scratchTablePath, Password()));
+    ASSERT_TRUE(t.AddRecord({2024, 3, 15, 3, "a", 30, 0, 0, 1, "真", 30}));
+    ASSERT_TRUE(t.Close());
+  }
+  yj::testing::DamageRecordOnDisk(seen.scratchTablePath, 1, true);
+  grid::Grid& g = *m_window->Form().FindGrid("凭证表");
+  const int rows = g.Rows();
+  m_window->SetCursor(2, 6);
+  win::ModalScript script;
+  script.Reply(0);
+  m_window->RunFunctionKey(3);  // &删除
+  EXPECT_EQ(g.Rows(), rows);
+  EXPECT_EQ(Said(script), (std::vector<std::string>{"删除行失败：" + fs::FileName(seen.scratchTablePath) +
+                                                    " 有 1 行已损坏，不能删除行（请用数据修复）"}));
+}
+
 // The menu 功能键 lists its six items with the keys that run them; &删除
 // removes the line under the cursor (not the voucher), &保存 does nothing.
 TEST_F(VoucherWindowTest, TheFunctionMenuShowsItsItemsAndKeys) {
