@@ -179,7 +179,7 @@ TEST_F(DataCleanupTest, AVoucherCleanupOverADamagedLineIsRefusedWithNothingWritt
     EXPECT_FALSE(done.ok);
     EXPECT_EQ(done.message, std::string("pz.edb 有 1 行已损坏，") + c.refused + "（请用数据修复）");
     store::CloseAllTables();
-    EXPECT_EQ(fs::ReadFile(Path("hsk\\1001\\pz.edb")), std::optional<std::string>(lines));
+    EXPECT_TRUE(fs::ReadFile(Path("hsk\\1001\\pz.edb")) == lines) << "pz.edb changed";
     EXPECT_FALSE(fs::FileExists(Path("lsk\\pzbf.edb")));
   }
 }
@@ -210,7 +210,7 @@ TEST_F(DataCleanupTest, ADemoStepOverADamagedRecordIsRefusedNamingItsTable) {
     EXPECT_FALSE(done.ok);
     EXPECT_EQ(done.message, fs::FileName(c.table) + " 有 1 行已损坏，不能加载演示数据（请用数据修复）");
     store::CloseAllTables();
-    EXPECT_EQ(fs::ReadFile(Path(c.table)), std::optional<std::string>(damaged));
+    EXPECT_TRUE(fs::ReadFile(Path(c.table)) == damaged) << "the table changed";
     ASSERT_TRUE(fs::WriteFile(Path(c.table), kept));
   }
 }

@@ -150,7 +150,7 @@ TEST_F(ReportBooksTest, ADamagedRecordOfTheListIsSaidAndRefusesTheWritesByName) 
     EXPECT_FALSE(done.ok);
     EXPECT_EQ(done.message, std::string("bbzt.edb 有 1 行已损坏，") + c.refused + "（请用数据修复）");
     store::CloseAllTables();
-    EXPECT_EQ(fs::ReadFile(table).value_or(""), before);
+    EXPECT_TRUE(fs::ReadFile(table).value_or("") == before) << "bbzt.edb changed";
   }
 
   // Unit 1002 deletes 现金流量表, which the damaged record of 1001 may name.

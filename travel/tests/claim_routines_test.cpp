@@ -292,7 +292,7 @@ TEST_F(ClaimTableTest, ADamagedClaimIsSaidAndRefusesASaveThatMayReplaceIt) {
   }
   EXPECT_EQ(asked, 0);
   store::CloseAllTables();
-  EXPECT_EQ(fs::ReadFile(m_context.ClaimTablePath()).value_or(""), before);
+  EXPECT_TRUE(fs::ReadFile(m_context.ClaimTablePath()).value_or("") == before) << "clbx.edb changed";
 
   // A table whose only claim is damaged holds no claim anyone can list.
   ASSERT_TRUE(store::DeleteTableFiles(m_context.ClaimTablePath()));
