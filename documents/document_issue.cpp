@@ -58,14 +58,16 @@ DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::P
     const std::string day =
         DocumentNumber("", text::IntToText(d.year), text::IntToText(d.month), text::IntToText(d.day), 0);
     const std::string_view dayKey = std::string_view(day).substr(0, day.size() - 1);  // yymmdd "t"
-    // A year table whose rows fail to read has numbers of that day nobody
-    // can see: no serial (it would repeat a number already issued).
-    if (!opened->ScanLive([&](const store::RecordView& r) {
-          if (const std::optional<std::int64_t> n = DaySerialOf(r.Text("单据号"), dayKey))
-            highest = std::max(highest, *n);
-          return true;
-        }))
-      return DocumentSerial::Failed(shell::UnreadTableText(opened.table()));
+    // A year table whose rows fail to read, or that holds a damaged record,
+    // has numbers of that day nobody can see: no serial (it would repeat a
+    // number already issued).
+    const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
+      if (const std::optional<std::int64_t> n = DaySerialOf(r.Text("单据号"), dayKey)) highest = std::max(highest, *n);
+      return true;
+    });
+    if (!read) return DocumentSerial::Failed(shell::UnreadTableText(opened.table()));
+    if (read.damagedRecords > 0)
+      return DocumentSerial::Failed(shell::DamagedRecordsText(yearTablePath, read.damagedRecords, "不能编号"));
   }
   return DocumentSerial::Ok(static_cast<int>(highest) + 1);
 }

@@ -28,7 +28,8 @@ std::string DocumentNumber(std::string_view prefix, std::string_view year, std::
 // carry and whatever their prefix; numbers of another form count nothing);
 // 1 when the table is not made yet. A year table that does not open, or
 // whose rows fail to read, fails with the reason naming it: its numbers are
-// not known, so no serial is.
+// not known, so no serial is. So does one holding a damaged record ("<file>
+// 有 N 行已损坏，不能编号（请用数据修复）"): it may hold the day's highest.
 using DocumentSerial = Result<int>;
 DocumentSerial NextDocumentSerial(std::string_view yearTablePath, const shell::PasswordEntry& databasePassword,
                                   double date);

@@ -111,8 +111,9 @@ PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::Passwor
   shell::BookTable opened = shell::OpenBookTable(tablePath, databasePassword);
   if (!opened.ok()) return PartnerRecord::Failed(opened.error());
   store::Table& t = opened.table();
-  // The lists leave flagged records out, so row r is the r-th live record,
-  // not record number r.
+  // The lists leave flagged and damaged records out (and say the damaged
+  // ones), so row r is the r-th live record ScanLive visits, not record
+  // number r.
   if (row < 1) return PartnerRecord::Ok(std::nullopt);
   std::int64_t live = 0, record = 0;
   const bool read = t.ScanLive([&](const store::RecordView& r) {

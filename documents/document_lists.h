@@ -52,7 +52,8 @@ struct PartnerDetails {
 // has no such record.
 using PartnerRecord = Result<std::optional<PartnerDetails>>;
 // The partner of list row `row` (from 1): the row-th record that is not
-// flagged for deletion, as LoadPartnerNames lists them.
+// flagged for deletion nor damaged, as LoadPartnerNames lists them (the
+// damaged ones it said it left out).
 PartnerRecord ReadPartnerRecord(std::string_view tablePath, const shell::PasswordEntry& databasePassword, int row);
 
 // The numbering switch: cdk.ini [单据编号] 商品单据 "真", or a file that opens

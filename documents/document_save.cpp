@@ -36,7 +36,8 @@ SaveResult Refused(std::string text, shell::Icon icon) {
 
 // Whether the chart table `table` lists `detail` under the general account
 // `account`; the reason when the table does not open (a chart that does not
-// read never says an account is missing).
+// read never says an account is missing), and the table's damaged records
+// when none matched and one was passed over (it may be the account).
 struct [[nodiscard]] DetailFound : Status {
   bool found = false;
 };
@@ -55,25 +56,36 @@ DetailFound HasDetail(const DocumentsContext& c, std::string_view table, std::st
     out.error = shell::UnreadTableText(t->Path(), found.error);
     return out;
   }
+  if (!found.Certain()) {
+    out.error = shell::DamagedRecordsText(t->Path(), found.damagedRecords, "不能保存");
+    return out;
+  }
   out.found = found.record > 0;
   out.ok = true;
   return out;
 }
 
 // Names the first account of the lines the unit's chart lacks, or why the
-// chart did not read; empty when all are there.
+// chart did not read; empty when all are there. An account not found while
+// the chart holds damaged records may be one of them: the chart's damaged
+// records are named instead.
 std::string MissingAccount(const DocumentsContext& c, const std::vector<vouchers::PostingLine>& lines) {
   std::set<std::string> general;
+  std::string generalPath;
+  std::int64_t damaged = 0;
   {
     shell::BookTable t = shell::OpenBookTable(c.books, accounts::GeneralAccountTableName);
     if (!t.ok()) return t.error();
-    if (!t->ScanLive([&](const store::RecordView& r) {
-          general.insert(r.Text("总账科目"));
-          return true;
-        }))
-      return shell::UnreadTableText(t.table());
+    const store::LiveScanned read = t->ScanLiveCounted([&](const store::RecordView& r) {
+      general.insert(r.Text("总账科目"));
+      return true;
+    });
+    if (!read) return shell::UnreadTableText(t.table());
+    generalPath = t->Path();
+    damaged = read.damagedRecords;
   }
   for (const auto& l : lines) {
+    if (!general.count(l.account) && damaged > 0) return shell::DamagedRecordsText(generalPath, damaged, "不能保存");
     if (!general.count(l.account)) return "科目表中没有总账科目“" + l.account + "”，不能保存";
     struct Rule {
       std::string_view account, table, missing;
@@ -165,6 +177,9 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
     const store::Found same = year->FindFirst([&](const store::RecordView& r) { return r.Text("单据号") == e.number; });
     if (!same) return refused(shell::UnreadTableText(yearPath, same.error), ErrorIcon);
     if (same.record > 0) return refused("编号重复，不能保存", ErrorIcon);
+    // A damaged record may hold the number: the save would repeat it.
+    if (!same.Certain())
+      return refused(shell::DamagedRecordsText(yearPath, same.damagedRecords, "不能保存"), ErrorIcon);
   } else if (!year.missing()) {
     return refused(year.error(), ErrorIcon);
   }
@@ -176,6 +191,17 @@ std::optional<shell::Outcome> CheckDocument(const DocumentsContext& c, const Doc
   const bool updatesPartner = c.makeVouchers != 1 && !PartnerTablePath(c, e).empty() && OpenAmountChange(e);
   if (updatesPartner && (!e.partnerPicked || e.partnerCode.empty()))
     return refused("请从列表中选择" + std::string(TypeInfo(type)->partnerLabel) + "，再保存", ErrorIcon);
+  if (updatesPartner) {
+    // The partner's balance moves by a change by condition, which no table
+    // holding a damaged record takes (the record may be the partner's).
+    const std::string partnerPath = PartnerTablePath(c, e);
+    shell::BookTable partners = shell::OpenBookTable(partnerPath, c.books.databasePassword);
+    if (!partners.ok()) return refused(partners.error(), ErrorIcon);
+    const store::Counted all = partners->Count();
+    if (!all) return refused(shell::UnreadTableText(partnerPath, all.error), ErrorIcon);
+    if (all.damagedRecords > 0)
+      return refused(shell::DamagedRecordsText(partnerPath, all.damagedRecords, "不能保存"), ErrorIcon);
+  }
   return std::nullopt;
 }
 
@@ -269,11 +295,11 @@ SaveResult WriteDocument(const DocumentsContext& c, const DocumentSavePlan& p, S
   }
 
   if (p.voucher) {
-    // A voucher line that fails is said as "保存失败" alone, as the other
-    // lines of the document save are.
+    // A voucher refused by pz.edb (damaged lines, a month without numbers)
+    // says why before "保存失败".
     if (fault == SaveFault::Voucher) return failed({});
     const Result<vouchers::AddedVoucher> added = vouchers::AddVoucher(c.books, *p.voucher);
-    if (!added) return failed({});
+    if (!added) return failed(added.error());
     result.voucherNumber = added->number;
   }
 

@@ -13,10 +13,11 @@
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
+#include "platform/text/delimited_text.h"
 #include "samplebooks/sample_dates.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
-#include "platform/text/delimited_text.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::maintenance {
 
@@ -263,6 +264,13 @@ shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, s
   {
     store::Table table;
     if (table.Open(path, password)) {
+      // The deletion goes by condition, which no damaged line can be tested
+      // by: refused before anything is copied or written, the table named.
+      const store::Counted all = table.Count();
+      if (!all) return shell::Outcome::Failure(failure + "：" + all.error, shell::ErrorIcon);
+      if (all.damagedRecords > 0)
+        return shell::Outcome::Failure(
+            shell::DamagedRecordsText(path, all.damagedRecords, byRange ? "不能删除" : "不能清理"), shell::WarningIcon);
       const store::Found held = byRange ? table.FindFirst(inRange) : store::Found{};
       // Lines that could not be read are never taken for none to delete.
       if (byRange && !held) return shell::Outcome::Failure(failure + "：" + held.error, shell::ErrorIcon);

@@ -70,7 +70,10 @@ shell::Outcome RestoreCleanupStore();
 // itself fails). A run
 // that deletes nothing (no line in the range, a reversed range, an empty
 // table) says so as a success and writes nothing, so lsk\pzbf.edb keeps the
-// lines of the last run that deleted some.
+// lines of the last run that deleted some. While pz.edb holds a damaged line
+// the run is refused with nothing copied or written ("pz.edb 有 N 行已损坏，
+// 不能删除（请用数据修复）", 不能清理 for everything): no condition can
+// test that line, and the deletion goes by condition.
 enum class VoucherCleanup { ByDateRange, All };
 shell::Outcome CleanVoucherLines(const shell::PasswordEntry& databasePassword, std::string_view unitCode,
                                  VoucherCleanup kind, double from, double to);

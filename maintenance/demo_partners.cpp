@@ -2,6 +2,7 @@
 #include "maintenance/demo_partners.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "accounts/account_tables.h"
 #include "maintenance/demo_names.h"
@@ -11,13 +12,14 @@
 #include "platform/store/table.h"
 #include "platform/text/chinese_text.h"
 #include "platform/text/date_time.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/book_tables.h"
-#include "platform/text/delimited_text.h"
 #include "shell/books/sibling_tables.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::maintenance {
 
@@ -58,6 +60,23 @@ shell::Outcome AddFailed(const shell::BookTable& unopened) {
   return shell::Outcome::Failure("演示数据加载失败：" + unopened.error(), shell::ErrorIcon);
 }
 
+// The refusal of a step whose table holds damaged records, which it would
+// read as data or drop: a name it holds cannot be read, a row it copies
+// cannot be copied, a deletion by condition cannot test it.
+shell::Outcome DamagedRefusal(const store::Table& table, std::int64_t damaged) {
+  return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), damaged, "不能加载演示数据"),
+                                 shell::WarningIcon);
+}
+
+// DamagedRefusal when `table` holds damaged records; AddFailed when it does
+// not read; none otherwise.
+std::optional<shell::Outcome> RefusedOverDamaged(const store::Table& table) {
+  const store::Counted all = table.Count();
+  if (!all) return AddFailed(table);
+  if (all.damagedRecords > 0) return DamagedRefusal(table, all.damagedRecords);
+  return std::nullopt;
+}
+
 // Replaces the detail accounts of `general` in hsk\slkm.edb by the entries.
 shell::Outcome WriteDetailAccounts(const std::string& password, std::string_view general,
                                    const std::vector<std::pair<std::string, double>>& entries,
@@ -66,6 +85,7 @@ shell::Outcome WriteDetailAccounts(const std::string& password, std::string_view
   const std::string path = fs::JoinPath(fs::InProgramFolder("hsk"), shell::DetailAccountTableName);
   if (shell::Outcome opened = OpenEmptied(details, path, password, false); !opened) return opened;
   const std::string g(general);
+  if (std::optional<shell::Outcome> refused = RefusedOverDamaged(details)) return *refused;
   if (!details.DeleteWhere([&](const store::RecordView& r) { return text::Trim(r.Text("总账科目")) == g; }) ||
       !details.Purge())
     return AddFailed(details);
@@ -292,8 +312,11 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   }
   std::string header;
   {
+    // Every goods record is copied into the commission table below: a
+    // damaged one would be dropped from it.
     shell::BookTable goods = shell::OpenBookTable(shell::ProgramTablePath(shell::GoodsTable), databasePassword);
     if (!goods) return AddFailed(goods);
+    if (std::optional<shell::Outcome> refused = RefusedOverDamaged(goods.table())) return *refused;
     if (goods->GoTo(2)) header = goods->Text("表头");
   }
   {
@@ -321,21 +344,26 @@ shell::Outcome GenerateDemoCommission(const shell::PasswordEntry& databasePasswo
   {
     shell::BookTable roster = shell::OpenBookTable(shell::ProgramTablePath(shell::RosterTable), databasePassword);
     if (!roster) return AddFailed(roster);
-    if (!roster->Scan([&](const store::RecordView& r) {
-          if (!r.IsDamaged()) names.push_back(r.Text(2));
-          return true;
-        }))
-      return AddFailed(roster.table());
+    // Flagged employees are gone; a damaged one cannot be named.
+    const store::LiveScanned read = roster->ScanLiveCounted([&](const store::RecordView& r) {
+      names.push_back(r.Text(2));
+      return true;
+    });
+    if (!read) return AddFailed(roster.table());
+    if (read.damagedRecords > 0) return DamagedRefusal(roster.table(), read.damagedRecords);
   }
   store::Table employees;
   if (shell::Outcome opened = OpenEmptied(employees, shell::ProgramTablePath(shell::CommissionEmployeeTable), password, false); !opened)
     return opened;
+  // A name is added when no record holds it: a damaged record may, so none
+  // is added while one stands.
   std::vector<std::string> present;
-  if (!employees.Scan([&](const store::RecordView& r) {
-        if (!r.IsDamaged()) present.push_back(r.Text(1));
-        return true;
-      }))
-    return AddFailed(employees);
+  const store::LiveScanned read = employees.ScanLiveCounted([&](const store::RecordView& r) {
+    present.push_back(r.Text(1));
+    return true;
+  });
+  if (!read) return AddFailed(employees);
+  if (read.damagedRecords > 0) return DamagedRefusal(employees, read.damagedRecords);
   std::sort(present.begin(), present.end());
   for (const std::string& name : names) {
     if (std::binary_search(present.begin(), present.end(), name)) continue;

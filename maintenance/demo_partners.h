@@ -9,7 +9,12 @@
 // account per customer with 方向 "真"; the other detail accounts stay.
 //
 // A failed add is reported in the result and ends the generation; a
-// customer that could not be added gets no detail account.
+// customer that could not be added gets no detail account. A step whose
+// table holds a damaged record is refused before it writes that table
+// ("<file> 有 N 行已损坏，不能加载演示数据（请用数据修复）"): slkm.edb (its
+// detail accounts are replaced by condition), the goods table (copied into
+// the commission table), the roster and the commission employees (names
+// added when no record holds them).
 #pragma once
 
 #include <random>

@@ -5,9 +5,10 @@
 #include "platform/store/change_set.h"
 #include "platform/store/table.h"
 #include "platform/store/table_files.h"
-#include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/gbk.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::reports {
 
@@ -24,11 +25,23 @@ bool ListedElsewhere(std::string_view unitFolder, const shell::PasswordEntry& pa
     shell::BookTable opened = shell::OpenBookTable(ReportTablePath(folder), password);
     if (opened.missing()) continue;
     if (!opened) return true;  // unreadable: keep the shared file rather than guess
-    // Unreadable, or listed: keep the shared file rather than guess.
+    // Unreadable, listed, or not listed but with a damaged record that may
+    // be the name: keep the shared file rather than guess.
     const store::Found listed = opened->FindFirst([&](const store::RecordView& r) { return SameName(r, name); });
-    if (!listed || listed.record != 0) return true;
+    if (!listed || listed.record != 0 || !listed.Certain()) return true;
   }
   return false;
+}
+
+// The refusal of a write to bbzt.edb while it holds damaged records: the
+// write goes by the name, and a damaged record may bear it ("bbzt.edb 有 N
+// 行已损坏，<refused>（请用数据修复）"); none when it holds none.
+std::optional<shell::Outcome> RefusedOverDamaged(const store::Table& table, std::string_view refused) {
+  const store::Counted all = table.Count();
+  if (!all) return shell::Outcome::Failure(shell::UnreadTableText(table.Path(), all.error));
+  if (all.damagedRecords == 0) return std::nullopt;
+  return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), all.damagedRecords, refused),
+                                 shell::WarningIcon);
 }
 
 // Renames a report's grid file aside (grid + ".old") as a step of `change`;
@@ -70,15 +83,16 @@ Status EnsureReportTable(const shell::UnitBooks& books) {
   return Status::Ok();
 }
 
-ReportNames LoadReportList(const shell::UnitBooks& books) {
+ReportNames LoadReportList(const shell::UnitBooks& books, std::string& leftOut) {
   shell::BookTable opened = shell::OpenBookTable(ReportTablePath(books.folder), books.databasePassword);
   if (!opened) return ReportNames::Failed(opened.error());
   std::vector<std::string> names;
-  if (!opened->ScanLive([&](const store::RecordView& r) {
-        names.push_back(r.Text("名称"));
-        return true;
-      }))
-    return ReportNames::Failed(opened->LastError());
+  const store::LiveScanned read = opened->ScanLiveCounted([&](const store::RecordView& r) {
+    names.push_back(r.Text("名称"));
+    return true;
+  });
+  if (!read) return ReportNames::Failed(opened->LastError());
+  shell::NoteDamagedRecords(leftOut, opened->Path(), read.damagedRecords, "未列出");
   return ReportNames::Ok(std::move(names));
 }
 
@@ -112,6 +126,10 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name) {
   const store::Found same = table.FindFirst([&](const store::RecordView& r) { return SameName(r, name); });
   if (!same) return shell::Outcome::Failure("不能读取报表目录bbzt.edb：" + same.error);
   if (same.record != 0) return shell::Outcome::Failure("名称存在，请修改");
+  // A damaged record may bear the name: a second report of it would follow.
+  if (!same.Certain())
+    return shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), same.damagedRecords, "不能添加"),
+                                   shell::WarningIcon);
   if (!table.AddRecord({store::Value(std::string(name))}) || !table.Close())
     return shell::Outcome::Failure("不能增加报表：" + table.LastError());
   return shell::Outcome::Success();
@@ -136,6 +154,9 @@ shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view 
     if (!opened) return given(failed);
     const store::Found stored = opened->FindFirst(named);
     if (!stored) return given(shell::Outcome::Failure("保存失败：" + stored.error));
+    // 数据 is written to every record of the name, which a damaged record
+    // may bear: refused with nothing written.
+    if (std::optional<shell::Outcome> refused = RefusedOverDamaged(opened.table(), "不能保存")) return given(*refused);
     if (stored.record == 0) return given(failed);
   }
   if (writeGrid) {
@@ -166,6 +187,13 @@ shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name
   const shell::Outcome failed = shell::Outcome::Failure("删除失败");
   const std::string tablePath = ReportTablePath(books.folder);
   const std::string grid = ReportGridPath(name);
+  {
+    // Every record of the name goes, which a damaged record may bear:
+    // refused with nothing changed (the grid file stays with it).
+    shell::BookTable opened = shell::OpenBookTable(tablePath, books.databasePassword);
+    if (!opened) return failed;
+    if (std::optional<shell::Outcome> refused = RefusedOverDamaged(opened.table(), "不能删除")) return *refused;
+  }
   // The row and the grid file go in one change set: a kill at any moment
   // leaves the report listed with its design, or neither (never a design
   // file that a new report of the same name would take up as its own).

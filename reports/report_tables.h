@@ -46,7 +46,9 @@ Status EnsureReportTable(const shell::UnitBooks& books);
 
 using ReportNames = Result<std::vector<std::string>>;
 // The names in record order; fails when the table does not open or read.
-ReportNames LoadReportList(const shell::UnitBooks& books);
+// The damaged records passed over are said in `leftOut` ("bbzt.edb 有 N 行
+// 已损坏，未列出（请用数据修复）", after a line break when it holds some).
+ReportNames LoadReportList(const shell::UnitBooks& books, std::string& leftOut);
 
 // The message that refuses a name, or nullopt for a usable one.
 std::optional<std::string> CheckReportName(std::string_view name);
@@ -54,7 +56,8 @@ std::optional<std::string> CheckReportName(std::string_view name);
 std::string ReportGridPath(std::string_view name);
 
 // Adds a record with the name: refused with "名称存在，请修改" when one exists,
-// or with the name check's message.
+// or with the name check's message, or, when none was found but a damaged
+// record was passed over, with "bbzt.edb 有 N 行已损坏，不能添加（请用数据修复）".
 shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name);
 
 // 保存报表: the grid file grf\<名称>.egd (written by `writeGrid` at the path
@@ -67,13 +70,18 @@ shell::Outcome AddReport(const shell::UnitBooks& books, std::string_view name);
 // compacted when its memo file holds more dead bytes than live ones, so a
 // design saved again and again stays within about twice its size.
 // "保存成功", or "保存失败" when the name has no path or no record, the
-// table does not open, or a write fails.
+// table does not open, or a write fails; refused with nothing written while
+// bbzt.edb holds a damaged record ("bbzt.edb 有 N 行已损坏，不能保存（请用数据
+// 修复）"): the record may bear the name.
 shell::Outcome SaveReportDesign(const shell::UnitBooks& books, std::string_view name, std::string_view cells,
                                 const std::function<bool(const std::string& gridPath)>& writeGrid = {});
 
 // Deletes every record of the name and packs the table ("删除失败" when that
 // fails; the grid file then stays). The grid file goes only when no other
-// unit folder under <program folder>\hsk lists the name.
+// unit folder under <program folder>\hsk lists the name (one whose bbzt.edb
+// does not read, or holds a damaged record, may list it: the file stays).
+// Refused with nothing changed while bbzt.edb holds a damaged record
+// ("bbzt.edb 有 N 行已损坏，不能删除（请用数据修复）").
 shell::Outcome DeleteReport(const shell::UnitBooks& books, std::string_view name);
 
 // The 数据 text of a designed grid: rows 1 to the last, each the texts of all

@@ -9,6 +9,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::travel {
 
@@ -35,7 +36,11 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     return search;
   }
   if (any.record == 0) {
-    search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
+    // A table of damaged records alone is no table without claims.
+    if (any.Certain())
+      search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
+    else
+      shell::NoteDamagedRecords(search.leftOut, claims.Path(), any.damagedRecords, "未列出");
     return search;
   }
   const std::string folder = FolderOf(queryPath);
@@ -48,6 +53,8 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
     search.outcome = shell::Outcome::Failure("查询表无法写入：" + claims.LastError(), shell::ErrorIcon);
     return search;
   }
+  // A damaged claim cannot be read, nor its date: it may be of the month.
+  shell::NoteDamagedRecords(search.leftOut, claims.Path(), copied.damagedRecords, "未列出");
   (void)claims.Close();  // only read; the copy is written and closed
 
   shell::BookTable openedQuery = shell::OpenBookTable(queryPath, context.books.databasePassword);
@@ -57,16 +64,21 @@ MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view que
   }
   store::Table& query = openedQuery.table();
   std::set<std::string> seen;
-  if (!query.ScanLive([&](const store::RecordView& r) {
-        std::string number = text::IntToText(r.Int("编号"));
-        if (seen.insert(number).second) search.numbers.push_back(std::move(number));
-        return true;
-      })) {
+  const store::LiveScanned read = query.ScanLiveCounted([&](const store::RecordView& r) {
+    std::string number = text::IntToText(r.Int("编号"));
+    if (seen.insert(number).second) search.numbers.push_back(std::move(number));
+    return true;
+  });
+  if (!read) {
     search.numbers.clear();
+    search.leftOut.clear();
     search.outcome = shell::Outcome::Failure("查询表打不开：" + query.LastError(), shell::ErrorIcon);
     return search;
   }
-  if (search.numbers.empty()) search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
+  shell::NoteDamagedRecords(search.leftOut, query.Path(), read.damagedRecords, "未列出");
+  // No claim listed while some were left out: what was left out is said.
+  if (search.numbers.empty() && search.leftOut.empty())
+    search.outcome = shell::Outcome::Failure(std::string(NoHistoryText));
   return search;
 }
 
@@ -85,6 +97,8 @@ QueriedClaim ReadClaimFromQuery(const TravelContext& context, std::string_view q
   const store::Found at =
       query.FindFirst([number](const store::RecordView& r) { return text::SameNumber(r.Number("编号"), number); });
   if (!at) return QueriedClaim::Failed("查询表打不开：" + at.error);
+  if (!at.Certain())
+    return QueriedClaim::Failed(shell::DamagedRecordsText(query.Path(), at.damagedRecords, "不能读取单据"));
   if (at.record != 0 && query.GoTo(at.record))
     return QueriedClaim::Ok(StoredClaim{query.Text("表头"), query.Text("内容")});
   return QueriedClaim::Ok(std::nullopt);

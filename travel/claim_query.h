@@ -21,12 +21,16 @@ inline constexpr std::string_view NoHistoryText = "没有历史记录";
 struct MonthSearch {
   shell::Outcome outcome = shell::Outcome::Success();  // NoHistoryText, or a table that did not open
   std::vector<std::string> numbers;  // each number once, in record order
+  // The damaged claims passed over ("clbx.edb 有 N 行已损坏，未列出（请用数据
+  // 修复）", one table a line), shown beside the list; empty for none.
+  std::string leftOut;
 };
 
 // Copies the claims whose 日期 lies in the month into `queryPath` (replacing
 // the former query table; its folder is made when missing) and lists their
 // numbers. No claim at all, or none in the month: NoHistoryText and no
-// numbers.
+// numbers; but the damaged claims passed over, any of which may be of the
+// month, are said in `leftOut` in its place (or beside the numbers).
 MonthSearch FindClaimsOfMonth(const TravelContext& context, std::string_view queryPath, int year, int month);
 
 struct StoredClaim {
@@ -37,7 +41,9 @@ struct StoredClaim {
 // A claim read back from the query table: ok with the claim, or ok without
 // one when the table holds no claim of the number (or there is no query
 // table yet: no search was made); failed when the query table is there but
-// does not open, with "查询表打不开：" and the store's reason.
+// does not open, with "查询表打不开：" and the store's reason, or when no
+// claim of the number was found but a damaged record was passed over
+// ("clcx.edb 有 N 行已损坏，不能读取单据（请用数据修复）").
 using QueriedClaim = Result<std::optional<StoredClaim>>;
 
 // The first claim of the query table whose 编号 is the number text.

@@ -33,14 +33,20 @@ ClaimSaveResult SaveClaimInto(store::Table& table, std::int32_t number, const Cl
   auto sameNumber = [number](const store::RecordView& r) {
     return text::SameNumber(r.Number("编号"), double(number));
   };
-  // A claim that could not be looked for is not stored beside its old self.
+  // A claim that could not be looked for is not stored beside its old self,
+  // nor is one while a damaged record, which may be an old claim of the
+  // number, was passed over on the way.
   std::vector<std::int64_t> old;
+  std::int64_t damaged = 0;
   for (store::Found at = table.FindFirst(sameNumber);; at = table.FindFirst(sameNumber, at.record + 1)) {
     if (!at)
       return {shell::Outcome::Failure("保存失败：" + shell::UnreadTableText(table.Path(), at.error), shell::ErrorIcon)};
+    damaged += at.damagedRecords;
     if (at.record == 0) break;
     old.push_back(at.record);
   }
+  if (damaged > 0)
+    return {shell::Outcome::Failure(shell::DamagedRecordsText(table.Path(), damaged, "不能保存"), shell::WarningIcon)};
   if (!old.empty() && !(confirm && confirm())) return {shell::Outcome::Failure({})};
 
   const ClaimHeader header = SafeHeader(claim.header);

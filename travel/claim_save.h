@@ -8,7 +8,9 @@
 // reclaims their room (no search sees them), so a purge that cannot be done
 // leaves them flagged for a later purge and the save stands. Nothing else
 // of the table changes; a replaced claim moves to the end of the record
-// order.
+// order. While the table holds a damaged record the save is refused with
+// nothing written ("clbx.edb 有 N 行已损坏，不能保存（请用数据修复）"): the
+// record may be an old claim of the number, which would stand beside the new.
 #pragma once
 
 #include <cstdint>

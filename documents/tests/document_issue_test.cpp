@@ -6,6 +6,7 @@
 #include "documents/document_issue.h"
 #include "documents/tests/document_fixture.h"
 #include "platform/store/read_faults.h"
+#include "testing/damaged_records.h"
 
 namespace yj::documents {
 namespace {
@@ -152,6 +153,24 @@ TEST_F(DocumentIssueTest, AYearTableThatFailsToReadGivesNoSerial) {
   EXPECT_FALSE(s->ok());
   EXPECT_NE(s->error().find(path), std::string::npos) << s->error();
   EXPECT_EQ(NextDocumentSerial(path, m_context.books.databasePassword, day).value(), 2);
+}
+
+// A damaged record of the year table may hold the day's highest number: no
+// serial is offered, and the table is named.
+TEST_F(DocumentIssueTest, AYearTableWithADamagedRecordGivesNoSerial) {
+  const std::string path = YearDocumentTablePath(m_context.documentsFolder, "2024");
+  const double day = text::DateSerial({2024, 3, 7});
+  ASSERT_TRUE(fs::CreateFolder(m_context.documentsFolder));
+  ASSERT_TRUE(store::CreateTable(path, FinancialDocumentFields(), Password()));
+  Add(path, [&](store::Table& t) {
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day), "SH240307t1", "甲", 1.0, "", ""}));
+    EXPECT_TRUE(t.AddRecord({store::Value::Date(day), "SH240307t2", "乙", 1.0, "", ""}));
+  });
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(path, 2, true);
+  const DocumentSerial s = NextDocumentSerial(path, m_context.books.databasePassword, day);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error(), "bjbdcwltt.edb 有 1 行已损坏，不能编号（请用数据修复）");
 }
 
 TEST_F(DocumentIssueTest, ComposesTheReceiptTextAndTheNumber) {

@@ -11,6 +11,7 @@
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
 #include "shell/books/save_recovery.h"
+#include "testing/damaged_records.h"
 #include "testing/posting_books.h"
 
 namespace yj::documents {
@@ -333,6 +334,54 @@ TEST_F(DocumentSaveTest, StatementsModeWritesStatementLinesAndPartnerBalances) {
   typed.number = "N99";
   typed.partnerPicked = false;
   EXPECT_EQ(Texts(SaveDocument(m_context, typed)), std::vector<std::string>{"请从列表中选择付款单位，再保存"});
+}
+
+// A damaged record of a table whose "none" decides the save (the number
+// taken, the account or bank account held, the partner whose balance moves,
+// the month's highest voucher number) refuses it, naming the table, and
+// nothing is written.
+TEST_F(DocumentSaveTest, ADamagedRecordTheSaveHangsOnRefusesItNamingTheTable) {
+  ASSERT_TRUE(SaveDocument(m_context, Receipt()).saved);  // the year table and voucher 1's lines
+  struct Case {
+    std::string table;  // its first record is damaged
+    int makeVouchers;
+    std::function<void(DocumentEntry&)> change;
+    std::vector<std::string> said;
+  };
+  const auto damaged = [](const std::string& table, const char* refused) {
+    return fs::FileName(table) + " 有 1 行已损坏，" + refused + "（请用数据修复）";
+  };
+  const auto none = [](DocumentEntry&) {};
+  const std::vector<Case> cases = {
+      {YearPath(), 1, none, {damaged(YearPath(), "不能保存")}},
+      {Unit("zzkm.edb"), 1, none, {damaged(Unit("zzkm.edb"), "不能保存")}},  // 现金
+      {Unit("slkm.edb"),
+       1,
+       [](DocumentEntry& e) {
+         e.fundType = 1;
+         e.bank = "基本户";
+       },
+       {damaged(Unit("slkm.edb"), "不能保存")}},
+      {m_program / "khk\\khsz.edb", 0, none, {damaged(m_program / "khk\\khsz.edb", "不能保存")}},  // 东方商行
+      {Unit("pz.edb"), 1, none, {damaged(Unit("pz.edb"), "不能制作凭证"), "保存失败"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    store::CloseAllTables();
+    const std::string kept = Bytes(c.table);
+    yj::testing::DamageRecordOnDisk(c.table, 1, true);
+    m_context.makeVouchers = c.makeVouchers;
+    DocumentEntry e = Receipt();
+    e.number = "SH240307t2";
+    c.change(e);
+    const auto before = Snapshot();
+    const SaveResult r = SaveDocument(m_context, e);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(Texts(r), c.said);
+    EXPECT_EQ(Snapshot(), before);
+    store::CloseAllTables();
+    ASSERT_TRUE(fs::WriteFile(c.table, kept));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -14,10 +15,11 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table_files.h"
 #include "platform/text/date_time.h"
-#include "platform/text/gbk.h"
 #include "platform/text/delimited_text.h"
+#include "platform/text/gbk.h"
 #include "samplebooks/tests/seeded_folder.h"
 #include "shell/books/save_recovery.h"
+#include "testing/damaged_records.h"
 #include "testing/kill_harness.h"
 #include "testing/temp_program_folder.h"
 
@@ -149,6 +151,67 @@ TEST_F(DataCleanupTest, AVoucherCleanupThatDeletesNothingKeepsTheLastSafetyCopy)
     EXPECT_EQ(CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to).message, c.message) << c.what;
     EXPECT_EQ(fs::ReadFile(Path("lsk\\pzbf.edb")), std::optional<std::string>(copy)) << c.what;
     EXPECT_EQ(Count("lsk\\pzbf.edb"), vouchers) << c.what;
+  }
+}
+
+// A damaged line of pz.edb cannot be tested by the range, nor deleted by
+// condition: the clean-up is refused before its safety copy, naming the
+// table, and writes nothing (even for a range that no readable line is in).
+TEST_F(DataCleanupTest, AVoucherCleanupOverADamagedLineIsRefusedWithNothingWritten) {
+  const double today = text::Today();
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path("hsk\\1001\\pz.edb"), 1, true);
+  const std::string lines = *fs::ReadFile(Path("hsk\\1001\\pz.edb"));
+  struct Case {
+    const char* what;
+    VoucherCleanup kind;
+    double from, to;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"every line's range", VoucherCleanup::ByDateRange, today - 40, today + 40, "不能删除"},
+      {"a range without a readable line", VoucherCleanup::ByDateRange, today + 1, today + 30, "不能删除"},
+      {"everything", VoucherCleanup::All, 0, 0, "不能清理"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const shell::Outcome done = CleanVoucherLines(Db(), "1001", c.kind, c.from, c.to);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, std::string("pz.edb 有 1 行已损坏，") + c.refused + "（请用数据修复）");
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(Path("hsk\\1001\\pz.edb")) == lines) << "pz.edb changed";
+    EXPECT_FALSE(fs::FileExists(Path("lsk\\pzbf.edb")));
+  }
+}
+
+// A demo step whose table holds a damaged record is refused before it
+// writes that table: the record may hold a name the step would add again,
+// a row it would drop from a copy, or a detail account its deletion by
+// condition cannot test.
+TEST_F(DataCleanupTest, ADemoStepOverADamagedRecordIsRefusedNamingItsTable) {
+  ASSERT_TRUE(LoadDemoDatabase(Db(), FullDemoMode, m_random).ok);
+  struct Case {
+    const char* table;
+    std::function<shell::Outcome()> step;
+  };
+  const Case cases[] = {
+      {"rsk\\tcyg.edb", [&] { return GenerateDemoCommission(Db(), m_random); }},
+      {"rsk\\hmc.edb", [&] { return GenerateDemoCommission(Db(), m_random); }},
+      {"spk\\spkc.edb", [&] { return GenerateDemoCommission(Db(), m_random); }},
+      {"hsk\\slkm.edb", [&] { return GenerateDemoSuppliers(Db(), m_random); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    store::CloseAllTables();
+    const std::string kept = *fs::ReadFile(Path(c.table));
+    yj::testing::DamageRecordOnDisk(Path(c.table), 1, true);
+    const std::string damaged = *fs::ReadFile(Path(c.table));
+    const shell::Outcome done = c.step();
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, fs::FileName(c.table) + " 有 1 行已损坏，不能加载演示数据（请用数据修复）");
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(Path(c.table)) == damaged) << "the table changed";
+    ASSERT_TRUE(fs::WriteFile(Path(c.table), kept));
   }
 }
 

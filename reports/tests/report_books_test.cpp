@@ -3,28 +3,41 @@
 // tables with the store's own Sum and FindFirst.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "accounts/account_tables.h"
 #include "ledgers/tests/ledger_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/grid_model.h"
+#include "platform/store/table.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
-#include "accounts/account_tables.h"
-#include "platform/store/table.h"
 #include "reports/report_evaluation.h"
 #include "reports/report_manager.h"
 #include "reports/report_tables.h"
+#include "testing/damaged_records.h"
 
 namespace yj::reports {
 namespace {
 
 using ledgers::testing_support::LedgerFixture;
 
-class ReportBooksTest : public ::testing::Test, protected LedgerFixture {};
+class ReportBooksTest : public ::testing::Test, protected LedgerFixture {
+ protected:
+  // The list of the unit's bbzt.edb, which leaves nothing out.
+  ReportNames List(const std::string& folder) const {
+    std::string leftOut;
+    ReportNames names = LoadReportList(Books(folder), leftOut);
+    EXPECT_EQ(leftOut, "");
+    return names;
+  }
+  ReportNames List() const { return List(unit); }
+};
 
 TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicatesAndUnsafeNames) {
   ASSERT_TRUE(EnsureReportTable(Books()));
   ASSERT_TRUE(EnsureReportTable(Books()));
-  EXPECT_EQ(LoadReportList(Books()).value(), DefaultReportNames());
+  EXPECT_EQ(List().value(), DefaultReportNames());
   EXPECT_EQ(AddReport(Books(), "利润表").message, "名称存在，请修改");
   for (const char* bad : {"", "  ", " \t ", "..\\x", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb",
                           "一二三四五六七八九十一二三四五六"})
@@ -32,14 +45,14 @@ TEST_F(ReportBooksTest, TheListStartsWithTheFourDefaultsOnceAndRefusesDuplicates
   EXPECT_TRUE(ReportGridPath("..\\x").empty());
   EXPECT_TRUE(ReportGridPath("  ").empty());
   EXPECT_TRUE(AddReport(Books(), "费用表"));
-  EXPECT_EQ(LoadReportList(Books()).value().size(), 5u);
+  EXPECT_EQ(List().value().size(), 5u);
   // A name whose double-byte character has the trail byte '|' (0x7C) is fine.
   EXPECT_FALSE(CheckReportName("\x81\x7C表").has_value());
 
   // Deleting bbzt.edb but keeping bbzt.edt recreates both with the defaults.
   fs::DeleteFile(unit + "\\bbzt.edb");
   ASSERT_TRUE(EnsureReportTable(Books()));
-  EXPECT_EQ(LoadReportList(Books()).value(), DefaultReportNames());
+  EXPECT_EQ(List().value(), DefaultReportNames());
 }
 
 TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridAnotherUnitUses) {
@@ -58,7 +71,7 @@ TEST_F(ReportBooksTest, SavingCellsReportsAFailedReplacementAndDeleteKeepsAGridA
   EXPECT_TRUE(fs::FileExists(gridPath));  // unit 1002 still lists 利润表
   EXPECT_TRUE(DeleteReport(Books(other), "利润表"));
   EXPECT_FALSE(fs::FileExists(gridPath));
-  EXPECT_EQ(LoadReportList(Books()).value().size(), 3u);
+  EXPECT_EQ(List().value().size(), 3u);
 }
 
 // Over the unit's own chart: an account cell naming a detail account the
@@ -103,6 +116,53 @@ TEST_F(ReportBooksTest, DetailsAndColumnsTheChartDoesNotHoldAreNamedByCell) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "第1行第1列：第1段：科目“现金”没有明细科目“零用金”（未建立或已改名）",
                        "第3行第1列：第1段：多栏科目“管理费用”没有栏目“旧栏目”（未建立或已改名）"}));
+}
+
+// A damaged record of bbzt.edb cannot be read: the list says it left it
+// out, and a write by name, which may concern it, is refused with the
+// table named and nothing written. A damaged record of another unit's list
+// may name the report: its grid file stays.
+TEST_F(ReportBooksTest, ADamagedRecordOfTheListIsSaidAndRefusesTheWritesByName) {
+  ASSERT_TRUE(EnsureReportTable(Books()));
+  const std::string table = ReportTablePath(unit);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(table, 2, true);  // 现金流量表
+
+  std::string leftOut;
+  EXPECT_EQ(LoadReportList(Books(), leftOut).value(), (std::vector<std::string>{"资产负债表", "利润表", "利润分配表"}));
+  EXPECT_EQ(leftOut, "bbzt.edb 有 1 行已损坏，未列出（请用数据修复）");
+  EXPECT_EQ(AddReport(Books(), "利润表").message, "名称存在，请修改");  // found: certain
+
+  const struct {
+    const char* what;
+    std::function<shell::Outcome()> write;
+    const char* refused;
+  } cases[] = {
+      {"add", [&] { return AddReport(Books(), "现金流量表"); }, "不能添加"},
+      {"save", [&] { return SaveReportDesign(Books(), "利润表", "x"); }, "不能保存"},
+      {"delete", [&] { return DeleteReport(Books(), "利润表"); }, "不能删除"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store::CloseAllTables();
+    const std::string before = fs::ReadFile(table).value_or("");
+    const shell::Outcome done = c.write();
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, std::string("bbzt.edb 有 1 行已损坏，") + c.refused + "（请用数据修复）");
+    store::CloseAllTables();
+    EXPECT_TRUE(fs::ReadFile(table).value_or("") == before) << "bbzt.edb changed";
+  }
+
+  // Unit 1002 deletes 现金流量表, which the damaged record of 1001 may name.
+  const std::string other = m_program / "hsk\\1002";
+  ASSERT_TRUE(fs::CreateFolder(other));
+  ASSERT_TRUE(EnsureReportTable(Books(other)));
+  ASSERT_TRUE(fs::CreateFolder(m_program / "grf"));
+  const std::string gridPath = ReportGridPath("现金流量表");
+  ASSERT_TRUE(fs::WriteFile(gridPath, "x"));
+  EXPECT_TRUE(DeleteReport(Books(other), "现金流量表"));
+  EXPECT_EQ(List(other).value().size(), 3u);
+  EXPECT_TRUE(fs::FileExists(gridPath));
 }
 
 struct TableGrid : text::GridTextSource {

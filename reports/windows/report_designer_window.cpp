@@ -349,9 +349,11 @@ void ReportDesignerWindow::ShowCellStatus() {
 void ReportDesignerWindow::FillReportList() {
   uikit::SkinListView& list = m_controls->reports;
   list.ClearRows();
-  const ReportNames loaded = LoadReportList(m_context.books);
+  std::string leftOut;
+  const ReportNames loaded = LoadReportList(m_context.books, leftOut);
   if (!loaded) return Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
   for (const std::string& name : *loaded) list.InsertRow(std::nullopt, name);
+  if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
 }
 
 void ReportDesignerWindow::ReportChosen() {

@@ -127,8 +127,10 @@ void ReportManagerWindow::CreateDrawnControls() {
   c.reports.Name("报表标题");
   c.reports.InsertColumn(std::nullopt, " 报表标题 ", ListWidth - 5);
   c.reports.SetArrowKeysChoose(true);
-  if (const ReportNames list = LoadReportList(m_context.books)) {
+  std::string leftOut;
+  if (const ReportNames list = LoadReportList(m_context.books, leftOut)) {
     for (const std::string& name : *list) c.reports.InsertRow(std::nullopt, name);
+    if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
   } else {
     Say("不能打开报表目录bbzt.edb", shell::ErrorIcon);
   }

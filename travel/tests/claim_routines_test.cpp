@@ -20,6 +20,7 @@
 #include "platform/text/number_text.h"
 #include "shell/books/table_access.h"
 #include "shell/session/password_material.h"
+#include "testing/damaged_records.h"
 #include "testing/temp_program_folder.h"
 #include "travel/claim_grid.h"
 #include "travel/claim_header.h"
@@ -246,6 +247,63 @@ TEST_F(ClaimTableTest, MonthSearchAtMonthEnds) {
     ASSERT_TRUE(none.ok()) << absent;
     EXPECT_FALSE(none->has_value()) << absent;
   }
+}
+
+// A damaged claim cannot be read, nor can its number or date: the month's
+// list says it left it out (in place of "没有历史记录" when nothing else is
+// listed), a claim not found in a query table holding one is not taken for
+// one without it, and a save, whose number it may hold, is refused with
+// nothing written.
+TEST_F(ClaimTableTest, ADamagedClaimIsSaidAndRefusesASaveThatMayReplaceIt) {
+  const std::string query = ClaimQueryTablePath();
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三", {2026, 3, 1}), {}).ok);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("2", "李四", {2026, 3, 2}), {}).ok);
+  ASSERT_EQ(FindClaimsOfMonth(m_context, query, 2026, 3).numbers, (std::vector<std::string>{"1", "2"}));
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(query, 2, true);
+  const QueriedClaim read = ReadClaimFromQuery(m_context, query, "2");
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), "clcx.edb 有 1 行已损坏，不能读取单据（请用数据修复）");
+  ASSERT_TRUE(ReadClaimFromQuery(m_context, query, "1").value().has_value());  // found: certain
+
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_context.ClaimTablePath(), 2, true);
+  const std::string leftOut = "clbx.edb 有 1 行已损坏，未列出（请用数据修复）";
+  struct Case {
+    int month;
+    std::vector<std::string> numbers;
+  } cases[] = {{3, {"1"}}, {4, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.month);
+    const MonthSearch s = FindClaimsOfMonth(m_context, query, 2026, c.month);
+    EXPECT_EQ(s.numbers, c.numbers);
+    EXPECT_EQ(s.outcome.message, "");
+    EXPECT_EQ(s.leftOut, leftOut);
+  }
+
+  store::CloseAllTables();
+  const std::string before = fs::ReadFile(m_context.ClaimTablePath()).value_or("");
+  int asked = 0;
+  for (const char* number : {"2", "3", "1"}) {
+    SCOPED_TRACE(number);
+    const ClaimSaveResult r = SaveTravelClaim(m_context, Claim(number, "王五"), [&] { return ++asked, true; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "clbx.edb 有 1 行已损坏，不能保存（请用数据修复）");
+  }
+  EXPECT_EQ(asked, 0);
+  store::CloseAllTables();
+  EXPECT_TRUE(fs::ReadFile(m_context.ClaimTablePath()).value_or("") == before) << "clbx.edb changed";
+
+  // A table whose only claim is damaged holds no claim anyone can list.
+  ASSERT_TRUE(store::DeleteTableFiles(m_context.ClaimTablePath()));
+  ASSERT_TRUE(EnsureClaimTable(m_context).ok);
+  ASSERT_TRUE(SaveTravelClaim(m_context, Claim("1", "张三", {2026, 3, 1}), {}).ok);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_context.ClaimTablePath(), 1, true);
+  const MonthSearch none = FindClaimsOfMonth(m_context, query, 2026, 3);
+  EXPECT_TRUE(none.numbers.empty());
+  EXPECT_EQ(none.outcome.message, "");
+  EXPECT_EQ(none.leftOut, leftOut);
 }
 
 TEST_F(ClaimTableTest, AQueryTableThatDoesNotOpenIsSaidNotTakenForOneWithoutTheClaim) {

@@ -57,6 +57,7 @@ void TravelQueryWindow::FindClaimsOfMonth() {
   m_list->Clear();
   for (const std::string& number : search.numbers) m_list->AddItem(number);
   Say(search.outcome);
+  if (!search.leftOut.empty()) Say(search.leftOut, shell::WarningIcon);
 }
 
 void TravelQueryWindow::OpenClaimFromHistory() {

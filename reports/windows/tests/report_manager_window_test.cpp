@@ -26,6 +26,7 @@
 #include "reports/report_tables.h"
 #include "reports/windows/report_manager_window.h"
 #include "shell/windows/grid_print.h"
+#include "testing/damaged_records.h"
 #include "testing/skin_controls.h"
 #include "uikit/skin_picture.h"
 
@@ -1024,6 +1025,23 @@ TEST_F(ReportManagerWindowTest, TablePropertiesRefuseCountsOutsideTheLimitsAndAs
   }
 }
 
+// A damaged record of bbzt.edb is left out of either window's list, and
+// the window says so as it opens.
+TEST_F(ReportManagerWindowTest, BothReportListsSayTheDamagedRecordsTheyLeftOut) {
+  ASSERT_TRUE(EnsureReportTable(context.books));
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(ReportTablePath(unit), 2, true);  // 现金流量表
+  const std::vector<std::string> listed{"资产负债表", "利润表", "利润分配表"};
+  script.Reply(0).Reply(0);
+  ReportManagerWindow manager(context);
+  EXPECT_EQ(testing::SkinListRows(manager.Handle(), "报表标题"), listed);
+  ReportDesignerWindow designer(context);
+  EXPECT_EQ(testing::SkinListRows(designer.Handle(), "报表列表"), listed);
+  ASSERT_EQ(script.Asked().size(), 2u);
+  for (const auto& asked : script.Asked())
+    EXPECT_EQ(asked.question.text, "bbzt.edb 有 1 行已损坏，未列出（请用数据修复）");
+}
+
 TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRefused) {
   ASSERT_TRUE(EnsureReportTable(context.books));
   std::vector<std::string> added;
@@ -1035,7 +1053,8 @@ TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRef
   w.Get<forms::Edit>("编辑框2")->SetText(" 费用表 ");
   w.CreateClicked();
   EXPECT_EQ(added, std::vector<std::string>{"费用表"});
-  const ReportNames list = LoadReportList(context.books);
+  std::string leftOut;
+  const ReportNames list = LoadReportList(context.books, leftOut);
   ASSERT_TRUE(list && !list->empty());
   EXPECT_EQ(list->back(), "费用表");
 }

@@ -72,7 +72,8 @@ TEST_F(NewReportWindowTest, TheNewReportWindowAddsANameAndRefusesADuplicateOrAnU
   ASSERT_EQ(script.Asked().size(), 2u);
   EXPECT_EQ(script.Asked()[0].question.text, "名称存在，请修改");
   EXPECT_NE(script.Asked()[1].question.text.find("不能含有"), std::string::npos);
-  EXPECT_EQ(LoadReportList(Books()).value().back(), "费用明细表");
+  std::string leftOut;
+  EXPECT_EQ(LoadReportList(Books(), leftOut).value().back(), "费用明细表");
 }
 
 }  // namespace
