@@ -170,6 +170,23 @@ TEST_F(GroupEditTest, ADamagedRecordRefusesTheSaveAndTheRenames) {
   EXPECT_EQ(fs::ReadFile(OperatorDbPath()).value_or(""), before);
 }
 
+// A damaged node of the group tree cannot be carried into the saved tree:
+// the save is refused, naming the tree, before any group is renamed.
+TEST_F(GroupEditTest, ADamagedTreeRecordRefusesTheTreeSaveBeforeAnyRename) {
+  const std::string tree = m_folder / "cdk\\ztfl.edb";
+  ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
+  ASSERT_TRUE(SaveTreeToTable(tree, Db(), {{"管理员", 0, 0, 1, 3, 1}, {"销售", 0, 0, 2, 0, 1}}).ok);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(tree, 2, true);
+  const std::string before = fs::ReadFile(OperatorDbPath()).value_or("");
+  const Outcome saved = SaveOperatorGroupTree(tree, {{"管理员", 0, 0, 1, 3, 1}, {"市场", 0, 0, 2, 0, 1}},
+                                              OperatorDbPath(), Db(), {{"销售", "市场"}});
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.message, "ztfl.edb 有 1 行已损坏，不能保存（请用数据修复）");
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(OperatorDbPath()).value_or(""), before);
+}
+
 // An operator table that does not open refuses the renames: the group tree
 // must not take new names while the records keep the old ones.
 TEST_F(GroupEditTest, RenamesAreRefusedWhenTheOperatorTableDoesNotOpen) {

@@ -36,16 +36,17 @@ Outcome ValidateGroup(const OperatorGroupEdit& edit) {
   return Outcome::Success();
 }
 
-// The group's old records go by a deletion by condition, which the store
-// refuses while the table holds a damaged record (it may be one of them):
-// refused first, with the table named, before anything is written. A table
-// that does not open or read is left to the save, which fails on it.
-Outcome CheckNoDamagedRecord(std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
-  const BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
+// A group's old records (and a tree's old nodes) go by a deletion by
+// condition, which the store refuses while the table holds a damaged record
+// (it may be one of them): refused first, with the table named, before
+// anything is written. A table that does not open or read is left to the
+// save, which fails on it.
+Outcome CheckNoDamagedRecord(std::string_view path, const PasswordEntry& databasePassword) {
+  const BookTable opened = OpenBookTable(path, databasePassword);
   if (!opened) return Outcome::Success();
   const store::Counted all = opened->Count();
   if (all && all.damagedRecords > 0)
-    return Outcome::Failure(DamagedRecordsText(operatorDbPath, all.damagedRecords, "不能保存"), WarningIcon);
+    return Outcome::Failure(DamagedRecordsText(path, all.damagedRecords, "不能保存"), WarningIcon);
   return Outcome::Success();
 }
 
@@ -214,6 +215,8 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
 
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
                               const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames) {
+  // The old nodes go by a deletion by condition as well.
+  if (Outcome whole = CheckNoDamagedRecord(treePath, databasePassword); !whole) return whole;
   const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);
   if (!plan.outcome) return plan.outcome;
   store::ChangeSet change;

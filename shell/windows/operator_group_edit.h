@@ -83,8 +83,10 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
 // with the renames it carries into pswd.edb, as one change set journalled in
 // the folder that holds both (cdk): a failure or a kill at any point leaves
 // the tree and the records both as before or both as after, and the next
-// start rolls an interrupted save back. The renames are checked first as
-// RenameOperatorGroups checks them; a refusal writes nothing.
+// start rolls an interrupted save back. A tree table holding a damaged
+// record is refused first ("ztfl.edb 有 N 行已损坏，不能保存（请用数据修复）"),
+// then the renames are checked as RenameOperatorGroups checks them; a
+// refusal writes nothing.
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
                               const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames);
 
