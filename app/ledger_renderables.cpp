@@ -40,7 +40,8 @@ ledgers::LedgerContext SampleContext(const RenderFolder& folder) {
   login.unitFolder = SampleUnitFolder();
   login.organizationName = "砚霁示范公司";
   login.operatorName = "yyy";
-  login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), folder.Passwords().DatabasePassword());
+  login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), folder.Passwords().DatabasePassword(),
+                                                  login.accountTableLeftOut);
   ledgers::RegisterLedgerTemplates();
   return ledgers::LedgerContextFromLogin(login);
 }

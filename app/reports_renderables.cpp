@@ -112,7 +112,8 @@ void RegisterReportWindowRenderables() {
     login.unitFolder = SampleUnitFolder();
     login.organizationName = "砚霁示范公司";
     login.operatorName = "yyy";
-    login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword());
+    login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), login.passwords.DatabasePassword(),
+                                                    login.accountTableLeftOut);
     r->context = shell::LoadAccountingContext(login);
     fs::CreateFolder(fs::InProgramFolder("grf"));
     // A design that cannot be written fails the render instead of showing none.
@@ -155,8 +156,9 @@ void RegisterReportWindowRenderables() {
     auto r = std::make_shared<RenderedDesigner>();
     r->context.books.folder = SampleUnitFolder();
     r->context.books.databasePassword = r->folder->Passwords().DatabasePassword();
+    std::string leftOut;  // the sample chart holds no damaged record
     r->context.accountTable = shell::LoadGeneralAccounts(r->context.books.TablePath(shell::GeneralAccountTableName),
-                                                         r->context.books.databasePassword);
+                                                         r->context.books.databasePassword, leftOut);
     fs::CreateFolder(fs::InProgramFolder("grf"));
     grid::GridContent design = SampleDesign();
     design.cells.SetText(2, 2, "2|银行存款**+*本月合计*借方*1#银行存款**-*本月合计*贷方*1");

@@ -38,7 +38,8 @@ shell::AccountingContext SampleContext(const RenderFolder& folder) {
   login.unitCode = maintenance::SampleUnitCode;
   login.unitFolder = SampleUnitFolder();
   login.organizationName = "砚霁示例公司";
-  login.accountTable = shell::LoadGeneralAccounts(login.GeneralAccountPath(), passwords.DatabasePassword());
+  login.accountTable =
+      shell::LoadGeneralAccounts(login.GeneralAccountPath(), passwords.DatabasePassword(), login.accountTableLeftOut);
   return shell::LoadAccountingContext(login);
 }
 

@@ -146,7 +146,8 @@ class BooksGolden : public ::testing::Test {
     c.books.folder = m_unit;
     c.books.organizationName = "砚霁公司";
     c.books.databasePassword = m_password;
-    c.accountTable = shell::LoadGeneralAccounts(m_unit + "\\zzkm.edb", m_password);
+    std::string leftOut;
+    c.accountTable = shell::LoadGeneralAccounts(m_unit + "\\zzkm.edb", m_password, leftOut);
     return c;
   }
   LedgerQuery Ledger(LedgerSource source, int first, int last, std::string account, std::string detail,

@@ -91,6 +91,8 @@ void EmployeeFilterWindow::Build(bool chooser) {
   personnel::RosterEmployees roster =
       personnel::ReadRosterEmployees(m_context.personnelFolder, m_context.books.databasePassword, leftOut);
   if (!roster) Say(shell::Outcome::Failure(roster.error(), shell::Icon::Error));
+  // What the department tree and the roster passed over, said once.
+  if (!m_treeItems.leftOut.empty()) leftOut = m_treeItems.leftOut + (leftOut.empty() ? "" : "\n" + leftOut);
   if (!leftOut.empty()) Say(leftOut, shell::WarningIcon);
   m_roster = roster ? std::move(roster).value() : std::vector<personnel::RosterEmployee>{};
   ShowDepartment("");

@@ -64,10 +64,12 @@ SetDesignWindow::SetDesignWindow(PayrollWindow& payroll)
   for (const char* text : {"当前帐套名称", "", "应发栏目", "0", "应扣栏目", "0", "职工人数", "0"})
     m_status->AddPanel(std::string_view(text).size() > 2 ? 90 : 60, text);
 
+  std::string accountsLeftOut;
   for (const auto& a :
        shell::LoadGeneralAccounts(fs::JoinPath(m_payroll.Context().books.folder, shell::GeneralAccountTableName),
-                                  m_payroll.Context().books.databasePassword))
+                                  m_payroll.Context().books.databasePassword, accountsLeftOut))
     if (!a.name.empty()) m_account->AddItem(a.name);
+  if (!accountsLeftOut.empty()) Say(accountsLeftOut, shell::WarningIcon);
   WireEvents();
   ReloadSets(0);
   f.OnDestroying = [this] {

@@ -23,6 +23,7 @@ DepartmentWindow::DepartmentWindow(PersonnelContext& context)
   WireEvents();
   shell::FillTreeFromTable(*m_tree, m_items, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
+  if (!m_items.leftOut.empty()) Say(m_items.leftOut, shell::WarningIcon);
 }
 
 void DepartmentWindow::PlaceFormControls() {

@@ -58,14 +58,18 @@ void OptionalItemsWindow::WireEvents() {
 void OptionalItemsWindow::ShowFirstData() {
   const std::string catalogue = fs::JoinPath(m_context.personnelFolder, OptionalItemTableName);
   m_design = CatalogueFromDesign(DesignColumnsText(ReadRosterDesign(m_context.personnelFolder)));
-  auto stored = shell::ReadTreeTable(catalogue, m_context.databasePassword);
-  if (stored && stored->empty()) {
+  std::string leftOut;
+  auto stored = shell::ReadTreeTable(catalogue, m_context.databasePassword, leftOut);
+  // A catalogue of damaged records alone is not new: seeding it would be
+  // refused (the rewrite cannot carry them), and the tree says them below.
+  if (stored && stored->empty() && leftOut.empty()) {
     // First use: one column node per designed column.
     const shell::Outcome saved = shell::SaveTreeToTable(catalogue, m_context.databasePassword, m_design,
                                                         fs::JoinPath(fs::JoinPath(m_context.programFolder, shell::ScratchFolderName), "ggfl.dat"));
     if (!saved) Say(saved.message, shell::Icon::Error);
   }
   shell::FillTreeFromTable(*m_tree, m_items, catalogue, m_context.databasePassword);
+  if (!m_items.leftOut.empty()) Say(m_items.leftOut, shell::WarningIcon);
 }
 
 OptionalItemsWindow::~OptionalItemsWindow() = default;

@@ -169,6 +169,7 @@ void RosterEditWindow::ShowFirstData(const WindowSizeTexts& size) {
   LoadBlankCard();
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
+  if (!m_departments.leftOut.empty()) Say(m_departments.leftOut, shell::WarningIcon);
   if (!m_context.rosterEditIsNew) ShowRosterRecord();
   m_card->SetCurrentCell(2, 2);
   m_card->SetZoom(ApplicableZoom(size.zoom));
@@ -259,6 +260,7 @@ void RosterEditWindow::EditorStarted(int row, int column, int x, int y, int widt
       // the window opened is never offered.
       shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                                m_context.databasePassword);
+      if (!m_departments.leftOut.empty()) Say(m_departments.leftOut, shell::WarningIcon);
       m_tree->Move(x, y, 220, 260);
       m_tree->SetVisible(true);
       m_tree->SetFocus();

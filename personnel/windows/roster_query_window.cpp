@@ -69,6 +69,7 @@ RosterQueryWindow::~RosterQueryWindow() = default;
 void RosterQueryWindow::ReloadChoices() {
   shell::FillTreeFromTable(*m_tree, m_departments, fs::JoinPath(m_context.personnelFolder, DepartmentTableName),
                            m_context.databasePassword);
+  if (!m_departments.leftOut.empty()) Say(m_departments.leftOut, shell::WarningIcon);
   const RosterQueryColumns columns = ReadQueryColumns(m_context.rosterTablePath, m_context.databasePassword);
   if (!columns) {
     Say(columns.error(), shell::Icon::Error);

@@ -11,6 +11,7 @@
 #include "platform/store/table_files.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::shell {
 
@@ -37,21 +38,21 @@ using NamePair = std::pair<std::string, std::string>;  // (总账科目, 明细�
 // The names a table holds: the non-empty texts of `accountFields` into
 // `accounts`, and with `detailField` the pairs (account, detail) with a
 // non-empty detail into `pairs`. A table file that is missing adds nothing;
-// one that exists but cannot be read is an error, never an empty table.
-bool CollectNames(const std::string& path, const PasswordEntry& password,
-                  std::initializer_list<std::string_view> accountFields, std::string_view detailField,
-                  std::set<std::string>& accounts, std::set<NamePair>* pairs, std::string& error) {
-  if (!fs::FileExists(path)) return true;
+// one that exists but cannot be read is an error, never an empty table. A
+// table holding a damaged record is refused with the table named: the
+// record may name an account this unit uses that the source lacks, or one
+// the source has.
+Outcome CollectNames(const std::string& path, const PasswordEntry& password,
+                     std::initializer_list<std::string_view> accountFields, std::string_view detailField,
+                     std::set<std::string>& accounts, std::set<NamePair>* pairs) {
+  if (!fs::FileExists(path)) return Outcome::Success();
   BookTable opened = OpenBookTable(path, password);
-  if (!opened) {
-    error = opened.error();
-    return false;
-  }
+  if (!opened) return Outcome::Failure(opened.error(), ErrorIcon);
   store::Table& table = *opened;
   std::vector<int> positions;
   for (std::string_view field : accountFields) positions.push_back(table.FieldPosition(field));
   const int detail = detailField.empty() ? 0 : table.FieldPosition(detailField);
-  const bool read = table.ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned read = table.ScanLiveCounted([&](const store::RecordView& r) {
     std::string owner;
     for (int position : positions) {
       if (position <= 0) continue;
@@ -66,11 +67,10 @@ bool CollectNames(const std::string& path, const PasswordEntry& password,
     }
     return true;
   });
-  if (!read) {
-    error = "不能读取" + path + "：" + table.LastError();
-    return false;
-  }
-  return true;
+  if (!read) return Outcome::Failure("不能读取" + path + "：" + table.LastError(), ErrorIcon);
+  if (read.damagedRecords > 0)
+    return Outcome::Failure(DamagedRecordsText(path, read.damagedRecords, "不能导入"), WarningIcon);
+  return Outcome::Success();
 }
 
 // The refusal naming what this unit uses and the source lacks; at most ten
@@ -85,14 +85,15 @@ Outcome MissingAccountsRefusal(const std::vector<std::string>& missing) {
 // The accounts of the source and what the current unit uses, compared.
 Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, const UnitBooks& books) {
   const PasswordEntry& password = books.databasePassword;
-  std::string error;
   std::set<std::string> sourceAccounts, ignored;
   std::set<NamePair> sourceDetails;
-  if (!CollectNames(fs::JoinPath(sourceFolder, GeneralAccountTableName), password, {"总账科目"}, {}, sourceAccounts, nullptr,
-                    error) ||
-      !CollectNames(fs::JoinPath(sourceFolder, DetailAccountTableName), password, {"总账科目"}, "明细科目", ignored,
-                    &sourceDetails, error))
-    return Outcome::Failure(error, ErrorIcon);
+  Outcome read = CollectNames(fs::JoinPath(sourceFolder, GeneralAccountTableName), password, {"总账科目"}, {},
+                              sourceAccounts, nullptr);
+  if (read) {
+    read = CollectNames(fs::JoinPath(sourceFolder, DetailAccountTableName), password, {"总账科目"}, "明细科目", ignored,
+                        &sourceDetails);
+  }
+  if (!read) return read;
   if (sourceAccounts.empty()) return Outcome::Failure("被导入单位没有会计科目，不能导入", WarningIcon);
 
   // The general accounts this unit's lines, balance rows and columns name,
@@ -100,14 +101,15 @@ Outcome CheckSourceCoversUsedAccounts(const std::string& sourceFolder, const Uni
   std::set<std::string> used, currentGenerals;
   std::set<NamePair> usedDetails, currentDetails;
   const auto path = [&](std::string_view table) { return books.TablePath(table); };
-  if (!CollectNames(books.VoucherTablePath(), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails,
-                    error) ||
-      !CollectNames(path(GeneralBalanceTableName), password, {"总账科目"}, {}, used, nullptr, error) ||
-      !CollectNames(path(DetailBalanceTableName), password, {"总账科目"}, "明细科目", used, &usedDetails, error) ||
-      !CollectNames(path(ColumnAccountTableName), password, {"总账科目"}, {}, used, nullptr, error) ||
-      !CollectNames(path(DetailAccountTableName), password, {"总账科目"}, "明细科目", currentGenerals, &currentDetails,
-                    error))
-    return Outcome::Failure(error, ErrorIcon);
+  read = CollectNames(books.VoucherTablePath(), password, {"核算科目", "总账科目"}, "明细科目", used, &usedDetails);
+  if (read) read = CollectNames(path(GeneralBalanceTableName), password, {"总账科目"}, {}, used, nullptr);
+  if (read) read = CollectNames(path(DetailBalanceTableName), password, {"总账科目"}, "明细科目", used, &usedDetails);
+  if (read) read = CollectNames(path(ColumnAccountTableName), password, {"总账科目"}, {}, used, nullptr);
+  if (read) {
+    read = CollectNames(path(DetailAccountTableName), password, {"总账科目"}, "明细科目", currentGenerals,
+                        &currentDetails);
+  }
+  if (!read) return read;
 
   std::vector<std::string> missing;
   for (const std::string& account : used) {

@@ -39,7 +39,9 @@ inline constexpr std::string_view ImportedAccountTables[] = {GeneralAccountTable
 // for an empty code, a refusal (warning icon) for the current unit, for a
 // source folder without the tables, for a source without accounts and for
 // one lacking accounts this unit uses (named in the message); an error when
-// a table of either unit cannot be read; success (no message) otherwise.
+// a table of either unit cannot be read; a refusal naming a table of either
+// unit that holds a damaged record ("pz.edb 有 N 行已损坏，不能导入（请用数据
+// 修复）"), whose accounts cannot be compared; success (no message) otherwise.
 Outcome CheckAccountSettingsSource(std::string_view sourceCodeText, const UnitBooks& books);
 
 // Copies the chart of accounts of the unit whose code is `sourceCodeText`

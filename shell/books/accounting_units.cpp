@@ -76,6 +76,28 @@ bool UpdateOperatorUnits(store::ChangeSet& change, const PasswordEntry& database
   return table.Close();
 }
 
+// A unit table holding a damaged record is refused for a change: a
+// duplicate check or the look for the unit cannot pass over one (it may
+// hold the code or the name, or be the unit).
+Outcome RefuseDamagedUnits(std::int64_t damaged, std::string_view consequence) {
+  if (damaged == 0) return Outcome::Success();
+  return Outcome::Failure(DamagedRecordsText(UnitDbPath(), damaged, consequence), WarningIcon);
+}
+
+// The operators' unit lists are rewritten record by record, and a damaged
+// record cannot be: it may list the unit, which would stay there under its
+// old name or code. Refused before anything is written, with the table
+// named. A table that does not open or read is left to the change, which
+// fails on it and puts back what it wrote.
+Outcome CheckOperatorUnitsReadable(const PasswordEntry& databasePassword, std::string_view consequence) {
+  const BookTable opened = OpenBookTable(OperatorDbPath(), databasePassword);
+  if (!opened) return Outcome::Success();
+  const store::Counted all = opened->Count();
+  if (all && all.damagedRecords > 0)
+    return Outcome::Failure(DamagedRecordsText(OperatorDbPath(), all.damagedRecords, consequence), WarningIcon);
+  return Outcome::Success();
+}
+
 // A recode or a deletion changes the unit table, the operator table and the
 // unit's folder as one change set journalled in the program folder (it
 // holds cdk, hsk and lsk), which the start-up recovers before the login
@@ -190,22 +212,25 @@ UnitBoxWidths ReadUnitBoxWidths(const PasswordEntry& databasePassword) {
   return widths;
 }
 
-AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword) {
+AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword, std::int64_t& damagedRecords) {
+  damagedRecords = 0;
   BookTable opened = OpenBookTable(UnitDbPath(), databasePassword);
   if (!opened) return opened.missing() ? AccountingUnits::Ok({}) : AccountingUnits::Failed(opened.error());
   store::Table& table = opened.table();
   std::vector<AccountingUnit> units;
-  if (!table.ScanLive([&](const store::RecordView& r) {
-        units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"),
-                              r.Text("法人代表"), r.Text("单位税号")});
-        return true;
-      }))
-    return AccountingUnits::Failed(UnreadTableText(table));
+  const store::LiveScanned scanned = table.ScanLiveCounted([&](const store::RecordView& r) {
+    units.push_back({r.RecordNumber(), r.Number("单位代码"), r.Text("单位名称"), r.Text("单位地址"), r.Text("法人代表"),
+                     r.Text("单位税号")});
+    return true;
+  });
+  if (!scanned) return AccountingUnits::Failed(UnreadTableText(table));
+  damagedRecords = scanned.damagedRecords;
   return AccountingUnits::Ok(std::move(units));
 }
 
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword) {
-  AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  std::int64_t damaged = 0;
+  AccountingUnits read = ReadAccountingUnitTable(databasePassword, damaged);
   return read ? std::move(read).value() : std::vector<AccountingUnit>{};
 }
 
@@ -232,8 +257,10 @@ Outcome CreateAccountingUnit(const UnitInput& typed, const PasswordEntry& databa
   const UnitInput input = UnitKeyInput(typed);
   if (Outcome fits = CheckUnitFields(input, databasePassword); !fits) return fits;
   const double code = CodeNumber(input.code);
-  const AccountingUnits existing = ReadAccountingUnitTable(databasePassword);
+  std::int64_t damaged = 0;
+  const AccountingUnits existing = ReadAccountingUnitTable(databasePassword, damaged);
   if (!existing) return Outcome::Failure(existing.error(), ErrorIcon);
+  if (Outcome whole = RefuseDamagedUnits(damaged, "不能保存"); !whole) return whole;
   for (const auto& unit : *existing) {
     if (text::SameNumber(unit.code, code) || text::NormalizeKeyText(unit.name) == input.name)
       return Outcome::Failure("单位代码或名称重复，请修改");
@@ -281,8 +308,10 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
   if (Outcome check = ValidateUnitInput(typed); !check) return check;
   const UnitInput input = UnitKeyInput(typed);
   if (Outcome fits = CheckUnitFields(input, databasePassword); !fits) return fits;
-  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  std::int64_t damaged = 0;
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword, damaged);
   if (!read) return Outcome::Failure(read.error(), ErrorIcon);
+  if (Outcome whole = RefuseDamagedUnits(damaged, "不能修改"); !whole) return whole;
   const std::vector<AccountingUnit>& units = *read;
   const double code = CodeNumber(input.code);
   const AccountingUnit* firstOfName = nullptr;
@@ -305,6 +334,7 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
     if (fs::Exists(newFolder))
       return Outcome::Failure("核算单位目录已存在，请换一个单位代码：hsk\\" + UnitCodeText(code), WarningIcon);
   }
+  if (Outcome readable = CheckOperatorUnitsReadable(databasePassword, "不能修改"); !readable) return readable;
   bool undone = false;
   if (recoded) {
     if (std::optional<Outcome> failed = RecoverUnitFolder(oldFolder, undone)) return std::move(*failed);
@@ -339,14 +369,17 @@ Outcome ModifyAccountingUnit(std::int64_t recordNumber, const UnitInput& typed, 
 
 Outcome DeleteAccountingUnit(std::int64_t recordNumber, const PasswordEntry& databasePassword,
                              std::string_view loginUnitCode) {
-  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  std::int64_t damaged = 0;
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword, damaged);
   if (!read) return Outcome::Failure(read.error(), ErrorIcon);
+  if (Outcome whole = RefuseDamagedUnits(damaged, "不能删除"); !whole) return whole;
   const std::vector<AccountingUnit>& units = *read;
   const AccountingUnit* unit = FindUnit(units, recordNumber);
   if (unit == nullptr) return Outcome::Failure({});
   if (units.size() <= 1) return Outcome::Failure("只有一个核算单位，不能删除，否则不能登陆");
   if (text::IsNumberText(loginUnitCode) && text::SameNumber(text::TextToNumber(loginUnitCode), unit->code))
     return Outcome::Failure("不能删除当前登录的核算单位", WarningIcon);
+  if (Outcome readable = CheckOperatorUnitsReadable(databasePassword, "不能删除"); !readable) return readable;
 
   const double code = unit->code;
   const std::string folder = UnitBooksFolder(unit->CodeText());

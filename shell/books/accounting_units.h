@@ -73,9 +73,11 @@ std::string UnitCodeText(double code);
 
 // Every unit in record order (records flagged deleted left out). A unit
 // table not made yet holds no unit; one that exists but does not open fails
-// with the reason, never reads as empty.
+// with the reason, never reads as empty. A damaged record is no unit: it is
+// passed over and counted in `damagedRecords`, for a list to say and for a
+// check that a code or name is free to refuse.
 using AccountingUnits = Result<std::vector<AccountingUnit>>;
-AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword);
+AccountingUnits ReadAccountingUnitTable(const PasswordEntry& databasePassword, std::int64_t& damagedRecords);
 // The same units for a caller that has no one to tell: none when the table
 // does not open.
 std::vector<AccountingUnit> ReadAccountingUnits(const PasswordEntry& databasePassword);
@@ -97,6 +99,11 @@ Outcome ValidateUnitInput(const UnitInput& input);
 // 保存 and 修改 refuse a text longer than its field, naming the box and the
 // field's width ("单位名称不能超过40个字节（一个汉字占两个字节）"): what is
 // stored, compared and carried into the operators' lists is what was typed.
+//
+// 保存, 修改 and 删除 refuse while hsdw.edb holds a damaged record ("hsdw.edb
+// 有 N 行已损坏，不能保存（请用数据修复）", 不能修改, 不能删除): it may hold the
+// code or name, or be the unit; 修改 and 删除 likewise while pswd.edb holds
+// one, which may list the unit in an operator's units and would keep it.
 //
 // 保存: refuses duplicates ("单位代码或名称重复，请修改") and a code whose folder
 // already exists; makes the folder from the template unit, verifies the

@@ -61,29 +61,39 @@ int TreePositionMark(std::size_t index, std::size_t count) {
   return index + 1 == count ? 0 : 2;
 }
 
-std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntry& databasePassword) {
+std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntry& databasePassword,
+                                       std::string& leftOut) {
+  leftOut.clear();
   BookTable opened = OpenBookTable(path, databasePassword);
   if (!opened) return std::nullopt;
   store::Table& table = opened.table();
   TreeNodes nodes;
-  if (!table.ScanLive([&](const store::RecordView& r) {
-        TreeNodeRecord node;
-        node.title = r.Text("标题");
-        node.imageIndex = static_cast<int>(r.Int("图片索引"));
-        node.selectedImage = static_cast<int>(r.Int("选中图片"));
-        node.value = static_cast<int>(r.Int("项目数值"));
-        node.mark = static_cast<int>(r.Int("标志"));
-        node.level = static_cast<int>(r.Int("层次"));
-        nodes.push_back(std::move(node));
-        return true;
-      }))
-    return std::nullopt;  // a tree read in part is no tree
+  const store::LiveScanned scanned = table.ScanLiveCounted([&](const store::RecordView& r) {
+    TreeNodeRecord node;
+    node.title = r.Text("标题");
+    node.imageIndex = static_cast<int>(r.Int("图片索引"));
+    node.selectedImage = static_cast<int>(r.Int("选中图片"));
+    node.value = static_cast<int>(r.Int("项目数值"));
+    node.mark = static_cast<int>(r.Int("标志"));
+    node.level = static_cast<int>(r.Int("层次"));
+    nodes.push_back(std::move(node));
+    return true;
+  });
+  if (!scanned) return std::nullopt;  // a tree read in part is no tree
+  NoteDamagedRecords(leftOut, path, scanned.damagedRecords, "未列出");
+  return nodes;
+}
+
+std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntry& databasePassword) {
+  std::string leftOut;
+  auto nodes = ReadTreeTable(path, databasePassword, leftOut);
+  if (!leftOut.empty()) return std::nullopt;
   return nodes;
 }
 
 std::optional<TreeNodes> LoadTreeForBox(std::string_view path, const PasswordEntry& databasePassword,
-                                        std::string_view imagePath) {
-  auto nodes = ReadTreeTable(path, databasePassword);
+                                        std::string& leftOut, std::string_view imagePath) {
+  auto nodes = ReadTreeTable(path, databasePassword, leftOut);
   if (!nodes || nodes->empty()) return nodes;
   for (std::size_t i = 0; i < nodes->size(); ++i) {
     (*nodes)[i].mark = TreePositionMark(i, nodes->size());

@@ -49,16 +49,24 @@ using TreeNodes = std::vector<TreeNodeRecord>;
 int TreePositionMark(std::size_t index, std::size_t count);
 
 // The nodes of a tree table in record order (records flagged deleted left
-// out), as stored; nullopt when the table does not open.
+// out), as stored; nullopt when the table does not open. A damaged record
+// is no node: it is passed over and said in `leftOut` ("rsbm.edb 有 N 行已
+// 损坏，未列出（请用数据修复）"), "" when none was, for the window to say
+// beside the tree.
+std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntry& databasePassword,
+                                       std::string& leftOut);
+// The same for a caller that has no one to tell: the whole tree or none. A
+// table holding a damaged record reads as none, as one that does not open.
 std::optional<TreeNodes> ReadTreeTable(std::string_view path, const PasswordEntry& databasePassword);
 
 // FillTreeFromTable's data half: the table's nodes with each value set to
 // its 1-based position, and their image written to `imagePath` (the scratch
-// file spk\spfl.dat of the program folder when empty). A table without
+// file spk\spfl.dat of the program folder when empty); the damaged records
+// passed over are said in `leftOut`, as by ReadTreeTable. A table without
 // records gives an empty list and writes nothing: the tree box keeps what it
 // shows.
 std::optional<TreeNodes> LoadTreeForBox(std::string_view path, const PasswordEntry& databasePassword,
-                                        std::string_view imagePath = {});
+                                        std::string& leftOut, std::string_view imagePath = {});
 
 // SaveTreeToTable's data half: replaces every record of the tree table with
 // the nodes in order (标志 from the position, the other fields as given) as

@@ -3,11 +3,12 @@
 
 #include "platform/cipher/password_hash.h"
 #include "platform/fs/fs.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
 #include "shell/books/accounting_units.h"
-#include "platform/text/delimited_text.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::shell {
 
@@ -79,11 +80,18 @@ LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const Log
     result.outcome = Outcome::Failure(UnitBooksMissingMessage(unit.name, codeText), ErrorIcon);
     return result;
   }
+  // No login on rights that could not be read for certain.
+  std::int64_t damaged = 0;
+  PermissionLists permissions = LoadGroupPermissions(operatorDbPath, databasePassword, group.groupPath, damaged);
+  if (damaged > 0) {
+    result.outcome = Outcome::Failure(DamagedRecordsText(operatorDbPath, damaged, "不能登录"), WarningIcon);
+    return result;
+  }
   result.groupName = group.groupPath;
   result.operatorName = group.members[member];
   result.unitName = unit.name;
   result.unitCode = unit.code;
-  result.permissions = LoadGroupPermissions(operatorDbPath, databasePassword, group.groupPath);
+  result.permissions = std::move(permissions);
   result.outcome = Outcome::Success();
   return result;
 }

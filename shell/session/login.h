@@ -46,8 +46,10 @@ struct [[nodiscard]] LoginResult {
 // "密码错误" (warning icon) when the password does not verify against the
 // member's hash (an empty or missing hash verifies nothing), then
 // UnitBooksMissingMessage (error icon) when the chosen unit's books folder
-// hsk\<code> of the program folder is missing. On success loads the group's
-// permissions from pswd.edb at `operatorDbPath`.
+// hsk\<code> of the program folder is missing, then "pswd.edb 有 N 行已损坏，
+// 不能登录（请用数据修复）" (warning icon) when the group's permissions in
+// pswd.edb at `operatorDbPath` cannot be read for certain (LoadGroupPermissions).
+// On success the group's permissions are loaded.
 std::string UnitBooksMissingMessage(std::string_view unitName, std::string_view codeText);
 LoginResult CheckLogin(const std::vector<OperatorGroupRecord>& groups, const LoginRequest& request,
                        std::string_view operatorDbPath, const PasswordEntry& databasePassword);

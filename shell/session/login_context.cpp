@@ -5,22 +5,28 @@
 #include "platform/text/number_text.h"
 #include "shell/books/accounting_units.h"
 #include "shell/books/book_tables.h"
-#include "shell/session/operator_groups.h"
 #include "shell/books/table_access.h"
+#include "shell/books/unread_table_text.h"
+#include "shell/session/operator_groups.h"
 
 namespace yj::shell {
 
-AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword) {
+AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword, std::string& leftOut) {
+  leftOut.clear();
   AccountTable rows;
   // The callers have no one to tell: a chart that does not open lists no
   // account, as an empty one does.
   BookTable opened = OpenBookTable(path, databasePassword);
-  // A chart whose read fails lists no account either, never a part of it.
-  if (opened && !opened->ScanLive([&](const store::RecordView& r) {
-        rows.push_back({r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式"), text::IntToText(r.RecordNumber())});
-        return true;
-      }))
-    rows.clear();
+  if (opened) {
+    const store::LiveScanned scanned = opened->ScanLiveCounted([&](const store::RecordView& r) {
+      rows.push_back({r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式"), text::IntToText(r.RecordNumber())});
+      return true;
+    });
+    // A chart whose read fails lists no account either, never a part of it;
+    // the accounts of damaged records are the part that is said.
+    if (!scanned) rows.clear();
+    if (scanned) NoteDamagedRecords(leftOut, path, scanned.damagedRecords, "未列出");
+  }
   if (rows.empty()) rows.push_back({"", "真", "", "1"});
   return rows;
 }
@@ -45,7 +51,8 @@ void ApplyLogin(LoginContext& context, const LoginResult& login) {
 }
 
 void ReloadAccountTable(LoginContext& context) {
-  context.accountTable = LoadGeneralAccounts(context.GeneralAccountPath(), context.passwords.DatabasePassword());
+  context.accountTable = LoadGeneralAccounts(context.GeneralAccountPath(), context.passwords.DatabasePassword(),
+                                             context.accountTableLeftOut);
 }
 
 }  // namespace yj::shell

@@ -26,8 +26,11 @@ using AccountTable = std::vector<AccountTableRow>;
 
 // The general accounts of zzkm.edb at `path`, one row per record in record
 // order (records flagged deleted are left out). A table that has no record
-// or does not open gives the one row "", "真", "", "1".
-AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword);
+// or does not open gives the one row "", "真", "", "1". A damaged record is
+// no account: it is passed over and said in `leftOut` ("zzkm.edb 有 N 行已
+// 损坏，未列出（请用数据修复）"), "" when none was, for the caller to say
+// beside the accounts it lists.
+AccountTable LoadGeneralAccounts(std::string_view path, const PasswordEntry& databasePassword, std::string& leftOut);
 
 struct LoginContext {
   std::string operatorName;       // LoginOperatorName
@@ -46,6 +49,7 @@ struct LoginContext {
   std::string payrollFolder;      // LoginPayrollFolder: gzk
   std::string commissionFolder;   // LoginCommissionFolder: tck
   AccountTable accountTable;      // LoginAccountTable
+  std::string accountTableLeftOut;  // the damaged records LoginAccountTable lacks (LoadGeneralAccounts)
   PasswordMaterial passwords;     // LoginCipherTable, LoginCipherKey
   int editionCode = EditionCode;  // EditionCode
 
@@ -60,7 +64,7 @@ struct LoginContext {
 void ApplyLogin(LoginContext& context, const LoginResult& login);
 
 // Reloads LoginAccountTable from the unit's zzkm.edb (after the chart of
-// accounts changed).
+// accounts changed), with what it passed over in accountTableLeftOut.
 void ReloadAccountTable(LoginContext& context);
 
 }  // namespace yj::shell

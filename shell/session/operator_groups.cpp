@@ -31,12 +31,14 @@ std::string JoinMemberUnits(const std::vector<UnitRef>& units) {
   return text::JoinTextArray(parts, "&");
 }
 
-OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword) {
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                      std::int64_t& damagedRecords) {
+  damagedRecords = 0;
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
   if (!opened) return opened.missing() ? OperatorGroups::Ok({}) : OperatorGroups::Failed(opened.error());
   store::Table& table = opened.table();
   std::vector<OperatorGroupRecord> groups;
-  const bool scanned = table.ScanLive([&](const store::RecordView& r) {
+  const store::LiveScanned scanned = table.ScanLiveCounted([&](const store::RecordView& r) {
     OperatorGroupRecord group;
     group.recordNumber = r.RecordNumber();
     group.groupPath = r.Text("分组");
@@ -55,12 +57,14 @@ OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const Pas
     return true;
   });
   if (!scanned) return OperatorGroups::Failed(UnreadTableText(table));
+  damagedRecords = scanned.damagedRecords;
   return OperatorGroups::Ok(std::move(groups));
 }
 
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
                                                     const PasswordEntry& databasePassword) {
-  OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword);
+  std::int64_t damaged = 0;
+  OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
   return read ? std::move(read).value() : std::vector<OperatorGroupRecord>{};
 }
 

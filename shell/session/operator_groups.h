@@ -51,11 +51,17 @@ struct OperatorGroupRecord {
 
 // Every record not flagged deleted, in table order. The member lists are
 // padded to the number of members. A table that exists but does not open
-// fails with the reason; a missing one holds no group.
+// fails with the reason; a missing one holds no group. A damaged record is
+// no group: it is passed over and counted in `damagedRecords`, so that a
+// list says it and a check that a group is not there refuses (the record
+// may be that group's).
 using OperatorGroups = Result<std::vector<OperatorGroupRecord>>;
-OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword);
+OperatorGroups ReadOperatorGroupTable(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                      std::int64_t& damagedRecords);
 // The same groups for a caller that has no one to tell: none when the table
-// does not open.
+// does not open; the groups it can read when it holds a damaged record
+// (only a group's own record grants anything, so a group left out grants
+// nothing).
 std::vector<OperatorGroupRecord> ReadOperatorGroups(std::string_view operatorDbPath,
                                                     const PasswordEntry& databasePassword);
 

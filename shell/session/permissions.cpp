@@ -70,14 +70,25 @@ PermissionLists PermissionListsFromTexts(std::string_view namesText, std::string
 }
 
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
-                                     std::string_view groupName) {
+                                     std::string_view groupName, std::int64_t& damagedRecords) {
+  damagedRecords = 0;
   // A table that does not open or read grants nothing.
   BookTable opened = OpenBookTable(operatorDbPath, databasePassword);
   if (!opened) return {};
   store::Table& table = opened.table();
   const store::Found found = table.FindFirst([&](const store::RecordView& r) { return r.Text("分组") == groupName; });
-  if (!found || found.record == 0 || !table.GoTo(found.record)) return {};
+  if (!found) return {};
+  // The rights are the first record's: a damaged record passed over on the
+  // way may have been it, so nothing is granted.
+  damagedRecords = found.damagedRecords;
+  if (found.damagedRecords > 0 || found.record == 0 || !table.GoTo(found.record)) return {};
   return PermissionListsFromTexts(table.Text("名称"), table.Text("权限"));
+}
+
+PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                     std::string_view groupName) {
+  std::int64_t damaged = 0;
+  return LoadGroupPermissions(operatorDbPath, databasePassword, groupName, damaged);
 }
 
 std::vector<PermissionRow> BuildPermissionGrid(int editionCode) {

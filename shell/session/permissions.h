@@ -24,6 +24,7 @@
 //   管理员权 Administrator   the operators and permissions window
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +78,14 @@ bool CheckPermission(const PermissionLists& lists, Permission permission);
 
 // The lists of the first record of pswd.edb at `operatorDbPath` whose 分组
 // equals `groupName` exactly; empty when there is none or the table does not
-// open.
+// open. Nothing is granted on an uncertain read: when a damaged record was
+// passed over before the group's record was found, or none was found, the
+// damaged record may be the group's first, so the lists are empty and
+// `damagedRecords` says how many were passed over (0 otherwise).
+PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
+                                     std::string_view groupName, std::int64_t& damagedRecords);
+// The same for a caller that only needs the rights: none on an uncertain
+// read.
 PermissionLists LoadGroupPermissions(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                                      std::string_view groupName);
 // The lists of stored 名称 and 权限 texts.

@@ -13,11 +13,12 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "shell/books/account_settings_import.h"
-#include "shell/windows/account_settings_import_window.h"
 #include "shell/books/save_recovery.h"
 #include "shell/books/table_access.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/account_settings_import_window.h"
+#include "testing/damaged_records.h"
 #include "testing/kill_harness.h"
 #include "uikit/skin_message_box.h"
 
@@ -186,6 +187,34 @@ TEST_F(AccountSettingsImportTest, RefusesASourceThatLacksAccountsThisUnitUses) {
   EXPECT_EQ(ImportAccountSettings("1002", Books(m_current)).message, "导入成功");
 }
 
+// A damaged record of the source chart or of a table of this unit the
+// check reads may name an account either lacks: the import is refused,
+// naming the table, and nothing is copied.
+TEST_F(AccountSettingsImportTest, RefusesWhenATableItComparesHoldsADamagedRecord) {
+  struct Case {
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {m_folder / "hsk\\1002\\zzkm.edb", "zzkm.edb 有 1 行已损坏，不能导入（请用数据修复）"},
+      {m_folder / "hsk\\1002\\slkm.edb", "slkm.edb 有 1 行已损坏，不能导入（请用数据修复）"},
+      {m_current + "\\pz.edb", "pz.edb 有 1 行已损坏，不能导入（请用数据修复）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetUp();
+    WriteNames(m_current + "\\pz.edb", {{"管理费用", "管理费用", ""}, {"管理费用", "管理费用", ""}});
+    store::CloseAllTables();
+    yj::testing::DamageRecordOnDisk(c.path, 1, false);
+    const auto before = FilesOf("1001");
+    const Outcome outcome = ImportAccountSettings("1002", Books(m_current));
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.icon, WarningIcon);
+    EXPECT_EQ(FilesOf("1001"), before);
+  }
+}
+
 TEST_F(AccountSettingsImportTest, PutsTheFirstTableBackWhenTheSecondCopyFails) {
   const auto before = FilesOf("1001");
   store::Table held;  // a table open in the program cannot be replaced
@@ -270,6 +299,24 @@ TEST_F(AccountSettingsImportTest, WindowAsksBeforeReplacingAndStaysOpen) {
   EXPECT_EQ(script.Remaining(), 0u);
   const auto after = FilesOf("1001");
   for (const char* name : {"zzkm.edb", "zzkm.edt", "slkm.edb"}) EXPECT_EQ(after.at(name), source.at(name)) << name;
+}
+
+// The unit list says the units of damaged records it cannot show.
+TEST_F(AccountSettingsImportTest, WindowSaysTheUnitsItLeftOut) {
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_folder / "cdk\\hsdw.edb", 2, true);
+  win::ModalScript script;
+  int listed = -1;
+  script.Drive([&](win::Hwnd) {
+    AccountSettingsImportWindow& w = *AccountSettingsImportWindow::Current();
+    listed = Units(w).ItemCount();
+    w.Form().Close();
+  });
+  script.Reply(uikit::MsgBoxOk);
+  OpenAccountSettingsImportWindow({}, Books(m_current));
+  EXPECT_EQ(listed, 2);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].question.text, "hsdw.edb 有 1 行已损坏，未列出（请用数据修复）");
 }
 
 }  // namespace

@@ -58,10 +58,57 @@ TEST_F(UnitTest, ADamagedRecordIsNoUnitAndNoGroup) {
   yj::testing::DamageRecordOnDisk(m_folder / "cdk\\hsdw.edb", 1, true);
   yj::testing::DamageRecordOnDisk(OperatorDbPath(), 1, true);
   EXPECT_EQ(Names(), std::vector<std::string>{"1002:分部"});
-  const OperatorGroups groups = ReadOperatorGroupTable(OperatorDbPath(), Db());
+  std::int64_t damagedUnits = 0;
+  ASSERT_TRUE(ReadAccountingUnitTable(Db(), damagedUnits).ok());
+  EXPECT_EQ(damagedUnits, 1);
+  std::int64_t damagedGroups = 0;
+  const OperatorGroups groups = ReadOperatorGroupTable(OperatorDbPath(), Db(), damagedGroups);
   ASSERT_TRUE(groups.ok()) << groups.error();
   ASSERT_EQ(groups->size(), 1u);
   EXPECT_EQ((*groups)[0].groupPath, "会计");
+  EXPECT_EQ(damagedGroups, 1);
+}
+
+// A damaged unit record may hold the code or name a new or changed unit
+// takes, or be the unit deleted; a damaged operator record may list the
+// unit in its members' units, which a recode or deletion could not carry
+// into it. Each change is refused with the table named, nothing changed.
+TEST_F(UnitTest, ADamagedRecordRefusesTheChangesItCouldHide) {
+  struct Case {
+    const char* table;
+    std::function<Outcome(const PasswordEntry&)> run;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cdk\\hsdw.edb", [](const PasswordEntry& pw) { return CreateAccountingUnit(Input("1003", "新"), pw); },
+       "hsdw.edb 有 1 行已损坏，不能保存（请用数据修复）"},
+      {"cdk\\hsdw.edb",
+       [](const PasswordEntry& pw) { return ModifyAccountingUnit(2, Input("1003", "分部"), pw, "1001"); },
+       "hsdw.edb 有 1 行已损坏，不能修改（请用数据修复）"},
+      {"cdk\\hsdw.edb", [](const PasswordEntry& pw) { return DeleteAccountingUnit(2, pw, "1001"); },
+       "hsdw.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+      {"cdk\\pswd.edb",
+       [](const PasswordEntry& pw) { return ModifyAccountingUnit(2, Input("1003", "分部"), pw, "1001"); },
+       "pswd.edb 有 1 行已损坏，不能修改（请用数据修复）"},
+      {"cdk\\pswd.edb", [](const PasswordEntry& pw) { return DeleteAccountingUnit(2, pw, "1001"); },
+       "pswd.edb 有 1 行已损坏，不能删除（请用数据修复）"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    store::CloseAllTables();
+    yj::testing::DamageRecordOnDisk(m_folder / c.table, 1, true);
+    const std::string units = fs::ReadFile(m_folder / "cdk\\hsdw.edb").value_or("");
+    const std::string operators = fs::ReadFile(OperatorDbPath()).value_or("");
+    const Outcome outcome = c.run(Db());
+    EXPECT_FALSE(outcome.ok) << c.message;
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.icon, WarningIcon) << c.message;
+    store::CloseAllTables();
+    EXPECT_EQ(fs::ReadFile(m_folder / "cdk\\hsdw.edb").value_or(""), units) << c.message;
+    EXPECT_EQ(fs::ReadFile(OperatorDbPath()).value_or(""), operators) << c.message;
+    EXPECT_TRUE(fs::FolderExists(m_folder / "hsk\\1002")) << c.message;
+    EXPECT_FALSE(fs::Exists(m_folder / "hsk\\1003")) << c.message;
+  }
 }
 
 TEST_F(UnitTest, InputChecks) {
@@ -264,7 +311,8 @@ TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
   for (const Case& c : {Case{"damaged", true}, Case{"wrong password", false}}) {
     ASSERT_TRUE(fs::WriteFile(path, c.damaged ? std::string("not a table") : kept));
     const PasswordEntry password = c.damaged ? Db() : m_material.SettingsPassword();
-    const AccountingUnits read = ReadAccountingUnitTable(password);
+    std::int64_t damaged = 0;
+    const AccountingUnits read = ReadAccountingUnitTable(password, damaged);
     EXPECT_FALSE(read.ok()) << c.table;
     EXPECT_EQ(read.error().rfind("无法打开", 0), 0u) << c.table << ": " << read.error();
     for (const Routine& r : routines) {
@@ -281,7 +329,8 @@ TEST_F(UnitTest, AUnitTableThatDoesNotOpenIsSaidNotReadAsEmpty) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"1001:总部", "1002:分部"}));
 
   ASSERT_TRUE(store::DeleteTableFiles(path));
-  const AccountingUnits none = ReadAccountingUnitTable(Db());
+  std::int64_t damaged = 0;
+  const AccountingUnits none = ReadAccountingUnitTable(Db(), damaged);
   ASSERT_TRUE(none.ok()) << none.error();
   EXPECT_TRUE(none->empty());
 }

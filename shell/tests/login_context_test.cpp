@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/tests/operator_fixture.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -30,20 +31,46 @@ class LoginContextTest : public OperatorDataTest {
     const char* names[] = {"现金", "银行存款", "应付账款"};
     for (int i = 0; i < count; ++i) ASSERT_TRUE(table.AddRecord({names[i], i == 2 ? "假" : "真", "k"}));
   }
+  std::string m_leftOut;
 };
 
 TEST_F(LoginContextTest, AnEmptyOrMissingTableGivesThePlaceholderRow) {
   const AccountTable placeholder = {{"", "真", "", "1"}};
-  EXPECT_EQ(LoadGeneralAccounts(AccountsPath(), Db()), placeholder);
+  EXPECT_EQ(LoadGeneralAccounts(AccountsPath(), Db(), m_leftOut), placeholder);
   WriteAccounts(0);
-  EXPECT_EQ(LoadGeneralAccounts(AccountsPath(), Db()), placeholder);
+  EXPECT_EQ(LoadGeneralAccounts(AccountsPath(), Db(), m_leftOut), placeholder);
 }
 
 TEST_F(LoginContextTest, RowsFollowTheRecords) {
   WriteAccounts(3);
-  const AccountTable rows = LoadGeneralAccounts(AccountsPath(), Db());
+  const AccountTable rows = LoadGeneralAccounts(AccountsPath(), Db(), m_leftOut);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2], (AccountTableRow{"应付账款", "假", "k", "3"}));
+}
+
+// A damaged record is no account, and the account lists say it left it
+// out: LoadGeneralAccounts, and the login context the voucher and ledger
+// windows list from.
+TEST_F(LoginContextTest, ADamagedAccountIsLeftOutAndSaid) {
+  WriteAccounts(3);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(AccountsPath(), 2, true);
+  const AccountTable rows = LoadGeneralAccounts(AccountsPath(), Db(), m_leftOut);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].name, "应付账款");
+  EXPECT_EQ(m_leftOut, "zzkm.edb 有 1 行已损坏，未列出（请用数据修复）");
+
+  LoginContext context;
+  context.passwords = m_material;
+  context.unitFolder = m_folder / "hsk\\1002";
+  ReloadAccountTable(context);
+  EXPECT_EQ(context.accountTable.size(), 2u);
+  EXPECT_EQ(context.accountTableLeftOut, m_leftOut);
+  // A whole table says nothing, and the note goes with the damage.
+  WriteAccounts(3);
+  ReloadAccountTable(context);
+  EXPECT_EQ(context.accountTable.size(), 3u);
+  EXPECT_EQ(context.accountTableLeftOut, "");
 }
 
 TEST_F(LoginContextTest, ApplyLoginFillsTheContextFromTheLogin) {

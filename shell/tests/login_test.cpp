@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "shell/session/default_operator.h"
 #include "shell/tests/operator_fixture.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -49,6 +50,25 @@ TEST_F(LoginTest, ChecksInOrderWithTheirMessages) {
     EXPECT_EQ(result.outcome.message, c.message);
     EXPECT_EQ(result.outcome.icon, c.icon) << c.message;
   }
+}
+
+// No login on rights read past a damaged record of pswd.edb (it may be the
+// group's first record): refused with the table named, nothing granted.
+// The groups read before the damage still log in.
+TEST_F(LoginTest, ALoginWhoseRightsCannotBeReadForCertainIsRefused) {
+  WriteOperators({{"管理员", {"yyy"}, {"907"}, {"总部!1001"}},
+                  {"出纳", {"乙"}, {"p"}, {"总部!1001"}},
+                  {"总部\\财务", {"会计甲"}, {"abc"}, {"总部!1001"}, "会计凭证|会计帐薄", "1|0"}});
+  m_groups = ReadOperatorGroups(OperatorDbPath(), Db());
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(OperatorDbPath(), 2, true);
+  const LoginResult refused = Login(2, 0, 0, "abc");
+  EXPECT_FALSE(refused.outcome.ok);
+  EXPECT_EQ(refused.outcome.message, "pswd.edb 有 1 行已损坏，不能登录（请用数据修复）");
+  EXPECT_EQ(refused.outcome.icon, WarningIcon);
+  EXPECT_TRUE(refused.permissions.names.empty());
+  EXPECT_TRUE(refused.groupName.empty());
+  EXPECT_TRUE(Login(0, 0, 0, "907").outcome.ok);
 }
 
 TEST_F(LoginTest, AUnitWithoutItsBooksFolderIsRefusedByName) {

@@ -15,9 +15,10 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "shell/session/default_operator.h"
-#include "shell/windows/login_window.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/login_window.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -190,6 +191,27 @@ TEST_F(LoginWindowTest, AnOperatorTableThatDoesNotOpenIsSaidOnceTheWindowIsUp) {
   for (const auto& q : script.Asked()) {
     if (q.question.kind == win::QuestionKind::MessageBox) {
       EXPECT_EQ(q.question.icon, 16);  // the error icon
+    }
+  }
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+// The group of a damaged record is not listed, and the window says so once
+// it is up, as a warning.
+TEST_F(LoginWindowTest, TheGroupsOfDamagedRecordsAreSaidNotListed) {
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(OperatorDbPath(), 1, true);
+  const auto outcome = Run(
+      [](UnitLoginWindow& w) {
+        EXPECT_EQ(GroupBox(w).ItemCount(), 1);
+        ClickButton(w, 3);
+      },
+      {Ok()});
+  EXPECT_EQ(outcome, LoginWindowOutcome::ExitProgram);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"pswd.edb 有 1 行已损坏，未列出（请用数据修复）"}));
+  for (const auto& q : script.Asked()) {
+    if (q.question.kind == win::QuestionKind::MessageBox) {
+      EXPECT_EQ(q.question.icon, 48);  // the warning icon
     }
   }
   EXPECT_EQ(script.Unexpected(), 0u);

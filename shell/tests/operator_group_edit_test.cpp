@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/tests/operator_fixture.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -70,17 +71,17 @@ TEST_F(GroupEditTest, RefusedEditsWriteNothing) {
   };
   const std::vector<UnitRef> unit = {{"总部", "1001"}};
   const Case cases[] = {
-      {"no group", {"", {{"甲", "", std::nullopt, unit}}, {}}, "请选择分组"},
-      {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit}}, {}}, "姓名中不能含有 | & ! 字符"},
-      {"bang in a password", {"销售", {{"甲", "", "a!b", unit}}, {}}, "密码中不能含有 | & ! 字符"},
+      {"no group", {"", {{"甲", "", std::nullopt, unit}}, {}, {}}, "请选择分组"},
+      {"bar in a name", {"销售", {{"甲|乙", "", std::nullopt, unit}}, {}, {}}, "姓名中不能含有 | & ! 字符"},
+      {"bang in a password", {"销售", {{"甲", "", "a!b", unit}}, {}, {}}, "密码中不能含有 | & ! 字符"},
       {"ampersand in a unit name",
-       {"销售", {{"甲", "", std::nullopt, {{"总&部", "1001"}}}}, {}},
+       {"销售", {{"甲", "", std::nullopt, {{"总&部", "1001"}}}}, {}, {}},
        "单位名称中不能含有 | & ! 字符"},
       {"duplicate member",
-       {"销售", {{"甲", "", std::nullopt, unit}, {"甲", "", std::nullopt, unit}}, {}},
+       {"销售", {{"甲", "", std::nullopt, unit}, {"甲", "", std::nullopt, unit}}, {}, {}},
        "同一分组中不能有重名的操作员：甲"},
-      {"empty name", {"销售", {{"", "", std::nullopt, unit}}, {}}, "姓名不能为空"},
-      {"key too long", {std::string(31, 'g'), {}, {}}, "分组名称过长，请缩短分组名称"},
+      {"empty name", {"销售", {{"", "", std::nullopt, unit}}, {}, {}}, "姓名不能为空"},
+      {"key too long", {std::string(31, 'g'), {}, {}, {}}, "分组名称过长，请缩短分组名称"},
   };
   for (const Case& c : cases) {
     const GroupSaveResult result = Save(c.edit);
@@ -138,6 +139,54 @@ TEST_F(GroupEditTest, RenamedGroupPathsTakeTheirRecordsAlong) {
   }
 }
 
+// A damaged record of pswd.edb may be one of the group's records or name a
+// renamed path: the save of a group and the renames are refused, naming
+// the table, with the table as it was; a group not found says that its
+// record may be the damaged one.
+TEST_F(GroupEditTest, ADamagedRecordRefusesTheSaveAndTheRenames) {
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(OperatorDbPath(), 3, true);
+  const std::string before = fs::ReadFile(OperatorDbPath()).value_or("");
+  const std::string refusal = "pswd.edb 有 1 行已损坏，不能保存（请用数据修复）";
+
+  EXPECT_EQ(LoadOperatorGroup(OperatorDbPath(), Db(), "销售").leftOut, "");
+  EXPECT_EQ(LoadOperatorGroup(OperatorDbPath(), Db(), "新组").leftOut,
+            "pswd.edb 有 1 行已损坏，未列出（请用数据修复）");
+
+  const GroupSaveResult saved = Save(LoadOperatorGroup(OperatorDbPath(), Db(), "销售"));
+  EXPECT_FALSE(saved.outcome.ok);
+  EXPECT_EQ(saved.outcome.message, refusal);
+  EXPECT_EQ(saved.outcome.icon, WarningIcon);
+  const Outcome renamed = RenameOperatorGroups(OperatorDbPath(), Db(), {{"销售", "市场"}});
+  EXPECT_FALSE(renamed.ok);
+  EXPECT_EQ(renamed.message, refusal);
+  const std::string tree = m_folder / "cdk\\ztfl.edb";
+  ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
+  const Outcome treeSaved =
+      SaveOperatorGroupTree(tree, {{"市场", 0, 0, 1, 3, 1}}, OperatorDbPath(), Db(), {{"销售", "市场"}});
+  EXPECT_FALSE(treeSaved.ok);
+  EXPECT_EQ(treeSaved.message, refusal);
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(OperatorDbPath()).value_or(""), before);
+}
+
+// A damaged node of the group tree cannot be carried into the saved tree:
+// the save is refused, naming the tree, before any group is renamed.
+TEST_F(GroupEditTest, ADamagedTreeRecordRefusesTheTreeSaveBeforeAnyRename) {
+  const std::string tree = m_folder / "cdk\\ztfl.edb";
+  ASSERT_TRUE(store::CreateTable(tree, TreeNodeFields(), DbText()));
+  ASSERT_TRUE(SaveTreeToTable(tree, Db(), {{"管理员", 0, 0, 1, 3, 1}, {"销售", 0, 0, 2, 0, 1}}).ok);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(tree, 2, true);
+  const std::string before = fs::ReadFile(OperatorDbPath()).value_or("");
+  const Outcome saved = SaveOperatorGroupTree(tree, {{"管理员", 0, 0, 1, 3, 1}, {"市场", 0, 0, 2, 0, 1}},
+                                              OperatorDbPath(), Db(), {{"销售", "市场"}});
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.message, "ztfl.edb 有 1 行已损坏，不能保存（请用数据修复）");
+  store::CloseAllTables();
+  EXPECT_EQ(fs::ReadFile(OperatorDbPath()).value_or(""), before);
+}
+
 // An operator table that does not open refuses the renames: the group tree
 // must not take new names while the records keep the old ones.
 TEST_F(GroupEditTest, RenamesAreRefusedWhenTheOperatorTableDoesNotOpen) {
@@ -147,7 +196,8 @@ TEST_F(GroupEditTest, RenamesAreRefusedWhenTheOperatorTableDoesNotOpen) {
   EXPECT_FALSE(damaged.ok);
   EXPECT_EQ(damaged.message.rfind("无法打开", 0), 0u) << damaged.message;
   EXPECT_EQ(damaged.icon, ErrorIcon);
-  const OperatorGroups read = ReadOperatorGroupTable(OperatorDbPath(), Db());
+  std::int64_t damagedRecords = 0;
+  const OperatorGroups read = ReadOperatorGroupTable(OperatorDbPath(), Db(), damagedRecords);
   EXPECT_FALSE(read.ok());
   EXPECT_EQ(read.error(), damaged.message);
 

@@ -56,7 +56,8 @@ class GroupTreeSaveTest : public testing::OperatorDataTest {
     } else {
       s += "tree does not open\n";
     }
-    const OperatorGroups groups = ReadOperatorGroupTable(OperatorDbPath(), Db());
+    std::int64_t damaged = 0;
+    const OperatorGroups groups = ReadOperatorGroupTable(OperatorDbPath(), Db(), damaged);
     if (!groups) return s + "groups: " + groups.error() + "\n";
     for (const auto& g : *groups) s += "group " + g.groupPath + ":" + text::JoinTextArray(g.members, "|") + "\n";
     if (store::HasInterruptedChange(m_folder / "cdk")) s += "journal\n";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/tests/operator_fixture.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -128,6 +129,28 @@ TEST_F(LoadGroupPermissionsTest, TakesTheFirstRecordOfTheGroup) {
 
   EXPECT_TRUE(LoadGroupPermissions(OperatorDbPath(), Db(), "无此组").names.empty());
   EXPECT_TRUE(LoadGroupPermissions(m_folder / "cdk\\missing.edb", Db(), "财务").names.empty());
+}
+
+// The rights are the group's first record's; a damaged record passed over
+// on the way may be it, so nothing is granted on that read, and the count
+// says why. A group found before any damaged record is certain.
+TEST_F(LoadGroupPermissionsTest, NothingIsGrantedPastADamagedRecord) {
+  WriteOperators({{"管理员", {"a"}, {"p"}, {""}, "会计凭证", "1"},
+                  {"出纳", {"b"}, {"p"}, {""}, "会计凭证", "0"},
+                  {"财务", {"c"}, {"p"}, {""}, "会计凭证|会计帐薄", "1|1"}});
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(OperatorDbPath(), 2, true);
+  struct Case {
+    const char* group;
+    std::size_t names;
+    std::int64_t damaged;
+  };
+  for (const Case& c : {Case{"管理员", 1, 0}, Case{"财务", 0, 1}, Case{"无此组", 0, 1}}) {
+    std::int64_t damaged = -1;
+    EXPECT_EQ(LoadGroupPermissions(OperatorDbPath(), Db(), c.group, damaged).names.size(), c.names) << c.group;
+    EXPECT_EQ(damaged, c.damaged) << c.group;
+    EXPECT_EQ(LoadGroupPermissions(OperatorDbPath(), Db(), c.group).names.size(), c.names) << c.group;
+  }
 }
 
 }  // namespace

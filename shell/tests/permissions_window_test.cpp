@@ -7,16 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/forms/table_control.h"
-#include "platform/forms/tree_box.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/table_control.h"
+#include "platform/forms/tree_box.h"
 #include "shell/session/login.h"
+#include "shell/tests/operator_fixture.h"
+#include "shell/tests/window_driving.h"
 #include "shell/windows/permissions_window.h"
 #include "shell/windows/permissions_window_classification.h"
 #include "shell/windows/permissions_window_unit_import.h"
-#include "shell/tests/operator_fixture.h"
-#include "shell/tests/window_driving.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -86,6 +87,15 @@ class PermissionsWindowTest : public testing::OperatorDataTest {
   win::ModalScript script;
   std::vector<OperatorGroupRecord> m_groups;
 };
+
+// The group tree shows the nodes it can read and says the damaged ones.
+TEST_F(PermissionsWindowTest, TheGroupTreeSaysTheDamagedRecordsItLeftOut) {
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_folder / "cdk\\ztfl.edb", 3, true);
+  Run([](PermissionsWindow& w) { EXPECT_EQ(Tree(w).NodeCount(), 2); }, {Answer(0)});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"ztfl.edb 有 1 行已损坏，未列出（请用数据修复）"}));
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
 
 TEST_F(PermissionsWindowTest, EditsMembersSetsAPasswordTwiceAndSaves) {
   Drive([](PermissionsWindow& w) {

@@ -100,6 +100,7 @@ class TreeTableTest : public OperatorDataTest {
     ASSERT_TRUE(table.Open(Path(), DbText()));
     for (const auto& n : nodes) ASSERT_TRUE(table.AddRecord({n.title, 0, 0, n.value, 9, n.level}));
   }
+  std::string m_leftOut;
 };
 
 TEST_F(TreeTableTest, LoadRenumbersValuesAndWritesTheImage) {
@@ -108,7 +109,7 @@ TEST_F(TreeTableTest, LoadRenumbersValuesAndWritesTheImage) {
   stored[1].value = 3;
   stored[2].value = 9;
   Write(stored);
-  const auto loaded = LoadTreeForBox(Path(), Db());
+  const auto loaded = LoadTreeForBox(Path(), Db(), m_leftOut);
   ASSERT_TRUE(loaded);
   ASSERT_EQ(loaded->size(), 3u);
   EXPECT_EQ((*loaded)[0].value, 1);
@@ -125,24 +126,50 @@ TEST_F(TreeTableTest, LoadRenumbersValuesAndWritesTheImage) {
 
 TEST_F(TreeTableTest, AnEmptyTableLeavesTheBoxAsItWas) {
   Write({});
-  const auto loaded = LoadTreeForBox(Path(), Db());
+  const auto loaded = LoadTreeForBox(Path(), Db(), m_leftOut);
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(loaded->empty());
   EXPECT_FALSE(fs::FileExists(m_folder / "spk\\spfl.dat"));
 }
 
 // A damaged record cannot be read: it is no node (it used to read as an
-// untitled node at level 0, which broke the nesting of those after it).
+// untitled node at level 0, which broke the nesting of those after it), and
+// the reader says it left it out; one with no one to tell reads no tree.
 TEST_F(TreeTableTest, ADamagedRecordIsNoNode) {
   Write(Levels({{"总部", 1}, {"财务部", 2}, {"分部", 1}}));
   store::CloseAllTables();
   yj::testing::DamageRecordOnDisk(Path(), 2, true);
-  const auto read = ReadTreeTable(Path(), Db());
+  const auto read = ReadTreeTable(Path(), Db(), m_leftOut);
   ASSERT_TRUE(read);
   ASSERT_EQ(read->size(), 2u);
   EXPECT_EQ((*read)[0].title, "总部");
   EXPECT_EQ((*read)[1].title, "分部");
   EXPECT_EQ((*read)[1].level, 1);
+  EXPECT_EQ(m_leftOut, "ztfl.edb 有 1 行已损坏，未列出（请用数据修复）");
+  EXPECT_FALSE(ReadTreeTable(Path(), Db()));
+}
+
+// The box shows the nodes it can read and keeps the note for its window,
+// also when every record is damaged and the box keeps what it showed; the
+// next whole fill clears it.
+TEST_F(TreeTableTest, FillTreeFromTableSaysTheDamagedRecordsItPassedOver) {
+  Write(Levels({{"总部", 1}, {"财务部", 2}}));
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path(), 2, true);
+  forms::Form form("树窗", "", 200, 200);
+  forms::TreeBox& box = form.AddTreeBox("树", 0, 0, 200, 200);
+  TreeBoxItems shown;
+  ASSERT_TRUE(FillTreeFromTable(box, shown, Path(), Db()));
+  EXPECT_EQ(box.NodeCount(), 1);
+  EXPECT_EQ(shown.leftOut, "ztfl.edb 有 1 行已损坏，未列出（请用数据修复）");
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path(), 1, true);
+  EXPECT_FALSE(FillTreeFromTable(box, shown, Path(), Db()));
+  EXPECT_EQ(box.NodeCount(), 1);
+  EXPECT_EQ(shown.leftOut, "ztfl.edb 有 2 行已损坏，未列出（请用数据修复）");
+  Write(Levels({{"甲", 1}}));
+  ASSERT_TRUE(FillTreeFromTable(box, shown, Path(), Db()));
+  EXPECT_EQ(shown.leftOut, "");
 }
 
 // A damaged record cannot be carried into the new file: the save refuses,

@@ -9,10 +9,11 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/table_control.h"
-#include "shell/windows/permissions_window_unit_import.h"
 #include "shell/tests/operator_fixture.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/permissions_window_unit_import.h"
 #include "shell/windows/units_window.h"
+#include "testing/damaged_records.h"
 
 namespace yj::shell {
 namespace {
@@ -209,6 +210,14 @@ TEST_F(UnitsWindowTest, AUnitTableThatDoesNotOpenIsSaidAndShowsNoUnit) {
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("无法打开", 0), 0u) << messages[0];
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+TEST_F(UnitsWindowTest, TheUnitsOfDamagedRecordsAreSaidNotShown) {
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(m_folder / "cdk\\hsdw.edb", 1, true);
+  Run([](UnitsWindow& w) { EXPECT_EQ(Grid(w).Rows(), 2); }, {Answer(0)});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"hsdw.edb 有 1 行已损坏，未列出（请用数据修复）"}));
   EXPECT_EQ(script.Unexpected(), 0u);
 }
 

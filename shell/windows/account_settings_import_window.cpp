@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "shell/books/account_settings_import.h"
 #include "shell/books/accounting_units.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/outcome_box.h"
 #include "uikit/skin_message_box.h"
@@ -37,7 +38,8 @@ void AccountSettingsImportWindow::WireEvents() {
 // The units of hsdw.edb; a table that failed to open is told, never shown
 // as no units.
 void AccountSettingsImportWindow::ShowUnits() {
-  const AccountingUnits read = ReadAccountingUnitTable(m_books.databasePassword);
+  std::int64_t damaged = 0;
+  const AccountingUnits read = ReadAccountingUnitTable(m_books.databasePassword, damaged);
   if (!read) {
     ShowOutcome(Handle(), Outcome::Failure(read.error(), ErrorIcon));
     return;
@@ -46,6 +48,8 @@ void AccountSettingsImportWindow::ShowUnits() {
     m_units->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
+  if (damaged > 0)
+    ShowOutcome(Handle(), Outcome::Failure(DamagedRecordsText(UnitDbPath(), damaged, "未列出"), WarningIcon));
 }
 
 AccountSettingsImportWindow::~AccountSettingsImportWindow() = default;

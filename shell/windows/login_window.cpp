@@ -7,6 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/session/default_operator.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/login_window_skin.h"
@@ -125,18 +126,26 @@ UnitLoginWindow::UnitLoginWindow(LoginWindowValues& values)
   c.option.Create(h, LoginOptionCaption(false), 20, WindowHeight - 28, WindowWidth - 40, 22, option);
 
   // An operator table that does not open lists no group and is said once
-  // the window is up; a missing one simply lists none.
-  OperatorGroups read = ReadOperatorGroupTable(m_values.operatorDbPath, m_values.databasePassword);
+  // the window is up; a missing one simply lists none. The groups of
+  // damaged records are not listed, and that is said too.
+  std::int64_t damaged = 0;
+  OperatorGroups read = ReadOperatorGroupTable(m_values.operatorDbPath, m_values.databasePassword, damaged);
   if (read) m_groups = std::move(read).value();
+  std::string leftOut;
+  NoteDamagedRecords(leftOut, m_values.operatorDbPath, damaged, "未列出");
   for (const auto& group : m_groups) c.groups->AddItem(GroupDisplayText(group.groupPath));
   c.groups->SetFocus();
   // Whether the default password still holds is a password-hash check (a
   // deliberately slow key derivation): it runs once the window is up, as
   // the first thing its loop does, and the hint is added then.
-  win::PostTask([this, alive = m_alive, unread = read.error()] {
+  win::PostTask([this, alive = m_alive, unread = read.error(), leftOut] {
     if (!*alive) return;
     if (!unread.empty()) {
       Ask(unread, unsigned(IconCode(ErrorIcon)));
+      if (!*alive) return;
+    }
+    if (!leftOut.empty()) {
+      Ask(leftOut, unsigned(IconCode(WarningIcon)));
       if (!*alive) return;
     }
     m_controls->option.Text(LoginOptionCaption(IsDefaultPasswordValid(m_groups)));

@@ -168,6 +168,10 @@ void MainWindow::ApplyLoginResult(const LoginResult& login) {
   // undone first.
   RecoverAndReport(m_hwnd, {UnitBooksFolder(login.unitCode)});
   ApplyLogin(m_context, login);
+  // The accounts the voucher and ledger windows list lack those of damaged
+  // records: said once, at the login.
+  if (!m_context.accountTableLeftOut.empty())
+    uikit::ShowSkinMessageBox(m_hwnd, m_context.accountTableLeftOut, 0, SystemTitle, uikit::IconWarning);
   m_dashboard.LoginInfoLabel().Text("分 组：" + m_context.groupName + "    姓 名：" + m_context.operatorName);
   m_dashboard.UnitLabel().Text("核算单位：" + m_context.unitName);
 }

@@ -8,9 +8,10 @@
 #include "platform/fs/fs.h"
 #include "platform/store/change_set.h"
 #include "platform/text/delimited_text.h"
-#include "shell/session/operator_tables.h"
 #include "shell/books/table_access.h"
 #include "shell/books/table_backup.h"
+#include "shell/books/unread_table_text.h"
+#include "shell/session/operator_tables.h"
 
 namespace yj::shell {
 
@@ -35,6 +36,20 @@ Outcome ValidateGroup(const OperatorGroupEdit& edit) {
   return Outcome::Success();
 }
 
+// A group's old records (and a tree's old nodes) go by a deletion by
+// condition, which the store refuses while the table holds a damaged record
+// (it may be one of them): refused first, with the table named, before
+// anything is written. A table that does not open or read is left to the
+// save, which fails on it.
+Outcome CheckNoDamagedRecord(std::string_view path, const PasswordEntry& databasePassword) {
+  const BookTable opened = OpenBookTable(path, databasePassword);
+  if (!opened) return Outcome::Success();
+  const store::Counted all = opened->Count();
+  if (all && all.damagedRecords > 0)
+    return Outcome::Failure(DamagedRecordsText(path, all.damagedRecords, "不能保存"), WarningIcon);
+  return Outcome::Success();
+}
+
 }  // namespace
 
 OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
@@ -42,15 +57,19 @@ OperatorGroupEdit LoadOperatorGroup(std::string_view operatorDbPath, const Passw
   OperatorGroupEdit edit;
   edit.groupPath = std::string(groupPath);
   edit.permissions = BuildPermissionGrid(editionCode);
-  for (const auto& group : ReadOperatorGroups(operatorDbPath, databasePassword)) {
+  std::int64_t damaged = 0;
+  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
+  for (const auto& group : read ? *read : std::vector<OperatorGroupRecord>{}) {
     if (group.groupPath != groupPath) continue;
     ApplyStoredFlags(edit.permissions, group.permissionFlags);
     for (std::size_t i = 0; i < group.members.size(); ++i) {
       edit.members.push_back(
           {group.members[i], group.passwordHashes[i], std::nullopt, ParseMemberUnits(group.unitEntries[i])});
     }
-    break;
+    return edit;
   }
+  // Not found: the group's record may be a damaged one.
+  NoteDamagedRecords(edit.leftOut, operatorDbPath, damaged, "未列出");
   return edit;
 }
 
@@ -71,6 +90,7 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
     return finish(Outcome::Failure("备份文件失败，数据不能保存", ErrorIcon));
   if (edit.groupPath.empty()) return finish(Outcome::Failure("请选择分组"));
   if (Outcome check = ValidateGroup(edit); !check) return finish(check);
+  if (Outcome whole = CheckNoDamagedRecord(operatorDbPath, databasePassword); !whole) return finish(whole);
 
   std::vector<std::string> names, hashes, units;
   for (const auto& member : edit.members) {
@@ -129,10 +149,17 @@ GroupRenames PlanGroupRenames(std::string_view operatorDbPath, const PasswordEnt
   std::set<std::string> kept;  // paths of records that keep their name
   bool any = false;
   // A table that does not open must not let the tree rename its groups
-  // while their records keep the old names.
-  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword);
+  // while their records keep the old names; nor one holding a damaged
+  // record, which may be a renamed group's (left with the old name) or
+  // hold a new name already.
+  std::int64_t damaged = 0;
+  const OperatorGroups read = ReadOperatorGroupTable(operatorDbPath, databasePassword, damaged);
   if (!read) {
     plan.outcome = Outcome::Failure(read.error(), ErrorIcon);
+    return plan;
+  }
+  if (damaged > 0) {
+    plan.outcome = Outcome::Failure(DamagedRecordsText(operatorDbPath, damaged, "不能保存"), WarningIcon);
     return plan;
   }
   for (const OperatorGroupRecord& group : *read) {
@@ -188,6 +215,8 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
 
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
                               const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames) {
+  // The old nodes go by a deletion by condition as well.
+  if (Outcome whole = CheckNoDamagedRecord(treePath, databasePassword); !whole) return whole;
   const GroupRenames plan = PlanGroupRenames(operatorDbPath, databasePassword, renames);
   if (!plan.outcome) return plan.outcome;
   store::ChangeSet change;

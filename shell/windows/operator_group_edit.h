@@ -30,6 +30,10 @@ struct OperatorGroupEdit {
   std::string groupPath;                   // SelectedGroupPath: the 分组 key
   std::vector<MemberEdit> members;         // the rows of 姓名表 with their units
   std::vector<PermissionRow> permissions;  // the rows of 权限表
+  // Said beside a group without record when pswd.edb holds damaged records
+  // (one of them may be the group's): "pswd.edb 有 N 行已损坏，未列出（请用
+  // 数据修复）"; "" otherwise.
+  std::string leftOut;
 };
 
 // LoadOperatorGroup's data half: the permission grid of the edition with the
@@ -52,7 +56,9 @@ struct [[nodiscard]] GroupSaveResult {
 //   2. no group picked: "请选择分组";
 //   3. refuses a group key longer than its field, a member without a name,
 //      a name or new password holding "|", "&" or "!", a unit name or code
-//      holding one, and two members of the same name;
+//      holding one, and two members of the same name; refuses a table
+//      holding a damaged record ("pswd.edb 有 N 行已损坏，不能保存（请用数据
+//      修复）"), which may be one of the group's records;
 //   4. marks deleted every record of the group, adds the new record (备用
 //      taken from the table's first record) and purges: "添加成功"; when the
 //      add fails, "添加失败" (error icon) and the group's old records are
@@ -67,8 +73,9 @@ GroupSaveResult SaveOperatorGroup(const OperatorGroupEdit& edit, std::string_vie
 // and rights under its new name: every record whose 分组 is a `from` path
 // takes the matching `to` path, all at once (two names swapped land right).
 // Refuses, changing nothing, when a new path is longer than the field or
-// already names a record that keeps its path. Success when no record names
-// a renamed path.
+// already names a record that keeps its path, or when the table holds a
+// damaged record ("pswd.edb 有 N 行已损坏，不能保存（请用数据修复）"), which
+// may name a renamed path. Success when no record names a renamed path.
 Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntry& databasePassword,
                              const std::vector<TreePathRename>& renames);
 
@@ -76,8 +83,10 @@ Outcome RenameOperatorGroups(std::string_view operatorDbPath, const PasswordEntr
 // with the renames it carries into pswd.edb, as one change set journalled in
 // the folder that holds both (cdk): a failure or a kill at any point leaves
 // the tree and the records both as before or both as after, and the next
-// start rolls an interrupted save back. The renames are checked first as
-// RenameOperatorGroups checks them; a refusal writes nothing.
+// start rolls an interrupted save back. A tree table holding a damaged
+// record is refused first ("ztfl.edb 有 N 行已损坏，不能保存（请用数据修复）"),
+// then the renames are checked as RenameOperatorGroups checks them; a
+// refusal writes nothing.
 Outcome SaveOperatorGroupTree(std::string_view treePath, const TreeNodes& nodes, std::string_view operatorDbPath,
                               const PasswordEntry& databasePassword, const std::vector<TreePathRename>& renames);
 

@@ -191,6 +191,7 @@ int PermissionsWindow::NodeOfPath(const std::string& path) const {
 // box as it was (empty when the window opens).
 void PermissionsWindow::FillTree() {
   FillTreeFromTable(*m_controls->tree, m_groups, GroupTreePath(), m_context.passwords.DatabasePassword());
+  if (!m_groups.leftOut.empty()) Say(m_groups.leftOut, WarningIcon);
 }
 
 void PermissionsWindow::TreeItemSelected(int node) {
@@ -201,6 +202,7 @@ void PermissionsWindow::TreeItemSelected(int node) {
   m_edit = LoadOperatorGroup(m_context.operatorDbPath, m_context.passwords.DatabasePassword(),
                              GetTreeNodePath(m_groups.nodes, index), m_context.editionCode);
   FillGrids();
+  if (!m_edit.leftOut.empty()) Say(m_edit.leftOut, WarningIcon);
 }
 
 void PermissionsWindow::FillPermissionGrid() {

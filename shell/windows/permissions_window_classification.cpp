@@ -28,6 +28,7 @@ ClassificationWindow::ClassificationWindow(std::string tablePath, PasswordEntry 
   PlaceFormControls("   " + std::string(title));
   WireEvents();
   FillTreeFromTable(*m_tree, m_shown, m_tablePath, m_password);
+  if (!m_shown.leftOut.empty()) Say(m_shown.leftOut, WarningIcon);
   RememberSavedPaths();
   if (!m_shown.items.empty()) m_tree->Select(m_shown.items.front());
 }

@@ -5,6 +5,7 @@
 
 #include "platform/forms/form.h"
 #include "shell/books/accounting_units.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/outcome_box.h"
 
@@ -35,7 +36,8 @@ void UnitImportWindow::PlaceFormControls() {
 }
 
 void UnitImportWindow::ShowUnits(const PasswordEntry& databasePassword) {
-  const AccountingUnits read = ReadAccountingUnitTable(databasePassword);
+  std::int64_t damaged = 0;
+  const AccountingUnits read = ReadAccountingUnitTable(databasePassword, damaged);
   if (!read) {
     ShowOutcome(Form().Handle(), Outcome::Failure(read.error(), ErrorIcon));
     return;
@@ -44,6 +46,8 @@ void UnitImportWindow::ShowUnits(const PasswordEntry& databasePassword) {
     m_choices->AddItem(unit.name);
     m_codes->AddItem(unit.CodeText());
   }
+  if (damaged > 0)
+    ShowOutcome(Form().Handle(), Outcome::Failure(DamagedRecordsText(UnitDbPath(), damaged, "未列出"), WarningIcon));
 }
 
 UnitImportWindow::~UnitImportWindow() = default;

@@ -34,7 +34,7 @@ bool ShowTreeNodes(forms::TreeBox& box, TreeBoxItems& shown) {
 
 bool FillTreeFromTable(forms::TreeBox& box, TreeBoxItems& shown, std::string_view tablePath,
                        const PasswordEntry& databasePassword) {
-  std::optional<TreeNodes> nodes = LoadTreeForBox(tablePath, databasePassword);
+  std::optional<TreeNodes> nodes = LoadTreeForBox(tablePath, databasePassword, shown.leftOut);
   if (!nodes || nodes->empty()) return false;
   shown.nodes = std::move(*nodes);
   ShowTreeNodes(box, shown);

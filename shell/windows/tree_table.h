@@ -2,6 +2,7 @@
 // window half of the tree routines.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace yj::shell {
 struct TreeBoxItems {
   TreeNodes nodes;
   std::vector<forms::TreeNode> items;
+  // What the last FillTreeFromTable passed over: "rsbm.edb 有 N 行已损坏，
+  // 未列出（请用数据修复）", for the window to say as a warning beside the
+  // tree; "" when nothing was.
+  std::string leftOut;
 
   int IndexOf(forms::TreeNode item) const;  // -1 when not one of them
   int CurrentIndex(const forms::TreeBox& box) const { return IndexOf(box.Selected()); }
@@ -28,6 +33,8 @@ bool ShowTreeNodes(forms::TreeBox& box, TreeBoxItems& shown);
 // FillTreeFromTable: the tree table's nodes into the box (LoadTreeForBox,
 // then ShowTreeNodes). A table without records, or one that does not open,
 // leaves the box and `shown` as they were; answers whether it filled.
+// `shown.leftOut` says the damaged records passed over, whether it filled or
+// not (a table of damaged records alone fills nothing).
 bool FillTreeFromTable(forms::TreeBox& box, TreeBoxItems& shown, std::string_view tablePath,
                        const PasswordEntry& databasePassword);
 

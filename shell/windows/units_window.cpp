@@ -3,6 +3,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
+#include "shell/books/unread_table_text.h"
 #include "shell/windows/control_table.h"
 #include "shell/windows/grid_print_preview.h"
 #include "shell/windows/login_window_skin.h"
@@ -147,9 +148,11 @@ void UnitsWindow::SetInput(const UnitInput& input) {
 
 // The grid is rebuilt from the table after every change, so row r + 2 is
 // always m_units[r]. A unit table that does not open is said, and the grid
-// shows no unit.
+// shows no unit; the units of damaged records are not shown, and that is
+// said.
 void UnitsWindow::Reload() {
-  AccountingUnits read = ReadAccountingUnitTable(m_context.passwords.DatabasePassword());
+  std::int64_t damaged = 0;
+  AccountingUnits read = ReadAccountingUnitTable(m_context.passwords.DatabasePassword(), damaged);
   m_units.clear();
   if (read) m_units = std::move(read).value();
   else Say(read.error(), ErrorIcon);
@@ -164,6 +167,7 @@ void UnitsWindow::Reload() {
       grid.SetLocked(r, column + 1, true);
     }
   }
+  if (damaged > 0) Say(DamagedRecordsText(UnitDbPath(), damaged, "未列出"), WarningIcon);
 }
 
 int UnitsWindow::CurrentUnit() const {

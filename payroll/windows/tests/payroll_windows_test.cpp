@@ -8,22 +8,23 @@
 
 #include <gtest/gtest.h>
 
-#include "payroll/windows/auto_fill_window.h"
 #include "payroll/payroll_tables.h"
-#include "payroll/windows/payroll_window.h"
 #include "payroll/payslip_report.h"
-#include "payroll/windows/set_design_window.h"
-#include "payroll/windows/statistics_window.h"
 #include "payroll/tests/payroll_fixture.h"
 #include "payroll/wage_grid.h"
-#include "payroll/windows/wage_import_window.h"
 #include "payroll/wage_save.h"
+#include "payroll/windows/auto_fill_window.h"
+#include "payroll/windows/employee_filter_window.h"
+#include "payroll/windows/payroll_window.h"
+#include "payroll/windows/set_design_window.h"
+#include "payroll/windows/statistics_window.h"
+#include "payroll/windows/wage_import_window.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/grid_controls/grid.h"
 #include "platform/ini/ini.h"
-#include "platform/report_viewer/viewer.h"
 #include "platform/report/report_engine.h"
+#include "platform/report_viewer/viewer.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_rules.h"
 #include "platform/text/number_text.h"
@@ -31,9 +32,11 @@
 #include "platform/win/messages.h"
 #include "platform/win/modal_seam.h"
 #include "platform/win/window.h"
-#include "shell/windows/grid_print.h"
+#include "shell/session/operator_tables.h"
 #include "shell/tests/window_driving.h"
+#include "shell/windows/grid_print.h"
 #include "testing/bound_boxes.h"
+#include "testing/damaged_records.h"
 #include "uikit/skin_caption_button.h"
 #include "uikit/skin_message_box.h"
 #include "uikit/skin_window.h"
@@ -190,6 +193,50 @@ TEST_F(PayrollWindowTest, ASetChosenWhileTheSetsDoNotReadLeavesTheBoxesAsTheyWer
   ASSERT_EQ(Asked().size(), 1u);
   EXPECT_NE(Asked()[0].find("gzzt.edb"), std::string::npos) << Asked()[0];
   EXPECT_EQ(design.Form().Get<forms::ComboBox>("组合框1")->Text(), account);
+}
+
+// The lists the set design and the employee filter show say the damaged
+// records they left out: the general accounts (zzkm.edb) and the
+// department tree (rsbm.edb).
+TEST_F(PayrollWindowTest, TheAccountsAndDepartmentsSayTheDamagedRecordsTheyLeftOut) {
+  struct Table {
+    std::string path;
+    std::vector<store::FieldSpec> fields;
+    std::vector<std::vector<store::Value>> records;
+  };
+  const Table tables[] = {
+      {m_context.books.TablePath(shell::GeneralAccountTableName),
+       {{"总账科目", store::FieldType::Text, 18},
+        {"方向", store::FieldType::Text, 2},
+        {"快捷方式", store::FieldType::Text, 20}},
+       {{"应付工资", "假", "yf"}, {"管理费用", "真", "gl"}}},
+      {m_context.personnelFolder + "\\rsbm.edb",
+       shell::TreeNodeFields(),
+       {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 0, 2}}},
+  };
+  for (const Table& t : tables) {
+    ASSERT_TRUE(store::CreateTable(t.path, t.fields, Password()));
+    store::Table table;
+    ASSERT_TRUE(table.Open(t.path, Password()));
+    for (const auto& record : t.records) ASSERT_TRUE(table.AddRecord(record));
+    ASSERT_TRUE(table.Close());
+    store::CloseAllTables();
+    yj::testing::DamageRecordOnDisk(t.path, 2, true);
+  }
+  PayrollWindow& w = Open();
+  for (int i = 0; i < 4; ++i) m_script.Reply(uikit::MsgBoxOk);
+  {
+    SetDesignWindow design(w);
+    EXPECT_EQ(design.Form().Get<forms::ComboBox>("组合框1")->ItemCount(), 1);
+  }
+  EmployeeFilterWindow filter(m_context, {});
+  const std::vector<std::string> asked = Asked();
+  for (const char* said :
+       {"zzkm.edb 有 1 行已损坏，未列出（请用数据修复）", "rsbm.edb 有 1 行已损坏，未列出（请用数据修复）"}) {
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const std::string& text) {
+      return text.find(said) != std::string::npos;
+    })) << said;
+  }
 }
 
 TEST_F(PayrollWindowTest, DeletesARowOnlyOnYesAndRefusesAFillOutsideTheItems) {

@@ -519,6 +519,24 @@ TEST_F(RosterWindowTest, AnOpenQueryWindowFollowsTheDepartmentsTheSettingsLeave)
   EXPECT_EQ(m_roster->Context().countLabel, "共2人");
 }
 
+// The query and edit windows list the departments they can read and say
+// the damaged ones they left out.
+TEST_F(RosterWindowTest, TheDepartmentTreesSayTheDamagedRecordsTheyLeftOut) {
+  ASSERT_TRUE(shell::SaveTreeToTable(Path("rsk\\rsbm.edb"), Db(),
+                                     {{"总部", 0, 0, 1, 3, 1}, {"财务", 0, 0, 2, 2, 2}, {"行政", 0, 0, 3, 0, 2}})
+                  .ok);
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path("rsk\\rsbm.edb"), 3, true);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  m_roster->ToolbarAction(6);
+  EXPECT_EQ(m_roster->QueryWindow()->DepartmentItems().nodes.size(), 2u);
+  ASSERT_TRUE(m_roster->Viewer().SetCurrentRow(1));
+  m_roster->ToolbarAction(2);
+  ASSERT_NE(m_roster->EditWindow(), nullptr);
+  const std::string said = "rsbm.edb 有 1 行已损坏，未列出（请用数据修复）";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{said, said}));
+}
+
 // A query copies the employees it can read; a damaged record of the roster
 // is said beside the result the roster then lists, once.
 TEST_F(RosterWindowTest, AQueryOverADamagedRecordSaysItLeftItOut) {

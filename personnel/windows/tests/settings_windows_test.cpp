@@ -35,6 +35,7 @@
 #include "platform/win/modal_seam.h"
 #include "platform/win/qt_window.h"
 #include "platform/win/window.h"
+#include "testing/damaged_records.h"
 #include "testing/named_control.h"
 #include "uikit/skin_message_box.h"
 
@@ -243,6 +244,23 @@ TEST_F(SettingsWindowTest, DepartmentMenuAddsNodesWhoseLabelIsTypedInPlace) {
   m_script.Reply(3).Reply(win::DialogAccepted, "Team2");
   win::SendMessage(tree.Handle(), win::WM_RBUTTONUP, 0, win::MakeLParam(5, 5));
   EXPECT_EQ(items.nodes[4].title, "Team2");
+}
+
+// A damaged record of a tree table is no node, and the window showing the
+// tree says it left it out: the departments, and the optional items (whose
+// catalogue of damaged records is not taken for a new one and seeded).
+TEST_F(SettingsWindowTest, TheTreeWindowsSayTheDamagedRecordsTheyLeftOut) {
+  { OptionalItemsWindow seeded(Context()); }
+  store::CloseAllTables();
+  yj::testing::DamageRecordOnDisk(Path("rsk\\rsbm.edb"), 2, true);
+  yj::testing::DamageRecordOnDisk(Path("rsk\\rssz.edb"), 1, true);
+  m_script.Reply(uikit::MsgBoxOk).Reply(uikit::MsgBoxOk);
+  DepartmentWindow departments(Context());
+  EXPECT_EQ(departments.Items().nodes.size(), 2u);
+  OptionalItemsWindow items(Context());
+  EXPECT_EQ(items.Items().nodes.size(), 24u);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"rsbm.edb 有 1 行已损坏，未列出（请用数据修复）",
+                                                  "rssz.edb 有 1 行已损坏，未列出（请用数据修复）"}));
 }
 
 TEST_F(SettingsWindowTest, OptionalItemsStartFromTheDesignAndPublishTheirKeys) {
