@@ -6,11 +6,13 @@
 #include "platform/fs/fs.h"
 #include "platform/store/table.h"
 #include "platform/text/date_time.h"
+#include "platform/text/delimited_text.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
-#include "platform/text/delimited_text.h"
 #include "shell/books/book_tables.h"
+#include "shell/books/table_access.h"
 #include "shell/books/tree_nodes.h"
+#include "shell/books/unread_table_text.h"
 
 namespace yj::maintenance {
 
@@ -104,6 +106,15 @@ shell::Outcome GenerateDemoRoster(const shell::PasswordEntry& databasePassword, 
                                              text::SplitText(DemoNamePool(3), "、")};
   const std::vector<std::string> provinces = text::SplitText(DemoProvinces(), "、");
 
+  // A department of a damaged record would get no employees, and the tree
+  // reads as none over one: the demo roster is not made, naming the table.
+  {
+    shell::BookTable opened = shell::OpenBookTable(DepartmentTablePath(), databasePassword);
+    const store::Counted all = opened ? opened->Count() : store::Counted{};
+    if (all && all.damagedRecords > 0)
+      return shell::Outcome::Failure(
+          shell::DamagedRecordsText(DepartmentTablePath(), all.damagedRecords, "不能加载演示数据"), shell::WarningIcon);
+  }
   const auto departments = shell::ReadTreeTable(DepartmentTablePath(), databasePassword);
   if (!departments) return shell::Outcome::Failure("不能打开部门表：" + fs::ShownPath(DepartmentTablePath()), shell::ErrorIcon);
 

@@ -2,6 +2,7 @@
 // (with partners and commission), blank database, taking them back, voucher
 // clean-up, also killed half way; a failed safety copy changes nothing.
 #include "maintenance/data_cleanup.h"
+#include "maintenance/demo_personnel.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,7 @@ TEST_F(DataCleanupTest, ADemoStepOverADamagedRecordIsRefusedNamingItsTable) {
       {"rsk\\hmc.edb", [&] { return GenerateDemoCommission(Db(), m_random); }},
       {"spk\\spkc.edb", [&] { return GenerateDemoCommission(Db(), m_random); }},
       {"hsk\\slkm.edb", [&] { return GenerateDemoSuppliers(Db(), m_random); }},
+      {"rsk\\rsbm.edb", [&] { return GenerateDemoRoster(Db(), m_random); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
