@@ -402,7 +402,8 @@ void ReportDesignerWindow::SaveClicked() {
   grid::Grid& g = *m_controls->grid;
   const shell::Outcome saved = SaveReportDesign(m_context.books, name, GridCellsToText(GridCells(g), "&", "!"),
                                                 [&g](const std::string& gridPath) { return g.Save(gridPath).ok; });
-  Say(saved.message, saved ? shell::NoIcon : shell::ErrorIcon);
+  // A refusal keeps its own (warning) icon; any other failure is an error.
+  Say(saved.message, saved ? shell::NoIcon : saved.icon != shell::NoIcon ? saved.icon : shell::ErrorIcon);
 }
 
 void ReportDesignerWindow::DeleteClicked() {
@@ -410,7 +411,7 @@ void ReportDesignerWindow::DeleteClicked() {
   if (name.empty()) return Say("请先选择报表");
   if (uikit::ShowSkinMessageBox(Handle(), "即将删除报表模板，请确认操作", 1) != 0) return;
   const shell::Outcome deleted = DeleteReport(m_context.books, name);
-  if (!deleted) return Say(deleted.message, shell::ErrorIcon);
+  if (!deleted) return Say(deleted.message, deleted.icon != shell::NoIcon ? deleted.icon : shell::ErrorIcon);
   // The deleted design must not stay on screen: the report that moves into
   // its place is loaded, or the grid is emptied when it was the last one.
   uikit::SkinListView& list = m_controls->reports;

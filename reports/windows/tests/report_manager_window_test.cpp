@@ -1040,6 +1040,17 @@ TEST_F(ReportManagerWindowTest, BothReportListsSayTheDamagedRecordsTheyLeftOut) 
   ASSERT_EQ(script.Asked().size(), 2u);
   for (const auto& asked : script.Asked())
     EXPECT_EQ(asked.question.text, "bbzt.edb 有 1 行已损坏，未列出（请用数据修复）");
+  // 保存 and 删除 refuse over it (the record may bear the name), as a warning.
+  ClickRow(designer, "报表列表", 2);  // 利润表
+  script.Reply(0).Reply(0).Reply(0);
+  designer.SaveClicked();
+  designer.DeleteClicked();
+  ASSERT_EQ(script.Asked().size(), 5u);
+  EXPECT_EQ(script.Asked()[2].question.text, "bbzt.edb 有 1 行已损坏，不能保存（请用数据修复）");
+  EXPECT_EQ(script.Asked()[2].question.icon, shell::IconCode(shell::WarningIcon));
+  EXPECT_EQ(script.Asked()[4].question.text, "bbzt.edb 有 1 行已损坏，不能删除（请用数据修复）");
+  EXPECT_EQ(script.Asked()[4].question.icon, shell::IconCode(shell::WarningIcon));
+  EXPECT_EQ(testing::SkinListRows(designer.Handle(), "报表列表"), listed);
 }
 
 TEST_F(ReportManagerWindowTest, ANewReportNameLosesItsBlanksAndBlanksAloneAreRefused) {
